@@ -4,7 +4,7 @@
 #include "Vorlane/Shell/ProgramEntry.h"
 
 #if VORLANE_PROBES
-#include "Vorlane/Probes/ProbeRouter.h"
+#include "Probes/ProbeRouter.h"
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/ShellWiring.h"
 

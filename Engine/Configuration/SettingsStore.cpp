@@ -2,6 +2,7 @@
 // followed by a signal to the item source of the same identifier.
 #include "Engine/Configuration/SettingsStore.h"
 
+#include "Platform/Lifetime/HandlerList.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 
@@ -40,6 +41,13 @@ SettingsBag withoutUnstorable(SettingsBag bag, const std::string& extensionID) {
 struct SettingsStore::State {
     std::shared_ptr<SourceRegistry> sources;
     std::map<std::string, SettingsBag> bags;
+    platform::HandlerList<std::string, std::optional<std::string>> observers;
+
+    // What follows every change: the source polled again, then whoever watches the settings.
+    void changed(const std::string& extensionID, const std::optional<std::string>& key) {
+        sources->signal(extensionID);
+        observers.callEach(extensionID, key);
+    }
 
     // The shared step of both writes: set the key, store the bag, signal.
     void put(const std::string& extensionID, const std::string& key, SettingsValue value) {
@@ -48,7 +56,7 @@ struct SettingsStore::State {
             return;
         }
         bags[extensionID].values.insert_or_assign(key, std::move(value));
-        sources->signal(extensionID);
+        changed(extensionID, key);
     }
 
     void remove(const std::string& extensionID, const std::string& key) {
@@ -56,7 +64,7 @@ struct SettingsStore::State {
         if (it == bags.end() || it->second.values.erase(key) == 0) {
             return;
         }
-        sources->signal(extensionID);
+        changed(extensionID, key);
     }
 
     const SettingsValue* find(const std::string& extensionID, const std::string& key) const {
@@ -184,7 +192,7 @@ std::vector<std::string> SettingsStore::extensionIDs() const {
 void SettingsStore::seed(SettingsBag bag, const std::string& extensionID) {
     platform::assertMainThread("SettingsStore.seed");
     state_->bags.insert_or_assign(extensionID, withoutUnstorable(std::move(bag), extensionID));
-    state_->sources->signal(extensionID);
+    state_->changed(extensionID, std::nullopt);
 }
 
 void SettingsStore::clear() {
@@ -192,12 +200,19 @@ void SettingsStore::clear() {
     const std::vector<std::string> identifiers = extensionIDs();
     state_->bags.clear();
     for (const auto& extensionID : identifiers) {
-        state_->sources->signal(extensionID);
+        state_->changed(extensionID, std::nullopt);
     }
 }
 
 const std::shared_ptr<SourceRegistry>& SettingsStore::sources() const {
     return state_->sources;
+}
+
+std::shared_ptr<platform::Disposable> SettingsStore::observeChanges(ChangeObserver observer) {
+    platform::assertMainThread("SettingsStore.observeChanges");
+    const auto id = state_->observers.add(std::move(observer));
+    return platform::makeRegistryToken<State>(state_,
+                                              [id](State& state) { state.observers.remove(id); });
 }
 
 } // namespace vorlane

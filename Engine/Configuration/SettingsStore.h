@@ -1,16 +1,19 @@
 // The live settings of every extension of the running bar, one bag per extension identifier,
 // kept in memory. Extensions read through scoped readers; the host writes through one writer.
 // Every change signals the item source whose identifier is the extension's, so that source is
-// polled again on the next resolution pass.
+// polled again on the next resolution pass, and then tells the store's change observers.
 #pragma once
 
 #include "Engine/Configuration/SettingsBag.h"
 #include "Engine/Configuration/SettingsReader.h"
 #include "Engine/Configuration/SettingsWriter.h"
 #include "Engine/Resolution/SourceRegistry.h"
+#include "Platform/Lifetime/Disposable.h"
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +52,14 @@ public:
     void clear();
 
     const std::shared_ptr<SourceRegistry>& sources() const;
+
+    // Told after every change of a bag, whatever made it: the extension's identifier and the key
+    // written or removed, or no key when the bag was seeded or cleared as a whole (once per
+    // identifier a change touched). A handler may read the store but leaves changing it to a
+    // later turn. Disposing the token, or the store going, ends the observation.
+    using ChangeObserver =
+        std::function<void(const std::string& extensionID, const std::optional<std::string>& key)>;
+    std::shared_ptr<platform::Disposable> observeChanges(ChangeObserver observer);
 
 private:
     struct State;

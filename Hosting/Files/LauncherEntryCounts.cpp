@@ -20,12 +20,13 @@ std::optional<std::string> LauncherEntryCountBook::desktopFileId(std::string_vie
     return std::string(id);
 }
 
-void LauncherEntryCountBook::apply(const std::string& sender, std::string_view appURI,
+bool LauncherEntryCountBook::apply(const std::string& sender, std::string_view appURI,
                                    const Update& update) {
     const auto id = desktopFileId(appURI);
     if (!id) {
-        return;
+        return false;
     }
+    const auto before = counts();
     auto& entry = entries_[*id];
     entry.sender = sender;
     if (update.count) {
@@ -35,10 +36,13 @@ void LauncherEntryCountBook::apply(const std::string& sender, std::string_view a
     if (update.countVisible) {
         entry.visible = *update.countVisible;
     }
+    return counts() != before;
 }
 
-void LauncherEntryCountBook::senderLeft(const std::string& sender) {
+bool LauncherEntryCountBook::senderLeft(const std::string& sender) {
+    const auto before = counts();
     std::erase_if(entries_, [&](const auto& item) { return item.second.sender == sender; });
+    return counts() != before;
 }
 
 std::map<std::string, std::int64_t> LauncherEntryCountBook::counts() const {
@@ -52,14 +56,22 @@ std::map<std::string, std::int64_t> LauncherEntryCountBook::counts() const {
 }
 
 LauncherEntryCountReader::LauncherEntryCountReader(const std::string& busAddress)
-    : book_(std::make_unique<LauncherEntryCountBook>()) {
+    : book_(std::make_unique<LauncherEntryCountBook>()),
+      changes_(std::make_shared<platform::HandlerList<>>()) {
     auto* book = book_.get();
+    auto* changes = changes_.get();
     platform::LauncherEntryHandlers handlers;
-    handlers.update = [book](const std::string& sender, std::string_view appURI,
-                             const platform::LauncherEntryUpdate& update) {
-        book->apply(sender, appURI, update);
+    handlers.update = [book, changes](const std::string& sender, std::string_view appURI,
+                                      const platform::LauncherEntryUpdate& update) {
+        if (book->apply(sender, appURI, update)) {
+            changes->callEach();
+        }
     };
-    handlers.senderLeft = [book](const std::string& sender) { book->senderLeft(sender); };
+    handlers.senderLeft = [book, changes](const std::string& sender) {
+        if (book->senderLeft(sender)) {
+            changes->callEach();
+        }
+    };
     listener_ = std::make_unique<platform::LauncherEntryListener>(busAddress, std::move(handlers));
 }
 
@@ -71,6 +83,13 @@ std::map<std::string, std::int64_t> LauncherEntryCountReader::counts() const {
 
 bool LauncherEntryCountReader::isListening() const {
     return listener_->isListening();
+}
+
+std::shared_ptr<platform::Disposable>
+LauncherEntryCountReader::observeCountChanges(std::function<void()> onChange) {
+    const auto key = changes_->add([onChange = std::move(onChange)] { onChange(); });
+    return platform::makeRegistryToken<platform::HandlerList<>>(
+        changes_, [key](platform::HandlerList<>& changes) { changes.remove(key); });
 }
 
 } // namespace vorlane

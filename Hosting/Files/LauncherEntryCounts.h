@@ -6,9 +6,13 @@
 #pragma once
 
 #include "Platform/Bus/LauncherEntrySignals.h"
+#include "Platform/Lifetime/Disposable.h"
+#include "Platform/Lifetime/HandlerList.h"
 #include "Sources/Decorations/NotificationBadgeService.h"
+#include "Sources/Decorations/NotificationCountChanges.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,10 +29,11 @@ public:
     // The desktop-file id of an "application://" URI; absent for any other text or an empty id.
     static std::optional<std::string> desktopFileId(std::string_view appURI);
 
-    // Applies what the update carries; what it leaves out keeps its earlier value.
-    void apply(const std::string& sender, std::string_view appURI, const Update& update);
-    // Forgets every entry the sender set (it left the bus).
-    void senderLeft(const std::string& sender);
+    // Applies what the update carries; what it leaves out keeps its earlier value. Whether the
+    // counts() answer changed.
+    bool apply(const std::string& sender, std::string_view appURI, const Update& update);
+    // Forgets every entry the sender set (it left the bus); whether the counts() answer changed.
+    bool senderLeft(const std::string& sender);
     // Desktop-file id to count, for each entry whose count is set and visible.
     std::map<std::string, std::int64_t> counts() const;
 
@@ -44,8 +49,10 @@ private:
 
 // Listens on a session bus through the platform's launcher-entry listener: the connection is made
 // without blocking on the thread that creates the reader (the bar's main thread), and signals
-// arrive there too.
-class LauncherEntryCountReader final : public NotificationBadgeService {
+// arrive there too. The badge is told of each change as its signal arrives, since nothing else on
+// the desktop need happen for a count to change.
+class LauncherEntryCountReader final : public NotificationBadgeService,
+                                       public NotificationCountChanges {
 public:
     // An empty address is the user's session bus.
     explicit LauncherEntryCountReader(const std::string& busAddress = {});
@@ -56,9 +63,13 @@ public:
     std::map<std::string, std::int64_t> counts() const override;
     // Whether the reader is connected and listening.
     bool isListening() const;
+    // After each update or departure that changed counts().
+    std::shared_ptr<platform::Disposable>
+    observeCountChanges(std::function<void()> onChange) override;
 
 private:
     std::unique_ptr<LauncherEntryCountBook> book_;
+    std::shared_ptr<platform::HandlerList<>> changes_;
     // Declared last, so it goes first: its handlers write the book.
     std::unique_ptr<platform::LauncherEntryListener> listener_;
 };

@@ -24,7 +24,8 @@ std::vector<StatusItemInfo> statusItemsFromOwners(const std::vector<std::string>
 LiveStatusItemService::LiveStatusItemService(platform::Worker& worker, std::string busAddress,
                                              std::chrono::milliseconds callTimeout)
     : worker_(&worker),
-      bus_(std::make_shared<platform::StatusNotifierWatcher>(std::move(busAddress), callTimeout)) {}
+      bus_(std::make_shared<platform::StatusNotifierWatcher>(busAddress, callTimeout)),
+      watcher_(busAddress) {}
 
 namespace {
 

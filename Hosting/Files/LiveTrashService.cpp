@@ -4,6 +4,7 @@
 #include "Hosting/Files/FreedesktopTrash.h"
 #include "Platform/Files/Mounts.h"
 #include "Platform/Files/Trash.h"
+#include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/FolderWatch.h"
 #include "Platform/Scheduling/MainThread.h"
 
@@ -187,10 +188,28 @@ platform::Task<void> LiveTrashService::emptyOn(std::shared_ptr<LiveTrashService>
 }
 
 void LiveTrashService::open() {
-    auto opening = opener_->openURI("trash:///");
-    openTask_ = platform::spawn(
-        *executor_, [](platform::Task<bool> task) -> platform::Task<void> { co_await task; },
-        std::move(opening));
+    openTask_ = platform::spawn(*executor_, &LiveTrashService::openOn, shared_from_this());
+}
+
+platform::Task<void> LiveTrashService::openOn(std::shared_ptr<LiveTrashService> self) {
+    if (self->setup_.trashLocationOpens && co_await self->opener_->openURI("trash:///")) {
+        co_return;
+    }
+    if (!self->setup_.homeTrash) {
+        platform::debugLog("trash not opened: no home trash folder");
+        co_return;
+    }
+    // A trash nothing was ever moved to has no folder yet; the file manager is shown it empty.
+    auto make = [files = (std::filesystem::path(*self->setup_.homeTrash) / "files").string()] {
+        std::error_code error;
+        std::filesystem::create_directories(files, error);
+        return files;
+    };
+    const std::string files = co_await platform::runOffMain(*self->worker_, make);
+    const auto uri = fileURI(files);
+    if (!uri || !co_await self->opener_->openURI(*uri)) {
+        platform::debugLog([&] { return "trash not opened: no handler took " + files; });
+    }
 }
 
 std::shared_ptr<platform::Disposable> LiveTrashService::onChange(std::function<void()> handler) {

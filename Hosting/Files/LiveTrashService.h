@@ -46,6 +46,10 @@ public:
         // where no notices can be had.
         platform::ChangeNotices notices;
         platform::Duration watchPeriod = std::chrono::seconds(1);
+        // Whether the desktop can show the "trash:///" location, every volume's trash in one
+        // (desktopAddressesScheme("trash") in the bar); without it open() shows the home trash's
+        // own folder, which any file manager can.
+        bool trashLocationOpens = false;
     };
 
     // The worker, executor, opener and sounds must outlive the service.
@@ -69,6 +73,8 @@ public:
     platform::Task<void> trash(std::vector<std::string> paths) override;
     // Plays the empty sound and notifies when at least one entry was deleted.
     platform::Task<void> empty() override;
+    // Shows the trash in the file manager: the trash location where the desktop has one, else
+    // (or when no handler took it) the home trash's folder of trashed files, made when missing.
     void open() override;
     std::shared_ptr<platform::Disposable> onChange(std::function<void()> handler) override;
 
@@ -94,6 +100,7 @@ private:
                                         std::vector<std::string> paths);
     static platform::Task<void> emptyOn(std::shared_ptr<LiveTrashService> self);
     static platform::Task<void> watchTick(std::shared_ptr<LiveTrashService> self);
+    static platform::Task<void> openOn(std::shared_ptr<LiveTrashService> self);
     void notify();
     void removeHandler(std::uint64_t id);
 

@@ -88,6 +88,35 @@ std::optional<std::string> desktopApplicationId(const std::string& name, const s
     return std::nullopt;
 }
 
+std::string bookmarkProgram(const std::string& exec) {
+    const auto start = exec.find_first_not_of(" \t");
+    if (start == std::string::npos) {
+        return {};
+    }
+    const auto end = exec.find_first_of(" \t", start);
+    const std::string first = exec.substr(start, end == std::string::npos ? end : end - start);
+    return std::filesystem::path(first).filename().string();
+}
+
+std::string programOwnedByApplication(const std::string& applicationID) {
+    const std::string id = platform::desktopFileID(applicationID);
+    std::string program;
+    std::size_t running = 0;
+    const auto entries = platform::readInstalledDesktopEntries();
+    for (const auto& entry : entries) {
+        if (entry.id == id) {
+            program = entry.executable;
+        }
+    }
+    if (program.empty()) {
+        return {};
+    }
+    for (const auto& entry : entries) {
+        running += !entry.hidden && entry.executable == program ? 1 : 0;
+    }
+    return running == 1 ? program : std::string();
+}
+
 std::vector<std::string> recentApplicationsFromBookmarks(std::string_view xbel,
                                                          const RecentApplicationResolver& resolve) {
     std::vector<std::string> result;
@@ -140,7 +169,8 @@ bool bookmarkNamesApplication(const std::string& name, const std::string& applic
 
 std::vector<std::string> recentDocumentURIsOfApplication(std::string_view xbel,
                                                          const std::string& applicationID,
-                                                         std::size_t limit) {
+                                                         std::size_t limit,
+                                                         const std::string& executable) {
     std::vector<std::string> result;
     const auto all = platform::readBookmarkUses(xbel);
     if (!all) {
@@ -149,7 +179,8 @@ std::vector<std::string> recentDocumentURIsOfApplication(std::string_view xbel,
     // One use per document: an application known by two names has used it once, at its latest.
     std::vector<Use> named;
     for (const Use& use : *all) {
-        if (bookmarkNamesApplication(use.application, applicationID)) {
+        if (bookmarkNamesApplication(use.application, applicationID) ||
+            (!executable.empty() && bookmarkProgram(use.exec) == executable)) {
             named.push_back(use);
         }
     }
@@ -199,7 +230,8 @@ LiveRecentDocumentsStore::recentDocumentURLs(const std::string& applicationID,
     if (!text) {
         return {};
     }
-    return recentDocumentURIsOfApplication(*text, applicationID, 10);
+    return recentDocumentURIsOfApplication(*text, applicationID, 10,
+                                           programOwnedByApplication(applicationID));
 }
 
 } // namespace vorlane

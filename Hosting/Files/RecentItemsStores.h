@@ -26,7 +26,8 @@ using RecentApplicationResolver =
     std::function<std::optional<std::string>(const std::string& name, const std::string& exec)>;
 
 // The desktop's own resolution: "<name>.desktop", then the name lower-cased, among the installed
-// desktop entries.
+// desktop entries. It reads no entry's command: it runs for every application of the file each
+// time the recent applications are listed, too often to read every installed entry.
 std::optional<std::string> desktopApplicationId(const std::string& name, const std::string& exec);
 
 // The applications of the bookmark file's text, most recently used first, each once; those the
@@ -44,12 +45,23 @@ std::vector<std::string> recentDocumentsFromBookmarks(std::string_view xbel,
 // ".desktop", as desktopApplicationId resolves names.
 bool bookmarkNamesApplication(const std::string& name, const std::string& applicationID);
 
+// The base name of the program a bookmark's command runs (its first word); empty for none.
+std::string bookmarkProgram(const std::string& exec);
+
 // The file URIs of the documents the application with the identifier used (every name the file
-// gives it counts), most recent first, each once, at most `limit` (entries that are no local
-// file count toward the limit and are left out).
+// gives it counts, and, when `executable` is given, every use whose command runs that program:
+// a GTK program names itself by its own name, "Mousepad", not by its entry's id), most recent
+// first, each once, at most `limit` (entries that are no local file count toward the limit and
+// are left out).
 std::vector<std::string> recentDocumentURIsOfApplication(std::string_view xbel,
                                                          const std::string& applicationID,
-                                                         std::size_t limit);
+                                                         std::size_t limit,
+                                                         const std::string& executable = {});
+
+// The program the installed application with the identifier runs, when no other installed
+// application runs it too (so a use of that program can only be this application's); empty
+// otherwise.
+std::string programOwnedByApplication(const std::string& applicationID);
 
 class LiveRecentApplicationsStore final : public RecentApplicationsReader {
 public:

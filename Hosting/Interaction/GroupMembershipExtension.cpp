@@ -153,7 +153,7 @@ SettingsPage GroupMembershipExtension::settingsPage() const {
         {"scroll", "direction", "natural", "invert", "reverse", "next", "previous", "space",
          "spaces"},
         "On, scrolling toward the bar's end steps to the next window and switches to the next "
-        "Space. Off, it steps and switches backward instead.",
+        "desktop. Off, it steps and switches backward instead.",
         naturalScrollDirectionDefault,
         std::nullopt,
         own(naturalScrollDirectionKey)};

@@ -113,9 +113,9 @@ private:
 namespace SpacesSectionDefaults {
 inline constexpr std::string_view extensionID = "app.vorlane.spaces";
 inline std::vector<SectionRegistration> registrations() {
-    return {SectionRegistration{"spaces.before", "Spaces before current",
+    return {SectionRegistration{"spaces.before", "Desktops before current",
                                 SectionAnchor::before(std::string(BarSections::primary))},
-            SectionRegistration{"spaces.after", "Spaces after current",
+            SectionRegistration{"spaces.after", "Desktops after current",
                                 SectionAnchor::after(std::string(BarSections::primary))}};
 }
 } // namespace SpacesSectionDefaults

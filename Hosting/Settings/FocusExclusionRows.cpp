@@ -22,6 +22,10 @@ std::vector<SettingsListRow> rows(const std::vector<FocusExclusionCandidate>& ru
     std::vector<SettingsListRow> result;
     std::set<std::string> listed;
     for (const auto& [key, candidate] : sorted) {
+        // Several processes of one application (two terminals) are one application to protect.
+        if (listed.count(candidate->bundleID) > 0) {
+            continue;
+        }
         SettingsListRow row;
         row.id = candidate->bundleID;
         row.title = candidate->name;

@@ -23,7 +23,8 @@ namespace FocusExclusionRows {
 
 inline constexpr std::string_view notRunningTag = "Not running";
 
-// The running candidates by name (case-insensitive; equal names keep their order), each on while
+// The running candidates by name (case-insensitive; equal names keep their order), one row per
+// application (a candidate repeating an earlier one's identifier adds none), each on while
 // excluded, then every excluded identifier no candidate carries, ascending, tagged "Not running"
 // and on.
 std::vector<SettingsListRow> rows(const std::vector<FocusExclusionCandidate>& running,

@@ -163,6 +163,11 @@ std::vector<CGWindowObservation> WorldRefresh::observeWindows() const {
             *entry.ownerPID > std::numeric_limits<std::int32_t>::max()) {
             continue;
         }
+        // The bar's own windows (its settings window, an editor, a question it asks) are
+        // none of the user's.
+        if (entry.programWindow.value_or(false)) {
+            continue;
+        }
         if (dropHidden &&
             services_.desktop.workspace->isHidden(static_cast<std::int32_t>(*entry.ownerPID))) {
             continue;

@@ -5,6 +5,7 @@
 #include "Platform/Scheduling/FolderWatch.h"
 
 #include "Platform/Applications/DesktopEntryReader.h"
+#include "Platform/Lifetime/GObjectPointer.h"
 
 #include <gio/gio.h>
 
@@ -22,15 +23,6 @@ namespace {
 
 // An icon larger than this is no icon a bar would draw.
 constexpr std::uintmax_t maximumIconBytes = 4 * 1024 * 1024;
-
-template <class T> struct GObjectDeleter {
-    void operator()(T* object) const {
-        if (object) {
-            g_object_unref(object);
-        }
-    }
-};
-template <class T> using GObjectPointer = std::unique_ptr<T, GObjectDeleter<T>>;
 
 bool isRegularFile(const std::string& path) {
     std::error_code error;

@@ -1,25 +1,19 @@
 // Reading an entry's fields and launching it, through GIO.
 #include "Platform/Applications/DesktopEntryReader.h"
 
+#include "Platform/Lifetime/GObjectPointer.h"
+
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 namespace vorlane::platform {
 namespace {
 
 constexpr std::string_view suffix = ".desktop";
-
-struct GObjectDeleter {
-    void operator()(gpointer object) const {
-        if (object) {
-            g_object_unref(object);
-        }
-    }
-};
-template <class T> using GObjectPointer = std::unique_ptr<T, GObjectDeleter>;
 
 struct GFreeDeleter {
     void operator()(gpointer pointer) const { g_free(pointer); }
@@ -66,16 +60,91 @@ DesktopEntryFields fieldsOf(GAppInfo* info) {
     return entry;
 }
 
+// Called once for each process the launch starts.
 void rememberPid(GDesktopAppInfo*, GPid pid, gpointer data) {
-    *static_cast<std::optional<std::int32_t>*>(data) = static_cast<std::int32_t>(pid);
+    static_cast<std::vector<std::int32_t>*>(data)->push_back(static_cast<std::int32_t>(pid));
 }
 
-DesktopEntryLaunch launch(GDesktopAppInfo* info, const DesktopEntryLaunchRequest& request) {
+// Counts the child until a watch on the main context reaps it.
+void watchChild(std::int32_t pid, const std::shared_ptr<std::atomic<std::size_t>>& children) {
+    ++*children;
+    g_child_watch_add_full(
+        G_PRIORITY_DEFAULT, pid,
+        [](GPid ended, gint, gpointer data) {
+            g_spawn_close_pid(ended);
+            --**static_cast<std::shared_ptr<std::atomic<std::size_t>>*>(data);
+        },
+        new std::shared_ptr<std::atomic<std::size_t>>(children),
+        [](gpointer data) {
+            delete static_cast<std::shared_ptr<std::atomic<std::size_t>>*>(data);
+        });
+}
+
+constexpr std::string_view deprecatedFieldCodes = "dDnNvm";
+
+// The Exec line without the deprecated field codes, with %k written out as the entry's path (the
+// copy it is launched from has none); absent when the line has no deprecated code. A "%%" stays
+// a literal percent sign.
+std::optional<std::string> withoutDeprecatedFieldCodes(std::string_view exec,
+                                                       const std::string& entryPath) {
+    std::string kept;
+    bool dropped = false;
+    for (std::size_t index = 0; index < exec.size(); ++index) {
+        if (exec[index] != '%' || index + 1 == exec.size()) {
+            kept += exec[index];
+            continue;
+        }
+        const char code = exec[++index];
+        if (deprecatedFieldCodes.find(code) != std::string_view::npos) {
+            dropped = true;
+        } else if (code == 'k') {
+            OwnedText quoted(g_shell_quote(entryPath.c_str()));
+            for (const char* character = quoted.get(); *character != '\0'; ++character) {
+                // A percent sign of the path is no field code.
+                kept += *character == '%' ? std::string("%%") : std::string(1, *character);
+            }
+        } else {
+            kept += '%';
+            kept += code;
+        }
+    }
+    if (!dropped) {
+        return std::nullopt;
+    }
+    return kept;
+}
+
+// GIO fills the deprecated %d, %D, %n and %N with a file's folder and name, where the freedesktop
+// desktop entry format has them removed and ignored: an entry whose Exec line carries one (or
+// %v, %m) is launched from a copy without them. Null when the entry's line has none.
+GObjectPointer<GDesktopAppInfo> withoutDeprecatedFieldCodes(GDesktopAppInfo* info) {
+    const char* path = g_desktop_app_info_get_filename(info);
+    if (path == nullptr) {
+        return nullptr;
+    }
+    std::unique_ptr<GKeyFile, void (*)(GKeyFile*)> file(g_key_file_new(), &g_key_file_free);
+    if (!g_key_file_load_from_file(file.get(), path, G_KEY_FILE_KEEP_TRANSLATIONS, nullptr)) {
+        return nullptr;
+    }
+    OwnedText exec(g_key_file_get_string(file.get(), G_KEY_FILE_DESKTOP_GROUP,
+                                         G_KEY_FILE_DESKTOP_KEY_EXEC, nullptr));
+    const auto kept = exec ? withoutDeprecatedFieldCodes(exec.get(), path) : std::nullopt;
+    if (!kept) {
+        return nullptr;
+    }
+    g_key_file_set_string(file.get(), G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_EXEC,
+                          kept->c_str());
+    return GObjectPointer<GDesktopAppInfo>(g_desktop_app_info_new_from_keyfile(file.get()));
+}
+
+DesktopEntryLaunch launch(GDesktopAppInfo* entry, const DesktopEntryLaunchRequest& request) {
     DesktopEntryLaunch result;
-    if (!info) {
+    if (!entry) {
         result.notFound = true;
         return result;
     }
+    const auto cleaned = withoutDeprecatedFieldCodes(entry);
+    GDesktopAppInfo* info = cleaned ? cleaned.get() : entry;
     GList* list = nullptr;
     for (const auto& uri : request.uris) {
         list = g_list_append(list, const_cast<char*>(uri.c_str()));
@@ -88,28 +157,25 @@ DesktopEntryLaunch launch(GDesktopAppInfo* info, const DesktopEntryLaunchRequest
     const auto flags = static_cast<GSpawnFlags>(
         G_SPAWN_SEARCH_PATH | (watched ? G_SPAWN_DO_NOT_REAP_CHILD : G_SPAWN_DEFAULT));
     GError* failure = nullptr;
+    std::vector<std::int32_t> pids;
     const gboolean started = g_desktop_app_info_launch_uris_as_manager(
-        info, list, context.get(), flags, nullptr, nullptr, &rememberPid, &result.pid, &failure);
+        info, list, context.get(), flags, nullptr, nullptr, &rememberPid, &pids, &failure);
     g_list_free(list);
+    // Each child started is ours to reap, also those of a launch that failed part way.
+    for (const auto pid : pids) {
+        if (watched && pid > 0) {
+            watchChild(pid, request.watchedChildren);
+        }
+    }
     if (!started) {
-        result.pid.reset();
         result.error = failure && failure->message ? failure->message : "the launch failed";
         g_clear_error(&failure);
         return result;
     }
     result.started = true;
-    if (watched && result.pid && *result.pid > 0) {
-        ++*request.watchedChildren;
-        g_child_watch_add_full(
-            G_PRIORITY_DEFAULT, *result.pid,
-            [](GPid ended, gint, gpointer data) {
-                g_spawn_close_pid(ended);
-                --**static_cast<std::shared_ptr<std::atomic<std::size_t>>*>(data);
-            },
-            new std::shared_ptr<std::atomic<std::size_t>>(request.watchedChildren),
-            [](gpointer data) {
-                delete static_cast<std::shared_ptr<std::atomic<std::size_t>>*>(data);
-            });
+    result.pids = std::move(pids);
+    if (!result.pids.empty()) {
+        result.pid = result.pids.front();
     }
     return result;
 }

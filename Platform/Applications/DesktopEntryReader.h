@@ -73,7 +73,11 @@ struct DesktopEntryLaunch {
     bool started = false;
     // No entry to launch.
     bool notFound = false;
+    // The first process started.
     std::optional<std::int32_t> pid;
+    // Every process started, in order: an Exec line that takes one file (%f, %u) runs once per
+    // file.
+    std::vector<std::int32_t> pids;
     std::string error;
 };
 

@@ -1,6 +1,8 @@
 // Launcher-entry signals over GDBus.
 #include "Platform/Bus/LauncherEntrySignals.h"
 
+#include "Platform/Bus/BusAddress.h"
+
 #include <gio/gio.h>
 
 #include <cstdint>
@@ -135,17 +137,12 @@ LauncherEntryListener::LauncherEntryListener(const std::string& busAddress,
                                              LauncherEntryHandlers handlers)
     : state_(std::make_shared<State>()) {
     state_->handlers = std::move(handlers);
-    std::string address = busAddress;
-    if (address.empty()) {
-        gchar* session = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-        if (session == nullptr) {
-            return;
-        }
-        address = session;
-        g_free(session);
+    const auto address = busAddressOrSession(busAddress);
+    if (!address) {
+        return;
     }
     g_dbus_connection_new_for_address(
-        address.c_str(),
+        address->c_str(),
         static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                           G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
         nullptr, state_->cancellable, &onConnected, new Pending{state_});

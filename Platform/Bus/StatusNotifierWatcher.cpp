@@ -1,6 +1,8 @@
 // StatusNotifierItem registrations over GDBus.
 #include "Platform/Bus/StatusNotifierWatcher.h"
 
+#include "Platform/Bus/BusAddress.h"
+
 #include <gio/gio.h>
 
 namespace vorlane::platform {
@@ -45,17 +47,12 @@ void* StatusNotifierWatcher::connect() {
         g_object_unref(connection);
         connection_ = nullptr;
     }
-    std::string target = address_;
-    if (target.empty()) {
-        gchar* session = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-        if (session == nullptr) {
-            return nullptr;
-        }
-        target = session;
-        g_free(session);
+    const auto target = busAddressOrSession(address_);
+    if (!target) {
+        return nullptr;
     }
     connection = g_dbus_connection_new_for_address_sync(
-        target.c_str(),
+        target->c_str(),
         static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                           G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
         nullptr, nullptr, nullptr);

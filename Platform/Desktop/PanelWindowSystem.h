@@ -39,9 +39,13 @@ public:
     virtual std::uint64_t focusedWindow() = 0;
     // Gives `window` the keyboard focus directly, not through the window manager.
     virtual void focus(std::uint64_t window) = 0;
-    // Hands the focus back to `previous` through the window manager, which knows whether it is
-    // still there; to the pointer's root when `previous` is 0 or the manager cannot.
+    // Hands the focus back to `previous` (the window focus() took it from, which may be a child
+    // window the window manager does not know) directly, while it is still shown; to the
+    // pointer's root when `previous` is 0, gone or hidden.
     virtual void returnFocus(std::uint64_t previous) = 0;
+    // Makes sure `window` is told of the keys typed while it has the focus: a toolkit that lets
+    // the pointer through a window may stop listening to its keys as well.
+    virtual void hearKeys(std::uint64_t window) = 0;
     // Whether a compositing manager runs on the first screen.
     virtual bool compositing() = 0;
     // Whether the window is mapped and no mapped window the window manager stacks above it

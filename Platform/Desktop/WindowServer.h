@@ -35,6 +35,10 @@ struct WindowListEntry {
     // at start in stacking order (bottom first), then each new one. The window number tells
     // nothing of age (an X window id is reused and not handed out in order).
     std::optional<std::int64_t> firstSeenOrder;
+    // Whether the window is one of this program's own (its settings window, an editor, an
+    // alert): the bar never counts it among the desktop's windows. Absent where the window
+    // server cannot tell.
+    std::optional<bool> programWindow;
 
     bool operator==(const WindowListEntry&) const = default;
 };

@@ -1,16 +1,12 @@
 #include "Platform/Faults/PlantedFault.h"
 
+#ifdef VORLANE_PLANT_FAULTS
+
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 namespace vorlane::platform {
-
-#ifdef VORLANE_PLANT_FAULTS
-
-bool plantedFaultsCompiled() {
-    return true;
-}
 
 bool plantedFault(std::string_view name) {
     // Read once: a fault is armed for the whole launch or not at all.
@@ -24,16 +20,6 @@ bool plantedFault(std::string_view name) {
     return armed && !name.empty() && *armed == name;
 }
 
-#else
-
-bool plantedFaultsCompiled() {
-    return false;
-}
-
-bool plantedFault(std::string_view) {
-    return false;
-}
+} // namespace vorlane::platform
 
 #endif
-
-} // namespace vorlane::platform

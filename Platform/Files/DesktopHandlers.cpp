@@ -38,6 +38,20 @@ bool openWithDefaultHandler(const std::string& uri) {
     return launched != FALSE;
 }
 
+bool desktopAddressesScheme(const std::string& scheme) {
+    GVfs* vfs = g_vfs_get_default();
+    if (vfs == nullptr) {
+        return false;
+    }
+    const gchar* const* schemes = g_vfs_get_supported_uri_schemes(vfs);
+    for (; schemes != nullptr && *schemes != nullptr; ++schemes) {
+        if (scheme == *schemes) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::optional<std::string> contentKindByName(const std::string& name, bool isDirectory) {
     gchar* type = nullptr;
     if (isDirectory) {

@@ -20,6 +20,10 @@ std::optional<std::string> pathOfFileURI(const std::string& uri);
 // that long): call it off the main thread.
 bool openWithDefaultHandler(const std::string& uri);
 
+// Whether the desktop's virtual file system can address URIs of the scheme ("trash"): without
+// it a file manager handed "trash:///" cannot show it. Any thread.
+bool desktopAddressesScheme(const std::string& scheme);
+
 // The readable description of the content type a file of this name and kind would have
 // ("PDF document", "Folder"), from the name alone, which reads nothing of the file; absent when
 // the desktop knows no description. Any thread.

@@ -21,6 +21,10 @@ void SimulatedPanelWindowSystem::returnFocus(std::uint64_t previous) {
     focused_ = previous;
 }
 
+void SimulatedPanelWindowSystem::hearKeys(std::uint64_t window) {
+    requests_.push_back("hear-keys " + std::to_string(window));
+}
+
 std::optional<bool> SimulatedPanelWindowSystem::standsUncovered(std::uint64_t window) {
     requests_.push_back("uncovered? " + std::to_string(window));
     if (!stacking_) {

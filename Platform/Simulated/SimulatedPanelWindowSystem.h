@@ -20,6 +20,7 @@ public:
     std::uint64_t focusedWindow() override { return focused_; }
     void focus(std::uint64_t window) override;
     void returnFocus(std::uint64_t previous) override;
+    void hearKeys(std::uint64_t window) override;
     bool compositing() override { return compositing_; }
     void flush() override {}
     // From the scripted stacking list; none while no list is set.
@@ -31,7 +32,7 @@ public:
     }
     void setCompositing(bool compositing) { compositing_ = compositing; }
     // What was asked, in order ("states <window>", "restack <window> above|below <sibling>",
-    // "focus <window>", "return-focus <window>", "uncovered? <window>").
+    // "focus <window>", "return-focus <window>", "hear-keys <window>", "uncovered? <window>").
     const std::vector<std::string>& requests() const { return requests_; }
 
 private:

@@ -2,6 +2,7 @@
 #include "Platform/UI/Application.h"
 
 #include <QApplication>
+#include <QWindow>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -38,6 +39,20 @@ bool GuiApplication::drawsOnXServer() const {
 
 bool applicationDrawsOnXServer() {
     return qGuiApp && QGuiApplication::platformName() == QStringLiteral("xcb");
+}
+
+bool isProgramWindow(std::uint64_t windowNumber) {
+    if (windowNumber == 0 || !applicationDrawsOnXServer()) {
+        return false;
+    }
+    for (const QWindow* window : QGuiApplication::allWindows()) {
+        // winId() would make the window system's window of one not made yet.
+        if (window->handle() != nullptr && window->parent() == nullptr &&
+            static_cast<std::uint64_t>(window->winId()) == windowNumber) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool applicationIsActive() {

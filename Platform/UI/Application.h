@@ -2,6 +2,7 @@
 // window, screen, menu or event of the UI kit, and keeps until it ends.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,6 +46,11 @@ bool applicationIsActive();
 // Whether the program's windows go to an X server (not to memory alone, as under the offscreen
 // toolkit platform); false before the application object exists.
 bool applicationDrawsOnXServer();
+// Whether the X window of that number is one of the program's own top-level windows, any the
+// toolkit made for it (the bar's panels, the settings window, an editor, an alert, a file
+// panel); false before the application object exists and off an X server, where window numbers
+// are the toolkit's own and name no window of the desktop. Main thread only.
+bool isProgramWindow(std::uint64_t windowNumber);
 
 // Makes the program the active application. With `bringAllWindowsForward`, every shown window of
 // the program's own (those registered as such, never the bar's panels) is raised first; the

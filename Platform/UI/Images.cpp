@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
@@ -355,7 +356,34 @@ std::optional<Image> Symbols::image(const std::string& name, double pointSize, d
     if (name == "trash" || name == "trash.full") {
         return std::nullopt;
     }
-    return renderArtwork(name, pointSize, scale);
+    if (auto drawn = renderArtwork(name, pointSize, scale)) {
+        return drawn;
+    }
+    return themeIcon(name, pointSize, scale);
+}
+
+std::optional<Image> Symbols::themeIcon(const std::string& name, double pointSize, double scale) {
+    const QString themeName = QString::fromStdString(name);
+    // A name with a path in it would be read as a file, not looked up in the theme.
+    if (themeName.isEmpty() || themeName.contains(QLatin1Char('/')) ||
+        !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        return std::nullopt;
+    }
+    addIconSearchPaths();
+    if (!QIcon::hasThemeIcon(themeName)) {
+        return std::nullopt;
+    }
+    const QIcon icon = QIcon::fromTheme(themeName);
+    const int side = pixels(pointSize, scale);
+    const QImage picture = icon.pixmap(QSize(side, side)).toImage();
+    if (picture.isNull()) {
+        return std::nullopt;
+    }
+    const QImage square =
+        picture.size() == QSize(side, side)
+            ? picture
+            : picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return Image(bitmapOf(square, scale));
 }
 
 Image NamedImages::image(NamedImage name, double pointSize, double scale) {

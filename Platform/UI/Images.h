@@ -49,12 +49,17 @@ public:
 };
 
 // Symbols by the names the bar's code uses ("macwindow", "app.dashed", "xmark", ...): template
-// images drawn from the kit's own SVG artwork.
+// images drawn from the kit's own SVG artwork. Any other name is looked up in the desktop's icon
+// theme ("org.example.Editor", "folder-music"), whose icons keep their own colours.
 class Symbols {
 public:
+    // The names the kit's own artwork draws.
     static const std::vector<std::string>& names();
-    // Absent for a name the kit does not draw.
+    // The kit's artwork of that name, else the icon theme's; absent for a name neither has.
     static std::optional<Image> image(const std::string& name, double pointSize, double scale);
+    // The icon theme's icon of that name alone; absent when the theme has none (or there is no
+    // GUI application to draw it).
+    static std::optional<Image> themeIcon(const std::string& name, double pointSize, double scale);
 };
 
 enum class NamedImage { trashEmpty, trashFull };

@@ -137,7 +137,7 @@ void fill(QMenu& qmenu, const Menu& menu, std::function<void()>& chosen) {
 
 } // namespace
 
-bool QtMenuPresenter::popUp(const Menu& menu, Point atScreen) {
+bool QtMenuPresenter::popUp(const Menu& menu, Point atScreen, MenuOpening opening) {
     assertMainThread("QtMenuPresenter.popUp");
     QMenu qmenu;
     std::function<void()> chosen;
@@ -147,7 +147,18 @@ bool QtMenuPresenter::popUp(const Menu& menu, Point atScreen) {
     const ScreenSpace space(
         Rect{{double(g.x()), double(g.y())}, {double(g.width()), double(g.height())}});
     const Point at = space.toToolkit(atScreen);
-    qmenu.exec(QPoint(int(std::lround(at.x)), int(std::lround(at.y))));
+    QPoint corner(int(std::lround(at.x)), int(std::lround(at.y)));
+    // The toolkit places the top left corner and moves a menu that has no room there onto the
+    // screen, which may leave it over what the point stands on; the other sides are asked for
+    // by that corner.
+    qmenu.ensurePolished();
+    const QSize size = qmenu.sizeHint();
+    if (opening == MenuOpening::above) {
+        corner.ry() -= size.height();
+    } else if (opening == MenuOpening::left) {
+        corner.rx() -= size.width();
+    }
+    qmenu.exec(corner);
     if (!chosen) {
         return false;
     }
@@ -159,9 +170,9 @@ void ScriptedMenuPresenter::chooseNext(std::vector<std::string> path) {
     choices_.push_back(std::move(path));
 }
 
-bool ScriptedMenuPresenter::popUp(const Menu& menu, Point atScreen) {
+bool ScriptedMenuPresenter::popUp(const Menu& menu, Point atScreen, MenuOpening opening) {
     assertMainThread("ScriptedMenuPresenter.popUp");
-    shown_.push_back({menu, atScreen});
+    shown_.push_back({menu, atScreen, opening});
     if (whileOpen_) {
         whileOpen_();
     }

@@ -65,20 +65,30 @@ private:
     bool autoenables_ = true;
 };
 
+// The side of its point a menu opens on: below it (the menu's top left corner there), above it
+// (its bottom left corner), to its right (its top left corner) or to its left (its top right
+// corner). A menu that has no room there is moved onto the screen.
+enum class MenuOpening { below, above, right, left };
+
 // Shows a menu and returns once it closes; the chosen row's action has run by then. Work
 // queued on the main executor meanwhile keeps running, as callers expect of a menu's loop.
 class MenuPresenter {
 public:
     virtual ~MenuPresenter() = default;
-    // At a point of the screen (bottom-left of the primary, y up), the menu's top left corner
-    // there. Returns whether a row was chosen.
-    virtual bool popUp(const Menu& menu, Point atScreen) = 0;
+    // At a point of the screen (bottom-left of the primary, y up), on that side of it. Returns
+    // whether a row was chosen.
+    virtual bool popUp(const Menu& menu, Point atScreen, MenuOpening opening) = 0;
+    // Below the point.
+    bool popUp(const Menu& menu, Point atScreen) {
+        return popUp(menu, atScreen, MenuOpening::below);
+    }
 };
 
 // A QMenu in its own event loop. Needs a QApplication.
 class QtMenuPresenter final : public MenuPresenter {
 public:
-    bool popUp(const Menu& menu, Point atScreen) override;
+    using MenuPresenter::popUp;
+    bool popUp(const Menu& menu, Point atScreen, MenuOpening opening) override;
 };
 
 // Chooses rows by their titles, one script per menu popped up, and keeps what was shown.
@@ -87,6 +97,7 @@ public:
     struct Shown {
         Menu menu;
         Point atScreen;
+        MenuOpening opening = MenuOpening::below;
     };
 
     // The next menu chooses the row at this path of titles (into submenus); an empty path
@@ -96,7 +107,8 @@ public:
     void setWhileOpen(std::function<void()> work) { whileOpen_ = std::move(work); }
     const std::vector<Shown>& shown() const { return shown_; }
 
-    bool popUp(const Menu& menu, Point atScreen) override;
+    using MenuPresenter::popUp;
+    bool popUp(const Menu& menu, Point atScreen, MenuOpening opening) override;
 
 private:
     std::vector<std::vector<std::string>> choices_;

@@ -333,7 +333,7 @@ void Panel::applyFlags() {
     if (style_.level == WindowLevel::floating) {
         flags |= Qt::WindowStaysOnTopHint;
     }
-    if (style_.aboveFullScreen) {
+    if (style_.aboveFullScreen || holdsKeysUnmanaged_) {
         flags |= Qt::X11BypassWindowManagerHint;
     }
     if (style_.ignoresMouse) {
@@ -349,6 +349,12 @@ void Panel::applyFlags() {
         flags |= Qt::NoDropShadowWindowHint;
     }
     native_->window->setFlags(flags);
+    if (keyRequested_) {
+        if (const auto system = panelWindowSystem()) {
+            // A window the mouse goes through hears no keys either, unless asked to.
+            system->hearKeys(windowNumber());
+        }
+    }
 }
 
 void Panel::applyGeometry() {
@@ -358,7 +364,8 @@ void Panel::applyGeometry() {
         Rect{{double(primaryGeometry.x()), double(primaryGeometry.y())},
              {double(primaryGeometry.width()), double(primaryGeometry.height())}});
     const Rect toolkit = space.toToolkit(frame_);
-    const Point origin = windowSystemOrigin(toolkit.origin);
+    // Out of sight: where no screen reaches.
+    const Point origin = windowSystemOrigin(outOfSight_ ? Point{-32768, -32768} : toolkit.origin);
     native_->window->setGeometry(QRect(int(std::lround(origin.x)), int(std::lround(origin.y)),
                                        std::max(1, int(std::lround(toolkit.size.width))),
                                        std::max(1, int(std::lround(toolkit.size.height)))));
@@ -373,6 +380,12 @@ void Panel::setFrame(const Rect& frame) {
 
 void Panel::orderFront() {
     assertMainThread("Panel.orderFront");
+    if (outOfSight_) {
+        // Mapped already, holding the keys: it comes into sight where it belongs, and stays out
+        // of the window manager's hands until it lets the keys go.
+        outOfSight_ = false;
+        applyGeometry();
+    }
     display();
     native_->window->show();
     if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
@@ -382,11 +395,17 @@ void Panel::orderFront() {
 
 void Panel::orderOut() {
     assertMainThread("Panel.orderOut");
+    if (holdsKeysUnmanaged_) {
+        // Unmapped, it would lose the keys it holds: out of sight instead.
+        outOfSight_ = true;
+        applyGeometry();
+        return;
+    }
     native_->window->hide();
 }
 
 bool Panel::isVisible() const {
-    return native_->window->isVisible();
+    return native_->window->isVisible() && !outOfSight_;
 }
 
 void Panel::orderAbove(std::uint64_t windowNumber) {
@@ -425,6 +444,11 @@ void Panel::setIgnoresMouse(bool ignores) {
 }
 
 void Panel::remapWithFlags() {
+    if (keyRequested_ && panelWindowSystem()) {
+        // Unmapped, it would lose the keys: the new flags are applied once it lets them go.
+        remapPending_ = true;
+        return;
+    }
     // Whether the window manager takes the window is settled when it is mapped.
     const bool shown = isVisible();
     if (shown) {
@@ -481,14 +505,26 @@ void Panel::makeKey() {
         return;
     }
     keyRequested_ = true;
-    applyFlags();
     const auto system = panelWindowSystem();
+    // An X window takes the focus only while it is mapped, and a window the window manager
+    // manages is mapped only once the manager has acted: a panel ordered out is mapped out of
+    // the manager's hands (so at once) and out of sight, and holds the keys there.
+    const bool ordered = native_->window->isVisible();
+    if (system && !ordered) {
+        holdsKeysUnmanaged_ = true;
+        outOfSight_ = true;
+    }
+    applyFlags();
     if (!system) {
         native_->window->requestActivate();
         return;
     }
     const auto focused = system->focusedWindow();
     previousFocus_ = focused == windowNumber() ? 0 : focused;
+    if (holdsKeysUnmanaged_) {
+        applyGeometry();
+        native_->window->show();
+    }
     // Directly, not through the window manager: a panel that does not activate the program is
     // no window it would hand the focus to.
     system->focus(windowNumber());
@@ -505,7 +541,25 @@ void Panel::resignKey() {
         system && system->focusedWindow() == windowNumber()) {
         system->returnFocus(previous);
     }
+    const bool remap = std::exchange(remapPending_, false);
+    if (!std::exchange(holdsKeysUnmanaged_, false)) {
+        if (remap) {
+            remapWithFlags();
+        } else {
+            applyFlags();
+        }
+        return;
+    }
+    // Back to what it was asked to be: ordered out, or ordered in (shown meanwhile) in the
+    // window manager's hands again.
+    const bool ordered = !outOfSight_;
+    outOfSight_ = false;
+    native_->window->hide();
     applyFlags();
+    applyGeometry();
+    if (ordered) {
+        orderFront();
+    }
 }
 
 bool Panel::isKey() const {

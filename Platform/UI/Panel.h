@@ -88,7 +88,9 @@ public:
     double alphaValue() const { return alpha_; }
 
     // Takes the keyboard focus for a panel whose style allows it, without activating the
-    // program, so that its key events reach the local monitors; nothing for another panel.
+    // program, so that its key events reach the local monitors; nothing for another panel. A
+    // panel ordered out takes it too and stays out of sight (isVisible() false) until it is
+    // ordered in.
     void makeKey();
     // Gives the keyboard focus back to the window that had it before makeKey(), when the panel
     // still has it.
@@ -144,6 +146,12 @@ private:
     bool keyRequested_ = false;
     // The window that had the keyboard focus before makeKey(); 0 for none known.
     std::uint64_t previousFocus_ = 0;
+    // From makeKey() on a panel ordered out to resignKey(): its window is mapped out of the
+    // window manager's hands to hold the keys, out of sight while the panel is ordered out.
+    bool holdsKeysUnmanaged_ = false;
+    bool outOfSight_ = false;
+    // Flags that take a remap came while the panel held the keys.
+    bool remapPending_ = false;
 };
 
 // The pixel rectangles (x, y from the top left, in pixels) covering every pixel that is not

@@ -3,6 +3,7 @@
 #include "Platform/X11/DesktopEntries.h"
 
 #include "Platform/Applications/DesktopEntryReader.h"
+#include "Platform/Lifetime/GObjectPointer.h"
 
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
@@ -13,15 +14,6 @@
 
 namespace vorlane::platform::x11 {
 namespace {
-
-struct GObjectDeleter {
-    void operator()(gpointer object) const {
-        if (object) {
-            g_object_unref(object);
-        }
-    }
-};
-template <class T> using GObjectPointer = std::unique_ptr<T, GObjectDeleter>;
 
 struct GFreeDeleter {
     void operator()(gpointer pointer) const { g_free(pointer); }

@@ -1044,6 +1044,11 @@ void X11Desktop::setOwnApplication(std::string identifier, std::string name) {
     }
 }
 
+void X11Desktop::setProgramWindows(std::function<bool(std::uint32_t)> isProgramWindow) {
+    assertMainThread("X11Desktop.setProgramWindows");
+    isProgramWindow_ = std::move(isProgramWindow);
+}
+
 void X11Desktop::identify(Application& application) {
     if (application.launchedByUs && application.desktopID) {
         return;
@@ -1099,7 +1104,28 @@ std::optional<RunningApplication> X11Desktop::running(std::int32_t pid) const {
     if (!found->second.name.empty()) {
         application.localizedName = found->second.name;
     }
+    if (!hasTaskbarWindow(pid)) {
+        // A tray, a panel or a desktop: windows of its own, but no place among the running
+        // applications a user switches between.
+        application.activationPolicy = ActivationPolicy::accessory;
+    }
     return application;
+}
+
+bool X11Desktop::hasTaskbarWindow(std::int32_t pid) const {
+    const auto windows = windowsOf(pid);
+    if (windows.empty()) {
+        // Nothing shown yet: an application starting is taken for a regular one.
+        return true;
+    }
+    const auto dock = connection_->atom(Atom::netWmWindowTypeDock);
+    const auto desktop = connection_->atom(Atom::netWmWindowTypeDesktop);
+    const auto skipTaskbar = connection_->atom(Atom::netWmStateSkipTaskbar);
+    return std::any_of(windows.begin(), windows.end(), [&](std::uint32_t window) {
+        const Client& client = clients_.at(window);
+        return !contains(client.types, dock) && !contains(client.types, desktop) &&
+               !hasState(client, skipTaskbar);
+    });
 }
 
 void X11Desktop::announce(WorkspaceEvent event) {
@@ -1225,8 +1251,19 @@ bool X11Desktop::isFullScreen(std::uint32_t window) const {
 }
 
 std::optional<std::uint32_t> X11Desktop::fullScreenWindowOnCurrentSpace() const {
-    const auto active = activeWindow();
-    if (!active || !needs(DesktopHint::wmStateFullscreen)) {
+    auto active = activeWindow();
+    if (!needs(DesktopHint::wmStateFullscreen)) {
+        return std::nullopt;
+    }
+    // Only another program's window coming to the front takes the screen from the window that
+    // fills it: not the keys going to one of our own panels (the bar's keyboard access, which
+    // leaves the frontmost application as it was too), nor the window manager naming no
+    // active window, as it does for a moment while it moves the focus and while the keys are
+    // on a window out of its hands.
+    if (fullScreenWindow_ && isOurOwnOrNoWindow(active)) {
+        active = fullScreenWindow_;
+    }
+    if (!active) {
         return std::nullopt;
     }
     const Client* found = client(*active);
@@ -1235,6 +1272,14 @@ std::optional<std::uint32_t> X11Desktop::fullScreenWindowOnCurrentSpace() const 
         return std::nullopt;
     }
     return found->id;
+}
+
+bool X11Desktop::isOurOwnOrNoWindow(std::optional<std::uint32_t> window) const {
+    if (!window) {
+        return true;
+    }
+    const Client* found = client(*window);
+    return found && found->pid == ownPid_;
 }
 
 bool X11Desktop::isMinimized(std::uint32_t window) const {
@@ -1302,6 +1347,9 @@ std::optional<std::vector<WindowListEntry>> X11Desktop::windowList(WindowListSco
         // Any client can read another's pixels on X11.
         entry.sharingState = 1;
         entry.firstSeenOrder = found->firstSeenOrder;
+        // Only this program's own process made them: the others' windows need not be asked of.
+        entry.programWindow =
+            found->pid == ownPid_ && isProgramWindow_ && isProgramWindow_(found->id);
         entries.push_back(std::move(entry));
     }
     return entries;

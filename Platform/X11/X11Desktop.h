@@ -212,8 +212,9 @@ public:
     std::optional<std::vector<std::int64_t>>
     spacesOfWindows(const std::vector<std::uint32_t>& windowNumbers) const override;
     bool switchToSpace(std::int64_t managedSpaceID) override;
-    // The active window while it is full screen and on the current desktop; kept current from
-    // the events of _NET_ACTIVE_WINDOW, _NET_CURRENT_DESKTOP and the windows' _NET_WM_STATE.
+    // The active window while it is full screen and on the current desktop (while none, or one
+    // of ours, is active: the one that was, while it still is); kept current from the events of
+    // _NET_ACTIVE_WINDOW, _NET_CURRENT_DESKTOP and the windows' _NET_WM_STATE.
     std::optional<std::uint32_t> fullScreenWindowOnCurrentSpace() const override;
 
     // ---- Accessibility ----
@@ -254,6 +255,10 @@ public:
     // desktop entry, and the program knows its own identity. Applies at once when the process
     // is listed already.
     void setOwnApplication(std::string identifier, std::string name);
+    // Tells which client windows this program made for itself (the toolkit knows them, this
+    // connection does not): the window list marks them as the program's own. None told, it
+    // marks none.
+    void setProgramWindows(std::function<bool(std::uint32_t window)> isProgramWindow);
 
     // ---- PointerEventPoster ----
     // Through the XTEST extension, at root coordinates (the window server's); false without
@@ -380,6 +385,8 @@ private:
     void announce(WorkspaceEvent event);
 
     const Client* client(std::uint32_t window) const;
+    // None, or a window of this process.
+    bool isOurOwnOrNoWindow(std::optional<std::uint32_t> window) const;
     bool hasState(const Client& client, std::uint32_t state) const;
     bool isOnScreen(const Client& client) const;
     std::optional<std::int64_t> layerOf(const Client& client) const;
@@ -395,6 +402,9 @@ private:
     // Client windows, front first.
     std::vector<const Client*> frontToBack() const;
     std::vector<std::uint32_t> windowsOf(std::int32_t pid) const;
+    // Whether one of the application's windows would stand in a taskbar (not a dock, a desktop
+    // or a window that asks to be left out of it); true for one with no window yet.
+    bool hasTaskbarWindow(std::int32_t pid) const;
     std::optional<RunningApplication> running(std::int32_t pid) const;
     std::uint32_t desktopCount() const;
     bool needs(DesktopHint hint) const;
@@ -469,6 +479,7 @@ private:
     std::uint64_t nextStartup_ = 1;
     std::int32_t ownPid_ = 0;
     std::optional<std::pair<std::string, std::string>> ownApplication_;
+    std::function<bool(std::uint32_t)> isProgramWindow_;
     // The bound on a request to another application (menus over the accessibility bus); the
     // window attributes are answered from the cache and never wait.
     Duration messagingTimeout_{std::chrono::milliseconds(500)};

@@ -11,7 +11,7 @@
 namespace vorlane::platform::x11 {
 namespace {
 
-// _NET_RESTACK_WINDOW and _NET_ACTIVE_WINDOW from a pager, which window managers honour.
+// _NET_RESTACK_WINDOW from a pager, which window managers honour.
 constexpr std::uint32_t pagerSource = 2;
 constexpr std::uint32_t stackAbove = 0;
 constexpr std::uint32_t stackBelow = 1;
@@ -89,13 +89,30 @@ void X11PanelWindowSystem::focus(std::uint64_t window) {
 }
 
 void X11PanelWindowSystem::returnFocus(std::uint64_t previous) {
-    if (previous != 0 && supports(connection_->atom(Atom::netActiveWindow))) {
-        connection_->sendToRoot(static_cast<WindowID>(previous),
-                                connection_->atom(Atom::netActiveWindow),
-                                {pagerSource, 0, 0, 0, 0});
-        return;
+    assertMainThread("X11PanelWindowSystem.returnFocus");
+    const auto id = static_cast<WindowID>(previous);
+    // The very window that had the focus, directly: many toolkits keep it on a child window of
+    // their own that no window manager knows (asked to activate that one, it does nothing), and
+    // a key typed at once after must land there, before any manager has acted. The manager
+    // follows the focus as it moves.
+    if (id != 0) {
+        const auto placement = connection_->placements({id});
+        if (!placement.empty() && placement.front() && placement.front()->viewable) {
+            connection_->setInputFocus(id);
+            connection_->flush();
+            return;
+        }
     }
+    // Gone or hidden since, or none known: the pointer's root, from where the window manager
+    // hands the focus on as it sees fit.
     connection_->setInputFocus(0);
+    connection_->flush();
+}
+
+void X11PanelWindowSystem::hearKeys(std::uint64_t window) {
+    assertMainThread("X11PanelWindowSystem.hearKeys");
+    // On the toolkit's own connection, so the key events reach the toolkit's window.
+    connection_->selectKeys(static_cast<WindowID>(window));
     connection_->flush();
 }
 

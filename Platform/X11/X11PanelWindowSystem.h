@@ -24,6 +24,7 @@ public:
     std::uint64_t focusedWindow() override;
     void focus(std::uint64_t window) override;
     void returnFocus(std::uint64_t previous) override;
+    void hearKeys(std::uint64_t window) override;
     bool compositing() override;
     // From _NET_CLIENT_LIST_STACKING and the listed windows' placements; none when the window
     // manager keeps no such list.

@@ -646,6 +646,20 @@ void XcbConnection::setInputFocus(WindowID window) {
     }
 }
 
+void XcbConnection::selectKeys(WindowID window) {
+    Reply<xcb_get_window_attributes_reply_t> reply(xcb_get_window_attributes_reply(
+        connection_, xcb_get_window_attributes(connection_, window), nullptr));
+    if (!reply) {
+        return;
+    }
+    constexpr std::uint32_t keys = XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE;
+    if ((reply->your_event_mask & keys) == keys) {
+        return;
+    }
+    const std::uint32_t mask = reply->your_event_mask | keys;
+    xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &mask);
+}
+
 bool XcbConnection::selectionOwned(AtomID selection) {
     Reply<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(
         connection_, xcb_get_selection_owner(connection_, selection), nullptr));

@@ -249,6 +249,9 @@ public:
     std::optional<Point> pointerLocation();
     // Gives the window the keyboard focus at once; 0 gives it to the pointer's root.
     void setInputFocus(WindowID window);
+    // Adds key presses and releases to the events this connection selects on the window, keeping
+    // the others it selects; waited for.
+    void selectKeys(WindowID window);
     // Whether some client owns the selection, waited for.
     bool selectionOwned(AtomID selection);
     // Broadcasts a startup-notification message ("new: ID=...") to every client listening on

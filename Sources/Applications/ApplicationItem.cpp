@@ -2,6 +2,7 @@
 #include "Sources/Applications/ApplicationItem.h"
 
 #include "Engine/Model/CapabilityKeys.h"
+#include "Sources/Composition/CompositionProducer.h"
 #include "Sources/Windows/WindowSource.h"
 
 #include <functional>
@@ -36,7 +37,10 @@ TextSet orderTraits(const std::vector<OrderedItem>& order) {
 }
 
 bool hasItemOnBar(const TextSet& orderTraits, const std::string& bundleID) {
-    return textSetContains(orderTraits, WindowSource::appTrait(bundleID));
+    const std::string trait = WindowSource::appTrait(bundleID);
+    return textSetContains(orderTraits, trait) ||
+           textSetContains(orderTraits,
+                           std::string(CompositionProducer::heldApplicationPrefix) + trait);
 }
 
 } // namespace vorlane::ApplicationItem

@@ -26,7 +26,8 @@ platform::Task<SourceItem> make(std::shared_ptr<AppService> apps, std::string bu
 // Every trait some item of the order carries.
 TextSet orderTraits(const std::vector<OrderedItem>& order);
 
-// Whether some item of the order carries "app:" and the bundle identifier.
+// Whether some item of the order carries "app:" and the bundle identifier, or is a user group
+// with a member that does.
 bool hasItemOnBar(const TextSet& orderTraits, const std::string& bundleID);
 
 } // namespace vorlane::ApplicationItem

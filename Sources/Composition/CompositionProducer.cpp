@@ -39,6 +39,13 @@ SourceItem userGroupItem(const UserGroupRecord& record, std::vector<SourceItem> 
     if (auto flavour = GroupsProducer::flavourTrait(record.flavour)) {
         traits.insert(std::move(*flavour));
     }
+    for (const auto& member : members) {
+        for (const auto& trait : member.traits) {
+            if (trait.starts_with("app:")) {
+                traits.insert(std::string(CompositionProducer::heldApplicationPrefix) + trait);
+            }
+        }
+    }
     return SourceItem{"item.group." + record.identityToken,
                       ItemIdentity{record.identityToken},
                       Placement{std::string(primarySectionAffinity), ItemPlacement::end()},

@@ -25,6 +25,10 @@ public:
     static constexpr std::string_view membershipMarkerTrait = "group:member";
     // Trait of a user group's own group item.
     static constexpr std::string_view containerMarkerTrait = "group:member:container";
+    // Beginning of a trait of a user group's own group item for each application a member stands
+    // for: the prefix and the member's "app:" trait. The application is on the bar inside the
+    // group, so its kept launcher stays away; no reader of "app:" traits takes the group for it.
+    static constexpr std::string_view heldApplicationPrefix = "group:holds:";
     // The planted fault: a user group with one present member is removed from the store.
     static constexpr std::string_view loneMemberDissolvesFault = "user-group-lone-member-dissolves";
     // "group:usergroup:" and the identifier.

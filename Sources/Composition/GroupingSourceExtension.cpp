@@ -21,7 +21,7 @@ namespace {
 
 ExtensionManifest groupingManifest(std::string id) {
     return builtInSourceManifest(std::move(id), "Grouped Windows",
-                                 "Groups the current-Space windows into one item per app.",
+                                 "Groups the current-desktop windows into one item per app.",
                                  {ContributionKind::itemSource, ContributionKind::inputBinding});
 }
 

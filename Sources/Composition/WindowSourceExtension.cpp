@@ -19,7 +19,7 @@ namespace {
 
 ExtensionManifest windowsManifest(std::string id) {
     return builtInSourceManifest(std::move(id), "Windows",
-                                 "The bundled current-Space window source.",
+                                 "The bundled current-desktop window source.",
                                  {ContributionKind::itemSource, ContributionKind::inputBinding});
 }
 

@@ -24,6 +24,23 @@ NotificationBadgeDecoration::NotificationBadgeDecoration(
     std::string id, std::shared_ptr<NotificationBadgeService> reader)
     : id_(std::move(id)), reader_(std::move(reader)) {}
 
+void NotificationBadgeDecoration::reapplyOnChanges(NotificationCountChanges& changes,
+                                                   std::shared_ptr<ExtensionContext> context) {
+    context_ = std::move(context);
+    const std::weak_ptr<NotificationBadgeDecoration> weakSelf = weak_from_this();
+    observation_ = changes.observeCountChanges([weakSelf] {
+        if (const auto self = weakSelf.lock(); self && self->context_) {
+            self->context_->invalidateDecoration(self->id_);
+        }
+    });
+}
+
+NotificationBadgeDecoration::~NotificationBadgeDecoration() {
+    if (const auto observation = std::exchange(observation_, nullptr)) {
+        observation->dispose();
+    }
+}
+
 RenderAttributes NotificationBadgeDecoration::decorate(const RenderAttributes& attributes,
                                                        const ItemFacts& facts) {
     platform::assertMainThread("NotificationBadgeDecoration.decorate");
@@ -55,12 +72,20 @@ void NotificationBadgeExtension::activate(std::shared_ptr<ExtensionContext> cont
     auto reader =
         requireDecorationService<NotificationBadgeService, NotificationBadgeActivationError>(
             *context, HostServiceKeys::notificationBadges);
-    auto decoration = std::make_shared<NotificationBadgeDecoration>(decorationID(manifest_.id),
-                                                                    std::move(reader));
+    const std::string ownDecorationID = decorationID(manifest_.id);
+    const auto changes = std::dynamic_pointer_cast<NotificationCountChanges>(reader);
+    auto decoration =
+        std::make_shared<NotificationBadgeDecoration>(ownDecorationID, std::move(reader));
+    const std::weak_ptr<NotificationBadgeDecoration> contributed = decoration;
     const BadgeKindDescriptor descriptor =
         badgeKindDescriptor<NotificationBadgeDecoration>(manifest_.id);
     contributeBadgeDecoration(*context, manifest_.id, manifest_.name, std::move(decoration),
                               descriptor);
+
+    // Observed only once the decoration is the host's, as a change would ask for it again.
+    if (const auto held = contributed.lock(); held && changes) {
+        held->reapplyOnChanges(*changes, context);
+    }
 }
 
 } // namespace vorlane

@@ -19,7 +19,7 @@ namespace vorlane {
 namespace {
 
 ExtensionManifest spacesManifest(std::string id) {
-    return builtInSourceManifest(std::move(id), "Spaces", "The bundled Spaces switcher source.",
+    return builtInSourceManifest(std::move(id), "Desktops", "The bundled desktops switcher source.",
                                  {ContributionKind::itemSource, ContributionKind::inputBinding,
                                   ContributionKind::gestureBinding,
                                   ContributionKind::itemDecoration,
@@ -67,33 +67,34 @@ void SpacesSourceExtension::activate(std::shared_ptr<ExtensionContext> context) 
 
 SettingsPage SpacesSourceExtension::settingsPage() const {
     SettingsPicker layout{
-        "Space preview layout",
+        "Desktop preview layout",
         {"spaces", "preview", "layout", "fixed", "relational", "bracket", "current", "arrange",
          "placement"},
         {PickerOption{"Relational", "relational"}, PickerOption{"Fixed", "fixed"}},
         "relational",
-        "Arranges the Space previews around the current one, or in a fixed order.",
+        "Arranges the desktop previews around the current one, or in a fixed order.",
         std::nullopt,
         SettingsBinding{std::string(SpacesSource::spacePreviewLayoutKey), std::nullopt}};
     SettingsToggle everywhere{
         "Show full screen apps on every bar",
         {"fullscreen", "full-screen", "strip", "every", "bar", "pin", "jump", "spaces"},
-        "Shows a full screen app on every Space's bar, not only its own.",
+        "Shows a full screen app on every desktop's bar, not only its own.",
         false,
         std::nullopt,
         SettingsBinding{std::string(SpacesSource::showFullscreenEverywhereKey), std::nullopt}};
     SettingsToggle scroll{
-        "Switch Spaces on scroll",
+        "Switch desktops on scroll",
         {"scroll", "switch", "space", "background", "cycle", "direction", "natural"},
         "A scroll over the bar's empty surface (not on any item) switches to the next or previous "
-        "Space. Which direction is next is set once for every scroll, by Natural scroll direction "
+        "desktop. Which direction is next is set once for every scroll, by Natural scroll "
+        "direction "
         "in Behavior > Grouping's Interactions section.",
         true,
         std::nullopt,
         SettingsBinding{std::string(SpacesSource::switchSpacesOnScrollKey), std::nullopt}};
     return SettingsPage{manifest_.id + ".settings",
                         manifest_.name,
-                        {SettingsSection{"Space previews",
+                        {SettingsSection{"Desktop previews",
                                          {SettingsRow::picker(std::move(layout)),
                                           SettingsRow::toggle(std::move(everywhere))}},
                          SettingsSection{"Interaction", {SettingsRow::toggle(std::move(scroll))}}},

@@ -32,8 +32,8 @@ public:
     void activate(std::shared_ptr<ExtensionContext> context) override;
 
     const std::string& sourceID() const { return sourceID_; }
-    // "Spaces": "Space previews" (layout picker, full-screen toggle), then "Interaction" (scroll
-    // toggle).
+    // "Desktops": "Desktop previews" (layout picker, full-screen toggle), then "Interaction"
+    // (scroll toggle).
     SettingsPage settingsPage() const;
 
     // The sections the extension's items go to: "spaces.before" and "spaces.after".

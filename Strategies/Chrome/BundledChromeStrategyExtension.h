@@ -257,8 +257,8 @@ public:
     static constexpr std::string_view itemCornerRoundnessConfigLabel = "Item roundness";
     static constexpr std::string_view cornerCurveConfigLabel = "Corner curve";
     static constexpr std::string_view panelCornersConfigLabel = "Bar corners";
-    static constexpr std::string_view normalPresenceConfigLabel = "Desktop Space";
-    static constexpr std::string_view fullscreenPresenceConfigLabel = "Full screen Space";
+    static constexpr std::string_view normalPresenceConfigLabel = "Desktop";
+    static constexpr std::string_view fullscreenPresenceConfigLabel = "Full screen";
     static constexpr std::string_view presenceAlwaysShownLabel = "Always shown";
     static constexpr std::string_view presenceAutoHideLabel = "Auto-hide";
     static constexpr std::string_view presenceNeverShownLabel = "Never shown";
@@ -297,7 +297,7 @@ public:
     // The page activate() registers: the manifest identifier followed by ".settings", titled
     // "Bar", with no sections of its own and the six subpages.
     SettingsPage settingsPage() const;
-    // "Placement", "Size and spacing", "Item detail", "Hide and show", "Space timing" and
+    // "Placement", "Size and spacing", "Item detail", "Hide and show", "Desktop timing" and
     // "Behavior", in this order. Main thread.
     static std::vector<SettingsSubpage> settingsSubpages();
 

@@ -334,12 +334,12 @@ SettingsSubpage hideAndShow() {
         {picker(Chrome::normalPresenceConfigLabel,
                 {"normal", "presence", "always", "auto", "hide", "never", "show"},
                 presenceOptions(), toString(Chrome::defaultNormalPresence),
-                "Sets when the bar shows on an ordinary Space.", Chrome::normalPresenceConfigKey),
+                "Sets when the bar shows on an ordinary desktop.", Chrome::normalPresenceConfigKey),
          picker(Chrome::fullscreenPresenceConfigLabel,
                 {"fullscreen", "full screen", "full-screen", "presence", "always", "auto", "hide",
                  "never", "show"},
                 presenceOptions(), toString(Chrome::defaultFullscreenPresence),
-                "Sets when the bar shows on a full screen Space.",
+                "Sets when the bar shows on a full screen desktop.",
                 Chrome::fullscreenPresenceConfigKey),
          slider(Chrome::revealDebounceConfigLabel,
                 {"reveal", "debounce", "dwell", "delay", "wait", "brush", "edge", "auto", "hide",
@@ -404,7 +404,7 @@ SettingsSection profileSection(std::string title, const AutoHideProfileKeys& key
 SettingsSubpage spaceTiming() {
     const std::string autoHide = toString(BarPresenceMode::autoHide);
     return SettingsSubpage{"spaces",
-                           "Space timing",
+                           "Desktop timing",
                            {profileSection("Desktop", Chrome::normalAutoHideProfileKeys(),
                                            when(Chrome::normalPresenceConfigKey, {autoHide})),
                             profileSection("Full screen", Chrome::fullscreenAutoHideProfileKeys(),

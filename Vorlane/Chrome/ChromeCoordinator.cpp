@@ -156,8 +156,19 @@ bool ChromeCoordinator::applyChrome(std::optional<double> duration) {
     const ChromeConfig config = strategy->chrome();
     host->setEdge(DockEdge{config.orientation, config.crossSide});
     const double thickness = host->barThickness();
-    const auto resolved =
+    auto resolved =
         BarGeometry::resolveChrome(config, host->screen(), thickness, contentExtent(config, *host));
+    // The gap of files dragged in from outside: the bar grows at its end for it, the rest of it
+    // staying where it stands, so nothing moves from under the pointer that brings the files.
+    if (const double growth = host->outsideDropGrowth(); growth > 0) {
+        const platform::Rect screen = host->screen().frame;
+        platform::Rect& frame = resolved.frame;
+        if (config.orientation == Orientation::horizontal) {
+            frame.size.width = std::min(frame.size.width + growth, screen.maxX() - frame.minX());
+        } else {
+            frame.size.height = std::min(frame.size.height + growth, screen.maxY() - frame.minY());
+        }
+    }
     auto& panel = *d_.substrate;
     bool changed = false;
     glide(duration, [&] {

@@ -23,6 +23,9 @@ public:
     virtual double barThickness() = 0;
     // The last settled content length along the main axis, when there is one.
     virtual std::optional<double> settledContentExtent() const = 0;
+    // How much longer than its items the bar stands while files from outside hover over it (the
+    // gap they open pushes the items after it along); 0 otherwise.
+    virtual double outsideDropGrowth() const { return 0; }
     // The group whose tower is open, if any.
     virtual std::optional<ItemIdentity> openTowerGroup() const = 0;
     // Whether the bar's background canvas is hidden from view, so it may rest.

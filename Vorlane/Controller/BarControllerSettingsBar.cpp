@@ -159,6 +159,13 @@ public:
             settings->onUndoHistoryChange = std::move(callback);
         }
     }
+    void setOnSettingsChange(
+        std::function<void(const std::string&, const std::optional<std::string>&)> callback)
+        override {
+        if (const auto settings = settingsCoordinator()) {
+            settings->onSettingsChange = std::move(callback);
+        }
+    }
     void setOnHistoryPreviewChange(std::function<void()> callback) override {
         if (const auto bar = bar_.lock()) {
             bar->presetCoordinator_->historyPreview().onChange = std::move(callback);

@@ -147,6 +147,9 @@ public:
     virtual void reloadFocusMode() {}
     virtual void disableFocusMode() {}
     virtual void applyFocusModeToFrontmost() {}
+    // Tells the shell that the chrome changed, so what follows the bar's frame (and the settings
+    // views that show the chrome) follows it.
+    virtual void noteChromeChanged() {}
 };
 
 // The preset coordinator's: this launch's overrides, the bar's own features an apply reloads, and
@@ -229,6 +232,8 @@ public:
     virtual double currentThickness() = 0;
     // The last settled content length along the main axis, when there is one.
     virtual std::optional<double> settledContentExtent() const = 0;
+    // How much longer than its items the bar stands while files from outside open a gap in it.
+    virtual double outsideDropGrowth() const { return 0; }
     // The current length of the bar along its main axis.
     virtual double currentMainAxisLength() const = 0;
     // The member lists of expanded groups: all of them without a container, else the one of the

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <unistd.h>
+
 namespace vorlane {
 
 namespace {
@@ -194,9 +196,11 @@ std::set<std::string> FocusModeController::excludedBundleIDs() const {
 
 std::vector<SettingsListRow> FocusModeController::exclusionRows() const {
     std::vector<FocusExclusionCandidate> candidates;
+    const std::int32_t self = ::getpid();
     for (const auto& application : workspace_->runningApplications()) {
+        // The bar itself is never hidden by Focus mode: there is nothing to protect.
         if (application.activationPolicy != platform::ActivationPolicy::regular ||
-            !application.bundleID) {
+            !application.bundleID || application.pid == self) {
             continue;
         }
         candidates.push_back(FocusExclusionCandidate{

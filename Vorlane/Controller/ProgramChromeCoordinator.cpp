@@ -99,6 +99,11 @@ std::optional<double> ProgramChromeCoordinator::settledContentExtent() const {
     return render ? render->settledContentExtent() : std::nullopt;
 }
 
+double ProgramChromeCoordinator::outsideDropGrowth() const {
+    const auto render = parts_.render ? parts_.render() : nullptr;
+    return render ? render->outsideDropGrowth() : 0;
+}
+
 std::optional<ItemIdentity> ProgramChromeCoordinator::openTowerGroup() const {
     const auto tower = parts_.tower ? parts_.tower() : nullptr;
     return tower ? tower->openGroupIdentity() : std::nullopt;

@@ -54,6 +54,7 @@ public:
     ScreenMetrics screen() const override;
     double barThickness() override;
     std::optional<double> settledContentExtent() const override;
+    double outsideDropGrowth() const override;
     std::optional<ItemIdentity> openTowerGroup() const override;
     // Nothing conceals the background canvas yet.
     void setCanvasConcealed(bool) override {}

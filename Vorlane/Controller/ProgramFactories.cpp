@@ -11,7 +11,7 @@
 #include "Platform/UI/Appearance.h"
 #include "Platform/UI/Panel.h"
 #include "Vorlane/Controller/HostedSections.h"
-#include "Vorlane/Controller/InterimCoordinators.h"
+#include "Vorlane/Controller/IdleInputRouter.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Controller/ProgramChromeCoordinator.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"

@@ -4,6 +4,7 @@
 #include "Sources/Files/FileUrl.h"
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Engine/Geometry/BarGeometry.h"
 #include "Engine/Geometry/HoverGeometry.h"
 #include "Hosting/Focus/FocusExtension.h"
 #include "Hosting/Verbs/ApplicationDockMenuSource.h"
@@ -70,6 +71,10 @@ public:
     bool isVertical() const override {
         const auto shape = shape_.lock();
         return shape && shape->edge.orientation == Orientation::vertical;
+    }
+    PhysicalEdge edge() const override {
+        const auto shape = shape_.lock();
+        return shape ? BarGeometry::physicalEdge(shape->edge) : PhysicalEdge::bottom;
     }
     bool groupedActive() const override {
         const auto shape = shape_.lock();

@@ -127,8 +127,18 @@ public:
             chrome->showRegionPreview();
         }
     }
-    void chromeChanged() override {}
-    void dismissTower() override {}
+    void chromeChanged() override {
+        if (const auto bar = bar_.lock()) {
+            bar->noteChromeChanged();
+        }
+    }
+    // A changed tower or preview setting applies to the next tower: the open one closes.
+    void dismissTower() override {
+        const auto tower = tower_.lock();
+        if (tower && !bar_.expired()) {
+            tower->dismissTower();
+        }
+    }
     void installPointerMoveMonitors() override {
         const auto tower = tower_.lock();
         if (tower && !bar_.expired()) {

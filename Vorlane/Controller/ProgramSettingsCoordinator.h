@@ -1,10 +1,7 @@
 // The settings coordinator of the running program, behind the controller's port: made over the
 // parts the controller hands its settings maker (the settings store, section registry and
 // resolution host among them), and connected, once the controller becomes its host, to ports that
-// answer from those parts, the controller and its other coordinators (each held weakly). Where the
-// coordinator behind a port is not built yet (the chrome's region preview, the towers' dismissal,
-// the keymap monitor, focus mode, the render pass's dirty gate and indicator bands) the port does
-// nothing.
+// answer from those parts, the controller and its other coordinators (each held weakly).
 #pragma once
 
 #include "Platform/Scheduling/Executor.h"

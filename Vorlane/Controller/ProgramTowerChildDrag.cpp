@@ -30,6 +30,10 @@ public:
             program->coordinator()->dismissTower();
         }
     }
+    std::optional<ItemIdentity> openParentIdentity() const override {
+        const auto program = programTower();
+        return program ? program->coordinator()->openGroupIdentity() : std::nullopt;
+    }
 
 private:
     std::shared_ptr<ProgramTowerCoordinator> programTower() const {

@@ -6,6 +6,7 @@
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/ItemViewBuilder.h"
 #include "Vorlane/Render/ItemViewPlacement.h"
+#include "Vorlane/Render/SettledLayoutSolver.h"
 
 #include <algorithm>
 #include <map>
@@ -126,6 +127,10 @@ void RenderCoordinatorAdapter::teardown() {
 
 double RenderCoordinatorAdapter::currentThickness() {
     return coordinator_->barThickness();
+}
+
+double RenderCoordinatorAdapter::outsideDropGrowth() const {
+    return SettledLayoutSolver::outsideDropGrowth(*coordinator_);
 }
 
 std::optional<double> RenderCoordinatorAdapter::settledContentExtent() const {

@@ -82,6 +82,7 @@ public:
     void teardown() override;
     double currentThickness() override;
     std::optional<double> settledContentExtent() const override;
+    double outsideDropGrowth() const override;
     // The visible frame's length along the host's edge less the chrome's edge inset at both ends;
     // a content-hugging bar is no longer than its last settled content. 0 without a host.
     double currentMainAxisLength() const override;

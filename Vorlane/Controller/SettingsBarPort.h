@@ -74,6 +74,11 @@ public:
     // Told after each change of the settings undo history, and of the history preview.
     virtual void setOnUndoHistoryChange(std::function<void()>) {}
     virtual void setOnHistoryPreviewChange(std::function<void()>) {}
+    // Told after every change of a stored setting, whatever made it: the extension and the key,
+    // or no key for the extension's settings as a whole. From inside the change, which it may
+    // read; whoever acts on it does so on a later turn.
+    virtual void setOnSettingsChange(
+        std::function<void(const std::string&, const std::optional<std::string>&)>) {}
     // Told when an extension running in a runner changes how it fares (set up, failed,
     // quarantined), which its row on the Extensions page shows.
     virtual void setOnExtensionStatusChange(std::function<void()>) {}

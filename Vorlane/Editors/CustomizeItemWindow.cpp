@@ -2,6 +2,8 @@
 
 #include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Platform/Text/UnicodeText.h"
+#include "Platform/UI/Images.h"
 #include "Platform/UI/Text.h"
 #include "Vorlane/SettingsWindow/ControlActionTarget.h"
 #include "Vorlane/SettingsWindow/SettingsControlFactory.h"
@@ -169,7 +171,7 @@ CustomizeItemInspectorController::CustomizeItemInspectorController(const RenderO
                                                                    Commit commit,
                                                                    std::function<void()> onClose)
     : commit_(std::move(commit)), onClose_(std::move(onClose)), window_(new Window),
-      nameField_(new QLineEdit), symbolField_(new QLineEdit),
+      nameField_(new QLineEdit), symbolField_(new QLineEdit), symbolNote_(new QLabel),
       tintRow_(std::make_unique<ColorRow>(draft.tint)),
       foregroundRow_(std::make_unique<ColorRow>(draft.foreground)),
       backgroundRow_(std::make_unique<ColorRow>(draft.background)) {
@@ -183,6 +185,9 @@ CustomizeItemInspectorController::CustomizeItemInspectorController(const RenderO
     symbolField_->setText(QString::fromStdString(draft.symbolName));
     symbolField_->setPlaceholderText(QString::fromLatin1(symbolPlaceholder));
     buildLayout();
+    showSymbolNote();
+    QObject::connect(symbolField_, &QLineEdit::textChanged, symbolField_,
+                     [this] { showSymbolNote(); });
 
     // A text field commits when its editing ends (return, or leaving it changed), never per
     // keystroke; a colour commits on every click of its box and every colour its well sends.
@@ -255,23 +260,55 @@ void CustomizeItemInspectorController::buildLayout() {
     pair(1, "Name", *nameField_);
     merged(2, headerLabel("Icon"), sectionPadding);
     pair(3, "Icon", *symbolField_);
+    // Under the field, while it names an icon the theme lacks.
+    symbolNote_->setObjectName(QStringLiteral("customize.symbolNote"));
+    symbolNote_->setFont(systemFont(platform::Fonts::kSmallSystemFontSize));
+    symbolNote_->setWordWrap(true);
+    symbolNote_->setTextFormat(Qt::PlainText);
+    symbolNote_->setText(QString::fromLatin1(unknownSymbolNote));
+    // Its column is at least as wide as the field: that width bounds the lines it needs.
+    symbolNote_->setMinimumHeight(symbolNote_->heightForWidth(fieldMinimumWidth));
+    symbolNote_->hide();
+    grid->addWidget(symbolNote_, 4, 1, Qt::AlignLeft | Qt::AlignTop);
     auto* caption =
         secondaryLabel(symbolCaption, systemFont(platform::Fonts::kSmallSystemFontSize));
     caption->setWordWrap(true);
-    merged(4, caption, sectionPadding);
+    merged(5, caption, sectionPadding);
     // A wrapping label across both columns keeps the height of all its lines.
     caption->setMinimumHeight(caption->heightForWidth(contentWidth - 2 * gridInset));
-    merged(5, headerLabel("Colors"), sectionPadding);
-    pair(6, "Tint", tintRow_->view());
-    pair(7, "Foreground", foregroundRow_->view());
-    pair(8, "Background", backgroundRow_->view());
+    merged(6, headerLabel("Colors"), sectionPadding);
+    pair(7, "Tint", tintRow_->view());
+    pair(8, "Foreground", foregroundRow_->view());
+    pair(9, "Background", backgroundRow_->view());
     grid->setColumnStretch(1, 1);
 
     outer->addLayout(grid);
     outer->addStretch(1);
+    fitWindow();
+}
+
+void CustomizeItemInspectorController::fitWindow() {
     // Never resized by the user; taller than its usual size only where the toolkit's own controls
-    // need more room than that.
+    // (or the note under the icon field) need more room than that.
+    if (auto* layout = window_->layout()) {
+        layout->invalidate();
+        layout->activate();
+    }
     window_->setFixedSize(contentWidth, std::max(contentHeight, window_->sizeHint().height()));
+}
+
+bool CustomizeItemInspectorController::drawsSymbol(const std::string& name) {
+    const std::string trimmed = platform::trimmingWhitespace(name);
+    return trimmed.empty() || platform::Symbols::image(trimmed, 16, 1).has_value();
+}
+
+void CustomizeItemInspectorController::showSymbolNote() {
+    const bool lacking = !drawsSymbol(symbolField_->text().toStdString());
+    if (lacking == symbolNote_->isVisibleTo(window_)) {
+        return;
+    }
+    symbolNote_->setVisible(lacking);
+    fitWindow();
 }
 
 void CustomizeItemInspectorController::showWindow() {

@@ -79,6 +79,9 @@ public:
     static constexpr const char* symbolPlaceholder = "Icon name";
     static constexpr const char* symbolCaption =
         "Replace the icon with a named icon. Leave blank to keep the original.";
+    // Under the icon field while the icon theme has no icon of the name it holds.
+    static constexpr const char* unknownSymbolNote =
+        "The icon theme has no icon of this name, so the item shows a generic icon.";
     // The planted fault of the live apply: the name's end of editing commits nothing, so the
     // name lands only with the next commit of another control, as if it waited for an Apply.
     static constexpr std::string_view nameWaitsForApplyFault =
@@ -105,6 +108,11 @@ public:
 
     QLineEdit& nameField() const { return *nameField_; }
     QLineEdit& symbolField() const { return *symbolField_; }
+    // The note under the icon field; shown only while the field names an icon that neither the
+    // bar's own artwork nor the icon theme has.
+    QLabel& symbolNote() const { return *symbolNote_; }
+    // Whether the item can show an icon of that name (a blank name keeps the item's own).
+    static bool drawsSymbol(const std::string& name);
     ColorRow& tintRow() const { return *tintRow_; }
     ColorRow& foregroundRow() const { return *foregroundRow_; }
     ColorRow& backgroundRow() const { return *backgroundRow_; }
@@ -117,6 +125,8 @@ private:
     class Window;
 
     void buildLayout();
+    void fitWindow();
+    void showSymbolNote();
     void collectAndCommit();
     void windowWillClose();
 
@@ -127,6 +137,7 @@ private:
     Window* window_ = nullptr;
     QLineEdit* nameField_ = nullptr;
     QLineEdit* symbolField_ = nullptr;
+    QLabel* symbolNote_ = nullptr;
     std::unique_ptr<ColorRow> tintRow_;
     std::unique_ptr<ColorRow> foregroundRow_;
     std::unique_ptr<ColorRow> backgroundRow_;

@@ -6,6 +6,7 @@
 
 #include "Engine/Commands/MenuContribution.h"
 #include "Engine/Layout/Orientation.h"
+#include "Engine/Layout/PhysicalEdge.h"
 #include "Engine/Model/ItemIdentity.h"
 #include "Engine/Model/TextSet.h"
 #include "Engine/Resolution/MembershipMutableSource.h"
@@ -90,12 +91,14 @@ public:
     virtual bool invertsScrollDirection() const = 0;
 };
 
-// The bar as a whole: its orientation, its grouping and its render pass. Main thread only.
+// The bar as a whole: its edge, its grouping and its render pass. Main thread only.
 class BarControl {
 public:
     virtual ~BarControl() = default;
     // The bar's main axis runs vertically (a left or right edge).
     virtual bool isVertical() const = 0;
+    // The screen edge the bar stands on.
+    virtual PhysicalEdge edge() const = 0;
     // The bar groups windows by application.
     virtual bool groupedActive() const = 0;
     // One render pass; true when it ran.

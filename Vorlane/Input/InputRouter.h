@@ -130,6 +130,8 @@ public:
     static constexpr std::uint64_t moveMonitorMask = 0x20;
     static constexpr double movementThreshold = 4.0;
     static constexpr std::string_view spacesSourceID = "app.vorlane.spacessource";
+    // The Spaces extension's producer of the groups of other desktops' windows.
+    static constexpr std::string_view spaceGroupsSourceID = "app.vorlane.spacessource.by-space";
     // The planted faults of the right click: its hit test stops at a group instead of the member
     // under the pointer, it chooses no menu, and a row shown again goes last on the item menu.
     static constexpr std::string_view hitTestTakesContainerFault =
@@ -360,7 +362,12 @@ public:
     void handleScroll(const platform::Event& event);
     double scrollMainAxisDelta(const platform::Event& event) const;
     void backgroundScrollStep(GestureDirection direction, ModifierSet modifiers);
+    // The desktops in the bar's order, each as the item standing for it: a Space tile (an empty
+    // desktop, a full-screen strip) or the group of a desktop's windows; the current desktop,
+    // which has no item, as `currentSpaceSlot` (never stepped onto) where the bar's own items
+    // stand, after the desktops before it.
     std::vector<FocusSlot> spaceFocusSlots() const;
+    static inline const ItemIdentity currentSpaceSlot{"current-space"};
     const ScrollStepAccumulator& scrollAccumulator() const { return scrollAccumulator_; }
 
     // ---- Item menus ----
@@ -470,6 +477,8 @@ private:
                           bool forward);
     void popUp(const std::shared_ptr<platform::Menu>& menu, const platform::Event& event,
                const std::shared_ptr<platform::View>& container);
+    // The side of the click a menu opens on: away from the bar's edge.
+    platform::MenuOpening menuOpening() const;
     platform::MenuItem applicationMenuItem(const ApplicationMenuEntry& entry,
                                            const std::string& bundleID, MenuBarPath path);
     platform::MenuItem recentDocumentsItem(const std::vector<RecentDocumentsMenu::Row>& rows,

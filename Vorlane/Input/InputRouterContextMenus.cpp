@@ -414,7 +414,24 @@ void InputRouter::popUp(const std::shared_ptr<platform::Menu>& menu, const platf
             at = *screen;
         }
     }
-    (void)services_.menuPresenter->popUp(*menu, at);
+    (void)services_.menuPresenter->popUp(*menu, at, menuOpening());
+}
+
+platform::MenuOpening InputRouter::menuOpening() const {
+    // A menu opens at the click away from the bar's edge, so it never covers the bar it came
+    // from (a short one opened downward from a bar at the bottom would).
+    const auto shape = bar();
+    switch (shape ? shape->edge() : PhysicalEdge::bottom) {
+    case PhysicalEdge::bottom:
+        return platform::MenuOpening::above;
+    case PhysicalEdge::top:
+        return platform::MenuOpening::below;
+    case PhysicalEdge::left:
+        return platform::MenuOpening::right;
+    case PhysicalEdge::right:
+        return platform::MenuOpening::left;
+    }
+    return platform::MenuOpening::above;
 }
 
 // ---- Application rows and step entries ----

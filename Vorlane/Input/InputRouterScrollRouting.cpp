@@ -1,6 +1,7 @@
 // Scrolling over the bar: wheel and trackpad deltas along the main axis become steps; a step over
 // an item cycles its windows (or does what the scroll binding says), a step over the empty bar
-// moves to the neighbouring Space tile and invokes the gesture binding's verb on it.
+// moves from the desktop shown to the next or previous one along the bar and invokes the gesture
+// binding's verb on the item standing for it.
 #include "Vorlane/Input/InputRouter.h"
 
 #include "Engine/Model/CapabilityKeys.h"
@@ -15,6 +16,8 @@
 namespace vorlane::input {
 
 namespace {
+
+constexpr std::string_view spacesBeforeSection = "spaces.before";
 
 std::string directionName(GestureDirection direction) {
     return direction == GestureDirection::mainEnd ? "mainEnd" : "mainStart";
@@ -104,11 +107,23 @@ std::vector<FocusSlot> InputRouter::spaceFocusSlots() const {
     if (!views) {
         return slots;
     }
+    bool currentPlaced = false;
     for (const auto& view : views->itemViews()) {
         const auto facts = viewFacts(view.get());
-        if (facts && isSpacesTile(facts->identity)) {
+        if (!facts) {
+            continue;
+        }
+        if (!currentPlaced && facts->section != spacesBeforeSection) {
+            slots.push_back(FocusSlot{currentSpaceSlot, false});
+            currentPlaced = true;
+        }
+        const auto owner = services_.resolution->sourceID(facts->identity);
+        if (owner && (*owner == spacesSourceID || *owner == spaceGroupsSourceID)) {
             slots.push_back(FocusSlot{facts->identity, facts->vends(CapabilityKeys::activate)});
         }
+    }
+    if (!currentPlaced) {
+        slots.push_back(FocusSlot{currentSpaceSlot, false});
     }
     return slots;
 }
@@ -129,32 +144,13 @@ void InputRouter::backgroundScrollStep(GestureDirection direction, ModifierSet m
         return;
     }
     const std::string verb = bindings[*match].invokes;
+    // A step starts from the desktop shown: the frontmost window is on it, and it has no item of
+    // its own to start from, so it is the slot standing where the bar's own items are.
     const auto slots = spaceFocusSlots();
-    // The frontmost window when it is one of the tiles; otherwise the tile carrying the active
-    // mark (the current Space), so a step starts from where the user is.
-    std::optional<ItemIdentity> current;
-    const auto order = services_.windows->focusOrder();
-    if (!order.empty()) {
-        for (const auto& slot : slots) {
-            if (slot.identity == order.front()) {
-                current = slot.identity;
-            }
-        }
-    }
-    if (!current) {
-        for (const auto& view : views->itemViews()) {
-            const auto facts = viewFacts(view.get());
-            if (facts && facts->carriesActiveMark && isSpacesTile(facts->identity)) {
-                current = facts->identity;
-                break;
-            }
-        }
-    }
-    if (!current && !order.empty()) {
-        current = order.front();
-    }
+    const std::optional<ItemIdentity> current = currentSpaceSlot;
     const auto next = services_.focusRouter->step(direction, slots, current);
-    if (!next) {
+    // No desktop that way: the step stays on the one shown.
+    if (!next || *next == currentSpaceSlot) {
         return;
     }
     platform::debugLog([&] {

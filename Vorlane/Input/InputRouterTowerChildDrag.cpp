@@ -47,6 +47,12 @@ std::optional<std::string> InputRouter::towerChildSourceID(const ItemIdentity& i
     if (FolderSource::path(identity)) {
         return builtin::folderSource;
     }
+    // A member of the item the tower is open for (a window of an application on a bar grouped by
+    // application) travels under that item's source, as a member dragged off the bar does.
+    const auto tower = services_.towerChildDrags;
+    if (const auto parent = tower ? tower->openParentIdentity() : std::nullopt) {
+        return services_.resolution->sourceID(*parent);
+    }
     return std::nullopt;
 }
 

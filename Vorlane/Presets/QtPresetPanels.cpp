@@ -6,8 +6,12 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStringList>
+#include <QStyle>
 
 #include <algorithm>
 #include <utility>
@@ -19,6 +23,11 @@ namespace {
 // The room the file list and the panel's own controls are given above a save panel's accessory.
 constexpr int fileListWidth = 720;
 constexpr int fileListHeight = 340;
+// What the window manager adds around a dialog (its title bar and borders), kept free on the
+// screen so the whole panel fits.
+constexpr int windowFrameAllowance = 48;
+// The accessory's room never shrinks below this; beyond it the accessory scrolls.
+constexpr int accessoryMinimumHeight = 160;
 
 QString qText(const std::string& text) {
     return QString::fromStdString(text);
@@ -77,17 +86,36 @@ std::optional<std::filesystem::path> QtPresetPanels::runSavePanel(PresetSavePane
     }
     dialog.selectFile(qText(panel.proposedFileName()));
     if (panel.accessory) {
+        // The accessory sits in a room of its own that scrolls once the screen is too short for
+        // the file list and the whole accessory, so the panel always fits the screen.
+        auto* room = new QScrollArea;
+        room->setObjectName(QString::fromLatin1(saveAccessoryRoomName));
+        room->setFrameShape(QFrame::NoFrame);
+        room->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        room->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        room->setWidgetResizable(false);
+        room->setWidget(panel.accessory);
+        panel.accessory->show();
+        const QSize accessory = panel.accessory->size();
+        room->setMinimumSize(accessory.width() +
+                                 room->style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+                             std::min(accessory.height(), accessoryMinimumHeight));
+        room->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         // The toolkit's own file dialog lays itself out on a grid: the accessory takes a row of
         // its own under everything else.
         if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
-            grid->addWidget(panel.accessory, grid->rowCount(), 0, 1, grid->columnCount());
+            grid->addWidget(room, grid->rowCount(), 0, 1, grid->columnCount());
         } else if (dialog.layout()) {
-            dialog.layout()->addWidget(panel.accessory);
+            dialog.layout()->addWidget(room);
         }
-        panel.accessory->show();
-        // The file list keeps room of its own above the accessory.
+        // The file list keeps room of its own above the accessory, as far as the screen allows.
+        const QScreen* screen =
+            dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen();
+        const int screenHeight =
+            screen ? screen->availableGeometry().height() - windowFrameAllowance : 0;
+        const int wanted = accessory.height() + fileListHeight;
         dialog.resize(std::max(dialog.sizeHint().width(), fileListWidth),
-                      panel.accessory->height() + fileListHeight);
+                      screenHeight > 0 ? std::min(wanted, screenHeight) : wanted);
     }
     QPointer<QFileDialog> weakDialog(&dialog);
     panel.onProposedFileNameChange = [weakDialog, &panel] {

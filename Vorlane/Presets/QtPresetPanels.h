@@ -14,6 +14,8 @@ public:
     static constexpr const char* alertName = "preset-alert";
     static constexpr const char* savePanelName = "preset-save-panel";
     static constexpr const char* openPanelName = "preset-open-panel";
+    // The scrolling room of the save panel's accessory.
+    static constexpr const char* saveAccessoryRoomName = "preset-save-accessory";
 
     std::size_t runAlert(const platform::Alert& alert, QWidget* accessory) override;
     std::optional<std::filesystem::path> runSavePanel(PresetSavePanel& panel) override;

@@ -46,42 +46,79 @@ void setTextColor(QWidget& widget, const QColor& color) {
     widget.setPalette(palette);
 }
 
-// Lines give way to the alert's width before the buttons and boxes do.
-void giveWayHorizontally(QWidget& widget, int maximumWidth) {
-    widget.setMaximumWidth(maximumWidth);
-    QSizePolicy policy = widget.sizePolicy();
-    policy.setHorizontalPolicy(QSizePolicy::Preferred);
-    policy.setHorizontalStretch(0);
-    widget.setSizePolicy(policy);
+// One line cut at its tail to the width it is given, again whenever that width changes; the whole
+// text stays its tool tip and accessible name. It asks for at most `preferredWidth` and grows
+// with the alert when the user makes it wider.
+class TailCutLine final : public QLabel {
+public:
+    TailCutLine(const std::string& text, const QFont& font, int preferredWidth)
+        : whole_(qText(text)), preferredWidth_(preferredWidth) {
+        setFont(font);
+        setTextFormat(Qt::PlainText);
+        setToolTip(whole_);
+        setAccessibleName(whole_);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        cut(preferredWidth_);
+    }
+
+    QSize sizeHint() const override {
+        const QFontMetrics metrics(font());
+        return {std::min(metrics.horizontalAdvance(whole_) + 1, preferredWidth_), metrics.height()};
+    }
+    QSize minimumSizeHint() const override { return {0, QFontMetrics(font()).height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        cut(width());
+    }
+
+private:
+    void cut(int width) { setText(QFontMetrics(font()).elidedText(whole_, Qt::ElideRight, width)); }
+
+    QString whole_;
+    int preferredWidth_;
+};
+
+QLabel* truncatingLabel(const std::string& text, const QFont& font, int preferredWidth) {
+    return new TailCutLine(text, font, preferredWidth);
 }
 
-// One line cut at its tail to fit `maximumWidth`; the whole text stays its tool tip.
-QLabel* truncatingLabel(const std::string& text, const QFont& font, int maximumWidth) {
-    auto* label = new QLabel;
-    label->setFont(font);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(QFontMetrics(font).elidedText(qText(text), Qt::ElideRight, maximumWidth));
-    label->setToolTip(qText(text));
-    label->setAccessibleName(qText(text));
-    giveWayHorizontally(*label, maximumWidth);
-    return label;
+// As wide as it is given and exactly as tall as its lines at that width: what the alert grows by
+// goes to the list, never into the gaps between lines.
+QSizePolicy widthTakingLines() {
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    return policy;
 }
 
-QLabel* wrappingLabel(const std::string& text, const QFont& font, int maximumWidth) {
-    auto* label = new QLabel(qText(text));
+// Wraps by words over the width it is given, as many lines as it needs there. Its least size is
+// one line: a wrapped label's own least size is its height at its narrowest, which would make
+// the list as tall as every line wrapped word by word and scroll over empty room.
+class WrappingLine : public QLabel {
+public:
+    explicit WrappingLine(const std::string& text) : QLabel(qText(text)) {}
+    QSize minimumSizeHint() const override {
+        return {QLabel::minimumSizeHint().width(), fontMetrics().height()};
+    }
+};
+
+// Wraps by words over the width the alert gives it, as many lines as it needs.
+QLabel* wrappingLabel(const std::string& text, const QFont& font) {
+    auto* label = new WrappingLine(text);
     label->setFont(font);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
-    giveWayHorizontally(*label, maximumWidth);
+    label->setSizePolicy(widthTakingLines());
     return label;
 }
 
 // The title of a part's checkbox, wrapping by words: a click on it clicks the box, as a click on
 // a box's own title does.
-class BoxTitle final : public QLabel {
+class BoxTitle final : public WrappingLine {
 public:
-    BoxTitle(const std::string& text, QCheckBox& box) : QLabel(qText(text)), box_(&box) {
+    BoxTitle(const std::string& text, QCheckBox& box) : WrappingLine(text), box_(&box) {
         setTextFormat(Qt::PlainText);
         setWordWrap(true);
         setTextInteractionFlags(Qt::NoTextInteraction);
@@ -146,7 +183,6 @@ void SharedConfigImportReviewView::buildContent() {
     auto* outer = new QVBoxLayout(root);
     outer->setSpacing(8);
     outer->setContentsMargins(inset, inset, inset, inset);
-    outer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     // What the file says it is.
     const auto& words = review_.words();
@@ -157,21 +193,21 @@ void SharedConfigImportReviewView::buildContent() {
     header->addWidget(truncatingLabel(headerLines_[0],
                                       systemFont(platform::Fonts::kSystemFontSize, true),
                                       lineWidth),
-                      0, Qt::AlignLeft);
+                      0);
     for (std::size_t i = 1; i < headerLines_.size(); ++i) {
         auto* label = truncatingLabel(headerLines_[i],
                                       systemFont(platform::Fonts::kSmallSystemFontSize), lineWidth);
         setTextColor(*label, secondaryLabelColor());
-        header->addWidget(label, 0, Qt::AlignLeft);
+        header->addWidget(label, 0);
     }
     outer->addLayout(header);
 
     for (const auto caption :
          {SharedConfigText::reviewCaption, SharedConfigText::reviewKeepCaption}) {
-        auto* label = wrappingLabel(std::string(caption),
-                                    systemFont(platform::Fonts::kSmallSystemFontSize), lineWidth);
+        auto* label =
+            wrappingLabel(std::string(caption), systemFont(platform::Fonts::kSmallSystemFontSize));
         setTextColor(*label, secondaryLabelColor());
-        outer->addWidget(label, 0, Qt::AlignLeft);
+        outer->addWidget(label, 0);
     }
 
     auto* buttons = new QHBoxLayout;
@@ -214,10 +250,10 @@ void SharedConfigImportReviewView::buildContent() {
             box->setChecked(selection_.checkedIDs().contains(row.id));
             auto* title = new BoxTitle(line, *box);
             title->setFont(lineFont);
-            giveWayHorizontally(*title, lineWidth - box->sizeHint().width() - 4);
+            title->setSizePolicy(widthTakingLines());
+            lineView->setSizePolicy(widthTakingLines());
             lineLayout->addWidget(box, 0, Qt::AlignTop);
             lineLayout->addWidget(title, 1);
-            giveWayHorizontally(*lineView, lineWidth);
             const std::string id = row.id;
             QPointer<QCheckBox> weakBox(box);
             QObject::connect(box, &QCheckBox::clicked, root, [this, id, weakBox] {
@@ -226,12 +262,12 @@ void SharedConfigImportReviewView::buildContent() {
                 }
             });
             boxes_.emplace(row.id, box);
-            list->addWidget(lineView, 0, Qt::AlignLeft);
+            list->addWidget(lineView, 0);
             lineViews_.push_back(lineView);
         } else {
-            auto* label = wrappingLabel(
-                line, systemFont(platform::Fonts::kSystemFontSize, row.changes()), lineWidth);
-            list->addWidget(label, 0, Qt::AlignLeft);
+            auto* label =
+                wrappingLabel(line, systemFont(platform::Fonts::kSystemFontSize, row.changes()));
+            list->addWidget(label, 0);
             lineViews_.push_back(label);
         }
         if (detail_ != SharedConfigImportReviewDetail::partsAndValues) {
@@ -250,7 +286,7 @@ void SharedConfigImportReviewView::buildContent() {
             indentLayout->setContentsMargins(valueIndent, 0, 0, 0);
             indentLayout->setSpacing(0);
             indentLayout->addWidget(label);
-            list->addWidget(indent, 0, Qt::AlignLeft);
+            list->addWidget(indent, 0);
             lineViews_.push_back(label);
         }
     }
@@ -266,10 +302,16 @@ void SharedConfigImportReviewView::buildContent() {
     scrollView_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     scrollView_->viewport()->setAutoFillBackground(false);
     scrollView_->setWidget(document);
-    scrollView_->setFixedSize(width - 2 * inset, listHeight);
-    outer->addWidget(scrollView_);
+    // At least as large as it first shows, and the part that takes what the alert grows by.
+    scrollView_->setMinimumSize(width - 2 * inset, listHeight);
+    scrollView_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    scrollView_->resize(width - 2 * inset, listHeight);
+    outer->addWidget(scrollView_, 1);
 
-    root->setFixedSize(width, height);
+    // It opens at its own size and grows with the alert: the lines take the width it is given.
+    root->setMinimumSize(width, height);
+    root->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    root->resize(width, height);
 }
 
 } // namespace vorlane

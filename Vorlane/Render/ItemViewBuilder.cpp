@@ -246,6 +246,11 @@ std::shared_ptr<BoxItemView> ItemViewBuilder::makeItemView(RenderCoordinator& co
             if (auto image = self->symbolImage(symbol->name, symbolSize)) {
                 return LeafImage{std::move(*image), false};
             }
+            // A name neither the artwork nor the icon theme draws (one typed in Customize Item)
+            // shows the generic icon, never an empty slot.
+            if (auto generic = self->symbolImage(standInSymbol, symbolSize)) {
+                return LeafImage{std::move(*generic), false};
+            }
             return std::nullopt;
         }
         if (const auto* host = ref.as<ImageRef::HostImage>()) {

@@ -59,6 +59,19 @@ std::vector<platform::Size> SettledLayoutSolver::containerFootprintSizes(
     return sizes;
 }
 
+double SettledLayoutSolver::outsideDropGrowth(const RenderCoordinator& coordinator) {
+    const auto& router = coordinator.dependencies().inputRouter;
+    const auto summary = router ? router->dragRenderSummary() : std::nullopt;
+    if (!summary || summary->hiddenIdentity) {
+        return 0;
+    }
+    double growth = 0;
+    for (const auto& [identity, offset] : summary->shiftOffsets) {
+        growth = std::max(growth, offset);
+    }
+    return growth;
+}
+
 void SettledLayoutSolver::forgetContentExtent(RenderCoordinator& coordinator) {
     SettledState::of(coordinator).contentExtent_.reset();
 }

@@ -26,6 +26,9 @@ public:
     // The list without the folded indices but the first (the fold host); unchanged without any.
     // A bar torn down has no content extent until its next pass.
     static void forgetContentExtent(RenderCoordinator& coordinator);
+    // How much longer the panel is than its items while files from outside hover over the bar:
+    // the widest shift of the gap they open (nothing leaves the bar for it); 0 otherwise.
+    static double outsideDropGrowth(const RenderCoordinator& coordinator);
 
     template <class T>
     static std::vector<T> collapsingFoldedGrid(const std::vector<std::int64_t>& folded,

@@ -52,8 +52,23 @@ bool falseOnly(const std::optional<std::string>& text) {
 std::shared_ptr<SettingsCoordinator> SettingsCoordinator::create(
     std::shared_ptr<SettingsStore> settings, std::shared_ptr<SettingsSectionSource> sections,
     std::shared_ptr<ResolutionHost> resolution, platform::Executor& executor) {
-    return std::shared_ptr<SettingsCoordinator>(new SettingsCoordinator(
+    std::shared_ptr<SettingsCoordinator> coordinator(new SettingsCoordinator(
         std::move(settings), std::move(sections), std::move(resolution), executor));
+    const std::weak_ptr<SettingsCoordinator> weak = coordinator;
+    coordinator->settingsObservation_ = coordinator->settings_->observeChanges(
+        [weak](const std::string& extensionID, const std::optional<std::string>& key) {
+            const auto self = weak.lock();
+            if (self && self->onSettingsChange) {
+                self->onSettingsChange(extensionID, key);
+            }
+        });
+    return coordinator;
+}
+
+SettingsCoordinator::~SettingsCoordinator() {
+    if (settingsObservation_) {
+        settingsObservation_->dispose();
+    }
 }
 
 SettingsCoordinator::SettingsCoordinator(std::shared_ptr<SettingsStore> settings,

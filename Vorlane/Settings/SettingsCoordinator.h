@@ -51,6 +51,7 @@ public:
 
     SettingsCoordinator(const SettingsCoordinator&) = delete;
     SettingsCoordinator& operator=(const SettingsCoordinator&) = delete;
+    ~SettingsCoordinator();
 
     // The bar's ports, once it is built; until then the coordinator acts as without a bar.
     void connect(SettingsLinks links) { links_ = std::move(links); }
@@ -80,6 +81,12 @@ public:
     SettingsUndoStack& undoStack() { return undoStack_; }
     // Told after every change of the undo history.
     std::function<void()> onUndoHistoryChange;
+    // Told after every change of the stored settings, whatever made it (a write landing, an undo
+    // or redo step, a retained version or a loaded file applied, another window): the extension
+    // and the key changed, or no key when the extension's settings changed as a whole. It is told
+    // from inside the store's change, which it may read; it acts on a later turn.
+    std::function<void(const std::string& extensionID, const std::optional<std::string>& key)>
+        onSettingsChange;
     // The settings window's declared sections, whose labels name the steps.
     std::function<std::vector<OwnedSettingsSection>()> declaredSectionsRead = [] {
         return std::vector<OwnedSettingsSection>{};
@@ -179,6 +186,7 @@ private:
     platform::Executor* executor_;
     SettingsLinks links_;
 
+    std::shared_ptr<platform::Disposable> settingsObservation_;
     SettingsUndoStack undoStack_;
     platform::TaskHandle<void> undoSettleTask_;
     std::optional<std::string> lastStepNotice_;

@@ -6,9 +6,13 @@
 #include "Platform/UI/Text.h"
 #include "Vorlane/SettingsWindow/SettingsFormGridView.h"
 
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QBuffer>
 #include <QByteArray>
+#include <QComboBox>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,6 +23,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -38,9 +43,50 @@ std::size_t OwnedSettingsKeyHash::operator()(const OwnedSettingsKey& key) const 
 struct DetailViewController::Content {
     QPointer<QScrollArea> pane;
     QPointer<QWidget> view;
+    QPointer<QObject> wheelFilter;
 };
 
 namespace {
+
+// A wheel turned over a pop-up, a slider or a number box that the user has not chosen (it has
+// no keyboard focus) scrolls the page instead of changing the setting under the pointer.
+class WheelPassesUnchosenControls final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Wheel) {
+            return false;
+        }
+        auto* control = qobject_cast<QWidget*>(watched);
+        if (control == nullptr || control->hasFocus()) {
+            return false;
+        }
+        // Handled here and ignored: the toolkit hands the wheel on to the control's parents.
+        event->ignore();
+        return true;
+    }
+};
+
+// Wheels over the page's value controls reach the pane unless the control was chosen, and a
+// wheel never gives a control the focus.
+void letWheelsScrollThePage(QWidget& view, QObject& filter) {
+    for (auto* control : view.findChildren<QWidget*>()) {
+        // A scroll bar of a list inside the page scrolls that list, as it should.
+        if (qobject_cast<QScrollBar*>(control) != nullptr) {
+            continue;
+        }
+        if (qobject_cast<QComboBox*>(control) || qobject_cast<QAbstractSlider*>(control) ||
+            qobject_cast<QAbstractSpinBox*>(control)) {
+            if (control->focusPolicy() == Qt::WheelFocus) {
+                control->setFocusPolicy(Qt::StrongFocus);
+            }
+            control->removeEventFilter(&filter);
+            control->installEventFilter(&filter);
+        }
+    }
+}
 
 QFont systemFont(double size, QFont::Weight weight = QFont::Normal) {
     QFont font = QApplication::font();
@@ -83,9 +129,19 @@ DetailViewController::DetailViewController() : content_(std::make_unique<Content
     content_->pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     content_->pane->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     content_->pane->setWidgetResizable(true);
+    // The page never moves sideways: a page a little wider than the pane (a fixed-width list
+    // beside a long label) is cut on its trailing side, and neither a control taking the focus
+    // nor a sideways wheel shifts its labels out of view.
+    auto* sideways = content_->pane->horizontalScrollBar();
+    QObject::connect(sideways, &QScrollBar::rangeChanged, sideways, [sideways](int, int maximum) {
+        if (maximum != 0) {
+            sideways->setRange(0, 0);
+        }
+    });
     content_->view = new QWidget;
     content_->view->setObjectName(QStringLiteral("settings.detail.content"));
     content_->pane->setWidget(content_->view);
+    content_->wheelFilter = new WheelPassesUnchosenControls(content_->view);
 }
 
 std::shared_ptr<DetailViewController> DetailViewController::make() {
@@ -144,6 +200,7 @@ QWidget& DetailViewController::contentView() const {
 void DetailViewController::showPlaceholder(const std::string& title, const std::string& message) {
     platform::assertMainThread("DetailViewController::showPlaceholder");
     clearContent();
+    renderedPageID_.clear();
     auto* view = content_->view.data();
     if (!view) {
         return;
@@ -195,17 +252,11 @@ void DetailViewController::revealControl(const std::string& extensionID, const s
         return;
     }
     auto* control = found->second;
-    // Frames are current only once the page is laid out at the pane's width.
-    view->resize(pane->viewport()->width(),
-                 std::max(view->sizeHint().height(), pane->viewport()->height()));
-    if (auto* layout = view->layout()) {
-        layout->activate();
-    }
+    layOutAtPaneWidth();
     const int top = control->mapTo(view, QPoint(0, 0)).y() - revealMargin;
     const int bottom = control->mapTo(view, QPoint(0, control->height())).y() + revealMargin;
     const int visible = pane->viewport()->height();
     auto* scroller = pane->verticalScrollBar();
-    scroller->setRange(0, std::max(0, view->height() - visible));
     int offset = scroller->value();
     if (top < offset) {
         offset = top;
@@ -214,6 +265,45 @@ void DetailViewController::revealControl(const std::string& extensionID, const s
     }
     scroller->setValue(offset);
     if (auto* focus = firstFocusable(*control); focus && control->window()) {
+        focus->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void DetailViewController::layOutAtPaneWidth() {
+    auto* pane = content_->pane.data();
+    auto* view = content_->view.data();
+    if (!pane || !view) {
+        return;
+    }
+    // Frames are current only once the page is laid out at the pane's width.
+    view->resize(pane->viewport()->width(),
+                 std::max(view->sizeHint().height(), pane->viewport()->height()));
+    if (auto* layout = view->layout()) {
+        layout->activate();
+    }
+    pane->verticalScrollBar()->setRange(0,
+                                        std::max(0, view->height() - pane->viewport()->height()));
+}
+
+int DetailViewController::scrollOffset() const {
+    return content_->pane ? content_->pane->verticalScrollBar()->value() : 0;
+}
+
+void DetailViewController::scrollTo(int offset) {
+    platform::assertMainThread("DetailViewController::scrollTo");
+    layOutAtPaneWidth();
+    if (content_->pane) {
+        content_->pane->verticalScrollBar()->setValue(offset);
+    }
+}
+
+void DetailViewController::focusControl(const std::string& extensionID, const std::string& key) {
+    platform::assertMainThread("DetailViewController::focusControl");
+    const auto found = controls_.find({extensionID, key});
+    if (found == controls_.end()) {
+        return;
+    }
+    if (auto* focus = firstFocusable(*found->second); focus && found->second->window()) {
         focus->setFocus(Qt::OtherFocusReason);
     }
 }
@@ -351,9 +441,14 @@ void DetailViewController::buildExtensionPage(
             if (!self) {
                 return;
             }
+            // The page is rebuilt under the pointer: it stays where it was scrolled, and the
+            // control just used stays in view with the focus, as if it had never been replaced.
+            const int offset =
+                self->content_->pane ? self->content_->pane->verticalScrollBar()->value() : 0;
             self->buildExtensionPage(page->pageID, page->title, page->sections, page->defaultsPage,
                                      {{owned, value}}, page->controllingKeys, page->read,
                                      page->write, page->customView, page->listView);
+            self->keepControlInView(owned, offset);
         };
     const SettingsControlFactory::LabelMaker makeFormLabel = [](const std::string& text,
                                                                 const QFont& font) {
@@ -432,9 +527,46 @@ void DetailViewController::buildExtensionPage(
     if (content_->view) {
         SettingsFormGridView::build(
             title, formRows, SettingsFormLayout::labelColumnTexts(layoutPage), *content_->view);
+        if (content_->wheelFilter) {
+            letWheelsScrollThePage(*content_->view, *content_->wheelFilter);
+        }
+    }
+    // Another page opens at its top, whatever the page before was scrolled to; the same page
+    // drawn again stays where it was.
+    if (content_->pane && pageID != renderedPageID_) {
+        content_->pane->verticalScrollBar()->setValue(0);
     }
     controls_ = std::move(controls);
     renderedTitle_ = title;
+    renderedPageID_ = pageID;
+}
+
+void DetailViewController::keepControlInView(const OwnedSettingsKey& owned, int offset) {
+    platform::assertMainThread("DetailViewController::keepControlInView");
+    auto* pane = content_->pane.data();
+    auto* view = content_->view.data();
+    const auto found = controls_.find(owned);
+    if (!pane || !view) {
+        return;
+    }
+    layOutAtPaneWidth();
+    auto* scroller = pane->verticalScrollBar();
+    scroller->setValue(offset);
+    if (found == controls_.end()) {
+        return;
+    }
+    auto* control = found->second;
+    const int top = control->mapTo(view, QPoint(0, 0)).y();
+    const int bottom = top + control->height();
+    const int visible = pane->viewport()->height();
+    if (top < scroller->value()) {
+        scroller->setValue(top);
+    } else if (bottom > scroller->value() + visible) {
+        scroller->setValue(bottom - visible);
+    }
+    if (auto* focus = firstFocusable(*control); focus && control->window() && view->isVisible()) {
+        focus->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 } // namespace vorlane

@@ -67,6 +67,14 @@ public:
     // The room kept above and below a revealed control, in points.
     static constexpr int revealMargin = 48;
 
+    // How far the pane is scrolled down; a scroll to `offset`, within the page, once the page
+    // shown is laid out at the pane's width.
+    int scrollOffset() const;
+    void scrollTo(int offset);
+    // Gives keyboard focus to the first view of that key's control that takes focus, as a
+    // revealed control gets it, without scrolling; nothing without such a control.
+    void focusControl(const std::string& extensionID, const std::string& key);
+
     // The control of each rendered row, by the owner of its section and its key (the bound
     // key, or the view or list key); valid until the next render.
     const std::unordered_map<OwnedSettingsKey, QWidget*, OwnedSettingsKeyHash>&
@@ -115,11 +123,18 @@ public:
 
 private:
     DetailViewController();
+    // Lays the page out at the pane's width now, so frames and the scroll range are current.
+    void layOutAtPaneWidth();
+
+    // After a rebuild under the user's hand: the page scrolled back to `offset`, then as little
+    // more as brings the control of `owned` into view, and the focus on it.
+    void keepControlInView(const OwnedSettingsKey& owned, int offset);
 
     struct Content;
     std::unique_ptr<Content> content_;
     std::unordered_map<OwnedSettingsKey, QWidget*, OwnedSettingsKeyHash> controls_;
     std::string renderedTitle_;
+    std::string renderedPageID_;
 };
 
 } // namespace vorlane

@@ -74,7 +74,7 @@ QString wrappedText(const QString& text, const QFont& font, int width, int lines
 // detail line.
 class HistoryRowButton final : public QAbstractButton {
 public:
-    HistoryRowButton(const HistoryPageProjection::Row& row, bool marked) {
+    HistoryRowButton(const HistoryPageProjection::Row& row, bool marked) : id_(row.id) {
         setObjectName(QString::fromLatin1(rowObjectName));
         setText(QString());
         setFixedWidth(HistoryListView::listWidth);
@@ -120,10 +120,14 @@ public:
         return autoFillBackground() &&
                palette().color(backgroundRole()) == HistoryListView::previewFill();
     }
+    const std::string& id() const { return id_; }
 
 protected:
     // The fill is the widget's background; the labels draw the rest.
     void paintEvent(QPaintEvent*) override {}
+
+private:
+    std::string id_;
 };
 
 QPushButton* makeButton(const char* title, const char* name) {
@@ -276,13 +280,20 @@ void HistoryListView::reloadRows() {
     if (tearingDown_ || view_ == nullptr) {
         return;
     }
-    // A row may be reloaded away inside its own click: rows go a turn later.
+    // Where the keyboard focus was in the list: on a row (its version) or on a button.
+    QWidget* focused = QApplication::focusWidget();
+    const bool focusWasHere = focused != nullptr && view_->isAncestorOf(focused);
+    std::optional<std::string> focusedVersion;
+    if (const auto* row = dynamic_cast<const HistoryRowButton*>(focused)) {
+        focusedVersion = row->id();
+    }
+    // A row may be reloaded away inside its own click: the old rows go a turn later, and only
+    // once the focus has moved to the new ones, so the toolkit never hands the focus on through
+    // the page (which would scroll it to whatever control comes next).
+    std::vector<QWidget*> leaving;
     while (auto* item = rowsStack_->takeAt(0)) {
         if (auto* view = item->widget()) {
-            view->hide();
-            if (view != emptyLabel_) {
-                view->deleteLater();
-            }
+            leaving.push_back(view);
         }
         delete item;
     }
@@ -291,8 +302,11 @@ void HistoryListView::reloadRows() {
     if (rows.empty()) {
         rowsStack_->addWidget(emptyLabel_);
         emptyLabel_->show();
+        std::erase(leaving, emptyLabel_);
     }
     QPointer<QWidget> weakView(view_);
+    HistoryRowButton* focusTarget = nullptr;
+    HistoryRowButton* markedRow = nullptr;
     for (const auto& row : rows) {
         auto* button = new HistoryRowButton(row, current == row.id);
         auto& target = attachActionTarget(*button, [weakView, id = row.id] {
@@ -311,14 +325,36 @@ void HistoryListView::reloadRows() {
         if (view_->isVisible()) {
             button->show();
         }
+        if (focusedVersion == row.id) {
+            focusTarget = button;
+        }
         if (current == row.id) {
+            markedRow = button;
             applyButton_->setText(platform::plantedFault(bareApplyTitleFault)
                                       ? QString::fromLatin1(applyTitle)
                                       : QString::fromLatin1("Apply ") +
                                             QString::fromStdString(row.timestampText));
         }
     }
-    buttonRow_->setHidden(!current.has_value());
+    const bool buttonsHide = !current.has_value();
+    if (focusWasHere && focusTarget == nullptr &&
+        (focusedVersion || (buttonsHide && buttonRow_->isAncestorOf(focused)))) {
+        // The focused row or button goes: the focus stays in the list, on the version shown.
+        focusTarget = markedRow;
+        if (focusTarget == nullptr && !rows.empty()) {
+            focusTarget = dynamic_cast<HistoryRowButton*>(rowsStack_->itemAt(0)->widget());
+        }
+    }
+    if (focusTarget != nullptr && focusTarget->isVisible()) {
+        focusTarget->setFocus(Qt::OtherFocusReason);
+    }
+    for (auto* view : leaving) {
+        view->hide();
+        if (view != emptyLabel_) {
+            view->deleteLater();
+        }
+    }
+    buttonRow_->setHidden(buttonsHide);
 
     rowsStack_->activate();
     int tallest = -1;

@@ -8,9 +8,12 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QWidget>
 
 #include <algorithm>
@@ -23,6 +26,30 @@ int shownHistoryRetentionCap(std::int64_t cap) {
     return static_cast<int>(
         std::clamp<std::int64_t>(cap, historyRetentionCapMinimum, historyRetentionCapMaximum));
 }
+
+namespace {
+
+// A stepper: the spin box's two arrows alone, since the label beside it already shows the number.
+// Its text field stays (hidden) for the keys that step it.
+class StepperArrows final : public QSpinBox {
+public:
+    StepperArrows() { lineEdit()->hide(); }
+
+    QSize sizeHint() const override {
+        const QSize whole = QSpinBox::sizeHint();
+        QStyleOptionSpinBox option;
+        initStyleOption(&option);
+        option.rect = QRect(QPoint(0, 0), whole);
+        const QRect arrows =
+            style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, this);
+        // The arrows and the frame on their trailing side, as much again before them.
+        const int trailing = whole.width() - arrows.right() - 1;
+        return {arrows.width() + 2 * trailing, whole.height()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+} // namespace
 
 QWidget* makeHistoryRetentionCapControl(const SettingsHostActions& actions) {
     platform::assertMainThread("makeHistoryRetentionCapControl");
@@ -44,12 +71,13 @@ QWidget* makeHistoryRetentionCapControl(const SettingsHostActions& actions) {
     // The number keeps its own width however wide the row grows.
     label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 
-    auto* stepper = new QSpinBox;
+    auto* stepper = new StepperArrows;
     stepper->setObjectName(QStringLiteral("settings.history.retention.stepper"));
     stepper->setRange(historyRetentionCapMinimum, historyRetentionCapMaximum);
     // Typing commits once, at the end of editing; each step commits at once.
     stepper->setKeyboardTracking(false);
     stepper->setValue(cap);
+    stepper->setFixedSize(stepper->sizeHint());
 
     QPointer<QLabel> weakLabel(label);
     QPointer<QSpinBox> weakStepper(stepper);

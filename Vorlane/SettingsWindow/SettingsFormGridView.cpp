@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -86,7 +87,9 @@ void build(const std::string& title, const std::vector<FormRow>& formRows,
            const std::vector<std::string>& labelTexts, QWidget& contentView) {
     platform::assertMainThread("SettingsFormGridView::build");
     auto* page = new QVBoxLayout(&contentView);
-    page->setContentsMargins(leadingInset, titleTopInset, trailingInset, bottomInset);
+    // The trailing inset is room the grid keeps while the pane has it, never a width the page
+    // demands: a pane narrower than the grid and its inset cuts the inset first.
+    page->setContentsMargins(leadingInset, titleTopInset, 0, bottomInset);
     page->setSpacing(titleToGridGap);
 
     auto* heading =
@@ -104,6 +107,7 @@ void build(const std::string& title, const std::vector<FormRow>& formRows,
     grid->setVerticalSpacing(rowSpacing);
     band->addLayout(grid);
     band->addStretch(1);
+    band->addSpacerItem(new QSpacerItem(trailingInset, 0, QSizePolicy::Maximum));
     page->addLayout(band);
     page->addStretch(1);
 

@@ -256,6 +256,8 @@ struct SettingsListView::Parts {
     QPointer<Root> root;
     ListTable* table = nullptr;
     QWidget* emptyStack = nullptr;
+    // The wrapping captions under the list: as wide as the list and as tall as their lines.
+    std::vector<QLabel*> captions;
 };
 
 SettingsListView::SettingsListView(SettingsList descriptor, Controls controls)
@@ -308,6 +310,10 @@ int SettingsListView::listHeight() const {
 
 bool SettingsListView::showsEmptyState() const {
     return !parts_->emptyStack->isHidden();
+}
+
+bool SettingsListView::showsCurrentRows() const {
+    return !controls_.rows || controls_.rows() == rows_;
 }
 
 QColor SettingsListView::chipColor(SettingsListTagTone tone) {
@@ -383,8 +389,8 @@ void SettingsListView::buildLayout() {
     stack->addWidget(table, 0, Qt::AlignLeft);
     stack->addWidget(emptyStack, 0, Qt::AlignLeft);
     if (descriptor_.caption) {
-        stack->addWidget(makeCaptionLabel(*descriptor_.caption, "settings.list.caption"), 0,
-                         Qt::AlignLeft);
+        parts_->captions.push_back(makeCaptionLabel(*descriptor_.caption, "settings.list.caption"));
+        stack->addWidget(parts_->captions.back(), 0, Qt::AlignLeft);
     }
     if (descriptor_.action && controls_.action) {
         auto* button = new QPushButton(qText(descriptor_.action->title));
@@ -406,13 +412,24 @@ void SettingsListView::buildLayout() {
         QObject::connect(button, &QPushButton::clicked, button, [&target] { target.fire(); });
         stack->addWidget(button, 0, Qt::AlignLeft);
         if (descriptor_.action->caption) {
-            stack->addWidget(
-                makeCaptionLabel(*descriptor_.action->caption, "settings.list.action.caption"), 0,
-                Qt::AlignLeft);
+            parts_->captions.push_back(
+                makeCaptionLabel(*descriptor_.action->caption, "settings.list.action.caption"));
+            stack->addWidget(parts_->captions.back(), 0, Qt::AlignLeft);
         }
     }
     // One row's height until the first rows correct it.
     table->setFixedSize(minimumWidth, frameHeight(resolvedRowHeight_));
+    fitCaptions(minimumWidth);
+}
+
+void SettingsListView::fitCaptions(int width) {
+    // A wrapping label left to its own size picks a width of its own and is then given too few
+    // lines of height, so its last lines are cut: each takes the list's width and its lines'.
+    for (auto* caption : parts_->captions) {
+        caption->setMaximumWidth(QWIDGETSIZE_MAX);
+        caption->setFixedWidth(width);
+        caption->setFixedHeight(caption->heightForWidth(width));
+    }
 }
 
 int SettingsListView::frameHeight(int contentHeight) const {
@@ -543,6 +560,7 @@ void SettingsListView::applyRows(std::vector<SettingsListRow> rows) {
     const int count = static_cast<int>(rows_.size());
     const int visibleRows = std::min(std::max(count, 1), static_cast<int>(maximumVisibleRows));
     table.setFixedSize(width, frameHeight(rowHeight * visibleRows + 4));
+    fitCaptions(width);
 
     // Reload: a row keeps the cell it had, so a checkbox or menu mid-signal lives on.
     table.setRowCount(count);

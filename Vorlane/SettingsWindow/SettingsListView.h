@@ -5,7 +5,8 @@
 //
 // The view never reads or writes settings itself: its rows come from the closures it is given and
 // every change goes back through them, after which it shows the rows they answer. It refreshes
-// only after its own writes; any other change shows when the page is rendered again.
+// only after its own writes; any other change shows when the page is rendered again, which the
+// window does when the list no longer shows the rows it would read.
 #pragma once
 
 #include "Engine/Configuration/SettingsControls.h"
@@ -81,6 +82,8 @@ public:
     const SettingsList& descriptor() const { return descriptor_; }
     const std::string& dragType() const { return dragType_; }
     const std::vector<SettingsListRow>& rows() const { return rows_; }
+    // Whether the rows shown are the rows its closures answer now (they are asked again).
+    bool showsCurrentRows() const;
     int resolvedRowHeight() const { return resolvedRowHeight_; }
     // The fixed size the table's scroll view is given.
     int listWidth() const;
@@ -112,6 +115,8 @@ private:
     SettingsListView(SettingsList descriptor, Controls controls);
     void buildLayout();
     void applyRows(std::vector<SettingsListRow> rows);
+    // Gives the captions under the list the list's width and the height of their lines at it.
+    void fitCaptions(int width);
     void configureCell(QWidget& cell, const SettingsListRow& row, bool measuring) const;
     void handleToggle(const std::string& rowID, bool isOn);
 

@@ -8,6 +8,8 @@
 #include "Vorlane/SettingsWindow/HistoryListView.h"
 #include "Vorlane/SettingsWindow/SettingsCustomViewFactory.h"
 #include "Vorlane/SettingsWindow/SettingsListCatalog.h"
+#include "Vorlane/SettingsWindow/SettingsListView.h"
+#include "Vorlane/SettingsWindow/ShownSettingValues.h"
 #include "Vorlane/SettingsWindow/SidebarViewController.h"
 
 #include <QEvent>
@@ -19,6 +21,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -27,6 +30,9 @@ namespace vorlane {
 struct SettingsSidebarController::Shown {
     // The view of the list, which holds the list.
     QPointer<QWidget> historyList;
+    // The destination on the pane, and what its controls show of each setting.
+    std::optional<SettingsRenderedDestination> destination;
+    std::shared_ptr<ShownSettingValues> values;
 };
 
 struct SettingsSidebarController::Window {
@@ -115,6 +121,9 @@ SettingsSidebarController::SettingsSidebarController(std::shared_ptr<const Setti
     w.split->addWidget(&detail_->paneView());
     w.split->setStretchFactor(0, 0);
     w.split->setStretchFactor(1, 1);
+    // The sidebar opens at its fitted width: every point it could take beyond that goes to the
+    // pages, whose widest rows (a long label beside a fixed-width list) need it.
+    w.split->setSizes({fitted, std::max(minimumWidth - fitted, 1)});
     layout->addWidget(w.split, 1);
     windowView->setContent(w.split);
     recalculateKeyViewLoop();
@@ -346,9 +355,43 @@ void SettingsSidebarController::present() {
 void SettingsSidebarController::showDestination(const SettingsRenderedDestination& destination) {
     platform::assertMainThread("SettingsSidebarController::showDestination");
     cancelActivePreview();
+    renderDestination(destination);
+}
+
+void SettingsSidebarController::renderDestination(const SettingsRenderedDestination& destination) {
     // However it was reached (the sidebar, a result, a verb of the program), this is the page a
     // refresh renders again.
     currentEntryID_ = destination.id;
+    // Every read and write of the page's controls, custom views and lists included, is noted, so
+    // a change made elsewhere is told from the page's own.
+    const auto values = std::make_shared<ShownSettingValues>();
+    shown_->values = values;
+    shown_->destination = destination;
+    SettingsControlFactory::Reader read;
+    if (access_.configRead) {
+        read = [values, inner = access_.configRead](const std::string& extensionID,
+                                                    const std::string& key) {
+            auto value = inner(extensionID, key);
+            values->noteRead(extensionID, key, value);
+            return value;
+        };
+    }
+    SettingsControlFactory::Writer write;
+    if (access_.configWrite) {
+        write = [values, inner = access_.configWrite](const std::string& extensionID,
+                                                      const std::string& key,
+                                                      const std::string& value) {
+            values->noteWrite(extensionID, key, value);
+            inner(extensionID, key, value);
+        };
+    }
+    std::shared_ptr<const SettingsHostActions> pageActions;
+    if (actions_) {
+        auto copy = std::make_shared<SettingsHostActions>(*actions_);
+        copy->configRead = read;
+        copy->configWrite = write;
+        pageActions = std::move(copy);
+    }
     const auto& gate =
         destination.gateContextSections ? *destination.gateContextSections : destination.sections;
     const auto defaultsPage =
@@ -356,18 +399,18 @@ void SettingsSidebarController::showDestination(const SettingsRenderedDestinatio
     // Custom views and lists come from their factories over the program's actions; a window over
     // page access alone has none to feed them from.
     SettingsControlFactory::CustomViewMaker customView;
-    auto listView = actions_ ? SettingsListCatalog::listViewMaker(actions_, weak_from_this())
-                             : SettingsControlFactory::ListViewMaker{};
+    auto listView = pageActions ? SettingsListCatalog::listViewMaker(pageActions, weak_from_this())
+                                : SettingsControlFactory::ListViewMaker{};
     // A list the old page let go lives on until its deletion a turn later, no longer shown.
     shown_->historyList = nullptr;
-    if (actions_) {
+    if (pageActions) {
         const std::weak_ptr<SettingsSidebarController> weakSelf = weak_from_this();
-        customView = [weakSelf](const std::string& viewKey) -> QWidget* {
+        customView = [weakSelf, pageActions](const std::string& viewKey) -> QWidget* {
             const auto self = weakSelf.lock();
             if (!self) {
                 return nullptr;
             }
-            auto* view = SettingsCustomViewFactory::makeView(viewKey, *self->actions_, self);
+            auto* view = SettingsCustomViewFactory::makeView(viewKey, *pageActions, self);
             if (HistoryListView::of(view) != nullptr) {
                 self->shown_->historyList = view;
             }
@@ -376,8 +419,61 @@ void SettingsSidebarController::showDestination(const SettingsRenderedDestinatio
     }
     detail_->buildExtensionPage(destination.id, destination.title, destination.sections,
                                 defaultsPage, {},
-                                DetailViewController::controllingKeys(destination.sections),
-                                access_.configRead, access_.configWrite, customView, listView);
+                                DetailViewController::controllingKeys(destination.sections), read,
+                                write, customView, listView);
+}
+
+void SettingsSidebarController::noteSettingChange(const std::string& extensionID,
+                                                  const std::optional<std::string>& key) {
+    const auto& values = shown_->values;
+    if (!values) {
+        return;
+    }
+    if (!key) {
+        values->noteStoredAll(extensionID, access_.configRead);
+    } else if (values->shows(extensionID, *key)) {
+        values->noteStored(extensionID, *key,
+                           access_.configRead ? access_.configRead(extensionID, *key)
+                                              : std::nullopt);
+    }
+}
+
+void SettingsSidebarController::followSettingsChanges() {
+    platform::assertMainThread("SettingsSidebarController::followSettingsChanges");
+    if (!shown_->destination || !shown_->values) {
+        return;
+    }
+    // The list of retained versions follows the preview itself, and a preview ends with the list
+    // it started from: a page holding one is never rendered anew from here.
+    if (historyList() != nullptr) {
+        return;
+    }
+    const auto& controls = detail_->controlsByRowLabel();
+    bool behind = shown_->values->isBehind();
+    for (auto it = controls.begin(); !behind && it != controls.end(); ++it) {
+        const auto* list = SettingsListView::of(it->second);
+        behind = list != nullptr && !list->showsCurrentRows();
+    }
+    if (!behind) {
+        return;
+    }
+    // The page comes back where it was: scrolled as far, the keyboard on the same control.
+    const int scrolled = detail_->scrollOffset();
+    std::optional<OwnedSettingsKey> focusedKey;
+    if (QWidget* focus = firstResponder()) {
+        for (const auto& [key, control] : controls) {
+            if (control == focus || control->isAncestorOf(focus)) {
+                focusedKey = key;
+                break;
+            }
+        }
+    }
+    const auto destination = *shown_->destination;
+    renderDestination(destination);
+    detail_->scrollTo(scrolled);
+    if (focusedKey) {
+        detail_->focusControl(focusedKey->extensionID, focusedKey->key);
+    }
 }
 
 void SettingsSidebarController::setListServices(SettingsListServices services) {

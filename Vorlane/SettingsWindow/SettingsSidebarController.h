@@ -111,6 +111,15 @@ public:
     void showDestination(const std::string& destinationID) override;
     // Through the alerts of the list services, the window brought to the front first.
     std::optional<std::size_t> runAlert(const platform::Alert& alert) override;
+    // A stored setting changed, whatever changed it (the page's own write landing, an undo, a
+    // retained version, a loaded file, another window): the extension and the key, or no key for
+    // the extension's settings as a whole. Called from inside the change; it only takes note.
+    void noteSettingChange(const std::string& extensionID, const std::optional<std::string>& key);
+    // On a later turn after changes: the page shown is rendered again, where it was scrolled to and
+    // with the keyboard on the same control, when one of its settings no longer shows as stored
+    // or one of its lists reads otherwise now. A page that shows everything as it stands is left
+    // alone.
+    void followSettingsChanges();
     // Renders General again when it is the page shown.
     void refreshGeneralIfShown();
     // Renders the page of this sidebar entry (a host page's, or an extension's identifier) again
@@ -140,6 +149,8 @@ private:
                               SettingsPageAccess access, SettingsStepActions stepActions);
     void connectSidebar();
     void cancelActivePreview();
+    // Renders the destination into the pane; a history preview under way goes on.
+    void renderDestination(const SettingsRenderedDestination& destination);
 
     struct Window;
     std::shared_ptr<const SettingsHostModel> model_;

@@ -3,13 +3,20 @@
 #include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/SettingsWindow/FocusRingToolButton.h"
+#include "Vorlane/SettingsWindow/SettingsSymbols.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWidget>
+
+#include <algorithm>
 
 #include <string>
 #include <utility>
@@ -47,12 +54,46 @@ QString qText(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QToolButton* stepButton(const char* name, const char* iconName, std::string_view description) {
+// Shows a button's tool tip where the toolkit would, then moved sideways as far as it takes to
+// lie within the button's window: the step buttons sit at the window's edge, and their long
+// tips would run past it.
+class TooltipInsideWindow final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* button = qobject_cast<QWidget*>(watched);
+        if (button == nullptr || event->type() != QEvent::ToolTip || button->toolTip().isEmpty()) {
+            return false;
+        }
+        const auto& help = *static_cast<QHelpEvent*>(event);
+        QToolTip::showText(help.globalPos(), button->toolTip(), button);
+        const QRect window = button->window()->frameGeometry();
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() != QStringLiteral("qtooltip_label") || !top->isVisible()) {
+                continue;
+            }
+            QRect tip = top->geometry();
+            const int right = std::min(tip.right(), window.right());
+            tip.moveRight(right);
+            if (tip.left() < window.left()) {
+                tip.moveLeft(window.left());
+            }
+            top->move(tip.topLeft());
+        }
+        return true;
+    }
+};
+
+QToolButton* stepButton(const char* name, SettingsSymbols::Symbol symbol,
+                        std::string_view description) {
     // The ring shows which of the two the keyboard is on.
     auto* button = makeFocusRingToolButton();
     button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(QIcon::fromTheme(QString::fromLatin1(iconName)));
+    button->setIcon(SettingsSymbols::icon(symbol));
     button->setIconSize(QSize(13, 13));
+    button->installEventFilter(new TooltipInsideWindow(button));
     button->setAutoRaise(false);
     button->setFocusPolicy(Qt::StrongFocus);
     button->setProperty("iconDescription", qText(std::string(description)));
@@ -80,9 +121,9 @@ SettingsStepHeaderControls::SettingsStepHeaderControls(SettingsStepActions actio
     : actions_(std::move(actions)), buttons_(std::make_unique<Buttons>()) {
     platform::assertMainThread("SettingsStepHeaderControls");
     auto& b = *buttons_;
-    b.stepBack =
-        stepButton("settings.step.back", "edit-undo", SettingsStepPresentation::stepBackTitle);
-    b.stepForward = stepButton("settings.step.forward", "edit-redo",
+    b.stepBack = stepButton("settings.step.back", SettingsSymbols::Symbol::stepBack,
+                            SettingsStepPresentation::stepBackTitle);
+    b.stepForward = stepButton("settings.step.forward", SettingsSymbols::Symbol::stepForward,
                                SettingsStepPresentation::stepForwardTitle);
     b.apply = new QPushButton(QStringLiteral("Apply"));
     b.apply->setObjectName(QStringLiteral("settings.step.apply"));

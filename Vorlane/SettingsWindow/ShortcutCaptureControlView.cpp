@@ -8,9 +8,12 @@
 #include "Platform/UI/QtInput.h"
 #include "Platform/UI/Text.h"
 #include "Vorlane/SettingsWindow/ControlActionTarget.h"
+#include "Vorlane/SettingsWindow/SettingsSymbols.h"
 
 #include <QApplication>
 #include <QColor>
+#include <QFocusEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
@@ -22,6 +25,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 
 namespace vorlane {
@@ -59,19 +63,51 @@ QWidget* windowOf(QObject* object) {
     return nullptr;
 }
 
+// Whether the event means the user left the recording: a click anywhere but on the record
+// button, the keyboard focus taken off that button, or its window closed, hidden or no longer
+// the active one.
+bool leavesRecording(const ShortcutCaptureControlView& control, QObject* watched,
+                     const QEvent& event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr) {
+        return false;
+    }
+    QWidget& button = control.recordButton();
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        return widget != &button && !button.isAncestorOf(widget);
+    case QEvent::FocusOut:
+        return widget == &button &&
+               static_cast<const QFocusEvent&>(event).reason() != Qt::PopupFocusReason;
+    case QEvent::Hide:
+    case QEvent::Close:
+    case QEvent::WindowDeactivate:
+        return widget == control.view().window();
+    default:
+        return false;
+    }
+}
+
 // The key-down monitor of a recording: an application event filter, so it sees a key press
-// before the focused widget does, Tab included.
+// before the focused widget does, Tab included. It also sees the user leave the recording,
+// which ends it as a second click on the record button does.
 class KeyDownMonitor final : public QObject {
 public:
     explicit KeyDownMonitor(QPointer<QWidget> view) : view_(std::move(view)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) {
+        auto* control = ShortcutCaptureControlView::of(view_.data());
+        if (control == nullptr || !control->isCapturing()) {
             return false;
         }
-        auto* control = ShortcutCaptureControlView::of(view_.data());
-        if (control == nullptr) {
+        if (leavesRecording(*control, watched, *event)) {
+            // The click or the focus goes on to where it was headed.
+            control->leaveRecording();
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) {
             return false;
         }
         if (windowOf(watched) != windowOf(view_.data())) {
@@ -126,7 +162,7 @@ ShortcutCaptureControlView* ShortcutCaptureControlView::of(QWidget* view) {
 
 ShortcutCaptureControlView::~ShortcutCaptureControlView() {
     platform::assertMainThread("ShortcutCaptureControlView teardown");
-    localMonitor_.reset();
+    stopRecording();
     if (bindingsChangeToken_) {
         bindingsChangeToken_->dispose();
     }
@@ -137,16 +173,15 @@ void ShortcutCaptureControlView::build() {
     recordButton_->setObjectName(QStringLiteral("settings.shortcut.record"));
     recordButton_->setAutoDefault(false);
     recordButton_->setMinimumWidth(recordButtonMinimumWidth);
-    QSizePolicy recordPolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    recordPolicy.setHorizontalStretch(1);
-    recordButton_->setSizePolicy(recordPolicy);
+    // As wide as its title (160 at least) however wide a caption makes the view.
+    recordButton_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 
     clearButton_ = new QPushButton;
     clearButton_->setObjectName(QStringLiteral("settings.shortcut.clear"));
     clearButton_->setAutoDefault(false);
     clearButton_->setFlat(true);
-    // The theme's clear symbol; without one the button shows no image.
-    clearButton_->setIcon(QIcon::fromTheme(QStringLiteral("edit-clear")));
+    // The theme's clear symbol, else a cross in a filled circle drawn here.
+    clearButton_->setIcon(SettingsSymbols::icon(SettingsSymbols::Symbol::clear));
     clearButton_->setAccessibleName(QString::fromLatin1(clearDescription));
     clearButton_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
@@ -205,10 +240,11 @@ void ShortcutCaptureControlView::show(const std::optional<std::string>& text) {
     const auto combo = KeyCombo::parse(text);
     const auto label = QString::fromStdString(controls_.label);
     if (combo) {
+        // One notation wherever a combination is read or heard: this desktop's key names.
         recordButton_->setText(QString::fromStdString(combo->displayName()));
         clearButton_->setEnabled(true);
         view_->setAccessibleName(label + QStringLiteral(" shortcut, ") +
-                                 QString::fromStdString(combo->description()));
+                                 QString::fromStdString(combo->displayName()));
     } else {
         recordButton_->setText(QString::fromLatin1(noBindingTitle));
         clearButton_->setEnabled(false);
@@ -220,7 +256,14 @@ void ShortcutCaptureControlView::updateCaption(const std::optional<ShortcutBindi
     const auto caption =
         controls_.collisionCaptionRead ? controls_.collisionCaptionRead(change) : std::nullopt;
     if (caption) {
-        collisionCaptionLabel_->setText(QString::fromStdString(*caption));
+        const QString text = QString::fromStdString(*caption);
+        collisionCaptionLabel_->setText(text);
+        // One line as long as the text, up to the caption's width, and wrapped by words beyond
+        // it; its size fixed to that, so the page lays out the lines it takes at the width it
+        // wraps at, never at the page's own.
+        const int width = std::min(
+            captionWidth, QFontMetrics(collisionCaptionLabel_->font()).horizontalAdvance(text) + 1);
+        collisionCaptionLabel_->setFixedSize(width, collisionCaptionLabel_->heightForWidth(width));
         collisionCaptionLabel_->setHidden(false);
     } else {
         collisionCaptionLabel_->clear();
@@ -236,11 +279,34 @@ void ShortcutCaptureControlView::startRecording() {
                              QStringLiteral(" shortcut, waiting for a key press"));
     localMonitor_ = std::make_unique<KeyDownMonitor>(QPointer<QWidget>(view_));
     qApp->installEventFilter(localMonitor_.get());
+    // The whole keyboard, for as long as the recording lasts: a combination the bar itself or
+    // the desktop holds would otherwise go to that holder and never reach the window.
+    recordButton_->grabKeyboard();
+}
+
+void ShortcutCaptureControlView::dropMonitor() {
+    // The monitor may be the one running now, inside its own filter: it is only deleted later.
+    if (localMonitor_) {
+        qApp->removeEventFilter(localMonitor_.get());
+        localMonitor_.release()->deleteLater();
+    }
 }
 
 void ShortcutCaptureControlView::stopRecording() {
-    localMonitor_.reset();
+    dropMonitor();
+    if (isCapturing_ && QWidget::keyboardGrabber() == recordButton_) {
+        recordButton_->releaseKeyboard();
+    }
     isCapturing_ = false;
+}
+
+void ShortcutCaptureControlView::leaveRecording() {
+    platform::assertMainThread("ShortcutCaptureControlView::leaveRecording");
+    if (!isCapturing_) {
+        return;
+    }
+    stopRecording();
+    show(controls_.comboRead ? controls_.comboRead() : std::nullopt);
 }
 
 void ShortcutCaptureControlView::recordTapped() {
@@ -280,12 +346,7 @@ bool ShortcutCaptureControlView::keyDown(std::uint16_t keyCode, std::uint64_t mo
         return true;
     }
     const auto text = KeyCombo(modifierFlags, keyCode).description();
-    // The monitor goes at once, though Qt is still inside its filter: it is only deleted later.
-    if (localMonitor_) {
-        qApp->removeEventFilter(localMonitor_.get());
-        localMonitor_.release()->deleteLater();
-    }
-    isCapturing_ = false;
+    stopRecording();
     const QPointer<QWidget> weakView(view_);
     if (controls_.comboWrite) {
         controls_.comboWrite(text);

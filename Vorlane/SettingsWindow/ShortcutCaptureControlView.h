@@ -1,8 +1,11 @@
 // The recorder of one command's key combination on the Shortcuts page: a button showing the
 // combination that, once clicked, takes the next nameable key press in its window as the new
-// one; a clear button that leaves the command unbound; and an orange caption naming the other
-// commands bound to the same combination, said again whenever any recorder announces a change.
-// The recorder touches no setting itself: it reads and writes through its closures.
+// one (a click elsewhere, the keyboard taken elsewhere or the window left ends the recording
+// with nothing written); a clear button that leaves the command unbound; and an orange caption
+// naming the other commands bound to the same combination, said again whenever any recorder
+// announces a change. Combinations show and are spoken by this desktop's key names
+// (Ctrl-Alt-9). The recorder touches no setting itself: it reads and writes through its
+// closures.
 #pragma once
 
 #include "Engine/Commands/DeclaredCommand.h"
@@ -64,6 +67,10 @@ public:
     // What the buttons do when clicked.
     void recordTapped();
     void clearTapped();
+    // The user left a recording under way (clicked elsewhere, took the keyboard elsewhere,
+    // closed or left the window): it ends as a second click on the record button ends it,
+    // writing nothing and showing the stored combination again.
+    void leaveRecording();
 
     // A key press in the program while recording: true when the recorder takes it. Key presses
     // reach it through an application event filter, before any widget (Tab's focus move
@@ -77,6 +84,7 @@ private:
     void updateCaption(const std::optional<ShortcutBindingChange>& change);
     void startRecording();
     void stopRecording();
+    void dropMonitor();
     void announce(const std::string& text);
 
     Controls controls_;

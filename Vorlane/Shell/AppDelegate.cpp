@@ -488,6 +488,29 @@ std::shared_ptr<SettingsSidebarController> AppDelegate::makeSettingsWindow(Setti
         }
     };
     bar.setOnUndoHistoryChange(refreshStepHeader);
+    // Whatever changed a setting (an undo or redo, a retained version applied, a loaded file,
+    // another window), the page shown takes note at once and follows on a later turn, once for
+    // however many changes came in between.
+    const auto followPending = std::make_shared<bool>(false);
+    bar.setOnSettingsChange([weak, followPending](const std::string& extensionID,
+                                                  const std::optional<std::string>& key) {
+        const auto self = weak.lock();
+        if (!self || !self->settingsWindow_) {
+            return;
+        }
+        self->settingsWindow_->noteSettingChange(extensionID, key);
+        if (*followPending) {
+            return;
+        }
+        *followPending = true;
+        self->deps_.executor->post([weak, followPending] {
+            *followPending = false;
+            const auto self = weak.lock();
+            if (self && self->settingsWindow_) {
+                self->settingsWindow_->followSettingsChanges();
+            }
+        });
+    });
     // A preview moved from the header, or ended elsewhere, shows in the list of versions too.
     bar.setOnHistoryPreviewChange([weak] {
         const auto self = weak.lock();

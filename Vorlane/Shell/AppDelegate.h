@@ -64,7 +64,7 @@ struct ShellDependencies {
     std::shared_ptr<platform::Screens> screens;
     std::shared_ptr<platform::Workspace> workspace;
     std::function<std::shared_ptr<WorldPort>()> makeWorld;
-    // Absent, or answering null: the shell runs without a bar, as the Parts say it does.
+    // Absent, or answering null: the shell runs without a bar, its status item still installed.
     std::function<std::shared_ptr<BarControllerPort>(const ScreenMetrics&, ControllerCallbacks)>
         makeController;
     std::shared_ptr<MinimizedLedgerPort> minimizedLedger = std::make_shared<NullMinimizedLedger>();

@@ -251,6 +251,7 @@ ProgramBarBase LiveBar::programBarBase(
     LiveTrashService::Setup trash{homeTrashFolder(), &LiveTrashService::liveVolumeTrashFolders,
                                   &LiveTrashService::systemTrashFile};
     trash.notices = &LiveTrashService::observeLiveTrash;
+    trash.trashLocationOpens = platform::desktopAddressesScheme("trash");
     services.trash =
         LiveTrashService::create(fileWorker_, executor_, *opener_, *sounds_, std::move(trash));
     services.documents = std::make_shared<LiveDocumentService>(*opener_);

@@ -2,7 +2,7 @@
 // them (the entry alone knows which); a bar without them refuses a probe launch at once.
 #pragma once
 
-#include "Vorlane/Probes/ProbeLaunch.h"
+#include "Vorlane/Shell/ProbeLaunch.h"
 
 #include <functional>
 #include <memory>

@@ -1,8 +1,7 @@
 // What each settings action reaches: the delegate's own preferences (launch at login, the
 // system dock, the dropped-setting report, updates, grants), the standard user defaults for the
 // preferences the bar reads, and the running bar through its settings port for everything else.
-// Where no object is there to reach yet (media and the media library, focus exclusions, the
-// listing and removal of installed extensions) the action gives the neutral answer.
+// Without a bar, an action that reaches it gives the neutral answer.
 #include "Vorlane/Shell/SettingsActions.h"
 
 #include "Hosting/History/ConfigRecoveryPolicy.h"

@@ -9,7 +9,7 @@
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/UI/Menus.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
-#include "Vorlane/Probes/ProbeRouterPort.h"
+#include "Vorlane/Shell/ProbeRouterPort.h"
 
 #include <cstdint>
 #include <functional>

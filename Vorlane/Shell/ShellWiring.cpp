@@ -8,6 +8,7 @@
 #include "Platform/Scheduling/MainLoop.h"
 #include "Platform/Simulated/SimulatedApplicationDirectory.h"
 #include "Platform/Simulated/SimulatedDesktop.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/TitledWindow.h"
 #include "Platform/X11/DesktopChoice.h"
 #include "Platform/X11/PingProbe.h"
@@ -27,6 +28,8 @@ ChosenDesktop chooseDesktop() {
     ChosenDesktop result{chosen.services, nullptr, nullptr, nullptr};
     if (chosen.live) {
         chosen.live->setOwnApplication(std::string(Identity::bundleID), "Vorlane");
+        chosen.live->setProgramWindows(
+            [](std::uint32_t window) { return platform::isProgramWindow(window); });
         result.owner = chosen.live;
         result.probe = platform::x11::PingProbe::connect();
         result.followMainLoop = [weak = std::weak_ptr<platform::x11::X11Desktop>(chosen.live)](

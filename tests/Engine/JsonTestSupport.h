@@ -15,6 +15,9 @@
 
 namespace vorlane::test_support {
 
+// What the decoder says of an enumeration case object with other than one key.
+inline constexpr const char* kInvalidKeyCount = "Invalid number of keys found, expected one.";
+
 template <class T> T decodeText(const std::string& text) {
     const nlohmann::json document = platform::JsonReader::parse(text);
     return decodeJson<T>(platform::JsonReader(document));

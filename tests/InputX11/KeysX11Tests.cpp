@@ -2,10 +2,19 @@
 // pressed the way a user presses them: with a terminal and the test client in a user group kept
 // in the bar's state file, Alt+Shift+Super+Right makes the group's other window the active one
 // and a second press wraps back; Shift+Alt+Super+Space enters keyboard access, Right rings the
-// second item and Return activates that item's window and leaves keyboard access. A program of
-// its own, since the entry makes its own application object.
+// second item and Return activates that item's window and leaves keyboard access. However
+// keyboard access ends (Escape, the combination again, switching it off) the keys go back to the
+// window that had them, also when that window's program keeps the focus on a child window of its
+// own, as many toolkits do; and a bar that has never been shown (auto-hide) takes the keys at the
+// first press of the combination. A program of its own, since the entry makes its own
+// application object.
+#include "Engine/Configuration/BarPresenceMode.h"
+#include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Hosting/Stores/BarState.h"
 #include "Hosting/Stores/BarStateStore.h"
+#include "Hosting/Stores/ConfigStore.h"
+#include "Hosting/Stores/FlagshipPresets.h"
+#include "Sources/Common/IdentityGrammar.h"
 #include "Vorlane/Controller/BarKeyboardAccessController.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
@@ -25,12 +34,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -225,6 +237,284 @@ TEST(KeysX11, GroupSteppingAndKeyboardAccessAnswerKeysPressedAnywhere) {
                              << (secondItem ? secondItem->token : "none") << ")";
     EXPECT_TRUE(terminalWindow.has_value());
 }
+
+// Keys on the server's keyboard, as X numbers them (evdev's numbering plus 8): x, and the
+// modifiers (both shifts, controls, alts and supers).
+constexpr unsigned xKeyX = 53;
+constexpr unsigned xModifierKeys[] = {50, 62, 37, 105, 64, 108, 133, 134};
+
+// A test client in another process whose window the test focuses and types into: the X key
+// codes of the keys pressed while one of its windows had the focus, read from its output.
+class KeyReportingClient {
+public:
+    // With `focusChild` its window puts the focus on an input-only child of its own when the
+    // window manager offers it, so the server names the child as the focused window.
+    KeyReportingClient(const std::string& title, bool focusChild)
+        : process_(arguments(title, focusChild)) {
+        const auto line = process_.readLine(10s);
+        if (line && line->rfind("window ", 0) == 0) {
+            window_ = line->substr(7);
+        }
+    }
+
+    // Empty when the client showed no window.
+    const std::string& window() const { return window_; }
+    ItemIdentity identity() const {
+        return ItemIdentity{"window:" + test_support::probeEntry + ":" + window_};
+    }
+    // Every key but the modifiers read so far, in the order pressed (the modifiers of the
+    // combination go where the focus is until its last key is pressed).
+    const std::vector<unsigned>& keys() {
+        while (const auto line = process_.readLine(0ms)) {
+            if (line->rfind("key ", 0) != 0) {
+                continue;
+            }
+            const auto key = static_cast<unsigned>(std::stoul(line->substr(4)));
+            if (std::find(std::begin(xModifierKeys), std::end(xModifierKeys), key) ==
+                std::end(xModifierKeys)) {
+                keys_.push_back(key);
+            }
+        }
+        return keys_;
+    }
+    bool received(unsigned key) {
+        const auto& all = keys();
+        return std::find(all.begin(), all.end(), key) != all.end();
+    }
+    void forget() {
+        (void)keys();
+        keys_.clear();
+    }
+
+private:
+    static std::vector<std::string> arguments(const std::string& title, bool focusChild) {
+        std::vector<std::string> result{testClient, "--title",     title,
+                                        "--class",  "probe,Probe", "--report-keys"};
+        if (focusChild) {
+            result.emplace_back("--focus-child");
+        }
+        return result;
+    }
+
+    ChildProcess process_;
+    std::string window_;
+    std::vector<unsigned> keys_;
+};
+
+test_support::Step pressKeys(std::string name, std::vector<std::string> keys) {
+    return {std::move(name),
+            [keys](BarController&) {
+                std::vector<std::string> arguments{"key"};
+                arguments.insert(arguments.end(), keys.begin(), keys.end());
+                xdotool(arguments);
+                return true;
+            },
+            [](BarController&) { return true; }};
+}
+
+bool keyboardAccessActive(BarController& bar) {
+    return substrateOf(bar).isKeyboardAccessActive();
+}
+
+// The window with the X server's keyboard focus, as xdotool prints it (decimal).
+std::optional<std::string> focusedWindow() {
+    return firstLine({"xdotool", "getwindowfocus"});
+}
+
+// The steps that focus the client's window and enter keyboard access on it by the combination:
+// the first item is ringed and the X server's keys go to the bar's panel.
+void appendEntering(std::vector<test_support::Step>& script, KeyReportingClient& client) {
+    script.push_back({"make " + client.window() + " the active window",
+                      [&client](BarController&) {
+                          xdotool({"windowactivate", "--sync", client.window()});
+                          return true;
+                      },
+                      [&client](BarController&) {
+                          client.forget();
+                          return activeWindow() == client.window();
+                      }});
+    script.push_back({"enter keyboard access from " + client.window(),
+                      [](BarController&) {
+                          xdotool({"key", "shift+alt+super+space"});
+                          return true;
+                      },
+                      [](BarController& bar) {
+                          return keyboardAccessActive(bar) &&
+                                 bar.keyboardAccessController()->focusedIndex() == 0 &&
+                                 focusedWindow() ==
+                                     std::to_string(substrateOf(bar).panel().windowNumber());
+                      }});
+}
+
+// The steps that type "x" once keyboard access has ended and read it in the client's window,
+// which saw none of the keys pressed while the bar had them.
+void appendTypingInto(std::vector<test_support::Step>& script, KeyReportingClient& client,
+                      const std::string& ending) {
+    script.push_back({"after " + ending + ", type x into " + client.window(),
+                      [](BarController& bar) {
+                          if (keyboardAccessActive(bar)) {
+                              return false;
+                          }
+                          xdotool({"key", "x"});
+                          return true;
+                      },
+                      [&client](BarController&) { return client.received(xKeyX); }});
+    script.push_back(
+        {"the keys of keyboard access stayed with the bar", [](BarController&) { return true; },
+         [&client](BarController&) { return client.keys() == std::vector<unsigned>{xKeyX}; }});
+}
+
+TEST(KeysX11, EveryEndOfKeyboardAccessHandsTheKeysBackToTheWindowThatHadThem) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const test_support::ScratchStore store("keys-hand-back-store");
+    ASSERT_TRUE(test_support::showFirstDesktop());
+    // One client focused the plain way, one that keeps the focus on a child window.
+    KeyReportingClient plain("Keys plain", false);
+    KeyReportingClient child("Keys child", true);
+    ASSERT_FALSE(plain.window().empty()) << "the plain client showed no window";
+    ASSERT_FALSE(child.window().empty()) << "the focus-child client showed no window";
+
+    const auto onBar = [](BarController& bar, const ItemIdentity& identity) {
+        const auto views = bar.keyboardAccessController()->itemViews();
+        return std::any_of(views.begin(), views.end(),
+                           [&](const auto& view) { return view->identity() == identity; });
+    };
+    std::vector<test_support::Step> script{
+        {"wait for both clients' windows on the bar", [](BarController&) { return true; },
+         [&](BarController& bar) {
+             return onBar(bar, plain.identity()) && onBar(bar, child.identity());
+         }},
+    };
+
+    // Escape, after Left wrapped the ring from the first item round to the last, the trash.
+    appendEntering(script, child);
+    script.push_back(pressKeys("press Left", {"Left"}));
+    script.push_back({"the ring wrapped to the trash", [](BarController&) { return true; },
+                      [](BarController& bar) {
+                          const auto& access = *bar.keyboardAccessController();
+                          const auto views = access.itemViews();
+                          return !views.empty() &&
+                                 access.focusedIndex() ==
+                                     static_cast<std::int64_t>(views.size()) - 1 &&
+                                 views.back()->identity() == trashItemIdentity();
+                      }});
+    script.push_back(pressKeys("press Escape", {"Escape"}));
+    appendTypingInto(script, child, "Escape");
+
+    // The combination pressed again.
+    appendEntering(script, plain);
+    script.push_back(pressKeys("press Right", {"Right"}));
+    script.push_back(pressKeys("press the combination again", {"shift+alt+super+space"}));
+    appendTypingInto(script, plain, "the combination again");
+
+    // Keyboard access switched off while an item is ringed (the settings window's switch).
+    appendEntering(script, child);
+    script.push_back({"switch keyboard access off",
+                      [](BarController& bar) {
+                          bar.keyboardAccessController()->setEnabled(false);
+                          return true;
+                      },
+                      [](BarController& bar) { return !keyboardAccessActive(bar); }});
+    appendTypingInto(script, child, "switching it off");
+
+    std::string lastShown;
+    const auto stoppedAt = test_support::runScript(std::move(script), lastShown);
+    EXPECT_EQ(stoppedAt, "") << "the bar showed: " << lastShown << "; the plain client read "
+                             << plain.keys().size() << " keys, the other " << child.keys().size();
+}
+
+// How a hidden bar hides: slid off its edge (auto-hide), withdrawn (never shown), or made
+// transparent over the full-screen window it is never shown over.
+enum class Hiding { slidOffEdge, withdrawn, transparentOverFullScreen };
+struct HiddenBarCase {
+    std::string name;
+    BarPresenceMode presence;
+    Hiding hiding;
+};
+
+void PrintTo(const HiddenBarCase& hidden, std::ostream* out) {
+    *out << hidden.name;
+}
+
+class KeysOfAHiddenBarX11 : public ::testing::TestWithParam<HiddenBarCase> {};
+
+TEST_P(KeysOfAHiddenBarX11, TheBarTakesTheKeysAtTheFirstPressAndStaysOutOfSight) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const HiddenBarCase& hidden = GetParam();
+    const test_support::ScratchStore store("keys-hidden-bar-store-" + hidden.name);
+    ASSERT_TRUE(test_support::showFirstDesktop());
+    PresetEnvelope envelope = FlagshipPresets::spar();
+    envelope.config.chrome.normalPresence = hidden.presence;
+    envelope.config.chrome.fullscreenPresence = BarPresenceMode::neverShown;
+    ASSERT_TRUE(ConfigStore::write(
+        PresetEnvelopeIO::exportPreset(envelope.config, envelope.lockfile, envelope.meta),
+        store.configFile()));
+    // The pointer away from the bar's edge, so an auto-hidden bar never comes out.
+    xdotool({"mousemove", "640", "300"});
+    KeyReportingClient client("Keys hidden", true);
+    ASSERT_FALSE(client.window().empty()) << "the client showed no window";
+
+    const auto outOfSight = [&](BarController& bar) {
+        const auto& substrate = substrateOf(bar);
+        switch (hidden.hiding) {
+        case Hiding::slidOffEdge:
+            return substrate.concealment().isSlidOffEdge;
+        case Hiding::withdrawn:
+            return substrate.concealment().isWithdrawn && !substrate.panel().isVisible();
+        case Hiding::transparentOverFullScreen:
+            return substrate.concealment().isAlphaHidden;
+        }
+        return false;
+    };
+    std::vector<test_support::Step> script{
+        {"wait for the client's window on the bar, which stays hidden",
+         [&](BarController&) {
+             if (hidden.hiding == Hiding::transparentOverFullScreen) {
+                 xdotool({"windowactivate", "--sync", client.window()});
+                 return test_support::runToEnd(
+                     {"wmctrl", "-i", "-r", client.window(), "-b", "add,fullscreen"});
+             }
+             return true;
+         },
+         [&](BarController& bar) {
+             const auto views = bar.keyboardAccessController()->itemViews();
+             return outOfSight(bar) &&
+                    std::any_of(views.begin(), views.end(), [&](const auto& view) {
+                        return view->identity() == client.identity();
+                    });
+         }},
+    };
+    // The combination is the first key the bar sees.
+    appendEntering(script, client);
+    script.push_back(pressKeys("press Right", {"Right"}));
+    script.push_back({"the ring moved to the second item, the bar still hidden",
+                      [](BarController&) { return true; },
+                      [&](BarController& bar) {
+                          return bar.keyboardAccessController()->focusedIndex() == 1 &&
+                                 outOfSight(bar);
+                      }});
+    script.push_back(pressKeys("press Escape", {"Escape"}));
+    appendTypingInto(script, client, "Escape");
+    script.push_back({"the bar is as hidden as before", [](BarController&) { return true; },
+                      [&](BarController& bar) {
+                          return outOfSight(bar) && (hidden.hiding != Hiding::withdrawn ||
+                                                     !test_support::windowViewable(
+                                                         substrateOf(bar).panel().windowNumber()));
+                      }});
+
+    std::string lastShown;
+    const auto stoppedAt = test_support::runScript(std::move(script), lastShown);
+    EXPECT_EQ(stoppedAt, "") << "the bar showed: " << lastShown << "; the client read "
+                             << client.keys().size() << " keys";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HiddenBars, KeysOfAHiddenBarX11,
+    ::testing::Values(HiddenBarCase{"autoHide", BarPresenceMode::autoHide, Hiding::slidOffEdge},
+                      HiddenBarCase{"neverShown", BarPresenceMode::neverShown, Hiding::withdrawn},
+                      HiddenBarCase{"neverShownOverFullScreen", BarPresenceMode::alwaysShown,
+                                    Hiding::transparentOverFullScreen}),
+    [](const ::testing::TestParamInfo<HiddenBarCase>& info) { return info.param.name; });
 
 } // namespace
 } // namespace vorlane

@@ -12,6 +12,7 @@
 #include "Hosting/Stores/BarStateStore.h"
 #include "Hosting/Stores/ConfigStore.h"
 #include "Platform/Logging/DebugLog.h"
+#include "Platform/UI/Drags.h"
 #include "Sources/Applications/KeptApplications.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
@@ -36,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -458,6 +460,141 @@ TEST(ProgramDragX11, AKeptLauncherDraggedOntoTheDesktopLeavesTheBar) {
     EXPECT_EQ(runDragScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
 }
 
+// A running application's item is its window's, which no membership holds: released over the
+// desktop it goes back to its place and the application stays kept.
+TEST(ProgramDragX11, AKeptRunningApplicationDraggedOntoTheDesktopStaysKeptInItsPlace) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const DragScratchStore store;
+    ChildProcess terminal({"xterm", "-title", "Kept running terminal"});
+    std::string lastShown;
+    std::optional<DrawnItem> window;
+    auto last = std::make_shared<std::optional<int>>();
+    std::vector<Step> script{
+        {"keep the running terminal and wait for its window item to stand still",
+         [](BarController& bar) {
+             static_cast<InputBarControl&>(bar).setKeptInBar(test_support::terminalEntry, true);
+             return true;
+         },
+         [&, last](BarController& bar) {
+             window = drawnWindowItem(bar, test_support::terminalEntry);
+             const auto place = window ? std::optional(window->x) : std::nullopt;
+             const bool still = place && *last == place &&
+                                keeps(bar, test_support::terminalEntry) &&
+                                !test_support::itemViewsMove(drawnBy(bar));
+             *last = place;
+             return still;
+         }},
+        pressAt([&] { return window->x; }, [&] { return window->y; },
+                "press on the terminal's item"),
+    };
+    appendMoves(
+        script,
+        [&] {
+            return Spot{window->x, window->y};
+        },
+        [&] {
+            return Spot{window->x, 300};
+        },
+        20);
+    script.push_back({"release over the desktop",
+                      [](BarController&) {
+                          pointer({"mouseup", "1"});
+                          return true;
+                      },
+                      [](BarController& bar) {
+                          return !platform::DragController::shared().isDragging() &&
+                                 !test_support::itemViewsMove(drawnBy(bar));
+                      }});
+    script.push_back({"the terminal stays kept where it stood", [](BarController&) { return true; },
+                      [&](BarController& bar) {
+                          const auto now = drawnWindowItem(bar, test_support::terminalEntry);
+                          return now && now->x == window->x &&
+                                 keeps(bar, test_support::terminalEntry) &&
+                                 !drawnLauncher(bar, test_support::terminalEntry);
+                      }});
+    std::optional<DrawnItem> after;
+    bool keptAfter = false;
+    script.back().done = [&](BarController& bar) {
+        after = drawnWindowItem(bar, test_support::terminalEntry);
+        keptAfter = keeps(bar, test_support::terminalEntry);
+        return after && after->x == window->x && keptAfter &&
+               !drawnLauncher(bar, test_support::terminalEntry);
+    };
+    EXPECT_EQ(runDragScript(std::move(script), lastShown), "")
+        << "the bar showed: " << lastShown << "; kept: " << keptAfter << ", the item at "
+        << (after ? after->x : -1) << " (before: " << window->x << ")";
+}
+
+TEST(ProgramDragX11, GroupingWithAKeptRunningApplicationKeepsItsLauncherOffTheBar) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const DragScratchStore store;
+    ChildProcess terminal({"xterm", "-title", "Kept and grouped terminal"});
+    ChildProcess probe(
+        {VORLANE_X11_TEST_CLIENT, "--title", "Grouping probe", "--class", "probe,Probe"});
+    ASSERT_TRUE(probe.readLine(10s)) << "the test client showed no window";
+    std::string lastShown;
+
+    TwoItems items;
+    std::optional<DrawnItem> dragged;
+    std::optional<DrawnItem> target;
+    std::vector<Step> script{
+        {"keep the running terminal on the bar",
+         [](BarController& bar) {
+             static_cast<InputBarControl&>(bar).setKeptInBar(test_support::terminalEntry, true);
+             return true;
+         },
+         [](BarController& bar) { return keeps(bar, test_support::terminalEntry); }},
+        waitForTwoStillItems(items),
+        {"the kept terminal shows through its window alone", [](BarController&) { return true; },
+         [&](BarController& bar) {
+             dragged = drawnWindowItem(bar, test_support::probeEntry);
+             target = drawnWindowItem(bar, test_support::terminalEntry);
+             return dragged && target && !drawnLauncher(bar, test_support::terminalEntry);
+         }},
+        pressAt([&] { return dragged->x; }, [&] { return dragged->y; },
+                "press on the probe's item"),
+    };
+    appendMoves(
+        script,
+        [&] {
+            return Spot{dragged->x, dragged->y};
+        },
+        [&] {
+            return Spot{target->x, target->y};
+        });
+    script.push_back(
+        {"rest on the terminal until the draft groups both", [](BarController&) { return true; },
+         [&](BarController& bar) {
+             return groupOf(BarControllerTestAccess::userGroups(bar)->effectiveRecords(),
+                            dragged->token, target->token)
+                 .has_value();
+         }});
+    script.push_back({"release on the terminal",
+                      [&](BarController&) {
+                          pointer({"mouseup", "1"});
+                          return true;
+                      },
+                      [&](BarController& bar) {
+                          return groupOf(BarControllerTestAccess::userGroups(bar)->records(),
+                                         dragged->token, target->token)
+                              .has_value();
+                      }});
+    // The terminal is on the bar inside the group, so its kept launcher stays away; a launcher
+    // drawn while the bar settles fails at once rather than after it stands still.
+    auto launcherSeen = std::make_shared<bool>(false);
+    script.push_back({"the bar stands still with the group and no second terminal",
+                      [](BarController&) { return true; },
+                      [&, launcherSeen](BarController& bar) {
+                          *launcherSeen =
+                              *launcherSeen || drawnLauncher(bar, test_support::terminalEntry);
+                          return !*launcherSeen && drawnUserGroupStart(bar) &&
+                                 !test_support::itemViewsMove(drawnBy(bar)) &&
+                                 keeps(bar, test_support::terminalEntry);
+                      }});
+    EXPECT_EQ(runDragScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
+    EXPECT_FALSE(*launcherSeen) << "the kept terminal's launcher came back beside its group";
+}
+
 // The drag source's own window is an item too: places are read once it stands on the bar, for
 // its coming moves the other items along a centred bar.
 Step waitForDragSourceItem() {
@@ -560,6 +697,109 @@ TEST(ProgramDragX11, AFileDroppedOnAGapBecomesADocumentItemThereThatStaysAfterAR
                   lastShown),
               "")
         << "the bar showed: " << lastShown;
+}
+
+// Where each drawn item begins along the bar, in the X server's pixels, by token.
+std::map<std::string, int> drawnStarts(BarController& bar) {
+    std::map<std::string, int> starts;
+    const RenderCoordinator& state = drawnBy(bar);
+    for (std::size_t i = 0; i < state.itemViews().size(); ++i) {
+        const auto& view = state.itemViews()[i];
+        const auto start =
+            view->convertToScreen(platform::Point{view->bounds().minX(), view->bounds().midY()});
+        if (start) {
+            starts[state.itemViewSourceItems()[i].identity.token] =
+                static_cast<int>(std::lround(start->x));
+        }
+    }
+    return starts;
+}
+
+TEST(ProgramDragX11, WhileFilesAreDraggedOverAGapTheBarOpensItsGapAfterItsWindowsItems) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const DragScratchStore store;
+    const auto file = scratchFile("Gap notes.txt", "notes\n");
+    ChildProcess terminal({"xterm", "-title", "Left of the gap"});
+    ChildProcess probe(
+        {VORLANE_X11_TEST_CLIENT, "--title", "Right of the gap", "--class", "probe,Probe"});
+    ASSERT_TRUE(probe.readLine(10s)) << "the test client showed no window";
+    DragSourceWindow source({"--title", "File source", "--file", file.string()});
+    const auto sourceMiddle = source.waitShown();
+    ASSERT_TRUE(sourceMiddle) << "the drag source showed no window";
+    std::string lastShown;
+
+    TwoItems items;
+    std::map<std::string, int> before;
+    std::map<std::string, int> during;
+    std::vector<Step> script{
+        waitForDragSourceItem(),
+        waitForTwoStillItems(items),
+        {"read where the items stand",
+         [&](BarController& bar) {
+             before = drawnStarts(bar);
+             return true;
+         },
+         [](BarController&) { return true; }},
+        pressAt([&] { return sourceMiddle->x; }, [&] { return sourceMiddle->y; },
+                "press on the drag source"),
+    };
+    appendMoves(
+        script, [&] { return *sourceMiddle; },
+        [&] {
+            return Spot{(items.left->x + items.right->x) / 2, items.left->y};
+        },
+        24);
+    // The gap of an outside drop opens after the last of the windows' items (the bar's main
+    // run): the items after them move on, and the bar's panel still holds all of them.
+    std::optional<platform::Rect> trashDuring;
+    std::optional<platform::Rect> panelDuring;
+    script.push_back({"a gap opens while the file hovers", [](BarController&) { return true; },
+                      [&](BarController& bar) {
+                          during = drawnStarts(bar);
+                          const auto gapAfterWindows = [&](std::map<std::string, int>& starts) {
+                              return starts["space:2"] - starts[items.right->token];
+                          };
+                          if (test_support::itemViewsMove(drawnBy(bar)) ||
+                              !during.contains("space:2") ||
+                              gapAfterWindows(during) <= gapAfterWindows(before) + 20) {
+                              return false;
+                          }
+                          const RenderCoordinator& state = drawnBy(bar);
+                          for (std::size_t i = 0; i < state.itemViews().size(); ++i) {
+                              if (state.itemViewSourceItems()[i].identity.token == "type:trash") {
+                                  const auto& view = state.itemViews()[i];
+                                  trashDuring = view->convertToScreen(view->bounds());
+                              }
+                          }
+                          panelDuring = dragSubstrateOf(bar).panel().frame();
+                          (void)test_support::panelScreenshot(dragSubstrateOf(bar), artifactFolder,
+                                                              "file-drag-gap.png");
+                          return true;
+                      }});
+    script.push_back({"release in the gap",
+                      [&](BarController&) {
+                          pointer({"mouseup", "1"});
+                          return true;
+                      },
+                      [&](BarController& bar) {
+                          // The file lands where it was dropped, not where the gap showed.
+                          const auto order = drawnOrder(bar);
+                          const auto left = placeOf(order, items.left->token);
+                          const auto dropped = placeOf(order, "document:" + file.string());
+                          const auto right = placeOf(order, items.right->token);
+                          return left && dropped && right && *left < *dropped && *dropped < *right;
+                      }});
+    ASSERT_EQ(runDragScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
+    // Nothing moved from under the pointer: the windows' items stand where they stood.
+    EXPECT_EQ(during[items.left->token], before[items.left->token]);
+    EXPECT_EQ(during[items.right->token], before[items.right->token]);
+    // The windows' items keep their spacing: no gap opens between them, under the pointer.
+    EXPECT_EQ(during[items.right->token] - during[items.left->token],
+              before[items.right->token] - before[items.left->token]);
+    ASSERT_TRUE(trashDuring && panelDuring);
+    EXPECT_LE(trashDuring->maxX(), panelDuring->maxX() + 0.5)
+        << "the trash stood past the bar's end, from " << trashDuring->minX() << " to "
+        << trashDuring->maxX() << " on a panel ending at " << panelDuring->maxX();
 }
 
 TEST(ProgramDragX11, AFileDroppedOnAnApplicationsLauncherStartsItWithTheFile) {

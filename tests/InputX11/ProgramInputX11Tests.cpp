@@ -5,12 +5,13 @@
 // menu as a real Qt menu, whose rows hide the terminal, show it again, keep it on the bar and quit
 // it; its launcher's item then starts it again; a program that refuses to close survives Quit and
 // ends on Force Quit only once the confirmation is answered; a wheel step over the empty bar
-// moves to another desktop. A program of its own, since the entry makes its own application
-// object.
+// moves to another desktop. The bar's own windows (Customize Item, the settings window, the Force
+// Quit question) never stand on it as items. A program of its own, since the entry makes its own
+// application object.
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Sources/Applications/KeptApplications.h"
-#include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
+#include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/LiveBar.h"
 #include "Vorlane/Shell/ProgramEntry.h"
@@ -33,6 +34,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,12 +47,14 @@ namespace {
 using namespace std::chrono_literals;
 using test_support::activeWindow;
 using test_support::ChildProcess;
+using test_support::emptyBarSpot;
 using test_support::firstLine;
 using test_support::itemOnScreen;
 using test_support::windowItemOf;
 using test_support::xdotool;
 
 const std::string testClient = VORLANE_X11_TEST_CLIENT;
+const std::string artifactFolder = VORLANE_TEST_ARTIFACTS;
 
 [[maybe_unused]] const auto* const scratch = ::testing::AddGlobalTestEnvironment(
     new test_support::ScratchApplications("vorlane-program-input-x11-tests", testClient));
@@ -84,29 +88,6 @@ const RenderCoordinator& renderOf(BarController& bar) {
                 .coordinator();
 }
 
-// A spot on the bar left of its first item, on the screen in the X server's pixels; none while
-// the bar leaves no room there.
-std::optional<std::pair<int, int>> emptyBarSpot(BarController& bar) {
-    const auto* panel =
-        dynamic_cast<LivePanelSubstrate*>(BarControllerTestAccess::substrate(bar).get());
-    if (!panel) {
-        return std::nullopt;
-    }
-    const auto frame = panel->substrate()->currentFrame();
-    double firstItem = frame.maxX();
-    for (const auto& view : renderOf(bar).itemViews()) {
-        if (const auto origin = view->convertToScreen(view->bounds().origin)) {
-            firstItem = std::min(firstItem, origin->x);
-        }
-    }
-    if (firstItem - frame.minX() < 8) {
-        return std::nullopt;
-    }
-    const double height = BarControllerTestAccess::shape(bar).screen.frame.height();
-    return std::pair{static_cast<int>(std::lround((frame.minX() + firstItem) / 2)),
-                     static_cast<int>(std::lround(height - frame.midY()))};
-}
-
 std::optional<std::string> currentDesktop() {
     return firstLine({"xprop", "-root", "_NET_CURRENT_DESKTOP"});
 }
@@ -130,37 +111,6 @@ std::vector<std::string> rowsOf(QMenu& menu) {
     return rows;
 }
 
-// Presses the open menu's enabled row of that title with the pointer; false without one.
-bool pressMenuRow(const std::string& title) {
-    auto* menu = openMenu();
-    if (!menu) {
-        return false;
-    }
-    for (auto* action : menu->actions()) {
-        if (action->text().toStdString() == title && action->isEnabled()) {
-            const auto middle = menu->mapToGlobal(menu->actionGeometry(action).center());
-            pointerClick(middle.x(), middle.y(), 1);
-            return true;
-        }
-    }
-    return false;
-}
-
-// The Customize Item window on screen, and its name field.
-QWidget* customizeWindow() {
-    for (auto* widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible() && widget->windowTitle() == "Customize Item") {
-            return widget;
-        }
-    }
-    return nullptr;
-}
-
-QLineEdit* customizeNameField() {
-    auto* window = customizeWindow();
-    return window ? window->findChildren<QLineEdit*>().value(0) : nullptr;
-}
-
 QWidget* openAlert() {
     auto* modal = QApplication::activeModalWidget();
     return modal && modal->objectName() == "alert" ? modal : nullptr;
@@ -180,6 +130,12 @@ bool pressAlertButton(const std::string& title) {
         }
     }
     return false;
+}
+
+// Shown by the window manager, as a window of the desktop is.
+bool managedOnScreen(const QWidget* window) {
+    return window != nullptr && window->isVisible() &&
+           windowState(std::to_string(window->winId())) == "Normal";
 }
 
 // One step of the script: `act` is tried on each turn until it could act, then `done` is read on
@@ -237,8 +193,8 @@ TEST(ProgramInputX11, TheBarsItemsAndMenusActOnRealProgramsThroughThePointer) {
                  }
                  return menu != nullptr;
              }},
-            {"press " + row + " on the menu of " + what, [=] { return pressMenuRow(row); },
-             std::move(done)},
+            {"press " + row + " on the menu of " + what,
+             [=] { return test_support::pressShownMenuRow(row); }, std::move(done)},
         };
     };
 
@@ -295,12 +251,12 @@ TEST(ProgramInputX11, TheBarsItemsAndMenusActOnRealProgramsThroughThePointer) {
         return std::nullopt;
     };
     add(menuSteps("the terminal", windowItemOf(terminalApp), "Customize Item\u2026", [&] {
-        return !openMenu() && customizeWindow() != nullptr &&
+        return !openMenu() && test_support::shownCustomizeItemWindow() != nullptr &&
                firstLine({"xdotool", "search", "--onlyvisible", "--name", "^Customize Item$"});
     }));
     add({{"type a name for the terminal and press return",
           [&] {
-              auto* field = customizeNameField();
+              auto* field = test_support::shownCustomizeItemNameField();
               if (!field) {
                   return false;
               }
@@ -313,7 +269,8 @@ TEST(ProgramInputX11, TheBarsItemsAndMenusActOnRealProgramsThroughThePointer) {
           [&] { return terminalLabel() == "Shell"; }},
          {"type more and close the window before the name is finished",
           [&] {
-              if (!customizeNameField() || !customizeNameField()->hasFocus()) {
+              if (!test_support::shownCustomizeItemNameField() ||
+                  !test_support::shownCustomizeItemNameField()->hasFocus()) {
                   return false;
               }
               xdotool({"type", "--delay", "30", "XYZ"});
@@ -321,7 +278,7 @@ TEST(ProgramInputX11, TheBarsItemsAndMenusActOnRealProgramsThroughThePointer) {
                      "closed";
           },
           [&] {
-              if (customizeWindow()) {
+              if (test_support::shownCustomizeItemWindow()) {
                   return false;
               }
               terminalLabelAtEnd = terminalLabel();
@@ -456,6 +413,82 @@ TEST(ProgramInputX11, TheBarsItemsAndMenusActOnRealProgramsThroughThePointer) {
     EXPECT_EQ(terminalLabelAtEnd, "Shell") << "closing the window applied its unfinished name";
     EXPECT_TRUE(probeRanWhileAsked) << "the probe ended before its force quit was confirmed";
     EXPECT_EQ(probeExit, 128 + SIGKILL) << "Force Quit did not kill the probe";
+}
+
+// The bar's own windows are none of the desktop's: with its Customize Item window, its settings
+// window and its Force Quit question on screen, the items are still the two programs'. A
+// terminal started once they show is the witness that the bar has read the desktop since. A
+// store of its own, so that no application an earlier test kept stands on the bar.
+TEST(ProgramInputX11, TheBarsOwnWindowsAreNoItemsOfIt) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const test_support::ScratchStore store("own-windows");
+    ChildProcess probe({testClient, "--title", "Probe one", "--class", "probe,Probe"});
+    const auto line = probe.readLine(10s);
+    ASSERT_TRUE(line && line->rfind("window ", 0) == 0) << "the test client showed no window";
+    const auto& terminalApp = test_support::terminalEntry;
+    const auto& probeApp = test_support::probeEntry;
+    std::optional<ChildProcess> terminal;
+    std::optional<std::vector<std::string>> shownBesideThem;
+    const auto settingsWindow = [&]() -> const QWidget* {
+        auto* delegate = test_support::scriptedDelegate();
+        return delegate && delegate->settingsWindow() ? &delegate->settingsWindow()->window()
+                                                      : nullptr;
+    };
+
+    std::vector<test_support::Step> script{
+        {"wait for the probe on the bar", [](BarController&) { return true; },
+         [&](BarController& bar) {
+             return test_support::applicationsOn(renderOf(bar)) ==
+                    std::vector<std::string>{probeApp};
+         }}};
+    const auto add = [&script](std::vector<test_support::Step> steps) {
+        script.insert(script.end(), steps.begin(), steps.end());
+    };
+    add(test_support::itemMenuRowSteps(
+        "the probe", windowItemOf(probeApp), "Customize Item\u2026",
+        [](BarController&) { return managedOnScreen(test_support::shownCustomizeItemWindow()); }));
+    add({{"choose Settings in the status menu",
+          [&](BarController&) {
+              auto* delegate = test_support::scriptedDelegate();
+              return delegate && test_support::chooseInStatusMenu(*delegate, "Settings\u2026");
+          },
+          [&](BarController&) { return managedOnScreen(settingsWindow()); }}});
+    add(test_support::itemMenuRowSteps(
+        "the probe", windowItemOf(probeApp), "Force Quit",
+        [](BarController&) { return managedOnScreen(openAlert()); }));
+    add({{"start a terminal while they show",
+          [&](BarController&) {
+              terminal.emplace(std::vector<std::string>{"xterm", "-title", "Witness terminal"});
+              return true;
+          },
+          [&](BarController& bar) {
+              const auto shown = test_support::applicationsOn(renderOf(bar));
+              if (std::find(shown.begin(), shown.end(), terminalApp) == shown.end()) {
+                  return false;
+              }
+              shownBesideThem = shown;
+              // What the screen shows then: the bar beside its own windows.
+              std::filesystem::create_directories(artifactFolder);
+              (void)test_support::runToEnd({"import", "-window", "root",
+                                            artifactFolder + "/own-windows-beside-the-bar.png"});
+              return true;
+          }},
+         {"answer the question with Cancel",
+          [](BarController&) { return pressAlertButton("Cancel"); },
+          [](BarController&) { return openAlert() == nullptr; }}});
+
+    std::string lastShown;
+    const auto stoppedAt = test_support::runScript(std::move(script), lastShown, 100ms, [] {
+        // An open question would hold the loop the quit must end.
+        if (auto* alert = openAlert()) {
+            alert->close();
+        }
+    });
+    terminal.reset();
+
+    EXPECT_EQ(stoppedAt, "") << "the bar showed: " << lastShown;
+    EXPECT_EQ(shownBesideThem, (std::vector<std::string>{probeApp, terminalApp}));
+    EXPECT_FALSE(probe.waitForExit(0ms).has_value()) << "Cancel ended the probe";
 }
 
 } // namespace

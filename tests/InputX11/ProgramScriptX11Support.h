@@ -7,7 +7,9 @@
 #include "Hosting/History/HistoryStore.h"
 #include "Hosting/Stores/BarStateStore.h"
 #include "Hosting/Stores/ConfigStore.h"
+#include "Platform/UI/Menus.h"
 #include "Sources/Applications/KeptApplications.h"
+#include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/LiveBar.h"
@@ -16,9 +18,12 @@
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 #include <chrono>
@@ -71,6 +76,50 @@ inline void xdotool(std::vector<std::string> arguments) {
 // The window _NET_ACTIVE_WINDOW names, as xdotool prints it (decimal).
 inline std::optional<std::string> activeWindow() {
     return firstLine({"xdotool", "getactivewindow"});
+}
+
+// Presses the shown menu's enabled row of that title with the pointer; false without one.
+inline bool pressShownMenuRow(const std::string& title) {
+    auto* menu = shownMenu();
+    if (!menu) {
+        return false;
+    }
+    for (auto* action : menu->actions()) {
+        if (action->text().toStdString() == title && action->isEnabled()) {
+            const auto middle = menu->mapToGlobal(menu->actionGeometry(action).center());
+            xdotool({"mousemove", std::to_string(middle.x()), std::to_string(middle.y()), "click",
+                     "1"});
+            return true;
+        }
+    }
+    return false;
+}
+
+// The Customize Item window on screen, and its name field; none while it is not shown.
+inline QWidget* shownCustomizeItemWindow() {
+    for (auto* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->windowTitle() == "Customize Item") {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+inline QLineEdit* shownCustomizeItemNameField() {
+    auto* window = shownCustomizeItemWindow();
+    return window ? window->findChildren<QLineEdit*>().value(0) : nullptr;
+}
+
+// Chooses the row of that title in the status menu; false while the menu has no such row.
+inline bool chooseInStatusMenu(shell::AppDelegate& delegate, const std::string& title) {
+    platform::Menu menu;
+    delegate.rebuildStatusMenu(menu);
+    const auto* row = menu.item(title);
+    if (row == nullptr || !row->action) {
+        return false;
+    }
+    row->action();
+    return true;
 }
 
 // The X window a "window:" identity names (its last part); none for another identity.
@@ -127,6 +176,63 @@ itemOnScreen(BarController& bar, const std::function<bool(const SourceItem&)>& a
     return std::nullopt;
 }
 
+// The middle of the drawn item with the identity, on the screen in the X server's pixels; none
+// while the bar does not show it.
+inline std::optional<std::pair<int, int>> itemSpotOf(BarController& bar, const std::string& token) {
+    const auto& views = drawnBy(bar).itemViews();
+    for (const auto& view : views) {
+        if (view->identity().token != token) {
+            continue;
+        }
+        const auto bounds = view->bounds();
+        const auto middle = view->convertToScreen(platform::Point{bounds.midX(), bounds.midY()});
+        if (!middle) {
+            return std::nullopt;
+        }
+        const double height = BarControllerTestAccess::shape(bar).screen.frame.height();
+        return std::pair{static_cast<int>(std::lround(middle->x)),
+                         static_cast<int>(std::lround(height - middle->y))};
+    }
+    return std::nullopt;
+}
+
+// A spot on the bar left of its first item, on the screen in the X server's pixels; none while
+// the bar leaves no room there.
+inline std::optional<std::pair<int, int>> emptyBarSpot(BarController& bar) {
+    const auto* panel =
+        dynamic_cast<LivePanelSubstrate*>(BarControllerTestAccess::substrate(bar).get());
+    if (!panel) {
+        return std::nullopt;
+    }
+    const auto frame = panel->substrate()->currentFrame();
+    double firstItem = frame.maxX();
+    for (const auto& view : drawnBy(bar).itemViews()) {
+        if (const auto origin = view->convertToScreen(view->bounds().origin)) {
+            firstItem = std::min(firstItem, origin->x);
+        }
+    }
+    if (firstItem - frame.minX() < 8) {
+        return std::nullopt;
+    }
+    const double height = BarControllerTestAccess::shape(bar).screen.frame.height();
+    return std::pair{static_cast<int>(std::lround((frame.minX() + firstItem) / 2)),
+                     static_cast<int>(std::lround(height - frame.midY()))};
+}
+
+// The desktop shown, counted from 0 as _NET_CURRENT_DESKTOP says; none without it.
+inline std::optional<int> currentDesktopNumber() {
+    const auto line = firstLine({"xprop", "-root", "_NET_CURRENT_DESKTOP"});
+    const auto equals = line ? line->rfind("= ") : std::string::npos;
+    if (equals == std::string::npos) {
+        return std::nullopt;
+    }
+    try {
+        return std::stoi(line->substr(equals + 2));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 // The bar's stored files in a scratch folder of their own (named `name`, under the scratch data
 // home) for the length of a test, with windows as items of their own (grouping by application
 // off for these launches) unless `grouped`.
@@ -173,6 +279,13 @@ struct Step {
     std::function<bool(BarController&)> done;
 };
 
+// The delegate of the program a script runs, for the steps that reach beyond the bar (its
+// settings window); none while no script runs.
+inline shell::AppDelegate*& scriptedDelegate() {
+    static shell::AppDelegate* delegate = nullptr;
+    return delegate;
+}
+
 // Runs the bar program through the script, one turn every `turn` (a timer that also turns inside
 // an open menu's or a drag's own loop), and quits it; the name of the step that ran out of time,
 // or empty when every step was done. `onTimeOut` runs before the program quits on a step out of
@@ -193,6 +306,7 @@ inline std::string runScript(std::vector<Step> script, std::string& lastShown,
             delegate.requestQuit();
             return;
         }
+        scriptedDelegate() = &delegate;
         auto deadline = std::chrono::steady_clock::now() + 30s;
         watch = std::make_unique<QTimer>();
         QObject::connect(watch.get(), &QTimer::timeout, [&, deadline]() mutable {
@@ -235,10 +349,31 @@ inline std::string runScript(std::vector<Step> script, std::string& lastShown,
         watch->start(static_cast<int>(turn.count()));
     });
     watch.reset();
+    scriptedDelegate() = nullptr;
     if (status != 0 && stoppedAt.empty()) {
         stoppedAt = "the program ended with status " + std::to_string(status);
     }
     return stoppedAt;
+}
+
+// Steps that open the item's menu with a right click where the item stands, then press the row
+// of that title; `done` tells when the row took effect.
+inline std::vector<Step> itemMenuRowSteps(const std::string& what,
+                                          const std::function<bool(const SourceItem&)>& item,
+                                          const std::string& row,
+                                          std::function<bool(BarController&)> done) {
+    return {{"open the menu of " + what + " for " + row,
+             [item](BarController& bar) {
+                 const auto at = itemOnScreen(bar, item);
+                 if (at) {
+                     xdotool({"mousemove", std::to_string(at->first), std::to_string(at->second),
+                              "click", "3"});
+                 }
+                 return at.has_value();
+             },
+             [](BarController&) { return shownMenu() != nullptr; }},
+            {"press " + row + " on the menu of " + what,
+             [row](BarController&) { return pressShownMenuRow(row); }, std::move(done)}};
 }
 
 // Runs xdotool with the arguments (the server's pointer, as a user moves it) and waits for it.

@@ -69,6 +69,18 @@ std::optional<Spot> terminalItem(BarController& bar) {
     return std::nullopt;
 }
 
+// The bar may still grow after an item first stands still (a desktop's item comes a moment
+// later) and slide the item from under a resting pointer, as a user would see it go: the pointer
+// follows it to where it stands now. Whether the pointer already rests on the item.
+bool restsOn(std::optional<Spot>& rested, const std::optional<Spot>& now) {
+    if (!now || (rested && rested->x == now->x && rested->y == now->y)) {
+        return rested.has_value();
+    }
+    rested = now;
+    pointer({"mousemove", std::to_string(now->x), std::to_string(now->y)});
+    return false;
+}
+
 // The open tower's panel when it shows one cell, and the middle of that cell.
 struct OpenTower {
     platform::Rect panel;
@@ -132,6 +144,9 @@ std::vector<Step> towerDragScript(Release release, std::string inFlightShot,
              return true;
          },
          [state](BarController& bar) {
+             if (!restsOn(state->item, terminalItem(bar))) {
+                 return false;
+             }
              state->tower = openTower(bar);
              return state->tower.has_value();
          }},
@@ -240,6 +255,166 @@ TEST(ProgramTowerDragX11, AWindowCellReleasedBackOverTheTowerLeavesTheTowerOpen)
                             lastShown),
               "")
         << "the bar showed: " << lastShown;
+}
+
+// The middle of the probe application's item on a bar that groups by application, once it
+// stands still; none until then.
+std::optional<Spot> groupedProbeItem(BarController& bar) {
+    const RenderCoordinator& state = drawnBy(bar);
+    if (test_support::itemViewsMove(state)) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < state.itemViews().size(); ++i) {
+        if (test_support::applicationOf(state.itemViewSourceItems()[i]) !=
+            test_support::probeEntry) {
+            continue;
+        }
+        const auto& view = state.itemViews()[i];
+        const auto middle =
+            view->convertToScreen(platform::Point{view->bounds().midX(), view->bounds().midY()});
+        return middle ? std::optional(serverSpot(bar, *middle)) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The middle of the first window picture of the open tower when it shows two; none otherwise.
+std::optional<Spot> firstOfTwoCells(BarController& bar) {
+    const auto* program = programTower(bar);
+    if (!program || !program->coordinator()->openGroupIdentity() ||
+        !program->tower()->panel().isVisible()) {
+        return std::nullopt;
+    }
+    const auto& cells = program->tower()->childViews();
+    if (cells.size() != 2 || !cells.front()) {
+        return std::nullopt;
+    }
+    const auto& cell = cells.front();
+    const auto middle =
+        cell->convertToScreen(platform::Point{cell->bounds().midX(), cell->bounds().midY()});
+    return middle ? std::optional(serverSpot(bar, *middle)) : std::nullopt;
+}
+
+TEST(ProgramTowerDragX11,
+     APictureDraggedUpOutOfAnApplicationsTowerFliesAndClosesTheTowerOnTheDesktop) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const test_support::ScratchStore store("tower-drag-grouped-store", true);
+    ASSERT_TRUE(test_support::showFirstDesktop()) << "the first desktop was not shown";
+    ChildProcess probe({VORLANE_X11_TEST_CLIENT, "--title", "Towered probe", "--class",
+                        "probe,Probe", "--count", "2"});
+    ASSERT_TRUE(probe.readLine(10s)) << "the test client showed no window";
+    std::string lastShown;
+    std::optional<Spot> item;
+    std::optional<Spot> cell;
+    std::vector<Step> script{
+        // The bar's window grows to its items as it starts: the item stands where it is drawn
+        // once it was there a turn before too.
+        {"wait for the probe's item to stand still", [](BarController&) { return true; },
+         [&](BarController& bar) {
+             const auto before = item;
+             item = groupedProbeItem(bar);
+             return item && before && item->x == before->x && item->y == before->y;
+         }},
+        {"rest on the probe's item until its tower shows both windows",
+         [&](BarController&) {
+             pointer({"mousemove", std::to_string(item->x), std::to_string(item->y)});
+             return true;
+         },
+         [&](BarController& bar) {
+             if (!restsOn(item, groupedProbeItem(bar))) {
+                 return false;
+             }
+             cell = firstOfTwoCells(bar);
+             return cell.has_value();
+         }},
+    };
+    appendMoves(
+        script, [&] { return *item; }, [&] { return *cell; });
+    script.push_back({"press on the first picture",
+                      [&](BarController& bar) {
+                          cell = firstOfTwoCells(bar);
+                          if (!cell) {
+                              return false;
+                          }
+                          pointer({"mousedown", "1"});
+                          return true;
+                      },
+                      [](BarController&) { return true; }});
+    // Straight up, 300 pixels in steps, as a user lifts a picture off the tower.
+    appendMoves(
+        script, [&] { return *cell; },
+        [&] {
+            return Spot{cell->x, cell->y - 300};
+        },
+        10);
+    script.push_back(
+        {"the picture flies and the tower holds open", [](BarController&) { return true; },
+         [](BarController& bar) {
+             const auto* program = programTower(bar);
+             if (!platform::DragController::shared().isDragging() ||
+                 !program->isDismissalSuspended() || !firstOfTwoCells(bar)) {
+                 return false;
+             }
+             (void)test_support::panelScreenshot(program->tower()->panel(), artifactFolder,
+                                                 "tower-drag-grouped-in-flight.png");
+             return true;
+         }});
+    script.push_back({"release on the desktop",
+                      [](BarController&) {
+                          pointer({"mouseup", "1"});
+                          return true;
+                      },
+                      [](BarController& bar) {
+                          const auto* program = programTower(bar);
+                          return !platform::DragController::shared().isDragging() &&
+                                 !program->isDismissalSuspended() &&
+                                 !program->coordinator()->openGroupIdentity();
+                      }});
+    ASSERT_EQ(runDragScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
+}
+
+// A right click on the item whose tower is open opens the item's menu and changes nothing of
+// the tower: it stays open beneath the menu until the pointer leaves both.
+TEST(ProgramTowerMenuX11, ARightClickWhileTheTowerIsOpenShowsTheMenuOverTheOpenTower) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const test_support::ScratchStore store("tower-menu-store", true);
+    ASSERT_TRUE(test_support::showFirstDesktop()) << "the first desktop was not shown";
+    ChildProcess probe({VORLANE_X11_TEST_CLIENT, "--title", "Menu probe", "--class", "probe,Probe",
+                        "--count", "2"});
+    ASSERT_TRUE(probe.readLine(10s)) << "the test client showed no window";
+    std::string lastShown;
+    std::optional<Spot> item;
+    bool towerOpenUnderMenu = false;
+    std::vector<Step> script{
+        {"wait for the probe's item to stand still", [](BarController&) { return true; },
+         [&](BarController& bar) {
+             const auto before = item;
+             item = groupedProbeItem(bar);
+             return item && before && item->x == before->x && item->y == before->y;
+         }},
+        {"rest on the probe's item until its tower shows both windows",
+         [&](BarController&) {
+             pointer({"mousemove", std::to_string(item->x), std::to_string(item->y)});
+             return true;
+         },
+         [&](BarController& bar) {
+             return restsOn(item, groupedProbeItem(bar)) && firstOfTwoCells(bar).has_value();
+         }},
+        {"right-click the item",
+         [](BarController&) {
+             pointer({"click", "3"});
+             return true;
+         },
+         [&](BarController& bar) {
+             if (!test_support::shownMenu()) {
+                 return false;
+             }
+             towerOpenUnderMenu = firstOfTwoCells(bar).has_value();
+             test_support::shownMenu()->close();
+             return true;
+         }},
+    };
+    ASSERT_EQ(runDragScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
+    EXPECT_TRUE(towerOpenUnderMenu);
 }
 
 } // namespace

@@ -20,7 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::waitUntil;
 
-const std::string base = "vorlane-asset://fixture/";
+const std::string fixtureBase = "vorlane-asset://fixture/";
 
 class ProbeWebBridgeTest : public ::testing::Test {
 protected:
@@ -31,7 +31,7 @@ protected:
         return ProbeWebBridge::make(
             [this](const WebSchemeRequest& request) -> std::optional<WebSchemeResponse> {
                 asked.push_back(request.url);
-                if (request.url != base + "served") {
+                if (request.url != fixtureBase + "served") {
                     return std::nullopt;
                 }
                 WebSchemeResponse response;
@@ -49,7 +49,7 @@ protected:
 
     std::shared_ptr<ProbeWebBridge> loaded(const std::string& html, ProbeWebTimings timings = {}) {
         auto bridge = make(timings);
-        auto handle = spawn(executor, [bridge, html] { return bridge->load(html, base); });
+        auto handle = spawn(executor, [bridge, html] { return bridge->load(html, fixtureBase); });
         EXPECT_TRUE(finished(handle)) << "the page did not load";
         return bridge;
     }
@@ -74,8 +74,8 @@ protected:
 
 TEST_F(ProbeWebBridgeTest, ServesThePageAsTheRootDocumentOfItsBaseURLThroughItsOwnScheme) {
     const auto bridge = loaded("<html><body>fixture</body></html>");
-    EXPECT_EQ(bridge->url(), base);
-    EXPECT_EQ(evaluated(bridge, "location.href"), "\"" + base + "\"");
+    EXPECT_EQ(bridge->url(), fixtureBase);
+    EXPECT_EQ(evaluated(bridge, "location.href"), "\"" + fixtureBase + "\"");
     EXPECT_EQ(evaluated(bridge, "document.body.textContent"), "\"fixture\"");
     // The root document never reached the owner's answer; a request of the page does.
     EXPECT_TRUE(asked.empty());
@@ -85,7 +85,7 @@ TEST_F(ProbeWebBridgeTest, ServesThePageAsTheRootDocumentOfItsBaseURLThroughItsO
                      "q.onerror=function(){done(null);};q.send();});}",
                      "[]"),
               "\"served text\"");
-    EXPECT_EQ(asked, std::vector<std::string>{base + "served"});
+    EXPECT_EQ(asked, std::vector<std::string>{fixtureBase + "served"});
 }
 
 TEST_F(ProbeWebBridgeTest, LoadsNothingForABaseURLOutsideTheScheme) {
@@ -94,7 +94,8 @@ TEST_F(ProbeWebBridgeTest, LoadsNothingForABaseURLOutsideTheScheme) {
         SCOPED_TRACE(url);
         const auto bridge = make();
         auto handle = spawn(executor, [bridge, url] {
-            return bridge->load("<html><body><img src='" + base + "asked'></body></html>", url);
+            return bridge->load("<html><body><img src='" + fixtureBase + "asked'></body></html>",
+                                url);
         });
         EXPECT_FALSE(finished(handle));
         EXPECT_EQ(evaluated(bridge, "document.getElementsByTagName('img').length"), "0");
@@ -107,8 +108,8 @@ TEST_F(ProbeWebBridgeTest, WhatComesPastItsTimeOutIsNoAnswer) {
     none.pageLoad = Duration::zero();
     none.evaluation = Duration::zero();
     const auto bridge = make(none);
-    auto load =
-        spawn(executor, [bridge] { return bridge->load("<html><body></body></html>", base); });
+    auto load = spawn(executor,
+                      [bridge] { return bridge->load("<html><body></body></html>", fixtureBase); });
     EXPECT_FALSE(finished(load));
     EXPECT_EQ(evaluated(bridge, "1 + 1"), std::nullopt);
     EXPECT_EQ(called(bridge, "function(){ return 1; }", "[]"), std::nullopt);
@@ -183,7 +184,7 @@ TEST_F(ProbeWebBridgeTest, ABridgeOverAViewLeavesItsPageAndSizeAsTheyAre) {
     };
     const auto view = WebCanvasView::make(std::move(configuration));
     view->setCanvasSize({100, 20}, 1.0);
-    view->loadHtml("<html><body>owned elsewhere</body></html>", base);
+    view->loadHtml("<html><body>owned elsewhere</body></html>", fixtureBase);
     ASSERT_TRUE(waitUntil([&] { return view->loadsFinished() > 0; }, 20s));
     const auto bridge = ProbeWebBridge::over(view, executor);
     ASSERT_NE(bridge, nullptr);

@@ -9,8 +9,8 @@ vorlane_test_program(VorlaneProbesTests VorlaneProbes 2 ${probe_unit_sources}
   ${CMAKE_CURRENT_SOURCE_DIR}/Sources/SourcesTestSupport.cpp)
 # The probes' video is checked against the file the program embeds (that test alone sees it).
 vorlane_build_path(VORLANE_PROBE_VIDEO_FIXTURE_FILE
-  ${VORLANE_ROOT}/Vorlane/Probes/BarMedia/Fixtures/probe-video.webm
-  Vorlane/Probes/BarMedia/VideoFixtureTests.cpp)
+  ${VORLANE_ROOT}/Probes/BarMedia/Fixtures/probe-video.webm
+  Probes/BarMedia/VideoFixtureTests.cpp)
 
 # The programs must start and leave cleanly. The bar program keeps running until it is told to
 # quit, so it is started here as probe launches, which end by themselves with the probe's status:
@@ -30,7 +30,7 @@ set_tests_properties(Programs.VorlaneProbeLaunches
 add_executable(VorlaneProbeBarX11Tests
   ${CMAKE_CURRENT_SOURCE_DIR}/VorlaneX11/ProbeBarX11Tests.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/Vorlane/Controller/ControllerFakes.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/Vorlane/Probes/Kit/ProbeKitTestSupport.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/Probes/Kit/ProbeKitTestSupport.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/Sources/SourcesTestSupport.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/PlatformUI/Support/GuiEnvironment.cpp ${support_sources})
 target_link_libraries(VorlaneProbeBarX11Tests PRIVATE VorlaneProbes PlatformX11 Qt6::Gui
@@ -847,7 +847,7 @@ if(NOT VORLANE_SANITIZE)
   # STAGED_PROGRAM names once both windows are in place.
   add_test(NAME Probe.OffSpaceCaptureLive
     COMMAND ${VORLANE_ROOT}/scripts/run-probe
-      --program ${CMAKE_CURRENT_SOURCE_DIR}/Vorlane/Probes/Focus/with-windows-on-two-desktops
+      --program ${CMAKE_CURRENT_SOURCE_DIR}/Probes/Focus/with-windows-on-two-desktops
       --checker $<TARGET_FILE:VorlaneProbeCheck> --seed ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes
       --stage live --status 0 --final "=== PROBE DONE ===" --timeout 120
       --data-dirs ${VORLANE_FIXTURE_APPS_ROOT}/share

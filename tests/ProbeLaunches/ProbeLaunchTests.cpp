@@ -2,7 +2,7 @@
 // chain and the hooks beside the running bar) and checks each launch's last line and exit
 // status; and launches that must be refused before anything is written. Every launch runs on
 // the simulated desktop, headless, with its own scratch store root and user folders.
-#include "Vorlane/Probes/ProbeTable.h"
+#include "Probes/ProbeTable.h"
 
 #include "tests/Support/ScratchFolder.h"
 

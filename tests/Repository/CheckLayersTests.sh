@@ -11,7 +11,7 @@ check="$repo/scripts/check-layers"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-for layer in Platform Engine Sources Strategies Hosting Vorlane VorlaneRunner; do
+for layer in Platform Engine Sources Strategies Hosting Vorlane VorlaneRunner Probes; do
   cp -a "$repo/$layer" "$scratch/"
 done
 
@@ -112,6 +112,18 @@ refused "a pure layer including the web canvas" Engine/Model/PlantedCanvas.cpp \
 refused "the UI kit including the web canvas above it" Platform/UI/PlantedCanvas.cpp \
   "layer violation: Platform/UI/PlantedCanvas.cpp (Platform/UI) includes the web canvas" \
   "#include \"$(header Platform/Web)\""
+refused "a bar area including the self-checks" Vorlane/Shell/PlantedProbes.cpp \
+  "layer violation: Vorlane/Shell/PlantedProbes.cpp (Vorlane) includes Probes" \
+  "#include \"$(header Probes/Kit)\""
+refused "the runner including the self-checks" VorlaneRunner/PlantedProbes.cpp \
+  "layer violation: VorlaneRunner/PlantedProbes.cpp (VorlaneRunner) includes Probes" \
+  "#include \"$(header Probes)\""
+refused "the self-checks including the bar's entry" Probes/Kit/PlantedEntry.cpp \
+  "layer violation: Probes/Kit/PlantedEntry.cpp (Probes) includes Vorlane/PlantedEntry.h, the bar's entry" \
+  '#include "Vorlane/PlantedEntry.h"'
+refused "the self-checks including the runner" Probes/Kit/PlantedRunner.cpp \
+  "layer violation: Probes/Kit/PlantedRunner.cpp (Probes) includes VorlaneRunner" \
+  "#include \"$(header VorlaneRunner)\""
 refused "product code including the tests" Engine/Model/PlantedTests.cpp \
   "layer violation: Engine/Model/PlantedTests.cpp (Engine) includes tests/" \
   '#include "tests/Support/MainThreadViolations.h"'
@@ -143,6 +155,15 @@ refused "Hosting area above" Hosting/Stores/PlantedArea.h \
 refused "Vorlane area above" Vorlane/ItemViews/PlantedArea.h \
   "area violation: Vorlane/ItemViews/PlantedArea.h (Vorlane/ItemViews) includes Vorlane/Shell" \
   "#include \"$(header Vorlane/Shell)\""
+refused "probe area above" Probes/Kit/PlantedArea.h \
+  "area violation: Probes/Kit/PlantedArea.h (Probes/Kit) includes Probes/Menus" \
+  "#include \"$(header Probes/Menus)\""
+refused "probe area above another probe area" Probes/Stores/PlantedArea.cpp \
+  "area violation: Probes/Stores/PlantedArea.cpp (Probes/Stores) includes Probes/Versions" \
+  "#include \"$(header Probes/Versions)\""
+refused "a probe area including the probes' tables" Probes/Menus/PlantedTable.cpp \
+  "area violation: Probes/Menus/PlantedTable.cpp (Probes/Menus) includes Probes/ProbeTable.h, above every area of Probes" \
+  '#include "Probes/ProbeTable.h"'
 refused "relative include of an area above" Hosting/Stores/PlantedAreaRelative.h \
   "area violation: Hosting/Stores/PlantedAreaRelative.h (Hosting/Stores) includes Hosting/History" \
   "#include \"../History/$(basename "$(header Hosting/History)")\""
@@ -210,6 +231,12 @@ accepted "Hosting on the live X11 desktop" Hosting/Input/PlantedDesktop.cpp \
 accepted "standard, system and JSON headers anywhere" Engine/Model/PlantedStandard.h \
   "#include <vector>" "#include <sys/stat.h>" "#include <unistd.h>" "#include <nlohmann/json.hpp>"
 accepted "an area below" Hosting/History/PlantedBelow.h "#include \"$(header Hosting/Stores)\""
+accepted "a probe area below" Probes/Versions/PlantedBelow.cpp \
+  "#include \"$(header Probes/Stores)\"" "#include \"$(header Probes/Kit)\""
+accepted "the probes' tables on their areas" Probes/PlantedTable.cpp "#include \"$(header Probes/Versions)\""
+accepted "the bar's entry on the self-checks" Vorlane/PlantedEntry.cpp "#include \"$(header Probes)\""
+accepted "the self-checks on the bar's areas" Probes/Kit/PlantedBar.cpp \
+  "#include \"$(header Vorlane/Shell)\"" "#include \"$(header Vorlane/Controller)\""
 
 result=$("$check" "$scratch" 2>&1)
 status=$?

@@ -3,6 +3,7 @@
 
 #include "Platform/Logging/DebugLog.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -41,5 +42,12 @@ private:
     std::optional<std::string> saved_;
     platform::DebugLogSink previous_;
 };
+
+// Whether a line written holds the text.
+inline bool hasLine(const CapturedDebugLog& log, std::string_view text) {
+    return std::any_of(log.lines.begin(), log.lines.end(), [text](const std::string& line) {
+        return line.find(text) != std::string::npos;
+    });
+}
 
 } // namespace vorlane::test_support

@@ -4,6 +4,7 @@
 
 #include "Platform/Crypto/Base64.h"
 #include "Platform/Crypto/Sha256.h"
+#include "tests/Support/Bytes.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,13 +15,6 @@
 #include <vector>
 
 namespace vorlane::test_support {
-namespace {
-
-std::vector<uint8_t> bytesOf(std::string_view text) {
-    return std::vector<uint8_t>(text.begin(), text.end());
-}
-
-} // namespace
 
 ImageSigning::ImageSigning()
     : anchor_(platform::makeEd25519KeyPair()), signer_(platform::makeEd25519KeyPair()) {}

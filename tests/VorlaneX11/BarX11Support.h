@@ -72,6 +72,10 @@ public:
         write(applications / probeEntry,
               "[Desktop Entry]\nType=Application\nName=Probe\nIcon=org.example.Probe\nExec=" +
                   testClient_ + " --class probe,Probe\nStartupWMClass=Probe\n");
+        // A theme folder is a theme only with its index, as the system's hicolor has one.
+        write(root / "home" / "icons" / "hicolor" / "index.theme",
+              "[Icon Theme]\nName=Hicolor\nDirectories=48x48/apps\n\n[48x48/apps]\nSize=48\n"
+              "Context=Applications\nType=Threshold\n");
         paintIcon(icons / "org.example.Terminal.png", terminalColor);
         paintIcon(icons / "org.example.Probe.png", probeColor);
         for (int number = 1; number <= numberedApplicationCount; ++number) {

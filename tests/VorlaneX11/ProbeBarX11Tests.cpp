@@ -10,13 +10,13 @@
 #include "Platform/UI/Panel.h"
 #include "Platform/UI/Screens.h"
 #include "Platform/X11/DisplayPower.h"
+#include "Probes/Kit/ProbeBarController.h"
+#include "Probes/Kit/ProbeBarReadings.h"
+#include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
-#include "Vorlane/Probes/Kit/ProbeBarController.h"
-#include "Vorlane/Probes/Kit/ProbeBarReadings.h"
-#include "Vorlane/Probes/ProbeStoreRedirection.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
-#include "tests/Vorlane/Probes/Kit/ProbeKitTestSupport.h"
+#include "tests/Probes/Kit/ProbeKitTestSupport.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -70,9 +70,10 @@ protected:
     // Runs the program's event loop until `done` holds or the limit passes.
     bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10000ms) {
         const auto deadline = SteadyClock::now() + limit;
-        QTimer guard;
-        guard.setSingleShot(true);
-        guard.start(int(limit.count()));
+        // Wakes the wait now and then, so the limit holds when nothing else comes: a single
+        // timer for the whole limit may fire a little early, and the wait would then never end.
+        QTimer tick;
+        tick.start(50);
         while (!done()) {
             if (SteadyClock::now() >= deadline) {
                 return false;

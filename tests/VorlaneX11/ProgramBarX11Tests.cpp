@@ -43,6 +43,7 @@
 #include "tests/PlatformX11/DesktopWait.h"
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
+#include "tests/VorlaneX11/LauncherEntrySender.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -68,6 +69,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -90,6 +92,23 @@ const std::filesystem::path runnerProgram = VORLANE_RUNNER_PROGRAM;
 
 [[maybe_unused]] const auto* const scratch = ::testing::AddGlobalTestEnvironment(
     new test_support::ScratchApplications("vorlane-program-bar-x11-tests", testClient));
+
+// An application whose windows' class names neither its entry's id nor any part of it: only the
+// entry's StartupWMClass ties them together. Written once the scratch folders are set, before any
+// test runs.
+const std::string scribeEntry = "org.example.Scribe.desktop";
+class ScribeApplication : public ::testing::Environment {
+public:
+    void SetUp() override {
+        const char* dataHome = std::getenv("XDG_DATA_HOME");
+        ASSERT_NE(dataHome, nullptr);
+        std::ofstream(std::filesystem::path(dataHome) / "applications" / scribeEntry)
+            << "[Desktop Entry]\nType=Application\nName=Scribe\nExec=" << testClient
+            << " --class scribe-window,ScribeMain\nStartupWMClass=ScribeMain\n";
+    }
+};
+[[maybe_unused]] const auto* const scribe =
+    ::testing::AddGlobalTestEnvironment(new ScribeApplication);
 
 // What the running program showed once the bar had both applications with their icons.
 struct Seen {
@@ -174,7 +193,8 @@ struct ProgramRun {
 // controller and its delegate until `step` answers true or `limit` passes; then asks the program
 // to quit.
 ProgramRun runProgramUntil(std::chrono::seconds limit,
-                           const std::function<bool(BarController&, shell::AppDelegate&)>& step) {
+                           const std::function<bool(BarController&, shell::AppDelegate&)>& step,
+                           std::chrono::milliseconds every = 50ms) {
     ProgramRun run;
     std::unique_ptr<QTimer> watch;
     char name[] = "Vorlane";
@@ -203,7 +223,7 @@ ProgramRun runProgramUntil(std::chrono::seconds limit,
             }
             delegate.requestQuit();
         });
-        watch->start(50);
+        watch->start(every);
     });
     watch.reset();
     return run;
@@ -428,6 +448,170 @@ TEST(ProgramBarX11, AFileMovedToTheTrashChangesTheTrashPictureWithNoOtherEvent) 
     ASSERT_EQ(trashStatus, 0) << "gio could not move the file to the trash";
     EXPECT_FALSE(std::filesystem::exists(doomed));
     EXPECT_TRUE(run.reached) << "the trash item still shows the empty trash: " << lastShown;
+}
+
+// The text of the notification badge the application's item draws now; absent while it draws
+// none.
+std::optional<std::string> drawnNotificationCount(const RenderCoordinator& coordinator,
+                                                  const std::string& application) {
+    const RenderCoordinator& state = coordinator;
+    for (std::size_t i = 0; i < state.itemViews().size(); ++i) {
+        if (test_support::applicationOf(state.itemViewSourceItems()[i]) != application) {
+            continue;
+        }
+        for (const auto& placed : state.itemViews()[i]->placedBadges()) {
+            const auto label = std::dynamic_pointer_cast<platform::Label>(placed.glyph);
+            if (placed.badge.kind() == "notifications" && placed.view && !placed.view->isHidden() &&
+                label && !label->isHidden()) {
+                return label->text().text;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// A client on the session bus sends launcher-entry counts for two running applications, one
+// whose windows match their entry only by its StartupWMClass, and stays on the bus: each change
+// (a count, its visibility, the sender leaving) is drawn with no other event on the desktop. The
+// time from each of ten sent counts to its drawn badge is printed, not judged.
+TEST(ProgramBarX11, LauncherEntryCountsAreDrawnAsTheySignalAndGoWithTheirSender) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    ASSERT_NE(std::getenv("DBUS_SESSION_BUS_ADDRESS"), nullptr) << "run through dbus-run-session";
+    const StoredConfiguration stored("launcher-entry-configuration");
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    ASSERT_TRUE(startProbeClient(clients)) << "the test client showed no window";
+    clients.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{
+        testClient, "--title", "Scribe one", "--class", "scribe-window,ScribeMain"}));
+    ASSERT_TRUE(clients.back()->readLine(10s)) << "the scribe client showed no window";
+    test_support::LauncherEntrySender sender;
+    ASSERT_TRUE(sender.connected()) << "no session bus";
+
+    using Clock = std::chrono::steady_clock;
+    const std::string probe = test_support::probeEntry;
+    enum class Phase { waitForItems, firstCounts, changedCount, hidden, timed, left, done };
+    Phase phase = Phase::waitForItems;
+    Clock::time_point sentAt;
+    int timedCount = 0;
+    std::optional<Clock::time_point> seenAt;
+    std::vector<double> signalToBadge;
+    std::string lastShown;
+    QImage counted;
+    const auto send = [&](const std::string& entry, std::int64_t count, bool visible) {
+        EXPECT_TRUE(sender.send(entry, count, visible));
+        sentAt = Clock::now();
+    };
+    // Each change is to show by itself, long before anything else would redraw the bar.
+    constexpr auto changeShowsWithin = 5s;
+    bool gaveUp = false;
+    const auto run = runProgramUntil(
+        60s,
+        [&](BarController& bar, shell::AppDelegate&) {
+            const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+            const auto probeCount = drawnNotificationCount(coordinator, probe);
+            const auto scribeCount = drawnNotificationCount(coordinator, scribeEntry);
+            lastShown = test_support::describe(coordinator) +
+                        " probe badge: " + probeCount.value_or("none") +
+                        ", scribe badge: " + scribeCount.value_or("none");
+            for (const auto& [id, attributes] :
+                 BarControllerTestAccess::resolution(bar)->decoratedAttributesByID()) {
+                for (const auto& badge : attributes.badges) {
+                    if (badge.kind() == "notifications") {
+                        const auto* text = badge.value().as<CodableBadge::Value::Text>();
+                        lastShown += " decorated " + id + " " + (text ? text->text : "?");
+                    }
+                }
+            }
+            if (phase != Phase::waitForItems && phase != Phase::done &&
+                Clock::now() - sentAt > changeShowsWithin) {
+                gaveUp = true;
+                return true;
+            }
+            switch (phase) {
+            case Phase::waitForItems: {
+                const auto shown = test_support::applicationsOn(coordinator);
+                if (std::ranges::count(shown, probe) == 1 &&
+                    std::ranges::count(shown, scribeEntry) == 1) {
+                    send(probe, 5, true);
+                    send(scribeEntry, 7, true);
+                    phase = Phase::firstCounts;
+                }
+                return false;
+            }
+            case Phase::firstCounts:
+                // The bar subscribes on its bus connection as it starts, which can be after a
+                // first signal: said again each second, a count that already arrived is no change.
+                if (Clock::now() - sentAt > 1s) {
+                    send(probe, 5, true);
+                    send(scribeEntry, 7, true);
+                }
+                if (probeCount == "5" && scribeCount == "7") {
+                    counted = test_support::panelScreenshot(substrateOf(bar), artifactFolder,
+                                                            "program-bar-launcher-counts.png");
+                    send(probe, 12, true);
+                    phase = Phase::changedCount;
+                }
+                return false;
+            case Phase::changedCount:
+                if (probeCount == "12") {
+                    send(probe, 12, false);
+                    phase = Phase::hidden;
+                }
+                return false;
+            case Phase::hidden:
+                if (!probeCount && scribeCount == "7") {
+                    send(probe, timedCount = 1, true);
+                    phase = Phase::timed;
+                }
+                return false;
+            case Phase::timed:
+                if (probeCount == std::to_string(timedCount) && !seenAt) {
+                    seenAt = Clock::now();
+                    signalToBadge.push_back(
+                        std::chrono::duration<double, std::milli>(*seenAt - sentAt).count());
+                }
+                // Each count comes on its own, once the pass that drew the one before is long
+                // over, as a user's counts do.
+                if (seenAt && Clock::now() - *seenAt > 300ms) {
+                    seenAt.reset();
+                    if (timedCount < 10) {
+                        send(probe, ++timedCount, true);
+                    } else {
+                        sender.leave();
+                        sentAt = Clock::now();
+                        phase = Phase::left;
+                    }
+                }
+                return false;
+            case Phase::left:
+                if (!probeCount && !scribeCount) {
+                    phase = Phase::done;
+                }
+                return phase == Phase::done;
+            case Phase::done:
+                return true;
+            }
+            return false;
+        },
+        5ms);
+    clients.clear();
+
+    EXPECT_EQ(run.status, 0);
+    ASSERT_TRUE(run.controllerFound) << "the shell runs no bar controller";
+    EXPECT_FALSE(gaveUp) << "a change did not show by itself";
+    EXPECT_EQ(phase, Phase::done) << "stuck at step " << static_cast<int>(phase)
+                                  << " of the counts: " << lastShown;
+    if (!counted.isNull()) {
+        EXPECT_TRUE(test_support::showsColour(counted, QColor(255, 59, 48)))
+            << "no notification red on the panel";
+    }
+    std::ranges::sort(signalToBadge);
+    if (!signalToBadge.empty()) {
+        std::cout << "signal to drawn badge, ms (sorted):";
+        for (const double ms : signalToBadge) {
+            std::cout << " " << ms;
+        }
+        std::cout << "; median " << signalToBadge[signalToBadge.size() / 2] << "\n";
+    }
 }
 
 TEST(ProgramBarX11, SpaceItemsStandInTheirOwnSections) {

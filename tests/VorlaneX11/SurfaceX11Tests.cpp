@@ -83,9 +83,10 @@ protected:
     bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms) {
         const auto deadline = SteadyClock::now() + limit;
         QSocketNotifier notifier(ConnectionNumber(display), QSocketNotifier::Read);
-        QTimer guard;
-        guard.setSingleShot(true);
-        guard.start(int(limit.count()));
+        // Wakes the wait now and then, so the limit holds when nothing else comes: a single
+        // timer for the whole limit may fire a little early, and the wait would then never end.
+        QTimer tick;
+        tick.start(50);
         while (true) {
             while (XPending(display) > 0) {
                 XEvent event;
@@ -529,11 +530,17 @@ TEST_F(SurfaceX11Test, TheReserverClampsAnIntrudingTerminalAndSparesADeliberateP
         return Rect{std::get<platform::Point>(*position), std::get<platform::Size>(*size)};
     };
     const auto intrudes = [&] { return frame().intersection(zone).size.height >= 2; };
+    // The window manager places a window it has just shown, and no clamp touches it meanwhile.
+    const auto rests = [&] {
+        desktop->processEvents();
+        return desktop->attribute(element, "AXSettling") == platform::AccessibilityValue{false};
+    };
 
     // The terminal is moved into the strip.
     const int top = height - 200;
     ASSERT_TRUE(xdotool("windowmove " + std::to_string(window) + " 100 " + std::to_string(top)));
     ASSERT_TRUE(waitUntil(intrudes)) << "the terminal never reached the strip";
+    ASSERT_TRUE(waitUntil(rests)) << "the terminal never came to rest";
     EXPECT_TRUE(reserver.reserve(element, window, false, bottomEdge, zone, true));
     EXPECT_TRUE(waitUntil([&] {
         const Rect now = frame();
@@ -558,6 +565,7 @@ TEST_F(SurfaceX11Test, TheReserverClampsAnIntrudingTerminalAndSparesADeliberateP
     EXPECT_TRUE(intrudes());
     // That placement counts once: the next application of the reserve clamps it again.
     reserver.clearUserIntentional(window);
+    ASSERT_TRUE(waitUntil(rests));
     EXPECT_TRUE(reserver.reserve(element, window, false, bottomEdge, zone, true));
     EXPECT_TRUE(waitUntil([&] { return frame().maxY() <= zone.minY() + 0.5; }));
 }

@@ -7,11 +7,16 @@
 // --max-size W,H its windows ask the window manager never to make them larger than that, with
 // --min-size W,H never smaller (both the same size: a window that cannot be resized). With
 // --report-presses it prints "press <button> <root x> <root y>" for each pointer button pressed
-// on a window.
+// on a window, with --report-keys "key <X key code> <window>" for each key pressed while one of
+// its windows has the keyboard focus. With --focus-child each window keeps the focus the way
+// many toolkits do: it takes the focus when the window manager offers it (WM_TAKE_FOCUS) and
+// puts it on an input-only child of its own, so the X server names the child, not the window
+// the window manager manages, as the focused window.
 //
 //   X11TestClient [--title T] [--class instance,Class] [--app-id ID] [--type normal|dialog|utility]
 //                 [--count N] [--no-pid] [--ignore-close] [--no-ping] [--icon SIDE:RRGGBB]...
-//                 [--max-size W,H] [--min-size W,H] [--report-presses] [FILE]
+//                 [--max-size W,H] [--min-size W,H] [--report-presses] [--report-keys]
+//                 [--focus-child] [FILE]
 //
 // Each --icon adds a square icon of one opaque colour to the windows' _NET_WM_ICON, in order.
 #include <xcb/xcb.h>
@@ -24,6 +29,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -75,6 +81,8 @@ int main(int argc, char** argv) {
     bool ignoresClose = false;
     bool takesPings = true;
     bool reportsPresses = false;
+    bool reportsKeys = false;
+    bool focusChild = false;
     std::uint32_t maxWidth = 0;
     std::uint32_t maxHeight = 0;
     std::uint32_t minWidth = 0;
@@ -104,6 +112,10 @@ int main(int argc, char** argv) {
             takesPings = false;
         } else if (argument == "--report-presses") {
             reportsPresses = true;
+        } else if (argument == "--report-keys") {
+            reportsKeys = true;
+        } else if (argument == "--focus-child") {
+            focusChild = true;
         } else if ((argument == "--max-size" || argument == "--min-size") && hasValue) {
             const std::string value = argv[++index];
             const auto comma = value.find(',');
@@ -158,6 +170,7 @@ int main(int argc, char** argv) {
     const xcb_atom_t gtkApplicationID = intern(connection, "_GTK_APPLICATION_ID");
     const xcb_atom_t startupID = intern(connection, "_NET_STARTUP_ID");
     const xcb_atom_t netIcon = intern(connection, "_NET_WM_ICON");
+    const xcb_atom_t takeFocus = intern(connection, "WM_TAKE_FOCUS");
     std::string typeName = "_NET_WM_WINDOW_TYPE_NORMAL";
     if (type == "dialog") {
         typeName = "_NET_WM_WINDOW_TYPE_DIALOG";
@@ -174,6 +187,9 @@ int main(int argc, char** argv) {
     xcb_create_gc(connection, dark, screen->root, XCB_GC_FOREGROUND, &darkColour);
 
     std::set<xcb_window_t> windows;
+    // Each window's input-only child that takes its focus (--focus-child).
+    std::vector<std::pair<xcb_window_t, xcb_window_t>> focusChildren;
+    const std::uint32_t keyMask = reportsKeys ? std::uint32_t{XCB_EVENT_MASK_KEY_PRESS} : 0u;
     std::string classText = instance;
     classText.push_back('\0');
     classText += windowClass;
@@ -183,7 +199,7 @@ int main(int argc, char** argv) {
         const std::uint32_t values[] = {
             screen->black_pixel,
             XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY |
-                (reportsPresses ? std::uint32_t{XCB_EVENT_MASK_BUTTON_PRESS} : 0u)};
+                (reportsPresses ? std::uint32_t{XCB_EVENT_MASK_BUTTON_PRESS} : 0u) | keyMask};
         xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root,
                           static_cast<std::int16_t>(40 + (index % 20) * 10),
                           static_cast<std::int16_t>(40 + (index % 20) * 10), 320, 200, 0,
@@ -220,11 +236,24 @@ int main(int argc, char** argv) {
             setCardinals(connection, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS,
                          hints);
         }
+        std::vector<std::uint32_t> offered{deleteWindow};
         if (takesPings) {
-            setCardinals(connection, window, protocols, XCB_ATOM_ATOM, {deleteWindow, ping});
-        } else {
-            setCardinals(connection, window, protocols, XCB_ATOM_ATOM, {deleteWindow});
+            offered.push_back(ping);
         }
+        if (focusChild) {
+            offered.push_back(takeFocus);
+            // WM_HINTS with only the input field given (InputHint), and true.
+            setCardinals(connection, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS,
+                         {1, 1, 0, 0, 0, 0, 0, 0, 0});
+            const xcb_window_t child = xcb_generate_id(connection);
+            const std::uint32_t childEvents[] = {keyMask};
+            xcb_create_window(connection, XCB_COPY_FROM_PARENT, child, window, -1, -1, 1, 1, 0,
+                              XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                              childEvents);
+            xcb_map_window(connection, child);
+            focusChildren.emplace_back(window, child);
+        }
+        setCardinals(connection, window, protocols, XCB_ATOM_ATOM, offered);
         xcb_map_window(connection, window);
         windows.insert(window);
     }
@@ -236,7 +265,11 @@ int main(int argc, char** argv) {
 
     while (xcb_generic_event_t* event = xcb_wait_for_event(connection)) {
         const auto kind = event->response_type & 0x7f;
-        if (kind == XCB_BUTTON_PRESS) {
+        if (kind == XCB_KEY_PRESS) {
+            const auto* press = reinterpret_cast<xcb_key_press_event_t*>(event);
+            std::printf("key %u %u\n", static_cast<unsigned>(press->detail), press->event);
+            std::fflush(stdout);
+        } else if (kind == XCB_BUTTON_PRESS) {
             const auto* press = reinterpret_cast<xcb_button_press_event_t*>(event);
             std::printf("press %u %d %d\n", static_cast<unsigned>(press->detail), press->root_x,
                         press->root_y);
@@ -258,6 +291,15 @@ int main(int argc, char** argv) {
                 if (windows.empty()) {
                     std::free(event);
                     break;
+                }
+            } else if (message->type == protocols && message->data.data32[0] == takeFocus) {
+                // The focus goes to the window's child, at the time the offer names.
+                for (const auto& [owner, child] : focusChildren) {
+                    if (owner == message->window) {
+                        xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, child,
+                                            message->data.data32[1]);
+                        xcb_flush(connection);
+                    }
                 }
             } else if (message->type == protocols && message->data.data32[0] == ping) {
                 // The answer goes back to the root, where the window manager (and the bar)

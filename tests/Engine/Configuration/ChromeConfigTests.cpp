@@ -8,6 +8,7 @@
 #include "Platform/Json/EncodingError.h"
 #include "Platform/Json/JsonReader.h"
 #include "Platform/Json/JsonWriter.h"
+#include "tests/Support/Numbers.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,32 +30,32 @@ using platform::JsonReader;
 using Kind = DecodingError::Kind;
 using Dropped = DroppedChromeValue;
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
+using test_support::inf;
+using test_support::nan;
 
-struct Failure {
+struct ChromeFailure {
     Kind kind;
     std::string path;
     std::string description;
 };
 
-std::ostream& operator<<(std::ostream& out, const Failure& f) {
+std::ostream& operator<<(std::ostream& out, const ChromeFailure& f) {
     return out << platform::toString(f.kind) << " at '" << f.path << "': " << f.description;
 }
 
-std::variant<ChromeConfig, Failure> decode(const nlohmann::json& document,
-                                           const ChromeDecodingContext& context) {
+std::variant<ChromeConfig, ChromeFailure> decode(const nlohmann::json& document,
+                                                 const ChromeDecodingContext& context) {
     try {
         return decodeChromeConfig(JsonReader(document), context);
     } catch (const DecodingError& e) {
-        return Failure{e.kind(), e.codingPathText(), e.debugDescription()};
+        return ChromeFailure{e.kind(), e.codingPathText(), e.debugDescription()};
     }
 }
 
 ChromeConfig decodeOrFail(const std::string& text, const ChromeDecodingContext& context) {
     const auto document = JsonReader::parse(text);
     auto result = decode(document, context);
-    if (auto* failure = std::get_if<Failure>(&result)) {
+    if (auto* failure = std::get_if<ChromeFailure>(&result)) {
         ADD_FAILURE() << text << " -> " << *failure;
         return {};
     }
@@ -411,7 +412,7 @@ TEST(ChromeConfigLegacy, WithoutAnAccumulatorNothingIsReportedAndReadingSucceeds
 TEST(ChromeConfigLegacy, ReportsMadeBeforeAFailureStay) {
     auto dropped = std::make_shared<DroppedChromeValueAccumulator>();
     const auto document = JsonReader::parse(R"({"cornerRadius":8,"showsItemLabels":"yes"})");
-    EXPECT_TRUE(std::holds_alternative<Failure>(decode(document, {5, dropped})));
+    EXPECT_TRUE(std::holds_alternative<ChromeFailure>(decode(document, {5, dropped})));
     EXPECT_EQ(dropped->values, std::vector<Dropped>{Dropped::cornerRoundness});
 }
 
@@ -502,8 +503,8 @@ TEST(ChromeConfigDecoding, WrongTypesAndUnknownNamesFailTheWholeRecord) {
     for (const auto& row : rows) {
         const auto document = JsonReader::parse(row.text);
         const auto result = decode(document, {row.version, nullptr});
-        ASSERT_TRUE(std::holds_alternative<Failure>(result)) << row.text;
-        const auto& failure = std::get<Failure>(result);
+        ASSERT_TRUE(std::holds_alternative<ChromeFailure>(result)) << row.text;
+        const auto& failure = std::get<ChromeFailure>(result);
         EXPECT_EQ(failure.kind, row.kind) << row.text << " -> " << failure;
         if (row.kind != Kind::keyNotFound) {
             EXPECT_EQ(failure.path, row.path) << row.text << " -> " << failure;

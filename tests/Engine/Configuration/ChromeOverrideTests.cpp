@@ -9,6 +9,7 @@
 #include "Platform/Json/EncodingError.h"
 #include "Platform/Json/JsonReader.h"
 #include "Platform/Json/JsonWriter.h"
+#include "tests/Support/Numbers.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,7 +24,7 @@ namespace {
 using platform::DecodingError;
 using platform::JsonReader;
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+using test_support::nan;
 
 ChromeOverride decodeText(const std::string& text) {
     const auto document = JsonReader::parse(text);

@@ -14,7 +14,6 @@
 namespace vorlane {
 namespace {
 
-const ContextKey everywhere = ContextKey::everywhere();
 const ContextKey monitorM{"M", std::nullopt};
 const CodableColor green{0.0, 1.0, 0.0, 1.0};
 
@@ -27,32 +26,33 @@ struct Stores {
 
     Stores() {
         overrides.setPlacement(ItemPlacement::pinned(0), "app.vorlane.launchers", {"bundle:mail"},
-                               everywhere);
+                               ContextKey::everywhere());
         overrides.setPlacement(ItemPlacement::after({"bundle:mail"}), "app.vorlane.launchers",
                                {"bundle:term"}, monitorM);
         overrides.setPlacement(ItemPlacement::index(3), "com.example.missing", {"w:1"},
                                ContextKey{"", ""});
         overrides.setChildPlacement(ItemPlacement::index(1), {"group:app:x"}, "src", {"w:2"},
-                                    everywhere);
+                                    ContextKey::everywhere());
         overrides.setInstancePlacement(ItemPlacement::start(), "src", "instance-1");
 
-        membership.pin({"bundle:mail"}, "app.vorlane.launchers", everywhere);
-        membership.pin({"bundle:term"}, "app.vorlane.launchers", everywhere);
-        membership.unpin({"bundle:old"}, "app.vorlane.launchers", everywhere);
-        membership.unpin({"bundle:aaa"}, "app.vorlane.launchers", everywhere);
+        membership.pin({"bundle:mail"}, "app.vorlane.launchers", ContextKey::everywhere());
+        membership.pin({"bundle:term"}, "app.vorlane.launchers", ContextKey::everywhere());
+        membership.unpin({"bundle:old"}, "app.vorlane.launchers", ContextKey::everywhere());
+        membership.unpin({"bundle:aaa"}, "app.vorlane.launchers", ContextKey::everywhere());
         membership.unpin({"doc:1"}, "com.example.missing", monitorM);
         // Changes nothing: not saved.
-        membership.seedMembership(MembershipOverride::none(), "app.vorlane.documents", everywhere);
+        membership.seedMembership(MembershipOverride::none(), "app.vorlane.documents",
+                                  ContextKey::everywhere());
 
         looks.setRender(RenderOverride{ImageRef::systemSymbol("star"), "Mail", green, std::nullopt,
                                        std::nullopt},
-                        "app.vorlane.launchers", {"bundle:mail"}, everywhere);
+                        "app.vorlane.launchers", {"bundle:mail"}, ContextKey::everywhere());
         looks.setRender(RenderOverride{}, "com.example.missing", {"w:1"}, monitorM);
 
         preferences.setValue("dateModified", "sortKey", "app.vorlane.folders", {"folder:/a"},
-                             everywhere);
+                             ContextKey::everywhere());
         preferences.setValue("grid", "presentation", "app.vorlane.folders", {"folder:/a"},
-                             everywhere);
+                             ContextKey::everywhere());
         preferences.setValue("", "sortDirection", "com.example.missing", {"x"}, monitorM);
     }
 };
@@ -95,7 +95,7 @@ TEST(ConfigSerializer, SavesEveryKindInListingOrder) {
     const Saved saved = save(stores);
 
     EXPECT_EQ(saved.overrides, (std::vector<PresetOverride>{
-                                   {everywhere,
+                                   {ContextKey::everywhere(),
                                     "app.vorlane.launchers",
                                     {"bundle:mail"},
                                     Placement{"primary", ItemPlacement::pinned(0)}},
@@ -110,14 +110,14 @@ TEST(ConfigSerializer, SavesEveryKindInListingOrder) {
                                }));
     // Removed identities come out sorted by token; empty overrides are left out.
     EXPECT_EQ(saved.membership, (std::vector<MembershipOverrideRecord>{
-                                    {everywhere,
+                                    {ContextKey::everywhere(),
                                      "app.vorlane.launchers",
                                      {{"bundle:mail"}, {"bundle:term"}},
                                      {{"bundle:aaa"}, {"bundle:old"}}},
                                     {monitorM, "com.example.missing", {}, {{"doc:1"}}},
                                 }));
     EXPECT_EQ(saved.looks, (std::vector<PresetRenderOverride>{
-                               {everywhere,
+                               {ContextKey::everywhere(),
                                 "app.vorlane.launchers",
                                 {"bundle:mail"},
                                 RenderOverride{ImageRef::systemSymbol("star"), "Mail", green,
@@ -126,7 +126,7 @@ TEST(ConfigSerializer, SavesEveryKindInListingOrder) {
                            }));
     EXPECT_EQ(saved.preferences,
               (std::vector<PresetItemPreferenceRecord>{
-                  {everywhere,
+                  {ContextKey::everywhere(),
                    "app.vorlane.folders",
                    {"folder:/a"},
                    ItemPreferenceOverride{{{"sortKey", "dateModified"}, {"presentation", "grid"}}}},
@@ -142,10 +142,11 @@ TEST(ConfigSerializer, SavingSeedingAndSavingAgainGivesTheSameRecords) {
     const Saved saved = save(original);
 
     Stores restored; // already full of the same things, to show seeding replaces
-    restored.overrides.setPlacement(ItemPlacement::start(), "stale", {"s"}, everywhere);
-    restored.membership.pin({"stale"}, "stale", everywhere);
-    restored.looks.setRender(RenderOverride{}, "stale", {"s"}, everywhere);
-    restored.preferences.setValue("v", "stale", "stale", {"s"}, everywhere);
+    restored.overrides.setPlacement(ItemPlacement::start(), "stale", {"s"},
+                                    ContextKey::everywhere());
+    restored.membership.pin({"stale"}, "stale", ContextKey::everywhere());
+    restored.looks.setRender(RenderOverride{}, "stale", {"s"}, ContextKey::everywhere());
+    restored.preferences.setValue("v", "stale", "stale", {"s"}, ContextKey::everywhere());
     seed(Saved{throughText(saved.overrides), throughText(saved.membership),
                throughText(saved.looks), throughText(saved.preferences)},
          restored);
@@ -163,15 +164,17 @@ TEST(ConfigSerializer, RoundTripLosesOnlyEmptyMembershipChildPlacementsAndSectio
     for (const auto& record : before.membership) {
         EXPECT_NE(record.sourceID, "app.vorlane.documents");
     }
-    ASSERT_TRUE(stores.overrides.childPlacement({"group:app:x"}, "src", {"w:2"}, everywhere));
+    ASSERT_TRUE(
+        stores.overrides.childPlacement({"group:app:x"}, "src", {"w:2"}, ContextKey::everywhere()));
 
     seed(before, stores);
     const Saved after = save(stores, "primary");
 
     // Child placements are not saved, so seeding leaves none; instance placements were never
     // touched.
-    EXPECT_EQ(stores.overrides.childPlacement({"group:app:x"}, "src", {"w:2"}, everywhere),
-              std::nullopt);
+    EXPECT_EQ(
+        stores.overrides.childPlacement({"group:app:x"}, "src", {"w:2"}, ContextKey::everywhere()),
+        std::nullopt);
     EXPECT_EQ(stores.overrides.instancePlacement("src", "instance-1"), ItemPlacement::start());
 
     // The section a placement was saved for is not kept: saving again names the caller's.
@@ -201,39 +204,42 @@ TEST(ConfigSerializer, EmptyStoresSaveEmptyListsAndEmptyListsEmptyStores) {
     Stores full;
     seed(Saved{}, full);
     EXPECT_EQ(save(full), Saved{});
-    EXPECT_EQ(full.membership.current("app.vorlane.launchers", everywhere),
+    EXPECT_EQ(full.membership.current("app.vorlane.launchers", ContextKey::everywhere()),
               MembershipOverride::none());
-    EXPECT_EQ(full.overrides.childPlacement({"group:app:x"}, "src", {"w:2"}, everywhere),
-              std::nullopt);
+    EXPECT_EQ(
+        full.overrides.childPlacement({"group:app:x"}, "src", {"w:2"}, ContextKey::everywhere()),
+        std::nullopt);
     EXPECT_EQ(full.overrides.instancePlacement("src", "instance-1"), ItemPlacement::start());
 }
 
 TEST(ConfigSeeder, LaterRecordsOfTheSameKeyReplaceEarlierOnes) {
     OverrideStore overrides;
     ConfigSeeder::applyOverrides(
-        {{everywhere, "src", {"a"}, Placement{"primary", ItemPlacement::index(1)}},
-         {everywhere, "src", {"a"}, Placement{"other", ItemPlacement::index(2)}}},
+        {{ContextKey::everywhere(), "src", {"a"}, Placement{"primary", ItemPlacement::index(1)}},
+         {ContextKey::everywhere(), "src", {"a"}, Placement{"other", ItemPlacement::index(2)}}},
         overrides);
-    EXPECT_EQ(overrides.placement("src", {"a"}, everywhere), ItemPlacement::index(2));
+    EXPECT_EQ(overrides.placement("src", {"a"}, ContextKey::everywhere()), ItemPlacement::index(2));
     EXPECT_EQ(overrides.portableEntries().size(), 1u);
 
     MembershipStore membership;
     ConfigSeeder::applyMembership(
-        {{everywhere, "src", {{"a"}}, {}}, {everywhere, "src", {{"b"}, {"b"}}, {{"c"}, {"c"}}}},
+        {{ContextKey::everywhere(), "src", {{"a"}}, {}},
+         {ContextKey::everywhere(), "src", {{"b"}, {"b"}}, {{"c"}, {"c"}}}},
         membership);
     MembershipOverride expected;
     expected.added = {{"b"}, {"b"}}; // repeats in `added` are kept as saved
     expected.removed = {{"c"}};      // repeats in `removed` collapse
-    EXPECT_EQ(membership.current("src", everywhere), expected);
+    EXPECT_EQ(membership.current("src", ContextKey::everywhere()), expected);
     const auto saved = ConfigSerializer::membershipOverrides(membership);
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved.front().removed, std::vector<ItemIdentity>{{"c"}});
 
     RenderOverrideStore looks;
     const RenderOverride first{std::nullopt, "1", std::nullopt, std::nullopt, std::nullopt};
-    ConfigSeeder::applyRenderOverrides(
-        {{everywhere, "src", {"a"}, first}, {everywhere, "src", {"a"}, RenderOverride{}}}, looks);
-    EXPECT_EQ(looks.render("src", {"a"}, everywhere), RenderOverride{});
+    ConfigSeeder::applyRenderOverrides({{ContextKey::everywhere(), "src", {"a"}, first},
+                                        {ContextKey::everywhere(), "src", {"a"}, RenderOverride{}}},
+                                       looks);
+    EXPECT_EQ(looks.render("src", {"a"}, ContextKey::everywhere()), RenderOverride{});
 }
 
 TEST(ConfigSeeder, MembershipRecordsWithoutChangesAreStoredButNotSavedAgain) {
@@ -247,15 +253,15 @@ TEST(ConfigSeeder, MembershipRecordsWithoutChangesAreStoredButNotSavedAgain) {
 TEST(ConfigSeeder, ItemPreferenceRecordsOfOneKeyMergeNameByName) {
     ItemPreferenceStore preferences;
     ConfigSeeder::applyItemPreferenceOverrides(
-        {{everywhere,
+        {{ContextKey::everywhere(),
           "src",
           {"a"},
           ItemPreferenceOverride{{{"sortKey", "name"}, {"presentation", "list"}}}},
-         {everywhere, "src", {"a"}, ItemPreferenceOverride{{{"sortKey", "kind"}}}},
-         {everywhere, "src", {"b"}, ItemPreferenceOverride{}}},
+         {ContextKey::everywhere(), "src", {"a"}, ItemPreferenceOverride{{{"sortKey", "kind"}}}},
+         {ContextKey::everywhere(), "src", {"b"}, ItemPreferenceOverride{}}},
         preferences);
-    EXPECT_EQ(preferences.value("sortKey", "src", {"a"}, everywhere), "kind");
-    EXPECT_EQ(preferences.value("presentation", "src", {"a"}, everywhere), "list");
+    EXPECT_EQ(preferences.value("sortKey", "src", {"a"}, ContextKey::everywhere()), "kind");
+    EXPECT_EQ(preferences.value("presentation", "src", {"a"}, ContextKey::everywhere()), "list");
     // A record without any name leaves no empty entry behind.
     const auto entries = preferences.portableEntries();
     ASSERT_EQ(entries.size(), 1u);
@@ -265,16 +271,18 @@ TEST(ConfigSeeder, ItemPreferenceRecordsOfOneKeyMergeNameByName) {
 TEST(ConfigSeeder, SeedingOverridesKeepsInstancePlacementsAndDropsChildOnes) {
     OverrideStore overrides;
     overrides.setInstancePlacement(ItemPlacement::index(1), "src", "i");
-    overrides.setChildPlacement(ItemPlacement::index(2), {"p"}, "src", {"a"}, everywhere);
-    overrides.setPlacement(ItemPlacement::index(3), "src", {"old"}, everywhere);
+    overrides.setChildPlacement(ItemPlacement::index(2), {"p"}, "src", {"a"},
+                                ContextKey::everywhere());
+    overrides.setPlacement(ItemPlacement::index(3), "src", {"old"}, ContextKey::everywhere());
 
     ConfigSeeder::applyOverrides(
         {{monitorM, "src", {"new"}, Placement{"primary", ItemPlacement::before({"x"})}}},
         overrides);
 
     EXPECT_EQ(overrides.instancePlacement("src", "i"), ItemPlacement::index(1));
-    EXPECT_EQ(overrides.childPlacement({"p"}, "src", {"a"}, everywhere), std::nullopt);
-    EXPECT_EQ(overrides.placement("src", {"old"}, everywhere), std::nullopt);
+    EXPECT_EQ(overrides.childPlacement({"p"}, "src", {"a"}, ContextKey::everywhere()),
+              std::nullopt);
+    EXPECT_EQ(overrides.placement("src", {"old"}, ContextKey::everywhere()), std::nullopt);
     EXPECT_EQ(overrides.placement("src", {"new"}, monitorM), ItemPlacement::before({"x"}));
 }
 

@@ -16,8 +16,6 @@
 namespace vorlane {
 namespace {
 
-const ContextKey everywhere = ContextKey::everywhere();
-
 std::vector<std::string> listedTokens(const ItemPreferenceStore& store) {
     std::vector<std::string> tokens;
     for (const auto& entry : store.portableEntries()) {
@@ -53,10 +51,10 @@ TEST(ItemPreferenceStore, NeverKeepsAnEntryWithoutAPreference) {
         {"removing the last removes the entry", std::nullopt, "presentation", std::nullopt},
     };
     ItemPreferenceStore store;
-    store.setValue("x", "sortKey", "src", {"other"}, everywhere);
+    store.setValue("x", "sortKey", "src", {"other"}, ContextKey::everywhere());
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
-        store.setValue(step.value, step.name, "src", {"a"}, everywhere);
+        store.setValue(step.value, step.name, "src", {"a"}, ContextKey::everywhere());
         std::optional<ItemPreferenceOverride> held;
         for (const auto& entry : store.portableEntries()) {
             if (entry.identity.token == "a") {
@@ -64,7 +62,7 @@ TEST(ItemPreferenceStore, NeverKeepsAnEntryWithoutAPreference) {
             }
         }
         EXPECT_EQ(held, step.entry);
-        EXPECT_EQ(store.value(step.name, "src", {"a"}, everywhere),
+        EXPECT_EQ(store.value(step.name, "src", {"a"}, ContextKey::everywhere()),
                   step.entry && step.entry->values.contains(step.name)
                       ? std::optional<std::string>(step.entry->values.at(step.name))
                       : std::nullopt);
@@ -74,29 +72,29 @@ TEST(ItemPreferenceStore, NeverKeepsAnEntryWithoutAPreference) {
 
 TEST(ItemPreferenceStore, LookupsNeverFallBackToAnotherScope) {
     ItemPreferenceStore store;
-    store.setValue("name", "sortKey", "src", {"a"}, everywhere);
+    store.setValue("name", "sortKey", "src", {"a"}, ContextKey::everywhere());
     store.setValue("kind", "sortKey", "src", {"a"}, ContextKey{"M", "S"});
 
     EXPECT_EQ(store.value("sortKey", "src", {"a"}, ContextKey{"M", std::nullopt}), std::nullopt);
     EXPECT_EQ(store.value("sortKey", "src", {"a"}, ContextKey{std::nullopt, "S"}), std::nullopt);
     EXPECT_EQ(store.value("sortKey", "src", {"a"}, ContextKey{"", std::nullopt}), std::nullopt);
     EXPECT_EQ(store.value("sortKey", "src", {"a"}, ContextKey{"M", "S"}), "kind");
-    EXPECT_EQ(store.value("sortKey", "src", {"a"}, everywhere), "name");
-    EXPECT_EQ(store.value("presentation", "src", {"a"}, everywhere), std::nullopt);
+    EXPECT_EQ(store.value("sortKey", "src", {"a"}, ContextKey::everywhere()), "name");
+    EXPECT_EQ(store.value("presentation", "src", {"a"}, ContextKey::everywhere()), std::nullopt);
 
     // Removing the scoped preference leaves the everywhere one alone.
     store.setValue(std::nullopt, "sortKey", "src", {"a"}, ContextKey{"M", "S"});
-    EXPECT_EQ(store.value("sortKey", "src", {"a"}, everywhere), "name");
+    EXPECT_EQ(store.value("sortKey", "src", {"a"}, ContextKey::everywhere()), "name");
     EXPECT_EQ(store.portableEntries().size(), 1u);
 }
 
 TEST(ItemPreferenceStore, ReapingRemovesWholeEntriesAndCountsThem) {
     ItemPreferenceStore store;
-    store.setValue("1", "sortKey", "src", {"a"}, everywhere);
-    store.setValue("2", "presentation", "src", {"a"}, everywhere);
+    store.setValue("1", "sortKey", "src", {"a"}, ContextKey::everywhere());
+    store.setValue("2", "presentation", "src", {"a"}, ContextKey::everywhere());
     store.setValue("3", "sortKey", "src", {"a"}, ContextKey{"M", std::nullopt});
-    store.setValue("4", "sortKey", "src", {"b"}, everywhere);
-    store.setValue("5", "sortKey", "src", {"c"}, everywhere);
+    store.setValue("4", "sortKey", "src", {"b"}, ContextKey::everywhere());
+    store.setValue("5", "sortKey", "src", {"c"}, ContextKey::everywhere());
 
     // Entries count, not preferences: "a" holds three preferences in two entries.
     EXPECT_EQ(store.reapOrphans({{"b"}}), 3);

@@ -25,7 +25,7 @@ template <class T> T read(const std::string& json) {
     return value;
 }
 
-struct Failure {
+struct LockfileFailure {
     Kind kind;
     std::string path;
     std::string description; // checked only when not empty
@@ -40,7 +40,7 @@ template <class T> std::optional<DecodingError> readFailure(const std::string& j
     return std::nullopt;
 }
 
-template <class T> void expectFailure(const std::string& json, const Failure& expected) {
+template <class T> void expectFailure(const std::string& json, const LockfileFailure& expected) {
     SCOPED_TRACE(json);
     const auto error = readFailure<T>(json);
     ASSERT_TRUE(error.has_value()) << "read without error";
@@ -92,7 +92,7 @@ TEST(ExtensionSource, WritesOneCaseMemberWithItsPayloadObject) {
 TEST(ExtensionSource, RefusesAnythingButExactlyOneCaseHoldingAnObject) {
     const struct {
         std::string json;
-        Failure failure;
+        LockfileFailure failure;
     } rows[] = {
         {R"({})", {Kind::typeMismatch, "", oneCase}},
         {R"({"mirror":{"_0":"x"}})", {Kind::typeMismatch, "", oneCase}},
@@ -164,7 +164,7 @@ TEST(Lockfile, OneBadEntryFailsTheWholeLockfile) {
     };
     const struct {
         std::string json;
-        Failure failure;
+        LockfileFailure failure;
     } rows[] = {
         {R"({})", {Kind::keyNotFound, "extensions", ""}},
         {R"({"extensions":null})", {Kind::valueNotFound, "extensions", ""}},

@@ -6,6 +6,7 @@
 #include "Engine/Configuration/PresetRefusal.h"
 
 #include "tests/Engine/Configuration/ConfigSnapshotFixtures.h"
+#include "tests/Support/Bytes.h"
 
 #include <nlohmann/json.hpp>
 
@@ -54,7 +55,7 @@ json entry(const std::string& id, SemanticVersion version = v100,
     return toJson(LockfileEntry{id, version, source, "A"});
 }
 
-json lockfileOf(std::vector<json> entries) {
+json lockfileDocument(std::vector<json> entries) {
     return json{{"extensions", std::move(entries)}};
 }
 
@@ -67,16 +68,14 @@ json validDocument(std::int64_t version = 7) {
     return json{
         {"formatVersion", version},
         {"meta", toJson(PresetMeta{"Mine", "Me", "", std::nullopt})},
-        {"lockfile", lockfileOf({entry(flex), entry(tower), entry(chromeID), entry(apps)})},
+        {"lockfile", lockfileDocument({entry(flex), entry(tower), entry(chromeID), entry(apps)})},
         {"config", toJson(fixtureSnapshot())},
     };
 }
 
-std::vector<std::uint8_t> bytesOf(const std::string& text) {
-    return {text.begin(), text.end()};
-}
+using test_support::bytesOf;
 
-std::vector<std::uint8_t> bytesOf(const json& document) {
+std::vector<std::uint8_t> documentBytes(const json& document) {
     return bytesOf(document.dump());
 }
 
@@ -117,7 +116,7 @@ void runRefusalRows(const std::vector<RefusalRow>& rows, const VersionPalette& p
         SCOPED_TRACE(row.name);
         auto document = validDocument();
         row.change(document);
-        expectRefusal(refusalOf(bytesOf(document), palette), row.expected);
+        expectRefusal(refusalOf(documentBytes(document), palette), row.expected);
     }
 }
 
@@ -182,12 +181,12 @@ TEST(PresetImport, RefusesWhatTheRunningBuildCannotProvideOnlyWhenReferenced) {
     const TablePalette noSource({{flex, v100}, {tower, v100}, {chromeID, v100}});
     auto document = validDocument();
     document["lockfile"]["extensions"].push_back(entry(unlisted, SemanticVersion{9, 0, 0}));
-    expectRefusal(refusalOf(bytesOf(document), noSource),
+    expectRefusal(refusalOf(documentBytes(document), noSource),
                   PresetRefusal::unresolvableExtension(apps));
 
     document["lockfile"]["extensions"].erase(3);
     document["config"]["sources"] = json::array();
-    const auto imported = PresetEnvelopeIO::importPreset(bytesOf(document), noSource);
+    const auto imported = PresetEnvelopeIO::importPreset(documentBytes(document), noSource);
     EXPECT_TRUE(imported.warnings.empty());
     EXPECT_EQ(imported.lockfile.extensions.back().id, unlisted);
 }
@@ -250,12 +249,12 @@ TEST(PresetImport, RefusesForTheFirstFaultInCheckOrder) {
     auto unresolvableFirst = validDocument();
     unresolvableFirst["lockfile"]["extensions"] = json::array(
         {entry(apps), entry(flex, SemanticVersion{2, 0, 0}), entry(tower), entry(chromeID)});
-    expectRefusal(refusalOf(bytesOf(unresolvableFirst), noApps),
+    expectRefusal(refusalOf(documentBytes(unresolvableFirst), noApps),
                   PresetRefusal::unresolvableExtension(apps));
     auto mismatchFirst = unresolvableFirst;
     std::swap(mismatchFirst["lockfile"]["extensions"][0],
               mismatchFirst["lockfile"]["extensions"][1]);
-    expectRefusal(refusalOf(bytesOf(mismatchFirst), noApps),
+    expectRefusal(refusalOf(documentBytes(mismatchFirst), noApps),
                   PresetRefusal::majorVersionMismatch(flex, SemanticVersion{2, 0, 0}, v100));
 }
 
@@ -268,13 +267,13 @@ TEST(PresetImport, ComparesIdentifiersAsText) {
     auto twice = validDocument();
     twice["lockfile"]["extensions"].push_back(entry(composed));
     twice["lockfile"]["extensions"].push_back(entry(decomposed));
-    expectRefusal(refusalOf(bytesOf(twice), palette),
+    expectRefusal(refusalOf(documentBytes(twice), palette),
                   PresetRefusal::duplicateLockfileID(decomposed));
 
     auto spelledApart = validDocument();
     spelledApart["config"]["sources"][0]["id"] = decomposed;
     spelledApart["lockfile"]["extensions"][3] = entry(composed);
-    EXPECT_NO_THROW(PresetEnvelopeIO::importPreset(bytesOf(spelledApart), palette));
+    EXPECT_NO_THROW(PresetEnvelopeIO::importPreset(documentBytes(spelledApart), palette));
 }
 
 TEST(PresetImport, RefusesBytesOfNeitherKind) {
@@ -293,7 +292,7 @@ TEST(PresetImport, RefusesBytesOfNeitherKind) {
 }
 
 TEST(PresetImport, ReadsTheConfigurationEntryOfAPackage) {
-    const auto loose = bytesOf(validDocument(6));
+    const auto loose = documentBytes(validDocument(6));
     const auto package = PresetPackage::write(loose);
     EXPECT_EQ(PresetEnvelopeIO::presetObjectBytes(package), loose);
     EXPECT_EQ(PresetEnvelopeIO::importPreset(package, everythingAt100()),
@@ -355,7 +354,7 @@ TEST(PresetImport, ReturnsTheEnvelopeWithDroppedValueWarningsBeforeDriftsInLockf
     const TablePalette palette(
         {{flex, v100}, {tower, SemanticVersion{1, 3, 1}}, {chromeID, v100}, {apps, v100}});
 
-    const auto imported = PresetEnvelopeIO::importPreset(bytesOf(document), palette);
+    const auto imported = PresetEnvelopeIO::importPreset(documentBytes(document), palette);
 
     const std::vector<PresetWarning> expectedWarnings{
         PresetWarning::droppedChromeValue(DroppedChromeValue::cornerRoundness),
@@ -384,7 +383,8 @@ TEST(PresetImport, ReadsEveryFormatVersionWithItsChromeRules) {
         SCOPED_TRACE(version);
         auto document = validDocument(version);
         document["config"]["chrome"] = legacyChrome;
-        const auto imported = PresetEnvelopeIO::importPreset(bytesOf(document), everythingAt100());
+        const auto imported =
+            PresetEnvelopeIO::importPreset(documentBytes(document), everythingAt100());
         if (version < 7) {
             EXPECT_EQ(imported.snapshot.chrome.itemSize, 40.0);
             EXPECT_EQ(imported.warnings, dropped);
@@ -401,7 +401,7 @@ TEST(PresetImport, UniformPaletteComparesEveryEntryWithOneVersion) {
         {entry(flex, SemanticVersion{1, 0, 0}), entry(tower, SemanticVersion{1, 7, 0}),
          entry(chromeID, SemanticVersion{1, 0, 3}), entry(apps), entry("never.heard.of")});
     const UniformVersionPalette uniform(v100);
-    const auto imported = PresetEnvelopeIO::importPreset(bytesOf(document), uniform);
+    const auto imported = PresetEnvelopeIO::importPreset(documentBytes(document), uniform);
     EXPECT_EQ(imported.warnings,
               (std::vector<PresetWarning>{
                   PresetWarning::extensionVersionDrift(tower, SemanticVersion{1, 7, 0}, v100),
@@ -410,7 +410,7 @@ TEST(PresetImport, UniformPaletteComparesEveryEntryWithOneVersion) {
 
     document["lockfile"]["extensions"][4] = entry("never.heard.of", SemanticVersion{2, 0, 0});
     expectRefusal(
-        refusalOf(bytesOf(document), uniform),
+        refusalOf(documentBytes(document), uniform),
         PresetRefusal::majorVersionMismatch("never.heard.of", SemanticVersion{2, 0, 0}, v100));
 }
 
@@ -451,7 +451,7 @@ TEST(PresetEnvelopeDecoding, DecodesWithoutRangeOrLockfileChecks) {
         document["lockfile"]["extensions"].push_back(entry(flex, v100, ExtensionSource::url("u")));
         document["lockfile"]["extensions"].erase(3);
 
-        const auto decoded = PresetEnvelopeIO::decodeEnvelope(bytesOf(document));
+        const auto decoded = PresetEnvelopeIO::decodeEnvelope(documentBytes(document));
         EXPECT_EQ(decoded.envelope.formatVersion, row.version);
         EXPECT_EQ(decoded.envelope.lockfile.extensions.size(), 4u);
         EXPECT_EQ(decoded.envelope.config.chrome.itemSize,
@@ -465,7 +465,7 @@ TEST(PresetEnvelopeDecoding, DecodesWithoutRangeOrLockfileChecks) {
     // The version given, not the file's, decides the chrome rules; the file's is kept.
     auto current = validDocument(7);
     current["config"]["chrome"] = legacyChrome;
-    const auto asLegacy = PresetEnvelopeIO::decodeEnvelope(bytesOf(current), 6);
+    const auto asLegacy = PresetEnvelopeIO::decodeEnvelope(documentBytes(current), 6);
     EXPECT_EQ(asLegacy.envelope.formatVersion, 7);
     EXPECT_EQ(asLegacy.envelope.config.chrome.itemSize, 40.0);
     EXPECT_EQ(asLegacy.warnings.size(), 1u);

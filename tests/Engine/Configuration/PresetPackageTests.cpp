@@ -13,6 +13,7 @@
 #include "Platform/Archive/BlockCodec.h"
 #include "Platform/Archive/CompressedStream.h"
 
+#include "tests/Support/Bytes.h"
 #include "tests/Support/LargestAllocation.h"
 
 #include <gtest/gtest.h>
@@ -50,9 +51,7 @@ constexpr std::int64_t mebibytes16 = 16'777'216;
 
 // ---- helpers ---------------------------------------------------------------------------------
 
-Bytes bytesOf(std::string_view text) {
-    return Bytes(text.begin(), text.end());
-}
+using vorlane::test_support::bytesOf;
 
 using vorlane::test_support::noise;
 

@@ -1,6 +1,7 @@
 // Resolving a setting's stored text into the value its control shows, with the fall-backs to the
 // declared default, and the clamping of continuous sliders.
 #include "Engine/Configuration/SettingsControls.h"
+#include "tests/Support/Numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,8 @@ using namespace vorlane;
 
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using test_support::inf;
+using test_support::nan;
 
 using Stored = std::optional<std::string>;
 
@@ -151,11 +152,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ContinuousCase{"ReversedBandGivesMin", 1, 0, 0.5, "0.5", 1},
                       ContinuousCase{"ReversedBandDefaultGivesMin", 1, 0, 0.5, std::nullopt, 1},
                       // A NaN bound sets no limit on its side, and nothing resolves to NaN.
-                      ContinuousCase{"NaNMaxSetsNoUpperLimit", 0, kNaN, 0.5, "5", 5},
-                      ContinuousCase{"NaNMaxStillHasMin", 0, kNaN, 0.5, "-5", 0},
-                      ContinuousCase{"NaNDefaultWithNaNMaxIsMin", 0, kNaN, kNaN, std::nullopt, 0},
-                      ContinuousCase{"NaNMinWithNaNStoredIsMax", kNaN, 1, 0.5, "nan", 1},
-                      ContinuousCase{"InfiniteBandKeepsInfinity", -kInf, kInf, 0, "inf", kInf}),
+                      ContinuousCase{"NaNMaxSetsNoUpperLimit", 0, nan, 0.5, "5", 5},
+                      ContinuousCase{"NaNMaxStillHasMin", 0, nan, 0.5, "-5", 0},
+                      ContinuousCase{"NaNDefaultWithNaNMaxIsMin", 0, nan, nan, std::nullopt, 0},
+                      ContinuousCase{"NaNMinWithNaNStoredIsMax", nan, 1, 0.5, "nan", 1},
+                      ContinuousCase{"InfiniteBandKeepsInfinity", -inf, inf, 0, "inf", inf}),
     [](const auto& info) { return info.param.name; });
 
 // A process locale with a decimal comma must not change how stored numbers read.

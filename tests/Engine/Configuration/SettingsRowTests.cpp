@@ -19,7 +19,7 @@ using Bound = std::vector<SettingsBoundControl>;
 
 const SettingsCondition kWhenShown("show", {"true"});
 
-SettingsPicker cell(std::string label, std::string key) {
+SettingsPicker rowCell(std::string label, std::string key) {
     return SettingsPicker{std::move(label), {},           {{"On", "on"}, {"Off", "off"}},     "on",
                           std::nullopt,     std::nullopt, SettingsBinding{std::move(key), {}}};
 }
@@ -30,11 +30,11 @@ SettingsMatrix matrix() {
         {"dots"},
         {"Count", "Dot", "Label"},
         {SettingsMatrixRow{"Mail",
-                           {cell("Mail count", "mail.count"), cell("Mail dot", "mail.dot"),
-                            cell("Mail label", "mail.label")}},
+                           {rowCell("Mail count", "mail.count"), rowCell("Mail dot", "mail.dot"),
+                            rowCell("Mail label", "mail.label")}},
          SettingsMatrixRow{"Chat",
-                           {cell("Chat count", "chat.count"), cell("Chat dot", "chat.dot"),
-                            cell("Chat label", "chat.label")}}},
+                           {rowCell("Chat count", "chat.count"), rowCell("Chat dot", "chat.dot"),
+                            rowCell("Chat label", "chat.label")}}},
         "Which badges show",
         kWhenShown};
 }

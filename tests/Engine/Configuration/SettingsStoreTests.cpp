@@ -219,6 +219,45 @@ TEST_F(SettingsStoreTest, ClearSignalsEveryIdentifierThatHadAnEntry) {
     EXPECT_THAT(sources->signals, IsEmpty());
 }
 
+// What an observer heard: the identifier, the key (none for a whole bag), and the value the
+// store answered for that key from inside the change.
+struct HeardSettingsChange {
+    std::string extensionID;
+    std::optional<std::string> key;
+    std::optional<std::string> readThen;
+    bool operator==(const HeardSettingsChange&) const = default;
+};
+
+TEST_F(SettingsStoreTest, ObserversHearEveryChangeWithItsKeyUntilTheirTokenIsDisposed) {
+    std::vector<HeardSettingsChange> heard;
+    const auto token = store.observeChanges(
+        [&](const std::string& extensionID, const std::optional<std::string>& key) {
+            heard.push_back(
+                {extensionID, key, key ? store.reader(extensionID)->string(*key) : std::nullopt});
+        });
+    expectDone(writer->setString("48", "size", kDock));
+    expectDone(writer->setString("48", "size", kDock)); // the same value again is a write too
+    expectDone(writer->removeValue("missing", kDock));  // nothing goes, nothing heard
+    expectDone(writer->setAnyValue(std::numeric_limits<double>::quiet_NaN(), "size", kDock));
+    expectDone(writer->removeValue("size", kDock));
+    store.seed(SettingsBag::empty(), kOther);
+    EXPECT_EQ(heard, (std::vector<HeardSettingsChange>{{kDock, "size", "48"},
+                                                       {kDock, "size", "48"},
+                                                       {kDock, "size", std::nullopt},
+                                                       {kOther, std::nullopt, std::nullopt}}));
+    heard.clear();
+    store.clear();
+    EXPECT_THAT(heard,
+                UnorderedElementsAre(HeardSettingsChange{kDock, std::nullopt, std::nullopt},
+                                     HeardSettingsChange{kOther, std::nullopt, std::nullopt}));
+
+    heard.clear();
+    token->dispose();
+    expectDone(writer->setString("1", "size", kDock));
+    EXPECT_THAT(heard, IsEmpty());
+    EXPECT_THAT(sources->signals, ::testing::Contains(kDock)) << "the source is still told";
+}
+
 TEST(SettingsStore, StartsWithTheBagsItIsGivenWithoutSignalling) {
     auto sources = std::make_shared<test::RecordingSourceRegistry>();
     SettingsBag bag;

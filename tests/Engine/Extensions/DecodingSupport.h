@@ -6,6 +6,7 @@
 #include "Platform/Json/DecodingError.h"
 #include "Platform/Json/JsonReader.h"
 #include "Platform/Json/JsonWriter.h"
+#include "tests/Engine/JsonTestSupport.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,10 +17,7 @@
 
 namespace vorlane::testing {
 
-template <class T> T decodeText(const std::string& text) {
-    const nlohmann::json document = platform::JsonReader::parse(text);
-    return decodeJson<T>(platform::JsonReader(document));
-}
+using test_support::decodeText;
 
 // The error of a read that must fail; a read that succeeds is reported and gives nullopt.
 template <class T> std::optional<platform::DecodingError> decodeFailure(const std::string& text) {
@@ -37,6 +35,6 @@ template <class T> T roundTrip(const T& value) {
     return decodeText<T>(platform::dumpCompact(toJson(value)));
 }
 
-inline constexpr const char* kInvalidKeyCount = "Invalid number of keys found, expected one.";
+using test_support::kInvalidKeyCount;
 
 } // namespace vorlane::testing

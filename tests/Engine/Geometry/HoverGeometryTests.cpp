@@ -14,7 +14,7 @@ namespace {
 
 using platform::Rect;
 
-const DockEdge kBottom{Orientation::horizontal, CrossSide::end};
+const DockEdge kBottomEdge{Orientation::horizontal, CrossSide::end};
 const DockEdge kTop{Orientation::horizontal, CrossSide::start};
 const DockEdge kLeft{Orientation::vertical, CrossSide::start};
 const DockEdge kRight{Orientation::vertical, CrossSide::end};
@@ -32,12 +32,12 @@ void expectLifts(const std::vector<double>& actual, const std::vector<double>& e
 
 TEST(HoverGeometry, ItemsRiseTowardTheMiddleOfTheScreen) {
     const auto field = HoverField::lift({10, 40});
-    expectLifts(BarGeometry::hoverLiftOffsets(kItems, platform::Point{100, 3}, field, kBottom),
+    expectLifts(BarGeometry::hoverLiftOffsets(kItems, platform::Point{100, 3}, field, kBottomEdge),
                 {10, 5, 0, 0});
     expectLifts(BarGeometry::hoverLiftOffsets(kItems, platform::Point{100, 3}, field, kTop),
                 {-10, -5, 0, 0});
     // t = 0.25: 1 − 0.0625 × 2.5.
-    expectLifts(BarGeometry::hoverLiftOffsets(kItems, platform::Point{110, 0}, field, kBottom),
+    expectLifts(BarGeometry::hoverLiftOffsets(kItems, platform::Point{110, 0}, field, kBottomEdge),
                 {8.4375, 8.4375, 1.5625, 0});
 
     // A vertical bar measures along y.
@@ -48,18 +48,19 @@ TEST(HoverGeometry, ItemsRiseTowardTheMiddleOfTheScreen) {
                 {-10, -5});
 
     const std::vector<double> zeros(4, 0.0);
-    EXPECT_EQ(BarGeometry::hoverLiftOffsets(kItems, std::nullopt, field, kBottom), zeros);
+    EXPECT_EQ(BarGeometry::hoverLiftOffsets(kItems, std::nullopt, field, kBottomEdge), zeros);
     EXPECT_EQ(BarGeometry::hoverLiftOffsets(kItems, platform::Point{100, 0},
-                                            HoverField::lift({10, 0}), kBottom),
+                                            HoverField::lift({10, 0}), kBottomEdge),
               zeros);
     EXPECT_EQ(BarGeometry::hoverLiftOffsets(kItems, platform::Point{100, 0}, HoverField::identity(),
-                                            kBottom),
+                                            kBottomEdge),
               zeros);
-    EXPECT_TRUE(BarGeometry::hoverLiftOffsets({}, platform::Point{100, 0}, field, kBottom).empty());
+    EXPECT_TRUE(
+        BarGeometry::hoverLiftOffsets({}, platform::Point{100, 0}, field, kBottomEdge).empty());
 
-    EXPECT_EQ(BarGeometry::hoverLiftPeakOffset(field, kBottom), 10);
+    EXPECT_EQ(BarGeometry::hoverLiftPeakOffset(field, kBottomEdge), 10);
     EXPECT_EQ(BarGeometry::hoverLiftPeakOffset(field, kRight), -10);
-    EXPECT_EQ(BarGeometry::hoverLiftPeakOffset(HoverField::identity(), kBottom), 0);
+    EXPECT_EQ(BarGeometry::hoverLiftPeakOffset(HoverField::identity(), kBottomEdge), 0);
 }
 
 TEST(HoverGeometry, StandardHoverInset) {

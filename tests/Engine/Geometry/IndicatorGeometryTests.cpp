@@ -3,6 +3,7 @@
 #include "Engine/Geometry/IndicatorGeometry.h"
 
 #include "tests/Engine/Layout/GeometryTestSupport.h"
+#include "tests/Support/Numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ namespace {
 using BarGeometry::IndicatorSlotRun;
 using platform::Rect;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using test_support::nan;
 
 void expectSlots(const IndicatorSlotRun& run, const std::vector<IndicatorSlotRun::Slot>& slots,
                  const std::string& name) {
@@ -39,13 +40,13 @@ TEST(IndicatorGeometry, ActiveWindowMarks) {
     EXPECT_EQ(BarGeometry::activeIndicatorMarkThickness(10, 0.9, 5), 5);
     EXPECT_EQ(BarGeometry::activeIndicatorMarkThickness(10, 0.05, 5), 1);
     EXPECT_EQ(BarGeometry::activeIndicatorMarkThickness(10, 2, 50), 10);
-    EXPECT_EQ(BarGeometry::activeIndicatorMarkThickness(10, kNaN, 50), 10);
+    EXPECT_EQ(BarGeometry::activeIndicatorMarkThickness(10, nan, 50), 10);
     EXPECT_EQ(BarGeometry::activeIndicatorMarkThickness(10, -1, 50), 1);
 
     EXPECT_EQ(BarGeometry::activeIndicatorBarLength(40, 0.5, 4), 20);
     EXPECT_EQ(BarGeometry::activeIndicatorBarLength(41, 0.5, 4), 21); // 20.5 away from zero
     EXPECT_EQ(BarGeometry::activeIndicatorBarLength(40, 0.05, 4), 4);
-    EXPECT_EQ(BarGeometry::activeIndicatorBarLength(40, kNaN, 4), 40);
+    EXPECT_EQ(BarGeometry::activeIndicatorBarLength(40, nan, 4), 40);
 
     EXPECT_EQ(BarGeometry::activeIndicatorCrossCenter(4, 50, 2, 1), 28);
     EXPECT_EQ(BarGeometry::activeIndicatorCrossCenter(4, 50, 2, -1), 1);
@@ -60,7 +61,7 @@ TEST(IndicatorGeometry, SlotRuns) {
     const IndicatorMainSpan span{50, 40};
     EXPECT_EQ(BarGeometry::indicatorSlotCapacity(span, 4), 5);
     EXPECT_EQ(BarGeometry::indicatorSlotCapacity(span, 0), 0);
-    EXPECT_EQ(BarGeometry::indicatorSlotCapacity(span, kNaN), 0);
+    EXPECT_EQ(BarGeometry::indicatorSlotCapacity(span, nan), 0);
     EXPECT_EQ(BarGeometry::indicatorSlotCapacity({0, -40}, 4), 0);
 
     const auto five = BarGeometry::indicatorSlotRun(span, 5, 4);
@@ -158,7 +159,7 @@ TEST(IndicatorGeometry, SectionBoundariesAndMeters) {
     EXPECT_TRUE(test_support::rectNear(BarGeometry::meterFill(run, 0.25), {{16, 27.5}, {22, 7.5}}));
     EXPECT_EQ(BarGeometry::meterFill(run, 0), Rect::zero());
     EXPECT_EQ(BarGeometry::meterFill(run, -1), Rect::zero());
-    EXPECT_EQ(BarGeometry::meterFill(run, kNaN), Rect::zero());
+    EXPECT_EQ(BarGeometry::meterFill(run, nan), Rect::zero());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Engine/Layout/ExtentFunction.h"
 
 #include "tests/Engine/Layout/GeometryTestSupport.h"
+#include "tests/Support/Numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +19,13 @@ using Breakpoint = ExtentFunction::Breakpoint;
 using platform::Size;
 using test_support::sizeNear;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using test_support::nan;
 
 TEST(ExtentFunction, BreakpointScalarsAreClampedIntoTheUnitRange) {
     EXPECT_EQ(Breakpoint(1.7, {1, 1}).scalar, 1);
     EXPECT_EQ(Breakpoint(-0.2, {1, 1}).scalar, 0);
     EXPECT_EQ(Breakpoint(0.4, {1, 1}).scalar, 0.4);
-    EXPECT_EQ(Breakpoint(kNaN, {1, 1}).scalar, 0);
+    EXPECT_EQ(Breakpoint(nan, {1, 1}).scalar, 0);
     EXPECT_FALSE(std::signbit(Breakpoint(-0.0, {1, 1}).scalar));
     // The size is kept as given.
     EXPECT_EQ(Breakpoint(0.5, {-3, 0}).size, (Size{-3, 0}));
@@ -46,7 +47,7 @@ TEST(ExtentFunction, SizesAcrossTheScalar) {
         {"interpolated", line, 0.25, {30, 22.5}},
         {"below the range", line, -3, {20, 20}},
         {"above the range", line, 9, {60, 30}},
-        {"a NaN scalar counts as 0", line, kNaN, {20, 20}},
+        {"a NaN scalar counts as 0", line, nan, {20, 20}},
         {"the first of a shared scalar at it", shared, 0.5, {10, 10}},
         {"below a shared lowest scalar", shared, 0.2, {10, 10}},
         {"just above a shared scalar interpolates from the last of them", shared, 0.75, {40, 40}},
@@ -67,7 +68,7 @@ TEST(ExtentFunction, StoresBreakpointsSortedAndStable) {
 
     // A NaN scalar sorts as 0, among the zeros in the order given, so the sort sees a consistent
     // order and lookups stay sound.
-    const ExtentFunction withNaN({Breakpoint(0.5, {10, 10}), Breakpoint(kNaN, {20, 20}),
+    const ExtentFunction withNaN({Breakpoint(0.5, {10, 10}), Breakpoint(nan, {20, 20}),
                                   Breakpoint(0.2, {30, 30}), Breakpoint(0, {40, 40})});
     EXPECT_EQ(withNaN.breakpointScalars(), (std::vector<double>{0, 0, 0.2, 0.5}));
     EXPECT_EQ(withNaN.breakpoints()[0].size, (Size{20, 20}));
@@ -86,8 +87,7 @@ TEST(ExtentFunction, TablesNeverShrinkAsTheScalarGrows) {
     EXPECT_EQ(unsorted, ExtentFunction({Breakpoint(0, {0, 0}), Breakpoint(0.5, {20, 5}),
                                         Breakpoint(1, {20, 10})}));
     // A NaN component keeps the running value.
-    const auto withNaN =
-        ExtentFunction::table({Breakpoint(0, {10, 10}), Breakpoint(1, {kNaN, 12})});
+    const auto withNaN = ExtentFunction::table({Breakpoint(0, {10, 10}), Breakpoint(1, {nan, 12})});
     EXPECT_EQ(withNaN.breakpoints()[1].size, (Size{10, 12}));
 }
 
@@ -97,7 +97,7 @@ TEST(ExtentFunction, EachSideIsExactlyThatSideOfTheSize) {
                                    Breakpoint(1.0 / 3, {35, 2}), Breakpoint(0.9, {64.1, 70.7})});
     const auto declaration = ExtentDeclaration::function(function);
     for (const double scalar :
-         {-1.0, 0.0, 0.1, 1.0 / 3, 0.34, 0.5, 0.77, 0.9, 0.95, 1.0, 2.0, kNaN}) {
+         {-1.0, 0.0, 0.1, 1.0 / 3, 0.34, 0.5, 0.77, 0.9, 0.95, 1.0, 2.0, nan}) {
         const Size size = function.size(scalar);
         EXPECT_EQ(function.side(scalar, true), size.width) << scalar;
         EXPECT_EQ(function.side(scalar, false), size.height) << scalar;

@@ -3,6 +3,7 @@
 // with label clamping, grids and two-lane plans.
 #include "Engine/Layout/FlexArrangement.h"
 
+#include "tests/Engine/Layout/FlexTestSupport.h"
 #include "tests/Engine/Layout/GeometryTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +19,9 @@ using platform::Rect;
 using platform::Size;
 using test_support::rectNear;
 
-FlexChild leafChild(Leaf leaf, double grow = 0) {
-    return FlexChild{grow, FlexContent::leaf(std::move(leaf))};
-}
+using test_support::leafChild;
 
-FlexChild boxChild(FlexBox box, double grow = 0) {
-    return FlexChild{grow, FlexContent::box(std::move(box))};
-}
+using test_support::boxChild;
 
 FlexBox box(Axis direction, double gap, std::vector<double> grows = {}) {
     FlexBox result;

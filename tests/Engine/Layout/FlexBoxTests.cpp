@@ -6,6 +6,7 @@
 #include "Platform/Json/JsonWriter.h"
 
 #include "tests/Engine/JsonTestSupport.h"
+#include "tests/Engine/Layout/FlexTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,15 +22,11 @@ using platform::DecodingError;
 using test_support::decodeFailure;
 using test_support::decodeText;
 
-constexpr const char* kKeys = "Invalid number of keys found, expected one.";
+using test_support::kInvalidKeyCount;
 
-FlexChild leafChild(Leaf leaf, double grow = 0) {
-    return FlexChild{grow, FlexContent::leaf(std::move(leaf))};
-}
+using test_support::leafChild;
 
-FlexChild boxChild(FlexBox box, double grow = 0) {
-    return FlexChild{grow, FlexContent::box(std::move(box))};
-}
+using test_support::boxChild;
 
 // A row with a gap of 4 and 2 points of main padding, children centred across and packed at the
 // start: a 24-point symbol that does not grow, then a label taking the leftover space.
@@ -109,8 +106,8 @@ TEST(FlexBoxJson, EveryChoiceNeedsExactlyOneCaseMember) {
         const char* description;
     };
     const Case axisCases[] = {
-        {R"({"row":{},"column":{}})", DecodingError::Kind::typeMismatch, "", kKeys},
-        {R"({})", DecodingError::Kind::typeMismatch, "", kKeys},
+        {R"({"row":{},"column":{}})", DecodingError::Kind::typeMismatch, "", kInvalidKeyCount},
+        {R"({})", DecodingError::Kind::typeMismatch, "", kInvalidKeyCount},
         {R"("row")", DecodingError::Kind::typeMismatch, "", nullptr},
         {R"({"row":"x"})", DecodingError::Kind::typeMismatch, "row", nullptr},
     };
@@ -125,18 +122,18 @@ TEST(FlexBoxJson, EveryChoiceNeedsExactlyOneCaseMember) {
         }
     }
     const auto align = decodeFailure<CrossAlign>(R"({"start":{},"stretch":{}})");
-    EXPECT_EQ(align.debugDescription(), kKeys);
+    EXPECT_EQ(align.debugDescription(), kInvalidKeyCount);
     EXPECT_EQ(align.expectedType(), "CrossAlign");
 
     const auto leaf =
         decodeFailure<Leaf>(R"({"label":{"_0":"a"},"image":{"_0":{"asset":{"_0":"a"}}}})");
     EXPECT_EQ(leaf.kind(), DecodingError::Kind::typeMismatch);
-    EXPECT_EQ(leaf.debugDescription(), kKeys);
+    EXPECT_EQ(leaf.debugDescription(), kInvalidKeyCount);
     EXPECT_EQ(leaf.expectedType(), "Leaf");
     EXPECT_EQ(decodeText<Leaf>(R"({"label":{"_0":"a"},"text":{"_0":"b"}})"), Leaf::label("a"));
 
     const auto content = decodeFailure<FlexContent>(R"({"box":{},"leaf":{}})");
-    EXPECT_EQ(content.debugDescription(), kKeys);
+    EXPECT_EQ(content.debugDescription(), kInvalidKeyCount);
     EXPECT_EQ(content.expectedType(), "FlexContent");
     EXPECT_EQ(decodeText<FlexContent>(R"({"leaf":{"_0":{"label":{"_0":"a"}}},"node":{}})"),
               FlexContent::leaf(Leaf::label("a")));
@@ -146,7 +143,7 @@ TEST(FlexBoxJson, EveryChoiceNeedsExactlyOneCaseMember) {
         R"({"direction":{"row":{}},"gap":0,"align":{"start":{}},"justify":{"start":{}},)"
         R"("padding":{"leadingMain":0,"trailingMain":0,"leadingCross":0,"trailingCross":0},)"
         R"("children":[{"grow":0,"content":{"leaf":{"_0":{}}}}]})");
-    EXPECT_EQ(nestedError.debugDescription(), kKeys);
+    EXPECT_EQ(nestedError.debugDescription(), kInvalidKeyCount);
     EXPECT_EQ(nestedError.codingPathText(), "children[0].content.leaf._0");
 }
 

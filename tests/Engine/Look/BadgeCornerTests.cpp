@@ -20,7 +20,7 @@ using test_support::decodeText;
 
 using End = BadgeCorner::AxisEnd;
 
-constexpr const char* kKeys = "Invalid number of keys found, expected one.";
+using test_support::kInvalidKeyCount;
 
 TEST(BadgeCornerToken, EachCornerWritesMainEndFirstAndReadsBack) {
     const std::pair<BadgeCorner, const char*> cases[] = {
@@ -65,9 +65,9 @@ TEST(BadgeCornerJson, AnAxisEndNeedsExactlyOneCaseMember) {
         const char* description;
     };
     const Case cases[] = {
-        {R"({"start":{},"end":{}})", DecodingError::Kind::typeMismatch, "", kKeys},
-        {R"({})", DecodingError::Kind::typeMismatch, "", kKeys},
-        {R"({"End":{}})", DecodingError::Kind::typeMismatch, "", kKeys},
+        {R"({"start":{},"end":{}})", DecodingError::Kind::typeMismatch, "", kInvalidKeyCount},
+        {R"({})", DecodingError::Kind::typeMismatch, "", kInvalidKeyCount},
+        {R"({"End":{}})", DecodingError::Kind::typeMismatch, "", kInvalidKeyCount},
         {R"("end")", DecodingError::Kind::typeMismatch, "", nullptr},
         {R"({"end":true})", DecodingError::Kind::typeMismatch, "end", nullptr},
     };

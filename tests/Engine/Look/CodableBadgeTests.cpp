@@ -23,7 +23,7 @@ using test_support::decodeText;
 using End = BadgeCorner::AxisEnd;
 using Value = CodableBadge::Value;
 
-constexpr const char* kKeys = "Invalid number of keys found, expected one.";
+using test_support::kInvalidKeyCount;
 constexpr CodableColor kBlue{0, 0, 1, 1};
 
 TEST(CodableBadgeJson, KindAndLooksAreOptionalButAlwaysWritten) {
@@ -164,15 +164,16 @@ TEST(CodableBadgeValueJson, RefusesMalformedValues) {
     };
     const Case cases[] = {
         {R"({"text":{"_0":"1"},"picture":{"_0":{"asset":{"_0":"a"}}}})",
-         DecodingError::Kind::typeMismatch, "", kKeys},
-        {R"({})", DecodingError::Kind::typeMismatch, "", kKeys},
+         DecodingError::Kind::typeMismatch, "", kInvalidKeyCount},
+        {R"({})", DecodingError::Kind::typeMismatch, "", kInvalidKeyCount},
         {R"("7")", DecodingError::Kind::typeMismatch, "", nullptr},
         {R"({"text":{}})", DecodingError::Kind::keyNotFound, "text._0", nullptr},
         {R"({"text":{"_0":7}})", DecodingError::Kind::typeMismatch, "text._0", nullptr},
         {R"({"text":{"_0":"7","tint":{"red":0}}})", DecodingError::Kind::keyNotFound,
          "text.tint.green", nullptr},
         {R"({"picture":{}})", DecodingError::Kind::keyNotFound, "picture._0", nullptr},
-        {R"({"picture":{"_0":{}}})", DecodingError::Kind::typeMismatch, "picture._0", kKeys},
+        {R"({"picture":{"_0":{}}})", DecodingError::Kind::typeMismatch, "picture._0",
+         kInvalidKeyCount},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);

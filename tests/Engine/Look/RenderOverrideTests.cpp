@@ -6,6 +6,7 @@
 #include "Platform/Json/JsonWriter.h"
 
 #include "tests/Engine/JsonTestSupport.h"
+#include "tests/Engine/Rendering/ColourTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ using test_support::decodeText;
 
 using platform::DecodingError;
 
-const CodableColor kRed{1, 0, 0, 1};
+using test_support::kRed;
 const CodableColor kHalfGrey{0.5, 0.5, 0.5, 0.5};
 
 TEST(RenderOverrideJson, WritesOnlyThePresentFields) {

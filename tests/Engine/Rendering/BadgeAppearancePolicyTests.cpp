@@ -4,6 +4,7 @@
 #include "Platform/Json/JsonWriter.h"
 
 #include "tests/Engine/JsonTestSupport.h"
+#include "tests/Engine/Rendering/ColourTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,8 @@ using platform::DecodingError;
 using test_support::decodeFailure;
 using test_support::decodeText;
 
-const CodableColor kRed{1, 0, 0, 1};
-const CodableColor kBlue{0, 0, 1, 1};
+using test_support::kBlue;
+using test_support::kRed;
 
 CodableBadge badge(std::string kind, std::string text) {
     return CodableBadge({}, false, std::move(kind), CodableBadge::Value::text(std::move(text)),

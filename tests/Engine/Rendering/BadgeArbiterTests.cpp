@@ -1,6 +1,7 @@
 // Badge arbitration: dropped badges on corners that do not survive, the rotation for automatic
 // badges, literal kinds that never move, and fields other than the corner passed through.
 #include "Engine/Rendering/BadgeArbiter.h"
+#include "tests/Engine/Rendering/ColourTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +13,10 @@ namespace {
 
 using End = BadgeCorner::AxisEnd;
 
-const BadgeCorner kEndEnd{End::end, End::end};
-const BadgeCorner kEndStart{End::end, End::start};
-const BadgeCorner kStartEnd{End::start, End::end};
-const BadgeCorner kStartStart{End::start, End::start};
+using test_support::kEndEnd;
+using test_support::kEndStart;
+using test_support::kStartEnd;
+using test_support::kStartStart;
 
 CodableBadge badge(BadgeCorner corner, std::string kind, std::string text = "1") {
     return CodableBadge(corner, false, std::move(kind), CodableBadge::Value::text(std::move(text)),

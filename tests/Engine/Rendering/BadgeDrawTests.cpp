@@ -5,6 +5,7 @@
 #include "Platform/Json/JsonWriter.h"
 
 #include "tests/Engine/JsonTestSupport.h"
+#include "tests/Engine/Rendering/ColourTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,8 @@ using test_support::decodeFailure;
 using test_support::decodeText;
 
 constexpr double kTolerance = 1e-9;
-const CodableColor kRed{1, 0, 0, 1};
-const CodableColor kGreen{0, 1, 0, 1};
+using test_support::kGreen;
+using test_support::kRed;
 const ImageRef kEnvelope = ImageRef::systemSymbol("envelope");
 
 CodableBadge textBadge(std::string text, std::optional<CodableColor> tint = std::nullopt,

@@ -12,7 +12,7 @@ namespace {
 
 using End = BadgeCorner::AxisEnd;
 
-CodableBadge badge(BadgeCorner corner, std::string kind, std::string text) {
+CodableBadge dotBadge(BadgeCorner corner, std::string kind, std::string text) {
     return CodableBadge(corner, true, std::move(kind), CodableBadge::Value::text(std::move(text)),
                         BadgeLookDeclaration(BadgeLook::dot));
 }
@@ -52,8 +52,9 @@ TEST(BadgePlacementPolicy, PinsBadgesOfRegisteredPlacedKindsOnly) {
     const BadgeCorner declared{End::start, End::start};
     const BadgeCorner pin{End::end, End::end};
     const std::vector<CodableBadge> badges{
-        badge(declared, "other", "1"), badge(declared, "pinned", "2"), badge(declared, "auto", "3"),
-        badge(declared, "pinned", "4"), badge(declared, "unregistered", "5")};
+        dotBadge(declared, "other", "1"), dotBadge(declared, "pinned", "2"),
+        dotBadge(declared, "auto", "3"), dotBadge(declared, "pinned", "4"),
+        dotBadge(declared, "unregistered", "5")};
     const std::unordered_map<std::string, BadgePlacement> placements{
         {"pinned", BadgePlacement::placed(pin)},
         {"auto", BadgePlacement::automatic()},
@@ -61,10 +62,10 @@ TEST(BadgePlacementPolicy, PinsBadgesOfRegisteredPlacedKindsOnly) {
     };
     const auto resolved =
         BadgePlacementPolicy::apply(badges, {"other", "pinned", "auto"}, placements);
-    EXPECT_EQ(resolved.badges,
-              (std::vector<CodableBadge>{badge(declared, "other", "1"), badge(pin, "pinned", "2"),
-                                         badge(declared, "auto", "3"), badge(pin, "pinned", "4"),
-                                         badge(declared, "unregistered", "5")}));
+    EXPECT_EQ(resolved.badges, (std::vector<CodableBadge>{
+                                   dotBadge(declared, "other", "1"), dotBadge(pin, "pinned", "2"),
+                                   dotBadge(declared, "auto", "3"), dotBadge(pin, "pinned", "4"),
+                                   dotBadge(declared, "unregistered", "5")}));
     EXPECT_EQ(resolved.literalKinds, (BadgeKinds{"pinned"}));
 
     // Nothing registered: nothing moves and nothing is literal.
@@ -74,8 +75,8 @@ TEST(BadgePlacementPolicy, PinsBadgesOfRegisteredPlacedKindsOnly) {
 
     // A pin to the declared corner changes no badge but makes the kind literal.
     const auto same =
-        BadgePlacementPolicy::apply({badge(pin, "pinned", "x")}, {"pinned"}, placements);
-    EXPECT_EQ(same.badges, (std::vector<CodableBadge>{badge(pin, "pinned", "x")}));
+        BadgePlacementPolicy::apply({dotBadge(pin, "pinned", "x")}, {"pinned"}, placements);
+    EXPECT_EQ(same.badges, (std::vector<CodableBadge>{dotBadge(pin, "pinned", "x")}));
     EXPECT_EQ(same.literalKinds, (BadgeKinds{"pinned"}));
 
     // No badges of the kind: not literal.

@@ -6,6 +6,8 @@
 #include "Engine/Rendering/RenderLowering.h"
 #include "Engine/Rendering/RenderOverrideComposer.h"
 #include "Engine/Resolution/DecorationApplication.h"
+#include "tests/Engine/Layout/FlexTestSupport.h"
+#include "tests/Engine/Rendering/ColourTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +21,13 @@ namespace {
 
 using End = BadgeCorner::AxisEnd;
 
-const CodableColor kRed{1, 0, 0, 1};
+using test_support::kRed;
 const CodableColor kGrey{0.2, 0.2, 0.2, 1};
 const CodableColor kWhite{1, 1, 1, 1};
-const BadgeCorner kEndEnd{End::end, End::end};
-const BadgeCorner kEndStart{End::end, End::start};
-const BadgeCorner kStartEnd{End::start, End::end};
-const BadgeCorner kStartStart{End::start, End::start};
+using test_support::kEndEnd;
+using test_support::kEndStart;
+using test_support::kStartEnd;
+using test_support::kStartStart;
 
 CodableBadge countBadge(std::string kind, std::string text, BadgeCorner corner) {
     return CodableBadge(corner, false, std::move(kind), CodableBadge::Value::text(std::move(text)),
@@ -93,9 +95,7 @@ ItemFacts facts(TextSet traits) {
         "mail.app", ItemIdentity{"app:mail"}, "primary", {"activate"}, std::move(traits)};
 }
 
-FlexChild leafChild(Leaf leaf) {
-    return FlexChild{0, FlexContent::leaf(std::move(leaf))};
-}
+using test_support::leafChild;
 
 TEST(ItemLookChain, AnIconWithDecorationsAndAnOverrideLowersToItsResolvedBox) {
     const Pass pass;

@@ -2,6 +2,7 @@
 // text over unknown and measured backdrops, marks that carry themselves, the opaque fallback.
 #include "Engine/Rendering/Contrast.h"
 #include "Engine/Rendering/LegibilityFillSolver.h"
+#include "tests/Engine/Rendering/ColourTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,7 @@ constexpr double kTolerance = 1e-9;
 const CodableColor kBlack{0, 0, 0, 1};
 const CodableColor kWhite{1, 1, 1, 1};
 
-CodableColor grey(double value, double alpha = 1) {
-    return CodableColor{value, value, value, alpha};
-}
+using test_support::grey;
 
 TEST(Contrast, LuminanceRatioAndCompositing) {
     EXPECT_EQ(Contrast::relativeLuminance(kBlack), 0.0);

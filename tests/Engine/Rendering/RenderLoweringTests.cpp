@@ -1,6 +1,8 @@
 // Render lowering: the box of each kind of look, the decoration and treatments of composed
 // attributes (with badges arbitrated), and the neutral decoration of every other look.
 #include "Engine/Rendering/RenderLowering.h"
+#include "tests/Engine/Layout/FlexTestSupport.h"
+#include "tests/Engine/Rendering/ColourTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +14,12 @@ namespace {
 
 using End = BadgeCorner::AxisEnd;
 
-const CodableColor kRed{1, 0, 0, 1};
-const CodableColor kGreen{0, 1, 0, 1};
-const CodableColor kBlue{0, 0, 1, 1};
+using test_support::kBlue;
+using test_support::kGreen;
+using test_support::kRed;
 const ImageRef kImage = ImageRef::systemSymbol("folder");
 
-FlexChild leafChild(Leaf leaf) {
-    return FlexChild{0, FlexContent::leaf(std::move(leaf))};
-}
+using test_support::leafChild;
 
 FlexBox itemBox(Axis direction, double gap, std::vector<FlexChild> children) {
     FlexBox box;

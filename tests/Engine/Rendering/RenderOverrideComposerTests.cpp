@@ -3,6 +3,7 @@
 // looks take it.
 #include "Engine/Rendering/RenderOverrideComposer.h"
 #include "Platform/Text/UnicodeText.h"
+#include "tests/Engine/Rendering/ColourTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,9 @@
 namespace vorlane {
 namespace {
 
-const CodableColor kRed{1, 0, 0, 1};
-const CodableColor kGreen{0, 1, 0, 1};
-const CodableColor kBlue{0, 0, 1, 1};
+using test_support::kBlue;
+using test_support::kGreen;
+using test_support::kRed;
 const std::string kFamily = "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466";
 
 std::string repeated(const std::string& unit, int times) {

@@ -4,6 +4,8 @@
 #include "Platform/Json/JsonWriter.h"
 
 #include "tests/Engine/JsonTestSupport.h"
+#include "tests/Engine/Layout/FlexTestSupport.h"
+#include "tests/Engine/Rendering/ColourTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +21,10 @@ using test_support::decodeFailure;
 using test_support::decodeText;
 using test_support::encodingFailurePath;
 
-const CodableColor kRed{1, 0, 0, 1};
-const CodableColor kBlue{0, 0, 1, 0.5};
+using test_support::kRed;
+const CodableColor kHalfBlue{0, 0, 1, 0.5};
 
-FlexChild leafChild(Leaf leaf, double grow = 0) {
-    return FlexChild{grow, FlexContent::leaf(std::move(leaf))};
-}
+using test_support::leafChild;
 
 FlexBox column(std::vector<FlexChild> children) {
     FlexBox box;
@@ -63,13 +63,13 @@ TEST(ResolvedBoxJson, EveryFieldRoundTrips) {
         {leafChild(Leaf::image(ImageRef::asset("a"), 24)), leafChild(Leaf::label("Mail"), 1)});
     full.decoration.restFill = kRed;
     full.decoration.background = kRed;
-    full.decoration.hoverFill = kBlue;
+    full.decoration.hoverFill = kHalfBlue;
     full.decoration.foreground = CodableColor{2, -1, 0.25, 1};
     full.decoration.opacity = 1.5;
     full.decoration.badges = {dotBadge("count"), dotBadge("")};
-    full.decoration.border = CodableBorder{kBlue, -3};
+    full.decoration.border = CodableBorder{kHalfBlue, -3};
     full.decoration.meter = CodableMeter(0.25, kRed);
-    full.imageTreatment = ImageTreatment{kBlue, true, false};
+    full.imageTreatment = ImageTreatment{kHalfBlue, true, false};
     full.labelTreatment = LabelTreatment{-90};
 
     const std::string text = platform::dumpCompact(toJson(full));

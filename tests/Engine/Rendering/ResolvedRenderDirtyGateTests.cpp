@@ -2,6 +2,7 @@
 // signatures holding NaN, natural extents, and sizes measured under another font or item size
 // never handed back.
 #include "Engine/Rendering/ResolvedRenderDirtyGate.h"
+#include "tests/Engine/Layout/FlexTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,7 @@
 namespace vorlane {
 namespace {
 
-FlexChild leafChild(Leaf leaf) {
-    return FlexChild{0, FlexContent::leaf(std::move(leaf))};
-}
+using test_support::leafChild;
 
 ResolvedBox itemLook(std::string caption) {
     ResolvedBox look;

@@ -1,6 +1,7 @@
 // The surface composite: extremes shown, widened by the reach of the palette beyond what was
 // seen beneath, clamped, with the shown colours' alpha kept.
 #include "Engine/Rendering/SurfaceComposite.h"
+#include "tests/Engine/Rendering/ColourTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +10,14 @@
 namespace vorlane {
 namespace {
 
-constexpr double kTolerance = 1e-12;
+constexpr double kCompositeTolerance = 1e-12;
 
-CodableColor grey(double value, double alpha = 1) {
-    return CodableColor{value, value, value, alpha};
-}
+using test_support::grey;
 
 void expectGrey(const CodableColor& colour, double value, double alpha = 1) {
-    EXPECT_NEAR(colour.red, value, kTolerance);
-    EXPECT_NEAR(colour.green, value, kTolerance);
-    EXPECT_NEAR(colour.blue, value, kTolerance);
+    EXPECT_NEAR(colour.red, value, kCompositeTolerance);
+    EXPECT_NEAR(colour.green, value, kCompositeTolerance);
+    EXPECT_NEAR(colour.blue, value, kCompositeTolerance);
     EXPECT_EQ(colour.alpha, alpha);
 }
 
@@ -57,10 +56,10 @@ TEST(SurfaceComposite, ChannelsWidenSeparatelyAndClampAtBothEnds) {
         SurfaceComposite::read(samples, {{0.1, 0.2, 0.5, 1}, {0.5, 1.1, 0.5, 1}});
     ASSERT_TRUE(composite.has_value());
     EXPECT_EQ(composite->darkest.red, 0.0); // 0.3 - 0.4, clamped
-    EXPECT_NEAR(composite->darkest.green, 0.3, kTolerance);
-    EXPECT_NEAR(composite->lightest.green, 1.0, kTolerance); // 0.3 + 0.9, clamped
-    EXPECT_NEAR(composite->lightest.red, 0.3, kTolerance);
-    EXPECT_NEAR(composite->lightest.blue, 0.3, kTolerance);
+    EXPECT_NEAR(composite->darkest.green, 0.3, kCompositeTolerance);
+    EXPECT_NEAR(composite->lightest.green, 1.0, kCompositeTolerance); // 0.3 + 0.9, clamped
+    EXPECT_NEAR(composite->lightest.red, 0.3, kCompositeTolerance);
+    EXPECT_NEAR(composite->lightest.blue, 0.3, kCompositeTolerance);
 }
 
 TEST(SurfaceComposite, TiesKeepTheEarlierSampleAndAlphaComesWithTheShownColour) {

@@ -9,6 +9,7 @@
 #include "Platform/Json/EncodingError.h"
 #include "Platform/Scheduling/ManualExecutor.h"
 #include "tests/Engine/JsonTestSupport.h"
+#include "tests/Support/Bytes.h"
 #include "tests/Support/MainThreadViolations.h"
 
 #include <gtest/gtest.h>
@@ -87,9 +88,7 @@ nlohmann::json toJson(const Reading& value) {
 
 using CountHandler = std::function<platform::Task<Count>(Probe)>;
 
-CapabilityBytes bytesOf(const std::string& text) {
-    return CapabilityBytes(text.begin(), text.end());
-}
+using test_support::bytesOf;
 
 std::string textOf(const CapabilityBytes& bytes) {
     return std::string(bytes.begin(), bytes.end());

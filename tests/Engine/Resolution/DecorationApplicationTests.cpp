@@ -21,11 +21,11 @@ using End = BadgeCorner::AxisEnd;
 using Decorations = std::vector<std::shared_ptr<ItemDecoration>>;
 
 // A decoration that records what it was given and answers what the test sets.
-class ScriptedDecoration final : public ItemDecoration {
+class RewritingDecoration final : public ItemDecoration {
 public:
     using Rewrite = std::function<RenderAttributes(RenderAttributes)>;
 
-    ScriptedDecoration(std::string id, ItemFilter filter, Rewrite rewrite, TextSet traits = {})
+    RewritingDecoration(std::string id, ItemFilter filter, Rewrite rewrite, TextSet traits = {})
         : id_(std::move(id)), filter_(std::move(filter)), rewrite_(std::move(rewrite)),
           traits_(std::move(traits)) {}
 
@@ -69,24 +69,25 @@ CodableBadge badge(std::string kind) {
                         CodableBadge::Value::text("1"), BadgeLookDeclaration());
 }
 
-ScriptedDecoration::Rewrite addBadge(std::string kind) {
+RewritingDecoration::Rewrite addBadge(std::string kind) {
     return [kind = std::move(kind)](RenderAttributes a) {
         a.badges.push_back(badge(kind));
         return a;
     };
 }
 
-ScriptedDecoration::Rewrite setDim(bool dim) {
+RewritingDecoration::Rewrite setDim(bool dim) {
     return [dim](RenderAttributes a) {
         a.dim = dim;
         return a;
     };
 }
 
-std::shared_ptr<ScriptedDecoration> decoration(std::string id, ScriptedDecoration::Rewrite rewrite,
-                                               ItemFilter filter = {}, TextSet traits = {}) {
-    return std::make_shared<ScriptedDecoration>(std::move(id), std::move(filter),
-                                                std::move(rewrite), std::move(traits));
+std::shared_ptr<RewritingDecoration> decoration(std::string id,
+                                                RewritingDecoration::Rewrite rewrite,
+                                                ItemFilter filter = {}, TextSet traits = {}) {
+    return std::make_shared<RewritingDecoration>(std::move(id), std::move(filter),
+                                                 std::move(rewrite), std::move(traits));
 }
 
 TEST(DecorationApplication, WithoutDecorationsAttributesComeBackUnchanged) {

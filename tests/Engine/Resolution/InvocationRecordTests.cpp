@@ -6,6 +6,8 @@
 #include "Platform/Json/DecodingError.h"
 #include "Platform/Json/JsonReader.h"
 #include "Platform/Json/JsonWriter.h"
+#include "tests/Engine/JsonTestSupport.h"
+#include "tests/Support/Bytes.h"
 
 #include <nlohmann/json.hpp>
 
@@ -22,15 +24,10 @@ namespace {
 using platform::DecodingError;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes bytesOf(const std::string& text) {
-    return Bytes(text.begin(), text.end());
-}
+using test_support::bytesOf;
 
 // Reads a record from message text, the way a receiver does with a fresh reader.
-template <class T> T decodeText(const std::string& text) {
-    const nlohmann::json document = platform::JsonReader::parse(text);
-    return decodeJson<T>(platform::JsonReader(document));
-}
+using test_support::decodeText;
 
 // Writes a record to message text and reads it back.
 template <class T> T throughBytes(const T& value) {

@@ -20,7 +20,7 @@ using platform::DecodingError;
 using test_support::decodeFailure;
 using test_support::decodeText;
 
-constexpr const char* kKeys = "Invalid number of keys found, expected one.";
+using test_support::kInvalidKeyCount;
 
 RenderAttributes captioned(std::string caption) {
     RenderAttributes a;
@@ -87,11 +87,11 @@ TEST(RenderSpecJson, RefusesMalformedLooks) {
         const char* description;
     };
     const Case cases[] = {
-        {R"({})", DecodingError::Kind::typeMismatch, "", kKeys},
+        {R"({})", DecodingError::Kind::typeMismatch, "", kInvalidKeyCount},
         {R"({"icon":{"_0":{"asset":{"_0":"a"}}},"composed":{"_0":{}}})",
-         DecodingError::Kind::typeMismatch, "", kKeys},
+         DecodingError::Kind::typeMismatch, "", kInvalidKeyCount},
         {R"({"liveView":{"factoryKey":"k"},"box":{}})", DecodingError::Kind::typeMismatch, "",
-         kKeys},
+         kInvalidKeyCount},
         {R"("icon")", DecodingError::Kind::typeMismatch, "", nullptr},
         {R"({"icon":{}})", DecodingError::Kind::keyNotFound, "icon._0", nullptr},
         {R"({"icon":{"_0":{"asset":{"_0":"a"}},"title":5}})", DecodingError::Kind::typeMismatch,

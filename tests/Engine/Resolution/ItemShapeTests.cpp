@@ -7,6 +7,7 @@
 #include "Platform/Json/DecodingError.h"
 #include "Platform/Json/JsonReader.h"
 #include "Platform/Json/JsonWriter.h"
+#include "tests/Engine/JsonTestSupport.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,10 +21,7 @@ namespace {
 
 using platform::DecodingError;
 
-template <class T> T decodeText(const std::string& text) {
-    const nlohmann::json document = platform::JsonReader::parse(text);
-    return decodeJson<T>(platform::JsonReader(document));
-}
+using test_support::decodeText;
 
 template <class T> T throughBytes(const T& value) {
     return decodeText<T>(platform::dumpCompact(toJson(value)));

@@ -18,7 +18,6 @@
 namespace vorlane {
 namespace {
 
-const ContextKey everywhere = ContextKey::everywhere();
 const ContextKey monitorM{"M", std::nullopt};
 
 MembershipOverride membership(std::vector<ItemIdentity> added, std::vector<ItemIdentity> removed) {
@@ -45,31 +44,32 @@ TEST(MembershipStore, PinAndUnpinMoveAnIdentityBetweenAddedAndRemoved) {
         {false, "b", membership({{"a"}}, {{"n"}, {"b"}})},
     };
     MembershipStore store;
-    EXPECT_EQ(store.current("src", everywhere), MembershipOverride::none());
+    EXPECT_EQ(store.current("src", ContextKey::everywhere()), MembershipOverride::none());
     for (std::size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE(i);
         const auto& step = steps[i];
         if (step.pin) {
-            store.pin({step.identity}, "src", everywhere);
+            store.pin({step.identity}, "src", ContextKey::everywhere());
         } else {
-            store.unpin({step.identity}, "src", everywhere);
+            store.unpin({step.identity}, "src", ContextKey::everywhere());
         }
-        EXPECT_EQ(store.current("src", everywhere), step.expected);
+        EXPECT_EQ(store.current("src", ContextKey::everywhere()), step.expected);
     }
 }
 
 TEST(MembershipStore, UnpinDropsEveryOccurrenceFromAdded) {
     MembershipStore store;
-    store.seedMembership(membership({{"a"}, {"b"}, {"a"}, {"c"}}, {}), "src", everywhere);
-    store.unpin({"a"}, "src", everywhere);
-    EXPECT_EQ(store.current("src", everywhere), membership({{"b"}, {"c"}}, {{"a"}}));
+    store.seedMembership(membership({{"a"}, {"b"}, {"a"}, {"c"}}, {}), "src",
+                         ContextKey::everywhere());
+    store.unpin({"a"}, "src", ContextKey::everywhere());
+    EXPECT_EQ(store.current("src", ContextKey::everywhere()), membership({{"b"}, {"c"}}, {{"a"}}));
 }
 
 TEST(MembershipStore, ReadersSeeLiveChangesOfTheirOwnScopeOnly) {
     MembershipStore store;
-    const auto everywhereReader = store.reader("src", everywhere);
+    const auto everywhereReader = store.reader("src", ContextKey::everywhere());
     const auto monitorReader = store.reader("src", monitorM);
-    const auto otherSource = store.reader("other", everywhere);
+    const auto otherSource = store.reader("other", ContextKey::everywhere());
     EXPECT_EQ(everywhereReader->current(), MembershipOverride::none());
 
     store.pin({"a"}, "src", monitorM);
@@ -77,7 +77,7 @@ TEST(MembershipStore, ReadersSeeLiveChangesOfTheirOwnScopeOnly) {
     EXPECT_EQ(monitorReader->current(), membership({{"a"}}, {}));
     EXPECT_EQ(store.current("src", ContextKey{"M", ""}), MembershipOverride::none());
 
-    store.unpin({"b"}, "src", everywhere);
+    store.unpin({"b"}, "src", ContextKey::everywhere());
     EXPECT_EQ(everywhereReader->current(), membership({}, {{"b"}}));
     EXPECT_EQ(otherSource->current(), MembershipOverride::none());
     // Scopes without an override of their own do not borrow the one for everywhere.
@@ -95,8 +95,8 @@ TEST(MembershipStore, AReaderOutlivingItsStoreAnswersNone) {
     std::shared_ptr<MembershipReader> reader;
     {
         MembershipStore store;
-        store.pin({"a"}, "src", everywhere);
-        reader = store.reader("src", everywhere);
+        store.pin({"a"}, "src", ContextKey::everywhere());
+        reader = store.reader("src", ContextKey::everywhere());
         EXPECT_EQ(reader->current(), membership({{"a"}}, {}));
     }
     EXPECT_EQ(reader->current(), MembershipOverride::none());
@@ -104,26 +104,27 @@ TEST(MembershipStore, AReaderOutlivingItsStoreAnswersNone) {
 
 TEST(MembershipStore, PortableEntriesLeaveOutOverridesThatChangeNothing) {
     MembershipStore store;
-    store.seedMembership(MembershipOverride::none(), "a", everywhere);
-    store.pin({"x"}, "b", everywhere);
+    store.seedMembership(MembershipOverride::none(), "a", ContextKey::everywhere());
+    store.pin({"x"}, "b", ContextKey::everywhere());
     store.unpin({"y"}, "c", monitorM);
-    store.pin({"z"}, "d", everywhere);
-    store.unpin({"z"}, "d", everywhere); // removed {"z"}: still a change
-    store.seedMembership(membership({{"w"}}, {}), "e", everywhere);
-    store.seedMembership(MembershipOverride::none(), "e", everywhere); // replaced by none
+    store.pin({"z"}, "d", ContextKey::everywhere());
+    store.unpin({"z"}, "d", ContextKey::everywhere()); // removed {"z"}: still a change
+    store.seedMembership(membership({{"w"}}, {}), "e", ContextKey::everywhere());
+    store.seedMembership(MembershipOverride::none(), "e",
+                         ContextKey::everywhere()); // replaced by none
 
     const auto entries = store.portableEntries();
     ASSERT_EQ(entries.size(), 3u);
-    EXPECT_EQ(entries[0], (MembershipEntry{"b", everywhere, {{"x"}}, {}}));
+    EXPECT_EQ(entries[0], (MembershipEntry{"b", ContextKey::everywhere(), {{"x"}}, {}}));
     EXPECT_EQ(entries[1], (MembershipEntry{"c", monitorM, {}, {{"y"}}}));
-    EXPECT_EQ(entries[2], (MembershipEntry{"d", everywhere, {}, {{"z"}}}));
+    EXPECT_EQ(entries[2], (MembershipEntry{"d", ContextKey::everywhere(), {}, {{"z"}}}));
 }
 
 TEST(MembershipStore, PortableEntriesSortBySourceThenJoinedScopeText) {
     MembershipStore store;
-    store.pin({"x"}, "b", everywhere);
+    store.pin({"x"}, "b", ContextKey::everywhere());
     store.pin({"x"}, "a", ContextKey{"~", std::nullopt}); // "~|" sorts after "|"
-    store.pin({"x"}, "a", everywhere);
+    store.pin({"x"}, "a", ContextKey::everywhere());
     store.pin({"x"}, "a", monitorM); // "M|" sorts before "|"
     std::vector<std::pair<std::string, std::optional<std::string>>> order;
     for (const auto& entry : store.portableEntries()) {

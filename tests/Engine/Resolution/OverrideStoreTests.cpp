@@ -11,25 +11,24 @@
 namespace vorlane {
 namespace {
 
-const ContextKey everywhere = ContextKey::everywhere();
-const ContextKey monitorM{"M", std::nullopt};
+const ContextKey monitorMKey{"M", std::nullopt};
 
 TEST(OverrideStore, SettingAKeyTwiceKeepsTheSecondPlacementListedOnce) {
     OverrideStore store;
-    store.setPlacement(ItemPlacement::index(1), "src", {"a"}, everywhere);
-    store.setPlacement(ItemPlacement::after({"b"}), "src", {"a"}, everywhere);
+    store.setPlacement(ItemPlacement::index(1), "src", {"a"}, ContextKey::everywhere());
+    store.setPlacement(ItemPlacement::after({"b"}), "src", {"a"}, ContextKey::everywhere());
 
-    EXPECT_EQ(store.placement("src", {"a"}, everywhere), ItemPlacement::after({"b"}));
+    EXPECT_EQ(store.placement("src", {"a"}, ContextKey::everywhere()), ItemPlacement::after({"b"}));
     const auto entries = store.portableEntries();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries.front(),
-              (OverrideEntry{"src", {"a"}, everywhere, ItemPlacement::after({"b"})}));
+              (OverrideEntry{"src", {"a"}, ContextKey::everywhere(), ItemPlacement::after({"b"})}));
 
-    store.removePlacement("src", {"a"}, everywhere);
-    EXPECT_EQ(store.placement("src", {"a"}, everywhere), std::nullopt);
+    store.removePlacement("src", {"a"}, ContextKey::everywhere());
+    EXPECT_EQ(store.placement("src", {"a"}, ContextKey::everywhere()), std::nullopt);
     EXPECT_TRUE(store.portableEntries().empty());
     // Removing what is not there is no error and changes nothing.
-    store.removePlacement("src", {"a"}, everywhere);
+    store.removePlacement("src", {"a"}, ContextKey::everywhere());
     EXPECT_TRUE(store.portableEntries().empty());
 }
 
@@ -42,16 +41,16 @@ TEST(OverrideStore, LookupsNeverFallBackToAnotherKey) {
         ContextKey context;
     };
     const std::vector<Query> misses{
-        {"a monitor", "src", {"a"}, monitorM},
+        {"a monitor", "src", {"a"}, monitorMKey},
         {"a Space", "src", {"a"}, ContextKey{std::nullopt, "S"}},
         {"an empty monitor", "src", {"a"}, ContextKey{"", std::nullopt}},
         {"empty monitor and Space", "src", {"a"}, ContextKey{"", ""}},
-        {"another source", "other", {"a"}, everywhere},
-        {"another item", "src", {"b"}, everywhere},
-        {"a differently cased item", "src", {"A"}, everywhere},
+        {"another source", "other", {"a"}, ContextKey::everywhere()},
+        {"another item", "src", {"b"}, ContextKey::everywhere()},
+        {"a differently cased item", "src", {"A"}, ContextKey::everywhere()},
     };
     OverrideStore store;
-    store.setPlacement(ItemPlacement::pinned(2), "src", {"a"}, everywhere);
+    store.setPlacement(ItemPlacement::pinned(2), "src", {"a"}, ContextKey::everywhere());
     for (const auto& query : misses) {
         SCOPED_TRACE(query.what);
         EXPECT_EQ(store.placement(query.sourceID, query.identity, query.context), std::nullopt);
@@ -59,23 +58,26 @@ TEST(OverrideStore, LookupsNeverFallBackToAnotherKey) {
 
     // And the other way: a placement for one monitor is not one for everywhere.
     OverrideStore perMonitor;
-    perMonitor.setPlacement(ItemPlacement::end(), "src", {"a"}, monitorM);
-    EXPECT_EQ(perMonitor.placement("src", {"a"}, everywhere), std::nullopt);
-    EXPECT_EQ(perMonitor.placement("src", {"a"}, monitorM), ItemPlacement::end());
+    perMonitor.setPlacement(ItemPlacement::end(), "src", {"a"}, monitorMKey);
+    EXPECT_EQ(perMonitor.placement("src", {"a"}, ContextKey::everywhere()), std::nullopt);
+    EXPECT_EQ(perMonitor.placement("src", {"a"}, monitorMKey), ItemPlacement::end());
 }
 
 TEST(OverrideStore, InstanceAndChildPlacementsAreSeparateFromPortableOnes) {
     OverrideStore store;
     store.setInstancePlacement(ItemPlacement::index(4), "src", "a");
-    store.setChildPlacement(ItemPlacement::index(5), {"parent"}, "src", {"a"}, everywhere);
+    store.setChildPlacement(ItemPlacement::index(5), {"parent"}, "src", {"a"},
+                            ContextKey::everywhere());
 
-    EXPECT_EQ(store.placement("src", {"a"}, everywhere), std::nullopt);
+    EXPECT_EQ(store.placement("src", {"a"}, ContextKey::everywhere()), std::nullopt);
     EXPECT_TRUE(store.portableEntries().empty());
     EXPECT_EQ(store.instancePlacement("src", "a"), ItemPlacement::index(4));
-    EXPECT_EQ(store.childPlacement({"parent"}, "src", {"a"}, everywhere), ItemPlacement::index(5));
+    EXPECT_EQ(store.childPlacement({"parent"}, "src", {"a"}, ContextKey::everywhere()),
+              ItemPlacement::index(5));
     // The child key covers its parent and its scope exactly.
-    EXPECT_EQ(store.childPlacement({"other"}, "src", {"a"}, everywhere), std::nullopt);
-    EXPECT_EQ(store.childPlacement({"parent"}, "src", {"a"}, monitorM), std::nullopt);
+    EXPECT_EQ(store.childPlacement({"other"}, "src", {"a"}, ContextKey::everywhere()),
+              std::nullopt);
+    EXPECT_EQ(store.childPlacement({"parent"}, "src", {"a"}, monitorMKey), std::nullopt);
     EXPECT_EQ(store.instancePlacement("src", "b"), std::nullopt);
     EXPECT_EQ(store.instancePlacement("other", "a"), std::nullopt);
 
@@ -85,16 +87,18 @@ TEST(OverrideStore, InstanceAndChildPlacementsAreSeparateFromPortableOnes) {
 
 TEST(OverrideStore, ClearEmptiesPortableAndChildPlacementsButNotInstanceOnes) {
     OverrideStore store;
-    store.setPlacement(ItemPlacement::index(1), "src", {"a"}, everywhere);
-    store.setPlacement(ItemPlacement::index(2), "src", {"b"}, monitorM);
-    store.setChildPlacement(ItemPlacement::index(3), {"parent"}, "src", {"a"}, everywhere);
+    store.setPlacement(ItemPlacement::index(1), "src", {"a"}, ContextKey::everywhere());
+    store.setPlacement(ItemPlacement::index(2), "src", {"b"}, monitorMKey);
+    store.setChildPlacement(ItemPlacement::index(3), {"parent"}, "src", {"a"},
+                            ContextKey::everywhere());
     store.setInstancePlacement(ItemPlacement::index(4), "src", "a");
 
     store.clear();
 
-    EXPECT_EQ(store.placement("src", {"a"}, everywhere), std::nullopt);
-    EXPECT_EQ(store.placement("src", {"b"}, monitorM), std::nullopt);
-    EXPECT_EQ(store.childPlacement({"parent"}, "src", {"a"}, everywhere), std::nullopt);
+    EXPECT_EQ(store.placement("src", {"a"}, ContextKey::everywhere()), std::nullopt);
+    EXPECT_EQ(store.placement("src", {"b"}, monitorMKey), std::nullopt);
+    EXPECT_EQ(store.childPlacement({"parent"}, "src", {"a"}, ContextKey::everywhere()),
+              std::nullopt);
     EXPECT_TRUE(store.portableEntries().empty());
     EXPECT_EQ(store.instancePlacement("src", "a"), ItemPlacement::index(4));
 }
@@ -103,16 +107,17 @@ TEST(OverrideStore, ReapingCountsAndRemovesOnlyPortablePlacementsOfVanishedItems
     const std::string composed = "caf\xC3\xA9";    // "café", U+00E9
     const std::string decomposed = "cafe\xCC\x81"; // "café", e + U+0301
     OverrideStore store;
-    store.setPlacement(ItemPlacement::index(0), "src", {"a"}, everywhere);
-    store.setPlacement(ItemPlacement::index(1), "src", {"a"}, monitorM);
-    store.setPlacement(ItemPlacement::index(2), "other", {"b"}, everywhere);
-    store.setPlacement(ItemPlacement::index(3), "src", {composed}, everywhere);
-    store.setChildPlacement(ItemPlacement::index(4), {"parent"}, "src", {"b"}, everywhere);
+    store.setPlacement(ItemPlacement::index(0), "src", {"a"}, ContextKey::everywhere());
+    store.setPlacement(ItemPlacement::index(1), "src", {"a"}, monitorMKey);
+    store.setPlacement(ItemPlacement::index(2), "other", {"b"}, ContextKey::everywhere());
+    store.setPlacement(ItemPlacement::index(3), "src", {composed}, ContextKey::everywhere());
+    store.setChildPlacement(ItemPlacement::index(4), {"parent"}, "src", {"b"},
+                            ContextKey::everywhere());
     store.setInstancePlacement(ItemPlacement::index(5), "src", "b");
 
     // "a" is live in two scopes; the live set spells "café" decomposed, which is the same item.
     EXPECT_EQ(store.reapOrphans({{"a"}, {decomposed}}), 1);
-    EXPECT_EQ(store.placement("other", {"b"}, everywhere), std::nullopt);
+    EXPECT_EQ(store.placement("other", {"b"}, ContextKey::everywhere()), std::nullopt);
     EXPECT_EQ(store.portableEntries().size(), 3u);
 
     EXPECT_EQ(store.reapOrphans({{"a"}, {composed}, {"z"}}), 0);
@@ -122,7 +127,8 @@ TEST(OverrideStore, ReapingCountsAndRemovesOnlyPortablePlacementsOfVanishedItems
     EXPECT_TRUE(store.portableEntries().empty());
     EXPECT_EQ(store.reapOrphans({}), 0);
 
-    EXPECT_EQ(store.childPlacement({"parent"}, "src", {"b"}, everywhere), ItemPlacement::index(4));
+    EXPECT_EQ(store.childPlacement({"parent"}, "src", {"b"}, ContextKey::everywhere()),
+              ItemPlacement::index(4));
     EXPECT_EQ(store.instancePlacement("src", "b"), ItemPlacement::index(5));
 }
 
@@ -138,14 +144,16 @@ TEST(OverrideStore, KeysMatchAcrossCanonicallyEquivalentSpellings) {
     store.setInstancePlacement(ItemPlacement::index(8), composed, composed);
     EXPECT_EQ(store.instancePlacement(decomposed, decomposed), ItemPlacement::index(8));
 
-    store.setChildPlacement(ItemPlacement::index(9), {composed}, composed, {composed}, everywhere);
-    EXPECT_EQ(store.childPlacement({decomposed}, decomposed, {decomposed}, everywhere),
-              ItemPlacement::index(9));
+    store.setChildPlacement(ItemPlacement::index(9), {composed}, composed, {composed},
+                            ContextKey::everywhere());
+    EXPECT_EQ(
+        store.childPlacement({decomposed}, decomposed, {decomposed}, ContextKey::everywhere()),
+        ItemPlacement::index(9));
 }
 
 TEST(OverrideStore, ASingleLetterMonitorListsBeforeEverywhere) {
     OverrideStore store;
-    store.setPlacement(ItemPlacement::start(), "src", {"a"}, everywhere);
+    store.setPlacement(ItemPlacement::start(), "src", {"a"}, ContextKey::everywhere());
     store.setPlacement(ItemPlacement::end(), "src", {"a"}, ContextKey{"Q", std::nullopt});
     const auto entries = store.portableEntries();
     ASSERT_EQ(entries.size(), 2u);

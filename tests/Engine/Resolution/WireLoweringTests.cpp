@@ -2,6 +2,7 @@
 // views at any depth of a flex tree, and the way back to a RenderSpec.
 #include "Engine/Model/CapabilityKeys.h"
 #include "Engine/Resolution/WireLowering.h"
+#include "tests/Engine/Layout/FlexTestSupport.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,11 +16,9 @@
 namespace vorlane {
 namespace {
 
-FlexChild leafChild(Leaf leaf) {
-    return FlexChild{0, FlexContent::leaf(std::move(leaf))};
-}
+using test_support::leafChild;
 
-FlexChild boxChild(FlexBox box) {
+FlexChild growingBoxChild(FlexBox box) {
     return FlexChild{1, FlexContent::box(std::move(box))};
 }
 
@@ -38,7 +37,8 @@ Leaf clockView() {
 // `inner` wrapped in `levels` further boxes, each with a label before it.
 FlexBox wrapped(FlexBox inner, int levels) {
     for (int i = 0; i < levels; ++i) {
-        inner = boxOf({leafChild(Leaf::label("level " + std::to_string(i))), boxChild(inner)});
+        inner =
+            boxOf({leafChild(Leaf::label("level " + std::to_string(i))), growingBoxChild(inner)});
     }
     return inner;
 }
@@ -46,8 +46,10 @@ FlexBox wrapped(FlexBox inner, int levels) {
 // Image and label leaves at every level of three nested boxes.
 FlexBox staticTree() {
     FlexBox deepest = boxOf({leafChild(Leaf::image(ImageRef::asset("dot"), 8))});
-    FlexBox middle = boxOf({leafChild(Leaf::label("mid")), boxChild(deepest), boxChild({})});
-    FlexBox top = boxOf({boxChild(middle), leafChild(Leaf::image(ImageRef::systemSymbol("x")))});
+    FlexBox middle =
+        boxOf({leafChild(Leaf::label("mid")), growingBoxChild(deepest), growingBoxChild({})});
+    FlexBox top =
+        boxOf({growingBoxChild(middle), leafChild(Leaf::image(ImageRef::systemSymbol("x")))});
     top.gap = 2;
     return top;
 }
@@ -115,8 +117,8 @@ TEST(WireLowering, LiveViewsAreRefusedWhereverTheyAre) {
         {"three boxes deep",
          RenderSpec::box(wrapped(boxOf({leafChild(Leaf::label("x")), leafChild(clockView())}), 2))},
         {"after a static nested box",
-         RenderSpec::box(
-             boxOf({boxChild(staticTree()), boxChild(boxOf({leafChild(clockView())}))}))},
+         RenderSpec::box(boxOf(
+             {growingBoxChild(staticTree()), growingBoxChild(boxOf({leafChild(clockView())}))}))},
         {"hundreds of boxes deep", RenderSpec::box(wrapped(boxOf({leafChild(clockView())}), 600))},
     };
     for (const auto& [name, look] : cases) {
@@ -138,8 +140,9 @@ TEST(WireLowering, TheSearchFindsOnlyLiveViewLeaves) {
     }
     // The last leaf of the last branch is reached too.
     FlexBox lastBranch = staticTree();
-    FlexBox tail = boxOf({leafChild(Leaf::label("t")), boxChild(boxOf({leafChild(clockView())}))});
-    lastBranch.children.push_back(boxChild(tail));
+    FlexBox tail =
+        boxOf({leafChild(Leaf::label("t")), growingBoxChild(boxOf({leafChild(clockView())}))});
+    lastBranch.children.push_back(growingBoxChild(tail));
     EXPECT_TRUE(holdsLiveView(lastBranch));
     EXPECT_TRUE(holdsLiveView(wrapped(boxOf({leafChild(clockView())}), 3)));
 }

@@ -23,7 +23,7 @@ using platform::DecodingError;
 using test_support::decodeFailure;
 using test_support::decodeText;
 
-constexpr const char* kKeys = "Invalid number of keys found, expected one.";
+using test_support::kInvalidKeyCount;
 // "é" precomposed and decomposed: one text spelled two ways.
 const std::string kPrecomposed = "caf\xC3\xA9";
 const std::string kDecomposed = "cafe\xCC\x81";
@@ -143,12 +143,14 @@ struct Refused {
 TEST(WireRenderSpecJson, RefusesMalformedLooks) {
     constexpr auto typeMismatch = DecodingError::Kind::typeMismatch;
     const Refused cases[] = {
-        {R"({"icon":{"_0":{"asset":{"_0":"a"}}},"box":{"_0":{}}})", typeMismatch, "", kKeys},
-        {"{}", typeMismatch, "", kKeys},
+        {R"({"icon":{"_0":{"asset":{"_0":"a"}}},"box":{"_0":{}}})", typeMismatch, "",
+         kInvalidKeyCount},
+        {"{}", typeMismatch, "", kInvalidKeyCount},
         // The live view is not a wire case, so alone it leaves no known key.
-        {R"({"liveView":{"factoryKey":"clock","fallback":{}}})", typeMismatch, "", kKeys},
+        {R"({"liveView":{"factoryKey":"clock","fallback":{}}})", typeMismatch, "",
+         kInvalidKeyCount},
         {R"({"icon":{"_0":{"asset":{"_0":"a"}}},"composed":{"_0":{}},"box":{}})", typeMismatch, "",
-         kKeys},
+         kInvalidKeyCount},
         {R"({"icon":{"title":"t"}})", DecodingError::Kind::keyNotFound, "icon._0", nullptr},
         {R"({"box":{}})", DecodingError::Kind::keyNotFound, "box._0", nullptr},
         {R"({"composed":"plain"})", typeMismatch, "composed", nullptr},

@@ -1,6 +1,8 @@
 // The caption marquee's slide distance and cycle keyframes, and the flex boxes of tower cells.
 #include "Hosting/Captions/CaptionMarquee.h"
 #include "Hosting/Captions/CaptionedBoxComposer.h"
+#include "tests/Engine/Layout/FlexTestSupport.h"
+#include "tests/Support/Numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +15,7 @@ namespace vorlane {
 namespace {
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+using test_support::nan;
 
 TEST(CaptionMarquee, TheTextSlidesByItsOverflowOnly) {
     struct Case {
@@ -74,9 +76,7 @@ TEST(CaptionMarquee, ACycleSlidesOutPausesSlidesBackAndPauses) {
     }
 }
 
-FlexChild leafChild(Leaf leaf) {
-    return FlexChild{0, FlexContent::leaf(std::move(leaf))};
-}
+using test_support::leafChild;
 
 FlexPadding around(double pad) {
     return FlexPadding{pad, pad, pad, pad};

@@ -23,7 +23,7 @@ using Context = std::shared_ptr<ExtensionContext>;
 
 using test_support::KeyedRealizer;
 
-struct Materials {
+struct ProxiedMaterials {
     using Realizer = BarMaterialRealizer;
     using Registry = BarMaterialRealizerRegistry;
     using Union = BarMaterialRealizerUnionRegistry;
@@ -31,7 +31,7 @@ struct Materials {
     static constexpr std::string_view key = HostServiceKeys::materials;
 };
 
-struct Previews {
+struct ProxiedPreviews {
     using Realizer = WindowPreviewRealizer;
     using Registry = WindowPreviewRealizerRegistry;
     using Union = WindowPreviewRealizerUnionRegistry;
@@ -59,8 +59,8 @@ protected:
     std::shared_ptr<typename Kind::Union> registry = Kind::Union::create();
 };
 
-using RealizerKinds = ::testing::Types<Materials, Previews>;
-TYPED_TEST_SUITE(LoaderRealizerProxyTest, RealizerKinds);
+using ProxiedRealizerKinds = ::testing::Types<ProxiedMaterials, ProxiedPreviews>;
+TYPED_TEST_SUITE(LoaderRealizerProxyTest, ProxiedRealizerKinds);
 
 // Regression: realizers registered through a proxy stayed after the activation ended, and the
 // kept proxy went on registering.

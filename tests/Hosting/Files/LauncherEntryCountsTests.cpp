@@ -100,6 +100,48 @@ TEST_F(LauncherEntryCountReaderTest, HearsCountsAndDropsThemWhenTheApplicationLe
     ASSERT_TRUE(test_support::runUntil(context, [&] { return reader.counts().empty(); }));
 }
 
+// Whoever draws the counts hears of each change as its signal arrives, and of nothing else: a
+// repeated count, or an update for an id that is not an application's, asks for no redraw.
+TEST_F(LauncherEntryCountReaderTest, TellsOfEachChangeOfTheCountsAsItArrives) {
+    LauncherEntryCountReader reader(bus.address());
+    int changes = 0;
+    const auto token = reader.observeCountChanges([&] { ++changes; });
+    ASSERT_TRUE(test_support::runUntil(context, [&] { return reader.isListening(); }));
+    GDBusConnection* chat = application();
+    ASSERT_NE(chat, nullptr);
+    ASSERT_TRUE(test_support::runUntil(context, [&] {
+        if (changes > 0) {
+            return true;
+        }
+        sendCount(chat, "application://chat.desktop", 2, true);
+        return false;
+    }));
+    EXPECT_EQ(changes, 1);
+    // Signals from one sender arrive in order: the last one heard shows the ones before it were.
+    sendCount(chat, "application://chat.desktop", 2, true);
+    sendCount(chat, "file:///not-an-application", 4, true);
+    sendCount(chat, "application://chat.desktop", 2, false);
+    ASSERT_TRUE(test_support::runUntil(context, [&] { return reader.counts().empty(); }));
+    EXPECT_EQ(changes, 2) << "only the hidden count was a change";
+    sendCount(chat, "application://chat.desktop", 9, true);
+    ASSERT_TRUE(test_support::runUntil(context, [&] { return changes == 3; }));
+    EXPECT_EQ(reader.counts(), (std::map<std::string, std::int64_t>{{"chat.desktop", 9}}));
+
+    g_dbus_connection_close_sync(chat, nullptr, nullptr);
+    g_object_unref(chat);
+    ASSERT_TRUE(test_support::runUntil(context, [&] { return changes == 4; }));
+    EXPECT_TRUE(reader.counts().empty());
+
+    token->dispose();
+    GDBusConnection* mail = application();
+    ASSERT_NE(mail, nullptr);
+    sendCount(mail, "application://mail.desktop", 1, true);
+    ASSERT_TRUE(test_support::runUntil(context, [&] { return !reader.counts().empty(); }));
+    EXPECT_EQ(changes, 4) << "a disposed observation hears nothing";
+    g_dbus_connection_close_sync(mail, nullptr, nullptr);
+    g_object_unref(mail);
+}
+
 TEST_F(LauncherEntryCountReaderTest, ABusThatCannotBeReachedGivesNoCountsAndNoWait) {
     LauncherEntryCountReader reader("unix:path=/nonexistent/vorlane-test-bus");
     EXPECT_TRUE(reader.counts().empty());

@@ -291,11 +291,33 @@ TEST_F(LiveTrashServiceTest, ItemsTrashedOnAnotherVolumeMakeTheTrashFull) {
     EXPECT_EQ(notices, 1);
 }
 
-TEST_F(LiveTrashServiceTest, OpensTheTrashLocation) {
-    auto trash = make(inlineWorker);
-    trash->open();
-    executor.runUntilIdle();
-    EXPECT_EQ(opener.opened, (std::vector<std::string>{"trash:///"}));
+TEST_F(LiveTrashServiceTest, OpensTheTrashLocationWhereTheDesktopHasOneElseTheTrashFolder) {
+    struct Case {
+        bool locationOpens;
+        bool handlerTakes;
+        std::vector<std::string> opened;
+    };
+    const std::string folder = *fileURI((home() / "files").string());
+    const Case cases[] = {
+        {true, true, {"trash:///"}},
+        {true, false, {"trash:///", folder}},
+        {false, true, {folder}},
+    };
+    for (const auto& c : cases) {
+        opener.opened.clear();
+        opener.answer = c.handlerTakes;
+        fs::remove_all(home());
+        LiveTrashService::Setup setup;
+        setup.homeTrash = home().string();
+        setup.trashLocationOpens = c.locationOpens;
+        const auto trash =
+            LiveTrashService::create(inlineWorker, executor, opener, sounds, std::move(setup));
+        trash->open();
+        executor.runUntilIdle();
+        EXPECT_EQ(opener.opened, c.opened) << "location opens: " << c.locationOpens;
+        // The folder handed to the file manager exists, also before anything was trashed.
+        EXPECT_EQ(fs::is_directory(home() / "files"), c.opened.back() == folder);
+    }
 }
 
 TEST(FreedesktopTrash, TheHomeTrashFollowsXdgDataHome) {

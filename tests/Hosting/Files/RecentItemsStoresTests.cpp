@@ -102,6 +102,68 @@ TEST(RecentItems, AnApplicationsDocumentsComeByEveryNameTheFileGivesIt) {
         recentDocumentURIsOfApplication("<html/>", "app.example.editor.desktop", 10).empty());
 }
 
+// As mousepad writes the file: its own namespaces, the name it gives itself rather than its
+// entry's id, its command quoted with the URI's placeholder, and a percent-encoded href.
+const char* const gtkWrittenRecentFile = R"(<?xml version="1.0" encoding="UTF-8"?>
+<xbel version="1.0"
+      xmlns:bookmark="http://www.freedesktop.org/standards/desktop-bookmarks"
+      xmlns:mime="http://www.freedesktop.org/standards/shared-mime-info"
+>
+  <bookmark href="file:///home/u/notes%20100%25%20%C3%A9.txt" added="2026-12-28T20:55:46.999931Z" modified="2026-12-28T20:55:48.352768Z" visited="2026-12-28T20:55:46.999932Z">
+    <desc>Language: ; Encoding: UTF-8; Cursor: 0:0;</desc>
+    <info>
+      <metadata owner="http://freedesktop.org">
+        <mime:mime-type type="text/plain"/>
+        <bookmark:groups>
+          <bookmark:group>Mousepad</bookmark:group>
+        </bookmark:groups>
+        <bookmark:applications>
+          <bookmark:application name="Mousepad" exec="&apos;mousepad %u&apos;" modified="2026-12-28T20:55:48.352765Z" count="2"/>
+        </bookmark:applications>
+      </metadata>
+    </info>
+  </bookmark>
+  <bookmark href="file:///home/u/older.txt" added="2026-12-20T10:00:00Z" modified="2026-12-20T10:00:00Z" visited="2026-12-20T10:00:00Z">
+    <info>
+      <metadata owner="http://freedesktop.org">
+        <bookmark:applications>
+          <bookmark:application name="Other Editor" exec="&apos;/usr/bin/mousepad %u&apos;" modified="2026-12-20T10:00:00Z" count="1"/>
+          <bookmark:application name="Viewer" exec="&apos;viewer %u&apos;" modified="2026-12-21T10:00:00Z" count="1"/>
+        </bookmark:applications>
+      </metadata>
+    </info>
+  </bookmark>
+</xbel>
+)";
+
+TEST(RecentItems, AGtkProgramsDocumentsComeByTheProgramItsEntryRuns) {
+    const std::string mousepad = "org.xfce.mousepad.desktop";
+    const std::vector<std::string> both{"file:///home/u/notes%20100%25%20%C3%A9.txt",
+                                        "file:///home/u/older.txt"};
+    EXPECT_EQ(recentDocumentURIsOfApplication(gtkWrittenRecentFile, mousepad, 10, "mousepad"),
+              both);
+    // By name alone, "Mousepad" is not the entry's id.
+    EXPECT_TRUE(recentDocumentURIsOfApplication(gtkWrittenRecentFile, mousepad, 10).empty());
+    EXPECT_EQ(recentDocumentURIsOfApplication(gtkWrittenRecentFile, "viewer.desktop", 10, "viewer"),
+              std::vector<std::string>{"file:///home/u/older.txt"});
+    EXPECT_TRUE(recentDocumentURIsOfApplication(gtkWrittenRecentFile, "other.desktop", 10, "other")
+                    .empty());
+}
+
+TEST(RecentItems, ABookmarksProgramIsTheBaseNameOfItsCommandsFirstWord) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"mousepad file:///home/u/a.txt", "mousepad"},
+        {"/usr/bin/mousepad file:///home/u/a.txt", "mousepad"},
+        {"  gedit", "gedit"},
+        {"", ""},
+        {"   ", ""},
+    };
+    for (const auto& [exec, program] : cases) {
+        SCOPED_TRACE(exec);
+        EXPECT_EQ(bookmarkProgram(exec), program);
+    }
+}
+
 TEST(RecentItems, ABookmarkNameIsTheApplicationItResolvesTo) {
     struct Case {
         const char* name;

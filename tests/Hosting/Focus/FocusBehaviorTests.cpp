@@ -206,7 +206,7 @@ TEST(FocusPolicies, PeekModifiersWatchTheirKey) {
 
 using X = MaximizeFrame::XAlignment;
 using Y = MaximizeFrame::YAlignment;
-using Axis = MaximizeFrame::SplitAxis;
+using SplitAxis = MaximizeFrame::SplitAxis;
 
 class FocusResizingTest : public ::testing::Test {
 protected:
@@ -329,12 +329,13 @@ TEST_F(FocusResizingTest, LeavesOwnDialogAndFullScreenWindowsAlone) {
 
 TEST_F(FocusResizingTest, DividesTheAreaIntoOneSlicePerProcessInTheGivenOrder) {
     const Rect area{{0, 0}, {1000, 600}};
-    behavior.maximizeWindows({700, 300, 500}, 1, 1, X::center, Y::center, area, Axis::horizontal);
+    behavior.maximizeWindows({700, 300, 500}, 1, 1, X::center, Y::center, area,
+                             SplitAxis::horizontal);
     EXPECT_EQ(windows->frameOf(700), (Rect{{0, 0}, {333, 600}}));
     EXPECT_EQ(windows->frameOf(300), (Rect{{333, 0}, {333, 600}}));
     EXPECT_EQ(windows->frameOf(500), (Rect{{666, 0}, {334, 600}}));
     behavior.maximizeWindows({300, 500, 700}, 1, 1, X::center, Y::center, Rect{{0, 0}, {800, 900}},
-                             Axis::vertical);
+                             SplitAxis::vertical);
     EXPECT_EQ(windows->frameOf(300), (Rect{{0, 0}, {800, 300}}));
     EXPECT_EQ(windows->frameOf(700), (Rect{{0, 600}, {800, 300}}));
     EXPECT_EQ(windows->timeouts.size(), 1u);
@@ -344,7 +345,7 @@ TEST_F(FocusResizingTest, ADividedProcessWhoseFirstWindowIsADialogIsLeftAlone) {
     test_support::CapturedDebugLog log;
     windows->elements[500]["AXSubrole"] = std::string("AXDialog");
     behavior.maximizeWindows({500, 700}, 1, 1, X::center, Y::center, Rect{{0, 0}, {1000, 600}},
-                             Axis::horizontal);
+                             SplitAxis::horizontal);
     EXPECT_EQ(windows->frameOf(500), (Rect{{5, 5}, {300, 200}}));
     EXPECT_EQ(windows->frameOf(700), (Rect{{500, 0}, {500, 600}}));
     ASSERT_FALSE(log.lines.empty());
@@ -353,12 +354,13 @@ TEST_F(FocusResizingTest, ADividedProcessWhoseFirstWindowIsADialogIsLeftAlone) {
 
 TEST_F(FocusResizingTest, OwnProcessTakesNoSliceAndAWindowlessOneLeavesItsSliceEmpty) {
     const Rect area{{0, 0}, {1000, 600}};
-    behavior.maximizeWindows({selfPID, 500}, 1, 1, X::center, Y::center, area, Axis::horizontal);
+    behavior.maximizeWindows({selfPID, 500}, 1, 1, X::center, Y::center, area,
+                             SplitAxis::horizontal);
     EXPECT_EQ(windows->frameOf(500), area);
     EXPECT_EQ(windows->frameOf(selfPID), (Rect{{5, 5}, {300, 200}}));
     windows->elements[windows->applicationElement(300).handle]["AXWindows"] =
         std::vector<AccessibilityElement>{};
-    behavior.maximizeWindows({300, 700}, 1, 1, X::center, Y::center, area, Axis::horizontal);
+    behavior.maximizeWindows({300, 700}, 1, 1, X::center, Y::center, area, SplitAxis::horizontal);
     EXPECT_EQ(windows->frameOf(700), (Rect{{500, 0}, {500, 600}}));
     EXPECT_EQ(windows->frameOf(300), (Rect{{5, 5}, {300, 200}}));
 }

@@ -159,6 +159,23 @@ TEST(FocusUnits, ExclusionRowsListRunningByNameThenTheOthersNotRunning) {
     EXPECT_EQ(rows[5], gone);
 }
 
+TEST(FocusUnits, ExclusionRowsNameAnApplicationOfSeveralProcessesOnce) {
+    // Two terminals are two processes of one application; another with the same name is another
+    // application.
+    const std::vector<FocusExclusionCandidate> running{{"org.term", "Terminal"},
+                                                       {"org.edit", "Editor"},
+                                                       {"org.term", "Terminal"},
+                                                       {"net.term", "Terminal"}};
+    const auto rows = FocusExclusionRows::rows(running, {"org.term"});
+    std::vector<std::string> ids;
+    for (const auto& row : rows) {
+        ids.push_back(row.id);
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"org.edit", "org.term", "net.term"}));
+    EXPECT_TRUE(rows[1].isOn);
+    EXPECT_TRUE(rows[1].tags.empty()) << "a protected application that runs is not 'Not running'";
+}
+
 TEST(FocusUnits, ToggledInsertsAndRemovesIdempotently) {
     EXPECT_EQ(FocusExclusionRows::toggled({"a"}, "b", true), (Names{"a", "b"}));
     EXPECT_EQ(FocusExclusionRows::toggled({"a"}, "a", true), Names{"a"});

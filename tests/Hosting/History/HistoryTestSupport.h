@@ -9,6 +9,7 @@
 #include "Hosting/History/HistoryEntry.h"
 #include "Hosting/History/StoredDate.h"
 #include "Platform/Json/JsonWriter.h"
+#include "tests/Support/Bytes.h"
 
 #include <nlohmann/json.hpp>
 
@@ -67,10 +68,6 @@ envelopeBytes(const ConfigSnapshot& config, std::optional<std::string> build = s
 
 inline std::vector<std::uint8_t> packageBytes(const ConfigSnapshot& config) {
     return PresetPackage::write(envelopeBytes(config));
-}
-
-inline std::vector<std::uint8_t> bytesOf(std::string_view text) {
-    return {text.begin(), text.end()};
 }
 
 // A moment in UTC.

@@ -15,7 +15,7 @@ namespace vorlane {
 namespace {
 
 using test_support::BuiltInHost;
-using Row = CompactionStrategyRegistry::StrategyRow;
+using StrategyRow = CompactionStrategyRegistry::StrategyRow;
 
 class NamedStrategy final : public CompactionStrategy {
 public:
@@ -58,11 +58,13 @@ TEST(CompactionStrategyRegistry, ALaterRegistrationShadowsAnEarlierOneUntilDispo
 
     EXPECT_EQ(registry->strategy("x"), second);
     // One row for "x", at the first one's place, with the second one's name.
-    EXPECT_EQ(registry->registeredRows(), (std::vector<Row>{{"x", "Second"}, {"y", "Other"}}));
+    EXPECT_EQ(registry->registeredRows(),
+              (std::vector<StrategyRow>{{"x", "Second"}, {"y", "Other"}}));
 
     token->dispose();
     EXPECT_EQ(registry->strategy("x"), first);
-    EXPECT_EQ(registry->registeredRows(), (std::vector<Row>{{"x", "First"}, {"y", "Other"}}));
+    EXPECT_EQ(registry->registeredRows(),
+              (std::vector<StrategyRow>{{"x", "First"}, {"y", "Other"}}));
     // A second disposal does nothing.
     token->dispose();
     EXPECT_EQ(registry->strategy("x"), first);

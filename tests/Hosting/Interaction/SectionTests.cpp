@@ -149,9 +149,9 @@ TEST(SectionRegistry, TheDefaultModelHoldsTheSpacesSections) {
             return inEntryOrder(entries, stored);
         });
     ASSERT_EQ(seen.size(), 5u);
-    EXPECT_EQ(seen[3], (SectionEntry{"spaces.before", "Spaces before current",
+    EXPECT_EQ(seen[3], (SectionEntry{"spaces.before", "Desktops before current",
                                      SectionAnchor::before("primary"), 3, "app.vorlane.spaces"}));
-    EXPECT_EQ(seen[4], (SectionEntry{"spaces.after", "Spaces after current",
+    EXPECT_EQ(seen[4], (SectionEntry{"spaces.after", "Desktops after current",
                                      SectionAnchor::after("primary"), 4, "app.vorlane.spaces"}));
     EXPECT_EQ(model.sections.size(), 5u);
     EXPECT_EQ(model.intake, "primary");

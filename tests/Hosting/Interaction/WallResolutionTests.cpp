@@ -1,6 +1,7 @@
 // The room kept at the bar's walls: the gap, a container's pad and the reserved separation,
 // with their limits and what a NaN or a negative input comes to.
 #include "Hosting/Interaction/WallResolution.h"
+#include "tests/Support/Numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@
 namespace vorlane {
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+using test_support::nan;
 
 struct GapCase {
     double resting, minimum, separation, gap;

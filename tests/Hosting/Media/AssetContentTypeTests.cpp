@@ -1,6 +1,7 @@
 // Sniffing an asset's type from its bytes: each signature, the WebP and brand rules only from
 // 12 bytes on, and the text checks confined to the first 1024 bytes.
 #include "Hosting/Media/AssetContentType.h"
+#include "tests/Support/Bytes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,9 +12,7 @@
 namespace vorlane {
 namespace {
 
-std::vector<std::uint8_t> bytesOf(std::string_view text) {
-    return {text.begin(), text.end()};
-}
+using test_support::bytesOf;
 
 struct SniffCase {
     std::string name;

@@ -3,6 +3,8 @@
 // nothing kept for an asset that is missing, a link, or no content hash.
 #include "Hosting/Media/AssetMeasurements.h"
 #include "Platform/Crypto/Sha256.h"
+#include "tests/Hosting/Media/MediaBytesTestSupport.h"
+#include "tests/Support/Bytes.h"
 #include "tests/Support/ExecutorFixture.h"
 #include "tests/Support/ScratchFolder.h"
 
@@ -39,24 +41,11 @@ public:
     std::vector<std::function<void()>> jobs;
 };
 
-Bytes bytesOf(std::string_view text) {
-    return {text.begin(), text.end()};
-}
+using test_support::bytesOf;
 
-Bytes bigEndian(std::uint64_t value, int count) {
-    Bytes bytes;
-    for (int shift = 8 * (count - 1); shift >= 0; shift -= 8) {
-        bytes.push_back(static_cast<std::uint8_t>(value >> shift));
-    }
-    return bytes;
-}
+using test_support::bigEndian;
 
-Bytes box(std::string_view type, const Bytes& payload) {
-    Bytes bytes = bigEndian(8 + payload.size(), 4);
-    bytes.insert(bytes.end(), type.begin(), type.end());
-    bytes.insert(bytes.end(), payload.begin(), payload.end());
-    return bytes;
-}
+using test_support::mediaBox;
 
 Bytes concatenated(std::initializer_list<Bytes> parts) {
     Bytes all;
@@ -71,8 +60,9 @@ Bytes movie(std::uint32_t width, std::uint32_t height) {
     Bytes header(76, 0);
     header = concatenated({header, bigEndian(std::uint64_t{width} << 16, 4),
                            bigEndian(std::uint64_t{height} << 16, 4)});
-    return concatenated({box("ftyp", bytesOf("isom\0\0\0\0isom")), box("mdat", Bytes(3000, 9)),
-                         box("moov", box("trak", box("tkhd", header)))});
+    return concatenated({mediaBox("ftyp", bytesOf("isom\0\0\0\0isom")),
+                         mediaBox("mdat", Bytes(3000, 9)),
+                         mediaBox("moov", mediaBox("trak", mediaBox("tkhd", header)))});
 }
 
 class AssetMeasurementsTest : public test_support::ExecutorFixture {

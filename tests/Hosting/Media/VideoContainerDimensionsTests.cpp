@@ -2,6 +2,7 @@
 // boxes with track headers, EBML elements with pixel sizes, and the malformed forms (truncated,
 // open-ended, oversized, nested past the depth the reading follows).
 #include "Hosting/Media/VideoContainerDimensions.h"
+#include "tests/Hosting/Media/MediaBytesTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +21,7 @@ Bytes operator+(Bytes left, const Bytes& right) {
     return left;
 }
 
-Bytes bigEndian(std::uint64_t value, int count) {
-    Bytes bytes;
-    for (int shift = 8 * (count - 1); shift >= 0; shift -= 8) {
-        bytes.push_back(static_cast<std::uint8_t>(value >> shift));
-    }
-    return bytes;
-}
+using test_support::bigEndian;
 
 Bytes text(std::string_view value) {
     return Bytes(value.begin(), value.end());
@@ -34,9 +29,7 @@ Bytes text(std::string_view value) {
 
 // --- ISO base media ---
 
-Bytes box(std::string_view type, const Bytes& payload) {
-    return bigEndian(8 + payload.size(), 4) + text(type) + payload;
-}
+using test_support::mediaBox;
 
 Bytes largeBox(std::string_view type, const Bytes& payload, std::uint64_t size) {
     return bigEndian(1, 4) + text(type) + bigEndian(size, 8) + payload;
@@ -44,14 +37,14 @@ Bytes largeBox(std::string_view type, const Bytes& payload, std::uint64_t size) 
 
 // A version 0 track header: 76 bytes of other fields, then width and height in 16.16.
 Bytes trackHeader(std::uint32_t width, std::uint32_t height) {
-    return box("tkhd", Bytes(76, 0) + bigEndian(width, 4) + bigEndian(height, 4));
+    return mediaBox("tkhd", Bytes(76, 0) + bigEndian(width, 4) + bigEndian(height, 4));
 }
 
 Bytes track(std::uint32_t width, std::uint32_t height) {
-    return box("trak", box("mdia", Bytes(12, 7)) + trackHeader(width, height));
+    return mediaBox("trak", mediaBox("mdia", Bytes(12, 7)) + trackHeader(width, height));
 }
 
-const Bytes fileType = box("ftyp", text("isom") + Bytes(4, 0) + text("isomiso2mp41"));
+const Bytes fileType = mediaBox("ftyp", text("isom") + Bytes(4, 0) + text("isomiso2mp41"));
 
 std::optional<VideoPixelSize> parse(const Bytes& bytes) {
     return VideoContainerDimensions::parse(bytes);
@@ -75,22 +68,25 @@ void expectCases(const std::vector<ContainerCase>& cases) {
 
 TEST(VideoContainerDimensions, IsoMediaTrackHeaders) {
     const VideoPixelSize fullHD{1920, 1080};
-    const Bytes mvhd = box("mvhd", Bytes(100, 0));
+    const Bytes mvhd = mediaBox("mvhd", Bytes(100, 0));
     expectCases({
-        {"one video track", fileType + box("moov", mvhd + track(whole(1920), whole(1080))), fullHD},
+        {"one video track", fileType + mediaBox("moov", mvhd + track(whole(1920), whole(1080))),
+         fullHD},
         {"a sound track first",
-         fileType + box("moov", mvhd + track(0, 0) + track(whole(1920), whole(1080))), fullHD},
+         fileType + mediaBox("moov", mvhd + track(0, 0) + track(whole(1920), whole(1080))), fullHD},
         {"the fraction is dropped",
-         fileType + box("moov", track(whole(1280) | 0x8000, whole(720) | 0xFFFF)),
+         fileType + mediaBox("moov", track(whole(1280) | 0x8000, whole(720) | 0xFFFF)),
          VideoPixelSize{1280, 720}},
-        {"width below one pixel", fileType + box("moov", track(0x8000, whole(720))), std::nullopt},
+        {"width below one pixel", fileType + mediaBox("moov", track(0x8000, whole(720))),
+         std::nullopt},
         {"a track without a header, then one with",
-         box("moov", box("trak", box("mdia", {})) + track(whole(640), whole(480))),
+         mediaBox("moov", mediaBox("trak", mediaBox("mdia", {})) + track(whole(640), whole(480))),
          VideoPixelSize{640, 480}},
         {"a header of fewer than 8 bytes, then a good one",
-         box("moov", box("trak", box("tkhd", Bytes(7, 0xFF))) + track(whole(320), whole(240))),
+         mediaBox("moov", mediaBox("trak", mediaBox("tkhd", Bytes(7, 0xFF))) +
+                              track(whole(320), whole(240))),
          VideoPixelSize{320, 240}},
-        {"the biggest size", box("moov", track(0xFFFFFFFF, 0xFFFFFFFF)),
+        {"the biggest size", mediaBox("moov", track(0xFFFFFFFF, 0xFFFFFFFF)),
          VideoPixelSize{65535, 65535}},
         {"a 64-bit moov",
          fileType + largeBox("moov", track(whole(800), whole(600)), 16 + 8 + 84 + 8 + 20),
@@ -103,22 +99,23 @@ TEST(VideoContainerDimensions, IsoMediaTrackHeaders) {
         {"size 0 runs to the end",
          fileType + bigEndian(0, 4) + text("moov") + track(whole(1024), whole(768)),
          VideoPixelSize{1024, 768}},
-        {"size 7 is malformed", bigEndian(7, 4) + text("free") + box("moov", track(whole(9), 9)),
-         std::nullopt},
+        {"size 7 is malformed",
+         bigEndian(7, 4) + text("free") + mediaBox("moov", track(whole(9), 9)), std::nullopt},
         {"a moov that passes the end", bigEndian(4096, 4) + text("moov") + track(whole(9), 9),
          std::nullopt},
         {"a trak that passes its moov",
-         box("moov", bigEndian(4096, 4) + text("trak")) + track(whole(9), whole(9)), std::nullopt},
-        {"no moov", fileType + box("mdat", Bytes(64, 1)), std::nullopt},
+         mediaBox("moov", bigEndian(4096, 4) + text("trak")) + track(whole(9), whole(9)),
+         std::nullopt},
+        {"no moov", fileType + mediaBox("mdat", Bytes(64, 1)), std::nullopt},
         {"only the first moov counts",
-         box("moov", track(0, 0)) + box("moov", track(whole(5), whole(5))), std::nullopt},
+         mediaBox("moov", track(0, 0)) + mediaBox("moov", track(whole(5), whole(5))), std::nullopt},
         {"a png", text("\x89PNG\r\n\x1a\n") + Bytes(40, 0), std::nullopt},
         {"nothing", {}, std::nullopt},
     });
 }
 
 TEST(VideoContainerDimensions, EveryTruncationOfAnIsoFileGivesNone) {
-    const Bytes file = fileType + box("moov", track(whole(1920), whole(1080)));
+    const Bytes file = fileType + mediaBox("moov", track(whole(1920), whole(1080)));
     ASSERT_EQ(parse(file), (VideoPixelSize{1920, 1080}));
     for (std::size_t length = 0; length < file.size(); ++length) {
         EXPECT_EQ(parse(Bytes(file.begin(), file.begin() + length)), std::nullopt) << length;

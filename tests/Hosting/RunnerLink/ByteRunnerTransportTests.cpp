@@ -3,6 +3,7 @@
 #include "Hosting/RunnerLink/ByteRunnerTransport.h"
 
 #include "tests/Hosting/RunnerLink/RunnerLinkTestSupport.h"
+#include "tests/Support/Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +15,9 @@
 namespace vorlane {
 namespace {
 
-LinkBytes bytesOf(const std::string& text) {
-    return LinkBytes(text.begin(), text.end());
-}
+using test_support::bytesOf;
 
-std::string textOf(const LinkBytes& bytes) {
-    return std::string(bytes.begin(), bytes.end());
-}
+using test_support::textOf;
 
 platform::Task<LinkBytes> replyLater(LinkBytes reply) {
     co_await platform::yieldNow(platform::mainExecutor());

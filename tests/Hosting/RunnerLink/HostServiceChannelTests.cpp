@@ -7,6 +7,7 @@
 #include "Hosting/RunnerLink/ProxiedHostService.h"
 
 #include "tests/Hosting/RunnerLink/RunnerLinkTestSupport.h"
+#include "tests/Support/Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +20,9 @@
 namespace vorlane {
 namespace {
 
-LinkBytes bytesOf(const std::string& text) {
-    return LinkBytes(text.begin(), text.end());
-}
+using test_support::bytesOf;
 
-std::string textOf(const LinkBytes& bytes) {
-    return std::string(bytes.begin(), bytes.end());
-}
+using test_support::textOf;
 
 // A host service that answers "list" with its argument reversed, fails "broken", and has no
 // other method; it records each call.

@@ -9,6 +9,7 @@
 #include "Hosting/RunnerLink/LinkMessage.h"
 #include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/TaskHandle.h"
+#include "tests/Engine/Layout/FlexTestSupport.h"
 #include "tests/Hosting/RunnerLink/RunnerLinkTestSupport.h"
 #include "tests/Support/CancelWhileWaiting.h"
 
@@ -31,9 +32,7 @@ using test_support::itemWith;
 using test_support::Probe;
 using test_support::ScriptedSource;
 
-FlexChild leafChild(Leaf leaf) {
-    return FlexChild{0, FlexContent::leaf(std::move(leaf))};
-}
+using test_support::leafChild;
 
 FlexBox around(FlexChild child) {
     FlexBox box;

@@ -6,6 +6,7 @@
 #include "Hosting/RunnerLink/SocketRunnerTransport.h"
 #include "Platform/Ipc/ServiceListener.h"
 #include "Platform/Ipc/SocketServiceConnection.h"
+#include "tests/Support/Bytes.h"
 #include "tests/Support/ExecutorFixture.h"
 #include "tests/Support/MainLoopRun.h"
 #include "tests/Support/ScratchFolder.h"
@@ -21,13 +22,9 @@ namespace {
 
 const std::string kFixture = VORLANE_RUNNER_FIXTURE_IMAGE_PATH;
 
-platform::ServiceBytes bytesOf(const std::string& text) {
-    return platform::ServiceBytes(text.begin(), text.end());
-}
+using test_support::bytesOf;
 
-std::string textOf(const platform::ServiceBytes& bytes) {
-    return std::string(bytes.begin(), bytes.end());
-}
+using test_support::textOf;
 
 std::shared_ptr<RunnerService> emptyService() {
     return std::make_shared<RunnerService>(std::make_shared<RefusingSignatureReader>());

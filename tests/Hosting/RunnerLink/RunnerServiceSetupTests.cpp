@@ -7,6 +7,7 @@
 #include "Engine/Resolution/WireSourceItem.h"
 #include "Engine/Trust/SignatureReader.h"
 #include "tests/Hosting/RunnerLink/RunnerLinkTestSupport.h"
+#include "tests/Support/Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +21,9 @@ namespace {
 using test_support::itemWith;
 using test_support::ScriptedSource;
 
-LinkBytes bytesOf(const std::string& text) {
-    return LinkBytes(text.begin(), text.end());
-}
+using test_support::bytesOf;
 
-std::string textOf(const LinkBytes& bytes) {
-    return std::string(bytes.begin(), bytes.end());
-}
+using test_support::textOf;
 
 std::vector<std::string> idsIn(const LinkBytes& polled) {
     std::vector<std::string> ids;

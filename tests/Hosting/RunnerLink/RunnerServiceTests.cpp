@@ -4,6 +4,7 @@
 
 #include "Engine/Resolution/CapabilityInvocation.h"
 #include "tests/Hosting/RunnerLink/RunnerLinkTestSupport.h"
+#include "tests/Support/Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -22,13 +23,9 @@ using test_support::itemWith;
 using test_support::Probe;
 using test_support::ScriptedSource;
 
-LinkBytes bytesOf(const std::string& text) {
-    return LinkBytes(text.begin(), text.end());
-}
+using test_support::bytesOf;
 
-std::string textOf(const LinkBytes& bytes) {
-    return std::string(bytes.begin(), bytes.end());
-}
+using test_support::textOf;
 
 class RunnerServiceTest : public test_support::ExecutorFixture {
 protected:

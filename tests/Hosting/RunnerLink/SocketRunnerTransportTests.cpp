@@ -5,6 +5,7 @@
 
 #include "Engine/Resolution/CapabilityInvocation.h"
 #include "Platform/Ipc/ServiceConnection.h"
+#include "tests/Support/Bytes.h"
 #include "tests/Support/ExecutorFixture.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +20,7 @@
 namespace vorlane {
 namespace {
 
-platform::ServiceBytes bytesOf(const std::string& text) {
-    return platform::ServiceBytes(text.begin(), text.end());
-}
+using test_support::bytesOf;
 
 platform::Task<std::optional<platform::ServiceBytes>>
 answerWith(std::optional<platform::ServiceBytes> reply) {

@@ -10,7 +10,7 @@ namespace {
 using platform::AccessibilityElement;
 using Kind = TileMatch::Kind;
 
-constexpr std::int32_t dockPID = 30;
+constexpr std::int32_t switcherDockPID = 30;
 
 TEST(TileMatchTest, MatchesTitlesExactly) {
     const std::vector<std::optional<std::string>> titles = {"A", "B", std::nullopt};
@@ -24,8 +24,8 @@ class MissionControlSwitchTest : public ::testing::Test {
 protected:
     // The dock's tree down to the Spaces list; returns the list.
     AccessibilityElement buildPath() {
-        desktop->addApplication(dockPID, std::string("com.apple.dock"));
-        auto parent = desktop->applicationElement(dockPID);
+        desktop->addApplication(switcherDockPID, std::string("com.apple.dock"));
+        auto parent = desktop->applicationElement(switcherDockPID);
         for (const char* level : {"mc", "mc.display", "mc.spaces", "mc.spaces.list"}) {
             parent = desktop->addElement(parent, "AXGroup", "", {});
             desktop->setIdentifier(parent, level);
@@ -74,8 +74,8 @@ TEST_F(MissionControlSwitchTest, PressesByPositionWithinTheList) {
 }
 
 TEST_F(MissionControlSwitchTest, FollowsTheFirstChildWhereTwoShareAnIdentifier) {
-    desktop->addApplication(dockPID, std::string("com.apple.dock"));
-    const auto root = desktop->applicationElement(dockPID);
+    desktop->addApplication(switcherDockPID, std::string("com.apple.dock"));
+    const auto root = desktop->applicationElement(switcherDockPID);
     const auto first = desktop->addElement(root, "AXGroup", "first", {});
     desktop->setIdentifier(first, "mc");
     const auto second = desktop->addElement(root, "AXGroup", "second", {});

@@ -18,8 +18,8 @@ namespace {
 using namespace std::chrono_literals;
 using platform::SimulatedDesktop;
 
-constexpr std::int32_t ownPID = 1;
-constexpr std::int32_t editorPID = 10;
+constexpr std::int32_t barPID = 1;
+constexpr std::int32_t stalledEditorPID = 10;
 constexpr std::int32_t viewerPID = 20;
 
 // Keeps submitted jobs until the test runs them, and tells when it is destroyed.
@@ -39,7 +39,7 @@ class UnresponsivenessMonitorTest : public test_support::ExecutorFixture {
 protected:
     void SetUp() override {
         ExecutorFixture::SetUp();
-        desktop->addApplication(editorPID, std::string("org.example.Editor"));
+        desktop->addApplication(stalledEditorPID, std::string("org.example.Editor"));
         desktop->addApplication(viewerPID, std::string("org.example.Viewer"));
         monitor = makeMonitor([] { return std::make_unique<platform::InlineWorker>(); });
         monitor->setOnChange([this] { ++changes; });
@@ -53,7 +53,7 @@ protected:
     makeMonitor(UnresponsivenessMonitor::WorkerFactory factory,
                 platform::ChangeNotices changes = {}) {
         return UnresponsivenessMonitor::create(desktop, desktop, std::move(factory), executor,
-                                               ownPID, std::move(changes));
+                                               barPID, std::move(changes));
     }
     // A monitor told of the desktop's changes by `notices`.
     void useToldMonitor() {
@@ -77,7 +77,7 @@ protected:
 };
 
 TEST_F(UnresponsivenessMonitorTest, ReportsAfterTheThirdUnansweredPassAndOnceOnly) {
-    desktop->setResponding(editorPID, false);
+    desktop->setResponding(stalledEditorPID, false);
     monitor->start();
     runPasses(2);
     EXPECT_TRUE(monitor->unresponsiveBundleIDs().empty());
@@ -87,20 +87,20 @@ TEST_F(UnresponsivenessMonitorTest, ReportsAfterTheThirdUnansweredPassAndOnceOnl
     EXPECT_EQ(changes, 1);
     executor.advanceBy(3 * UnresponsivenessMonitor::pollInterval);
     EXPECT_EQ(changes, 1) << "the same set again calls nothing";
-    EXPECT_EQ(desktop->probeCount(editorPID), 6u);
+    EXPECT_EQ(desktop->probeCount(stalledEditorPID), 6u);
 }
 
 TEST_F(UnresponsivenessMonitorTest, OneAnsweredPassClearsTheMarkAtOnce) {
-    desktop->setResponding(editorPID, false);
+    desktop->setResponding(stalledEditorPID, false);
     monitor->start();
     runPasses(3);
     ASSERT_EQ(monitor->unresponsiveBundleIDs().size(), 1u);
-    desktop->setResponding(editorPID, true);
+    desktop->setResponding(stalledEditorPID, true);
     executor.advanceBy(UnresponsivenessMonitor::pollInterval);
     EXPECT_TRUE(monitor->unresponsiveBundleIDs().empty());
     EXPECT_EQ(changes, 2);
 
-    desktop->setResponding(editorPID, false);
+    desktop->setResponding(stalledEditorPID, false);
     executor.advanceBy(2 * UnresponsivenessMonitor::pollInterval);
     EXPECT_TRUE(monitor->unresponsiveBundleIDs().empty()) << "the count started again from 0";
 }
@@ -116,7 +116,7 @@ TEST_F(UnresponsivenessMonitorTest, AQuitApplicationDropsOutOfTheReport) {
 }
 
 TEST_F(UnresponsivenessMonitorTest, ProbesOnlyRegularApplicationsOtherThanItself) {
-    desktop->addApplication(ownPID, std::string("app.vorlane"));
+    desktop->addApplication(barPID, std::string("app.vorlane"));
     desktop->addApplication(30, std::string("org.example.Palette"));
     desktop->setActivationPolicy(30, platform::ActivationPolicy::accessory);
     desktop->addApplication(40, std::string("org.example.Daemon"));
@@ -124,14 +124,14 @@ TEST_F(UnresponsivenessMonitorTest, ProbesOnlyRegularApplicationsOtherThanItself
     desktop->addApplication(50, std::nullopt);
     monitor->start();
     runPasses(2);
-    EXPECT_EQ(desktop->probeCount(editorPID), 2u);
-    for (const std::int32_t pid : {ownPID, 30, 40, 50}) {
+    EXPECT_EQ(desktop->probeCount(stalledEditorPID), 2u);
+    for (const std::int32_t pid : {barPID, 30, 40, 50}) {
         EXPECT_EQ(desktop->probeCount(pid), 0u) << pid;
     }
 }
 
 TEST_F(UnresponsivenessMonitorTest, StopClearsTheReportTellsOnceMoreAndEndsTheLoop) {
-    desktop->setResponding(editorPID, false);
+    desktop->setResponding(stalledEditorPID, false);
     monitor->start();
     runPasses(3);
     ASSERT_EQ(changes, 1);
@@ -139,9 +139,9 @@ TEST_F(UnresponsivenessMonitorTest, StopClearsTheReportTellsOnceMoreAndEndsTheLo
     executor.runUntilIdle();
     EXPECT_TRUE(monitor->unresponsiveBundleIDs().empty());
     EXPECT_EQ(changes, 2);
-    const auto probes = desktop->probeCount(editorPID);
+    const auto probes = desktop->probeCount(stalledEditorPID);
     executor.advanceBy(5 * UnresponsivenessMonitor::pollInterval);
-    EXPECT_EQ(desktop->probeCount(editorPID), probes);
+    EXPECT_EQ(desktop->probeCount(stalledEditorPID), probes);
 
     monitor->start();
     runPasses(2);
@@ -164,9 +164,9 @@ TEST_F(UnresponsivenessMonitorTest, SkipsPassesWhileOneIsBeingProbedAndJoinsItsW
 }
 
 TEST_F(UnresponsivenessMonitorTest, WithNoOneToAskAToldMonitorWaitsForAChangeWithNoTimer) {
-    desktop->setProbeable(editorPID, false);
+    desktop->setProbeable(stalledEditorPID, false);
     desktop->setProbeable(viewerPID, false);
-    desktop->setResponding(editorPID, false);
+    desktop->setResponding(stalledEditorPID, false);
     useToldMonitor();
     monitor->start();
     executor.runUntilIdle();
@@ -174,7 +174,7 @@ TEST_F(UnresponsivenessMonitorTest, WithNoOneToAskAToldMonitorWaitsForAChangeWit
     EXPECT_FALSE(monitor->isPolling());
     EXPECT_EQ(executor.nextDueTime(), std::nullopt) << "nothing to ask must leave no timer";
     executor.advanceBy(10 * UnresponsivenessMonitor::pollInterval);
-    EXPECT_EQ(desktop->probeCount(editorPID) + desktop->probeCount(viewerPID), 0u);
+    EXPECT_EQ(desktop->probeCount(stalledEditorPID) + desktop->probeCount(viewerPID), 0u);
     EXPECT_TRUE(monitor->unresponsiveBundleIDs().empty());
 
     // A change that leaves no one to ask costs one look and no timer.
@@ -184,38 +184,38 @@ TEST_F(UnresponsivenessMonitorTest, WithNoOneToAskAToldMonitorWaitsForAChangeWit
 
     // The editor's window now takes pings: passes come every second again, and its silence
     // counts from there.
-    desktop->setProbeable(editorPID, true);
+    desktop->setProbeable(stalledEditorPID, true);
     notices.fire();
     notices.fire();
     notices.fire();
     executor.runUntilIdle();
     EXPECT_TRUE(monitor->isPolling());
     executor.advanceBy(2 * UnresponsivenessMonitor::pollInterval);
-    EXPECT_EQ(desktop->probeCount(editorPID), 3u) << "a burst of notices starts one loop";
+    EXPECT_EQ(desktop->probeCount(stalledEditorPID), 3u) << "a burst of notices starts one loop";
     EXPECT_EQ(desktop->probeCount(viewerPID), 0u);
     EXPECT_EQ(monitor->unresponsiveBundleIDs(), (std::vector<std::string>{"org.example.Editor"}));
 }
 
 TEST_F(UnresponsivenessMonitorTest, LosingTheLastOneToAskClearsItsMarkThenStopsTheTimer) {
     desktop->setProbeable(viewerPID, false);
-    desktop->setResponding(editorPID, false);
+    desktop->setResponding(stalledEditorPID, false);
     useToldMonitor();
     monitor->start();
     runPasses(3);
     ASSERT_EQ(monitor->unresponsiveBundleIDs(), (std::vector<std::string>{"org.example.Editor"}));
     ASSERT_EQ(changes, 1);
 
-    desktop->setProbeable(editorPID, false);
+    desktop->setProbeable(stalledEditorPID, false);
     executor.advanceBy(UnresponsivenessMonitor::pollInterval);
     EXPECT_TRUE(monitor->unresponsiveBundleIDs().empty()) << "one that cannot be asked answers";
     EXPECT_EQ(changes, 2);
     EXPECT_FALSE(monitor->isPolling());
     EXPECT_EQ(executor.nextDueTime(), std::nullopt);
-    EXPECT_EQ(desktop->probeCount(editorPID), 3u);
+    EXPECT_EQ(desktop->probeCount(stalledEditorPID), 3u);
 }
 
 TEST_F(UnresponsivenessMonitorTest, WithoutNoticesItLooksEverySecondEvenWithNoOneToAsk) {
-    desktop->setProbeable(editorPID, false);
+    desktop->setProbeable(stalledEditorPID, false);
     desktop->setProbeable(viewerPID, false);
     notices.refuse = true;
     useToldMonitor();

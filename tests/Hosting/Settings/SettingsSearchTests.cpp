@@ -1,5 +1,6 @@
 // The settings search: trimming and case, keyword and caption matches, the sidebar's order, paths
 // of subpage and merged rows, and rows hidden by their conditions.
+#include "Hosting/Interaction/ShortcutsExtension.h"
 #include "Hosting/Settings/SettingsHostModel.h"
 #include "Hosting/Settings/SettingsSearchIndex.h"
 #include "tests/Hosting/Settings/SettingsRowBuilders.h"
@@ -59,6 +60,26 @@ TEST(SettingsSearchIndexTest, KeywordsAndCaptionsFindARowUnderItsLabel) {
     EXPECT_EQ(byKeyword[0].path(), "Dest >  > Mark drops");
     EXPECT_EQ(SettingsSearchIndex::results("target", destinations), byKeyword);
     EXPECT_TRUE(SettingsSearchIndex::results("nothing", destinations).empty());
+}
+
+// A page's own title is no row of it: the Shortcuts page's rows are found by their keyword, and
+// its title alone finds none.
+TEST(SettingsSearchIndexTest, TheShortcutsPageIsFoundByItsRowsNotByItsTitle) {
+    const ShortcutsExtension shortcuts("app.vorlane.shortcuts");
+    const std::vector<DeclaredCommand> commands{
+        {"app.vorlane.bar.settings", "Open Settings", "option+shift+command+return"},
+        {"app.vorlane.group.next", "Next window in the group", "option+shift+command+right"}};
+    const auto page = shortcuts.settingsPage(commands);
+    std::vector<OwnedSettingsSection> owned;
+    for (const auto& section : page.sections) {
+        owned.push_back(OwnedSettingsSection{"app.vorlane.shortcuts", section});
+    }
+    const std::vector<SettingsRenderedDestination> destinations{SettingsRenderedDestination{
+        page.id, page.title, std::nullopt, std::move(owned), std::nullopt}};
+    EXPECT_TRUE(SettingsSearchIndex::results("Shortcuts", destinations).empty());
+    EXPECT_EQ(paths(SettingsSearchIndex::results("shortcut", destinations)),
+              (std::vector<std::string>{"Shortcuts > Keys > Open Settings",
+                                        "Shortcuts > Keys > Next window in the group"}));
 }
 
 TEST(SettingsSearchIndexTest, ResultsKeepDestinationSectionAndRowOrderWithRepeats) {

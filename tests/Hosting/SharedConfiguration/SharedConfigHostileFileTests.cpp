@@ -31,8 +31,8 @@ using namespace test_support;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 
-const std::string chromeExt = "app.vorlane.chrome";
-const std::string layoutExt = "app.vorlane.layout.flex";
+const std::string hostileChromeExt = "app.vorlane.chrome";
+const std::string hostileLayoutExt = "app.vorlane.layout.flex";
 const std::string clock = "app.vorlane.clock";
 const std::string shortcuts = "app.vorlane.shortcuts";
 const std::string hidden = "app.vorlane.hidden"; // has settings, but no page here
@@ -50,7 +50,7 @@ std::vector<SharedConfigCarriedValue> carriedValuePaths(const ConfigSnapshot& co
 std::vector<SettingsRenderedDestination> destinations() {
     return {
         destination("host.general", "General",
-                    {section(chromeExt, {toggleRow("icon-size"), toggleRow("edge")})}),
+                    {section(hostileChromeExt, {toggleRow("icon-size"), toggleRow("edge")})}),
         destination(clock, "Clock", {section(clock, {toggleRow("on")})}),
         destination(clock + "/advanced", "Advanced", {section(clock, {toggleRow("ratio")})},
                     "Clock"),
@@ -65,17 +65,10 @@ SettingsBag bag(std::initializer_list<std::pair<const std::string, SettingsValue
     return SettingsBag{{values}};
 }
 
-Lockfile lockfileOf(const std::vector<std::string>& ids) {
-    Lockfile lockfile;
-    for (const auto& id : ids) {
-        lockfile.extensions.push_back(
-            LockfileEntry{id, SemanticVersion{1, 0, 0}, ExtensionSource::bundled(), "A"});
-    }
-    return lockfile;
-}
+using test_support::lockfileOf;
 
 ConfigSnapshot liveConfig() {
-    auto config = testing::snapshotOf(layoutExt, testing::tower, chromeExt, {apps});
+    auto config = testing::snapshotOf(hostileLayoutExt, testing::tower, hostileChromeExt, {apps});
     config.extensionSettings = {
         {clock, bag({{"on", SettingsValue::boolean(true)}, {"ratio", SettingsValue::real(0.25)}})},
         {shortcuts, bag({{"combo.app.open", SettingsValue::text("option+o")}})},
@@ -85,7 +78,8 @@ ConfigSnapshot liveConfig() {
 }
 
 Lockfile liveLockfile() {
-    return lockfileOf({layoutExt, testing::tower, chromeExt, apps, clock, shortcuts, hidden});
+    return lockfileOf(
+        {hostileLayoutExt, testing::tower, hostileChromeExt, apps, clock, shortcuts, hidden});
 }
 
 struct Outcome {
@@ -402,11 +396,11 @@ INSTANTIATE_TEST_SUITE_P(
             "AnotherFirstSource",
             [] {
                 auto config = changingEverything();
-                config.sources = testing::snapshotOf(layoutExt, testing::tower, chromeExt,
-                                                     {"app.vorlane.windows"})
+                config.sources = testing::snapshotOf(hostileLayoutExt, testing::tower,
+                                                     hostileChromeExt, {"app.vorlane.windows"})
                                      .sources;
                 return fileOf(config,
-                              lockfileOf({layoutExt, testing::tower, chromeExt,
+                              lockfileOf({hostileLayoutExt, testing::tower, hostileChromeExt,
                                           "app.vorlane.windows", clock, shortcuts, hidden}),
                               std::nullopt);
             },

@@ -110,14 +110,7 @@ TEST(SharedConfigNoticePreference, TrueUnlessFalseIsStored) {
     EXPECT_TRUE(preference.isEnabled());
 }
 
-Lockfile lockfileOf(const std::vector<std::string>& ids) {
-    Lockfile lockfile;
-    for (const auto& id : ids) {
-        lockfile.extensions.push_back(
-            LockfileEntry{id, SemanticVersion{1, 0, 0}, ExtensionSource::bundled(), "A"});
-    }
-    return lockfile;
-}
+using test_support::lockfileOf;
 
 TEST(SharedConfigDeclaredBags, SettingsOfExtensionsTheLockfileDoesNotDeclareAreTakenOut) {
     auto snapshot = testing::snapshotOf(testing::flex, testing::tower, testing::chromeID, {"src"},

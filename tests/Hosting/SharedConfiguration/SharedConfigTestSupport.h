@@ -2,10 +2,12 @@
 // values, and documents as bytes.
 #pragma once
 
+#include "Engine/Configuration/Lockfile.h"
 #include "Engine/Configuration/SettingsRow.h"
 #include "Hosting/Settings/SettingsRenderedDestination.h"
 #include "Hosting/SharedConfiguration/SharedConfigCarriedValue.h"
 #include "Hosting/SharedConfiguration/SharedConfigPart.h"
+#include "tests/Support/Bytes.h"
 
 #include <nlohmann/json.hpp>
 
@@ -35,6 +37,16 @@ inline void PrintTo(const SharedConfigCarriedValue& value, std::ostream* out) {
 } // namespace vorlane
 
 namespace vorlane::test_support {
+
+// A lockfile of bundled extensions at 1.0.0, one for each id.
+inline Lockfile lockfileOf(const std::vector<std::string>& ids) {
+    Lockfile lockfile;
+    for (const auto& id : ids) {
+        lockfile.extensions.push_back(
+            LockfileEntry{id, SemanticVersion{1, 0, 0}, ExtensionSource::bundled(), "A"});
+    }
+    return lockfile;
+}
 
 inline SettingsBinding binding(std::string key, std::optional<std::string> extensionID = {}) {
     return SettingsBinding{std::move(key), std::move(extensionID)};
@@ -102,14 +114,6 @@ nonValue(std::string path,
          SharedConfigNonValueClass valueClass = SharedConfigNonValueClass::resolverInput) {
     return SharedConfigCarriedValue{std::move(path),
                                     SharedConfigCarriedValue::Origin::nonValue(valueClass)};
-}
-
-inline std::vector<std::uint8_t> bytesOf(const std::string& text) {
-    return std::vector<std::uint8_t>(text.begin(), text.end());
-}
-
-inline std::string textOf(const std::vector<std::uint8_t>& bytes) {
-    return std::string(bytes.begin(), bytes.end());
 }
 
 inline std::vector<std::uint8_t> bytesOfDocument(const nlohmann::json& document) {

@@ -5,6 +5,7 @@
 #include "Platform/Scheduling/Worker.h"
 #include "Platform/Scheduling/WorkerPool.h"
 #include "tests/Hosting/Stores/StoreTestSupport.h"
+#include "tests/Support/Bytes.h"
 #include "tests/Support/ExecutorFixture.h"
 
 #include <nlohmann/json.hpp>
@@ -34,9 +35,7 @@ using test_support::writePlain;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-std::vector<std::uint8_t> bytesOf(std::string_view text) {
-    return {text.begin(), text.end()};
-}
+using test_support::bytesOf;
 
 // SHA-256 of "abc" and of nothing (FIPS 180-4 examples).
 constexpr const char* abcDigest =

@@ -5,6 +5,7 @@
 #include "Hosting/Stores/PresetFileBytes.h"
 #include "Hosting/Stores/SupportDirectory.h"
 #include "tests/Hosting/Stores/StoreTestSupport.h"
+#include "tests/Support/Bytes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -28,9 +29,7 @@ using test_support::textOf;
 using test_support::writePlain;
 using ::testing::ElementsAre;
 
-std::vector<std::uint8_t> bytesOf(std::string_view text) {
-    return {text.begin(), text.end()};
-}
+using test_support::bytesOf;
 
 TEST(ConfigStore, UrlIsTheOverrideExactlyOrTheFileInTheSupportFolder) {
     ScratchFolder scratch;

@@ -52,7 +52,7 @@ StoreDamageDeclaration declarationOf(std::string key, std::vector<fs::path> path
 
 // A name so long that its aside name is too long for the file system: the move fails whatever
 // the process may do (also when the tests run with every permission).
-std::string unmovableName() {
+std::string unmovableLedgerName() {
     return std::string(245, 'x') + ".json";
 }
 
@@ -161,7 +161,7 @@ TEST(StoreDamageLedger, MovedAsideStoreIsNotAssessedAgainUntilCleared) {
 
 TEST(StoreDamageLedger, FailedMoveLatchesUntilTheFileIsAcceptable) {
     ScratchFolder scratch;
-    const fs::path file = scratch.path() / unmovableName();
+    const fs::path file = scratch.path() / unmovableLedgerName();
     writePlain(file, "damaged");
     StoreDamageLedger ledger;
     const auto declaration = declarationOf("bar-state", {file});
@@ -196,7 +196,7 @@ TEST(StoreDamageLedger, FailedMoveLatchesUntilTheFileIsAcceptable) {
 TEST(StoreDamageLedger, StoreIsPreservedOnlyWhenEveryMoveSucceeds) {
     ScratchFolder scratch;
     const fs::path movable = scratch.path() / "index.json";
-    const fs::path unmovable = scratch.path() / unmovableName();
+    const fs::path unmovable = scratch.path() / unmovableLedgerName();
     writePlain(movable, "damaged");
     writePlain(unmovable, "damaged");
     StoreDamageLedger ledger;
@@ -210,7 +210,7 @@ TEST(StoreDamageLedger, StoreIsPreservedOnlyWhenEveryMoveSucceeds) {
 
 TEST(StoreDamageLedger, ReportsKeepTheOrderStoresWereFirstFound) {
     ScratchFolder scratch;
-    const fs::path state = scratch.path() / unmovableName();
+    const fs::path state = scratch.path() / unmovableLedgerName();
     const fs::path config = scratch.path() / "config.vorlanepreset";
     writePlain(state, "damaged");
     writePlain(config, "damaged");
@@ -259,7 +259,7 @@ TEST(StoreDamageLedger, AssessBeforeWriteMovesAsideWhatCameBackSinceTheFirstDama
     EXPECT_FALSE(ledger.isLatched("bar-state"));
 
     // One that cannot be moved latches the store, so it is not written over.
-    const fs::path stuck = scratch.path() / unmovableName();
+    const fs::path stuck = scratch.path() / unmovableLedgerName();
     writePlain(stuck, "damaged");
     StoreDamageLedger other;
     EXPECT_FALSE(other.assessBeforeWrite(declarationOf("bar-state", {stuck})));

@@ -4,6 +4,7 @@
 
 #include "Platform/Crypto/Sha256.h"
 
+#include "tests/Support/Bytes.h"
 #include "tests/Support/ImageSigning.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +17,7 @@
 namespace vorlane {
 namespace {
 
-std::vector<uint8_t> bytesOf(const std::string& text) {
-    return std::vector<uint8_t>(text.begin(), text.end());
-}
+using test_support::bytesOf;
 
 class DetachedSignatureTest : public ::testing::Test {
 protected:

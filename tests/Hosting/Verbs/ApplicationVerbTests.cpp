@@ -185,7 +185,7 @@ TEST(ApplicationVerbSettingsRows, SevenTogglesInVerbOrderThenTheKeepToggle) {
 
 // ---- The verbs on a simulated desktop ----
 
-class RecordingDocuments final : public DocumentWorkspace {
+class VerbRecordingDocuments final : public DocumentWorkspace {
 public:
     platform::Task<std::optional<std::string>> applicationURL(std::string bundleID) override {
         const auto found = installed.find(bundleID);
@@ -229,7 +229,7 @@ protected:
     static constexpr std::int32_t viewerPID = 30;
     static constexpr std::int32_t agentPID = 40;
     std::shared_ptr<platform::SimulatedDesktop> desktop = platform::SimulatedDesktop::create();
-    std::shared_ptr<RecordingDocuments> documents = std::make_shared<RecordingDocuments>();
+    std::shared_ptr<VerbRecordingDocuments> documents = std::make_shared<VerbRecordingDocuments>();
     std::shared_ptr<ApplicationVerbBehavior> behavior =
         ApplicationVerbBehavior::create(desktop, desktop, documents, ownPID);
     std::uint32_t editorWindow = 0;

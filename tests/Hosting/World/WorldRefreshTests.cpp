@@ -23,7 +23,7 @@ using namespace std::chrono_literals;
 using platform::SimulatedDesktop;
 using platform::SimulatedWindowDescription;
 
-constexpr std::int32_t editorPID = 10;
+constexpr std::int32_t refreshedEditorPID = 10;
 constexpr std::int32_t viewerPID = 20;
 
 class WorldRefreshTest : public test_support::ExecutorFixture {
@@ -32,7 +32,7 @@ protected:
         ExecutorFixture::SetUp();
         firstDesktop = desktop->addDesktopSpace();
         secondDesktop = desktop->addDesktopSpace();
-        desktop->addApplication(editorPID, std::string("org.example.Editor"));
+        desktop->addApplication(refreshedEditorPID, std::string("org.example.Editor"));
         desktop->addApplication(viewerPID, std::string("org.example.Viewer"));
         refresher = makeRefresher();
         refresher->onRosterChanged = [this] { ++rosterChanges; };
@@ -113,12 +113,12 @@ TEST_F(WorldRefreshTest, StartingTwiceRunsOneLoopAndStopThenStartRunsANewOne) {
 }
 
 TEST_F(WorldRefreshTest, ARestartedLoopComparesAgainstTheLastTickBeforeTheStop) {
-    addWindow(editorPID, 1);
+    addWindow(refreshedEditorPID, 1);
     refresher->start();
     executor.runUntilIdle();
     refresher->stop();
 
-    addWindow(editorPID, 2);
+    addWindow(refreshedEditorPID, 2);
     refresher->start();
     executor.runUntilIdle();
     EXPECT_EQ(rosterChanges, 1);
@@ -158,7 +158,7 @@ TEST_F(WorldRefreshTest, ToldOfChangesItTicksOnEachBurstAndPollsNothing) {
                              std::make_shared<SpaceEnumeration>(services.spaces)},
         executor);
     refresher->onRosterChanged = [this] { ++rosterChanges; };
-    addWindow(editorPID, 1);
+    addWindow(refreshedEditorPID, 1);
     refresher->start();
     EXPECT_TRUE(refresher->isRunning());
     executor.runUntilIdle();
@@ -168,7 +168,7 @@ TEST_F(WorldRefreshTest, ToldOfChangesItTicksOnEachBurstAndPollsNothing) {
     EXPECT_EQ(executor.pendingCount(), 0u);
 
     // Time stands still from here: the changes alone bring the ticks.
-    addWindow(editorPID, 2);
+    addWindow(refreshedEditorPID, 2);
     told->tell();
     told->tell();
     executor.runUntilIdle();
@@ -202,7 +202,7 @@ TEST_F(WorldRefreshTest, ReleasingTheRefresherEndsItsLoop) {
 }
 
 TEST_F(WorldRefreshTest, TheFirstTickFiresNoCallbackWhateverItFinds) {
-    addWindow(editorPID, 1);
+    addWindow(refreshedEditorPID, 1);
     addWindow(viewerPID, 2);
     desktop->focusWindow(2);
     tick();
@@ -214,8 +214,8 @@ TEST_F(WorldRefreshTest, TheFirstTickFiresNoCallbackWhateverItFinds) {
 }
 
 TEST_F(WorldRefreshTest, TheActiveWindowCallbackFiresOnAChangeOrALossButNotOnAnArrival) {
-    addWindow(editorPID, 1);
-    addWindow(editorPID, 2);
+    addWindow(refreshedEditorPID, 1);
+    addWindow(refreshedEditorPID, 2);
     addWindow(viewerPID, 3);
     desktop->focusWindow(1);
     tick();
@@ -243,10 +243,10 @@ TEST_F(WorldRefreshTest, TheActiveWindowCallbackFiresOnAChangeOrALossButNotOnAnA
 }
 
 TEST_F(WorldRefreshTest, TheRosterCallbackFiresOnceWhenAdmissionChangesAndNeverForTitlesOrBounds) {
-    addWindow(editorPID, 1);
+    addWindow(refreshedEditorPID, 1);
     tick();
 
-    addWindow(editorPID, 2);
+    addWindow(refreshedEditorPID, 2);
     tick();
     EXPECT_EQ(rosterChanges, 1);
 
@@ -275,7 +275,7 @@ TEST_F(WorldRefreshTest, TheRosterCallbackFiresOnceWhenAdmissionChangesAndNeverF
 }
 
 TEST_F(WorldRefreshTest, TheRosterCallbackFiresOnceWhenAWindowMovesToAnotherDesktop) {
-    addWindow(editorPID, 1, "Moved", {firstDesktop});
+    addWindow(refreshedEditorPID, 1, "Moved", {firstDesktop});
     addWindow(viewerPID, 2, "Stays", {firstDesktop});
     tick();
 
@@ -305,10 +305,10 @@ TEST_F(WorldRefreshTest, TheRosterCallbackFiresOnceWhenAWindowMovesToAnotherDesk
 
 TEST_F(WorldRefreshTest, ObservationsFollowTheEntryRules) {
     desktop->addApplication(30, std::nullopt);
-    addWindow(editorPID, 1, "Editor");
+    addWindow(refreshedEditorPID, 1, "Editor");
     addWindow(30, 2, "Anonymous");
     SimulatedWindowDescription menu;
-    menu.pid = editorPID;
+    menu.pid = refreshedEditorPID;
     menu.number = 3;
     menu.layer = 3;
     desktop->addWindow(menu);
@@ -319,7 +319,7 @@ TEST_F(WorldRefreshTest, ObservationsFollowTheEntryRules) {
     platform::WindowListEntry bare;
     bare.layer = 0;
     bare.number = 5;
-    bare.ownerPID = editorPID;
+    bare.ownerPID = refreshedEditorPID;
     desktop->addRawWindowListEntry(bare);
 
     tick();
@@ -335,8 +335,8 @@ TEST_F(WorldRefreshTest, ObservationsFollowTheEntryRules) {
 }
 
 TEST_F(WorldRefreshTest, MembershipComesFromTheDesktopsAndCoversWindowsOffScreen) {
-    addWindow(editorPID, 1, "Here", {firstDesktop});
-    addWindow(editorPID, 2, "There", {secondDesktop});
+    addWindow(refreshedEditorPID, 1, "Here", {firstDesktop});
+    addWindow(refreshedEditorPID, 2, "There", {secondDesktop});
     addWindow(viewerPID, 3, "Both", {firstDesktop, secondDesktop});
     desktop->setMinimized(1, true);
 
@@ -364,7 +364,7 @@ TEST_F(WorldRefreshTest, MembershipComesFromTheDesktopsAndCoversWindowsOffScreen
 }
 
 TEST_F(WorldRefreshTest, AnUnreadableWindowListLetsEveryWindowCountAsAbsent) {
-    addWindow(editorPID, 1);
+    addWindow(refreshedEditorPID, 1);
     tick();
     desktop->setWindowListReadable(false);
     tick();
@@ -376,7 +376,7 @@ TEST_F(WorldRefreshTest, AnUnreadableWindowListLetsEveryWindowCountAsAbsent) {
 
 TEST_F(WorldRefreshTest, AFullScreenWindowKeepsTheDesktopItCameFromAsItsHome) {
     desktop->setCurrentSpace(secondDesktop);
-    addWindow(editorPID, 10, "Ten");
+    addWindow(refreshedEditorPID, 10, "Ten");
     addWindow(viewerPID, 11, "Eleven");
     tick();
 
@@ -433,7 +433,7 @@ TEST_F(WorldRefreshTest, FullScreenSpacesWithoutAnIdentifiedOwnerAreLeftOut) {
     known.managedSpaceID = 52;
     known.type = 4;
     known.fullscreenWindowNumber = 79;
-    known.ownerPID = editorPID;
+    known.ownerPID = refreshedEditorPID;
     desktop->addSpace(known);
 
     tick();
@@ -444,7 +444,7 @@ TEST_F(WorldRefreshTest, FullScreenSpacesWithoutAnIdentifiedOwnerAreLeftOut) {
 }
 
 TEST_F(WorldRefreshTest, CallbacksRunInsideTheTickTheActiveWindowFirst) {
-    addWindow(editorPID, 1);
+    addWindow(refreshedEditorPID, 1);
     desktop->focusWindow(1);
     tick();
     std::vector<std::string> order;

@@ -7,13 +7,22 @@
 
 #include <glib.h>
 
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace vorlane::platform {
 namespace {
 
 namespace fs = std::filesystem;
+
+const std::string argumentRecorder = VORLANE_ARGUMENT_RECORDER;
 
 TEST(DesktopEntryReaderTest, IdentifiersGainAndLoseTheirSuffixOnce) {
     struct Case {
@@ -124,6 +133,132 @@ TEST_F(DesktopEntryReaderFileTest, LaunchesWithFilesAsArgumentsAndNoShell) {
     const auto absent = launchDesktopEntryFile((scratch.path() / "none.desktop").string(), {});
     EXPECT_TRUE(absent.notFound);
     EXPECT_FALSE(absent.started);
+}
+
+// The file's URI as a file manager hands it over: every byte that needs it percent-encoded.
+std::string fileURI(const fs::path& path) {
+    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+    std::string text = uri ? uri : "";
+    g_free(uri);
+    return text;
+}
+
+// Runs the main context until every watched child of the launch is reaped, at most 10 s.
+bool reapAll(const std::atomic<std::size_t>& children) {
+    bool timedOut = false;
+    const guint guard = g_timeout_add_seconds(
+        10,
+        [](gpointer data) -> gboolean {
+            *static_cast<bool*>(data) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &timedOut);
+    while (children.load() != 0 && !timedOut) {
+        g_main_context_iteration(nullptr, TRUE);
+    }
+    if (!timedOut) {
+        g_source_remove(guard);
+    }
+    return children.load() == 0;
+}
+
+// What each process the recorder ran in `folder` was given, sorted.
+std::vector<std::vector<std::string>> recordedArguments(const fs::path& folder) {
+    std::vector<std::vector<std::string>> processes;
+    for (const auto& record : fs::directory_iterator(folder)) {
+        if (record.path().extension() != ".args") {
+            continue;
+        }
+        std::ifstream in(record.path(), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        std::vector<std::string> arguments;
+        for (std::size_t start = 0; start < bytes.size();) {
+            const auto end = bytes.find('\0', start);
+            arguments.push_back(bytes.substr(start, end - start));
+            start = end + 1;
+        }
+        processes.push_back(std::move(arguments));
+    }
+    std::ranges::sort(processes);
+    return processes;
+}
+
+// The Exec line's field codes as the freedesktop desktop entry format replaces them: a file code
+// gives local paths, a URL code the URLs (a local file as its path, which that format
+// allows), a single-file or single-URL code one process for each, %i, %c and %k
+// the icon, the name and the entry's own path, %% a percent sign, and the deprecated codes
+// nothing. Every file name reaches the program whole, whatever characters a shell would read.
+TEST_F(DesktopEntryReaderFileTest, ReplacesTheFieldCodesOfExecAsDesktopEntriesSay) {
+    const auto files = scratch.path() / "files";
+    fs::create_directories(files);
+    const std::string spaced = (files / "two words.txt").string();
+    const std::string quoted = (files / "it's \"quoted\" $(true) `x`;.txt").string();
+    const std::string percent = (files / "50% off.txt").string();
+    const std::string web = "https://example.com/page?q=a%20b&r=2";
+    struct Case {
+        std::string name;
+        std::string arguments; // after the recorder and its folder on the Exec line
+        std::vector<std::string> uris;
+        std::vector<std::vector<std::string>> processes;
+    };
+    const std::string entryName = "Viewer";
+    const auto entryFile = [&](int index) {
+        return scratch.path() / ("case" + std::to_string(index) + ".desktop");
+    };
+    const std::vector<Case> cases = {
+        {"one file per process", "%f", {fileURI(spaced), fileURI(quoted)}, {{quoted}, {spaced}}},
+        {"every file in one",
+         "--open %F",
+         {fileURI(spaced), fileURI(quoted), fileURI(percent)},
+         {{"--open", spaced, quoted, percent}}},
+        {"one URL per process", "%u", {fileURI(spaced), web}, {{spaced}, {web}}},
+        {"every URL in one", "%U", {fileURI(quoted), web}, {{quoted, web}}},
+        {"no file for a file code", "%F", {}, {{}}},
+        {"icon, name and entry",
+         "%i %c %k",
+         {},
+         {{"--icon", "viewer-icon", entryName, entryFile(5).string()}}},
+        {"a literal percent", "100%% %%f", {}, {{"100%", "%f"}}},
+        {"quoted arguments",
+         // The entry file escapes the backslash that escapes the quote.
+         R"("two words" "say \\"hi\\"" %F)",
+         {fileURI(spaced)},
+         {{"two words", "say \"hi\"", spaced}}},
+        {"deprecated codes removed",
+         "%d %D %n %N %v %m --then %F",
+         {fileURI(spaced)},
+         {{"--then", spaced}}},
+        {"deprecated codes beside the entry's path and a literal percent",
+         "%n %k --then %%n",
+         {},
+         {{entryFile(9).string(), "--then", "%n"}}},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto folder = scratch.path() / ("run" + std::to_string(index));
+        fs::create_directories(folder);
+        const auto entry =
+            write(entryFile(index++).filename().string(),
+                  "Name=" + entryName + "\nIcon=viewer-icon\nExec=" + argumentRecorder + " " +
+                      folder.string() + " " + c.arguments + "\n");
+        const auto& expected = c.processes;
+        DesktopEntryLaunchRequest request;
+        request.uris = c.uris;
+        request.watchedChildren = std::make_shared<std::atomic<std::size_t>>(0);
+        const auto launched = launchDesktopEntryFile(entry.string(), request);
+        ASSERT_TRUE(launched.started) << launched.error;
+        EXPECT_EQ(launched.pids.size(), expected.size());
+        EXPECT_EQ(launched.pid,
+                  launched.pids.empty() ? std::nullopt : std::optional(launched.pids.front()));
+        ASSERT_TRUE(reapAll(*request.watchedChildren)) << "a child was never reaped";
+        for (const auto pid : launched.pids) {
+            // Reaped by the watch, so no zombie is left behind.
+            EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), -1);
+            EXPECT_EQ(errno, ECHILD);
+        }
+        EXPECT_EQ(recordedArguments(folder), expected);
+    }
 }
 
 } // namespace

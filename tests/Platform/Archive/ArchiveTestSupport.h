@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Platform/Archive/ArchiveError.h"
+#include "tests/Support/Bytes.h"
 #include "tests/Support/Noise.h"
 
 #include <gtest/gtest.h>
@@ -27,10 +28,6 @@ inline void expectRefusal(const std::function<void()>& work, std::string_view re
         EXPECT_NE(std::string_view(error.what()).find(reason), std::string_view::npos)
             << "error: " << error.what() << "\nexpected: " << reason;
     }
-}
-
-inline Bytes bytesOf(std::string_view text) {
-    return Bytes(text.begin(), text.end());
 }
 
 inline void append(Bytes& out, std::string_view text) {

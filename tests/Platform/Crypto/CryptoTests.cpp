@@ -3,6 +3,7 @@
 #include "Platform/Crypto/Base64.h"
 #include "Platform/Crypto/Sha256.h"
 #include "Platform/Crypto/Uuid.h"
+#include "tests/Support/Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,7 @@ using namespace vorlane::platform;
 
 namespace {
 
-std::vector<uint8_t> bytesOf(std::string_view text) {
-    return std::vector<uint8_t>(text.begin(), text.end());
-}
+using vorlane::test_support::bytesOf;
 
 TEST(Sha256, MatchesPublishedDigests) {
     const std::vector<std::pair<std::string, std::string>> cases{

@@ -3,6 +3,7 @@
 #include "Platform/Geometry/Color.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Numbers/Hash.h"
+#include "tests/Support/Numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@
 namespace vorlane::platform {
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using test_support::inf;
 constexpr double kMax = std::numeric_limits<double>::max();
 
 Rect rect(double x, double y, double w, double h) {
@@ -34,7 +35,7 @@ TEST(Rect, ExtentsUseTheStandardizedRectangle) {
         {"negative width", rect(40, 20, -30, 40), 10, 25, 40, 20, 40, 60, 30, 40},
         {"negative height", rect(10, 60, 30, -40), 10, 25, 40, 20, 40, 60, 30, 40},
         {"zero", Rect::zero(), 0, 0, 0, 0, 0, 0, 0, 0},
-        {"null", Rect::null(), kInf, kInf, kInf, kInf, kInf, kInf, 0, 0},
+        {"null", Rect::null(), inf, inf, inf, inf, inf, inf, 0, 0},
         {"infinite", Rect::infinite(), -kMax / 2, 0, kMax / 2, -kMax / 2, 0, kMax / 2, kMax, kMax},
     };
     for (const auto& c : cases) {
@@ -64,8 +65,8 @@ TEST(Rect, NullInfiniteAndEmptyAreRecognised) {
         {"zero width", rect(5, 5, 0, 10), false, false, true},
         {"zero height", rect(5, 5, 10, 0), false, false, true},
         {"null", Rect::null(), true, false, true},
-        {"null by x alone", rect(kInf, 0, 10, 10), true, false, true},
-        {"null by y alone", rect(0, kInf, 10, 10), true, false, true},
+        {"null by x alone", rect(inf, 0, 10, 10), true, false, true},
+        {"null by y alone", rect(0, inf, 10, 10), true, false, true},
         {"infinite", Rect::infinite(), false, true, false},
         {"huge but finite", rect(-1e300, -1e300, 2e300, 2e300), false, false, false},
     };
@@ -89,7 +90,7 @@ TEST(Rect, StandardizedFlipsNegativeSides) {
         {"negative width", rect(10, 2, -4, 3), rect(6, 2, 4, 3)},
         {"negative height", rect(1, 10, 3, -4), rect(1, 6, 3, 4)},
         {"both negative", rect(10, 10, -4, -6), rect(6, 4, 4, 6)},
-        {"null stays null", rect(kInf, 3, -5, 2), Rect::null()},
+        {"null stays null", rect(inf, 3, -5, 2), Rect::null()},
         {"infinite unchanged", Rect::infinite(), Rect::infinite()},
     };
     for (const auto& c : cases) {
@@ -228,10 +229,10 @@ TEST(Rect, ContainsIsHalfOpen) {
         {"negative size", rect(40, 60, -30, -40), {10, 20}, true},
         {"negative size, far corner", rect(40, 60, -30, -40), {40, 60}, false},
         {"empty at its origin", rect(5, 5, 0, 10), {5, 6}, false},
-        {"null at its origin", Rect::null(), {kInf, kInf}, false},
+        {"null at its origin", Rect::null(), {inf, inf}, false},
         {"null anywhere", Rect::null(), {0, 0}, false},
         {"infinite", Rect::infinite(), {-1e308, 1e308}, true},
-        {"infinite, infinite point", Rect::infinite(), {kInf, 0}, false},
+        {"infinite, infinite point", Rect::infinite(), {inf, 0}, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.rect.contains(c.point), c.contains) << c.name;
@@ -259,9 +260,9 @@ TEST(Rect, DistanceToTheNearestPoint) {
         {"off the top-right corner", r, {45, 72}, 13},
         {"negative size", rect(40, 60, -30, -40), {7, 16}, 5},
         {"zero size", rect(0, 0, 0, 0), {3, 4}, 5},
-        {"null", Rect::null(), {0, 0}, kInf},
-        {"null, far away", Rect::null(), {-1e308, 1e308}, kInf},
-        {"null, at its origin", Rect::null(), {kInf, kInf}, kInf},
+        {"null", Rect::null(), {0, 0}, inf},
+        {"null, far away", Rect::null(), {-1e308, 1e308}, inf},
+        {"null, at its origin", Rect::null(), {inf, inf}, inf},
         {"infinite", Rect::infinite(), {1e300, -1e300}, 0},
     };
     for (const auto& c : cases) {
@@ -275,7 +276,7 @@ TEST(Rect, OverInsetRectangleIsInfinitelyFarFromEveryPoint) {
     const Rect collapsed = rect(0, 0, 20, 8).insetBy(5, 5);
     ASSERT_TRUE(collapsed.isNull());
     for (const Point p : {Point{0, 0}, Point{10, 4}, Point{-1e9, 1e9}}) {
-        EXPECT_EQ(distance(p, collapsed), kInf);
+        EXPECT_EQ(distance(p, collapsed), inf);
         EXPECT_FALSE(collapsed.contains(p));
     }
 }

@@ -6,6 +6,7 @@
 #include "Platform/Ipc/SocketServiceConnection.h"
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/TaskHandle.h"
+#include "tests/Support/Bytes.h"
 #include "tests/Support/MainLoopRun.h"
 #include "tests/Support/ScratchFolder.h"
 
@@ -27,9 +28,7 @@ namespace {
 using namespace std::chrono_literals;
 using Connection = std::shared_ptr<ServiceConnection>;
 
-ServiceBytes bytesOf(const std::string& text) {
-    return ServiceBytes(text.begin(), text.end());
-}
+using test_support::bytesOf;
 
 std::string textOf(const std::optional<ServiceBytes>& bytes) {
     return bytes ? std::string(bytes->begin(), bytes->end()) : "<nothing>";

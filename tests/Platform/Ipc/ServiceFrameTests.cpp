@@ -1,6 +1,7 @@
 // The service link's frames: written and read back whole however the bytes arrive, and every
 // kind of malformed frame stops the reader for good.
 #include "Platform/Ipc/ServiceFrame.h"
+#include "tests/Support/Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,7 @@
 namespace vorlane::platform {
 namespace {
 
-ServiceBytes bytesOf(const std::string& text) {
-    return ServiceBytes(text.begin(), text.end());
-}
+using test_support::bytesOf;
 
 // A frame whose body is `body` as it stands, with a length that says so.
 ServiceBytes rawFrame(const std::string& body) {

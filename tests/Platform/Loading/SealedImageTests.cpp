@@ -4,6 +4,7 @@
 #include "Platform/Loading/DynamicImage.h"
 #include "Platform/Loading/SealedImage.h"
 
+#include "tests/Support/Bytes.h"
 #include "tests/Support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +24,7 @@ namespace {
 
 using ImageKind = int (*)();
 
-std::vector<uint8_t> bytesOf(const std::string& text) {
-    return std::vector<uint8_t>(text.begin(), text.end());
-}
+using vorlane::test_support::bytesOf;
 
 std::vector<uint8_t> copied(const SealedImage& copy) {
     return std::vector<uint8_t>(copy.bytes().begin(), copy.bytes().end());

@@ -1,5 +1,6 @@
 // Band clamping: ordinary values, NaN, infinities, reversed and NaN bands.
 #include "Platform/Numbers/Clamp.h"
+#include "tests/Support/Numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,8 @@
 namespace vorlane::platform {
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using test_support::inf;
+using test_support::nan;
 
 struct DoubleCase {
     const char* name;
@@ -31,22 +32,22 @@ TEST(ClampToBand, DoublesLandInsideTheBand) {
         {"above", 7.5, 0.0, 1.0, 1.0},
         {"negative band", -4.0, -10.0, -5.0, -5.0},
         {"single-point band", 3.0, 2.0, 2.0, 2.0},
-        {"NaN gives lower", kNaN, 0.2, 0.8, 0.2},
-        {"NaN gives lower of a wide band", -kNaN, -100.0, 100.0, -100.0},
-        {"+inf clamps to upper", kInf, 0.0, 1.0, 1.0},
-        {"-inf clamps to lower", -kInf, 0.0, 1.0, 0.0},
-        {"+inf inside an open band", kInf, 0.0, kInf, kInf},
+        {"NaN gives lower", nan, 0.2, 0.8, 0.2},
+        {"NaN gives lower of a wide band", -nan, -100.0, 100.0, -100.0},
+        {"+inf clamps to upper", inf, 0.0, 1.0, 1.0},
+        {"-inf clamps to lower", -inf, 0.0, 1.0, 0.0},
+        {"+inf inside an open band", inf, 0.0, inf, inf},
         {"reversed band, value inside", 0.5, 1.0, 0.0, 1.0},
         {"reversed band, value below", -5.0, 1.0, 0.0, 1.0},
         {"reversed band, value above", 5.0, 1.0, 0.0, 1.0},
-        {"reversed band, NaN", kNaN, 1.0, 0.0, 1.0},
-        {"NaN lower limits nothing", -5.0, kNaN, 1.0, -5.0},
-        {"NaN lower, upper still limits", 5.0, kNaN, 1.0, 1.0},
-        {"NaN upper limits nothing", 50.0, 0.0, kNaN, 50.0},
-        {"NaN upper, lower still limits", -5.0, 0.0, kNaN, 0.0},
-        {"NaN value, NaN lower gives upper", kNaN, kNaN, 3.0, 3.0},
-        {"everything NaN gives zero", kNaN, kNaN, kNaN, 0.0},
-        {"no bounds at all", 42.0, kNaN, kNaN, 42.0},
+        {"reversed band, NaN", nan, 1.0, 0.0, 1.0},
+        {"NaN lower limits nothing", -5.0, nan, 1.0, -5.0},
+        {"NaN lower, upper still limits", 5.0, nan, 1.0, 1.0},
+        {"NaN upper limits nothing", 50.0, 0.0, nan, 50.0},
+        {"NaN upper, lower still limits", -5.0, 0.0, nan, 0.0},
+        {"NaN value, NaN lower gives upper", nan, nan, 3.0, 3.0},
+        {"everything NaN gives zero", nan, nan, nan, 0.0},
+        {"no bounds at all", 42.0, nan, nan, 42.0},
     };
     for (const auto& c : cases) {
         const double result = clampToBand(c.value, c.lower, c.upper);
@@ -87,7 +88,7 @@ TEST(ClampToBand, WholeNumbersLandInsideTheBand) {
 TEST(FloorToWhole, RoundsDownAndSaturatesWhereAConversionWouldBeUndefined) {
     constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
     constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
-    constexpr double kInf = std::numeric_limits<double>::infinity();
+    constexpr double inf = std::numeric_limits<double>::infinity();
     const struct {
         double value;
         std::int64_t expected;
@@ -96,8 +97,8 @@ TEST(FloorToWhole, RoundsDownAndSaturatesWhereAConversionWouldBeUndefined) {
         {-2.1, -3},
         {-0.0, 0},
         {std::nan(""), 0},
-        {kInf, kMax},
-        {-kInf, kMin},
+        {inf, kMax},
+        {-inf, kMin},
         {1e300, kMax},
         {-1e300, kMin},
         // 2^63 itself is one past the largest whole number; -2^63 is the smallest.

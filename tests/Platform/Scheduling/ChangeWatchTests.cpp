@@ -21,35 +21,34 @@ namespace {
 using namespace std::chrono_literals;
 using Log = std::vector<std::string>;
 
-std::string at(const Executor& executor) {
-    return test_support::millisecondsSinceStart(executor);
-}
+using test_support::millisecondsSinceStart;
 
-struct Owner {
+struct WatchOwner {
     Executor* executor;
     Log* log;
 };
 
-void tick(std::shared_ptr<Owner> owner) {
-    owner->log->push_back("tick at " + at(*owner->executor));
+void tick(std::shared_ptr<WatchOwner> owner) {
+    owner->log->push_back("tick at " + millisecondsSinceStart(*owner->executor));
 }
 
-Task<void> slowTick(std::shared_ptr<Owner> owner) {
-    owner->log->push_back("slow tick starts at " + at(*owner->executor));
+Task<void> slowTick(std::shared_ptr<WatchOwner> owner) {
+    owner->log->push_back("slow tick starts at " + millisecondsSinceStart(*owner->executor));
     co_await sleepFor(*owner->executor, 30ms);
-    owner->log->push_back("slow tick ends at " + at(*owner->executor));
+    owner->log->push_back("slow tick ends at " + millisecondsSinceStart(*owner->executor));
 }
 
 class ChangeWatchTest : public test_support::ExecutorFixture {
 protected:
-    std::shared_ptr<Owner> owner = std::make_shared<Owner>(Owner{&executor, &log});
+    std::shared_ptr<WatchOwner> owner = std::make_shared<WatchOwner>(WatchOwner{&executor, &log});
     Log log;
     test_support::ManualNotices notices;
 };
 
 TEST_F(ChangeWatchTest, AToldWatchSchedulesNothingUntilANoticeAndCoalescesABurst) {
     ChangeWatch watch;
-    ASSERT_TRUE(watch.start(executor, 100ms, std::weak_ptr<Owner>(owner), notices.source(), &tick));
+    ASSERT_TRUE(
+        watch.start(executor, 100ms, std::weak_ptr<WatchOwner>(owner), notices.source(), &tick));
     EXPECT_TRUE(watch.isRunning());
     EXPECT_FALSE(watch.isPolling());
     EXPECT_EQ(executor.pendingCount(), 0u) << "no timer while nothing changes";
@@ -70,8 +69,8 @@ TEST_F(ChangeWatchTest, AToldWatchSchedulesNothingUntilANoticeAndCoalescesABurst
 
 TEST_F(ChangeWatchTest, ANoticeDuringATickMakesOneMoreTickAfterIt) {
     ChangeWatch watch;
-    ASSERT_TRUE(
-        watch.start(executor, 100ms, std::weak_ptr<Owner>(owner), notices.source(), &slowTick));
+    ASSERT_TRUE(watch.start(executor, 100ms, std::weak_ptr<WatchOwner>(owner), notices.source(),
+                            &slowTick));
     notices.fire();
     executor.advanceBy(10ms);
     notices.fire();
@@ -95,7 +94,7 @@ TEST_F(ChangeWatchTest, WithoutNoticesItPollsOnItsPeriod) {
         notices.refuse = row.refuse;
         ChangeWatch watch;
         const auto start = executor.now();
-        ASSERT_TRUE(watch.start(executor, 100ms, std::weak_ptr<Owner>(owner),
+        ASSERT_TRUE(watch.start(executor, 100ms, std::weak_ptr<WatchOwner>(owner),
                                 row.give ? notices.source() : ChangeNotices(), &tick));
         EXPECT_TRUE(watch.isPolling());
         executor.advanceBy(250ms);
@@ -109,8 +108,10 @@ TEST_F(ChangeWatchTest, WithoutNoticesItPollsOnItsPeriod) {
 
 TEST_F(ChangeWatchTest, StoppingEndsTheSubscriptionAndAQueuedTick) {
     ChangeWatch watch;
-    ASSERT_TRUE(watch.start(executor, 100ms, std::weak_ptr<Owner>(owner), notices.source(), &tick));
-    EXPECT_FALSE(watch.start(executor, 100ms, std::weak_ptr<Owner>(owner), notices.source(), &tick))
+    ASSERT_TRUE(
+        watch.start(executor, 100ms, std::weak_ptr<WatchOwner>(owner), notices.source(), &tick));
+    EXPECT_FALSE(
+        watch.start(executor, 100ms, std::weak_ptr<WatchOwner>(owner), notices.source(), &tick))
         << "starting twice keeps the first watch";
     EXPECT_EQ(notices.subscriptions, 1);
     notices.fire();
@@ -120,7 +121,8 @@ TEST_F(ChangeWatchTest, StoppingEndsTheSubscriptionAndAQueuedTick) {
     executor.advanceBy(1s);
     EXPECT_TRUE(log.empty());
 
-    ASSERT_TRUE(watch.start(executor, 100ms, std::weak_ptr<Owner>(owner), notices.source(), &tick));
+    ASSERT_TRUE(
+        watch.start(executor, 100ms, std::weak_ptr<WatchOwner>(owner), notices.source(), &tick));
     notices.fire();
     executor.runUntilIdle();
     EXPECT_EQ(log, Log{"tick at 1000"});
@@ -128,7 +130,8 @@ TEST_F(ChangeWatchTest, StoppingEndsTheSubscriptionAndAQueuedTick) {
 
 TEST_F(ChangeWatchTest, ANoticeAfterTheOwnerIsGoneTicksNothing) {
     ChangeWatch watch;
-    ASSERT_TRUE(watch.start(executor, 100ms, std::weak_ptr<Owner>(owner), notices.source(), &tick));
+    ASSERT_TRUE(
+        watch.start(executor, 100ms, std::weak_ptr<WatchOwner>(owner), notices.source(), &tick));
     owner.reset();
     notices.fire();
     executor.runUntilIdle();

@@ -19,20 +19,18 @@ namespace {
 using namespace std::chrono_literals;
 using Log = std::vector<std::string>;
 
-std::string at(const Executor& executor) {
-    return test_support::millisecondsSinceStart(executor);
-}
+using test_support::millisecondsSinceStart;
 
 // What the loop polls; the log outlives it.
-struct Owner {
+struct PolledOwner {
     Executor* executor;
     Log* log;
     std::string name;
     int failuresLeft = 0;
 };
 
-void tick(std::shared_ptr<Owner> owner) {
-    owner->log->push_back(owner->name + " tick at " + at(*owner->executor));
+void pollTick(std::shared_ptr<PolledOwner> owner) {
+    owner->log->push_back(owner->name + " tick at " + millisecondsSinceStart(*owner->executor));
     if (owner->failuresLeft > 0) {
         --owner->failuresLeft;
         throw std::runtime_error("the poll failed");
@@ -40,16 +38,16 @@ void tick(std::shared_ptr<Owner> owner) {
 }
 
 // A tick that takes time.
-Task<void> slowTick(std::shared_ptr<Owner> owner) {
-    owner->log->push_back("slow tick starts at " + at(*owner->executor));
+Task<void> slowPollTick(std::shared_ptr<PolledOwner> owner) {
+    owner->log->push_back("slow tick starts at " + millisecondsSinceStart(*owner->executor));
     co_await sleepFor(*owner->executor, 30ms);
-    owner->log->push_back("slow tick ends at " + at(*owner->executor));
+    owner->log->push_back("slow tick ends at " + millisecondsSinceStart(*owner->executor));
 }
 
 class PollLoopTest : public test_support::ExecutorFixture {
 protected:
-    std::shared_ptr<Owner> makeOwner(std::string name) {
-        return std::make_shared<Owner>(Owner{&executor, &log, std::move(name)});
+    std::shared_ptr<PolledOwner> makeOwner(std::string name) {
+        return std::make_shared<PolledOwner>(PolledOwner{&executor, &log, std::move(name)});
     }
 
     Log log;
@@ -57,9 +55,9 @@ protected:
 
 TEST_F(PollLoopTest, StopsWithinOnePeriodOnceItsOwnerIsReleased) {
     auto owner = makeOwner("owner");
-    const std::weak_ptr<Owner> watch = owner;
+    const std::weak_ptr<PolledOwner> watch = owner;
     PollLoop loop;
-    ASSERT_TRUE(loop.start(executor, 100ms, std::weak_ptr<Owner>(owner), &tick));
+    ASSERT_TRUE(loop.start(executor, 100ms, std::weak_ptr<PolledOwner>(owner), &pollTick));
     EXPECT_TRUE(loop.isRunning());
 
     executor.advanceBy(250ms);
@@ -79,9 +77,9 @@ TEST_F(PollLoopTest, StartingTwiceKeepsOneLoop) {
     auto owner = makeOwner("first");
     auto other = makeOwner("second");
     PollLoop loop;
-    ASSERT_TRUE(loop.start(executor, 100ms, std::weak_ptr<Owner>(owner), &tick));
-    EXPECT_FALSE(loop.start(executor, 100ms, std::weak_ptr<Owner>(owner), &tick));
-    EXPECT_FALSE(loop.start(executor, 30ms, std::weak_ptr<Owner>(other), &tick));
+    ASSERT_TRUE(loop.start(executor, 100ms, std::weak_ptr<PolledOwner>(owner), &pollTick));
+    EXPECT_FALSE(loop.start(executor, 100ms, std::weak_ptr<PolledOwner>(owner), &pollTick));
+    EXPECT_FALSE(loop.start(executor, 30ms, std::weak_ptr<PolledOwner>(other), &pollTick));
 
     executor.advanceBy(200ms);
     EXPECT_EQ(log, (Log{"first tick at 100", "first tick at 200"}));
@@ -89,9 +87,9 @@ TEST_F(PollLoopTest, StartingTwiceKeepsOneLoop) {
 
 TEST_F(PollLoopTest, ATickThatTakesTimeHoldsItsOwnerAndTheLoopWaitsForIt) {
     auto owner = makeOwner("owner");
-    const std::weak_ptr<Owner> watch = owner;
+    const std::weak_ptr<PolledOwner> watch = owner;
     PollLoop loop;
-    ASSERT_TRUE(loop.start(executor, 100ms, std::weak_ptr<Owner>(owner), &slowTick));
+    ASSERT_TRUE(loop.start(executor, 100ms, std::weak_ptr<PolledOwner>(owner), &slowPollTick));
 
     executor.advanceBy(110ms);
     owner.reset();
@@ -110,7 +108,7 @@ TEST_F(PollLoopTest, ATickThatTakesTimeHoldsItsOwnerAndTheLoopWaitsForIt) {
 TEST_F(PollLoopTest, StopEndsTheLoopAndALaterStartMakesANewOne) {
     auto owner = makeOwner("owner");
     PollLoop loop;
-    ASSERT_TRUE(loop.start(executor, 100ms, std::weak_ptr<Owner>(owner), &tick));
+    ASSERT_TRUE(loop.start(executor, 100ms, std::weak_ptr<PolledOwner>(owner), &pollTick));
     executor.advanceBy(150ms);
     loop.stop();
     EXPECT_FALSE(loop.isRunning());
@@ -119,7 +117,7 @@ TEST_F(PollLoopTest, StopEndsTheLoopAndALaterStartMakesANewOne) {
     EXPECT_EQ(executor.pendingCount(), 0u);
 
     owner->name = "again";
-    ASSERT_TRUE(loop.start(executor, 100ms, std::weak_ptr<Owner>(owner), &tick));
+    ASSERT_TRUE(loop.start(executor, 100ms, std::weak_ptr<PolledOwner>(owner), &pollTick));
     executor.advanceBy(100ms);
     EXPECT_EQ(log, (Log{"owner tick at 100", "again tick at 400"}));
 }
@@ -128,7 +126,7 @@ TEST_F(PollLoopTest, DestroyingThePollLoopStopsIt) {
     auto owner = makeOwner("owner");
     {
         PollLoop loop;
-        ASSERT_TRUE(loop.start(executor, 100ms, std::weak_ptr<Owner>(owner), &tick));
+        ASSERT_TRUE(loop.start(executor, 100ms, std::weak_ptr<PolledOwner>(owner), &pollTick));
         executor.advanceBy(100ms);
     }
     executor.advanceBy(1s);
@@ -140,7 +138,7 @@ TEST_F(PollLoopTest, AFailingTickIsReportedAndTheLoopGoesOn) {
     auto owner = makeOwner("owner");
     owner->failuresLeft = 1;
     PollLoop loop;
-    ASSERT_TRUE(loop.start(executor, 100ms, std::weak_ptr<Owner>(owner), &tick));
+    ASSERT_TRUE(loop.start(executor, 100ms, std::weak_ptr<PolledOwner>(owner), &pollTick));
     testing::internal::CaptureStderr();
     executor.advanceBy(200ms);
     const std::string reported = testing::internal::GetCapturedStderr();
@@ -154,7 +152,7 @@ TEST_F(PollLoopTest, AFailingTickIsReportedAndTheLoopGoesOn) {
 TEST_F(PollLoopTest, RefusesAPeriodThatIsNotPositive) {
     auto owner = makeOwner("owner");
     PollLoop loop;
-    EXPECT_THROW((void)loop.start(executor, 0ms, std::weak_ptr<Owner>(owner), &tick),
+    EXPECT_THROW((void)loop.start(executor, 0ms, std::weak_ptr<PolledOwner>(owner), &pollTick),
                  std::invalid_argument);
     EXPECT_FALSE(loop.isRunning());
 }

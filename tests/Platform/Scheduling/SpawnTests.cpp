@@ -19,11 +19,7 @@ namespace {
 using namespace std::chrono_literals;
 using Log = std::vector<std::string>;
 
-std::string at(const Executor& executor) {
-    return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
-                              executor.now() - ManualExecutor::kStart)
-                              .count());
-}
+using test_support::millisecondsSinceStart;
 
 // Coroutines are free functions taking their parameters by value.
 
@@ -37,10 +33,10 @@ Task<int> sleepThenReturn(Executor* executor, Duration delay, int value, Log* lo
     try {
         co_await sleepFor(*executor, delay);
     } catch (const CancellationError&) {
-        log->push_back("cancelled at " + at(*executor));
+        log->push_back("cancelled at " + millisecondsSinceStart(*executor));
         throw;
     }
-    log->push_back("woke at " + at(*executor));
+    log->push_back("woke at " + millisecondsSinceStart(*executor));
     co_return value;
 }
 
@@ -161,7 +157,7 @@ TEST_F(SpawnTest, CancellingASleepingTaskEndsItAtOnceWithTheCancellationError) {
         TaskHandle<int> handle = spawn(executor, c.body, &executor, Duration(5s), 1, &log);
         Task<void> awaiting = report(handle.completion(), "awaiter", &log);
         executor.advanceBy(1s);
-        const std::string cancelledAt = at(executor);
+        const std::string cancelledAt = millisecondsSinceStart(executor);
 
         handle.cancel();
         EXPECT_TRUE(handle.isCancelled());

@@ -20,11 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 using Log = std::vector<std::string>;
 
-std::string at(const Executor& executor) {
-    return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
-                              executor.now() - ManualExecutor::kStart)
-                              .count());
-}
+using test_support::millisecondsSinceStart;
 
 // A child that sleeps `ms` milliseconds and returns `ms`; negative values fail instead.
 Task<int> child(Executor* executor, int ms, Log* log) {
@@ -32,7 +28,7 @@ Task<int> child(Executor* executor, int ms, Log* log) {
     if (ms < 0) {
         throw std::runtime_error("child " + std::to_string(-ms) + " failed");
     }
-    log->push_back("child " + std::to_string(ms) + " done at " + at(*executor));
+    log->push_back("child " + std::to_string(ms) + " done at " + millisecondsSinceStart(*executor));
     co_return ms;
 }
 
@@ -54,7 +50,8 @@ Task<std::vector<int>> collectAll(Executor* executor, std::vector<int> children,
         if (!next) {
             break;
         }
-        log->push_back("collected " + std::to_string(*next) + " at " + at(*executor));
+        log->push_back("collected " + std::to_string(*next) + " at " +
+                       millisecondsSinceStart(*executor));
         collected.push_back(*next);
     }
     co_return collected;

@@ -2,6 +2,7 @@
 // sleeping and yielding, and frames whose owner or executor goes away while they wait.
 #include "Platform/Scheduling/ManualExecutor.h"
 #include "Platform/Scheduling/Task.h"
+#include "tests/Support/ExecutorFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +20,14 @@ using namespace std::chrono_literals;
 
 using Log = std::vector<std::string>;
 
-std::string at(const Executor& executor) {
-    return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
-                              executor.now() - ManualExecutor::kStart)
-                              .count());
-}
+using test_support::millisecondsSinceStart;
 
 // Coroutines are free functions taking their parameters by value.
 
 Task<int> valueAfter(Executor* executor, Duration delay, int value, Log* log) {
     log->push_back("start " + std::to_string(value));
     co_await sleepFor(*executor, delay);
-    log->push_back("end " + std::to_string(value) + " at " + at(*executor));
+    log->push_back("end " + std::to_string(value) + " at " + millisecondsSinceStart(*executor));
     co_return value;
 }
 
@@ -40,7 +37,7 @@ Task<int> immediately(int value) {
 
 Task<int> doubled(Executor* executor, Duration delay, int value, Log* log) {
     const int inner = co_await valueAfter(executor, delay, value, log);
-    log->push_back("awaiter resumed at " + at(*executor));
+    log->push_back("awaiter resumed at " + millisecondsSinceStart(*executor));
     co_return inner * 2;
 }
 
@@ -77,7 +74,7 @@ Task<void> propagating(Executor* executor, bool beforeSuspending, Log* log) {
 Task<void> sleeper(Executor* executor, std::string name, std::vector<Duration> sleeps, Log* log) {
     for (const auto delay : sleeps) {
         co_await sleepFor(*executor, delay);
-        log->push_back(name + " at " + at(*executor));
+        log->push_back(name + " at " + millisecondsSinceStart(*executor));
     }
 }
 
@@ -145,7 +142,8 @@ TEST_F(TaskTest, StartsAtOnceAndRunsUntilItFirstSuspends) {
 TEST_F(TaskTest, AwaiterResumesThroughPostedWorkNotInsideTheFinishingTask) {
     Task<int> task = doubled(&executor, 10ms, 21, &log);
     // Due at the same instant as the inner task's wake-up, scheduled after it.
-    (void)executor.schedule(10ms, [this] { log.push_back("other work at " + at(executor)); });
+    (void)executor.schedule(
+        10ms, [this] { log.push_back("other work at " + millisecondsSinceStart(executor)); });
 
     executor.advanceBy(10ms);
     EXPECT_EQ(log, (Log{"start 21", "end 21 at 10", "other work at 10", "awaiter resumed at 10"}));

@@ -15,7 +15,7 @@ namespace {
 
 constexpr Duration timeout = std::chrono::milliseconds(500);
 
-SimulatedDesktopStage readText(std::string_view text) {
+SimulatedDesktopStage readMenuBarStage(std::string_view text) {
     return SimulatedDesktopStage::read(
         std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
@@ -47,7 +47,7 @@ void walk(MenuBarAccess& bars, MenuBarAccess::Element element, int depth,
 }
 
 TEST(SimulatedMenuBars, ReadsTheStagedMenusAsBarItemsMenusAndItems) {
-    const auto staged = readText(stage);
+    const auto staged = readMenuBarStage(stage);
     EXPECT_TRUE(staged.menuBarsReadable);
     const auto bars = SimulatedMenuBars::staged(staged);
     const auto bar = bars->menuBar(41, timeout);
@@ -64,7 +64,7 @@ TEST(SimulatedMenuBars, ReadsTheStagedMenusAsBarItemsMenusAndItems) {
 }
 
 TEST(SimulatedMenuBars, UnreadableOrMenulessApplicationsAndUnknownHandlesExposeNothing) {
-    const auto bars = SimulatedMenuBars::staged(readText(stage));
+    const auto bars = SimulatedMenuBars::staged(readMenuBarStage(stage));
     EXPECT_FALSE(bars->menuBar(42, timeout).has_value());
     EXPECT_FALSE(bars->menuBar(43, timeout).has_value());
     EXPECT_FALSE(bars->menuBar(44, timeout).has_value());
@@ -77,8 +77,8 @@ TEST(SimulatedMenuBars, UnreadableOrMenulessApplicationsAndUnknownHandlesExposeN
 }
 
 TEST(SimulatedMenuBars, AStageReadsNoMenuBarsUnlessItAsks) {
-    EXPECT_FALSE(readText(R"({"applications": []})").menuBarsReadable);
-    EXPECT_FALSE(readText(R"({"menuBarsReadable": false})").menuBarsReadable);
+    EXPECT_FALSE(readMenuBarStage(R"({"applications": []})").menuBarsReadable);
+    EXPECT_FALSE(readMenuBarStage(R"({"menuBarsReadable": false})").menuBarsReadable);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // checked against the C library in the C locale and under a comma-decimal process locale.
 #include "Platform/Text/NumberText.h"
 #include "tests/Support/CommaDecimalLocale.h"
+#include "tests/Support/Numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,8 @@
 namespace vorlane::platform {
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using test_support::inf;
+using test_support::nan;
 
 struct FormatCase {
     double value;
@@ -48,10 +49,10 @@ TEST(FormatFixed, WritesTheGivenNumberOfDecimals) {
         {0.1, 20, "0.10000000000000000555"},
         // A negative count counts as zero.
         {7.25, -3, "7"},
-        {kInf, 2, "inf"},
-        {-kInf, 2, "-inf"},
-        {kNaN, 2, "nan"},
-        {-kNaN, 2, "nan"},
+        {inf, 2, "inf"},
+        {-inf, 2, "-inf"},
+        {nan, 2, "nan"},
+        {-nan, 2, "nan"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(formatFixed(c.value, c.digits), c.text) << c.text;
@@ -76,9 +77,9 @@ TEST(FormatGeneral, WritesSignificantDigitsAsPercentGDoes) {
         // A precision below one counts as one.
         {2.5, 0, "2"},
         {35.0, -1, "4e+01"},
-        {kInf, 6, "inf"},
-        {-kInf, 6, "-inf"},
-        {kNaN, 6, "nan"},
+        {inf, 6, "inf"},
+        {-inf, 6, "-inf"},
+        {nan, 6, "nan"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(formatGeneral(c.value, c.digits), c.text) << c.text;
@@ -143,12 +144,12 @@ TEST(ParseCFloatingPoint, ReadsWholeCLiterals) {
         {"0x1A", 26.0},
         {"0x1p-2", 0.25},
         {"-0x1p3", -8.0},
-        {"inf", kInf},
-        {"Infinity", kInf},
-        {"-INF", -kInf},
+        {"inf", inf},
+        {"Infinity", inf},
+        {"-INF", -inf},
         // Beyond the range of a double: infinity, or zero.
-        {"1e400", kInf},
-        {"-1e400", -kInf},
+        {"1e400", inf},
+        {"-1e400", -inf},
         {"1e-400", 0.0},
         // Refused: empty, blanks, a decimal comma, words, a sign alone, a NUL inside.
         {"", std::nullopt},

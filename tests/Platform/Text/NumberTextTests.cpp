@@ -1,6 +1,7 @@
 // Number text: shortest round-trip writing of doubles and strict, locale-independent reading.
 #include "Platform/Text/NumberText.h"
 #include "tests/Support/CommaDecimalLocale.h"
+#include "tests/Support/Numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +18,16 @@
 namespace vorlane::platform {
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using test_support::inf;
+using test_support::nan;
 
-struct FormatCase {
+struct ShortestTextCase {
     double value;
     const char* text;
 };
 
 TEST(NumberTextFormat, WritesShortestTextWithFractionOrExponent) {
-    const std::vector<FormatCase> cases = {
+    const std::vector<ShortestTextCase> cases = {
         // Whole numbers keep ".0".
         {0.0, "0.0"},
         {-0.0, "-0.0"},
@@ -63,10 +64,10 @@ TEST(NumberTextFormat, WritesShortestTextWithFractionOrExponent) {
         {-std::numeric_limits<double>::denorm_min(), "-5e-324"},
         {std::nextafter(std::numeric_limits<double>::min(), 0.0), "2.225073858507201e-308"},
         // Not finite.
-        {kInf, "inf"},
-        {-kInf, "-inf"},
-        {kNaN, "nan"},
-        {-kNaN, "nan"},
+        {inf, "inf"},
+        {-inf, "-inf"},
+        {nan, "nan"},
+        {-nan, "nan"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(formatDouble(c.value), c.text) << "for " << c.text;
@@ -91,8 +92,8 @@ TEST(NumberTextParse, ReadsWholeTextInTheCLocaleForm) {
         {"1E3", 1000.0},
         {"5e-324", std::numeric_limits<double>::denorm_min()},
         {"1.7976931348623157e+308", std::numeric_limits<double>::max()},
-        {"inf", kInf},
-        {"-inf", -kInf},
+        {"inf", inf},
+        {"-inf", -inf},
         // Refused: empty, blanks, signs and separators from_chars does not take, trailing text,
         // hexadecimal, and values beyond the range of a double.
         {"", std::nullopt},
@@ -183,8 +184,8 @@ TEST(NumberTextRoundTrip, EveryDoubleReadsBackBitForBit) {
         std::numeric_limits<double>::min(),
         std::numeric_limits<double>::denorm_min(),
         std::nextafter(std::numeric_limits<double>::min(), 0.0),
-        kInf,
-        -kInf,
+        inf,
+        -inf,
     };
     std::mt19937_64 bits(20240611);
     for (int i = 0; i < 200000; ++i) {

@@ -161,6 +161,26 @@ TEST(ImagesTest, AVectorImagesSizeIsItsDeclaredSizeRoundedToWholePixels) {
     }
 }
 
+TEST(SymbolsTest, ANameTheArtworkLacksIsTheIconThemesIconInItsOwnColours) {
+    const QString before = QIcon::themeName();
+    QIcon::setThemeName("Adwaita");
+    // Names the desktop's theme holds (Adwaita's here), none of them the kit's own artwork.
+    for (const char* name : {"user-trash", "folder-music"}) {
+        const auto image = Symbols::image(name, 16, 2);
+        ASSERT_TRUE(image) << name;
+        EXPECT_FALSE(image->isTemplate()) << name << " keeps the theme's colours";
+        EXPECT_EQ(image->bitmap().width, 32) << name;
+        EXPECT_GT(opaqueCount(image->bitmap()), 10) << name;
+        EXPECT_EQ(Symbols::themeIcon(name, 16, 2)->bitmap().pixels, image->bitmap().pixels);
+    }
+    // The artwork wins where it has the name; a name neither has, or a path, draws nothing.
+    EXPECT_TRUE(Symbols::image("folder", 16, 2)->isTemplate());
+    EXPECT_FALSE(Symbols::image("no-such-icon-anywhere", 16, 2));
+    EXPECT_FALSE(Symbols::themeIcon("/usr/share/icons/Adwaita/index.theme", 16, 2));
+    EXPECT_FALSE(Symbols::themeIcon("", 16, 2));
+    QIcon::setThemeName(before);
+}
+
 TEST(NamedImagesTest, TrashComesFromTheIconThemeElseFromTheKitsOwnDrawing) {
     const QString before = QIcon::themeName();
     QIcon::setThemeName("Adwaita");

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLabel>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -91,6 +92,46 @@ TEST_F(LiveOpenPanelTest, APanelOfSeveralTypesOpensShowingTheFilesOfEveryOne) {
     EXPECT_EQ(filters.size(), 3);
     EXPECT_EQ(filters.value(0), shown);
     EXPECT_EQ(mimeTypes, (QStringList{"image/png", "image/jpeg"}));
+}
+
+TEST_F(LiveOpenPanelTest, ATypeTheToolkitDoesNotKnowIsListedByTheProgramsOwnExtensions) {
+    std::ofstream(folder / "a.png") << "png";
+    std::ofstream(folder / "wave.frag") << "void main() {}";
+    OpenPanelRequest request;
+    request.directory = folder.string();
+    // The fragment shader's type is the program's own: no MIME database names it.
+    request.contentTypes = {"image/png", "x-shader/x-fragment"};
+    QString shown;
+    QStringList filters;
+    whenShown([&](QFileDialog& dialog) {
+        shown = dialog.selectedNameFilter();
+        filters = dialog.nameFilters();
+        dialog.reject();
+    });
+    EXPECT_EQ(QtOpenPanelPresenter().runModal(request), std::nullopt);
+    EXPECT_TRUE(shown.contains("*.frag")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("*.png")) << shown.toStdString();
+    ASSERT_EQ(filters.size(), 3);
+    EXPECT_TRUE(filters.value(2).contains("(*.frag)")) << filters.value(2).toStdString();
+}
+
+TEST_F(LiveOpenPanelTest, ALongMessageIsShownWholeInThePanelAndItsFirstSentenceIsTheTitle) {
+    OpenPanelRequest request;
+    request.directory = folder.string();
+    request.message = "Choose media for the bar to wear. It accepts pictures, videos, pages and "
+                      "shaders. It draws up to 12 megapixels.";
+    QString title;
+    QString shownMessage;
+    whenShown([&](QFileDialog& dialog) {
+        title = dialog.windowTitle();
+        if (auto* label = dialog.findChild<QLabel*>(QStringLiteral("open-panel-message"))) {
+            shownMessage = label->isVisible() ? label->text() : QString();
+        }
+        dialog.reject();
+    });
+    EXPECT_EQ(QtOpenPanelPresenter().runModal(request), std::nullopt);
+    EXPECT_EQ(title.toStdString(), "Choose media for the bar to wear.");
+    EXPECT_EQ(shownMessage.toStdString(), request.message);
 }
 
 } // namespace

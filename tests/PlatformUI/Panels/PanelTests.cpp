@@ -1,3 +1,4 @@
+#include "Platform/Simulated/SimulatedPanelWindowSystem.h"
 #include "Platform/UI/AnimationDriver.h"
 #include "Platform/UI/Panel.h"
 #include "Platform/UI/Transaction.h"
@@ -128,6 +129,47 @@ TEST_F(PanelKeyAndAlphaTest, OnlyAPanelAllowedToBecomeKeyTakesTheKeyboard) {
     EXPECT_FALSE(bar.isKey());
     bar.resignKey();
     EXPECT_FALSE(bar.isKey());
+}
+
+// A window system that must have a window mapped to focus it: a panel ordered out holds the keys
+// with its window mapped out of sight, comes into sight only when ordered in, and lets the keys
+// go as it was asked to be meanwhile.
+TEST_F(PanelKeyAndAlphaTest, APanelOrderedOutHoldsTheKeysOutOfSight) {
+    const auto system = std::make_shared<SimulatedPanelWindowSystem>();
+    setPanelWindowSystem(system);
+    PanelStyle style;
+    style.canBecomeKey = true;
+    const Rect frame{{0, 0}, {100, 10}};
+    struct Case {
+        const char* name;
+        bool orderedInMeanwhile;
+    };
+    for (const Case& shown :
+         {Case{"ordered out throughout", false}, Case{"ordered in meanwhile", true}}) {
+        SCOPED_TRACE(shown.name);
+        Panel bar(style, frame);
+        QWindow* window = nativeOf(bar);
+        ASSERT_NE(window, nullptr);
+        system->focus(7);
+        bar.makeKey();
+        EXPECT_TRUE(bar.isKey());
+        EXPECT_TRUE(window->isVisible()) << "focused only while mapped";
+        EXPECT_FALSE(bar.isVisible());
+        EXPECT_NE(window->geometry().topLeft(), QPoint(0, 690)) << "out of sight";
+        bar.orderOut();
+        EXPECT_TRUE(bar.isKey()) << "ordered out again, it keeps the keys";
+        if (shown.orderedInMeanwhile) {
+            bar.orderFront();
+            EXPECT_TRUE(bar.isVisible());
+            EXPECT_EQ(window->geometry().topLeft(), QPoint(0, 690));
+        }
+        bar.resignKey();
+        EXPECT_EQ(system->focusedWindow(), 7u);
+        EXPECT_EQ(bar.isVisible(), shown.orderedInMeanwhile);
+        EXPECT_EQ(window->isVisible(), shown.orderedInMeanwhile);
+        EXPECT_EQ(window->geometry().topLeft(), QPoint(0, 690));
+    }
+    setPanelWindowSystem(nullptr);
 }
 
 TEST_F(PanelKeyAndAlphaTest, AlphaIsKeptWithinZeroToOne) {

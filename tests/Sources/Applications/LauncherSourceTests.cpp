@@ -68,6 +68,18 @@ TEST_F(LauncherSourceTest, AnApplicationWithAnItemOnTheBarIsSkippedAndTheIndices
     EXPECT_EQ(apps->log, (std::vector<std::string>{"icon B", "name B"}));
 }
 
+TEST_F(LauncherSourceTest, AnApplicationWhoseWindowIsInAUserGroupIsSkippedToo) {
+    membership->add("bundle:A");
+    membership->add("bundle:B");
+    OrderedItem group{"item.group.g", ItemIdentity{"group:usergroup:g"}, "primary",
+                      TextSet{"group:member:container", "group:holds:app:A"}};
+    EXPECT_EQ(idsOf(poll({group})), (std::vector<std::string>{"item.launcher.bundle:B"}));
+    // A trait that only names the application inside another word keeps the launcher.
+    group.traits = TextSet{"group:holds:app:AB"};
+    EXPECT_EQ(idsOf(poll({group})),
+              (std::vector<std::string>{"item.launcher.bundle:A", "item.launcher.bundle:B"}));
+}
+
 TEST_F(LauncherSourceTest, MembershipEdgeCases) {
     struct Case {
         std::vector<std::string> added;

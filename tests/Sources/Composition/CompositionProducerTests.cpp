@@ -88,8 +88,10 @@ TEST_F(CompositionTest, AUserGroupStandsWhereItsFirstPresentMemberStood) {
     EXPECT_EQ(items[0].id, "item.group." + userToken("X"));
     EXPECT_EQ(items[0].identity.token, userToken("X"));
     EXPECT_EQ(items[0].placement, (Placement{"primary", ItemPlacement::end()}));
-    EXPECT_EQ(items[0].traits, (TextSet{"group:member", "group:member:container", userToken("X"),
-                                        "group-flavour:memberStrip"}));
+    // Each member's application is named on the group too, so its kept launcher stays away.
+    EXPECT_EQ(items[0].traits,
+              (TextSet{"group:member", "group:member:container", userToken("X"),
+                       "group-flavour:memberStrip", "group:holds:app:A", "group:holds:app:B"}));
     RenderAttributes look;
     look.image = ImageRef::systemSymbol("macwindow");
     EXPECT_EQ(items[0].render, RenderSpec::composed(look));

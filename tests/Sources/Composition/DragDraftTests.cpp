@@ -17,7 +17,7 @@ Entry item(const std::string& token) {
     return Entry::item(id(token));
 }
 
-Entry group(const std::string& token, std::vector<std::string> members) {
+Entry draftGroup(const std::string& token, std::vector<std::string> members) {
     std::vector<ItemIdentity> identities;
     for (auto& member : members) {
         identities.push_back(id(member));
@@ -35,7 +35,7 @@ DragDraft sample() {
 TEST(DragDraft, SeedingMakesGroupEntriesForListedTokens) {
     const auto draft =
         DragDraft::seed({id("A"), id("G"), id("B")}, {{"G", {id("C"), id("D")}}}, {}, {});
-    EXPECT_EQ(draft.order, (std::vector<Entry>{item("A"), group("G", {"C", "D"}), item("B")}));
+    EXPECT_EQ(draft.order, (std::vector<Entry>{item("A"), draftGroup("G", {"C", "D"}), item("B")}));
     EXPECT_EQ(draft.topLevelIdentities(), (std::vector<ItemIdentity>{id("A"), id("G"), id("B")}));
     EXPECT_EQ(draft.groupMembers("G"), (std::vector<ItemIdentity>{id("C"), id("D")}));
     EXPECT_EQ(draft.groupMembers("A"), std::nullopt);
@@ -45,7 +45,7 @@ TEST(DragDraft, CreateMakesANewGroupOrderedBySlot) {
     auto draft = DragDraft::seed({id("A"), id("B")}, {}, {{id("A"), "src"}}, {});
     auto other = draft;
     draft.create(id("A"), id("B"), "G", 0);
-    EXPECT_EQ(draft.order, (std::vector<Entry>{group("G", {"B", "A"})}));
+    EXPECT_EQ(draft.order, (std::vector<Entry>{draftGroup("G", {"B", "A"})}));
     EXPECT_EQ(draft.sourceHints.at(id("G")), "src");
     const auto records = draft.projectedRecords();
     ASSERT_EQ(records.size(), 1u);
@@ -53,14 +53,14 @@ TEST(DragDraft, CreateMakesANewGroupOrderedBySlot) {
     EXPECT_EQ(records[0].flavour, GroupFlavour::memberStrip);
 
     other.create(id("A"), id("B"), "G", 1);
-    EXPECT_EQ(other.order, (std::vector<Entry>{group("G", {"A", "B"})}));
+    EXPECT_EQ(other.order, (std::vector<Entry>{draftGroup("G", {"A", "B"})}));
 }
 
 TEST(DragDraft, CreatingOutOfATwoMemberGroupDissolvesItIntoItsRemainingMember) {
     auto draft =
         DragDraft::seed({id("A"), id("G")}, {{"G", {id("B"), id("C")}}}, {{id("G"), "src.g"}}, {});
     draft.create(id("A"), id("B"), "N", 1);
-    EXPECT_EQ(draft.order, (std::vector<Entry>{group("N", {"A", "B"}), item("C")}));
+    EXPECT_EQ(draft.order, (std::vector<Entry>{draftGroup("N", {"A", "B"}), item("C")}));
     EXPECT_EQ(draft.sourceHints.at(id("C")), "src.g");
 }
 
@@ -83,7 +83,7 @@ TEST(DragDraft, JoinClampsItsSlotAndAppendsWithoutOne) {
     for (const auto& c : cases) {
         auto draft = seeded;
         draft.join(id("X"), "G", c.slot);
-        EXPECT_EQ(draft.order, (std::vector<Entry>{group("G", c.members)}))
+        EXPECT_EQ(draft.order, (std::vector<Entry>{draftGroup("G", c.members)}))
             << (c.slot ? *c.slot : -100);
     }
 }
@@ -91,14 +91,14 @@ TEST(DragDraft, JoinClampsItsSlotAndAppendsWithoutOne) {
 TEST(DragDraft, JoiningWithinTheSameGroupMovesTheMember) {
     auto draft = DragDraft::seed({id("G")}, {{"G", {id("A"), id("B"), id("C")}}}, {}, {});
     draft.join(id("A"), "G", 2);
-    EXPECT_EQ(draft.order, (std::vector<Entry>{group("G", {"B", "C", "A"})}));
+    EXPECT_EQ(draft.order, (std::vector<Entry>{draftGroup("G", {"B", "C", "A"})}));
 }
 
 TEST(DragDraft, JoiningTheLastButOneMemberElsewhereDissolvesItsGroup) {
     auto draft = DragDraft::seed({id("G1"), id("G2")},
                                  {{"G1", {id("A"), id("B")}}, {"G2", {id("C"), id("D")}}}, {}, {});
     draft.join(id("A"), "G2", std::nullopt);
-    EXPECT_EQ(draft.order, (std::vector<Entry>{item("B"), group("G2", {"C", "D", "A"})}));
+    EXPECT_EQ(draft.order, (std::vector<Entry>{item("B"), draftGroup("G2", {"C", "D", "A"})}));
 }
 
 TEST(DragDraft, LeaveCountsPositionsOfTheOldTopLevel) {
@@ -114,7 +114,7 @@ TEST(DragDraft, LeaveCountsPositionsOfTheOldTopLevel) {
 
     auto threeMembers = DragDraft::seed({id("G")}, {{"G", {id("A"), id("B"), id("C")}}}, {}, {});
     threeMembers.leave(id("B"), 0);
-    EXPECT_EQ(threeMembers.order, (std::vector<Entry>{item("B"), group("G", {"A", "C"})}));
+    EXPECT_EQ(threeMembers.order, (std::vector<Entry>{item("B"), draftGroup("G", {"A", "C"})}));
 }
 
 TEST(DragDraft, LeavingToANegativePositionPutsTheMemberFirst) {
@@ -127,7 +127,7 @@ TEST(DragDraft, LeavingToANegativePositionPutsTheMemberFirst) {
 TEST(DragDraft, ReorderMemberClampsAndLeavesAMemberInPlaceAlone) {
     auto draft = DragDraft::seed({id("G")}, {{"G", {id("A"), id("B"), id("C")}}}, {}, {});
     draft.reorderMember(id("A"), "G", 10);
-    EXPECT_EQ(draft.order, (std::vector<Entry>{group("G", {"B", "C", "A"})}));
+    EXPECT_EQ(draft.order, (std::vector<Entry>{draftGroup("G", {"B", "C", "A"})}));
     const auto before = draft;
     draft.reorderMember(id("A"), "G", 2);
     EXPECT_EQ(draft, before);
@@ -138,9 +138,9 @@ TEST(DragDraft, ReorderMemberClampsAndLeavesAMemberInPlaceAlone) {
 TEST(DragDraft, ReorderTopLevelMovesWholeGroupsAndClamps) {
     auto draft = sample();
     draft.reorderTopLevel(id("G"), 99);
-    EXPECT_EQ(draft.order, (std::vector<Entry>{item("A"), item("D"), group("G", {"B", "C"})}));
+    EXPECT_EQ(draft.order, (std::vector<Entry>{item("A"), item("D"), draftGroup("G", {"B", "C"})}));
     draft.reorderTopLevel(id("D"), -1);
-    EXPECT_EQ(draft.order, (std::vector<Entry>{item("D"), item("A"), group("G", {"B", "C"})}));
+    EXPECT_EQ(draft.order, (std::vector<Entry>{item("D"), item("A"), draftGroup("G", {"B", "C"})}));
 }
 
 TEST(DragDraft, ProjectedRecordsCarryMetadataOrTheNewGroupLook) {

@@ -40,7 +40,7 @@ TEST(GroupingSourceExtension, ManifestAndDefaults) {
     const auto& manifest = extension.manifest();
     EXPECT_EQ(manifest.id, extensionID);
     EXPECT_EQ(manifest.name, "Grouped Windows");
-    EXPECT_EQ(manifest.summary, "Groups the current-Space windows into one item per app.");
+    EXPECT_EQ(manifest.summary, "Groups the current-desktop windows into one item per app.");
     EXPECT_EQ(manifest.contributes,
               (std::vector<ContributionKind>{ContributionKind::itemSource,
                                              ContributionKind::inputBinding}));

@@ -21,15 +21,15 @@ namespace {
 
 using namespace test_support;
 
-constexpr const char* extensionID = "app.vorlane.windows";
-constexpr const char* sourceID = "app.vorlane.windowsource";
+constexpr const char* windowsExtensionID = "app.vorlane.windows";
+constexpr const char* windowSourceID = "app.vorlane.windowsource";
 
 TEST(WindowSourceExtension, Manifest) {
-    const WindowSourceExtension extension(extensionID, sourceID);
+    const WindowSourceExtension extension(windowsExtensionID, windowSourceID);
     const auto& manifest = extension.manifest();
-    EXPECT_EQ(manifest.id, extensionID);
+    EXPECT_EQ(manifest.id, windowsExtensionID);
     EXPECT_EQ(manifest.name, "Windows");
-    EXPECT_EQ(manifest.summary, "The bundled current-Space window source.");
+    EXPECT_EQ(manifest.summary, "The bundled current-desktop window source.");
     EXPECT_EQ(manifest.contributes,
               (std::vector<ContributionKind>{ContributionKind::itemSource,
                                              ContributionKind::inputBinding}));
@@ -47,7 +47,7 @@ class WindowActivation : public ::testing::Test {
 protected:
     std::optional<std::string> activate(ServiceTable::Services table) {
         BuiltInHost host(std::move(table));
-        WindowSourceExtension extension(extensionID, sourceID);
+        WindowSourceExtension extension(windowsExtensionID, windowSourceID);
         auto context = LoadedContext::create(extension.manifest(), host.registries,
                                              std::make_shared<Rollback>(extension.manifest()));
         try {
@@ -56,7 +56,7 @@ protected:
             EXPECT_FALSE(extension.hasSpaceChangeSubscription());
             EXPECT_TRUE(host.registries->bindings().unionList().empty());
             host.f.resolve();
-            EXPECT_EQ(host.f.host->pollCount(sourceID), 0);
+            EXPECT_EQ(host.f.host->pollCount(windowSourceID), 0);
             return error.serviceKey();
         }
         return std::nullopt;
@@ -107,7 +107,7 @@ protected:
     WindowChainFakes services;
     BuiltInHost host{services.table()};
     std::shared_ptr<WindowSourceExtension> extension =
-        std::make_shared<WindowSourceExtension>(extensionID, sourceID);
+        std::make_shared<WindowSourceExtension>(windowsExtensionID, windowSourceID);
 };
 
 TEST_F(WindowChain, TheProducerIsRegisteredOverAnUnregisteredInnerSource) {
@@ -115,8 +115,8 @@ TEST_F(WindowChain, TheProducerIsRegisteredOverAnUnregisteredInnerSource) {
     ASSERT_EQ(host.load(extension), ActivationStatus::active());
     EXPECT_EQ(idsOf(host.f.resolve()),
               (std::vector<std::string>{"item.window.window:A:1", "item.window.window:B:2"}));
-    EXPECT_EQ(host.f.host->pollCount(sourceID), 1);
-    EXPECT_EQ(host.f.host->pollCount(std::string(sourceID) + ".inner"), 0);
+    EXPECT_EQ(host.f.host->pollCount(windowSourceID), 1);
+    EXPECT_EQ(host.f.host->pollCount(std::string(windowSourceID) + ".inner"), 0);
     EXPECT_EQ(host.registries->bindings().unionList(), WindowSource::inputBindings());
     // The inner source makes no subscription of its own; the extension makes one.
     EXPECT_EQ(services.spaces->subscriptionCount(), 1u);
@@ -126,11 +126,11 @@ TEST_F(WindowChain, ASpaceChangeRepollsTheChainUntilItsRegistryIsGone) {
     ASSERT_EQ(host.load(extension), ActivationStatus::active());
     host.f.resolve();
     services.spaces->changeSpace("2");
-    EXPECT_EQ(host.f.host->pendingSignals(), (std::set<std::string>{sourceID}));
+    EXPECT_EQ(host.f.host->pendingSignals(), (std::set<std::string>{windowSourceID}));
     host.f.close();
-    EXPECT_EQ(host.f.host->pollCount(sourceID), 2);
+    EXPECT_EQ(host.f.host->pollCount(windowSourceID), 2);
 
-    ASSERT_TRUE(host.loader->deactivate(extensionID));
+    ASSERT_TRUE(host.loader->deactivate(windowsExtensionID));
     services.spaces->changeSpace("3");
     EXPECT_TRUE(host.f.host->pendingSignals().empty());
 }
@@ -145,7 +145,7 @@ TEST_F(WindowChain, ActivatingTwiceKeepsOneSubscription) {
 }
 
 TEST_F(WindowChain, ARefusedRegistrationMakesNoSubscriptionAndNoBindings) {
-    (void)host.f.add(sourceID, false);
+    (void)host.f.add(windowSourceID, false);
     EXPECT_EQ(host.load(extension), ActivationStatus::crashedOnActivate());
     EXPECT_FALSE(extension->hasSpaceChangeSubscription());
     EXPECT_EQ(services.spaces->subscriptionCount(), 0u);

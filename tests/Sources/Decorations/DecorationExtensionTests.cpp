@@ -211,6 +211,40 @@ TEST(DecorationExtensions, AnUnresponsiveChangeReportAsksForTheMarkAgainUntilDea
     EXPECT_TRUE(host.f.host->pendingDecorationRefresh().empty());
 }
 
+// A count service that tells of its changes gets the badge applied again at each one, as a
+// source's signal is; one that does not (the fake of the other tests) is read at the passes.
+TEST(DecorationExtensions, AToldCountChangeAsksForTheBadgeAgainUntilDeactivation) {
+    const auto counts = std::make_shared<FakeTellingNotificationBadges>();
+    BuiltInHost host({{"notification-badges", counts}});
+    auto extension = std::make_shared<NotificationBadgeExtension>("app.vorlane.notifications");
+    ASSERT_EQ(host.load(extension), ActivationStatus::active());
+    (void)host.f.add("windows", false,
+                     {sourceItem("item.w", "window:org.mail:1", "primary", ItemPlacement::end(),
+                                 {"app:org.mail"})});
+    host.f.resolve();
+    EXPECT_TRUE(host.f.host->decoratedAttributesByID().at("item.w").badges.empty());
+    EXPECT_FALSE(counts->observers->empty());
+
+    counts->report({{"org.mail", 5}});
+    EXPECT_EQ(host.f.host->pendingDecorationRefresh(),
+              (std::set<std::string>{"app.vorlane.notifications.decoration"}));
+    host.f.close();
+    const auto badges = host.f.host->decoratedAttributesByID().at("item.w").badges;
+    ASSERT_EQ(badges.size(), 1u);
+    EXPECT_EQ(badges[0].value(),
+              CodableBadge::Value::text("5", CodableColor{1.0, 0.231, 0.188, 1.0}));
+
+    counts->report({});
+    EXPECT_FALSE(host.f.host->pendingDecorationRefresh().empty());
+    host.f.close();
+    EXPECT_TRUE(host.f.host->decoratedAttributesByID().at("item.w").badges.empty());
+
+    ASSERT_TRUE(host.loader->deactivate("app.vorlane.notifications"));
+    EXPECT_TRUE(counts->observers->empty()) << "the observation goes with the decoration";
+    counts->report({{"org.mail", 2}});
+    EXPECT_TRUE(host.f.host->pendingDecorationRefresh().empty());
+}
+
 TEST(DecorationExtensions, WindowCountCarriesTheGivenVisibility) {
     BuiltInHost host({});
     const auto claim = BadgeVisibilityDeclaration::claimedBy(

@@ -4,9 +4,11 @@
 
 #include "Engine/Extensions/HostService.h"
 #include "Engine/Model/ItemFacts.h"
+#include "Platform/Lifetime/HandlerList.h"
 #include "Sources/Common/LaunchingService.h"
 #include "Sources/Decorations/BrowserProfile.h"
 #include "Sources/Decorations/NotificationBadgeService.h"
+#include "Sources/Decorations/NotificationCountChanges.h"
 #include "Sources/Decorations/UnresponsivenessService.h"
 
 #include <functional>
@@ -21,6 +23,30 @@ class FakeNotificationBadges final : public NotificationBadgeService, public Hos
 public:
     std::map<std::string, std::int64_t> counts() const override { return answer; }
     std::map<std::string, std::int64_t> answer;
+};
+
+// Counts that also tell of their changes, as the launcher-entry reader does.
+class FakeTellingNotificationBadges final : public NotificationBadgeService,
+                                            public NotificationCountChanges,
+                                            public HostService {
+public:
+    std::map<std::string, std::int64_t> counts() const override { return answer; }
+    std::shared_ptr<platform::Disposable>
+    observeCountChanges(std::function<void()> onChange) override {
+        const auto key = observers->add([onChange = std::move(onChange)] { onChange(); });
+        return platform::makeRegistryToken<platform::HandlerList<>>(
+            observers, [key](platform::HandlerList<>& list) { list.remove(key); });
+    }
+
+    // Changes the counts and tells the observers.
+    void report(std::map<std::string, std::int64_t> counts) {
+        answer = std::move(counts);
+        observers->callEach();
+    }
+
+    std::map<std::string, std::int64_t> answer;
+    std::shared_ptr<platform::HandlerList<>> observers =
+        std::make_shared<platform::HandlerList<>>();
 };
 
 class FakeLaunching final : public LaunchingService, public HostService {

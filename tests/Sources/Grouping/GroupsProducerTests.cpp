@@ -17,7 +17,7 @@ namespace {
 using namespace test_support;
 
 // The bar's by-application strategy.
-std::shared_ptr<ByAppGroupingStrategy> byApp(GroupFlavour flavour) {
+std::shared_ptr<ByAppGroupingStrategy> byAppStrategy(GroupFlavour flavour) {
     return std::make_shared<ByAppGroupingStrategy>("app.vorlane.groups.by-app", "app:", "primary",
                                                    flavour);
 }
@@ -130,7 +130,7 @@ TEST_F(GroupsProducerTest, GroupItemsOfTheByAppStrategy) {
     upstream->items = {windowItem("A", 1, {"signify:minimized", "signify:fullscreen"}),
                        windowItem("B", 1), windowItem("A", 2, {"signify:minimized"}),
                        windowItem("A", 3, {"signify:minimized"})};
-    const auto items = run({byApp(GroupFlavour::overlap)}, apps);
+    const auto items = run({byAppStrategy(GroupFlavour::overlap)}, apps);
     ASSERT_EQ(items.size(), 2u);
     const SourceItem& group = items[0];
     EXPECT_EQ(group.id, "item.group.app:A");
@@ -150,7 +150,7 @@ TEST_F(GroupsProducerTest, WithoutAnApplicationOrItsServiceTheGroupShowsTheWindo
     upstream->items = {windowItem("A", 1), windowItem("A", 2)};
     RenderAttributes symbol;
     symbol.image = ImageRef::systemSymbol("macwindow");
-    const auto single = byApp(GroupFlavour::singleIcon);
+    const auto single = byAppStrategy(GroupFlavour::singleIcon);
     EXPECT_EQ(run({single}, nullptr)[0].render, RenderSpec::composed(symbol));
     EXPECT_EQ(run({single}, apps)[0].render, RenderSpec::composed(symbol)) << "no icon token";
     EXPECT_FALSE(run({single}, apps)[0].traits.contains("group-flavour:singleIcon"));
@@ -195,7 +195,7 @@ TEST_F(GroupsProducerTest, AVendedIntentGivesTheGroupAnActivateVerb) {
 
 TEST_F(GroupsProducerTest, MembersCrossTheRawFormAsJson) {
     upstream->items = {windowItem("A", 1), windowItem("A", 2)};
-    const auto items = run({byApp(GroupFlavour::singleIcon)});
+    const auto items = run({byAppStrategy(GroupFlavour::singleIcon)});
     const auto bytes = finish(items[0].capabilities.invokeRaw("expandable", {'{', '}'}));
     ASSERT_TRUE(bytes.has_value());
     const auto members = decodeCapabilityBytes<std::vector<SourceItem>>(*bytes);

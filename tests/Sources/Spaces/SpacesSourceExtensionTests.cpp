@@ -50,14 +50,14 @@ std::optional<std::string> activationError(ServiceTable::Services table) {
 TEST(SpacesSourceExtension, Manifest) {
     const SpacesSourceExtension extension(extensionID, sourceID);
     const auto& manifest = extension.manifest();
-    EXPECT_EQ(manifest.name, "Spaces");
-    EXPECT_EQ(manifest.summary, "The bundled Spaces switcher source.");
+    EXPECT_EQ(manifest.name, "Desktops");
+    EXPECT_EQ(manifest.summary, "The bundled desktops switcher source.");
     EXPECT_EQ(manifest.contributes,
               (std::vector<ContributionKind>{
                   ContributionKind::itemSource, ContributionKind::inputBinding,
                   ContributionKind::gestureBinding, ContributionKind::itemDecoration,
                   ContributionKind::settingsPane}));
-    EXPECT_EQ(manifest.strings.en, (std::map<std::string, std::string>{{"title", "Spaces"}}));
+    EXPECT_EQ(manifest.strings.en, (std::map<std::string, std::string>{{"title", "Desktops"}}));
     EXPECT_TRUE(manifest.userMayDisable);
 }
 
@@ -105,10 +105,10 @@ TEST(SpacesSourceExtension, TheSettingsPageRowsAndDefaults) {
     const SpacesSourceExtension extension(extensionID, sourceID);
     const SettingsPage page = extension.settingsPage();
     EXPECT_EQ(page.id, "app.vorlane.spaces.settings");
-    EXPECT_EQ(page.title, "Spaces");
+    EXPECT_EQ(page.title, "Desktops");
     EXPECT_TRUE(page.subpages.empty());
     ASSERT_EQ(page.sections.size(), 2u);
-    EXPECT_EQ(page.sections[0].title, "Space previews");
+    EXPECT_EQ(page.sections[0].title, "Desktop previews");
     EXPECT_EQ(page.sections[1].title, "Interaction");
 
     std::vector<std::string> labels;
@@ -119,9 +119,9 @@ TEST(SpacesSourceExtension, TheSettingsPageRowsAndDefaults) {
             defaults.push_back(*row.declaredDefault());
         }
     }
-    EXPECT_EQ(labels, (std::vector<std::string>{"Space preview layout",
+    EXPECT_EQ(labels, (std::vector<std::string>{"Desktop preview layout",
                                                 "Show full screen apps on every bar",
-                                                "Switch Spaces on scroll"}));
+                                                "Switch desktops on scroll"}));
     EXPECT_EQ(defaults,
               (std::vector<SettingsDeclaredDefault>{{"spaceBracketAroundCurrent", "relational"},
                                                     {"spaceShowFullscreenEverywhere", "false"},
@@ -132,12 +132,12 @@ TEST(SpacesSourceExtension, TheSettingsPageRowsAndDefaults) {
     EXPECT_EQ(picker->options,
               (std::vector<PickerOption>{{"Relational", "relational"}, {"Fixed", "fixed"}}));
     EXPECT_EQ(picker->caption,
-              "Arranges the Space previews around the current one, or in a fixed order.");
+              "Arranges the desktop previews around the current one, or in a fixed order.");
     EXPECT_EQ(picker->binding, (SettingsBinding{"spaceBracketAroundCurrent", std::nullopt}));
     const auto* everywhere = page.sections[0].rows[1].control<SettingsToggle>();
     ASSERT_NE(everywhere, nullptr);
     EXPECT_EQ(everywhere->caption,
-              "Shows a full screen app on every Space's bar, not only its own.");
+              "Shows a full screen app on every desktop's bar, not only its own.");
     EXPECT_EQ(everywhere->keywords.size(), 8u);
     const auto* scroll = page.sections[1].rows[0].control<SettingsToggle>();
     ASSERT_NE(scroll, nullptr);

@@ -9,6 +9,7 @@
 #include "tests/Engine/Configuration/RecordingSourceRegistry.h"
 #include "tests/Support/CommaDecimalLocale.h"
 #include "tests/Support/ExecutorFixture.h"
+#include "tests/Support/Numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,8 @@ namespace {
 using Chrome = BundledChromeStrategyExtension;
 using Text = std::optional<std::string>;
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
+using test_support::inf;
+using test_support::nan;
 
 // Texts that never read as a number, whatever the key.
 const std::vector<Text> unreadable = {

@@ -4,6 +4,7 @@
 #include "Strategies/Towers/HoverTowerGeometry.h"
 
 #include "Engine/Configuration/SettingsReader.h"
+#include "tests/Support/Numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,8 @@ using Geometry = HoverTowerGeometry;
 using platform::Rect;
 using platform::Size;
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
+using test_support::inf;
+using test_support::nan;
 
 Geometry withValue(const std::string& key, SettingsValue value) {
     SettingsBag bag;

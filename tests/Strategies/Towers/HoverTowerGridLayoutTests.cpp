@@ -4,6 +4,7 @@
 #include "Strategies/Towers/HoverTowerGridLayout.h"
 #include "Strategies/Towers/TowerHoverProbe.h"
 #include "Strategies/Towers/TowerListLayout.h"
+#include "tests/Support/Numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,8 @@ using platform::Point;
 using platform::Rect;
 using platform::Size;
 
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+using test_support::inf;
+using test_support::nan;
 constexpr double huge = std::numeric_limits<double>::max();
 
 TEST(BalancedLinePartition, BalancesTheLinesTheGreedyFillNeeds) {

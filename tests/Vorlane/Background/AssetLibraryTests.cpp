@@ -2,6 +2,7 @@
 
 #include "Platform/Scheduling/Worker.h"
 #include "Vorlane/SettingsWindow/GeneralPageControls.h"
+#include "tests/Support/Bytes.h"
 #include "tests/Support/ExecutorFixture.h"
 #include "tests/Support/ScratchFolder.h"
 
@@ -20,9 +21,7 @@ namespace fs = std::filesystem;
 using test_support::ScratchFolder;
 using ::testing::ElementsAre;
 
-std::vector<std::uint8_t> bytesOf(const std::string& text) {
-    return {text.begin(), text.end()};
-}
+using test_support::bytesOf;
 
 TEST(AssetLibraryRowTest, ARowShowsTheKindTheSizeAndThePin) {
     struct Case {

@@ -8,6 +8,7 @@
 #include "Hosting/Materials/BundledMaterialExtension.h"
 #include "Platform/Scheduling/Worker.h"
 #include "Vorlane/Background/BarBackground.h"
+#include "tests/Support/Bytes.h"
 #include "tests/Support/ExecutorFixture.h"
 #include "tests/Support/ScratchFolder.h"
 #include "tests/Vorlane/Background/RecordingCanvasPage.h"
@@ -32,9 +33,7 @@ using Bytes = std::vector<std::uint8_t>;
 using Holding = BarMediaCanvas::Holding;
 using ::testing::ElementsAre;
 
-Bytes bytesOf(std::string_view text) {
-    return {text.begin(), text.end()};
-}
+using test_support::bytesOf;
 
 Bytes png(int width, int height) {
     QImage image(width, height, QImage::Format_Mono);

@@ -22,7 +22,7 @@ using test_support::BackgroundRig;
 using test_support::CountingRealizer;
 using test_support::ScriptedCanvas;
 
-const std::string materialKey(BundledMaterialExtension::materialConfigKey);
+const std::string watchdogMaterialKey(BundledMaterialExtension::materialConfigKey);
 const std::string kindKey(BundledMaterialExtension::mediaKindConfigKey);
 const std::string enabledKey(BundledMaterialExtension::watchdogEnabledConfigKey);
 const std::string budgetKey(BundledMaterialExtension::watchdogBudgetConfigKey);
@@ -217,7 +217,7 @@ TEST_F(CanvasWatchdogTest, NothingIsReadWhereNoGradedCanvasIsWatched) {
         {"a canvas of no pinned stored media",
          [](BackgroundRig& r) {
              r.pinned = std::nullopt;
-             r.settings[materialKey] = "media";
+             r.settings[watchdogMaterialKey] = "media";
          },
          false},
     };
@@ -235,7 +235,7 @@ TEST_F(CanvasWatchdogTest, NothingIsReadWhereNoGradedCanvasIsWatched) {
             tick();
         }
         EXPECT_EQ(!canvas().scripts.empty(), c.reads);
-        rig.settings.erase(materialKey);
+        rig.settings.erase(watchdogMaterialKey);
         EXPECT_FALSE(rig.background->suspendedLabel());
         watchdog->resume();
     }

@@ -1,6 +1,7 @@
 #include "Vorlane/Background/MediaPick.h"
 
 #include "Platform/Scheduling/Worker.h"
+#include "tests/Support/Bytes.h"
 #include "tests/Support/ExecutorFixture.h"
 #include "tests/Support/ScratchFolder.h"
 
@@ -52,9 +53,7 @@ public:
     std::vector<SettingsCommand> steps;
 };
 
-std::vector<std::uint8_t> bytesOf(const std::string& text) {
-    return {text.begin(), text.end()};
-}
+using test_support::bytesOf;
 
 class MediaPickTest : public test_support::ExecutorFixture {
 public:

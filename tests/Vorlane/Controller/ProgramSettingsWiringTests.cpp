@@ -162,6 +162,22 @@ TEST_F(ProgramSettingsWiring, ACompactionWriteOpensTheRenderGateBeforeItsRefresh
         << "a gate that saw nothing change would skip the pass the new setting needs";
 }
 
+TEST_F(ProgramSettingsWiring, ATowerWriteClosesTheOpenTowerAndAChromeWriteTellsTheShell) {
+    startWithProgramSettings();
+    for (const auto& extension : {builtin::hoverTower, builtin::previews}) {
+        trace->clear();
+        settings->writeSetting(extension, "size", "2");
+        executor.runUntilIdle();
+        EXPECT_EQ(traceOf({"tower.dismissTower"}), (std::vector<std::string>{"tower.dismissTower"}))
+            << "a tower open with the old " << extension << " settings stays open";
+    }
+    trace->clear();
+    settings->writeSetting(builtin::chrome, "gap", "9");
+    executor.runUntilIdle();
+    EXPECT_EQ(traceOf({"onChromeChange"}), (std::vector<std::string>{"onChromeChange"}))
+        << "what follows the bar's frame never hears of the change";
+}
+
 TEST_F(ProgramSettingsWiring, AResetStepIsTakenBackAndForwardThroughThePresetCoordinator) {
     startWithProgramSettings();
     settings->recordStep(SettingsCommand{"Reset Arrangement",

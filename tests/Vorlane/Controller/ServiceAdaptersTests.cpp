@@ -6,7 +6,7 @@
 #include "Hosting/Files/LiveVolumeService.h"
 #include "Platform/Scheduling/Worker.h"
 #include "Vorlane/Controller/HostedSections.h"
-#include "Vorlane/Controller/InterimCoordinators.h"
+#include "Vorlane/Controller/IdleInputRouter.h"
 #include "Vorlane/Controller/ServiceAdapters.h"
 #include "tests/Engine/Loading/LoaderTestSupport.h"
 #include "tests/Vorlane/Controller/ControllerFakes.h"

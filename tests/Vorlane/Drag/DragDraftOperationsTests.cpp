@@ -20,12 +20,10 @@ using test_support::userGroup;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-const std::string groupG = "group:usergroup:g";
-const std::string groupH = "group:usergroup:h";
+using test_support::groupG;
+using test_support::groupH;
 
-ItemIdentity id(const std::string& token) {
-    return ItemIdentity{token};
-}
+using test_support::id;
 
 DroppedItemRef ref(const std::string& source, const std::string& token) {
     return DroppedItemRef{source, id(token)};

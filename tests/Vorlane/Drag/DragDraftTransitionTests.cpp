@@ -17,13 +17,11 @@ using test_support::itemView;
 using test_support::userGroup;
 using ::testing::ElementsAre;
 
-const std::string groupG = "group:usergroup:g";
-const std::string groupH = "group:usergroup:h";
+using test_support::groupG;
+using test_support::groupH;
 const std::string transient = "group:usergroup:transient";
 
-ItemIdentity id(const std::string& token) {
-    return ItemIdentity{token};
-}
+using test_support::id;
 
 std::vector<std::string> tokens(const DragDraft& draft) {
     std::vector<std::string> out;

@@ -12,6 +12,14 @@
 
 namespace vorlane::drag::test_support {
 
+// Two user groups' tokens, and an identity from a token.
+inline const std::string groupG = "group:usergroup:g";
+inline const std::string groupH = "group:usergroup:h";
+
+inline ItemIdentity id(const std::string& token) {
+    return ItemIdentity{token};
+}
+
 inline DragItemViewFrame itemView(const std::string& token, double start, double extent,
                                   std::string section = "primary") {
     return DragItemViewFrame{

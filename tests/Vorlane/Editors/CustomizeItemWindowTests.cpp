@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
@@ -112,6 +113,28 @@ TEST_F(CustomizeItemInspectorTest, TypingCommitsOnlyWhenTheFieldsEditingEnds) {
     pressReturn(shown.symbolField());
     ASSERT_EQ(commits.size(), 2u);
     EXPECT_EQ(commits.back().symbolName, "folder  ") << "texts go exactly as they stand";
+}
+
+TEST_F(CustomizeItemInspectorTest, AnIconNameNothingDrawsIsNamedUnderTheFieldAndStillCommitted) {
+    auto& shown = open(RenderOverrideDraft{"no-such-icon-anywhere", "", {}, {}, {}});
+    EXPECT_TRUE(shown.symbolNote().isVisible()) << "a stored name that draws nothing says so";
+    const int tallWhileNoted = shown.window().height();
+    struct Case {
+        std::string typed;
+        bool noted;
+    };
+    // The kit's own artwork, a blank field (the item keeps its icon) and a made-up name.
+    for (const auto& c : std::vector<Case>{{"folder", false}, {"", false}, {"xyz.none", true}}) {
+        SCOPED_TRACE(c.typed);
+        shown.symbolField().clear();
+        type(shown.symbolField(), c.typed);
+        pressReturn(shown.symbolField());
+        EXPECT_EQ(shown.symbolNote().isVisible(), c.noted);
+        ASSERT_FALSE(commits.empty());
+        EXPECT_EQ(commits.back().symbolName, c.typed) << "the name goes as typed";
+    }
+    EXPECT_EQ(shown.window().height(), tallWhileNoted) << "the window makes room for the note";
+    EXPECT_EQ(shown.window().minimumSize(), shown.window().maximumSize()) << "not resizable";
 }
 
 TEST_F(CustomizeItemInspectorTest, EachColourBoxCommitsAtOnceAndSwitchesItsWell) {

@@ -361,34 +361,74 @@ TEST_F(ScrollRoutingTest, TheMainAxisTakesTheLargerDeltaAndFollowsTheDevice) {
     EXPECT_EQ(router->scrollMainAxisDelta(scroll({0, 0}, 1.0, 4.0, false)), 4.0);
 }
 
+// Four desktops: the first empty (its tile before the bar's own items unless it is the one shown),
+// the second shown unless the first is, the third holding windows (their group after the bar's
+// own items), the fourth empty.
 class BackgroundScrollTest : public test_support::RouterFixture {
 protected:
     void SetUp() override {
         RouterFixture::SetUp();
-        for (int space = 1; space <= 3; ++space) {
-            const std::string token = "space:" + std::to_string(space);
-            ownership->owners[token] = "app.vorlane.spacessource";
-            auto facts = viewFacts(token, {"activate"});
-            facts.carriesActiveMark = space == 2;
-            addView(facts, {{100.0 + 40 * space, 4}, {32, 32}});
-        }
         (void)gestures->registerBindings(
             {GestureBinding{Direction::mainEnd, ModifierSet{}, "app.vorlane.space.next"},
              GestureBinding{Direction::mainStart, ModifierSet{}, "app.vorlane.space.previous"}});
         pointer = {20, 20};
     }
+    void showDesktops(bool firstShown = false) {
+        const auto desktop = [this](const std::string& token, const std::string& owner,
+                                    const std::string& section, double x) {
+            ownership->owners[token] = owner;
+            auto facts = viewFacts(token, {"activate"});
+            facts.section = section;
+            addView(facts, {{x, 4}, {32, 32}});
+        };
+        if (!firstShown) {
+            desktop("space:1", "app.vorlane.spacessource", "spaces.before", 140);
+        }
+        addView(viewFacts("window:org.example.Shown:7", {"activate"}), {{180, 4}, {32, 32}});
+        if (firstShown) {
+            desktop("space:2", "app.vorlane.spacessource", "spaces.after", 200);
+        }
+        desktop("group:space:3", "app.vorlane.spacessource.by-space", "spaces.after", 220);
+        desktop("space:4", "app.vorlane.spacessource", "spaces.after", 260);
+    }
+    // One wheel step over the empty bar, as the bar shows after a render pass.
+    void wheel(double delta) {
+        focus->clearIndex();
+        router->handleScroll(scroll({20, 20}, 0, delta, false));
+        executor.runUntilIdle();
+    }
 };
 
-TEST_F(BackgroundScrollTest, AScrollOverTheEmptyBarMovesFromTheCurrentSpaceTile) {
-    router->handleScroll(scroll({20, 20}, 0, 1.0, false));
+TEST_F(BackgroundScrollTest, AScrollOverTheEmptyBarStepsFromTheDesktopShownToItsNeighbours) {
+    showDesktops();
+    wheel(1.0);
+    wheel(-1.0);
+    EXPECT_EQ(verbs->invoked, (std::vector<std::string>{"app.vorlane.space.next group:space:3",
+                                                        "app.vorlane.space.previous space:1"}));
+}
+
+TEST_F(BackgroundScrollTest, StepsGoOnFromWhereTheLastOneLandedUntilTheBarIsRebuilt) {
+    showDesktops();
+    for (int step = 0; step < 3; ++step) {
+        router->handleScroll(scroll({20, 20}, 0, 1.0, false));
+    }
     executor.runUntilIdle();
-    EXPECT_EQ(verbs->invoked, std::vector<std::string>{"app.vorlane.space.next space:3"});
-    router->handleScroll(scroll({20, 20}, 0, -1.0, false));
-    executor.runUntilIdle();
-    EXPECT_EQ(verbs->invoked.back(), "app.vorlane.space.previous space:2");
+    // Past the last desktop the step stays on it.
+    EXPECT_EQ(verbs->invoked, (std::vector<std::string>{"app.vorlane.space.next group:space:3",
+                                                        "app.vorlane.space.next space:4",
+                                                        "app.vorlane.space.next space:4"}));
+}
+
+TEST_F(BackgroundScrollTest, TheFirstDesktopHasNoneBeforeIt) {
+    showDesktops(true);
+    wheel(-1.0);
+    EXPECT_TRUE(verbs->invoked.empty());
+    wheel(1.0);
+    EXPECT_EQ(verbs->invoked, std::vector<std::string>{"app.vorlane.space.next space:2"});
 }
 
 TEST_F(BackgroundScrollTest, TheSettingAndTheGestureBindingsGateBackgroundSteps) {
+    showDesktops();
     host->settings["app.vorlane.spaces/switchSpacesOnScroll"] = "false";
     router->handleScroll(scroll({20, 20}, 0, 1.0, false));
     host->settings["app.vorlane.spaces/switchSpacesOnScroll"] = "true";
@@ -397,7 +437,7 @@ TEST_F(BackgroundScrollTest, TheSettingAndTheGestureBindingsGateBackgroundSteps)
     withCommand.modifierFlags = platform::modifier::command;
     router->handleScroll(withCommand);
     executor.runUntilIdle();
-    EXPECT_EQ(verbs->invoked, std::vector<std::string>{"app.vorlane.space.next space:3"});
+    EXPECT_EQ(verbs->invoked, std::vector<std::string>{"app.vorlane.space.next group:space:3"});
 }
 
 TEST_F(ClickRoutingTest, TheDragStateIsNoneUntilADragOrASettleIsUnderWay) {

@@ -126,6 +126,7 @@ public:
         return found == settings.end() ? std::nullopt : std::optional(found->second);
     }
     bool isVertical() const override { return vertical; }
+    PhysicalEdge edge() const override { return barEdge; }
     bool groupedActive() const override { return grouped; }
     std::optional<InteractionAction>
     resolveInteractionAction(InteractionScope scope, InteractionVector vector,
@@ -176,6 +177,7 @@ public:
 
     std::map<std::string, std::string> settings;
     bool vertical = false;
+    PhysicalEdge barEdge = PhysicalEdge::bottom;
     bool grouped = false;
     InteractionBindings bindings = InteractionBindings::standard();
     std::map<std::string, SettingsBag> groupKnobs;

@@ -265,6 +265,32 @@ TEST_F(RightClickTest, TheBackgroundShowsOnlySettingsWhateverTheModifiers) {
     EXPECT_TRUE(opened);
 }
 
+TEST_F(RightClickTest, MenusOpenAtTheClickAwayFromTheBarsEdge) {
+    host->grouped = true;
+    host->items["group:usergroup:ab"] =
+        groupItem("group:usergroup:ab", {plainItem("window:org.example.A:1")});
+    host->items["group:app:org.example.Viewer"] =
+        groupItem("group:app:org.example.Viewer", {plainItem("window:org.example.Viewer:1")},
+                  {"app:org.example.Viewer"});
+    const std::vector<std::pair<PhysicalEdge, platform::MenuOpening>> cases{
+        {PhysicalEdge::bottom, platform::MenuOpening::above},
+        {PhysicalEdge::top, platform::MenuOpening::below},
+        {PhysicalEdge::left, platform::MenuOpening::right},
+        {PhysicalEdge::right, platform::MenuOpening::left}};
+    for (const auto& [edge, opening] : cases) {
+        host->barEdge = edge;
+        // The item's menu, a group's window menu, a user group's and the bar's own.
+        for (const auto at : {platform::Point{20, 20}, platform::Point{150, 20},
+                              platform::Point{350, 20}, platform::Point{550, 20}}) {
+            const auto before = menus->shown().size();
+            menus->chooseNext({});
+            rightClick(at);
+            ASSERT_EQ(menus->shown().size(), before + 1) << "at x " << at.x;
+            EXPECT_EQ(menus->shown().back().opening, opening) << "at x " << at.x;
+        }
+    }
+}
+
 TEST_F(RightClickTest, GroupsGetTheirOwnMenusAndOtherWindowsNone) {
     host->items["group:usergroup:ab"] =
         groupItem("group:usergroup:ab", {plainItem("window:org.example.A:1")});

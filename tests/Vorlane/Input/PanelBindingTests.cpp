@@ -40,11 +40,12 @@ protected:
         host->windowNumber = panel->windowNumber();
         (void)gestures->registerBindings(
             {GestureBinding{GestureDirection::mainEnd, ModifierSet{}, "app.vorlane.space.next"}});
+        // The desktops before and after the one shown.
         for (int space = 1; space <= 2; ++space) {
             const std::string token = "space:" + std::to_string(space);
             ownership->owners[token] = "app.vorlane.spacessource";
             auto facts = viewFacts(token, {"activate"});
-            facts.carriesActiveMark = space == 1;
+            facts.section = space == 1 ? "spaces.before" : "spaces.after";
             addView(facts, {{600.0 + 40 * space, 4}, {32, 32}});
         }
     }

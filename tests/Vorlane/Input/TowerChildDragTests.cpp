@@ -78,8 +78,10 @@ public:
         return panel;
     }
     void takeDownTower() override { ++takeDowns; }
+    std::optional<ItemIdentity> openParentIdentity() const override { return parent; }
 
     std::shared_ptr<SubSurfaceCoordinator> coordinator;
+    std::optional<ItemIdentity> parent;
     std::optional<platform::Rect> panel;
     std::function<void()> onAsked;
     int takeDowns = 0;
@@ -209,6 +211,21 @@ INSTANTIATE_TEST_SUITE_P(
                    "app.vorlane.foldersource",
                    {"file:///home/ada/Pictures"}}),
     [](const ::testing::TestParamInfo<SourceCase>& info) { return info.param.name; });
+
+TEST_F(TowerChildDragTest, AMemberOfTheOpenTowersItemTravelsUnderThatItemsSource) {
+    towerDrags->parent = ItemIdentity{"group:app:Probe"};
+    ownership->owners["group:app:Probe"] = "app.vorlane.grouping";
+    EXPECT_EQ(router->towerChildSourceID(ItemIdentity{"window:member"}), "app.vorlane.grouping");
+    drag("window:member");
+    const auto* session = controller().current();
+    ASSERT_TRUE(session);
+    EXPECT_EQ(BarDragDestinationView::read(session->item).items,
+              (std::vector{DroppedItemRef{"app.vorlane.grouping", ItemIdentity{"window:member"}}}));
+    EXPECT_TRUE(suspended()) << "the tower holds open while the cell flies";
+    // A parent that no source owns either still starts nothing.
+    ownership->owners.erase("group:app:Probe");
+    EXPECT_FALSE(router->towerChildSourceID(ItemIdentity{"window:member"}));
+}
 
 TEST_F(TowerChildDragTest, ACellNoSourceOwnsAndWithoutAPathStartsNoDragAndLeavesTheTower) {
     EXPECT_FALSE(router->towerChildSourceID(ItemIdentity{"window:orphan"}));

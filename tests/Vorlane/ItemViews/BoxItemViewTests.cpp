@@ -5,6 +5,8 @@
 #include "Engine/Layout/LeafExtents.h"
 #include "Platform/UI/Appearance.h"
 #include "Vorlane/ItemViews/IconNormalizer.h"
+#include "tests/Engine/Layout/FlexTestSupport.h"
+#include "tests/Vorlane/ItemViews/ItemViewTestSupport.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <gtest/gtest.h>
@@ -18,19 +20,7 @@ namespace {
 
 using platform::Rect;
 
-// Labels are as wide as ten points per character and 14 high; images as declared.
-class FixedMeasurer final : public LeafExtentResolving {
-public:
-    ExtentDeclaration extent(const Leaf& leaf, Axis) const override {
-        if (const auto* label = leaf.as<Leaf::Label>()) {
-            return ExtentDeclaration::constant({10.0 * double(label->text.size()), 14});
-        }
-        if (const auto* image = leaf.as<Leaf::Image>(); image && image->size) {
-            return ExtentDeclaration::constant({*image->size, *image->size});
-        }
-        return ExtentDeclaration::constant({0, 0});
-    }
-};
+using test_support::FixedMeasurer;
 
 platform::Image opaqueImage(int side) {
     platform::Bitmap bitmap = platform::Bitmap::blank(side, side, 1);
@@ -38,21 +28,11 @@ platform::Image opaqueImage(int side) {
     return platform::Image(std::move(bitmap));
 }
 
-FlexChild child(Leaf leaf) {
-    return FlexChild{0, FlexContent::leaf(std::move(leaf))};
-}
+using test_support::leafChild;
 
-FlexBox column(std::vector<FlexChild> children) {
-    FlexBox box;
-    box.direction = Axis::column;
-    box.align = CrossAlign::center;
-    box.children = std::move(children);
-    return box;
-}
+using test_support::column;
 
-ResolvedBox resolved(FlexBox box) {
-    return ResolvedBox{std::move(box), BoxDecoration{}, std::nullopt, std::nullopt};
-}
+using test_support::resolved;
 
 class BoxItemViewTest : public test_support::GuiTestSuite {
 protected:
@@ -108,10 +88,10 @@ TEST_F(BoxItemViewTest, InstallsItsLayersUnderTheContentViewAndAChipOnlyWithAClo
 
 TEST_F(BoxItemViewTest, ApplyingABoxMakesOneViewPerLeafAndFindsThePreview) {
     const auto view = BoxItemView::make(parameters());
-    ResolvedBox box =
-        resolved(column({child(Leaf::image(ImageRef::asset("missing"))),
-                         child(Leaf::image(ImageRef::asset("known"))), child(Leaf::label("Editor")),
-                         child(Leaf::liveView("k", RenderAttributes{}))}));
+    ResolvedBox box = resolved(
+        column({leafChild(Leaf::image(ImageRef::asset("missing"))),
+                leafChild(Leaf::image(ImageRef::asset("known"))), leafChild(Leaf::label("Editor")),
+                leafChild(Leaf::liveView("k", RenderAttributes{}))}));
     box.decoration.opacity = 0.5;
     view->applyResolvedBox(box);
     ASSERT_EQ(view->leafViews().size(), 4u);
@@ -135,7 +115,8 @@ TEST_F(BoxItemViewTest, ApplyingABoxMakesOneViewPerLeafAndFindsThePreview) {
 
     // A stand-in picture is shown as it is and never cropped into the normaliser's cache.
     const std::size_t cached = IconNormalizer::shared().cacheSize();
-    view->applyResolvedBox(resolved(column({child(Leaf::image(ImageRef::hostImage("loading")))})));
+    view->applyResolvedBox(
+        resolved(column({leafChild(Leaf::image(ImageRef::hostImage("loading")))})));
     EXPECT_NE(view->imageView(), nullptr);
     EXPECT_EQ(IconNormalizer::shared().cacheSize(), cached);
 }
@@ -144,8 +125,8 @@ TEST_F(BoxItemViewTest, APreviewRectWrapsThePreviewInAClipViewThatTakesItsPlace)
     auto p = parameters();
     p.previewImageRect = Rect{{0, 0}, {100, 60}};
     const auto view = BoxItemView::make(std::move(p));
-    view->applyResolvedBox(resolved(column({child(Leaf::image(ImageRef::asset("known"), 20)),
-                                            child(Leaf::image(ImageRef::asset("known")))})));
+    view->applyResolvedBox(resolved(column({leafChild(Leaf::image(ImageRef::asset("known"), 20)),
+                                            leafChild(Leaf::image(ImageRef::asset("known")))})));
     ASSERT_NE(view->previewClipView(), nullptr);
     EXPECT_EQ(view->leafViews()[1], view->previewClipView());
     EXPECT_TRUE(view->previewClipView()->layer()->model().masksToBounds);
@@ -170,7 +151,7 @@ TEST_F(BoxItemViewTest, HoverWashesTheFillOnlyUnderAWashEffect) {
         const auto view = BoxItemView::make(std::move(p));
         view->setFrame({{0, 0}, {40, 40}});
         view->washReserveFrame = Rect{{6, 0}, {28, 40}};
-        view->applyResolvedBox(resolved(column({child(Leaf::label("A"))})));
+        view->applyResolvedBox(resolved(column({leafChild(Leaf::label("A"))})));
         view->setHovered(true);
         EXPECT_EQ(view->fillLayer()->model().backgroundColor, c.hovered) << int(c.effect);
         const Rect expectedFill = c.hovered ? Rect{{6, 0}, {28, 40}} : Rect{{0, 0}, {40, 40}};
@@ -180,7 +161,7 @@ TEST_F(BoxItemViewTest, HoverWashesTheFillOnlyUnderAWashEffect) {
     }
     // A rest fill is washed 12 % toward white.
     const auto view = BoxItemView::make(parameters());
-    ResolvedBox box = resolved(column({child(Leaf::label("A"))}));
+    ResolvedBox box = resolved(column({leafChild(Leaf::label("A"))}));
     box.decoration.restFill = CodableColor{0, 0.5, 1, 0.8};
     view->applyResolvedBox(box);
     EXPECT_EQ(view->fillLayer()->model().backgroundColor, (platform::SRGBColor{0, 0.5, 1, 0.8}));
@@ -194,7 +175,7 @@ TEST_F(BoxItemViewTest, HoverWashesTheFillOnlyUnderAWashEffect) {
 
 TEST_F(BoxItemViewTest, ADropMarkOverridesTheHoveredFillAndClearingItRestoresTheBorder) {
     const auto view = BoxItemView::make(parameters());
-    ResolvedBox box = resolved(column({child(Leaf::label("A"))}));
+    ResolvedBox box = resolved(column({leafChild(Leaf::label("A"))}));
     box.decoration.border = CodableBorder{CodableColor{1, 0, 0, 1}, 1.5};
     view->applyResolvedBox(box);
     view->setHovered(true);
@@ -220,7 +201,8 @@ TEST_F(BoxItemViewTest, TheStandardHoverEffectShrinksImagesByATenthOnEachSide) {
         p.hoverEffect = effect;
         const auto view = BoxItemView::make(std::move(p));
         view->setFrame({{0, 0}, {40, 40}});
-        view->applyResolvedBox(resolved(column({child(Leaf::image(ImageRef::asset("known")))})));
+        view->applyResolvedBox(
+            resolved(column({leafChild(Leaf::image(ImageRef::asset("known")))})));
         view->layoutSubtreeIfNeeded();
         const Rect expected =
             effect == HoverEffect::standard ? Rect{{4, 4}, {32, 32}} : Rect{{0, 0}, {40, 40}};
@@ -234,7 +216,8 @@ TEST_F(BoxItemViewTest, ArrangedFramesAreFlippedIntoTheViewsBottomUpSpace) {
     p.hoverEffect = HoverEffect::off;
     const auto view = BoxItemView::make(std::move(p));
     view->setFrame({{0, 0}, {60, 70}});
-    FlexBox box = column({child(Leaf::image(ImageRef::asset("known"))), child(Leaf::label("Ed"))});
+    FlexBox box =
+        column({leafChild(Leaf::image(ImageRef::asset("known"))), leafChild(Leaf::label("Ed"))});
     box.align = CrossAlign::center;
     view->applyResolvedBox(resolved(box));
     view->layoutSubtreeIfNeeded();
@@ -250,7 +233,7 @@ TEST_F(BoxItemViewTest, APreviewIsCentredToWholePointsAndLabelsStayInsideTheirFi
     p.hoverEffect = HoverEffect::off;
     const auto cell = BoxItemView::make(std::move(p));
     cell->setFrame({{0, 0}, {151, 80}});
-    cell->applyResolvedBox(resolved(column({child(Leaf::image(ImageRef::asset("known")))})));
+    cell->applyResolvedBox(resolved(column({leafChild(Leaf::image(ImageRef::asset("known")))})));
     cell->layoutSubtreeIfNeeded();
     EXPECT_EQ(cell->imageView()->frame().origin.x, 26);
     EXPECT_EQ(cell->imageView()->frame().size.width, 100);
@@ -261,7 +244,7 @@ TEST_F(BoxItemViewTest, APreviewIsCentredToWholePointsAndLabelsStayInsideTheirFi
     FlexBox row;
     row.direction = Axis::row;
     row.justify = MainAlign::center;
-    row.children = {child(Leaf::label("ABCDEFGHIJKLMNOPQRSTUVWXYZ"))};
+    row.children = {leafChild(Leaf::label("ABCDEFGHIJKLMNOPQRSTUVWXYZ"))};
     view->applyResolvedBox(resolved(row));
     view->layoutSubtreeIfNeeded();
     const Rect label = view->leafViews()[0]->frame();
@@ -276,7 +259,7 @@ TEST_F(BoxItemViewTest, TheFillRoundnessIsAFractionOfHalfTheShorterSide) {
         p.fillCornerRoundness = roundness;
         const auto view = BoxItemView::make(std::move(p));
         view->setFrame({{0, 0}, {40, 60}});
-        view->applyResolvedBox(resolved(column({child(Leaf::label("A"))})));
+        view->applyResolvedBox(resolved(column({leafChild(Leaf::label("A"))})));
         view->layoutSubtreeIfNeeded();
         EXPECT_EQ(view->fillLayer()->model().cornerRadius, radius) << roundness;
     }
@@ -286,7 +269,7 @@ TEST_F(BoxItemViewTest, AMeterShowsOnlyWithAFillAndNeverFillsPastItsRun) {
     const auto meterView = [&](double fraction) {
         const auto view = BoxItemView::make(parameters());
         view->setFrame({{0, 0}, {40, 40}});
-        ResolvedBox box = resolved(column({child(Leaf::image(ImageRef::asset("known")))}));
+        ResolvedBox box = resolved(column({leafChild(Leaf::image(ImageRef::asset("known")))}));
         box.decoration.meter = CodableMeter(fraction, CodableColor{0, 1, 0, 1});
         view->applyResolvedBox(box);
         view->layoutSubtreeIfNeeded();
@@ -357,8 +340,8 @@ TEST_F(BoxItemViewTest, AccessibilityTellsWindowCountsPressesAndLetsClicksFallTh
     view->setFrame({{0, 0}, {100, 40}});
     FlexBox row;
     row.direction = Axis::row;
-    row.children = {child(Leaf::label("B")), child(Leaf::image(ImageRef::asset("known"))),
-                    child(Leaf::label("A"))};
+    row.children = {leafChild(Leaf::label("B")), leafChild(Leaf::image(ImageRef::asset("known"))),
+                    leafChild(Leaf::label("A"))};
     view->applyResolvedBox(resolved(row));
     view->layoutSubtreeIfNeeded();
     // The labels are its children, left to right; the image is none.

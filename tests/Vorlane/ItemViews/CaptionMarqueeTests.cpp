@@ -6,6 +6,8 @@
 #include "Platform/UI/AnimationDriver.h"
 #include "Platform/UI/Appearance.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
+#include "tests/Engine/Layout/FlexTestSupport.h"
+#include "tests/Vorlane/ItemViews/ItemViewTestSupport.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <gtest/gtest.h>
@@ -24,35 +26,13 @@ namespace {
 
 using platform::Rect;
 
-// Labels ten points per character and 14 high, as the layout sizes their slots.
-class FixedMeasurer final : public LeafExtentResolving {
-public:
-    ExtentDeclaration extent(const Leaf& leaf, Axis) const override {
-        if (const auto* label = leaf.as<Leaf::Label>()) {
-            return ExtentDeclaration::constant({10.0 * double(label->text.size()), 14});
-        }
-        if (const auto* image = leaf.as<Leaf::Image>(); image && image->size) {
-            return ExtentDeclaration::constant({*image->size, *image->size});
-        }
-        return ExtentDeclaration::constant({0, 0});
-    }
-};
+using test_support::FixedMeasurer;
 
-FlexChild child(Leaf leaf) {
-    return FlexChild{0, FlexContent::leaf(std::move(leaf))};
-}
+using test_support::leafChild;
 
-FlexBox row(std::vector<FlexChild> children) {
-    FlexBox box;
-    box.direction = Axis::row;
-    box.align = CrossAlign::center;
-    box.children = std::move(children);
-    return box;
-}
+using test_support::row;
 
-ResolvedBox resolved(FlexBox box) {
-    return ResolvedBox{std::move(box), BoxDecoration{}, std::nullopt, std::nullopt};
-}
+using test_support::resolved;
 
 class NoWindow final : public platform::ViewHost {
 public:
@@ -84,7 +64,7 @@ protected:
                                           const std::string& text = longTitle) {
         auto view = BoxItemView::make(std::move(p));
         view->setFrame({{0, 0}, {96.5, 30}});
-        view->applyResolvedBox(resolved(row({child(Leaf::label(text))})));
+        view->applyResolvedBox(resolved(row({leafChild(Leaf::label(text))})));
         view->layoutSubtreeIfNeeded();
         return view;
     }
@@ -198,7 +178,7 @@ TEST_F(CaptionMarqueeTest, TheCaptionLabelScrollsRatherThanTheItemsOwnLabel) {
     auto p = parameters();
     p.previewWidth = 96;
     p.imageSlot = 60;
-    p.overlayCaption = row({child(Leaf::label(longTitle))});
+    p.overlayCaption = row({leafChild(Leaf::label(longTitle))});
     p.resolveImage = [](const ImageRef&) -> std::optional<LeafImage> {
         platform::Bitmap bitmap = platform::Bitmap::blank(40, 40, 1);
         std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), 0xFF204080u);
@@ -206,8 +186,8 @@ TEST_F(CaptionMarqueeTest, TheCaptionLabelScrollsRatherThanTheItemsOwnLabel) {
     };
     const auto view = BoxItemView::make(std::move(p));
     view->setFrame({{0, 0}, {96, 80}});
-    FlexBox box = row({child(Leaf::image(ImageRef::asset("preview"))),
-                       child(Leaf::label("Another title far too long for the cell"))});
+    FlexBox box = row({leafChild(Leaf::image(ImageRef::asset("preview"))),
+                       leafChild(Leaf::label("Another title far too long for the cell"))});
     box.direction = Axis::column;
     view->applyResolvedBox(resolved(box));
     view->layoutSubtreeIfNeeded();
@@ -229,7 +209,7 @@ TEST_F(CaptionMarqueeTest, ANewBoxFirstPutsTheScrollingLabelBack) {
     ASSERT_TRUE(view->marqueeRun().has_value());
     const auto clip = view->marqueeRun()->clip;
 
-    view->applyResolvedBox(resolved(row({child(Leaf::label(longTitle + " (2)"))})));
+    view->applyResolvedBox(resolved(row({leafChild(Leaf::label(longTitle + " (2)"))})));
     EXPECT_FALSE(view->marqueeRun().has_value());
     EXPECT_EQ(field->frame(), fieldFrame);
     EXPECT_FALSE(field->layer()->hasAnimations());

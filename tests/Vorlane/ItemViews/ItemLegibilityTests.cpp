@@ -9,6 +9,8 @@
 #include "Platform/UI/Appearance.h"
 #include "Vorlane/ItemViews/BackdropStack.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
+#include "tests/Engine/Layout/FlexTestSupport.h"
+#include "tests/Vorlane/ItemViews/ItemViewTestSupport.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <gtest/gtest.h>
@@ -45,18 +47,7 @@ double greyOfLuminance(double luminance) {
                                         : 1.055 * std::pow(luminance, 1 / 2.4) - 0.055;
 }
 
-class FixedMeasurer final : public LeafExtentResolving {
-public:
-    ExtentDeclaration extent(const Leaf& leaf, Axis) const override {
-        if (const auto* label = leaf.as<Leaf::Label>()) {
-            return ExtentDeclaration::constant({8.0 * double(label->text.size()), 14});
-        }
-        if (const auto* image = leaf.as<Leaf::Image>(); image && image->size) {
-            return ExtentDeclaration::constant({*image->size, *image->size});
-        }
-        return ExtentDeclaration::constant({0, 0});
-    }
-};
+using test_support::FixedMeasurer;
 
 // A window of a fixed scale for the root view, so item views count as shown.
 class TestHost final : public platform::ViewHost {
@@ -66,17 +57,9 @@ public:
     void viewNeedsDisplay() override {}
 };
 
-FlexChild child(Leaf leaf) {
-    return FlexChild{0, FlexContent::leaf(std::move(leaf))};
-}
+using test_support::leafChild;
 
-FlexBox row(std::vector<FlexChild> children) {
-    FlexBox box;
-    box.direction = Axis::row;
-    box.align = CrossAlign::center;
-    box.children = std::move(children);
-    return box;
-}
+using test_support::row;
 
 class ItemLegibilityTest : public test_support::GuiTestSuite {
 protected:
@@ -96,7 +79,7 @@ protected:
                                           bool draws = true) {
         BoxItemView::Parameters p;
         p.identity = ItemIdentity{"window:org.example.Editor:7"};
-        p.measurer = std::make_shared<FixedMeasurer>();
+        p.measurer = std::make_shared<FixedMeasurer>(8);
         p.imageSlot = 24;
         p.surfaceTone = tone;
         p.drawsLegibilityFill = draws;
@@ -225,7 +208,7 @@ TEST_F(ItemLegibilityTest, TextIsInkedForHowDarkTheSurfaceIsAndPlatedOnlyNearThe
         SCOPED_TRACE(c.name);
         const double grey = greyOfLuminance(c.surfaceLuminance);
         const auto view = makeView(uniform(argb(grey, grey, grey)));
-        show(*view, row({child(Leaf::label("Editor"))}));
+        show(*view, row({leafChild(Leaf::label("Editor"))}));
         const auto text = label(*view);
         ASSERT_TRUE(text);
         EXPECT_EQ(text->text().color,
@@ -241,7 +224,7 @@ TEST_F(ItemLegibilityTest, TextIsInkedForHowDarkTheSurfaceIsAndPlatedOnlyNearThe
 TEST_F(ItemLegibilityTest, WithoutSurfacePixelsTheToneElseTheAppearancesGroundIsTheBackdrop) {
     // No pixels and a dark tone: light ink.
     auto toned = makeView(std::nullopt, CodableColor{0.05, 0.05, 0.05, 1});
-    show(*toned, row({child(Leaf::label("Editor"))}));
+    show(*toned, row({leafChild(Leaf::label("Editor"))}));
     EXPECT_EQ(label(*toned)->text().color,
               platform::systemColor(platform::SystemColor::label, platform::AppearanceName::dark));
     EXPECT_EQ(ItemLegibility::fallbackGroundColor(*toned), (CodableColor{0.05, 0.05, 0.05, 1}));
@@ -252,7 +235,7 @@ TEST_F(ItemLegibilityTest, WithoutSurfacePixelsTheToneElseTheAppearancesGroundIs
     platform::SystemAppearance::shared().setSource(source);
     auto plain = makeView(std::nullopt);
     EXPECT_EQ(ItemLegibility::fallbackGroundColor(*plain), (CodableColor{0, 0, 0, 1}));
-    show(*plain, row({child(Leaf::label("Editor"))}));
+    show(*plain, row({leafChild(Leaf::label("Editor"))}));
     EXPECT_EQ(label(*plain)->text().color,
               platform::systemColor(platform::SystemColor::label, platform::AppearanceName::dark));
     platform::SystemAppearance::shared().setSource(nullptr);
@@ -261,7 +244,7 @@ TEST_F(ItemLegibilityTest, WithoutSurfacePixelsTheToneElseTheAppearancesGroundIs
 TEST_F(ItemLegibilityTest, AWhiteIconOverLightGreyGetsTheLeastBlackPlateInSteps256) {
     const double grey = greyOfLuminance(0.6);
     const auto view = makeView(uniform(argb(grey, grey, grey)));
-    show(*view, row({child(Leaf::image(ImageRef::asset("icon"), 24))}));
+    show(*view, row({leafChild(Leaf::image(ImageRef::asset("icon"), 24))}));
     ASSERT_EQ(view->legibilityFillPlates().size(), 1u);
     const auto& placed = view->legibilityFillPlates().front();
     const auto color = placed.plate->model().backgroundColor;
@@ -309,7 +292,7 @@ TEST_F(ItemLegibilityTest, MidGreyTextOverBlackAndWhiteGetsAnOpaquePlate) {
     BoxDecoration decoration;
     const double grey = greyOfLuminance(0.18);
     decoration.foreground = CodableColor{grey, grey, grey, 1};
-    show(*view, row({child(Leaf::label("Mid"))}), decoration);
+    show(*view, row({leafChild(Leaf::label("Mid"))}), decoration);
     ASSERT_EQ(view->legibilityFillPlates().size(), 1u);
     const auto color = view->legibilityFillPlates().front().plate->model().backgroundColor;
     ASSERT_TRUE(color);
@@ -320,7 +303,7 @@ TEST_F(ItemLegibilityTest, MidGreyTextOverBlackAndWhiteGetsAnOpaquePlate) {
 TEST_F(ItemLegibilityTest, APlatesCornersAreHalfItsShorterSideBelowEightPoints) {
     const double grey = greyOfLuminance(0.6);
     const auto view = makeView(uniform(argb(grey, grey, grey)));
-    show(*view, row({child(Leaf::image(ImageRef::asset("icon"), 3))}));
+    show(*view, row({leafChild(Leaf::image(ImageRef::asset("icon"), 3))}));
     ASSERT_EQ(view->legibilityFillPlates().size(), 1u);
     const auto& plate = view->legibilityFillPlates().front().plate->model();
     const Rect grown = view->leafViews().front()->frame().insetBy(-2, -2);
@@ -335,7 +318,7 @@ TEST_F(ItemLegibilityTest, AViewThatDrawsNoFillClearsEverythingThePassPlaced) {
     BoxDecoration decoration;
     decoration.meter = CodableMeter(0.5, CodableColor{1, 1, 1, 1});
     view->setKeyboardFocused(true);
-    show(*view, row({child(Leaf::image(ImageRef::asset("icon"), 24))}), decoration);
+    show(*view, row({leafChild(Leaf::image(ImageRef::asset("icon"), 24))}), decoration);
     EXPECT_TRUE(view->legibilityFillPlates().empty());
     EXPECT_TRUE(view->focusRingFillLayer()->model().hidden);
     ASSERT_TRUE(view->placedMeter());
@@ -348,7 +331,7 @@ TEST_F(ItemLegibilityTest, AWhiteMeterOverAWhiteBackdropAndIconIsBackedInBlack) 
     BoxDecoration decoration;
     decoration.meter = CodableMeter(0.5, CodableColor{1, 1, 1, 1});
     iconPixel = argb(1, 1, 1);
-    show(*view, row({child(Leaf::image(ImageRef::asset("icon"), 24))}), decoration);
+    show(*view, row({leafChild(Leaf::image(ImageRef::asset("icon"), 24))}), decoration);
     ASSERT_TRUE(view->placedMeter());
     const auto backing = view->placedMeter()->layer()->model().backgroundColor;
     ASSERT_TRUE(backing) << "a white tint and track over white need a plate";
@@ -359,7 +342,7 @@ TEST_F(ItemLegibilityTest, AFocusRingIsJudgedOnlyAgainstWhatShowsAroundTheItem) 
     // Black around the item: the light-appearance ring colour is not solved against white.
     const auto view = makeView(uniform(argb(0, 0, 0)));
     view->setKeyboardFocused(true);
-    show(*view, row({child(Leaf::label("Editor"))}));
+    show(*view, row({leafChild(Leaf::label("Editor"))}));
     const auto ring = view->focusRingLayer()->model().borderColor;
     ASSERT_TRUE(ring);
     EXPECT_EQ(ring->alpha, 1.0);
@@ -377,7 +360,7 @@ TEST_F(ItemLegibilityTest, AFocusRingIsJudgedOnlyAgainstWhatShowsAroundTheItem) 
 TEST_F(ItemLegibilityTest, SlotPlatesFollowTheirSlotsAndAMismatchedRunRemovesThemAll) {
     const double grey = greyOfLuminance(0.6);
     const auto view = makeView(uniform(argb(grey, grey, grey)));
-    show(*view, row({child(Leaf::label("Editor"))}));
+    show(*view, row({leafChild(Leaf::label("Editor"))}));
     const auto addSlot = [&](Rect frame, double radius, std::uint8_t corners) {
         auto slot = platform::Layer::make();
         slot->setFrame(frame);
@@ -413,7 +396,7 @@ TEST_F(ItemLegibilityTest, SlotPlatesFollowTheirSlotsAndAMismatchedRunRemovesThe
 
 TEST_F(ItemLegibilityTest, APositionalShareReadsItsTailOverTheHeadAndLeavesLaterSlotsBare) {
     const auto view = makeView(uniform(argb(1, 1, 1)));
-    show(*view, row({child(Leaf::label("Editor"))}));
+    show(*view, row({leafChild(Leaf::label("Editor"))}));
     const auto addSlot = [&](Rect frame, platform::SRGBColor color) {
         auto slot = platform::Layer::make();
         slot->setFrame(frame);

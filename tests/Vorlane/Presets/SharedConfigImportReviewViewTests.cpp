@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPointer>
@@ -16,6 +17,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
 
 namespace vorlane {
 namespace {
@@ -219,6 +223,42 @@ TEST_F(SharedConfigImportReviewViewTest, AReviewWithoutRowsShowsAnEmptyListAtIts
     EXPECT_EQ(view->scrollView().width(), 460 - 32);
     view->selectAllButton().click();
     EXPECT_TRUE(view->selection().checkedIDs().empty());
+}
+
+TEST_F(SharedConfigImportReviewViewTest, TheLinesTakeTheViewsWidthAndFollowItWhenItGrows) {
+    const auto view = SharedConfigImportReviewView::make(
+        review(), SharedConfigImportReviewDetail::partsAndValues, offer());
+    QWidget& root = *view->view();
+    const auto laidOutAt = [&root, &view](QSize size) {
+        root.resize(size);
+        root.show();
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        root.layout()->activate();
+        QApplication::processEvents();
+        int narrowest = 1 << 20;
+        bool whole = true;
+        for (auto* line : view->lineViews()) {
+            auto* label = qobject_cast<QLabel*>(line);
+            if (label == nullptr) {
+                label = line->findChild<QLabel*>();
+            }
+            narrowest = std::min(narrowest, label->width());
+            if (label->wordWrap() && label->height() < label->heightForWidth(label->width())) {
+                whole = false;
+            }
+        }
+        return std::tuple{narrowest, view->scrollView().height(), whole};
+    };
+    const auto [openedWidth, openedHeight, openedWhole] = laidOutAt(QSize(460, 408));
+    // At its first size the lines are as wide as the list leaves them (no narrow column).
+    EXPECT_GE(openedWidth, 340);
+    EXPECT_GE(openedHeight, 220);
+    EXPECT_TRUE(openedWhole);
+    const auto [grownWidth, grownHeight, grownWhole] = laidOutAt(QSize(860, 640));
+    EXPECT_GE(grownWidth, openedWidth + 350);
+    EXPECT_GE(grownHeight, openedHeight + 200);
+    EXPECT_TRUE(grownWhole);
+    root.hide();
 }
 
 TEST_F(SharedConfigImportReviewViewTest, TheWidgetEndsWithTheViewAndAViewOutlivesItsWidget) {

@@ -18,7 +18,7 @@ namespace {
 using test_support::membersGroup;
 using test_support::membersWindow;
 
-constexpr double passDuration = 0.2;
+constexpr double memberPassDuration = 0.2;
 
 // Reduce motion for as long as it lives.
 class MembersReducedMotion {
@@ -50,7 +50,7 @@ protected:
         }
         source->setItems({membersWindow("window:term:1", "term"), space});
         ASSERT_TRUE(refresh());
-        stages->glideMembers(*coordinator, {}, passDuration);
+        stages->glideMembers(*coordinator, {}, memberPassDuration);
     }
 
     std::shared_ptr<BoxItemView> container() const { return viewOf("group:space:1"); }
@@ -87,7 +87,7 @@ TEST_F(MemberViewsTest, AGroupShownForTheFirstTimePlacesEveryMemberAtOnce) {
     EXPECT_EQ(previous.at(space.identity).at(ItemIdentity{"window:ed:3"}), cell(2));
 
     // The same plan again: the same views, nothing moves.
-    stages->glideMembers(*coordinator, {}, passDuration);
+    stages->glideMembers(*coordinator, {}, memberPassDuration);
     EXPECT_EQ(memberViewsOf(*container()), views);
     for (const auto& view : views) {
         EXPECT_FALSE(view->layer()->hasAnimations());
@@ -99,7 +99,7 @@ TEST_F(MemberViewsTest, AnAddedMemberFadesInWhileTheOthersGlideToTheirNewPlaces)
     const auto first = member("window:ed:1");
     members->insert(members->begin(), membersWindow("window:ed:0", "ed"));
     ASSERT_TRUE(refresh());
-    stages->glideMembers(*coordinator, {}, passDuration);
+    stages->glideMembers(*coordinator, {}, memberPassDuration);
 
     ASSERT_EQ(tokensOf(memberViewsOf(*container())),
               (std::vector<std::string>{"window:ed:0", "window:ed:1", "window:ed:2"}));
@@ -110,7 +110,7 @@ TEST_F(MemberViewsTest, AnAddedMemberFadesInWhileTheOthersGlideToTheirNewPlaces)
     EXPECT_EQ(first->frame(), cell(1));
     EXPECT_EQ(first->layer()->presentation().frame, cell(0));
 
-    executor.advanceBy(platform::seconds(passDuration / 2));
+    executor.advanceBy(platform::seconds(memberPassDuration / 2));
     const double halfway = first->layer()->presentation().frame.minX();
     EXPECT_GT(halfway, (cell(0).minX() + cell(1).minX()) / 2)
         << "ease-out is past the middle at half time";
@@ -118,7 +118,7 @@ TEST_F(MemberViewsTest, AnAddedMemberFadesInWhileTheOthersGlideToTheirNewPlaces)
     EXPECT_GT(added->layer()->presentation().opacity, 0.5);
     EXPECT_LT(added->layer()->presentation().opacity, 1.0);
 
-    executor.advanceBy(platform::seconds(passDuration));
+    executor.advanceBy(platform::seconds(memberPassDuration));
     EXPECT_EQ(first->layer()->presentation().frame, cell(1));
     EXPECT_EQ(added->layer()->presentation().opacity, 1.0);
     EXPECT_FALSE(first->layer()->hasAnimations());
@@ -126,7 +126,7 @@ TEST_F(MemberViewsTest, AnAddedMemberFadesInWhileTheOthersGlideToTheirNewPlaces)
     // A member added at the end: the others stay where they are.
     members->push_back(membersWindow("window:ed:3", "ed"));
     ASSERT_TRUE(refresh());
-    stages->glideMembers(*coordinator, {}, passDuration);
+    stages->glideMembers(*coordinator, {}, memberPassDuration);
     EXPECT_FALSE(first->layer()->hasAnimations());
     EXPECT_TRUE(member("window:ed:3")->layer()->hasAnimations());
 }
@@ -136,7 +136,7 @@ TEST_F(MemberViewsTest, UnderReduceMotionEveryMemberSnaps) {
     const MembersReducedMotion reduced;
     members->insert(members->begin(), membersWindow("window:ed:0", "ed"));
     ASSERT_TRUE(refresh());
-    stages->glideMembers(*coordinator, {}, passDuration);
+    stages->glideMembers(*coordinator, {}, memberPassDuration);
     for (const auto& view : memberViewsOf(*container())) {
         EXPECT_FALSE(view->layer()->hasAnimations()) << view->identity().token;
         EXPECT_EQ(view->layer()->presentation().opacity, 1.0) << view->identity().token;
@@ -191,15 +191,15 @@ TEST_F(MemberViewsTest, AGlideRestartsFromTheReleaseOriginEvenWhileAnotherRuns) 
     showSpace({"window:ed:1", "window:ed:2"});
     members->insert(members->begin(), membersWindow("window:ed:0", "ed"));
     ASSERT_TRUE(refresh());
-    stages->glideMembers(*coordinator, {}, passDuration);
-    executor.advanceBy(platform::seconds(passDuration / 4));
+    stages->glideMembers(*coordinator, {}, memberPassDuration);
+    executor.advanceBy(platform::seconds(memberPassDuration / 4));
     // Released mid-glide: the new glide starts where it was let go, not where the old one was.
     const auto released = member("window:ed:2");
     const platform::Point origin = container()->frame().origin;
     const platform::Rect release = platform::Rect{{10, 40}, {28, 28}};
     stages->glideMembers(*coordinator,
                          {{ItemIdentity{"window:ed:2"}, release.offsetBy(origin.x, origin.y)}},
-                         passDuration);
+                         memberPassDuration);
     EXPECT_EQ(released->layer()->presentation().frame, release);
 }
 
@@ -364,7 +364,7 @@ TEST_F(MemberViewsTest, OnlyWatchedMembersAreRecordedAndEachAtMostSixteenTimes) 
     MemberMotionTrace::watch(ItemIdentity{"window:ed:1"});
     showSpace({"window:ed:1", "window:ed:2"});
     for (int i = 0; i < 20; ++i) {
-        stages->glideMembers(*coordinator, {}, passDuration);
+        stages->glideMembers(*coordinator, {}, memberPassDuration);
     }
     const auto watched = MemberMotionTrace::decisions(ItemIdentity{"window:ed:1"});
     ASSERT_TRUE(watched);

@@ -13,51 +13,52 @@ namespace {
 using namespace std::chrono_literals;
 using test_support::SettingsCoordinatorFixture;
 
-const std::string chrome = "app.vorlane.chrome";
-const std::string other = "app.test.other";
+const std::string chromeID = "app.vorlane.chrome";
+const std::string otherID = "app.test.other";
 
 class SettingsWrites : public SettingsCoordinatorFixture {};
 
 TEST_F(SettingsWrites, AWriteIsRecordedAtOnceAndStoredOnlyAfterTheExecutorTurns) {
-    settings->seed(SettingsBag{{{"size", SettingsValue::text("x")}}}, other);
+    settings->seed(SettingsBag{{{"size", SettingsValue::text("x")}}}, otherID);
     int historyChanges = 0;
     coordinator->onUndoHistoryChange = [&] { ++historyChanges; };
 
-    coordinator->writeSetting(other, "size", "y");
+    coordinator->writeSetting(otherID, "size", "y");
 
-    EXPECT_EQ(stored(other, "size"), "x") << "stored by the apply task, on a later turn";
+    EXPECT_EQ(stored(otherID, "size"), "x") << "stored by the apply task, on a later turn";
     EXPECT_EQ(historyChanges, 1);
-    ASSERT_EQ(coordinator->undoStack().openFields(), (std::vector<SettingsField>{{other, "size"}}));
+    ASSERT_EQ(coordinator->undoStack().openFields(),
+              (std::vector<SettingsField>{{otherID, "size"}}));
     EXPECT_EQ(ports->calls, (std::vector<std::string>{"clearPresetName"}));
 
     turn();
-    EXPECT_EQ(stored(other, "size"), "y");
+    EXPECT_EQ(stored(otherID, "size"), "y");
     EXPECT_EQ(ports->calls, (std::vector<std::string>{"clearPresetName", "save", "refresh"}))
         << "the save is asked for by the apply task, the other extension's live apply follows";
     EXPECT_TRUE(coordinator->undoStack().hasOpenWindow()) << "nothing settles before 400 ms";
 }
 
 TEST_F(SettingsWrites, TruthTextsAreStoredAsTruthValuesAndTheSameValueStillCountsAsAWrite) {
-    settings->seed(SettingsBag{{{"on", SettingsValue::boolean(true)}}}, other);
+    settings->seed(SettingsBag{{{"on", SettingsValue::boolean(true)}}}, otherID);
     int historyChanges = 0;
     coordinator->onUndoHistoryChange = [&] { ++historyChanges; };
 
-    coordinator->writeSetting(other, "on", "true");
+    coordinator->writeSetting(otherID, "on", "true");
     turn();
 
-    EXPECT_EQ(settings->reader(other)->boolValue("on"), true);
+    EXPECT_EQ(settings->reader(otherID)->boolValue("on"), true);
     EXPECT_EQ(historyChanges, 1);
     EXPECT_EQ(ports->count("save"), 1u);
     EXPECT_TRUE(coordinator->undoStack().hasOpenWindow());
 }
 
 TEST_F(SettingsWrites, ABurstSettlesIntoOneStep400msAfterItsLastWrite) {
-    settings->seed(SettingsBag{{{"size", SettingsValue::text("x")}}}, other);
-    coordinator->writeSetting(other, "size", "a");
+    settings->seed(SettingsBag{{{"size", SettingsValue::text("x")}}}, otherID);
+    coordinator->writeSetting(otherID, "size", "a");
     executor.advanceBy(300ms);
-    coordinator->writeSetting(other, "size", "b");
+    coordinator->writeSetting(otherID, "size", "b");
     executor.advanceBy(300ms);
-    coordinator->writeSetting(other, "size", "c");
+    coordinator->writeSetting(otherID, "size", "c");
 
     executor.advanceBy(399ms);
     EXPECT_TRUE(coordinator->undoStack().hasOpenWindow()) << "the settle restarts at each write";
@@ -70,10 +71,10 @@ TEST_F(SettingsWrites, ABurstSettlesIntoOneStep400msAfterItsLastWrite) {
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].name, "your last change");
     EXPECT_EQ(commands[0].backward,
-              (std::vector<SettingsMutation>{SettingsMutation::setting(other, "size", "x")}));
+              (std::vector<SettingsMutation>{SettingsMutation::setting(otherID, "size", "x")}));
     EXPECT_EQ(commands[0].forward,
-              (std::vector<SettingsMutation>{SettingsMutation::setting(other, "size", "c")}));
-    EXPECT_EQ(stored(other, "size"), "c");
+              (std::vector<SettingsMutation>{SettingsMutation::setting(otherID, "size", "c")}));
+    EXPECT_EQ(stored(otherID, "size"), "c");
 }
 
 TEST_F(SettingsWrites, APauseOfMoreThan400msBetweenWritesMakesTwoSteps) {
@@ -83,9 +84,9 @@ TEST_F(SettingsWrites, APauseOfMoreThan400msBetweenWritesMakesTwoSteps) {
     };
     for (const auto& c : {Case{399ms, 1}, Case{401ms, 2}}) {
         SetUp();
-        coordinator->writeSetting(other, "size", "a");
+        coordinator->writeSetting(otherID, "size", "a");
         executor.advanceBy(c.gap);
-        coordinator->writeSetting(other, "size", "b");
+        coordinator->writeSetting(otherID, "size", "b");
         executor.advanceBy(1s);
         EXPECT_EQ(coordinator->undoStack().recordedCommands().size(), c.steps)
             << "gap " << c.gap.count() << " ms";
@@ -95,18 +96,18 @@ TEST_F(SettingsWrites, APauseOfMoreThan400msBetweenWritesMakesTwoSteps) {
 
 TEST_F(SettingsWrites, StepsAreNamedAfterTheLabelsFirstFoundForTheirFields) {
     std::vector<OwnedSettingsSection> sections{
-        {other, SettingsSection{"Other", {settings_test::toggle("Icon size", "size")}}}};
+        {otherID, SettingsSection{"Other", {settings_test::toggle("Icon size", "size")}}}};
     int reads = 0;
     coordinator->declaredSectionsRead = [&] {
         ++reads;
         return sections;
     };
 
-    coordinator->writeSetting(other, "size", "1");
-    coordinator->writeSetting(other, "unlabelled", "1");
+    coordinator->writeSetting(otherID, "size", "1");
+    coordinator->writeSetting(otherID, "unlabelled", "1");
     executor.advanceBy(400ms);
-    sections = {{other, SettingsSection{"Other", {settings_test::toggle("Renamed", "size")}}}};
-    coordinator->writeSetting(other, "size", "2");
+    sections = {{otherID, SettingsSection{"Other", {settings_test::toggle("Renamed", "size")}}}};
+    coordinator->writeSetting(otherID, "size", "2");
     executor.advanceBy(400ms);
 
     const auto commands = coordinator->undoStack().recordedCommands();
@@ -118,26 +119,26 @@ TEST_F(SettingsWrites, StepsAreNamedAfterTheLabelsFirstFoundForTheirFields) {
 
 TEST_F(SettingsWrites, WithoutABarAWriteIsStillRecordedStoredAndSettledButNotSaved) {
     disconnect();
-    coordinator->writeSetting(other, "size", "a");
+    coordinator->writeSetting(otherID, "size", "a");
     executor.advanceBy(400ms);
-    EXPECT_EQ(stored(other, "size"), "a");
+    EXPECT_EQ(stored(otherID, "size"), "a");
     EXPECT_EQ(coordinator->undoStack().recordedCommands().size(), 1u);
     EXPECT_TRUE(ports->calls.empty());
 }
 
 TEST_F(SettingsWrites, TasksOfAGoneCoordinatorDoNothing) {
-    coordinator->writeSetting(other, "size", "a");
+    coordinator->writeSetting(otherID, "size", "a");
     coordinator.reset();
     executor.advanceBy(1s);
-    EXPECT_EQ(stored(other, "size"), std::nullopt);
+    EXPECT_EQ(stored(otherID, "size"), std::nullopt);
     EXPECT_EQ(ports->calls, (std::vector<std::string>{"clearPresetName"}));
 }
 
 TEST_F(SettingsWrites, WritingWithoutUndoStoresAndAppliesButRecordsAndSavesNothing) {
-    auto task = coordinator->writeSettingWithoutUndo(other, "size", "a");
+    auto task = coordinator->writeSettingWithoutUndo(otherID, "size", "a");
     turn();
     ASSERT_TRUE(task.isReady());
-    EXPECT_EQ(stored(other, "size"), "a");
+    EXPECT_EQ(stored(otherID, "size"), "a");
     EXPECT_FALSE(coordinator->undoStack().hasOpenWindow());
     EXPECT_EQ(ports->calls, (std::vector<std::string>{"refresh"}));
 }
@@ -145,18 +146,18 @@ TEST_F(SettingsWrites, WritingWithoutUndoStoresAndAppliesButRecordsAndSavesNothi
 TEST_F(SettingsWrites, MergingKeepsTheBagsOtherKeysAndTellsNobody) {
     settings->seed(
         SettingsBag{{{"keep", SettingsValue::integer(1)}, {"change", SettingsValue::integer(2)}}},
-        other);
+        otherID);
     int historyChanges = 0;
     coordinator->onUndoHistoryChange = [&] { ++historyChanges; };
 
     coordinator->mergeIntoBag(
-        {{"change", SettingsValue::integer(3)}, {"add", SettingsValue::text("new")}}, other);
+        {{"change", SettingsValue::integer(3)}, {"add", SettingsValue::text("new")}}, otherID);
     coordinator->mergeIntoBag({}, "app.test.fresh");
     turn();
 
-    EXPECT_EQ(settings->bag(other), (SettingsBag{{{"keep", SettingsValue::integer(1)},
-                                                  {"change", SettingsValue::integer(3)},
-                                                  {"add", SettingsValue::text("new")}}}));
+    EXPECT_EQ(settings->bag(otherID), (SettingsBag{{{"keep", SettingsValue::integer(1)},
+                                                    {"change", SettingsValue::integer(3)},
+                                                    {"add", SettingsValue::text("new")}}}));
     EXPECT_EQ(settings->bag("app.test.fresh"), SettingsBag{});
     EXPECT_EQ(historyChanges, 0);
     EXPECT_TRUE(ports->calls.empty());

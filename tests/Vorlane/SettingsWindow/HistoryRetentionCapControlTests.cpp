@@ -1,7 +1,7 @@
 #include "Vorlane/SettingsWindow/HistoryRetentionCapControl.h"
 
 #include "Platform/UI/Text.h"
-#include "Vorlane/Probes/Kit/InertSettingsHost.h"
+#include "Probes/Kit/InertSettingsHost.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <QLabel>
@@ -20,7 +20,7 @@
 namespace vorlane {
 namespace {
 
-class HistoryRetentionCapControlTest : public test_support::GuiTestSuite {
+class HistoryRetentionCapControlTest : public vorlane::test_support::GuiTestSuite {
 protected:
     struct Parts {
         std::unique_ptr<QWidget> row;

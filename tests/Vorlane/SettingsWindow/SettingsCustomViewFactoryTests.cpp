@@ -127,7 +127,7 @@ TEST_F(SettingsCustomViewFactoryTest, ACaptureKeyGivesTheRecorderOfItsDeclaredCo
     auto* control = ShortcutCaptureControlView::of(make("capture.app.vorlane.focus.toggle"));
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->recordButton().text().toStdString(), "Ctrl-Alt-9");
-    EXPECT_EQ(control->view().accessibleName().toStdString(), "Focus shortcut, control+option+9");
+    EXPECT_EQ(control->view().accessibleName().toStdString(), "Focus shortcut, Ctrl-Alt-9");
     EXPECT_NE(std::ranges::find(reads, "app.vorlane.shortcuts combo.app.vorlane.focus.toggle"),
               reads.end());
     control->clearTapped();

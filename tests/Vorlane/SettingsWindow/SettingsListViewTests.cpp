@@ -45,7 +45,7 @@ Rows rowsNamed(int count) {
     return rows;
 }
 
-std::vector<std::string> idsOf(const Rows& rows) {
+std::vector<std::string> rowIds(const Rows& rows) {
     std::vector<std::string> ids;
     for (const auto& each : rows) {
         ids.push_back(each.id);
@@ -330,7 +330,7 @@ TEST_F(SettingsListViewTest, ACheckboxWithoutAnswerKeepsItsClickAndAnAnswerRepla
     backing.toggleAnswer = Rows{row("a"), row("b"), row("c")};
     part<QCheckBox>(view, 0, "settings.list.toggle")->click();
     EXPECT_EQ(backing.toggles.back(), (std::pair<std::string, bool>{"a", true}));
-    EXPECT_EQ(idsOf(view.rows()), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(rowIds(view.rows()), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_FALSE(part<QCheckBox>(view, 0, "settings.list.toggle")->isChecked());
     EXPECT_EQ(static_cast<QTableWidget&>(view.tableView()).rowCount(), 3);
 }
@@ -371,12 +371,12 @@ TEST_F(SettingsListViewTest, DropsReorderOnlyWithinTheirOwnTable) {
         EXPECT_EQ(view.acceptDrop(data, c.dropRow), c.written.has_value());
         if (c.written) {
             EXPECT_EQ(backing.reorders, std::vector<std::vector<std::string>>{*c.written});
-            EXPECT_EQ(idsOf(view.rows()), *c.written);
+            EXPECT_EQ(rowIds(view.rows()), *c.written);
             EXPECT_EQ(part<QLabel>(view, 0, "settings.list.title")->text().toStdString(),
                       c.written->front());
         } else {
             EXPECT_TRUE(backing.reorders.empty());
-            EXPECT_EQ(idsOf(view.rows()), (std::vector<std::string>{"x", "a", "c"}));
+            EXPECT_EQ(rowIds(view.rows()), (std::vector<std::string>{"x", "a", "c"}));
         }
     }
 }
@@ -447,9 +447,9 @@ TEST_F(SettingsListViewTest, RowMenusAreNamedForTheirRowAndRunTheirVerbs) {
     // A verb with no answer leaves the rows; one with rows replaces them.
     actions[0]->trigger();
     EXPECT_EQ(outlineRuns, 1);
-    EXPECT_EQ(idsOf(view.rows()), (std::vector<std::string>{"g1", "g2"}));
+    EXPECT_EQ(rowIds(view.rows()), (std::vector<std::string>{"g1", "g2"}));
     actions[2]->trigger();
-    EXPECT_EQ(idsOf(view.rows()), (std::vector<std::string>{"g1"}));
+    EXPECT_EQ(rowIds(view.rows()), (std::vector<std::string>{"g1"}));
     EXPECT_EQ(static_cast<QTableWidget&>(view.tableView()).rowCount(), 1);
     // The menu is asked again for the row as it now stands.
     EXPECT_EQ(backing.menuAskedFor.back(), "g1");
@@ -512,7 +512,7 @@ TEST_F(SettingsListViewTest, TheActionButtonNeedsBothTheDeclarationAndTheClosure
         button->click();
         EXPECT_EQ(backing.actions, 1);
         EXPECT_EQ(backing.reads, reads + 1);
-        EXPECT_EQ(idsOf(view.rows()), (std::vector<std::string>{"reset"}));
+        EXPECT_EQ(rowIds(view.rows()), (std::vector<std::string>{"reset"}));
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -94,6 +95,59 @@ TEST_F(SettingsSidebarControllerTest, ChoosingAnEntryRendersItsPageAndEditsWrite
     option->click();
     EXPECT_EQ(settings.writes,
               (std::vector<test_support::SettingsWrite>{{"com.example.long", "option3", "true"}}));
+}
+
+// A change the store reports is followed on the page shown when it comes from elsewhere: the
+// page is rendered again, scrolled as it was and with the keyboard on the same control; the
+// page's own write landing, or a change of a setting it does not show, leaves it as it is.
+TEST_F(SettingsSidebarControllerTest, TheShownPageFollowsChangesMadeElsewhereButNotItsOwn) {
+    auto& window = controller->window();
+    window.resize(900, 480);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    controller->sidebar().selectEntry(model->entries().back().id);
+    const OwnedSettingsKey key{"com.example.long", "option20"};
+    const auto control = [&] {
+        return qobject_cast<QCheckBox*>(controller->detail().controlsByRowLabel().at(key));
+    };
+    ASSERT_NE(control(), nullptr);
+    controller->detail().revealControl(key.extensionID, key.key);
+    ASSERT_EQ(controller->firstResponder(), control());
+    const int scrolled = scroller().value();
+    ASSERT_GT(scrolled, 0) << "the page must be scrolled for its place to be kept";
+
+    // Its own write lands: the checkbox already shows it.
+    QPointer<QCheckBox> first = control();
+    first->click();
+    settings.store(key.extensionID, key.key, "true");
+    controller->noteSettingChange(key.extensionID, key.key);
+    controller->followSettingsChanges();
+    EXPECT_EQ(control(), first.data()) << "the page was rendered again for its own write";
+
+    // A setting the page does not show changes.
+    settings.store("com.example.alpha", "wheel", "true");
+    controller->noteSettingChange("com.example.alpha", std::string("wheel"));
+    controller->followSettingsChanges();
+    EXPECT_EQ(control(), first.data());
+
+    // An undo puts the setting back: the page shows it so, where it was.
+    settings.store(key.extensionID, key.key, "false");
+    controller->noteSettingChange(key.extensionID, key.key);
+    EXPECT_TRUE(first->isChecked()) << "the change is only noted inside the store's change";
+    controller->followSettingsChanges();
+    ASSERT_NE(control(), first.data());
+    EXPECT_FALSE(control()->isChecked());
+    EXPECT_EQ(scroller().value(), scrolled);
+    EXPECT_EQ(controller->firstResponder(), control());
+
+    // A whole bag seeded anew (a retained version, a loaded file) is followed too.
+    QPointer<QCheckBox> second = control();
+    settings.store(key.extensionID, key.key, "true");
+    controller->noteSettingChange(key.extensionID, std::nullopt);
+    controller->followSettingsChanges();
+    EXPECT_NE(control(), second.data());
+    EXPECT_TRUE(control()->isChecked());
+    EXPECT_EQ(controller->currentEntryID(), model->entries().back().id);
 }
 
 TEST_F(SettingsSidebarControllerTest, SearchResultLandsOnItsControlScrolledWithRoomAndFocused) {

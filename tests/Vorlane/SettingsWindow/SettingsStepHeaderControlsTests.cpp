@@ -2,6 +2,8 @@
 
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
+#include <QIcon>
+#include <QImage>
 #include <QPushButton>
 #include <QToolButton>
 #include <QWidget>
@@ -170,6 +172,43 @@ TEST_F(SettingsStepHeaderControlsTest, InertActionsOfferNothing) {
     header.takeStepBack();
     header.takeCancelHistoryStep();
     EXPECT_EQ(header.appliedHistoryStatus(), HistoryStepPresentation::unavailable());
+}
+
+// Whether a picture has a pixel that is not wholly clear.
+bool stepIconPaintsSomething(const QIcon& icon) {
+    const QImage picture = icon.pixmap(QSize(26, 26)).toImage();
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qAlpha(picture.pixel(x, y)) > 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// With no icon theme to take them from, the step buttons draw their arrows themselves: never an
+// empty face.
+TEST_F(SettingsStepHeaderControlsTest, WithoutThemeIconsTheStepButtonsDrawTheirArrows) {
+    const QString theme = QIcon::themeName();
+    const QString fallback = QIcon::fallbackThemeName();
+    QIcon::setThemeName(QStringLiteral("no-such-theme"));
+    QIcon::setFallbackThemeName(QStringLiteral("no-such-theme"));
+    ASSERT_FALSE(QIcon::hasThemeIcon(QStringLiteral("edit-undo")));
+    FakeSteps steps;
+    SettingsStepHeaderControls header(steps.actions());
+    QIcon::setThemeName(theme);
+    QIcon::setFallbackThemeName(fallback);
+
+    auto* back = header.view().findChild<QToolButton*>("settings.step.back");
+    auto* forward = header.view().findChild<QToolButton*>("settings.step.forward");
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(forward, nullptr);
+    EXPECT_TRUE(stepIconPaintsSomething(back->icon()));
+    EXPECT_TRUE(stepIconPaintsSomething(forward->icon()));
+    const QImage backPicture = back->icon().pixmap(QSize(26, 26)).toImage();
+    const QImage forwardPicture = forward->icon().pixmap(QSize(26, 26)).toImage();
+    EXPECT_NE(backPicture, forwardPicture) << "the two point different ways";
 }
 
 } // namespace

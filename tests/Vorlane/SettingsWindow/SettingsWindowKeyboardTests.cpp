@@ -5,7 +5,7 @@
 #include "Engine/Configuration/DeclaredSettingsPaneRegistry.h"
 #include "Hosting/Interaction/KeyCombo.h"
 #include "Platform/UI/Events.h"
-#include "Vorlane/Probes/Kit/InertSettingsHost.h"
+#include "Probes/Kit/InertSettingsHost.h"
 #include "Vorlane/SettingsWindow/FocusRingToolButton.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
 #include "Vorlane/SettingsWindow/SettingsKeyViewLoop.h"
@@ -31,7 +31,7 @@
 namespace vorlane {
 namespace {
 
-class SettingsWindowKeyboardTest : public test_support::GuiTestSuite {
+class SettingsWindowKeyboardTest : public vorlane::test_support::GuiTestSuite {
 protected:
     std::shared_ptr<SettingsSidebarController> window(SettingsStepActions steps) {
         const auto actions =
@@ -150,7 +150,7 @@ TEST_F(SettingsWindowKeyboardTest, TheStepHeaderIsTheRightAccessoryAndTheSplitIs
     EXPECT_EQ(controller->headerAccessories().back().slot, HeaderStripSlot::left);
 }
 
-class FocusRingTest : public test_support::GuiTestSuite {};
+class FocusRingTest : public vorlane::test_support::GuiTestSuite {};
 
 QImage drawn(QWidget& view) {
     return view.grab().toImage();
@@ -191,7 +191,7 @@ TEST_F(FocusRingTest, AFocusedButtonDrawsItsRingUnlessToldToDrawNone) {
     EXPECT_EQ(focusRingType(plain), FocusRingType::standard);
 }
 
-class KeyViewChainTest : public test_support::GuiTestSuite {};
+class KeyViewChainTest : public vorlane::test_support::GuiTestSuite {};
 
 TEST_F(KeyViewChainTest, TheChainStopsWhereItComesBackOrAtItsLimit) {
     QWidget start;

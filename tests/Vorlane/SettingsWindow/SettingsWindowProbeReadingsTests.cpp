@@ -6,7 +6,7 @@
 
 #include "Engine/Configuration/DeclaredSettingsPaneRegistry.h"
 #include "Hosting/Settings/GeneralSettingsPage.h"
-#include "Vorlane/Probes/Kit/InertSettingsHost.h"
+#include "Probes/Kit/InertSettingsHost.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
@@ -24,7 +24,7 @@
 namespace vorlane {
 namespace {
 
-class SettingsWindowProbeReadingsTest : public test_support::GuiTestSuite {
+class SettingsWindowProbeReadingsTest : public vorlane::test_support::GuiTestSuite {
 protected:
     std::shared_ptr<SettingsSidebarController> window() {
         const auto actions =

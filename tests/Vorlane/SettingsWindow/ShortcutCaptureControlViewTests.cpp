@@ -4,15 +4,18 @@
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -129,9 +132,9 @@ TEST_F(ShortcutCaptureControlViewTest, ShowsTheStoredTextOrTheDefaultOrNoBinding
         {"no text and no default", "", std::nullopt, "Click to record a shortcut", false,
          "Bar shortcut, none"},
         {"the default", "control+option+left", std::nullopt, "Ctrl-Alt-Left", true,
-         "Bar shortcut, control+option+left"},
+         "Bar shortcut, Ctrl-Alt-Left"},
         {"stored text over the default", "control+option+left", "command+shift+9", "Shift-Super-9",
-         true, "Bar shortcut, shift+command+9"},
+         true, "Bar shortcut, Shift-Super-9"},
         {"a stored clear shadows the default", "control+option+left", "",
          "Click to record a shortcut", false, "Bar shortcut, none"},
         {"text that does not parse", "", "command+key12", "Click to record a shortcut", false,
@@ -191,7 +194,8 @@ TEST_F(ShortcutCaptureControlViewTest, RecordsTheFirstNameableKeyPressedInItsWin
         EXPECT_EQ(writes, (std::vector<Write>{{owner, "combo.app.vorlane.toggle-bar", c.stored}}));
         EXPECT_EQ(title(control), c.title);
         EXPECT_TRUE(control.clearButton().isEnabled());
-        EXPECT_EQ(accessibleName(control), "Show or Hide shortcut, " + c.stored);
+        // Heard by the same names as read: this desktop's key names.
+        EXPECT_EQ(accessibleName(control), "Show or Hide shortcut, " + c.title);
         EXPECT_EQ(posted, (std::vector<std::optional<ShortcutBindingChange>>{
                               ShortcutBindingChange{"app.vorlane.toggle-bar", c.stored}}));
 
@@ -255,6 +259,72 @@ TEST_F(ShortcutCaptureControlViewTest, ClickingAgainStopsTheRecordingWithoutWrit
     EXPECT_EQ(title(control), "Ctrl-Alt-Left");
 }
 
+// Leaving a recording ends it as a second click on the record button does: nothing written,
+// the stored combination shown again, and the next key press the window's own.
+TEST_F(ShortcutCaptureControlViewTest, LeavingTheRecordingEndsItWithoutWriting) {
+    struct Case {
+        std::string name;
+        std::function<void(ShortcutCaptureControlView&, QLineEdit&)> leave;
+    };
+    const std::vector<Case> cases{
+        {"a click elsewhere in its window",
+         [](ShortcutCaptureControlView&, QLineEdit& field) {
+             QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2),
+                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(&field, &press);
+         }},
+        {"the keyboard taken elsewhere",
+         [](ShortcutCaptureControlView& control, QLineEdit& field) {
+             control.recordButton().setFocus(Qt::TabFocusReason);
+             QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+             QApplication::sendEvent(&control.recordButton(), &out);
+             field.setFocus();
+         }},
+        {"its window closed",
+         [](ShortcutCaptureControlView& control, QLineEdit&) { control.view().window()->close(); }},
+        {"its window no longer the active one",
+         [](ShortcutCaptureControlView& control, QLineEdit&) {
+             QEvent deactivate(QEvent::WindowDeactivate);
+             QApplication::sendEvent(control.view().window(), &deactivate);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writes.clear();
+        posted.clear();
+        store("app.vorlane.toggle-bar", "control+option+left");
+        auto& control = recorder(declared[0]);
+        auto* field = fields.back();
+        control.recordButton().click();
+        ASSERT_TRUE(control.isCapturing());
+        c.leave(control, *field);
+        EXPECT_FALSE(control.isCapturing());
+        EXPECT_EQ(title(control), "Ctrl-Alt-Left");
+        EXPECT_TRUE(control.clearButton().isEnabled());
+        EXPECT_EQ(accessibleName(control), "Show or Hide shortcut, Ctrl-Alt-Left");
+        press(*field, Qt::Key_9, Qt::ControlModifier | Qt::AltModifier);
+        EXPECT_TRUE(writes.empty());
+        EXPECT_TRUE(posted.empty());
+        EXPECT_EQ(title(control), "Ctrl-Alt-Left");
+    }
+}
+
+// A click on the record button itself is its second click, and the recording takes the keys of
+// its window until then.
+TEST_F(ShortcutCaptureControlViewTest, AClickOnTheRecordButtonIsNoLeaving) {
+    auto& control = recorder(declared[0]);
+    control.recordButton().click();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&control.recordButton(), &press);
+    EXPECT_TRUE(control.isCapturing());
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&control.recordButton(), &release);
+    EXPECT_FALSE(control.isCapturing()) << "the click ended it, as a second click does";
+    EXPECT_TRUE(writes.empty());
+}
+
 TEST_F(ShortcutCaptureControlViewTest, ClearingStoresTheEmptyTextOverTheDefault) {
     auto& control = recorder({"bar", "Bar", "control+option+left"});
     auto* field = fields.back();
@@ -302,6 +372,41 @@ TEST_F(ShortcutCaptureControlViewTest, TwoRecordersSayWhichOtherCommandSharesThe
     ShortcutBindingsNotification::post(std::nullopt);
     EXPECT_EQ(caption(focus), "Also bound to Show or Hide.");
     EXPECT_EQ(caption(bar), "Also bound to Focus.");
+}
+
+// A caption takes one line as long as its text up to 260 points and wraps by words beyond, with a
+// size fixed to the lines it takes, so the page that holds it lays it out whole.
+TEST_F(ShortcutCaptureControlViewTest, ACaptionIsSizedToTheLinesItWrapsTo) {
+    declared = {{"a", "Short", ""},
+                {"b", "Brief", ""},
+                {"c", "A command with a rather long label that runs on", ""},
+                {"d", "Another command whose label is just as long as that", ""},
+                {"e", "Tiny", ""}};
+    for (const char* id : {"a", "c", "d"}) {
+        store(id, "control+option+9");
+    }
+    for (const char* id : {"b", "e"}) {
+        store(id, "control+option+8");
+    }
+    auto& shortCaption = recorder(declared[1]);
+    auto& longCaption = recorder(declared[0]);
+    const auto& brief = shortCaption.collisionCaptionLabel();
+    const auto& wrapped = longCaption.collisionCaptionLabel();
+    ASSERT_FALSE(brief.isHidden());
+    ASSERT_FALSE(wrapped.isHidden());
+    const int line = brief.fontMetrics().height();
+    EXPECT_LT(brief.width(), ShortcutCaptureControlView::captionWidth);
+    EXPECT_EQ(brief.minimumSize(), brief.maximumSize());
+    EXPECT_LT(brief.height(), 2 * line) << brief.text().toStdString();
+    EXPECT_EQ(wrapped.width(), ShortcutCaptureControlView::captionWidth);
+    EXPECT_EQ(wrapped.minimumSize(), wrapped.maximumSize());
+    EXPECT_GE(wrapped.height(), 2 * line) << wrapped.text().toStdString();
+    EXPECT_EQ(wrapped.height(), wrapped.heightForWidth(wrapped.width()));
+    // The recorder's view holds the whole caption below its buttons, which keep their width.
+    EXPECT_GE(longCaption.view().sizeHint().height(),
+              longCaption.recordButton().sizeHint().height() + 4 + wrapped.height());
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(longCaption.recordButton().width(), shortCaption.recordButton().width());
 }
 
 TEST_F(ShortcutCaptureControlViewTest, AGoneRecorderNeitherTakesKeysNorHearsChanges) {

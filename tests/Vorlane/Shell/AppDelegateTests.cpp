@@ -635,6 +635,38 @@ TEST_F(AppDelegateSettingsTest, TheStepHeaderUndoesOnTheBarAndFollowsItsUndoHist
     EXPECT_FALSE(header.applied()->canStepBack);
 }
 
+// A stored setting changed on the bar (an undo, a version applied) is noted by the window at
+// once and followed on a later turn, once for a burst of changes.
+TEST_F(AppDelegateSettingsTest, TheShownPageFollowsTheBarsSettingChangesOnALaterTurn) {
+    const auto& bar = shell.controller->settingsBarPort;
+    (void)bar->paneRegistry->declare(DeclaredSettingsPane{
+        SettingsPage{"regions",
+                     "Regions",
+                     {SettingsSection{"Layout", {settings_test::toggle("Justify", "justify")}}},
+                     {}},
+        "com.example.regions"});
+    bar->texts["com.example.regions justify"] = "true";
+    startUp();
+    shell.delegate->openSettings();
+    const auto window = shell.delegate->settingsWindow();
+    ASSERT_TRUE(window);
+    window->sidebar().selectEntry("com.example.regions");
+    const OwnedSettingsKey key{"com.example.regions", "justify"};
+    const auto justify = [&] {
+        return static_cast<QAbstractButton*>(window->detail().controlsByRowLabel().at(key));
+    };
+    ASSERT_TRUE(justify()->isChecked());
+    executor.runUntilIdle();
+
+    ASSERT_TRUE(bar->onSettingsChange);
+    bar->texts["com.example.regions justify"] = "false";
+    bar->onSettingsChange("com.example.regions", std::string("justify"));
+    bar->onSettingsChange("com.example.regions", std::nullopt);
+    EXPECT_TRUE(justify()->isChecked()) << "nothing is rendered inside the store's change";
+    executor.runUntilIdle();
+    EXPECT_FALSE(justify()->isChecked());
+}
+
 TEST_F(AppDelegateSettingsTest, KeysTheWindowLetGoReachTheBarsKeyCombinations) {
     startUp();
     shell.delegate->openSettings();

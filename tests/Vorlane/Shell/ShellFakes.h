@@ -56,6 +56,11 @@ public:
     void setOnHistoryPreviewChange(std::function<void()> callback) override {
         onHistoryPreviewChange = std::move(callback);
     }
+    void setOnSettingsChange(
+        std::function<void(const std::string&, const std::optional<std::string>&)> callback)
+        override {
+        onSettingsChange = std::move(callback);
+    }
     void setDeclaredSectionsRead(std::function<std::vector<OwnedSettingsSection>()> read) override {
         declaredSectionsRead = std::move(read);
     }
@@ -76,6 +81,7 @@ public:
     bool takesKeys = true;
     std::function<void()> onUndoHistoryChange;
     std::function<void()> onHistoryPreviewChange;
+    std::function<void(const std::string&, const std::optional<std::string>&)> onSettingsChange;
     std::function<std::vector<OwnedSettingsSection>()> declaredSectionsRead;
 
 private:

@@ -6,6 +6,7 @@
 
 #include "Engine/Layout/ExtentFunction.h"
 #include "Platform/UI/Appearance.h"
+#include "tests/Engine/Layout/FlexTestSupport.h"
 #include "tests/Vorlane/Surface/SurfaceFixture.h"
 
 #include <gtest/gtest.h>
@@ -54,9 +55,7 @@ public:
     }
 };
 
-FlexChild leafChild(Leaf leaf) {
-    return FlexChild{0, FlexContent::leaf(std::move(leaf))};
-}
+using test_support::leafChild;
 
 ResolvedBox boxOf(std::vector<FlexChild> children, Axis direction = Axis::row) {
     ResolvedBox box;

@@ -25,7 +25,7 @@ namespace modifier = platform::modifier;
 namespace keycode = platform::keycode;
 
 constexpr std::uint64_t shipped = kKeyboardAccessModifierFlags;
-const ScreenMetrics screen{Rect{{0, 0}, {1440, 900}}, Rect{{0, 0}, {1440, 875}}};
+const ScreenMetrics kScreen{Rect{{0, 0}, {1440, 900}}, Rect{{0, 0}, {1440, 875}}};
 
 // Records the key presses and clicks that reach it.
 class RecordingView final : public View {
@@ -45,7 +45,7 @@ protected:
         services.displayAllowed = [] { return true; };
         services.hotkeys = hotkeys;
         substrate = std::make_unique<BarPanelSubstrate>(
-            DockEdge{Orientation::horizontal, CrossSide::end}, screen, 60, services);
+            DockEdge{Orientation::horizontal, CrossSide::end}, kScreen, 60, services);
         substrate->show();
         view = std::make_shared<RecordingView>(Rect{{0, 0}, {1440, 60}});
         substrate->itemContainerView()->addSubview(view);
@@ -215,7 +215,7 @@ TEST_F(KeyboardAndRightClickTest, ReplacingTheReinjectorRemovesTheEarliersMonito
 // one: a token of an earlier installation leaves a later one in place.
 TEST_F(KeyboardAndRightClickTest, TheControllersTokenRemovesItsRightClickHook) {
     auto shared = std::make_shared<BarPanelSubstrate>(
-        DockEdge{Orientation::horizontal, CrossSide::end}, screen, 60,
+        DockEdge{Orientation::horizontal, CrossSide::end}, kScreen, 60,
         BarPanelSubstrate::Services{.displayAllowed = [] { return true; }, .hotkeys = hotkeys});
     shared->show();
     const std::size_t monitorsBefore = monitors.localMonitorCount();

@@ -75,11 +75,7 @@ std::vector<std::string> tokensOf(const std::vector<TowerChild>& children) {
     return tokens;
 }
 
-bool hasLine(const test_support::CapturedDebugLog& log, const std::string& text) {
-    return std::any_of(log.lines.begin(), log.lines.end(), [&text](const std::string& line) {
-        return line.find(text) != std::string::npos;
-    });
-}
+using test_support::hasLine;
 
 // A kept folder holding two subfolders and a document, opened as a list.
 class TowerNestedColumnTest : public TowerFixture {

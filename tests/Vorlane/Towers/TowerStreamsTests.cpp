@@ -86,11 +86,7 @@ private:
     std::string token_;
 };
 
-bool hasLine(const test_support::CapturedDebugLog& log, const std::string& text) {
-    return std::any_of(log.lines.begin(), log.lines.end(), [&text](const std::string& line) {
-        return line.find(text) != std::string::npos;
-    });
-}
+using test_support::hasLine;
 
 int countLines(const test_support::CapturedDebugLog& log, const std::string& text) {
     return int(std::count_if(log.lines.begin(), log.lines.end(), [&text](const std::string& line) {

@@ -1,0 +1,106 @@
+// The shipped wave shader, picked onto a fixture bar and waited for.
+#include "Probes/CanvasContainment/WaveShaderInstaller.h"
+
+#include "Platform/Web/WebCanvasView.h"
+#include "Probes/BarMedia/CanvasPageScripts.h"
+#include "Probes/Kit/ProbePause.h"
+#include "Vorlane/Background/AssetLibrary.h"
+#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
+#include "Vorlane/Surface/BarPanelSubstrate.h"
+
+#include <system_error>
+#include <utility>
+
+namespace vorlane::probes {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr platform::Duration installPoll = 25ms;
+
+} // namespace
+
+std::shared_ptr<platform::WebCanvasView> wornBackgroundCanvas(const BarController& controller) {
+    const auto panel = BarControllerProbeAccess::panel(controller);
+    return panel ? canvasWebViewOf(panel->installedBackgroundSurface()) : nullptr;
+}
+
+std::optional<std::string> pinnedMediaHashOf(const BarController& controller) {
+    const auto presets = BarControllerProbeAccess::presetCoordinator(controller);
+    return presets ? currentMediaAssetHash(presets->pinnedMaterial()) : std::nullopt;
+}
+
+platform::Task<std::shared_ptr<platform::WebCanvasView>>
+waitForPickedCanvas(std::shared_ptr<BarController> controller,
+                    std::shared_ptr<platform::WebCanvasView> before, bool keepsCanvas,
+                    platform::Executor* clock) {
+    auto& executor = clock ? *clock : platform::mainExecutor();
+    if (!controller) {
+        co_return nullptr;
+    }
+    const auto deadline = executor.now() + waveShaderInstallWait;
+    auto canvas = wornBackgroundCanvas(*controller);
+    while (!(canvas && (keepsCanvas || canvas != before)) && executor.now() < deadline) {
+        co_await probePause(executor, installPoll);
+        canvas = wornBackgroundCanvas(*controller);
+    }
+    if (!canvas || (!keepsCanvas && canvas == before)) {
+        co_return nullptr;
+    }
+    co_return canvas;
+}
+
+std::optional<std::filesystem::path> bundledWaveShaderURL() {
+    const auto samples = ProgramSettingsCoordinator::bundledSamplesURL();
+    if (!samples) {
+        return std::nullopt;
+    }
+    auto shader = *samples / bundledWaveShaderName;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(shader, error)) {
+        return std::nullopt;
+    }
+    return shader;
+}
+
+platform::Task<std::shared_ptr<platform::WebCanvasView>>
+installBundledWaveShaderBackground(std::shared_ptr<BarController> controller,
+                                   platform::Executor* executor) {
+    auto& clock = executor ? *executor : platform::mainExecutor();
+    const auto shader = bundledWaveShaderURL();
+    if (!controller || !shader) {
+        co_return nullptr;
+    }
+    const auto coordinator = std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
+        BarControllerProbeAccess::settingsCoordinator(*controller));
+    if (!coordinator) {
+        co_return nullptr;
+    }
+    const auto canvasBefore = wornBackgroundCanvas(*controller);
+    const auto pinnedBefore = pinnedMediaHashOf(*controller);
+    const auto outcome = co_await coordinator->adoptPickedMedia(shader->string());
+    if (outcome.kind != BarMediaPickOutcome::Kind::adopted) {
+        co_return nullptr;
+    }
+    // The bar installs a pick's canvas once the stored file has been measured, a moment after
+    // the pick lands; a pick of the media already worn keeps the canvas it has.
+    const bool keepsCanvas = pinnedBefore == std::optional<std::string>(outcome.hash);
+    const auto canvas = co_await waitForPickedCanvas(controller, canvasBefore, keepsCanvas, &clock);
+    if (!canvas) {
+        co_return nullptr;
+    }
+    const auto page = bridgedCanvasPage(canvas, clock);
+    if (!page) {
+        co_return nullptr;
+    }
+    const bool loaded = co_await waitForCanvasPageLoad(page, waveShaderLoadWait);
+    if (!loaded) {
+        co_return nullptr;
+    }
+    co_await probePause(clock, waveShaderSettleDelay);
+    co_return wornBackgroundCanvas(*controller);
+}
+
+} // namespace vorlane::probes

@@ -1,0 +1,80 @@
+// The splice probe.
+#include "Probes/Drag/DragSpliceProbe.h"
+
+#include "Engine/Resolution/OverrideStore.h"
+#include "Platform/Scheduling/TaskHandle.h"
+#include "Probes/Kit/ProbeBarController.h"
+#include "Probes/Kit/ProbeBarDrag.h"
+#include "Vorlane/Controller/BarControllerProbeAccess.h"
+
+#include <algorithm>
+
+namespace vorlane::probes {
+
+namespace {
+
+constexpr std::string_view spliceTag = "SPLICE-1";
+
+std::vector<std::string> keptOnly(const std::vector<std::string>& order, const std::string& first,
+                                  const std::string& second) {
+    std::vector<std::string> kept;
+    std::ranges::copy_if(order, std::back_inserter(kept), [&](const std::string& identity) {
+        return identity == first || identity == second;
+    });
+    return kept;
+}
+
+platform::Task<void> driveSplice(ProbeRun run) {
+    ProbeReport report(run.output);
+    const std::vector<WindowInfo> records = {makeDragProbeWindow("a", "A"),
+                                             makeDragProbeWindow("b", "B"),
+                                             makeDragProbeWindow("c", "C")};
+    const auto windows = probeWindowsOf(records);
+    const auto bar =
+        co_await makeProbeBarController(windows, probeSpaceOf("probe.space", records), false);
+    if (!bar) {
+        report.failEarly(spliceTag, "fixture items did not resolve a source");
+        co_return;
+    }
+    bool complete = true;
+    auto& overrides = BarControllerProbeAccess::overrides(*bar);
+    for (std::size_t slot = 0; slot < records.size(); ++slot) {
+        const auto& identity = records[slot].identity;
+        const auto source = BarControllerProbeAccess::resolution(*bar)->sourceID(identity);
+        if (!source) {
+            complete = false;
+            continue;
+        }
+        overrides.setPlacement(ItemPlacement::pinned(static_cast<std::int64_t>(slot)), *source,
+                               identity, ContextKey{});
+    }
+    if (!complete) {
+        report.failEarly(spliceTag, "fixture items did not resolve a source", probeBarStopper(bar));
+        co_return;
+    }
+    co_await refreshProbeBarUnlessDragging(bar);
+    std::erase_if(windows->windows,
+                  [&](const WindowInfo& window) { return window.identity == records[1].identity; });
+    co_await refreshProbeBarUnlessDragging(bar);
+
+    const auto& a = records[0].identity.token;
+    const auto& c = records[2].identity.token;
+    const auto order = probeBarOrder(*bar);
+    const bool kept = spliceKeptOrder(order, a, c);
+    const std::string detail = "order=" + quotedTexts(keptOnly(order, a, c));
+    report.criterion(spliceTag, kept, detail);
+    report.finishStoppingController(spliceTag, kept, detail, probeBarStopper(bar));
+}
+
+} // namespace
+
+bool spliceKeptOrder(const std::vector<std::string>& barOrder, const std::string& first,
+                     const std::string& second) {
+    return keptOnly(barOrder, first, second) == std::vector<std::string>{first, second};
+}
+
+void runDragSpliceProbe(const ProbeRun& probe) {
+    platform::spawn(*probe.executor, &driveSplice, probe).detach();
+}
+
+} // namespace vorlane::probes

@@ -1,0 +1,227 @@
+// Driving the document drop probe's fixture bar.
+#include "Probes/FileItems/DocumentDropDriving.h"
+
+#include "Platform/Desktop/Accessibility.h"
+#include "Platform/Desktop/Workspace.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Probes/FileItems/DocumentDropChecks.h"
+#include "Probes/Kit/FilesWindowProbeSupport.h"
+#include "Probes/Kit/ProbeBarReadings.h"
+#include "Probes/Kit/ProbePause.h"
+#include "Sources/Files/FileUrl.h"
+#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Input/BarDragDestinationView.h"
+#include "Vorlane/Render/RenderCoordinator.h"
+
+#include <chrono>
+#include <variant>
+
+namespace vorlane::probes::DocumentDrop {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The desktop names an application it launched itself by its identifier, and one started
+// through its desktop entry (as a dropped document starts it) by the entry's file name.
+bool isApplication(const std::optional<std::string>& runningID, std::string_view bundleID) {
+    return runningID &&
+           (*runningID == bundleID || *runningID == std::string(bundleID) + ".desktop");
+}
+
+} // namespace
+
+std::string fixtureURL(const DropRun& run, std::string_view name) {
+    return FileUrl::fromPath((run.folder / std::string(name)).string());
+}
+
+std::vector<std::string> fixtureURLs(const DropRun& run, const std::vector<std::string>& names) {
+    std::vector<std::string> urls;
+    for (const auto& name : names) {
+        urls.push_back(fixtureURL(run, name));
+    }
+    return urls;
+}
+
+std::vector<std::shared_ptr<BoxItemView>> renderedItemViews(const BarController& bar) {
+    const auto render = BarControllerProbeAccess::programRender(bar);
+    return render ? render->itemViews() : std::vector<std::shared_ptr<BoxItemView>>{};
+}
+
+std::shared_ptr<BoxItemView> renderedItemView(const BarController& bar, std::string_view identity) {
+    for (const auto& view : renderedItemViews(bar)) {
+        if (view->identity().token == identity) {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> renderedIdentities(const BarController& bar) {
+    std::vector<std::string> identities;
+    for (const auto& view : renderedItemViews(bar)) {
+        identities.push_back(view->identity().token);
+    }
+    return identities;
+}
+
+std::vector<BoxItemView::DragMark> renderedMarks(const BarController& bar) {
+    std::vector<BoxItemView::DragMark> marks;
+    for (const auto& view : renderedItemViews(bar)) {
+        marks.push_back(view->dragMark());
+    }
+    return marks;
+}
+
+std::vector<BoxItemView::DragMark> marksOfOthers(const BarController& bar,
+                                                 const BoxItemView& except) {
+    std::vector<BoxItemView::DragMark> marks;
+    for (const auto& view : renderedItemViews(bar)) {
+        if (view.get() != &except) {
+            marks.push_back(view->dragMark());
+        }
+    }
+    return marks;
+}
+
+platform::Rect dropTargetFrame(const BarController& bar, const BoxItemView& view) {
+    // The frame the bar's own drop targeting places the item at (an item inside a section's
+    // container has its view frame in that container's space); the view's frame without one.
+    if (const auto render = BarControllerProbeAccess::programRender(bar)) {
+        const auto& frames = render->placement().basePlacedFrames();
+        if (const auto found = frames.find(view.identity()); found != frames.end()) {
+            return found->second;
+        }
+    }
+    return view.frame();
+}
+
+platform::Point centreOf(const BarController& bar, const BoxItemView& view) {
+    return itemCentre(dropTargetFrame(bar, view));
+}
+
+unsigned dragEnter(const BarController& bar, const std::vector<std::string>& files,
+                   platform::Point point) {
+    platform::assertMainThread("DocumentDrop.dragEnter");
+    const auto target = BarControllerProbeAccess::dragDestination(bar);
+    return target && target->onDragEnter ? target->onDragEnter(files, {}, {}, point) : 0;
+}
+
+unsigned dragMove(const BarController& bar, const std::vector<std::string>& files,
+                  platform::Point point) {
+    platform::assertMainThread("DocumentDrop.dragMove");
+    const auto target = BarControllerProbeAccess::dragDestination(bar);
+    return target && target->onDragMove ? target->onDragMove(files, {}, {}, point) : 0;
+}
+
+bool dragDrop(const BarController& bar, const std::vector<std::string>& files,
+              platform::Point point) {
+    platform::assertMainThread("DocumentDrop.dragDrop");
+    const auto target = BarControllerProbeAccess::dragDestination(bar);
+    return target && target->onDrop && target->onDrop(files, {}, {}, point);
+}
+
+void dragEnd(const BarController& bar, platform::Point point) {
+    platform::assertMainThread("DocumentDrop.dragEnd");
+    const auto target = BarControllerProbeAccess::dragDestination(bar);
+    if (target && target->onDragEnd) {
+        target->onDragEnd(point);
+    }
+}
+
+platform::Task<void> hoverFiles(DropRun run, std::vector<std::string> files,
+                                platform::Point point) {
+    (void)dragEnter(*run.bar, files, point);
+    co_await probePause(*run.executor, dropSettle);
+}
+
+platform::Task<DropOutcome> dropFilesOnItem(DropRun run, std::shared_ptr<BoxItemView> item,
+                                            std::vector<std::string> names) {
+    std::vector<std::string> before;
+    for (const auto& name : names) {
+        before.push_back(fileFingerprint(run.folder / name));
+    }
+    const auto urls = fixtureURLs(run, names);
+    const auto point = centreOf(*run.bar, *item);
+    (void)dragEnter(*run.bar, urls, point);
+    co_await probePause(*run.executor, dropSettle);
+    DropOutcome outcome;
+    outcome.dropTaken = dragDrop(*run.bar, urls, point);
+    dragEnd(*run.bar, point);
+    co_await probePause(*run.executor, dropSettle);
+    std::vector<std::string> after;
+    for (const auto& name : names) {
+        after.push_back(fileFingerprint(run.folder / name));
+    }
+    outcome.everyFileUnchanged = everyFileUnchanged(before, after);
+    co_return outcome;
+}
+
+std::vector<std::int32_t> runningPIDs(const DropRun& run, std::string_view bundleID) {
+    std::vector<std::int32_t> pids;
+    if (!run.desktop.workspace) {
+        return pids;
+    }
+    for (const auto& application : run.desktop.workspace->runningApplications()) {
+        if (isApplication(application.bundleID, bundleID)) {
+            pids.push_back(application.pid);
+        }
+    }
+    return pids;
+}
+
+bool applicationRuns(const DropRun& run, std::string_view bundleID) {
+    return !runningPIDs(run, bundleID).empty();
+}
+
+std::vector<std::string> acceptingWindowTitles(const platform::DesktopServices& desktop) {
+    namespace ax = platform::accessibility_names;
+    std::vector<std::string> titles;
+    if (!desktop.workspace || !desktop.accessibility) {
+        return titles;
+    }
+    auto& accessibility = *desktop.accessibility;
+    accessibility.setMessagingTimeout(FilesWindowProbeSupport::messagingTimeout);
+    for (const auto& application : desktop.workspace->runningApplications()) {
+        if (!isApplication(application.bundleID, acceptingBundleID)) {
+            continue;
+        }
+        const auto windows =
+            accessibility.attribute(accessibility.applicationElement(application.pid), ax::windows);
+        const auto* elements =
+            windows ? std::get_if<std::vector<platform::AccessibilityElement>>(&*windows) : nullptr;
+        if (!elements) {
+            continue;
+        }
+        for (const auto& window : *elements) {
+            const auto title = accessibility.attribute(window, ax::title);
+            if (const auto* text = title ? std::get_if<std::string>(&*title) : nullptr) {
+                titles.push_back(*text);
+            }
+        }
+    }
+    return titles;
+}
+
+platform::Task<DocumentShown> measureDocumentShown(DropRun run, std::string fileName) {
+    if (!run.trusted) {
+        co_return documentShown(false, false, false, fileName);
+    }
+    const auto desktop = run.desktop;
+    std::function<std::vector<std::string>()> titles = [desktop] {
+        return acceptingWindowTitles(desktop);
+    };
+    const bool found = co_await waitForDocumentWindow(*run.executor, titles, fileName);
+    co_return documentShown(true, found, !found && allDisplaysAsleep(), fileName);
+}
+
+void reportDocumentShown(ProbeReport& report, std::string_view criterion,
+                         const DocumentShown& shown) {
+    if (shown.kind == DocumentShown::Kind::skipped) {
+        report.skippedAsUnmeasured(criterion, shown.text);
+        return;
+    }
+    report.criterion(criterion, shown.kind == DocumentShown::Kind::passed, shown.text);
+}
+
+} // namespace vorlane::probes::DocumentDrop

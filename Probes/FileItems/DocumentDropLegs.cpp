@@ -1,0 +1,304 @@
+// The Trash, pin, group and sweep legs of the document drop probe.
+#include "Probes/FileItems/DocumentDropLegs.h"
+
+#include "Engine/Contributions/InputBindingUnionRegistry.h"
+#include "Engine/Model/ContextKey.h"
+#include "Engine/Model/ItemFacts.h"
+#include "Engine/Resolution/DropInfo.h"
+#include "Engine/Resolution/MembershipMutableSource.h"
+#include "Engine/Resolution/MembershipStore.h"
+#include "Engine/Resolution/ResolutionHost.h"
+#include "Engine/Surface/BindingResolver.h"
+#include "Hosting/Interaction/GroupDropTargeting.h"
+#include "Platform/Applications/DesktopEntryDirectory.h"
+#include "Platform/Logging/DebugLog.h"
+#include "Probes/FileItems/DocumentDropChecks.h"
+#include "Probes/Kit/ProbeBarController.h"
+#include "Probes/Kit/ProbePause.h"
+#include "Sources/Files/FileUrl.h"
+#include "Sources/Trash/TrashSource.h"
+#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/Render/RenderCoordinator.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+namespace vorlane::probes::DocumentDrop {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+bool isMarked(const BoxItemView& view) {
+    return view.dragMark() != BoxItemView::DragMark::none;
+}
+
+bool containsIdentity(const MembershipOverride& pins, const ItemIdentity& identity) {
+    return std::find(pins.added.begin(), pins.added.end(), identity) != pins.added.end();
+}
+
+// The bar's own targeting of a point: the item whose entry band holds it along the main axis.
+std::optional<std::string> resolvedTarget(const BarController& bar, platform::Point point) {
+    const auto router = BarControllerProbeAccess::programInputRouter(bar);
+    const auto render = BarControllerProbeAccess::programRender(bar);
+    if (!router || !render) {
+        return std::nullopt;
+    }
+    const double along = render->isVertical() ? point.y : point.x;
+    const auto region =
+        GroupDropTargeting::regionKind(along, router->dragSlotFrames(), std::nullopt);
+    const auto* onItem = region.as<GroupDropTargeting::RegionKind::OnItem>();
+    if (!onItem) {
+        return std::nullopt;
+    }
+    if (!router->topLevelItemView(onItem->identity)) {
+        return std::nullopt;
+    }
+    return onItem->identity.token;
+}
+
+// What the bar's hover preview says of the files over the point.
+ApplicationFileDrop::Mark hoverPreview(const BarController& bar,
+                                       const std::vector<std::string>& files,
+                                       platform::Point point) {
+    const auto router = BarControllerProbeAccess::programInputRouter(bar);
+    if (!router) {
+        return ApplicationFileDrop::Mark::unmarked;
+    }
+    input::DragUpdate update{files, {}, {}, point};
+    const auto target = router->fileDropTarget(update);
+    return target ? target->second : ApplicationFileDrop::Mark::unmarked;
+}
+
+} // namespace
+
+platform::Task<void> runTrashLeg(DropRun run) {
+    auto& report = *run.report;
+    const auto trash = renderedItemView(*run.bar, TrashSource::identityToken);
+    if (!trash) {
+        report.skippedAsUnmeasured("ac6", "the fixture bar renders no Trash item");
+        co_return;
+    }
+    const std::vector<std::string> payload = {fixtureURL(run, "drop-trash.txt")};
+    const auto point = centreOf(*run.bar, *trash);
+    TrashReading reading;
+    (void)dragEnter(*run.bar, payload, point);
+    co_await probePause(*run.executor, dropSettle);
+    // Read while the drag is over the bar, as its drop will be targeted.
+    reading.resolvedTarget = resolvedTarget(*run.bar, point);
+    reading.trashMark = trash->dragMark();
+    reading.liveVerdict = hoverPreview(*run.bar, payload, point);
+    const std::set<std::string> keys(trash->capabilityKeys().begin(),
+                                     trash->capabilityKeys().end());
+    reading.decision =
+        dropDecision(keys, 0, true, reading.liveVerdict == ApplicationFileDrop::Mark::accepts);
+    reading.dropTaken = dragDrop(*run.bar, payload, point);
+    dragEnd(*run.bar, point);
+    co_await probePause(*run.executor, dropSettle);
+    const auto verdict = trashDrop(reading);
+    report.criterion("ac6", verdict.passed, verdict.detail);
+    std::error_code error;
+    const bool still = std::filesystem::exists(run.folder / "drop-trash.txt", error);
+    report.fact(std::string("PROBE ac6-note: fixtureStillAtItsPath=") + (still ? "true" : "false"));
+}
+
+platform::Task<void> runPinLeg(DropRun run) {
+    auto& report = *run.report;
+    const auto& resolution = BarControllerProbeAccess::resolution(*run.bar);
+    const auto sources = resolution ? resolution->membershipMutableSources()
+                                    : std::vector<std::shared_ptr<MembershipMutableSource>>{};
+    if (sources.empty()) {
+        report.skippedAsUnmeasured(
+            "ac7", "the fixture bar registers no membership-mutable source to pin into");
+        co_return;
+    }
+    // The payload is the refusing application's desktop entry as the environment installs it
+    // (the simulated desktop's own applications have no entry on disk to drag).
+    const std::string payloadID(refusingBundleID);
+    auto entry = platform::DesktopEntryDirectory::fromEnvironment()->lookup(payloadID);
+    if (!entry && run.applications) {
+        entry = run.applications->lookup(payloadID);
+    }
+    if (!entry || entry->location.empty() || entry->location.front() != '/') {
+        report.skippedAsUnmeasured("ac7", "no installed application resolved for the pin payload");
+        co_return;
+    }
+    DropInfo drop;
+    drop.files = {FileUrl::fromPath(entry->location)};
+
+    // Which source takes the payload, and as what: the first that answers, as the bar asks them.
+    std::shared_ptr<MembershipMutableSource> taker;
+    std::optional<ItemIdentity> payloadIdentity;
+    for (const auto& source : sources) {
+        auto answer = co_await source->pinTarget(drop);
+        if (answer) {
+            taker = source;
+            payloadIdentity = std::move(answer);
+            break;
+        }
+    }
+    const std::string targetID = (taker ? taker : sources.front())->id();
+    auto& membership = BarControllerProbeAccess::membership(*run.bar);
+    const ContextKey everywhere{};
+    const auto before = membership.current(targetID, everywhere);
+
+    std::vector<platform::Rect> frames;
+    for (const auto& view : renderedItemViews(*run.bar)) {
+        frames.push_back(dropTargetFrame(*run.bar, *view));
+    }
+    const auto render = BarControllerProbeAccess::programRender(*run.bar);
+    const auto point = pinDropPoint(frames, render && render->isVertical());
+    (void)dragEnter(*run.bar, drop.files, point);
+    co_await probePause(*run.executor, dropSettle);
+    PinReading reading;
+    const auto views = renderedItemViews(*run.bar);
+    reading.nothingMarked =
+        std::none_of(views.begin(), views.end(), [](const auto& view) { return isMarked(*view); });
+    reading.dropTaken = dragDrop(*run.bar, drop.files, point);
+    dragEnd(*run.bar, point);
+    co_await probePause(*run.executor, 1s);
+    const auto after = membership.current(targetID, everywhere);
+    reading.pinnedCount = after.added.size();
+    reading.gainedPayload = payloadIdentity && containsIdentity(after, *payloadIdentity) &&
+                            !containsIdentity(before, *payloadIdentity);
+    const auto verdict = pinDrop(reading);
+    report.criterion("ac7", verdict.passed, verdict.detail);
+}
+
+platform::Task<void> runAppGroupLeg(DropRun run) {
+    auto& report = *run.report;
+    run.windows->windows.push_back(
+        makeDragProbeWindow("acceptsText2", "Accepts Text Two", std::string(acceptingBundleID)));
+    // The fixture bar keeps grouping off; the group exists only while it is on.
+    const auto& settings = BarControllerProbeAccess::settingsCoordinator(*run.bar);
+    if (settings) {
+        settings->setGrouping(true);
+    }
+    co_await refreshProbeBarUnlessDragging(run.bar);
+    co_await probePause(*run.executor, 600ms);
+    co_await refreshProbeBarUnlessDragging(run.bar);
+    co_await probePause(*run.executor, 400ms);
+
+    const auto group = renderedItemView(*run.bar, acceptingGroupIdentity);
+    if (!group) {
+        std::string rendered;
+        for (const auto& identity : renderedIdentities(*run.bar)) {
+            rendered += (rendered.empty() ? "" : " ") + identity;
+        }
+        report.skippedAsUnmeasured(
+            "ac9-app-group",
+            "the automatic per-app grouping produced no group item to drive: rendered " + rendered);
+    } else {
+        const std::vector<std::string> payload = {fixtureURL(run, "drop-five.txt")};
+        const auto point = centreOf(*run.bar, *group);
+        (void)dragEnter(*run.bar, payload, point);
+        co_await probePause(*run.executor, dropSettle);
+        const auto mark = group->dragMark();
+        const bool taken = dragDrop(*run.bar, payload, point);
+        dragEnd(*run.bar, centreOf(*run.bar, *group));
+        co_await probePause(*run.executor, dropSettle);
+        const auto verdict = groupDrop(mark, taken);
+        report.criterion("ac9-app-group", verdict.passed, verdict.detail);
+        const std::string fileName = "drop-five.txt";
+        const auto shown = co_await measureDocumentShown(run, fileName);
+        reportDocumentShown(report, "ac9-document-shown", shown);
+    }
+    if (settings) {
+        settings->setGrouping(false);
+    }
+    co_await refreshProbeBarUnlessDragging(run.bar);
+    co_await probePause(*run.executor, 300ms);
+}
+
+platform::Task<void> runHoverSweepLeg(DropRun run) {
+    auto& report = *run.report;
+    const std::vector<std::string> payload = {fixtureURL(run, imageFixture)};
+    struct Stop {
+        std::string identity;
+        platform::Point centre;
+    };
+    std::vector<Stop> stops;
+    for (const auto& view : renderedItemViews(*run.bar)) {
+        stops.push_back({view->identity().token, centreOf(*run.bar, *view)});
+    }
+    if (stops.empty()) {
+        report.criterion("ac10", false, "the fixture bar rendered no item to sweep");
+        co_return;
+    }
+    (void)dragEnter(*run.bar, payload, stops.front().centre);
+    co_await probePause(*run.executor, dropSettle);
+    SweepReading reading;
+    reading.displayAsleep = run.displayAsleep;
+    for (const auto& stop : stops) {
+        reading.answers.push_back(dragMove(*run.bar, payload, stop.centre));
+        const auto views = renderedItemViews(*run.bar);
+        std::size_t marked = 0;
+        for (const auto& view : views) {
+            if (isMarked(*view)) {
+                if (marked == 0) {
+                    reading.marks.push_back(view->identity().token);
+                }
+                ++marked;
+            }
+        }
+        if (marked > 1) {
+            report.criterion("ac10-single-mark", false, manyMarksDetail(marked));
+            break;
+        }
+    }
+    dragEnd(*run.bar, stops.back().centre);
+    co_await probePause(*run.executor, dropSettle);
+
+    // The press: the first item's primary-button binding, performed as a click would.
+    const auto windows = run.windows;
+    if (windows) {
+        windows->raised.clear();
+    }
+    const auto router = BarControllerProbeAccess::programInputRouter(*run.bar);
+    // The first item that shows one of the fixture's windows, whose press the window service
+    // records: the pin leg's application may now stand before them, and pressing it would
+    // launch an application rather than raise a window.
+    std::shared_ptr<BoxItemView> pressed;
+    for (const auto& view : renderedItemViews(*run.bar)) {
+        const bool fixtureWindow =
+            windows && std::any_of(windows->windows.begin(), windows->windows.end(),
+                                   [&](const WindowInfo& window) {
+                                       return window.identity == view->identity();
+                                   });
+        if (fixtureWindow) {
+            pressed = view;
+            break;
+        }
+    }
+    if (router && pressed) {
+        const auto& first = pressed;
+        ItemFacts facts;
+        facts.id = first->identity().token;
+        facts.identity = first->identity();
+        facts.section = first->section();
+        facts.capabilityKeys =
+            TextSet(first->capabilityKeys().begin(), first->capabilityKeys().end());
+        facts.traits = first->traits();
+        const auto bindings = router->services().bindings;
+        const auto verb = bindings ? BindingResolver::resolve(PointerButton::primary, ModifierSet{},
+                                                              facts, bindings->unionList())
+                                   : std::nullopt;
+        if (verb) {
+            platform::debugLog(
+                [&] { return "document drop press: " + *verb + " on " + facts.identity.token; });
+            router->performClick(*verb, first);
+        } else {
+            platform::debugLog("AX press on item hit no input binding");
+        }
+    }
+    if (windows) {
+        std::function<std::size_t()> raised = [windows] { return windows->raised.size(); };
+        reading.clickLanded = co_await waitForRaise(*run.executor, raised);
+    }
+    const auto verdict = sweep(reading);
+    report.criterion("ac10", verdict.passed, verdict.detail);
+}
+
+} // namespace vorlane::probes::DocumentDrop

@@ -1,0 +1,402 @@
+// The document drop probe: its set-up, the hover, refusal, open and stateless legs, the order of
+// all legs, and the report.
+#include "Probes/FileItems/DocumentDropProbe.h"
+
+#include "Engine/Surface/GrantGateway.h"
+#include "Hosting/Interaction/DropTargetMarkVisibility.h"
+#include "Hosting/Services/Grants.h"
+#include "Hosting/Stores/ConfigStore.h"
+#include "Platform/Applications/DesktopEntryDirectory.h"
+#include "Platform/Desktop/Workspace.h"
+#include "Platform/Scheduling/TaskHandle.h"
+#include "Platform/Storage/AtomicFile.h"
+#include "Platform/UI/Bitmap.h"
+#include "Platform/UI/PngEncoding.h"
+#include "Probes/FileItems/DocumentDropChecks.h"
+#include "Probes/FileItems/DocumentDropDriving.h"
+#include "Probes/FileItems/DocumentDropLegs.h"
+#include "Probes/FileItems/FileItemProbeKit.h"
+#include "Probes/Kit/ProbeBarController.h"
+#include "Probes/Kit/ProbeBarReadings.h"
+#include "Probes/Kit/ProbeEvidence.h"
+#include "Probes/Kit/ProbePause.h"
+#include "Probes/Kit/ProbeReport.h"
+#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Input/InputRouter.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <span>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace vorlane::probes {
+
+namespace DocumentDrop {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// How long the instances the probe's drops started have to quit when asked, before they are
+// ended at once.
+constexpr platform::Duration quitGrace = 3s;
+constexpr platform::Duration quitPoll = 100ms;
+
+constexpr std::string_view runningBeforeReason =
+    "the accepting application was already running before the probe started";
+constexpr std::string_view launcherPinReason =
+    "the fixture bar registers no launcher source, so the pinned-application kind is covered by "
+    "its trait declaration in the headless suite rather than driven here";
+
+// A 1 x 1 picture with four 8-bit samples, the pixel as allocated (all zero).
+std::optional<std::vector<std::uint8_t>> onePixelPng() {
+    return platform::pngBytes(platform::Bitmap::blank(1, 1, 1.0));
+}
+
+void writeFixtures(const std::filesystem::path& folder) {
+    for (const auto& file : textFixtures()) {
+        try {
+            platform::writeFileAtomically(folder / file.name, std::string_view(file.content));
+        } catch (const std::exception&) {
+            // A fixture that cannot be written fingerprints "absent", which no file check passes.
+        }
+    }
+    if (const auto png = onePixelPng()) {
+        try {
+            platform::writeFileAtomically(folder / std::string(imageFixture), *png);
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+WindowInfo fixtureWindow(std::string_view name, std::string_view title, std::string_view bundleID) {
+    return makeDragProbeWindow(std::string(name), std::string(title), std::string(bundleID));
+}
+
+// The instances of an application running now that did not run at set-up: the ones the probe's
+// own drops started.
+std::vector<std::int32_t> startedSince(const DropRun& run, std::string_view bundleID,
+                                       const std::vector<std::int32_t>& atStart) {
+    std::vector<std::int32_t> started;
+    for (const auto pid : runningPIDs(run, bundleID)) {
+        if (std::find(atStart.begin(), atStart.end(), pid) == atStart.end()) {
+            started.push_back(pid);
+        }
+    }
+    return started;
+}
+
+// Asks each instance the probe started to quit, gives them 3 s, and ends those still running at
+// once. An instance the user had open before the probe is never touched.
+platform::Task<void> endStartedInstances(DropRun run, std::vector<std::int32_t> pids) {
+    const auto workspace = run.desktop.workspace;
+    if (!workspace || pids.empty()) {
+        co_return;
+    }
+    for (const auto pid : pids) {
+        (void)workspace->terminate(pid);
+    }
+    const auto deadline = run.executor->now() + quitGrace;
+    const auto anyRuns = [&] {
+        return std::any_of(pids.begin(), pids.end(), [&](std::int32_t pid) {
+            return workspace->runningApplication(pid).has_value();
+        });
+    };
+    while (anyRuns() && run.executor->now() < deadline) {
+        co_await probePause(*run.executor, quitPoll);
+    }
+    for (const auto pid : pids) {
+        if (workspace->runningApplication(pid)) {
+            (void)workspace->forceTerminate(pid);
+        }
+    }
+}
+
+// The application opens the files when asked directly, the way a drop hands them over.
+platform::Task<bool> openDirectly(DropRun run, std::vector<std::string> names,
+                                  std::string bundleID) {
+    const auto router = BarControllerProbeAccess::programInputRouter(*run.bar);
+    const auto host = router ? router->fileDropHost() : nullptr;
+    if (!host) {
+        co_return false;
+    }
+    auto urls = fixtureURLs(run, names);
+    const bool accepted = co_await host->openFiles(std::move(urls), std::move(bundleID));
+    co_return accepted;
+}
+
+struct DocumentDropFixture {
+    std::shared_ptr<BoxItemView> accepting;
+    std::shared_ptr<BoxItemView> refusing;
+    std::shared_ptr<BoxItemView> gone;
+};
+
+// Legs 1 and 2: the accepting item alone takes the hover, the refusing one refuses, and every
+// mark goes with the drag.
+platform::Task<void> runHoverAndRefusalLegs(DropRun run, DocumentDropFixture fixture,
+                                            bool viewerRanAtStart) {
+    auto& report = *run.report;
+    auto& bar = *run.bar;
+    const std::vector<std::string> one = {fixtureURL(run, "drop-one.txt")};
+    const auto acceptingCentre = centreOf(*run.bar, *fixture.accepting);
+    co_await hoverFiles(run, one, acceptingCentre);
+    const auto hovered =
+        hoverAccepted(fixture.accepting->dragMark(), marksOfOthers(bar, *fixture.accepting));
+    report.criterion("ac3", hovered.passed, hovered.detail);
+    writeProbeEvidenceImage(report, run.bar.get(), run.folder, "ac3-accepts");
+
+    const auto refusingCentre = centreOf(*run.bar, *fixture.refusing);
+    const unsigned operation = dragMove(bar, one, refusingCentre);
+    RefusalReading refusalReading;
+    refusalReading.refusingMark = fixture.refusing->dragMark();
+    refusalReading.acceptingMark = fixture.accepting->dragMark();
+    writeProbeEvidenceImage(report, run.bar.get(), run.folder, "ac4-refuses");
+    const std::vector<std::string> before = {fileFingerprint(run.folder / "drop-one.txt")};
+    refusalReading.dropTaken = dragDrop(bar, one, refusingCentre);
+    co_await probePause(*run.executor, dropSettle);
+    const std::vector<std::string> after = {fileFingerprint(run.folder / "drop-one.txt")};
+    refusalReading.fileUnchanged = everyFileUnchanged(before, after);
+    refusalReading.refusingAppStayedOff =
+        viewerRanAtStart || !applicationRuns(run, refusingBundleID);
+    const auto refused = refusal(refusalReading);
+    report.criterion("ac4", refused.passed, refused.detail);
+    const auto badge = refusalBadge(operation);
+    report.criterion("ac4-badge", badge.passed, badge.detail);
+    dragEnd(bar, refusingCentre);
+    co_await probePause(*run.executor, dropSettle);
+    const auto cleared = teardown(renderedMarks(bar));
+    report.criterion("ac4-teardown", cleared.passed, cleared.detail);
+}
+
+// Legs 3 to 5: drops on the accepting item open their documents. Each window is looked for right
+// after the bar's drop, before anything else could open the document.
+platform::Task<void> runOpenLegs(DropRun run, DocumentDropFixture fixture) {
+    auto& report = *run.report;
+    const std::string accepting(acceptingBundleID);
+
+    const std::vector<std::string> first = {"drop-one.txt"};
+    const auto launched = co_await dropFilesOnItem(run, fixture.accepting, first);
+    const std::string firstName = "drop-one.txt";
+    const auto firstShown = co_await measureDocumentShown(run, firstName);
+    const auto started = launchedByDrop(launched.dropTaken, applicationRuns(run, accepting));
+    report.criterion("ac2", started.passed, started.detail);
+    report.criterion("ac2-file-untouched", launched.everyFileUnchanged,
+                     "the dropped file is byte-identical");
+    reportDocumentShown(report, "ac2-document-shown", firstShown);
+
+    const std::vector<std::string> second = {"drop-two.txt"};
+    const auto running = co_await dropFilesOnItem(run, fixture.accepting, second);
+    const std::string secondName = "drop-two.txt";
+    const auto secondShown = co_await measureDocumentShown(run, secondName);
+    const bool secondOpened = co_await openDirectly(run, second, accepting);
+    const auto opened = openedByDrop(running.dropTaken, secondOpened);
+    report.criterion("ac1", opened.passed, opened.detail);
+    report.criterion("ac1-file-untouched", running.everyFileUnchanged,
+                     "the dropped file is byte-identical");
+    reportDocumentShown(report, "ac1-document-shown", secondShown);
+
+    const std::vector<std::string> pair = {"drop-three.txt", "drop-four.txt"};
+    const auto both = co_await dropFilesOnItem(run, fixture.accepting, pair);
+    const auto thirdShown = co_await measureDocumentShown(run, pair[0]);
+    const auto fourthShown = co_await measureDocumentShown(run, pair[1]);
+    const bool pairOpened = co_await openDirectly(run, pair, accepting);
+    const auto openedBoth = openedByDrop(both.dropTaken, pairOpened);
+    report.criterion("ac5", openedBoth.passed, openedBoth.detail);
+    report.criterion("ac5-files-untouched", both.everyFileUnchanged,
+                     "every dropped file is byte-identical");
+    reportDocumentShown(report, "ac5-first-document-shown", thirdShown);
+    reportDocumentShown(report, "ac5-second-document-shown", fourthShown);
+}
+
+// Legs 6 and 7: a payload that mixes text and an image is refused whole; an application
+// installed nowhere refuses, and its neighbour still answers.
+platform::Task<void> runMixedAndGoneLegs(DropRun run, DocumentDropFixture fixture) {
+    auto& report = *run.report;
+    auto& bar = *run.bar;
+    const auto mixed = fixtureURLs(run, {"drop-one.txt", std::string(imageFixture)});
+    const auto acceptingCentre = centreOf(*run.bar, *fixture.accepting);
+    co_await hoverFiles(run, mixed, acceptingCentre);
+    const auto mixedMark = fixture.accepting->dragMark();
+    const bool mixedTaken = dragDrop(bar, mixed, acceptingCentre);
+    dragEnd(bar, acceptingCentre);
+    co_await probePause(*run.executor, dropSettle);
+    const auto wholeRefused = mixedPayload(mixedMark, mixedTaken);
+    report.criterion("mixed-payload", wholeRefused.passed, wholeRefused.detail);
+
+    const std::vector<std::string> one = {fixtureURL(run, "drop-one.txt")};
+    const auto goneCentre = centreOf(*run.bar, *fixture.gone);
+    co_await hoverFiles(run, one, goneCentre);
+    GoneReading reading;
+    reading.goneMark = fixture.gone->dragMark();
+    const std::vector<std::string> before = {fileFingerprint(run.folder / "drop-one.txt")};
+    reading.dropTaken = dragDrop(bar, one, goneCentre);
+    co_await probePause(*run.executor, dropSettle);
+    const std::vector<std::string> after = {fileFingerprint(run.folder / "drop-one.txt")};
+    reading.fileUnchanged = everyFileUnchanged(before, after);
+    dragEnd(bar, goneCentre);
+    co_await probePause(*run.executor, dropSettle);
+    const std::vector<std::string> names = {"drop-one.txt"};
+    const std::string gone(goneBundleID);
+    const bool goneOpened = co_await openDirectly(run, names, gone);
+    reading.openRefused = !goneOpened;
+    const auto refusingCentre = centreOf(*run.bar, *fixture.refusing);
+    co_await hoverFiles(run, one, refusingCentre);
+    reading.neighbourMark = fixture.refusing->dragMark();
+    dragEnd(bar, refusingCentre);
+    co_await probePause(*run.executor, dropSettle);
+    const auto refused = goneRefuses(reading);
+    report.criterion("ac8", refused.passed, refused.detail);
+}
+
+// Leg 12: the saved configuration carries the rule and nothing of the drops, and an item whose
+// mark is hidden still takes the document.
+platform::Task<void> runStatelessLeg(DropRun run) {
+    auto& report = *run.report;
+    auto& bar = *run.bar;
+    if (const auto& settings = BarControllerProbeAccess::settingsCoordinator(bar)) {
+        settings->writeSetting(std::string(hostOwner),
+                               std::string(DropTargetMarkVisibility::configKey), "false");
+    }
+    bar.scheduleConfigurationPersist();
+    co_await probePause(*run.executor, dropSettle);
+    const auto file = ConfigStore::url();
+    std::function<std::optional<std::string>()> read = [file]() -> std::optional<std::string> {
+        const auto bytes = ConfigStore::read(file);
+        if (!bytes) {
+            return std::nullopt;
+        }
+        return std::string(bytes->begin(), bytes->end());
+    };
+    const std::string ruleKey(DropTargetMarkVisibility::configKey);
+    (void)co_await pollConfiguration(*run.executor, read, ruleKey);
+    const auto text = read();
+    if (!text) {
+        report.criterion("stateless", false,
+                         "no written configuration to read at " + file.string());
+        co_return;
+    }
+    report.fact("PROBE stateless-file: " + file.string());
+    const auto verdict = stateless(statelessReading(*text, run.folder.string()));
+    report.criterion("stateless", verdict.passed, verdict.detail);
+
+    auto target = renderedItemView(bar, acceptingIdentity);
+    if (!target) {
+        target = renderedItemView(bar, acceptingGroupIdentity);
+    }
+    if (!target) {
+        report.criterion("mark-off", false, "no rendered item carries the accepting application");
+        co_return;
+    }
+    const std::vector<std::string> one = {fixtureURL(run, "drop-one.txt")};
+    const auto centre = centreOf(*run.bar, *target);
+    (void)dragEnter(bar, one, centre);
+    co_await probePause(*run.executor, dropSettle);
+    const auto mark = target->dragMark();
+    const bool taken = dragDrop(bar, one, centre);
+    dragEnd(bar, centre);
+    co_await probePause(*run.executor, dropSettle);
+    const auto off = markOff(mark, taken);
+    report.criterion("mark-off", off.passed, off.detail);
+}
+
+platform::Task<void> finish(DropRun run, std::vector<std::int32_t> editorsAtStart,
+                            std::vector<std::int32_t> viewersAtStart) {
+    auto started = startedSince(run, acceptingBundleID, editorsAtStart);
+    const auto viewers = startedSince(run, refusingBundleID, viewersAtStart);
+    started.insert(started.end(), viewers.begin(), viewers.end());
+    co_await endStartedInstances(run, started);
+    auto& report = *run.report;
+    report.finishStoppingController(tag, report.passed(), fileItemVerdictSummary(report, true),
+                                    probeBarStopper(run.bar));
+}
+
+platform::Task<void> runProbe(ProbeRun probe) {
+    ProbeReport report(probe.output);
+    auto& executor = *probe.executor;
+    const bool asleep = allDisplaysAsleep();
+    printDisplayAsleepPreflight(report, asleep);
+    const bool trusted = LiveGrantReader().isGranted(GrantKind::axTrust);
+    report.fact("PROBE ax-trusted: " + truthText(trusted));
+
+    const auto evidence = probeEvidenceFolder(probe.launch, evidenceVariable, folderPrefix);
+    if (!evidence.folder) {
+        report.finishUnmeasured(tag, "no evidence folder to write the fixtures into: " +
+                                         evidence.refusal);
+        co_return;
+    }
+    writeFixtures(*evidence.folder);
+
+    DropRun run;
+    run.report = &report;
+    run.executor = &executor;
+    run.desktop = probe.desktop;
+    run.applications = probe.applications;
+    if (!run.applications) {
+        run.applications = platform::DesktopEntryDirectory::fromEnvironment();
+    }
+    run.folder = *evidence.folder;
+    run.displayAsleep = asleep;
+    run.trusted = trusted;
+    const auto editorsAtStart = runningPIDs(run, acceptingBundleID);
+    const auto viewersAtStart = runningPIDs(run, refusingBundleID);
+
+    const std::vector<WindowInfo> records = {
+        fixtureWindow("acceptsText", "Accepts Text", acceptingBundleID),
+        fixtureWindow("refusesText", "Refuses Text", refusingBundleID),
+        fixtureWindow("gone", "Gone", goneBundleID)};
+    run.windows = probeWindowsOf(records);
+    auto spaces = probeSpaceOf("probe.space", records);
+    run.bar = co_await makeProbeBarController(run.windows, spaces, false);
+    if (!run.bar) {
+        report.criterion("setup", false, "the fixture bar could not be built");
+        co_await finish(run, editorsAtStart, viewersAtStart);
+        co_return;
+    }
+    std::string rendered;
+    for (const auto& identity : renderedIdentities(*run.bar)) {
+        rendered += (rendered.empty() ? "" : ",") + identity;
+    }
+    report.fact("PROBE rendered: " + rendered);
+    DocumentDropFixture fixture{renderedItemView(*run.bar, acceptingIdentity),
+                                renderedItemView(*run.bar, refusingIdentity),
+                                renderedItemView(*run.bar, goneIdentity)};
+    if (!fixture.accepting || !fixture.refusing || !fixture.gone) {
+        report.criterion("setup", false,
+                         "the fixture bar rendered no item for one of the fixture windows");
+        co_await finish(run, editorsAtStart, viewersAtStart);
+        co_return;
+    }
+
+    const bool viewerRanAtStart = !viewersAtStart.empty();
+    co_await runHoverAndRefusalLegs(run, fixture, viewerRanAtStart);
+    if (editorsAtStart.empty()) {
+        co_await runOpenLegs(run, fixture);
+    } else {
+        report.skippedAsUnmeasured("ac2", runningBeforeReason);
+        report.skippedAsUnmeasured("ac1", runningBeforeReason);
+        report.skippedAsUnmeasured("ac5", runningBeforeReason);
+    }
+    co_await runMixedAndGoneLegs(run, fixture);
+    co_await runTrashLeg(run);
+    co_await runPinLeg(run);
+    co_await runAppGroupLeg(run);
+    co_await runHoverSweepLeg(run);
+    co_await runStatelessLeg(run);
+    report.skippedAsUnmeasured("ac9-launcher-pin", launcherPinReason);
+    co_await finish(run, editorsAtStart, viewersAtStart);
+}
+
+} // namespace
+
+} // namespace DocumentDrop
+
+void runDocumentDropProbe(const ProbeRun& probe) {
+    using namespace DocumentDrop;
+    platform::spawn(*probe.executor, &runProbe, probe).detach();
+}
+
+} // namespace vorlane::probes

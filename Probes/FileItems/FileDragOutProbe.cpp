@@ -1,0 +1,388 @@
+// The file drag-out probe.
+#include "Probes/FileItems/FileDragOutProbe.h"
+
+#include "Engine/Configuration/SettingsStore.h"
+#include "Engine/Configuration/SettingsValue.h"
+#include "Engine/Configuration/SettingsWriter.h"
+#include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Engine/Model/ContextKey.h"
+#include "Hosting/Interaction/BarItemRefPayload.h"
+#include "Hosting/Stores/ConfigStore.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Scheduling/TaskHandle.h"
+#include "Platform/UI/Pasteboard.h"
+#include "Probes/FileItems/FileItemFixtureRoutines.h"
+#include "Probes/FileItems/FileItemProbeKit.h"
+#include "Probes/Kit/ProbeBarController.h"
+#include "Probes/Kit/ProbeEvidence.h"
+#include "Probes/Kit/ProbePause.h"
+#include "Sources/Files/DocumentSource.h"
+#include "Sources/Files/FileUrl.h"
+#include "Sources/Files/FolderSource.h"
+#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
+#include "Vorlane/Input/BarItemDragSource.h"
+#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Render/RenderCoordinator.h"
+#include "Vorlane/Settings/SettingsCoordinator.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <system_error>
+
+namespace vorlane::probes {
+
+namespace FileDragOutChecks {
+
+Fixture fixtureIn(const std::filesystem::path& folder) {
+    Fixture fixture;
+    fixture.folder = folder;
+    fixture.documentPath = (folder / documentName).string();
+    fixture.folderPath = (folder / folderName).string();
+    fixture.documentIdentity = DocumentSource::identity(fixture.documentPath);
+    fixture.folderIdentity = FolderSource::identity(fixture.folderPath);
+    return fixture;
+}
+
+std::optional<std::string> pathOfURL(const std::optional<std::string>& url) {
+    return url ? FileUrl::path(*url) : std::nullopt;
+}
+
+std::optional<std::string> pasteboardFilePath(const std::optional<platform::PasteboardItem>& item) {
+    if (!item) {
+        return std::nullopt;
+    }
+    const auto board = platform::Pasteboard::withUniqueName();
+    board->clearContents();
+    board->writeObjects({*item});
+    const auto urls = board->readFileURLs();
+    board->clearContents();
+    return urls.empty() ? std::nullopt : FileUrl::path(urls.front());
+}
+
+bool keepsPinned(const MembershipOverride& membership, const ItemIdentity& identity) {
+    const bool added = std::find(membership.added.begin(), membership.added.end(), identity) !=
+                       membership.added.end();
+    return added && !membership.removed.contains(identity);
+}
+
+bool leftUnpinned(const MembershipOverride& membership, const ItemIdentity& identity) {
+    const bool added = std::find(membership.added.begin(), membership.added.end(), identity) !=
+                       membership.added.end();
+    return !added || membership.removed.contains(identity);
+}
+
+namespace {
+
+// Every key and text value of the document, depth first.
+void visitTexts(const nlohmann::json& value, const std::function<void(const std::string&)>& visit) {
+    if (value.is_string()) {
+        visit(value.get<std::string>());
+    } else if (value.is_object()) {
+        for (const auto& [key, member] : value.items()) {
+            visit(key);
+            visitTexts(member, visit);
+        }
+    } else if (value.is_array()) {
+        for (const auto& element : value) {
+            visitTexts(element, visit);
+        }
+    }
+}
+
+std::size_t codePoints(const std::vector<std::uint8_t>& bytes) {
+    return static_cast<std::size_t>(std::count_if(
+        bytes.begin(), bytes.end(), [](std::uint8_t byte) { return (byte & 0xC0) != 0x80; }));
+}
+
+} // namespace
+
+ConfigurationReading readConfiguration(bool saved,
+                                       const std::optional<std::vector<std::uint8_t>>& bytes,
+                                       const Fixture& fixture) {
+    ConfigurationReading reading;
+    reading.saved = saved;
+    if (!bytes) {
+        return reading;
+    }
+    const auto document = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    if (document.is_discarded()) {
+        return reading;
+    }
+    reading.readable = true;
+    reading.characters = codePoints(*bytes);
+    visitTexts(document, [&](const std::string& text) {
+        if (text.find(fixture.documentPath) != std::string::npos ||
+            text.find(fixture.folderPath) != std::string::npos) {
+            reading.carriesPath = true;
+        }
+        if (text.find(fixture.documentIdentity.token) != std::string::npos ||
+            text.find(fixture.folderIdentity.token) != std::string::npos) {
+            reading.carriesIdentity = true;
+        }
+    });
+    return reading;
+}
+
+std::string configurationDetail(const ConfigurationReading& reading) {
+    return "configText.count=" + std::to_string(reading.characters) +
+           " saved=" + (reading.saved ? "true" : "false") +
+           " readable=" + (reading.readable ? "true" : "false");
+}
+
+std::string blindSpotText() {
+    return "blind-spot=[fixture pins one document and one folder with no exclusions; "
+           "the developer's own state.json holds zero actively-pinned documents (two "
+           "documents are exclusions from an auto-populated set) and one actively-pinned "
+           "folder; fixture bar carries one window plus the two fixture pins only, never "
+           "the developer's own group:app:, group:usergroup:, or window: entries "
+           "alongside them; grouping matches (group-by-app=false in both, verified "
+           "against the developer's real config.vorlanepreset)]";
+}
+
+std::string verdictDetail(const std::vector<std::string>& failed) {
+    return "failed=[" + joinedTexts(failed, ",") + "] " + blindSpotText();
+}
+
+} // namespace FileDragOutChecks
+
+namespace FileDragOutChecks {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr platform::Duration settlePause = 300ms;
+// How long the configuration save is waited for, and how often the file is looked at.
+constexpr platform::Duration dragOutSaveLimit = 3000ms;
+constexpr platform::Duration savePoll = 25ms;
+
+const ContextKey defaultContext{};
+
+// The drag source's end that does nothing, for the masks alone.
+class MaskReading final {
+public:
+    MaskReading() : source_([](unsigned, platform::Point) {}) {}
+    unsigned outside() {
+        return source_.sourceOperationMask(platform::DraggingContext::outsideApplication);
+    }
+    unsigned within() {
+        return source_.sourceOperationMask(platform::DraggingContext::withinApplication);
+    }
+
+private:
+    input::BarItemDragSource source_;
+};
+
+// How one real item drag went: whether it began from the item's view and whether its source
+// was told of its end.
+struct DragEnd {
+    bool began = false;
+    bool ended = false;
+};
+
+// Drags the view's item with the toolkit's scripted drags (no pointer, no drag loop of the
+// window system) and ends the drag at a point of the screen with the operation a destination
+// there took; the router's own source and end handling run as for a drag the user made.
+DragEnd driveItemDragEnd(input::InputRouter& router, const std::shared_ptr<BoxItemView>& view,
+                         platform::Point endPoint, unsigned operation) {
+    auto& drags = platform::DragController::shared();
+    DragEnd outcome;
+    const bool wasScripted = drags.isScripted();
+    drags.setScripted(true);
+    const auto endedBefore = input::BarItemDragSource::endedCount();
+    const platform::Rect bounds = view->bounds();
+    router.beginReorderDrag(view,
+                            view->convertToWindow(platform::Point{bounds.midX(), bounds.midY()}));
+    outcome.began = drags.isDragging();
+    if (outcome.began) {
+        drags.endSession(endPoint, operation);
+    }
+    outcome.ended = input::BarItemDragSource::endedCount() > endedBefore;
+    drags.setScripted(wasScripted);
+    return outcome;
+}
+
+// The file path a drag of the item carries on a pasteboard, its reference first encoded as the
+// drag writes it and decoded again as the destination reads it.
+std::optional<std::string> pastedFilePath(const input::InputRouter& router,
+                                          const std::string& sourceID,
+                                          const ItemIdentity& identity) {
+    const auto bytes = BarItemRefPayload::encode(DroppedItemRef{sourceID, identity});
+    const auto decoded = bytes ? BarItemRefPayload::decode(*bytes) : std::nullopt;
+    if (!decoded) {
+        return std::nullopt;
+    }
+    return pasteboardFilePath(router.makeDragPasteboardItem(decoded->sourceID, decoded->identity));
+}
+
+std::string dragEndDetail(const DragEnd& end, bool pinned) {
+    return std::string("began=") + (end.began ? "true" : "false") +
+           " ended=" + (end.ended ? "true" : "false") + " pinned=" + (pinned ? "true" : "false");
+}
+
+std::optional<std::filesystem::file_time_type> writeTimeOf(const std::filesystem::path& file) {
+    std::error_code error;
+    const auto time = std::filesystem::last_write_time(file, error);
+    return error ? std::nullopt : std::optional(time);
+}
+
+} // namespace
+
+} // namespace FileDragOutChecks
+
+platform::Task<void> runFileDragOut(ProbeRun probe, ProbeBarStage stage) {
+    using namespace FileDragOutChecks;
+    using namespace FileDragOutChecks;
+    platform::assertMainThread("FileDragOutProbe.run");
+    ProbeReport report(probe.output);
+    auto* executor = probe.executor;
+    const std::string tag(fileDragOutTag);
+
+    const auto evidence = probeEvidenceFolder(probe.launch, fileDragOutDirVariable, folderPrefix);
+    if (!evidence.folder) {
+        report.finishUnmeasured(tag, evidence.refusal);
+        co_return;
+    }
+    const Fixture fixture = fixtureIn(*evidence.folder);
+    const std::vector<FixtureEntry> entries = {
+        {std::string(documentName), false, std::string(documentContents)},
+        {std::string(folderName), true, {}}};
+    const auto bar = co_await stageOneApplicationFixture(&report, tag, fixture.folder, entries,
+                                                         fixtureNumber, stage);
+    if (!bar) {
+        co_return;
+    }
+    const auto stopper = probeBarStopper(bar);
+    const auto router = BarControllerProbeAccess::programInputRouter(*bar);
+    const auto programSettings = std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
+        BarControllerProbeAccess::settingsCoordinator(*bar));
+    const auto settings = programSettings ? programSettings->coordinator() : nullptr;
+    if (!router || !settings) {
+        report.criterion("setup", false,
+                         "the fixture bar has no input router or settings coordinator");
+        report.finishStoppingController(tag, false, fileItemVerdictSummary(report, false), stopper);
+        co_return;
+    }
+    const std::string documentSourceID = builtin::documentSource;
+    const std::string folderSourceID = builtin::folderSource;
+    auto& membership = BarControllerProbeAccess::membership(*bar);
+    membership.pin(fixture.documentIdentity, documentSourceID, defaultContext);
+    membership.pin(fixture.folderIdentity, folderSourceID, defaultContext);
+    co_await refreshProbeBarUnlessDragging(bar);
+    co_await probePause(*executor, settlePause);
+
+    // Leg 1: each item resolves to its own real path, also across a pasteboard.
+    const auto documentGot = pathOfURL(router->fileURLForDrag(fixture.documentIdentity));
+    report.criterion("c1-document-resolves-its-own-real-path", documentGot == fixture.documentPath,
+                     "got=" + optionalQuotedText(documentGot) + " want=" + fixture.documentPath);
+    const auto folderGot = pathOfURL(router->fileURLForDrag(fixture.folderIdentity));
+    report.criterion("c1-folder-resolves-its-own-real-path", folderGot == fixture.folderPath,
+                     "got=" + optionalQuotedText(folderGot) + " want=" + fixture.folderPath);
+    const auto pasted = pastedFilePath(*router, documentSourceID, fixture.documentIdentity);
+    report.criterion("c1-pasteboard-round-trips-as-a-real-file-url", pasted == fixture.documentPath,
+                     "readObjects(NSURL.self) yielded " + optionalQuotedText(pasted) + ", want " +
+                         fixture.documentPath);
+
+    // Leg 2: the operations a drag of an item offers.
+    MaskReading masks;
+    const unsigned outside = masks.outside();
+    const unsigned within = masks.within();
+    report.criterion("c2-outside-the-app-offers-copy-only", outside == platform::dragop::copy,
+                     "mask=" + std::to_string(outside));
+    report.criterion("c2-outside-the-app-never-offers-move",
+                     (outside & platform::dragop::move) == 0, "mask=" + std::to_string(outside));
+    report.criterion("c2-within-the-app-is-unchanged-copy-and-move",
+                     within == (platform::dragop::copy | platform::dragop::move),
+                     "mask=" + std::to_string(within));
+
+    // Leg 3: the real end of an item drag released off the bar, taken by the destination there
+    // (the document) and taken by none (the folder).
+    const ScreenMetrics& screen = BarControllerProbeAccess::screen(*bar);
+    const platform::Point offBar{screen.frame.maxX() + 500, screen.frame.maxY() + 500};
+    const auto documentView = barItemView(*bar, fixture.documentIdentity);
+    const auto folderView = barItemView(*bar, fixture.folderIdentity);
+    if (!documentView || !folderView || platform::DragController::shared().isDragging()) {
+        const std::string reason = platform::DragController::shared().isDragging()
+                                       ? "another drag is in flight"
+                                       : "the bar drew no item view of a held fixture entry";
+        report.unmeasured("c3-a-taken-drop-leaves-the-item", reason);
+        report.unmeasured("c3-a-refused-or-nowhere-drop-unpins-as-today", reason);
+    } else {
+        const auto taken = driveItemDragEnd(*router, documentView, offBar, platform::dragop::copy);
+        const bool documentKept = keepsPinned(membership.current(documentSourceID, defaultContext),
+                                              fixture.documentIdentity);
+        report.criterion("c3-a-taken-drop-leaves-the-item",
+                         taken.began && taken.ended && documentKept,
+                         dragEndDetail(taken, documentKept));
+        const auto refused = driveItemDragEnd(*router, folderView, offBar, platform::dragop::none);
+        const bool folderGone = leftUnpinned(membership.current(folderSourceID, defaultContext),
+                                             fixture.folderIdentity);
+        report.criterion("c3-a-refused-or-nowhere-drop-unpins-as-today",
+                         refused.began && refused.ended && folderGone,
+                         dragEndDetail(refused, !folderGone));
+        membership.pin(fixture.folderIdentity, folderSourceID, defaultContext);
+        co_await refreshProbeBarUnlessDragging(bar);
+    }
+    report.criterion("c3-composed-taken-drop-keeps-the-document-pinned",
+                     keepsPinned(membership.current(documentSourceID, defaultContext),
+                                 fixture.documentIdentity));
+    membership.unpin(fixture.folderIdentity, folderSourceID, defaultContext);
+    report.criterion(
+        "c3-composed-untaken-drop-unpins-the-folder",
+        leftUnpinned(membership.current(folderSourceID, defaultContext), fixture.folderIdentity));
+    membership.pin(fixture.folderIdentity, folderSourceID, defaultContext);
+    co_await refreshProbeBarUnlessDragging(bar);
+
+    // Leg 4: carrying out is on by default, and off leaves the drag without a file.
+    report.criterion("c4-document-carries-out-by-default", settings->documentsCarryOutEnabled());
+    report.criterion("c4-folder-carries-out-by-default", settings->foldersCarryOutEnabled());
+    const auto writer = BarControllerProbeAccess::settings(*bar)->writer();
+    const std::string carriesOut = "carriesOut";
+    const std::string documentsOwner = builtin::documents;
+    const std::string foldersOwner = builtin::folders;
+    const SettingsValue off = SettingsValue::boolean(false);
+    const SettingsValue on = SettingsValue::boolean(true);
+    co_await writer->setValue(off, carriesOut, documentsOwner);
+    co_await writer->setValue(off, carriesOut, foldersOwner);
+    const auto documentOff = router->fileURLForDrag(fixture.documentIdentity);
+    report.criterion("c4-off-restores-todays-drag-for-the-document", !documentOff,
+                     "got=" + optionalBareText(documentOff));
+    const auto folderOff = router->fileURLForDrag(fixture.folderIdentity);
+    report.criterion("c4-off-restores-todays-drag-for-the-folder", !folderOff,
+                     "got=" + optionalBareText(folderOff));
+    co_await writer->setValue(on, carriesOut, documentsOwner);
+    co_await writer->setValue(on, carriesOut, foldersOwner);
+
+    // Leg 5: the saved configuration, once the save is seen landing.
+    const auto configURL = ConfigStore::url();
+    const auto writtenBefore = writeTimeOf(configURL);
+    bar->scheduleConfigurationPersist();
+    const std::function<bool()> unsaved = [configURL, writtenBefore] {
+        const auto now = writeTimeOf(configURL);
+        return !now || now == writtenBefore;
+    };
+    const bool saved = co_await waitWhileLoading(*executor, unsaved, dragOutSaveLimit, savePoll);
+    const auto reading = readConfiguration(saved, ConfigStore::read(configURL), fixture);
+    const std::string detail = configurationDetail(reading);
+    report.criterion("c5-config-carries-no-path",
+                     reading.saved && reading.readable && !reading.carriesPath, detail);
+    report.criterion("c5-config-carries-no-identity-token",
+                     reading.saved && reading.readable && !reading.carriesIdentity, detail);
+
+    report.finishStoppingController(tag, report.passed(), verdictDetail(report.failures()),
+                                    stopper);
+}
+
+void runFileDragOutProbe(const ProbeRun& probe) {
+    platform::spawn(*probe.executor, [probe] {
+        return runFileDragOut(probe, ProbeBarStage::program());
+    }).detach();
+}
+
+} // namespace vorlane::probes

@@ -1,0 +1,293 @@
+// The folder tower probes' shared readings and steps.
+#include "Probes/FileItems/FolderTowerReadings.h"
+
+#include "Probes/Kit/ProbeBarController.h"
+
+#include "Engine/Common/JsonCoding.h"
+#include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Engine/Model/ContextKey.h"
+#include "Engine/Rendering/RenderResolver.h"
+#include "Engine/Rendering/ViewFactoryBinding.h"
+#include "Hosting/Stores/BarState.h"
+#include "Hosting/Stores/BarStateStore.h"
+#include "Hosting/Stores/ConfigStore.h"
+#include "Platform/Json/JsonReader.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Storage/AtomicFile.h"
+#include "Platform/Text/NumberText.h"
+#include "Platform/UI/Panel.h"
+#include "Probes/Kit/ProbePause.h"
+#include "Sources/Files/FolderSource.h"
+#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/ProgramTowerCoordinator.h"
+#include "Vorlane/Input/VerbRouter.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Render/RenderCoordinator.h"
+#include "Vorlane/Towers/HoverTower.h"
+#include "Vorlane/Towers/TowerCoordinator.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+namespace vorlane::probes {
+
+namespace fs = std::filesystem;
+
+std::string resolvedEntryTitle(const SourceItem& item) {
+    const NoViewFactories none;
+    const ResolvedRender resolved = RenderResolver::resolve(item.render, none);
+    if (const auto* attributes = resolved.as<ResolvedRender::Attributes>()) {
+        return attributes->attributes.label.value_or(std::string());
+    }
+    return {};
+}
+
+std::vector<std::string>
+entryTitlesInRowOrder(const std::vector<ItemIdentity>& rows,
+                      const std::unordered_map<ItemIdentity, SourceItem>& entries) {
+    std::vector<std::string> titles;
+    for (const auto& identity : rows) {
+        if (const auto found = entries.find(identity); found != entries.end()) {
+            titles.push_back(resolvedEntryTitle(found->second));
+        }
+    }
+    return titles;
+}
+
+std::set<std::string> entryTitleSet(const std::unordered_map<ItemIdentity, SourceItem>& entries) {
+    std::set<std::string> titles;
+    for (const auto& [identity, item] : entries) {
+        titles.insert(resolvedEntryTitle(item));
+    }
+    return titles;
+}
+
+std::set<std::string>
+entryIdentitySet(const std::unordered_map<ItemIdentity, SourceItem>& entries) {
+    std::set<std::string> identities;
+    for (const auto& [identity, item] : entries) {
+        identities.insert(identity.token);
+    }
+    return identities;
+}
+
+std::string setForm(const std::set<std::string>& elements) {
+    std::string text = "[";
+    bool first = true;
+    for (const auto& element : elements) {
+        text += (first ? "\"" : ", \"") + element + "\"";
+        first = false;
+    }
+    return text + "]";
+}
+
+std::string rectangleText(const platform::Rect& rect) {
+    return "(" + platform::formatDouble(rect.origin.x) + ", " +
+           platform::formatDouble(rect.origin.y) + ", " + platform::formatDouble(rect.size.width) +
+           ", " + platform::formatDouble(rect.size.height) + ")";
+}
+
+std::string optionalIdentityText(const std::optional<ItemIdentity>& identity) {
+    return identity ? "Optional(\"" + identity->token + "\")" : std::string("nil");
+}
+
+std::string HeldFolderStorage::readings() const {
+    const auto text = [](bool value) { return value ? std::string("true") : std::string("false"); };
+    return "state-read=" + text(stateRead) + " pinned=" + text(statePinsFolder) +
+           " choice=" + text(stateKeepsChoice) + " config-read=" + text(configRead) +
+           " config-names-folder=" + text(configNamesFolder);
+}
+
+namespace {
+
+bool namesText(const nlohmann::json& value, std::string_view needle) {
+    if (value.is_string()) {
+        return value.get_ref<const std::string&>().find(needle) != std::string::npos;
+    }
+    if (value.is_object()) {
+        for (const auto& [key, member] : value.items()) {
+            if (key.find(needle) != std::string::npos || namesText(member, needle)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    if (value.is_array()) {
+        return std::any_of(value.begin(), value.end(), [needle](const nlohmann::json& element) {
+            return namesText(element, needle);
+        });
+    }
+    return false;
+}
+
+} // namespace
+
+HeldFolderStorage readHeldFolderStorage(const std::optional<std::vector<std::uint8_t>>& state,
+                                        const std::optional<std::vector<std::uint8_t>>& config,
+                                        const ItemIdentity& identity, std::string_view sourceID,
+                                        std::string_view choiceKey) {
+    HeldFolderStorage found;
+    if (state && !state->empty()) {
+        try {
+            const auto decoded = decodeJsonBytes<BarState>(*state);
+            found.stateRead = true;
+            for (const auto& record : decoded.membershipOverrides) {
+                if (record.sourceID == sourceID &&
+                    std::find(record.added.begin(), record.added.end(), identity) !=
+                        record.added.end()) {
+                    found.statePinsFolder = true;
+                }
+            }
+            for (const auto& record : decoded.itemPreferenceOverrides) {
+                if (record.sourceID == sourceID && record.identity == identity &&
+                    record.preference.values.contains(std::string(choiceKey))) {
+                    found.stateKeepsChoice = true;
+                }
+            }
+        } catch (const std::exception&) {
+            found.stateRead = false;
+        }
+    }
+    if (config && !config->empty()) {
+        try {
+            const nlohmann::json parsed = platform::JsonReader::parse(*config);
+            found.configRead = true;
+            const std::string path = FolderSource::path(identity).value_or(identity.token);
+            found.configNamesFolder = namesText(parsed, path);
+        } catch (const std::exception&) {
+            found.configRead = false;
+        }
+    }
+    return found;
+}
+
+std::shared_ptr<MembershipMutableSource> registeredFolderSource(const BarController& bar) {
+    const auto& resolution = BarControllerProbeAccess::resolution(bar);
+    if (!resolution) {
+        return nullptr;
+    }
+    for (const auto& source : resolution->membershipMutableSources()) {
+        if (source && source->id() == builtin::folderSource) {
+            return source;
+        }
+    }
+    return nullptr;
+}
+
+FolderTower folderTowerOf(const BarController& bar) {
+    const auto program = BarControllerProbeAccess::programTower(bar);
+    if (!program) {
+        return {};
+    }
+    return FolderTower{program->coordinator(), program->tower()};
+}
+
+bool towerPanelVisible(const FolderTower& tower) {
+    return tower.tower && tower.tower->panel().isVisible();
+}
+
+int towerPanelShownCount(const FolderTower& tower) {
+    if (!tower.tower) {
+        return 0;
+    }
+    const auto number = tower.tower->panel().windowNumber();
+    const auto shown = platform::Panel::shownPanels();
+    return static_cast<int>(
+        std::count_if(shown.begin(), shown.end(), [number](const platform::Panel::Shown& panel) {
+            return panel.windowNumber == number;
+        }));
+}
+
+std::size_t shownPanelCount() {
+    return platform::Panel::shownPanels().size();
+}
+
+void pinHeldFolder(BarController& bar, const ItemIdentity& identity, const std::string& sourceID) {
+    BarControllerProbeAccess::membership(bar).pin(identity, sourceID, ContextKey::everywhere());
+}
+
+platform::Task<PinnedHeldFolder> pinHeldFolderAndFindView(std::shared_ptr<BarController> bar,
+                                                          ItemIdentity identity,
+                                                          platform::Executor* executor) {
+    PinnedHeldFolder pinned;
+    const auto source = registeredFolderSource(*bar);
+    if (!source) {
+        co_return pinned;
+    }
+    pinned.wired = true;
+    pinned.sourceID = source->id();
+    pinHeldFolder(*bar, identity, pinned.sourceID);
+    co_await refreshProbeBarUnlessDragging(bar);
+    co_await probePause(*executor, heldFolderPinSettle);
+    pinned.view = barItemView(*bar, identity);
+    co_return pinned;
+}
+
+platform::Task<void> writeHoverTowerSetting(std::shared_ptr<BarController> bar, std::string key,
+                                            std::string value) {
+    const auto& settings = BarControllerProbeAccess::settings(*bar);
+    if (!settings) {
+        co_return;
+    }
+    const auto writer = settings->writer();
+    co_await writer->setString(std::move(value), std::move(key), builtin::hoverTower);
+}
+
+platform::Task<void> invokeBarVerb(std::shared_ptr<BarController> bar, std::string verb,
+                                   ItemIdentity identity) {
+    const auto verbs = BarControllerProbeAccess::verbRouter(*bar);
+    if (!verbs) {
+        co_return;
+    }
+    const std::optional<SourceItem> none;
+    co_await verbs->invoke(std::move(verb), std::move(identity), none);
+}
+
+platform::Task<bool> openFolderTowerAndWait(platform::Executor& executor,
+                                            std::shared_ptr<BarController> bar,
+                                            std::shared_ptr<BoxItemView> view) {
+    platform::assertMainThread("openFolderTowerAndWait");
+    const auto tower = folderTowerOf(*bar);
+    if (!tower.coordinator || !view) {
+        co_return false;
+    }
+    tower.coordinator->openTowerForItemView(view);
+    const std::weak_ptr<TowerCoordinator> weak = tower.coordinator;
+    const std::function<bool()> empty = [weak] {
+        const auto coordinator = weak.lock();
+        return !coordinator || coordinator->towerChildItems().empty();
+    };
+    const bool filled =
+        co_await waitWhileLoading(executor, empty, folderTowerWait, folderTowerPoll);
+    co_return filled;
+}
+
+void dismissFolderTower(const BarController& bar) {
+    if (const auto tower = folderTowerOf(bar); tower.coordinator) {
+        tower.coordinator->dismissTower();
+    }
+}
+
+platform::Task<StoredFiles> saveAndReadStoreFiles(platform::Executor& executor,
+                                                  std::shared_ptr<BarController> bar,
+                                                  platform::Duration limit) {
+    bar->scheduleConfigurationPersist();
+    const std::weak_ptr<PresetCoordinating> preset =
+        BarControllerProbeAccess::presetCoordinator(*bar);
+    // The save clears the mark and writes both files in the same turn, so once the mark is gone
+    // the files are the ones it wrote.
+    const std::function<bool()> saving = [preset] {
+        const auto held = preset.lock();
+        return held && held->persistScheduled();
+    };
+    StoredFiles files;
+    files.saved = co_await waitWhileLoading(executor, saving, limit, folderTowerPoll);
+    files.state = platform::readFile(BarStateStore::url());
+    files.config = ConfigStore::read(ConfigStore::url());
+    co_return files;
+}
+
+} // namespace vorlane::probes

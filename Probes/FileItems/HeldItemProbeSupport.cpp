@@ -1,0 +1,309 @@
+// The held item probes' drop, readings and store checks.
+#include "Probes/FileItems/HeldItemProbeSupport.h"
+
+#include "Engine/Common/JsonCoding.h"
+#include "Engine/Configuration/SettingsValue.h"
+#include "Engine/Configuration/SettingsWriter.h"
+#include "Engine/Model/ContextKey.h"
+#include "Engine/Resolution/MembershipStore.h"
+#include "Engine/Resolution/OverrideStore.h"
+#include "Engine/Resolution/ResolutionHost.h"
+#include "Hosting/Stores/BarState.h"
+#include "Hosting/Stores/BarStateStore.h"
+#include "Hosting/Stores/ConfigStore.h"
+#include "Platform/Json/JsonReader.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Storage/AtomicFile.h"
+#include "Probes/Kit/ProbeBarController.h"
+#include "Probes/Kit/ProbePause.h"
+#include "Probes/Kit/ProbeReport.h"
+#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Input/BarDragDestinationView.h"
+#include "Vorlane/Render/RenderCoordinator.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <exception>
+
+namespace vorlane::probes {
+
+namespace {
+
+double centreAlong(const platform::Rect& rect, bool vertical) {
+    return vertical ? rect.minY() + rect.size.height / 2 : rect.minX() + rect.size.width / 2;
+}
+
+double centreAcross(const platform::Rect& rect, bool vertical) {
+    return vertical ? rect.minX() + rect.size.width / 2 : rect.minY() + rect.size.height / 2;
+}
+
+bool anyTextHolds(const nlohmann::json& value, std::string_view needle) {
+    if (value.is_string()) {
+        return value.get_ref<const std::string&>().find(needle) != std::string::npos;
+    }
+    if (value.is_object()) {
+        for (const auto& [key, member] : value.items()) {
+            if (key.find(needle) != std::string::npos || anyTextHolds(member, needle)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    if (value.is_array()) {
+        return std::any_of(value.begin(), value.end(), [&](const nlohmann::json& element) {
+            return anyTextHolds(element, needle);
+        });
+    }
+    return false;
+}
+
+std::optional<bool> stateHoldsPin(const std::vector<std::uint8_t>& bytes, std::string_view sourceID,
+                                  const ItemIdentity& identity) {
+    try {
+        const auto state = decodeJsonBytes<BarState>(bytes);
+        for (const auto& record : state.membershipOverrides) {
+            if (record.sourceID != sourceID || !(record.context == ContextKey::everywhere())) {
+                continue;
+            }
+            if (std::find(record.added.begin(), record.added.end(), identity) !=
+                record.added.end()) {
+                return true;
+            }
+        }
+        return false;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<bool> configHoldsPath(const std::vector<std::uint8_t>& bytes,
+                                    std::string_view heldPath) {
+    try {
+        const auto document = platform::JsonReader::parse(std::span<const std::uint8_t>(bytes));
+        if (!document.is_object()) {
+            return std::nullopt;
+        }
+        return anyTextHolds(document, heldPath);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::string valueText(const std::optional<bool>& value) {
+    if (!value) {
+        return "unreadable";
+    }
+    return *value ? "true" : "false";
+}
+
+} // namespace
+
+platform::Point pointBetweenItems(const platform::Rect& first, const platform::Rect& second,
+                                  bool vertical) {
+    const double along = (centreAlong(first, vertical) + centreAlong(second, vertical)) / 2;
+    const double across = centreAcross(first, vertical);
+    return vertical ? platform::Point{across, along} : platform::Point{along, across};
+}
+
+std::string identityList(const std::vector<ItemIdentity>& identities) {
+    std::vector<std::string> tokens;
+    tokens.reserve(identities.size());
+    for (const auto& identity : identities) {
+        tokens.push_back(identity.token);
+    }
+    return quotedTexts(tokens);
+}
+
+std::string textSetList(const TextSet& texts) {
+    return quotedTexts(std::vector<std::string>(texts.begin(), texts.end()));
+}
+
+bool isPinnedPlacement(const std::optional<ItemPlacement>& placement) {
+    return placement && placement->is<ItemPlacement::Pinned>();
+}
+
+std::optional<std::string> iconTitle(const std::optional<SourceItem>& item) {
+    if (!item) {
+        return std::nullopt;
+    }
+    if (const auto* icon = item->render.as<RenderSpec::Icon>()) {
+        return icon->title;
+    }
+    return std::nullopt;
+}
+
+std::string entryTitle(const SourceItem& item) {
+    if (const auto* icon = item.render.as<RenderSpec::Icon>()) {
+        return icon->title.value_or("");
+    }
+    if (const auto* composed = item.render.as<RenderSpec::Composed>()) {
+        return composed->attributes.label.value_or("");
+    }
+    return "";
+}
+
+std::string StoredHoldReading::detail(std::string_view word) const {
+    return "state.json contains \"" + std::string(word) + "\"=" + valueText(stateHolds) +
+           ", config.vorlanepreset contains it=" + valueText(configHolds);
+}
+
+StoredHoldReading readStoredHold(const std::optional<std::vector<std::uint8_t>>& stateBytes,
+                                 const std::optional<std::vector<std::uint8_t>>& configBytes,
+                                 std::string_view sourceID, const ItemIdentity& identity,
+                                 std::string_view heldPath) {
+    StoredHoldReading reading;
+    if (stateBytes) {
+        reading.stateHolds = stateHoldsPin(*stateBytes, sourceID, identity);
+    }
+    if (configBytes && !heldPath.empty()) {
+        reading.configHolds = configHoldsPath(*configBytes, heldPath);
+    }
+    return reading;
+}
+
+bool pinUntouched(const MembershipOverride& before, const MembershipOverride& after,
+                  const ItemIdentity& identity) {
+    const bool held =
+        std::find(after.added.begin(), after.added.end(), identity) != after.added.end();
+    return held && before.added == after.added && before.removed == after.removed;
+}
+
+bool titlesNameFile(const std::vector<std::string>& titles, std::string_view fileName) {
+    if (fileName.empty()) {
+        return false;
+    }
+    const std::string name(fileName);
+    const std::string stem = std::filesystem::path(name).stem().string();
+    return std::any_of(titles.begin(), titles.end(), [&](const std::string& title) {
+        return title.find(name) != std::string::npos ||
+               (!stem.empty() && title.find(stem) != std::string::npos);
+    });
+}
+
+std::vector<std::int32_t> newProcessIDs(const std::vector<std::int32_t>& before,
+                                        const std::vector<std::int32_t>& now) {
+    std::vector<std::int32_t> fresh;
+    for (const auto pid : now) {
+        if (std::find(before.begin(), before.end(), pid) == before.end()) {
+            fresh.push_back(pid);
+        }
+    }
+    return fresh;
+}
+
+bool anyBarItemMarked(const BarController& bar) {
+    const auto views = barItemViewList(bar);
+    return std::any_of(views.begin(), views.end(), [](const auto& view) {
+        return view->dragMark() != BoxItemView::DragMark::none;
+    });
+}
+
+std::string renderedIdentityLine(const BarController& bar) {
+    std::vector<std::string> tokens;
+    for (const auto& view : barItemViewList(bar)) {
+        tokens.push_back(view->identity().token);
+    }
+    return joinedTexts(tokens, ",");
+}
+
+platform::Task<HeldDropReading> dropFileBetweenItems(std::shared_ptr<BarController> bar,
+                                                     std::string fileURL, platform::Point point,
+                                                     platform::Executor* executor) {
+    HeldDropReading reading;
+    const auto target = BarControllerProbeAccess::dragDestination(*bar);
+    std::vector<std::string> files{fileURL};
+    if (target && target->onDragEnter) {
+        (void)target->onDragEnter(files, {}, {}, point);
+    }
+    co_await probePause(*executor, dropHoverWait);
+    reading.anyMarked = anyBarItemMarked(*bar);
+    if (target && target->onDrop) {
+        reading.dropTaken = target->onDrop(files, {}, {}, point);
+    }
+    if (target && target->onDragEnd) {
+        target->onDragEnd(point);
+    }
+    co_await probePause(*executor, dropSettleWait);
+    co_return reading;
+}
+
+platform::Task<void> refreshAndSettle(std::shared_ptr<BarController> bar,
+                                      platform::Executor* executor) {
+    co_await refreshProbeBarUnlessDragging(bar);
+    co_await probePause(*executor, refreshSettleWait);
+}
+
+platform::Task<std::optional<SourceItem>> resolvedBarItem(std::shared_ptr<BarController> bar,
+                                                          ItemIdentity identity) {
+    const auto resolution = BarControllerProbeAccess::resolution(*bar);
+    (void)co_await resolution->resolve();
+    const auto items = resolution->resolvedItemsByID();
+    for (const auto& [id, item] : items) {
+        if (item.identity == identity) {
+            co_return item;
+        }
+    }
+    co_return std::nullopt;
+}
+
+MembershipOverride globalPins(BarController& bar, std::string_view sourceID) {
+    return BarControllerProbeAccess::membership(bar).current(sourceID, ContextKey::everywhere());
+}
+
+std::optional<ItemPlacement> globalPlacement(BarController& bar, std::string_view sourceID,
+                                             const ItemIdentity& identity) {
+    return BarControllerProbeAccess::overrides(bar).placement(sourceID, identity,
+                                                              ContextKey::everywhere());
+}
+
+bool hasMembershipSource(const BarController& bar, std::string_view sourceID) {
+    const auto sources = BarControllerProbeAccess::resolution(bar)->membershipMutableSources();
+    return std::any_of(sources.begin(), sources.end(),
+                       [&](const auto& source) { return source && source->id() == sourceID; });
+}
+
+platform::Task<StoredHoldReading> awaitStoredHold(std::shared_ptr<BarController> bar,
+                                                  platform::Executor* executor,
+                                                  std::string sourceID, ItemIdentity identity,
+                                                  std::string heldPath) {
+    const auto preset = BarControllerProbeAccess::presetCoordinator(*bar);
+    bar->scheduleConfigurationPersist();
+    const auto deadline = executor->now() + storedHoldDeadline;
+    StoredHoldReading reading;
+    for (;;) {
+        const bool saved = !preset->persistScheduled();
+        reading =
+            readStoredHold(platform::readFile(BarStateStore::url()),
+                           platform::readFile(ConfigStore::url()), sourceID, identity, heldPath);
+        if ((saved && reading.stateHolds == true) || executor->now() >= deadline) {
+            break;
+        }
+        co_await probePause(*executor, storedHoldPoll);
+    }
+    co_return reading;
+}
+
+platform::Task<FeatureToggleReading>
+toggleHeldFeature(std::shared_ptr<BarController> bar, platform::Executor* executor,
+                  std::string extensionID, std::string sourceID, ItemIdentity identity) {
+    FeatureToggleReading reading;
+    const auto before = globalPins(*bar, sourceID);
+    const auto writer = BarControllerProbeAccess::settings(*bar)->writer();
+    auto off = SettingsValue::boolean(false);
+    std::string key = "enabled";
+    std::string owner = extensionID;
+    co_await writer->setValue(std::move(off), std::move(key), std::move(owner));
+    co_await refreshAndSettle(bar, executor);
+    reading.hiddenWhenOff = barItemView(*bar, identity.token) == nullptr;
+    auto on = SettingsValue::boolean(true);
+    std::string keyOn = "enabled";
+    std::string ownerOn = extensionID;
+    co_await writer->setValue(std::move(on), std::move(keyOn), std::move(ownerOn));
+    co_await refreshAndSettle(bar, executor);
+    reading.shownAgainWhenOn = barItemView(*bar, identity.token) != nullptr;
+    reading.pinUntouched = pinUntouched(before, globalPins(*bar, sourceID), identity);
+    co_return reading;
+}
+
+} // namespace vorlane::probes

@@ -1,0 +1,243 @@
+// Drag readings of a fixture bar and the drag driven through its drop target.
+#include "Probes/Kit/DragProbeGeometry.h"
+
+#include "Engine/Resolution/ResolutionHost.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Text/NumberText.h"
+#include "Probes/Kit/ProbeBarController.h"
+#include "Probes/Kit/ProbeBarReadings.h"
+#include "Probes/Kit/ProbeReport.h"
+#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Input/BarDragDestinationView.h"
+#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Render/MotionRecords.h"
+#include "Vorlane/Render/RenderCoordinator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace vorlane::probes {
+
+double probeMainMin(const platform::Rect& rect, bool vertical) {
+    return vertical ? rect.minY() : rect.minX();
+}
+
+double probeMainLength(const platform::Rect& rect, bool vertical) {
+    return vertical ? rect.size.height : rect.size.width;
+}
+
+double probeMainEnd(const platform::Rect& rect, bool vertical) {
+    return probeMainMin(rect, vertical) + probeMainLength(rect, vertical);
+}
+
+double probeCrossMid(const platform::Rect& rect, bool vertical) {
+    return vertical ? rect.origin.x + rect.size.width * 0.5
+                    : rect.origin.y + rect.size.height * 0.5;
+}
+
+platform::Point probeAxisPoint(double main, double cross, bool vertical) {
+    return vertical ? platform::Point{cross, main} : platform::Point{main, cross};
+}
+
+platform::Point probeViewCentre(const platform::Rect& rect, bool vertical) {
+    return probeAxisPoint(probeMainMin(rect, vertical) + probeMainLength(rect, vertical) * 0.5,
+                          probeCrossMid(rect, vertical), vertical);
+}
+
+platform::Rect probeRectCentredOn(platform::Point point, platform::Size size) {
+    return {{point.x - size.width * 0.5, point.y - size.height * 0.5}, size};
+}
+
+ProbeGlideStart probeGlideStart(platform::Point from, platform::Point expected,
+                                platform::Point slot) {
+    constexpr double tolerance = 0.5;
+    ProbeGlideStart start;
+    start.dx = std::abs(from.x - expected.x);
+    start.dy = std::abs(from.y - expected.y);
+    start.atExpected = start.dx <= tolerance && start.dy <= tolerance;
+    start.atSlot = std::abs(from.x - slot.x) <= tolerance && std::abs(from.y - slot.y) <= tolerance;
+    return start;
+}
+
+std::vector<std::string> probeBarOrderOf(const std::vector<ProbeViewFrame>& views, bool vertical) {
+    std::vector<std::size_t> indices(views.size());
+    std::iota(indices.begin(), indices.end(), std::size_t{0});
+    std::stable_sort(indices.begin(), indices.end(), [&](std::size_t a, std::size_t b) {
+        return probeMainMin(views[a].frame, vertical) < probeMainMin(views[b].frame, vertical);
+    });
+    std::vector<std::string> order;
+    order.reserve(views.size());
+    for (const auto index : indices) {
+        order.push_back(views[index].identity);
+    }
+    return order;
+}
+
+std::optional<std::size_t> probeOrdinalIn(const std::vector<std::string>& order,
+                                          std::string_view identity) {
+    const auto found = std::find(order.begin(), order.end(), identity);
+    if (found == order.end()) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(found - order.begin());
+}
+
+std::string probeQuotedList(const std::vector<std::string>& entries) {
+    return quotedTexts(entries);
+}
+
+std::string probeOrdinalText(const std::optional<std::size_t>& ordinal) {
+    return ordinal ? std::to_string(*ordinal) : std::string("nil");
+}
+
+std::string probeOneDecimal(double value) {
+    return std::isfinite(value) ? platform::formatFixed(value, 1) : std::string("inf");
+}
+
+std::string probeOneDecimalRect(const platform::Rect& rect) {
+    const platform::Rect standard = rect.standardized();
+    return "(" + probeOneDecimal(standard.origin.x) + "," + probeOneDecimal(standard.origin.y) +
+           "," + probeOneDecimal(standard.size.width) + "," +
+           probeOneDecimal(standard.size.height) + ")";
+}
+
+bool probeBarIsVertical(const BarController& bar) {
+    return bar.edge().orientation == Orientation::vertical;
+}
+
+ProbeBarSpan probeBarSpan(const BarController& bar, const platform::Rect& frame) {
+    const bool vertical = probeBarIsVertical(bar);
+    return ProbeBarSpan{probeMainMin(frame, vertical), probeMainLength(frame, vertical),
+                        probeCrossMid(frame, vertical)};
+}
+
+std::vector<std::shared_ptr<BoxItemView>> probeTopLevelViews(const BarController& bar) {
+    platform::assertMainThread("probeTopLevelViews");
+    const auto render = BarControllerProbeAccess::programRender(bar);
+    return render ? render->itemViews() : std::vector<std::shared_ptr<BoxItemView>>{};
+}
+
+std::vector<ProbeViewFrame> probeTopLevelFrames(const BarController& bar) {
+    std::vector<ProbeViewFrame> frames;
+    for (const auto& view : probeTopLevelViews(bar)) {
+        frames.push_back({view->identity().token, view->frame(), view->isHidden()});
+    }
+    return frames;
+}
+
+std::vector<std::string> probeBarOrder(const BarController& bar) {
+    return probeBarOrderOf(probeTopLevelFrames(bar), probeBarIsVertical(bar));
+}
+
+std::shared_ptr<BoxItemView> probeFirstItemView(const BarController& bar,
+                                                std::string_view identity) {
+    for (const auto& view : probeTopLevelViews(bar)) {
+        if (view->identity().token == identity) {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
+int probeVisibleRenderCount(const BarController& bar, std::string_view identity) {
+    int count = 0;
+    for (const auto& view : probeTopLevelViews(bar)) {
+        if (view->identity().token == identity && !view->isHidden()) {
+            ++count;
+        }
+    }
+    return count + ProbeMemberSurfaces::countVisibleMemberSurfaces(bar, std::string(identity));
+}
+
+bool probeDragMachineActive(const BarController& bar) {
+    const auto router = BarControllerProbeAccess::programInputRouter(bar);
+    return router && router->dragSession().machine.isActive();
+}
+
+void armProbeGlideStarts(const std::string& identity) {
+    auto& records = MotionRecords::shared();
+    const ItemIdentity armed{identity};
+    records.unwatchMoveOrigins(armed);
+    records.watchMoveOrigins(armed);
+}
+
+std::vector<platform::Rect> probeGlideStarts(const std::string& identity) {
+    return MotionRecords::shared()
+        .watchedMoveOrigins(ItemIdentity{identity})
+        .value_or(std::vector<platform::Rect>{});
+}
+
+std::optional<DropTargetDrag> DropTargetDrag::of(std::shared_ptr<BarController> bar,
+                                                 std::string anchorIdentity,
+                                                 std::string draggedIdentity) {
+    platform::assertMainThread("DropTargetDrag.of");
+    if (!bar) {
+        return std::nullopt;
+    }
+    const auto sourceID = probeSourceID(*bar, anchorIdentity);
+    if (!sourceID) {
+        return std::nullopt;
+    }
+    DroppedItemRef ref{*sourceID, ItemIdentity{std::move(draggedIdentity)}};
+    return DropTargetDrag(std::move(bar), std::move(ref), ItemIdentity{std::move(anchorIdentity)});
+}
+
+void DropTargetDrag::holdAnchor() const {
+    driver_.setAnchor(anchor_.token);
+}
+
+void DropTargetDrag::releaseAnchor() const {
+    driver_.setAnchor(std::nullopt);
+}
+
+void DropTargetDrag::holdImageSize() const {
+    const auto frame = draggedItemFrame(*bar_, driver_.dragged().identity.token);
+    driver_.setImageSize(frame ? std::optional<platform::Size>(frame->size) : std::nullopt);
+}
+
+void DropTargetDrag::releaseImageSize() const {
+    driver_.setImageSize(std::nullopt);
+}
+
+void DropTargetDrag::enter(platform::Point point) const {
+    driver_.enter(point);
+}
+
+void DropTargetDrag::move(platform::Point point) const {
+    driver_.move(point);
+}
+
+void DropTargetDrag::exit() const {
+    driver_.exit();
+}
+
+bool DropTargetDrag::drop(platform::Point point) const {
+    return driver_.drop(point);
+}
+
+void DropTargetDrag::end(platform::Point point) const {
+    driver_.end(point);
+}
+
+void finishDragProbe(ProbeReport& report, const ProbeOutput& output, std::string_view tag,
+                     bool passed, std::string_view detail,
+                     const std::shared_ptr<BarController>& bar) {
+    if (bar) {
+        if (const auto router = BarControllerProbeAccess::programInputRouter(*bar)) {
+            router->handleDragEnded(std::nullopt);
+            router->dragSession().itemDragAnchorIdentity.reset();
+            router->dragImageSize.reset();
+        }
+    }
+    probeBarStopper(bar)();
+    if (output.restoreStores) {
+        output.restoreStores();
+    }
+    report.endWith(std::string(passed ? "OK " : "FAIL ") + std::string(tag) + " " +
+                       std::string(detail),
+                   passed ? 0 : 1);
+}
+
+} // namespace vorlane::probes

@@ -1,0 +1,189 @@
+// The inert settings host actions, and the closures their dependencies take over.
+#include "Probes/Kit/InertSettingsHost.h"
+
+#include "Engine/Configuration/SettingsReader.h"
+#include "Engine/Configuration/SettingsStore.h"
+#include "Hosting/SharedConfiguration/SharedConfigImportReviewDetail.h"
+#include "Hosting/SharedConfiguration/SharedConfigNoticePreference.h"
+#include "Hosting/SharedConfiguration/SharedConfigOpeningSelection.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Vorlane/Controller/BarControllerProbeAccess.h"
+
+namespace vorlane::probes {
+
+namespace {
+
+void takeOverFromDependencies(SettingsHostActions& actions,
+                              InertHostActionDependencies dependencies) {
+    if (auto notice = std::move(dependencies.sharedFileNotice)) {
+        actions.explainSharedFileRead = [notice] { return notice->isEnabled(); };
+        actions.explainSharedFileWrite = [notice](bool on) { notice->setEnabled(on); };
+    }
+    if (auto selection = std::move(dependencies.openingSelection)) {
+        actions.sharedFileOpeningSelectionRead = [selection] { return selection->mode(); };
+        actions.sharedFileOpeningSelectionWrite = [selection](SharedConfigOpeningSelection mode) {
+            selection->setMode(mode);
+        };
+    }
+    if (auto detail = std::move(dependencies.importReviewDetail)) {
+        actions.importReviewDetailRead = [detail] { return detail->detail(); };
+        actions.importReviewDetailWrite = [detail](SharedConfigImportReviewDetail chosen) {
+            detail->setDetail(chosen);
+        };
+    }
+    if (auto& channel = dependencies.preReleaseChannel) {
+        if (channel->isEnabled) {
+            actions.preReleaseChannelRead = std::move(channel->isEnabled);
+        }
+        if (channel->setEnabled) {
+            actions.preReleaseChannelWrite = std::move(channel->setEnabled);
+        }
+    }
+    if (dependencies.libraryRows) {
+        actions.libraryRowsRead = std::move(dependencies.libraryRows);
+    }
+    if (auto deleter = std::move(dependencies.assetDeleter)) {
+        actions.deleteAsset = std::move(deleter);
+    }
+    if (dependencies.sweepStatus) {
+        actions.assetSweepStatusRead = std::move(dependencies.sweepStatus);
+    }
+    if (!dependencies.controller.expired()) {
+        const auto weak = dependencies.controller;
+        actions.configRead = [weak](const std::string& owner,
+                                    const std::string& key) -> std::optional<std::string> {
+            const auto bar = weak.lock();
+            if (!bar) {
+                return std::nullopt;
+            }
+            const auto& store = BarControllerProbeAccess::settings(*bar);
+            return store ? store->reader(owner)->string(key) : std::nullopt;
+        };
+        actions.configWrite = [weak](const std::string& owner, const std::string& key,
+                                     const std::string& value) {
+            const auto bar = weak.lock();
+            if (!bar) {
+                return;
+            }
+            if (const auto& coordinator = BarControllerProbeAccess::settingsCoordinator(*bar)) {
+                coordinator->writeSetting(owner, key, value);
+            }
+        };
+    }
+    if (dependencies.declaredCommands) {
+        actions.declaredCommandsRead = [commands = std::move(*dependencies.declaredCommands)] {
+            return commands;
+        };
+    }
+    if (dependencies.badgeKinds) {
+        actions.badgeKindsRead = [kinds = std::move(*dependencies.badgeKinds)] { return kinds; };
+    }
+}
+
+} // namespace
+
+SettingsHostActions inertSettingsHostActions(InertHostActionDependencies dependencies) {
+    platform::assertMainThread("inertSettingsHostActions");
+    SettingsHostActions actions;
+    // Do nothing.
+    actions.applyPreset = [](const std::string&) {};
+    actions.savePreset = [] {};
+    actions.loadPreset = [] {};
+    actions.resetArrangement = [] {};
+    actions.resetAllSettings = [] {};
+    actions.revertHistoryPreview = [] {};
+    actions.dropReportWrite = [](bool) {};
+    actions.recoverLostConfigWrite = [](bool) {};
+    actions.reportConfigRecoveryWrite = [](bool) {};
+    actions.explainSharedFileWrite = [](bool) {};
+    actions.sharedFileOpeningSelectionWrite = [](SharedConfigOpeningSelection) {};
+    actions.importReviewDetailWrite = [](SharedConfigImportReviewDetail) {};
+    actions.keyboardAccessWrite = [](bool) {};
+    actions.quit = [] {};
+    actions.checkForUpdates = [] {};
+    actions.automaticUpdateChecksWrite = [](bool) {};
+    actions.preReleaseChannelWrite = [](bool) {};
+    actions.reclaimUnusedMediaAutomaticWrite = [](bool) {};
+    actions.configWrite = [](const std::string&, const std::string&, const std::string&) {};
+    actions.resetSectionOrder = [] {};
+    actions.setSectionCompacts = [](const std::string&, bool) {};
+    actions.setCompactionEnabled = [](const std::string&, bool) {};
+    actions.setFocusExcluded = [](const std::string&, bool) {};
+    actions.setGroupSurfaceChoice = [](const std::string&, const std::optional<std::string>&) {};
+    actions.deleteGroup = [](const std::string&) {};
+    actions.openPrivacyPane = [](GrantKind) {};
+    actions.setExtensionEnabled = [](bool, const std::string&) {};
+    actions.consentExtension = [](const std::string&) {};
+    actions.removeExtension = [](const std::string&) {};
+    // Answer an empty list.
+    actions.historyEntriesRead = [] { return std::vector<HistoryEntry>{}; };
+    actions.shareablePartsRead = [] { return std::vector<SharedConfigPart>{}; };
+    actions.libraryRowsRead = [] { return std::vector<SettingsListRow>{}; };
+    actions.deleteAsset = [](const std::string&) { return std::vector<SettingsListRow>{}; };
+    actions.declaredCommandsRead = [] { return std::vector<DeclaredCommand>{}; };
+    actions.sectionOverviewRead = [] { return std::vector<SectionOverviewRow>{}; };
+    actions.arrangeSections = [](const std::vector<std::string>&) {
+        return std::vector<SectionOverviewRow>{};
+    };
+    actions.compactionRowsRead = [] { return std::vector<CompactionStrategyRow>{}; };
+    actions.reorderCompaction = [](const std::vector<std::string>&) {
+        return std::vector<CompactionStrategyRow>{};
+    };
+    actions.focusExclusionRowsRead = [] { return std::vector<SettingsListRow>{}; };
+    actions.groupsRowsRead = [] { return std::vector<GroupSettingsProjection::Row>{}; };
+    actions.backgroundPickerOptionsRead = [] { return std::vector<PickerOption>{}; };
+    actions.itemMenuRowsRead = [] { return std::vector<ItemMenuRowDescriptor>{}; };
+    actions.installedExtensionsRead = [] { return std::vector<InstalledExtension>{}; };
+    // Answer nothing.
+    actions.presetRead = [] { return std::optional<std::string>(); };
+    actions.runningBuildRead = [] { return std::optional<std::string>(); };
+    actions.currentHistoryPreviewID = [] { return std::optional<std::string>(); };
+    actions.configRead = [](const std::string&, const std::string&) {
+        return std::optional<std::string>();
+    };
+    actions.groupSurfaceChoiceRead = [](const std::string&) {
+        return std::optional<std::string>();
+    };
+    // Answer false.
+    actions.previewHistoryEntry = [](const std::string&) { return false; };
+    actions.commitHistoryPreview = [](const std::string&) { return false; };
+    actions.launchAtLoginRead = [] { return false; };
+    actions.hideSystemDockRead = [] { return false; };
+    actions.hideSystemDockWrite = [](bool) { return false; };
+    actions.automaticUpdateChecksRead = [] { return false; };
+    actions.preReleaseChannelRead = [] { return false; };
+    actions.reclaimUnusedMediaAutomaticRead = [] { return false; };
+    // Answer true.
+    actions.dropReportRead = [] { return true; };
+    actions.recoverLostConfigRead = [] { return true; };
+    actions.reportConfigRecoveryRead = [] { return true; };
+    actions.explainSharedFileRead = [] { return true; };
+    actions.keyboardAccessRead = [] { return true; };
+    // Answer the value given.
+    actions.historyRetentionCapWrite = [](std::int64_t cap) { return cap; };
+    actions.launchAtLoginWrite = [](bool on) { return on; };
+    // Fixed values.
+    actions.historyRetentionCapRead = [] { return std::int64_t{100}; };
+    actions.sharedFileOpeningSelectionRead = [] {
+        return SharedConfigOpeningSelection::everything;
+    };
+    actions.importReviewDetailRead = [] { return SharedConfigImportReviewDetail::parts; };
+    actions.barMediaSummaryRead = [] { return BarMediaSummary::nothingChosen(); };
+    actions.chooseBarMedia = [](std::function<void(BarMediaSummary)> finished) {
+        if (finished) {
+            finished(BarMediaSummary::nothingChosen());
+        }
+    };
+    actions.assetSweepStatusRead = [] { return AssetSweepStatus::nothingToReclaim(); };
+    actions.reclaimUnusedMedia = [](std::function<void(AssetSweepStatus)> finished) {
+        if (finished) {
+            finished(AssetSweepStatus::nothingToReclaim());
+        }
+    };
+    actions.badgeKindsRead = [] { return std::vector<BadgeKindDescriptor>{}; };
+    actions.grantStateRead = [] { return GrantState{false, false}; };
+    takeOverFromDependencies(actions, std::move(dependencies));
+    return actions;
+}
+
+} // namespace vorlane::probes

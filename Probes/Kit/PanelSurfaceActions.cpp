@@ -1,0 +1,86 @@
+#include "Probes/Kit/PanelSurfaceActions.h"
+
+#include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Engine/Surface/PanelCornerShape.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/ControllerPorts.h"
+#include "Vorlane/Surface/BarPanelSubstrate.h"
+
+namespace vorlane::probes {
+
+namespace {
+
+void writeMaterialsSetting(BarController& bar, const std::string& key, const std::string& value) {
+    BarControllerProbeAccess::settingsCoordinator(bar)->writeSetting(builtin::materials, key,
+                                                                     value);
+}
+
+void reloadAndApplyChrome(BarController& bar) {
+    BarControllerProbeAccess::chromeCoordinator(bar)->loadChromeExtension();
+    chromeTick(bar, false);
+}
+
+} // namespace
+
+platform::Task<void> applyMaterialValue(std::string value, std::weak_ptr<BarController> bar,
+                                        platform::Executor* executor) {
+    platform::assertMainThread("applyMaterialValue");
+    if (auto live = bar.lock()) {
+        writeMaterialsSetting(*live, "material", value);
+    } else {
+        co_return;
+    }
+    co_await platform::sleepFor(*executor, settingsApplyWait);
+    if (auto live = bar.lock()) {
+        BarControllerProbeAccess::settingsCoordinator(*live)->applyBarMaterial();
+    }
+}
+
+platform::Task<void> applyOpacityPercent(int percent, std::weak_ptr<BarController> bar,
+                                         platform::Executor* executor) {
+    platform::assertMainThread("applyOpacityPercent");
+    if (auto live = bar.lock()) {
+        writeMaterialsSetting(*live, "opacity", std::to_string(percent));
+    } else {
+        co_return;
+    }
+    co_await platform::sleepFor(*executor, settingsApplyWait);
+    if (auto live = bar.lock()) {
+        reloadAndApplyChrome(*live);
+    }
+}
+
+platform::Task<void> applyTint(CodableColor color, int strength, std::weak_ptr<BarController> bar,
+                               platform::Executor* executor) {
+    platform::assertMainThread("applyTint");
+    if (auto live = bar.lock()) {
+        writeMaterialsSetting(*live, "tintColor", color.settingsToken());
+        writeMaterialsSetting(*live, "tintStrength", std::to_string(strength));
+    } else {
+        co_return;
+    }
+    co_await platform::sleepFor(*executor, settingsApplyWait);
+    if (auto live = bar.lock()) {
+        reloadAndApplyChrome(*live);
+    }
+}
+
+void chromeTick(BarController& bar, bool reapplyMaterial) {
+    platform::assertMainThread("chromeTick");
+    BarControllerProbeAccess::chromeCoordinator(bar)->applyChrome(std::nullopt);
+    if (const auto panel = BarControllerProbeAccess::panel(bar)) {
+        panel->applyCornerShape(PanelCornerShape::square());
+    }
+    if (reapplyMaterial) {
+        BarControllerProbeAccess::settingsCoordinator(bar)->applyBarMaterial();
+    }
+}
+
+void clearBarMaterial(BarController& bar) {
+    platform::assertMainThread("clearBarMaterial");
+    BarControllerProbeAccess::settingsCoordinator(bar)->removeInstalledBarSurface();
+}
+
+} // namespace vorlane::probes

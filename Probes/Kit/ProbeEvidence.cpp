@@ -1,0 +1,64 @@
+// Probe evidence folders and files.
+#include "Probes/Kit/ProbeEvidence.h"
+
+#include "Hosting/Probes/ProbeText.h"
+#include "Platform/Storage/AtomicFile.h"
+#include "Platform/Storage/SupportDirectory.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
+
+namespace vorlane::probes {
+
+namespace fs = std::filesystem;
+
+ProbeEvidenceFolder probeEvidenceFolder(const ProbeLaunch& launch, std::string_view variable,
+                                        std::string_view prefix) {
+    ProbeEvidenceFolder result;
+    if (auto named = launch.variable(variable)) {
+        const fs::path folder(*named);
+        if (named->empty() || !folder.is_absolute()) {
+            result.refusal = escapeProbeText(variable) + " is \"" + escapeProbeText(*named) +
+                             "\", which is not an absolute folder";
+            return result;
+        }
+        try {
+            platform::ensureDirectory(folder);
+            result.folder = folder;
+        } catch (const std::exception& error) {
+            result.refusal = escapeProbeText(error.what());
+        }
+        return result;
+    }
+    std::error_code error;
+    fs::path temporary = fs::temp_directory_path(error);
+    if (error) {
+        temporary = "/tmp";
+    }
+    std::string pattern = (temporary / (std::string(prefix) + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) != nullptr) {
+        result.folder = fs::path(pattern);
+    } else {
+        result.refusal = "no private evidence folder could be made: " +
+                         std::error_code(errno, std::generic_category()).message();
+    }
+    return result;
+}
+
+std::optional<fs::path> writeProbeEvidence(const fs::path& folder, std::string_view name,
+                                           std::span<const std::uint8_t> bytes) {
+    if (name.empty() || name == "." || name == ".." ||
+        name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const fs::path file = folder / fs::path(std::string(name));
+    try {
+        platform::writeFileAtomically(file, bytes);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    return file;
+}
+
+} // namespace vorlane::probes

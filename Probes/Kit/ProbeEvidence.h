@@ -1,0 +1,37 @@
+// Where a probe writes its evidence (images, copies of stored files): the folder its "..._DIR"
+// variable names, or a private folder of its own, never a fixed name in the shared temporary
+// folder.
+#pragma once
+
+#include "Vorlane/Shell/ProbeLaunch.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vorlane::probes {
+
+struct ProbeEvidenceFolder {
+    // Absent when refused or when no folder could be made.
+    std::optional<std::filesystem::path> folder;
+    // Why the variable's value was refused; empty otherwise.
+    std::string refusal;
+};
+
+// The absolute folder `variable` names, made (mode 0700) when missing; when the variable is
+// unset, a new private folder in the temporary folder whose name starts with `prefix`. An empty
+// or relative value is refused before anything is made.
+ProbeEvidenceFolder probeEvidenceFolder(const ProbeLaunch& launch, std::string_view variable,
+                                        std::string_view prefix);
+
+// Writes one evidence file (atomically) into the folder; the file's path only when it was
+// written, so an evidence line never names a file whose write failed. A name that is not a plain
+// file name (empty, ".", "..", or holding "/" or a NUL) writes nothing.
+std::optional<std::filesystem::path> writeProbeEvidence(const std::filesystem::path& folder,
+                                                        std::string_view name,
+                                                        std::span<const std::uint8_t> bytes);
+
+} // namespace vorlane::probes

@@ -1,0 +1,22 @@
+// The planted arrangement of one identity.
+#include "Probes/Kit/ProbeIdentityTokens.h"
+
+#include "Engine/Configuration/RenderOverrideStore.h"
+#include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Engine/Look/RenderOverride.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Probes/Kit/StepCommandProbeKit.h"
+#include "Vorlane/Controller/BarControllerProbeAccess.h"
+
+namespace vorlane::probes {
+
+void plantIdentityTokens(const std::string& token, BarController& bar) {
+    platform::assertMainThread("plantIdentityTokens");
+    seedGroupingMember(token, bar);
+    RenderOverride look;
+    look.label = "Probe";
+    BarControllerProbeAccess::renderOverrides(bar).setRender(
+        look, builtin::grouping, ItemIdentity{token}, ContextKey::everywhere());
+}
+
+} // namespace vorlane::probes

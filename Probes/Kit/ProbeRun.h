@@ -1,0 +1,88 @@
+// What a probe's entry is handed and how it is named, below every probe area so that a probe
+// declares its entry without the tables that list every probe; with the checks of a run's screen
+// and output that probes and the router share.
+#pragma once
+
+#include "Platform/Applications/ApplicationDirectory.h"
+#include "Platform/Desktop/DesktopServices.h"
+#include "Platform/Geometry/Geometry.h"
+#include "Platform/UI/Screens.h"
+#include "Probes/Kit/ProbeReport.h"
+#include "Vorlane/Shell/ProbeLaunch.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorlane::platform {
+class Executor;
+}
+
+namespace vorlane::shell {
+class BarControllerPort;
+}
+
+namespace vorlane {
+class SettingsSidebarController;
+}
+
+namespace vorlane::probes {
+
+// What a probe's entry is handed.
+struct ProbeRun {
+    ProbeLaunch launch;
+    ProbeOutput output;
+    platform::Executor* executor = nullptr;
+    // The desktop the program chose (empty where a test gives none).
+    platform::DesktopServices desktop;
+    // Its installed applications where the desktop brings its own (the simulated one); null: the
+    // desktop entries of the environment.
+    std::shared_ptr<platform::ApplicationDirectory> applications;
+    // The entry's tag, as its final line names it.
+    std::string tag;
+    // The accepted frame of a frame row.
+    std::optional<std::string> frame;
+    // The running bar, for the hooks that start beside it.
+    std::shared_ptr<shell::BarControllerPort> controller;
+    // The application delegate's settings verbs, for the hooks beside the running bar: opening
+    // its settings window, and reading the window it holds (null when it holds none, or once
+    // it is gone). Empty where no delegate gives them.
+    std::function<void()> openSettings;
+    std::function<std::shared_ptr<SettingsSidebarController>()> settingsWindow;
+};
+
+// Runs one probe and ends the process with its status.
+using ProbeEntryFunction = void (*)(const ProbeRun& run);
+
+struct ProbeEntry {
+    std::string_view tag;
+    // Null: the probe is not built yet.
+    ProbeEntryFunction run = nullptr;
+};
+
+// Only the exact value "1" of VORLANE_PROBE_ALLOW_ONSCREEN lets a probe show anything on a real
+// screen.
+bool probeAllowsOnscreen(const ProbeLaunch& launch);
+// Whether the rectangle (global coordinates) meets the frame of at least one screen.
+bool rectIntersectsAnyScreen(const platform::Rect& rect,
+                             const std::vector<platform::Screen>& screens);
+bool rectIntersectsAnyScreen(const platform::Rect& rect, const platform::Screens& screens);
+
+// The output a probe on `desktop` gets. On the simulated desktop the process identifiers a probe
+// holds name simulated applications, never processes of this machine, so ending one goes
+// through that desktop and never sends a signal; on the live desktop the output is unchanged.
+ProbeOutput probeOutputFor(ProbeOutput output, const platform::DesktopServices& desktop);
+
+struct ProbeServices {
+    ProbeOutput output;
+    platform::Executor* executor = nullptr;
+    // The desktop the program chose, which probes read instead of opening one of their own.
+    platform::DesktopServices desktop;
+    // Its installed applications where the desktop brings its own; null otherwise.
+    std::shared_ptr<platform::ApplicationDirectory> applications;
+};
+
+} // namespace vorlane::probes

@@ -1,0 +1,60 @@
+#include "Probes/Kit/StepCommandProbeKit.h"
+
+#include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Engine/Resolution/MembershipStore.h"
+#include "Engine/Resolution/OverrideStore.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Probes/Kit/ProbeStoreRedirection.h"
+#include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/SettingsWindow/SettingsSidebarController.h"
+#include "Vorlane/SettingsWindow/SettingsStepHeaderReadings.h"
+
+namespace vorlane::probes {
+
+void tearDownStepCommandProbe(const std::function<void()>& orderOutWindow,
+                              const std::function<void()>& stopBar) {
+    platform::assertMainThread("tearDownStepCommandProbe");
+    if (orderOutWindow) {
+        orderOutWindow();
+    }
+    if (stopBar) {
+        stopBar();
+    }
+    // Stopped first, so no late save of the bar lands anywhere but the scratch folder.
+    clearProbeStoreOverrides();
+}
+
+void tearDownStepCommandProbe(SettingsSidebarController* windowController, BarController& bar) {
+    std::function<void()> orderOut;
+    if (windowController) {
+        orderOut = [windowController] { SettingsStepHeaderReadings::orderOut(*windowController); };
+    }
+    tearDownStepCommandProbe(orderOut, [&bar] { bar.stop(); });
+}
+
+std::string stepBackTargetText(const SettingsStepHeaderControls& header) {
+    return SettingsStepHeaderReadings::stepBackTarget(header);
+}
+
+std::string stepBackSpokenName(const SettingsStepHeaderControls& header) {
+    return SettingsStepHeaderReadings::stepBackSpokenName(header);
+}
+
+void seedGroupingMember(const std::string& token, OverrideStore& overrides,
+                        MembershipStore& membership) {
+    platform::assertMainThread("seedGroupingMember");
+    const ItemIdentity identity{token};
+    const ContextKey context = ContextKey::everywhere();
+    overrides.setPlacement(ItemPlacement::pinned(0), builtin::grouping, identity, context);
+    MembershipOverride members;
+    members.added = {identity};
+    membership.seedMembership(members, builtin::grouping, context);
+}
+
+void seedGroupingMember(const std::string& token, BarController& bar) {
+    seedGroupingMember(token, BarControllerProbeAccess::overrides(bar),
+                       BarControllerProbeAccess::membership(bar));
+}
+
+} // namespace vorlane::probes

@@ -1,0 +1,252 @@
+// The member right-click menu probe.
+#include "Probes/Menus/MemberMenuProbe.h"
+
+#include "Engine/Model/CapabilityKeys.h"
+#include "Engine/Model/ItemFacts.h"
+#include "Platform/Scheduling/Cancellation.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Scheduling/TaskHandle.h"
+#include "Platform/UI/Events.h"
+#include "Probes/Kit/ProbeBarController.h"
+#include "Probes/Kit/ProbeBarReadings.h"
+#include "Probes/Kit/ProbePause.h"
+#include "Probes/Kit/ProbeReport.h"
+#include "Probes/Menus/ItemMenuRowChecks.h"
+#include "Sources/Composition/UserGroupStore.h"
+#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Render/RenderCoordinator.h"
+#include "Vorlane/Surface/BarPanelSubstrate.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace vorlane::probes {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::string_view firstTag = "MEMBER-MENU-1";
+constexpr std::string_view finalTag = "MEMBER-MENU-2";
+constexpr platform::Duration groupedSettle = 300ms;
+
+struct LegResult {
+    bool passed = false;
+    std::string detail;
+};
+
+// The rendered view of the bar's first user group, when it hosts members.
+std::shared_ptr<BoxItemView> groupView(const BarController& bar) {
+    auto view = firstUserGroupItemView(bar);
+    return view && isGroupContainerView(*view) ? view : nullptr;
+}
+
+std::vector<std::shared_ptr<BoxItemView>> visibleMembers(const BoxItemView& group) {
+    std::vector<std::shared_ptr<BoxItemView>> members;
+    for (const auto& subview : group.subviews()) {
+        auto member = std::dynamic_pointer_cast<BoxItemView>(subview);
+        if (member && !member->isHidden()) {
+            members.push_back(std::move(member));
+        }
+    }
+    return members;
+}
+
+bool hasWindow(const BoxItemView& view) {
+    return view.host() != nullptr;
+}
+
+// A right press at the middle of the view, in its window's coordinates.
+std::optional<platform::Event> rightPressOn(const BoxItemView& view, const BarController& bar) {
+    const auto panel = BarControllerProbeAccess::panel(bar);
+    if (!panel || panel->windowNumber() == 0) {
+        return std::nullopt;
+    }
+    const auto bounds = view.bounds();
+    platform::Event press;
+    press.type = platform::EventType::rightMouseDown;
+    press.buttonNumber = 1;
+    press.locationInWindow = view.convertToWindow(platform::Point{bounds.midX(), bounds.midY()});
+    press.windowNumber = panel->windowNumber();
+    press.timestamp =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    press.clickCount = 1;
+    return press;
+}
+
+std::optional<std::string> resolvedIdentity(const std::shared_ptr<platform::View>& view) {
+    if (const auto* item = dynamic_cast<const BoxItemView*>(view.get())) {
+        return item->identity().token;
+    }
+    return std::nullopt;
+}
+
+void tearDown(const std::shared_ptr<BarController>& bar, const ProbeOutput& output) {
+    probeBarStopper(bar)();
+    if (output.restoreStores) {
+        output.restoreStores();
+    }
+}
+
+platform::Task<LegResult> nestedMemberLeg(ProbeRun run) {
+    auto& executor = *run.executor;
+    // Grouping by application forms a group only for an application with two windows or more,
+    // so each of the two applications shows two.
+    const std::vector<WindowInfo> records = {
+        makeDragProbeWindow("a", "A"), makeDragProbeWindow("a2", "A2", "app.vorlane.probe.a"),
+        makeDragProbeWindow("b", "B"), makeDragProbeWindow("b2", "B2", "app.vorlane.probe.b")};
+    const auto bar = co_await makeProbeBarController(probeWindowsOf(records),
+                                                     probeSpaceOf("probe.space", records), false);
+    if (!bar) {
+        co_return LegResult{false, "expected 2 grouped-mode app-groups, found 0"};
+    }
+    BarControllerProbeAccess::settingsCoordinator(*bar)->setGrouping(true);
+    co_await probePause(executor, groupedSettle);
+    co_await refreshProbeBarUnlessDragging(bar);
+
+    std::vector<ItemIdentity> appGroups;
+    if (const auto render = BarControllerProbeAccess::programRender(*bar)) {
+        for (const auto& view : render->itemViews()) {
+            const auto& keys = view->capabilityKeys();
+            const auto vends = [&](std::string_view key) {
+                return std::find(keys.begin(), keys.end(), key) != keys.end();
+            };
+            if (vends(CapabilityKeys::expandable) && !vends(CapabilityKeys::activate)) {
+                appGroups.push_back(view->identity());
+            }
+        }
+    }
+    const auto end = [&](bool passed, std::string detail) {
+        tearDown(bar, run.output);
+        return LegResult{passed, std::move(detail)};
+    };
+    if (appGroups.size() != 2) {
+        co_return end(false, "expected 2 grouped-mode app-groups, found " +
+                                 std::to_string(appGroups.size()));
+    }
+    bar->createUserGroup(appGroups);
+    co_await refreshProbeBarUnlessDragging(bar);
+    const auto group = groupView(*bar);
+    if (!group) {
+        co_return end(false, "manual group of app-groups did not render");
+    }
+    const auto members = visibleMembers(*group);
+    if (members.empty() || !hasWindow(*members.front())) {
+        co_return end(false,
+                      "manual group hosts " + std::to_string(members.size()) + " visible subviews");
+    }
+    const auto& member = members.front();
+    const auto press = rightPressOn(*member, *bar);
+    const auto router = BarControllerProbeAccess::programInputRouter(*bar);
+    if (!press || !router) {
+        co_return end(false, "could not synthesize the right-click event");
+    }
+    const auto resolved = resolvedIdentity(router->itemView(*press));
+    const bool nested = resolved == member->identity().token;
+    bool liveItem = false;
+    if (resolved) {
+        ItemIdentity identity{*resolved};
+        const auto item = co_await BarControllerProbeAccess::liveSourceItem(*bar, identity);
+        liveItem = item.has_value();
+    }
+    co_return end(nested && liveItem, "resolved=" + resolved.value_or("nil") +
+                                          " expected=" + member->identity().token +
+                                          " resolvedIsNestedMember=" + truthText(nested) +
+                                          " liveItemResolved=" + truthText(liveItem));
+}
+
+platform::Task<void> driveMemberMenu(ProbeRun run) {
+    ProbeReport report(run.output);
+    const auto x = makeDragProbeWindow("x", "X");
+    const auto y = makeDragProbeWindow("y", "Y");
+    const std::vector<WindowInfo> records = {x, y};
+    const auto bar = co_await makeProbeBarController(probeWindowsOf(records),
+                                                     probeSpaceOf("probe.space", records), false);
+    if (!bar) {
+        report.failEarly(firstTag, "fixture group did not render");
+        co_return;
+    }
+    const auto failEarly = [&](const std::string& detail) {
+        tearDown(bar, run.output);
+        report.failEarly(firstTag, detail);
+    };
+    bar->createUserGroup({x.identity, y.identity});
+    co_await refreshProbeBarUnlessDragging(bar);
+
+    const auto group = groupView(*bar);
+    if (!group) {
+        failEarly("fixture group did not render");
+        co_return;
+    }
+    const auto members = visibleMembers(*group);
+    const auto found = std::find_if(members.begin(), members.end(), [&](const auto& member) {
+        return member->identity() == y.identity;
+    });
+    if (found == members.end() || !hasWindow(**found)) {
+        failEarly(
+            "member y not found among " + std::to_string(members.size()) +
+            " visible subviews, window=" + truthText(found != members.end() && hasWindow(**found)));
+        co_return;
+    }
+    const auto press = rightPressOn(**found, *bar);
+    const auto router = BarControllerProbeAccess::programInputRouter(*bar);
+    if (!press || !router) {
+        failEarly("could not synthesize the right-click event");
+        co_return;
+    }
+    const auto hit = router->itemView(*press);
+    const auto resolved = resolvedIdentity(hit);
+    const bool isMember = resolved == y.identity.token;
+    std::vector<std::string> titles;
+    if (const auto* view = dynamic_cast<const BoxItemView*>(hit.get())) {
+        titles = itemMenuTitles(*view, *bar);
+    }
+    const bool offersActivate = std::find(titles.begin(), titles.end(), "Activate") != titles.end();
+    const bool firstPassed = isMember && offersActivate;
+    // The group's identity changes with every run; this line does not, so a lane can name it.
+    report.criterion("the-press-on-member-y-resolves-member-y", isMember,
+                     std::string("resolvedIsMember=") + truthText(isMember));
+    report.criterion(firstTag, firstPassed,
+                     "resolved=" + resolved.value_or("nil") + " expected=" + y.identity.token +
+                         " resolvedIsMember=" + truthText(isMember) +
+                         " titles=" + quotedTitleList(titles));
+    tearDown(bar, run.output);
+
+    const auto nested = co_await nestedMemberLeg(run);
+    report.criterion(finalTag, nested.passed, nested.detail);
+    report.endWith(std::string(firstPassed && nested.passed ? "OK " : "FAIL ") +
+                       std::string(finalTag) + " " + nested.detail,
+                   firstPassed && nested.passed ? 0 : 1);
+}
+
+} // namespace
+
+std::vector<std::string> itemMenuTitles(const BoxItemView& view, const BarController& controller) {
+    platform::assertMainThread("MemberMenuProbe.itemMenuTitles");
+    const auto router = BarControllerProbeAccess::programInputRouter(controller);
+    if (!router) {
+        return {};
+    }
+    ItemFacts facts;
+    facts.id = view.identity().token;
+    facts.identity = view.identity();
+    facts.section = view.section();
+    facts.capabilityKeys = TextSet(view.capabilityKeys().begin(), view.capabilityKeys().end());
+    facts.traits = view.traits();
+    std::vector<std::string> titles;
+    const auto menu = router->buildItemMenu(facts);
+    for (const auto& item : menu->items()) {
+        if (item.kind != platform::MenuItem::Kind::separator) {
+            titles.push_back(item.title);
+        }
+    }
+    return titles;
+}
+
+void runMemberMenuProbe(const ProbeRun& probe) {
+    platform::spawn(*probe.executor, &driveMemberMenu, probe).detach();
+}
+
+} // namespace vorlane::probes

@@ -1,0 +1,408 @@
+// The bar step probe's frame: the fixture bar and its settings window, the ten gesture legs, the
+// phases in order, the teardown and the verdict.
+#include "Probes/StepHistory/BarStepProbe.h"
+
+#include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Engine/Model/ContextKey.h"
+#include "Engine/Resolution/MembershipStore.h"
+#include "Hosting/History/HistoryStore.h"
+#include "Platform/Crypto/Uuid.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Scheduling/TaskHandle.h"
+#include "Probes/Kit/InertSettingsHost.h"
+#include "Probes/Kit/ProbeBarController.h"
+#include "Probes/Kit/ProbePause.h"
+#include "Probes/Kit/ProbeStoreRedirection.h"
+#include "Probes/Kit/SettingsPortWiring.h"
+#include "Probes/StepHistory/BarStepRun.h"
+#include "Sources/Composition/UserGroupStore.h"
+#include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/SettingsBarPort.h"
+#include "Vorlane/Controller/SettingsStepActions.h"
+#include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
+#include "Vorlane/SettingsWindow/SettingsSidebarController.h"
+#include "Vorlane/SettingsWindow/SettingsStepHeaderReadings.h"
+
+#include <cctype>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <system_error>
+#include <utility>
+
+namespace vorlane::probes {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string>& fixtureNames() {
+    static const std::vector<std::string> names = {"a", "b", "c", "d", "e", "f"};
+    return names;
+}
+
+std::vector<WindowInfo> fixtureWindows() {
+    std::vector<WindowInfo> windows;
+    for (const auto& name : fixtureNames()) {
+        std::string upper = name;
+        for (auto& c : upper) {
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        windows.push_back(makeDragProbeWindow(name, "BarStep" + upper));
+    }
+    return windows;
+}
+
+// The settings window built the way the program builds its own, over the bar: the host actions
+// answer the bar's declared commands and its settings and reach nothing outside the probe.
+void buildSettingsWindow(BarStepRun& run) {
+    auto& bar = *run.bar;
+    InertHostActionDependencies dependencies;
+    dependencies.controller = run.bar;
+    dependencies.declaredCommands = BarControllerProbeAccess::commands(bar)->declaredCommands();
+    const auto actions =
+        std::make_shared<const SettingsHostActions>(inertSettingsHostActions(dependencies));
+    run.model = makeSettingsHostModel(BarControllerProbeAccess::paneRegistry(bar), actions);
+    const auto port = bar.settingsBarPort();
+    const std::weak_ptr<BarController> weakBar = run.bar;
+    run.window =
+        SettingsSidebarController::make(run.model, actions, makeSettingsStepActions(run.bar),
+                                        [weakBar](const platform::Event& event) {
+                                            const auto live = weakBar.lock();
+                                            return live && live->handleKeymapKeyDown(event);
+                                        });
+    wireSettingsPortToWindow(*port, run.model, run.window);
+}
+
+// Each leg's preparation: nothing, a group of D and C made by a drag under its token, or the
+// group of C and D made from the menu; every group preparation first takes apart the fixture
+// groups a leg before left.
+enum class LegPreparation { none, draftGroup, menuGroup };
+
+struct GestureLeg {
+    std::string name;
+    LegPreparation preparation = LegPreparation::none;
+    std::string token;
+    std::function<void()> gesture;
+};
+
+platform::Task<void> prepareLeg(std::shared_ptr<BarStepRun> run, LegPreparation preparation,
+                                std::string token) {
+    if (preparation == LegPreparation::none) {
+        co_return;
+    }
+    std::vector<ItemIdentity> fixtures = run->fixtures();
+    co_await clearFixtureGroups(run->bar, std::move(fixtures), run->executor);
+    if (preparation == LegPreparation::menuGroup) {
+        makeBarStepGroup(*run);
+        co_return;
+    }
+    const ItemIdentity target = run->d;
+    const ItemIdentity dragged = run->c;
+    const std::function<void(DragDraft&)> edit = [target, dragged, token](DragDraft& draft) {
+        draft.create(target, dragged, token, 1);
+    };
+    performDraftGesture(*run->bar, dragged, edit);
+}
+
+platform::Task<void> runLeg(std::shared_ptr<BarStepRun> run, GestureLeg leg) {
+    co_await prepareLeg(run, leg.preparation, leg.token);
+    co_await refreshProbeBarUnlessDragging(run->bar);
+    // The preparation is a step of its own before the gesture's.
+    co_await settleBarStep(run);
+    const BarState before = barStateSnapshot(*run->bar);
+    if (leg.gesture) {
+        leg.gesture();
+    }
+    std::function<bool()> changed = barStateIsNot(run, before);
+    co_await settleBarStepUntil(run, std::move(changed));
+    const bool unchanged = barStateSnapshot(*run->bar) == before;
+    // A gesture that changed nothing has no way back to wait for: the step is given its whole
+    // time, as a gesture that did change the bar is when its way back never lands.
+    std::function<bool()> back =
+        unchanged ? std::function<bool()>([] { return false; }) : barStateIs(run, before);
+    co_await stepBarBackUntil(run, std::move(back));
+    bool passed = false;
+    std::string detail;
+    if (!unchanged) {
+        passed = barStateSnapshot(*run->bar) == before;
+    } else {
+        std::vector<std::string> roster;
+        for (const auto& record : before.groups) {
+            roster.push_back(rosterEntry(record));
+        }
+        detail = "the gesture changed nothing, so the leg proved nothing; roster=" +
+                 quotedListForm(roster);
+    }
+    run->report.criterion("ac1-" + leg.name, passed, detail);
+}
+
+std::optional<std::string> lastGroupToken(const BarController& bar) {
+    const auto& records = BarControllerProbeAccess::userGroupStore(bar)->records();
+    if (records.empty()) {
+        return std::nullopt;
+    }
+    return records.back().identityToken;
+}
+
+std::vector<GestureLeg> gestureLegs(const std::shared_ptr<BarStepRun>& run) {
+    const std::weak_ptr<BarStepRun> weak = run;
+    const auto draft = [weak](ItemIdentity BarStepRun::*dragged,
+                              std::function<void(BarStepRun&, DragDraft&)> edit) {
+        return [weak, dragged, edit] {
+            const auto live = weak.lock();
+            if (!live) {
+                return;
+            }
+            const std::function<void(DragDraft&)> apply = [&live, &edit](DragDraft& next) {
+                edit(*live, next);
+            };
+            performDraftGesture(*live->bar, (*live).*dragged, apply);
+        };
+    };
+    const auto store = [weak](std::function<void(BarStepRun&)> write) {
+        return [weak, write] {
+            const auto live = weak.lock();
+            if (!live) {
+                return;
+            }
+            performStoreGesture(*live->bar, [&live, &write] { write(*live); });
+        };
+    };
+    const auto lastGroup = [weak](std::function<void(BarController&, const std::string&)> act) {
+        return [weak, act] {
+            const auto live = weak.lock();
+            if (!live) {
+                return;
+            }
+            if (const auto token = lastGroupToken(*live->bar)) {
+                act(*live->bar, *token);
+            }
+        };
+    };
+    const ContextKey everywhere = ContextKey::everywhere();
+    std::vector<GestureLeg> legs;
+    legs.push_back({"a-reposition",
+                    LegPreparation::none,
+                    {},
+                    draft(&BarStepRun::a,
+                          [](BarStepRun& r, DragDraft& next) { next.reorderTopLevel(r.a, 2); })});
+    legs.push_back({"a-group-create",
+                    LegPreparation::none,
+                    {},
+                    draft(&BarStepRun::a, [](BarStepRun& r, DragDraft& next) {
+                        next.create(r.b, r.a, "group:usergroup:probe-create", 1);
+                    })});
+    legs.push_back({"a-group-join", LegPreparation::draftGroup, "group:usergroup:probe-join",
+                    draft(&BarStepRun::e, [](BarStepRun& r, DragDraft& next) {
+                        next.join(r.e, "group:usergroup:probe-join", std::nullopt);
+                    })});
+    legs.push_back({"an-in-group-reorder", LegPreparation::draftGroup,
+                    "group:usergroup:probe-order",
+                    draft(&BarStepRun::c, [](BarStepRun& r, DragDraft& next) {
+                        next.reorderMember(r.c, "group:usergroup:probe-order", 0);
+                    })});
+    legs.push_back(
+        {"a-group-leave", LegPreparation::draftGroup, "group:usergroup:probe-leave",
+         draft(&BarStepRun::c, [](BarStepRun& r, DragDraft& next) { next.leave(r.c, 0); })});
+    legs.push_back({"a-group-rename",
+                    LegPreparation::menuGroup,
+                    {},
+                    lastGroup([](BarController& bar, const std::string& token) {
+                        bar.renameUserGroup(token, "Probe Renamed");
+                    })});
+    legs.push_back({"a-group-dissolve",
+                    LegPreparation::menuGroup,
+                    {},
+                    lastGroup([](BarController& bar, const std::string& token) {
+                        bar.ungroupUserGroup(token);
+                    })});
+    legs.push_back(
+        {"an-external-drop", LegPreparation::none, {}, store([everywhere](BarStepRun& r) {
+             BarControllerProbeAccess::membership(*r.bar).pin(r.e, builtin::grouping, everywhere);
+         })});
+    legs.push_back(
+        {"an-off-bar-removal", LegPreparation::none, {}, store([everywhere](BarStepRun& r) {
+             BarControllerProbeAccess::membership(*r.bar).unpin(r.a, builtin::grouping, everywhere);
+         })});
+    legs.push_back(
+        {"a-per-item-look-edit", LegPreparation::none, {}, store([everywhere](BarStepRun& r) {
+             RenderOverride look;
+             look.label = "Probe Look";
+             BarControllerProbeAccess::renderOverrides(*r.bar).setRender(look, builtin::grouping,
+                                                                         r.b, everywhere);
+         })});
+    return legs;
+}
+
+void finish(BarStepRun& run) {
+    tearDownBarStepFixture(run);
+    const bool passed = run.report.passed();
+    run.report.endWith(std::string(passed ? "OK " : "FAIL ") + std::string(barStepTag) + " " +
+                           run.report.verdictDetail(),
+                       passed ? 0 : 1);
+}
+
+void abortRun(BarStepRun& run, const std::string& line) {
+    tearDownBarStepFixture(run);
+    run.report.endWith(line, 1);
+}
+
+platform::Task<void> driveBarStep(ProbeRun probe) {
+    platform::assertMainThread("BarStepProbe.run");
+    auto run = std::make_shared<BarStepRun>(probe);
+    run->executor = probe.executor;
+
+    std::error_code error;
+    fs::path temporary = fs::temp_directory_path(error);
+    if (error) {
+        temporary = "/tmp";
+    }
+    run->scratch = temporary / ("vorlane-bar-step-probe-" + platform::makeUuidString());
+    run->historyBefore = HistoryStore::testOverrideDirectoryURL();
+    HistoryStore::setTestOverrideDirectoryURL(run->scratch);
+
+    const auto windows = fixtureWindows();
+    run->windows = probeWindowsOf(windows);
+    run->spaces = std::make_shared<DragProbeSpaceService>();
+    run->spaces->currentSpaceID = "probe.space.bar-step";
+    run->spaces->rosterBySpace["probe.space.bar-step"] = windows;
+    run->spaces->rosterBySpace["probe.space.bar-step.other"] = windows;
+
+    run->bar = co_await makeProbeBarController(run->windows, run->spaces, true);
+    if (!run->bar) {
+        abortRun(*run, "FAIL BAR-STEP the fixtures did not render: []");
+        co_return;
+    }
+    buildSettingsWindow(*run);
+
+    ItemIdentity* slots[] = {&run->a, &run->b, &run->c, &run->d, &run->e};
+    for (std::size_t index = 0; index < 5; ++index) {
+        const auto found = fixtureIdentity(fixtureNames()[index], *run->bar);
+        if (!found) {
+            const std::string line = "FAIL BAR-STEP the fixtures did not render: " +
+                                     quotedListForm(renderedIdentityTexts(*run->bar));
+            abortRun(*run, line);
+            co_return;
+        }
+        *slots[index] = *found;
+    }
+
+    co_await runBarStepGestureLegs(run);
+    const bool subjectFound = co_await runBarStepOrderPhase(run);
+    if (!subjectFound) {
+        abortRun(*run,
+                 "FAIL BAR-STEP no declared picker to drive the settings half of one history");
+        co_return;
+    }
+    co_await runBarStepMenuPhase(run);
+    co_await runBarStepStoredStatePhase(run);
+    co_await runBarStepHeaderPhase(run);
+    finish(*run);
+}
+
+} // namespace
+
+platform::Task<bool> settleBarStep(std::shared_ptr<BarStepRun> run) {
+    co_return co_await waitForSettledSteps(run->bar, run->executor, historySettleWait);
+}
+
+platform::Task<bool> settleBarStepUntil(std::shared_ptr<BarStepRun> run,
+                                        std::function<bool()> landed) {
+    co_return co_await waitForSettledSteps(run->bar, run->executor, historySettleWait,
+                                           std::move(landed));
+}
+
+platform::Task<bool> stepBarBackUntil(std::shared_ptr<BarStepRun> run,
+                                      std::function<bool()> landed) {
+    co_return co_await stepBackUntil(run->bar, run->executor, std::move(landed));
+}
+
+platform::Task<bool> stepBarForwardUntil(std::shared_ptr<BarStepRun> run,
+                                         std::function<bool()> landed) {
+    co_return co_await stepForwardUntil(run->bar, run->executor, std::move(landed));
+}
+
+platform::Task<void> stepBarBackForTheWholeWait(std::shared_ptr<BarStepRun> run) {
+    co_await stepBack(run->bar, run->executor);
+    co_await probePause(*run->executor, historySettleWait);
+}
+
+std::function<bool()> barStateIs(std::shared_ptr<BarStepRun> run, BarState state) {
+    return [run = std::move(run), state = std::move(state)] {
+        return run->bar && barStateSnapshot(*run->bar) == state;
+    };
+}
+
+std::function<bool()> barStateIsNot(std::shared_ptr<BarStepRun> run, BarState state) {
+    return [run = std::move(run), state = std::move(state)] {
+        return run->bar && !(barStateSnapshot(*run->bar) == state);
+    };
+}
+
+std::function<bool()> subjectValueIs(std::shared_ptr<BarStepRun> run,
+                                     std::optional<std::string> value) {
+    return [run = std::move(run), value = std::move(value)] {
+        return run->bar && subjectValue(*run) == value;
+    };
+}
+
+std::function<bool()> hostSettingIs(std::shared_ptr<BarStepRun> run, std::string key,
+                                    std::string value) {
+    return [run = std::move(run), key = std::move(key), value = std::move(value)] {
+        return run->bar && barSettingValue(*run->bar, hostSettingsOwnerID(), key) == value;
+    };
+}
+
+std::function<bool()> bothHold(std::function<bool()> first, std::function<bool()> second) {
+    return [first = std::move(first), second = std::move(second)] { return first() && second(); };
+}
+
+void makeBarStepGroup(BarStepRun& run) {
+    run.bar->createUserGroup({run.c, run.d});
+}
+
+std::optional<std::string> subjectValue(const BarStepRun& run) {
+    if (!run.subject) {
+        return std::nullopt;
+    }
+    return barSettingValue(*run.bar, run.subject->extensionID, run.subject->key);
+}
+
+void writeBarStepSetting(BarStepRun& run, const std::string& owner, const std::string& key,
+                         const std::string& value) {
+    if (const auto& coordinator = BarControllerProbeAccess::settingsCoordinator(*run.bar)) {
+        coordinator->writeSetting(owner, key, value);
+    }
+}
+
+void tearDownBarStepFixture(BarStepRun& run) {
+    platform::assertMainThread("tearDownBarStepFixture");
+    if (run.window) {
+        SettingsStepHeaderReadings::orderOut(*run.window);
+    }
+    if (run.bar) {
+        run.bar->stop();
+    }
+    // The stores go back to the redirections before the fixture bar (the history's among them),
+    // then the history to the one before this run: never to none, which would point it at the
+    // user's own versions.
+    clearProbeStoreOverrides();
+    HistoryStore::setTestOverrideDirectoryURL(run.historyBefore);
+    std::error_code ignored;
+    fs::remove_all(run.scratch, ignored);
+}
+
+platform::Task<void> runBarStepGestureLegs(std::shared_ptr<BarStepRun> run) {
+    auto legs = gestureLegs(run);
+    for (auto& leg : legs) {
+        co_await runLeg(run, std::move(leg));
+    }
+}
+
+void runBarStepProbe(const ProbeRun& probe) {
+    platform::spawn(*probe.executor, &driveBarStep, probe).detach();
+}
+
+} // namespace vorlane::probes

@@ -1,0 +1,478 @@
+// The settings step control probe's run: its fixture bar and window, the order of its steps with
+// every wait, and its failure exits. The judgements are in SettingsStepProbeCriteria.
+#include "Probes/StepHistory/SettingsStepControlProbe.h"
+
+#include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Hosting/History/HistoryStore.h"
+#include "Hosting/Settings/BarStepEntries.h"
+#include "Hosting/Stores/BarStateStore.h"
+#include "Hosting/Stores/ConfigStore.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Scheduling/TaskHandle.h"
+#include "Platform/Storage/AtomicFile.h"
+#include "Platform/UI/Events.h"
+#include "Platform/UI/Panel.h"
+#include "Probes/Kit/InertSettingsHost.h"
+#include "Probes/Kit/ProbeBarController.h"
+#include "Probes/Kit/ProbePause.h"
+#include "Probes/Kit/ProbeRun.h"
+#include "Probes/Kit/ProbeStoreIsolation.h"
+#include "Probes/Kit/ProbeStoreRedirection.h"
+#include "Probes/Kit/SettingsPortWiring.h"
+#include "Probes/Kit/StepCommandProbeKit.h"
+#include "Probes/StepHistory/SettingsStepPlacementProbeCriteria.h"
+#include "Probes/StepHistory/SettingsStepProbeCriteria.h"
+#include "Probes/StepHistory/SettingsStepSpeechProbeCriteria.h"
+#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
+#include "Vorlane/Controller/SettingsStepActions.h"
+#include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
+#include "Vorlane/SettingsWindow/SettingsSidebarController.h"
+#include "Vorlane/SettingsWindow/SettingsStepHeaderReadings.h"
+#include "Vorlane/SettingsWindow/SettingsWindowProbeReadings.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlane::probes {
+
+namespace settings_step {
+
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+
+constexpr auto stepControlSettleWait = milliseconds(300);
+constexpr auto stepControlWriteWait = milliseconds(700);
+constexpr std::string_view okLine =
+    "OK SETTINGS-STEP the visible pair and the key pair enter one mechanism, continue one "
+    "history, and say what is true of it at every moment";
+
+const std::string& subjectKey() {
+    static const std::string key = "combo." + builtin::barSettingsCommand;
+    return key;
+}
+
+// The user's own files and retained versions, where the launch found them, read before anything
+// of the run and only ever read.
+struct DeveloperData {
+    fs::path configLocation;
+    Bytes config;
+    fs::path stateLocation;
+    Bytes state;
+    fs::path historyFolder;
+    std::size_t historyCount = 0;
+};
+
+Bytes stepControlFileBytes(const fs::path& path) {
+    try {
+        return platform::readFile(path);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+Bytes configBytes(const fs::path& path) {
+    try {
+        return ConfigStore::read(path);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// The index as it is on disk, without the rebuild a load would write.
+std::size_t retainedVersionCount(const fs::path& folder) {
+    try {
+        const auto index = HistoryStore::readIndexFile(folder);
+        return index ? index->entries.size() : 0;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+DeveloperData readDeveloperData() {
+    DeveloperData data;
+    data.configLocation =
+        storeLocationBeforeIsolation("config.vorlanepreset").value_or(ConfigStore::url());
+    data.stateLocation =
+        storeLocationBeforeIsolation(BarStateStore::fileName).value_or(BarStateStore::url());
+    data.historyFolder = storeLocationBeforeIsolation(HistoryStore::folderName)
+                             .value_or(HistoryStore::defaultDirectory());
+    data.config = configBytes(data.configLocation);
+    data.state = stepControlFileBytes(data.stateLocation);
+    data.historyCount = retainedVersionCount(data.historyFolder);
+    return data;
+}
+
+Text storedSubject(const BarController& bar) {
+    const auto& store = BarControllerProbeAccess::settings(bar);
+    return store ? store->reader(builtin::shortcuts)->string(subjectKey()) : std::nullopt;
+}
+
+// Hands a key-down of the combination to the bar's keymap, as the settings window does with a
+// press it leaves untaken, then waits.
+platform::Task<void> pressKeyCombo(platform::Executor* executor, std::shared_ptr<BarController> bar,
+                                   KeyCombo combo) {
+    platform::Event press;
+    press.type = platform::EventType::keyDown;
+    press.modifierFlags = combo.modifiers;
+    press.keyCode = combo.keyCode;
+    press.timestamp =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    (void)bar->handleKeymapKeyDown(press);
+    co_await probePause(*executor, stepControlSettleWait);
+}
+
+std::vector<AccessoryReading> accessoryReadings(const SettingsSidebarController& window) {
+    std::vector<AccessoryReading> readings;
+    for (const auto& accessory : window.headerAccessories()) {
+        readings.push_back(
+            {SettingsStepHeaderReadings::unqualifiedClassName(accessory.view).value_or(""),
+             static_cast<int>(accessory.slot), accessory.view == &window.stepHeader().view()});
+    }
+    return readings;
+}
+
+platform::Task<void> driveStepControl(ProbeRun probe) {
+    platform::assertMainThread("SettingsStepControlProbe.run");
+    ProbeReport report(probe.output);
+    platform::Executor* executor = probe.executor;
+    const std::string tag(settingsStepTag);
+
+    // 1. The user's own data, before the fixture's isolation.
+    const DeveloperData developer = readDeveloperData();
+
+    auto stage = ProbeBarStage::program();
+    auto base = stage.barBase();
+    if (!base) {
+        report.failEarly(tag, "the fixture bar could not be built");
+        co_return;
+    }
+
+    // 2. Isolation; the retained versions go beside the scratch configuration.
+    isolateProbeStores(true);
+    const fs::path scratchConfig = ConfigStore::url();
+    HistoryStore::setTestOverrideDirectoryURL(scratchConfig.parent_path() /
+                                              HistoryStore::folderName);
+
+    // 3. The fixture bar: one window on one Space.
+    WindowInfo shown;
+    shown.identity = ItemIdentity{"window:app.vorlane.probe.step:1"};
+    shown.ownerBundleID = "app.vorlane.probe.step";
+    shown.title = "Probe";
+    auto screen = primaryScreenMetrics(stage.screens.get());
+    if (!probeAllowsOnscreen(probe.launch)) {
+        screen = offscreenProbeMetrics(screen);
+    }
+    const auto windows = probeWindowsOf({shown});
+    const auto spaces = probeSpaceOf("probe.space.settings-step", {shown});
+    const auto bar = initForDragProbeServices(
+        std::move(*base), screen, windows, spaces, std::make_shared<DragProbeAppService>(), [] {},
+        [] {});
+    const auto programSettings = bar ? std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
+                                           BarControllerProbeAccess::settingsCoordinator(*bar))
+                                     : nullptr;
+    if (!bar || !programSettings || !programSettings->coordinator()) {
+        report.failEarly(tag, "the fixture bar could not be built", [&bar] {
+            if (bar) {
+                bar->stop();
+            }
+            // The history's redirection goes back with the stores'.
+            clearProbeStoreOverrides();
+        });
+        co_return;
+    }
+    const auto coordinator = programSettings->coordinator();
+    bar->start();
+    co_await probePause(*executor, stepControlSettleWait);
+
+    // 4. The settings window over the bar's settings.
+    InertHostActionDependencies dependencies;
+    dependencies.controller = bar;
+    const auto actions =
+        std::make_shared<const SettingsHostActions>(inertSettingsHostActions(dependencies));
+    const auto model = makeSettingsHostModel(BarControllerProbeAccess::paneRegistry(*bar), actions);
+    const std::weak_ptr<BarController> weakBar = bar;
+    auto windowController = SettingsSidebarController::make(
+        model, actions, makeSettingsStepActions(bar), [weakBar](const platform::Event& event) {
+            const auto live = weakBar.lock();
+            return live && live->handleKeymapKeyDown(event);
+        });
+    const auto port = bar->settingsBarPort();
+    wireSettingsPortToWindow(*port, model, windowController);
+
+    const auto cleanUp = [&] {
+        port->setOnUndoHistoryChange({});
+        // The history's redirection goes back with the stores', never to none.
+        tearDownStepCommandProbe(windowController.get(), *bar);
+    };
+    const auto failExit = [&](std::string_view message) {
+        report.failEarly(tag, message, cleanUp);
+    };
+
+    // 5. Shown far off every screen, not activated.
+    if (!windowController) {
+        failExit("the settings controller built no window");
+        co_return;
+    }
+    auto& window = *windowController;
+    SettingsWindowProbeReadings::showAt(window, platform::windowSystemOrigin(platform::Point{
+                                                    probeOffscreenOrigin, probeOffscreenOrigin}));
+    co_await probePause(*executor, stepControlSettleWait);
+
+    auto& header = window.stepHeader();
+    auto& back = header.stepBackButton();
+    auto& forward = header.stepForwardButton();
+    const auto backNow = [&back] { return SettingsStepHeaderReadings::readStepButton(back); };
+    const auto forwardNow = [&forward] {
+        return SettingsStepHeaderReadings::readStepButton(forward);
+    };
+    const auto backCaption = [&header] {
+        return SettingsStepHeaderReadings::stepBackTarget(header);
+    };
+    const auto forwardCaption = [&header] {
+        return SettingsStepHeaderReadings::stepForwardTarget(header);
+    };
+    const auto judge = [&report](std::string_view name, const Judgement& judgement) {
+        report.criterion(name, judgement.passed, judgement.detail);
+    };
+
+    // 6. Opening criteria.
+    judge("ac5-opens-with-nothing-to-step-back",
+          opensWithNothingToStepBack(backCaption(), forwardCaption(), backNow().enabled,
+                                     forwardNow().enabled));
+    const auto accessories = accessoryReadings(window);
+    judge("the-header-controls-are-a-right-aligned-titlebar-accessory",
+          headerIsRightAlignedAccessory(accessories));
+    judge("the-content-view-controller-is-the-split-view-with-no-wrapper",
+          contentIsTheSplitView(
+              SettingsStepHeaderReadings::unqualifiedClassName(&window.contentView()),
+              SettingsStepHeaderReadings::isSplitView(window.contentView())));
+    {
+        const auto hostReader = BarControllerProbeAccess::settings(*bar)->reader(builtin::host);
+        const auto visibility = BarStepEntryVisibility::resolved(
+            hostReader->string(std::string(BarStepEntryVisibility::showBackConfigKey)),
+            hostReader->string(std::string(BarStepEntryVisibility::showForwardConfigKey)));
+        constexpr std::string_view unconditional =
+            "the-header-controls-are-unconditional-on-bar-step-entry-visibility";
+        if (visibility.showsAny()) {
+            // The user's own configuration shows a bar step entry: the header's independence of
+            // that setting needs a configuration that shows none.
+            report.unmeasured(unconditional,
+                              "the user's configuration shows a bar step entry, so there is no "
+                              "hidden-entries state to judge the header against");
+        } else {
+            judge(unconditional, headerIsUnconditional(false, accessories));
+        }
+    }
+    const std::string openingBack = backNow().spokenName;
+    const std::string openingForward = forwardNow().spokenName;
+
+    // 7. Subjects.
+    const auto installable = coordinator->liveKeymap().installable();
+    const auto bindingOf = [&installable](const std::string& id) -> std::optional<KeyCombo> {
+        const auto found = installable.find(id);
+        return found == installable.end() ? std::nullopt : std::optional<KeyCombo>(found->second);
+    };
+    const auto subjectCombo = bindingOf(builtin::barSettingsCommand);
+    const auto undoCombo = bindingOf(builtin::settingsUndoCommand);
+    const auto redoCombo = bindingOf(builtin::settingsRedoCommand);
+    if (!subjectCombo || !undoCombo || !redoCombo) {
+        failExit("one of the three commands has no binding in force, so the mixed-reach legs have "
+                 "no subject");
+        co_return;
+    }
+
+    // 8. Seed, without a step.
+    std::string seedOwner = builtin::shortcuts;
+    std::string seedKey = subjectKey();
+    std::string seedValue = subjectCombo->description();
+    co_await coordinator->writeSettingWithoutUndo(std::move(seedOwner), std::move(seedKey),
+                                                  std::move(seedValue));
+    const Text before = storedSubject(*bar);
+
+    // 9. One recorded step.
+    const auto free = freeKeyCombos(coordinator->liveKeymap(), subjectCombo->modifiers, 1);
+    if (free.empty()) {
+        failExit("every combination in the vocabulary is claimed, so there is nothing free to "
+                 "change the subject to");
+        co_return;
+    }
+    const std::string stepped = free.front().description();
+    coordinator->writeSetting(builtin::shortcuts, subjectKey(), stepped);
+    co_await probePause(*executor, stepControlWriteWait);
+
+    // 10.
+    judge("ac5-follows-the-live-stack",
+          followsTheLiveStack(backCaption(), forwardCaption(), backNow().enabled,
+                              forwardNow().enabled));
+    const Bytes scratchBefore = stepControlFileBytes(scratchConfig);
+
+    // 11. Click back.
+    (void)SettingsStepHeaderReadings::performClick(back);
+    co_await probePause(*executor, stepControlSettleWait);
+    judge("ac2-control-steps-back", controlStepsBack(storedSubject(*bar), before));
+    judge("ac2-the-step-writes-nothing-to-disk",
+          stepWritesNothingToDisk(scratchBefore, stepControlFileBytes(scratchConfig)));
+
+    // 12. Click forward.
+    (void)SettingsStepHeaderReadings::performClick(forward);
+    co_await probePause(*executor, stepControlSettleWait);
+    judge("ac4-control-steps-forward", controlStepsForward(storedSubject(*bar), stepped));
+
+    // 13. Click back, then the way-forward key.
+    (void)SettingsStepHeaderReadings::performClick(back);
+    co_await probePause(*executor, stepControlSettleWait);
+    const Text afterClick = storedSubject(*bar);
+    co_await pressKeyCombo(executor, bar, *redoCombo);
+    judge("ac6-a-click-back-is-visible-to-the-key-forward",
+          clickBackVisibleToKeyForward(afterClick, before, storedSubject(*bar), stepped));
+
+    // 14. The way-back key, then a click forward.
+    co_await pressKeyCombo(executor, bar, *undoCombo);
+    const Text afterKey = storedSubject(*bar);
+    (void)SettingsStepHeaderReadings::performClick(forward);
+    co_await probePause(*executor, stepControlSettleWait);
+    judge("ac6-a-key-back-is-visible-to-the-click-forward",
+          keyBackVisibleToClickForward(afterKey, before, storedSubject(*bar), stepped));
+    {
+        const auto& stack = coordinator->undoStack();
+        judge("ac6-one-stack-answers-both-reaches",
+              oneStackAnswersBoth(stack.canUndo(), backNow().enabled, stack.canRedo(),
+                                  forwardNow().enabled));
+    }
+
+    // 15. A burst of four writes in one turn.
+    const Text burstBefore = storedSubject(*bar);
+    const auto burst = freeKeyCombos(coordinator->liveKeymap(), subjectCombo->modifiers, 4);
+    if (burst.size() < 4) {
+        failExit("not enough free combinations to drive a burst");
+        co_return;
+    }
+    std::vector<std::string> ticks;
+    for (const auto& combo : burst) {
+        ticks.push_back(combo.description());
+    }
+    for (const auto& tick : ticks) {
+        coordinator->writeSetting(builtin::shortcuts, subjectKey(), tick);
+    }
+    co_await probePause(*executor, stepControlWriteWait);
+    const Text settled = storedSubject(*bar);
+    (void)SettingsStepHeaderReadings::performClick(back);
+    co_await probePause(*executor, stepControlSettleWait);
+    {
+        const Text now = storedSubject(*bar);
+        judge("ac3-one-gesture-steps-back-as-one",
+              burstStepsBackAsOne(settled, ticks.back(), now, burstBefore));
+        judge("ac3-one-tick-does-not-step-back-on-its-own",
+              noTickStepsBackOnItsOwn(now, {ticks[0], ticks[1], ticks[2]}));
+    }
+
+    // 16. Speech and keyboard.
+    judge("ac8-speaks-that-it-is-unavailable", speaksUnavailable(openingBack, openingForward));
+    {
+        const auto backRead = backNow();
+        const auto forwardRead = forwardNow();
+        judge("ac8-speaks-that-it-is-available",
+              speaksAvailable(backRead.spokenName, forwardRead.spokenName, backRead.enabled,
+                              forwardRead.enabled));
+        judge("ac8-speaks-the-key-in-force",
+              speaksTheKeyInForce(backRead.spokenHelp, forwardRead.spokenHelp,
+                                  undoCombo->displayName(), redoCombo->displayName()));
+        window.recalculateKeyViewLoop();
+        const auto chain = keyViewChain(window.keyViewLoop(), window.contentView());
+        const auto inChain = [&chain](const QWidget* view) {
+            return std::find(chain.begin(), chain.end(), view) != chain.end();
+        };
+        judge("the-header-controls-sit-outside-the-content-key-view-chain",
+              outsideTheContentChain(inChain(&back), inChain(&forward), chain.size(),
+                                     SettingsStepHeaderReadings::fullKeyboardAccess()));
+        judge("the-header-controls-carry-their-own-closed-key-view-loop",
+              ownClosedLoop(window.keyViewLoop().nextKeyView(back) == &forward,
+                            window.keyViewLoop().nextKeyView(forward) == &back));
+        judge("ac7-the-focused-control-shows-a-focus-indicator",
+              showsAFocusIndicator(backRead.focusRing, forwardRead.focusRing));
+    }
+    const bool made = window.makeFirstResponder(back);
+    const bool backIsFirst = window.firstResponder() == &back;
+    judge("ac7-focus-lands-on-the-way-back",
+          focusLandsOnTheWayBack(
+              made, SettingsStepHeaderReadings::unqualifiedClassName(window.firstResponder()),
+              backIsFirst));
+    const Text keyboardBefore = storedSubject(*bar);
+    if (backIsFirst) {
+        const auto space =
+            SettingsWindowProbeReadings::keyStroke(window, KeyCombo(0, spaceKeyCode), " ");
+        if (space) {
+            space();
+            co_await probePause(*executor, stepControlSettleWait);
+        }
+    }
+    judge("ac7-the-focused-control-is-taken-from-the-keyboard",
+          takenFromTheKeyboard(backIsFirst, keyboardBefore, storedSubject(*bar)));
+
+    // 17. The way back rebound.
+    const auto rebinding = freeKeyCombos(
+        coordinator->liveKeymap(), platform::modifier::control | platform::modifier::shift, 1);
+    if (rebinding.empty()) {
+        failExit("no free combination to rebind the way back to");
+        co_return;
+    }
+    const std::string undoKey = "combo." + builtin::settingsUndoCommand;
+    const std::string redoKey = "combo." + builtin::settingsRedoCommand;
+    coordinator->writeSetting(builtin::shortcuts, undoKey, rebinding.front().description());
+    co_await probePause(*executor, stepControlWriteWait);
+    header.applyPresentation();
+    judge("ac9-an-override-changes-what-the-user-reads",
+          overrideChangesWhatTheUserReads(backCaption(), rebinding.front().displayName()));
+
+    // 18. The way forward bound to the same combination.
+    coordinator->writeSetting(builtin::shortcuts, redoKey, rebinding.front().description());
+    co_await probePause(*executor, stepControlWriteWait);
+    header.applyPresentation();
+    judge("ac9-a-contested-combination-reads-as-having-none",
+          contestedReadsAsNone(coordinator->liveKeymap().collidingIDs(),
+                               builtin::settingsUndoCommand, builtin::settingsRedoCommand,
+                               backCaption(), forwardCaption()));
+
+    // 19. Both cleared.
+    coordinator->writeSetting(builtin::shortcuts, undoKey, "");
+    coordinator->writeSetting(builtin::shortcuts, redoKey, "");
+    co_await probePause(*executor, stepControlWriteWait);
+    header.applyPresentation();
+    judge("ac9-a-cleared-binding-reads-as-having-none",
+          clearedReadsAsNone(backCaption(), forwardCaption()));
+
+    // 20. The user's own data, read where the launch found it.
+    judge("developer-files-untouched",
+          developerFilesUntouched(developer.config, configBytes(developer.configLocation),
+                                  developer.state, stepControlFileBytes(developer.stateLocation)));
+    judge("developer-retained-history-untouched",
+          developerHistoryUntouched(developer.historyCount,
+                                    retainedVersionCount(developer.historyFolder)));
+
+    // 21.
+    cleanUp();
+    if (report.passed()) {
+        report.endWith(okLine, 0);
+    } else {
+        report.endWith("FAIL " + tag + " " + report.verdictDetail(), 1);
+    }
+}
+
+} // namespace
+
+} // namespace settings_step
+
+void runSettingsStepControlProbe(const ProbeRun& run) {
+    using namespace settings_step;
+    platform::spawn(*run.executor, &driveStepControl, run).detach();
+}
+
+} // namespace vorlane::probes

@@ -1,0 +1,174 @@
+#include "Probes/StepHistory/SettingsStepLiveProbe.h"
+
+#include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Hosting/Materials/BundledMaterialExtension.h"
+#include "Hosting/Settings/SettingsHostModel.h"
+#include "Hosting/Settings/SettingsRowCatalog.h"
+#include "Hosting/Stores/ConfigStore.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Scheduling/TaskHandle.h"
+#include "Probes/Kit/ProbeEvidence.h"
+#include "Probes/Kit/ProbePause.h"
+#include "Probes/Kit/ProbeReport.h"
+#include "Probes/Kit/UserStoreFiles.h"
+#include "Probes/StepHistory/LiveMaterialEdit.h"
+#include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/ShellFacingPorts.h"
+#include "Vorlane/SettingsWindow/SettingsSidebarController.h"
+#include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
+#include "Vorlane/SettingsWindow/SettingsStepHeaderReadings.h"
+#include "Vorlane/SettingsWindow/SettingsWindowDriving.h"
+
+#include <chrono>
+
+namespace vorlane::probes {
+
+namespace {
+
+constexpr std::string_view stepLiveTag = "SETTINGS-STEP-LIVE";
+constexpr auto openWait = std::chrono::milliseconds(900);
+constexpr auto editWait = std::chrono::milliseconds(900);
+constexpr auto clickWait = std::chrono::milliseconds(400);
+constexpr std::string_view pictureName = "live-settings.png";
+
+// What the header last read of the settings history: whether it can step back, and the
+// step-back caption it shows for it (retained versions of the configuration, which the same
+// button steps through when the settings history has nothing, do not count).
+bool settingsCanStepBack(const SettingsStepHeaderControls& header) {
+    return header.applied() && header.applied()->canStepBack;
+}
+
+std::string settingsStepBackCaption(const SettingsStepHeaderControls& header) {
+    return header.applied() ? header.applied()->stepBackCaption() : std::string();
+}
+
+// The name the window's model gives the material row, as the step names it.
+std::optional<std::string> materialRowName(const SettingsHostModel& model) {
+    std::vector<OwnedSettingsSection> sections;
+    for (const auto& destination : model.destinations()) {
+        sections.insert(sections.end(), destination.sections.begin(), destination.sections.end());
+    }
+    return SettingsRowCatalog::label(
+        SettingsField{builtin::materials, std::string(BundledMaterialExtension::materialConfigKey)},
+        sections);
+}
+
+// The window's picture in the folder the launch names, when it names one: its line's text.
+std::optional<std::string> captureLiveSettingsWindow(const ProbeLaunch& launch,
+                                                     const SettingsSidebarController& window) {
+    if (!launch.has(settingsStepLiveFolderVariable)) {
+        return std::nullopt;
+    }
+    const auto folder = probeEvidenceFolder(launch, settingsStepLiveFolderVariable, "");
+    if (!folder.folder) {
+        return std::nullopt;
+    }
+    const auto picture = SettingsWindowDriving::contentPicture(window);
+    if (!picture) {
+        return std::nullopt;
+    }
+    if (!writeProbeEvidence(*folder.folder, pictureName, picture->png)) {
+        return std::nullopt;
+    }
+    return std::string(pictureName) + " " + std::to_string(picture->width) + "x" +
+           std::to_string(picture->height);
+}
+
+platform::Task<void> driveStepLive(ProbeRun probe) {
+    platform::assertMainThread("SettingsStepLiveProbe.run");
+    ProbeReport report(probe.output);
+    const auto user = UserStoreFiles::read();
+    if (ConfigStore::url() == user.locations.configuration) {
+        report.endWith("FAIL SETTINGS-STEP-LIVE VOID: the launch carries no "
+                       "VORLANE_CONFIG_OVERRIDE_PATH, so a driven change would land in the "
+                       "developer's own preset",
+                       1);
+        co_return;
+    }
+    const auto bar = probe.controller ? probe.controller->probedController() : nullptr;
+    const auto coordinator = bar ? BarControllerProbeAccess::settingsCoordinator(*bar) : nullptr;
+    if (probe.openSettings) {
+        probe.openSettings();
+    }
+    co_await probePause(*probe.executor, openWait);
+    const auto window = probe.settingsWindow ? probe.settingsWindow() : nullptr;
+    if (!window || !coordinator) {
+        report.endWith("FAIL SETTINGS-STEP-LIVE the app's own open verb produced no settings "
+                       "window",
+                       1);
+        co_return;
+    }
+    const auto facts = SettingsWindowDriving::windowFacts(*window);
+    report.criterion("the-app-opened-its-own-settings-window", facts.visible,
+                     std::string("visible=") + truthText(facts.visible) +
+                         " minSize=" + std::to_string(facts.minimumWidth) + "x" +
+                         std::to_string(facts.minimumHeight) +
+                         " content=" + std::to_string(facts.contentWidth) + "x" +
+                         std::to_string(facts.contentHeight) +
+                         " screenVisible=" + std::to_string(facts.screenVisibleHeight));
+
+    auto& header = window->stepHeader();
+    const auto installable = coordinator->liveKeymap().installable();
+    const auto binding = installable.find(builtin::settingsUndoCommand);
+    const std::string live =
+        binding == installable.end() ? std::string("none") : binding->second.displayName();
+    const std::string wiredCaption = settingsStepBackCaption(header);
+    report.criterion("the-app-wired-a-live-read",
+                     binding != installable.end() && wiredCaption.ends_with(live),
+                     "caption=" + wiredCaption + " live=" + live);
+
+    const auto before = materialValue(*bar);
+    const bool enabledBefore = settingsCanStepBack(header);
+    coordinator->writeSetting(builtin::materials,
+                              std::string(BundledMaterialExtension::materialConfigKey),
+                              materialEditTarget(before));
+    co_await probePause(*probe.executor, editWait);
+    const bool enabledAfter =
+        settingsCanStepBack(header) && SettingsWindowDriving::stepBackEnabled(header);
+    const std::string caption = SettingsStepHeaderReadings::stepBackTarget(header);
+    const auto rowName = window->model() ? materialRowName(*window->model()) : std::nullopt;
+    report.criterion("the-header-followed-the-live-history-with-nobody-asking",
+                     headerFollowedTheEdit(enabledBefore, enabledAfter, caption,
+                                           expectedStepBackCaptionStart(rowName)),
+                     std::string("before=") + truthText(enabledBefore) +
+                         " after=" + truthText(enabledAfter) + " caption=" + caption);
+
+    if (const auto rendered = captureLiveSettingsWindow(probe.launch, *window)) {
+        report.fact("RENDER: " + *rendered);
+    }
+
+    const bool clicked = SettingsWindowDriving::clickStepBack(header);
+    co_await probePause(*probe.executor, clickWait);
+    const auto after = materialValue(*bar);
+    report.criterion("the-control-the-app-built-steps-the-app-s-own-history",
+                     clicked && after == before,
+                     "value=" + nilText(after) + " expected=" + nilText(before));
+    report.criterion("developer-preset-untouched", user.configurationUntouched());
+
+    SettingsWindowDriving::orderOut(*window);
+    if (report.passed()) {
+        report.endWith("OK SETTINGS-STEP-LIVE the window the shipped app opens carries a live "
+                       "pair that follows the app's own history and steps it",
+                       0);
+    } else {
+        report.endWith("FAIL SETTINGS-STEP-LIVE failed: " + joinedTexts(report.failures()), 1);
+    }
+}
+
+} // namespace
+
+std::string expectedStepBackCaptionStart(const std::optional<std::string>& rowName) {
+    return "Undoes " + (rowName && !rowName->empty() ? *rowName : std::string("your last change"));
+}
+
+bool headerFollowedTheEdit(bool enabledBefore, bool enabledAfter, const std::string& caption,
+                           const std::string& expectedStart) {
+    return !enabledBefore && enabledAfter && caption.starts_with(expectedStart);
+}
+
+void runSettingsStepLiveProbe(const ProbeRun& probe) {
+    platform::spawn(*probe.executor, &driveStepLive, probe).detach();
+}
+
+} // namespace vorlane::probes

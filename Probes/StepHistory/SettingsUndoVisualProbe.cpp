@@ -1,0 +1,184 @@
+#include "Probes/StepHistory/SettingsUndoVisualProbe.h"
+
+#include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Hosting/Materials/BundledMaterialExtension.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Scheduling/TaskHandle.h"
+#include "Platform/UI/PngEncoding.h"
+#include "Platform/UI/View.h"
+#include "Probes/Kit/PanelPixelCapture.h"
+#include "Probes/Kit/ProbeEvidence.h"
+#include "Probes/Kit/ProbePause.h"
+#include "Probes/Kit/ProbeReport.h"
+#include "Probes/StepHistory/LiveMaterialEdit.h"
+#include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/ShellFacingPorts.h"
+#include "Vorlane/Surface/BarPanelSubstrate.h"
+
+#include <chrono>
+
+namespace vorlane::probes {
+
+namespace {
+
+constexpr std::string_view visualTag = "UNDO-VISUAL";
+constexpr std::string_view relaunchTag = "UNDO-RELAUNCH-CHECK";
+constexpr auto applyWait = std::chrono::milliseconds(500);
+constexpr auto relaunchWait = std::chrono::milliseconds(1000);
+
+std::string capturePrefix(std::string_view tag) {
+    return "PROBE settings-undo-visual-capture-" + std::string(tag) + ": ";
+}
+
+struct EvidenceFolder {
+    std::optional<std::filesystem::path> folder;
+    std::string refusal;
+};
+
+EvidenceFolder evidenceFolder(const ProbeLaunch& launch) {
+    auto made = probeEvidenceFolder(launch, undoVisualFolderVariable, "vorlane-undo-visual");
+    return {std::move(made.folder), std::move(made.refusal)};
+}
+
+std::shared_ptr<BarController> runningBar(const ProbeRun& probe) {
+    return probe.controller ? probe.controller->probedController() : nullptr;
+}
+
+platform::Task<void> runVisual(ProbeRun probe) {
+    platform::assertMainThread("SettingsUndoVisualProbe.run");
+    ProbeReport report(probe.output);
+    const auto bar = runningBar(probe);
+    const auto coordinator = bar ? BarControllerProbeAccess::settingsCoordinator(*bar) : nullptr;
+    if (!coordinator) {
+        report.failEarly(visualTag, "no running bar to capture");
+        co_return;
+    }
+    const auto folder = evidenceFolder(probe.launch);
+    const auto captureFailed = [&report](std::string_view tag) {
+        report.endWith(
+            "FAIL " + std::string(visualTag) + " the " + std::string(tag) + " capture failed", 1);
+    };
+    const auto before = materialValue(*bar);
+    if (!captureUndoVisual(*bar, folder.folder, folder.refusal, "before", report)) {
+        captureFailed("before");
+        co_return;
+    }
+    const std::string target = materialEditTarget(before);
+    coordinator->writeSetting(builtin::materials,
+                              std::string(BundledMaterialExtension::materialConfigKey), target);
+    co_await probePause(*probe.executor, applyWait);
+    const auto committed = materialValue(*bar);
+    const bool landed = committed == target;
+    report.fact("PROBE settings-undo-visual-edit-committed: " +
+                std::string(landed ? "OK" : "FAIL") + " value=" + nilText(committed));
+    if (!captureUndoVisual(*bar, folder.folder, folder.refusal, "during", report)) {
+        captureFailed("during");
+        co_return;
+    }
+    coordinator->undo();
+    co_await probePause(*probe.executor, applyWait);
+    const auto after = materialValue(*bar);
+    const bool restored = after == before;
+    report.fact(
+        "PROBE settings-undo-visual-undo-restores: " + std::string(restored ? "OK" : "FAIL") +
+        " before=" + nilText(before) + " after=" + nilText(after));
+    if (!captureUndoVisual(*bar, folder.folder, folder.refusal, "after-undo", report)) {
+        captureFailed("after-undo");
+        co_return;
+    }
+    if (landed && restored) {
+        report.endWith("OK " + std::string(visualTag) +
+                           " the edit landed and the undo restored the material, captured three "
+                           "times",
+                       0);
+    } else {
+        std::string failed = landed ? "" : "settings-undo-visual-edit-committed";
+        if (!restored) {
+            failed +=
+                std::string(failed.empty() ? "" : ", ") + "settings-undo-visual-undo-restores";
+        }
+        report.endWith("FAIL " + std::string(visualTag) + " failed: " + failed, 1);
+    }
+}
+
+platform::Task<void> runRelaunch(ProbeRun probe) {
+    platform::assertMainThread("SettingsUndoRelaunchCheck.run");
+    ProbeReport report(probe.output);
+    co_await probePause(*probe.executor, relaunchWait);
+    const auto bar = runningBar(probe);
+    const auto coordinator = bar ? BarControllerProbeAccess::settingsCoordinator(*bar) : nullptr;
+    if (!coordinator) {
+        report.failEarly(relaunchTag, "no running bar to capture");
+        co_return;
+    }
+    report.fact("PROBE settings-undo-relaunch-persisted-value: value=" +
+                nilText(materialValue(*bar)));
+    report.fact("PROBE settings-undo-relaunch-canUndo: " +
+                std::string(coordinator->stepPresentation().canStepBack ? "true" : "false"));
+    const auto folder = evidenceFolder(probe.launch);
+    if (!captureUndoVisual(*bar, folder.folder, folder.refusal, "after-relaunch", report)) {
+        report.endWith("FAIL " + std::string(relaunchTag) + " the after-relaunch capture failed",
+                       1);
+        co_return;
+    }
+    // The readings are for whoever compares them with the first launch; nothing here judges
+    // them.
+    report.finishUnmeasured(relaunchTag, "the relaunch check reads and captures for inspection "
+                                         "and judges nothing");
+}
+
+} // namespace
+
+std::string undoVisualFileName(std::string_view tag) {
+    return "undo-visual-" + std::string(tag) + ".png";
+}
+
+bool captureUndoVisual(const BarController& bar, const std::optional<std::filesystem::path>& folder,
+                       const std::string& folderRefusal, std::string_view tag,
+                       ProbeReport& report) {
+    platform::assertMainThread("captureUndoVisual");
+    const std::string prefix = capturePrefix(tag);
+    const auto panel = BarControllerProbeAccess::panel(bar);
+    const auto content = panel ? panel->contentContainerView() : nullptr;
+    if (!content) {
+        report.fact(prefix + "FAIL no content view");
+        return false;
+    }
+    const auto bounds = content->bounds();
+    if (!(bounds.size.width > 0) || !(bounds.size.height > 0)) {
+        report.fact(prefix + "FAIL zero-size content view");
+        return false;
+    }
+    const auto drawn = viewPixels(*content, panel->panel().backingScale());
+    if (!drawn) {
+        report.fact(prefix + "FAIL no bitmap rep");
+        return false;
+    }
+    const auto png = platform::pngBytes(*drawn);
+    if (!png || png->empty()) {
+        report.fact(prefix + "FAIL no PNG data");
+        return false;
+    }
+    if (!folder) {
+        report.fact(prefix + "FAIL write error " + folderRefusal);
+        return false;
+    }
+    const auto written = writeProbeEvidence(*folder, undoVisualFileName(tag), *png);
+    if (!written) {
+        report.fact(prefix + "FAIL write error the file could not be written");
+        return false;
+    }
+    report.fact(prefix + "OK path=" + written->string());
+    return true;
+}
+
+void runSettingsUndoVisualProbe(const ProbeRun& probe) {
+    platform::spawn(*probe.executor, &runVisual, probe).detach();
+}
+
+void runSettingsUndoRelaunchCheck(const ProbeRun& probe) {
+    platform::spawn(*probe.executor, &runRelaunch, probe).detach();
+}
+
+} // namespace vorlane::probes

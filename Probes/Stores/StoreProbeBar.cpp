@@ -1,0 +1,217 @@
+// The store probes' fixture bar and its teardown.
+#include "Probes/Stores/StoreProbeBar.h"
+
+#include "Engine/Configuration/PresetEnvelopeIO.h"
+#include "Hosting/Media/AssetLibraryText.h"
+#include "Hosting/Media/AssetMeasurements.h"
+#include "Hosting/Stores/AssetStore.h"
+#include "Hosting/Stores/ConfigStore.h"
+#include "Hosting/Stores/FlagshipPresets.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Storage/UserDefaults.h"
+#include "Probes/Kit/DragProbeServices.h"
+#include "Probes/Kit/InertSettingsHost.h"
+#include "Probes/Kit/ProbeBarController.h"
+#include "Probes/Kit/ProbeRun.h"
+#include "Probes/Kit/ProbeStoreRedirection.h"
+#include "Vorlane/Background/WebCanvasPort.h"
+#include "Vorlane/Controller/BarController.h"
+#include "Vorlane/SettingsWindow/SettingsListCatalog.h"
+#include "Vorlane/SettingsWindow/SettingsWindowProbeReadings.h"
+
+#include <system_error>
+#include <utility>
+
+namespace vorlane::probes {
+
+namespace {
+
+// The program's base for a bar of the stage, its executor set; none without one.
+std::optional<ProgramBarBase> stagedBase(const ProbeBarStage& stage) {
+    auto base = stage.barBase();
+    if (!base) {
+        return std::nullopt;
+    }
+    return base;
+}
+
+// A started bar with no windows over the base, on the primary screen's frames (moved far off
+// every screen unless the launch allows on-screen running); null when it cannot be built.
+std::shared_ptr<BarController> startWindowlessBar(const ProbeRun& run, const ProbeBarStage& stage,
+                                                  std::string_view name, ProgramBarBase base) {
+    auto screen = primaryScreenMetrics(stage.screens.get());
+    if (!probeAllowsOnscreen(run.launch)) {
+        screen = offscreenProbeMetrics(screen);
+    }
+    auto controller = initForDragProbeServices(
+        std::move(base), screen, std::make_shared<DragProbeWindowService>(),
+        emptyProbeSpace("probe.space." + std::string(name)),
+        std::make_shared<DragProbeAppService>(), [] {}, [] {});
+    if (controller) {
+        controller->start();
+    }
+    return controller;
+}
+
+// Builds and starts a bar over the scratch root already in force; none when it cannot be built.
+std::optional<StoreProbeBar> buildStoreProbeBar(const ProbeRun& run, std::string_view name,
+                                                StoreProbeBar bar, bool ownAssets,
+                                                bool ownDefaults) {
+    const auto stage = ProbeBarStage::program();
+    auto base = stagedBase(stage);
+    if (!base) {
+        return std::nullopt;
+    }
+    if (ownAssets && base->inputs.background.worker) {
+        auto& background = base->inputs.background;
+        const auto folder = bar.root / "assets";
+        bar.assets = std::make_shared<AssetStore>(folder, *background.worker);
+        background.assets = bar.assets;
+        // What is measured of a stored file, and what a canvas serves, must come from the same
+        // folder the picks land in, or no pick of the probe could ever be drawn.
+        if (background.measurements) {
+            background.measurements =
+                AssetMeasurements::create(folder, *background.worker, *stage.executor);
+        }
+        if (background.canvases) {
+            background.canvases =
+                std::make_shared<WebCanvasPort>(folder, background.measurements, *stage.executor);
+        }
+    }
+    if (ownDefaults) {
+        bar.defaults = std::make_shared<platform::InMemoryUserDefaults>();
+        base->inputs.background.defaults = bar.defaults;
+    }
+    if (ownAssets && !bar.assets) {
+        return std::nullopt;
+    }
+    bar.controller = startWindowlessBar(run, stage, name, std::move(*base));
+    if (!bar.controller) {
+        return std::nullopt;
+    }
+    return bar;
+}
+
+} // namespace
+
+std::shared_ptr<BarController>
+startBarOverPointedStores(const ProbeRun& run, std::string_view name,
+                          std::shared_ptr<platform::UserDefaults> defaults) {
+    platform::assertMainThread("startBarOverPointedStores");
+    const auto stage = ProbeBarStage::program();
+    auto base = stagedBase(stage);
+    if (!base || !defaults) {
+        return nullptr;
+    }
+    base->services.defaults = defaults;
+    base->inputs.background.defaults = std::move(defaults);
+    return startWindowlessBar(run, stage, name, std::move(*base));
+}
+
+std::optional<StoreProbeBar> startStoreProbeBar(const ProbeRun& run, std::string_view name,
+                                                bool ownAssets, bool ownDefaults) {
+    platform::assertMainThread("startStoreProbeBar");
+    if (!ProbeBarStage::program().base) {
+        return std::nullopt;
+    }
+    StoreProbeBar bar;
+    bar.root = isolateNamedProbeStores(name);
+    auto started = buildStoreProbeBar(run, name, bar, ownAssets, ownDefaults);
+    if (!started) {
+        clearProbeStoresAndRemoveDirectory(bar.root);
+    }
+    return started;
+}
+
+std::optional<StoreProbeBar> restartStoreProbeBar(const ProbeRun& run, std::string_view name,
+                                                  const StoreProbeBar& previous) {
+    platform::assertMainThread("restartStoreProbeBar");
+    StoreProbeBar bar;
+    bar.root = previous.root;
+    return buildStoreProbeBar(run, name, bar, previous.assets != nullptr,
+                              previous.defaults != nullptr);
+}
+
+std::optional<std::vector<std::uint8_t>> storeProbeSourceConfiguration() {
+    if (auto bytes = ConfigStore::read(ConfigStore::url())) {
+        return bytes;
+    }
+    const PresetEnvelope shipped = FlagshipPresets::berth();
+    try {
+        return PresetEnvelopeIO::exportPreset(shipped.config, shipped.lockfile, shipped.meta);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void StoreProbeSteps::at(std::string_view name) {
+    if (!step_.empty()) {
+        report_->criterion(step_, true);
+    }
+    step_ = name;
+}
+
+void StoreProbeSteps::conclude(const std::optional<std::string>& failure) {
+    if (!step_.empty()) {
+        report_->criterion(step_, !failure, failure.value_or(std::string{}));
+    }
+    step_.clear();
+}
+
+namespace {
+
+SettingsList libraryListDeclaration() {
+    SettingsList list;
+    list.key = std::string(AssetLibraryText::listViewKey);
+    list.label = std::string(AssetLibraryText::listLabel);
+    list.caption = std::string(AssetLibraryText::listCaption);
+    list.reorders = false;
+    list.rowMenuLabel = "More actions";
+    list.emptyState =
+        SettingsListEmptyState{std::string(AssetLibraryText::emptyMessage), std::nullopt};
+    return list;
+}
+
+} // namespace
+
+std::optional<std::filesystem::path>
+writeLibraryListImage(const std::optional<std::filesystem::path>& folder, std::string_view name,
+                      std::function<std::vector<SettingsListRow>()> rows) {
+    if (!folder) {
+        return std::nullopt;
+    }
+    InertHostActionDependencies dependencies;
+    dependencies.libraryRows =
+        rows ? std::move(rows) : [] { return std::vector<SettingsListRow>{}; };
+    const auto actions = inertSettingsHostActions(std::move(dependencies));
+    auto controls = SettingsListCatalog::controls(AssetLibraryText::listViewKey, actions, {});
+    if (!controls) {
+        return std::nullopt;
+    }
+    const auto png = SettingsWindowProbeReadings::listImagePNG(libraryListDeclaration(), *controls);
+    return png ? writeProbeEvidence(*folder, name, *png) : std::nullopt;
+}
+
+ProbeEvidenceFolder storeProbeEvidence(const ProbeRun& run, std::string_view variable,
+                                       std::string_view prefix) {
+    return run.launch.has(variable) ? probeEvidenceFolder(run.launch, variable, prefix)
+                                    : ProbeEvidenceFolder{};
+}
+
+void stopStoreProbeBar(const StoreProbeBar& bar) {
+    if (bar.controller) {
+        bar.controller->stop();
+    }
+}
+
+void clearProbeStoresAndRemoveDirectory(const std::filesystem::path& root) {
+    platform::assertMainThread("clearProbeStoresAndRemoveDirectory");
+    if (probeScratchRoot() != root) {
+        return;
+    }
+    clearProbeStoreOverrides();
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+}
+
+} // namespace vorlane::probes

@@ -1,0 +1,301 @@
+// The history step list sync probe's run: its fixture, the backdating of the older version, the
+// order of its legs with every wait, and its failure exits. The judgements are in
+// HistoryStepCriteria.
+#include "Probes/Versions/HistoryStepListSyncProbe.h"
+
+#include "Hosting/History/HistoryIndex.h"
+#include "Hosting/History/HistoryPage.h"
+#include "Hosting/History/HistoryStore.h"
+#include "Hosting/History/RunningVersion.h"
+#include "Hosting/Settings/SettingsHostModel.h"
+#include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Scheduling/TaskHandle.h"
+#include "Platform/Storage/AtomicFile.h"
+#include "Probes/Kit/InertSettingsHost.h"
+#include "Probes/Kit/ProbeEvidence.h"
+#include "Probes/Kit/ProbePause.h"
+#include "Probes/Kit/ProbeReport.h"
+#include "Probes/Kit/ProbeRun.h"
+#include "Probes/Versions/HistoryBarActions.h"
+#include "Probes/Versions/HistoryStepCriteria.h"
+#include "Probes/Versions/HistoryStepFixture.h"
+#include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/SettingsBarPort.h"
+#include "Vorlane/SettingsWindow/HistoryListView.h"
+#include "Vorlane/SettingsWindow/HistoryStepReadings.h"
+#include "Vorlane/SettingsWindow/SettingsHostActions.h"
+#include "Vorlane/SettingsWindow/SettingsSidebarController.h"
+#include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
+#include "Vorlane/SettingsWindow/SettingsStepHeaderReadings.h"
+
+#include <nlohmann/json.hpp>
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlane::probes {
+
+namespace history_step {
+
+namespace {
+
+constexpr std::string_view listSyncOkDetail =
+    "a List row select and a header step on the same destination stay one shared preview: the "
+    "header's display follows the List's own selection, and the List's own Apply commits what is "
+    "actually live, never a stale local row";
+// The two versions are minted seconds apart, and a list title reads to the minute.
+constexpr double backdateSeconds = 300;
+
+// The History page's actions over the bar (held weakly), every other action inert.
+std::shared_ptr<const SettingsHostActions>
+historyPageActions(const std::shared_ptr<BarController>& bar,
+                   const std::shared_ptr<std::weak_ptr<SettingsSidebarController>>& window) {
+    InertHostActionDependencies dependencies;
+    auto actions = inertSettingsHostActions(dependencies);
+    const std::weak_ptr<BarController> weak = bar;
+    addBarHistoryActions(actions, weak);
+    actions.shareablePartsRead = [window] {
+        const auto shown = window->lock();
+        return shown && shown->model()
+                   ? SharedConfigPartCatalog::parts(shown->model()->destinations())
+                   : std::vector<SharedConfigPart>{};
+    };
+    actions.currentHistoryPreviewID = [weak]() -> std::optional<std::string> {
+        const auto live = weak.lock();
+        const auto& presets = live ? BarControllerProbeAccess::presetCoordinator(*live) : nullptr;
+        return presets ? currentPreviewID(presets->historyPreview()) : std::nullopt;
+    };
+    return std::make_shared<const SettingsHostActions>(std::move(actions));
+}
+
+// Rewrites the index with the older entry's timestamp moved back; errors are left for the
+// reload to show.
+void writeBackdatedIndex(const std::string& olderID) {
+    const HistoryStore store;
+    HistoryIndex index;
+    index.entries = backdated(store.loadIndex().entries, olderID, backdateSeconds);
+    try {
+        platform::writeFileAtomically(store.directory() / HistoryStore::indexFileName,
+                                      toJson(index).dump());
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace
+
+} // namespace history_step
+
+platform::Task<void> runHistoryStepListDesync(ProbeRun run, ProbeBarStage stage) {
+    using namespace history_step;
+    platform::assertMainThread("HistoryStepListDesyncProbe.run");
+    ProbeReport report(run.output);
+    platform::Executor* executor = run.executor;
+    const std::string tag(historyStepListDesyncTag);
+    stage.allowsOnscreen = probeAllowsOnscreen(run.launch);
+    if (stage.executor == nullptr) {
+        stage.executor = executor;
+    }
+    // The pictures' folder, only when the launch names one.
+    std::optional<std::filesystem::path> evidence;
+    if (run.launch.has(historyStepListDesyncDirVariable)) {
+        evidence = probeEvidenceFolder(run.launch, historyStepListDesyncDirVariable,
+                                       "vorlane-history-step-list-desync-")
+                       .folder;
+    }
+
+    // 1. The fixture bar, without the bar state's groups.
+    FixtureBarIdentity identity{"window:app.vorlane.probe.historystepdesync:1",
+                                "app.vorlane.probe.historystepdesync",
+                                "probe.space.history-step-desync"};
+    const auto bar = co_await buildFixtureBar(stage, false, identity);
+    if (!bar) {
+        report.failEarly(tag, "the fixture bar could not be built");
+        co_return;
+    }
+
+    // 2. The window over the History page's actions; every preview change refreshes the header
+    // and the list shown.
+    const auto windowBox = std::make_shared<std::weak_ptr<SettingsSidebarController>>();
+    const auto actions = historyPageActions(bar, windowBox);
+    const auto window = co_await openSettingsWindow(executor, bar, actions);
+    *windowBox = window;
+    const auto finish = [&](bool passed, std::string_view detail) {
+        report.finishAfterCleanup(tag, passed, detail, [&window, &bar] {
+            if (const auto port = bar->settingsBarPort()) {
+                port->setOnHistoryPreviewChange({});
+            }
+            tearDown(window.get(), bar.get());
+        });
+    };
+    if (!window) {
+        finish(false, "the settings controller built no window");
+        co_return;
+    }
+    if (const auto port = bar->settingsBarPort()) {
+        const std::weak_ptr<SettingsSidebarController> weakWindow = window;
+        port->setOnHistoryPreviewChange([weakWindow] {
+            const auto shown = weakWindow.lock();
+            if (!shown) {
+                return;
+            }
+            shown->stepHeader().applyPresentation();
+            if (auto* list = shown->historyList()) {
+                list->reloadRows();
+            }
+        });
+    }
+    const auto live = [&bar] { return liveItemSize(*bar); };
+    const auto judge = [&report](std::string_view name, const Judgement& judgement) {
+        report.criterion(name, judgement.passed, judgement.detail);
+    };
+    const auto capture = [&evidence](HistoryListView& list, std::string_view name) {
+        if (!evidence) {
+            return;
+        }
+        if (const auto png = HistoryStepReadings::listImagePNG(list)) {
+            (void)writeProbeEvidence(*evidence, std::string(name) + ".png", *png);
+        }
+    };
+
+    // 3. Two versions.
+    auto& header = window->stepHeader();
+    auto& back = header.stepBackButton();
+    const Size older = co_await mintFlagshipVersion(executor, bar, 0, 32);
+    const Size newer = co_await mintFlagshipVersion(executor, bar, 1, 44);
+    if (!older || !newer) {
+        report.criterion("history-step-list-desync-mint", false,
+                         "one of the two mints returned nil");
+        finish(false, "setup could not mint two versions");
+        co_return;
+    }
+
+    // 4.
+    report.criterion("history-step-list-desync-distinct-fixture", differentSizes(older, newer),
+                     "older=" + sizeText(older) + " newer=" + sizeText(newer));
+
+    // 5.
+    const auto minted = HistoryStore().loadIndex().entries;
+    if (minted.size() != 2) {
+        report.criterion("history-step-list-desync-entry-count", false,
+                         "want=2 got=" + std::to_string(minted.size()));
+        finish(false, "the scratch index did not carry two entries");
+        co_return;
+    }
+
+    // 6. The older version backdated, so the two Apply titles differ.
+    const std::string olderID = minted.front().id;
+    writeBackdatedIndex(olderID);
+    const auto reloaded = HistoryStore().loadIndex().entries;
+    if (!backdateKept(reloaded, olderID)) {
+        report.criterion("history-step-list-desync-backdate-patch", false,
+                         "the patched index lost the older entry");
+        finish(false, "backdating the older entry's timestamp failed");
+        co_return;
+    }
+    const HistoryEntry olderEntry = reloaded[0].id == olderID ? reloaded[0] : reloaded[1];
+
+    // 7.
+    const std::string olderTimestamp = HistoryPageProjection::timestampText(olderEntry.timestamp);
+    report.criterion("history-step-list-desync-distinct-timestamps",
+                     olderTimestamp != HistoryPageProjection::timestampText(reloaded[1].timestamp),
+                     "the two entries must render distinct Apply titles for the check below to "
+                     "mean anything");
+
+    // Live moves to a third size, so a preview of either version is a change from rest.
+    co_await settleFlagshipAt(executor, bar, 2, 56);
+
+    // 8. The History page.
+    const auto& model = window->model();
+    const auto historyEntry =
+        model ? model->entry(std::string(SettingsHostModel::historyID)) : std::nullopt;
+    const auto destination = historyEntry ? model->destination(*historyEntry) : std::nullopt;
+    if (destination) {
+        window->showDestination(*destination);
+    }
+    HistoryListView* list = window->historyList();
+    if (list == nullptr) {
+        report.criterion("history-step-list-desync-view-builds", false);
+        finish(false, "the List view did not build");
+        co_return;
+    }
+
+    // 9. The newer row chosen in the list.
+    HistoryStepReadings::fitListAtOrigin(*list);
+    list->previewRow(1);
+    co_await probePause(*executor, stepWait);
+
+    // 10.
+    judge("history-step-list-desync-list-preview-applies-live", wantGot(newer, live()));
+    {
+        const bool backEnabled = SettingsStepHeaderReadings::readStepButton(back).enabled;
+        const auto read = HistoryStepReadings::commitPair(header);
+        const CommitPairState pair{read.applyHidden, read.cancelHidden};
+        report.criterion("history-step-list-desync-header-follows-list-selection",
+                         backEnabled && commitPairVisible(pair),
+                         "the header's own back control must read enabled once the List has an "
+                         "entry open: back=" +
+                             std::string(backEnabled ? "true" : "false") + " " +
+                             commitPairText(pair));
+    }
+    list = window->historyList();
+    if (list != nullptr) {
+        capture(*list, "hist953-list-before-header-step");
+    }
+    (void)SettingsStepHeaderReadings::performClick(back);
+    co_await probePause(*executor, stepWait);
+
+    // 11.
+    judge("history-step-list-desync-header-step-moves-live", wantGot(older, live()));
+    {
+        const auto& presets = BarControllerProbeAccess::presetCoordinator(*bar);
+        const auto current =
+            presets ? currentPreviewID(presets->historyPreview()) : std::optional<std::string>();
+        report.criterion("history-step-list-desync-canonical-id-follows-header", current == olderID,
+                         "want=" + olderID + " got=" + optionalDescription(current));
+    }
+    list = window->historyList();
+    if (list != nullptr) {
+        capture(*list, "hist953-list-after-header-step");
+    }
+    judge("history-step-list-desync-list-highlight-follows-header-step",
+          highlightFollowsHeaderStep(list != nullptr && list->isRowMarked(0),
+                                     list != nullptr && list->isRowMarked(1)));
+    judge("history-step-list-desync-list-apply-title-follows-header-step",
+          applyTitleFollowsHeaderStep(
+              olderTimestamp, list ? HistoryStepReadings::listApplyTitle(*list) : std::string()));
+    if (list != nullptr) {
+        (void)HistoryStepReadings::clickListApply(*list);
+    }
+    co_await probePause(*executor, stepWait);
+
+    // 12.
+    persistConfiguration(*bar);
+    co_await probePause(*executor, stepWait);
+
+    // 13.
+    report.criterion(
+        "history-step-list-desync-list-apply-commits-the-live-entry", sameSize(live(), older),
+        "the List's own Apply must commit what the header stepped to: want=" + sizeText(older) +
+            " got=" + sizeText(live()));
+    report.criterion("history-step-list-desync-list-apply-never-commits-the-stale-row",
+                     differentSizes(live(), newer),
+                     "the List's own Apply must never commit the row it had selected before the "
+                     "header moved: newer=" +
+                         sizeText(newer) + " got=" + sizeText(live()));
+
+    const bool passed = report.passed();
+    const std::string detail = passed ? std::string(listSyncOkDetail) : report.verdictDetail();
+    finish(passed, detail);
+}
+
+void runHistoryStepListDesyncProbe(const ProbeRun& run) {
+    platform::spawn(*run.executor, &runHistoryStepListDesync, run, ProbeBarStage::program())
+        .detach();
+}
+
+} // namespace vorlane::probes

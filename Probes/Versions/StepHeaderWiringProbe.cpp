@@ -1,0 +1,250 @@
+// The step header wiring check.
+#include "Probes/Versions/StepHeaderWiringProbe.h"
+
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/UI/PngEncoding.h"
+#include "Probes/Kit/ProbeEvidence.h"
+#include "Vorlane/SettingsWindow/SettingsStepHeaderReadings.h"
+
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+namespace vorlane::probes {
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace Pair = SettingsStepHeaderPairReadings;
+namespace Header = SettingsStepHeaderReadings;
+
+constexpr std::string_view headerWiringTag = "HISTORY-STEP-WIRING";
+constexpr std::string_view passSummary =
+    "session-undo first, the second reach once exhausted, the commit pair visible only while "
+    "open, and the unavailable state drawn dimmed; ";
+
+double luma(std::uint32_t argb) {
+    return 0.299 * platform::redOf(argb) + 0.587 * platform::greenOf(argb) +
+           0.114 * platform::blueOf(argb);
+}
+
+std::string oneDecimal(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
+bool enabled(const QWidget& button) {
+    return Header::readStepButton(button).enabled;
+}
+
+bool pairHidden(const SettingsStepHeaderControls& header) {
+    return Pair::applyHidden(header) && Pair::cancelHidden(header);
+}
+
+bool pairShown(const SettingsStepHeaderControls& header) {
+    return !Pair::applyHidden(header) && !Pair::cancelHidden(header);
+}
+
+// The picture of the unavailable state, written; its path, or why there is none.
+struct Capture {
+    std::optional<Pair::HeaderDrawing> drawing;
+    std::optional<fs::path> path;
+    std::string problem;
+};
+
+Capture captureUnavailable(const SettingsStepHeaderControls& header,
+                           const std::optional<fs::path>& folder, std::string_view refusal) {
+    Capture capture;
+    capture.drawing =
+        Pair::drawHeader(header, historyStepWiringPictureWidth, historyStepWiringPictureHeight);
+    if (!capture.drawing) {
+        capture.problem = "error=the header drew nothing";
+        return capture;
+    }
+    const auto png = platform::pngBytes(capture.drawing->bitmap);
+    if (!png) {
+        capture.problem = "error=the picture could not be encoded";
+        return capture;
+    }
+    if (!folder) {
+        capture.problem = "error=no evidence folder: " + std::string(refusal);
+        return capture;
+    }
+    capture.path = writeProbeEvidence(*folder, historyStepWiringPicture, *png);
+    if (!capture.path) {
+        capture.problem = "error=the picture could not be written to " + folder->string();
+    }
+    return capture;
+}
+
+} // namespace
+
+SettingsStepActions HistoryStepHeaderWiringRecorder::stepActions(
+    const std::shared_ptr<HistoryStepHeaderWiringRecorder>& recorder) {
+    using Recorder = HistoryStepHeaderWiringRecorder;
+    const std::weak_ptr<Recorder> weak = recorder;
+    const auto count = [weak](int Recorder::*counter) {
+        return [weak, counter] {
+            if (const auto held = weak.lock()) {
+                ++((*held).*counter);
+            }
+        };
+    };
+    SettingsStepActions actions;
+    actions.presentationRead = [weak] {
+        SettingsStepPresentation presentation;
+        if (const auto held = weak.lock()) {
+            presentation.canStepBack = held->sessionCanStepBack;
+            presentation.canStepForward = held->sessionCanStepForward;
+        }
+        return presentation;
+    };
+    actions.historyStatusRead = [weak] {
+        HistoryStepPresentation status = HistoryStepPresentation::unavailable();
+        if (const auto held = weak.lock()) {
+            status.canStepBack = held->historyCanStepBack;
+            status.canStepForward = held->historyCanStepForward;
+            status.isActive = held->historyIsActive;
+        }
+        return status;
+    };
+    actions.stepBack = count(&Recorder::sessionBackCalls);
+    actions.stepForward = count(&Recorder::sessionForwardCalls);
+    actions.stepHistoryBack = count(&Recorder::historyBackCalls);
+    actions.stepHistoryForward = count(&Recorder::historyForwardCalls);
+    actions.applyHistoryStep = count(&Recorder::applyCalls);
+    actions.cancelHistoryStep = count(&Recorder::cancelCalls);
+    return actions;
+}
+
+double lumaContrast(const platform::Bitmap& bitmap, const Pair::PixelFrame& frame,
+                    std::uint32_t background) {
+    if (frame.width <= 0 || frame.height <= 0 || frame.x < 0 || frame.y < 0 ||
+        frame.x + frame.width > bitmap.width || frame.y + frame.height > bitmap.height ||
+        bitmap.pixels.size() != std::size_t(bitmap.width) * std::size_t(bitmap.height)) {
+        return 0.0;
+    }
+    const double ground = luma(background);
+    double sum = 0.0;
+    for (int y = frame.y; y < frame.y + frame.height; ++y) {
+        for (int x = frame.x; x < frame.x + frame.width; ++x) {
+            sum += std::fabs(luma(bitmap.pixel(x, y)) - ground);
+        }
+    }
+    return sum / (double(frame.width) * double(frame.height));
+}
+
+DimmedJudgement judgeDimmed(const Pair::HeaderDrawing& available,
+                            const Pair::HeaderDrawing& unavailable) {
+    DimmedJudgement judgement{true, {}};
+    const auto judge = [&](std::string_view name, const Pair::PixelFrame& on,
+                           const Pair::PixelFrame& off) {
+        const double lit = lumaContrast(available.bitmap, on, available.background);
+        const double dim = lumaContrast(unavailable.bitmap, off, unavailable.background);
+        const bool dimmed = lit >= minimumContrast && dim <= dimmedRatio * lit;
+        judgement.dimmed = judgement.dimmed && dimmed;
+        if (!judgement.detail.empty()) {
+            judgement.detail += " ";
+        }
+        judgement.detail += std::string(name) + "Enabled=" + oneDecimal(lit) + " " +
+                            std::string(name) + "Disabled=" + oneDecimal(dim);
+    };
+    judge("back", available.stepBack, unavailable.stepBack);
+    judge("forward", available.stepForward, unavailable.stepForward);
+    return judgement;
+}
+
+void runStepHeaderWiring(ProbeReport& report, const std::optional<fs::path>& evidenceFolder,
+                         std::string_view refusal) {
+    platform::assertMainThread("runStepHeaderWiring");
+    const auto recorder = std::make_shared<HistoryStepHeaderWiringRecorder>();
+    auto& r = *recorder;
+    SettingsStepHeaderControls header(HistoryStepHeaderWiringRecorder::stepActions(recorder));
+    QWidget& back = header.stepBackButton();
+    QWidget& forward = header.stepForwardButton();
+
+    // At rest only the retained versions can step, and only back.
+    report.criterion("wiring-back-enabled-at-rest", enabled(back));
+    report.criterion("wiring-forward-disabled-at-rest", !enabled(forward));
+    report.criterion("wiring-commit-pair-hidden-at-rest", pairHidden(header));
+
+    Header::performClick(back);
+    report.criterion("wiring-click-back-routes-to-history",
+                     r.historyBackCalls == 1 && r.sessionBackCalls == 0);
+
+    r.historyCanStepForward = true;
+    r.historyIsActive = true;
+    header.applyPresentation();
+    report.criterion("wiring-commit-pair-visible-once-open", pairShown(header));
+    report.criterion("wiring-forward-enabled-once-open", enabled(forward));
+
+    Header::performClick(forward);
+    report.criterion("wiring-click-forward-routes-to-history",
+                     r.historyForwardCalls == 1 && r.sessionForwardCalls == 0);
+
+    Pair::clickApply(header);
+    report.criterion("wiring-apply-routes", r.applyCalls == 1);
+
+    r.historyCanStepForward = false;
+    r.historyIsActive = false;
+    header.applyPresentation();
+    report.criterion("wiring-commit-pair-hidden-after-apply", pairHidden(header));
+
+    // Both reaches can step back now: the undo stack goes first.
+    r.sessionCanStepBack = true;
+    header.applyPresentation();
+    Header::performClick(back);
+    report.criterion("wiring-session-undo-wins-when-available",
+                     r.sessionBackCalls == 1 && r.historyBackCalls == 1,
+                     "session=" + std::to_string(r.sessionBackCalls) +
+                         " history=" + std::to_string(r.historyBackCalls));
+
+    r.sessionCanStepBack = false;
+    r.historyIsActive = true;
+    header.applyPresentation();
+    Pair::clickCancel(header);
+    report.criterion("wiring-cancel-routes", r.cancelCalls == 1);
+
+    r.historyCanStepBack = false;
+    r.historyCanStepForward = false;
+    r.historyIsActive = false;
+    header.applyPresentation();
+    report.criterion("wiring-both-disabled-when-nothing-retained",
+                     !enabled(back) && !enabled(forward));
+
+    const auto capture = captureUnavailable(header, evidenceFolder, refusal);
+    report.criterion("wiring-capture-written", capture.path.has_value(),
+                     capture.path ? capture.path->string() : capture.problem);
+
+    // The same header with both ways open and no preview, so the layout is the same and only
+    // the enabled state differs.
+    r.historyCanStepBack = true;
+    r.historyCanStepForward = true;
+    header.applyPresentation();
+    const auto available =
+        Pair::drawHeader(header, historyStepWiringPictureWidth, historyStepWiringPictureHeight);
+    if (!capture.drawing || !available) {
+        report.criterion("wiring-unavailable-drawn-dimmed", false, "error=the header drew nothing");
+    } else {
+        const auto judgement = judgeDimmed(*available, *capture.drawing);
+        report.criterion("wiring-unavailable-drawn-dimmed", judgement.dimmed, judgement.detail);
+    }
+
+    const bool passed = report.passed();
+    const std::string detail = passed && capture.path
+                                   ? std::string(passSummary) + "image=" + capture.path->string()
+                                   : report.verdictDetail();
+    report.finishAfterCleanup(headerWiringTag, passed, detail, {});
+}
+
+void runHistoryStepHeaderWiringProbe(const ProbeRun& run) {
+    ProbeReport report(run.output);
+    // The launch has already refused an empty or relative folder value; a folder that could not
+    // be made fails only the picture.
+    const auto evidence = probeEvidenceFolder(run.launch, historyStepWiringDirVariable,
+                                              "vorlane-history-step-wiring");
+    runStepHeaderWiring(report, evidence.folder, evidence.refusal);
+}
+
+} // namespace vorlane::probes

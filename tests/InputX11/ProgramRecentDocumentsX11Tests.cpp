@@ -1,0 +1,232 @@
+// The recent documents of the bar program on a real X server with a window manager
+// (scripts/with-x11-desktop), written by a real GTK program: mousepad opens a file whose name
+// needs percent-encoding and records it in the recently-used bookmark file under a name of its
+// own ("Mousepad"), which is not its desktop entry's id. Once mousepad is closed, its kept
+// launcher's menu, opened with a right click, lists the file under "Recent Documents"; moved away,
+// the file is still listed, marked missing and not choosable. Screenshots of both submenus are
+// kept under the build folder.
+#include "Hosting/Files/RecentItemsStores.h"
+#include "Sources/Applications/KeptApplications.h"
+#include "tests/InputX11/ProgramScriptX11Support.h"
+#include "tests/PlatformX11/ChildProcess.h"
+#include "tests/VorlaneX11/BarX11Support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vorlane {
+namespace {
+
+using test_support::pointer;
+using test_support::Step;
+
+const std::string recentArtifacts = VORLANE_TEST_ARTIFACTS;
+const std::string mousepadEntry = "org.xfce.mousepad.desktop";
+const std::filesystem::path installedMousepadEntry = "/usr/share/applications/" + mousepadEntry;
+
+// A row of the shown "Recent Documents" submenu.
+struct RecentRowSeen {
+    std::string title;
+    bool enabled = false;
+    bool operator==(const RecentRowSeen&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const RecentRowSeen& row) {
+    return out << '"' << row.title << '"' << (row.enabled ? "" : " (disabled)");
+}
+
+std::string textOfRecentFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The "Recent Documents" row of the shown item menu; none without it.
+QAction* recentDocumentsRow() {
+    auto* menu = test_support::shownMenu();
+    if (!menu) {
+        return nullptr;
+    }
+    for (auto* action : menu->actions()) {
+        if (action->text() == "Recent Documents" && action->menu()) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+// The rows of the "Recent Documents" submenu, once it is on screen; none before.
+std::optional<std::vector<RecentRowSeen>> shownRecentRows(const QPointer<QMenu>& submenu) {
+    if (!submenu || !submenu->isVisible()) {
+        return std::nullopt;
+    }
+    std::vector<RecentRowSeen> rows;
+    for (auto* action : submenu->actions()) {
+        rows.push_back({action->text().toStdString(), action->isEnabled()});
+    }
+    return rows;
+}
+
+// Steps that right-click the launcher, rest the pointer on "Recent Documents", keep a screenshot
+// of the open submenu as `shot`, note its rows and close the menus with Escape.
+std::vector<Step> recentSubmenuSteps(const std::string& application, const std::string& shot,
+                                     std::optional<std::vector<RecentRowSeen>>& seen) {
+    const auto launcher = [application](const SourceItem& item) {
+        return item.identity.token == KeptApplications::pinIdentity(application).token;
+    };
+    // Once open, the submenu is the shown popup: it is kept from the item menu's row.
+    auto submenu = std::make_shared<QPointer<QMenu>>();
+    return {
+        {"right-click the kept launcher",
+         [launcher](BarController& bar) {
+             const auto at = test_support::itemOnScreen(bar, launcher);
+             if (at) {
+                 pointer({"mousemove", std::to_string(at->first), std::to_string(at->second),
+                          "click", "3"});
+             }
+             return at.has_value();
+         },
+         [](BarController&) { return recentDocumentsRow() != nullptr; }},
+        {"rest the pointer on Recent Documents",
+         [submenu](BarController&) {
+             auto* row = recentDocumentsRow();
+             if (!row) {
+                 return false;
+             }
+             *submenu = row->menu();
+             auto* menu = test_support::shownMenu();
+             const auto middle = menu->mapToGlobal(menu->actionGeometry(row).center());
+             pointer({"mousemove", std::to_string(middle.x()), std::to_string(middle.y())});
+             return true;
+         },
+         [&seen, shot, submenu](BarController&) {
+             seen = shownRecentRows(*submenu);
+             if (!seen) {
+                 return false;
+             }
+             std::filesystem::create_directories(recentArtifacts);
+             (void)test_support::runToEnd(
+                 {"import", "-window", "root", recentArtifacts + "/" + shot});
+             return true;
+         }},
+        {"close the menus",
+         [](BarController&) {
+             pointer({"key", "Escape", "key", "Escape"});
+             return true;
+         },
+         [](BarController&) { return test_support::shownMenu() == nullptr; }},
+    };
+}
+
+TEST(ProgramRecentDocumentsX11, AFileMousepadOpenedIsListedOnItsLauncherAndMarkedOnceMovedAway) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    ASSERT_TRUE(std::filesystem::is_regular_file(installedMousepadEntry))
+        << "mousepad is not installed (scripts/bootstrap installs it)";
+    const test_support::ScratchStore store("recent-documents-store");
+    const std::filesystem::path dataHome = std::getenv("XDG_DATA_HOME");
+    // The bar knows mousepad by its installed entry; the scratch data folders hold no other.
+    std::filesystem::copy_file(installedMousepadEntry, dataHome / "applications" / mousepadEntry,
+                               std::filesystem::copy_options::overwrite_existing);
+    const auto xbel = dataHome / "recently-used.xbel";
+    std::filesystem::remove(xbel);
+    const auto folder = dataHome / "recent-documents";
+    const auto elsewhere = dataHome / "recent-documents-moved";
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(elsewhere);
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(elsewhere);
+    const std::string name = "notes 100% \u00e9.txt";
+    const auto document = folder / name;
+    std::ofstream(document) << "a few words\n";
+    // The scratch folder's path holds only characters a URI keeps as they are.
+    const std::string uri = "file://" + folder.string() + "/notes%20100%25%20%C3%A9.txt";
+
+    // Its settings schemas are the system's, and its settings stay in memory.
+    test_support::ChildProcess mousepad({"env", "XDG_DATA_DIRS=/usr/local/share:/usr/share",
+                                         "GSETTINGS_BACKEND=memory", "mousepad",
+                                         document.string()});
+    std::optional<std::vector<std::string>> listedWhileThere;
+    std::optional<std::vector<std::string>> listedOnceMoved;
+    std::optional<std::vector<RecentRowSeen>> rowsWhileThere;
+    std::optional<std::vector<RecentRowSeen>> rowsOnceMoved;
+    std::optional<int> mousepadExit;
+
+    std::vector<Step> script{
+        {"wait for mousepad's window on the bar", [](BarController&) { return true; },
+         [](BarController& bar) {
+             const auto shown = test_support::applicationsOn(test_support::drawnBy(bar));
+             return std::find(shown.begin(), shown.end(), mousepadEntry) != shown.end();
+         }},
+        {"wait until mousepad has recorded the file", [](BarController&) { return true; },
+         [&](BarController&) {
+             return textOfRecentFile(xbel).find("href=\"" + uri + "\"") != std::string::npos;
+         }},
+    };
+    for (auto& step : test_support::itemMenuRowSteps(
+             "mousepad", test_support::windowItemOf(mousepadEntry), "Keep on the bar",
+             [](BarController&) { return test_support::shownMenu() == nullptr; })) {
+        script.push_back(std::move(step));
+    }
+    script.push_back({"close mousepad",
+                      [&](BarController&) { return ::kill(mousepad.pid(), SIGTERM) == 0; },
+                      [&](BarController&) {
+                          mousepadExit = mousepad.waitForExit(std::chrono::milliseconds(0));
+                          return mousepadExit.has_value();
+                      }});
+    script.push_back({"read mousepad's recent documents through the bar's store",
+                      [](BarController&) { return true; },
+                      [&](BarController&) {
+                          listedWhileThere =
+                              LiveRecentDocumentsStore::recentDocumentURLs(mousepadEntry);
+                          return true;
+                      }});
+    for (auto& step : recentSubmenuSteps(mousepadEntry, "recent-documents.png", rowsWhileThere)) {
+        script.push_back(std::move(step));
+    }
+    script.push_back({"move the file away",
+                      [&](BarController&) {
+                          std::filesystem::rename(document, elsewhere / name);
+                          return true;
+                      },
+                      [&](BarController&) {
+                          listedOnceMoved =
+                              LiveRecentDocumentsStore::recentDocumentURLs(mousepadEntry);
+                          return true;
+                      }});
+    for (auto& step :
+         recentSubmenuSteps(mousepadEntry, "recent-documents-moved.png", rowsOnceMoved)) {
+        script.push_back(std::move(step));
+    }
+
+    std::string lastShown;
+    EXPECT_EQ(test_support::runScript(std::move(script), lastShown), "")
+        << "the bar showed: " << lastShown << "\nthe bookmark file:\n"
+        << textOfRecentFile(xbel);
+    EXPECT_TRUE(mousepadExit.has_value());
+    // The store answers the file's URI as the bookmark file holds it, also once it has moved.
+    EXPECT_EQ(listedWhileThere, std::vector<std::string>{uri}) << textOfRecentFile(xbel);
+    EXPECT_EQ(listedOnceMoved, std::vector<std::string>{uri});
+    EXPECT_EQ(rowsWhileThere, (std::vector<RecentRowSeen>{{name, true}}));
+    EXPECT_EQ(rowsOnceMoved, (std::vector<RecentRowSeen>{{name + " (missing)", false}}));
+}
+
+} // namespace
+} // namespace vorlane

@@ -1,0 +1,133 @@
+// The trash item of the bar program on a real X server with a window manager
+// (scripts/with-x11-desktop), driven through the server's pointer: a right click on the trash
+// opens its menu, and its "Open" row shows the trash in the file manager. This desktop has no
+// virtual file system that knows the "trash:///" location, so the file manager is handed the
+// trash's own folder; the file manager here is a scratch handler of folders that writes down
+// what it was started with.
+#include "Vorlane/Controller/LivePanelSubstrate.h"
+#include "tests/InputX11/ProgramScriptX11Support.h"
+#include "tests/PlatformX11/ChildProcess.h"
+#include "tests/VorlaneX11/BarX11Support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlane {
+namespace {
+
+using test_support::pointer;
+using test_support::runDragScript;
+using test_support::Spot;
+using test_support::Step;
+
+// The open menu's enabled row of that title, pressed with the pointer; false without one.
+bool pressTrashMenuRow(const std::string& title) {
+    auto* menu = test_support::shownMenu();
+    if (!menu) {
+        return false;
+    }
+    for (auto* action : menu->actions()) {
+        if (action->text().toStdString() == title && action->isEnabled()) {
+            const auto middle = menu->mapToGlobal(menu->actionGeometry(action).center());
+            pointer({"mousemove", std::to_string(middle.x()), std::to_string(middle.y()), "click",
+                     "1"});
+            return true;
+        }
+    }
+    return false;
+}
+
+// The middle of the trash item in the X server's pixels, once the bar's window holds all of it
+// and it stood there a turn before; none until then (the window grows to its items at start).
+std::optional<Spot> settledTrashSpot(BarController& bar, std::optional<Spot>& lastSeen) {
+    std::optional<Spot> now;
+    const RenderCoordinator& state = test_support::drawnBy(bar);
+    const auto& panel = dynamic_cast<LivePanelSubstrate&>(*BarControllerTestAccess::substrate(bar))
+                            .substrate()
+                            ->panel();
+    for (std::size_t i = 0; i < state.itemViews().size() && !now; ++i) {
+        if (state.itemViewSourceItems()[i].identity.token != "type:trash") {
+            continue;
+        }
+        const auto& view = state.itemViews()[i];
+        const auto rect = view->convertToScreen(view->bounds());
+        const auto frame = panel.frame();
+        const bool inside = rect && rect->minX() >= frame.minX() && rect->maxX() <= frame.maxX() &&
+                            rect->minY() >= frame.minY() && rect->maxY() <= frame.maxY();
+        if (inside && !test_support::itemViewsMove(state)) {
+            const double height = BarControllerTestAccess::shape(bar).screen.frame.height();
+            now = Spot{static_cast<int>(std::lround(rect->midX())),
+                       static_cast<int>(std::lround(height - rect->midY()))};
+        }
+    }
+    const bool still = now && lastSeen && now->x == lastSeen->x && now->y == lastSeen->y;
+    lastSeen = now;
+    return still ? now : std::nullopt;
+}
+
+// A handler of folders in the scratch applications that writes the paths it was started with
+// into `record`; the desktop's default for folders from now on.
+void installFolderRecorder(const std::filesystem::path& record) {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    ASSERT_TRUE(dataHome && configHome) << "the scratch applications set no data or config home";
+    std::filesystem::remove(record);
+    const auto script = std::filesystem::path(dataHome) / "record-folders";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << record.string() << "'\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    const std::string entry = "org.example.FolderRecorder.desktop";
+    std::ofstream(std::filesystem::path(dataHome) / "applications" / entry)
+        << "[Desktop Entry]\nType=Application\nName=Folder Recorder\nMimeType=inode/directory;\n"
+        << "Exec=" << script.string() << " %F\n";
+    std::ofstream(std::filesystem::path(configHome) / "mimeapps.list")
+        << "[Default Applications]\ninode/directory=" << entry
+        << "\n[Added Associations]\ninode/directory=" << entry << ";\n";
+}
+
+TEST(ProgramTrashX11, OpenOnTheTrashMenuShowsTheTrashFolderWhereTheDesktopKnowsNoTrashLocation) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const test_support::ScratchStore store("trash-open-store");
+    const auto record = std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "recorded-folders";
+    installFolderRecorder(record);
+    const auto trashFiles = std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "Trash" / "files";
+    std::filesystem::remove_all(trashFiles.parent_path());
+    std::string lastShown;
+    std::optional<Spot> seen;
+    std::optional<Spot> trash;
+    std::vector<Step> script{
+        {"wait for the trash to stand still on the bar", [](BarController&) { return true; },
+         [&](BarController& bar) {
+             trash = settledTrashSpot(bar, seen);
+             return trash.has_value();
+         }},
+        {"right-click the trash",
+         [&](BarController&) {
+             pointer(
+                 {"mousemove", std::to_string(trash->x), std::to_string(trash->y), "click", "3"});
+             return true;
+         },
+         [](BarController&) { return test_support::shownMenu() != nullptr; }},
+        {"press Open", [](BarController&) { return pressTrashMenuRow("Open"); },
+         [&](BarController&) {
+             std::ifstream written(record);
+             std::string line;
+             return std::getline(written, line) && line == trashFiles.string();
+         }},
+    };
+    EXPECT_EQ(runDragScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
+    EXPECT_TRUE(std::filesystem::is_directory(trashFiles));
+}
+
+} // namespace
+} // namespace vorlane

@@ -1,0 +1,103 @@
+// The drag readings on a fixture bar over the program's makers, on virtual time: the bar order
+// and the shown count read the render pass's views; a drag driven step by step through the drop
+// target holds and hands back the drag state, and a member dragged out of its group leaves its
+// cell the moment the drag enters, before any pass runs.
+#include "Probes/Kit/DragProbeGeometry.h"
+#include "Probes/Kit/ProbeBarController.h"
+#include "Probes/Kit/ProbeBarReadings.h"
+#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Render/RenderCoordinator.h"
+#include "tests/Probes/Kit/ProbeKitTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace vorlane::probes {
+namespace {
+
+using test_support::FixtureServices;
+
+class DragProbeGeometryBarTest : public test_support::ProbeKitSuite {
+protected:
+    void TearDown() override {
+        if (controller) {
+            tearDownProbeBar(controller);
+        }
+        controller.reset();
+        ProbeKitSuite::TearDown();
+    }
+
+    void build() {
+        controller =
+            settle(makeProbeBarController(fixture.windows, fixture.spaces, false, stage()));
+        ASSERT_NE(controller, nullptr);
+    }
+    void refresh() { settle(refreshProbeBarUnlessDragging(controller)); }
+    std::shared_ptr<input::InputRouter> router() const {
+        return BarControllerProbeAccess::programInputRouter(*controller);
+    }
+
+    FixtureServices fixture;
+    std::shared_ptr<BarController> controller;
+};
+
+TEST_F(DragProbeGeometryBarTest, TheBarOrderAndTheShownCountReadTheRenderedViews) {
+    build();
+    const auto order = probeBarOrder(*controller);
+    const auto a = probeOrdinalIn(order, "probe.drag.a");
+    const auto c = probeOrdinalIn(order, "probe.drag.c");
+    ASSERT_TRUE(a && c);
+    EXPECT_LT(*a, *c);
+    const auto view = probeFirstItemView(*controller, "probe.drag.b");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(probeFirstItemView(*controller, "probe.drag.none"), nullptr);
+    EXPECT_EQ(probeVisibleRenderCount(*controller, "probe.drag.b"), 1);
+    view->setHidden(true);
+    EXPECT_EQ(probeVisibleRenderCount(*controller, "probe.drag.b"), 0);
+    EXPECT_EQ(probeVisibleRenderCount(*controller, "probe.drag.none"), 0);
+}
+
+TEST_F(DragProbeGeometryBarTest, ADragWithoutTheAnchorsSourceIsNone) {
+    build();
+    EXPECT_FALSE(DropTargetDrag::of(controller, "probe.drag.none", "probe.drag.a"));
+    EXPECT_FALSE(DropTargetDrag::of(nullptr, "probe.drag.a", "probe.drag.a"));
+}
+
+TEST_F(DragProbeGeometryBarTest, ADraggedMemberLeavesItsCellAsTheDragEnters) {
+    build();
+    controller->createUserGroup({ItemIdentity{"probe.drag.a"}, ItemIdentity{"probe.drag.b"}});
+    refresh();
+    const auto& records = BarControllerProbeAccess::userGroupStore(*controller)->records();
+    ASSERT_EQ(records.size(), 1u);
+    const auto token = records.front().identityToken;
+    const auto group = probeFirstItemView(*controller, token);
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(probeVisibleRenderCount(*controller, "probe.drag.b"), 1);
+
+    const auto drag = DropTargetDrag::of(controller, token, "probe.drag.b");
+    ASSERT_TRUE(drag);
+    EXPECT_EQ(drag->reference().identity.token, "probe.drag.b");
+    drag->holdAnchor();
+    EXPECT_EQ(router()->dragSession().itemDragAnchorIdentity, ItemIdentity{token});
+    const auto centre = probeViewCentre(group->frame(), probeBarIsVertical(*controller));
+    drag->enter(centre);
+    // No pass has run yet: the cell is hidden by the enter itself.
+    EXPECT_TRUE(probeDragMachineActive(*controller));
+    EXPECT_EQ(probeVisibleRenderCount(*controller, "probe.drag.b"), 0);
+    EXPECT_EQ(probeVisibleRenderCount(*controller, "probe.drag.a"), 1);
+    drag->move(centre);
+    EXPECT_EQ(probeVisibleRenderCount(*controller, "probe.drag.b"), 0);
+
+    drag->exit();
+    drag->end(centre);
+    drag->releaseAnchor();
+    executor.advanceBy(std::chrono::seconds(2));
+    refresh();
+    EXPECT_FALSE(probeDragMachineActive(*controller));
+    EXPECT_FALSE(router()->dragSession().itemDragAnchorIdentity);
+    EXPECT_EQ(probeVisibleRenderCount(*controller, "probe.drag.b"), 1);
+}
+
+} // namespace
+} // namespace vorlane::probes

@@ -1,0 +1,139 @@
+// The bar's own pixels as probes picture them: drawn over the window background colour, the
+// layer's own background put back, and written as a PNG.
+#include "Probes/Kit/PanelPixelCapture.h"
+
+#include "Engine/Geometry/ScreenMetrics.h"
+#include "Platform/UI/Appearance.h"
+#include "Platform/UI/Images.h"
+#include "Platform/UI/Layer.h"
+#include "Platform/UI/PngEncoding.h"
+#include "Platform/UI/View.h"
+#include "Vorlane/Surface/BarPanelSubstrate.h"
+#include "tests/Vorlane/Surface/SurfaceFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vorlane::probes {
+namespace {
+
+using platform::SRGBColor;
+
+class PanelPixelCaptureTest : public vorlane::test_support::SurfaceFixture {};
+
+std::uint32_t opaqueWord(const SRGBColor& color) {
+    const auto byte = [](double channel) { return std::uint32_t(channel * 255 + 0.5); };
+    return 0xFF000000u | byte(color.red) << 16 | byte(color.green) << 8 | byte(color.blue);
+}
+
+TEST_F(PanelPixelCaptureTest, DrawsTheViewOverTheWindowBackgroundAndPutsItsOwnBackgroundBack) {
+    auto view = std::make_shared<platform::View>(platform::Rect{{0, 0}, {20, 10}});
+    const SRGBColor own{0.2, 0.4, 0.6, 0.5};
+    view->layer()->setBackgroundColor(own);
+    auto fill = std::make_shared<platform::View>(platform::Rect{{0, 0}, {10, 10}});
+    fill->layer()->setBackgroundColor(SRGBColor{1, 0, 0, 1});
+    view->addSubview(fill);
+
+    const auto drawn = viewPixels(*view, 1);
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->width, 20);
+    EXPECT_EQ(drawn->height, 10);
+    EXPECT_EQ(drawn->pixel(2, 5), 0xFFFF0000u) << "the bar's own drawing";
+    const auto ground =
+        platform::SystemAppearance::shared().color(platform::SystemColor::windowBackground);
+    EXPECT_EQ(drawn->pixel(17, 5), opaqueWord(ground)) << "the opaque ground, not its own";
+    EXPECT_EQ(view->layer()->model().backgroundColor, own);
+    EXPECT_EQ(translucentPixelCount(PixelRep::fromBitmap(*drawn)), 0);
+
+    view->layer()->setBackgroundColor(std::nullopt);
+    ASSERT_TRUE(viewPixels(*view, 2));
+    EXPECT_EQ(viewPixels(*view, 2)->width, 40);
+    EXPECT_EQ(view->layer()->model().backgroundColor, std::nullopt);
+}
+
+TEST_F(PanelPixelCaptureTest, AViewWithoutWidthOrHeightGivesNothingAndLeavesItsLayerAlone) {
+    const SRGBColor own{0.1, 0.2, 0.3, 1};
+    for (const platform::Size size : {platform::Size{0, 10}, platform::Size{10, 0}}) {
+        auto view = std::make_shared<platform::View>(platform::Rect{{0, 0}, size});
+        view->layer()->setBackgroundColor(own);
+        EXPECT_EQ(viewPixels(*view, 1), std::nullopt);
+        EXPECT_EQ(view->layer()->model().backgroundColor, own);
+    }
+}
+
+TEST_F(PanelPixelCaptureTest, ThePanelsOwnPixelsComeAsMeasurableBytesAndAsAPng) {
+    const ScreenMetrics screen{platform::Rect{{0, 0}, {1440, 900}},
+                               platform::Rect{{0, 0}, {1440, 875}}};
+    BarPanelSubstrate::Services services;
+    services.displayAllowed = [] { return true; };
+    BarPanelSubstrate panel(DockEdge{Orientation::horizontal, CrossSide::end}, screen, 60,
+                            services);
+    const auto content = panel.contentContainerView();
+    ASSERT_NE(content, nullptr);
+    const auto before = content->layer()->model().backgroundColor;
+
+    const auto rep = panelPixelsRep(panel);
+    ASSERT_TRUE(rep);
+    const double scale = panel.panel().backingScale();
+    EXPECT_EQ(rep->pixelsWide, int(content->bounds().size.width * scale));
+    EXPECT_EQ(rep->pixelsHigh, int(content->bounds().size.height * scale));
+    EXPECT_EQ(content->layer()->model().backgroundColor, before);
+
+    const auto png = ownPixelsPNG(panel);
+    ASSERT_TRUE(png);
+    const auto size = platform::Images::sizeOf(*png);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->pixelWidth, rep->pixelsWide);
+    EXPECT_EQ(size->pixelHeight, rep->pixelsHigh);
+    EXPECT_EQ(content->layer()->model().backgroundColor, before);
+}
+
+TEST_F(PanelPixelCaptureTest, TheSeeThroughCountReadsThePanelsOwnBackgroundPixels) {
+    const ScreenMetrics screen{platform::Rect{{0, 0}, {1440, 900}},
+                               platform::Rect{{0, 0}, {1440, 875}}};
+    BarPanelSubstrate::Services services;
+    services.displayAllowed = [] { return true; };
+    BarPanelSubstrate panel(DockEdge{Orientation::horizontal, CrossSide::end}, screen, 60,
+                            services);
+    // A bare panel answers with its floor fill: opaque, until a clear tint takes it over.
+    EXPECT_EQ(backgroundTranslucency(panel), 0);
+    panel.setSurfaceTint(CodableColor{0, 0, 1, 0}, 1);
+    EXPECT_EQ(backgroundTranslucency(panel), 1);
+}
+
+TEST_F(PanelPixelCaptureTest, ASelfDrawnFillIsSampledAtItsMiddleAndTakenOutAgain) {
+    const ScreenMetrics screen{platform::Rect{{0, 0}, {1440, 900}},
+                               platform::Rect{{0, 0}, {1440, 875}}};
+    BarPanelSubstrate::Services services;
+    services.displayAllowed = [] { return true; };
+    BarPanelSubstrate panel(DockEdge{Orientation::horizontal, CrossSide::end}, screen, 60,
+                            services);
+    const auto subviewsBefore = panel.contentContainerView()->subviews().size();
+    EXPECT_EQ(sampleSelfDrawnFill(panel, CodableColor{0.05, 0.15, 0.95, 1}),
+              (std::array<std::uint8_t, 3>{13, 38, 242}));
+    EXPECT_EQ(panel.contentContainerView()->subviews().size(), subviewsBefore);
+}
+
+TEST_F(PanelPixelCaptureTest, OnlyAFillOfTheWindowBackgroundIsBeyondThePicturesReach) {
+    const auto ground =
+        platform::SystemAppearance::shared().color(platform::SystemColor::windowBackground);
+    platform::View surface;
+    EXPECT_EQ(unmeasurableReason(nullptr), std::nullopt);
+    EXPECT_EQ(unmeasurableReason(&surface), std::nullopt) << "no fill";
+    surface.layer()->setBackgroundColor(SRGBColor{1, 0, 0, 1});
+    EXPECT_EQ(unmeasurableReason(&surface), std::nullopt);
+    surface.layer()->setBackgroundColor(ground);
+    EXPECT_EQ(unmeasurableReason(&surface),
+              "fill aliases panelPixelsRep's own no-material backdrop by construction");
+}
+
+TEST_F(PanelPixelCaptureTest, AnEmptyBitmapHasNoPng) {
+    EXPECT_EQ(platform::pngBytes(platform::Bitmap{}), std::nullopt);
+    platform::Bitmap mismatched = platform::Bitmap::blank(2, 2, 1);
+    mismatched.pixels.pop_back();
+    EXPECT_EQ(platform::pngBytes(mismatched), std::nullopt);
+}
+
+} // namespace
+} // namespace vorlane::probes

@@ -1,0 +1,429 @@
+// The fixture bar against the program's own makers on virtual time: it is staged off every screen
+// at (-300000, -300000) (or on the screen when allowed) with grouping off and labels on, on
+// private copies of the stores that its teardown gives back after stopping it; a simulated drag
+// reorders two of its windows, and one that never drops changes nothing; its item views are read
+// for frames, member surfaces and the far end, and the dwell setting reaches its settings store.
+#include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Engine/Extensions/Identity.h"
+#include "Hosting/Interaction/GroupMembershipExtension.h"
+#include "Hosting/Stores/StoreDamageLedger.h"
+#include "Probes/Kit/ProbeBarController.h"
+#include "Probes/Kit/ProbeBarReadings.h"
+#include "Probes/Kit/ProbeStoreRedirection.h"
+#include "Probes/ProbeRouter.h"
+#include "Sources/Grouping/GroupingSettingsExtension.h"
+#include "Strategies/Chrome/BundledChromeStrategyExtension.h"
+#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Input/BarDragDestinationView.h"
+#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Render/RenderCoordinator.h"
+#include "tests/Probes/Kit/ProbeKitTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace vorlane::probes {
+namespace {
+
+using platform::Point;
+using namespace std::chrono_literals;
+using platform::Rect;
+using test_support::FixtureServices;
+
+bool isInside(const std::filesystem::path& file, const std::filesystem::path& folder) {
+    const auto relative = file.lexically_relative(folder);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+class ProbeBarControllerTest : public test_support::ProbeKitSuite {
+protected:
+    void TearDown() override {
+        if (controller) {
+            tearDownProbeBar(controller);
+        }
+        controller.reset();
+        ProbeKitSuite::TearDown();
+    }
+
+    void build(bool allowsOnscreen = false) {
+        controller = settle(
+            makeProbeBarController(fixture.windows, fixture.spaces, false, stage(allowsOnscreen)));
+        ASSERT_NE(controller, nullptr);
+    }
+
+    // The bar's item views' identities, in bar order.
+    std::vector<std::string> order() const {
+        std::vector<std::string> identities;
+        for (const auto& view : BarControllerProbeAccess::programRender(*controller)->itemViews()) {
+            identities.push_back(view->identity().token);
+        }
+        return identities;
+    }
+    std::ptrdiff_t place(const std::string& identity) const {
+        const auto identities = order();
+        return std::find(identities.begin(), identities.end(), identity) - identities.begin();
+    }
+    Point centre(const std::string& identity) const {
+        const auto frame = draggedItemFrame(*controller, identity);
+        EXPECT_TRUE(frame) << identity;
+        return frame ? Point{frame->midX(), frame->midY()} : Point{};
+    }
+    std::optional<bool> setting(const std::string& owner, const std::string& key) const {
+        const auto bag = BarControllerProbeAccess::settings(*controller)->bag(owner);
+        const auto found = bag.values.find(key);
+        return found == bag.values.end() ? std::nullopt : found->second.asBool();
+    }
+    std::optional<std::string> text(const std::string& owner, const std::string& key) const {
+        const auto bag = BarControllerProbeAccess::settings(*controller)->bag(owner);
+        const auto found = bag.values.find(key);
+        return found == bag.values.end() ? std::nullopt : found->second.asText();
+    }
+    // From the first window's middle, past the second, to the third's far end: the path that
+    // moves the first window behind the third when it drops.
+    std::vector<Point> pathPastTheThird() const {
+        const auto from = centre("probe.drag.a");
+        const auto past = draggedItemFrame(*controller, "probe.drag.c");
+        EXPECT_TRUE(past);
+        if (!past) {
+            return {};
+        }
+        return {from, {from.x + 10, from.y}, {past->midX(), from.y}, {past->maxX() - 2, from.y}};
+    }
+    void refresh() { settle(BarControllerProbeAccess::renderCoordinator(*controller)->refresh()); }
+
+    FixtureServices fixture;
+    std::shared_ptr<BarController> controller;
+};
+
+TEST_F(ProbeBarControllerTest, WithoutScreensTheMetricsAreTheStandIn) {
+    const auto metrics = primaryScreenMetrics(nullptr);
+    EXPECT_EQ(metrics.frame, (Rect{{0, 0}, {1440, 900}}));
+    EXPECT_EQ(metrics.visibleFrame, (Rect{{0, 0}, {1440, 875}}));
+    EXPECT_EQ(primaryScreenMetrics(screens.get()), metrics);
+}
+
+TEST_F(ProbeBarControllerTest, OffScreenBothRectanglesMoveByTheFramesOffset) {
+    const ScreenMetrics screen{Rect{{100, 50}, {1920, 1080}}, Rect{{100, 80}, {1920, 1000}}};
+    const auto moved = offscreenProbeMetrics(screen);
+    EXPECT_EQ(moved.frame, (Rect{{-300000, -300000}, {1920, 1080}}));
+    EXPECT_EQ(moved.visibleFrame, (Rect{{-300000, -299970}, {1920, 1000}}));
+}
+
+TEST_F(ProbeBarControllerTest, AFixtureBarWithoutScreensSitsFarOffScreen) {
+    build();
+    const auto& screen = BarControllerProbeAccess::screen(*controller);
+    EXPECT_EQ(screen.frame, (Rect{{-300000, -300000}, {1440, 900}}));
+    EXPECT_EQ(screen.visibleFrame, (Rect{{-300000, -300000}, {1440, 875}}));
+    // The panel lies on that far screen, never on the one the system would have.
+    const auto panel = BarControllerProbeAccess::substrate(*controller)->contentWindowFrame();
+    ASSERT_TRUE(panel);
+    EXPECT_LT(panel->maxX(), -299000);
+    const std::vector<platform::Screen> standIn{
+        {Rect{{0, 0}, {1440, 900}}, Rect{{0, 0}, {1440, 875}}, 1.0, "stand-in"}};
+    EXPECT_FALSE(rectIntersectsAnyScreen(*panel, standIn));
+}
+
+TEST_F(ProbeBarControllerTest, AFixtureBarAllowedOnScreenKeepsTheScreensPlace) {
+    screens->setScreens({{Rect{{0, 0}, {1280, 800}}, Rect{{0, 0}, {1280, 770}}, 1.0, "one"}});
+    build(true);
+    EXPECT_EQ(BarControllerProbeAccess::screen(*controller).frame, (Rect{{0, 0}, {1280, 800}}));
+}
+
+TEST_F(ProbeBarControllerTest, TheFixtureBarIsSettledWithGroupingOffAndLabelsOn) {
+    build();
+    EXPECT_EQ(setting(builtin::groupingSettings,
+                      std::string(GroupingSettingsExtension::groupByAppSettingsKey)),
+              false);
+    EXPECT_EQ(setting(std::string(Identity::extensionNamespace) + ".chrome",
+                      std::string(BundledChromeStrategyExtension::showLabelsConfigKey)),
+              true);
+    // One window, one item: the three windows stand on the bar each as itself.
+    for (const auto* identity : {"probe.drag.a", "probe.drag.b", "probe.drag.c"}) {
+        EXPECT_LT(place(identity), std::ptrdiff_t(order().size())) << identity;
+    }
+}
+
+TEST_F(ProbeBarControllerTest, TheFixtureBarsStoresArePrivateAndTeardownGivesThemBack) {
+    build();
+    const auto root = probeScratchRoot();
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(std::filesystem::is_directory(*root));
+    EXPECT_TRUE(isInside(BarStateStore::url(), *root));
+    EXPECT_TRUE(isInside(ConfigStore::url(), *root));
+
+    tearDownProbeBar(controller);
+    controller.reset();
+    EXPECT_EQ(BarStateStore::url(), scratch.path() / "state.json");
+    EXPECT_EQ(ConfigStore::url(), scratch.path() / "config.vorlanepreset");
+    EXPECT_FALSE(std::filesystem::exists(*root));
+    EXPECT_FALSE(probeScratchRoot());
+}
+
+TEST_F(ProbeBarControllerTest, AFixtureBarWithoutTheProgramsServicesIsNotBuiltNorIsolated) {
+    auto staged = stage();
+    staged.base = [] { return std::optional<ProgramBarBase>(); };
+    EXPECT_EQ(settle(makeProbeBarController(fixture.windows, fixture.spaces, false, staged)),
+              nullptr);
+    EXPECT_FALSE(probeScratchRoot());
+    EXPECT_EQ(BarStateStore::url(), scratch.path() / "state.json");
+}
+
+TEST_F(ProbeBarControllerTest, TheProgramsStageBuildsOverTheShellsServicesAndNoneWithoutThem) {
+    setProgramBarBaseMaker({});
+    auto withoutShell = ProbeBarStage::program();
+    withoutShell.executor = &executor;
+    EXPECT_EQ(settle(makeProbeBarController(fixture.windows, fixture.spaces, false, withoutShell)),
+              nullptr);
+    EXPECT_FALSE(probeScratchRoot());
+
+    setProgramBarBaseMaker([this] { return std::optional<ProgramBarBase>(base()); });
+    auto staged = ProbeBarStage::program();
+    staged.executor = &executor;
+    controller = settle(makeProbeBarController(fixture.windows, fixture.spaces, false, staged));
+    setProgramBarBaseMaker({});
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(BarControllerProbeAccess::screen(*controller).frame.origin,
+              (Point{probeOffscreenOrigin, probeOffscreenOrigin}));
+    EXPECT_LT(place("probe.drag.b"), std::ptrdiff_t(order().size()));
+}
+
+class ProbeBarStateTest : public ProbeBarControllerTest {
+protected:
+    // The user's bar state: one user group of the first two fixture windows.
+    void SetUp() override {
+        ProbeBarControllerTest::SetUp();
+        BarState state;
+        UserGroupRecord group;
+        group.identityToken = "group:usergroup:PAIR";
+        group.name = "Pair";
+        group.memberIdentities = {ItemIdentity{"probe.drag.a"}, ItemIdentity{"probe.drag.b"}};
+        state.groups = {group};
+        ASSERT_TRUE(
+            BarStateStore(StoreDamageLedger::shared()).persist(state, BarStateStore::url()));
+    }
+    void buildKeeping(bool keepBarState) {
+        controller =
+            settle(makeProbeBarController(fixture.windows, fixture.spaces, keepBarState, stage()));
+        ASSERT_NE(controller, nullptr);
+    }
+    std::size_t storedGroups(const std::filesystem::path& file) const {
+        return BarStateStore(StoreDamageLedger::shared()).load(file).groups.size();
+    }
+};
+
+TEST_F(ProbeBarStateTest, WithoutKeepingTheStateTheUsersGroupsStayOffTheFixtureBar) {
+    buildKeeping(false);
+    EXPECT_EQ(storedGroups(BarStateStore::url()), 0u);
+    EXPECT_EQ(place("group:usergroup:PAIR"), std::ptrdiff_t(order().size()));
+    EXPECT_LT(place("probe.drag.a"), place("probe.drag.b"));
+    // The user's own file keeps its group.
+    EXPECT_EQ(storedGroups(scratch.path() / "state.json"), 1u);
+}
+
+TEST_F(ProbeBarStateTest, KeepingTheStateBringsTheUsersGroupsOntoTheFixtureBar) {
+    buildKeeping(true);
+    EXPECT_EQ(storedGroups(BarStateStore::url()), 1u);
+    EXPECT_LT(place("group:usergroup:PAIR"), std::ptrdiff_t(order().size()))
+        << ::testing::PrintToString(order());
+}
+
+TEST_F(ProbeBarControllerTest, ASimulatedDragReordersTwoWindows) {
+    build();
+    ASSERT_LT(place("probe.drag.a"), place("probe.drag.c"));
+    const auto points = pathPastTheThird();
+    EXPECT_TRUE(settle(
+        simulateBarDrag(controller, "probe.drag.a", "probe.drag.a", points, true, executor)));
+    refresh();
+    EXPECT_GT(place("probe.drag.a"), place("probe.drag.c")) << ::testing::PrintToString(order());
+    // The drag state is handed back.
+    EXPECT_FALSE(controller->isDragActive());
+}
+
+TEST_F(ProbeBarControllerTest, ADragThatNeverDropsAnswersFalseAndChangesNothing) {
+    build();
+    const auto before = order();
+    const auto points = pathPastTheThird();
+    EXPECT_FALSE(settle(
+        simulateBarDrag(controller, "probe.drag.a", "probe.drag.a", points, false, executor)));
+    refresh();
+    EXPECT_EQ(order(), before);
+    EXPECT_FALSE(controller->isDragActive());
+}
+
+// The drop target's handlers replaced by recorders: what each was given, when, and what the
+// drag state held then.
+class RecordedDragTest : public ProbeBarControllerTest {
+protected:
+    void record(bool takeDrop) {
+        const auto destination = BarControllerProbeAccess::dragDestination(*controller);
+        ASSERT_NE(destination, nullptr);
+        router = BarControllerProbeAccess::programInputRouter(*controller);
+        ASSERT_NE(router, nullptr);
+        start = executor.now();
+        const auto note = [this](const std::string& what, std::vector<DroppedItemRef> items,
+                                 std::optional<Point> point) {
+            std::string line = what + " @" + std::to_string((executor.now() - start) / 1ms) + "ms";
+            for (const auto& item : items) {
+                line += " " + item.sourceID + "/" + item.identity.token;
+            }
+            if (point) {
+                line += " (" + std::to_string(int(point->x)) + "," + std::to_string(int(point->y)) +
+                        ")";
+            }
+            const auto& anchor = router->dragSession().itemDragAnchorIdentity;
+            line += " anchor=" + (anchor ? anchor->token : std::string("none"));
+            line += " image=" + (router->dragImageSize
+                                     ? std::to_string(int(router->dragImageSize->width)) + "x" +
+                                           std::to_string(int(router->dragImageSize->height))
+                                     : std::string("none"));
+            calls.push_back(line);
+        };
+        destination->onDragEnter = [note](auto, std::vector<DroppedItemRef> items, auto,
+                                          Point point) {
+            note("enter", std::move(items), point);
+            return 1u;
+        };
+        destination->onDragMove = [note](auto, std::vector<DroppedItemRef> items, auto,
+                                         Point point) {
+            note("move", std::move(items), point);
+            return 1u;
+        };
+        destination->onDrop = [note, takeDrop](auto, std::vector<DroppedItemRef> items, auto,
+                                               Point point) {
+            note("drop", std::move(items), point);
+            return takeDrop;
+        };
+        destination->onDragExit = [note] { note("exit", {}, std::nullopt); };
+        destination->onDragEnd = [note](Point point) { note("end", {}, point); };
+    }
+    std::string sourceOf(const std::string& identity) const {
+        return BarControllerProbeAccess::resolution(*controller)
+            ->sourceID(ItemIdentity{identity})
+            .value_or("none");
+    }
+    std::string image(const std::string& identity) const {
+        const auto frame = draggedItemFrame(*controller, identity);
+        return frame ? std::to_string(int(frame->size.width)) + "x" +
+                           std::to_string(int(frame->size.height))
+                     : "none";
+    }
+
+    std::shared_ptr<input::InputRouter> router;
+    platform::MonotonicInstant start;
+    std::vector<std::string> calls;
+};
+
+TEST_F(RecordedDragTest, EntersMovesDropsAndEndsWithPausesBetweenAndTheDragStateAround) {
+    build();
+    record(true);
+    const std::string item = " " + sourceOf("probe.drag.a") + "/probe.drag.b";
+    const std::string state = " anchor=probe.drag.a image=" + image("probe.drag.b");
+    const auto started = executor.now();
+    EXPECT_TRUE(
+        settle(simulateBarDrag(controller, "probe.drag.a", "probe.drag.b",
+                               {Point{10, 5}, Point{20, 6}, Point{30, 7}}, true, executor)));
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "enter @0ms" + item + " (10,5)" + state,
+                         "move @150ms" + item + " (20,6)" + state,
+                         "move @300ms" + item + " (30,7)" + state,
+                         "drop @450ms" + item + " (30,7)" + state,
+                         "end @450ms (30,7)" + state,
+                     }));
+    // The last pause comes after the drag state is handed back.
+    EXPECT_GE(executor.now() - started, 600ms);
+    EXPECT_FALSE(router->dragSession().itemDragAnchorIdentity);
+    EXPECT_FALSE(router->dragImageSize);
+}
+
+TEST_F(RecordedDragTest, WithoutDroppingItLeavesInsteadAndAnswersFalseWhateverTheTargetSays) {
+    build();
+    record(true);
+    EXPECT_FALSE(settle(simulateBarDrag(controller, "probe.drag.a", "probe.drag.a", {Point{10, 5}},
+                                        false, executor)));
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].substr(0, 9), "enter @0m");
+    EXPECT_EQ(calls[1].substr(0, 11), "exit @150ms");
+    EXPECT_EQ(calls[2].substr(0, 10), "end @150ms");
+}
+
+TEST_F(RecordedDragTest, ARefusedDropAnswersFalse) {
+    build();
+    record(false);
+    EXPECT_FALSE(settle(simulateBarDrag(controller, "probe.drag.a", "probe.drag.a",
+                                        {Point{10, 5}, Point{12, 5}}, true, executor)));
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[2].substr(0, 4), "drop");
+}
+
+TEST_F(ProbeBarControllerTest, ADragWithoutAnAnchorsSourceOrPointsDrivesNothing) {
+    build();
+    const auto before = order();
+    EXPECT_FALSE(settle(simulateBarDrag(controller, "nobody.owns.this", "probe.drag.a",
+                                        {centre("probe.drag.a")}, true, executor)));
+    EXPECT_FALSE(
+        settle(simulateBarDrag(controller, "probe.drag.a", "probe.drag.a", {}, true, executor)));
+    refresh();
+    EXPECT_EQ(order(), before);
+}
+
+TEST_F(ProbeBarControllerTest, TheFarEndIsTheLastItemsEndAlongTheBar) {
+    build();
+    const auto views = BarControllerProbeAccess::programRender(*controller)->itemViews();
+    ASSERT_FALSE(views.empty());
+    double rightmost = views.front()->frame().maxX();
+    for (const auto& view : views) {
+        rightmost = std::max(rightmost, view->frame().maxX());
+    }
+    const auto farEnd = barItemsFarEnd(*controller);
+    ASSERT_TRUE(farEnd);
+    EXPECT_DOUBLE_EQ(*farEnd, rightmost);
+    EXPECT_GT(*farEnd, draggedItemFrame(*controller, "probe.drag.a")->maxX());
+    EXPECT_EQ(probeItemRunMainAxisEnd(*controller), farEnd);
+}
+
+TEST_F(ProbeBarControllerTest, MemberSurfacesAreTheItemViewsInsideAGroupContainer) {
+    build();
+    const auto views = BarControllerProbeAccess::programRender(*controller)->itemViews();
+    ASSERT_FALSE(views.empty());
+    const auto& host = views.front();
+    EXPECT_TRUE(ProbeMemberSurfaces::memberSurfaces(*host).empty());
+
+    const auto member = [&](const std::string& token, Rect frame, bool hidden) {
+        BoxItemView::Parameters parameters;
+        parameters.identity = ItemIdentity{token};
+        parameters.measurer = host->measurer();
+        auto view = BoxItemView::make(std::move(parameters));
+        view->setFrame(frame);
+        view->setHidden(hidden);
+        return view;
+    };
+    host->addSubview(member("member.one", Rect{{3, 4}, {20, 20}}, false));
+    host->addSubview(member("member.two", Rect{{30, 4}, {20, 20}}, true));
+    // Not yet a container: its subviews are no members.
+    EXPECT_EQ(ProbeMemberSurfaces::visibleSurfaceCount(*controller, "member.one"), 0);
+    EXPECT_FALSE(draggedItemFrame(*controller, "member.one"));
+
+    host->grantedContainerBox = platform::Size{60, 30};
+    const std::vector<ProbeMemberSurfaces::Surface> expected{{"member.one", false},
+                                                             {"member.two", true}};
+    EXPECT_EQ(ProbeMemberSurfaces::memberSurfaces(*host), expected);
+    EXPECT_EQ(ProbeMemberSurfaces::visibleSurfaceCount(*controller, "member.one"), 1);
+    EXPECT_EQ(ProbeMemberSurfaces::countVisibleMemberSurfaces(*controller, "member.two"), 0);
+    EXPECT_EQ(draggedItemFrame(*controller, "member.one"), (Rect{{3, 4}, {20, 20}}));
+    EXPECT_EQ(probeItemViewFrame(*controller, "member.two"), (Rect{{30, 4}, {20, 20}}));
+    EXPECT_FALSE(draggedItemFrame(*controller, "member.three"));
+}
+
+TEST_F(ProbeBarControllerTest, TheDwellSettingReachesBothKeysOfGroupMembership) {
+    build();
+    settle(writeGroupCreateDwellSetting(controller, "0.75"));
+    const std::string owner = std::string(Identity::extensionNamespace) + ".group-membership";
+    EXPECT_EQ(text(owner, std::string(GroupMembershipExtension::createDwellConfigKey)), "0.75");
+    EXPECT_EQ(text(owner, std::string(GroupMembershipExtension::joinDwellConfigKey)), "0.75");
+}
+
+} // namespace
+} // namespace vorlane::probes

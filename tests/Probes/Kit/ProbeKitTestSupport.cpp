@@ -1,0 +1,85 @@
+#include "tests/Probes/Kit/ProbeKitTestSupport.h"
+
+#include <utility>
+
+namespace vorlane::probes::test_support {
+
+platform::Task<std::vector<std::string>> NoRecentApplications::recentBundleIDs() {
+    co_return std::vector<std::string>{};
+}
+
+bool AllGranted::isGranted(GrantKind) const {
+    return true;
+}
+
+ProgramBarBase quietProgramBarBase(platform::Executor& executor, platform::Worker& worker,
+                                   std::shared_ptr<platform::SimulatedDesktop> desktop,
+                                   const std::filesystem::path& extensions) {
+    BarControllerServices services;
+    services.grants = std::make_shared<AllGranted>();
+    services.links = std::make_shared<vorlane::test_support::QuietLinks>();
+    services.trash = std::make_shared<vorlane::test_support::QuietTrash>();
+    services.documents = std::make_shared<vorlane::test_support::QuietDocuments>();
+    services.folders = std::make_shared<vorlane::test_support::QuietFolders>();
+    services.volumes = std::make_shared<vorlane::test_support::ListedVolumes>();
+    services.volumeEjecter = std::make_shared<vorlane::test_support::AnsweringEjecter>();
+    services.notificationBadges = std::make_shared<vorlane::test_support::FakeNotificationBadges>();
+    services.browserProfiles = std::make_shared<vorlane::test_support::FakeBrowserProfiles>();
+    services.unresponsiveness = std::make_shared<vorlane::test_support::FakeUnresponsiveness>();
+    services.defaults = std::make_shared<platform::InMemoryUserDefaults>();
+    services.extensionsDirectory = extensions;
+    services.executor = &executor;
+    auto index = InstalledApplicationIndex::create(
+        platform::SimulatedApplicationDirectory::create(), worker, executor);
+    // The program's own input router, answering the pointer and drags as the bar's does.
+    input::ProgramInputServices live;
+    live.workspace = desktop;
+    live.menuPresenter = std::make_shared<platform::ScriptedMenuPresenter>();
+    live.alertPresenter = std::make_shared<platform::ScriptedAlertPresenter>();
+    live.menuWorker = &worker;
+    ProgramFactoryInputs inputs{std::make_shared<LiveFileProbe>(),
+                                std::make_shared<NoRecentApplications>(),
+                                index,
+                                desktop,
+                                BarPanelSubstrate::Services{[] { return true; }, nullptr},
+                                {},
+                                live};
+    return ProgramBarBase{std::move(services), std::move(inputs)};
+}
+
+void ProbeKitSuite::SetUp() {
+    GuiTestSuite::SetUp();
+    BarStateStore::setTestOverrideURL(scratch.path() / "state.json");
+    ConfigStore::setTestOverrideURL(scratch.path() / "config.vorlanepreset");
+    HistoryStore::setTestOverrideDirectoryURL(scratch.path() / "History");
+}
+
+void ProbeKitSuite::TearDown() {
+    executor.runUntilIdle();
+    BarStateStore::setTestOverrideURL(std::nullopt);
+    ConfigStore::setTestOverrideURL(std::nullopt);
+    HistoryStore::setTestOverrideDirectoryURL(std::nullopt);
+    GuiTestSuite::TearDown();
+}
+
+ProgramBarBase ProbeKitSuite::base() {
+    return quietProgramBarBase(executor, worker, desktop, scratch.path() / "Extensions");
+}
+
+ProbeBarStage ProbeKitSuite::stage(bool allowsOnscreen) {
+    ProbeBarStage staged;
+    staged.executor = &executor;
+    staged.screens = screens;
+    staged.allowsOnscreen = allowsOnscreen;
+    staged.base = [this] { return std::optional<ProgramBarBase>(base()); };
+    return staged;
+}
+
+FixtureServices::FixtureServices() {
+    windows->windows = {makeDragProbeWindow("a", "A"), makeDragProbeWindow("b", "B"),
+                        makeDragProbeWindow("c", "C")};
+    spaces->currentSpaceID = "probe.space";
+    spaces->rosterBySpace = {{"probe.space", windows->windows}};
+}
+
+} // namespace vorlane::probes::test_support

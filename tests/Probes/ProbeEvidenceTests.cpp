@@ -1,0 +1,85 @@
+// Evidence folders: refused when not absolute, made private when not named, and evidence files
+// named only when written.
+#include "Probes/Kit/ProbeEvidence.h"
+
+#include "tests/Probes/ProbeTestSupport.h"
+#include "tests/Support/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+namespace vorlane::probes {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::launchOf;
+using vorlane::test_support::ScratchFolder;
+
+std::vector<std::uint8_t> bytesOf(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+
+TEST(ProbeEvidence, AnEmptyOrRelativeFolderIsRefusedBeforeAnythingIsMade) {
+    ScratchFolder scratch;
+    const fs::path here = fs::current_path();
+    fs::current_path(scratch.path());
+    for (const char* value : {"", "evidence", "./evidence", "../evidence"}) {
+        const auto folder = probeEvidenceFolder(launchOf({{"VORLANE_PROBE_DIM_DIR", value}}),
+                                                "VORLANE_PROBE_DIM_DIR", "vorlane-probe-dim");
+        EXPECT_EQ(folder.folder, std::nullopt) << value;
+        EXPECT_EQ(folder.refusal, "VORLANE_PROBE_DIM_DIR is \"" + std::string(value) +
+                                      "\", which is not an absolute folder")
+            << value;
+    }
+    fs::current_path(here);
+    EXPECT_TRUE(fs::is_empty(scratch.path()));
+}
+
+TEST(ProbeEvidence, ANamedFolderIsMadeWhenMissing) {
+    ScratchFolder scratch;
+    const fs::path named = scratch.path() / "a" / "b";
+    const auto folder = probeEvidenceFolder(launchOf({{"VORLANE_PROBE_DIM_DIR", named.string()}}),
+                                            "VORLANE_PROBE_DIM_DIR", "vorlane-probe-dim");
+    EXPECT_EQ(folder.folder, named);
+    EXPECT_TRUE(folder.refusal.empty());
+    EXPECT_TRUE(fs::is_directory(named));
+}
+
+TEST(ProbeEvidence, WithoutAVariableEachProbeGetsANewPrivateFolder) {
+    const auto first = probeEvidenceFolder(launchOf({}), "VORLANE_PROBE_DIM_DIR", "vorlane-dim");
+    const auto second = probeEvidenceFolder(launchOf({}), "VORLANE_PROBE_DIM_DIR", "vorlane-dim");
+    ASSERT_TRUE(first.folder);
+    ASSERT_TRUE(second.folder);
+    EXPECT_NE(*first.folder, *second.folder);
+    for (const auto& folder : {*first.folder, *second.folder}) {
+        EXPECT_EQ(folder.parent_path(), fs::temp_directory_path());
+        EXPECT_TRUE(folder.filename().string().starts_with("vorlane-dim-"));
+        struct stat info {};
+        ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+        fs::remove_all(folder);
+    }
+}
+
+TEST(ProbeEvidence, AFileIsNamedOnlyWhenItWasWritten) {
+    ScratchFolder scratch;
+    const auto written = writeProbeEvidence(scratch.path(), "shot.png", bytesOf("png"));
+    EXPECT_EQ(written, scratch.path() / "shot.png");
+    EXPECT_TRUE(fs::exists(scratch.path() / "shot.png"));
+    EXPECT_EQ(writeProbeEvidence(scratch.path() / "missing", "shot.png", bytesOf("png")),
+              std::nullopt);
+    for (const auto& name :
+         {std::string(""), std::string("."), std::string(".."), std::string("../escape.png"),
+          std::string("a/b.png"), std::string("a\0b", 3)}) {
+        EXPECT_EQ(writeProbeEvidence(scratch.path(), name, bytesOf("x")), std::nullopt) << name;
+    }
+    EXPECT_FALSE(fs::exists(scratch.path().parent_path() / "escape.png"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path()), fs::directory_iterator()), 1);
+}
+
+} // namespace
+} // namespace vorlane::probes

@@ -1,0 +1,632 @@
+// The bar program's settings window on a real X server with a window manager
+// (scripts/with-x11-desktop), driven the way a user drives it, through the server's pointer and
+// keyboard (xdotool) with a terminal as the other program: the controls of the page shown follow
+// a retained version stepped to and applied from the header, an undo and a redo; the header's
+// buttons draw their arrows and keep their tips inside the window; a combination recorded on the
+// Shortcuts page works from the terminal, a key without a name is not taken, leaving the field
+// ends its recording, and two commands on one combination are both named and neither runs; and
+// no page shows the other platform's key symbols or calls a desktop a Space. A program of its
+// own, since the entry makes its own application object.
+#include "Engine/Configuration/PresetEnvelopeIO.h"
+#include "Hosting/History/HistoryStore.h"
+#include "Hosting/Stores/ConfigStore.h"
+#include "Hosting/Stores/FlagshipPresets.h"
+#include "Vorlane/SettingsWindow/DetailViewController.h"
+#include "Vorlane/SettingsWindow/SettingsSidebarController.h"
+#include "Vorlane/SettingsWindow/ShortcutCaptureControlView.h"
+#include "tests/InputX11/ProgramScriptX11Support.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vorlane {
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::ChildProcess;
+using test_support::Step;
+
+// The scratch folders of the test applications are the program's (ProgramBarX11Tests.cpp).
+
+constexpr const char* chromeOwner = "app.vorlane.chrome";
+constexpr const char* shortcutsOwner = "app.vorlane.shortcuts";
+constexpr const char* openSettingsCommand = "app.vorlane.bar.settings";
+constexpr const char* nextWindowCommand = "app.vorlane.group.next";
+constexpr const char* redoCommand = "app.vorlane.settings.redo";
+
+std::shared_ptr<SettingsSidebarController> scriptedSettingsWindow() {
+    auto* delegate = test_support::scriptedDelegate();
+    return delegate ? delegate->settingsWindow() : nullptr;
+}
+
+// A setting's stored text, through the program's own reader.
+std::optional<std::string> storedSetting(const std::string& owner, const std::string& key) {
+    const auto window = scriptedSettingsWindow();
+    if (!window || !window->actions() || !window->actions()->configRead) {
+        return std::nullopt;
+    }
+    return window->actions()->configRead(owner, key);
+}
+
+// A click of the server's pointer on the middle of the widget.
+void clickOnWidget(QWidget& widget) {
+    const QPoint middle = widget.mapToGlobal(widget.rect().center());
+    test_support::pointer(
+        {"mousemove", std::to_string(middle.x()), std::to_string(middle.y()), "click", "1"});
+}
+
+// Shows the page of that title on the window, as choosing it in the sidebar does.
+bool showSettingsPageTitled(const std::string& title) {
+    const auto window = scriptedSettingsWindow();
+    if (!window) {
+        return false;
+    }
+    for (const auto& destination : window->model()->destinations()) {
+        if (destination.title == title) {
+            window->showDestination(destination);
+            return true;
+        }
+    }
+    return false;
+}
+
+template <class View> View* shownControl(const std::string& owner, const std::string& key) {
+    const auto window = scriptedSettingsWindow();
+    if (!window) {
+        return nullptr;
+    }
+    const auto& controls = window->detail().controlsByRowLabel();
+    const auto found = controls.find({owner, key});
+    return found == controls.end() ? nullptr : qobject_cast<View*>(found->second);
+}
+
+template <class View> View* headerButton(const char* name) {
+    const auto window = scriptedSettingsWindow();
+    return window ? window->window().findChild<View*>(QString::fromLatin1(name)) : nullptr;
+}
+
+// What the Edge box shows, as its option's stored token.
+std::optional<std::string> shownEdge() {
+    auto* box = shownControl<QComboBox>(chromeOwner, "edge");
+    if (box == nullptr || box->currentIndex() < 0) {
+        return std::nullopt;
+    }
+    return box->currentData().toString().toStdString();
+}
+
+// The Edge box and the stored edge both say `token`.
+bool edgeShowsAndHolds(const std::string& token) {
+    return shownEdge() == token && storedSetting(chromeOwner, "edge") == token;
+}
+
+ShortcutCaptureControlView* shownRecorder(const std::string& commandID) {
+    return ShortcutCaptureControlView::of(
+        shownControl<QWidget>(shortcutsOwner, "capture." + commandID));
+}
+
+std::string recorderTitle(const std::string& commandID) {
+    auto* recorder = shownRecorder(commandID);
+    return recorder ? recorder->recordButton().text().toStdString() : std::string();
+}
+
+// A click on the command's record button, scrolled into the pane's view first.
+bool clickRecordButtonOf(const std::string& commandID) {
+    const auto window = scriptedSettingsWindow();
+    auto* recorder = shownRecorder(commandID);
+    if (!window || recorder == nullptr || !recorder->recordButton().isVisible()) {
+        return false;
+    }
+    window->detail().revealControl(shortcutsOwner, "capture." + commandID);
+    clickOnWidget(recorder->recordButton());
+    return true;
+}
+
+std::optional<std::string> storedCombo(const std::string& commandID) {
+    return storedSetting(shortcutsOwner, "combo." + commandID);
+}
+
+// A terminal to press keys in, as a user presses them in some other program.
+class OtherProgramTerminal {
+public:
+    OtherProgramTerminal() : process_({"xterm", "-title", "Settings keys terminal"}) {}
+
+    // The terminal's window, once the server lists it.
+    std::optional<std::string> window() {
+        if (!window_) {
+            window_ = test_support::firstLine(
+                {"xdotool", "search", "--onlyvisible", "--pid", std::to_string(process_.pid())});
+        }
+        return window_;
+    }
+    Step activate(std::string name) {
+        return {std::move(name),
+                [this](BarController&) {
+                    const auto id = window();
+                    if (!id) {
+                        return false;
+                    }
+                    test_support::xdotool({"windowactivate", *id});
+                    return true;
+                },
+                [this](BarController&) { return test_support::activeWindow() == window(); }};
+    }
+
+private:
+    ChildProcess process_;
+    std::optional<std::string> window_;
+};
+
+Step pressKeys(std::string name, std::string keys, std::function<bool(BarController&)> done) {
+    return {std::move(name),
+            [keys](BarController&) {
+                test_support::xdotool({"key", keys});
+                return true;
+            },
+            std::move(done)};
+}
+
+bool settingsWindowShows() {
+    const auto window = scriptedSettingsWindow();
+    return window && window->window().isVisible();
+}
+
+bool settingsWindowHidden() {
+    const auto window = scriptedSettingsWindow();
+    return window && !window->window().isVisible();
+}
+
+// Done once the window has stayed hidden for a while after the step acted: long beyond the few
+// turns a bound combination takes to open it.
+std::function<bool(BarController&)> settingsWindowStaysHidden() {
+    auto since = std::make_shared<std::optional<std::chrono::steady_clock::time_point>>();
+    return [since](BarController&) {
+        if (!settingsWindowHidden()) {
+            return false;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (!*since) {
+            *since = now;
+        }
+        return now - **since > 1500ms;
+    };
+}
+
+Step closeSettingsWindow(std::string name) {
+    return {std::move(name),
+            [](BarController&) {
+                const auto window = scriptedSettingsWindow();
+                if (!window) {
+                    return false;
+                }
+                window->window().close();
+                return true;
+            },
+            [](BarController&) { return settingsWindowHidden(); }};
+}
+
+std::vector<std::uint8_t> configurationBytes(const PresetEnvelope& envelope) {
+    return PresetEnvelopeIO::exportPreset(envelope.config, envelope.lockfile, envelope.meta);
+}
+
+// Whether the picture has a pixel that is not wholly clear.
+bool iconPaints(const QIcon& icon) {
+    const QImage picture = icon.pixmap(QSize(26, 26)).toImage();
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qAlpha(picture.pixel(x, y)) > 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST(ProgramSettingsX11, TheShownControlFollowsAnAppliedVersionAnUndoAndARedo) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    test_support::ScratchStore store("settings-follow");
+    // The bar runs at the bottom; the history keeps a version of it on the left edge.
+    ASSERT_TRUE(
+        ConfigStore::write(configurationBytes(FlagshipPresets::spar()), store.configFile()));
+    PresetEnvelope leftEdge = FlagshipPresets::spar();
+    leftEdge.config.chrome.orientation = Orientation::vertical;
+    leftEdge.config.chrome.crossSide = CrossSide::start;
+    ASSERT_TRUE(HistoryStore()
+                    .mint(configurationBytes(leftEdge), leftEdge.config, HistoryMintOptions{})
+                    .entry());
+    OtherProgramTerminal terminal;
+
+    auto lastStepBack = std::make_shared<std::chrono::steady_clock::time_point>();
+    bool iconsDrawn = false;
+    std::optional<QRect> tipFrame;
+    std::optional<QRect> windowFrame;
+    std::string tipText;
+    const std::vector<Step> script{
+        terminal.activate("make the terminal the active window"),
+        pressKeys("open Settings from the terminal with its keys", "alt+shift+super+Return",
+                  [](BarController&) { return settingsWindowShows(); }),
+        {"show the Placement page",
+         [](BarController&) { return showSettingsPageTitled("Placement"); },
+         [&](BarController&) {
+             auto* back = headerButton<QAbstractButton>("settings.step.back");
+             auto* forward = headerButton<QAbstractButton>("settings.step.forward");
+             iconsDrawn =
+                 back && forward && iconPaints(back->icon()) && iconPaints(forward->icon());
+             return edgeShowsAndHolds("bottom");
+         }},
+        {"step back in the header to the version on the left edge",
+         [lastStepBack](BarController&) {
+             auto* back = headerButton<QAbstractButton>("settings.step.back");
+             if (back == nullptr || !back->isEnabled()) {
+                 return false;
+             }
+             clickOnWidget(*back);
+             *lastStepBack = std::chrono::steady_clock::now();
+             return true;
+         },
+         [lastStepBack](BarController&) {
+             if (edgeShowsAndHolds("left")) {
+                 return true;
+             }
+             // The newest version may be the configuration the bar runs: step on past it.
+             auto* back = headerButton<QAbstractButton>("settings.step.back");
+             if (back && back->isEnabled() && storedSetting(chromeOwner, "edge") == "bottom" &&
+                 std::chrono::steady_clock::now() - *lastStepBack > 2s) {
+                 clickOnWidget(*back);
+                 *lastStepBack = std::chrono::steady_clock::now();
+             }
+             return false;
+         }},
+        {"keep it with Apply",
+         [](BarController&) {
+             auto* apply = headerButton<QPushButton>("settings.step.apply");
+             if (apply == nullptr || !apply->isVisible()) {
+                 return false;
+             }
+             clickOnWidget(*apply);
+             return true;
+         },
+         [](BarController&) {
+             auto* apply = headerButton<QPushButton>("settings.step.apply");
+             return apply && !apply->isVisible() && edgeShowsAndHolds("left");
+         }},
+        {"open the Edge box",
+         [](BarController&) {
+             auto* box = shownControl<QComboBox>(chromeOwner, "edge");
+             if (box == nullptr) {
+                 return false;
+             }
+             clickOnWidget(*box);
+             return true;
+         },
+         [](BarController&) { return QApplication::activePopupWidget() != nullptr; }},
+        {"choose Top",
+         [](BarController&) {
+             test_support::xdotool({"type", "Top"});
+             test_support::xdotool({"key", "Return"});
+             return true;
+         },
+         [](BarController&) { return edgeShowsAndHolds("top"); }},
+        {"undo in the header",
+         [](BarController&) {
+             auto* back = headerButton<QAbstractButton>("settings.step.back");
+             if (back == nullptr || !back->accessibleName().startsWith("Undo ")) {
+                 return false;
+             }
+             clickOnWidget(*back);
+             return true;
+         },
+         [](BarController&) { return edgeShowsAndHolds("left"); }},
+        {"redo in the header",
+         [](BarController&) {
+             auto* forward = headerButton<QAbstractButton>("settings.step.forward");
+             if (forward == nullptr || !forward->accessibleName().startsWith("Redo ")) {
+                 return false;
+             }
+             clickOnWidget(*forward);
+             return true;
+         },
+         [](BarController&) { return edgeShowsAndHolds("top"); }},
+        {"rest the pointer on the undo button",
+         [](BarController&) {
+             auto* back = headerButton<QAbstractButton>("settings.step.back");
+             if (back == nullptr) {
+                 return false;
+             }
+             const QPoint middle = back->mapToGlobal(back->rect().center());
+             test_support::pointer(
+                 {"mousemove", std::to_string(middle.x() + 1), std::to_string(middle.y())});
+             return true;
+         },
+         [&](BarController&) {
+             for (QWidget* top : QApplication::topLevelWidgets()) {
+                 auto* tip = qobject_cast<QLabel*>(top);
+                 if (tip && tip->objectName() == QStringLiteral("qtooltip_label") &&
+                     tip->isVisible()) {
+                     tipFrame = tip->frameGeometry();
+                     tipText = tip->text().toStdString();
+                     windowFrame = scriptedSettingsWindow()->window().frameGeometry();
+                     return true;
+                 }
+             }
+             return false;
+         }},
+    };
+    std::string lastShown;
+    const auto stoppedAt = test_support::runScript(script, lastShown);
+    EXPECT_EQ(stoppedAt, "") << "the bar showed: " << lastShown;
+    EXPECT_TRUE(iconsDrawn) << "a step button shows an empty face";
+    ASSERT_TRUE(tipFrame && windowFrame);
+    EXPECT_TRUE(windowFrame->contains(*tipFrame))
+        << "the tip \"" << tipText << "\" at " << tipFrame->x() << "," << tipFrame->y() << " "
+        << tipFrame->width() << "x" << tipFrame->height() << " leaves the window at "
+        << windowFrame->x() << "," << windowFrame->y() << " " << windowFrame->width() << "x"
+        << windowFrame->height();
+    EXPECT_EQ(tipText.rfind("Undo Change. ", 0), 0U) << tipText;
+}
+
+TEST(ProgramSettingsX11, ACombinationRecordedFromTheKeysWorksFromAnotherProgram) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    test_support::ScratchStore store("settings-shortcuts");
+    OtherProgramTerminal terminal;
+    const auto clickRecord = [](BarController&) {
+        return clickRecordButtonOf(openSettingsCommand);
+    };
+    const auto recording = [](const std::string& commandID) {
+        return [commandID](BarController&) {
+            auto* recorder = shownRecorder(commandID);
+            return recorder && recorder->isCapturing() &&
+                   recorderTitle(commandID) == ShortcutCaptureControlView::recordingTitle;
+        };
+    };
+    const auto stillRecordingUnwritten = [recording](BarController& bar) {
+        return recording(openSettingsCommand)(bar) && !storedCombo(openSettingsCommand);
+    };
+    const auto recorded = [](std::string commandID, std::string text, std::string title) {
+        return [=](BarController&) {
+            auto* recorder = shownRecorder(commandID);
+            return recorder && !recorder->isCapturing() && storedCombo(commandID) == text &&
+                   recorderTitle(commandID) == title;
+        };
+    };
+    const auto clickRecordOf = [](std::string commandID) {
+        return [commandID](BarController&) { return clickRecordButtonOf(commandID); };
+    };
+    std::optional<std::string> collisionOfOpen;
+    std::optional<std::string> collisionOfNext;
+
+    const std::vector<Step> script{
+        terminal.activate("make the terminal the active window"),
+        pressKeys("open Settings from the terminal with its shipped keys", "alt+shift+super+Return",
+                  [](BarController&) { return settingsWindowShows(); }),
+        {"show the Shortcuts page",
+         [](BarController&) { return showSettingsPageTitled("Shortcuts"); },
+         [](BarController&) {
+             return recorderTitle(openSettingsCommand) == "Alt-Shift-Super-Return";
+         }},
+        {"click the Open Settings field", clickRecord, recording(openSettingsCommand)},
+        // Letters and the function keys have no name the stored form can hold: the recording
+        // takes them and goes on.
+        pressKeys("press Ctrl-Alt-O", "ctrl+alt+o", stillRecordingUnwritten),
+        pressKeys("press Super-Alt-O", "super+alt+o", stillRecordingUnwritten),
+        pressKeys("press F9", "F9", stillRecordingUnwritten),
+        pressKeys("press Ctrl-Alt-9", "ctrl+alt+9",
+                  recorded(openSettingsCommand, "control+option+9", "Ctrl-Alt-9")),
+        closeSettingsWindow("close Settings"),
+        terminal.activate("make the terminal the active window again"),
+        pressKeys("press Ctrl-Alt-9 in the terminal", "ctrl+alt+9",
+                  [](BarController&) { return settingsWindowShows(); }),
+        {"click the Open Settings field again", clickRecord, recording(openSettingsCommand)},
+        pressKeys("press Super-Alt-1", "super+alt+1",
+                  recorded(openSettingsCommand, "option+command+1", "Alt-Super-1")),
+        closeSettingsWindow("close Settings once more"),
+        terminal.activate("make the terminal active once more"),
+        pressKeys("press Ctrl-Alt-9 in the terminal, no longer bound", "ctrl+alt+9",
+                  settingsWindowStaysHidden()),
+        pressKeys("press Super-Alt-1 in the terminal", "super+alt+1",
+                  [](BarController&) { return settingsWindowShows(); }),
+        // Leaving the field ends its recording, whichever way it is left.
+        {"click the Open Settings field to leave it by a click", clickRecord,
+         recording(openSettingsCommand)},
+        {"click elsewhere on the page",
+         [](BarController&) {
+             const auto window = scriptedSettingsWindow();
+             if (!window) {
+                 return false;
+             }
+             auto& page = window->detail().contentView();
+             const QPoint spot = page.mapToGlobal(QPoint(8, 8));
+             test_support::pointer(
+                 {"mousemove", std::to_string(spot.x()), std::to_string(spot.y()), "click", "1"});
+             return true;
+         },
+         recorded(openSettingsCommand, "option+command+1", "Alt-Super-1")},
+        {"click the Open Settings field to leave it by closing", clickRecord,
+         recording(openSettingsCommand)},
+        closeSettingsWindow("close Settings while the field records"),
+        pressKeys("open Settings again with its keys", "super+alt+1",
+                  [recorded](BarController& bar) {
+                      return settingsWindowShows() &&
+                             recorded(openSettingsCommand, "option+command+1", "Alt-Super-1")(bar);
+                  }),
+        // Escape is a key like any other: it is recorded, here for Redo.
+        {"click the Redo field", clickRecordOf(redoCommand), recording(redoCommand)},
+        pressKeys("press Escape", "Escape", recorded(redoCommand, "escape", "Escape")),
+        {"clear the Redo field",
+         [](BarController&) {
+             const auto window = scriptedSettingsWindow();
+             auto* recorder = shownRecorder(redoCommand);
+             if (!window || recorder == nullptr || !recorder->clearButton().isEnabled()) {
+                 return false;
+             }
+             window->detail().revealControl(shortcutsOwner, std::string("capture.") + redoCommand);
+             clickOnWidget(recorder->clearButton());
+             return true;
+         },
+         recorded(redoCommand, "", ShortcutCaptureControlView::noBindingTitle)},
+        // The same combination for a second command: both fields name the other, and the keys
+        // run neither.
+        {"click the Next window field", clickRecordOf(nextWindowCommand),
+         recording(nextWindowCommand)},
+        pressKeys("press Super-Alt-1 for it too", "super+alt+1",
+                  [&](BarController& bar) {
+                      if (!recorded(nextWindowCommand, "option+command+1", "Alt-Super-1")(bar)) {
+                          return false;
+                      }
+                      auto* open = shownRecorder(openSettingsCommand);
+                      auto* next = shownRecorder(nextWindowCommand);
+                      if (open == nullptr || next == nullptr ||
+                          open->collisionCaptionLabel().isHidden() ||
+                          next->collisionCaptionLabel().isHidden()) {
+                          return false;
+                      }
+                      collisionOfOpen = open->collisionCaptionLabel().text().toStdString();
+                      collisionOfNext = next->collisionCaptionLabel().text().toStdString();
+                      return true;
+                  }),
+        closeSettingsWindow("close Settings before the colliding keys"),
+        terminal.activate("make the terminal active for the colliding keys"),
+        pressKeys("press Super-Alt-1, now bound twice", "super+alt+1", settingsWindowStaysHidden()),
+    };
+    std::string lastShown;
+    const auto stoppedAt = test_support::runScript(script, lastShown);
+    EXPECT_EQ(stoppedAt, "") << "the bar showed: " << lastShown;
+    EXPECT_EQ(collisionOfOpen, "Also bound to Next window in the group.");
+    EXPECT_EQ(collisionOfNext, "Also bound to Open Settings.");
+}
+
+// The texts of a view and all it holds that a person reads or hears.
+void gatherShownTexts(QWidget& root, std::vector<std::string>& texts) {
+    std::vector<QWidget*> views{&root};
+    const auto children = root.findChildren<QWidget*>();
+    views.insert(views.end(), children.begin(), children.end());
+    const auto add = [&texts](const QString& text) {
+        if (!text.isEmpty()) {
+            texts.push_back(text.toStdString());
+        }
+    };
+    for (QWidget* view : views) {
+        add(view->toolTip());
+        add(view->accessibleName());
+        add(view->accessibleDescription());
+        add(view->windowTitle());
+        if (auto* label = qobject_cast<QLabel*>(view)) {
+            add(label->text());
+        } else if (auto* button = qobject_cast<QAbstractButton*>(view)) {
+            add(button->text());
+        } else if (auto* box = qobject_cast<QComboBox*>(view)) {
+            for (int index = 0; index < box->count(); ++index) {
+                add(box->itemText(index));
+            }
+        } else if (auto* field = qobject_cast<QLineEdit*>(view)) {
+            add(field->text());
+            add(field->placeholderText());
+        }
+    }
+}
+
+// Why a shown text breaks the wording rules, or nothing: the other platform's key symbols, or
+// "Space" for a desktop. The Space key keeps its name, joined to its modifiers or alone.
+std::optional<std::string> wordingFault(const std::string& text) {
+    for (const char* symbol : {"\u2318", "\u2325", "\u2303", "\u21E7", "\u21A9", "\u238B"}) {
+        if (text.find(symbol) != std::string::npos) {
+            return std::string("the key symbol ") + symbol;
+        }
+    }
+    static const QRegularExpression spaces(QStringLiteral("(?<![-\\w])Spaces?\\b"));
+    QString shown = QString::fromStdString(text);
+    // Room between things, not a desktop.
+    shown.remove(QStringLiteral("Space before the first icon"));
+    if (shown != QStringLiteral("Space") && spaces.match(shown).hasMatch()) {
+        return std::string("\"Space\" for a desktop");
+    }
+    return std::nullopt;
+}
+
+TEST(ProgramSettingsX11, NoPageShowsTheOtherPlatformsKeySymbolsOrSpaces) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    // The rule itself, on texts it must catch and texts it must let be.
+    EXPECT_TRUE(wordingFault("\u2325\u21E7\u2318\u21A9"));
+    EXPECT_TRUE(wordingFault("Undoes your change \u00B7 \u2318Z"));
+    EXPECT_TRUE(wordingFault("Show on every Space"));
+    EXPECT_TRUE(wordingFault("Spaces"));
+    EXPECT_TRUE(wordingFault("Desktop Space"));
+    EXPECT_FALSE(wordingFault("Alt-Shift-Super-Space"));
+    EXPECT_FALSE(wordingFault("Space"));
+    EXPECT_FALSE(wordingFault("the space it gives back"));
+    EXPECT_FALSE(wordingFault("Spacing"));
+    EXPECT_FALSE(wordingFault("Space before the first icon and after the last."));
+
+    test_support::ScratchStore store("settings-wording");
+    std::vector<std::string> faults;
+    std::size_t pagesRead = 0;
+    std::size_t textsRead = 0;
+    const std::vector<Step> script{
+        {"open Settings",
+         [](BarController&) {
+             auto* delegate = test_support::scriptedDelegate();
+             if (delegate == nullptr) {
+                 return false;
+             }
+             delegate->openSettings();
+             return true;
+         },
+         [](BarController&) { return settingsWindowShows(); }},
+        {"read every page",
+         [&](BarController&) {
+             const auto window = scriptedSettingsWindow();
+             if (!window) {
+                 return false;
+             }
+             std::set<std::string> reported;
+             std::vector<std::string> texts;
+             for (const auto& entry : window->model()->entries()) {
+                 texts.push_back(entry.title);
+             }
+             for (const auto& destination : window->model()->destinations()) {
+                 window->showDestination(destination);
+                 ++pagesRead;
+                 texts.push_back(destination.title);
+                 gatherShownTexts(window->window(), texts);
+                 for (const auto& text : texts) {
+                     if (const auto fault = wordingFault(text);
+                         fault && reported.insert(destination.title + text).second) {
+                         faults.push_back(destination.title + ": " + *fault + " in \"" + text +
+                                          "\"");
+                     }
+                 }
+                 textsRead += texts.size();
+                 texts.clear();
+             }
+             return true;
+         },
+         [](BarController&) { return true; }},
+    };
+    std::string lastShown;
+    const auto stoppedAt = test_support::runScript(script, lastShown);
+    EXPECT_EQ(stoppedAt, "") << "the bar showed: " << lastShown;
+    EXPECT_GT(pagesRead, 10U) << "the window showed too few pages to read";
+    EXPECT_GT(textsRead, 500U);
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+}
+
+} // namespace
+} // namespace vorlane

@@ -1,0 +1,1067 @@
+// The settings window of the bar program on a real X server the size of a small laptop's screen
+// (1280 by 720, scripts/with-x11-desktop), driven the way a user drives it: the shortcut opens
+// it, and the server's pointer and keyboard (xdotool) choose its pages, rows, buttons and menu
+// rows. The History page keeps its place through a preview and its Cancel; Customize Item takes
+// an icon by its name in the icon theme and keeps it after a restart; the media chooser opens on
+// the shipped samples and lists the shader there; the save panel and the review of a loaded file
+// fit the screen, and the review follows the alert when it is made larger; a shared library in
+// the extensions folder that is no extension is listed and, once consented to, refused in words
+// while the bar stays up; the never-hide list names each application once and never the bar; a
+// page rebuilt under the pointer stays where it was. Every wait is for what the program or the X
+// server shows, each step with its own time limit. A program of its own, since the entry makes
+// its own application object.
+#include "Engine/Configuration/PresetEnvelopeIO.h"
+#include "Engine/Look/ImageRef.h"
+#include "Hosting/Extensions/ExtensionScanner.h"
+#include "Hosting/History/HistoryStore.h"
+#include "Hosting/Stores/ConfigStore.h"
+#include "Hosting/Stores/FlagshipPresets.h"
+#include "Platform/Storage/SupportDirectory.h"
+#include "Platform/UI/Images.h"
+#include "Vorlane/Background/BundledSamples.h"
+#include "Vorlane/Controller/LivePanelSubstrate.h"
+#include "Vorlane/Editors/CustomizeItemWindow.h"
+#include "Vorlane/Presets/QtPresetPanels.h"
+#include "Vorlane/Presets/SharedConfigImportReviewView.h"
+#include "Vorlane/SettingsWindow/HistoryListView.h"
+#include "Vorlane/SettingsWindow/SettingsFormGridView.h"
+#include "Vorlane/SettingsWindow/SettingsListView.h"
+#include "Vorlane/Shell/RunnerProgram.h"
+#include "tests/InputX11/ProgramScriptX11Support.h"
+#include "tests/PlatformX11/ChildProcess.h"
+#include "tests/VorlaneX11/BarX11Support.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSortFilterProxyModel>
+#include <QSpinBox>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace vorlane {
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::ChildProcess;
+using test_support::runScript;
+using test_support::Step;
+using test_support::xdotool;
+
+const std::string settingsTestClient = VORLANE_X11_TEST_CLIENT;
+
+[[maybe_unused]] const auto* const settingsScratch =
+    ::testing::AddGlobalTestEnvironment(new test_support::ScratchApplications(
+        "vorlane-program-settings-x11-tests", settingsTestClient));
+
+// ---- What the program shows, found as a user finds it: by what is on screen ----
+
+QWidget* shownTopLevel(const char* objectName) {
+    for (auto* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->objectName() == QLatin1String(objectName)) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+QWidget* settingsWindowShown() {
+    return shownTopLevel("settings.window");
+}
+
+// The settings window's detail pane, and the page title in it.
+QScrollArea* settingsPane() {
+    auto* window = settingsWindowShown();
+    return window ? window->findChild<QScrollArea*>(QStringLiteral("settings.detail")) : nullptr;
+}
+
+QLabel* settingsPageTitle() {
+    auto* pane = settingsPane();
+    return pane ? pane->findChild<QLabel*>(QStringLiteral("settings.form.title")) : nullptr;
+}
+
+bool settingsPageIs(const char* title) {
+    auto* label = settingsPageTitle();
+    return label != nullptr && label->isVisible() && label->text() == QLatin1String(title);
+}
+
+// The modal dialog up now when it carries that object name.
+QWidget* modalNamed(const char* objectName) {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal->isVisible() && modal->objectName() == QLatin1String(objectName)
+               ? modal
+               : nullptr;
+}
+
+void clickAtScreen(QPoint at, int button = 1) {
+    xdotool({"mousemove", std::to_string(at.x()), std::to_string(at.y()), "click",
+             std::to_string(button)});
+}
+
+// Clicks the middle of a widget on screen; false while it is not shown.
+bool clickWidget(QWidget* widget, int button = 1) {
+    if (widget == nullptr || !widget->isVisible() || !widget->window()->isVisible()) {
+        return false;
+    }
+    clickAtScreen(widget->mapToGlobal(widget->rect().center()), button);
+    return true;
+}
+
+// Clicks the sidebar's entry of that title; false while it is not in view (it is scrolled to
+// first).
+bool clickSidebarEntry(const char* title) {
+    auto* window = settingsWindowShown();
+    auto* outline =
+        window ? window->findChild<QTreeWidget*>(QStringLiteral("SidebarColumn")) : nullptr;
+    if (outline == nullptr || !outline->isVisible()) {
+        return false;
+    }
+    const auto found =
+        outline->findItems(QString::fromLatin1(title), Qt::MatchExactly | Qt::MatchRecursive);
+    if (found.isEmpty()) {
+        return false;
+    }
+    const QRect row = outline->visualItemRect(found.front());
+    if (!outline->viewport()->rect().contains(row.center())) {
+        outline->scrollToItem(found.front());
+        return false;
+    }
+    clickAtScreen(outline->viewport()->mapToGlobal(row.center()));
+    return true;
+}
+
+// The shown widget of that kind in the pane whose text is the one given.
+template <typename Widget> Widget* paneWidgetTexted(const QString& text) {
+    auto* pane = settingsPane();
+    if (pane == nullptr) {
+        return nullptr;
+    }
+    for (auto* widget : pane->findChildren<Widget*>()) {
+        if (widget->isVisible() && widget->text() == text) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+// Whether a widget lies wholly inside the pane's visible part.
+bool wholeInPane(QWidget* widget) {
+    auto* pane = settingsPane();
+    if (pane == nullptr || widget == nullptr || !widget->isVisible()) {
+        return false;
+    }
+    const QRect shown(widget->mapTo(pane->viewport(), QPoint(0, 0)), widget->size());
+    return pane->viewport()->rect().contains(shown);
+}
+
+// Turns the wheel over the pane, away from any control, until the widget is wholly in view;
+// false while it is not.
+bool wheelPaneUntilShown(QWidget* widget) {
+    auto* pane = settingsPane();
+    if (pane == nullptr || widget == nullptr) {
+        return false;
+    }
+    if (wholeInPane(widget)) {
+        return true;
+    }
+    // The label column's left edge holds no control.
+    const QPoint spot = pane->viewport()->mapToGlobal(QPoint(6, pane->viewport()->height() / 2));
+    const bool below = widget->mapTo(pane->viewport(), QPoint(0, 0)).y() > 0;
+    xdotool({"mousemove", std::to_string(spot.x()), std::to_string(spot.y()), "click",
+             below ? "5" : "4"});
+    return false;
+}
+
+// The whole frame of a top-level window, as the window manager placed it, lies on the screen.
+bool fitsTheScreen(QWidget* window) {
+    if (window == nullptr || !window->isVisible()) {
+        return false;
+    }
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen != nullptr && screen->geometry().contains(window->frameGeometry());
+}
+
+std::string describeFrame(QWidget* window) {
+    if (window == nullptr) {
+        return "no window";
+    }
+    const QRect frame = window->frameGeometry();
+    return std::to_string(frame.x()) + "," + std::to_string(frame.y()) + " " +
+           std::to_string(frame.width()) + "x" + std::to_string(frame.height());
+}
+
+bool openSettingsWithItsShortcut() {
+    xdotool({"key", "alt+shift+super+Return"});
+    return true;
+}
+
+bool settingsWindowInFront() {
+    auto* window = settingsWindowShown();
+    return window != nullptr && window->isActiveWindow();
+}
+
+std::vector<Step> openSettingsOn(const char* page) {
+    return {
+        {"open Settings with its shortcut",
+         [](BarController&) { return openSettingsWithItsShortcut(); },
+         [](BarController&) { return settingsWindowInFront(); }},
+        {std::string("choose ") + page + " in the sidebar",
+         [page](BarController&) { return clickSidebarEntry(page); },
+         [page](BarController&) { return settingsPageIs(page); }},
+    };
+}
+
+Step waitForTheBar() {
+    return {"wait for the bar", [](BarController&) { return true; },
+            [](BarController& bar) {
+                return !test_support::drawnBy(bar).itemViews().empty() &&
+                       !test_support::itemViewsMove(test_support::drawnBy(bar));
+            }};
+}
+
+std::string runSettingsScript(std::vector<Step> script) {
+    std::string lastShown;
+    return runScript(std::move(script), lastShown);
+}
+
+std::vector<std::uint8_t> envelopeBytes(const PresetEnvelope& envelope) {
+    return PresetEnvelopeIO::exportPreset(envelope.config, envelope.lockfile, envelope.meta);
+}
+
+// ---- History ----
+
+HistoryListView* shownHistoryList() {
+    auto* pane = settingsPane();
+    auto* view =
+        pane ? pane->findChild<QWidget*>(QStringLiteral("settings.history.list")) : nullptr;
+    return view && view->isVisible() ? HistoryListView::of(view) : nullptr;
+}
+
+// The page is drawn from its leading edge: not moved sideways, its title at the page's inset.
+bool pageFlushWithItsLeadingEdge() {
+    auto* pane = settingsPane();
+    auto* title = settingsPageTitle();
+    return pane != nullptr && title != nullptr && pane->horizontalScrollBar()->value() == 0 &&
+           title->mapTo(pane->viewport(), QPoint(0, 0)).x() == SettingsFormGridView::leadingInset;
+}
+
+TEST(ProgramSettingsX11, TheHistoryPageKeepsItsPlaceThroughAPreviewAndItsCancel) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const test_support::ScratchStore stored("settings-history");
+    ASSERT_TRUE(ConfigStore::write(envelopeBytes(FlagshipPresets::spar()), stored.configFile()));
+    for (const auto& older : {FlagshipPresets::keel(), FlagshipPresets::berth()}) {
+        ASSERT_TRUE(
+            HistoryStore().mint(envelopeBytes(older), older.config, HistoryMintOptions{}).entry());
+    }
+
+    QPoint clicked;
+    bool markedOnFirstClick = false;
+    bool markedRowUnderThePointer = false;
+    bool flushWhilePreviewed = false;
+    bool flushAfterCancel = false;
+    bool titleShownAfterCancel = false;
+    std::string retentionNumber;
+    int shownNumberBoxes = -1;
+    auto script = std::vector<Step>{waitForTheBar()};
+    for (auto& step : openSettingsOn("History")) {
+        script.push_back(std::move(step));
+    }
+    script.push_back(
+        {"click the second version once",
+         [&](BarController&) {
+             auto* list = shownHistoryList();
+             const auto rows = list ? list->rowViews() : std::vector<QWidget*>{};
+             if (rows.size() < 2 || !rows[1]->isVisible()) {
+                 return false;
+             }
+             clicked = rows[1]->mapToGlobal(rows[1]->rect().center());
+             clickAtScreen(clicked);
+             return true;
+         },
+         [&](BarController&) {
+             auto* list = shownHistoryList();
+             if (list == nullptr || !list->isRowMarked(1) || list->buttonRow().isHidden()) {
+                 return false;
+             }
+             markedOnFirstClick = true;
+             // The list did not move under the pointer: the marked row is still where it was
+             // clicked.
+             const auto rows = list->rowViews();
+             markedRowUnderThePointer =
+                 rows.size() > 1 &&
+                 QRect(rows[1]->mapToGlobal(QPoint(0, 0)), rows[1]->size()).contains(clicked);
+             flushWhilePreviewed = pageFlushWithItsLeadingEdge();
+             return true;
+         }});
+    script.push_back({"press Cancel",
+                      [&](BarController&) {
+                          auto* list = shownHistoryList();
+                          return list != nullptr && clickWidget(&list->cancelButton());
+                      },
+                      [&](BarController&) {
+                          auto* list = shownHistoryList();
+                          if (list == nullptr || !list->buttonRow().isHidden()) {
+                              return false;
+                          }
+                          flushAfterCancel = pageFlushWithItsLeadingEdge();
+                          titleShownAfterCancel = wholeInPane(settingsPageTitle());
+                          auto* pane = settingsPane();
+                          auto* number = pane->findChild<QLabel*>(
+                              QStringLiteral("settings.history.retention.value"));
+                          retentionNumber = number ? number->text().toStdString() : "";
+                          shownNumberBoxes = 0;
+                          for (auto* box : pane->findChildren<QLineEdit*>()) {
+                              shownNumberBoxes += box->isVisible() ? 1 : 0;
+                          }
+                          return true;
+                      }});
+    const auto stopped = runSettingsScript(std::move(script));
+
+    EXPECT_EQ(stopped, "");
+    EXPECT_TRUE(markedOnFirstClick) << "one click on a version previews it";
+    EXPECT_TRUE(markedRowUnderThePointer) << "the list moved under the pointer";
+    EXPECT_TRUE(flushWhilePreviewed) << "the page moved sideways while previewing";
+    EXPECT_TRUE(flushAfterCancel) << "the page stayed moved sideways after Cancel";
+    EXPECT_TRUE(titleShownAfterCancel);
+    EXPECT_EQ(retentionNumber, "100");
+    EXPECT_EQ(shownNumberBoxes, 0) << "the retention cap shows its number once, beside arrows";
+}
+
+// ---- Customize Item ----
+
+QWidget* customizeWindowShown() {
+    for (auto* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() &&
+            widget->windowTitle() == QLatin1String(CustomizeItemInspectorController::title)) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+QLineEdit* customizeIconField() {
+    auto* window = customizeWindowShown();
+    return window ? window->findChildren<QLineEdit*>().value(1) : nullptr;
+}
+
+QLabel* customizeIconNote() {
+    auto* window = customizeWindowShown();
+    return window ? window->findChild<QLabel*>(QStringLiteral("customize.symbolNote")) : nullptr;
+}
+
+// The picture the probe's bar item shows now, none while it shows none.
+std::optional<QImage> probeItemPicture(BarController& bar) {
+    const RenderCoordinator& drawn = test_support::drawnBy(bar);
+    for (std::size_t i = 0; i < drawn.itemViews().size(); ++i) {
+        if (test_support::applicationOf(drawn.itemViewSourceItems()[i]) !=
+            test_support::probeEntry) {
+            continue;
+        }
+        const auto image = drawn.itemViews()[i]->imageView();
+        if (!image || !image->image() || image->image()->isNull()) {
+            return std::nullopt;
+        }
+        const platform::Bitmap& bitmap = image->image()->bitmap();
+        return QImage(reinterpret_cast<const uchar*>(bitmap.pixels.data()), bitmap.width,
+                      bitmap.height, bitmap.width * 4, QImage::Format_ARGB32_Premultiplied)
+            .copy();
+    }
+    return std::nullopt;
+}
+
+bool pressMenuRowTitled(const QString& title) {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) {
+        return false;
+    }
+    for (auto* action : menu->actions()) {
+        if (action->text() == title && action->isEnabled()) {
+            clickAtScreen(menu->mapToGlobal(menu->actionGeometry(action).center()));
+            return true;
+        }
+    }
+    return false;
+}
+
+// Clicks the icon field, replaces its text by typing and ends the editing with Tab.
+bool typeIconName(const std::string& name) {
+    auto* field = customizeIconField();
+    if (!clickWidget(field)) {
+        return false;
+    }
+    xdotool({"key", "ctrl+a"});
+    xdotool({"type", "--delay", "20", name});
+    xdotool({"key", "Tab"});
+    return true;
+}
+
+TEST(ProgramSettingsX11, CustomizeItemTakesAnIconByItsThemeNameAndKeepsItAfterARestart) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const test_support::ScratchStore stored("settings-customize");
+    ChildProcess probe({settingsTestClient, "--title", "Probe one", "--class", "probe,Probe"});
+    ASSERT_TRUE(probe.readLine(10s)) << "the test client showed no window";
+    // An icon the scratch icon theme holds, of its own colour, and a name it lacks.
+    const std::string themeName = "org.example." + test_support::numberedApplication(5);
+    const QColor themeColour = test_support::numberedColor(5);
+    const std::string unknownName = "no-such-icon-anywhere";
+
+    const auto probeItem = [](BarController& bar) {
+        return test_support::itemOnScreen(bar,
+                                          test_support::windowItemOf(test_support::probeEntry));
+    };
+    const auto showsColour = [](BarController& bar, const QColor& colour) {
+        const auto picture = probeItemPicture(bar);
+        return picture && test_support::showsColour(*picture, colour);
+    };
+    bool noteForThemeName = true;
+    bool noteForUnknownName = false;
+    bool pictureForUnknownName = false;
+    std::vector<Step> script{
+        {"wait for the probe's item with its own icon", [](BarController&) { return true; },
+         [&](BarController& bar) { return showsColour(bar, test_support::probeColor); }},
+        {"open the probe's item menu",
+         [&](BarController& bar) {
+             const auto at = probeItem(bar);
+             if (at) {
+                 clickAtScreen(QPoint(at->first, at->second), 3);
+             }
+             return at.has_value();
+         },
+         [](BarController&) { return QApplication::activePopupWidget() != nullptr; }},
+        {"choose Customize Item…",
+         [](BarController&) { return pressMenuRowTitled(QStringLiteral("Customize Item\u2026")); },
+         [](BarController&) { return customizeIconField() != nullptr; }},
+        {"type a name the icon theme lacks and press Tab",
+         [&](BarController&) { return typeIconName(unknownName); },
+         [&](BarController& bar) {
+             auto* note = customizeIconNote();
+             if (note == nullptr || !note->isVisible()) {
+                 return false;
+             }
+             noteForUnknownName = true;
+             // The item shows the generic icon, not an empty slot.
+             pictureForUnknownName =
+                 probeItemPicture(bar).has_value() && !showsColour(bar, test_support::probeColor);
+             return pictureForUnknownName;
+         }},
+        {"type the theme's icon name and press Tab",
+         [&](BarController&) { return typeIconName(themeName); },
+         [&](BarController& bar) {
+             auto* note = customizeIconNote();
+             noteForThemeName = note != nullptr && note->isVisible();
+             return showsColour(bar, themeColour) && !noteForThemeName;
+         }},
+        {"close the Customize Item window",
+         [](BarController&) {
+             return test_support::firstLine(
+                        {"sh", "-c", "wmctrl -c 'Customize Item' && echo closed"}) == "closed";
+         },
+         [](BarController&) { return customizeWindowShown() == nullptr; }},
+    };
+    const auto stopped = runSettingsScript(std::move(script));
+    EXPECT_EQ(stopped, "");
+    EXPECT_TRUE(noteForUnknownName) << "the window says nothing of a name the theme lacks";
+    EXPECT_TRUE(pictureForUnknownName) << "a name the theme lacks left an empty slot";
+    EXPECT_FALSE(noteForThemeName);
+
+    // Started again, the bar shows the icon the item was given.
+    const auto again = runSettingsScript(
+        {{"wait for the probe's item with the theme's icon", [](BarController&) { return true; },
+          [&](BarController& bar) { return showsColour(bar, themeColour); }}});
+    EXPECT_EQ(again, "");
+}
+
+// ---- The media chooser ----
+
+// The file list of the open panel up now, as its view shows it.
+std::vector<std::string> filesListedIn(QFileDialog& dialog) {
+    std::vector<std::string> names;
+    for (auto* view : dialog.findChildren<QAbstractItemView*>()) {
+        const bool files = view->objectName() == QLatin1String("listView") ||
+                           view->objectName() == QLatin1String("treeView");
+        if (!files || !view->isVisible() || view->model() == nullptr) {
+            continue;
+        }
+        const QModelIndex root = view->rootIndex();
+        for (int row = 0; row < view->model()->rowCount(root); ++row) {
+            names.push_back(view->model()->index(row, 0, root).data().toString().toStdString());
+        }
+    }
+    return names;
+}
+
+TEST(ProgramSettingsX11, TheMediaChooserOpensOnTheSamplesAndItsFilterListsTheShader) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const auto samples = BundledSamples::folder();
+    ASSERT_TRUE(samples && std::filesystem::exists(*samples / "wave.frag"))
+        << "the build puts the shipped samples beside this program";
+    const test_support::ScratchStore stored("settings-media");
+
+    std::vector<std::string> listed;
+    std::string folderShown;
+    bool titleFits = false;
+    std::string summaryAfter;
+    auto script = std::vector<Step>{waitForTheBar()};
+    for (auto& step : openSettingsOn("Background")) {
+        script.push_back(std::move(step));
+    }
+    script.push_back({"open the Background pop-up",
+                      [](BarController&) {
+                          auto* pane = settingsPane();
+                          auto* picker = pane ? pane->findChildren<QComboBox*>().value(0) : nullptr;
+                          return clickWidget(picker);
+                      },
+                      [](BarController&) { return QApplication::activePopupWidget() != nullptr; }});
+    script.push_back(
+        {"choose Your Own Media",
+         [](BarController&) {
+             auto* pane = settingsPane();
+             auto* picker = pane ? pane->findChildren<QComboBox*>().value(0) : nullptr;
+             const int index = picker ? picker->findText(QStringLiteral("Your Own Media")) : -1;
+             if (index < 0 || !picker->view()->isVisible()) {
+                 return false;
+             }
+             auto* view = picker->view();
+             clickAtScreen(view->viewport()->mapToGlobal(
+                 view->visualRect(view->model()->index(index, 0)).center()));
+             return true;
+         },
+         [](BarController&) {
+             return paneWidgetTexted<QPushButton>(QStringLiteral("Choose\u2026")) != nullptr;
+         }});
+    script.push_back({"press Choose…",
+                      [](BarController&) {
+                          auto* button =
+                              paneWidgetTexted<QPushButton>(QStringLiteral("Choose\u2026"));
+                          return wheelPaneUntilShown(button) && clickWidget(button);
+                      },
+                      [&](BarController&) {
+                          auto* dialog = qobject_cast<QFileDialog*>(modalNamed("open-panel"));
+                          if (dialog == nullptr) {
+                              return false;
+                          }
+                          listed = filesListedIn(*dialog);
+                          folderShown = dialog->directory().absolutePath().toStdString();
+                          const QFontMetrics metrics(QApplication::font());
+                          titleFits = metrics.horizontalAdvance(dialog->windowTitle()) <
+                                      dialog->frameGeometry().width() - 120;
+                          return std::ranges::find(listed, "wave.frag") != listed.end();
+                      }});
+    script.push_back(
+        {"choose the wave shader",
+         [](BarController&) {
+             auto* dialog = qobject_cast<QFileDialog*>(modalNamed("open-panel"));
+             auto* field =
+                 dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+             if (!clickWidget(field)) {
+                 return false;
+             }
+             xdotool({"type", "--delay", "20", "wave.frag"});
+             xdotool({"key", "Return"});
+             return true;
+         },
+         [&](BarController&) {
+             if (QApplication::activeModalWidget() != nullptr) {
+                 return false;
+             }
+             auto* pane = settingsPane();
+             // The chooser's summary beside its button names what the bar now wears.
+             for (auto* label : pane ? pane->findChildren<QLabel*>() : QList<QLabel*>{}) {
+                 if (label->isVisible() && label->text().startsWith(QStringLiteral("Your "))) {
+                     summaryAfter = label->text().toStdString();
+                 }
+             }
+             return summaryAfter.rfind("Your ", 0) == 0;
+         }});
+    const auto stopped = runSettingsScript(std::move(script));
+
+    EXPECT_EQ(stopped, "");
+    EXPECT_EQ(folderShown, samples->string());
+    EXPECT_NE(std::ranges::find(listed, "wave.frag"), listed.end())
+        << "the chooser's filter hides the shader";
+    EXPECT_TRUE(titleFits) << "the chooser's title is cut in its title bar";
+    EXPECT_EQ(summaryAfter.rfind("Your ", 0), 0u) << summaryAfter;
+}
+
+// ---- Saving and loading a settings file ----
+
+// Presses the button of that title in the modal up now.
+bool pressModalButton(const QString& title) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) {
+        return false;
+    }
+    for (auto* button : modal->findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && button->text() == title) {
+            return clickWidget(button);
+        }
+    }
+    return false;
+}
+
+// Types a path into a file panel's name field and presses Return.
+bool typeIntoFilePanel(const char* panelName, const std::string& path) {
+    auto* panel = modalNamed(panelName);
+    auto* field = panel ? panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+    if (!clickWidget(field)) {
+        return false;
+    }
+    xdotool({"key", "ctrl+a"});
+    xdotool({"type", "--delay", "10", path});
+    xdotool({"key", "Return"});
+    return true;
+}
+
+// The widest and the narrowest of the review's lines, and whether each wrapping line has the
+// height its words need at its width.
+struct ReviewLines {
+    int widest = 0;
+    int narrowest = 0;
+    bool wholeLines = false;
+    int listHeight = 0;
+};
+
+std::optional<ReviewLines> reviewLines() {
+    auto* alert = modalNamed(QtPresetPanels::alertName);
+    auto* review =
+        alert ? alert->findChild<QWidget*>(QStringLiteral("sharedConfig.importReview")) : nullptr;
+    auto* list =
+        review ? review->findChild<QScrollArea*>(QStringLiteral("sharedConfig.importReview.scroll"))
+               : nullptr;
+    if (list == nullptr || !list->isVisible()) {
+        return std::nullopt;
+    }
+    ReviewLines lines;
+    lines.narrowest = 1 << 20;
+    lines.wholeLines = true;
+    lines.listHeight = list->height();
+    for (auto* label : list->widget()->findChildren<QLabel*>()) {
+        if (!label->isVisible()) {
+            continue;
+        }
+        lines.widest = std::max(lines.widest, label->width());
+        lines.narrowest = std::min(lines.narrowest, label->width());
+        if (label->wordWrap() && label->height() < label->heightForWidth(label->width())) {
+            lines.wholeLines = false;
+        }
+    }
+    return lines;
+}
+
+std::vector<Step> pressPaneButton(const QString& title, std::function<bool()> done) {
+    return {{"show " + title.toStdString() + " on the General page",
+             [title](BarController&) {
+                 auto* button = paneWidgetTexted<QPushButton>(title);
+                 return button != nullptr && wheelPaneUntilShown(button);
+             },
+             [title](BarController&) { return wholeInPane(paneWidgetTexted<QPushButton>(title)); }},
+            {"press " + title.toStdString(),
+             [title](BarController&) { return clickWidget(paneWidgetTexted<QPushButton>(title)); },
+             [done](BarController&) { return done(); }}};
+}
+
+TEST(ProgramSettingsX11, TheSavePanelAndTheReviewOfALoadedFileFitTheScreenAndTheReviewReflows) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const test_support::ScratchStore stored("settings-share");
+    const auto saved = std::filesystem::temp_directory_path() /
+                       ("vorlane-settings-share-" + std::to_string(::getpid()) + ".vorlaneshare");
+    std::filesystem::remove(saved);
+
+    std::string settingsFrame;
+    bool settingsFits = false;
+    std::string saveFrame;
+    bool saveFits = false;
+    std::string reviewFrame;
+    bool reviewFits = false;
+    std::optional<ReviewLines> opened;
+    std::optional<ReviewLines> enlarged;
+    auto script = std::vector<Step>{waitForTheBar()};
+    for (auto& step : openSettingsOn("General")) {
+        script.push_back(std::move(step));
+    }
+    const auto add = [&script](std::vector<Step> steps) {
+        for (auto& step : steps) {
+            script.push_back(std::move(step));
+        }
+    };
+    add(pressPaneButton(QStringLiteral("Save\u2026"), [&] {
+        auto* panel = modalNamed(QtPresetPanels::savePanelName);
+        if (panel == nullptr || !panel->isActiveWindow()) {
+            return false;
+        }
+        settingsFrame = describeFrame(settingsWindowShown());
+        settingsFits = fitsTheScreen(settingsWindowShown());
+        saveFrame = describeFrame(panel);
+        saveFits = fitsTheScreen(panel);
+        return true;
+    }));
+    add({{"save the file",
+          [&](BarController&) { return typeIntoFilePanel(QtPresetPanels::savePanelName, saved); },
+          [&](BarController&) {
+              return std::filesystem::exists(saved) && modalNamed(QtPresetPanels::alertName);
+          }},
+         {"answer the saved alert", [](BarController&) { return pressModalButton("OK"); },
+          [](BarController&) { return QApplication::activeModalWidget() == nullptr; }}});
+    add(pressPaneButton(QStringLiteral("Load\u2026"),
+                        [] { return modalNamed(QtPresetPanels::openPanelName) != nullptr; }));
+    add({{"open the saved file",
+          [&](BarController&) { return typeIntoFilePanel(QtPresetPanels::openPanelName, saved); },
+          [&](BarController&) {
+              auto* alert = modalNamed(QtPresetPanels::alertName);
+              opened = reviewLines();
+              if (alert == nullptr || !opened || !alert->isActiveWindow()) {
+                  return false;
+              }
+              reviewFrame = describeFrame(alert);
+              reviewFits = fitsTheScreen(alert);
+              return true;
+          }},
+         {"make the review's alert larger",
+          [](BarController&) {
+              auto* alert = modalNamed(QtPresetPanels::alertName);
+              if (alert == nullptr) {
+                  return false;
+              }
+              xdotool({"windowsize", std::to_string(alert->winId()), "900", "640"});
+              return true;
+          },
+          [&](BarController&) {
+              enlarged = reviewLines();
+              return enlarged && opened && enlarged->listHeight > opened->listHeight &&
+                     enlarged->widest > opened->widest;
+          }},
+         {"cancel the load", [](BarController&) { return pressModalButton("Cancel"); },
+          [](BarController&) {
+              auto* alert = modalNamed(QtPresetPanels::alertName);
+              return alert != nullptr &&
+                     alert->findChild<QWidget*>(QStringLiteral("sharedConfig.importReview")) ==
+                         nullptr;
+          }},
+         {"answer the stopped alert", [](BarController&) { return pressModalButton("OK"); },
+          [](BarController&) { return QApplication::activeModalWidget() == nullptr; }}});
+    const auto stopped = runSettingsScript(std::move(script));
+    std::filesystem::remove(saved);
+
+    EXPECT_EQ(stopped, "");
+    EXPECT_TRUE(settingsFits) << settingsFrame;
+    EXPECT_TRUE(saveFits) << "the save panel " << saveFrame;
+    EXPECT_TRUE(reviewFits) << "the review " << reviewFrame;
+    ASSERT_TRUE(opened && enlarged);
+    // Opened, the lines take the review's width (no narrow column) and show all their words.
+    EXPECT_GE(opened->narrowest, SharedConfigImportReviewView::lineWidth - 40);
+    EXPECT_TRUE(opened->wholeLines);
+    EXPECT_GT(enlarged->widest, opened->widest + 200) << "the lines do not follow the alert";
+    EXPECT_GT(enlarged->listHeight, opened->listHeight + 100) << "the list does not follow";
+    EXPECT_TRUE(enlarged->wholeLines);
+}
+
+// ---- Extensions ----
+
+// The Extensions list's row titled `title`: its tag texts, and its menu button.
+struct ExtensionsListRow {
+    std::vector<std::string> tags;
+    QWidget* menuButton = nullptr;
+};
+
+std::optional<ExtensionsListRow> extensionsListRow(const std::string& title) {
+    auto* pane = settingsPane();
+    if (pane == nullptr) {
+        return std::nullopt;
+    }
+    for (auto* name : pane->findChildren<QLabel*>(QStringLiteral("settings.list.title"))) {
+        if (name->text().toStdString() != title || !name->isVisible()) {
+            continue;
+        }
+        QWidget* cell = name->parentWidget();
+        while (cell != nullptr &&
+               cell->findChild<QWidget*>(QStringLiteral("settings.list.menu")) == nullptr) {
+            cell = cell->parentWidget();
+        }
+        if (cell == nullptr) {
+            return std::nullopt;
+        }
+        ExtensionsListRow row;
+        for (auto* tag : cell->findChildren<QLabel*>(QStringLiteral("settings.list.chip.text"))) {
+            if (tag->isVisible()) {
+                row.tags.push_back(tag->text().toStdString());
+            }
+        }
+        row.menuButton = cell->findChild<QWidget*>(QStringLiteral("settings.list.menu"));
+        return row;
+    }
+    return std::nullopt;
+}
+
+bool hasTagText(const std::optional<ExtensionsListRow>& row, const std::string& text) {
+    return row && std::ranges::find(row->tags, text) != row->tags.end();
+}
+
+TEST(ProgramSettingsX11, ASharedLibraryThatIsNoExtensionIsListedAndRefusedOnceConsentedTo) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const test_support::ScratchStore stored("settings-extensions");
+    // Where the user puts extensions: the data folder's Extensions, under a name of its own for
+    // each run (consent is kept in the user's defaults under it).
+    const std::string stem = "plain-library-" + std::to_string(::getpid());
+    const auto folder = platform::supportDirectory() / "Extensions";
+    std::filesystem::create_directories(folder);
+    const auto image = folder / (stem + ".so");
+    std::filesystem::copy_file(VORLANE_NOT_AN_EXTENSION_IMAGE, image,
+                               std::filesystem::copy_options::overwrite_existing);
+    RunnerProgram::setTestOverridePath(std::filesystem::path(VORLANE_RUNNER_PROGRAM));
+
+    std::optional<ExtensionsListRow> waiting;
+    std::optional<ExtensionsListRow> refused;
+    bool barShown = false;
+    auto script = std::vector<Step>{waitForTheBar()};
+    for (auto& step : openSettingsOn("Extensions")) {
+        script.push_back(std::move(step));
+    }
+    script.push_back({"open the library's row menu",
+                      [&](BarController&) {
+                          waiting = extensionsListRow(stem);
+                          return waiting && clickWidget(waiting->menuButton);
+                      },
+                      [](BarController&) { return QApplication::activePopupWidget() != nullptr; }});
+    script.push_back({"choose Review and Consent…",
+                      [](BarController&) {
+                          return pressMenuRowTitled(QStringLiteral("Review and Consent\u2026"));
+                      },
+                      [](BarController&) { return modalNamed("alert") != nullptr; }});
+    script.push_back({"consent", [](BarController&) { return pressModalButton("Consent"); },
+                      [&](BarController& bar) {
+                          if (QApplication::activeModalWidget() != nullptr) {
+                              return false;
+                          }
+                          refused = extensionsListRow(stem);
+                          barShown = dynamic_cast<LivePanelSubstrate&>(
+                                         *BarControllerTestAccess::substrate(bar))
+                                         .substrate()
+                                         ->panel()
+                                         .isVisible();
+                          return hasTagText(refused, "Failed to load");
+                      }});
+    const auto stopped = runSettingsScript(std::move(script));
+    RunnerProgram::setTestOverridePath(std::nullopt);
+    std::filesystem::remove(image);
+
+    EXPECT_EQ(stopped, "");
+    EXPECT_TRUE(hasTagText(waiting, "Unsigned")) << "the library is not listed as unsigned";
+    EXPECT_TRUE(hasTagText(waiting, "Awaiting consent"));
+    EXPECT_TRUE(hasTagText(refused, "Failed to load")) << "the refusal is not shown in words";
+    EXPECT_TRUE(barShown) << "the bar went down";
+}
+
+// ---- Focus ----
+
+// "Normal" or "Iconic" as the window's WM_STATE says; empty when it says neither.
+std::string settingsWindowState(const std::string& window) {
+    const auto state =
+        test_support::firstLine({"sh", "-c", "xprop -id " + window + " WM_STATE | sed -n 2p"});
+    for (const char* name : {"Normal", "Iconic"}) {
+        if (state && state->find(name) != std::string::npos) {
+            return name;
+        }
+    }
+    return "";
+}
+
+std::vector<std::string> neverHideListTitles() {
+    std::vector<std::string> titles;
+    auto* pane = settingsPane();
+    for (auto* name : pane ? pane->findChildren<QLabel*>(QStringLiteral("settings.list.title"))
+                           : QList<QLabel*>{}) {
+        if (name->isVisible()) {
+            titles.push_back(name->text().toStdString());
+        }
+    }
+    return titles;
+}
+
+TEST(ProgramSettingsX11, TheNeverHideListNamesEachApplicationOnceAndNeverTheBar) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const test_support::ScratchStore stored("settings-focus");
+    // Two windows of one application in two processes, and another application.
+    ChildProcess first({settingsTestClient, "--title", "Probe one", "--class", "probe,Probe"});
+    ChildProcess second({settingsTestClient, "--title", "Probe two", "--class", "probe,Probe"});
+    ChildProcess other(
+        {settingsTestClient, "--title", "Numbered", "--class", test_support::numberedClass(1)});
+    std::vector<std::string> windows;
+    for (auto* client : {&first, &second, &other}) {
+        const auto line = client->readLine(10s);
+        ASSERT_TRUE(line && line->rfind("window ", 0) == 0) << "a test client showed no window";
+        windows.push_back(line->substr(7));
+    }
+    // The one the user used last before Settings.
+    xdotool({"windowactivate", "--sync", windows[2]});
+
+    std::vector<std::string> titles;
+    std::vector<std::string> statesWhileOn;
+    std::vector<std::string> statesAfterOff;
+    const auto states = [&windows] {
+        std::vector<std::string> found;
+        for (const auto& window : windows) {
+            found.push_back(settingsWindowState(window));
+        }
+        return found;
+    };
+    auto script = std::vector<Step>{waitForTheBar()};
+    for (auto& step : openSettingsOn("Focus")) {
+        script.push_back(std::move(step));
+    }
+    script.push_back(
+        {"turn Focus mode on",
+         [](BarController&) {
+             return clickWidget(paneWidgetTexted<QCheckBox>(QStringLiteral("Focus mode")));
+         },
+         [](BarController&) {
+             auto* box = paneWidgetTexted<QCheckBox>(QStringLiteral("Focus mode"));
+             return box != nullptr && box->isChecked() && !neverHideListTitles().empty();
+         }});
+    script.push_back({"read the never-hide list", [](BarController&) { return true; },
+                      [&](BarController&) {
+                          titles = neverHideListTitles();
+                          statesWhileOn = states();
+                          // Every other application is hidden at once.
+                          return titles.size() >= 2 && statesWhileOn[0] == "Iconic" &&
+                                 statesWhileOn[1] == "Iconic";
+                      }});
+    script.push_back({"turn Focus mode off",
+                      [](BarController&) {
+                          auto* box = paneWidgetTexted<QCheckBox>(QStringLiteral("Focus mode"));
+                          return wheelPaneUntilShown(box) && clickWidget(box);
+                      },
+                      [&](BarController&) {
+                          auto* box = paneWidgetTexted<QCheckBox>(QStringLiteral("Focus mode"));
+                          statesAfterOff = states();
+                          return box != nullptr && !box->isChecked() &&
+                                 std::ranges::count(statesAfterOff, "Normal") == 3;
+                      }});
+    const auto stopped = runSettingsScript(std::move(script));
+
+    EXPECT_EQ(stopped, "");
+    std::vector<std::string> sorted = titles;
+    std::ranges::sort(sorted);
+    EXPECT_EQ(sorted, (std::vector<std::string>{"Example App01", "Probe"}))
+        << "each application once, and not the bar";
+    // Turned on with Settings in front, it keeps the application used last before Settings and
+    // hides the others; turned off, it shows them again.
+    EXPECT_EQ(statesWhileOn, (std::vector<std::string>{"Iconic", "Iconic", "Normal"}));
+    EXPECT_EQ(statesAfterOff, (std::vector<std::string>{"Normal", "Normal", "Normal"}));
+}
+
+// ---- A page rebuilt under the pointer ----
+
+TEST(ProgramSettingsX11, APageRebuiltByAChoiceKeepsTheChosenControlWhereItWas) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const test_support::ScratchStore stored("settings-rebuild");
+
+    const QString maximize = QStringLiteral("Maximize the focused window");
+    QPoint before;
+    QPoint after;
+    bool shownAfter = false;
+    std::string edgeAfterWheel;
+    auto script = std::vector<Step>{waitForTheBar()};
+    for (auto& step : openSettingsOn("Placement")) {
+        script.push_back(std::move(step));
+    }
+    // A wheel turned over a pop-up the user has not chosen scrolls the page, never the choice.
+    script.push_back({"turn the wheel over the Edge pop-up",
+                      [](BarController&) {
+                          auto* pane = settingsPane();
+                          auto* edge = pane ? pane->findChildren<QComboBox*>().value(0) : nullptr;
+                          if (edge == nullptr || !edge->isVisible()) {
+                              return false;
+                          }
+                          const QPoint middle = edge->mapToGlobal(edge->rect().center());
+                          xdotool({"mousemove", std::to_string(middle.x()),
+                                   std::to_string(middle.y()), "click", "5", "click", "5"});
+                          return true;
+                      },
+                      [&](BarController&) {
+                          // The page took the wheel: it scrolled.
+                          auto* pane = settingsPane();
+                          auto* edge = pane ? pane->findChildren<QComboBox*>().value(0) : nullptr;
+                          edgeAfterWheel = edge ? edge->currentText().toStdString() : "";
+                          return edge != nullptr && pane->verticalScrollBar()->value() > 0;
+                      }});
+    for (auto& step : std::vector<Step>{
+             {"choose Focus in the sidebar",
+              [](BarController&) { return clickSidebarEntry("Focus"); },
+              [](BarController&) { return settingsPageIs("Focus"); }},
+             {"turn Focus mode on",
+              [](BarController&) {
+                  return clickWidget(paneWidgetTexted<QCheckBox>(QStringLiteral("Focus mode")));
+              },
+              [&](BarController&) {
+                  auto* box = paneWidgetTexted<QCheckBox>(QStringLiteral("Focus mode"));
+                  return box != nullptr && box->isChecked() &&
+                         paneWidgetTexted<QCheckBox>(maximize) != nullptr;
+              }},
+             {"scroll to the Maximize box",
+              [&](BarController&) {
+                  return wheelPaneUntilShown(paneWidgetTexted<QCheckBox>(maximize));
+              },
+              [&](BarController&) {
+                  auto* box = paneWidgetTexted<QCheckBox>(maximize);
+                  auto* pane = settingsPane();
+                  return wholeInPane(box) && pane->verticalScrollBar()->value() > 0;
+              }},
+             {"tick the Maximize box",
+              [&](BarController&) {
+                  auto* box = paneWidgetTexted<QCheckBox>(maximize);
+                  if (!wholeInPane(box)) {
+                      return false;
+                  }
+                  before = box->mapToGlobal(QPoint(0, 0));
+                  return clickWidget(box);
+              },
+              [&](BarController&) {
+                  auto* box = paneWidgetTexted<QCheckBox>(maximize);
+                  // Ticking it shows the rows it governs: the page is built again.
+                  if (box == nullptr || !box->isChecked() ||
+                      paneWidgetTexted<QCheckBox>(QStringLiteral("Split the space between them")) ==
+                          nullptr) {
+                      return false;
+                  }
+                  after = box->mapToGlobal(QPoint(0, 0));
+                  shownAfter = wholeInPane(box);
+                  return true;
+              }}}) {
+        script.push_back(std::move(step));
+    }
+    const auto stopped = runSettingsScript(std::move(script));
+
+    EXPECT_EQ(stopped, "");
+    EXPECT_EQ(edgeAfterWheel, "Bottom") << "the wheel changed the edge";
+    EXPECT_TRUE(shownAfter) << "the page moved the box out of view";
+    EXPECT_EQ(after, before) << "the box moved under the pointer";
+}
+
+} // namespace
+} // namespace vorlane
