@@ -130,14 +130,19 @@ platform::AccessibilityElement elementOf(X11Desktop& desktop, std::uint32_t wind
 }
 
 // A mapped window of this very process, standing in for the bar's own panels.
+// `unmanaged`: out of the window manager's hands (override-redirect), as a panel that holds the
+// keys while the bar is hidden.
 struct OwnWindow {
-    OwnWindow() {
+    explicit OwnWindow(bool unmanaged = false) {
         int screenNumber = 0;
         connection = xcb_connect(nullptr, &screenNumber);
         xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
         window = xcb_generate_id(connection);
+        const std::uint32_t overrideRedirect = 1;
         xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 10, 10, 300, 200,
-                          0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+                          0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                          unmanaged ? std::uint32_t{XCB_CW_OVERRIDE_REDIRECT} : 0u,
+                          unmanaged ? &overrideRedirect : nullptr);
         auto* pidAtom = xcb_intern_atom_reply(
             connection, xcb_intern_atom(connection, 0, 11, "_NET_WM_PID"), nullptr);
         const std::uint32_t pid = static_cast<std::uint32_t>(::getpid());
@@ -785,8 +790,36 @@ TEST_F(X11DesktopTest, TheActiveWindowGoingFullScreenIsToldAsASpaceChange) {
         std::optional<std::uint32_t> filling;
         std::size_t told;
     };
+    // The keys on windows of our own leave the full-screen window filling the screen.
+    const OwnWindow own;
+    ASSERT_TRUE(waitUntil([&] { return listed(own.window); }));
+    const OwnWindow unmanaged(true);
+    const auto keysTo = [&](const OwnWindow& window) {
+        xcb_set_input_focus(window.connection, XCB_INPUT_FOCUS_PARENT, window.window,
+                            XCB_CURRENT_TIME);
+        std::free(xcb_get_input_focus_reply(window.connection,
+                                            xcb_get_input_focus(window.connection), nullptr));
+    };
     const std::vector<Step> steps{
         {"made full screen", [&] { ASSERT_EQ(fullScreen("add"), 0); }, terminal, 1},
+        {"the keys on our own window",
+         [&] {
+             ASSERT_TRUE(desktop->activateWindow(own.window));
+             ASSERT_TRUE(waitUntil([&] { return desktop->activeWindow() == own.window; }));
+         },
+         terminal, 1},
+        {"activated again",
+         [&] {
+             ASSERT_TRUE(desktop->activateWindow(terminal));
+             ASSERT_TRUE(waitUntil([&] { return desktop->activeWindow() == terminal; }));
+         },
+         terminal, 1},
+        {"the keys on our own unmanaged window",
+         [&] {
+             keysTo(unmanaged);
+             ASSERT_TRUE(waitUntil([&] { return !desktop->activeWindow(); }));
+         },
+         terminal, 1},
         {"another window activated", [&] { ASSERT_TRUE(desktop->activateWindow(other.window)); },
          std::nullopt, 2},
         {"activated again", [&] { ASSERT_TRUE(desktop->activateWindow(terminal)); }, terminal, 3},
@@ -1725,21 +1758,36 @@ TEST_F(X11DesktopTest, AGlobalKeyPressIsSeenOnceAndNeverOnOurOwnWindows) {
                waitUntil([&] { return desktop->activeWindow() == window; });
     };
 
-    const auto other = startClient({"--title", "Typed into"});
-    ASSERT_TRUE(waitUntil([&] { return listed(other.window); }));
+    // Ours is mapped first: the window manager focuses a window it has just managed a moment
+    // after it lists it, so a window mapped last could take the focus back from the one the
+    // test activates, between a key's press and its release.
     const OwnWindow own;
     ASSERT_TRUE(waitUntil([&] { return listed(own.window); }));
+    const auto other = startClient({"--title", "Typed into"});
+    ASSERT_TRUE(waitUntil([&] { return listed(other.window); }));
 
-    // Into our own window: the local monitors see it, the global one must not.
-    ASSERT_TRUE(focus(own.window));
-    ASSERT_TRUE(press("b"));
-    // Into another application's window: seen, once.
+    // The source asks where a key went when it comes to the key, which may be after the focus
+    // has moved on: each key is waited for before the focus moves.
+    // Into another application's window: seen, once, press and release.
     ASSERT_TRUE(focus(other.window));
     ASSERT_TRUE(press("c"));
-    // Events arrive in order, so once c's release is here, b would have been too.
     ASSERT_TRUE(waitUntil([&] {
         executor.runUntilIdle();
         return count(Kind::keyUp) >= 1;
+    }));
+    // Into our own window: the local monitors see it, the global one must not. The pointer
+    // moved after it (through XTest, as the devices move it), into a corner of the screen no
+    // window of ours covers, is a mark: events are told in order, so once its motion is here,
+    // the key has been dealt with while our window still had the focus. (Two moves: the pointer
+    // may already rest on one of the spots.)
+    ASSERT_TRUE(focus(own.window));
+    const auto motionsBefore = count(Kind::motion);
+    ASSERT_TRUE(press("b"));
+    ASSERT_TRUE(desktop->post(platform::PostedPointerEvent::moved, {1270, 790}));
+    ASSERT_TRUE(desktop->post(platform::PostedPointerEvent::moved, {1260, 780}));
+    ASSERT_TRUE(waitUntil([&] {
+        executor.runUntilIdle();
+        return count(Kind::motion) > motionsBefore;
     }));
     executor.runUntilIdle();
     ASSERT_EQ(count(Kind::keyDown), 1);
@@ -1749,10 +1797,11 @@ TEST_F(X11DesktopTest, AGlobalKeyPressIsSeenOnceAndNeverOnOurOwnWindows) {
     const auto up = *std::find_if(seen.begin(), seen.end(),
                                   [](const auto& event) { return event.kind == Kind::keyUp; });
     EXPECT_EQ(down.detail, up.detail);
-    EXPECT_NE(down.detail, 0u);
+    EXPECT_EQ(down.detail, 54u) << "c, as X numbers the key";
     EXPECT_EQ(down.window, other.window);
 
-    // A click on the other window is seen, with where it happened.
+    // A click on the other window, raised again over ours, is seen, with where it happened.
+    ASSERT_TRUE(focus(other.window));
     const auto placed = entry(other.window);
     ASSERT_TRUE(placed && placed->bounds);
     const int x = static_cast<int>(placed->bounds->origin.x) + 40;
