@@ -64,7 +64,9 @@ add_test(NAME ProbeLane.RunnerRules COMMAND ${VORLANE_ROOT}/tests/ProbeLane/RunP
   ${VORLANE_ROOT} $<TARGET_FILE:VorlaneProbeCheck>)
 set_tests_properties(ProbeLane.RunnerRules PROPERTIES TIMEOUT 120)
 
-# One ctest entry per probe run, labelled probe (and x11 when live):
+# One ctest entry per probe run, labelled probe and its kind (probe-measured: OK expected;
+# probe-planted: a planted fault's FAIL; probe-unmeasured; probe-control: a run the checker must
+# refuse; probe-failing: a FAIL with no fault planted), and x11 when live:
 #   vorlane_probe_test(NAME name STAGE simulated|live STATUS n FINAL text
 #     [VARIANT name] [PLANT fault LINE text] [REFUSED text] [TIMEOUT seconds] [COVER] [MEASURED]
 #     VARIABLES VORLANE_PROBE_...=value ...)
@@ -106,7 +108,21 @@ function(vorlane_probe_test)
   endif()
   set(name Probe.${PROBE_NAME})
   add_test(NAME ${name} COMMAND ${VORLANE_ROOT}/scripts/run-probe ${arguments} ${PROBE_VARIABLES})
-  set(labels probe)
+  # What the entry expects of a sound build, counted apart in the test command's summary: an
+  # entry that expects UNMEASURED measured nothing, and never counts as a pass.
+  string(FIND "${PROBE_FINAL}" "UNMEASURED" unmeasured_at)
+  if(DEFINED PROBE_REFUSED)
+    set(kind probe-control)
+  elseif(DEFINED PROBE_PLANT)
+    set(kind probe-planted)
+  elseif(PROBE_STATUS EQUAL 2 OR unmeasured_at EQUAL 0)
+    set(kind probe-unmeasured)
+  elseif(PROBE_STATUS EQUAL 0)
+    set(kind probe-measured)
+  else()
+    set(kind probe-failing)
+  endif()
+  set(labels probe ${kind})
   if(PROBE_STAGE STREQUAL "live")
     list(APPEND labels x11)
   endif()
