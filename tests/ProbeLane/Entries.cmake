@@ -870,7 +870,8 @@ if(NOT VORLANE_SANITIZE)
       --config-dirs ${VORLANE_FIXTURE_APPS_ROOT}/etc/xdg
       --line "CONTROL_CAPTURE[ScreenCapture] = LISTED?=yes SCREENSHOT=REAL STREAM=REAL"
       VORLANE_PROBE_OFFSPACE_CAPTURE= STAGED_PROGRAM=$<TARGET_FILE:Vorlane>)
-  set_tests_properties(Probe.OffSpaceCaptureLive PROPERTIES LABELS "probe;x11" TIMEOUT 150)
+  set_tests_properties(Probe.OffSpaceCaptureLive PROPERTIES LABELS "probe;probe-measured;x11"
+    TIMEOUT 150)
 endif()
 # On the bare live stage there is neither a control nor a window on another desktop: the report
 # shows nothing, and says so with status 2.
