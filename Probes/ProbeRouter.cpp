@@ -1,12 +1,12 @@
 // The probe router.
 #include "Probes/ProbeRouter.h"
 
-#include "Hosting/Probes/ProbeGateValidation.h"
-#include "Hosting/Probes/ProbeText.h"
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Simulated/SimulatedDesktop.h"
 #include "Platform/Simulated/SimulatedDesktopStage.h"
+#include "Probes/Support/ProbeGateValidation.h"
+#include "Probes/Support/ProbeText.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -4,8 +4,8 @@
 // built yet have no function and report UNMEASURED with exit status 2.
 #pragma once
 
-#include "Hosting/Probes/ProbeGateValidation.h"
 #include "Probes/Kit/ProbeRun.h"
+#include "Probes/Support/ProbeGateValidation.h"
 
 #include <array>
 #include <string>

@@ -4,11 +4,19 @@
 #include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 
+#include <QString>
+#include <QUrl>
+
 namespace vorlane::platform {
 
 const std::string& assetURLScheme() {
     static const std::string scheme = "vorlane-asset";
     return scheme;
+}
+
+bool isWellFormedAssetURL(const std::string& text) {
+    const QUrl url(QString::fromStdString(text), QUrl::StrictMode);
+    return url.isValid() && url.scheme() == QString::fromStdString(assetURLScheme());
 }
 
 bool CanvasNavigationPolicy::isPermitted(const std::optional<std::string>& url) {

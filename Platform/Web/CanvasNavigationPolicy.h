@@ -14,6 +14,11 @@ namespace vorlane::platform {
 // "vorlane-asset"
 const std::string& assetURLScheme();
 
+// Whether `text` parses, strictly, as a URL whose scheme is the asset scheme. For the
+// self-checks' page, which takes a base URL from its caller and loads nothing under one that is
+// not the scheme's own: the strict parse is the toolkit's, which only this library links.
+bool isWellFormedAssetURL(const std::string& text);
+
 // The planted fault of the one top-level navigation: every later one is let through as well.
 inline constexpr std::string_view allowsSecondMainFrameNavigationFault =
     "canvas-policy-allows-second-main-frame-navigation";

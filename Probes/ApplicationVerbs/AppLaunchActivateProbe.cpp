@@ -4,7 +4,6 @@
 #include "Engine/Model/CapabilityKeys.h"
 #include "Engine/Resolution/CapabilitySet.h"
 #include "Engine/Resolution/MembershipReader.h"
-#include "Hosting/Probes/WindowControlProbeSupport.h"
 #include "Hosting/Services/LiveAppService.h"
 #include "Hosting/Services/WindowControl.h"
 #include "Hosting/Stores/SupportDirectory.h"
@@ -18,6 +17,7 @@
 #include "Probes/Kit/DisposableWindowSpawner.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Support/WindowControlProbeSupport.h"
 #include "Sources/Applications/LauncherSource.h"
 #include "Vorlane/Controller/ProbeBarConstruction.h"
 

@@ -4,7 +4,6 @@
 #include "Engine/Extensions/Identity.h"
 #include "Engine/Model/ItemFacts.h"
 #include "Hosting/Focus/HideOthersFilter.h"
-#include "Hosting/Probes/WindowControlProbeSupport.h"
 #include "Hosting/Verbs/ApplicationVerb.h"
 #include "Hosting/Verbs/ApplicationVerbBehavior.h"
 #include "Hosting/World/SpaceEnumeration.h"
@@ -19,6 +18,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/SharedProbeRoutines.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
+#include "Probes/Support/WindowControlProbeSupport.h"
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Input/InputRouter.h"
 

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "Engine/Surface/GrantGateway.h"
-#include "Hosting/Probes/WindowProbeSupport.h"
 #include "Hosting/Services/WindowControl.h"
 #include "Platform/Scheduling/Clock.h"
 #include "Platform/Scheduling/Executor.h"
@@ -14,6 +13,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/SharedProbeRoutines.h"
+#include "Probes/Support/WindowProbeSupport.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,11 +1,11 @@
 // The desktop switch on activation probe.
 #include "Probes/ApplicationVerbs/DesktopSwitchOnActivateProbe.h"
 
-#include "Hosting/Probes/WindowControlProbeSupport.h"
 #include "Hosting/Services/LiveSpaceService.h"
 #include "Hosting/World/WorldModel.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
+#include "Probes/Support/WindowControlProbeSupport.h"
 
 #include <chrono>
 #include <memory>

@@ -2,10 +2,10 @@
 #include "Probes/ApplicationVerbs/RecentItemStoreGrantProbes.h"
 
 #include "Engine/Extensions/Identity.h"
-#include "Hosting/Probes/ProbeText.h"
 #include "Platform/Files/BookmarkFile.h"
 #include "Platform/Files/DesktopHandlers.h"
 #include "Platform/Storage/AtomicFile.h"
+#include "Probes/Support/ProbeText.h"
 
 #include <algorithm>
 #include <cerrno>

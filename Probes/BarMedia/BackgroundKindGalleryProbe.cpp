@@ -7,8 +7,8 @@
 #include "Probes/BarMedia/BackgroundPageProbeSupport.h"
 #include "Probes/Kit/InertProbeBar.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Support/SettingsWindowProbeReadings.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
-#include "Vorlane/SettingsWindow/SettingsWindowProbeReadings.h"
 
 #include <algorithm>
 #include <map>

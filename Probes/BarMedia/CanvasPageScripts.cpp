@@ -3,9 +3,9 @@
 #include "Probes/BarMedia/CanvasPageScripts.h"
 
 #include "Platform/UI/CanvasHostView.h"
-#include "Platform/Web/ProbeWebBridge.h"
 #include "Platform/Web/WebCanvasView.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Support/ProbeWebBridge.h"
 #include "Vorlane/Background/BarBackgroundSurfaceView.h"
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"

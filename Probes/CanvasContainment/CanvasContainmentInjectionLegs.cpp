@@ -4,7 +4,6 @@
 #include "Hosting/Canvas/CanvasPages.h"
 #include "Hosting/Materials/BundledMaterialExtension.h"
 #include "Hosting/Stores/AssetStore.h"
-#include "Platform/Net/LoopbackAcceptCounter.h"
 #include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Web/CanvasNavigationPolicy.h"
@@ -12,6 +11,7 @@
 #include "Probes/CanvasContainment/CanvasContainmentKit.h"
 #include "Probes/CanvasContainment/CanvasContainmentLegs.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Support/LoopbackAcceptCounter.h"
 #include "Vorlane/Background/CanvasBridge.h"
 
 #include <chrono>

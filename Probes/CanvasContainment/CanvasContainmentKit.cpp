@@ -12,9 +12,9 @@
 #include "Platform/UI/WindowSystemPointer.h"
 #include "Platform/Web/CanvasNavigationPolicy.h"
 #include "Platform/Web/CanvasWebViewFactory.h"
-#include "Platform/Web/ProbeWebBridge.h"
 #include "Probes/CanvasContainment/CanvasContainmentIsolation.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Support/ProbeWebBridge.h"
 #include "Vorlane/Background/AssetSchemeAnswer.h"
 
 #include <sys/utsname.h>

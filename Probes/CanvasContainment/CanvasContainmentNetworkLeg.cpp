@@ -2,7 +2,6 @@
 #include "Probes/CanvasContainment/CanvasContainmentNetwork.h"
 
 #include "Hosting/Canvas/CanvasContentSecurityPolicy.h"
-#include "Platform/Net/LoopbackAcceptCounter.h"
 #include "Platform/Scheduling/AwaitWithTimeout.h"
 #include "Platform/Web/CanvasNavigationPolicy.h"
 #include "Platform/Web/WebCanvasView.h"
@@ -10,6 +9,7 @@
 #include "Probes/CanvasContainment/CanvasContainmentLegs.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Support/LoopbackAcceptCounter.h"
 
 #include <chrono>
 #include <filesystem>

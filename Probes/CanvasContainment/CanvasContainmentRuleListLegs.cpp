@@ -7,7 +7,6 @@
 #include "Hosting/Media/AssetMeasurements.h"
 #include "Hosting/Media/AssetSchemeHandler.h"
 #include "Hosting/Stores/AssetStore.h"
-#include "Platform/Net/LoopbackAcceptCounter.h"
 #include "Platform/Scheduling/AwaitWithTimeout.h"
 #include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -19,6 +18,7 @@
 #include "Probes/CanvasContainment/CanvasContainmentNetwork.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Support/LoopbackAcceptCounter.h"
 #include "Vorlane/Background/WebCanvasPort.h"
 
 #include <nlohmann/json.hpp>

@@ -9,10 +9,10 @@
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/Text/NumberText.h"
 #include "Platform/Web/CanvasWebViewFactory.h"
-#include "Platform/Web/ProbeWebBridge.h"
 #include "Platform/Web/WebCanvasView.h"
 #include "Probes/CanvasContainment/CanvasContainmentKit.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Support/ProbeWebBridge.h"
 #include "Vorlane/Background/AssetSchemeAnswer.h"
 
 #include <nlohmann/json.hpp>

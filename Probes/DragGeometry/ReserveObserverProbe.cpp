@@ -2,14 +2,14 @@
 #include "Probes/DragGeometry/ReserveObserverProbe.h"
 
 #include "Engine/Surface/GrantGateway.h"
-#include "Hosting/Probes/WindowControlProbeSupport.h"
-#include "Hosting/Probes/WindowProbeSupport.h"
 #include "Platform/Desktop/Accessibility.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/Text/NumberText.h"
 #include "Probes/ApplicationVerbs/DesktopActivationStage.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Support/WindowControlProbeSupport.h"
+#include "Probes/Support/WindowProbeSupport.h"
 
 #include <chrono>
 #include <iostream>

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "Engine/Surface/GrantGateway.h"
-#include "Hosting/Probes/WindowControlProbeSupport.h"
 #include "Hosting/Services/WindowControl.h"
 #include "Platform/Desktop/Workspace.h"
 #include "Platform/Scheduling/Clock.h"
@@ -16,6 +15,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/SharedProbeRoutines.h"
+#include "Probes/Support/WindowControlProbeSupport.h"
 
 #include <chrono>
 #include <cstdint>

@@ -3,7 +3,6 @@
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/Focus/FocusBehavior.h"
-#include "Hosting/Probes/WindowControlProbeSupport.h"
 #include "Hosting/Services/MaximizeFrame.h"
 #include "Platform/Desktop/KeyboardFocus.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -12,6 +11,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/SharedProbeRoutines.h"
+#include "Probes/Support/WindowControlProbeSupport.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"

@@ -2,7 +2,6 @@
 #include "Probes/Focus/FocusModeProbe.h"
 
 #include "Hosting/Focus/HideOthersFilter.h"
-#include "Hosting/Probes/WindowProbeSupport.h"
 #include "Hosting/Services/LiveSpaceService.h"
 #include "Hosting/Services/LiveWindowService.h"
 #include "Hosting/World/WorldModel.h"
@@ -11,6 +10,7 @@
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Menus/MenuVerification.h"
+#include "Probes/Support/WindowProbeSupport.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,6 @@
 // by "=== PROBE DONE ===".
 #pragma once
 
-#include "Hosting/Probes/WindowProbeSupport.h"
 #include "Platform/Desktop/ScreenCapture.h"
 #include "Platform/Desktop/WindowCapture.h"
 #include "Platform/Desktop/WindowServer.h"
@@ -20,6 +19,7 @@
 #include "Probes/Kit/CaptureProbeKit.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
+#include "Probes/Support/WindowProbeSupport.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,7 +1,6 @@
 // The per-window conceal probe.
 #include "Probes/Focus/PerWindowConcealProbe.h"
 
-#include "Hosting/Probes/WindowControlProbeSupport.h"
 #include "Platform/Desktop/WindowServer.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
@@ -10,6 +9,7 @@
 #include "Probes/Kit/PanelPixelMeasures.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/SharedProbeRoutines.h"
+#include "Probes/Support/WindowControlProbeSupport.h"
 
 #include <algorithm>
 #include <cmath>

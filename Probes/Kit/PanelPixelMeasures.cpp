@@ -1,6 +1,6 @@
 #include "Probes/Kit/PanelPixelMeasures.h"
 
-#include "Hosting/Probes/ProbeText.h"
+#include "Probes/Support/ProbeText.h"
 
 #include <cstdio>
 #include <cstdlib>

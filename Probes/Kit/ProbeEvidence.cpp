@@ -1,9 +1,9 @@
 // Probe evidence folders and files.
 #include "Probes/Kit/ProbeEvidence.h"
 
-#include "Hosting/Probes/ProbeText.h"
 #include "Platform/Storage/AtomicFile.h"
 #include "Platform/Storage/SupportDirectory.h"
+#include "Probes/Support/ProbeText.h"
 
 #include <cerrno>
 #include <cstdlib>

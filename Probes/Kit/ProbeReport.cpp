@@ -1,9 +1,9 @@
 // Probe criterion lines, final lines and exits.
 #include "Probes/Kit/ProbeReport.h"
 
-#include "Hosting/Probes/ProbeText.h"
 #include "Platform/Faults/PlantedFault.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
+#include "Probes/Support/ProbeText.h"
 
 #include <signal.h>
 #include <unistd.h>

@@ -1,13 +1,13 @@
 // The scratch store root of a probe launch.
 #include "Probes/Kit/ProbeStoreIsolation.h"
 
-#include "Hosting/Probes/ProbeText.h"
 #include "Hosting/Stores/SupportDirectory.h"
 #include "Platform/Crypto/Uuid.h"
 #include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Storage/AtomicFile.h"
 #include "Platform/Storage/SupportDirectory.h"
+#include "Probes/Support/ProbeText.h"
 
 #include <sys/stat.h>
 

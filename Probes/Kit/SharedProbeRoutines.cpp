@@ -1,7 +1,7 @@
 #include "Probes/Kit/SharedProbeRoutines.h"
 
-#include "Hosting/Probes/WindowProbeSupport.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Probes/Support/WindowProbeSupport.h"
 
 #include <stdexcept>
 

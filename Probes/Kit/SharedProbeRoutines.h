@@ -4,8 +4,6 @@
 // click would, and the running editor instances.
 #pragma once
 
-#include "Hosting/Probes/SyntheticStageVerdict.h"
-#include "Hosting/Probes/WindowControlProbeSupport.h"
 #include "Hosting/Services/WindowControl.h"
 #include "Platform/Desktop/Workspace.h"
 #include "Platform/Scheduling/Clock.h"
@@ -13,6 +11,8 @@
 #include "Platform/Scheduling/Task.h"
 #include "Platform/UI/Menus.h"
 #include "Probes/Kit/DisposableWindowSpawner.h"
+#include "Probes/Support/SyntheticStageVerdict.h"
+#include "Probes/Support/WindowControlProbeSupport.h"
 #include "Sources/Windows/SpaceService.h"
 
 #include <chrono>

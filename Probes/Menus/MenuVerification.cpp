@@ -29,6 +29,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Menus/MenuVerificationServices.h"
+#include "Probes/Support/SettingsWindowProbeReadings.h"
 #include "Sources/Windows/WindowSource.h"
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProbeBarConstruction.h"
@@ -38,7 +39,6 @@
 #include "Vorlane/Presets/PresetCoordinator.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
-#include "Vorlane/SettingsWindow/SettingsWindowProbeReadings.h"
 
 #include <algorithm>
 #include <map>

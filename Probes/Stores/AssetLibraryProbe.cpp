@@ -17,13 +17,13 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreIsolation.h"
 #include "Probes/Stores/StoreProbeBar.h"
+#include "Probes/Support/SettingsWindowProbeReadings.h"
 #include "Vorlane/Background/AssetLibrary.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/SettingsWindow/SettingsListCatalog.h"
-#include "Vorlane/SettingsWindow/SettingsWindowProbeReadings.h"
 
 #include <algorithm>
 #include <chrono>

@@ -10,12 +10,12 @@
 #include "Platform/Scheduling/Worker.h"
 #include "Platform/UI/Bitmap.h"
 #include "Platform/UI/PngEncoding.h"
-#include "Platform/Web/ProbeWebBridge.h"
 #include "Probes/Kit/ProbeBytes.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Stores/StoreProbeBar.h"
+#include "Probes/Support/ProbeWebBridge.h"
 #include "Vorlane/Background/AssetSchemeAnswer.h"
 
 #include <nlohmann/json.hpp>

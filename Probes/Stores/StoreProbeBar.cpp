@@ -14,10 +14,10 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
+#include "Probes/Support/SettingsWindowProbeReadings.h"
 #include "Vorlane/Background/WebCanvasPort.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/SettingsWindow/SettingsListCatalog.h"
-#include "Vorlane/SettingsWindow/SettingsWindowProbeReadings.h"
 
 #include <system_error>
 #include <utility>

@@ -4,7 +4,7 @@
 #include "Platform/UI/View.h"
 #include "Probes/Kit/PanelPixelCapture.h"
 #include "Probes/Kit/ProbeEvidence.h"
-#include "Vorlane/SettingsWindow/SettingsWindowProbeReadings.h"
+#include "Probes/Support/SettingsWindowProbeReadings.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #include "Vorlane/SettingsWindow/HistoryListView.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
-#include "Vorlane/SettingsWindow/SettingsWindowProbeReadings.h"
+#include "Vorlane/SettingsWindow/SettingsViewImage.h"
 
 #include <QLayout>
 #include <QPushButton>
@@ -76,7 +76,7 @@ void fitListAtOrigin(const HistoryListView& list) {
 std::optional<std::vector<std::uint8_t>> listImagePNG(const HistoryListView& list) {
     platform::assertMainThread("HistoryStepReadings::listImagePNG");
     fitListAtOrigin(list);
-    return SettingsWindowProbeReadings::viewImagePNG(list.view());
+    return viewImagePNG(list.view());
 }
 
 } // namespace vorlane::HistoryStepReadings

@@ -3,7 +3,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/SettingsWindow/SettingsListCatalog.h"
 #include "Vorlane/SettingsWindow/SettingsListView.h"
-#include "Vorlane/SettingsWindow/SettingsWindowProbeReadings.h"
+#include "Vorlane/SettingsWindow/SettingsViewImage.h"
 
 #include <QLayout>
 #include <QTableWidget>
@@ -55,7 +55,7 @@ std::optional<DrawnList> draw(const SettingsList& declaration, const SettingsHos
     drawn.width = view->width();
     drawn.height = view->height();
     if (withPicture) {
-        drawn.png = SettingsWindowProbeReadings::viewImagePNG(*view);
+        drawn.png = viewImagePNG(*view);
     }
     return drawn;
 }

@@ -5,7 +5,7 @@
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
 
 #include "Vorlane/SettingsWindow/FocusRingToolButton.h"
-#include "Vorlane/SettingsWindow/SettingsWindowProbeReadings.h"
+#include "Vorlane/SettingsWindow/SettingsViewImage.h"
 
 #include <QLayout>
 
@@ -112,7 +112,7 @@ std::optional<std::vector<std::uint8_t>> headerImagePNG(const SettingsStepHeader
         layout->activate();
     }
     view.resize(view.sizeHint());
-    return SettingsWindowProbeReadings::viewImagePNG(view);
+    return viewImagePNG(view);
 }
 
 void orderOut(SettingsSidebarController& controller) {

@@ -4,10 +4,10 @@
 // scripts/with-x11-desktop on a private session bus whose data folders hold the fixtures'
 // generated applications folder; every wait is for an event or a reading, with a time limit.
 #include "Hosting/Files/RecentItemsStores.h"
-#include "Hosting/Probes/WindowControlProbeSupport.h"
 #include "Hosting/World/SpaceEnumeration.h"
 #include "Hosting/World/WindowEnumeration.h"
 #include "Platform/X11/X11Desktop.h"
+#include "Probes/Support/WindowControlProbeSupport.h"
 #include "Sources/Decorations/BrowserProfileCatalog.h"
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/PlatformX11/DesktopWait.h"

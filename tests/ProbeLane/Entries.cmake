@@ -1,8 +1,11 @@
 # The probe lane and the self-checks' own tests, built with the self-checks (VORLANE_PROBES).
 # Included from tests/CMakeLists.txt, whose folder CMAKE_CURRENT_SOURCE_DIR names.
 
-# The self-checks' own unit tests.
+# The self-checks' own unit tests. Their page bridge's tests and their window control's tests
+# on a real X server are programs of their own, below.
 vorlane_test_sources(probe_unit_sources ${VORLANE_PROBE_UNIT_TESTS})
+list(FILTER probe_unit_sources EXCLUDE REGEX
+  "^${CMAKE_CURRENT_SOURCE_DIR}/Probes/Support/(ProbeWebBridgeTests|WindowControlX11Tests)\\.cpp$")
 # Some build the controller's doubles, which are made of the sources' fakes.
 vorlane_test_program(VorlaneProbesTests VorlaneProbes 2 ${probe_unit_sources}
   ${CMAKE_CURRENT_SOURCE_DIR}/Vorlane/Controller/ControllerFakes.cpp
@@ -42,6 +45,56 @@ add_test(NAME VorlaneX11.ProbeBar
     --gtest_brief=1)
 set_tests_properties(VorlaneX11.ProbeBar PROPERTIES LABELS x11 TIMEOUT 180)
 
+# The self-checks' page on the real engine (offscreen), which is readied before the application
+# object, so the program makes its own (tests/PlatformWeb/Support).
+add_executable(ProbeWebBridgeTests ${CMAKE_CURRENT_SOURCE_DIR}/Probes/Support/ProbeWebBridgeTests.cpp
+  ${web_test_support} ${support_sources})
+target_link_libraries(ProbeWebBridgeTests PRIVATE VorlaneProbes WebMediaTestSupport Qt6::Widgets
+  GTest::gtest GTest::gtest_main)
+target_include_directories(ProbeWebBridgeTests PRIVATE ${VORLANE_ROOT})
+add_test(NAME ProbeSupport.WebBridge COMMAND ProbeWebBridgeTests --gtest_brief=1)
+set_tests_properties(ProbeSupport.WebBridge PROPERTIES ENVIRONMENT "${VORLANE_TEST_ENV}"
+  TIMEOUT 300)
+
+# The probes' window control against a real X server, window manager and client programs, on a
+# private session bus with the accessibility bus started (for pressing a menu item); labelled x11.
+add_executable(ProbeWindowControlX11Tests
+  ${CMAKE_CURRENT_SOURCE_DIR}/Probes/Support/WindowControlX11Tests.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/PlatformX11/ChildProcess.cpp ${support_sources})
+target_link_libraries(ProbeWindowControlX11Tests PRIVATE VorlaneProbes PlatformX11 GTest::gtest
+  GTest::gtest_main)
+target_include_directories(ProbeWindowControlX11Tests PRIVATE ${VORLANE_ROOT})
+add_dependencies(ProbeWindowControlX11Tests X11TestClient X11MenuPeer)
+vorlane_build_path(VORLANE_X11_TEST_CLIENT $<TARGET_FILE:X11TestClient>
+  Probes/Support/WindowControlX11Tests.cpp)
+vorlane_build_path(VORLANE_X11_MENU_PEER $<TARGET_FILE:X11MenuPeer>
+  Probes/Support/WindowControlX11Tests.cpp)
+add_test(NAME ProbeSupportX11.WindowControl
+  COMMAND ${VORLANE_ROOT}/scripts/with-x11-desktop dbus-run-session -- sh -c
+    "dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null && exec \"$0\" \"$@\""
+    $<TARGET_FILE:ProbeWindowControlX11Tests> --gtest_brief=1)
+set_tests_properties(ProbeSupportX11.WindowControl PROPERTIES LABELS x11 TIMEOUT 300)
+
+# The fixture applications' contracts on a real X server, driven through the live desktop, its
+# desktop entries, the accessibility bus and the session bus: a program of its own, run under
+# scripts/with-x11-desktop on a private session bus whose data folders hold the fixtures'
+# applications folder (so the bus finds their .service files); labelled x11. Built with the
+# self-checks, whose window control drives the fixtures' windows.
+add_executable(FixtureAppsX11Tests ${CMAKE_CURRENT_SOURCE_DIR}/FixtureAppsX11/FixtureAppsX11Tests.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/PlatformX11/ChildProcess.cpp ${support_sources})
+target_link_libraries(FixtureAppsX11Tests PRIVATE VorlaneProbes PlatformX11 GTest::gtest
+  GTest::gtest_main)
+target_include_directories(FixtureAppsX11Tests PRIVATE ${VORLANE_ROOT})
+target_compile_definitions(FixtureAppsX11Tests PRIVATE
+  VORLANE_FIXTURE_APPS_ROOT="${VORLANE_FIXTURE_APPS_ROOT}"
+  VORLANE_FIXTURE_APPS_PROGRAMS="$<TARGET_FILE_DIR:FixtureEditor>")
+add_dependencies(FixtureAppsX11Tests FixtureApps)
+add_test(NAME FixtureAppsX11.Contracts
+  COMMAND ${CMAKE_COMMAND} -E env
+    XDG_DATA_DIRS=${VORLANE_FIXTURE_APPS_ROOT}/share:/usr/local/share:/usr/share
+    ${VORLANE_ROOT}/scripts/with-x11-desktop --screen 1440x900x24 --buses
+    $<TARGET_FILE:FixtureAppsX11Tests> --gtest_brief=1)
+set_tests_properties(FixtureAppsX11.Contracts PROPERTIES LABELS x11 TIMEOUT 300)
 
 # The probe lane. Its checker holds every probe run to the lane's rules (a verdict word on every
 # criterion line, the final line last and agreeing with the status, no pass with nothing

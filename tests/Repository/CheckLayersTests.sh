@@ -158,6 +158,9 @@ refused "Vorlane area above" Vorlane/ItemViews/PlantedArea.h \
 refused "probe area above" Probes/Kit/PlantedArea.h \
   "area violation: Probes/Kit/PlantedArea.h (Probes/Kit) includes Probes/Menus" \
   "#include \"$(header Probes/Menus)\""
+refused "the probes' support including the kit above it" Probes/Support/PlantedArea.cpp \
+  "area violation: Probes/Support/PlantedArea.cpp (Probes/Support) includes Probes/Kit" \
+  "#include \"$(header Probes/Kit)\""
 refused "probe area above another probe area" Probes/Stores/PlantedArea.cpp \
   "area violation: Probes/Stores/PlantedArea.cpp (Probes/Stores) includes Probes/Versions" \
   "#include \"$(header Probes/Versions)\""
@@ -213,6 +216,15 @@ refused "the web engine exposed by a canvas header" Platform/Web/PlantedExposed.
 refused "ICU exposed by a platform header" Platform/Text/PlantedExposed.h \
   "third-party header exposed: Platform/Text/PlantedExposed.h: #include <unicode/uchar.h>" \
   "#include <unicode/uchar.h>"
+refused "Qt in a probe area" Probes/Menus/PlantedQt.cpp \
+  "third-party header outside its layer: Probes/Menus/PlantedQt.cpp: #include <QWidget>" \
+  "#include <QWidget>"
+refused "the web engine in the probes' support" Probes/Support/PlantedEngine.cpp \
+  "third-party header outside its layer: Probes/Support/PlantedEngine.cpp: #include <QWebEngineView>" \
+  "#include <QWebEngineView>"
+refused "Qt exposed by a header of the probes' support" Probes/Support/PlantedExposed.h \
+  "third-party header exposed: Probes/Support/PlantedExposed.h: #include <QWidget>" \
+  "#include <QWidget>"
 refused "a header of no known family" Engine/Model/PlantedUnknown.cpp \
   "unknown header: Engine/Model/PlantedUnknown.cpp: #include <boost/optional.hpp>" \
   "#include <boost/optional.hpp>"
@@ -232,7 +244,10 @@ accepted "standard, system and JSON headers anywhere" Engine/Model/PlantedStanda
   "#include <vector>" "#include <sys/stat.h>" "#include <unistd.h>" "#include <nlohmann/json.hpp>"
 accepted "an area below" Hosting/History/PlantedBelow.h "#include \"$(header Hosting/Stores)\""
 accepted "a probe area below" Probes/Versions/PlantedBelow.cpp \
-  "#include \"$(header Probes/Stores)\"" "#include \"$(header Probes/Kit)\""
+  "#include \"$(header Probes/Stores)\"" "#include \"$(header Probes/Kit)\"" \
+  "#include \"$(header Probes/Support)\""
+accepted "the probes' support on Qt Widgets and Qt Network" Probes/Support/PlantedQt.cpp \
+  "#include <QWidget>" "#include <QTcpServer>"
 accepted "the probes' tables on their areas" Probes/PlantedTable.cpp "#include \"$(header Probes/Versions)\""
 accepted "the bar's entry on the self-checks" Vorlane/PlantedEntry.cpp "#include \"$(header Probes)\""
 accepted "the self-checks on the bar's areas" Probes/Kit/PlantedBar.cpp \

@@ -5,7 +5,7 @@
 #include "Probes/BarMedia/BackgroundKindGalleryProbe.h"
 
 #include "Engine/Configuration/SettingsRow.h"
-#include "Vorlane/SettingsWindow/SettingsWindowProbeReadings.h"
+#include "Probes/Support/SettingsWindowProbeReadings.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 #include "tests/Probes/ProbeTestSupport.h"
 

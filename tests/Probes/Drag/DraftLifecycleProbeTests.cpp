@@ -2,10 +2,10 @@
 // its row in the router's table, a name outside the nine, a fixture bar that never comes up, and
 // every leg run whole over the program's makers on virtual time, each passing on a healthy bar
 // with its criterion line, its verdict line and its clean-up in order.
-#include "Hosting/Probes/ProbeGateValidation.h"
 #include "Probes/Drag/DraftLifecycleProbe.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/ProbeTable.h"
+#include "Probes/Support/ProbeGateValidation.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 #include "tests/Probes/ProbeTestSupport.h"
 

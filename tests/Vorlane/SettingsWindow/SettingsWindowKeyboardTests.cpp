@@ -6,11 +6,11 @@
 #include "Hosting/Interaction/KeyCombo.h"
 #include "Platform/UI/Events.h"
 #include "Probes/Kit/InertSettingsHost.h"
+#include "Probes/Support/SettingsWindowProbeReadings.h"
 #include "Vorlane/SettingsWindow/FocusRingToolButton.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
 #include "Vorlane/SettingsWindow/SettingsKeyViewLoop.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
-#include "Vorlane/SettingsWindow/SettingsWindowProbeReadings.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // Reading a value until it settles, on virtual time: how many waits and reads each answer costs,
 // what a failed read or an absent start answers, and that the executor form sleeps its interval.
-#include "Hosting/Probes/WindowSettlePoll.h"
+#include "Probes/Support/WindowSettlePoll.h"
 #include "tests/Support/ExecutorFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The settings window as a self-check opens and reads it.
-#include "Vorlane/SettingsWindow/SettingsWindowProbeReadings.h"
+#include "Probes/Support/SettingsWindowProbeReadings.h"
 
 #include "Hosting/Interaction/KeyCombo.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -10,15 +10,10 @@
 #include "Vorlane/SettingsWindow/SidebarViewController.h"
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QBuffer>
 #include <QCoreApplication>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
-#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -148,29 +143,6 @@ std::function<void()> keyStroke(SettingsSidebarController& controller, const Key
             QCoreApplication::sendEvent(target.data(), &release);
         }
     };
-}
-
-std::optional<std::vector<std::uint8_t>> viewImagePNG(QWidget& view) {
-    platform::assertMainThread("SettingsWindowProbeReadings.viewImagePNG");
-    if (view.width() <= 0 || view.height() <= 0) {
-        return std::nullopt;
-    }
-    const bool filled = view.autoFillBackground();
-    const QPalette kept = view.palette();
-    QPalette ground = kept;
-    ground.setColor(QPalette::Window,
-                    QApplication::palette().color(QPalette::Active, QPalette::Window));
-    view.setPalette(ground);
-    view.setAutoFillBackground(true);
-    const QImage image = view.grab().toImage();
-    view.setAutoFillBackground(filled);
-    view.setPalette(kept);
-    QByteArray encoded;
-    QBuffer buffer(&encoded);
-    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
-        return std::nullopt;
-    }
-    return std::vector<std::uint8_t>(encoded.begin(), encoded.end());
 }
 
 std::optional<std::vector<std::uint8_t>> listImagePNG(const SettingsList& descriptor,

@@ -2,7 +2,7 @@
 // activated, read as showing only once it is visible with its sidebar on an entry; and a custom
 // view's button pressed only when the key makes a button; and a view's picture taken over the
 // window background without leaving the view's own fill behind.
-#include "Vorlane/SettingsWindow/SettingsWindowProbeReadings.h"
+#include "Probes/Support/SettingsWindowProbeReadings.h"
 
 #include "Engine/Configuration/DeclaredSettingsPaneRegistry.h"
 #include "Hosting/Settings/GeneralSettingsPage.h"

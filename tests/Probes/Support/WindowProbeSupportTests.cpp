@@ -1,8 +1,8 @@
 // The probes' window and Space readings over the simulated desktop: the current Space's windows
 // in number order, raw windows, subroles and titles from the element trees, a Space's windows
 // and entry keys, the Spaces in order, and the Spaces of a window through the Space service.
-#include "Hosting/Probes/WindowProbeSupport.h"
 #include "Hosting/Services/LiveSpaceService.h"
+#include "Probes/Support/WindowProbeSupport.h"
 #include "tests/Hosting/Services/LiveServicesFixture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // another kind leaves alone, finding windows, the writes' codes (a size beyond a window's
 // maximum refused and nothing changed), descriptions, menu presses, the frontmost window's
 // token, posted clicks and the settled size read in virtual time.
-#include "Hosting/Probes/WindowControlProbeSupport.h"
+#include "Probes/Support/WindowControlProbeSupport.h"
 
 #include "tests/Hosting/Services/LiveServicesFixture.h"
 #include "tests/Support/RecordingPause.h"

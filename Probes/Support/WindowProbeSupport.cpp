@@ -1,4 +1,4 @@
-#include "Hosting/Probes/WindowProbeSupport.h"
+#include "Probes/Support/WindowProbeSupport.h"
 
 #include "Platform/Desktop/Accessibility.h"
 

@@ -1,5 +1,5 @@
 // Escaping outside text for probe lines.
-#include "Hosting/Probes/ProbeText.h"
+#include "Probes/Support/ProbeText.h"
 
 #include <array>
 

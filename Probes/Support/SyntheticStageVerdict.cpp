@@ -1,5 +1,5 @@
 // The stage teardown verdict and the spawn retry rule.
-#include "Hosting/Probes/SyntheticStageVerdict.h"
+#include "Probes/Support/SyntheticStageVerdict.h"
 
 namespace vorlane {
 

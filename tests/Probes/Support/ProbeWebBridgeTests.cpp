@@ -5,7 +5,7 @@
 #include "Platform/Scheduling/QtExecutor.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/Web/CanvasNavigationPolicy.h"
-#include "Platform/Web/ProbeWebBridge.h"
+#include "Probes/Support/ProbeWebBridge.h"
 #include "tests/PlatformWeb/Support/WebTestSupport.h"
 
 #include <gtest/gtest.h>

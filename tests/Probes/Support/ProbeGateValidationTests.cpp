@@ -1,7 +1,7 @@
 // The gate refusal: which launches it refuses, and its text line by line.
-#include "Hosting/Probes/ProbeGateValidation.h"
-#include "Hosting/Probes/ProbeRunner.h"
-#include "Hosting/Probes/ProbeText.h"
+#include "Probes/Support/ProbeGateValidation.h"
+#include "Probes/Support/ProbeRunner.h"
+#include "Probes/Support/ProbeText.h"
 
 #include <gtest/gtest.h>
 

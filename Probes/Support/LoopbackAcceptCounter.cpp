@@ -1,5 +1,5 @@
 // The loopback listener over Qt's TCP server, served from the main loop.
-#include "Platform/Net/LoopbackAcceptCounter.h"
+#include "Probes/Support/LoopbackAcceptCounter.h"
 
 #include "Platform/Scheduling/MainThread.h"
 

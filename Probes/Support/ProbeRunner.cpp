@@ -1,5 +1,5 @@
 // The self-check runner.
-#include "Hosting/Probes/ProbeRunner.h"
+#include "Probes/Support/ProbeRunner.h"
 
 namespace vorlane {
 

@@ -4,8 +4,8 @@
 // a menu item pressed over the accessibility bus, and posted clicks that the window sees. Runs
 // under scripts/with-x11-desktop; every wait is for an event, with a time limit.
 #include "Engine/Model/ItemIdentityForms.h"
-#include "Hosting/Probes/WindowControlProbeSupport.h"
 #include "Platform/X11/X11Desktop.h"
+#include "Probes/Support/WindowControlProbeSupport.h"
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/PlatformX11/DesktopWait.h"
 #include "tests/Support/ExecutorFixture.h"

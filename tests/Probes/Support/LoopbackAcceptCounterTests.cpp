@@ -1,9 +1,9 @@
 // The loopback listener on the real main loop, driven by plain sockets of the test: accepts and
 // first-read bytes counted per connection, a silent client held open, a first read capped, and
 // every answered connection given exactly the fixed reply and then closed.
-#include "Platform/Net/LoopbackAcceptCounter.h"
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/Task.h"
+#include "Probes/Support/LoopbackAcceptCounter.h"
 #include "tests/Support/MainLoopRun.h"
 
 #include <arpa/inet.h>

@@ -1,7 +1,7 @@
 // The refusal text of a gated probe launch.
-#include "Hosting/Probes/ProbeGateValidation.h"
+#include "Probes/Support/ProbeGateValidation.h"
 
-#include "Hosting/Probes/ProbeText.h"
+#include "Probes/Support/ProbeText.h"
 
 #include <algorithm>
 

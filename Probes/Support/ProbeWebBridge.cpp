@@ -1,11 +1,8 @@
 // The self-checks' page on a sealed web view: every wait bounded on the executor's clock.
-#include "Platform/Web/ProbeWebBridge.h"
+#include "Probes/Support/ProbeWebBridge.h"
 
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Web/CanvasNavigationPolicy.h"
-
-#include <QString>
-#include <QUrl>
 
 #include <nlohmann/json.hpp>
 
@@ -28,13 +25,6 @@ std::string installScript(const std::string& slot, const std::string& functionSo
 
 std::string removeScript(const std::string& slot) {
     return "(delete window[" + nlohmann::json(slot).dump() + "])";
-}
-
-// Only a URL of the view's own scheme may carry the root document; anything else would be
-// handed to the engine as a data: document.
-bool isAssetSchemeURL(const std::string& text) {
-    const QUrl url(QString::fromStdString(text), QUrl::StrictMode);
-    return url.isValid() && url.scheme() == QString::fromStdString(assetURLScheme());
 }
 
 } // namespace
@@ -93,7 +83,9 @@ const WebCanvasRefusals& ProbeWebBridge::refusals() const {
 Task<bool> ProbeWebBridge::loadPage(std::shared_ptr<ProbeWebBridge> self, std::string html,
                                     std::string baseURL) {
     assertMainThread("ProbeWebBridge.load");
-    if (!isAssetSchemeURL(baseURL)) {
+    // Only a URL of the view's own scheme may carry the root document; anything else would be
+    // handed to the engine as a data: document.
+    if (!isWellFormedAssetURL(baseURL)) {
         co_return false;
     }
     Executor& executor = *self->executor_;

@@ -1,5 +1,5 @@
 // Window control for probes over the desktop's element trees and pointer.
-#include "Hosting/Probes/WindowControlProbeSupport.h"
+#include "Probes/Support/WindowControlProbeSupport.h"
 
 #include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"

@@ -6,6 +6,7 @@
 #include "Engine/Configuration/SettingsControls.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Vorlane/SettingsWindow/SettingsListView.h"
+#include "Vorlane/SettingsWindow/SettingsViewImage.h"
 
 #include <cstdint>
 #include <optional>
@@ -52,10 +53,9 @@ std::function<void()> keyPress(SettingsSidebarController& controller, const KeyC
 std::function<void()> keyStroke(SettingsSidebarController& controller, const KeyCombo& combo,
                                 const std::string& characters);
 
-// The view drawn over the window background colour into a PNG, at its present size; its own
-// fill and palette are put back afterwards. None when its size is empty or nothing could be
-// drawn or encoded.
-std::optional<std::vector<std::uint8_t>> viewImagePNG(QWidget& view);
+// The view drawn over the window background colour into a PNG: the settings window's own
+// readers take their pictures so too, hence it lives with the window.
+using vorlane::viewImagePNG;
 
 // A new list of `descriptor` over `controls`, sized to fit, on the window's background colour,
 // drawn into a PNG; the list is released afterwards. None when it draws as an empty image.
