@@ -11,12 +11,12 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarDrag.h"
 #include "Probes/Kit/ProbeBarReadings.h"
+#include "Probes/Kit/ProbeMotionRecords.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/RealPointerGesture.h"
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
-#include "Vorlane/Render/MotionRecords.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Settings/SettingsCoordinator.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
@@ -77,14 +77,14 @@ void debug(const std::string& line) {
 }
 
 // Starts an empty glide list for the identity.
-void armGlides(const ItemIdentity& identity) {
-    auto& records = MotionRecords::shared();
-    records.unwatchMoveOrigins(identity);
-    records.watchMoveOrigins(identity);
+void armGlides(const BarController& bar, const ItemIdentity& identity) {
+    const auto records = probeMotionRecords(bar);
+    records->unwatchMoveOrigins(identity);
+    records->watchMoveOrigins(identity);
 }
 
-std::vector<platform::Rect> glidesOf(const ItemIdentity& identity) {
-    return MotionRecords::shared().watchedMoveOrigins(identity).value_or(
+std::vector<platform::Rect> glidesOf(const BarController& bar, const ItemIdentity& identity) {
+    return probeMotionRecords(bar)->watchedMoveOrigins(identity).value_or(
         std::vector<platform::Rect>{});
 }
 
@@ -152,8 +152,8 @@ platform::Task<void> fusedLeg(ProbeRun run) {
     const auto start = probeViewCentre(slot, probeBarIsVertical(*bar));
     const auto expected = centredOn(*release, slot.size);
     const ItemIdentity group = fixture.x->identity();
-    MotionRecords::shared().resetMoveDecisionCount(group);
-    armGlides(group);
+    probeMotionRecords(*bar)->resetMoveDecisionCount(group);
+    armGlides(*bar, group);
     debug("FUSED-ORIGIN-1 driving: start=(" + number(start.x) + ", " + number(start.y) +
           ") release=(" + number(release->x) + ", " + number(release->y) +
           ") preDragSlot=" + rectText(slot) + " expectedOrigin=" + rectText(expected));
@@ -179,11 +179,11 @@ platform::Task<void> fusedLeg(ProbeRun run) {
     const auto order = quotedTexts(storedOrder(*bar));
     debug("FUSED-ORIGIN-1 order after one extra explicit refresh: " + order);
 
-    const auto glides = glidesOf(group);
+    const auto glides = glidesOf(*bar, group);
     if (glides.empty()) {
         report.failEarly(fusedTag,
                          "no glide recorded for the dragged fused item, moveCount=" +
-                             std::to_string(MotionRecords::shared().moveDecisionCount(group)) +
+                             std::to_string(probeMotionRecords(*bar)->moveDecisionCount(group)) +
                              " order=" + order,
                          stop);
         co_return;
@@ -243,16 +243,16 @@ platform::Task<void> rebuildLeg(ProbeRun run) {
     const platform::Rect stale{};
     fixture.x->setFrame(stale);
     co_await probePause(executor, 150ms);
-    armGlides(group);
+    armGlides(*bar, group);
     drag->move(*release);
     co_await probePause(executor, 150ms);
     (void)drag->drop(*release);
     drag->end(*release);
     co_await probePause(executor, 250ms);
 
-    const auto glides = glidesOf(group);
+    const auto glides = glidesOf(*bar, group);
     const auto decided = glides.empty() ? std::nullopt : std::optional(glides.front());
-    const auto physical = MotionRecords::shared().glideStartFrame(group);
+    const auto physical = probeMotionRecords(*bar)->glideStartFrame(group);
     const bool matchesStale = physical && std::abs(physical->origin.x) <= drawnTolerance &&
                               std::abs(physical->origin.y) <= drawnTolerance;
     const bool passed = rebuildGlideDrawnFromDecided(decided, physical, stale);
@@ -316,7 +316,7 @@ platform::Task<void> realLeg(ProbeRun run) {
         co_return;
     }
     const ItemIdentity group = fixture.x->identity();
-    armGlides(group);
+    armGlides(*bar, group);
     // Measured along the bar's main axis, so a side bar's gesture is measured where it travels.
     const auto delivery = co_await deliverPointerDrag(
         threaded, mappedStart->display, mappedRelease->display, quickDragTiming(), side);
@@ -329,7 +329,7 @@ platform::Task<void> realLeg(ProbeRun run) {
         co_return;
     }
     const auto order = quotedTexts(storedOrder(*bar));
-    const auto glides = glidesOf(group);
+    const auto glides = glidesOf(*bar, group);
     const auto grab = mappedStart->bar;
     const auto let = mappedRelease->bar;
     const platform::Rect expected{

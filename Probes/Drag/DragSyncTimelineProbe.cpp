@@ -6,9 +6,9 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarDrag.h"
 #include "Probes/Kit/ProbeBarReadings.h"
+#include "Probes/Kit/ProbeMotionRecords.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
-#include "Vorlane/Render/MotionRecords.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 
 #include <chrono>
@@ -25,8 +25,9 @@ constexpr double durationTolerance = 0.001;
 // The reorder leg's target lies this far past the target view's end along the main axis.
 constexpr double pastTheEnd = 8.0;
 
-std::vector<double> durationsSoFar() {
-    const auto& log = MotionRecords::shared().motionDurationLog();
+std::vector<double> durationsSoFar(const BarController& bar) {
+    const auto records = probeMotionRecords(bar);
+    const auto& log = records->motionDurationLog();
     return {log.begin(), log.end()};
 }
 
@@ -56,7 +57,7 @@ platform::Task<std::vector<double>> recordLeg(std::shared_ptr<BarController> bar
             ? centre
             : probeAxisPoint(bar->mainAxisMin(frame) + bar->mainAxisLength(frame) + pastTheEnd,
                              side ? centre.x : centre.y, probeBarIsVertical(*bar));
-    MotionRecords::shared().clearMotionDurationLog();
+    probeMotionRecords(*bar)->clearMotionDurationLog();
     drag->move(point);
     if (leg == SyncTimelineLeg::join) {
         co_await probePause(*executor, 300ms);
@@ -65,7 +66,7 @@ platform::Task<std::vector<double>> recordLeg(std::shared_ptr<BarController> bar
         drag->move(point);
         co_await probePause(*executor, 200ms);
     }
-    auto durations = durationsSoFar();
+    auto durations = durationsSoFar(*bar);
     drag->end(point);
     co_await probePause(*executor, 150ms);
     co_return durations;

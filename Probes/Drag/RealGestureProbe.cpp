@@ -9,13 +9,13 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarDrag.h"
 #include "Probes/Kit/ProbeBarReadings.h"
+#include "Probes/Kit/ProbeMotionRecords.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/RealPointerGesture.h"
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Input/BarItemDragSource.h"
-#include "Vorlane/Render/MotionRecords.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 
@@ -121,10 +121,10 @@ platform::Task<void> driveRealGesture(ProbeRun run) {
     const auto screenStart = mappedStart->display;
     const auto screenTarget = mappedTarget->display;
 
-    auto& motion = MotionRecords::shared();
-    motion.resetMoveDecisionCount(a.identity);
-    motion.unwatchMoveOrigins(a.identity);
-    motion.watchMoveOrigins(a.identity);
+    const auto motion = probeMotionRecords(*bar);
+    motion->resetMoveDecisionCount(a.identity);
+    motion->unwatchMoveOrigins(a.identity);
+    motion->watchMoveOrigins(a.identity);
     const auto endsBefore = input::BarItemDragSource::endedCount();
     platform::TaskHandle<void> churning;
     if (busy) {
@@ -144,7 +144,7 @@ platform::Task<void> driveRealGesture(ProbeRun run) {
         co_return;
     }
     const auto glides =
-        motion.watchedMoveOrigins(a.identity).value_or(std::vector<platform::Rect>{});
+        motion->watchedMoveOrigins(a.identity).value_or(std::vector<platform::Rect>{});
     const auto orderList = shortOrder(*bar);
     const auto order = quotedTexts(orderList);
     const bool reordered =

@@ -6,8 +6,8 @@
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarReadings.h"
+#include "Probes/Kit/ProbeMotionRecords.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Render/MotionRecords.h"
 
 #include <cmath>
 
@@ -111,22 +111,22 @@ platform::Task<void> runSettleFrame(ProbeRun run) {
     const auto cFrame = cView->frame();
     const auto start = probeViewCentre(aFrame, vertical);
     const double cross = probeCrossMid(cFrame, vertical);
-    auto& motion = MotionRecords::shared();
+    const auto motion = probeMotionRecords(*bar);
     const ItemIdentity dragged{a};
 
     if (back) {
         const auto inside = probeAxisPoint(probeMainEnd(cFrame, vertical) - 4, cross, vertical);
         const auto away = probeAxisPoint(probeMainEnd(cFrame, vertical) + 400, cross, vertical);
-        armProbeGlideStarts(a);
+        armProbeGlideStarts(*motion, a);
         std::vector<platform::Point> points{start, inside, away};
         (void)co_await simulateBarDrag(bar, a, a, std::move(points), false, *run.executor);
         SettleBackReading reading;
-        const auto& decisions = motion.lastMotionDecisions();
+        const auto& decisions = motion->lastMotionDecisions();
         if (const auto found = decisions.find(ItemIdentity{dragProbeIdentity("b")});
             found != decisions.end()) {
             reading.neighbour = found->second;
         }
-        reading.glides = probeGlideStarts(a);
+        reading.glides = probeGlideStarts(*motion, a);
         reading.expected = probeRectCentredOn(away, aFrame.size);
         finishDragProbe(report, run.output, frame, settleBackPassed(reading),
                         settleBackDetail(reading), bar);
@@ -136,20 +136,20 @@ platform::Task<void> runSettleFrame(ProbeRun run) {
     const double gapMain =
         (probeMainEnd(cFrame, vertical) + probeMainMin(dView->frame(), vertical)) * 0.5;
     const auto gap = probeAxisPoint(gapMain, cross, vertical);
-    motion.resetMoveDecisionCount(dragged);
+    motion->resetMoveDecisionCount(dragged);
     if (frame == settleOriginFrame) {
-        armProbeGlideStarts(a);
+        armProbeGlideStarts(*motion, a);
     }
     std::vector<platform::Point> points{start, gap};
     (void)co_await simulateBarDrag(bar, a, a, std::move(points), true, *run.executor);
-    const auto moves = motion.moveDecisionCount(dragged);
+    const auto moves = motion->moveDecisionCount(dragged);
     if (frame == settleOnceFrame) {
         finishDragProbe(report, run.output, frame, settleOncePassed(moves), settleOnceDetail(moves),
                         bar);
         co_return;
     }
     SettleOriginReading reading;
-    reading.glides = probeGlideStarts(a);
+    reading.glides = probeGlideStarts(*motion, a);
     reading.release = probeRectCentredOn(gap, aFrame.size);
     reading.preDragSlot = aFrame;
     if (reading.glides.empty()) {

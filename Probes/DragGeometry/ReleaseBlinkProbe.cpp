@@ -6,6 +6,7 @@
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarReadings.h"
+#include "Probes/Kit/ProbeMotionRecords.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
@@ -173,11 +174,12 @@ platform::Task<void> runPlainFrame(ProbeRun run, std::string frame) {
     const auto start = probeViewCentre(aView->frame(), vertical);
     const auto target = pastNeighbour(cView->frame(), vertical);
     const auto before = topLevelViewsByIdentity(*bar);
-    armProbeGlideStarts(a);
+    const auto motion = probeMotionRecords(*bar);
+    armProbeGlideStarts(*motion, a);
     std::vector<platform::Point> plainPoints{start, target};
     (void)co_await simulateBarDrag(bar, a, a, std::move(plainPoints), true, *run.executor);
     co_await refreshProbeBarUnlessDragging(bar);
-    ReleaseGlideRecord plain{probeGlideStarts(a), probeRectCentredOn(target, size),
+    ReleaseGlideRecord plain{probeGlideStarts(*motion, a), probeRectCentredOn(target, size),
                              instanceKept(before, topLevelViewsByIdentity(*bar), a)};
 
     const auto aAgain = probeFirstItemView(*bar, a);
@@ -190,11 +192,11 @@ platform::Task<void> runPlainFrame(ProbeRun run, std::string frame) {
     const auto target2 = probeViewCentre(groupView->frame(), vertical);
     // Taken before the drag, so the leg's own rebuild of the view would show.
     const auto beforeDrafted = topLevelViewsByIdentity(*bar);
-    armProbeGlideStarts(a);
+    armProbeGlideStarts(*motion, a);
     std::vector<platform::Point> draftedPoints{start2, target2, target2};
     (void)co_await simulateBarDrag(bar, a, a, std::move(draftedPoints), false, *run.executor);
     co_await refreshProbeBarUnlessDragging(bar);
-    ReleaseGlideRecord drafted{probeGlideStarts(a), probeRectCentredOn(target2, size),
+    ReleaseGlideRecord drafted{probeGlideStarts(*motion, a), probeRectCentredOn(target2, size),
                                instanceKept(beforeDrafted, topLevelViewsByIdentity(*bar), a)};
     finishDragProbe(report, run.output, frame, plainPassed(plain, drafted),
                     plainDetail(plain, drafted), bar);
@@ -217,11 +219,12 @@ platform::Task<void> runGroupFrame(ProbeRun run, std::string frame) {
     const auto start = probeViewCentre(frameBefore, vertical);
     const auto target = pastNeighbour(cView->frame(), vertical);
     const auto before = topLevelViewsByIdentity(*bar);
-    armProbeGlideStarts(*group);
+    const auto motion = probeMotionRecords(*bar);
+    armProbeGlideStarts(*motion, *group);
     std::vector<platform::Point> points{start, target};
     (void)co_await simulateBarDrag(bar, *group, *group, std::move(points), true, *run.executor);
     co_await refreshProbeBarUnlessDragging(bar);
-    ReleaseGlideRecord record{probeGlideStarts(*group),
+    ReleaseGlideRecord record{probeGlideStarts(*motion, *group),
                               probeRectCentredOn(target, frameBefore.size),
                               instanceKept(before, topLevelViewsByIdentity(*bar), *group)};
     finishDragProbe(report, run.output, frame, groupPassed(record), glideRecordText(record), bar);

@@ -11,7 +11,6 @@
 #include "Vorlane/Input/BarDragDestinationView.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Render/MotionRecords.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 
 #include <algorithm>
@@ -156,16 +155,15 @@ bool probeDragMachineActive(const BarController& bar) {
     return router && router->dragSession().machine.isActive();
 }
 
-void armProbeGlideStarts(const std::string& identity) {
-    auto& records = MotionRecords::shared();
+void armProbeGlideStarts(ProbeMotionRecords& records, const std::string& identity) {
     const ItemIdentity armed{identity};
     records.unwatchMoveOrigins(armed);
     records.watchMoveOrigins(armed);
 }
 
-std::vector<platform::Rect> probeGlideStarts(const std::string& identity) {
-    return MotionRecords::shared()
-        .watchedMoveOrigins(ItemIdentity{identity})
+std::vector<platform::Rect> probeGlideStarts(const ProbeMotionRecords& records,
+                                             const std::string& identity) {
+    return records.watchedMoveOrigins(ItemIdentity{identity})
         .value_or(std::vector<platform::Rect>{});
 }
 

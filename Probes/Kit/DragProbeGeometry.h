@@ -9,6 +9,7 @@
 #include "Engine/Resolution/DroppedItemRef.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Probes/Kit/DragProbeDriving.h"
+#include "Probes/Kit/ProbeMotionRecords.h"
 #include "Vorlane/Controller/BarController.h"
 
 #include <cstddef>
@@ -109,11 +110,12 @@ bool probeDragMachineActive(const BarController& bar);
 
 // ---- The motion records ----
 
-// Arms the identity's list of glide starts afresh, empty, so only the glides after this call
-// are read back; its other records stay as the passes wrote them.
-void armProbeGlideStarts(const std::string& identity);
+// Arms the identity's list of glide starts in the records afresh, empty, so only the glides
+// after this call are read back; its other records stay as the passes wrote them.
+void armProbeGlideStarts(ProbeMotionRecords& records, const std::string& identity);
 // The glide starts recorded for an armed identity since it was armed; empty for any other.
-std::vector<platform::Rect> probeGlideStarts(const std::string& identity);
+std::vector<platform::Rect> probeGlideStarts(const ProbeMotionRecords& records,
+                                             const std::string& identity);
 
 // ---- Driving a drag by hand ----
 

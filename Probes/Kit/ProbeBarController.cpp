@@ -8,6 +8,7 @@
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Screens.h"
+#include "Probes/Kit/ProbeMotionRecords.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
@@ -107,6 +108,9 @@ buildProbeBarController(ProgramBarBase base, std::shared_ptr<DragProbeWindowServ
                         std::shared_ptr<DragProbeSpaceService> spaces, bool keepBarState,
                         const ProbeBarStage& stage) {
     isolateProbeStores(keepBarState);
+    if (!base.inputs.motionObserver) {
+        base.inputs.motionObserver = std::make_shared<ProbeMotionRecords>();
+    }
     auto controller = initForDragProbeServices(
         std::move(base), probeStageScreen(stage), std::move(windows), std::move(spaces),
         std::make_shared<DragProbeAppService>(), [] {}, [] {});

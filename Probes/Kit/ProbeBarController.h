@@ -64,8 +64,9 @@ initForDragProbeServices(ProgramBarBase base, const ScreenMetrics& screen,
 ScreenMetrics probeStageScreen(const ProbeBarStage& stage);
 
 // Isolates the stores (as makeProbeBarController does) and builds the controller over the
-// stand-ins on the stage's screen, not started; null, with the stores restored, when it cannot
-// be built.
+// stand-ins on the stage's screen, not started, its motion written to motion records of its own
+// (probeMotionRecords) unless the base brings an observer; null, with the stores restored, when
+// it cannot be built.
 std::shared_ptr<BarController>
 buildProbeBarController(ProgramBarBase base, std::shared_ptr<DragProbeWindowService> windows,
                         std::shared_ptr<DragProbeSpaceService> spaces, bool keepBarState,

@@ -12,13 +12,13 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarDrag.h"
 #include "Probes/Kit/ProbeBarReadings.h"
+#include "Probes/Kit/ProbeMotionRecords.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/MemberViews.h"
-#include "Vorlane/Render/MotionRecords.h"
 
 #include <chrono>
 #include <cmath>
@@ -178,16 +178,16 @@ platform::Task<std::optional<ExpandApproachReading>> runExpandApproach(bool from
     co_await probePause(*executor, 150ms);
     drag.move(points.midway);
     co_await probePause(*executor, 150ms);
-    auto& motion = MotionRecords::shared();
-    motion.clearMotionDurationLog();
+    const auto motion = probeMotionRecords(*bar);
+    motion->clearMotionDurationLog();
     drag.move(points.group);
     co_await probePause(*executor, 300ms);
     drag.move(points.group);
     co_await probePause(*executor, 300ms);
 
     ExpandApproachReading reading;
-    reading.passDurations.assign(motion.motionDurationLog().begin(),
-                                 motion.motionDurationLog().end());
+    reading.passDurations.assign(motion->motionDurationLog().begin(),
+                                 motion->motionDurationLog().end());
     reading.expansionSeen = expansionDurationSeen(reading.passDurations);
     const auto hovered = probeFirstItemView(*bar, *group);
     if (hovered) {

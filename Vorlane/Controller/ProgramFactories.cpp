@@ -185,6 +185,7 @@ makeProgramRenderCoordinator(const RenderParts& parts, const ProgramFactoryInput
     d.focusRouter = parts.focusRouter;
     d.executor = &executor;
     d.screenCapture = inputs.screenCapture;
+    d.motionObserver = inputs.motionObserver;
     d.ownWindows = [] {
         std::vector<OwnWindow> windows;
         for (const auto& shown : platform::Panel::shownPanels()) {

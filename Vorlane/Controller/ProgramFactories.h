@@ -20,6 +20,7 @@
 #include "Vorlane/Controller/BarControllerServices.h"
 #include "Vorlane/Controller/ProgramInputRouter.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
+#include "Vorlane/Render/MotionObserver.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 
 #include <filesystem>
@@ -82,14 +83,17 @@ struct ProgramFactoryInputs {
     // The stored media and the canvas the bar's background draws with; empty ones leave canvas
     // materials to their fills.
     BackgroundServices background;
+    // Told what every motion step of the render coordinator does; none for the bar a person
+    // uses, whose motion then tells nobody.
+    std::shared_ptr<MotionObserver> motionObserver;
 };
 
 // The render coordinator over the parts the controller hands its render maker: the panel (which
 // must be the bar panel substrate the program's panel maker made), resolution host, settings,
 // chrome strategies, input bindings, badge kinds and render override store, with the program's
 // chrome coordinator (which the parts must carry) and the bar's render stages; its drag port is
-// the input coordinator's router when the
-// inputs carry its services. The index's change callback is chained: whatever was subscribed
+// the input coordinator's router when the inputs carry its services, and its motion observer the
+// inputs' (none without one). The index's change callback is chained: whatever was subscribed
 // still runs first, then the coordinator takes the new icons in.
 std::shared_ptr<RenderCoordinatorAdapter>
 makeProgramRenderCoordinator(const RenderParts& parts, const ProgramFactoryInputs& inputs,

@@ -11,7 +11,7 @@
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/ItemViews/ItemBadgeViews.h"
 #include "Vorlane/Render/ItemViewPlacement.h"
-#include "Vorlane/Render/MotionRecords.h"
+#include "Vorlane/Render/MotionObserver.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Render/SettleCourier.h"
 #include "Vorlane/Render/SettleTrace.h"
@@ -123,7 +123,9 @@ void ItemMotion::releaseGrowthReserve(RenderCoordinator& coordinator, double cro
         return;
     }
     const auto evaluate = [crossExtent](RenderCoordinator& self) {
-        MotionRecords::shared().noteReserveRelease();
+        if (const auto& observer = self.dependencies().motionObserver) {
+            observer->noteReserveRelease();
+        }
         auto& substrate = *self.dependencies().substrate;
         const double current = substrate.growthReserve();
         if (!(current > 0)) {
@@ -155,7 +157,7 @@ void ItemMotion::traceVisibility(RenderCoordinator& coordinator, const std::stri
     for (const auto& view : coordinator.itemViews()) {
         views.push_back({view->identity(), view->isHidden(), view->frame()});
     }
-    auto& last = MotionRecords::shared().lastVisibilityStates();
+    auto& last = MotionTraceState::of(coordinator).visibility_;
     auto changes = SettleTrace::visibilityChanges(views, last);
     last = std::move(changes.states);
     if (changes.lines.empty()) {
@@ -178,9 +180,10 @@ void ItemMotion::traceVisibility(RenderCoordinator& coordinator, const std::stri
 void ItemMotion::applyItemMotion(RenderCoordinator& coordinator, FrameMotionPolicy::Frames frames,
                                  double duration, double crossExtent, const MemberMotion& members) {
     platform::assertMainThread("RenderCoordinator.applyItemMotion");
-    auto& records = MotionRecords::shared();
+    MotionObserver* const observer = coordinator.dependencies().motionObserver.get();
+    auto& trace = MotionTraceState::of(coordinator);
     const bool tracing = platform::settleTraceEnabled();
-    const std::int64_t pass = records.settleTracePass() + 1;
+    const std::int64_t pass = trace.settleLines_ + 1;
     if (tracing) {
         traceVisibility(coordinator, "reveal", pass);
     }
@@ -223,7 +226,9 @@ void ItemMotion::applyItemMotion(RenderCoordinator& coordinator, FrameMotionPoli
     if (substrate.growthReserve() < required) {
         substrate.setGrowthReserve(required);
     }
-    records.noteDuration(duration);
+    if (observer) {
+        observer->noteDuration(duration);
+    }
 
     const FrameMotionPolicy::Frames dropOrigins =
         summary && !platform::plantedFault(settleOriginsIgnoredFault) ? summary->settleOrigins
@@ -232,7 +237,9 @@ void ItemMotion::applyItemMotion(RenderCoordinator& coordinator, FrameMotionPoli
     auto& shown = PlacementState::of(coordinator).shownFrames_;
     const auto decisions = FrameMotionPolicy::decisions(shown, frames, dropOrigins,
                                                         drag.settleCommitted(), reduceMotion);
-    records.noteDecisions(decisions);
+    if (observer) {
+        observer->noteDecisions(decisions);
+    }
 
     std::unordered_map<ItemIdentity, BoxItemView*> byIdentity;
     byIdentity.reserve(coordinator.itemViews().size());
@@ -285,9 +292,12 @@ void ItemMotion::applyItemMotion(RenderCoordinator& coordinator, FrameMotionPoli
                                             });
         for (const auto& [view, target] : glides) {
             platform::Transaction::withoutActions([view = view] { view->layoutFillLayers(); });
-            records.noteGlideStart(
-                view->identity(),
-                view->layer() ? std::optional(view->layer()->presentation().frame) : std::nullopt);
+            if (observer) {
+                observer->noteGlideStart(view->identity(),
+                                         view->layer()
+                                             ? std::optional(view->layer()->presentation().frame)
+                                             : std::nullopt);
+            }
         }
     }
     releaseGrowthReserve(coordinator, crossExtent, animates ? duration : 0.0);
@@ -307,9 +317,9 @@ void ItemMotion::applyItemMotion(RenderCoordinator& coordinator, FrameMotionPoli
     }
     if (tracing) {
         if (const auto line =
-                SettleTrace::settleLine(records.settleTracePass() + 1, dragFacts(coordinator),
-                                        dropOrigins, decisions, frames, moved)) {
-            records.countSettleTraceLine();
+                SettleTrace::settleLine(trace.settleLines_ + 1, dragFacts(coordinator), dropOrigins,
+                                        decisions, frames, moved)) {
+            ++trace.settleLines_;
             platform::settleTraceLog(*line);
         }
     }

@@ -344,6 +344,10 @@ ThicknessState& ThicknessState::of(RenderCoordinator& coordinator) {
     return coordinator.thickness_;
 }
 
+MotionTraceState& MotionTraceState::of(RenderCoordinator& coordinator) {
+    return coordinator.motionTrace_;
+}
+
 platform::Size RenderCoordinator::viewExtent(const BoxItemView& view, double itemSize) {
     if (view.grantedContainerBox) {
         return *view.grantedContainerBox;

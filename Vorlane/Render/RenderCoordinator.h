@@ -33,6 +33,7 @@
 #include "Vorlane/ItemViews/HostImageProvider.h"
 #include "Vorlane/ItemViews/HostLeafMeasurer.h"
 #include "Vorlane/Render/BarSurfaceCompositeReader.h"
+#include "Vorlane/Render/MotionObserver.h"
 #include "Vorlane/Render/RenderPorts.h"
 #include "Vorlane/Render/RenderRecords.h"
 #include "Vorlane/Render/RenderStageStates.h"
@@ -85,6 +86,9 @@ struct RenderCoordinatorDependencies {
     // The program's windows on screen, which must not cover the strip while it is read; may be
     // empty (none then).
     std::function<std::vector<OwnWindow>()> ownWindows;
+    // Told what every motion step does; may be null (the steps then tell nobody and gather
+    // nothing for it).
+    std::shared_ptr<MotionObserver> motionObserver;
     // The program's own application, whose windows are left out of the picture beneath.
     std::string bundleID = std::string(Identity::bundleID);
 };
@@ -181,6 +185,7 @@ public:
     const SizingOutcome& sizingOutcome() const { return sizingOutcome_; }
     const SettledState& settled() const { return settled_; }
     const PlacementState& placement() const { return placement_; }
+    const MotionTraceState& motionTrace() const { return motionTrace_; }
     const ThicknessState& thicknessState() const { return thickness_; }
     // Whether the coalescing window is open, and whether a request arrived while it was.
     bool coalescingWindowOpen() const { return coalescedRefreshWindow_.has_value(); }
@@ -243,6 +248,7 @@ private:
     friend class SettledState;
     friend class PlacementState;
     friend class ThicknessState;
+    friend class MotionTraceState;
     friend class SurfaceLegibility;
 
     RenderCoordinatorDependencies dependencies_;
@@ -257,6 +263,7 @@ private:
     SettledState settled_;
     PlacementState placement_;
     ThicknessState thickness_;
+    MotionTraceState motionTrace_;
     // Whether a request gathered since the last coalesced refresh started asked for every source
     // to be polled (refreshCoalesced) rather than for parked work alone.
     bool coalescedEverySource_ = false;

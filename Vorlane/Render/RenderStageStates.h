@@ -14,6 +14,7 @@
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/UI/View.h"
 #include "Vorlane/Render/RenderRecords.h"
+#include "Vorlane/Render/SettleTrace.h"
 
 #include <cstdint>
 #include <map>
@@ -215,6 +216,24 @@ private:
     static ThicknessState& of(RenderCoordinator& coordinator);
 
     ThicknessMaxCache cache_;
+};
+
+// What the motion step's settle trace keeps from one pass to the next, so that each line says
+// what changed since the one before: the number of the latest settle line and each item view's
+// visibility at the latest visibility trace. Written only while settle tracing is on.
+class MotionTraceState final {
+public:
+    std::int64_t settleLines() const { return settleLines_; }
+    const std::unordered_map<ItemIdentity, SettleTrace::Visibility>& visibility() const {
+        return visibility_;
+    }
+
+private:
+    friend class ItemMotion;
+    static MotionTraceState& of(RenderCoordinator& coordinator);
+
+    std::int64_t settleLines_ = 0;
+    std::unordered_map<ItemIdentity, SettleTrace::Visibility> visibility_;
 };
 
 } // namespace vorlane

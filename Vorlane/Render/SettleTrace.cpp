@@ -54,9 +54,8 @@ std::string point(const std::optional<platform::Rect>& frame) {
            platform::formatFixed(frame->origin.y, 0) + ")";
 }
 
-VisibilityChanges
-visibilityChanges(const std::vector<ShownView>& views,
-                  const std::unordered_map<ItemIdentity, MotionRecords::Visibility>& last) {
+VisibilityChanges visibilityChanges(const std::vector<ShownView>& views,
+                                    const std::unordered_map<ItemIdentity, Visibility>& last) {
     VisibilityChanges changes;
     for (const ShownView& view : views) {
         const std::string& name = view.identity.token;
@@ -76,8 +75,7 @@ visibilityChanges(const std::vector<ShownView>& views,
         } else if (!view.hidden) {
             changes.lines.push_back(name + " enters visible at " + point(view.frame));
         }
-        changes.states.insert_or_assign(view.identity,
-                                        MotionRecords::Visibility{view.hidden, view.frame});
+        changes.states.insert_or_assign(view.identity, Visibility{view.hidden, view.frame});
     }
     return changes;
 }

@@ -6,7 +6,6 @@
 #include "Engine/Model/ItemIdentity.h"
 #include "Hosting/Focus/FrameMotionPolicy.h"
 #include "Platform/Geometry/Geometry.h"
-#include "Vorlane/Render/MotionRecords.h"
 
 #include <cstdint>
 #include <optional>
@@ -27,15 +26,21 @@ struct ShownView {
     platform::Rect frame;
 };
 
+// What the visibility trace last saw of one item view.
+struct Visibility {
+    bool hidden = false;
+    platform::Rect frame;
+    bool operator==(const Visibility&) const = default;
+};
+
 // The change lines between the states last traced and the views now, in view order, and the new
 // states (the later of two views with one identity wins; identities without a view go).
 struct VisibilityChanges {
     std::vector<std::string> lines;
-    std::unordered_map<ItemIdentity, MotionRecords::Visibility> states;
+    std::unordered_map<ItemIdentity, Visibility> states;
 };
-VisibilityChanges
-visibilityChanges(const std::vector<ShownView>& views,
-                  const std::unordered_map<ItemIdentity, MotionRecords::Visibility>& last);
+VisibilityChanges visibilityChanges(const std::vector<ShownView>& views,
+                                    const std::unordered_map<ItemIdentity, Visibility>& last);
 
 // What every line of a pass says about the drag.
 struct DragFacts {

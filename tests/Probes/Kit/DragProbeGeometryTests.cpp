@@ -3,7 +3,7 @@
 // centres swap their coordinates on a side edge; the texts the verdicts print.
 #include "Probes/Kit/DragProbeGeometry.h"
 
-#include "Vorlane/Render/MotionRecords.h"
+#include "Probes/Kit/ProbeMotionRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -64,23 +64,22 @@ TEST(DragProbeGeometry, VerdictTexts) {
 TEST(DragProbeGeometry, ArmingTheGlideStartsKeepsOnlyTheGlidesAfterIt) {
     const std::string armed = "probe.drag.armed-glides";
     const std::string other = "probe.drag.unarmed-glides";
-    auto& records = MotionRecords::shared();
+    ProbeMotionRecords records;
     const auto glide = [&](double x) {
         std::unordered_map<ItemIdentity, FrameMotionPolicy::Motion> decisions;
         decisions.emplace(ItemIdentity{armed}, FrameMotionPolicy::Motion::move(rect(x, 0, 5, 5)));
         decisions.emplace(ItemIdentity{other}, FrameMotionPolicy::Motion::move(rect(x, 0, 5, 5)));
         records.noteDecisions(decisions);
     };
-    armProbeGlideStarts(armed);
+    armProbeGlideStarts(records, armed);
     glide(1);
-    ASSERT_EQ(probeGlideStarts(armed).size(), 1u);
+    ASSERT_EQ(probeGlideStarts(records, armed).size(), 1u);
     // Arming again drops what the earlier passes recorded.
-    armProbeGlideStarts(armed);
-    EXPECT_TRUE(probeGlideStarts(armed).empty());
+    armProbeGlideStarts(records, armed);
+    EXPECT_TRUE(probeGlideStarts(records, armed).empty());
     glide(2);
-    EXPECT_EQ(probeGlideStarts(armed), (std::vector<platform::Rect>{rect(2, 0, 5, 5)}));
-    EXPECT_TRUE(probeGlideStarts(other).empty());
-    records.unwatchMoveOrigins(ItemIdentity{armed});
+    EXPECT_EQ(probeGlideStarts(records, armed), (std::vector<platform::Rect>{rect(2, 0, 5, 5)}));
+    EXPECT_TRUE(probeGlideStarts(records, other).empty());
 }
 
 } // namespace

@@ -1,14 +1,16 @@
 // The fixture bar against the program's own makers on virtual time: it is staged off every screen
 // at (-300000, -300000) (or on the screen when allowed) with grouping off and labels on, on
 // private copies of the stores that its teardown gives back after stopping it; a simulated drag
-// reorders two of its windows, and one that never drops changes nothing; its item views are read
-// for frames, member surfaces and the far end, and the dwell setting reaches its settings store.
+// reorders two of its windows, and one that never drops changes nothing; its motion is written to
+// records of its own; its item views are read for frames, member surfaces and the far end, and
+// the dwell setting reaches its settings store.
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Extensions/Identity.h"
 #include "Hosting/Interaction/GroupMembershipExtension.h"
 #include "Hosting/Stores/StoreDamageLedger.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarReadings.h"
+#include "Probes/Kit/ProbeMotionRecords.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/ProbeRouter.h"
 #include "Sources/Grouping/GroupingSettingsExtension.h"
@@ -240,6 +242,26 @@ TEST_F(ProbeBarControllerTest, ASimulatedDragReordersTwoWindows) {
     EXPECT_GT(place("probe.drag.a"), place("probe.drag.c")) << ::testing::PrintToString(order());
     // The drag state is handed back.
     EXPECT_FALSE(controller->isDragActive());
+}
+
+TEST_F(ProbeBarControllerTest, TheFixtureBarsMotionIsWrittenToRecordsOfItsOwn) {
+    build();
+    const auto records = probeMotionRecords(*controller);
+    ASSERT_EQ(records, probeMotionRecords(*controller));
+    // Settling the bar rendered it.
+    EXPECT_FALSE(records->motionDurationLog().empty());
+    const ItemIdentity dragged{"probe.drag.a"};
+    records->watchMoveOrigins(dragged);
+    const auto points = pathPastTheThird();
+    ASSERT_TRUE(settle(
+        simulateBarDrag(controller, "probe.drag.a", "probe.drag.a", points, true, executor)));
+    refresh();
+    // The released item glides in from where it was let go.
+    const auto origins = records->watchedMoveOrigins(dragged);
+    ASSERT_TRUE(origins);
+    ASSERT_FALSE(origins->empty());
+    EXPECT_GE(records->moveDecisionCount(dragged), 1);
+    EXPECT_TRUE(records->glideStartFrame(dragged));
 }
 
 TEST_F(ProbeBarControllerTest, ADragThatNeverDropsAnswersFalseAndChangesNothing) {

@@ -6,7 +6,7 @@
 #include "Platform/UI/Panel.h"
 #include "Vorlane/Render/BarRenderStages.h"
 #include "Vorlane/Render/ItemMotion.h"
-#include "Vorlane/Render/MotionRecords.h"
+#include "Vorlane/Render/MotionObserver.h"
 #include "Vorlane/Render/SettleCourier.h"
 #include "Vorlane/Render/SettleTrace.h"
 #include "tests/Vorlane/Render/RenderTestSupport.h"
@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -65,6 +66,25 @@ public:
     std::unordered_set<std::string> spent;
 };
 
+// Everything the motion step tells its observer, kept whole.
+class RecordingMotionObserver final : public MotionObserver {
+public:
+    void noteDuration(double seconds) override { durations.push_back(seconds); }
+    void noteDecisions(
+        const std::unordered_map<ItemIdentity, FrameMotionPolicy::Motion>& latest) override {
+        decisions = latest;
+    }
+    void noteGlideStart(const ItemIdentity& identity, std::optional<Rect> presented) override {
+        glideStarts.insert_or_assign(identity, presented);
+    }
+    void noteReserveRelease() override { ++releases; }
+
+    std::vector<double> durations;
+    std::unordered_map<ItemIdentity, FrameMotionPolicy::Motion> decisions;
+    std::unordered_map<ItemIdentity, std::optional<Rect>> glideStarts;
+    std::int64_t releases = 0;
+};
+
 // Reduce motion for as long as it lives.
 class ReducedMotion {
 public:
@@ -85,17 +105,13 @@ class ItemMotionTest : public test_support::RenderFixture {
 protected:
     void SetUp() override {
         RenderFixture::SetUp();
-        MotionRecords::shared().reset();
         coordinator.reset();
         auto d = dependencies();
         d.inputRouter = motionDrag;
         d.stages = std::make_shared<BarRenderStages>();
+        d.motionObserver = observer;
         coordinator = RenderCoordinator::create(d);
         coordinator->setHost(barHost);
-    }
-    void TearDown() override {
-        MotionRecords::shared().reset();
-        RenderFixture::TearDown();
     }
 
     // The items with these tokens, rendered once (the first pass sets every frame at once).
@@ -131,6 +147,7 @@ protected:
     static ItemIdentity id(const std::string& token) { return ItemIdentity{token}; }
 
     std::shared_ptr<MotionDrag> motionDrag = std::make_shared<MotionDrag>();
+    std::shared_ptr<RecordingMotionObserver> observer = std::make_shared<RecordingMotionObserver>();
     std::unique_ptr<platform::Panel> window;
 };
 
@@ -193,9 +210,8 @@ TEST_F(ItemMotionTest, AnyChangeOfFrameGlidesFromWhereTheViewWasShown) {
     const Rect placed = view("a")->frame();
     step({{id("a"), placed.offsetBy(0.25, 0)}});
     EXPECT_TRUE(view("a")->layer()->hasAnimations());
-    EXPECT_EQ(MotionRecords::shared().lastMotionDecisions().at(id("a")),
-              FrameMotionPolicy::Motion::move(placed));
-    EXPECT_EQ(MotionRecords::shared().glideStartFrame(id("a")), placed);
+    EXPECT_EQ(observer->decisions.at(id("a")), FrameMotionPolicy::Motion::move(placed));
+    EXPECT_EQ(observer->glideStarts.at(id("a")), placed);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -310,7 +326,7 @@ TEST_F(ItemMotionTest, TheReserveStaysRaisedWhileAPassAnimatesAndFallsAtOnceWhen
         if (reduceMotion) {
             reduced.emplace();
         }
-        const auto releasesBefore = MotionRecords::shared().growthReserveReleaseCount();
+        const auto releasesBefore = observer->releases;
         step({{id("a"), placed}});
         if (!reduceMotion) {
             executor.advanceBy(platform::seconds(passDuration - 0.01));
@@ -318,7 +334,7 @@ TEST_F(ItemMotionTest, TheReserveStaysRaisedWhileAPassAnimatesAndFallsAtOnceWhen
             executor.advanceBy(platform::seconds(0.02));
         }
         EXPECT_EQ(substrate->reserve, 0);
-        EXPECT_EQ(MotionRecords::shared().growthReserveReleaseCount(), releasesBefore + 1);
+        EXPECT_EQ(observer->releases, releasesBefore + 1);
         substrate->reserve = 0;
     }
 }
@@ -514,10 +530,10 @@ TEST_F(SettleTraceTest, AReleasePassIsTracedLineByLineOnlyWhileTracingIsOn) {
     const Rect b = view("b")->frame();
     ASSERT_EQ(a, (Rect{{680, 4}, {36, 36}}));
     ASSERT_EQ(b, (Rect{{724, 4}, {36, 36}}));
-    const auto durationsBefore = MotionRecords::shared().motionDurationLog().size();
+    const auto durationsBefore = observer->durations.size();
     EXPECT_TRUE(lines.empty());
-    EXPECT_EQ(MotionRecords::shared().settleTracePass(), 0);
-    EXPECT_TRUE(MotionRecords::shared().lastVisibilityStates().empty());
+    EXPECT_EQ(coordinator->motionTrace().settleLines(), 0);
+    EXPECT_TRUE(coordinator->motionTrace().visibility().empty());
 
     tracing(true);
     motionDrag->latest = 7;
@@ -533,7 +549,7 @@ TEST_F(SettleTraceTest, AReleasePassIsTracedLineByLineOnlyWhileTracingIsOn) {
         "[b reframed (724,4) -> (704,4)]",
     };
     EXPECT_EQ(lines, expected);
-    EXPECT_EQ(MotionRecords::shared().settleTracePass(), 1);
+    EXPECT_EQ(coordinator->motionTrace().settleLines(), 1);
 
     // The spent origin is gone; a pass with nothing settling and nothing gliding writes nothing,
     // and a hidden view is told.
@@ -544,8 +560,8 @@ TEST_F(SettleTraceTest, AReleasePassIsTracedLineByLineOnlyWhileTracingIsOn) {
     EXPECT_EQ(lines, std::vector<std::string>{"[vorlane][settle] t=1704067202000 reveal pass=2 "
                                               "ticket=7 dragLive=false settling=[] [b HIDE at "
                                               "(704,4)]"});
-    EXPECT_EQ(MotionRecords::shared().settleTracePass(), 1);
-    EXPECT_EQ(MotionRecords::shared().motionDurationLog().size(), durationsBefore + 2);
+    EXPECT_EQ(coordinator->motionTrace().settleLines(), 1);
+    EXPECT_EQ(observer->durations.size(), durationsBefore + 2);
 }
 
 TEST(SettleTraceLines, TheDropsAnswerIsWrittenAsItsOwnLine) {
@@ -555,7 +571,7 @@ TEST(SettleTraceLines, TheDropsAnswerIsWrittenAsItsOwnLine) {
 }
 
 TEST(SettleTraceLines, VisibilityChangesSayWhatChangedSinceTheLastTrace) {
-    using Visibility = MotionRecords::Visibility;
+    using Visibility = SettleTrace::Visibility;
     const Rect here{{10.6, 4}, {36, 36}};
     const Rect there{{-20.4, 4.7}, {36, 36}};
     const std::unordered_map<ItemIdentity, Visibility> last{
@@ -580,59 +596,6 @@ TEST(SettleTraceLines, VisibilityChangesSayWhatChangedSinceTheLastTrace) {
     EXPECT_EQ(changes.states.size(), 7u);
     EXPECT_FALSE(changes.states.contains(ItemIdentity{"gone"}));
     EXPECT_EQ(changes.states.at(ItemIdentity{"shown"}), (Visibility{true, there}));
-}
-
-// ---------------------------------------------------------------------------------------------
-// The motion records.
-
-TEST(MotionRecordsBounds, TheRecordsKeepTheLatestEntriesAndTheIdentitiesAProbeRegistered) {
-    MotionRecords records;
-    const auto item = [](std::size_t i) { return ItemIdentity{"item" + std::to_string(i)}; };
-    const Rect from{{1, 2}, {3, 4}};
-    records.watchMoveOrigins(ItemIdentity{"watched"});
-    for (std::size_t pass = 0; pass < 20; ++pass) {
-        records.noteDecisions({{ItemIdentity{"watched"}, FrameMotionPolicy::Motion::move(from)},
-                               {ItemIdentity{"snapped"}, FrameMotionPolicy::Motion::snap()}});
-        records.noteGlideStart(ItemIdentity{"watched"}, from);
-    }
-    const std::size_t others = MotionRecords::capacity + 6;
-    for (std::size_t i = 0; i < others; ++i) {
-        records.noteDuration(double(i));
-        records.noteDecisions({{item(i), FrameMotionPolicy::Motion::move(from)}});
-        records.noteGlideStart(item(i), from);
-    }
-    // One entry per pass and per item moved, however long the program runs: the oldest go.
-    EXPECT_EQ(records.motionDurationLog().size(), MotionRecords::capacity);
-    EXPECT_EQ(records.motionDurationLog().front(), 6.0);
-    EXPECT_EQ(records.motionDurationLog().back(), double(others - 1));
-    EXPECT_EQ(records.moveDecisionCountEntries(), MotionRecords::capacity);
-    EXPECT_EQ(records.glideStartFrameEntries(), MotionRecords::capacity);
-    EXPECT_EQ(records.moveDecisionCount(item(6)), 0);
-    EXPECT_EQ(records.moveDecisionCount(item(7)), 1);
-    EXPECT_FALSE(records.glideStartFrame(item(6)));
-    EXPECT_EQ(records.glideStartFrame(item(others - 1)), from);
-    // The registered identity keeps its count, its starting frames (at most sixteen) and its
-    // glide start; an identity nobody registered records no starting frames.
-    EXPECT_EQ(records.moveDecisionCount(ItemIdentity{"watched"}), 20);
-    EXPECT_EQ(records.watchedMoveOrigins(ItemIdentity{"watched"}),
-              std::vector<Rect>(MotionRecords::watchedOriginCapacity, from));
-    EXPECT_EQ(records.glideStartFrame(ItemIdentity{"watched"}), from);
-    EXPECT_FALSE(records.watchedMoveOrigins(item(others - 1)));
-    EXPECT_EQ(records.moveDecisionCount(ItemIdentity{"snapped"}), 0);
-    EXPECT_EQ(records.lastMotionDecisions().size(), 1u);
-}
-
-TEST(MotionRecordsBounds, ARecentWriteKeepsAnOldKey) {
-    RecentKeyedRecord<int> record(2);
-    const auto none = [](const ItemIdentity&) { return false; };
-    record.write(ItemIdentity{"a"}, none) = 1;
-    record.write(ItemIdentity{"b"}, none) = 2;
-    record.write(ItemIdentity{"a"}, none) += 1;
-    record.write(ItemIdentity{"c"}, none) = 3;
-    EXPECT_EQ(record.size(), 2u);
-    ASSERT_TRUE(record.find(ItemIdentity{"a"}));
-    EXPECT_EQ(*record.find(ItemIdentity{"a"}), 2);
-    EXPECT_FALSE(record.find(ItemIdentity{"b"}));
 }
 
 } // namespace

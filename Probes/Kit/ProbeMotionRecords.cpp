@@ -1,21 +1,29 @@
-// The motion records of the process.
-#include "Vorlane/Render/MotionRecords.h"
+// The motion records of a fixture bar.
+#include "Probes/Kit/ProbeMotionRecords.h"
 
-namespace vorlane {
+#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Render/RenderCoordinator.h"
 
-MotionRecords& MotionRecords::shared() {
-    static MotionRecords records;
-    return records;
+namespace vorlane::probes {
+
+std::shared_ptr<ProbeMotionRecords> probeMotionRecords(const BarController& bar) {
+    if (const auto render = BarControllerProbeAccess::programRender(bar)) {
+        if (auto records = std::dynamic_pointer_cast<ProbeMotionRecords>(
+                render->dependencies().motionObserver)) {
+            return records;
+        }
+    }
+    return std::make_shared<ProbeMotionRecords>();
 }
 
-void MotionRecords::noteDuration(double seconds) {
+void ProbeMotionRecords::noteDuration(double seconds) {
     motionDurationLog_.push_back(seconds);
     if (motionDurationLog_.size() > capacity) {
         motionDurationLog_.pop_front();
     }
 }
 
-void MotionRecords::noteDecisions(
+void ProbeMotionRecords::noteDecisions(
     const std::unordered_map<ItemIdentity, FrameMotionPolicy::Motion>& decisions) {
     lastMotionDecisions_ = decisions;
     const auto kept = [this](const ItemIdentity& identity) { return registered(identity); };
@@ -33,8 +41,8 @@ void MotionRecords::noteDecisions(
     }
 }
 
-void MotionRecords::noteGlideStart(const ItemIdentity& identity,
-                                   std::optional<platform::Rect> presented) {
+void ProbeMotionRecords::noteGlideStart(const ItemIdentity& identity,
+                                        std::optional<platform::Rect> presented) {
     if (!presented) {
         glideStartFrames_.erase(identity);
         return;
@@ -43,13 +51,13 @@ void MotionRecords::noteGlideStart(const ItemIdentity& identity,
         identity, [this](const ItemIdentity& other) { return registered(other); }) = *presented;
 }
 
-std::int64_t MotionRecords::moveDecisionCount(const ItemIdentity& identity) const {
+std::int64_t ProbeMotionRecords::moveDecisionCount(const ItemIdentity& identity) const {
     const auto* count = moveDecisionCounts_.find(identity);
     return count ? *count : 0;
 }
 
 std::optional<std::vector<platform::Rect>>
-MotionRecords::watchedMoveOrigins(const ItemIdentity& identity) const {
+ProbeMotionRecords::watchedMoveOrigins(const ItemIdentity& identity) const {
     const auto found = watchedMoveOrigins_.find(identity);
     if (found == watchedMoveOrigins_.end()) {
         return std::nullopt;
@@ -57,13 +65,10 @@ MotionRecords::watchedMoveOrigins(const ItemIdentity& identity) const {
     return found->second;
 }
 
-std::optional<platform::Rect> MotionRecords::glideStartFrame(const ItemIdentity& identity) const {
+std::optional<platform::Rect>
+ProbeMotionRecords::glideStartFrame(const ItemIdentity& identity) const {
     const auto* frame = glideStartFrames_.find(identity);
     return frame ? std::optional(*frame) : std::nullopt;
 }
 
-void MotionRecords::reset() {
-    *this = MotionRecords{};
-}
-
-} // namespace vorlane
+} // namespace vorlane::probes

@@ -1,19 +1,21 @@
-// What the bar's motion steps leave behind for the live self-checks, which verify glides, settle
-// origins, motion durations and reserve releases without looking at the screen: one set of
-// records for the whole process, written by every motion step whether or not tracing is on, read
-// and reset by the checks. Main thread only. Nothing here grows for the life of the process: the
-// log of durations and the per-item records keep the latest `capacity` entries, except the
-// identities a check registered, which stay until it lets them go.
+// What a fixture bar's motion steps leave behind for the probes, which verify glides, settle
+// origins, motion durations and reserve releases without looking at the screen: the bar's motion
+// observer, one set of records per fixture bar, written by every motion step whether or not
+// tracing is on, read and reset by the probes. Main thread only. Nothing here grows for the life
+// of the bar: the log of durations and the per-item records keep the latest `capacity` entries,
+// except the identities a probe registered, which stay until it lets them go.
 #pragma once
 
 #include "Engine/Model/ItemIdentity.h"
 #include "Hosting/Focus/FrameMotionPolicy.h"
 #include "Platform/Geometry/Geometry.h"
+#include "Vorlane/Render/MotionObserver.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -21,6 +23,10 @@
 #include <vector>
 
 namespace vorlane {
+class BarController;
+} // namespace vorlane
+
+namespace vorlane::probes {
 
 // A map that keeps the `capacity` most recently written keys: writing a key makes it the newest,
 // and a write past the capacity drops the oldest key that is not kept.
@@ -75,38 +81,25 @@ private:
     std::map<std::uint64_t, ItemIdentity> order_;
 };
 
-class MotionRecords final {
+class ProbeMotionRecords final : public MotionObserver {
 public:
     // The most entries the duration log and each per-item record keep.
     static constexpr std::size_t capacity = 1024;
     // The most glide starting frames kept for one registered identity.
     static constexpr std::size_t watchedOriginCapacity = 16;
 
-    // The process's records.
-    static MotionRecords& shared();
-
     // ---- Written by the motion step ----
-    void noteDuration(double seconds);
+    void noteDuration(double seconds) override;
     // Replaces the latest decisions, counts every glide and appends the from-frame of each glide
     // of a registered identity that holds fewer than `watchedOriginCapacity`.
-    void
-    noteDecisions(const std::unordered_map<ItemIdentity, FrameMotionPolicy::Motion>& decisions);
+    void noteDecisions(
+        const std::unordered_map<ItemIdentity, FrameMotionPolicy::Motion>& decisions) override;
     // The frame a glided view was seen at right after its glide began; none drops the entry.
-    void noteGlideStart(const ItemIdentity& identity, std::optional<platform::Rect> presented);
-    void noteReserveRelease() { ++growthReserveReleaseCount_; }
-    // The number of the next settle trace line (counts it).
-    std::int64_t countSettleTraceLine() { return ++settleTracePass_; }
-    // The visibility of each item view at the last visibility trace.
-    struct Visibility {
-        bool hidden = false;
-        platform::Rect frame;
-        bool operator==(const Visibility&) const = default;
-    };
-    std::unordered_map<ItemIdentity, Visibility>& lastVisibilityStates() {
-        return lastVisibilityStates_;
-    }
+    void noteGlideStart(const ItemIdentity& identity,
+                        std::optional<platform::Rect> presented) override;
+    void noteReserveRelease() override { ++growthReserveReleaseCount_; }
 
-    // ---- Read and reset by the checks ----
+    // ---- Read and reset by the probes ----
     // Durations of the latest motion steps, oldest first.
     const std::deque<double>& motionDurationLog() const { return motionDurationLog_; }
     void clearMotionDurationLog() { motionDurationLog_.clear(); }
@@ -132,10 +125,6 @@ public:
     std::size_t glideStartFrameEntries() const { return glideStartFrames_.size(); }
     std::int64_t growthReserveReleaseCount() const { return growthReserveReleaseCount_; }
     void resetGrowthReserveReleaseCount() { growthReserveReleaseCount_ = 0; }
-    std::int64_t settleTracePass() const { return settleTracePass_; }
-
-    // Everything back to how the process starts.
-    void reset();
 
 private:
     bool registered(const ItemIdentity& identity) const {
@@ -148,8 +137,11 @@ private:
     std::unordered_map<ItemIdentity, std::vector<platform::Rect>> watchedMoveOrigins_;
     RecentKeyedRecord<platform::Rect> glideStartFrames_{capacity};
     std::int64_t growthReserveReleaseCount_ = 0;
-    std::int64_t settleTracePass_ = 0;
-    std::unordered_map<ItemIdentity, Visibility> lastVisibilityStates_;
 };
 
-} // namespace vorlane
+// The records the fixture bar's motion writes (buildProbeBarController gives each bar its own);
+// for a bar built without them, fresh records that nothing writes, so whatever a probe reads of
+// them stays empty.
+std::shared_ptr<ProbeMotionRecords> probeMotionRecords(const BarController& bar);
+
+} // namespace vorlane::probes
