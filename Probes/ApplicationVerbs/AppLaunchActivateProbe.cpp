@@ -19,7 +19,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Support/WindowControlProbeSupport.h"
 #include "Sources/Applications/LauncherSource.h"
-#include "Vorlane/Controller/ProbeBarConstruction.h"
+#include "Vorlane/Controller/ProgramBarBase.h"
 
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>

@@ -20,10 +20,10 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Kit/SharedProbeRoutines.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
 #include "Sources/Applications/KeptApplications.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
@@ -96,7 +96,7 @@ ItemFacts keepRowLauncherFacts() {
 
 std::shared_ptr<platform::Menu> keepRowItemMenu(const BarController& bar, const ItemFacts& facts) {
     platform::assertMainThread("ApplicationKeepProbe.itemMenu");
-    const auto router = BarControllerProbeAccess::programInputRouter(bar);
+    const auto router = programInputRouterOf(bar);
     return router ? router->buildItemMenu(facts) : nullptr;
 }
 
@@ -125,14 +125,14 @@ bool press(const BarController& bar, const ItemFacts& facts, std::string_view ti
 }
 
 bool isKept(BarController& bar) {
-    const auto membership = BarControllerProbeAccess::membership(bar).current(
-        builtin::launcherSource, ContextKey::everywhere());
+    const auto membership =
+        bar.inspection().membership->current(builtin::launcherSource, ContextKey::everywhere());
     return KeptApplications::isKept(membership, helperID());
 }
 
 std::vector<std::string> drawnIdentities(const BarController& bar) {
     std::vector<std::string> identities;
-    if (const auto render = BarControllerProbeAccess::programRender(bar)) {
+    if (const auto render = programRenderOf(bar)) {
         for (const auto& view : render->itemViews()) {
             identities.push_back(view->identity().token);
         }
@@ -146,7 +146,7 @@ bool keepListContains(const std::vector<std::string>& list, const std::string& w
 
 platform::Task<void> settleBar(std::shared_ptr<BarController> bar) {
     if (!bar->isDragActive()) {
-        co_await BarControllerProbeAccess::renderCoordinator(*bar)->refresh();
+        co_await bar->renderCoordinator()->refresh();
     }
 }
 
@@ -327,7 +327,7 @@ platform::Task<void> driveKeepRow(ProbeRun probeRun) {
     spaces->currentSpaceID = std::string(spaceID);
     spaces->rosterBySpace[spaces->currentSpaceID] = {window};
     stage->first = co_await buildBar(stage, windows, spaces);
-    if (!stage->first || !BarControllerProbeAccess::programInputRouter(*stage->first)) {
+    if (!stage->first || !programInputRouterOf(*stage->first)) {
         report.criterion("the-fixture-bar-was-built", false, "the first fixture bar has no router");
         finishKeepRow(stage);
         co_return;
@@ -407,7 +407,7 @@ platform::Task<void> driveKeepRow(ProbeRun probeRun) {
     const bool thirdPress = press(bar, keepRowLauncherFacts(), keepRowTitle);
     co_await probePause(executor, keepRowSettleWait);
     co_await settleBar(stage->first);
-    BarControllerProbeAccess::presetCoordinator(bar)->persistConfiguration();
+    bar.presetCoordinator()->persistConfiguration();
     co_await probePause(executor, keepRowSettleWait);
 
     auto relaunchWindows = std::make_shared<DragProbeWindowService>();
@@ -422,7 +422,7 @@ platform::Task<void> driveKeepRow(ProbeRun probeRun) {
 
     const auto menuOn = keepRowItemMenu(bar, keepRowLauncherFacts());
     const auto titlesOn = titlesOf(menuOn);
-    BarControllerProbeAccess::settingsCoordinator(bar)->writeSetting(
+    bar.settingsCoordinator()->writeSetting(
         builtin::applicationVerbs, std::string(ApplicationKeepVisibility::configKey), "false");
     co_await probePause(executor, keepRowSettleWait);
     const auto menuOff = keepRowItemMenu(bar, keepRowLauncherFacts());

@@ -19,9 +19,9 @@
 #include "Probes/Kit/DisposableWindowSpawner.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Kit/SharedProbeRoutines.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Input/InputRouter.h"
 
 #include <algorithm>
@@ -215,7 +215,7 @@ std::optional<std::int32_t> firstRunningPlayer(const platform::Workspace& worksp
 // bar was given stores: a stored value of the key is taken out of the bar's own copy of the
 // settings. Whether one was.
 bool runOnShippedDefault(const BarController& bar, const std::string& key) {
-    const auto settings = BarControllerProbeAccess::settings(bar);
+    const auto settings = bar.settingsStore();
     if (!settings) {
         return false;
     }
@@ -296,7 +296,7 @@ platform::Task<void> driveMenuEntries(ProbeRun probe) {
     auto parts = std::make_shared<BaseParts>();
     const std::vector<WindowInfo> noWindows;
     state.bar = co_await makeBar(noWindows, "probe.space.application-menu-entries", parts);
-    auto router = state.bar ? BarControllerProbeAccess::programInputRouter(*state.bar) : nullptr;
+    auto router = state.bar ? programInputRouterOf(*state.bar) : nullptr;
     if (!router || !parts->directory || !parts->worker) {
         report.failEarly(menuEntriesTag, "the fixture bar could not be built", [&state, &probe] {
             stopBar(state);
@@ -532,7 +532,7 @@ platform::Task<void> driveMenuEntries(ProbeRun probe) {
                       "disruption; the story's own routing table anticipates this leg");
 
     // The show choice.
-    const auto settings = BarControllerProbeAccess::settingsCoordinator(*state.bar);
+    const auto settings = state.bar->settingsCoordinator();
     settings->writeSetting(hostOwner, std::string(ApplicationMenuEntriesVisibility::configKey),
                            "false");
     co_await probePause(executor, menuEntriesSettleWait);
@@ -552,7 +552,7 @@ platform::Task<void> driveMenuEntries(ProbeRun probe) {
     auto duplicate = makeDragProbeWindow(shortName + "-dup", "Next", playerID);
     std::vector<WindowInfo> shown{duplicate};
     state.bar = co_await makeBar(shown, "probe.space.application-menu-entries-dup", parts);
-    router = state.bar ? BarControllerProbeAccess::programInputRouter(*state.bar) : nullptr;
+    router = state.bar ? programInputRouterOf(*state.bar) : nullptr;
     if (!router) {
         report.criterion("dup-live-item-titles-includes-the-fixture-window", false,
                          "the second fixture bar could not be built");
@@ -560,7 +560,7 @@ platform::Task<void> driveMenuEntries(ProbeRun probe) {
         co_return;
     }
     co_await probePause(executor, menuEntriesSettleWait);
-    (void)co_await BarControllerProbeAccess::resolution(*state.bar)->resolve();
+    (void)co_await state.bar->inspection().resolution->resolve();
     std::set<std::string> barTitles;
     {
         const std::string id = playerID;
@@ -578,7 +578,7 @@ platform::Task<void> driveMenuEntries(ProbeRun probe) {
     report.criterion("dup-shipped-default-strips-the-duplicate-row",
                      !contains(shipped, "Next") && contains(shipped, "Previous"),
                      "titles=" + listText(shipped));
-    const auto dupSettings = BarControllerProbeAccess::settingsCoordinator(*state.bar);
+    const auto dupSettings = state.bar->settingsCoordinator();
     dupSettings->writeSetting(hostOwner, duplicateKey, "false");
     co_await probePause(executor, menuEntriesSettleWait);
     const auto kept = co_await itemMenuRows(router, resolved);

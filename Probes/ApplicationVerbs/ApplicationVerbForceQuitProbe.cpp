@@ -7,10 +7,10 @@
 #include "Probes/Kit/DisposableWindowSpawner.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Kit/SharedProbeRoutines.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
 #include "Sources/Grouping/GroupContextMenu.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Input/InputRouter.h"
 
 #include <algorithm>
@@ -221,8 +221,7 @@ platform::Task<void> driveForceQuit(ProbeRun probe) {
     auto windows = std::make_shared<DragProbeWindowService>();
     auto spaces = emptyProbeSpace("probe.space.application-verb-force-quit");
     state.bar = co_await makeProbeBarController(windows, spaces, false, stage);
-    const auto router =
-        state.bar ? BarControllerProbeAccess::programInputRouter(*state.bar) : nullptr;
+    const auto router = state.bar ? programInputRouterOf(*state.bar) : nullptr;
     if (!router || !*directory) {
         report.failEarly(forceQuitTag, "the fixture bar could not be built", [&state, &probe] {
             if (state.bar) {

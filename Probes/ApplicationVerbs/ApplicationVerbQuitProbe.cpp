@@ -10,10 +10,10 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Kit/SharedProbeRoutines.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
 #include "Sources/Grouping/GroupContextMenu.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Input/InputRouter.h"
 
 #include <algorithm>
@@ -131,7 +131,7 @@ platform::Task<void> driveVerbQuit(ProbeRun probe) {
     auto windows = std::make_shared<DragProbeWindowService>();
     auto spaces = emptyProbeSpace("probe.space.application-verb-quit");
     const auto bar = co_await makeProbeBarController(windows, spaces, false);
-    const auto router = bar ? BarControllerProbeAccess::programInputRouter(*bar) : nullptr;
+    const auto router = bar ? programInputRouterOf(*bar) : nullptr;
     if (!bar || !router) {
         if (bar) {
             probeBarStopper(bar)();

@@ -16,10 +16,10 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Kit/SharedProbeRoutines.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
 #include "Probes/Support/WindowControlProbeSupport.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Input/InputRouter.h"
 
 #include <unistd.h>
@@ -198,7 +198,7 @@ platform::Task<void> driveApplicationVerbs(ProbeRun probe) {
     auto windows = std::make_shared<DragProbeWindowService>();
     auto spaces = emptyProbeSpace("probe.space.application-verbs");
     const auto bar = co_await makeProbeBarController(windows, spaces, false);
-    const auto router = bar ? BarControllerProbeAccess::programInputRouter(*bar) : nullptr;
+    const auto router = bar ? programInputRouterOf(*bar) : nullptr;
     if (!bar || !router) {
         if (bar) {
             probeBarStopper(bar)();
@@ -207,7 +207,7 @@ platform::Task<void> driveApplicationVerbs(ProbeRun probe) {
                          probe.output.restoreStores);
         co_return;
     }
-    const auto settings = BarControllerProbeAccess::settingsCoordinator(*bar);
+    const auto settings = bar->settingsCoordinator();
     co_await probePause(executor, applicationVerbsStartWait);
 
     // What the finish does on every path: every helper shown again and ended, the bar stopped

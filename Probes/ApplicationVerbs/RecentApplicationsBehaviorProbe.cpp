@@ -12,10 +12,10 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
 #include "Sources/Applications/RecentApplicationsExtension.h"
 #include "Sources/Windows/WindowSource.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
@@ -45,7 +45,7 @@ struct BarReading {
 
 BarReading readBar(const BarController& bar) {
     BarReading reading;
-    const auto render = BarControllerProbeAccess::programRender(bar);
+    const auto render = programRenderOf(bar);
     if (!render) {
         return reading;
     }
@@ -75,7 +75,7 @@ void writeRecentApplicationsEvidence(const BarController& bar,
     }
     const std::string owner = builtin::recentApplications;
     std::optional<DeclaredSettingsPane> pane;
-    for (auto& declared : BarControllerProbeAccess::paneRegistry(bar)->allPanes()) {
+    for (auto& declared : bar.inspection().paneRegistry->allPanes()) {
         if (declared.extensionID == owner) {
             pane = std::move(declared);
             break;
@@ -96,7 +96,7 @@ void writeRecentApplicationsEvidence(const BarController& bar,
     }
     const std::string pageID = "probe.recentapplications";
     const auto page = SettingsSectionOwnership::page(pageID, pane->page.title, owned);
-    const auto settings = BarControllerProbeAccess::settings(bar);
+    const auto settings = bar.settingsStore();
     controller->buildExtensionPage(
         pageID, pane->page.title, owned, page, {}, {},
         [settings](const std::string& extensionID, const std::string& key) {
@@ -120,7 +120,7 @@ void writeRecentApplicationsEvidence(const BarController& bar,
 platform::Task<void> settle(std::shared_ptr<BarController> bar, platform::Executor* executor) {
     co_await probePause(*executor, recentApplicationsSettleWait);
     if (!bar->isDragActive()) {
-        (void)co_await BarControllerProbeAccess::renderCoordinator(*bar)->refresh();
+        (void)co_await bar->renderCoordinator()->refresh();
     }
 }
 
@@ -153,7 +153,7 @@ platform::Task<void> driveRecentApplications(ProbeRun probe) {
     }
     // The default is judged on what ships, whatever the copied configuration says of the
     // feature: its stored settings go before the first reading.
-    const auto writer = BarControllerProbeAccess::settings(*bar)->writer();
+    const auto writer = bar->settingsStore()->writer();
     co_await writer->removeValue(std::string(RecentApplicationsExtension::enabledConfigKey), owner);
     co_await writer->removeValue(std::string(RecentApplicationsExtension::countConfigKey), owner);
     co_await settle(bar, probe.executor);
@@ -172,7 +172,7 @@ platform::Task<void> driveRecentApplications(ProbeRun probe) {
         drawn.insert(drawn.begin(), dedupBundleID);
     }
 
-    const auto settings = BarControllerProbeAccess::settingsCoordinator(*bar);
+    const auto settings = bar->settingsCoordinator();
     settings->writeSetting(owner, std::string(RecentApplicationsExtension::enabledConfigKey),
                            "true");
     settings->writeSetting(owner, std::string(RecentApplicationsExtension::countConfigKey),

@@ -14,10 +14,10 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Kit/SharedProbeRoutines.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
 #include "Sources/Files/FileUrl.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Input/InputRouter.h"
 
 #include <algorithm>
@@ -114,7 +114,7 @@ platform::Task<void> driveRecentDocuments(ProbeRun probe) {
     }
     bar->start();
     co_await probePause(*probe.executor, recentDocumentsSettleWait);
-    const auto router = BarControllerProbeAccess::programInputRouter(*bar);
+    const auto router = programInputRouterOf(*bar);
     if (!router) {
         report.failEarly(recentDocumentsTag, "the fixture bar has no input router",
                          probeBarStopper(bar));
@@ -124,7 +124,7 @@ platform::Task<void> driveRecentDocuments(ProbeRun probe) {
     const std::string key(RecentDocumentsVisibility::configKey);
     // The default is judged on what ships, whatever the configuration copied for the launch
     // says of the block.
-    co_await BarControllerProbeAccess::settings(*bar)->writer()->removeValue(key, owner);
+    co_await bar->settingsStore()->writer()->removeValue(key, owner);
     co_await probePause(*probe.executor, recentDocumentsSettleWait);
 
     // What the editor's recents hold, read as the block reads them: without a document, or
@@ -158,7 +158,7 @@ platform::Task<void> driveRecentDocuments(ProbeRun probe) {
                          "missingRow=" + missing.value_or("nil"));
     }
 
-    const auto settings = BarControllerProbeAccess::settingsCoordinator(*bar);
+    const auto settings = bar->settingsCoordinator();
     settings->writeSetting(owner, key, "false");
     co_await probePause(*probe.executor, recentDocumentsSettleWait);
     const auto menuB = probeMenu(*router, editor);

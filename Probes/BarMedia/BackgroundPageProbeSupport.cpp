@@ -5,7 +5,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Storage/AtomicFile.h"
 #include "Probes/Kit/InertProbeBar.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/BarController.h"
 
 #include <filesystem>
 
@@ -30,8 +30,8 @@ std::shared_ptr<BarController> makeBackgroundPageProbeBar(const ProbeBarStage& s
     if (!bar) {
         return nullptr;
     }
-    BarControllerProbeAccess::loadBuiltInExtensions(*bar);
-    BarControllerProbeAccess::loadShortcutsExtension(*bar);
+    bar->loadBuiltInExtensions();
+    bar->loadShortcutsExtension();
     if (stopMonitor) {
         stopMonitor();
     }

@@ -13,7 +13,7 @@
 #include "Probes/BarMedia/BackgroundPageProbeSupport.h"
 #include "Probes/Kit/InertProbeBar.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/ItemViews/BackdropStack.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
@@ -251,8 +251,8 @@ void runBackgroundRowMatrix(const ProbeOutput& output, const ProbeLaunch& launch
         fail("no-fixture-bar");
         return;
     }
-    fixture.settings = std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
-        BarControllerProbeAccess::settingsCoordinator(*fixture.bar));
+    fixture.settings =
+        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(fixture.bar->settingsCoordinator());
     fixture.background = fixture.settings ? fixture.settings->background() : nullptr;
     fixture.materials = fixture.background ? fixture.background->materials() : nullptr;
     if (!fixture.materials) {
@@ -270,7 +270,7 @@ void runBackgroundRowMatrix(const ProbeOutput& output, const ProbeLaunch& launch
     }
 
     const std::string pageOwner = std::string(Identity::extensionNamespace) + ".materials";
-    const auto panes = BarControllerProbeAccess::paneRegistry(*fixture.bar)->allPanes();
+    const auto panes = fixture.bar->inspection().paneRegistry->allPanes();
     const auto pane = std::find_if(panes.begin(), panes.end(), [&pageOwner](const auto& one) {
         return one.extensionID == pageOwner;
     });

@@ -21,8 +21,8 @@
 #include "Probes/Kit/ProbeFixtureFiles.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 
@@ -79,7 +79,7 @@ struct CaptureRun {
         }
     }
     std::shared_ptr<platform::View> installedSurface() const {
-        const auto panel = BarControllerProbeAccess::panel(*bar.controller);
+        const auto panel = barPanelOf(*bar.controller);
         return panel ? panel->installedBackgroundSurface() : nullptr;
     }
 };
@@ -127,7 +127,7 @@ std::optional<platform::CapturedImage> reportCapture(CaptureRun& run, std::strin
 // Writes the fill mode as the settings window does and applies it to the live bar, then waits
 // (up to 5 s) for the pin to wear it; the leg goes on either way.
 platform::Task<void> writeMode(std::shared_ptr<CaptureRun> run, MediaFill mode) {
-    const auto store = BarControllerProbeAccess::settings(*run->bar.controller);
+    const auto store = run->bar.controller->settingsStore();
     const std::string key(BundledMaterialExtension::fillConfigKey);
     if (store) {
         const auto writer = store->writer();
@@ -355,7 +355,7 @@ platform::Task<bool> setUp(std::shared_ptr<CaptureRun> run) {
         run->evidence = fs::path(*folder);
     }
     run->coordinator = std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
-        BarControllerProbeAccess::settingsCoordinator(*run->bar.controller));
+        run->bar.controller->settingsCoordinator());
     if (!run->coordinator || !run->bar.assets) {
         failSetUp(*run, "the fixture bar could not be built");
         co_return false;

@@ -19,9 +19,9 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 
@@ -83,7 +83,7 @@ struct Surface {
 
 Surface installedSurface(const ProbeBar& bar) {
     Surface surface;
-    const auto panel = BarControllerProbeAccess::panel(*bar.bar.controller);
+    const auto panel = barPanelOf(*bar.bar.controller);
     surface.view = panel ? panel->installedBackgroundSurface() : nullptr;
     surface.canvas = canvasWebViewOf(surface.view);
     return surface;
@@ -135,8 +135,8 @@ struct Run {
         }
         ProbeBar bar{*started,
                      std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
-                         BarControllerProbeAccess::settingsCoordinator(*started->controller)),
-                     BarControllerProbeAccess::presetCoordinator(*started->controller)};
+                         started->controller->settingsCoordinator()),
+                     started->controller->presetCoordinator()};
         if (!bar.settings || !bar.presets) {
             bar.stop();
             return std::nullopt;
@@ -415,7 +415,7 @@ platform::Task<Failure> fillLegs(Run* run) {
     }
     const std::string f = adopted.hash;
     const std::string key(BundledMaterialExtension::fillConfigKey);
-    const auto writer = BarControllerProbeAccess::settings(*bar->bar.controller)->writer();
+    const auto writer = bar->bar.controller->settingsStore()->writer();
     for (const MediaFill fill : allMediaFills()) {
         co_await writer->setString(toString(fill), key, builtin::materials);
         bar->settings->applyChromeChange(builtin::materials, key);

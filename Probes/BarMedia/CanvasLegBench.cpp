@@ -16,11 +16,11 @@
 #include "Probes/BarMedia/CanvasCaptureVideoLegs.h"
 #include "Probes/BarMedia/CanvasTaintLeg.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Support/ProbeText.h"
 #include "Vorlane/Background/BarBackgroundSurfaceView.h"
 #include "Vorlane/Background/WebCanvasPort.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 
@@ -152,7 +152,7 @@ public:
     void installOwnCanvas(fs::path folder, std::set<std::string> permitted,
                           std::string baseURL) override {
         platform::assertMainThread("BarCanvasLegBench.installOwnCanvas");
-        const auto panel = BarControllerProbeAccess::panel(*controller_);
+        const auto panel = barPanelOf(*controller_);
         remembered_ = panel ? panel->installedBackgroundSurface() : nullptr;
         ownCanvas_ = true;
         // Made and shown as the program makes and shows a canvas, so it is worn as the bar's
@@ -175,7 +175,7 @@ public:
         *slot_ = web ? bridgedCanvasPage(std::move(web), *executor_) : nullptr;
     }
     void restoreSurface() override {
-        if (const auto panel = BarControllerProbeAccess::panel(*controller_)) {
+        if (const auto panel = barPanelOf(*controller_)) {
             panel->setBackgroundSurface(remembered_);
         }
         remembered_.reset();
@@ -302,7 +302,7 @@ private:
     };
 
     static std::shared_ptr<platform::View> installedSurface(const BarController& controller) {
-        const auto panel = BarControllerProbeAccess::panel(controller);
+        const auto panel = barPanelOf(controller);
         return panel ? panel->installedBackgroundSurface() : nullptr;
     }
     static platform::Task<BarMediaPickOutcome>
@@ -337,7 +337,7 @@ private:
 
     std::shared_ptr<ProgramSettingsCoordinator> programCoordinator() const {
         return std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
-            BarControllerProbeAccess::settingsCoordinator(*controller_));
+            controller_->settingsCoordinator());
     }
 
     static platform::Task<std::optional<std::string>> storeInto(std::shared_ptr<AssetStore> store,
@@ -357,8 +357,8 @@ private:
     static platform::Task<std::optional<std::string>> reason(std::string text) { co_return text; }
     static platform::Task<void> writeAndApply(std::shared_ptr<BarController> controller,
                                               std::string key, std::string text) {
-        const auto settings = BarControllerProbeAccess::settings(*controller);
-        const auto coordinator = BarControllerProbeAccess::settingsCoordinator(*controller);
+        const auto settings = controller->settingsStore();
+        const auto coordinator = controller->settingsCoordinator();
         if (!settings || !coordinator) {
             co_return;
         }

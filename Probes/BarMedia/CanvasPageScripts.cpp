@@ -5,9 +5,9 @@
 #include "Platform/UI/CanvasHostView.h"
 #include "Platform/Web/WebCanvasView.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Support/ProbeWebBridge.h"
 #include "Vorlane/Background/BarBackgroundSurfaceView.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 
 #include <nlohmann/json.hpp>
@@ -95,7 +95,7 @@ std::shared_ptr<CanvasPage> bridgedCanvasPage(std::shared_ptr<platform::WebCanva
 
 std::shared_ptr<CanvasPage> installedCanvasPage(const BarController& controller,
                                                 platform::Executor& executor) {
-    const auto panel = BarControllerProbeAccess::panel(controller);
+    const auto panel = barPanelOf(controller);
     if (!panel) {
         return nullptr;
     }

@@ -9,7 +9,7 @@
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeRun.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 
 #include <cmath>
@@ -61,7 +61,7 @@ captureControllerStrip(std::weak_ptr<BarController> weak,
                        std::shared_ptr<platform::ScreenCapture> capture,
                        std::shared_ptr<const platform::Screens> screens) {
     const auto controller = weak.lock();
-    const auto panel = controller ? BarControllerProbeAccess::panel(*controller) : nullptr;
+    const auto panel = controller ? barPanelOf(*controller) : nullptr;
     if (!panel || !panel->contentContainerView()) {
         co_return ScreenStripAbsence::offScreen;
     }
@@ -199,7 +199,7 @@ PanelOnScreen panelOnScreen(std::shared_ptr<BarController> controller, platform:
 
 void bringPanelFrontForProbe(const BarController& controller, bool allowsOnscreen,
                              const platform::Screens& screens) {
-    const auto panel = BarControllerProbeAccess::panel(controller);
+    const auto panel = barPanelOf(controller);
     if (!panel) {
         return;
     }
@@ -210,7 +210,7 @@ void bringPanelFrontForProbe(const BarController& controller, bool allowsOnscree
 }
 
 bool panelStandsOnScreen(const BarController& controller) {
-    const auto panel = BarControllerProbeAccess::panel(controller);
+    const auto panel = barPanelOf(controller);
     if (!panel || !panel->panel().isVisible()) {
         return false;
     }
@@ -223,7 +223,7 @@ bool panelStandsOnScreen(const BarController& controller) {
 }
 
 std::optional<platform::Rect> panelStripRect(const BarController& controller) {
-    const auto panel = BarControllerProbeAccess::panel(controller);
+    const auto panel = barPanelOf(controller);
     if (!panel) {
         return std::nullopt;
     }

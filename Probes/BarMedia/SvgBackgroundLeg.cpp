@@ -12,7 +12,6 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 
 #include <nlohmann/json.hpp>
@@ -260,7 +259,7 @@ struct SvgLegRun {
     void record(LegCriterion criterion) { recorded.push_back(std::move(criterion)); }
     // The material the bar wears over its settings, which an adopted pick pins.
     std::optional<BarMaterial> pinnedMaterial() const {
-        const auto& presets = BarControllerProbeAccess::presetCoordinator(*controller);
+        const auto& presets = controller->presetCoordinator();
         return presets ? presets->pinnedMaterial() : std::nullopt;
     }
 };
@@ -306,7 +305,7 @@ platform::Task<LoadedCanvas> loadedCanvas(std::shared_ptr<SvgLegRun> run) {
 }
 
 platform::Task<void> writeFill(std::shared_ptr<SvgLegRun> run, MediaFill fill) {
-    const auto writer = BarControllerProbeAccess::settings(*run->controller)->writer();
+    const auto writer = run->controller->settingsStore()->writer();
     co_await writer->setString(toString(fill), std::string(BundledMaterialExtension::fillConfigKey),
                                builtin::materials);
     if (run->coordinator) {
@@ -515,10 +514,9 @@ runSVGBackgroundLeg(std::shared_ptr<BarController> controller, std::filesystem::
     }
     run->report = report;
     run->controller = std::move(controller);
-    run->coordinator = run->controller
-                           ? std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
-                                 BarControllerProbeAccess::settingsCoordinator(*run->controller))
-                           : nullptr;
+    run->coordinator = run->controller ? std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
+                                             run->controller->settingsCoordinator())
+                                       : nullptr;
     run->assetsFolder = std::move(assetsFolder);
     run->evidenceFolder = std::move(evidenceFolder);
     run->panel = std::move(panel);

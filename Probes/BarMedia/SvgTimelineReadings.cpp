@@ -5,7 +5,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Vorlane/Background/BarBackground.h"
 #include "Vorlane/Background/CanvasBridge.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 
 #include <nlohmann/json.hpp>
@@ -165,8 +165,8 @@ measureRevealedOnscreenSVGTimeline(PanelOnScreen panel,
 }
 
 void setInstalledCanvasConcealed(const BarController& controller, bool concealed) {
-    const auto coordinator = std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
-        BarControllerProbeAccess::settingsCoordinator(controller));
+    const auto coordinator =
+        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(controller.settingsCoordinator());
     if (coordinator) {
         setInstalledCanvasConcealed(*coordinator, concealed);
     }

@@ -18,7 +18,7 @@
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/RenderCoordinator.h"
@@ -178,7 +178,7 @@ std::string dispatchedDragEventScript(std::string_view type) {
 }
 
 std::shared_ptr<BarPanelSubstrate> panelOf(const BarController& bar) {
-    return BarControllerProbeAccess::panel(bar);
+    return barPanelOf(bar);
 }
 
 std::optional<std::size_t> indexAmong(const std::vector<std::shared_ptr<platform::View>>& views,
@@ -387,7 +387,7 @@ platform::Task<void> checkCanvasKeepsItemClicks(std::shared_ptr<ProbeReport> rep
                           "the fixture bar could not be built");
         co_return;
     }
-    if (const auto settings = BarControllerProbeAccess::settings(*bar)) {
+    if (const auto settings = bar->settingsStore()) {
         const auto writer = settings->writer();
         co_await writer->setString("false", "enabled", builtin::volumes);
     }
@@ -400,7 +400,7 @@ platform::Task<void> checkCanvasKeepsItemClicks(std::shared_ptr<ProbeReport> rep
     }
     report->criterion("leg-a-a-canvas-surface-was-installed", true);
 
-    const auto render = BarControllerProbeAccess::programRender(*bar);
+    const auto render = programRenderOf(*bar);
     const auto views = render ? render->itemViews() : std::vector<std::shared_ptr<BoxItemView>>{};
     const auto panel = panelOf(*bar);
     if (views.empty() || !views.front()->host() || !panel) {
@@ -425,7 +425,7 @@ platform::Task<void> checkCanvasKeepsItemClicks(std::shared_ptr<ProbeReport> rep
 
     const auto bounds = item->bounds();
     const auto at = item->convertToWindow(platform::Point{bounds.midX(), bounds.midY()});
-    const auto router = BarControllerProbeAccess::programInputRouter(*bar);
+    const auto router = programInputRouterOf(*bar);
     const std::uint64_t window = panel->windowNumber();
     if (!router || window == 0) {
         report->criterion("leg-a-a-pointer-pair-was-synthesized", false);

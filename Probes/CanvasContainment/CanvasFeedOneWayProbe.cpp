@@ -22,11 +22,11 @@
 #include "Probes/CanvasContainment/CanvasContainmentKit.h"
 #include "Probes/CanvasContainment/WaveShaderInstaller.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Probes/Support/ProbeWebBridge.h"
 #include "Vorlane/Background/AssetSchemeAnswer.h"
 #include "Vorlane/Background/BarBackgroundSurfaceView.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 
@@ -183,12 +183,11 @@ struct FeedRun {
 };
 
 std::shared_ptr<ProgramSettingsCoordinator> programCoordinator(const BarController& controller) {
-    return std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
-        BarControllerProbeAccess::settingsCoordinator(controller));
+    return std::dynamic_pointer_cast<ProgramSettingsCoordinator>(controller.settingsCoordinator());
 }
 
 std::shared_ptr<platform::WebCanvasView> wornCanvas(const BarController& controller) {
-    const auto panel = BarControllerProbeAccess::panel(controller);
+    const auto panel = barPanelOf(controller);
     return panel ? canvasWebViewOf(panel->installedBackgroundSurface()) : nullptr;
 }
 
@@ -239,7 +238,7 @@ RealizerPush pushThroughRealizer(const BarController& controller,
     if (!realizer) {
         return RealizerPush::noRealizer;
     }
-    const auto panel = BarControllerProbeAccess::panel(controller);
+    const auto panel = barPanelOf(controller);
     const auto view = std::dynamic_pointer_cast<BarBackgroundSurfaceView>(
         panel ? panel->installedBackgroundSurface() : nullptr);
     if (!view || !view->surface() || canvasWebViewOf(view) != canvas) {

@@ -20,11 +20,11 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Vorlane/Background/AssetLibrary.h"
 #include "Vorlane/Background/BarMediaCanvas.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 
@@ -81,9 +81,7 @@ struct WatchdogRun {
     platform::Executor& executor() const { return *probe.executor; }
     const CanvasWatchdog& watchdog() const { return *coordinator->watchdog(); }
     std::optional<std::string> pausedLabel() const { return coordinator->suspendedCanvasLabel(); }
-    std::shared_ptr<BarPanelSubstrate> panel() const {
-        return BarControllerProbeAccess::panel(*bar.controller);
-    }
+    std::shared_ptr<BarPanelSubstrate> panel() const { return barPanelOf(*bar.controller); }
     std::shared_ptr<platform::View> installedSurface() const {
         const auto substrate = panel();
         return substrate ? substrate->installedBackgroundSurface() : nullptr;
@@ -128,7 +126,7 @@ platform::Task<void> check(std::shared_ptr<WatchdogRun> run) {
 
 platform::Task<void> writeSetting(std::shared_ptr<WatchdogRun> run, std::string_view key,
                                   SettingsValue value) {
-    const auto store = BarControllerProbeAccess::settings(*run->bar.controller);
+    const auto store = run->bar.controller->settingsStore();
     if (!store) {
         co_return;
     }
@@ -465,7 +463,7 @@ platform::Task<void> driveFrameWatchdog(ProbeRun probe) {
     }
     run->bar = std::move(*bar);
     run->coordinator = std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
-        BarControllerProbeAccess::settingsCoordinator(*run->bar.controller));
+        run->bar.controller->settingsCoordinator());
     if (!run->coordinator || !run->coordinator->watchdog() || !run->bar.assets) {
         finish(*run, false, "the fixture bar could not be built");
         co_return;

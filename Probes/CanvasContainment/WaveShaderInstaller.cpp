@@ -4,8 +4,8 @@
 #include "Platform/Web/WebCanvasView.h"
 #include "Probes/BarMedia/CanvasPageScripts.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/Background/AssetLibrary.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 
@@ -23,12 +23,12 @@ constexpr platform::Duration installPoll = 25ms;
 } // namespace
 
 std::shared_ptr<platform::WebCanvasView> wornBackgroundCanvas(const BarController& controller) {
-    const auto panel = BarControllerProbeAccess::panel(controller);
+    const auto panel = barPanelOf(controller);
     return panel ? canvasWebViewOf(panel->installedBackgroundSurface()) : nullptr;
 }
 
 std::optional<std::string> pinnedMediaHashOf(const BarController& controller) {
-    const auto presets = BarControllerProbeAccess::presetCoordinator(controller);
+    const auto presets = controller.presetCoordinator();
     return presets ? currentMediaAssetHash(presets->pinnedMaterial()) : std::nullopt;
 }
 
@@ -73,8 +73,8 @@ installBundledWaveShaderBackground(std::shared_ptr<BarController> controller,
     if (!controller || !shader) {
         co_return nullptr;
     }
-    const auto coordinator = std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
-        BarControllerProbeAccess::settingsCoordinator(*controller));
+    const auto coordinator =
+        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(controller->settingsCoordinator());
     if (!coordinator) {
         co_return nullptr;
     }

@@ -9,8 +9,8 @@
 #include "Probes/Kit/ProbeBarDrag.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Sources/Composition/UserGroupStore.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/RenderCoordinator.h"
@@ -44,7 +44,7 @@ std::string originText(double main) {
 
 std::vector<ContainerViewSighting> containerSightings(const BarController& controller) {
     std::vector<ContainerViewSighting> sightings;
-    const auto render = BarControllerProbeAccess::programRender(controller);
+    const auto render = programRenderOf(controller);
     const auto& substrate = render ? render->dependencies().substrate : nullptr;
     const auto container = substrate ? substrate->itemContainerView() : nullptr;
     if (!container) {
@@ -118,7 +118,7 @@ platform::Task<void> driveCrossGroupExit(ProbeRun probe) {
     bar->createUserGroup({identityOf(2), identityOf(3), member});
     co_await refreshProbeBarUnlessDragging(bar);
 
-    const auto& records = BarControllerProbeAccess::userGroupStore(*bar)->records();
+    const auto& records = bar->inspection().userGroupStore->records();
     if (records.size() != 2) {
         report.finishStoppingController(tag, false,
                                         "expected 2 groups, got " + std::to_string(records.size()),
@@ -162,7 +162,7 @@ platform::Task<void> driveCrossGroupExit(ProbeRun probe) {
     samples.push_back(sampleCrossGroupExit(*bar, member.token, others, "OVER-A(join engage)"));
     drag.move(exitPoint);
     // Forced while the drag is in flight: the point of the third sample.
-    const auto render = BarControllerProbeAccess::renderCoordinator(*bar);
+    const auto render = bar->renderCoordinator();
     (void)co_await render->refresh();
     co_await probePause(executor, crossGroupExitStepPause);
     samples.push_back(sampleCrossGroupExit(*bar, member.token, others, "FORCED-REBUILD(mid-drag)"));
@@ -230,7 +230,7 @@ CrossGroupSample sampleCrossGroupExit(const BarController& controller, const std
                                       const std::vector<std::string>& others,
                                       const std::string& label) {
     platform::assertMainThread("CrossGroupExitProbe.sample");
-    const auto router = BarControllerProbeAccess::programInputRouter(controller);
+    const auto router = programInputRouterOf(controller);
     const auto plan = router ? router->dragRenderSummary() : std::nullopt;
     const auto phase = router ? router->dragRenderState() : std::nullopt;
     const std::string hidden =
@@ -247,7 +247,7 @@ CrossGroupSample sampleCrossGroupExit(const BarController& controller, const std
 
     int rTotal = 0;
     int rVisible = 0;
-    const auto render = BarControllerProbeAccess::programRender(controller);
+    const auto render = programRenderOf(controller);
     const auto views = render ? render->itemViews() : std::vector<std::shared_ptr<BoxItemView>>{};
     for (const auto& view : views) {
         if (view->identity().token == member) {

@@ -5,7 +5,7 @@
 #include "Probes/Drag/DraftLifecycleVerdicts.h"
 #include "Probes/Kit/DragProbeReadings.h"
 #include "Sources/Composition/UserGroupStore.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Drag/DragSession.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
@@ -121,7 +121,7 @@ platform::Task<void> runCancelRevertGroup(DraftLegRun leg) {
     bar.createUserGroup(one);
     bar.createUserGroup(two);
     co_await refreshDraftLegBar(leg);
-    const auto records = BarControllerProbeAccess::userGroupStore(bar)->records();
+    const auto records = bar.inspection().userGroupStore->records();
     const auto groupOne = groupHoldingMember(records, draftWindowIdentity("x"));
     const auto groupTwo = groupHoldingMember(records, draftWindowIdentity("m"));
     if (!groupOne || !groupTwo) {

@@ -7,7 +7,7 @@
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Sources/Composition/UserGroupStore.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Drag/DragSession.h"
 
 #include <cctype>
@@ -40,7 +40,7 @@ void endOpenDrag(DraftLeg& leg) {
 } // namespace
 
 std::vector<UserGroupRecord> draftLegStoredGroups(const BarController& bar) {
-    return BarControllerProbeAccess::userGroupStore(bar)->records();
+    return bar.inspection().userGroupStore->records();
 }
 
 std::vector<ItemIdentity> draftWindowIdentities(std::initializer_list<const char*> names) {

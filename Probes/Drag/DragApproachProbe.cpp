@@ -9,9 +9,9 @@
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
 #include "Sources/Composition/UserGroupStore.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 
@@ -35,7 +35,7 @@ platform::Point onBar(const BarController& controller, const AxisPoint& point) {
 }
 
 double activeItemSize(const BarController& controller) {
-    const auto render = BarControllerProbeAccess::programRender(controller);
+    const auto render = programRenderOf(controller);
     if (!render || !render->dependencies().chrome) {
         return defaultItemSize;
     }
@@ -44,7 +44,7 @@ double activeItemSize(const BarController& controller) {
 }
 
 std::optional<DragDraft> liveDraft(const BarController& controller) {
-    const auto router = BarControllerProbeAccess::programInputRouter(controller);
+    const auto router = programInputRouterOf(controller);
     return router ? router->dragSession().draft : std::nullopt;
 }
 
@@ -121,7 +121,7 @@ platform::Task<void> runJoinOuterHold(ProbeRun run) {
     co_await refreshProbeBarUnlessDragging(bar);
 
     std::optional<std::string> groupToken;
-    for (const auto& record : BarControllerProbeAccess::userGroupStore(*bar)->records()) {
+    for (const auto& record : bar->inspection().userGroupStore->records()) {
         const auto& members = record.memberIdentities;
         if (std::find(members.begin(), members.end(), x.identity) != members.end()) {
             groupToken = record.identityToken;

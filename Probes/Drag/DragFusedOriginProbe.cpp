@@ -15,8 +15,8 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Kit/RealPointerGesture.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Settings/SettingsCoordinator.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
@@ -62,7 +62,7 @@ std::shared_ptr<BoxItemView> viewAfter(const BarController& bar, const std::stri
 
 std::vector<std::string> storedOrder(const BarController& bar) {
     std::vector<std::string> order;
-    if (const auto render = BarControllerProbeAccess::programRender(bar)) {
+    if (const auto render = programRenderOf(bar)) {
         for (const auto& view : render->itemViews()) {
             order.push_back(view->identity().token);
         }
@@ -163,12 +163,12 @@ platform::Task<void> fusedLeg(ProbeRun run) {
         const std::vector<std::string> labels = {"w", "x", "y", "z"};
         for (const auto& label : labels) {
             const ItemIdentity identity{fusedGroupIdentity(label)};
-            const auto source = BarControllerProbeAccess::resolution(*bar)->sourceID(identity);
+            const auto source = bar->inspection().resolution->sourceID(identity);
             if (!source) {
                 debug("FUSED-ORIGIN-1 override readback " + label + ": resolved no sourceID");
                 continue;
             }
-            const auto stored = BarControllerProbeAccess::overrides(*bar).placement(
+            const auto stored = bar->inspection().resolution->overrides().placement(
                 *source, identity, ContextKey{});
             debug("FUSED-ORIGIN-1 override readback " + label + ": sourceID=" + *source +
                   " stored=" + (stored ? toJson(*stored).dump() : std::string("nil")));
@@ -215,8 +215,7 @@ platform::Task<void> rebuildLeg(ProbeRun run) {
     }
     const auto stop = probeBarStopper(bar);
     const auto source =
-        fixture.x ? BarControllerProbeAccess::resolution(*bar)->sourceID(fixture.x->identity())
-                  : std::nullopt;
+        fixture.x ? bar->inspection().resolution->sourceID(fixture.x->identity()) : std::nullopt;
     if (!fixture.x || !fixture.z || !source) {
         report.failEarly(rebuildTag, "fused fixture did not render", stop);
         co_return;
@@ -279,7 +278,7 @@ platform::Task<void> realLeg(ProbeRun run) {
         co_return;
     }
     const auto stop = probeBarStopper(bar);
-    if (const auto panel = BarControllerProbeAccess::panel(*bar)) {
+    if (const auto panel = barPanelOf(*bar)) {
         panel->panel().orderFront();
     }
     const auto screens = ProbeBarStage::program().screens;
@@ -395,7 +394,7 @@ makeFusedProbeBarController(std::shared_ptr<DragProbeWindowService> windows,
         co_return bar;
     }
     // The fixture bar starts with grouping off; this one fuses each application's windows.
-    BarControllerProbeAccess::settingsCoordinator(*bar)->setGrouping(true);
+    bar->settingsCoordinator()->setGrouping(true);
     co_await probePause(*executor, 300ms);
     co_await refreshProbeBarUnlessDragging(bar);
     co_return bar;

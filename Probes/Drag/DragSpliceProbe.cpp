@@ -5,7 +5,7 @@
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarDrag.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/BarController.h"
 
 #include <algorithm>
 
@@ -37,10 +37,10 @@ platform::Task<void> driveSplice(ProbeRun run) {
         co_return;
     }
     bool complete = true;
-    auto& overrides = BarControllerProbeAccess::overrides(*bar);
+    auto& overrides = bar->inspection().resolution->overrides();
     for (std::size_t slot = 0; slot < records.size(); ++slot) {
         const auto& identity = records[slot].identity;
-        const auto source = BarControllerProbeAccess::resolution(*bar)->sourceID(identity);
+        const auto source = bar->inspection().resolution->sourceID(identity);
         if (!source) {
             complete = false;
             continue;

@@ -9,9 +9,9 @@
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
 #include "Sources/Composition/UserGroupStore.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
@@ -48,7 +48,7 @@ platform::Task<void> driveEscapeDuringDrag(ProbeRun probe) {
     bar->createUserGroup({x.identity, y.identity, z.identity});
     co_await refreshProbeBarUnlessDragging(bar);
 
-    const auto& store = *BarControllerProbeAccess::userGroupStore(*bar);
+    const auto& store = *bar->inspection().userGroupStore;
     if (store.records().empty()) {
         report.finishStoppingController(tag, false, "fixture group did not render",
                                         probeBarStopper(bar));
@@ -77,7 +77,7 @@ platform::Task<void> driveEscapeDuringDrag(ProbeRun probe) {
         co_return;
     }
     auto drag = std::move(*entered);
-    const auto router = BarControllerProbeAccess::programInputRouter(*bar);
+    const auto router = programInputRouterOf(*bar);
     co_await probePause(executor, enterPause);
     drag.move(target);
     co_await probePause(executor, settlePause);
@@ -90,7 +90,7 @@ platform::Task<void> driveEscapeDuringDrag(ProbeRun probe) {
     co_await probePause(executor, settlePause);
     co_await refreshProbeBarUnlessDragging(bar);
     reading.orderAfter = probeBarOrder(*bar);
-    reading.groupsAfter = groupRoster(*BarControllerProbeAccess::userGroupStore(*bar));
+    reading.groupsAfter = groupRoster(*bar->inspection().userGroupStore);
     reading.noDraftAfter = router && !router->dragSession().draft;
     const std::string detail = escapeDetail(reading);
     // The group's token changes with every run and the verdict's order names it; this line

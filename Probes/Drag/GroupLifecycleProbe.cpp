@@ -7,7 +7,7 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbePause.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
@@ -99,11 +99,11 @@ GroupLifecycleFixture fixtureFor(std::string_view frame) {
 }
 
 std::size_t storedGroupCount(const BarController& bar) {
-    return BarControllerProbeAccess::userGroupStore(bar)->records().size();
+    return bar.inspection().userGroupStore->records().size();
 }
 
 std::optional<std::string> firstGroupToken(const BarController& bar) {
-    const auto& records = BarControllerProbeAccess::userGroupStore(bar)->records();
+    const auto& records = bar.inspection().userGroupStore->records();
     if (records.empty()) {
         return std::nullopt;
     }
@@ -111,7 +111,7 @@ std::optional<std::string> firstGroupToken(const BarController& bar) {
 }
 
 bool materializedFor(const BarController& bar, const std::string& identity) {
-    const auto router = BarControllerProbeAccess::programInputRouter(bar);
+    const auto router = programInputRouterOf(bar);
     if (!router || !router->dragSession().draft) {
         return false;
     }

@@ -13,8 +13,8 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Kit/RealPointerGesture.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Input/BarItemDragSource.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
@@ -35,7 +35,7 @@ constexpr double deliveryFloor = 20;
 // The stored order with the fixture's common prefix taken off each identity.
 std::vector<std::string> shortOrder(const BarController& bar) {
     std::vector<std::string> order;
-    if (const auto render = BarControllerProbeAccess::programRender(bar)) {
+    if (const auto render = programRenderOf(bar)) {
         for (const auto& view : render->itemViews()) {
             std::string identity = view->identity().token;
             for (auto at = identity.find(dragProbeIdentityPrefix); at != std::string::npos;
@@ -82,7 +82,7 @@ platform::Task<void> driveRealGesture(ProbeRun run) {
         co_return;
     }
     const auto stop = probeBarStopper(bar);
-    if (const auto panel = BarControllerProbeAccess::panel(*bar)) {
+    if (const auto panel = barPanelOf(*bar)) {
         panel->panel().orderFront();
     }
     co_await probePause(*run.executor, 800ms);

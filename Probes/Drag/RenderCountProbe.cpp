@@ -5,7 +5,7 @@
 #include "Probes/Kit/DragProbeGeometry.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarReadings.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <set>
@@ -56,7 +56,7 @@ platform::Task<void> driveRenderCount(ProbeRun run) {
     co_await refreshProbeBarUnlessDragging(bar);
     const std::string a = "probe.drag.a";
     const auto aView = probeFirstItemView(*bar, a);
-    const auto& groups = BarControllerProbeAccess::userGroupStore(*bar)->records();
+    const auto& groups = bar->inspection().userGroupStore->records();
     const auto groupView =
         groups.empty() ? nullptr : probeFirstItemView(*bar, groups.front().identityToken);
     if (!aView || !groupView) {

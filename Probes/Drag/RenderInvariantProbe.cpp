@@ -7,7 +7,7 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbePause.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
@@ -72,7 +72,7 @@ namespace {
 using namespace std::chrono_literals;
 
 std::optional<std::string> groupListing(const BarController& bar, const std::string& member) {
-    for (const auto& record : BarControllerProbeAccess::userGroupStore(bar)->records()) {
+    for (const auto& record : bar.inspection().userGroupStore->records()) {
         for (const auto& identity : record.memberIdentities) {
             if (identity.token == member) {
                 return record.identityToken;

@@ -10,7 +10,7 @@
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
@@ -180,7 +180,7 @@ platform::Task<bool> applyOrder(std::shared_ptr<BarController> bar,
     if (order.empty()) {
         co_return true;
     }
-    auto& overrides = BarControllerProbeAccess::overrides(*bar);
+    auto& overrides = bar->inspection().resolution->overrides();
     for (std::size_t slot = 0; slot < order.size(); ++slot) {
         overrides.setPlacement(ItemPlacement::pinned(static_cast<std::int64_t>(slot)),
                                sources[slot], ItemIdentity{order[slot]}, ContextKey{});
@@ -190,7 +190,7 @@ platform::Task<bool> applyOrder(std::shared_ptr<BarController> bar,
 }
 
 std::optional<std::string> groupHolding(const BarController& bar, const std::string& member) {
-    return groupHoldingMember(BarControllerProbeAccess::userGroupStore(bar)->records(), member);
+    return groupHoldingMember(bar.inspection().userGroupStore->records(), member);
 }
 
 // The bar a, l, G, r (G the user group of x and y), or l, G, r, a when mirrored.
@@ -281,7 +281,7 @@ std::vector<std::string> orderTokens(const GapAdjacentFixture& fixture) {
 
 // What the drag would join if let go now: the group target of the drag machine's session.
 std::string currentClaim(const GapAdjacentFixture& fixture) {
-    const auto router = BarControllerProbeAccess::programInputRouter(*fixture.bar);
+    const auto router = programInputRouterOf(*fixture.bar);
     if (!router || !router->dragSession().machine.session) {
         return "-";
     }

@@ -11,7 +11,7 @@
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/Drag/DragSession.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
@@ -244,7 +244,7 @@ std::optional<std::pair<double, double>> visibleHole(const GapFunnelFixture& fix
         intervals.emplace_back(probeMainMin(frame, fixture.vertical),
                                probeMainEnd(frame, fixture.vertical));
     }
-    const auto router = BarControllerProbeAccess::programInputRouter(*fixture.bar);
+    const auto router = programInputRouterOf(*fixture.bar);
     if (!router) {
         return std::nullopt;
     }

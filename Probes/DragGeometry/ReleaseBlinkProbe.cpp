@@ -9,7 +9,7 @@
 #include "Probes/Kit/ProbeMotionRecords.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/MemberViews.h"
 
@@ -99,7 +99,7 @@ memberViewsByIdentity(const BarController& bar) {
 }
 
 std::optional<std::string> userGroupListing(const BarController& bar, const std::string& member) {
-    for (const auto& record : BarControllerProbeAccess::userGroupStore(bar)->records()) {
+    for (const auto& record : bar.inspection().userGroupStore->records()) {
         for (const auto& identity : record.memberIdentities) {
             if (identity.token == member) {
                 return record.identityToken;
@@ -277,7 +277,7 @@ platform::Task<std::optional<ReleaseFadeRecord>> memberReleaseRun(int count,
     const auto containerBefore = groupView;
 
     drag->holdAnchor();
-    if (const auto router = BarControllerProbeAccess::programInputRouter(*bar)) {
+    if (const auto router = programInputRouterOf(*bar)) {
         router->dragImageSize = size;
     }
     drag->enter(start);

@@ -9,7 +9,7 @@
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/RenderCoordinator.h"
@@ -49,7 +49,7 @@ std::string afterSettleNote(bool joinedAsMember, std::size_t members) {
 
 std::optional<platform::Rect> probeFlierRectInContainer(const BarController& controller,
                                                         const std::string& identity) {
-    const auto render = BarControllerProbeAccess::programRender(controller);
+    const auto render = programRenderOf(controller);
     if (!render) {
         return std::nullopt;
     }
@@ -133,7 +133,7 @@ platform::Task<void> runProbe(ProbeRun run) {
         const std::vector<ItemIdentity> members{ItemIdentity{first}, ItemIdentity{second}};
         bar->createUserGroup(members);
         co_await refreshProbeBarUnlessDragging(bar);
-        const auto& groups = BarControllerProbeAccess::userGroupStore(*bar)->records();
+        const auto& groups = bar->inspection().userGroupStore->records();
         if (!groups.empty()) {
             group = groups.front().identityToken;
         }
@@ -152,7 +152,7 @@ platform::Task<void> runProbe(ProbeRun run) {
     }
     const platform::Point point{groupView->frame().midX(), groupView->frame().midY()};
     drag->holdAnchor();
-    if (const auto router = BarControllerProbeAccess::programInputRouter(*bar)) {
+    if (const auto router = programInputRouterOf(*bar)) {
         router->dragImageSize = thirdView->frame().size;
     }
     drag->enter(point);
@@ -164,7 +164,7 @@ platform::Task<void> runProbe(ProbeRun run) {
     // Read before anything else runs: what the very next frame would show.
     const auto drawn = probeDrawnItemRect(*bar, third);
     std::optional<platform::Rect> origin;
-    if (const auto router = BarControllerProbeAccess::programInputRouter(*bar)) {
+    if (const auto router = programInputRouterOf(*bar)) {
         const auto& origins = router->dragSession().settleOrigins;
         if (const auto found = origins.find(ItemIdentity{third}); found != origins.end()) {
             origin = found->second;

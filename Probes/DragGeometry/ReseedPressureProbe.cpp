@@ -11,7 +11,7 @@
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/Drag/DragSession.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
@@ -191,12 +191,12 @@ std::vector<WindowInfo> fixtureWindows() {
 }
 
 ChromeConfig chromeOf(const BarController& bar) {
-    const auto render = BarControllerProbeAccess::programRender(bar);
+    const auto render = programRenderOf(bar);
     return render ? render->currentChrome() : ChromeConfig{};
 }
 
 double currentIconSide(const BarController& bar) {
-    const auto render = BarControllerProbeAccess::programRender(bar);
+    const auto render = programRenderOf(bar);
     std::optional<double> smallest;
     if (render) {
         for (const auto& [index, degradation] : render->sizingOutcome().degradations()) {
@@ -210,7 +210,7 @@ double currentIconSide(const BarController& bar) {
 }
 
 double barContentExtent(const BarController& bar) {
-    const auto render = BarControllerProbeAccess::programRender(bar);
+    const auto render = programRenderOf(bar);
     if (render) {
         if (const auto cached = render->settled().contentExtent()) {
             return *cached;
@@ -222,12 +222,12 @@ double barContentExtent(const BarController& bar) {
 }
 
 double barSpan(const BarController& bar) {
-    const auto panel = BarControllerProbeAccess::panel(bar);
+    const auto panel = barPanelOf(bar);
     return panel ? bar.mainAxisLength(panel->currentFrame()) : 0.0;
 }
 
 double mainAxisAvailability(const BarController& bar) {
-    const auto render = BarControllerProbeAccess::programRender(bar);
+    const auto render = programRenderOf(bar);
     if (!render || !render->dependencies().stages) {
         return 0.0;
     }
@@ -330,7 +330,7 @@ findContentFitBoundary(std::shared_ptr<BarController> bar,
                        std::shared_ptr<DragProbeWindowService> windowService,
                        std::vector<WindowInfo> baseWindows) {
     const auto chrome = chromeOf(*bar);
-    const auto render = BarControllerProbeAccess::programRender(*bar);
+    const auto render = programRenderOf(*bar);
     const auto settledGap = render ? render->settled().gap() : std::nullopt;
     const double gap = settledGap.value_or(chrome.itemSize * 2.0 / 9.0 * chrome.gapModifier);
     const int base = static_cast<int>(baseWindows.size());
@@ -368,7 +368,7 @@ platform::Task<void> spanLive(ProbeRun run, std::shared_ptr<BarController> bar,
 // Gaps that tighten no further than touching make the icon shrink the first step compaction
 // takes once they are used up.
 platform::Task<void> writeTouchingGapFloor(std::shared_ptr<BarController> bar) {
-    const auto writer = BarControllerProbeAccess::settings(*bar)->writer();
+    const auto writer = bar->settingsStore()->writer();
     co_await writer->setString("0", std::string(CompactionExtension::gapMinimumConfigKey),
                                builtin::compaction);
 }

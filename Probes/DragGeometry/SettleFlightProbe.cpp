@@ -14,7 +14,7 @@
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/RenderCoordinator.h"
@@ -164,9 +164,9 @@ platform::Task<FlightStage> buildStage() {
     if (!stage.bar) {
         co_return stage;
     }
-    stage.render = BarControllerProbeAccess::programRender(*stage.bar);
+    stage.render = programRenderOf(*stage.bar);
     stage.container = stage.render ? stage.render->viewSet().contentContainer() : nullptr;
-    stage.panel = BarControllerProbeAccess::panel(*stage.bar);
+    stage.panel = barPanelOf(*stage.bar);
     if (stage.panel) {
         if (const auto screens = ProbeBarStage::program().screens) {
             stage.screen = screens->screenOf(stage.panel->panel().frame());
@@ -185,7 +185,7 @@ platform::Rect flierRect(const SettleCourier& courier) {
 }
 
 std::optional<platform::Rect> settleOrigin(const BarController& bar) {
-    const auto router = BarControllerProbeAccess::programInputRouter(bar);
+    const auto router = programInputRouterOf(bar);
     if (!router) {
         return std::nullopt;
     }
@@ -195,7 +195,7 @@ std::optional<platform::Rect> settleOrigin(const BarController& bar) {
 }
 
 void setImageSize(const BarController& bar, std::optional<platform::Size> size) {
-    if (const auto router = BarControllerProbeAccess::programInputRouter(bar)) {
+    if (const auto router = programInputRouterOf(bar)) {
         router->dragImageSize = size;
     }
 }

@@ -8,8 +8,8 @@
 #include "Probes/Kit/FilesWindowProbeSupport.h"
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Sources/Files/FileUrl.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Input/BarDragDestinationView.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 
@@ -44,7 +44,7 @@ std::vector<std::string> fixtureURLs(const DropRun& run, const std::vector<std::
 }
 
 std::vector<std::shared_ptr<BoxItemView>> renderedItemViews(const BarController& bar) {
-    const auto render = BarControllerProbeAccess::programRender(bar);
+    const auto render = programRenderOf(bar);
     return render ? render->itemViews() : std::vector<std::shared_ptr<BoxItemView>>{};
 }
 
@@ -87,7 +87,7 @@ std::vector<BoxItemView::DragMark> marksOfOthers(const BarController& bar,
 platform::Rect dropTargetFrame(const BarController& bar, const BoxItemView& view) {
     // The frame the bar's own drop targeting places the item at (an item inside a section's
     // container has its view frame in that container's space); the view's frame without one.
-    if (const auto render = BarControllerProbeAccess::programRender(bar)) {
+    if (const auto render = programRenderOf(bar)) {
         const auto& frames = render->placement().basePlacedFrames();
         if (const auto found = frames.find(view.identity()); found != frames.end()) {
             return found->second;
@@ -103,27 +103,27 @@ platform::Point centreOf(const BarController& bar, const BoxItemView& view) {
 unsigned dragEnter(const BarController& bar, const std::vector<std::string>& files,
                    platform::Point point) {
     platform::assertMainThread("DocumentDrop.dragEnter");
-    const auto target = BarControllerProbeAccess::dragDestination(bar);
+    const auto target = dropTargetOf(bar);
     return target && target->onDragEnter ? target->onDragEnter(files, {}, {}, point) : 0;
 }
 
 unsigned dragMove(const BarController& bar, const std::vector<std::string>& files,
                   platform::Point point) {
     platform::assertMainThread("DocumentDrop.dragMove");
-    const auto target = BarControllerProbeAccess::dragDestination(bar);
+    const auto target = dropTargetOf(bar);
     return target && target->onDragMove ? target->onDragMove(files, {}, {}, point) : 0;
 }
 
 bool dragDrop(const BarController& bar, const std::vector<std::string>& files,
               platform::Point point) {
     platform::assertMainThread("DocumentDrop.dragDrop");
-    const auto target = BarControllerProbeAccess::dragDestination(bar);
+    const auto target = dropTargetOf(bar);
     return target && target->onDrop && target->onDrop(files, {}, {}, point);
 }
 
 void dragEnd(const BarController& bar, platform::Point point) {
     platform::assertMainThread("DocumentDrop.dragEnd");
-    const auto target = BarControllerProbeAccess::dragDestination(bar);
+    const auto target = dropTargetOf(bar);
     if (target && target->onDragEnd) {
         target->onDragEnd(point);
     }

@@ -15,9 +15,9 @@
 #include "Probes/FileItems/DocumentDropChecks.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Sources/Files/FileUrl.h"
 #include "Sources/Trash/TrashSource.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 
@@ -41,8 +41,8 @@ bool containsIdentity(const MembershipOverride& pins, const ItemIdentity& identi
 
 // The bar's own targeting of a point: the item whose entry band holds it along the main axis.
 std::optional<std::string> resolvedTarget(const BarController& bar, platform::Point point) {
-    const auto router = BarControllerProbeAccess::programInputRouter(bar);
-    const auto render = BarControllerProbeAccess::programRender(bar);
+    const auto router = programInputRouterOf(bar);
+    const auto render = programRenderOf(bar);
     if (!router || !render) {
         return std::nullopt;
     }
@@ -63,7 +63,7 @@ std::optional<std::string> resolvedTarget(const BarController& bar, platform::Po
 ApplicationFileDrop::Mark hoverPreview(const BarController& bar,
                                        const std::vector<std::string>& files,
                                        platform::Point point) {
-    const auto router = BarControllerProbeAccess::programInputRouter(bar);
+    const auto router = programInputRouterOf(bar);
     if (!router) {
         return ApplicationFileDrop::Mark::unmarked;
     }
@@ -106,7 +106,7 @@ platform::Task<void> runTrashLeg(DropRun run) {
 
 platform::Task<void> runPinLeg(DropRun run) {
     auto& report = *run.report;
-    const auto& resolution = BarControllerProbeAccess::resolution(*run.bar);
+    const auto& resolution = run.bar->inspection().resolution;
     const auto sources = resolution ? resolution->membershipMutableSources()
                                     : std::vector<std::shared_ptr<MembershipMutableSource>>{};
     if (sources.empty()) {
@@ -140,7 +140,7 @@ platform::Task<void> runPinLeg(DropRun run) {
         }
     }
     const std::string targetID = (taker ? taker : sources.front())->id();
-    auto& membership = BarControllerProbeAccess::membership(*run.bar);
+    auto& membership = *run.bar->inspection().membership;
     const ContextKey everywhere{};
     const auto before = membership.current(targetID, everywhere);
 
@@ -148,7 +148,7 @@ platform::Task<void> runPinLeg(DropRun run) {
     for (const auto& view : renderedItemViews(*run.bar)) {
         frames.push_back(dropTargetFrame(*run.bar, *view));
     }
-    const auto render = BarControllerProbeAccess::programRender(*run.bar);
+    const auto render = programRenderOf(*run.bar);
     const auto point = pinDropPoint(frames, render && render->isVertical());
     (void)dragEnter(*run.bar, drop.files, point);
     co_await probePause(*run.executor, dropSettle);
@@ -172,7 +172,7 @@ platform::Task<void> runAppGroupLeg(DropRun run) {
     run.windows->windows.push_back(
         makeDragProbeWindow("acceptsText2", "Accepts Text Two", std::string(acceptingBundleID)));
     // The fixture bar keeps grouping off; the group exists only while it is on.
-    const auto& settings = BarControllerProbeAccess::settingsCoordinator(*run.bar);
+    const auto& settings = run.bar->settingsCoordinator();
     if (settings) {
         settings->setGrouping(true);
     }
@@ -256,7 +256,7 @@ platform::Task<void> runHoverSweepLeg(DropRun run) {
     if (windows) {
         windows->raised.clear();
     }
-    const auto router = BarControllerProbeAccess::programInputRouter(*run.bar);
+    const auto router = programInputRouterOf(*run.bar);
     // The first item that shows one of the fixture's windows, whose press the window service
     // records: the pin leg's application may now stand before them, and pressing it would
     // launch an application rather than raise a window.

@@ -21,7 +21,7 @@
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/Input/InputRouter.h"
 
 #include <algorithm>
@@ -119,7 +119,7 @@ platform::Task<void> endStartedInstances(DropRun run, std::vector<std::int32_t> 
 // The application opens the files when asked directly, the way a drop hands them over.
 platform::Task<bool> openDirectly(DropRun run, std::vector<std::string> names,
                                   std::string bundleID) {
-    const auto router = BarControllerProbeAccess::programInputRouter(*run.bar);
+    const auto router = programInputRouterOf(*run.bar);
     const auto host = router ? router->fileDropHost() : nullptr;
     if (!host) {
         co_return false;
@@ -257,7 +257,7 @@ platform::Task<void> runMixedAndGoneLegs(DropRun run, DocumentDropFixture fixtur
 platform::Task<void> runStatelessLeg(DropRun run) {
     auto& report = *run.report;
     auto& bar = *run.bar;
-    if (const auto& settings = BarControllerProbeAccess::settingsCoordinator(bar)) {
+    if (const auto& settings = bar.settingsCoordinator()) {
         settings->writeSetting(std::string(hostOwner),
                                std::string(DropTargetMarkVisibility::configKey), "false");
     }

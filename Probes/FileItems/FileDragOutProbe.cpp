@@ -16,10 +16,10 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Sources/Files/DocumentSource.h"
 #include "Sources/Files/FileUrl.h"
 #include "Sources/Files/FolderSource.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Input/BarItemDragSource.h"
 #include "Vorlane/Input/InputRouter.h"
@@ -259,9 +259,9 @@ platform::Task<void> runFileDragOut(ProbeRun probe, ProbeBarStage stage) {
         co_return;
     }
     const auto stopper = probeBarStopper(bar);
-    const auto router = BarControllerProbeAccess::programInputRouter(*bar);
-    const auto programSettings = std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
-        BarControllerProbeAccess::settingsCoordinator(*bar));
+    const auto router = programInputRouterOf(*bar);
+    const auto programSettings =
+        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar->settingsCoordinator());
     const auto settings = programSettings ? programSettings->coordinator() : nullptr;
     if (!router || !settings) {
         report.criterion("setup", false,
@@ -271,7 +271,7 @@ platform::Task<void> runFileDragOut(ProbeRun probe, ProbeBarStage stage) {
     }
     const std::string documentSourceID = builtin::documentSource;
     const std::string folderSourceID = builtin::folderSource;
-    auto& membership = BarControllerProbeAccess::membership(*bar);
+    auto& membership = *bar->inspection().membership;
     membership.pin(fixture.documentIdentity, documentSourceID, defaultContext);
     membership.pin(fixture.folderIdentity, folderSourceID, defaultContext);
     co_await refreshProbeBarUnlessDragging(bar);
@@ -303,7 +303,7 @@ platform::Task<void> runFileDragOut(ProbeRun probe, ProbeBarStage stage) {
 
     // Leg 3: the real end of an item drag released off the bar, taken by the destination there
     // (the document) and taken by none (the folder).
-    const ScreenMetrics& screen = BarControllerProbeAccess::screen(*bar);
+    const ScreenMetrics& screen = bar->inspection().screen;
     const platform::Point offBar{screen.frame.maxX() + 500, screen.frame.maxY() + 500};
     const auto documentView = barItemView(*bar, fixture.documentIdentity);
     const auto folderView = barItemView(*bar, fixture.folderIdentity);
@@ -342,7 +342,7 @@ platform::Task<void> runFileDragOut(ProbeRun probe, ProbeBarStage stage) {
     // Leg 4: carrying out is on by default, and off leaves the drag without a file.
     report.criterion("c4-document-carries-out-by-default", settings->documentsCarryOutEnabled());
     report.criterion("c4-folder-carries-out-by-default", settings->foldersCarryOutEnabled());
-    const auto writer = BarControllerProbeAccess::settings(*bar)->writer();
+    const auto writer = bar->settingsStore()->writer();
     const std::string carriesOut = "carriesOut";
     const std::string documentsOwner = builtin::documents;
     const std::string foldersOwner = builtin::folders;

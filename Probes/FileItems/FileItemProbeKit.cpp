@@ -6,7 +6,7 @@
 #include "Probes/Kit/PanelPixelCapture.h"
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbeEvidence.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 
 #include <cmath>
@@ -32,7 +32,7 @@ makeFileItemFixtureBar(std::vector<WindowInfo> windows, ProbeBarStage stage) {
 }
 
 std::vector<std::shared_ptr<BoxItemView>> barItemViewList(const BarController& bar) {
-    const auto render = BarControllerProbeAccess::programRender(bar);
+    const auto render = programRenderOf(bar);
     if (!render) {
         return {};
     }
@@ -75,7 +75,7 @@ void writeProbeEvidenceImage(ProbeReport& report, const BarController* bar,
                              std::shared_ptr<platform::View> view, bool withSize) {
     platform::assertMainThread("writeProbeEvidenceImage");
     if (!view && bar) {
-        if (const auto render = BarControllerProbeAccess::programRender(*bar)) {
+        if (const auto render = programRenderOf(*bar)) {
             view = render->viewSet().contentContainer();
         }
     }

@@ -21,12 +21,12 @@
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeRun.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Sources/Common/IdentityGrammar.h"
 #include "Sources/Common/SourceItemList.h"
 #include "Sources/Files/DocumentSource.h"
 #include "Sources/Files/FileUrl.h"
 #include "Sources/Files/FolderSource.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/Input/VerbRouter.h"
 
@@ -301,8 +301,8 @@ platform::Task<void> driveFileVerbs(ProbeRun probe, FileItemVerbsStage stage) {
     const auto stop = probeBarStopper(bar);
     bar->start();
     co_await probePause(executor, menuSettle);
-    const auto router = BarControllerProbeAccess::programInputRouter(*bar);
-    const auto& coordinator = BarControllerProbeAccess::settingsCoordinator(*bar);
+    const auto router = programInputRouterOf(*bar);
+    const auto& coordinator = bar->settingsCoordinator();
     if (!router || !coordinator) {
         report.criterion("setup", false, "the item menu's bar has no input router");
         report.finishStoppingController(

@@ -12,11 +12,12 @@
 #include "Probes/Kit/ProbeFixtureFiles.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Kit/SharedProbeRoutines.h"
 #include "Sources/Files/FolderPresentation.h"
 #include "Sources/Files/FolderSource.h"
 #include "Strategies/Towers/HoverTowerTiming.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Towers/HoverTower.h"
@@ -218,7 +219,7 @@ platform::Task<void> runFolderExpansion(ProbeRun run, ProbeBarStage stage) {
 
     // 5. The folder's own right-click menu.
     std::vector<std::string> menuTitles;
-    if (const auto router = BarControllerProbeAccess::programInputRouter(*bar)) {
+    if (const auto router = programInputRouterOf(*bar)) {
         const auto current = heldView(*bar, identity, view);
         if (const auto menu = router->buildItemMenu(folderExpansionFactsOf(*current))) {
             menuTitles = menuRowTitles(*menu);
@@ -259,7 +260,8 @@ platform::Task<void> runFolderExpansion(ProbeRun run, ProbeBarStage stage) {
     co_await invokeBarVerb(bar, off, identity);
     co_await refreshProbeBarUnlessDragging(bar);
     co_await probePause(executor, offSettle);
-    const auto resolved = co_await BarControllerProbeAccess::resolvedItem(*bar, identity);
+    input::ItemLookup& items = *bar;
+    const auto resolved = co_await items.resolvedSourceItem(identity);
     std::optional<TextSet> keys;
     if (resolved) {
         keys = resolved->capabilities.keys();

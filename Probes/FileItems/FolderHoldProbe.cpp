@@ -20,10 +20,10 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Sources/Common/SourceItemList.h"
 #include "Sources/Files/FileUrl.h"
 #include "Sources/Files/FolderSource.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramTowerCoordinator.h"
 #include "Vorlane/Towers/HoverTower.h"
 #include "Vorlane/Towers/TowerCoordinator.h"
@@ -63,12 +63,12 @@ void buildHeldFolder(const fs::path& root) {
 }
 
 std::shared_ptr<TowerCoordinator> towerCoordinator(const BarController& bar) {
-    const auto tower = BarControllerProbeAccess::programTower(bar);
+    const auto tower = programTowerOf(bar);
     return tower ? tower->coordinator() : nullptr;
 }
 
 std::shared_ptr<HoverTower> hoverTower(const BarController& bar) {
-    const auto tower = BarControllerProbeAccess::programTower(bar);
+    const auto tower = programTowerOf(bar);
     return tower ? tower->tower() : nullptr;
 }
 
@@ -139,13 +139,13 @@ platform::Task<void> dismissTower(std::shared_ptr<BarController> bar,
 
 platform::Task<void> writeSettingText(std::shared_ptr<BarController> bar, std::string extensionID,
                                       std::string key, std::string text) {
-    const auto writer = BarControllerProbeAccess::settings(*bar)->writer();
+    const auto writer = bar->settingsStore()->writer();
     co_await writer->setString(std::move(text), std::move(key), std::move(extensionID));
 }
 
 platform::Task<void> writeBoolean(std::shared_ptr<BarController> bar, std::string extensionID,
                                   std::string key, bool value) {
-    const auto writer = BarControllerProbeAccess::settings(*bar)->writer();
+    const auto writer = bar->settingsStore()->writer();
     auto stored = SettingsValue::boolean(value);
     co_await writer->setValue(std::move(stored), std::move(key), std::move(extensionID));
 }
@@ -342,7 +342,7 @@ platform::Task<void> driveFolderHold(ProbeRun probe) {
 
     // An empty folder opens one placeholder that nothing can be done with.
     const ItemIdentity empty = FolderSource::identity((root / emptyName).string());
-    BarControllerProbeAccess::membership(bar).pin(empty, sourceID, ContextKey::everywhere());
+    bar.inspection().membership->pin(empty, sourceID, ContextKey::everywhere());
     co_await refreshAndSettle(controller, executor);
     const auto emptyView = barItemView(bar, empty.token);
     if (!emptyView) {
@@ -376,7 +376,7 @@ platform::Task<void> driveFolderHold(ProbeRun probe) {
         writeText(many / ("file-" + std::to_string(index) + ".txt"), "x\n");
     }
     const ItemIdentity manyIdentity = FolderSource::identity(many.string());
-    BarControllerProbeAccess::membership(bar).pin(manyIdentity, sourceID, ContextKey::everywhere());
+    bar.inspection().membership->pin(manyIdentity, sourceID, ContextKey::everywhere());
     co_await refreshAndSettle(controller, executor);
     const auto manyItem = co_await resolvedBarItem(controller, manyIdentity);
     const auto count = co_await revealedCount(manyItem);

@@ -15,10 +15,10 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Sources/Files/DocumentSource.h"
 #include "Sources/Files/FolderSource.h"
 #include "Strategies/Towers/HoverTowerTiming.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramTowerCoordinator.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
@@ -149,7 +149,7 @@ platform::Task<void> runFolderListedEntryDrag(ProbeRun probe, ProbeBarStage stag
         co_return;
     }
     const auto stopper = probeBarStopper(bar);
-    const auto writer = BarControllerProbeAccess::settings(*bar)->writer();
+    const auto writer = bar->settingsStore()->writer();
     const std::string graceKey(HoverTowerTiming::graceKey);
     co_await writer->setString("500", graceKey, builtin::hoverTower);
 
@@ -161,14 +161,13 @@ platform::Task<void> runFolderListedEntryDrag(ProbeRun probe, ProbeBarStage stag
         co_return;
     }
     const std::string folderSourceID = builtin::folderSource;
-    BarControllerProbeAccess::membership(*bar).pin(fixture.folderIdentity, folderSourceID,
-                                                   ContextKey{});
+    bar->inspection().membership->pin(fixture.folderIdentity, folderSourceID, ContextKey{});
     co_await refreshProbeBarUnlessDragging(bar);
     co_await probePause(*executor, holdSettle);
 
     // Open the listing.
     const auto view = barItemView(*bar, fixture.folderIdentity);
-    const auto programTower = BarControllerProbeAccess::programTower(*bar);
+    const auto programTower = programTowerOf(*bar);
     const auto tower = programTower ? programTower->coordinator() : nullptr;
     if (!view || !tower) {
         report.criterion("setup", false, "no box view for the fixture folder");
@@ -180,7 +179,7 @@ platform::Task<void> runFolderListedEntryDrag(ProbeRun probe, ProbeBarStage stag
 
     report.criterion("listing-holds-both", listsBoth(listed, fixture),
                      "listed=" + quotedTexts(listed));
-    const auto& resolution = BarControllerProbeAccess::resolution(*bar);
+    const auto& resolution = bar->inspection().resolution;
     const auto fileOwner = resolution->sourceID(fixture.fileIdentity);
     report.criterion("repro-resolver-blind-to-file", !fileOwner,
                      "resolver answered " + optionalQuotedText(fileOwner) +
@@ -190,7 +189,7 @@ platform::Task<void> runFolderListedEntryDrag(ProbeRun probe, ProbeBarStage stag
                      "resolver answered " + optionalQuotedText(nestedOwner) +
                          " for the listed nested folder's own identity");
 
-    const auto router = BarControllerProbeAccess::programInputRouter(*bar);
+    const auto router = programInputRouterOf(*bar);
     const std::string documentSourceID = builtin::documentSource;
     const auto fileDrag =
         router ? router->towerChildSourceID(fixture.fileIdentity) : std::optional<std::string>();

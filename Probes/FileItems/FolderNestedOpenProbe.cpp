@@ -17,7 +17,7 @@
 #include "Sources/Windows/WindowSource.h"
 #include "Strategies/Towers/HoverTowerGeometry.h"
 #include "Strategies/Towers/HoverTowerTiming.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Towers/HoverTower.h"
 #include "Vorlane/Towers/TowerCoordinator.h"
@@ -217,7 +217,7 @@ std::optional<ItemIdentity> besideAnchor(const BarController& bar) {
 }
 
 std::string mode(const BarController& bar) {
-    const auto& settings = BarControllerProbeAccess::settings(bar);
+    const auto& settings = bar.settingsStore();
     return nestedOpenMode(settings ? settings->bag(builtin::hoverTower) : SettingsBag{});
 }
 

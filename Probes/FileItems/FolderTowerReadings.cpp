@@ -17,8 +17,8 @@
 #include "Platform/Text/NumberText.h"
 #include "Platform/UI/Panel.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Sources/Files/FolderSource.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramTowerCoordinator.h"
 #include "Vorlane/Input/VerbRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
@@ -165,7 +165,7 @@ HeldFolderStorage readHeldFolderStorage(const std::optional<std::vector<std::uin
 }
 
 std::shared_ptr<MembershipMutableSource> registeredFolderSource(const BarController& bar) {
-    const auto& resolution = BarControllerProbeAccess::resolution(bar);
+    const auto& resolution = bar.inspection().resolution;
     if (!resolution) {
         return nullptr;
     }
@@ -178,7 +178,7 @@ std::shared_ptr<MembershipMutableSource> registeredFolderSource(const BarControl
 }
 
 FolderTower folderTowerOf(const BarController& bar) {
-    const auto program = BarControllerProbeAccess::programTower(bar);
+    const auto program = programTowerOf(bar);
     if (!program) {
         return {};
     }
@@ -206,7 +206,7 @@ std::size_t shownPanelCount() {
 }
 
 void pinHeldFolder(BarController& bar, const ItemIdentity& identity, const std::string& sourceID) {
-    BarControllerProbeAccess::membership(bar).pin(identity, sourceID, ContextKey::everywhere());
+    bar.inspection().membership->pin(identity, sourceID, ContextKey::everywhere());
 }
 
 platform::Task<PinnedHeldFolder> pinHeldFolderAndFindView(std::shared_ptr<BarController> bar,
@@ -228,7 +228,7 @@ platform::Task<PinnedHeldFolder> pinHeldFolderAndFindView(std::shared_ptr<BarCon
 
 platform::Task<void> writeHoverTowerSetting(std::shared_ptr<BarController> bar, std::string key,
                                             std::string value) {
-    const auto& settings = BarControllerProbeAccess::settings(*bar);
+    const auto& settings = bar->settingsStore();
     if (!settings) {
         co_return;
     }
@@ -238,7 +238,7 @@ platform::Task<void> writeHoverTowerSetting(std::shared_ptr<BarController> bar, 
 
 platform::Task<void> invokeBarVerb(std::shared_ptr<BarController> bar, std::string verb,
                                    ItemIdentity identity) {
-    const auto verbs = BarControllerProbeAccess::verbRouter(*bar);
+    const auto verbs = bar->inspection().verbs;
     if (!verbs) {
         co_return;
     }
@@ -275,8 +275,7 @@ platform::Task<StoredFiles> saveAndReadStoreFiles(platform::Executor& executor,
                                                   std::shared_ptr<BarController> bar,
                                                   platform::Duration limit) {
     bar->scheduleConfigurationPersist();
-    const std::weak_ptr<PresetCoordinating> preset =
-        BarControllerProbeAccess::presetCoordinator(*bar);
+    const std::weak_ptr<PresetCoordinating> preset = bar->presetCoordinator();
     // The save clears the mark and writes both files in the same turn, so once the mark is gone
     // the files are the ones it wrote.
     const std::function<bool()> saving = [preset] {

@@ -17,7 +17,7 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/Input/BarDragDestinationView.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 
@@ -211,7 +211,7 @@ platform::Task<HeldDropReading> dropFileBetweenItems(std::shared_ptr<BarControll
                                                      std::string fileURL, platform::Point point,
                                                      platform::Executor* executor) {
     HeldDropReading reading;
-    const auto target = BarControllerProbeAccess::dragDestination(*bar);
+    const auto target = dropTargetOf(*bar);
     std::vector<std::string> files{fileURL};
     if (target && target->onDragEnter) {
         (void)target->onDragEnter(files, {}, {}, point);
@@ -236,7 +236,7 @@ platform::Task<void> refreshAndSettle(std::shared_ptr<BarController> bar,
 
 platform::Task<std::optional<SourceItem>> resolvedBarItem(std::shared_ptr<BarController> bar,
                                                           ItemIdentity identity) {
-    const auto resolution = BarControllerProbeAccess::resolution(*bar);
+    const auto resolution = bar->inspection().resolution;
     (void)co_await resolution->resolve();
     const auto items = resolution->resolvedItemsByID();
     for (const auto& [id, item] : items) {
@@ -248,17 +248,17 @@ platform::Task<std::optional<SourceItem>> resolvedBarItem(std::shared_ptr<BarCon
 }
 
 MembershipOverride globalPins(BarController& bar, std::string_view sourceID) {
-    return BarControllerProbeAccess::membership(bar).current(sourceID, ContextKey::everywhere());
+    return bar.inspection().membership->current(sourceID, ContextKey::everywhere());
 }
 
 std::optional<ItemPlacement> globalPlacement(BarController& bar, std::string_view sourceID,
                                              const ItemIdentity& identity) {
-    return BarControllerProbeAccess::overrides(bar).placement(sourceID, identity,
+    return bar.inspection().resolution->overrides().placement(sourceID, identity,
                                                               ContextKey::everywhere());
 }
 
 bool hasMembershipSource(const BarController& bar, std::string_view sourceID) {
-    const auto sources = BarControllerProbeAccess::resolution(bar)->membershipMutableSources();
+    const auto sources = bar.inspection().resolution->membershipMutableSources();
     return std::any_of(sources.begin(), sources.end(),
                        [&](const auto& source) { return source && source->id() == sourceID; });
 }
@@ -267,7 +267,7 @@ platform::Task<StoredHoldReading> awaitStoredHold(std::shared_ptr<BarController>
                                                   platform::Executor* executor,
                                                   std::string sourceID, ItemIdentity identity,
                                                   std::string heldPath) {
-    const auto preset = BarControllerProbeAccess::presetCoordinator(*bar);
+    const auto preset = bar->presetCoordinator();
     bar->scheduleConfigurationPersist();
     const auto deadline = executor->now() + storedHoldDeadline;
     StoredHoldReading reading;
@@ -289,7 +289,7 @@ toggleHeldFeature(std::shared_ptr<BarController> bar, platform::Executor* execut
                   std::string extensionID, std::string sourceID, ItemIdentity identity) {
     FeatureToggleReading reading;
     const auto before = globalPins(*bar, sourceID);
-    const auto writer = BarControllerProbeAccess::settings(*bar)->writer();
+    const auto writer = bar->settingsStore()->writer();
     auto off = SettingsValue::boolean(false);
     std::string key = "enabled";
     std::string owner = extensionID;

@@ -10,7 +10,6 @@
 #include "Probes/Kit/SharedProbeRoutines.h"
 #include "Probes/Support/WindowControlProbeSupport.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
 
 #include <unistd.h>
@@ -61,7 +60,7 @@ platform::Task<void> driveFocusLive(ProbeRun probe) {
     platform::assertMainThread("FocusLiveApplyProbe.run");
     ProbeReport report(probe.output);
     const auto bar = probe.controller ? probe.controller->probedController() : nullptr;
-    const auto coordinator = bar ? BarControllerProbeAccess::settingsCoordinator(*bar) : nullptr;
+    const auto coordinator = bar ? bar->settingsCoordinator() : nullptr;
     const auto workspace = probe.desktop.workspace;
     if (!coordinator || !workspace) {
         report.criterion(focusLiveWired, false,

@@ -13,7 +13,6 @@
 #include "Probes/Kit/SharedProbeRoutines.h"
 #include "Probes/Support/WindowControlProbeSupport.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsWindowDriving.h"
@@ -94,8 +93,8 @@ platform::Task<void> driveMaximizeGuard(ProbeRun probe) {
         co_return;
     }
     const auto bar = probe.controller ? probe.controller->probedController() : nullptr;
-    const auto coordinator = bar ? BarControllerProbeAccess::settingsCoordinator(*bar) : nullptr;
-    const auto behavior = bar ? BarControllerProbeAccess::focusBehavior(*bar) : nullptr;
+    const auto coordinator = bar ? bar->settingsCoordinator() : nullptr;
+    const auto behavior = bar ? bar->inspection().focusBehavior : nullptr;
     const auto workspace = probe.desktop.workspace;
     if (!coordinator || !behavior || !workspace || !probe.desktop.accessibility) {
         report.criterion(maximizeGuardWired, false, "no running bar with Focus mode to drive");

@@ -3,7 +3,7 @@
 
 #include "Engine/Resolution/ResolutionHost.h"
 #include "Platform/Scheduling/MainThread.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/Input/BarDragDestinationView.h"
 #include "Vorlane/Input/InputRouter.h"
 
@@ -14,7 +14,7 @@ namespace vorlane::probes {
 namespace {
 
 std::shared_ptr<input::InputRouter> routerOf(const BarController& controller) {
-    return BarControllerProbeAccess::programInputRouter(controller);
+    return programInputRouterOf(controller);
 }
 
 } // namespace
@@ -22,7 +22,7 @@ std::shared_ptr<input::InputRouter> routerOf(const BarController& controller) {
 std::optional<std::string> probeSourceID(const BarController& controller,
                                          const std::string& identity) {
     platform::assertMainThread("probeSourceID");
-    const auto& resolution = BarControllerProbeAccess::resolution(controller);
+    const auto& resolution = controller.inspection().resolution;
     return resolution ? resolution->sourceID(ItemIdentity{identity}) : std::nullopt;
 }
 
@@ -51,8 +51,7 @@ void ProbeDragDriver::setImageSize(const std::optional<platform::Size>& size) {
 
 void ProbeDragDriver::enter(platform::Point point) {
     platform::assertMainThread("ProbeDragDriver.enter");
-    const auto target =
-        controller_ ? BarControllerProbeAccess::dragDestination(*controller_) : nullptr;
+    const auto target = controller_ ? dropTargetOf(*controller_) : nullptr;
     if (target && target->onDragEnter) {
         target->onDragEnter({}, {dragged_}, {}, point);
     }
@@ -60,8 +59,7 @@ void ProbeDragDriver::enter(platform::Point point) {
 
 void ProbeDragDriver::move(platform::Point point) {
     platform::assertMainThread("ProbeDragDriver.move");
-    const auto target =
-        controller_ ? BarControllerProbeAccess::dragDestination(*controller_) : nullptr;
+    const auto target = controller_ ? dropTargetOf(*controller_) : nullptr;
     if (target && target->onDragMove) {
         target->onDragMove({}, {dragged_}, {}, point);
     }
@@ -69,15 +67,13 @@ void ProbeDragDriver::move(platform::Point point) {
 
 bool ProbeDragDriver::drop(platform::Point point) {
     platform::assertMainThread("ProbeDragDriver.drop");
-    const auto target =
-        controller_ ? BarControllerProbeAccess::dragDestination(*controller_) : nullptr;
+    const auto target = controller_ ? dropTargetOf(*controller_) : nullptr;
     return target && target->onDrop && target->onDrop({}, {dragged_}, {}, point);
 }
 
 void ProbeDragDriver::exit() {
     platform::assertMainThread("ProbeDragDriver.exit");
-    const auto target =
-        controller_ ? BarControllerProbeAccess::dragDestination(*controller_) : nullptr;
+    const auto target = controller_ ? dropTargetOf(*controller_) : nullptr;
     if (target && target->onDragExit) {
         target->onDragExit();
     }
@@ -85,8 +81,7 @@ void ProbeDragDriver::exit() {
 
 void ProbeDragDriver::end(platform::Point point) {
     platform::assertMainThread("ProbeDragDriver.end");
-    const auto target =
-        controller_ ? BarControllerProbeAccess::dragDestination(*controller_) : nullptr;
+    const auto target = controller_ ? dropTargetOf(*controller_) : nullptr;
     if (target && target->onDragEnd) {
         target->onDragEnd(point);
     }

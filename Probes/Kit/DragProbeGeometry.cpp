@@ -7,7 +7,7 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/Input/BarDragDestinationView.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
@@ -114,7 +114,7 @@ ProbeBarSpan probeBarSpan(const BarController& bar, const platform::Rect& frame)
 
 std::vector<std::shared_ptr<BoxItemView>> probeTopLevelViews(const BarController& bar) {
     platform::assertMainThread("probeTopLevelViews");
-    const auto render = BarControllerProbeAccess::programRender(bar);
+    const auto render = programRenderOf(bar);
     return render ? render->itemViews() : std::vector<std::shared_ptr<BoxItemView>>{};
 }
 
@@ -151,7 +151,7 @@ int probeVisibleRenderCount(const BarController& bar, std::string_view identity)
 }
 
 bool probeDragMachineActive(const BarController& bar) {
-    const auto router = BarControllerProbeAccess::programInputRouter(bar);
+    const auto router = programInputRouterOf(bar);
     return router && router->dragSession().machine.isActive();
 }
 
@@ -223,7 +223,7 @@ void finishDragProbe(ProbeReport& report, const ProbeOutput& output, std::string
                      bool passed, std::string_view detail,
                      const std::shared_ptr<BarController>& bar) {
     if (bar) {
-        if (const auto router = BarControllerProbeAccess::programInputRouter(*bar)) {
+        if (const auto router = programInputRouterOf(*bar)) {
             router->handleDragEnded(std::nullopt);
             router->dragSession().itemDragAnchorIdentity.reset();
             router->dragImageSize.reset();

@@ -7,7 +7,6 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 
@@ -87,8 +86,8 @@ std::optional<ItemPlacement> probeGlobalPlacement(BarController& controller,
                                                   const std::string& sourceID,
                                                   const std::string& identity) {
     platform::assertMainThread("probeGlobalPlacement");
-    return BarControllerProbeAccess::overrides(controller)
-        .placement(sourceID, ItemIdentity{identity}, ContextKey{});
+    return controller.inspection().resolution->overrides().placement(
+        sourceID, ItemIdentity{identity}, ContextKey{});
 }
 
 std::optional<std::string> groupHoldingMember(const std::vector<UserGroupRecord>& records,

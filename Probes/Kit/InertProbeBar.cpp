@@ -2,13 +2,14 @@
 #include "Probes/Kit/InertProbeBar.h"
 
 #include "Probes/Kit/InertSettingsHost.h"
+#include "Probes/Kit/ProbeBarConstruction.h"
 
 #include "Engine/Configuration/SettingsControls.h"
 #include "Engine/Extensions/Identity.h"
 #include "Hosting/Settings/OwnedSettingsSection.h"
 #include "Platform/Lifetime/Disposable.h"
 #include "Platform/Scheduling/MainThread.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
 #include "Vorlane/SettingsWindow/SettingsCustomViewFactory.h"
 #include "Vorlane/SettingsWindow/SettingsGeneralHost.h"
@@ -118,11 +119,10 @@ SettingsHostActions probeHostActions(std::vector<BadgeKindDescriptor> badgeKinds
 
 std::shared_ptr<const SettingsHostModel> makeProbeSettingsModel(const BarController& controller) {
     platform::assertMainThread("makeProbeSettingsModel");
-    const auto& badgeKinds = BarControllerProbeAccess::badgeKinds(controller);
+    const auto& badgeKinds = controller.inspection().badgeKinds;
     auto actions = std::make_shared<const SettingsHostActions>(
         probeHostActions(badgeKinds ? badgeKinds->ordered() : std::vector<BadgeKindDescriptor>{}));
-    return makeSettingsHostModel(BarControllerProbeAccess::paneRegistry(controller),
-                                 std::move(actions));
+    return makeSettingsHostModel(controller.inspection().paneRegistry, std::move(actions));
 }
 
 std::vector<ProbeDestinationOutline> outlineSettingsDestinations(const BarController& controller) {

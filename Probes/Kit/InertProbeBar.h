@@ -13,7 +13,7 @@
 #include "Sources/Windows/SpaceService.h"
 #include "Sources/Windows/WindowService.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/ProbeBarConstruction.h"
+#include "Vorlane/Controller/ProgramBarBase.h"
 #include "Vorlane/SettingsWindow/SettingsHostActions.h"
 
 #include <functional>

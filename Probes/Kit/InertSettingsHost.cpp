@@ -7,7 +7,7 @@
 #include "Hosting/SharedConfiguration/SharedConfigNoticePreference.h"
 #include "Hosting/SharedConfiguration/SharedConfigOpeningSelection.h"
 #include "Platform/Scheduling/MainThread.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/BarController.h"
 
 namespace vorlane::probes {
 
@@ -56,7 +56,7 @@ void takeOverFromDependencies(SettingsHostActions& actions,
             if (!bar) {
                 return std::nullopt;
             }
-            const auto& store = BarControllerProbeAccess::settings(*bar);
+            const auto& store = bar->settingsStore();
             return store ? store->reader(owner)->string(key) : std::nullopt;
         };
         actions.configWrite = [weak](const std::string& owner, const std::string& key,
@@ -65,7 +65,7 @@ void takeOverFromDependencies(SettingsHostActions& actions,
             if (!bar) {
                 return;
             }
-            if (const auto& coordinator = BarControllerProbeAccess::settingsCoordinator(*bar)) {
+            if (const auto& coordinator = bar->settingsCoordinator()) {
                 coordinator->writeSetting(owner, key, value);
             }
         };

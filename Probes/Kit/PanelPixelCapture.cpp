@@ -5,7 +5,7 @@
 #include "Platform/UI/Layer.h"
 #include "Platform/UI/PngEncoding.h"
 #include "Platform/UI/View.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 
 namespace vorlane::probes {
@@ -49,7 +49,7 @@ std::optional<PixelRep> panelPixelsRep(const BarPanelSubstrate& panel) {
 }
 
 std::optional<PixelRep> panelPixelsRep(const BarController& bar) {
-    const auto panel = BarControllerProbeAccess::panel(bar);
+    const auto panel = barPanelOf(bar);
     return panel ? panelPixelsRep(*panel) : std::nullopt;
 }
 
@@ -62,7 +62,7 @@ std::optional<std::vector<std::uint8_t>> ownPixelsPNG(const BarPanelSubstrate& p
 }
 
 std::optional<std::vector<std::uint8_t>> ownPixelsPNG(const BarController& bar) {
-    const auto panel = BarControllerProbeAccess::panel(bar);
+    const auto panel = barPanelOf(bar);
     return panel ? ownPixelsPNG(*panel) : std::nullopt;
 }
 

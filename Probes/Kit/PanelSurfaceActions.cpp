@@ -3,8 +3,8 @@
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Surface/PanelCornerShape.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 
@@ -13,12 +13,11 @@ namespace vorlane::probes {
 namespace {
 
 void writeMaterialsSetting(BarController& bar, const std::string& key, const std::string& value) {
-    BarControllerProbeAccess::settingsCoordinator(bar)->writeSetting(builtin::materials, key,
-                                                                     value);
+    bar.settingsCoordinator()->writeSetting(builtin::materials, key, value);
 }
 
 void reloadAndApplyChrome(BarController& bar) {
-    BarControllerProbeAccess::chromeCoordinator(bar)->loadChromeExtension();
+    bar.chromeCoordinator()->loadChromeExtension();
     chromeTick(bar, false);
 }
 
@@ -34,7 +33,7 @@ platform::Task<void> applyMaterialValue(std::string value, std::weak_ptr<BarCont
     }
     co_await platform::sleepFor(*executor, settingsApplyWait);
     if (auto live = bar.lock()) {
-        BarControllerProbeAccess::settingsCoordinator(*live)->applyBarMaterial();
+        live->settingsCoordinator()->applyBarMaterial();
     }
 }
 
@@ -69,18 +68,18 @@ platform::Task<void> applyTint(CodableColor color, int strength, std::weak_ptr<B
 
 void chromeTick(BarController& bar, bool reapplyMaterial) {
     platform::assertMainThread("chromeTick");
-    BarControllerProbeAccess::chromeCoordinator(bar)->applyChrome(std::nullopt);
-    if (const auto panel = BarControllerProbeAccess::panel(bar)) {
+    bar.chromeCoordinator()->applyChrome(std::nullopt);
+    if (const auto panel = barPanelOf(bar)) {
         panel->applyCornerShape(PanelCornerShape::square());
     }
     if (reapplyMaterial) {
-        BarControllerProbeAccess::settingsCoordinator(bar)->applyBarMaterial();
+        bar.settingsCoordinator()->applyBarMaterial();
     }
 }
 
 void clearBarMaterial(BarController& bar) {
     platform::assertMainThread("clearBarMaterial");
-    BarControllerProbeAccess::settingsCoordinator(bar)->removeInstalledBarSurface();
+    bar.settingsCoordinator()->removeInstalledBarSurface();
 }
 
 } // namespace vorlane::probes

@@ -8,12 +8,13 @@
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Screens.h"
+#include "Probes/Kit/ProbeBarConstruction.h"
 #include "Probes/Kit/ProbeMotionRecords.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/PrimaryScreenMetrics.h"
 #include "Vorlane/Shell/ProbeLaunch.h"
 
@@ -30,14 +31,14 @@ platform::Task<std::shared_ptr<BarController>> settle(std::shared_ptr<BarControl
     auto bar = std::move(controller);
     bar->start();
     co_await probePause(*executor, 300ms);
-    BarControllerProbeAccess::settingsCoordinator(*bar)->setGrouping(false);
+    bar->settingsCoordinator()->setGrouping(false);
     co_await probePause(*executor, 300ms);
-    const auto writer = BarControllerProbeAccess::settings(*bar)->writer();
+    const auto writer = bar->settingsStore()->writer();
     auto labels = SettingsValue::boolean(true);
     std::string key(BundledChromeStrategyExtension::showLabelsConfigKey);
     std::string owner = std::string(Identity::extensionNamespace) + ".chrome";
     co_await writer->setValue(std::move(labels), std::move(key), std::move(owner));
-    const auto& chrome = BarControllerProbeAccess::chromeCoordinator(*bar);
+    const auto& chrome = bar->chromeCoordinator();
     chrome->loadChromeExtension();
     chrome->applyChrome(std::nullopt);
     co_await refreshProbeBarUnlessDragging(bar);
@@ -152,8 +153,8 @@ void tearDownProbeBar(const std::shared_ptr<BarController>& controller) {
 }
 
 std::shared_ptr<BoxItemView> firstUserGroupItemView(const BarController& bar) {
-    const auto& records = BarControllerProbeAccess::userGroupStore(bar)->records();
-    const auto render = BarControllerProbeAccess::programRender(bar);
+    const auto& records = bar.inspection().userGroupStore->records();
+    const auto render = programRenderOf(bar);
     if (records.empty() || !render) {
         return nullptr;
     }
@@ -168,7 +169,7 @@ std::shared_ptr<BoxItemView> firstUserGroupItemView(const BarController& bar) {
 
 platform::Task<void> refreshProbeBarUnlessDragging(std::shared_ptr<BarController> bar) {
     if (!bar->isDragActive()) {
-        (void)co_await BarControllerProbeAccess::renderCoordinator(*bar)->refresh();
+        (void)co_await bar->renderCoordinator()->refresh();
     }
 }
 

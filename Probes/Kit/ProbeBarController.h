@@ -9,7 +9,7 @@
 #include "Platform/Scheduling/Task.h"
 #include "Probes/Kit/DragProbeServices.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/ProbeBarConstruction.h"
+#include "Vorlane/Controller/ProgramBarBase.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <functional>

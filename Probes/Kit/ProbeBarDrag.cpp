@@ -3,7 +3,7 @@
 
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Kit/ProbeBarReadings.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/RenderCoordinator.h"
@@ -68,7 +68,7 @@ void ProbeBarDrag::end(platform::Point point) {
 }
 
 bool ProbeBarDrag::machineActive() const {
-    const auto router = BarControllerProbeAccess::programInputRouter(*bar_);
+    const auto router = programInputRouterOf(*bar_);
     return router && router->dragSession().machine.isActive();
 }
 

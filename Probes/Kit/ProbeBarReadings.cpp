@@ -10,7 +10,7 @@
 #include "Platform/X11/DisplayPower.h"
 #include "Probes/Kit/ProbeBarDrag.h"
 #include "Probes/Kit/ProbePause.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/MemberViewReconciliation.h"
@@ -32,7 +32,7 @@ using namespace std::chrono_literals;
 constexpr platform::Duration dragStepPause = 150ms;
 
 std::vector<std::shared_ptr<BoxItemView>> barItemViews(const BarController& controller) {
-    const auto render = BarControllerProbeAccess::programRender(controller);
+    const auto render = programRenderOf(controller);
     return render ? render->itemViews() : std::vector<std::shared_ptr<BoxItemView>>{};
 }
 
@@ -186,7 +186,7 @@ platform::Task<void> writeGroupCreateDwellSetting(std::shared_ptr<BarController>
     if (!controller) {
         return nothingWritten();
     }
-    return writeBoth(BarControllerProbeAccess::settings(*controller)->writer(), std::move(value));
+    return writeBoth(controller->settingsStore()->writer(), std::move(value));
 }
 
 namespace {

@@ -6,7 +6,7 @@
 #include "Engine/Look/RenderOverride.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Kit/StepCommandProbeKit.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/BarController.h"
 
 namespace vorlane::probes {
 
@@ -15,8 +15,8 @@ void plantIdentityTokens(const std::string& token, BarController& bar) {
     seedGroupingMember(token, bar);
     RenderOverride look;
     look.label = "Probe";
-    BarControllerProbeAccess::renderOverrides(bar).setRender(
-        look, builtin::grouping, ItemIdentity{token}, ContextKey::everywhere());
+    bar.inspection().renderOverrides->setRender(look, builtin::grouping, ItemIdentity{token},
+                                                ContextKey::everywhere());
 }
 
 } // namespace vorlane::probes

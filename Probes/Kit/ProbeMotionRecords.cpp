@@ -1,13 +1,13 @@
 // The motion records of a fixture bar.
 #include "Probes/Kit/ProbeMotionRecords.h"
 
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 
 namespace vorlane::probes {
 
 std::shared_ptr<ProbeMotionRecords> probeMotionRecords(const BarController& bar) {
-    if (const auto render = BarControllerProbeAccess::programRender(bar)) {
+    if (const auto render = programRenderOf(bar)) {
         if (auto records = std::dynamic_pointer_cast<ProbeMotionRecords>(
                 render->dependencies().motionObserver)) {
             return records;

@@ -6,7 +6,6 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderReadings.h"
 
@@ -53,8 +52,8 @@ void seedGroupingMember(const std::string& token, OverrideStore& overrides,
 }
 
 void seedGroupingMember(const std::string& token, BarController& bar) {
-    seedGroupingMember(token, BarControllerProbeAccess::overrides(bar),
-                       BarControllerProbeAccess::membership(bar));
+    seedGroupingMember(token, bar.inspection().resolution->overrides(),
+                       *bar.inspection().membership);
 }
 
 } // namespace vorlane::probes

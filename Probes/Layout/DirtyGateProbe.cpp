@@ -10,9 +10,10 @@
 #include "Hosting/World/WorldModel.h"
 #include "Platform/Applications/DesktopEntryDirectory.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Probes/Kit/ProbeBarConstruction.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Render/RenderPass.h"
 
@@ -88,7 +89,7 @@ std::optional<DirtyGateDeltas> measureDirtyGate(DirtyGateStage stage) {
         return std::nullopt;
     }
     bar->start();
-    const auto render = BarControllerProbeAccess::programRender(*bar);
+    const auto render = programRenderOf(*bar);
     if (!render || !render->dependencies().measure) {
         bar->stop();
         return std::nullopt;

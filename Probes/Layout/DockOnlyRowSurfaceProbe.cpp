@@ -9,7 +9,7 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/Input/InputRouter.h"
 
 #include <algorithm>
@@ -116,8 +116,8 @@ platform::Task<void> run(ProbeRun probe) {
     auto windows = std::make_shared<DragProbeWindowService>();
     auto spaces = emptyProbeSpace("probe.space.dock-only-row-surface");
     auto bar = co_await makeProbeBarController(windows, spaces, false);
-    auto router = bar ? BarControllerProbeAccess::programInputRouter(*bar) : nullptr;
-    const auto settings = bar ? BarControllerProbeAccess::settingsCoordinator(*bar) : nullptr;
+    auto router = bar ? programInputRouterOf(*bar) : nullptr;
+    const auto settings = bar ? bar->settingsCoordinator() : nullptr;
     if (!router || !settings) {
         report.failEarly(tag, "the fixture bar could not be built", [bar, &probe] {
             tearDownProbeBar(bar);

@@ -16,7 +16,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Sources/Composition/UserGroupStore.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/MemberViews.h"
 
@@ -155,8 +155,8 @@ platform::Task<std::optional<ExpandApproachReading>> runExpandApproach(bool from
     co_await refreshProbeBarUnlessDragging(bar);
 
     const ItemIdentity neighbour = fromLeft ? a.identity : b.identity;
-    const auto group = groupHoldingMember(BarControllerProbeAccess::userGroupStore(*bar)->records(),
-                                          x.identity.token);
+    const auto group =
+        groupHoldingMember(bar->inspection().userGroupStore->records(), x.identity.token);
     const auto groupView = group ? probeFirstItemView(*bar, *group) : nullptr;
     const auto neighbourView = probeFirstItemView(*bar, neighbour.token);
     const auto source = probeSourceID(*bar, neighbour.token);

@@ -14,8 +14,8 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeRun.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/RenderCoordinator.h"
@@ -133,12 +133,12 @@ platform::Event leftButton(platform::EventType type, platform::Point at, std::ui
 }
 
 platform::Task<void> writeFullAxisSizing(std::shared_ptr<BarController> bar) {
-    const auto writer = BarControllerProbeAccess::settings(*bar)->writer();
+    const auto writer = bar->settingsStore()->writer();
     auto value = SettingsValue::text(std::string(BundledChromeStrategyExtension::sizingFullAxis));
     std::string key(BundledChromeStrategyExtension::sizingConfigKey);
     std::string owner = std::string(Identity::extensionNamespace) + ".chrome";
     co_await writer->setValue(std::move(value), std::move(key), std::move(owner));
-    const auto& chrome = BarControllerProbeAccess::chromeCoordinator(*bar);
+    const auto& chrome = bar->chromeCoordinator();
     chrome->loadChromeExtension();
     chrome->applyChrome(std::nullopt);
 }
@@ -148,7 +148,7 @@ NoFoldReading noFoldReading(const BarController& bar, RenderCoordinator& render,
     NoFoldReading reading;
     reading.roster = roster;
     reading.rendered = render.itemViews().size();
-    reading.screenWidth = BarControllerProbeAccess::screen(bar).visibleFrame.size.width;
+    reading.screenWidth = bar.inspection().screen.visibleFrame.size.width;
     if (const auto container = render.viewSet().contentContainer()) {
         reading.containerWidth = container->bounds().size.width;
     }
@@ -185,7 +185,7 @@ platform::Task<FoldClickOutcome> measure(ProbeBarStage stage) {
     co_await probePause(*executor, 500ms);
     co_await refreshProbeBarUnlessDragging(bar);
 
-    const auto render = BarControllerProbeAccess::programRender(*bar);
+    const auto render = programRenderOf(*bar);
     if (!render) {
         co_return FoldClickOutcome{bar, false, "no render coordinator"};
     }
@@ -211,8 +211,8 @@ platform::Task<FoldClickOutcome> measure(ProbeBarStage stage) {
     const auto& clicked = members[1];
     const auto bounds = clicked->bounds();
     const auto at = clicked->convertToWindow(platform::Point{bounds.midX(), bounds.midY()});
-    const auto router = BarControllerProbeAccess::programInputRouter(*bar);
-    const auto panel = BarControllerProbeAccess::panel(*bar);
+    const auto router = programInputRouterOf(*bar);
+    const auto panel = barPanelOf(*bar);
     const std::uint64_t windowNumber = panel ? panel->windowNumber() : 0;
     if (!router || windowNumber == 0) {
         co_return FoldClickOutcome{bar, false, "could not synthesize the pointer pair"};

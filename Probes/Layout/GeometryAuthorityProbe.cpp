@@ -11,7 +11,7 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Drag/DragSession.h"
 #include "Vorlane/Input/BarDragDestinationView.h"
@@ -176,8 +176,8 @@ std::vector<WindowInfo> dragBasisWindows() {
 }
 
 std::shared_ptr<SettingsCoordinator> settingsOf(const BarController& bar) {
-    const auto program = std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
-        BarControllerProbeAccess::settingsCoordinator(bar));
+    const auto program =
+        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator());
     return program ? program->coordinator() : nullptr;
 }
 
@@ -294,8 +294,7 @@ GeometryAuthority::measureDrawnFit(bool protectedLeg, ProbeBarStage stage) {
     const auto windows = drawnFitWindows();
     const auto fixture = co_await makeFixtureBar(windows, stage);
     measure.bar = fixture.controller;
-    const auto render =
-        measure.bar ? BarControllerProbeAccess::programRender(*measure.bar) : nullptr;
+    const auto render = measure.bar ? programRenderOf(*measure.bar) : nullptr;
     if (!render) {
         co_return measure;
     }
@@ -320,8 +319,8 @@ GeometryAuthority::measureDragBasis(ProbeBarStage stage) {
     const auto fixture = co_await makeFixtureBar(windows, stage);
     measure.bar = fixture.controller;
     const auto& bar = measure.bar;
-    const auto render = bar ? BarControllerProbeAccess::programRender(*bar) : nullptr;
-    const auto router = bar ? BarControllerProbeAccess::programInputRouter(*bar) : nullptr;
+    const auto render = bar ? programRenderOf(*bar) : nullptr;
+    const auto router = bar ? programInputRouterOf(*bar) : nullptr;
     if (!render || !router || !stage.executor) {
         co_return measure;
     }
@@ -340,7 +339,7 @@ GeometryAuthority::measureDragBasis(ProbeBarStage stage) {
     }
     const auto point = probeViewCentre(target->frame(), probeBarIsVertical(*bar));
     const std::vector<std::string> files{std::string(outsideDragFile)};
-    const auto destination = BarControllerProbeAccess::dragDestination(*bar);
+    const auto destination = dropTargetOf(*bar);
     if (destination && destination->onDragEnter) {
         (void)destination->onDragEnter(files, {}, {}, point);
     }

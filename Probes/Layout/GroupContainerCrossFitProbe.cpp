@@ -8,8 +8,8 @@
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Sources/Composition/UserGroupStore.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 
@@ -77,7 +77,7 @@ platform::Task<StagedGroup> stageGroupUnderPressure(int refreshesAfterCreate, Pr
     const auto windows = fixtureWindows();
     const auto fixture = co_await makeFixtureBar(windows, stage);
     staged.bar = fixture.controller;
-    staged.render = staged.bar ? BarControllerProbeAccess::programRender(*staged.bar) : nullptr;
+    staged.render = staged.bar ? programRenderOf(*staged.bar) : nullptr;
     if (!staged.bar || !staged.render) {
         co_return staged;
     }
@@ -93,7 +93,7 @@ platform::Task<StagedGroup> stageGroupUnderPressure(int refreshesAfterCreate, Pr
     for (int i = 0; i < refreshesAfterCreate; ++i) {
         co_await refreshProbeBarUnlessDragging(staged.bar);
     }
-    const auto& store = BarControllerProbeAccess::userGroupStore(*staged.bar);
+    const auto& store = staged.bar->inspection().userGroupStore;
     if (!store || store->records().empty()) {
         co_return staged;
     }

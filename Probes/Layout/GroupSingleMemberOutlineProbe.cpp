@@ -10,8 +10,8 @@
 #include "Probes/Kit/PanelPixelCapture.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Sources/Composition/UserGroupStore.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 
@@ -103,7 +103,7 @@ WindowInfo window(std::string_view identity, std::string_view bundleID, std::str
 }
 
 std::shared_ptr<BoxItemView> viewWithIdentity(const BarController& bar, std::string_view identity) {
-    const auto render = BarControllerProbeAccess::programRender(bar);
+    const auto render = programRenderOf(bar);
     if (!render) {
         return nullptr;
     }
@@ -116,7 +116,7 @@ std::shared_ptr<BoxItemView> viewWithIdentity(const BarController& bar, std::str
 }
 
 std::shared_ptr<BoxItemView> viewContaining(const BarController& bar, std::string_view needle) {
-    const auto render = BarControllerProbeAccess::programRender(bar);
+    const auto render = programRenderOf(bar);
     if (!render) {
         return nullptr;
     }
@@ -129,7 +129,7 @@ std::shared_ptr<BoxItemView> viewContaining(const BarController& bar, std::strin
 }
 
 const std::vector<UserGroupRecord>& roster(const BarController& bar) {
-    return BarControllerProbeAccess::userGroupStore(bar)->records();
+    return bar.inspection().userGroupStore->records();
 }
 
 // The picture of one item view, written only into a named absolute folder that exists; any
@@ -170,8 +170,8 @@ platform::Task<void> runGroupSingleMemberOutline(ProbeRun run, ProbeBarStage sta
         co_return;
     }
     const auto stopper = probeBarStopper(bar);
-    auto& overrides = BarControllerProbeAccess::overrides(*bar);
-    const auto& resolution = BarControllerProbeAccess::resolution(*bar);
+    auto& overrides = bar->inspection().resolution->overrides();
+    const auto& resolution = bar->inspection().resolution;
 
     // The companion stands first, so the group's pin at 1 puts it right after.
     if (const auto companionView = viewContaining(*bar, companionBundle)) {

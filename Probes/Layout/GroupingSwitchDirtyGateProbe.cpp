@@ -6,7 +6,7 @@
 #include "Probes/Kit/DragProbeGeometry.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
@@ -59,7 +59,7 @@ platform::Task<GroupingSwitchRun> switchBothWays(std::shared_ptr<BarController> 
     auto bar = std::move(controller);
     bar->start();
     co_await probePause(*executor, 300ms);
-    const auto& settings = BarControllerProbeAccess::settingsCoordinator(*bar);
+    const auto& settings = bar->settingsCoordinator();
     settings->setGrouping(true);
     co_await probePause(*executor, 300ms);
     co_await refreshProbeBarUnlessDragging(bar);

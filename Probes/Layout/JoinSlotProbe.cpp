@@ -12,8 +12,8 @@
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Sources/Composition/UserGroupStore.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/RenderCoordinator.h"
@@ -247,8 +247,8 @@ platform::Task<std::optional<JoinSlotFixture>> makeJoinSlotFixture(JoinSlotLeg l
     bar->createUserGroup(members);
     co_await refreshProbeBarUnlessDragging(bar);
 
-    const auto& records = BarControllerProbeAccess::userGroupStore(*bar)->records();
-    const auto render = BarControllerProbeAccess::programRender(*bar);
+    const auto& records = bar->inspection().userGroupStore->records();
+    const auto render = programRenderOf(*bar);
     const auto groupView =
         records.empty() ? nullptr : probeFirstItemView(*bar, records.front().identityToken);
     const auto draggedView = probeFirstItemView(*bar, a.identity.token);
@@ -288,7 +288,7 @@ platform::Task<std::optional<JoinSlotFixture>> makeJoinSlotFixture(JoinSlotLeg l
 }
 
 std::optional<std::int64_t> readSlot(const JoinSlotFixture& fixture) {
-    const auto router = BarControllerProbeAccess::programInputRouter(*fixture.controller);
+    const auto router = programInputRouterOf(*fixture.controller);
     return joinSlotReading(router ? router->dragSession().draft : std::nullopt, fixture.groupToken,
                            fixture.dragged);
 }

@@ -17,7 +17,6 @@
 #include "Vorlane/Background/CanvasWatchdog.h"
 #include "Vorlane/Background/MediaPick.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 
 #include <fstream>
@@ -55,7 +54,7 @@ std::shared_ptr<ProgramSettingsCoordinator> coordinatorOf(const StoreProbeBar& b
         return nullptr;
     }
     auto coordinator = std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
-        BarControllerProbeAccess::settingsCoordinator(*bar.controller));
+        bar.controller->settingsCoordinator());
     // Its own time-outs would take the canvas away in the middle of the leg.
     if (coordinator && coordinator->watchdog()) {
         coordinator->watchdog()->cancel();

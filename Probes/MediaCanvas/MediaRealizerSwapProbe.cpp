@@ -11,9 +11,9 @@
 #include "Probes/BarMedia/CanvasPageScripts.h"
 #include "Probes/CanvasContainment/CanvasContainmentKit.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Stores/AssetSchemeServingProbe.h"
 #include "Probes/Stores/StoreProbeBar.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 
@@ -139,7 +139,7 @@ struct PickRecord {
 };
 
 std::shared_ptr<platform::WebCanvasView> wornCanvas(const BarController& controller) {
-    const auto panel = BarControllerProbeAccess::panel(controller);
+    const auto panel = barPanelOf(controller);
     return panel ? canvasWebViewOf(panel->installedBackgroundSurface()) : nullptr;
 }
 
@@ -201,7 +201,7 @@ platform::Task<void> driveRealizerSwap(ProbeRun probe) {
         co_return;
     }
     const auto coordinator = std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
-        BarControllerProbeAccess::settingsCoordinator(*run->bar->controller));
+        run->bar->controller->settingsCoordinator());
     if (!coordinator) {
         run->stopEarly("the probe bar has no settings coordinator");
         co_return;

@@ -13,11 +13,11 @@
 #include "Probes/BarMedia/ProbeVideoFixture.h"
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/Background/BarBackgroundSurfaceView.h"
 #include "Vorlane/Background/CanvasBridge.h"
 #include "Vorlane/Background/WebCanvasPort.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 
 #include <nlohmann/json.hpp>
@@ -81,7 +81,7 @@ std::string_view concealPathName(ConcealPath path) {
 
 void concealPanel(BarController& controller, ConcealPath path) {
     platform::assertMainThread("concealPanel");
-    const auto panel = BarControllerProbeAccess::panel(controller);
+    const auto panel = barPanelOf(controller);
     if (!panel) {
         return;
     }
@@ -93,15 +93,14 @@ void concealPanel(BarController& controller, ConcealPath path) {
         panel->setAlphaHidden(true);
         break;
     case ConcealPath::slidOffEdge:
-        panel->enableAutoHide(controller.edge(), BarControllerProbeAccess::screen(controller),
-                              false);
+        panel->enableAutoHide(controller.edge(), controller.inspection().screen, false);
         break;
     }
 }
 
 void revealPanel(BarController& controller, ConcealPath path) {
     platform::assertMainThread("revealPanel");
-    const auto panel = BarControllerProbeAccess::panel(controller);
+    const auto panel = barPanelOf(controller);
     if (!panel) {
         return;
     }
@@ -203,7 +202,7 @@ struct LegCanvas {
 
     void install(std::string html, std::string baseURL, std::set<std::string> permitted,
                  std::string canvasID, platform::Executor& executor) {
-        const auto panel = BarControllerProbeAccess::panel(*controller);
+        const auto panel = barPanelOf(*controller);
         remembered = panel ? panel->installedBackgroundSurface() : nullptr;
         WebCanvasPort port(folder, nullptr, executor);
         CanvasRequest request;
@@ -225,7 +224,7 @@ struct LegCanvas {
 
     void end() {
         if (installed) {
-            if (const auto panel = BarControllerProbeAccess::panel(*controller)) {
+            if (const auto panel = barPanelOf(*controller)) {
                 panel->setBackgroundSurface(remembered);
             }
         }

@@ -16,8 +16,8 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 
 #include <charconv>
@@ -77,7 +77,7 @@ std::string concealZoneText(const std::optional<platform::Rect>& zone) {
 }
 
 std::vector<PickerOption> backgroundPickerOptions(const BarController& controller) {
-    const auto& registry = BarControllerProbeAccess::paneRegistry(controller);
+    const auto& registry = controller.inspection().paneRegistry;
     if (!registry) {
         return {};
     }
@@ -160,9 +160,7 @@ struct ConcealRun {
     std::set<const platform::View*> surfaces;
 
     platform::Executor& executor() const { return *probe.executor; }
-    std::shared_ptr<BarPanelSubstrate> panel() const {
-        return BarControllerProbeAccess::panel(*controller);
-    }
+    std::shared_ptr<BarPanelSubstrate> panel() const { return barPanelOf(*controller); }
     void noteSurface() {
         const auto substrate = panel();
         if (substrate && substrate->installedBackgroundSurface()) {
@@ -187,17 +185,17 @@ struct ConcealRun {
     }
     void changeSpace(std::string_view id) { spaces->setCurrentSpaceID(std::string(id)); }
     void applyChrome() {
-        if (const auto& chrome = BarControllerProbeAccess::chromeCoordinator(*controller)) {
+        if (const auto& chrome = controller->chromeCoordinator()) {
             chrome->applyChrome(std::nullopt);
         }
     }
     void applyMaterial() {
-        if (const auto& settings = BarControllerProbeAccess::settingsCoordinator(*controller)) {
+        if (const auto& settings = controller->settingsCoordinator()) {
             settings->applyBarMaterial();
         }
     }
     std::optional<platform::Rect> reservedZone() const {
-        return controller->reservedScreenZone(BarControllerProbeAccess::screen(*controller));
+        return controller->reservedScreenZone(controller->inspection().screen);
     }
     void end(const PanelSurfaceConcealVerdict& verdict) {
         tearDownProbeBar(controller);
@@ -390,8 +388,7 @@ platform::Task<void> driveSurfaceConceal(ProbeRun probe) {
     std::vector<std::string> optionDrawing;
     int total = 0;
     for (const auto& option : options) {
-        if (const auto& settings =
-                BarControllerProbeAccess::settingsCoordinator(*run->controller)) {
+        if (const auto& settings = run->controller->settingsCoordinator()) {
             settings->writeSetting(std::string(Identity::extensionNamespace) + ".materials",
                                    std::string(BundledMaterialExtension::materialConfigKey),
                                    option.value);

@@ -22,10 +22,10 @@
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Vorlane/Background/BarMediaCanvas.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 
@@ -299,7 +299,7 @@ struct PickedShaderRun {
 
     platform::Executor& executor() const { return *probe.executor; }
     bool wearsSurface() const {
-        const auto panel = BarControllerProbeAccess::panel(*bar.controller);
+        const auto panel = barPanelOf(*bar.controller);
         return panel && panel->installedBackgroundSurface() != nullptr;
     }
     void reportAll(const std::vector<ShaderCriterionRecord>& records) {
@@ -394,7 +394,7 @@ loadedPickedPage(std::shared_ptr<PickedShaderRun> run,
 platform::Task<void> writeSpeed(std::shared_ptr<PickedShaderRun> run, int percent) {
     const std::string key(BundledMaterialExtension::playbackSpeedConfigKey);
     const std::string extension = builtin::materials;
-    if (const auto store = BarControllerProbeAccess::settings(*run->bar.controller)) {
+    if (const auto store = run->bar.controller->settingsStore()) {
         const auto writer = store->writer();
         co_await writer->setValue(SettingsValue::text(std::to_string(percent)), key, extension);
     }
@@ -572,7 +572,7 @@ platform::Task<void> drivePickedShader(ProbeRun probe) {
     }
     run->bar = std::move(*bar);
     run->coordinator = std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
-        BarControllerProbeAccess::settingsCoordinator(*run->bar.controller));
+        run->bar.controller->settingsCoordinator());
     if (!run->coordinator) {
         finishPickedShaderProbe(*run, true);
         co_return;

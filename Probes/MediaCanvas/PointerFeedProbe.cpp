@@ -14,8 +14,8 @@
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Support/ProbeWebBridge.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
@@ -241,7 +241,7 @@ platform::Task<void> coalescingLeg(PointerRun* run) {
 
 platform::Task<void> writePointerFeedSetting(PointerRun* run, std::string value) {
     const std::string key(BundledMaterialExtension::pointerFeedConfigKey);
-    const auto writer = BarControllerProbeAccess::settings(*run->bar)->writer();
+    const auto writer = run->bar->settingsStore()->writer();
     co_await writer->setString(value, key, builtin::materials);
     run->settings->applyChromeChange(builtin::materials, key);
 }
@@ -285,7 +285,7 @@ void concealPointerFeedPanel(PointerRun* run, std::string_view mode, bool concea
     } else if (mode == "alpha-hidden") {
         panel.setAlphaHidden(concealed);
     } else if (concealed) {
-        panel.enableAutoHide(run->bar->edge(), BarControllerProbeAccess::screen(*run->bar), false);
+        panel.enableAutoHide(run->bar->edge(), run->bar->inspection().screen, false);
     } else {
         panel.revealForPointerAtEdge(false);
     }
@@ -325,10 +325,10 @@ platform::Task<void> runPointerFeed(ProbeRun probe) {
         run->report.failEarly(tag, "the fixture bar could not be built");
         co_return;
     }
-    run->panel = BarControllerProbeAccess::panel(*run->bar);
-    run->router = BarControllerProbeAccess::programInputRouter(*run->bar);
-    run->settings = std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
-        BarControllerProbeAccess::settingsCoordinator(*run->bar));
+    run->panel = barPanelOf(*run->bar);
+    run->router = programInputRouterOf(*run->bar);
+    run->settings =
+        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(run->bar->settingsCoordinator());
     if (!run->panel || !run->router || !run->settings) {
         run->report.finishStoppingController(
             tag, false, "the fixture bar has no panel, input router or settings coordinator",

@@ -15,8 +15,8 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Input/InputRouter.h"
 
 #include <algorithm>
@@ -81,7 +81,7 @@ ItemFacts factsOf(const SourceItem& item) {
 
 // The fixture window's item: the first resolved item, by identifier, that can be minimized.
 std::optional<ItemFacts> fixtureItem(const BarController& bar) {
-    const auto items = BarControllerProbeAccess::resolution(bar)->resolvedItemsByID();
+    const auto items = bar.inspection().resolution->resolvedItemsByID();
     std::vector<std::string> ids;
     for (const auto& [id, item] : items) {
         if (textSetContains(item.capabilities.keys(), minimizeKey)) {
@@ -143,8 +143,8 @@ platform::Task<void> driveRowVisibility(ProbeRun run) {
     }
     const auto stop = probeBarStopper(bar);
     co_await probePause(executor, settleWait);
-    (void)co_await BarControllerProbeAccess::resolution(*bar)->resolve();
-    const auto router = BarControllerProbeAccess::programInputRouter(*bar);
+    (void)co_await bar->inspection().resolution->resolve();
+    const auto router = programInputRouterOf(*bar);
     const auto facts = fixtureItem(*bar);
     if (!router || !facts) {
         stop();
@@ -167,7 +167,7 @@ platform::Task<void> driveRowVisibility(ProbeRun run) {
                      "ungoverned=" + quotedTitleList(ungoverned) +
                          " derived=" + quotedTitleList(derived));
 
-    const auto& settings = BarControllerProbeAccess::settingsCoordinator(*bar);
+    const auto& settings = bar->settingsCoordinator();
     std::vector<std::string> minimizeBefore;
     std::vector<std::string> minimizeOff;
     std::size_t separatorsOn = 0;

@@ -22,7 +22,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/Controller/BarKeyboardAccessController.h"
 #include "Vorlane/Controller/FocusModeController.h"
 #include "Vorlane/Render/RenderCoordinator.h"
@@ -181,8 +181,8 @@ platform::Task<void> driveKeyWindowReach(ProbeRun probe) {
             probe.output.restoreStores();
         }
     };
-    const auto panel = bar ? BarControllerProbeAccess::panel(*bar) : nullptr;
-    const auto render = bar ? BarControllerProbeAccess::programRender(*bar) : nullptr;
+    const auto panel = bar ? barPanelOf(*bar) : nullptr;
+    const auto render = bar ? programRenderOf(*bar) : nullptr;
     if (!bar || !panel || !render || !bar->keyboardAccessController()) {
         const auto stop = probeBarStopper(bar);
         report.failEarly(keyWindowGesturesTag, "the fixture bar could not be built", [&] {
@@ -195,7 +195,7 @@ platform::Task<void> driveKeyWindowReach(ProbeRun probe) {
         co_await render->refresh();
     }
     // Focus on in the scratch store, so the peek legs never follow whatever the machine holds.
-    const auto writer = BarControllerProbeAccess::settings(*bar)->writer();
+    const auto writer = bar->settingsStore()->writer();
     co_await writer->setString("true", "enabled", builtin::focus);
 
     platform::TitledWindow window("Key window", keyWindowFrame(screens));

@@ -11,9 +11,10 @@
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
 #include "Sources/Composition/UserGroupStore.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/RenderCoordinator.h"
@@ -60,7 +61,7 @@ bool hasWindow(const BoxItemView& view) {
 
 // A right press at the middle of the view, in its window's coordinates.
 std::optional<platform::Event> rightPressOn(const BoxItemView& view, const BarController& bar) {
-    const auto panel = BarControllerProbeAccess::panel(bar);
+    const auto panel = barPanelOf(bar);
     if (!panel || panel->windowNumber() == 0) {
         return std::nullopt;
     }
@@ -102,12 +103,12 @@ platform::Task<LegResult> nestedMemberLeg(ProbeRun run) {
     if (!bar) {
         co_return LegResult{false, "expected 2 grouped-mode app-groups, found 0"};
     }
-    BarControllerProbeAccess::settingsCoordinator(*bar)->setGrouping(true);
+    bar->settingsCoordinator()->setGrouping(true);
     co_await probePause(executor, groupedSettle);
     co_await refreshProbeBarUnlessDragging(bar);
 
     std::vector<ItemIdentity> appGroups;
-    if (const auto render = BarControllerProbeAccess::programRender(*bar)) {
+    if (const auto render = programRenderOf(*bar)) {
         for (const auto& view : render->itemViews()) {
             const auto& keys = view->capabilityKeys();
             const auto vends = [&](std::string_view key) {
@@ -139,7 +140,7 @@ platform::Task<LegResult> nestedMemberLeg(ProbeRun run) {
     }
     const auto& member = members.front();
     const auto press = rightPressOn(*member, *bar);
-    const auto router = BarControllerProbeAccess::programInputRouter(*bar);
+    const auto router = programInputRouterOf(*bar);
     if (!press || !router) {
         co_return end(false, "could not synthesize the right-click event");
     }
@@ -148,7 +149,8 @@ platform::Task<LegResult> nestedMemberLeg(ProbeRun run) {
     bool liveItem = false;
     if (resolved) {
         ItemIdentity identity{*resolved};
-        const auto item = co_await BarControllerProbeAccess::liveSourceItem(*bar, identity);
+        input::ItemLookup& items = *bar;
+        const auto item = co_await items.sourceItem(identity, std::nullopt);
         liveItem = item.has_value();
     }
     co_return end(nested && liveItem, "resolved=" + resolved.value_or("nil") +
@@ -191,7 +193,7 @@ platform::Task<void> driveMemberMenu(ProbeRun run) {
         co_return;
     }
     const auto press = rightPressOn(**found, *bar);
-    const auto router = BarControllerProbeAccess::programInputRouter(*bar);
+    const auto router = programInputRouterOf(*bar);
     if (!press || !router) {
         failEarly("could not synthesize the right-click event");
         co_return;
@@ -225,7 +227,7 @@ platform::Task<void> driveMemberMenu(ProbeRun run) {
 
 std::vector<std::string> itemMenuTitles(const BoxItemView& view, const BarController& controller) {
     platform::assertMainThread("MemberMenuProbe.itemMenuTitles");
-    const auto router = BarControllerProbeAccess::programInputRouter(controller);
+    const auto router = programInputRouterOf(controller);
     if (!router) {
         return {};
     }

@@ -25,14 +25,14 @@
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Panel.h"
 #include "Probes/Kit/InertSettingsHost.h"
+#include "Probes/Kit/ProbeBarConstruction.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Menus/MenuVerificationServices.h"
 #include "Probes/Support/SettingsWindowProbeReadings.h"
 #include "Sources/Windows/WindowSource.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
-#include "Vorlane/Controller/ProbeBarConstruction.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/Input/VerbRouter.h"
@@ -224,9 +224,9 @@ bool verifyGeneralQuitControl() {
 
 PresetRoundTrip verifyPresetRoundTrip(const BarController* bar) {
     PresetRoundTrip trip;
-    const auto* program = bar ? dynamic_cast<const ProgramPresetCoordinator*>(
-                                    BarControllerProbeAccess::presetCoordinator(*bar).get())
-                              : nullptr;
+    const auto* program =
+        bar ? dynamic_cast<const ProgramPresetCoordinator*>(bar->presetCoordinator().get())
+            : nullptr;
     if (!program || !program->coordinator()) {
         trip.exportError = "the bar has no preset coordinator";
         return trip;
@@ -297,7 +297,7 @@ platform::Task<void> verificationPass(ProbeRun run) {
                                             std::make_shared<StubAppService>(), [] {}, [] {}});
     }
     keptAlive().bar = bar;
-    const auto router = bar ? BarControllerProbeAccess::programInputRouter(*bar) : nullptr;
+    const auto router = bar ? programInputRouterOf(*bar) : nullptr;
 
     // 4. and 5. The window item's menu and the bar's own.
     results.itemMenuTitles = menuTitles(router, menuVerificationWindowItem());
@@ -356,10 +356,10 @@ platform::Task<void> verificationPass(ProbeRun run) {
 
     // 10. The bar's own commands declare Open Settings with its shipped combination.
     if (bar) {
-        if (const auto& presets = BarControllerProbeAccess::presetCoordinator(*bar)) {
+        if (const auto& presets = bar->presetCoordinator()) {
             presets->registerAppCommands();
         }
-        if (const auto& commands = BarControllerProbeAccess::commands(*bar)) {
+        if (const auto& commands = bar->inspection().commands) {
             for (const auto& declared : commands->declaredCommands()) {
                 if (declared.id == settingsCommandID()) {
                     results.openSettingsDeclaration = declared;

@@ -10,8 +10,8 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
@@ -79,11 +79,11 @@ void runNoSurfaceRightClickProbe(const ProbeRun& run) {
     }
     bar->start();
 
-    BarControllerProbeAccess::presetCoordinator(*bar)->setPinnedMaterial(BarMaterial::material(
+    bar->presetCoordinator()->setPinnedMaterial(BarMaterial::material(
         std::string(BundledMaterialKey::noSurface), CodableColor{0.2, 0.2, 0.2, 1.0}));
-    BarControllerProbeAccess::settingsCoordinator(*bar)->applyBarMaterial();
+    bar->settingsCoordinator()->applyBarMaterial();
 
-    const auto panel = BarControllerProbeAccess::panel(*bar);
+    const auto panel = barPanelOf(*bar);
     const auto surface = panel ? panel->installedBackgroundSurface() : nullptr;
     if (!surface) {
         fail("the no-surface material installed no surface at all");
@@ -94,7 +94,7 @@ void runNoSurfaceRightClickProbe(const ProbeRun& run) {
         fail("the item container has no window");
         return;
     }
-    const auto router = BarControllerProbeAccess::programInputRouter(*bar);
+    const auto router = programInputRouterOf(*bar);
     if (!router) {
         fail("the fixture bar has no input router to hand the right press to");
         return;

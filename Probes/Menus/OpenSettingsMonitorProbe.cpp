@@ -15,7 +15,7 @@
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Support/SettingsWindowProbeReadings.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
@@ -74,10 +74,10 @@ platform::Task<void> driveSettingsMonitor(ProbeRun probe) {
                          probe.output.restoreStores);
         co_return;
     }
-    BarControllerProbeAccess::presetCoordinator(*bar)->registerAppCommands();
+    bar->presetCoordinator()->registerAppCommands();
     bar->installKeymapMonitor();
 
-    const auto keymap = BarControllerProbeAccess::settingsCoordinator(*bar)->liveKeymap();
+    const auto keymap = bar->settingsCoordinator()->liveKeymap();
     const auto binding = keymap.bindings.find(builtin::barSettingsCommand);
     if (binding == keymap.bindings.end()) {
         stop();

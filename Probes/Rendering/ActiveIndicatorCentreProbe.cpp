@@ -6,10 +6,10 @@
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Rendering/IndicatorProbeViews.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/ItemViews/IndicatorBandView.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 
@@ -212,7 +212,7 @@ ActiveCenterMeasure checkGroupMemberMark(const BoxItemView& group, const Band& b
 
 ActiveCenterMeasure checkGroupMemberMark(const BarController& controller,
                                          const BoxItemView& group) {
-    const auto render = BarControllerProbeAccess::programRender(controller);
+    const auto render = programRenderOf(controller);
     return checkGroupMemberMark(group, render ? render->activeIndicatorBand() : Band{});
 }
 

@@ -9,9 +9,9 @@
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Vorlane/Chrome/ChromeCoordinator.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramChromeCoordinator.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
@@ -75,17 +75,17 @@ platform::Task<void> runLeaveReserve(ProbeRun probeRun) {
         co_return;
     }
     auto& bar = *state.bar;
-    state.panel = BarControllerProbeAccess::panel(bar);
+    state.panel = barPanelOf(bar);
 
-    const auto writer = BarControllerProbeAccess::settings(bar)->writer();
+    const auto writer = bar.settingsStore()->writer();
     auto presence = SettingsValue::text("autoHide");
     std::string key(BundledChromeStrategyExtension::normalPresenceConfigKey);
     std::string owner = builtin::chrome;
     co_await writer->setValue(std::move(presence), std::move(key), std::move(owner));
 
-    const auto program = std::dynamic_pointer_cast<ProgramChromeCoordinator>(
-        BarControllerProbeAccess::chromeCoordinator(bar));
-    const auto render = BarControllerProbeAccess::programRender(bar);
+    const auto program =
+        std::dynamic_pointer_cast<ProgramChromeCoordinator>(bar.chromeCoordinator());
+    const auto render = programRenderOf(bar);
     if (!program || !render || !state.panel) {
         finishLeaveReserve(state, run.output, false,
                            "the fixture bar has no program chrome, render or panel");

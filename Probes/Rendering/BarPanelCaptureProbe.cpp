@@ -8,8 +8,8 @@
 #include "Probes/Kit/PanelPixelCapture.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 
@@ -79,7 +79,7 @@ void captureBarPanel(const std::shared_ptr<shell::BarControllerPort>& controller
                      const ProbeLaunch& launch, ProbeReport& report) {
     platform::assertMainThread("captureBarPanel");
     const auto bar = controller ? controller->probedController() : nullptr;
-    const auto panel = bar ? BarControllerProbeAccess::panel(*bar) : nullptr;
+    const auto panel = bar ? barPanelOf(*bar) : nullptr;
     const auto content = panel ? panel->contentContainerView() : nullptr;
     if (!content) {
         fail(report, "no content view");

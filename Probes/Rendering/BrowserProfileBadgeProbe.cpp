@@ -14,10 +14,10 @@
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Sources/Decorations/BrowserProfileBadgeDecoration.h"
 #include "Sources/Decorations/BrowserProfileCatalog.h"
 #include "Sources/Grouping/GroupingSettingsExtension.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramTowerCoordinator.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/RenderCoordinator.h"
@@ -223,7 +223,7 @@ void addFirstBadge(ProfileBadges& badges, const BoxItemView& view) {
 }
 
 std::shared_ptr<HoverTower> openTower(const BarController& controller) {
-    const auto tower = BarControllerProbeAccess::programTower(controller);
+    const auto tower = programTowerOf(controller);
     return tower ? tower->tower() : nullptr;
 }
 
@@ -231,7 +231,7 @@ std::shared_ptr<HoverTower> openTower(const BarController& controller) {
 
 ProfileBadges drawnProfileBadges(const BarController& controller) {
     ProfileBadges badges;
-    const auto render = BarControllerProbeAccess::programRender(controller);
+    const auto render = programRenderOf(controller);
     if (!render) {
         return badges;
     }
@@ -341,7 +341,7 @@ void captureBarItemEvidence(const BarController& controller, const Evidence& evi
     if (!evidence.folder) {
         return;
     }
-    const auto render = BarControllerProbeAccess::programRender(controller);
+    const auto render = programRenderOf(controller);
     std::shared_ptr<BoxItemView> badged;
     if (render) {
         for (const auto& view : render->itemViews()) {
@@ -419,17 +419,17 @@ platform::Task<void> driveProfileBadge(ProbeRun run) {
                          run.output.restoreStores);
         co_return;
     }
-    const auto settings = BarControllerProbeAccess::settingsCoordinator(*bar);
+    const auto settings = bar->settingsCoordinator();
     settings->setGrouping(true);
     co_await probePause(executor, settle);
     co_await refreshProbeBarUnlessDragging(bar);
 
-    const auto panes = BarControllerProbeAccess::paneRegistry(*bar);
+    const auto panes = bar->inspection().paneRegistry;
     const auto pane = panes ? unitPane(*panes) : std::nullopt;
     report.criterion("the-unit-registers-its-own-settings-destination", pane.has_value(),
                      "title=" + (pane ? pane->page.title : std::string("<none>")));
     std::vector<std::string> kinds;
-    if (const auto registry = BarControllerProbeAccess::badgeKinds(*bar)) {
+    if (const auto registry = bar->inspection().badgeKinds) {
         for (const auto& descriptor : registry->ordered()) {
             kinds.push_back(descriptor.kind);
         }
@@ -478,7 +478,7 @@ platform::Task<void> driveProfileBadge(ProbeRun run) {
 
     // 9: the grouped leg, in the hover tower of the browser's item.
     std::shared_ptr<BoxItemView> browserItem;
-    if (const auto render = BarControllerProbeAccess::programRender(*bar)) {
+    if (const auto render = programRenderOf(*bar)) {
         for (const auto& view : render->itemViews()) {
             if (AppTrait::bundleID(view->traits()) == browserID) {
                 browserItem = view;
@@ -486,7 +486,7 @@ platform::Task<void> driveProfileBadge(ProbeRun run) {
             }
         }
     }
-    const auto tower = BarControllerProbeAccess::programTower(*bar);
+    const auto tower = programTowerOf(*bar);
     if (!browserItem || !tower) {
         report.unmeasured("the-badge-reaches-a-window-under-the-developer-s-own-grouping",
                           "the browser's windows resolved to no folded item this run");
@@ -539,7 +539,7 @@ platform::Task<void> driveProfileBadge(ProbeRun run) {
 
     // 13: what the two writes stored. The save they scheduled runs on a later turn; the file is
     // read once it has.
-    const auto preset = BarControllerProbeAccess::presetCoordinator(*bar);
+    const auto preset = bar->presetCoordinator();
     const std::function<bool()> saving = [preset] { return preset && preset->persistScheduled(); };
     const bool saved = co_await waitWhileLoading(executor, saving, saveLimit);
     const auto bytes = ConfigStore::read(ConfigStore::url());

@@ -6,7 +6,7 @@
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 
@@ -77,7 +77,7 @@ WindowInfo window(std::string_view identity, std::string_view bundleID, std::str
 
 std::vector<std::string> itemViewIdentities(const BarController& bar) {
     std::vector<std::string> identities;
-    if (const auto render = BarControllerProbeAccess::programRender(bar)) {
+    if (const auto render = programRenderOf(bar)) {
         for (const auto& view : render->itemViews()) {
             identities.push_back(view->identity().token);
         }
@@ -86,19 +86,18 @@ std::vector<std::string> itemViewIdentities(const BarController& bar) {
 }
 
 std::optional<std::string> sourceOf(const BarController& bar, const std::string& identity) {
-    return BarControllerProbeAccess::resolution(bar)->sourceID(ItemIdentity{identity});
+    return bar.inspection().resolution->sourceID(ItemIdentity{identity});
 }
 
 std::optional<ItemPlacement> placementOf(BarController& bar, const std::string& source,
                                          const std::string& identity) {
-    return BarControllerProbeAccess::overrides(bar).placement(source, ItemIdentity{identity},
+    return bar.inspection().resolution->overrides().placement(source, ItemIdentity{identity},
                                                               portable);
 }
 
 std::optional<RenderOverride> lookOf(BarController& bar, const std::string& source,
                                      const std::string& identity) {
-    return BarControllerProbeAccess::renderOverrides(bar).render(source, ItemIdentity{identity},
-                                                                 portable);
+    return bar.inspection().renderOverrides->render(source, ItemIdentity{identity}, portable);
 }
 
 // The two migration checks of a stage under the item's new pair, or the failed lookup line when
@@ -139,14 +138,14 @@ platform::Task<void> driveByAppTransition(ProbeRun run) {
         co_return;
     }
 
-    BarControllerProbeAccess::settingsCoordinator(*bar)->setGrouping(true);
+    bar->settingsCoordinator()->setGrouping(true);
     co_await probePause(executor, groupingSettle);
     co_await refreshProbeBarUnlessDragging(bar);
 
     const auto companion = liveIdentity(itemViewIdentities(*bar), bundleCompanion);
     if (companion) {
         if (const auto source = sourceOf(*bar, *companion)) {
-            BarControllerProbeAccess::overrides(*bar).setPlacement(
+            bar->inspection().resolution->overrides().setPlacement(
                 ItemPlacement::pinned(0), *source, ItemIdentity{*companion}, portable);
         }
     }
@@ -169,12 +168,11 @@ platform::Task<void> driveByAppTransition(ProbeRun run) {
         co_return;
     }
     const ItemIdentity oldIdentity{*plain};
-    BarControllerProbeAccess::overrides(*bar).setPlacement(ItemPlacement::pinned(1), *oldSource,
+    bar->inspection().resolution->overrides().setPlacement(ItemPlacement::pinned(1), *oldSource,
                                                            oldIdentity, portable);
     RenderOverride look;
     look.label = std::string(renamedLabel);
-    BarControllerProbeAccess::renderOverrides(*bar).setRender(look, *oldSource, oldIdentity,
-                                                              portable);
+    bar->inspection().renderOverrides->setRender(look, *oldSource, oldIdentity, portable);
     windows->windows.push_back(window(windowX2, bundleX, "Probe X 2"));
     co_await refreshProbeBarUnlessDragging(bar);
 

@@ -15,7 +15,6 @@
 #include "Probes/StepHistory/BarStepRun.h"
 #include "Probes/Support/SettingsWindowProbeReadings.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderReadings.h"
@@ -314,7 +313,7 @@ platform::Task<void> runBarStepStoredStatePhase(std::shared_ptr<BarStepRun> run)
                      std::string("changed=") + truthText(stepChangedBar));
 
     // What a relaunch would read.
-    (void)BarControllerProbeAccess::presetCoordinator(*run->bar)->persistState();
+    (void)run->bar->presetCoordinator()->persistState();
     BarStateStore reader(StoreDamageLedger::shared());
     const BarState reloaded = reader.load(BarStateStore::url());
     report.criterion("ac7-what-a-relaunch-would-read-is-the-stepped-back-bar", reloaded == s19);
@@ -390,8 +389,8 @@ platform::Task<void> runBarStepHeaderPhase(std::shared_ptr<BarStepRun> run) {
     }
 
     {
-        const auto steps = stepCommandDeclarations(
-            BarControllerProbeAccess::commands(*run->bar)->declaredCommands());
+        const auto steps =
+            stepCommandDeclarations(run->bar->inspection().commands->declaredCommands());
         // Both step commands must be declared, or there is nothing to judge the words of.
         report.criterion("ac12-no-shipped-surface-says-the-step-is-limited-to-a-settings-change",
                          steps.size() == 2 && noLabelMentionsSetting(steps),
@@ -407,7 +406,7 @@ platform::Task<void> runBarStepHeaderPhase(std::shared_ptr<BarStepRun> run) {
     std::function<bool()> groupedToLeave = barStateIsNot(run, s24);
     co_await settleBarStepUntil(run, std::move(groupedToLeave));
     const BarState s25 = snapshot(*run);
-    (void)BarControllerProbeAccess::presetCoordinator(*run->bar)->persistState();
+    (void)run->bar->presetCoordinator()->persistState();
     hideWindow(*run);
     run->bar->stop();
     co_await probePause(*run->executor, stepCommandWait);

@@ -17,7 +17,6 @@
 #include "Probes/StepHistory/BarStepRun.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/Controller/SettingsStepActions.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
@@ -60,10 +59,10 @@ void buildSettingsWindow(BarStepRun& run) {
     auto& bar = *run.bar;
     InertHostActionDependencies dependencies;
     dependencies.controller = run.bar;
-    dependencies.declaredCommands = BarControllerProbeAccess::commands(bar)->declaredCommands();
+    dependencies.declaredCommands = bar.inspection().commands->declaredCommands();
     const auto actions =
         std::make_shared<const SettingsHostActions>(inertSettingsHostActions(dependencies));
-    run.model = makeSettingsHostModel(BarControllerProbeAccess::paneRegistry(bar), actions);
+    run.model = makeSettingsHostModel(bar.inspection().paneRegistry, actions);
     const auto port = bar.settingsBarPort();
     const std::weak_ptr<BarController> weakBar = run.bar;
     run.window =
@@ -139,7 +138,7 @@ platform::Task<void> runLeg(std::shared_ptr<BarStepRun> run, GestureLeg leg) {
 }
 
 std::optional<std::string> lastGroupToken(const BarController& bar) {
-    const auto& records = BarControllerProbeAccess::userGroupStore(bar)->records();
+    const auto& records = bar.inspection().userGroupStore->records();
     if (records.empty()) {
         return std::nullopt;
     }
@@ -220,18 +219,18 @@ std::vector<GestureLeg> gestureLegs(const std::shared_ptr<BarStepRun>& run) {
                     })});
     legs.push_back(
         {"an-external-drop", LegPreparation::none, {}, store([everywhere](BarStepRun& r) {
-             BarControllerProbeAccess::membership(*r.bar).pin(r.e, builtin::grouping, everywhere);
+             r.bar->inspection().membership->pin(r.e, builtin::grouping, everywhere);
          })});
     legs.push_back(
         {"an-off-bar-removal", LegPreparation::none, {}, store([everywhere](BarStepRun& r) {
-             BarControllerProbeAccess::membership(*r.bar).unpin(r.a, builtin::grouping, everywhere);
+             r.bar->inspection().membership->unpin(r.a, builtin::grouping, everywhere);
          })});
     legs.push_back(
         {"a-per-item-look-edit", LegPreparation::none, {}, store([everywhere](BarStepRun& r) {
              RenderOverride look;
              look.label = "Probe Look";
-             BarControllerProbeAccess::renderOverrides(*r.bar).setRender(look, builtin::grouping,
-                                                                         r.b, everywhere);
+             r.bar->inspection().renderOverrides->setRender(look, builtin::grouping, r.b,
+                                                            everywhere);
          })});
     return legs;
 }
@@ -372,7 +371,7 @@ std::optional<std::string> subjectValue(const BarStepRun& run) {
 
 void writeBarStepSetting(BarStepRun& run, const std::string& owner, const std::string& key,
                          const std::string& value) {
-    if (const auto& coordinator = BarControllerProbeAccess::settingsCoordinator(*run.bar)) {
+    if (const auto& coordinator = run.bar->settingsCoordinator()) {
         coordinator->writeSetting(owner, key, value);
     }
 }

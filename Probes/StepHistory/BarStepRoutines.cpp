@@ -6,9 +6,9 @@
 #include "Platform/Storage/AtomicFile.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Input/InputRouter.h"
@@ -88,7 +88,7 @@ BarState barStateSnapshot(const BarController& bar) {
 
 std::vector<ItemIdentity> renderedIdentities(const BarController& bar) {
     std::vector<ItemIdentity> identities;
-    const auto render = BarControllerProbeAccess::programRender(bar);
+    const auto render = programRenderOf(bar);
     if (!render) {
         return identities;
     }
@@ -124,14 +124,14 @@ std::optional<ItemIdentity> fixtureIdentity(const std::string& name, const BarCo
 }
 
 const SettingsUndoStack* barUndoStack(const BarController& bar) {
-    const auto program = std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
-        BarControllerProbeAccess::settingsCoordinator(bar));
+    const auto program =
+        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator());
     return program && program->coordinator() ? &program->coordinator()->undoStack() : nullptr;
 }
 
 std::optional<std::string> barSettingValue(const BarController& bar, const std::string& owner,
                                            const std::string& key) {
-    const auto& settings = BarControllerProbeAccess::settings(bar);
+    const auto& settings = bar.settingsStore();
     return settings ? settings->reader(owner)->string(key) : std::nullopt;
 }
 
@@ -145,13 +145,13 @@ platform::Task<void> stepForward(std::shared_ptr<BarController> bar, platform::E
 
 bool barStepsSettled(const BarController& bar) {
     platform::assertMainThread("barStepsSettled");
-    if (BarControllerProbeAccess::gestureSettlePending(bar)) {
+    if (bar.inspection().gestureSettlePending) {
         return false;
     }
     if (const auto* stack = barUndoStack(bar); stack && stack->hasOpenWindow()) {
         return false;
     }
-    const auto& preset = BarControllerProbeAccess::presetCoordinator(bar);
+    const auto& preset = bar.presetCoordinator();
     return !(preset && preset->persistScheduled());
 }
 
@@ -184,7 +184,7 @@ platform::Task<bool> stepForwardUntil(std::shared_ptr<BarController> bar,
 std::vector<platform::MenuItem> barStepMenuItems(BarStepMenuSurface surface, BarController& bar) {
     platform::assertMainThread("barStepMenuItems");
     std::vector<platform::MenuItem> items;
-    const auto router = BarControllerProbeAccess::programInputRouter(bar);
+    const auto router = programInputRouterOf(bar);
     if (!router) {
         return items;
     }
@@ -300,7 +300,7 @@ bool sameBytes(const std::optional<std::vector<std::uint8_t>>& left,
 void performDraftGesture(BarController& bar, const ItemIdentity& dragged,
                          const std::function<void(DragDraft&)>& edit) {
     platform::assertMainThread("performDraftGesture");
-    const auto router = BarControllerProbeAccess::programInputRouter(bar);
+    const auto router = programInputRouterOf(bar);
     if (!router) {
         return;
     }
@@ -333,8 +333,7 @@ platform::Task<void> clearFixtureGroups(std::shared_ptr<BarController> bar,
                                         platform::Executor* executor) {
     const std::unordered_set<ItemIdentity> set(fixtures.begin(), fixtures.end());
     // A copy: each dissolution changes the store's list.
-    const std::vector<UserGroupRecord> records =
-        BarControllerProbeAccess::userGroupStore(*bar)->records();
+    const std::vector<UserGroupRecord> records = bar->inspection().userGroupStore->records();
     for (const auto& record : records) {
         const bool holdsFixture =
             std::any_of(record.memberIdentities.begin(), record.memberIdentities.end(),

@@ -10,7 +10,6 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/StepHistory/BarStepRoutines.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Input/InputRouter.h"
 
 #include <array>
@@ -102,7 +101,7 @@ platform::Task<void> driveStepVisibility(ProbeRun probe) {
         stored(BarStepEntryVisibility::showBackConfigKey),
         stored(BarStepEntryVisibility::showForwardConfigKey), stored(BarStepReaches::configKey));
 
-    const auto settings = BarControllerProbeAccess::settingsCoordinator(*bar);
+    const auto settings = bar->settingsCoordinator();
     std::vector<std::string> backOnly;
     for (int order = 1; order <= static_cast<int>(criteria.size()); ++order) {
         const auto& writes = writesBefore()[order - 1];

@@ -12,10 +12,10 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/StepHistory/BarStepRoutines.h"
 #include "Probes/StepHistory/GestureHistoryBurstProbe.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Editors/CustomizeItemWindow.h"
 #include "Vorlane/Editors/CustomizeItemWindowDriving.h"
 #include "Vorlane/Input/InputRouter.h"
@@ -58,13 +58,13 @@ struct CustomizeLiveFixture {
     ItemIdentity identity;
 
     std::optional<RenderOverride> storedLook() const {
-        return BarControllerProbeAccess::renderOverrides(*bar).render(sourceID, identity,
-                                                                      ContextKey::everywhere());
+        return bar->inspection().renderOverrides->render(sourceID, identity,
+                                                         ContextKey::everywhere());
     }
 };
 
 std::shared_ptr<BoxItemView> fixtureView(const BarController& bar, const ItemIdentity& identity) {
-    const auto render = BarControllerProbeAccess::programRender(bar);
+    const auto render = programRenderOf(bar);
     if (!render) {
         return nullptr;
     }
@@ -115,7 +115,7 @@ platform::Task<void> driveCustomizeLive(ProbeRun probe) {
         co_return;
     }
     fixture.identity = view->identity();
-    const auto source = BarControllerProbeAccess::resolution(bar)->sourceID(fixture.identity);
+    const auto source = bar.inspection().resolution->sourceID(fixture.identity);
     if (!source) {
         endEarly("customize-live-apply-source-owns-identity", "");
         co_return;
@@ -125,7 +125,7 @@ platform::Task<void> driveCustomizeLive(ProbeRun probe) {
     // Nothing of the set-up may stand on the stack when the burst's step is read.
     (void)takeBackSettledSteps(bar);
 
-    const auto router = BarControllerProbeAccess::programInputRouter(bar);
+    const auto router = programInputRouterOf(bar);
     const auto menu = router ? router->buildItemMenu(factsOf(*view)) : nullptr;
     const platform::MenuItem* entry = nullptr;
     std::vector<std::string> titles;
@@ -184,7 +184,7 @@ platform::Task<void> driveCustomizeLive(ProbeRun probe) {
                      "override=" + renderOverrideText(tinted));
     co_await probePause(executor, historySettleWait);
 
-    const auto settings = BarControllerProbeAccess::settingsCoordinator(bar);
+    const auto settings = bar.settingsCoordinator();
     const auto* stack = barUndoStack(bar);
     const auto step = stack ? stack->stepBackName() : std::nullopt;
     report.criterion("customize-live-apply-burst-settles-to-one-step", step == lookStepName,

@@ -14,7 +14,6 @@
 #include "Probes/StepHistory/BarStepRoutines.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 
 #include <algorithm>
@@ -48,8 +47,8 @@ constexpr std::string_view groupRenamed = "the group you renamed";
 constexpr auto burstGap = 120ms;
 
 SettingsUndoStack* programUndoStack(const BarController& bar) {
-    const auto settings = std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
-        BarControllerProbeAccess::settingsCoordinator(bar));
+    const auto settings =
+        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator());
     return settings && settings->coordinator() ? &settings->coordinator()->undoStack() : nullptr;
 }
 
@@ -67,7 +66,7 @@ std::string stepAndCount(const std::optional<std::string>& name, std::size_t cou
 }
 
 const std::vector<UserGroupRecord>& groupRecords(const BarController& bar) {
-    return BarControllerProbeAccess::userGroupStore(bar)->records();
+    return bar.inspection().userGroupStore->records();
 }
 
 std::vector<std::string> seededEntries(const std::vector<UserGroupRecord>& records) {

@@ -2,7 +2,7 @@
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/Materials/BundledMaterialExtension.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/BarController.h"
 
 namespace vorlane::probes {
 
@@ -18,7 +18,7 @@ std::string materialEditTarget(const std::optional<std::string>& before) {
 }
 
 std::optional<std::string> materialValue(const BarController& bar) {
-    const auto& settings = BarControllerProbeAccess::settings(bar);
+    const auto& settings = bar.settingsStore();
     if (!settings) {
         return std::nullopt;
     }

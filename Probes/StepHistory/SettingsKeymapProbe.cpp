@@ -17,7 +17,6 @@
 #include "Probes/StepHistory/LiveMaterialEdit.h"
 #include "Probes/Support/SettingsWindowProbeReadings.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
@@ -143,9 +142,9 @@ platform::Task<void> driveKeymap(ProbeRun probe) {
     windows->frontmostOverride = a.identity;
     co_await refreshProbeBarUnlessDragging(bar);
 
-    const auto coordinator = BarControllerProbeAccess::settingsCoordinator(*bar);
-    const auto settings = BarControllerProbeAccess::settings(*bar);
-    const auto commands = BarControllerProbeAccess::commands(*bar);
+    const auto coordinator = bar->settingsCoordinator();
+    const auto settings = bar->settingsStore();
+    const auto commands = bar->inspection().commands;
     const std::string shortcuts = builtin::shortcuts;
 
     // The window's reads and writes go to the fixture bar, its commands are the bar's; every
@@ -155,23 +154,21 @@ platform::Task<void> driveKeymap(ProbeRun probe) {
     actions.configRead = [weakBar](const std::string& extensionID,
                                    const std::string& key) -> std::optional<std::string> {
         const auto owner = weakBar.lock();
-        return owner ? BarControllerProbeAccess::settings(*owner)->reader(extensionID)->string(key)
-                     : std::nullopt;
+        return owner ? owner->settingsStore()->reader(extensionID)->string(key) : std::nullopt;
     };
     actions.configWrite = [weakBar](const std::string& extensionID, const std::string& key,
                                     const std::string& value) {
         if (const auto owner = weakBar.lock()) {
-            BarControllerProbeAccess::settingsCoordinator(*owner)->writeSetting(extensionID, key,
-                                                                                value);
+            owner->settingsCoordinator()->writeSetting(extensionID, key, value);
         }
     };
     actions.declaredCommandsRead = [weakBar] {
         const auto owner = weakBar.lock();
-        return owner ? BarControllerProbeAccess::commands(*owner)->declaredCommands()
+        return owner ? owner->inspection().commands->declaredCommands()
                      : std::vector<DeclaredCommand>{};
     };
     const auto shared = std::make_shared<const SettingsHostActions>(std::move(actions));
-    const auto model = makeSettingsHostModel(BarControllerProbeAccess::paneRegistry(*bar), shared);
+    const auto model = makeSettingsHostModel(bar->inspection().paneRegistry, shared);
     SettingsStepActions steps = SettingsStepActions::inert();
     steps.presentationRead = [] { return SettingsStepPresentation{}; };
     steps.historyStatusRead = [] { return HistoryStepPresentation{}; };
@@ -212,8 +209,7 @@ platform::Task<void> driveKeymap(ProbeRun probe) {
     }
     SettingsWindowDriving::focusOutline(*window);
     const auto declared = commands->declaredCommands();
-    report.criterion("keymap-monitor-still-installed",
-                     BarControllerProbeAccess::keymapMonitorInstalled(*bar),
+    report.criterion("keymap-monitor-still-installed", bar->inspection().keymapMonitorInstalled,
                      "the existing out-of-app reach is still armed");
 
     const auto startKeymap = coordinator->liveKeymap();

@@ -24,7 +24,7 @@
 #include "Probes/StepHistory/SettingsStepProbeCriteria.h"
 #include "Probes/StepHistory/SettingsStepSpeechProbeCriteria.h"
 #include "Probes/Support/SettingsWindowProbeReadings.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Controller/SettingsStepActions.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
@@ -111,7 +111,7 @@ DeveloperData readDeveloperData() {
 }
 
 Text storedSubject(const BarController& bar) {
-    const auto& store = BarControllerProbeAccess::settings(bar);
+    const auto& store = bar.settingsStore();
     return store ? store->reader(builtin::shortcuts)->string(subjectKey()) : std::nullopt;
 }
 
@@ -175,9 +175,9 @@ platform::Task<void> driveStepControl(ProbeRun probe) {
     const auto bar = initForDragProbeServices(
         std::move(*base), screen, windows, spaces, std::make_shared<DragProbeAppService>(), [] {},
         [] {});
-    const auto programSettings = bar ? std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
-                                           BarControllerProbeAccess::settingsCoordinator(*bar))
-                                     : nullptr;
+    const auto programSettings =
+        bar ? std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar->settingsCoordinator())
+            : nullptr;
     if (!bar || !programSettings || !programSettings->coordinator()) {
         report.failEarly(tag, "the fixture bar could not be built", [&bar] {
             if (bar) {
@@ -197,7 +197,7 @@ platform::Task<void> driveStepControl(ProbeRun probe) {
     dependencies.controller = bar;
     const auto actions =
         std::make_shared<const SettingsHostActions>(inertSettingsHostActions(dependencies));
-    const auto model = makeSettingsHostModel(BarControllerProbeAccess::paneRegistry(*bar), actions);
+    const auto model = makeSettingsHostModel(bar->inspection().paneRegistry, actions);
     const std::weak_ptr<BarController> weakBar = bar;
     auto windowController = SettingsSidebarController::make(
         model, actions, makeSettingsStepActions(bar), [weakBar](const platform::Event& event) {
@@ -255,7 +255,7 @@ platform::Task<void> driveStepControl(ProbeRun probe) {
               SettingsStepHeaderReadings::unqualifiedClassName(&window.contentView()),
               SettingsStepHeaderReadings::isSplitView(window.contentView())));
     {
-        const auto hostReader = BarControllerProbeAccess::settings(*bar)->reader(builtin::host);
+        const auto hostReader = bar->settingsStore()->reader(builtin::host);
         const auto visibility = BarStepEntryVisibility::resolved(
             hostReader->string(std::string(BarStepEntryVisibility::showBackConfigKey)),
             hostReader->string(std::string(BarStepEntryVisibility::showForwardConfigKey)));

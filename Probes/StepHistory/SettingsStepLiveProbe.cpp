@@ -13,7 +13,6 @@
 #include "Probes/Kit/UserStoreFiles.h"
 #include "Probes/StepHistory/LiveMaterialEdit.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
@@ -87,7 +86,7 @@ platform::Task<void> driveStepLive(ProbeRun probe) {
         co_return;
     }
     const auto bar = probe.controller ? probe.controller->probedController() : nullptr;
-    const auto coordinator = bar ? BarControllerProbeAccess::settingsCoordinator(*bar) : nullptr;
+    const auto coordinator = bar ? bar->settingsCoordinator() : nullptr;
     if (probe.openSettings) {
         probe.openSettings();
     }

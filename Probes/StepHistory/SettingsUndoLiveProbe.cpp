@@ -11,7 +11,6 @@
 #include "Probes/Kit/UserStoreFiles.h"
 #include "Probes/StepHistory/LiveMaterialEdit.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
 
 #include <chrono>
@@ -38,8 +37,8 @@ platform::Task<void> driveUndoLive(ProbeRun probe) {
     platform::assertMainThread("SettingsUndoLiveProbe.run");
     ProbeReport report(probe.output);
     const auto bar = probe.controller ? probe.controller->probedController() : nullptr;
-    const auto coordinator = bar ? BarControllerProbeAccess::settingsCoordinator(*bar) : nullptr;
-    const auto settings = bar ? BarControllerProbeAccess::settings(*bar) : nullptr;
+    const auto coordinator = bar ? bar->settingsCoordinator() : nullptr;
+    const auto settings = bar ? bar->settingsStore() : nullptr;
     if (!coordinator || !settings) {
         report.endWith(std::string(verdictPrefix) + "FAIL (no running bar to check)", 1);
         co_return;

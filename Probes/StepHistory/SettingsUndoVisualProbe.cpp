@@ -10,9 +10,9 @@
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/StepHistory/LiveMaterialEdit.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 
@@ -49,7 +49,7 @@ platform::Task<void> runVisual(ProbeRun probe) {
     platform::assertMainThread("SettingsUndoVisualProbe.run");
     ProbeReport report(probe.output);
     const auto bar = runningBar(probe);
-    const auto coordinator = bar ? BarControllerProbeAccess::settingsCoordinator(*bar) : nullptr;
+    const auto coordinator = bar ? bar->settingsCoordinator() : nullptr;
     if (!coordinator) {
         report.failEarly(visualTag, "no running bar to capture");
         co_return;
@@ -107,7 +107,7 @@ platform::Task<void> runRelaunch(ProbeRun probe) {
     ProbeReport report(probe.output);
     co_await probePause(*probe.executor, relaunchWait);
     const auto bar = runningBar(probe);
-    const auto coordinator = bar ? BarControllerProbeAccess::settingsCoordinator(*bar) : nullptr;
+    const auto coordinator = bar ? bar->settingsCoordinator() : nullptr;
     if (!coordinator) {
         report.failEarly(relaunchTag, "no running bar to capture");
         co_return;
@@ -139,7 +139,7 @@ bool captureUndoVisual(const BarController& bar, const std::optional<std::filesy
                        ProbeReport& report) {
     platform::assertMainThread("captureUndoVisual");
     const std::string prefix = capturePrefix(tag);
-    const auto panel = BarControllerProbeAccess::panel(bar);
+    const auto panel = barPanelOf(bar);
     const auto content = panel ? panel->contentContainerView() : nullptr;
     if (!content) {
         report.fact(prefix + "FAIL no content view");

@@ -6,7 +6,6 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/StepHistory/StepCommandLegs.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Settings/SettingsCoordinator.h"
 
 #include <chrono>
@@ -98,7 +97,7 @@ platform::Task<void> dragLeg(std::shared_ptr<StepCommandRun> run) {
 platform::Task<void> neverSetLeg(std::shared_ptr<StepCommandRun> run) {
     auto& report = *run->report;
     const auto& field = run->b.field;
-    if (const auto& store = BarControllerProbeAccess::settings(*run->bar)) {
+    if (const auto& store = run->bar->settingsStore()) {
         // Around the undo stack: no step is recorded for the removal.
         const auto writer = store->writer();
         co_await writer->removeValue(field.key, field.extensionID);

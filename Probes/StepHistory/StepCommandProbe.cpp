@@ -20,12 +20,12 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Kit/SettingsPortWiring.h"
 #include "Probes/Kit/StepCommandProbeKit.h"
 #include "Probes/StepHistory/StepCommandLegs.h"
 #include "Probes/Support/SettingsWindowProbeReadings.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
@@ -229,10 +229,10 @@ platform::Task<void> driveStepCommand(ProbeRun probe) {
         report.failEarly(tag, "the fixture bar could not be built");
         co_return;
     }
-    const auto programSettings = std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
-        BarControllerProbeAccess::settingsCoordinator(*state.bar));
-    const auto programPresets = std::dynamic_pointer_cast<ProgramPresetCoordinator>(
-        BarControllerProbeAccess::presetCoordinator(*state.bar));
+    const auto programSettings =
+        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(state.bar->settingsCoordinator());
+    const auto programPresets =
+        std::dynamic_pointer_cast<ProgramPresetCoordinator>(state.bar->presetCoordinator());
     state.settings = programSettings ? programSettings->coordinator() : nullptr;
     state.presets = programPresets ? programPresets->coordinator() : nullptr;
     if (!state.settings || !state.presets) {
@@ -252,8 +252,7 @@ platform::Task<void> driveStepCommand(ProbeRun probe) {
     dependencies.declaredCommands = port->declaredCommands();
     const auto actions =
         std::make_shared<const SettingsHostActions>(inertSettingsHostActions(dependencies));
-    const auto model =
-        makeSettingsHostModel(BarControllerProbeAccess::paneRegistry(*state.bar), actions);
+    const auto model = makeSettingsHostModel(state.bar->inspection().paneRegistry, actions);
     state.window = SettingsSidebarController::make(
         model, actions, makeSettingsStepActions(state.bar),
         [port](const platform::Event& event) { return port->handleKeymapKeyDown(event); });
@@ -324,7 +323,7 @@ bool StepCommandRun::canStepBack() const {
 
 std::optional<std::string>
 StepCommandRun::storedText(const StepCommandSliderSubject& subject) const {
-    const auto& store = BarControllerProbeAccess::settings(*bar);
+    const auto& store = bar->settingsStore();
     return store ? store->reader(subject.field.extensionID)->string(subject.field.key)
                  : std::nullopt;
 }
@@ -358,13 +357,13 @@ std::size_t StepCommandRun::historyCount() const {
 }
 
 bool StepCommandRun::panelKeepsDrawing() const {
-    const auto panel = BarControllerProbeAccess::panel(*bar);
+    const auto panel = barPanelOf(*bar);
     return panel && !panel->concealment().isSlidOffEdge;
 }
 
 std::vector<std::string> StepCommandRun::userGroupTokens() const {
     std::vector<std::string> tokens;
-    if (const auto& groups = BarControllerProbeAccess::userGroupStore(*bar)) {
+    if (const auto& groups = bar->inspection().userGroupStore) {
         for (const auto& record : groups->records()) {
             tokens.push_back(record.identityToken);
         }

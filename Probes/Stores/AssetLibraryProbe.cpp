@@ -20,7 +20,6 @@
 #include "Probes/Support/SettingsWindowProbeReadings.h"
 #include "Vorlane/Background/AssetLibrary.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/SettingsWindow/SettingsListCatalog.h"
@@ -328,8 +327,8 @@ platform::Task<void> driveAssetLibrary(ProbeRun probe) {
     StoreProbeSteps steps(report);
     AssetLibraryFixture fixture{probe, *bar, {}, {}, {}, evidence.folder, &steps};
     fixture.coordinator = std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
-        BarControllerProbeAccess::settingsCoordinator(*bar->controller));
-    fixture.presets = BarControllerProbeAccess::presetCoordinator(*bar->controller);
+        bar->controller->settingsCoordinator());
+    fixture.presets = bar->controller->presetCoordinator();
     fixture.port = bar->controller->settingsBarPort();
     std::optional<std::string> failure;
     if (!fixture.coordinator || !fixture.presets || !fixture.port) {

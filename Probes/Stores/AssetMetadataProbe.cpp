@@ -12,7 +12,6 @@
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Vorlane/Background/AssetLibrary.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 
@@ -211,9 +210,9 @@ platform::Task<void> driveAssetMetadata(ProbeRun probe) {
     }
     StoreProbeSteps steps(report);
     AssetMetadataFixture fixture{probe, *bar, {}, {}, {}, {}, evidence.folder, &steps};
-    fixture.settings = BarControllerProbeAccess::settingsCoordinator(*bar->controller);
+    fixture.settings = bar->controller->settingsCoordinator();
     fixture.coordinator = std::dynamic_pointer_cast<ProgramSettingsCoordinator>(fixture.settings);
-    fixture.presets = BarControllerProbeAccess::presetCoordinator(*bar->controller);
+    fixture.presets = bar->controller->presetCoordinator();
     fixture.port = bar->controller->settingsBarPort();
     std::optional<std::string> failure;
     if (!fixture.coordinator || !fixture.presets || !fixture.port) {

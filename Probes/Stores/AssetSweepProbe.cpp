@@ -17,7 +17,6 @@
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Vorlane/Background/AssetLibrary.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
@@ -252,9 +251,9 @@ platform::Task<void> driveAssetSweep(ProbeRun probe) {
         co_return;
     }
     AssetSweepFixture fixture{probe, *bar, {}, {}, {}, {}, {}};
-    fixture.settings = BarControllerProbeAccess::settingsCoordinator(*bar->controller);
+    fixture.settings = bar->controller->settingsCoordinator();
     fixture.coordinator = std::dynamic_pointer_cast<ProgramSettingsCoordinator>(fixture.settings);
-    fixture.presets = BarControllerProbeAccess::presetCoordinator(*bar->controller);
+    fixture.presets = bar->controller->presetCoordinator();
     if (const auto program = std::dynamic_pointer_cast<ProgramPresetCoordinator>(fixture.presets)) {
         fixture.livePresets = program->coordinator();
     }

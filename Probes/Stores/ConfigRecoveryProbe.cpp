@@ -28,10 +28,10 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
@@ -387,7 +387,7 @@ platform::Task<SceneBar> startRecoverySceneBar(const ConfigRecoveryRun& run,
     bar.controller = startBarOverPointedStores(run.probe, "configrecovery", bar.defaults);
     if (bar.controller) {
         const auto program = std::dynamic_pointer_cast<ProgramPresetCoordinator>(
-            BarControllerProbeAccess::presetCoordinator(*bar.controller));
+            bar.controller->presetCoordinator());
         bar.presets = program ? program->coordinator() : nullptr;
     }
     co_await pauseConfigRecovery(run);
@@ -403,7 +403,7 @@ void stopSceneBar(SceneBar& bar) {
 }
 
 bool draws(const SceneBar& bar) {
-    const auto panel = bar.controller ? BarControllerProbeAccess::panel(*bar.controller) : nullptr;
+    const auto panel = bar.controller ? barPanelOf(*bar.controller) : nullptr;
     return panel && !panel->isHidden();
 }
 
@@ -411,7 +411,7 @@ std::optional<int> liveIconSizeMarker(const SceneBar& bar) {
     if (!bar.controller) {
         return std::nullopt;
     }
-    const auto& settings = BarControllerProbeAccess::settings(*bar.controller);
+    const auto& settings = bar.controller->settingsStore();
     const auto reader = settings ? settings->reader(std::string(chromeID)) : nullptr;
     const auto text =
         reader ? reader->string(std::string(BundledChromeStrategyExtension::iconSizeConfigKey))
@@ -479,7 +479,7 @@ void persist(const SceneBar& bar) {
 
 void writeMarker(const SceneBar& bar, int marker) {
     if (bar.controller) {
-        if (const auto& settings = BarControllerProbeAccess::settingsCoordinator(*bar.controller)) {
+        if (const auto& settings = bar.controller->settingsCoordinator()) {
             settings->writeSetting(std::string(chromeID),
                                    std::string(BundledChromeStrategyExtension::iconSizeConfigKey),
                                    std::to_string(marker));

@@ -22,10 +22,10 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Kit/StepCommandProbeKit.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
@@ -133,7 +133,7 @@ void stopBar(DamagedStoreRun& run) {
 
 bool paints(const DamagedStoreRun& run) {
     const auto* bar = controllerOf(run);
-    const auto panel = bar ? BarControllerProbeAccess::panel(*bar) : nullptr;
+    const auto panel = bar ? barPanelOf(*bar) : nullptr;
     // A bar that was never built paints nothing.
     return panel && !panel->isHidden();
 }
@@ -143,7 +143,7 @@ std::optional<std::string> iconSize(const DamagedStoreRun& run) {
     if (!bar) {
         return std::nullopt;
     }
-    const auto& settings = BarControllerProbeAccess::settings(*bar);
+    const auto& settings = bar->settingsStore();
     const auto reader = settings ? settings->reader(std::string(chromeExtension)) : nullptr;
     return reader ? reader->string(std::string(BundledChromeStrategyExtension::iconSizeConfigKey))
                   : std::nullopt;
@@ -206,7 +206,7 @@ platform::Task<void> legA(DamagedStoreRun& run) {
                      refusal);
 
     if (auto* bar = controllerOf(run)) {
-        if (const auto& settings = BarControllerProbeAccess::settingsCoordinator(*bar)) {
+        if (const auto& settings = bar->settingsCoordinator()) {
             settings->writeSetting(std::string(chromeExtension),
                                    std::string(BundledChromeStrategyExtension::iconSizeConfigKey),
                                    std::string(changedIconSize));
@@ -307,7 +307,7 @@ platform::Task<void> legB(DamagedStoreRun& run) {
     // A second version that differs from the first, so that one survivor of the damage can be
     // looked for.
     if (auto* bar = controllerOf(run)) {
-        if (const auto& settings = BarControllerProbeAccess::settingsCoordinator(*bar)) {
+        if (const auto& settings = bar->settingsCoordinator()) {
             settings->writeSetting(std::string(chromeExtension),
                                    std::string(BundledChromeStrategyExtension::iconSizeConfigKey),
                                    std::string(secondIconSize));

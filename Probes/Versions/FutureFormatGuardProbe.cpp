@@ -22,10 +22,10 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
@@ -128,7 +128,7 @@ platform::Task<void> nextBar(Run& run) {
 
 bool paints(const Run& run) {
     const auto* bar = controllerOf(run);
-    const auto panel = bar ? BarControllerProbeAccess::panel(*bar) : nullptr;
+    const auto panel = bar ? barPanelOf(*bar) : nullptr;
     // A bar that was never built paints nothing.
     return panel && !panel->isHidden();
 }
@@ -138,7 +138,7 @@ std::optional<std::string> iconSize(const Run& run) {
     if (!bar) {
         return std::nullopt;
     }
-    const auto& settings = BarControllerProbeAccess::settings(*bar);
+    const auto& settings = bar->settingsStore();
     const auto reader = settings ? settings->reader(std::string(chromeExtension)) : nullptr;
     return reader ? reader->string(std::string(BundledChromeStrategyExtension::iconSizeConfigKey))
                   : std::nullopt;
@@ -172,7 +172,7 @@ platform::Task<void> configurationLeg(Run& run) {
     report.criterion("ac3-the-refusal-names-the-version-not-the-shape", refusal.namesTheBuild,
                      refusal.detail);
     if (auto* bar = controllerOf(run)) {
-        if (const auto& settings = BarControllerProbeAccess::settingsCoordinator(*bar)) {
+        if (const auto& settings = bar->settingsCoordinator()) {
             settings->writeSetting(std::string(chromeExtension),
                                    std::string(BundledChromeStrategyExtension::iconSizeConfigKey),
                                    std::string(changedIconSize));
@@ -202,7 +202,7 @@ platform::Task<void> stateLeg(Run& run, std::vector<std::uint8_t> futureState) {
     }
     co_await persistBetweenPauses(run);
     const auto* bar = controllerOf(run);
-    const auto& groups = bar ? BarControllerProbeAccess::userGroupStore(*bar) : nullptr;
+    const auto& groups = bar ? bar->inspection().userGroupStore : nullptr;
     report.criterion("ac5-a-gesture-is-accepted-on-a-future-format-state",
                      groups && !groups->records().empty());
     reportSurvival(run, "ac5-the-future-state-file-survives-every-gesture", run.state,

@@ -8,7 +8,6 @@
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
@@ -211,9 +210,9 @@ platform::Task<void> driveApplyLive(ProbeRun probe) {
     platform::assertMainThread("HistoryApplyLiveProbe.run");
     ProbeReport report(probe.output);
     const auto bar = probe.controller ? probe.controller->probedController() : nullptr;
-    const auto* program = bar ? dynamic_cast<const ProgramPresetCoordinator*>(
-                                    BarControllerProbeAccess::presetCoordinator(*bar).get())
-                              : nullptr;
+    const auto* program =
+        bar ? dynamic_cast<const ProgramPresetCoordinator*>(bar->presetCoordinator().get())
+            : nullptr;
     if (!program || !program->coordinator()) {
         // Nothing was driven, so no store can have been touched: only the verdict.
         report.criterion("history-apply-live-setup", false, "no running bar to drive");

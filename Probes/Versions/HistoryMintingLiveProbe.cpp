@@ -11,7 +11,6 @@
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
@@ -177,10 +176,10 @@ platform::Task<void> driveMintingLive(ProbeRun probe) {
     platform::assertMainThread("HistoryMintingLiveProbe.run");
     ProbeReport report(probe.output);
     const auto bar = probe.controller ? probe.controller->probedController() : nullptr;
-    const auto settings = bar ? BarControllerProbeAccess::settingsCoordinator(*bar) : nullptr;
-    const auto* program = bar ? dynamic_cast<const ProgramPresetCoordinator*>(
-                                    BarControllerProbeAccess::presetCoordinator(*bar).get())
-                              : nullptr;
+    const auto settings = bar ? bar->settingsCoordinator() : nullptr;
+    const auto* program =
+        bar ? dynamic_cast<const ProgramPresetCoordinator*>(bar->presetCoordinator().get())
+            : nullptr;
     if (!settings || !program || !program->coordinator()) {
         // Nothing was driven, so no store can have been touched: only the verdict.
         report.criterion("history-live-burst-mints-one-snapshot", false, "no running bar to drive");

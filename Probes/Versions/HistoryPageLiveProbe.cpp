@@ -17,12 +17,12 @@
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Kit/UserStoreFiles.h"
 #include "Probes/Versions/HistoryBarActions.h"
 #include "Probes/Versions/HistoryLiveStores.h"
 #include "Probes/Versions/HistoryPageEvidence.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
@@ -67,7 +67,7 @@ double liveItemSize(const PageRun& run) {
 }
 
 std::shared_ptr<platform::View> barContent(const PageRun& run) {
-    const auto panel = BarControllerProbeAccess::panel(*run.bar);
+    const auto panel = barPanelOf(*run.bar);
     return panel ? panel->contentContainerView() : nullptr;
 }
 
@@ -113,7 +113,7 @@ std::optional<HistoryEntry> mintEntryB(const PageRun& run, const std::string& la
     HistoryMintOptions options;
     options.writtenByBuild = label;
     options.kind = HistoryEntryKind::automatic;
-    const auto defaults = BarControllerProbeAccess::defaults(*run.bar);
+    const auto defaults = run.bar->inspection().defaults;
     options.automaticCap = defaults ? HistoryRetentionPreference(defaults).cap() : 100;
     options.now = StoredDate::fromInstant(run.probe.executor->wallNow());
     options.deduplicates = true;
@@ -375,9 +375,8 @@ SettingsHostActions historyPageProbeActions(const std::shared_ptr<BarController>
     addBarHistoryActions(actions, weak);
     actions.shareablePartsRead = [weak] {
         const auto live = weak.lock();
-        return live ? SharedConfigPartCatalog::parts(
-                          BarControllerProbeAccess::settingsDestinations(*live))
-                    : std::vector<SharedConfigPart>{};
+        const auto read = live ? live->inspection().settingsDestinations : nullptr;
+        return read ? SharedConfigPartCatalog::parts(read()) : std::vector<SharedConfigPart>{};
     };
     actions.currentHistoryPreviewID = [weak] {
         const auto live = weak.lock();

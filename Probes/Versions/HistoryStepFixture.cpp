@@ -13,7 +13,7 @@
 #include "Probes/Kit/StepCommandProbeKit.h"
 #include "Probes/Support/SettingsWindowProbeReadings.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Controller/SettingsStepActions.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
@@ -29,8 +29,8 @@ namespace vorlane::probes::history_step {
 namespace {
 
 std::shared_ptr<PresetCoordinator> stepFixturePresetsOf(const BarController& bar) {
-    const auto* program = dynamic_cast<const ProgramPresetCoordinator*>(
-        BarControllerProbeAccess::presetCoordinator(bar).get());
+    const auto* program =
+        dynamic_cast<const ProgramPresetCoordinator*>(bar.presetCoordinator().get());
     return program ? program->coordinator() : nullptr;
 }
 
@@ -78,7 +78,7 @@ scrubHostActions(const std::shared_ptr<BarController>& bar) {
     const std::weak_ptr<BarController> weak = bar;
     actions.declaredCommandsRead = [weak] {
         const auto live = weak.lock();
-        const auto& commands = live ? BarControllerProbeAccess::commands(*live) : nullptr;
+        const auto& commands = live ? live->inspection().commands : nullptr;
         return commands ? commands->declaredCommands() : std::vector<DeclaredCommand>{};
     };
     return std::make_shared<const SettingsHostActions>(std::move(actions));
@@ -88,7 +88,7 @@ platform::Task<std::shared_ptr<SettingsSidebarController>>
 openSettingsWindow(platform::Executor* executor, std::shared_ptr<BarController> bar,
                    std::shared_ptr<const SettingsHostActions> actions) {
     platform::assertMainThread("history step openSettingsWindow");
-    const auto model = makeSettingsHostModel(BarControllerProbeAccess::paneRegistry(*bar), actions);
+    const auto model = makeSettingsHostModel(bar->inspection().paneRegistry, actions);
     auto window = SettingsSidebarController::make(model, actions, makeSettingsStepActions(bar));
     const auto port = bar->settingsBarPort();
     if (port) {
@@ -113,7 +113,7 @@ Size liveItemSize(const BarController& bar) {
 }
 
 void persistConfiguration(BarController& bar) {
-    if (const auto& presets = BarControllerProbeAccess::presetCoordinator(bar)) {
+    if (const auto& presets = bar.presetCoordinator()) {
         presets->persistConfiguration();
     }
 }
@@ -121,19 +121,19 @@ void persistConfiguration(BarController& bar) {
 platform::Task<void> settleFlagshipAt(platform::Executor* executor,
                                       std::shared_ptr<BarController> bar, int presetIndex,
                                       double iconSize) {
-    const auto& presets = BarControllerProbeAccess::presetCoordinator(*bar);
+    const auto& presets = bar->presetCoordinator();
     if (presets) {
         (void)presets->applyFlagshipPreset(presetIndex, true);
     }
     co_await probePause(*executor, stepWait);
-    if (const auto& settings = BarControllerProbeAccess::settings(*bar)) {
+    if (const auto& settings = bar->settingsStore()) {
         std::string text = std::to_string(static_cast<long long>(std::trunc(iconSize)));
         std::string key(BundledChromeStrategyExtension::iconSizeConfigKey);
         std::string owner = builtin::chrome;
         auto writer = settings->writer();
         co_await writer->setString(std::move(text), std::move(key), std::move(owner));
     }
-    if (const auto& chrome = BarControllerProbeAccess::chromeCoordinator(*bar)) {
+    if (const auto& chrome = bar->chromeCoordinator()) {
         chrome->loadChromeExtension();
         chrome->applyChrome(std::nullopt);
     }
@@ -145,7 +145,7 @@ platform::Task<Size> mintFlagshipVersion(platform::Executor* executor,
                                          std::shared_ptr<BarController> bar, int presetIndex,
                                          double iconSize) {
     co_await settleFlagshipAt(executor, bar, presetIndex, iconSize);
-    const auto& presets = BarControllerProbeAccess::presetCoordinator(*bar);
+    const auto& presets = bar->presetCoordinator();
     if (!presets) {
         co_return std::nullopt;
     }

@@ -21,7 +21,6 @@
 #include "Probes/Versions/HistoryStepCriteria.h"
 #include "Probes/Versions/HistoryStepFixture.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/SettingsWindow/HistoryListView.h"
 #include "Vorlane/SettingsWindow/HistoryStepReadings.h"
@@ -67,7 +66,7 @@ historyPageActions(const std::shared_ptr<BarController>& bar,
     };
     actions.currentHistoryPreviewID = [weak]() -> std::optional<std::string> {
         const auto live = weak.lock();
-        const auto& presets = live ? BarControllerProbeAccess::presetCoordinator(*live) : nullptr;
+        const auto& presets = live ? live->presetCoordinator() : nullptr;
         return presets ? currentPreviewID(presets->historyPreview()) : std::nullopt;
     };
     return std::make_shared<const SettingsHostActions>(std::move(actions));
@@ -252,7 +251,7 @@ platform::Task<void> runHistoryStepListDesync(ProbeRun run, ProbeBarStage stage)
     // 11.
     judge("history-step-list-desync-header-step-moves-live", wantGot(older, live()));
     {
-        const auto& presets = BarControllerProbeAccess::presetCoordinator(*bar);
+        const auto& presets = bar->presetCoordinator();
         const auto current =
             presets ? currentPreviewID(presets->historyPreview()) : std::optional<std::string>();
         report.criterion("history-step-list-desync-canonical-id-follows-header", current == olderID,

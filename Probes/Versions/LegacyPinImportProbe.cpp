@@ -18,7 +18,6 @@
 #include "Probes/Kit/UserStoreFiles.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
 

@@ -14,7 +14,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Vorlane/Chrome/ChromeCoordinator.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ProgramChromeCoordinator.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
@@ -40,8 +40,8 @@ RaceChrome raceChromeOf(const ChromeConfig& chrome) {
 }
 
 std::optional<RaceChrome> liveChrome(const BarController& bar) {
-    const auto program = std::dynamic_pointer_cast<ProgramChromeCoordinator>(
-        BarControllerProbeAccess::chromeCoordinator(bar));
+    const auto program =
+        std::dynamic_pointer_cast<ProgramChromeCoordinator>(bar.chromeCoordinator());
     if (!program || !program->coordinator()) {
         return std::nullopt;
     }

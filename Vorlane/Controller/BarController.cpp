@@ -199,6 +199,25 @@ BarController::BarController(ScreenMetrics screen, BarControllerServices service
 
 BarController::~BarController() = default;
 
+BarInspection BarController::inspection() const {
+    BarInspection inspection;
+    inspection.screen = shape_->screen;
+    inspection.resolution = resolution_;
+    inspection.userGroupStore = userGroupStore_;
+    inspection.membership = membershipStore_;
+    inspection.renderOverrides = renderOverrideStore_;
+    inspection.paneRegistry = paneRegistry_;
+    inspection.badgeKinds = badgeKindRegistry_;
+    inspection.commands = commands_;
+    inspection.verbs = verbs_;
+    inspection.focusBehavior = services_.focusBehavior;
+    inspection.defaults = services_.defaults;
+    inspection.settingsDestinations = services_.settingsDestinations;
+    inspection.gestureSettlePending = barGestureSettleGate_;
+    inspection.keymapMonitorInstalled = !keymapMonitor_.empty();
+    return inspection;
+}
+
 const std::vector<std::string>& BarController::hostServiceKeys() {
     static const std::vector<std::string> keys(HostServiceKeys::catalogue.begin(),
                                                HostServiceKeys::catalogue.end());

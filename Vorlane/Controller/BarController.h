@@ -29,6 +29,7 @@
 #include "Platform/UI/Events.h"
 #include "Sources/Grouping/GroupingStrategyRegistry.h"
 #include "Vorlane/Controller/BarControllerServices.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Controller/LaunchOverrides.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
@@ -80,10 +81,29 @@ public:
     // What a test reads of the controller's own state that no maker is handed (the state restored
     // at launch, the gesture baseline, the grouping strategies, the quarantine).
     friend class BarControllerTestAccess;
-    // What the probes' fixture bars drive and read of the controller's parts.
-    friend class BarControllerProbeAccess;
     // The settings window's port reads the controller's parts directly.
     friend class BarControllerSettingsBar;
+
+    // The settings store and the ports of the coordinators the makers made, for whoever drives
+    // the bar from outside it (its self-checks do).
+    const std::shared_ptr<SettingsStore>& settingsStore() const { return settings_; }
+    const std::shared_ptr<SettingsCoordinating>& settingsCoordinator() const {
+        return settingsCoordinator_;
+    }
+    const std::shared_ptr<PresetCoordinating>& presetCoordinator() const {
+        return presetCoordinator_;
+    }
+    const std::shared_ptr<ChromeCoordinating>& chromeCoordinator() const {
+        return chromeCoordinator_;
+    }
+    const std::shared_ptr<RenderCoordinating>& renderCoordinator() const {
+        return renderCoordinator_;
+    }
+    const std::shared_ptr<TowerCoordinating>& towerCoordinator() const { return towerController_; }
+    const std::shared_ptr<InputRouting>& inputRouting() const { return inputRouter_; }
+    const std::shared_ptr<PanelSubstrate>& substrate() const { return substrate_; }
+    // What a check reads of the bar beyond those ports, as it stands now.
+    BarInspection inspection() const;
 
     // Called once, right after construction.
     void start();
@@ -91,6 +111,9 @@ public:
     // nothing was installed to take down (a probe's bar that only loaded its extensions keeps
     // them).
     void stop();
+    // The built-in extensions in their fixed load order, as start loads them: for a bar that is
+    // never started but whose settings panes must exist.
+    void loadBuiltInExtensions();
 
     // False, without rendering, while a drag is in flight; else the render refresh's answer.
     platform::Task<bool> refreshUnlessDragging() override;
@@ -344,8 +367,6 @@ private:
     void buildKeyboardAccess();
     void removeKeymapMonitor();
 
-    // The built-in extensions, in the fixed load order.
-    void loadBuiltInExtensions();
     void registerBuiltInLifecycleHooks();
     // Loads the Spaces feature with its sections, then applies the section model.
     void loadSpaces();

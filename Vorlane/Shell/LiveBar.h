@@ -10,7 +10,7 @@
 #include "Hosting/World/WorldModel.h"
 #include "Platform/Scheduling/WorkerPool.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/ProbeBarConstruction.h"
+#include "Vorlane/Controller/ProgramBarBase.h"
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/ShellWiring.h"
 

@@ -13,7 +13,7 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
@@ -103,7 +103,7 @@ protected:
 
     std::vector<std::string> order() const {
         std::vector<std::string> identities;
-        for (const auto& view : BarControllerProbeAccess::programRender(*controller)->itemViews()) {
+        for (const auto& view : programRenderOf(*controller)->itemViews()) {
             identities.push_back(view->identity().token);
         }
         return identities;
@@ -174,10 +174,10 @@ TEST_F(ProbeBarX11Test, AnOffScreenFixtureBarMapsNothingOntoTheScreen) {
     controller = *built;
     ASSERT_NE(controller, nullptr);
 
-    const auto& screen = BarControllerProbeAccess::screen(*controller);
+    const auto& screen = controller->inspection().screen;
     EXPECT_EQ(screen.frame.origin, (Point{-300000, -300000}));
     EXPECT_EQ(screen.frame.size, (platform::Size{double(width), double(height)}));
-    const auto panel = BarControllerProbeAccess::substrate(*controller)->barPanel();
+    const auto panel = controller->substrate()->barPanel();
     ASSERT_NE(panel, nullptr);
     EXPECT_LT(panel->panel().frame().maxX(), -299000);
 
@@ -193,8 +193,7 @@ TEST_F(ProbeBarX11Test, AnOffScreenFixtureBarMapsNothingOntoTheScreen) {
     EXPECT_FALSE(onScreen(*view)) << view->x << "," << view->y << " " << view->width << "x"
                                   << view->height;
     // The bar's own frame stays the far one.
-    EXPECT_EQ(BarControllerProbeAccess::screen(*controller).frame.origin,
-              (Point{-300000, -300000}));
+    EXPECT_EQ(controller->inspection().screen.frame.origin, (Point{-300000, -300000}));
 }
 
 TEST_F(ProbeBarX11Test, ASimulatedDragReordersTwoWindowsAndTeardownRestoresTheStores) {
@@ -213,7 +212,7 @@ TEST_F(ProbeBarX11Test, ASimulatedDragReordersTwoWindowsAndTeardownRestoresTheSt
         await(simulateBarDrag(controller, "probe.drag.a", "probe.drag.a", path, true, executor));
     ASSERT_TRUE(taken);
     EXPECT_TRUE(*taken);
-    ASSERT_TRUE(await(BarControllerProbeAccess::renderCoordinator(*controller)->refresh()));
+    ASSERT_TRUE(await(controller->renderCoordinator()->refresh()));
     EXPECT_GT(place("probe.drag.a"), place("probe.drag.c")) << ::testing::PrintToString(order());
 
     const auto scratchRoot = probeScratchRoot();

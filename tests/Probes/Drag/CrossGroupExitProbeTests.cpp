@@ -11,7 +11,7 @@
 #include "Probes/Kit/ProbeBarDrag.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Sources/Composition/UserGroupStore.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/BarController.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -165,8 +165,8 @@ TEST_F(CrossGroupExitBarTest, ASampleReadsTheBarsOwnViewsAtRestAndWhileAMemberIs
     ASSERT_NE(bar.controller, nullptr);
     settle(writeGroupCreateDwellSetting(bar.controller, "0"));
     bar.controller->createUserGroup({x.identity, y.identity, z.identity});
-    settle(BarControllerProbeAccess::renderCoordinator(*bar.controller)->refresh());
-    const auto& records = BarControllerProbeAccess::userGroupStore(*bar.controller)->records();
+    settle(bar.controller->renderCoordinator()->refresh());
+    const auto& records = bar.controller->inspection().userGroupStore->records();
     ASSERT_EQ(records.size(), 1u);
     const std::string group = records.front().identityToken;
     const std::vector<std::string> rest = {x.identity.token, y.identity.token, p.identity.token};

@@ -7,8 +7,8 @@
 #include "Probes/Kit/DragProbeFixture.h"
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Sources/Composition/UserGroupStore.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 
@@ -86,11 +86,11 @@ TEST_F(DragApproachBarTest, TheSideOfTheApproachOrdersTheDraftedGroupAndNothingS
     const auto forward =
         settle(driveApproachDrag(bar.controller, a.identity, b.identity, true, executor));
     EXPECT_EQ(forward, (std::vector<std::string>{"a", "b"}));
-    const auto router = BarControllerProbeAccess::programInputRouter(*bar.controller);
+    const auto router = programInputRouterOf(*bar.controller);
     // The drag ended without a drop: no draft, no anchor, no group stored.
     EXPECT_FALSE(router->dragSession().draft);
     EXPECT_FALSE(router->dragSession().itemDragAnchorIdentity);
-    EXPECT_TRUE(BarControllerProbeAccess::userGroupStore(*bar.controller)->records().empty());
+    EXPECT_TRUE(bar.controller->inspection().userGroupStore->records().empty());
     const auto backward =
         settle(driveApproachDrag(bar.controller, a.identity, b.identity, false, executor));
     EXPECT_EQ(backward, (std::vector<std::string>{"b", "a"}));
@@ -105,7 +105,7 @@ TEST_F(DragApproachBarTest, AnItemWithoutASourceOrAViewDrivesNothing) {
     const auto a = makeDragProbeWindow("a", "A");
     bar = settle(makeFixtureBar({a}, stage()));
     ASSERT_NE(bar.controller, nullptr);
-    const auto router = BarControllerProbeAccess::programInputRouter(*bar.controller);
+    const auto router = programInputRouterOf(*bar.controller);
     const auto started = executor.now();
     EXPECT_TRUE(settle(driveApproachDrag(bar.controller, ItemIdentity{"probe.drag.none"},
                                          a.identity, true, executor))

@@ -5,7 +5,7 @@
 #include "Probes/Kit/DragProbeGeometry.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarReadings.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/RenderCoordinator.h"
@@ -34,9 +34,7 @@ protected:
         ASSERT_NE(controller, nullptr);
     }
     void refresh() { settle(refreshProbeBarUnlessDragging(controller)); }
-    std::shared_ptr<input::InputRouter> router() const {
-        return BarControllerProbeAccess::programInputRouter(*controller);
-    }
+    std::shared_ptr<input::InputRouter> router() const { return programInputRouterOf(*controller); }
 
     FixtureServices fixture;
     std::shared_ptr<BarController> controller;
@@ -68,7 +66,7 @@ TEST_F(DragProbeGeometryBarTest, ADraggedMemberLeavesItsCellAsTheDragEnters) {
     build();
     controller->createUserGroup({ItemIdentity{"probe.drag.a"}, ItemIdentity{"probe.drag.b"}});
     refresh();
-    const auto& records = BarControllerProbeAccess::userGroupStore(*controller)->records();
+    const auto& records = controller->inspection().userGroupStore->records();
     ASSERT_EQ(records.size(), 1u);
     const auto token = records.front().identityToken;
     const auto group = probeFirstItemView(*controller, token);

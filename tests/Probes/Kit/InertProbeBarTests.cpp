@@ -8,7 +8,7 @@
 #include "Engine/Configuration/SettingsRow.h"
 #include "Engine/Extensions/Identity.h"
 #include "Probes/Kit/ProbeBarReadings.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
 #include "Vorlane/SettingsWindow/SettingsListCatalog.h"
 #include "Vorlane/SettingsWindow/SettingsListView.h"
@@ -74,8 +74,8 @@ protected:
             std::make_shared<InertProbeAppService>(), [] {}, [] {});
         EXPECT_NE(bar, nullptr);
         if (bar) {
-            BarControllerProbeAccess::loadBuiltInExtensions(*bar);
-            BarControllerProbeAccess::loadShortcutsExtension(*bar);
+            bar->loadBuiltInExtensions();
+            bar->loadShortcutsExtension();
             executor.runUntilIdle();
         }
         return bar;

@@ -10,7 +10,7 @@
 #include "Hosting/SharedConfiguration/SharedConfigOpeningSelection.h"
 #include "Platform/Storage/UserDefaults.h"
 #include "Probes/Kit/InertProbeBar.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Shell/UpdateChannel.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 
@@ -183,7 +183,7 @@ TEST_F(InertSettingsHostBarTest, ConfigReadsTheBarsStoreUntilTheBarIsGone) {
         std::make_shared<InertProbeWindowService>(), std::make_shared<InertProbeSpaceService>(),
         std::make_shared<InertProbeAppService>(), [] {}, [] {});
     ASSERT_NE(bar, nullptr);
-    const auto& store = BarControllerProbeAccess::settings(*bar);
+    const auto& store = bar->settingsStore();
     ASSERT_NE(store, nullptr);
     SettingsBag bag;
     bag.values.emplace("show-labels", SettingsValue::text("false"));

@@ -12,10 +12,10 @@
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbeMotionRecords.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/ProbeRouter.h"
 #include "Sources/Grouping/GroupingSettingsExtension.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Input/BarDragDestinationView.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
@@ -59,7 +59,7 @@ protected:
     // The bar's item views' identities, in bar order.
     std::vector<std::string> order() const {
         std::vector<std::string> identities;
-        for (const auto& view : BarControllerProbeAccess::programRender(*controller)->itemViews()) {
+        for (const auto& view : programRenderOf(*controller)->itemViews()) {
             identities.push_back(view->identity().token);
         }
         return identities;
@@ -74,12 +74,12 @@ protected:
         return frame ? Point{frame->midX(), frame->midY()} : Point{};
     }
     std::optional<bool> setting(const std::string& owner, const std::string& key) const {
-        const auto bag = BarControllerProbeAccess::settings(*controller)->bag(owner);
+        const auto bag = controller->settingsStore()->bag(owner);
         const auto found = bag.values.find(key);
         return found == bag.values.end() ? std::nullopt : found->second.asBool();
     }
     std::optional<std::string> text(const std::string& owner, const std::string& key) const {
-        const auto bag = BarControllerProbeAccess::settings(*controller)->bag(owner);
+        const auto bag = controller->settingsStore()->bag(owner);
         const auto found = bag.values.find(key);
         return found == bag.values.end() ? std::nullopt : found->second.asText();
     }
@@ -94,7 +94,7 @@ protected:
         }
         return {from, {from.x + 10, from.y}, {past->midX(), from.y}, {past->maxX() - 2, from.y}};
     }
-    void refresh() { settle(BarControllerProbeAccess::renderCoordinator(*controller)->refresh()); }
+    void refresh() { settle(controller->renderCoordinator()->refresh()); }
 
     FixtureServices fixture;
     std::shared_ptr<BarController> controller;
@@ -116,11 +116,11 @@ TEST_F(ProbeBarControllerTest, OffScreenBothRectanglesMoveByTheFramesOffset) {
 
 TEST_F(ProbeBarControllerTest, AFixtureBarWithoutScreensSitsFarOffScreen) {
     build();
-    const auto& screen = BarControllerProbeAccess::screen(*controller);
+    const auto& screen = controller->inspection().screen;
     EXPECT_EQ(screen.frame, (Rect{{-300000, -300000}, {1440, 900}}));
     EXPECT_EQ(screen.visibleFrame, (Rect{{-300000, -300000}, {1440, 875}}));
     // The panel lies on that far screen, never on the one the system would have.
-    const auto panel = BarControllerProbeAccess::substrate(*controller)->contentWindowFrame();
+    const auto panel = controller->substrate()->contentWindowFrame();
     ASSERT_TRUE(panel);
     EXPECT_LT(panel->maxX(), -299000);
     const std::vector<platform::Screen> standIn{
@@ -131,7 +131,7 @@ TEST_F(ProbeBarControllerTest, AFixtureBarWithoutScreensSitsFarOffScreen) {
 TEST_F(ProbeBarControllerTest, AFixtureBarAllowedOnScreenKeepsTheScreensPlace) {
     screens->setScreens({{Rect{{0, 0}, {1280, 800}}, Rect{{0, 0}, {1280, 770}}, 1.0, "one"}});
     build(true);
-    EXPECT_EQ(BarControllerProbeAccess::screen(*controller).frame, (Rect{{0, 0}, {1280, 800}}));
+    EXPECT_EQ(controller->inspection().screen.frame, (Rect{{0, 0}, {1280, 800}}));
 }
 
 TEST_F(ProbeBarControllerTest, TheFixtureBarIsSettledWithGroupingOffAndLabelsOn) {
@@ -187,7 +187,7 @@ TEST_F(ProbeBarControllerTest, TheProgramsStageBuildsOverTheShellsServicesAndNon
     controller = settle(makeProbeBarController(fixture.windows, fixture.spaces, false, staged));
     setProgramBarBaseMaker({});
     ASSERT_NE(controller, nullptr);
-    EXPECT_EQ(BarControllerProbeAccess::screen(*controller).frame.origin,
+    EXPECT_EQ(controller->inspection().screen.frame.origin,
               (Point{probeOffscreenOrigin, probeOffscreenOrigin}));
     EXPECT_LT(place("probe.drag.b"), std::ptrdiff_t(order().size()));
 }
@@ -280,9 +280,9 @@ TEST_F(ProbeBarControllerTest, ADragThatNeverDropsAnswersFalseAndChangesNothing)
 class RecordedDragTest : public ProbeBarControllerTest {
 protected:
     void record(bool takeDrop) {
-        const auto destination = BarControllerProbeAccess::dragDestination(*controller);
+        const auto destination = dropTargetOf(*controller);
         ASSERT_NE(destination, nullptr);
-        router = BarControllerProbeAccess::programInputRouter(*controller);
+        router = programInputRouterOf(*controller);
         ASSERT_NE(router, nullptr);
         start = executor.now();
         const auto note = [this](const std::string& what, std::vector<DroppedItemRef> items,
@@ -322,8 +322,8 @@ protected:
         destination->onDragEnd = [note](Point point) { note("end", {}, point); };
     }
     std::string sourceOf(const std::string& identity) const {
-        return BarControllerProbeAccess::resolution(*controller)
-            ->sourceID(ItemIdentity{identity})
+        return controller->inspection()
+            .resolution->sourceID(ItemIdentity{identity})
             .value_or("none");
     }
     std::string image(const std::string& identity) const {
@@ -393,7 +393,7 @@ TEST_F(ProbeBarControllerTest, ADragWithoutAnAnchorsSourceOrPointsDrivesNothing)
 
 TEST_F(ProbeBarControllerTest, TheFarEndIsTheLastItemsEndAlongTheBar) {
     build();
-    const auto views = BarControllerProbeAccess::programRender(*controller)->itemViews();
+    const auto views = programRenderOf(*controller)->itemViews();
     ASSERT_FALSE(views.empty());
     double rightmost = views.front()->frame().maxX();
     for (const auto& view : views) {
@@ -408,7 +408,7 @@ TEST_F(ProbeBarControllerTest, TheFarEndIsTheLastItemsEndAlongTheBar) {
 
 TEST_F(ProbeBarControllerTest, MemberSurfacesAreTheItemViewsInsideAGroupContainer) {
     build();
-    const auto views = BarControllerProbeAccess::programRender(*controller)->itemViews();
+    const auto views = programRenderOf(*controller)->itemViews();
     ASSERT_FALSE(views.empty());
     const auto& host = views.front();
     EXPECT_TRUE(ProbeMemberSurfaces::memberSurfaces(*host).empty());

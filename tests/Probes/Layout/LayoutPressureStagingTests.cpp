@@ -1,10 +1,10 @@
 // The geometry authority legs and the group pressure staging on the program's bar, run on virtual
 // time over the simulated screens: what each probe reads of a bar that works as it should.
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Layout/GeometryAuthorityProbe.h"
 #include "Probes/Layout/GroupContainerCrossFitProbe.h"
 #include "Probes/Layout/GroupCreatePressureProbe.h"
 #include "Sources/Composition/UserGroupStore.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -61,8 +61,7 @@ TEST_F(LayoutPressureStagingTest, AnOutsideDragMovesTheViewsButNotTheBasis) {
     EXPECT_TRUE(GeometryAuthority::dragBasisPassed(reading))
         << GeometryAuthority::dragBasisDetail(reading);
     // The drag ended without a drop: nothing was added to the bar.
-    EXPECT_EQ(reading.basis.compared,
-              static_cast<int>(BarControllerProbeAccess::programRender(*bar)->itemViews().size()));
+    EXPECT_EQ(reading.basis.compared, static_cast<int>(programRenderOf(*bar)->itemViews().size()));
 }
 
 TEST_F(LayoutPressureStagingTest, AGroupMadeUnderPressureIsScaledAndFitsItsContainer) {
@@ -74,7 +73,7 @@ TEST_F(LayoutPressureStagingTest, AGroupMadeUnderPressureIsScaledAndFitsItsConta
     const auto windows = GroupPressure::fixtureWindows();
     EXPECT_EQ(staged.record->memberIdentities,
               (std::vector<ItemIdentity>{windows[220].identity, windows[221].identity}));
-    EXPECT_EQ(BarControllerProbeAccess::userGroupStore(*bar)->records().size(), 1u);
+    EXPECT_EQ(bar->inspection().userGroupStore->records().size(), 1u);
 
     const auto cross = GroupCrossFit::read(staged);
     EXPECT_EQ(cross.memberViews, 2);

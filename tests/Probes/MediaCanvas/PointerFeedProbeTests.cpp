@@ -9,8 +9,8 @@
 #include "Probes/BarMedia/SvgBackgroundLeg.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBytes.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/Background/CanvasBridge.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
@@ -157,10 +157,10 @@ protected:
         };
         controller = settle(makeProbeBarController(fixture.windows, fixture.spaces, false, staged));
         ASSERT_NE(controller, nullptr);
-        panel = BarControllerProbeAccess::panel(*controller);
-        router = BarControllerProbeAccess::programInputRouter(*controller);
+        panel = barPanelOf(*controller);
+        router = programInputRouterOf(*controller);
         settings = std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
-            BarControllerProbeAccess::settingsCoordinator(*controller));
+            controller->settingsCoordinator());
         ASSERT_NE(panel, nullptr);
         ASSERT_NE(router, nullptr);
         ASSERT_NE(settings, nullptr);
@@ -210,9 +210,8 @@ protected:
 
     void writePointerFeed(std::string value) {
         const std::string key(BundledMaterialExtension::pointerFeedConfigKey);
-        settle(BarControllerProbeAccess::settings(*controller)
-                   ->writer()
-                   ->setString(std::move(value), key, builtin::materials));
+        settle(controller->settingsStore()->writer()->setString(std::move(value), key,
+                                                                builtin::materials));
         settings->applyChromeChange(builtin::materials, key);
         executor.runUntilIdle();
     }
@@ -310,7 +309,7 @@ TEST_F(PointerFeedBar, EachConcealmentStopsTheFeedUntilThePanelIsBack) {
     const auto page = wearPicture();
     ASSERT_NE(page, nullptr);
     const auto edge = controller->edge();
-    const auto screen = BarControllerProbeAccess::screen(*controller);
+    const auto screen = controller->inspection().screen;
     struct Concealment {
         const char* mode;
         std::function<void()> conceal;

@@ -5,11 +5,11 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Menus/ItemMenuRowVisibilityProbe.h"
 #include "Probes/Menus/MemberMenuProbe.h"
 #include "Probes/Menus/NoSurfaceRightClickProbe.h"
 #include "Sources/Composition/UserGroupStore.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
@@ -106,12 +106,12 @@ TEST_F(MenuProbeTest, TheMemberMenuTitlesAreTheMembersOwnItemMenu) {
     controller = settle(makeProbeBarController(windows, spaces, false, stage()));
     ASSERT_NE(controller, nullptr);
     controller->createUserGroup({x.identity, y.identity});
-    settle(BarControllerProbeAccess::renderCoordinator(*controller)->refresh());
+    settle(controller->renderCoordinator()->refresh());
 
-    const auto& records = BarControllerProbeAccess::userGroupStore(*controller)->records();
+    const auto& records = controller->inspection().userGroupStore->records();
     ASSERT_EQ(records.size(), 1u);
     std::shared_ptr<BoxItemView> group;
-    for (const auto& view : BarControllerProbeAccess::programRender(*controller)->itemViews()) {
+    for (const auto& view : programRenderOf(*controller)->itemViews()) {
         if (view->identity().token == records.front().identityToken) {
             group = view;
         }

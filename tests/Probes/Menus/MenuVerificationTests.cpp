@@ -5,8 +5,8 @@
 
 #include "Hosting/SharedConfiguration/ShippedKeyDefaults.h"
 #include "Probes/Kit/InertProbeBar.h"
+#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Menus/MenuVerificationServices.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/Input/VerbRouter.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
@@ -212,7 +212,7 @@ TEST_F(MenuVerificationBarTest, TheRouterBuildsTheExpectedMenusForTheFixtureItem
         std::make_shared<InertProbeWindowService>(), std::make_shared<InertProbeSpaceService>(),
         std::make_shared<InertProbeAppService>(), [] {}, [] {});
     ASSERT_NE(bar, nullptr);
-    const auto router = BarControllerProbeAccess::programInputRouter(*bar);
+    const auto router = programInputRouterOf(*bar);
     ASSERT_NE(router, nullptr);
     const auto rows = [](const platform::Menu& menu) {
         std::vector<std::string> titles;

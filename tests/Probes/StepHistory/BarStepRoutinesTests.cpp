@@ -8,7 +8,7 @@
 #include "Hosting/Settings/SettingsUndoStack.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Sources/Composition/UserGroupStore.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/BarController.h"
 #include "tests/Hosting/Settings/SettingsRowBuilders.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 
@@ -266,9 +266,7 @@ protected:
     void groupAAndB() {
         bar->createUserGroup({ItemIdentity{"probe.drag.a"}, ItemIdentity{"probe.drag.b"}});
     }
-    std::size_t groups() const {
-        return BarControllerProbeAccess::userGroupStore(*bar)->records().size();
-    }
+    std::size_t groups() const { return bar->inspection().userGroupStore->records().size(); }
 
     test_support::FixtureServices fixture;
     std::shared_ptr<BarController> bar;
@@ -288,8 +286,7 @@ TEST_F(BarStepSettleTest, AGestureSettlesOnceTheBarsPauseHasMadeItAStep) {
 
 TEST_F(BarStepSettleTest, ASettingsWriteSettlesOnceItsUndoWindowHasClosed) {
     build();
-    BarControllerProbeAccess::settingsCoordinator(*bar)->writeSetting(std::string(builtin::chrome),
-                                                                      "show-labels", "false");
+    bar->settingsCoordinator()->writeSetting(std::string(builtin::chrome), "show-labels", "false");
     EXPECT_FALSE(barStepsSettled(*bar));
     auto wait = waitForSettledSteps(bar, &executor, historySettleWait);
     ASSERT_TRUE(endsBetween(wait, 400ms, 410ms));

@@ -3,7 +3,7 @@
 // named folder, and the stores the checks began with keep their bytes.
 #include "Probes/Versions/HistoryPageLiveProbe.h"
 #include "Probes/Versions/LegacyHistoryApplyProbe.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
@@ -89,8 +89,7 @@ protected:
     void startBar() {
         bar = settle(makeProbeBarController(fixture.windows, fixture.spaces, true, stage()));
         ASSERT_NE(bar, nullptr);
-        auto presets = std::dynamic_pointer_cast<ProgramPresetCoordinator>(
-                           BarControllerProbeAccess::presetCoordinator(*bar))
+        auto presets = std::dynamic_pointer_cast<ProgramPresetCoordinator>(bar->presetCoordinator())
                            ->coordinator();
         PresetEnvelope live = presets->liveSnapshot();
         live.config.chrome.itemSize = 40;

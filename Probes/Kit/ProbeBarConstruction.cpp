@@ -1,31 +1,10 @@
 // The program's composition over a probe's three services.
-#include "Vorlane/Controller/ProbeBarConstruction.h"
+#include "Probes/Kit/ProbeBarConstruction.h"
 
 #include "Platform/Scheduling/MainThread.h"
+#include "Vorlane/Controller/ProgramFactories.h"
 
-namespace vorlane {
-
-namespace {
-
-ProgramBarBaseMaker& installedMaker() {
-    static ProgramBarBaseMaker maker;
-    return maker;
-}
-
-} // namespace
-
-void setProgramBarBaseMaker(ProgramBarBaseMaker maker) {
-    platform::assertMainThread("setProgramBarBaseMaker");
-    installedMaker() = std::move(maker);
-}
-
-std::optional<ProgramBarBase> makeProgramBarBase() {
-    platform::assertMainThread("makeProgramBarBase");
-    if (!installedMaker()) {
-        return std::nullopt;
-    }
-    return installedMaker()();
-}
+namespace vorlane::probes {
 
 std::shared_ptr<BarController> createProbeBarController(ProgramBarBase base, ProbeBarParts parts) {
     platform::assertMainThread("createProbeBarController");
@@ -41,4 +20,4 @@ std::shared_ptr<BarController> createProbeBarController(ProgramBarBase base, Pro
                                  std::move(parts.openSettings), std::move(parts.onChromeChange));
 }
 
-} // namespace vorlane
+} // namespace vorlane::probes

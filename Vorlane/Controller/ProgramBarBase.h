@@ -1,0 +1,36 @@
+// What the shell hands over of the program's composition for bars built beside the user's: every
+// live service but the window, Space and application services, and the inputs of the program's
+// makers. The shell installs the maker once its live services exist; whoever builds such a bar
+// replaces the three services with its own, so that bar differs from the program's in those three
+// and nothing else.
+#pragma once
+
+#include "Platform/Applications/ApplicationDirectory.h"
+#include "Vorlane/Controller/BarControllerServices.h"
+#include "Vorlane/Controller/ProgramFactories.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace vorlane {
+
+// The program's services but the three a bar built beside it replaces (whatever `services` holds
+// for windows, Spaces and applications is dropped), and the inputs of the program's makers.
+struct ProgramBarBase {
+    BarControllerServices services;
+    ProgramFactoryInputs inputs;
+    // The installed applications the program launches from (the index reads the same ones);
+    // null where a test gives none.
+    std::shared_ptr<platform::ApplicationDirectory> applications;
+};
+
+using ProgramBarBaseMaker = std::function<std::optional<ProgramBarBase>()>;
+
+// Installs the maker of the program's base (the shell does, once its live services exist);
+// an empty one uninstalls it. Main thread only.
+void setProgramBarBaseMaker(ProgramBarBaseMaker maker);
+// The installed maker's answer; none without one.
+std::optional<ProgramBarBase> makeProgramBarBase();
+
+} // namespace vorlane
