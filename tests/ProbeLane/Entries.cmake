@@ -1690,6 +1690,15 @@ vorlane_probe_test(NAME SettingsStepLiveLive STAGE live STATUS 0
   FINAL "OK SETTINGS-STEP-LIVE the window the shipped app opens carries a live pair"
   VARIABLES VORLANE_PROBE_SETTINGS_STEP_LIVE=1
     VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/step-live.vorlanepreset)
+# With the back button planted to take no step, the material the probe set stays after the
+# click: the fixture configuration stores none, so the adaptive default reads as the first of the
+# preference order (liquidGlass) and the one set is solid-system.
+vorlane_probe_test(NAME SettingsStepLiveBackClickDoesNothing STAGE simulated STATUS 1
+  FINAL "FAIL SETTINGS-STEP-LIVE failed: the-control-the-app-built-steps-the-app-s-own-history"
+  PLANT step-header-back-click-does-nothing
+  LINE "PROBE the-control-the-app-built-steps-the-app-s-own-history: FAIL (value=solid-system expected=liquidGlass)"
+  VARIABLES VORLANE_PROBE_SETTINGS_STEP_LIVE=1
+    VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/step-live.vorlanepreset)
 # The keys while a settings window is key, on a fixture bar: with a monitor inside the program
 # that takes bound bare digits, the digit typed into the search field never reaches it.
 vorlane_probe_test(NAME SettingsKeymap STAGE simulated STATUS 0
