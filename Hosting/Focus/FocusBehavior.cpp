@@ -272,8 +272,12 @@ void FocusBehavior::place(const platform::AccessibilityElement& window, const pl
     if (platform::plantedFault("focus-maximize-ignores-width")) {
         widthFraction = 1.0;
     }
-    const auto requested = MaximizeFrame::size(area, widthFraction, heightFraction);
-    const auto origin = MaximizeFrame::origin(area, requested, xAlignment, yAlignment);
+    // What is asked always lies inside the area: the window manager keeps what it is given.
+    const auto asked = MaximizeFrame::clampedInside(
+        MaximizeFrame::targetFrame(area, widthFraction, heightFraction, xAlignment, yAlignment),
+        area);
+    const auto requested = asked.size;
+    const auto origin = asked.origin;
     platform::debugLog([&] {
         return "[519] frame requestedSize=" + pair(requested.width, requested.height) +
                " requestedOrigin=" + pair(origin.x, origin.y);
@@ -285,7 +289,12 @@ void FocusBehavior::place(const platform::AccessibilityElement& window, const pl
         WindowControl::settledWindowSize(*accessibility_, window, *pause_).value_or(requested);
     platform::debugLog(
         [&] { return "[519] frame actualSize=" + pair(actual.width, actual.height); });
-    const auto aligned = MaximizeFrame::origin(area, actual, xAlignment, yAlignment);
+    // A window that kept more than the area (its own minimum size) starts at the area's near
+    // edges rather than before them.
+    const auto aligned =
+        MaximizeFrame::clampedInside(
+            {MaximizeFrame::origin(area, actual, xAlignment, yAlignment), actual}, area)
+            .origin;
     (void)accessibility_->setAttribute(window, positionKey, platform::AccessibilityValue{aligned});
 }
 

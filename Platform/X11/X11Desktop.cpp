@@ -2321,6 +2321,11 @@ Task<std::optional<CapturedImage>> X11Desktop::captureImage(std::uint32_t window
     if (!found || !isOnScreen(*found)) {
         return readyImage(std::nullopt);
     }
+    // The planted fault the off-desktop capture probe's control must catch: a window on the
+    // screen gives no picture either.
+    if (plantedFault("window-capture-gives-no-image")) {
+        return readyImage(std::nullopt);
+    }
     const auto placed = connection_->placements({found->frame, found->id});
     if (!placed[0] || !placed[1] || !placed[0]->viewable) {
         return readyImage(std::nullopt);

@@ -50,6 +50,9 @@ namespace {
 // settings could never step.
 constexpr std::string_view stepHeaderIgnoresUndoReachFault = "step-header-ignores-undo-reach";
 
+// The planted fault of the header's back button: a click takes no step at all.
+constexpr std::string_view stepBackClickDoesNothingFault = "step-header-back-click-does-nothing";
+
 QString qText(const std::string& text) {
     return QString::fromStdString(text);
 }
@@ -210,6 +213,9 @@ void SettingsStepHeaderControls::applyPresentation() {
 
 void SettingsStepHeaderControls::takeStepBack() {
     platform::assertMainThread("SettingsStepHeaderControls::takeStepBack");
+    if (platform::plantedFault(stepBackClickDoesNothingFault)) {
+        return;
+    }
     if (applied_ && applied_->canStepBack &&
         !platform::plantedFault(stepHeaderIgnoresUndoReachFault)) {
         actions_.stepBack();

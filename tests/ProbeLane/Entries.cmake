@@ -925,6 +925,22 @@ if(NOT VORLANE_SANITIZE)
       VORLANE_PROBE_OFFSPACE_CAPTURE= STAGED_PROGRAM=$<TARGET_FILE:Vorlane>)
   set_tests_properties(Probe.OffSpaceCaptureLive PROPERTIES LABELS "probe;probe-measured;x11"
     TIMEOUT 150)
+  # With the window capture planted to give no picture, the control on the current desktop
+  # shows nothing on that path, so the capture is seen not to work here: status 1.
+  if(VORLANE_PLANT_FAULTS)
+    add_test(NAME Probe.OffSpaceCaptureLiveWindowCaptureGivesNoImage
+      COMMAND ${VORLANE_ROOT}/scripts/run-probe
+        --program ${CMAKE_CURRENT_SOURCE_DIR}/Probes/Focus/with-windows-on-two-desktops
+        --checker $<TARGET_FILE:VorlaneProbeCheck> --seed ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes
+        --stage live --status 1 --final "=== PROBE DONE ===" --timeout 120
+        --data-dirs ${VORLANE_FIXTURE_APPS_ROOT}/share
+        --config-dirs ${VORLANE_FIXTURE_APPS_ROOT}/etc/xdg
+        --plant window-capture-gives-no-image
+        --line "CONTROL_CAPTURE[WindowCapture] = NIL (no image)"
+        VORLANE_PROBE_OFFSPACE_CAPTURE= STAGED_PROGRAM=$<TARGET_FILE:Vorlane>)
+    set_tests_properties(Probe.OffSpaceCaptureLiveWindowCaptureGivesNoImage PROPERTIES
+      LABELS "probe;probe-planted;x11" TIMEOUT 150)
+  endif()
 endif()
 # On the bare live stage there is neither a control nor a window on another desktop: the report
 # shows nothing, and says so with status 2.
@@ -1672,6 +1688,15 @@ vorlane_probe_test(NAME SettingsStepLive STAGE simulated STATUS 0
     VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/step-live.vorlanepreset)
 vorlane_probe_test(NAME SettingsStepLiveLive STAGE live STATUS 0
   FINAL "OK SETTINGS-STEP-LIVE the window the shipped app opens carries a live pair"
+  VARIABLES VORLANE_PROBE_SETTINGS_STEP_LIVE=1
+    VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/step-live.vorlanepreset)
+# With the back button planted to take no step, the material the probe set stays after the
+# click: the fixture configuration stores none, so the adaptive default reads as the first of the
+# preference order (liquidGlass) and the one set is solid-system.
+vorlane_probe_test(NAME SettingsStepLiveBackClickDoesNothing STAGE simulated STATUS 1
+  FINAL "FAIL SETTINGS-STEP-LIVE failed: the-control-the-app-built-steps-the-app-s-own-history"
+  PLANT step-header-back-click-does-nothing
+  LINE "PROBE the-control-the-app-built-steps-the-app-s-own-history: FAIL (value=solid-system expected=liquidGlass)"
   VARIABLES VORLANE_PROBE_SETTINGS_STEP_LIVE=1
     VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/step-live.vorlanepreset)
 # The keys while a settings window is key, on a fixture bar: with a monitor inside the program

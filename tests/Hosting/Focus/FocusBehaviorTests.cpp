@@ -256,6 +256,31 @@ TEST_F(FocusResizingTest, RealignsAWindowThatRefusedPartOfTheSize) {
               (std::vector<std::string>{"300 AXPosition", "300 AXSize", "300 AXPosition"}));
 }
 
+// Whatever the fractions or the size the window keeps, what is asked lies inside the area: a
+// share above the whole is asked as the whole, and a window that stays wider than the area (its
+// own minimum) starts at the area's near edge instead of before it.
+TEST_F(FocusResizingTest, AsksOnlyForFramesInsideTheArea) {
+    const Rect area{{0, 25}, {1440, 795}};
+    const struct {
+        const char* what;
+        double wf, hf;
+        X x;
+        Y y;
+        double minimumWidth;
+        Rect expected;
+    } cases[] = {
+        {"shares above the whole", 1.5, 2.0, X::trailing, Y::bottom, 0, area},
+        {"kept wider, trailing", 0.5, 0.5, X::trailing, Y::top, 1600, {{0, 25}, {1600, 398}}},
+        {"kept wider, centred", 0.5, 0.5, X::center, Y::center, 1600, {{0, 223.5}, {1600, 398}}},
+        {"inside, left alone", 0.5, 0.5, X::trailing, Y::bottom, 0, {{720, 422}, {720, 398}}},
+    };
+    for (const auto& c : cases) {
+        windows->minWidth[300] = c.minimumWidth;
+        behavior.maximizeFocusedWindow(c.wf, c.hf, c.x, c.y, area);
+        EXPECT_EQ(windows->frameOf(300), c.expected) << c.what;
+    }
+}
+
 TEST_F(FocusResizingTest, AlignsTheWindowAtTheSizeItSettlesAt) {
     using namespace std::chrono_literals;
     // The window takes the size a moment after the write, and less of it than asked: it reads

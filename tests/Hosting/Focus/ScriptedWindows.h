@@ -50,6 +50,11 @@ public:
             size.width = std::min(size.width, maxWidth.at(element.handle));
             stored = AccessibilityValue{size};
         }
+        if (name == "AXSize" && minWidth.count(element.handle)) {
+            auto size = std::get<Size>(stored);
+            size.width = std::max(size.width, minWidth.at(element.handle));
+            stored = AccessibilityValue{size};
+        }
         writes.push_back(std::to_string(element.handle) + " " + std::string(name));
         elements[element.handle][std::string(name)] = stored;
         return true;
@@ -88,6 +93,8 @@ public:
 
     std::map<std::uint64_t, std::map<std::string, AccessibilityValue>> elements;
     std::map<std::uint64_t, double> maxWidth;
+    // A window that never goes narrower, as a window manager keeps it at its minimum size.
+    std::map<std::uint64_t, double> minWidth;
     std::optional<AccessibilityElement> keyFocus;
     std::map<std::uint64_t, std::int32_t> owners;
     std::vector<std::string> writes;

@@ -38,6 +38,26 @@ TEST(MaximizeFrameTest, SizesRoundHalvesAwayFromZeroAndCentresDoNot) {
               (Rect{{72, 68.5}, {1296, 788}}));
 }
 
+TEST(MaximizeFrameTest, ClampsAFrameInsideTheAreaAndLeavesOneInsideAlone) {
+    const Rect area{{0, 25}, {1440, 795}};
+    const struct {
+        const char* what;
+        Rect frame;
+        Rect expected;
+    } cases[] = {
+        // The oversized write the focus probe makes: the screen plus 4000 on each side.
+        {"larger than the area", {{-2000, -1975}, {5440, 4900}}, {{0, 25}, {1440, 795}}},
+        {"wider only, placed flush right", {{-160, 25}, {1600, 400}}, {{0, 25}, {1440, 400}}},
+        {"partly off the right and bottom", {{1000, 600}, {720, 400}}, {{720, 420}, {720, 400}}},
+        {"partly above and left", {{-50, 0}, {720, 400}}, {{0, 25}, {720, 400}}},
+        {"inside", {{144, 112.5}, {1152, 700}}, {{144, 112.5}, {1152, 700}}},
+        {"the area itself", area, area},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MaximizeFrame::clampedInside(c.frame, area), c.expected) << c.what;
+    }
+}
+
 struct AlignmentCase {
     MaximizeFrame::XAlignment x;
     MaximizeFrame::YAlignment y;
