@@ -5,6 +5,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Simulated/SimulatedDesktop.h"
 #include "Platform/Simulated/SimulatedDesktopStage.h"
+#include "Probes/Kit/ProbeScratch.h"
 #include "Probes/Support/ProbeGateValidation.h"
 #include "Probes/Support/ProbeText.h"
 
@@ -132,6 +133,11 @@ std::optional<std::size_t> selectLaunchChainProbe(const ProbeLaunch& launch) {
 }
 
 void runProbeEntry(const ProbeEntry& entry, const ProbeRun& run) {
+    // The kit's staging refuses for the probe when it cannot make a private scratch folder.
+    setProbeScratchRefusal(
+        [output = run.output, tag = std::string(entry.tag)](std::string_view reason) {
+            ProbeReport(output).finishUnmeasured(tag, reason);
+        });
     if (entry.run != nullptr) {
         entry.run(run);
         return;

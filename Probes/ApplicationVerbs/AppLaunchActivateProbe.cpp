@@ -17,6 +17,7 @@
 #include "Probes/Kit/DisposableWindowSpawner.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Kit/ProbeScratch.h"
 #include "Probes/Support/WindowControlProbeSupport.h"
 #include "Sources/Applications/LauncherSource.h"
 #include "Vorlane/Controller/ProgramBarBase.h"
@@ -304,12 +305,11 @@ std::optional<RefusingFixture> makeRefusingFixture(const LaunchProbe& probe) {
     if (inside.empty() || *inside.begin() == "..") {
         return std::nullopt;
     }
-    std::error_code error;
-    const auto temporary = fs::temp_directory_path(error);
-    if (error) {
+    const auto temporary = probeTemporaryFolder();
+    if (!temporary) {
         return std::nullopt;
     }
-    return buildRefusingFixture(probe.scratchApplications, temporary);
+    return buildRefusingFixture(probe.scratchApplications, *temporary);
 }
 
 platform::Task<void> runUninstalledLeg(Probe probe) {
@@ -616,12 +616,12 @@ std::string refusingDesktopEntry(const std::filesystem::path& program) {
 
 std::optional<RefusingFixture> buildRefusingFixture(const fs::path& applicationsFolder,
                                                     const fs::path& temporaryFolder) {
-    std::string pattern = (temporaryFolder / "vorlane-probe-refuses-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
+    auto made = makeProbeScratch("vorlane-probe-refuses-", temporaryFolder);
+    if (!made.folder) {
         return std::nullopt;
     }
     RefusingFixture fixture{applicationsFolder / (std::string(refusingLauncherID) + ".desktop"),
-                            fs::path(pattern)};
+                            *made.folder};
     const auto program = fixture.folder / "refuses-to-launch";
     {
         std::ofstream out(program);

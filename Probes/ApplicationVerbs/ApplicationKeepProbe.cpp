@@ -312,7 +312,7 @@ platform::Task<void> driveKeepRow(ProbeRun probeRun) {
         co_return;
     }
     stage->pids.push_back(*pid);
-    report.criterion("spawn", true, "pid " + std::to_string(*pid));
+    report.precondition("spawn", "pid " + std::to_string(*pid));
 
     WindowInfo window;
     window.identity = ItemIdentity{windowIdentity()};

@@ -246,7 +246,7 @@ platform::Task<void> driveForceQuit(ProbeRun probe) {
         co_return;
     }
     state.helpers.push_back(*first);
-    report.criterion("spawn", true, "pid " + std::to_string(*first));
+    report.precondition("spawn", "pid " + std::to_string(*first));
     auto target = helperTarget(state);
     if (!target) {
         report.criterion("window-item-resolves-to-a-helper", false,

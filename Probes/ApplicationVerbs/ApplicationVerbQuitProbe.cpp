@@ -157,7 +157,7 @@ platform::Task<void> driveVerbQuit(ProbeRun probe) {
             finished = true;
         } else {
             helpers.push_back(*secondHelper);
-            report.criterion("spawn", true, "pids " + pidListText(helpers));
+            report.precondition("spawn", "pids " + pidListText(helpers));
         }
     }
 

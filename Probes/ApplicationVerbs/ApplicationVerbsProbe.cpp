@@ -240,15 +240,15 @@ platform::Task<void> driveApplicationVerbs(ProbeRun probe) {
             report.criterion("spawn", false, "could not spawn a second disposable helper");
         } else {
             helpers.push_back(*second);
-            report.criterion("spawn", true, "pids " + pidListText(helpers));
+            report.precondition("spawn", "pids " + pidListText(helpers));
             const auto listed = runningEditorPIDs(*workspace);
             if (listed.empty() || (listed.front() != helpers[0] && listed.front() != helpers[1])) {
                 report.criterion("spawn-resolves-to-a-helper", false,
                                  "the first instance is not one of ours");
             } else {
                 primary = listed.front();
-                report.criterion("spawn-resolves-to-a-helper", true,
-                                 "primary=" + std::to_string(*primary));
+                report.precondition("spawn-resolves-to-a-helper",
+                                    "primary=" + std::to_string(*primary));
             }
         }
     }

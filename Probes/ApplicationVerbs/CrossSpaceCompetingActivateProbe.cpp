@@ -104,7 +104,7 @@ platform::Task<void> driveCrossSpace(DesktopActivationServices services) {
         finishCrossSpace(report, spawnCompetitor);
         co_return;
     }
-    report.criterion(spawnCompetitor, true, windowDetail(*competitor));
+    report.precondition(spawnCompetitor, windowDetail(*competitor));
     tick();
 
     co_await spaces->requestSwitch(target);
@@ -118,7 +118,7 @@ platform::Task<void> driveCrossSpace(DesktopActivationServices services) {
         finishCrossSpace(report, reachTarget);
         co_return;
     }
-    report.criterion(reachTarget, true, currentDetail(live));
+    report.precondition(reachTarget, currentDetail(live));
 
     const auto member = co_await spawnWindow(services);
     if (!member) {
@@ -130,7 +130,7 @@ platform::Task<void> driveCrossSpace(DesktopActivationServices services) {
         finishCrossSpace(report, spawnMember);
         co_return;
     }
-    report.criterion(spawnMember, true, windowDetail(*member));
+    report.precondition(spawnMember, windowDetail(*member));
     tick();
     co_await goHome(homeID);
     tick();

@@ -60,9 +60,8 @@ platform::Task<void> driveDesktopSwitch(DesktopActivationServices services) {
         finishDesktopSwitchProbe(report, report.failures());
         co_return;
     }
-    report.criterion(spawnCriterion, true,
-                     "pid " + std::to_string(spawned->pid) + " window " +
-                         std::to_string(spawned->windowNumber));
+    report.precondition(spawnCriterion, "pid " + std::to_string(spawned->pid) + " window " +
+                                            std::to_string(spawned->windowNumber));
 
     co_await switchAndWait(target);
     const auto reached = WindowProbeSupport::currentSpaceID(live);

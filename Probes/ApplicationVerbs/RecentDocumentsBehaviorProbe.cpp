@@ -9,6 +9,7 @@
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/Storage/AtomicFile.h"
 #include "Platform/Text/UnicodeText.h"
+#include "Probes/Kit/DisposableWindowSpawner.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
@@ -251,14 +252,16 @@ platform::Task<void> driveRecentDocuments(ProbeRun probe) {
                      std::string("opened=") + truthText(opened) +
                          " fixtureURL=" + fixture.string());
 
-    // Only the instances this probe started: none ran before the opener.
+    // Only the instances this probe started: none ran before the opener. Each is signalled only
+    // while its identifier still names the process that started then.
     const auto launched = editorPIDs(*workspace);
-    std::vector<std::pair<std::int32_t, std::optional<std::uint64_t>>> started;
+    std::vector<DisposableInstance> started;
     for (const auto pid : launched) {
-        started.emplace_back(pid, workspace->processStartTime(pid));
+        started.push_back(DisposableInstance{pid, std::string(recentDocumentsEditorID),
+                                             workspace->processStartTime(pid)});
     }
-    if (!launched.empty()) {
-        (void)workspace->terminate(launched.front());
+    if (!started.empty() && stillRunsAsLaunched(*workspace, started.front())) {
+        (void)workspace->terminate(started.front().pid);
     }
     const auto quitBy = probe.executor->now() + recentDocumentsQuitDeadline;
     while (!editorPIDs(*workspace).empty() && probe.executor->now() < quitBy) {
@@ -268,12 +271,10 @@ platform::Task<void> driveRecentDocuments(ProbeRun probe) {
     report.finishTerminatingProcesses(
         recentDocumentsTag, report.passed(), recentDocumentsVerdictDetail(report), launched,
         [workspace, started](std::int32_t pid) {
-            for (const auto& [startedPid, time] : started) {
-                if (startedPid == pid) {
-                    return time && workspace->processStartTime(pid) == time;
-                }
-            }
-            return false;
+            const auto instance =
+                std::find_if(started.begin(), started.end(),
+                             [pid](const DisposableInstance& one) { return one.pid == pid; });
+            return instance != started.end() && stillRunsAsLaunched(*workspace, *instance);
         });
 }
 

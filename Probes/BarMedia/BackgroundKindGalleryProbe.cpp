@@ -98,8 +98,7 @@ void runBackgroundKindGallery(const ProbeOutput& output, const ProbeLaunch& laun
         report.endWith(finalLine + "FAIL", 1);
         return;
     }
-    report.criterion("leg-a-the-page-declaring-the-opacity-row-was-found", true,
-                     destination->title);
+    report.precondition("leg-a-the-page-declaring-the-opacity-row-was-found", destination->title);
 
     const auto* picker = backgroundPicker(destination->sections);
     if (!picker) {
@@ -111,8 +110,8 @@ void runBackgroundKindGallery(const ProbeOutput& output, const ProbeLaunch& laun
     }
     // The options are copied: the picker lives in the outline, which outlives every render.
     const auto options = picker->options;
-    report.criterion("leg-b-the-background-picker-row-was-found", true,
-                     std::to_string(options.size()) + " options");
+    report.precondition("leg-b-the-background-picker-row-was-found",
+                        std::to_string(options.size()) + " options");
 
     const auto folder = evidenceImageFolder(launch, backgroundKindGalleryDirVariable);
     for (const auto& option : options) {

@@ -96,8 +96,8 @@ void runBackgroundPickerOrder(const ProbeOutput& output, const ProbeLaunch& laun
         report.endWith(finalLine + "FAIL", 1);
         return;
     }
-    report.criterion("leg-a-the-background-picker-row-was-found", true,
-                     std::to_string(options->size()) + " options");
+    report.precondition("leg-a-the-background-picker-row-was-found",
+                        std::to_string(options->size()) + " options");
 
     const auto order = readPickerOrder(*options);
     report.criterion("leg-b-none-is-the-last-option", order.noneIsLast, order.detail);

@@ -106,13 +106,13 @@ platform::Task<PanelCaptureOutcome> capture(std::shared_ptr<CaptureRun> run, std
     co_return co_await capturePanelSteadily(run->panel, std::move(label), run->evidence, true);
 }
 
-// Reports a capture's criterion: passed when captured, its unmeasured line, or failed with its
-// detail; the picture when one was captured.
+// Reports a capture: held as a precondition when captured, its unmeasured line, or failed with
+// its detail; the picture when one was captured.
 std::optional<platform::CapturedImage> reportCapture(CaptureRun& run, std::string_view name,
                                                      PanelCaptureOutcome outcome) {
     switch (outcome.kind) {
     case PanelCaptureOutcome::Kind::captured:
-        run.criterion(name, true);
+        run.report.precondition(name);
         return std::move(outcome.image);
     case PanelCaptureOutcome::Kind::unmeasured:
         printUnmeasuredCriterion(run.report, name, outcome.text);

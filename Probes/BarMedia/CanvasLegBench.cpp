@@ -9,13 +9,13 @@
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/Canvas/CanvasPages.h"
 #include "Hosting/Stores/AssetStore.h"
-#include "Platform/Crypto/Uuid.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/Worker.h"
 #include "Platform/Storage/AtomicFile.h"
 #include "Probes/BarMedia/CanvasCaptureVideoLegs.h"
 #include "Probes/BarMedia/CanvasTaintLeg.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Kit/ProbeScratch.h"
 #include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Support/ProbeText.h"
 #include "Vorlane/Background/BarBackgroundSurfaceView.h"
@@ -115,14 +115,7 @@ public:
     }
 
     fs::path makeScratchFolder(std::string prefix) override {
-        std::error_code error;
-        fs::path temporary = fs::temp_directory_path(error);
-        if (error) {
-            temporary = "/tmp";
-        }
-        const fs::path folder = temporary / (prefix + platform::makeUuidString());
-        fs::create_directories(folder, error);
-        return folder;
+        return probeScratchOrRefuse(prefix).value_or(fs::path());
     }
     void writeFile(const fs::path& file, const std::vector<std::uint8_t>& bytes) override {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);

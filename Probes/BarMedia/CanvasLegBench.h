@@ -42,7 +42,8 @@ public:
 
     // ---- Scratch files ----
 
-    // "<temporary folder>/<prefix><UUID>", made with its parents (a failure ignored).
+    // A new private folder "<prefix>XXXXXX" in the temporary folder; when none can be made the
+    // probe refuses (status 2) and the answer is empty.
     virtual std::filesystem::path makeScratchFolder(std::string prefix) = 0;
     // Writes the bytes to the file, a failure ignored.
     virtual void writeFile(const std::filesystem::path& file,

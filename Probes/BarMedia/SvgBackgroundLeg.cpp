@@ -2,7 +2,6 @@
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/Materials/BundledMaterialExtension.h"
-#include "Platform/Crypto/Uuid.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Storage/AtomicFile.h"
 #include "Platform/Types/ContentTypes.h"
@@ -11,6 +10,7 @@
 #include "Probes/Kit/ProbeFixtureFiles.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Kit/ProbeScratch.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 
@@ -228,12 +228,9 @@ constexpr platform::Duration pageLoadWait = 5s;
 constexpr auto surfaceWait = 5s;
 constexpr auto surfacePoll = 25ms;
 
+// A new private folder; when none can be made the probe refuses (status 2).
 std::filesystem::path makeScratchFolder() {
-    std::error_code error;
-    auto folder = std::filesystem::temp_directory_path(error);
-    folder /= "vorlane-probe-bar-media-svg-" + platform::makeUuidString();
-    std::filesystem::create_directories(folder, error);
-    return folder;
+    return probeScratchOrRefuse("vorlane-probe-bar-media-svg-").value_or(std::filesystem::path());
 }
 
 void removeItemIgnoringError(const std::filesystem::path& path) {
@@ -316,13 +313,10 @@ platform::Task<void> writeFill(std::shared_ptr<SvgLegRun> run, MediaFill fill) {
 
 // Steps 1 to 6; false when the leg ends early.
 platform::Task<bool> quadrantSteps(std::shared_ptr<SvgLegRun> run) {
-    // The open panel's offer, built as the settings window builds it and never shown.
-    std::error_code noTemporaryFolder;
-    const auto panel = MediaPick::mediaOpenPanelRequest(
-        false, std::nullopt, std::filesystem::temp_directory_path(noTemporaryFolder).string());
-    run->record(SvgLeg::openPanelOfferCriterion(panel));
-
     run->scratch = makeScratchFolder();
+    // The open panel's offer, built as the settings window builds it and never shown.
+    const auto panel = MediaPick::mediaOpenPanelRequest(false, std::nullopt, run->scratch.string());
+    run->record(SvgLeg::openPanelOfferCriterion(panel));
 
     const auto pinBefore = run->pinnedMaterial();
     const auto namesBefore = sortedFileNames(run->assetsFolder);

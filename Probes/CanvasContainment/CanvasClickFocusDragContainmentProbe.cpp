@@ -398,7 +398,7 @@ platform::Task<void> checkCanvasKeepsItemClicks(std::shared_ptr<ProbeReport> rep
                           "the shipped sample did not install a canvas");
         co_return;
     }
-    report->criterion("leg-a-a-canvas-surface-was-installed", true);
+    report->precondition("leg-a-a-canvas-surface-was-installed");
 
     const auto render = programRenderOf(*bar);
     const auto views = render ? render->itemViews() : std::vector<std::shared_ptr<BoxItemView>>{};

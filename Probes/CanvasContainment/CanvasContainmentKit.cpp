@@ -5,7 +5,6 @@
 #include "Hosting/Canvas/CanvasContentRuleList.h"
 #include "Hosting/Canvas/CanvasPages.h"
 #include "Hosting/Stores/AssetStore.h"
-#include "Platform/Crypto/Uuid.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/Scheduling/Worker.h"
@@ -14,6 +13,7 @@
 #include "Platform/Web/CanvasWebViewFactory.h"
 #include "Probes/CanvasContainment/CanvasContainmentIsolation.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Kit/ProbeScratch.h"
 #include "Probes/Support/ProbeWebBridge.h"
 #include "Vorlane/Background/AssetSchemeAnswer.h"
 
@@ -74,14 +74,7 @@ ContainmentReporter reporterInto(std::shared_ptr<ContainmentFailureList> failure
 // ---- Scratch folders ----
 
 fs::path makeProbeScratchFolder(std::string_view prefix) {
-    std::error_code error;
-    fs::path temporary = fs::temp_directory_path(error);
-    if (error) {
-        temporary = "/tmp";
-    }
-    const fs::path folder = temporary / (std::string(prefix) + platform::makeUuidString());
-    fs::create_directories(folder, error);
-    return folder;
+    return probeScratchOrRefuse(prefix).value_or(fs::path());
 }
 
 void removeItemIgnoringError(const fs::path& item) {

@@ -81,7 +81,8 @@ ContainmentReporter reporterInto(std::shared_ptr<ContainmentFailureList> failure
 
 // ---- Scratch folders ----
 
-// "<temporary folder>/<prefix><upper-case UUID>", made with its parents (a failure ignored).
+// A new private folder "<prefix>XXXXXX" in the temporary folder; when none can be made the
+// probe refuses (status 2) and the answer is empty.
 std::filesystem::path makeProbeScratchFolder(std::string_view prefix);
 // Removes the file or folder and all it holds; errors ignored.
 void removeItemIgnoringError(const std::filesystem::path& item);

@@ -7,7 +7,6 @@
 #include "Hosting/Materials/CanvasMaterialRealizer.h"
 #include "Hosting/Media/AssetSchemeHandler.h"
 #include "Hosting/Stores/AssetStore.h"
-#include "Platform/Crypto/Uuid.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/Storage/AtomicFile.h"
@@ -22,6 +21,7 @@
 #include "Probes/CanvasContainment/CanvasContainmentKit.h"
 #include "Probes/CanvasContainment/WaveShaderInstaller.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Kit/ProbeScratch.h"
 #include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Probes/Support/ProbeWebBridge.h"
@@ -390,14 +390,11 @@ platform::Task<void> mediaAndConcealmentLegs(FeedRun* run) {
 
 platform::Task<void> handlerLeg(FeedRun* run) {
     enterProbeLeg("leg-e");
-    std::error_code error;
-    fs::path temporary = fs::temp_directory_path(error);
-    if (error) {
-        temporary = "/tmp";
+    const auto made = probeScratchOrRefuse(feedHandlerLegPrefix);
+    if (!made) {
+        co_return;
     }
-    const fs::path folder =
-        temporary / (std::string(feedHandlerLegPrefix) + platform::makeUuidString());
-    fs::create_directories(folder, error);
+    const fs::path folder = *made;
     std::optional<std::string> answer;
     {
         // A containment page as the program makes one: the canvas script and rule list, the
@@ -418,6 +415,7 @@ platform::Task<void> handlerLeg(FeedRun* run) {
     }
     run->criterion(FeedOneWayCriterion::noHandler, handlerProbeReachedNothing(answer),
                    "result=" + optionalTextDescription(answer));
+    std::error_code error;
     fs::remove_all(folder, error);
 }
 

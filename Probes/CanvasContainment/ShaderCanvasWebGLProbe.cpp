@@ -4,7 +4,6 @@
 #include "Hosting/Canvas/CanvasContentRuleList.h"
 #include "Hosting/Canvas/CanvasPages.h"
 #include "Hosting/Media/AssetSchemeHandler.h"
-#include "Platform/Crypto/Uuid.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/Text/NumberText.h"
@@ -12,6 +11,7 @@
 #include "Platform/Web/WebCanvasView.h"
 #include "Probes/CanvasContainment/CanvasContainmentKit.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Kit/ProbeScratch.h"
 #include "Probes/Support/ProbeWebBridge.h"
 #include "Vorlane/Background/AssetSchemeAnswer.h"
 
@@ -320,18 +320,14 @@ std::string shaderPointerScript() {
 
 std::shared_ptr<platform::WebCanvasView> makeProbeShaderWebView(platform::Size size) {
     platform::assertMainThread("makeProbeShaderWebView");
-    std::error_code error;
-    fs::path temporary = fs::temp_directory_path(error);
-    if (error) {
-        temporary = "/tmp";
+    const auto folder = probeScratchOrRefuse(shaderProbeFolderPrefix);
+    if (!folder) {
+        return nullptr;
     }
-    const fs::path folder =
-        temporary / (std::string(shaderProbeFolderPrefix) + platform::makeUuidString());
-    fs::create_directories(folder, error);
     // The canvas as the program makes one: the folder's files answered under the asset scheme
     // (here no hash is permitted), the canvas script and the shipped rule list.
     auto web = platform::CanvasWebViewFactory::makeWebView(
-        assetSchemeAnswer(folder, std::set<std::string>{}), CanvasUserScript::source(),
+        assetSchemeAnswer(*folder, std::set<std::string>{}), CanvasUserScript::source(),
         CanvasContentRuleList::encoded());
     if (web.view) {
         web.view->setCanvasSize(size, 1.0);

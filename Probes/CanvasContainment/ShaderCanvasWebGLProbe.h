@@ -161,9 +161,10 @@ std::string shaderSetterScript();
 std::string shaderCornersScript();
 std::string shaderPointerScript();
 
-// A canvas web view from the shipped factory, over an asset store on a fresh scratch folder
-// that serves no hash, sized to the points given; it paints off screen. Main thread only; needs
-// the web engine readied before the application object.
+// A canvas web view from the shipped factory, over an asset store on a fresh private scratch
+// folder that serves no hash, sized to the points given; it paints off screen. None when no
+// folder can be made (the probe has refused by then). Main thread only; needs the web engine
+// readied before the application object.
 std::shared_ptr<platform::WebCanvasView> makeProbeShaderWebView(platform::Size size);
 
 void runShaderCanvasWebGLProbe(const ProbeRun& run);

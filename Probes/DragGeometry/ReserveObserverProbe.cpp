@@ -88,9 +88,8 @@ platform::Task<void> run(DesktopActivationServices services) {
     }
     const auto pid = spawned->pid;
     const auto& handle = spawned->handle;
-    report.criterion(spawnCriterion, true,
-                     "pid " + std::to_string(pid) + " window " +
-                         std::to_string(spawned->windowNumber));
+    report.precondition(spawnCriterion, "pid " + std::to_string(pid) + " window " +
+                                            std::to_string(spawned->windowNumber));
 
     const auto subroles = WindowProbeSupport::windowSubroles(live, pid);
     const auto found = subroles.find(spawned->windowNumber);
@@ -132,7 +131,7 @@ platform::Task<void> run(DesktopActivationServices services) {
         finish(report);
         co_return;
     }
-    report.criterion(registerCriterion, true);
+    report.precondition(registerCriterion);
 
     // Let the main loop take what the window manager still had queued for the new window (its
     // placement), then take the size the write starts from.

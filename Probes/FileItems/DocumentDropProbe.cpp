@@ -16,6 +16,7 @@
 #include "Probes/FileItems/DocumentDropDriving.h"
 #include "Probes/FileItems/DocumentDropLegs.h"
 #include "Probes/FileItems/FileItemProbeKit.h"
+#include "Probes/Kit/DisposableWindowSpawner.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbeEvidence.h"
@@ -78,40 +79,43 @@ WindowInfo fixtureWindow(std::string_view name, std::string_view title, std::str
 }
 
 // The instances of an application running now that did not run at set-up: the ones the probe's
-// own drops started.
-std::vector<std::int32_t> startedSince(const DropRun& run, std::string_view bundleID,
-                                       const std::vector<std::int32_t>& atStart) {
-    std::vector<std::int32_t> started;
+// own drops started, each with its start time, so that only that process is ever signalled.
+std::vector<DisposableInstance> startedSince(const DropRun& run, std::string_view bundleID,
+                                             const std::vector<std::int32_t>& atStart) {
+    std::vector<DisposableInstance> started;
     for (const auto pid : runningPIDs(run, bundleID)) {
         if (std::find(atStart.begin(), atStart.end(), pid) == atStart.end()) {
-            started.push_back(pid);
+            started.push_back(DisposableInstance{pid, std::string(bundleID),
+                                                 run.desktop.workspace->processStartTime(pid)});
         }
     }
     return started;
 }
 
 // Asks each instance the probe started to quit, gives them 3 s, and ends those still running at
-// once. An instance the user had open before the probe is never touched.
-platform::Task<void> endStartedInstances(DropRun run, std::vector<std::int32_t> pids) {
+// once. An instance the user had open before the probe is never touched, nor a process that took
+// an ended instance's identifier.
+platform::Task<void> endStartedInstances(DropRun run, std::vector<DisposableInstance> instances) {
     const auto workspace = run.desktop.workspace;
-    if (!workspace || pids.empty()) {
+    if (!workspace || instances.empty()) {
         co_return;
     }
-    for (const auto pid : pids) {
-        (void)workspace->terminate(pid);
+    const auto ours = [&](const DisposableInstance& instance) {
+        return stillRunsAsLaunched(*workspace, instance);
+    };
+    for (const auto& instance : instances) {
+        if (ours(instance)) {
+            (void)workspace->terminate(instance.pid);
+        }
     }
     const auto deadline = run.executor->now() + quitGrace;
-    const auto anyRuns = [&] {
-        return std::any_of(pids.begin(), pids.end(), [&](std::int32_t pid) {
-            return workspace->runningApplication(pid).has_value();
-        });
-    };
-    while (anyRuns() && run.executor->now() < deadline) {
+    while (std::any_of(instances.begin(), instances.end(), ours) &&
+           run.executor->now() < deadline) {
         co_await probePause(*run.executor, quitPoll);
     }
-    for (const auto pid : pids) {
-        if (workspace->runningApplication(pid)) {
-            (void)workspace->forceTerminate(pid);
+    for (const auto& instance : instances) {
+        if (ours(instance)) {
+            (void)workspace->forceTerminate(instance.pid);
         }
     }
 }

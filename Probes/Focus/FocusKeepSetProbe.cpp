@@ -103,8 +103,8 @@ platform::Task<void> driveKeepSet(FocusHelperServices services) {
     }
     const std::int32_t pidA = *a;
     const std::int32_t pidB = *b;
-    report.criterion(keepSetSpawnCriterion, true,
-                     "pids " + std::to_string(pidA) + ", " + std::to_string(pidB));
+    report.precondition(keepSetSpawnCriterion,
+                        "pids " + std::to_string(pidA) + ", " + std::to_string(pidB));
 
     const HiddenReading readA = [workspace, pidA] { return runningHiddenState(*workspace, pidA); };
     const HiddenReading readB = [workspace, pidB] { return runningHiddenState(*workspace, pidB); };

@@ -90,8 +90,8 @@ platform::Task<void> driveFocusLive(ProbeRun probe) {
         finishFocusProbe(report, focusLiveName, probe.tag);
         co_return;
     }
-    report.criterion(focusLiveSpawnCriterion, true,
-                     "A pid " + std::to_string(a->pid) + ", B pid " + std::to_string(b->pid));
+    report.precondition(focusLiveSpawnCriterion,
+                        "A pid " + std::to_string(a->pid) + ", B pid " + std::to_string(b->pid));
 
     // The window the frames are read from is the one that holds the focus, so the maximize acts
     // on it: an editor may show more than one window by now, the newest in front.

@@ -113,8 +113,7 @@ platform::Task<void> driveMaximizeGuard(ProbeRun probe) {
         finishFocusProbe(report, focusGuardName, probe.tag);
         co_return;
     }
-    report.criterion(maximizeGuardSpawnCriterion, true,
-                     "helper pid " + std::to_string(helper->pid));
+    report.precondition(maximizeGuardSpawnCriterion, "helper pid " + std::to_string(helper->pid));
 
     (void)WindowControlProbeSupport::makeAppFrontmost(live, helper->pid);
     co_await probePause(executor, maximizeGuardSettle);
@@ -176,7 +175,7 @@ platform::Task<void> driveMaximizeGuard(ProbeRun probe) {
         finishFocusProbe(report, focusGuardName, probe.tag);
         co_return;
     }
-    report.criterion(clampOpenCriterion, true, "pid " + std::to_string(capped->pid));
+    report.precondition(clampOpenCriterion, "pid " + std::to_string(capped->pid));
     (void)WindowControlProbeSupport::makeAppFrontmost(live, capped->pid);
     (void)WindowControlProbeSupport::makeWindowFocused(live, capped->handle);
     co_await probePause(executor, maximizeGuardSettle);

@@ -92,9 +92,9 @@ platform::Task<void> hideLegs(FocusHelperServices services, ProbeReport* report,
                           "could not resolve NSRunningApplication for a helper");
         co_return;
     }
-    report->criterion(resolveCriterion, true,
-                      "A hidden=" + focusBoolText(workspace->isHidden(a)) +
-                          " B hidden=" + focusBoolText(workspace->isHidden(b)));
+    report->precondition(resolveCriterion,
+                         "A hidden=" + focusBoolText(workspace->isHidden(a)) +
+                             " B hidden=" + focusBoolText(workspace->isHidden(b)));
 
     const bool baselineBefore = onScreenHolds(live, bWindow);
 
@@ -240,9 +240,9 @@ platform::Task<void> maximizeLeg(FocusHelperServices services, ProbeReport* repo
                           "could not read the helper's AXSize/AXPosition");
         co_return;
     }
-    report->criterion(readOriginalCriterion, true,
-                      "size=" + focusSizeText(*initialSize) +
-                          " position=" + focusPointText(*initialPosition));
+    report->precondition(readOriginalCriterion,
+                         "size=" + focusSizeText(*initialSize) +
+                             " position=" + focusPointText(*initialPosition));
 
     const platform::Size requested{screen->size.width + focusOversize,
                                    screen->size.height + focusOversize};
@@ -256,7 +256,7 @@ platform::Task<void> maximizeLeg(FocusHelperServices services, ProbeReport* repo
     report->fact("PROBE focus-maximize-size-write: error=" + std::to_string(sizeError) +
                  " requested=" + focusSizeText(requested) + " actual=" + focusSizeText(*actual) +
                  " clamped=" + focusBoolText(sizeWasClamped(requested, *actual)));
-    report->criterion(readActualCriterion, true, "actual=" + focusSizeText(*actual));
+    report->precondition(readActualCriterion, "actual=" + focusSizeText(*actual));
 
     const auto computed = flushTrailingPosition(*screen, *actual);
     const auto positionError = WindowControlProbeSupport::setPosition(live, window, computed);
@@ -294,10 +294,10 @@ platform::Task<void> driveFocusMode(FocusHelperServices services) {
         finishFocusMode(report);
         co_return;
     }
-    report.criterion(focusModeSpawnCriterion, true,
-                     "A pid " + std::to_string(a->pid) + " window " +
-                         std::to_string(a->windowNumber) + ", B pid " + std::to_string(b->pid) +
-                         " window " + std::to_string(b->windowNumber));
+    report.precondition(focusModeSpawnCriterion, "A pid " + std::to_string(a->pid) + " window " +
+                                                     std::to_string(a->windowNumber) + ", B pid " +
+                                                     std::to_string(b->pid) + " window " +
+                                                     std::to_string(b->windowNumber));
 
     co_await hideLegs(services, &report, a->pid, b->pid, b->windowNumber);
     co_await maximizeLeg(services, &report, a->handle);

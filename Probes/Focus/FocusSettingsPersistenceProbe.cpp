@@ -86,11 +86,11 @@ platform::Task<void> driveFocusSettingsPersistence(ProbeRun probe) {
         snapshot = std::move(shipped.config);
         lockfile = std::move(shipped.lockfile);
     } else {
-        report.criterion(presentCriterion, true, std::to_string(bytes->size()) + " bytes");
+        report.precondition(presentCriterion, std::to_string(bytes->size()) + " bytes");
         try {
             auto imported = PresetEnvelopeIO::importPreset(*bytes, BundledPalette{});
-            report.criterion(decodesCriterion, true,
-                             "warnings=" + std::to_string(imported.warnings.size()));
+            report.precondition(decodesCriterion,
+                                "warnings=" + std::to_string(imported.warnings.size()));
             snapshot = std::move(imported.snapshot);
             lockfile = std::move(imported.lockfile);
         } catch (const std::exception& error) {

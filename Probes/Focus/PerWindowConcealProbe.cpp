@@ -133,9 +133,8 @@ platform::Task<void> drivePerWindow(PerWindowConcealServices services) {
         report.endWith(perWindowVerdictLine(report.failures()), 1);
         co_return;
     }
-    report.criterion(perWindowSpawnCriterion, true,
-                     "pid " + std::to_string(helper->pid) + " window " +
-                         std::to_string(helper->windowNumber));
+    report.precondition(perWindowSpawnCriterion, "pid " + std::to_string(helper->pid) + " window " +
+                                                     std::to_string(helper->windowNumber));
     co_await minimizeLeg(helper->steps, helper->windowNumber, &report, executor);
     co_await parkLeg(helper->steps, helper->windowNumber, &report, executor);
     co_await services.endHelper(helper->pid);

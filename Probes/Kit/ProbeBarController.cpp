@@ -108,7 +108,10 @@ std::shared_ptr<BarController>
 buildProbeBarController(ProgramBarBase base, std::shared_ptr<DragProbeWindowService> windows,
                         std::shared_ptr<DragProbeSpaceService> spaces, bool keepBarState,
                         const ProbeBarStage& stage) {
-    isolateProbeStores(keepBarState);
+    if (isolateProbeStores(keepBarState).empty()) {
+        clearProbeStoreOverrides();
+        return nullptr;
+    }
     if (!base.inputs.motionObserver) {
         base.inputs.motionObserver = std::make_shared<ProbeMotionRecords>();
     }

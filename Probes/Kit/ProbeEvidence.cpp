@@ -3,10 +3,9 @@
 
 #include "Platform/Storage/AtomicFile.h"
 #include "Platform/Storage/SupportDirectory.h"
+#include "Probes/Kit/ProbeScratch.h"
 #include "Probes/Support/ProbeText.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <system_error>
 
 namespace vorlane::probes {
@@ -31,18 +30,9 @@ ProbeEvidenceFolder probeEvidenceFolder(const ProbeLaunch& launch, std::string_v
         }
         return result;
     }
-    std::error_code error;
-    fs::path temporary = fs::temp_directory_path(error);
-    if (error) {
-        temporary = "/tmp";
-    }
-    std::string pattern = (temporary / (std::string(prefix) + "-XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) != nullptr) {
-        result.folder = fs::path(pattern);
-    } else {
-        result.refusal = "no private evidence folder could be made: " +
-                         std::error_code(errno, std::generic_category()).message();
-    }
+    auto made = makeProbeScratch(std::string(prefix) + "-");
+    result.folder = std::move(made.folder);
+    result.refusal = std::move(made.failure);
     return result;
 }
 

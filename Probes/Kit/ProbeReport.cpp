@@ -102,6 +102,10 @@ void ProbeReport::criterion(std::string_view criterion, bool passed, std::string
     }
 }
 
+void ProbeReport::precondition(std::string_view name, std::string_view detail) {
+    printCriterion("PRECONDITION " + std::string(name), "held", detail, false);
+}
+
 void ProbeReport::recordFailure(std::string_view criterion) {
     failures_.emplace_back(criterion);
 }

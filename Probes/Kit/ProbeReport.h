@@ -55,6 +55,11 @@ public:
     // "PROBE <criterion>: OK" or ": FAIL", then " (<detail>)" when the detail is not empty; a
     // failed criterion joins the failures (twice when reported twice).
     void criterion(std::string_view criterion, bool passed, std::string_view detail = {});
+    // "PROBE PRECONDITION <name>: held", then " (<detail>)" when the detail is not empty: what a
+    // probe needed before it could measure (a helper spawned, a row found, a file decoded), which
+    // is not a criterion and never counts as one measured. When it does not hold the probe ends
+    // or reports as it would without it; there is no failed form.
+    void precondition(std::string_view name, std::string_view detail = {});
     // A failure without a line of its own, for a whole group of criteria that cannot be
     // measured; it fails the probe like a reported one.
     void recordFailure(std::string_view criterion);

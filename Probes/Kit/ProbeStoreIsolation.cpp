@@ -7,6 +7,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Storage/AtomicFile.h"
 #include "Platform/Storage/SupportDirectory.h"
+#include "Probes/Kit/ProbeScratch.h"
 #include "Probes/Support/ProbeText.h"
 
 #include <sys/stat.h>
@@ -187,6 +188,11 @@ ProbeIsolation isolateProbeLaunchStores(const ProbeIsolationInputs& inputs) {
                                          "\", which is not an absolute folder");
             return result;
         }
+    } else if (inputs.temporaryFolder.empty()) {
+        result.outcome = ProbeIsolation::Outcome::refused;
+        result.refusal = refusalText("no probe store root could be made: the temporary folder "
+                                     "names no folder");
+        return result;
     } else {
         root = inputs.temporaryFolder / "vorlane-probe-default-";
     }
@@ -290,11 +296,8 @@ ProbeIsolationInputs programIsolationInputs(const ProbeLaunch& launch) {
     ProbeIsolationInputs inputs;
     inputs.launch = launch;
     inputs.rows = programStoreRows();
-    std::error_code error;
-    inputs.temporaryFolder = fs::temp_directory_path(error);
-    if (error) {
-        inputs.temporaryFolder = "/tmp";
-    }
+    // A temporary folder that names no folder leaves none, and a default root is refused.
+    inputs.temporaryFolder = probeTemporaryFolder().value_or(fs::path());
     inputs.realLocations.push_back(SupportDirectory::url());
     try {
         inputs.realLocations.push_back(platform::supportDirectory());

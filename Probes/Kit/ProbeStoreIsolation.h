@@ -23,7 +23,7 @@ inline constexpr std::string_view probeRootMarker = ".vorlane-probe-root";
 struct ProbeIsolationInputs {
     ProbeLaunch launch;
     std::vector<ProbeStoreRow> rows;
-    // Where a root of its own is made when the launch names none.
+    // Where a root of its own is made when the launch names none; empty: nowhere (refused).
     std::filesystem::path temporaryFolder;
     // The user's real support folder, its other per-user folders and every store's location as
     // the launch found them: a root that is one of them, holds one or lies inside one is

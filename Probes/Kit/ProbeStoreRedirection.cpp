@@ -4,12 +4,10 @@
 #include "Hosting/History/HistoryStore.h"
 #include "Hosting/Stores/BarStateStore.h"
 #include "Hosting/Stores/StoreDamageLedger.h"
-#include "Platform/Crypto/Uuid.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Storage/AtomicFile.h"
+#include "Probes/Kit/ProbeScratch.h"
 #include "Probes/Kit/ProbeStores.h"
-
-#include <sys/stat.h>
 
 #include <string>
 #include <system_error>
@@ -44,24 +42,29 @@ const ProbeStoreRow* rowNamed(const std::vector<ProbeStoreRow>& rows, std::strin
     return nullptr;
 }
 
-} // namespace
-
-fs::path isolateProbeStores(bool keepBarState) {
-    platform::assertMainThread("isolateProbeStores");
-    std::error_code error;
-    fs::path temporary = fs::temp_directory_path(error);
-    if (error) {
-        temporary = "/tmp";
-    }
-    const fs::path root = temporary / ("vorlane-probe-" + platform::makeUuidString());
-    ::mkdir(root.c_str(), 0700);
-
-    const auto rows = programStoreRows();
-    SavedRedirections before{root, {}};
+// A new private root, with every store's redirection remembered. When none can be made the
+// running probe refuses; the redirections are remembered all the same, unchanged, so the undo
+// that follows still undoes this isolation and not the one before it.
+std::optional<fs::path> madeRoot(const std::vector<ProbeStoreRow>& rows, std::string_view prefix) {
+    const auto root = probeScratchOrRefuse(prefix);
+    SavedRedirections before{root.value_or(fs::path()), {}};
     for (const auto& row : rows) {
         before.overrides.emplace_back(row.entryName, row.override());
     }
     saved().push_back(std::move(before));
+    return root;
+}
+
+} // namespace
+
+fs::path isolateProbeStores(bool keepBarState) {
+    platform::assertMainThread("isolateProbeStores");
+    const auto rows = programStoreRows();
+    const auto made = madeRoot(rows, "vorlane-probe-");
+    if (!made) {
+        return {};
+    }
+    const fs::path root = *made;
 
     if (const auto* config = rowNamed(rows, configEntry)) {
         const fs::path configFile = root / configEntry;
@@ -91,21 +94,12 @@ fs::path isolateProbeStores(bool keepBarState) {
 
 fs::path isolateNamedProbeStores(std::string_view name) {
     platform::assertMainThread("isolateNamedProbeStores");
-    std::error_code error;
-    fs::path temporary = fs::temp_directory_path(error);
-    if (error) {
-        temporary = "/tmp";
-    }
-    const fs::path root =
-        temporary / ("vorlane-probe-" + std::string(name) + "-" + platform::makeUuidString());
-    ::mkdir(root.c_str(), 0700);
-
     const auto rows = programStoreRows();
-    SavedRedirections before{root, {}};
-    for (const auto& row : rows) {
-        before.overrides.emplace_back(row.entryName, row.override());
+    const auto made = madeRoot(rows, "vorlane-probe-" + std::string(name) + "-");
+    if (!made) {
+        return {};
     }
-    saved().push_back(std::move(before));
+    const fs::path root = *made;
     for (const auto* entry : {&configEntry, &BarStateStore::fileName, &HistoryStore::folderName}) {
         if (const auto* row = rowNamed(rows, *entry)) {
             row->setOverride(root / *entry);
@@ -127,12 +121,14 @@ void clearProbeStoreOverrides() {
             row->setOverride(override);
         }
     }
-    std::error_code ignored;
-    fs::remove_all(before.root, ignored);
+    if (!before.root.empty()) {
+        std::error_code ignored;
+        fs::remove_all(before.root, ignored);
+    }
 }
 
 std::optional<fs::path> probeScratchRoot() {
-    if (saved().empty()) {
+    if (saved().empty() || saved().back().root.empty()) {
         return std::nullopt;
     }
     return saved().back().root;

@@ -17,8 +17,8 @@ namespace vorlane::probes {
 
 inline constexpr std::string_view mediaRealizerSwapVariable = "VORLANE_PROBE_MEDIA_REALIZER_SWAP";
 inline constexpr std::string_view mediaRealizerSwapTag = "MEDIA-REALIZER-SWAP";
-// The fixture bar's name: its scratch root is "vorlane-probe-media-realizer-swap-<UUID>" and
-// its Space "probe.space.media-realizer-swap".
+// The fixture bar's name: its scratch root is a private "vorlane-probe-media-realizer-swap-XXXXXX"
+// and its Space "probe.space.media-realizer-swap".
 inline constexpr std::string_view mediaRealizerSwapBarName = "media-realizer-swap";
 
 namespace RealizerSwapCriterion {

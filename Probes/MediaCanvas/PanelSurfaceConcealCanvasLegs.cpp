@@ -6,13 +6,13 @@
 #include "Hosting/Canvas/CanvasPages.h"
 #include "Hosting/Materials/CanvasMaterialRealizer.h"
 #include "Hosting/Stores/AssetStore.h"
-#include "Platform/Crypto/Uuid.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/Worker.h"
 #include "Probes/BarMedia/CanvasPageScripts.h"
 #include "Probes/BarMedia/ProbeVideoFixture.h"
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Kit/ProbeScratch.h"
 #include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/Background/BarBackgroundSurfaceView.h"
 #include "Vorlane/Background/CanvasBridge.h"
@@ -237,17 +237,11 @@ struct LegCanvas {
     }
 };
 
+// A new private folder for the leg; when none can be made the probe refuses (status 2).
 fs::path makeLegFolder(char letter) {
-    std::error_code error;
-    fs::path temporary = fs::temp_directory_path(error);
-    if (error) {
-        temporary = "/tmp";
-    }
     const char lower = char(letter - 'A' + 'a');
-    const fs::path folder = temporary / ("vorlane-probe-surface-conceal-leg-" +
-                                         std::string(1, lower) + "-" + platform::makeUuidString());
-    fs::create_directories(folder, error);
-    return folder;
+    return probeScratchOrRefuse("vorlane-probe-surface-conceal-leg-" + std::string(1, lower) + "-")
+        .value_or(fs::path());
 }
 
 std::string legCanvasID(char letter) {

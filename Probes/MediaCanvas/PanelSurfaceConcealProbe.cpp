@@ -13,6 +13,7 @@
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/PanelPixelCapture.h"
 #include "Probes/Kit/ProbeBarController.h"
+#include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
@@ -221,15 +222,6 @@ fixtureSpaces(const std::shared_ptr<DragProbeWindowService>& windows) {
     return spaces;
 }
 
-fs::path surfaceConcealEvidenceFolder(const ProbeLaunch& launch) {
-    if (const auto value = launch.variable(panelSurfaceConcealDirVariable)) {
-        return fs::path(*value);
-    }
-    std::error_code error;
-    const auto temporary = fs::temp_directory_path(error);
-    return error ? fs::path("/tmp") : temporary;
-}
-
 std::string entry(ConcealPath path, bool value) {
     return std::string(concealPathName(path)) + (value ? "=true" : "=false");
 }
@@ -266,7 +258,13 @@ platform::Task<void> driveSurfaceConceal(ProbeRun probe) {
     armProbeWideDeadline(run->executor(), run->probe.output, tag, concealDeadline);
     enterProbeLeg("fixture");
     const bool allowsOnscreen = probeAllowsOnscreen(run->probe.launch);
-    run->evidence = surfaceConcealEvidenceFolder(run->probe.launch);
+    const auto evidence = probeEvidenceFolder(run->probe.launch, panelSurfaceConcealDirVariable,
+                                              "vorlane-probe-surface-conceal");
+    if (!evidence.folder) {
+        run->report.endWith("UNMEASURED " + tag + " " + evidence.refusal, 2);
+        co_return;
+    }
+    run->evidence = *evidence.folder;
     const auto windows = fixtureWindows();
     run->spaces = fixtureSpaces(windows);
     run->controller = co_await makeProbeBarController(windows, run->spaces, true);

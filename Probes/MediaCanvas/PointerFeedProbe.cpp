@@ -348,7 +348,7 @@ platform::Task<void> runPointerFeed(ProbeRun probe) {
             tag, false, "no canvas surface installed, nothing to drive", probeBarStopper(run->bar));
         co_return;
     }
-    run->criterion("a-canvas-surface-was-installed", true);
+    run->report.precondition("a-canvas-surface-was-installed");
     auto capture = makeSetterCaptureScript("__vorlaneSetPointer", "__probeCapturedPointer");
     co_await evaluateIgnoringAnswer(run->page, std::move(capture));
 

@@ -6,12 +6,12 @@
 #include "Engine/Model/ContextKey.h"
 #include "Engine/Resolution/MembershipStore.h"
 #include "Hosting/History/HistoryStore.h"
-#include "Platform/Crypto/Uuid.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Probes/Kit/InertSettingsHost.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Kit/ProbeScratch.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Kit/SettingsPortWiring.h"
 #include "Probes/StepHistory/BarStepRun.h"
@@ -253,12 +253,12 @@ platform::Task<void> driveBarStep(ProbeRun probe) {
     auto run = std::make_shared<BarStepRun>(probe);
     run->executor = probe.executor;
 
-    std::error_code error;
-    fs::path temporary = fs::temp_directory_path(error);
-    if (error) {
-        temporary = "/tmp";
+    auto made = makeProbeScratch("vorlane-bar-step-probe-");
+    if (!made.folder) {
+        run->report.finishUnmeasured(barStepTag, made.failure);
+        co_return;
     }
-    run->scratch = temporary / ("vorlane-bar-step-probe-" + platform::makeUuidString());
+    run->scratch = *made.folder;
     run->historyBefore = HistoryStore::testOverrideDirectoryURL();
     HistoryStore::setTestOverrideDirectoryURL(run->scratch);
 

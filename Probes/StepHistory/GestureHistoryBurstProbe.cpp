@@ -3,13 +3,13 @@
 
 #include "Hosting/History/HistoryStore.h"
 #include "Hosting/Settings/SettingsUndoStack.h"
-#include "Platform/Crypto/Uuid.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Kit/ProbeScratch.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/StepHistory/BarStepRoutines.h"
 #include "Sources/Composition/UserGroupStore.h"
@@ -208,14 +208,11 @@ platform::Task<void> driveHistoryBurst(ProbeRun probe) {
 
 HistoryProbeScratch pointHistoryAtScratch(std::string_view prefix) {
     platform::assertMainThread("pointHistoryAtScratch");
-    std::error_code error;
-    std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
-    if (error) {
-        temporary = "/tmp";
-    }
-    HistoryProbeScratch scratch{temporary / (std::string(prefix) + platform::makeUuidString()),
+    HistoryProbeScratch scratch{probeScratchOrRefuse(prefix).value_or(std::filesystem::path()),
                                 HistoryStore::testOverrideDirectoryURL()};
-    HistoryStore::setTestOverrideDirectoryURL(scratch.folder);
+    if (!scratch.folder.empty()) {
+        HistoryStore::setTestOverrideDirectoryURL(scratch.folder);
+    }
     return scratch;
 }
 
@@ -227,8 +224,10 @@ void tearDownHistoryProbeFixture(const HistoryProbeScratch& scratch,
     // to its own earlier redirection after that.
     tearDownProbeBar(controller);
     HistoryStore::setTestOverrideDirectoryURL(scratch.previous);
-    std::error_code ignored;
-    std::filesystem::remove_all(scratch.folder, ignored);
+    if (!scratch.folder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch.folder, ignored);
+    }
 }
 
 std::vector<std::string> takeBackSettledSteps(BarController& bar) {

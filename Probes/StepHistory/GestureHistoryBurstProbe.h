@@ -34,8 +34,9 @@ struct HistoryProbeScratch {
     std::optional<std::filesystem::path> previous;
 };
 
-// The temporary folder plus `prefix` and a fresh UUID, not created; the history store's
-// redirection is pointed at it. Main thread only.
+// A new private folder "<prefix>XXXXXX" in the temporary folder, which the history store's
+// redirection is pointed at. When none can be made the probe refuses (status 2), the folder is
+// empty and the history stays where it was. Main thread only.
 HistoryProbeScratch pointHistoryAtScratch(std::string_view prefix);
 
 // In this order: the bar stopped (null stops nothing), the fixture bar's store redirections put

@@ -3,11 +3,11 @@
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/Interaction/Keymap.h"
 #include "Hosting/Stores/ConfigStore.h"
-#include "Platform/Crypto/Uuid.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Kit/ProbeScratch.h"
 #include "Probes/Kit/UserStoreFiles.h"
 #include "Probes/StepHistory/LiveMaterialEdit.h"
 #include "Vorlane/Controller/BarController.h"
@@ -23,15 +23,6 @@ namespace {
 
 constexpr auto undoLiveSettleWait = std::chrono::milliseconds(150);
 constexpr std::string_view verdictPrefix = "SETTINGS UNDO LIVE PERSISTENCE PROBE: ";
-
-std::filesystem::path scratchConfiguration() {
-    std::error_code error;
-    auto folder = std::filesystem::temp_directory_path(error);
-    if (error) {
-        folder = "/tmp";
-    }
-    return folder / ("vorlane-undo-probe-" + platform::makeUuidString() + ".vorlanepreset");
-}
 
 platform::Task<void> driveUndoLive(ProbeRun probe) {
     platform::assertMainThread("SettingsUndoLiveProbe.run");
@@ -49,9 +40,14 @@ platform::Task<void> driveUndoLive(ProbeRun probe) {
     const auto reader = settings->reader(extension);
     const auto read = [&reader](const std::string& key) { return reader->string(key); };
 
+    const auto folder = makeProbeScratch("vorlane-undo-probe-");
+    if (!folder.folder) {
+        report.endWith(std::string(verdictPrefix) + "UNMEASURED (" + folder.failure + ")", 2);
+        co_return;
+    }
     const auto realLocation = ConfigStore::url();
     const auto realBytes = ConfigStore::read(realLocation);
-    const auto scratch = scratchConfiguration();
+    const auto scratch = *folder.folder / "config.vorlanepreset";
     ConfigStore::setTestOverrideURL(scratch);
 
     co_await settings->writer()->setString(std::string(undoLiveBaselineCombo), undoKey, extension);
@@ -101,7 +97,7 @@ platform::Task<void> driveUndoLive(ProbeRun probe) {
     report.criterion("settings-undo-live-real-config-untouched",
                      ConfigStore::read(realLocation) == realBytes);
     std::error_code ignored;
-    std::filesystem::remove(scratch, ignored);
+    std::filesystem::remove_all(*folder.folder, ignored);
     if (report.passed()) {
         report.endWith(std::string(verdictPrefix) + "OK", 0);
     } else {

@@ -32,7 +32,7 @@ namespace vorlane::probes {
 
 struct StoreProbeBar {
     std::shared_ptr<BarController> controller;
-    // "vorlane-probe-<name>-<UUID>" in the temporary folder.
+    // A private "vorlane-probe-<name>-XXXXXX" in the temporary folder.
     std::filesystem::path root;
     // On "assets" in the root; null unless asked for.
     std::shared_ptr<AssetStore> assets;

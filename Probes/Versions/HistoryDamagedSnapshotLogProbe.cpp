@@ -8,6 +8,7 @@
 #include "Platform/Crypto/Uuid.h"
 #include "Platform/Scheduling/Clock.h"
 #include "Platform/Storage/AtomicFile.h"
+#include "Probes/Kit/ProbeScratch.h"
 
 #include <exception>
 #include <system_error>
@@ -54,8 +55,8 @@ DamagedRebuildVerdict judgeDamagedRebuild(std::size_t entryCount,
 }
 
 void runDamagedRebuild(ProbeReport& report, const DamagedRebuildStaging& staging) {
-    // The folder is left for the mint to make, and left behind afterwards with what the run
-    // wrote, for whoever looks into a failure.
+    // The folder is left behind afterwards with what the run wrote, for whoever looks into a
+    // failure.
     HistoryStore::setTestOverrideDirectoryURL(staging.historyFolder);
 
     const PresetEnvelope sibling = FlagshipPresets::berth();
@@ -110,13 +111,12 @@ void runDamagedRebuild(ProbeReport& report, const DamagedRebuildStaging& staging
 void runHistoryDamagedSnapshotLogProbe(const ProbeRun& run) {
     ProbeReport report(run.output);
     DamagedRebuildStaging staging;
-    std::error_code error;
-    fs::path temporary = fs::temp_directory_path(error);
-    if (error) {
-        temporary = "/tmp";
+    auto made = makeProbeScratch("vorlane-history-damaged-log-probe-");
+    if (!made.folder) {
+        report.endWith("UNMEASURED: " + made.failure, 2);
+        return;
     }
-    staging.historyFolder =
-        temporary / ("vorlane-history-damaged-log-probe-" + platform::makeUuidString());
+    staging.historyFolder = *made.folder;
     staging.mintedAt = wallNow(run);
     staging.damagedAt = wallNow(run);
     staging.damagedId = platform::makeUuidString();

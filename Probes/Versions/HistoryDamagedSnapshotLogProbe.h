@@ -37,7 +37,7 @@ DamagedRebuildVerdict judgeDamagedRebuild(std::size_t entryCount,
                                           const std::optional<std::string>& firstFilename,
                                           std::string_view damagedFilename);
 
-// What one run stages: its History folder (made by the mint), the moments of the real version
+// What one run stages: its History folder (a private one), the moments of the real version
 // and of the damaged file's name, and the id the damaged name starts from.
 struct DamagedRebuildStaging {
     std::filesystem::path historyFolder;

@@ -2,7 +2,7 @@
 
 #include "Hosting/History/HistoryStore.h"
 #include "Hosting/Stores/ConfigStore.h"
-#include "Platform/Crypto/Uuid.h"
+#include "Probes/Kit/ProbeScratch.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,24 +14,12 @@
 
 namespace vorlane::probes {
 
-namespace {
-
-std::filesystem::path temporaryFolder() {
-    std::error_code error;
-    auto folder = std::filesystem::temp_directory_path(error);
-    if (error) {
-        folder = "/tmp";
-    }
-    return folder;
-}
-
-} // namespace
-
 std::filesystem::path historyScratchPath(std::string_view prefix, std::string_view suffix) {
-    std::string uuid = platform::makeUuidString();
-    std::transform(uuid.begin(), uuid.end(), uuid.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return temporaryFolder() / (std::string(prefix) + uuid + std::string(suffix));
+    const auto folder = probeScratchOrRefuse(prefix);
+    if (!folder) {
+        return {};
+    }
+    return suffix.empty() ? *folder : *folder / ("scratch" + std::string(suffix));
 }
 
 StoredBytes historyFileBytes(const std::filesystem::path& path) {

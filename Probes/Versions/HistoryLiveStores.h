@@ -18,7 +18,9 @@ namespace vorlane::probes {
 
 using StoredBytes = std::optional<std::vector<std::uint8_t>>;
 
-// "<temporary folder>/<prefix><new upper-case UUID><suffix>".
+// A new private folder "<prefix>XXXXXX" in the temporary folder, or with a `suffix` the file
+// "scratch<suffix>" in it (not created). When no folder can be made the probe refuses (status
+// 2) and the path is empty.
 std::filesystem::path historyScratchPath(std::string_view prefix, std::string_view suffix = {});
 
 // The file's bytes; none when it cannot be read.
@@ -77,9 +79,9 @@ std::vector<HistoryStoreCheck>
 historyCombinedStoreChecks(const std::vector<HistoryStoreCheck>& launch,
                            const std::vector<HistoryStoreCheck>& user);
 
-// The scratch pair: the temporary folder joined with each prefix and a new identifier (the
-// configuration's name ending in ".vorlanepreset"). Neither is created here; the stores make
-// them when they first write.
+// The scratch pair, each in a new private folder named after its prefix (historyScratchPath):
+// the configuration file "scratch.vorlanepreset", which the store makes when it first writes,
+// and the History folder itself.
 struct ScratchHistoryStores {
     std::filesystem::path configuration;
     std::filesystem::path historyFolder;

@@ -7,7 +7,6 @@
 #include "Engine/Configuration/PresetFileKind.h"
 #include "Hosting/Stores/BarStateStore.h"
 #include "Hosting/Stores/ConfigStore.h"
-#include "Platform/Crypto/Uuid.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/Storage/AtomicFile.h"
@@ -15,6 +14,7 @@
 #include "Probes/Kit/ProbeBytes.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Kit/ProbeScratch.h"
 #include "Probes/Kit/UserStoreFiles.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Vorlane/Controller/BarController.h"
@@ -135,15 +135,13 @@ platform::Task<void> driveLegacyPin(ProbeRun probe) {
                          "fixture source");
         co_return;
     }
-    std::error_code error;
-    fs::path temporary = fs::temp_directory_path(error);
-    if (error) {
-        temporary = "/tmp";
+    auto made = makeProbeScratch("vorlane-probe-import-legacy-pin-");
+    if (!made.folder) {
+        report.finishUnmeasured(legacyPinTag, made.failure);
+        co_return;
     }
-    const LegacyPinScratch scratch{
-        temporary / ("vorlane-probe-import-legacy-pin-" + platform::makeUuidString()),
-        ConfigStore::testOverrideURL(), BarStateStore::testOverrideURL()};
-    fs::create_directories(scratch.folder, error);
+    const LegacyPinScratch scratch{*made.folder, ConfigStore::testOverrideURL(),
+                                   BarStateStore::testOverrideURL()};
     const fs::path statePath = scratch.folder / "state.json";
     if (const auto state = readBarStateBytes(BarStateStore::url())) {
         writeProbeFixture(statePath, *state);

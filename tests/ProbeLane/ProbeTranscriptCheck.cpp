@@ -251,6 +251,28 @@ CriterionLine criterionOf(std::string_view line) {
     return {true, word};
 }
 
+// What a probe needed before it could measure: "PROBE PRECONDITION <name>: held", then nothing
+// or " (<detail>)". It has no other verdict, and it never counts as a measurement.
+constexpr std::string_view preconditionPrefix = "PROBE PRECONDITION ";
+
+bool isHeldPrecondition(std::string_view line) {
+    auto rest = line.substr(preconditionPrefix.size());
+    const auto colon = rest.find(": ");
+    if (colon == std::string_view::npos || colon == 0) {
+        return false;
+    }
+    rest = rest.substr(colon + 2);
+    const auto space = rest.find(' ');
+    if (upper(rest.substr(0, space)) != "HELD") {
+        return false;
+    }
+    if (space == std::string_view::npos) {
+        return true;
+    }
+    const auto detail = rest.substr(space);
+    return detail.starts_with(" (") && detail.ends_with(")");
+}
+
 // Probes whose findings are diagnostic lines of their own rather than criterion lines: a run
 // ending in such a final line measured something when its findings line was written.
 struct OwnFindings {
@@ -520,6 +542,13 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
                 (line.find(": true") != std::string::npos ||
                  line.find(": false") != std::string::npos)) {
                 measured = true;
+            }
+            continue;
+        }
+        if (line.starts_with(preconditionPrefix)) {
+            if (!isHeldPrecondition(line)) {
+                problems.push_back("line " + number +
+                                   " is a precondition without the verdict held: " + line);
             }
             continue;
         }

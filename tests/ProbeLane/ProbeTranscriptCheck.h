@@ -23,7 +23,10 @@ struct ProbeExpectation {
 // - every line that begins "PROBE " is a fact line ("PROBE FACT ...") or a criterion line
 //   "PROBE <criterion>: <verdict>", then nothing or " (<detail>)", with a verdict word (OK, FAIL,
 //   SKIP, UNMEASURED or SHORT, in any letter case; YES and NO for a line of information, which
-//   measures nothing), or a probe's failure summary "PROBE <TAG> FAILURES: <names>";
+//   measures nothing), a precondition "PROBE PRECONDITION <name>: held", then nothing or
+//   " (<detail>)" (what the probe needed before it could measure: held is its only verdict, and
+//   it never counts as a criterion reported OK or FAIL), or a probe's failure summary
+//   "PROBE <TAG> FAILURES: <names>";
 // - no line holds a control character (a detail that could forge a line must arrive escaped);
 // - exactly one final line ("OK ", "FAIL " or "UNMEASURED " and the tag, a spaced name with
 //   "PROBE: OK", "PROBE: FAIL" or "PROBE: UNMEASURED", the verification pass's "VERIFY OK" or

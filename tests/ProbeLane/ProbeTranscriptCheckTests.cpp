@@ -109,6 +109,27 @@ INSTANTIATE_TEST_SUITE_P(
                        "PROBE a: SKIP (no screen)\nPROBE b: UNMEASURED (no dock)\n"
                        "OK DRAG every criterion held\n",
                        0, expecting(0, "OK DRAG"), "nothing measured"},
+        // A precondition held is accepted beside what was measured, and is never a measurement.
+        TranscriptCase{"PreconditionsBesideAMeasuredCriterion",
+                       "PROBE PRECONDITION spawn: held (pid 12)\nPROBE PRECONDITION row: HELD\n"
+                       "PROBE a: OK\nOK DRAG every criterion held\n",
+                       0, expecting(0, "OK DRAG"), ""},
+        TranscriptCase{"OnlyPreconditionsMeasureNothing",
+                       "PROBE PRECONDITION spawn: held (pid 12)\n"
+                       "PROBE PRECONDITION leg-a-the-picker-row-was-found: held (4 options)\n"
+                       "PROBE b: UNMEASURED (no dock)\nOK DRAG every criterion held\n",
+                       0, expecting(0, "OK DRAG"), "nothing measured"},
+        TranscriptCase{"APreconditionWithAnotherVerdict",
+                       "PROBE PRECONDITION spawn: OK (pid 12)\nPROBE a: OK\n"
+                       "OK DRAG every criterion held\n",
+                       0, expecting(0, "OK DRAG"), "precondition without the verdict held"},
+        TranscriptCase{"APreconditionThatFailed",
+                       "PROBE PRECONDITION spawn: FAIL (no window)\nFAIL DRAG failed: spawn\n", 1,
+                       expecting(1, "FAIL DRAG"), "precondition without the verdict held"},
+        TranscriptCase{"APreconditionWithADetailOutOfParentheses",
+                       "PROBE PRECONDITION spawn: held pid 12\nPROBE a: OK\n"
+                       "OK DRAG every criterion held\n",
+                       0, expecting(0, "OK DRAG"), "precondition without the verdict held"},
         TranscriptCase{"AnInformationLineMeasuresNothing",
                        "PROBE key-window-achieved: NO (refused)\nOK DRAG every criterion held\n", 0,
                        expecting(0, "OK DRAG"), "nothing measured"},

@@ -46,6 +46,24 @@ TEST(ProbeReport, CriterionLinesCarryTheirDetailOnlyWhenThereIsOne) {
     EXPECT_TRUE(recorded.exits.empty());
 }
 
+// A precondition has a line of its own that is no criterion: a probe whose only lines are
+// preconditions measured nothing, and its pass becomes the UNMEASURED end.
+TEST(ProbeReport, PreconditionsPrintHeldAndNeverCountAsMeasured) {
+    RecordedOutput recorded;
+    ProbeReport report(recorded.output());
+    report.precondition("spawn", "pid 42");
+    report.precondition("leg-a-the-row-was-found");
+    EXPECT_FALSE(report.measuredAnything());
+    EXPECT_TRUE(report.failures().empty());
+    report.finishAfterCleanup("SPAWN-ONLY", true, "every criterion held", [] {});
+    EXPECT_EQ(
+        recorded.lines(),
+        (Lines{"PROBE PRECONDITION spawn: held (pid 42)",
+               "PROBE PRECONDITION leg-a-the-row-was-found: held",
+               "UNMEASURED SPAWN-ONLY unmeasured=every-leg reason=no criterion was measured"}));
+    EXPECT_EQ(recorded.exits, std::vector<int>{2});
+}
+
 // A detail is printed as it stands (parentheses, blanks only, a single space); a passing
 // criterion never touches the failures, whatever its detail, and a failing one always joins
 // them, after its line is printed.

@@ -321,6 +321,8 @@ TEST_F(ProbeStoreIsolationTest, ARootThatCannotBeMadeIsRefused) {
         {"a default root in a temporary folder that is a file",
          {{"VORLANE_VERIFY", ""}},
          elsewhere.path() / "a-file"},
+        // TMPDIR named no folder: there is no temporary folder, and no other is used instead.
+        {"a default root with no temporary folder", {{"VORLANE_VERIFY", ""}}, {}},
         {"a named root under a file",
          {{"VORLANE_VERIFY", ""},
           {"VORLANE_PROBE_STORE_ROOT", (elsewhere.path() / "a-file" / "root").string()}},

@@ -7,12 +7,15 @@
 #include "Hosting/Stores/StoreDamageLedger.h"
 #include "Hosting/Stores/SupportDirectory.h"
 #include "Platform/Storage/AtomicFile.h"
+#include "Probes/Kit/ProbeScratch.h"
 #include "Probes/Kit/ProbeStores.h"
 #include "Probes/Menus/KeyWindowGestureReachProbe.h"
 #include "tests/Support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,6 +155,40 @@ TEST_F(ProbeStoreRedirectionTest, TheKeyWindowScratchCleanUpGoesBackToTheLaunchs
     // A folder already gone is no failure.
     removeKeyWindowProbeScratchStore(kept);
     EXPECT_EQ(overrides(), before);
+}
+
+// With no private folder to be had (TMPDIR names a file), the probe refuses and no store is
+// pointed anywhere; the undo that follows belongs to this isolation and leaves the one before it
+// in force.
+TEST_F(ProbeStoreRedirectionTest, WithoutAPrivateFolderTheProbeRefusesAndNothingMoves) {
+    const fs::path outer = isolateProbeStores(true);
+    const auto before = overrides();
+    std::vector<std::string> refusals;
+    setProbeScratchRefusal([&refusals](std::string_view reason) { refusals.emplace_back(reason); });
+    const fs::path file = launchRoot.path() / "not-a-folder";
+    platform::writeFileAtomically(file, std::string_view("x"));
+    const char* temporaryBefore = std::getenv("TMPDIR");
+    const std::optional<std::string> kept =
+        temporaryBefore ? std::optional<std::string>(temporaryBefore) : std::nullopt;
+    ::setenv("TMPDIR", file.c_str(), 1);
+    const fs::path refused = isolateProbeStores(true);
+    const fs::path named = isolateNamedProbeStores("asset-library");
+    if (kept) {
+        ::setenv("TMPDIR", kept->c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
+    setProbeScratchRefusal({});
+    EXPECT_TRUE(refused.empty());
+    EXPECT_TRUE(named.empty());
+    EXPECT_EQ(refusals.size(), 2u);
+    EXPECT_EQ(overrides(), before);
+    EXPECT_EQ(probeScratchRoot(), std::nullopt);
+    clearProbeStoreOverrides();
+    clearProbeStoreOverrides();
+    EXPECT_EQ(overrides(), before);
+    EXPECT_TRUE(fs::exists(outer));
+    EXPECT_EQ(probeScratchRoot(), outer);
 }
 
 } // namespace

@@ -80,15 +80,21 @@ TEST_F(ApplicationKeepRunTest, EveryCriterionHoldsOverTheProgramsOwnBar) {
     EXPECT_EQ(lines.back(), "OK APPLICATION-KEEP every driven criterion held. unmeasured: none")
         << ::testing::PrintToString(lines);
     std::vector<std::string> criteria;
+    std::vector<std::string> preconditions;
     for (const auto& line : lines) {
-        if (line.rfind("PROBE ", 0) == 0 && line.rfind("PROBE FACT ", 0) != 0) {
+        if (line.rfind("PROBE PRECONDITION ", 0) == 0) {
+            preconditions.push_back(line);
+        } else if (line.rfind("PROBE ", 0) == 0 && line.rfind("PROBE FACT ", 0) != 0) {
             criteria.push_back(line.substr(6, line.find(':') - 6));
             EXPECT_NE(line.find(": OK"), std::string::npos) << line;
         }
     }
+    // The helper's spawn is what the criteria need, not one of them.
+    ASSERT_EQ(preconditions.size(), 1u);
+    EXPECT_TRUE(preconditions.front().starts_with("PROBE PRECONDITION spawn: held (pid "))
+        << preconditions.front();
     EXPECT_EQ(criteria,
               (std::vector<std::string>{
-                  "spawn",
                   "ac1-a-running-applications-menu-carries-the-keep-row",
                   "ac1-choosing-it-adds-the-application-to-the-launchers-membership",
                   "ac8-a-kept-applications-row-names-taking-it-off-in-the-keep-rows-place",

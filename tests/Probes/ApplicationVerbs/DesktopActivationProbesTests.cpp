@@ -335,7 +335,8 @@ TEST_F(DesktopActivationProbes, FiveRunsThatHoldOnTheTargetPassUnderEitherPolicy
         const auto all = lines();
         ASSERT_EQ(launched.size(), 2u);
         EXPECT_EQ(all.front(), "user desktops: [\"1\", \"2\", \"3\"]");
-        EXPECT_TRUE(printed("PROBE cross-space-reach-target: OK (current Optional(\"2\"))"));
+        EXPECT_TRUE(
+            printed("PROBE PRECONDITION cross-space-reach-target: held (current Optional(\"2\"))"));
         EXPECT_TRUE(printed("PROBE cross-space-setup-home: OK (current Optional(\"1\"))"));
         EXPECT_TRUE(printed("run 5: raw current at [0, 0.5s, 1s, 2s] = [Optional(\"2\"), "
                             "Optional(\"2\"), Optional(\"2\"), Optional(\"2\")]"));
@@ -405,7 +406,8 @@ TEST_F(DesktopActivationProbes, ATargetNeverReachedAbortsAfterEndingTheCompetito
     stage(2, false);
     simulated->setSpaceSwitchAvailable(false);
     settle(crossSpaceCompetingActivation(services()));
-    EXPECT_TRUE(printed("PROBE cross-space-spawn-competitor: OK (pid 500 window 1)"));
+    EXPECT_TRUE(
+        printed("PROBE PRECONDITION cross-space-spawn-competitor: held (pid 500 window 1)"));
     EXPECT_TRUE(printed("PROBE cross-space-reach-target: FAIL (current Optional(\"1\"))"));
     EXPECT_EQ(lines().back(), "CROSS SPACE COMPETING ACTIVATE PROBE: FAIL "
                               "cross-space-reach-target,cross-space-reach-target");

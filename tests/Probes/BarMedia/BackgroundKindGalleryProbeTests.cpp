@@ -118,9 +118,11 @@ TEST_F(BackgroundKindGalleryRun, TheRealPageShowsEachOptionsRowsAndWritesNoImage
               "the picker itself declares, checked against drawsASurface and tintReachesNewColor "
               "for each)");
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[0],
-              "PROBE leg-a-the-page-declaring-the-opacity-row-was-found: OK (Background)");
-    EXPECT_TRUE(lines[1].starts_with("PROBE leg-b-the-background-picker-row-was-found: OK ("))
+    EXPECT_EQ(
+        lines[0],
+        "PROBE PRECONDITION leg-a-the-page-declaring-the-opacity-row-was-found: held (Background)");
+    EXPECT_TRUE(lines[1].starts_with(
+        "PROBE PRECONDITION leg-b-the-background-picker-row-was-found: held ("))
         << lines[1];
     for (const char* line :
          {"PROBE opacity-matches-drawsASurface-for-no-surface: OK (kind=None expected=false)",

@@ -80,7 +80,8 @@ TEST_F(BackgroundPickerOrderRun, TheRealPickerEndsWithNoneAndTheVerdictSpellsIts
     const auto lines = run({{"VORLANE_PROBE_BACKGROUND_PICKER_ORDER", ""}});
     ASSERT_EQ(recorded.exits, std::vector<int>{0}) << recorded.out.str();
     ASSERT_EQ(lines.size(), 3u) << recorded.out.str();
-    EXPECT_TRUE(lines[0].starts_with("PROBE leg-a-the-background-picker-row-was-found: OK ("));
+    EXPECT_TRUE(lines[0].starts_with(
+        "PROBE PRECONDITION leg-a-the-background-picker-row-was-found: held ("));
     EXPECT_TRUE(lines[1].starts_with("PROBE leg-b-none-is-the-last-option: OK (order=default,"))
         << lines[1];
     EXPECT_TRUE(lines[1].ends_with(",solid,media,no-surface)")) << lines[1];

@@ -92,7 +92,7 @@ TEST_F(FocusKeepSetRun, KeepsWidensAndRestoresThenEndsBothHelpers) {
     settle(focusKeepSetRun(services()));
     EXPECT_EQ(probeLines(),
               (std::vector<std::string>{
-                  "PROBE keepset-spawn: OK (pids 500, 501)",
+                  "PROBE PRECONDITION keepset-spawn: held (pids 500, 501)",
                   "PROBE keepset-one-conceals-the-other: OK (B hidden=true)",
                   "PROBE keepset-one-keeps-its-own: OK (A hidden=false)",
                   "PROBE keepset-widening-brings-the-newcomer-back: OK (B hidden=false. Without "

@@ -210,8 +210,8 @@ protected:
 
     std::vector<std::string> expectedHideLegs() const {
         return {
-            "PROBE focus-spawn: OK (A pid 500 window 1, B pid 501 window 2)",
-            "PROBE focus-hide-resolve-apps: OK (A hidden=false B hidden=false)",
+            "PROBE PRECONDITION focus-spawn: held (A pid 500 window 1, B pid 501 window 2)",
+            "PROBE PRECONDITION focus-hide-resolve-apps: held (A hidden=false B hidden=false)",
             "PROBE focus-hide-warmup-frontmost-error: 0",
             "PROBE focus-hide-sync-trigger-error: 0",
             "PROBE focus-hide-sync-handler-fired: OK (fired=Optional(true))",
@@ -230,7 +230,8 @@ protected:
             "PROBE focus-filter-excludes-focused: OK (focused (A) pid 500)",
             "PROBE focus-filter-excludes-already-hidden: OK (B is hidden, pid 501)",
             "PROBE focus-hide-restored: OK (A.isHidden=false B.isHidden=false)",
-            "PROBE focus-maximize-read-original: OK (size=(800.0, 600.0) position=(100.0, "
+            "PROBE PRECONDITION focus-maximize-read-original: held (size=(800.0, 600.0) "
+            "position=(100.0, "
             "100.0))",
         };
     }
@@ -242,7 +243,8 @@ TEST_F(FocusModeRun, AWindowHeldToItsSizeLandsFlushRightAndThePassEndsBothHelper
     auto expected = expectedHideLegs();
     expected.push_back("PROBE focus-maximize-size-write: error=-25200 requested=(5440.0, "
                        "4900.0) actual=(800.0, 600.0) clamped=true");
-    expected.push_back("PROBE focus-maximize-read-actual: OK (actual=(800.0, 600.0))");
+    expected.push_back(
+        "PROBE PRECONDITION focus-maximize-read-actual: held (actual=(800.0, 600.0))");
     expected.push_back("PROBE focus-maximize-position-landed: OK (positionError=0 "
                        "computed=(640.0, 0.0) landed=(640.0, 0.0) actual size=(800.0, 600.0) "
                        "screen=(0.0, 0.0, 1440.0, 900.0))");

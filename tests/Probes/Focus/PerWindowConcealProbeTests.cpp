@@ -381,7 +381,7 @@ TEST_F(PerWindowConcealRun, RunsBothLegsAndEndsTheHelperBeforeItsVerdict) {
     settle(perWindowConceal(services()));
     const auto lines = recorded.lines();
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), "PROBE perwindow-spawn: OK (pid 812 window 41)");
+    EXPECT_EQ(lines.front(), "PROBE PRECONDITION perwindow-spawn: held (pid 812 window 41)");
     EXPECT_EQ(lines.back(), "PER-WINDOW CONCEAL PROBE: OK");
     EXPECT_EQ(lines.size(), 11u);
     const std::vector<std::string> events{"end 812", "exit 0"};
@@ -469,7 +469,7 @@ protected:
 TEST_F(PerWindowConcealOverADesktop, ConcealsByMinimizingOnlyAndEndsTheHelper) {
     const auto lines = run();
     ASSERT_EQ(lines.size(), 11u);
-    EXPECT_TRUE(lines[0].starts_with("PROBE perwindow-spawn: OK (pid 600 window "));
+    EXPECT_TRUE(lines[0].starts_with("PROBE PRECONDITION perwindow-spawn: held (pid 600 window "));
     EXPECT_EQ(lines[1],
               "PROBE perwindow-minimize-conceals: OK (left the on-screen list after 0ms)");
     EXPECT_EQ(lines[2], "PROBE perwindow-minimize-reports-minimized: OK");

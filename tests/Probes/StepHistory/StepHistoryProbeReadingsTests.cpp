@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -198,7 +200,12 @@ TEST(HistoryProbeScratchTest, TheTeardownPutsBackTheEarlierHistoryNeverNone) {
     EXPECT_EQ(HistoryStore::testOverrideDirectoryURL(), scratch.folder);
     EXPECT_EQ(scratch.folder.parent_path(), std::filesystem::temp_directory_path());
     EXPECT_TRUE(scratch.folder.filename().string().starts_with("vorlane-history-scratch-test-"));
-    EXPECT_FALSE(std::filesystem::exists(scratch.folder)) << "the folder is not made up front";
+    // Made up front, private and empty, so no other user can have planted or taken its name.
+    struct stat info {};
+    ASSERT_EQ(::stat(scratch.folder.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_TRUE(std::filesystem::is_empty(scratch.folder));
     std::filesystem::create_directories(scratch.folder / "History");
 
     tearDownHistoryProbeFixture(scratch, nullptr);

@@ -56,8 +56,8 @@ TEST_F(StoreProbeRootTest, TheRootIsNamedAfterTheProbeAndHoldsNothingYet) {
     const fs::path root = isolateNamedProbeStores("asset-library");
     const std::string name = root.filename().string();
     EXPECT_TRUE(name.starts_with("vorlane-probe-asset-library-")) << name;
-    // A UUID follows the probe's name.
-    EXPECT_EQ(name.size(), std::string("vorlane-probe-asset-library-").size() + 36) << name;
+    // mkdtemp's six characters follow the probe's name.
+    EXPECT_EQ(name.size(), std::string("vorlane-probe-asset-library-").size() + 6) << name;
     EXPECT_TRUE(fs::is_directory(root));
     EXPECT_TRUE(ScratchFolder::namesIn(root).empty());
     EXPECT_EQ(ConfigStore::testOverrideURL(), root / "config.vorlanepreset");
