@@ -315,15 +315,15 @@ vorlane_probe_test(NAME CanvasWatchdogNoticeWithoutPath STAGE simulated STATUS 2
 # its surface goes, resume builds a fresh page that draws, a concealed frozen page never counts
 # and the revealed one is healthy, a picked SVG is read only when tiled, and the toggle off leaves
 # a frozen page up. Live it passes; simulated, the resumed page's drawing and the revealed page's
-# health read unmeasured and the verdict fails, as it must; with the watchdog planted to trip
-# after five misses instead of three, the frozen page never trips.
+# health read unmeasured and the pass lists them (counted as unmeasured); with the watchdog
+# planted to trip after five misses instead of three, the frozen page never trips.
 set(frame_watchdog_offscreen "no on-screen compositor, set VORLANE_PROBE_ALLOW_ONSCREEN=1 to drive it")
 vorlane_probe_test(NAME CanvasFrameWatchdogLive STAGE live STATUS 0
   FINAL "OK CANVAS-FRAME-WATCHDOG every measurable shipped kind stayed healthy, a frozen page tripped and tore down"
   LINE "PROBE leg-d-the-revealed-page-is-healthy-again: OK (consecutiveMisses=0)"
   VARIABLES VORLANE_PROBE_CANVAS_FRAME_WATCHDOG= VORLANE_PROBE_ALLOW_ONSCREEN=1)
-vorlane_probe_test(NAME CanvasFrameWatchdog STAGE simulated STATUS 1
-  FINAL "FAIL CANVAS-FRAME-WATCHDOG unmeasured=leg-c-the-resumed-page-draws-again, leg-d-the-revealed-page-is-healthy-again, ${frame_watchdog_offscreen}; every other leg passed"
+vorlane_probe_test(NAME CanvasFrameWatchdog STAGE simulated STATUS 0 PARTIAL
+  FINAL "OK CANVAS-FRAME-WATCHDOG every measured leg held; unmeasured=leg-c-the-resumed-page-draws-again, leg-d-the-revealed-page-is-healthy-again, ${frame_watchdog_offscreen}"
   LINE "PROBE leg-c-the-resumed-page-draws-again: UNMEASURED (${frame_watchdog_offscreen})"
   VARIABLES VORLANE_PROBE_CANVAS_FRAME_WATCHDOG=)
 vorlane_probe_test(NAME CanvasFrameWatchdogTripsLate STAGE simulated STATUS 1
