@@ -1852,32 +1852,34 @@ vorlane_probe_test(NAME PreviewBadgeWithoutFolder STAGE simulated STATUS 2
 # The drag image extent check reads its badge from the simulated desktop's own counts: on a live
 # desktop the counts come as session-bus signals only once the event loop runs, which this
 # in-place check never lets happen. Its seeded preset carries a lockfile entry for every
-# extension it names, so the preset import accepts it. The bar's corner badges stay inside their
-# item, so the unhovered and container cases find no ink outside the cell and the verdict is
-# FAIL; the lifted cases are what the entries below hold.
+# extension it names, so the preset import accepts it. The bar's corner badges stop just inside a
+# resting item (the standard hover inset), so the unhovered and container cases hold when their
+# drawn extents are their cells and nothing is drawn past them; a lifted item loses ink to a
+# cell-sized image. A refused picture changes no verdict. Without a badge, or without a preset
+# that decodes, the check ends UNMEASURED.
 set(drag_image_extent_stage ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/badged-editor.json)
-set(drag_image_extent_head "FAIL DRAG-IMAGE-EXTENT-1 itemSize=40.00 crossPad=4.00 edge=horizontal/end peakLift=18.00 displayAsleep=false badgeSource=Fixture Editor count=3 badges=1 badgeIsLive=true notExercised=[oneItemStage, hostMemberDragViewBuilder, osDragSession, dragSiteWiring]")
-vorlane_probe_test(NAME DragImageExtent STAGE simulated STATUS 1 VARIANT badged-preset
-  FINAL "${drag_image_extent_head} hoveredOK=true hoveredLift=18.00 hoveredCell=(0.00,0.00,40.00,40.00) hoveredDrawn=(0.00,0.00,40.00,57.90) "
+set(drag_image_extent_head "DRAG-IMAGE-EXTENT-1 itemSize=40.00 crossPad=4.00 edge=horizontal/end peakLift=18.00 displayAsleep=false badgeSource=Fixture Editor count=3 badges=1 badgeIsLive=true notExercised=[oneItemStage, hostMemberDragViewBuilder, osDragSession, dragSiteWiring]")
+vorlane_probe_test(NAME DragImageExtent STAGE simulated STATUS 0 VARIANT badged-preset
+  FINAL "OK ${drag_image_extent_head} hoveredOK=true hoveredLift=18.00 hoveredCell=(0.00,0.00,40.00,40.00) hoveredDrawn=(0.00,0.00,40.00,57.90) "
   LINE "DRAG-IMAGE-EXTENT: image=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/drag-image-extent/hovered-drawn.png rect=(0.00,0.00,40.00,57.90) pixels=40x58"
   VARIABLES VORLANE_PROBE_DRAG_IMAGE_EXTENT= VORLANE_DESKTOP_STAGE=${drag_image_extent_stage}
   VORLANE_PROBE_DRAG_IMAGE_EXTENT_DIR=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/drag-image-extent)
 vorlane_probe_test(NAME DragImageExtentIgnoresLift STAGE simulated STATUS 1 VARIANT badged-preset
-  FINAL "${drag_image_extent_head} hoveredOK=false hoveredLift=18.00 hoveredCell=(0.00,0.00,40.00,40.00) hoveredDrawn=(0.00,0.00,40.00,40.00) "
+  FINAL "FAIL ${drag_image_extent_head} hoveredOK=false hoveredLift=18.00 hoveredCell=(0.00,0.00,40.00,40.00) hoveredDrawn=(0.00,0.00,40.00,40.00) "
   PLANT drawn-extent-ignores-lift
   VARIABLES VORLANE_PROBE_DRAG_IMAGE_EXTENT= VORLANE_DESKTOP_STAGE=${drag_image_extent_stage})
-vorlane_probe_test(NAME DragImageExtentWriteRefused STAGE simulated STATUS 1 VARIANT badged-preset
-  FINAL "${drag_image_extent_head} hoveredOK=true "
+vorlane_probe_test(NAME DragImageExtentWriteRefused STAGE simulated STATUS 0 VARIANT badged-preset
+  FINAL "OK ${drag_image_extent_head} hoveredOK=true "
   PLANT storage-write-refused:hovered-drawn.png
   LINE "DRAG-IMAGE-EXTENT: image=none (write failed: hovered-drawn.png) rect=(0.00,0.00,40.00,57.90) pixels=40x58"
   VARIABLES VORLANE_PROBE_DRAG_IMAGE_EXTENT= VORLANE_DESKTOP_STAGE=${drag_image_extent_stage}
   VORLANE_PROBE_DRAG_IMAGE_EXTENT_DIR=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/drag-image-extent)
-vorlane_probe_test(NAME DragImageExtentWithoutBadge STAGE simulated STATUS 1 VARIANT badged-preset
-  FINAL "FAIL DRAG-IMAGE-EXTENT-1 itemSize=40.00 crossPad=4.00 edge=horizontal/end peakLift=18.00 displayAsleep=false badgeSource=none (no running application reported a Dock badge) badgeIsLive=false "
+vorlane_probe_test(NAME DragImageExtentWithoutBadge STAGE simulated STATUS 2 VARIANT badged-preset
+  FINAL "UNMEASURED DRAG-IMAGE-EXTENT-1 itemSize=40.00 crossPad=4.00 edge=horizontal/end peakLift=18.00 displayAsleep=false badgeSource=none (no running application reported a Dock badge) badgeIsLive=false "
   VARIABLES VORLANE_PROBE_DRAG_IMAGE_EXTENT=
   VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/running-editor.json)
-vorlane_probe_test(NAME DragImageExtentUnreadablePreset STAGE simulated STATUS 1
-  FINAL "FAIL DRAG-IMAGE-EXTENT-1 unmeasured=[configuration, the stored preset did not decode]"
+vorlane_probe_test(NAME DragImageExtentUnreadablePreset STAGE simulated STATUS 2
+  FINAL "UNMEASURED DRAG-IMAGE-EXTENT-1 unmeasured=[configuration, the stored preset did not decode]"
   VARIABLES VORLANE_PROBE_DRAG_IMAGE_EXTENT= VORLANE_DESKTOP_STAGE=${drag_image_extent_stage})
 
 # The focus mode and focus keep-set probes, each on two disposable Fixture Editor instances and
