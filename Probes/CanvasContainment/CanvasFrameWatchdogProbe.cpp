@@ -115,6 +115,11 @@ void finish(WatchdogRun& run, bool passed, const std::string& detail) {
                        passed ? 0 : 1);
 }
 
+void finish(WatchdogRun& run, const CanvasFrameWatchdogVerdict& verdict) {
+    tearDownFrameWatchdog(run);
+    run.report.endWith(verdict.finalLine(), verdict.status);
+}
+
 platform::Task<void> pause(std::shared_ptr<WatchdogRun> run, platform::Duration delay) {
     co_await probePause(run->executor(), delay);
 }
@@ -491,12 +496,12 @@ platform::Task<void> driveFrameWatchdog(ProbeRun probe) {
     enterProbeLeg("leg-f");
     co_await legF(run);
 
-    const auto verdict =
-        canvasFrameWatchdogVerdict(run->report.failures(), run->report.unmeasuredCriteria());
+    const auto verdict = canvasFrameWatchdogVerdict(
+        run->report.failures(), run->report.unmeasuredCriteria(), run->report.measuredAnything());
     for (const auto& line : verdict.summaryLines) {
         run->report.fact(line);
     }
-    finish(*run, verdict.passed, verdict.detail);
+    finish(*run, verdict);
 }
 
 } // namespace
@@ -584,11 +589,13 @@ std::string pausedLabelDetail(const std::optional<std::string>& label) {
 }
 
 std::string CanvasFrameWatchdogVerdict::finalLine() const {
-    return (passed ? "OK " : "FAIL ") + std::string(canvasFrameWatchdogTag) + " " + detail;
+    const char* word = status == 0 ? "OK " : (status == 2 ? "UNMEASURED " : "FAIL ");
+    return word + std::string(canvasFrameWatchdogTag) + " " + detail;
 }
 
 CanvasFrameWatchdogVerdict canvasFrameWatchdogVerdict(const std::vector<std::string>& failures,
-                                                      const std::vector<std::string>& unmeasured) {
+                                                      const std::vector<std::string>& unmeasured,
+                                                      bool measuredAnything) {
     const std::string tag(canvasFrameWatchdogTag);
     CanvasFrameWatchdogVerdict verdict;
     if (!failures.empty()) {
@@ -597,14 +604,24 @@ CanvasFrameWatchdogVerdict canvasFrameWatchdogVerdict(const std::vector<std::str
     if (!unmeasured.empty()) {
         verdict.summaryLines.push_back("PROBE " + tag + " UNMEASURED: " + joinedTexts(unmeasured));
     }
+    const std::string unmeasuredDetail = "unmeasured=" + joinedTexts(unmeasured) +
+                                         ", no on-screen compositor, set "
+                                         "VORLANE_PROBE_ALLOW_ONSCREEN=1 to drive it";
     if (!failures.empty()) {
         verdict.detail = "failed: " + joinedTexts(failures);
+    } else if (!measuredAnything) {
+        verdict.status = 2;
+        verdict.detail =
+            unmeasured.empty() ? std::string("no criterion was measured") : unmeasuredDetail;
     } else if (unmeasured.empty()) {
         verdict.passed = true;
+        verdict.status = 0;
         verdict.detail = std::string(passSummary);
     } else {
-        verdict.detail = "unmeasured=" + joinedTexts(unmeasured) + ", no on-screen compositor, " +
-                         "set VORLANE_PROBE_ALLOW_ONSCREEN=1 to drive it; every other leg passed";
+        verdict.passed = true;
+        verdict.status = 0;
+        // The full summary would claim what the unmeasured legs never showed.
+        verdict.detail = "every measured leg held; " + unmeasuredDetail;
     }
     return verdict;
 }

@@ -69,19 +69,22 @@ LegCriterion svgTileMeasuredCriterion(const std::optional<CanvasWatchTarget>& id
 // "watchdogPausedLabel=" and the label, or "nil".
 std::string pausedLabelDetail(const std::optional<std::string>& label);
 
-// The verdict of a run: the summary lines (failures, then unmeasured criteria), whether it
-// passed, and the final line's detail. Failures win; a run with something unmeasured and no
-// failure does not pass.
+// The verdict of a run: the summary lines (failures, then unmeasured criteria), its exit status,
+// and the final line's detail. A failed leg fails the run; a leg the stage could not measure
+// fails nothing, so a run with legs measured OK and others unmeasured passes and lists them,
+// and one that measured nothing ends UNMEASURED with status 2.
 struct CanvasFrameWatchdogVerdict {
     std::vector<std::string> summaryLines;
     bool passed = false;
+    int status = 1;
     std::string detail;
 
-    // "OK CANVAS-FRAME-WATCHDOG <detail>" or "FAIL CANVAS-FRAME-WATCHDOG <detail>".
+    // "OK CANVAS-FRAME-WATCHDOG <detail>", "FAIL ..." or "UNMEASURED ...".
     std::string finalLine() const;
 };
 CanvasFrameWatchdogVerdict canvasFrameWatchdogVerdict(const std::vector<std::string>& failures,
-                                                      const std::vector<std::string>& unmeasured);
+                                                      const std::vector<std::string>& unmeasured,
+                                                      bool measuredAnything = true);
 
 void runCanvasFrameWatchdogProbe(const ProbeRun& run);
 

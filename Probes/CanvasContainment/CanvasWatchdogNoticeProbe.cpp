@@ -34,7 +34,7 @@ void runCanvasWatchdogNoticeProbe(const ProbeRun& run) {
     const std::string failPrefix = "FAIL " + std::string(tag) + " ";
     const auto output = run.launch.variable(canvasWatchdogNoticePngVariable);
     if (!output) {
-        report.endWith(failPrefix + "no PNG path given", 1);
+        report.endWith("UNMEASURED " + std::string(tag) + " no PNG path given", 2);
         return;
     }
     const auto rows = canvasWatchdogNoticeRows();

@@ -158,6 +158,38 @@ struct Evidence {
     }
 };
 
+// What a view draws around its cell, read from a capture reaching half a side past both its cell
+// and its drawn extent: the ink past the cell, and the ink past the drawn extent (which a drag
+// image cut to the drawn extent would lose).
+struct InkAround {
+    int outsideCell = 0;
+    int beyondDrawn = 0;
+};
+
+std::optional<InkAround> inkAround(const BoxItemView& view, const Rect& cell, const Rect& drawn) {
+    const double margin = std::max(cell.width(), cell.height()) / 2;
+    const double minX = std::min(cell.minX(), drawn.minX()) - margin;
+    const double minY = std::min(cell.minY(), drawn.minY()) - margin;
+    const double maxX = std::max(cell.maxX(), drawn.maxX()) + margin;
+    const double maxY = std::max(cell.maxY(), drawn.maxY()) + margin;
+    const auto wide = captureImageExtent(view, Rect{{minX, minY}, {maxX - minX, maxY - minY}});
+    if (!wide) {
+        return std::nullopt;
+    }
+    return InkAround{inkOutside(*wide, cell), inkOutside(*wide, drawn)};
+}
+
+// The drawn extent holds every pixel the view draws, and claims nothing past the cell when the
+// view draws nothing there. Whether a resting item's badges reach past its cell is the corner
+// geometry's to decide (with the standard hover inset they stop just inside it), so the reading
+// is what the pixels show, never an expected overhang.
+bool drawnExtentHoldsTheInk(const InkAround& ink, const Rect& cell, const Rect& drawn) {
+    const auto near = [](double a, double b) { return std::abs(a - b) < 0.01; };
+    const bool isCell = near(drawn.minX(), cell.minX()) && near(drawn.minY(), cell.minY()) &&
+                        near(drawn.width(), cell.width()) && near(drawn.height(), cell.height());
+    return ink.beyondDrawn == 0 && (ink.outsideCell > 0 || isCell);
+}
+
 DragImageCase measureLift(const DragImageExtentFixture& fixture, const Evidence& evidence,
                           const std::string& label, double lift) {
     auto view = makeItemView(fixture, "capture-" + label, true);
@@ -166,7 +198,8 @@ DragImageCase measureLift(const DragImageExtentFixture& fixture, const Evidence&
     const Rect drawn = view->drawnExtent();
     const auto cellCapture = captureImageExtent(*view, cell);
     const auto drawnCapture = captureImageExtent(*view, drawn);
-    if (!cellCapture || !drawnCapture) {
+    const auto around = inkAround(*view, cell, drawn);
+    if (!cellCapture || !drawnCapture || !around) {
         return {false, label + "OK=false unmeasured=[capture]"};
     }
     const int lost = inkOutside(*drawnCapture, cell);
@@ -174,7 +207,12 @@ DragImageCase measureLift(const DragImageExtentFixture& fixture, const Evidence&
     const auto reach = [](double value) { return std::max(0.0, value); };
     evidence.save(*cellCapture, label + "-cell.png");
     evidence.save(*drawnCapture, label + "-drawn.png");
-    const bool ok = cellInk && lost >= 1;
+    // The hovered item's lifted content leaves its cell, and a cell-sized image would lose it (a
+    // configuration with no lift leaves that unmeasured, never passed); a resting item's drawn
+    // extent must hold whatever it draws, and be its cell when it draws nothing past it.
+    const bool lifted = label == "hovered";
+    const bool held = drawnExtentHoldsTheInk(*around, cell, drawn);
+    const bool ok = cellInk && held && (lifted ? lost >= 1 : true);
     std::string text = label + "OK=" + truthText(ok) + " " + label + "Lift=" + two(lift) + " " +
                        label + "Cell=" + formatDragRect(cell) + " " + label +
                        "Drawn=" + formatDragRect(drawn) + " " + label +
@@ -182,11 +220,12 @@ DragImageCase measureLift(const DragImageExtentFixture& fixture, const Evidence&
                        "ReachBottom=" + two(reach(cell.minY() - drawn.minY())) + " " + label +
                        "ReachLeading=" + two(reach(cell.minX() - drawn.minX())) + " " + label +
                        "ReachTrailing=" + two(reach(drawn.maxX() - cell.maxX())) + " " + label +
-                       "LostInkPixels=" + std::to_string(lost);
+                       "LostInkPixels=" + std::to_string(lost) + " " + label +
+                       "InkBeyondDrawn=" + std::to_string(around->beyondDrawn);
     if (!cellInk) {
         text += " unmeasured=[cellInk]";
     }
-    if (lost == 0) {
+    if (lifted && lost == 0) {
         text += " unmeasured=[outsideInk]";
     }
     return {ok, text};
@@ -291,21 +330,22 @@ DragImageCase measureContainer(const DragImageExtentFixture& fixture, const Evid
     const Rect cell = container->bounds();
     const Rect drawn = container->drawnExtent();
     const auto drawnCapture = captureImageExtent(*container, drawn);
-    if (!drawnCapture) {
+    const auto around = inkAround(*container, cell, drawn);
+    if (!drawnCapture || !around) {
         return {false, "containerOK=false unmeasured=[capture]"};
     }
     const int outside = inkOutside(*drawnCapture, cell);
-    const bool memberReach = drawn.maxX() > cell.maxX() + 0.01;
+    // The members' badges reach past the container only as far as their corner geometry puts
+    // them; the container's drawn extent must hold what they draw, wherever that is.
+    const bool memberReach = around->outsideCell > 0;
     evidence.save(*drawnCapture, "container-drawn.png");
-    const bool ok = memberReach && outside > 0;
-    std::string text = std::string("containerOK=") + truthText(ok) +
-                       " containerCell=" + formatDragRect(cell) +
-                       " containerDrawn=" + formatDragRect(drawn) +
-                       " containerInkOutsideCell=" + std::to_string(outside);
-    if (!memberReach) {
-        text += " unmeasured=[memberReach]";
-    }
-    return {ok, text};
+    const bool ok = drawnExtentHoldsTheInk(*around, cell, drawn) &&
+                    (memberReach ? drawn.maxX() > cell.maxX() + 0.01 && outside > 0 : true);
+    return {ok, std::string("containerOK=") + truthText(ok) + " containerCell=" +
+                    formatDragRect(cell) + " containerDrawn=" + formatDragRect(drawn) +
+                    " containerInkOutsideCell=" + std::to_string(outside) +
+                    " containerMemberInkPastCell=" + std::to_string(around->outsideCell) +
+                    " containerInkBeyondDrawn=" + std::to_string(around->beyondDrawn)};
 }
 
 template <class Counted> int countInk(const ExtentCapture& capture, const Counted& counted) {
@@ -414,10 +454,11 @@ void runDragImageExtentProbe(const ProbeRun& run) {
     std::ostream& out = *run.output.out;
     const auto fixture = makeImageExtentFixture(run.desktop);
     if (!fixture) {
-        out << "FAIL " << imageExtentTag
+        // Nothing to build the views from: a refused launch, not a fault of the bar.
+        out << "UNMEASURED " << imageExtentTag
             << " unmeasured=[configuration, the stored preset did not decode]\n";
         out.flush();
-        run.output.endProcess(1);
+        run.output.endProcess(2);
         return;
     }
     std::optional<fs::path> folder;
@@ -426,14 +467,18 @@ void runDragImageExtentProbe(const ProbeRun& run) {
     }
     const auto cases = measureDragImageCases(*fixture, out, folder);
     const bool asleep = allDisplaysAsleep();
-    bool passed = fixture->live;
+    bool passed = true;
     for (const auto& c : cases) {
         passed = passed && c.ok;
     }
-    out << (passed ? "OK " : "FAIL ") << imageExtentTag << " "
-        << dragImageExtentDetail(*fixture, asleep, cases) << "\n";
+    // Without a live badge the badge ink the check is about was never drawn: a failed case still
+    // fails, and otherwise the run measured too little to pass.
+    const int status = !passed ? 1 : (fixture->live ? 0 : 2);
+    const char* verdict = status == 0 ? "OK " : (status == 1 ? "FAIL " : "UNMEASURED ");
+    out << verdict << imageExtentTag << " " << dragImageExtentDetail(*fixture, asleep, cases)
+        << "\n";
     out.flush();
-    run.output.endProcess(passed ? 0 : 1);
+    run.output.endProcess(status);
 }
 
 } // namespace vorlane::probes

@@ -184,9 +184,9 @@ void runPreviewBadgeProbe(const ProbeRun& run) {
     std::ostream& out = *run.output.out;
     const auto folder = run.launch.variable(previewBadgeDirVariable);
     if (!folder) {
-        out << "PREVIEW-BADGE PROBE: FAIL no " << previewBadgeDirVariable << "\n";
+        out << "PREVIEW-BADGE PROBE: UNMEASURED no " << previewBadgeDirVariable << "\n";
         out.flush();
-        run.output.endProcess(1);
+        run.output.endProcess(2);
         return;
     }
     bool ok = renderBarItemBadge(out, *folder);

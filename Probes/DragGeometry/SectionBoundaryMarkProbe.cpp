@@ -8,6 +8,7 @@
 #include "Platform/UI/Appearance.h"
 #include "Platform/UI/PngEncoding.h"
 #include "Platform/UI/View.h"
+#include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/SectionBoundaryScenarios.h"
 #include "Probes/Rendering/RenderingProbeKit.h"
@@ -173,6 +174,12 @@ SectionBoundaryPart runBoundaryAlignCheck(const std::optional<fs::path>& folder)
 }
 
 void runSectionBoundaryMarkProbe(const ProbeRun& run) {
+    if (const auto refusal = namedEvidenceFolderRefusal(run.launch, boundaryDirVariable)) {
+        *run.output.out << "SECTION BOUNDARY PROBE: UNMEASURED (" << *refusal << ")\n";
+        run.output.out->flush();
+        run.output.endProcess(2);
+        return;
+    }
     std::optional<fs::path> folder;
     if (auto value = run.launch.variable(boundaryDirVariable)) {
         folder = fs::path(*value);

@@ -36,6 +36,24 @@ ProbeEvidenceFolder probeEvidenceFolder(const ProbeLaunch& launch, std::string_v
     return result;
 }
 
+std::optional<std::string> namedEvidenceFolderRefusal(const ProbeLaunch& launch,
+                                                      std::string_view variable) {
+    const auto named = launch.variable(variable);
+    if (!named) {
+        return std::nullopt;
+    }
+    const fs::path folder(*named);
+    const std::string shown = escapeProbeText(variable) + " is \"" + escapeProbeText(*named) + "\"";
+    if (named->empty() || !folder.is_absolute()) {
+        return shown + ", which is not an absolute folder";
+    }
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) {
+        return shown + ", which is not an existing folder";
+    }
+    return std::nullopt;
+}
+
 std::optional<fs::path> writeProbeEvidence(const fs::path& folder, std::string_view name,
                                            std::span<const std::uint8_t> bytes) {
     if (name.empty() || name == "." || name == ".." ||

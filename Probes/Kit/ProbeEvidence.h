@@ -27,6 +27,13 @@ struct ProbeEvidenceFolder {
 ProbeEvidenceFolder probeEvidenceFolder(const ProbeLaunch& launch, std::string_view variable,
                                         std::string_view prefix);
 
+// Why the folder `variable` names cannot take evidence as it stands: an empty or relative value,
+// or one that names no existing folder. Nothing when the variable is unset or names an existing
+// absolute folder. A probe whose evidence must go where it is told refuses such a launch before
+// it measures anything (status 2): the bar is not at fault for a folder it was never given.
+std::optional<std::string> namedEvidenceFolderRefusal(const ProbeLaunch& launch,
+                                                      std::string_view variable);
+
 // Writes one evidence file (atomically) into the folder; the file's path only when it was
 // written, so an evidence line never names a file whose write failed. A name that is not a plain
 // file name (empty, ".", "..", or holding "/" or a NUL) writes nothing.

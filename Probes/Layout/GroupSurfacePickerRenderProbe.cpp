@@ -168,9 +168,8 @@ std::optional<std::filesystem::path> writeCaseSnapshot(const platform::Bitmap& p
 
 EvidenceFolder evidenceFolder(const ProbeLaunch& launch) {
     if (const auto named = launch.variable(groupSurfacePickerDirVariable)) {
-        if (named->empty() || !std::filesystem::path(*named).is_absolute()) {
-            return {std::nullopt, std::string(groupSurfacePickerDirVariable) + " is \"" + *named +
-                                      "\", which is not an absolute folder"};
+        if (auto refusal = namedEvidenceFolderRefusal(launch, groupSurfacePickerDirVariable)) {
+            return {std::nullopt, std::move(*refusal)};
         }
         return {std::filesystem::path(*named), {}};
     }

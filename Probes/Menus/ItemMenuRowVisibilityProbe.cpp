@@ -136,6 +136,15 @@ platform::Task<void> driveRowVisibility(ProbeRun run) {
     windows->windows = {window};
     auto spaces = emptyProbeSpace("probe.space.item-menu-rows");
 
+    // A folder that cannot hold the pictures is refused before any bar is built: the run could
+    // measure the menu but never show it, and nothing of the bar is at fault.
+    const auto evidence = probeEvidenceFolder(run.launch, itemMenuRowsImageDirVariable,
+                                              "vorlane-probe-item-menu-rows");
+    if (!evidence.folder) {
+        report.finishUnmeasured(rowVisibilityTag, evidence.refusal);
+        co_return;
+    }
+
     const auto bar = co_await makeProbeBarController(windows, spaces, false);
     if (!bar) {
         report.failEarly(rowVisibilityTag, "the fixture resolved no item to build a menu for");
@@ -210,19 +219,13 @@ platform::Task<void> driveRowVisibility(ProbeRun run) {
     report.criterion("the-shipped-state-hides-nothing", titlesNow == titles0,
                      "titles=" + quotedTitleList(titlesNow));
 
-    const auto evidence = probeEvidenceFolder(run.launch, itemMenuRowsImageDirVariable,
-                                              "vorlane-probe-item-menu-rows");
-    std::optional<std::filesystem::path> everyRowOn;
-    std::optional<std::filesystem::path> minimizeHidden;
-    std::optional<std::filesystem::path> controls;
-    if (evidence.folder) {
-        everyRowOn = renderRowList(minimizeBefore, *evidence.folder, "menu-every-row-on.png");
-        minimizeHidden = renderRowList(minimizeOff, *evidence.folder, "menu-minimize-off.png");
-        controls = renderRowList(toggleTitles(descriptors), *evidence.folder,
-                                 "derived-item-menu-controls.png");
-    }
-    const std::string unwritten =
-        evidence.refusal.empty() ? std::string("not written") : evidence.refusal;
+    const auto everyRowOn =
+        renderRowList(minimizeBefore, *evidence.folder, "menu-every-row-on.png");
+    const auto minimizeHidden =
+        renderRowList(minimizeOff, *evidence.folder, "menu-minimize-off.png");
+    const auto controls = renderRowList(toggleTitles(descriptors), *evidence.folder,
+                                        "derived-item-menu-controls.png");
+    const std::string unwritten("not written");
     report.criterion("the-image-of-both-states-is-on-disk", everyRowOn && minimizeHidden,
                      everyRowOn && minimizeHidden
                          ? everyRowOn->string() + " " + minimizeHidden->string()

@@ -273,9 +273,9 @@ void runBadgeClipBoundaryProbe(const ProbeRun& run) {
     std::ostream& out = *run.output.out;
     const auto folder = run.launch.variable(badgeClipDirVariable);
     if (!folder) {
-        out << "BADGE-CLIP PROBE: FAIL no " << badgeClipDirVariable << "\n";
+        out << "BADGE-CLIP PROBE: UNMEASURED no " << badgeClipDirVariable << "\n";
         out.flush();
-        run.output.endProcess(1);
+        run.output.endProcess(2);
         return;
     }
     const auto stage = checkStageCorners(out, *folder);

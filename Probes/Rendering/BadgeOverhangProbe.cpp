@@ -314,9 +314,9 @@ void runBadgeOverhangProbe(const ProbeRun& run) {
     std::ostream& out = *run.output.out;
     const auto folder = run.launch.variable(badgeOverhangDirVariable);
     if (!folder) {
-        out << "BADGE-OVERHANG PROBE: FAIL no " << badgeOverhangDirVariable << "\n";
+        out << "BADGE-OVERHANG PROBE: UNMEASURED no " << badgeOverhangDirVariable << "\n";
         out.flush();
-        run.output.endProcess(1);
+        run.output.endProcess(2);
         return;
     }
     // The fixture application's icon, as its desktop entry names it.

@@ -48,6 +48,11 @@ void fail(ProbeReport& report, std::string_view reason) {
     report.endWith(std::string(failPrefix) + std::string(reason), 1);
 }
 
+// A picture with nowhere to go is a refused launch, not a bar that failed to draw.
+void refuse(ProbeReport& report, std::string_view reason) {
+    report.endWith("BAR CAPTURE PROBE: UNMEASURED (" + std::string(reason) + ")", 2);
+}
+
 } // namespace
 
 double barCaptureSettleSeconds(const ProbeLaunch& launch) {
@@ -65,6 +70,12 @@ double barCaptureSettleSeconds(const ProbeLaunch& launch) {
 
 BarCapturePath barCapturePath(const ProbeLaunch& launch) {
     if (auto named = launch.variable(barCapturePathVariable)) {
+        const auto parent = std::filesystem::path(*named).parent_path();
+        std::error_code error;
+        if (!parent.empty() && !std::filesystem::is_directory(parent, error)) {
+            return {std::nullopt, std::string(barCapturePathVariable) + " is \"" + *named +
+                                      "\", whose folder is not an existing folder"};
+        }
         return {std::move(named), {}};
     }
     // No fixed name in the shared temporary folder, where another user could have put a link.
@@ -78,6 +89,11 @@ BarCapturePath barCapturePath(const ProbeLaunch& launch) {
 void captureBarPanel(const std::shared_ptr<shell::BarControllerPort>& controller,
                      const ProbeLaunch& launch, ProbeReport& report) {
     platform::assertMainThread("captureBarPanel");
+    const auto path = barCapturePath(launch);
+    if (!path.path) {
+        refuse(report, path.refusal);
+        return;
+    }
     const auto bar = controller ? controller->probedController() : nullptr;
     const auto panel = bar ? barPanelOf(*bar) : nullptr;
     const auto content = panel ? panel->contentContainerView() : nullptr;
@@ -98,11 +114,6 @@ void captureBarPanel(const std::shared_ptr<shell::BarControllerPort>& controller
     const auto png = platform::pngBytes(*drawn);
     if (!png || png->empty()) {
         fail(report, "no PNG data");
-        return;
-    }
-    const auto path = barCapturePath(launch);
-    if (!path.path) {
-        fail(report, "write error " + path.refusal);
         return;
     }
     // Nothing guards reading the bar's accessibility on this desktop: the program's grant

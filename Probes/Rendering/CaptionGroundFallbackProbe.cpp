@@ -229,15 +229,18 @@ CaptionGroundOutcome runCaptionGroundCases(const std::optional<std::filesystem::
 
 void runCaptionGroundFallbackProbe(const ProbeRun& run) {
     ProbeReport report(run.output);
-    // A named folder is used as it is (a missing one fails both renders, and so does an empty or
-    // relative name, which would write wherever the program was started); without one the
-    // renders go to a private folder of their own, never a fixed name in the shared temporary
-    // folder.
+    // A named folder is used as it is; a missing one, or an empty or relative name (which would
+    // write wherever the program was started), is refused before any case is drawn. Without one
+    // the renders go to a private folder of their own, never a fixed name in the shared
+    // temporary folder.
     std::optional<std::filesystem::path> folder;
     if (const auto named = run.launch.variable(captionGroundEvidenceVariable)) {
-        if (std::filesystem::path(*named).is_absolute()) {
-            folder = std::filesystem::path(*named);
+        if (const auto refusal =
+                namedEvidenceFolderRefusal(run.launch, captionGroundEvidenceVariable)) {
+            report.endWith("UNMEASURED " + std::string(captionGroundTag) + " " + *refusal, 2);
+            return;
         }
+        folder = std::filesystem::path(*named);
     } else {
         folder =
             probeEvidenceFolder(run.launch, captionGroundEvidenceVariable, "caption-ground").folder;

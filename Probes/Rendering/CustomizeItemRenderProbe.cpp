@@ -41,8 +41,13 @@ void runCustomizeItemRender(const ProbeOutput& output, const ProbeLaunch& launch
     // Drawn whether or not a path was given, so a run without one still shows the window builds.
     const auto png = customizeItemWindowPNG(customizeRenderFixtureDraft());
     const auto path = launch.variable(customizeRenderPathVariable);
-    if (!png || !path) {
-        report.endWith(prefix + "FAIL (no data or no path)", 1);
+    if (!path) {
+        // Nowhere to put the picture is a refused launch, not a window that failed to draw.
+        report.endWith(prefix + "UNMEASURED (no path)", 2);
+        return;
+    }
+    if (!png) {
+        report.endWith(prefix + "FAIL (no data)", 1);
         return;
     }
     try {

@@ -213,9 +213,9 @@ std::string declaredIconVerdictLine(bool passed, const DeclaredIconChecks& check
 void runDeclaredIconReachProbe(const ProbeRun& run) {
     ProbeReport report(run.output);
     if (!run.launch.has(declaredIconEvidenceVariable)) {
-        report.endWith(std::string(declaredIconVerdictPrefix) + "FAIL no " +
+        report.endWith(std::string(declaredIconVerdictPrefix) + "UNMEASURED no " +
                            std::string(declaredIconEvidenceVariable),
-                       1);
+                       2);
         return;
     }
     const DeclaredIconChecks checks = runDeclaredIconChecks();

@@ -45,7 +45,7 @@ void runDamagedStoreNoticeRenderProbe(const ProbeRun& run) {
     ProbeReport report(run.output);
     const auto output = run.launch.variable(damagedStoreNoticePngVariable);
     if (!output) {
-        report.endWith("FAIL DAMAGED-STORE-NOTICE no PNG path given", 1);
+        report.endWith("UNMEASURED DAMAGED-STORE-NOTICE no PNG path given", 2);
         return;
     }
     const fs::path renamed(noticeProbeRenamedPath);

@@ -41,6 +41,20 @@ std::string countText(const FolderFingerprint& fingerprint) {
     return std::to_string(fingerprint.entries.size());
 }
 
+// A child that ended with status 2 measured nothing (it refused, or is not built yet): whether a
+// genuine run of it keeps to the scratch root is then unknown, so its completion criterion is
+// unmeasured rather than failed or passed.
+void reportChildCompletion(ProbeReport& report, const std::string& criterion,
+                           const ChildProbeEnding& ending) {
+    if (childMeasuredNothing(ending)) {
+        report.unmeasured(criterion,
+                          childEndingDetail(ending) +
+                              ", the child measured nothing (refused, or not built yet)");
+        return;
+    }
+    report.criterion(criterion, childRanToCompletion(ending), childEndingDetail(ending));
+}
+
 void reportComparison(ProbeReport& report, const RealStoreComparison& comparison,
                       std::string_view configurationName, std::string_view barStateName,
                       std::string_view historyName) {
@@ -188,6 +202,10 @@ childProbeEnvironment(const std::map<std::string, std::string>& launchEnvironmen
     return environment;
 }
 
+bool childMeasuredNothing(const ChildProbeEnding& ending) {
+    return ending.kind == ChildProbeEnding::Kind::exited && ending.code == 2;
+}
+
 bool childRanToCompletion(const ChildProbeEnding& ending) {
     return ending.kind == ChildProbeEnding::Kind::exited && (ending.code == 0 || ending.code == 1);
 }
@@ -275,8 +293,7 @@ platform::Task<void> runStoreIsolation(platform::Executor* executor, ProbeOutput
         childProbeEnvironment(setup.environment, genuineDispatchVariable);
     const auto genuine = co_await dispatchChildProbe(*executor, setup.processes, setup.program,
                                                      genuineEnvironment, setup.childBound);
-    report.criterion("a-genuine-probe-dispatch-ran-to-completion", childRanToCompletion(genuine),
-                     childEndingDetail(genuine));
+    reportChildCompletion(report, "a-genuine-probe-dispatch-ran-to-completion", genuine);
     const auto afterGenuine = RealStoreSnapshot::take(setup.real);
     reportComparison(
         report, compareRealStores(opening, afterGenuine),
@@ -290,8 +307,7 @@ platform::Task<void> runStoreIsolation(platform::Executor* executor, ProbeOutput
         const auto ending = co_await dispatchChildProbe(*executor, setup.processes, setup.program,
                                                         environment, setup.childBound);
         const std::string name(row.tag);
-        report.criterion(name + "-ran-to-completion", childRanToCompletion(ending),
-                         childEndingDetail(ending));
+        reportChildCompletion(report, name + "-ran-to-completion", ending);
         const auto after = RealStoreSnapshot::take(setup.real);
         reportComparison(report, compareRealStores(before, after),
                          name + "-leaves-the-developers-real-configuration-byte-identical",
@@ -315,8 +331,14 @@ platform::Task<void> runStoreIsolation(platform::Executor* executor, ProbeOutput
                          closing.barState == opening.barState);
 
     setProbeStoreIsolationOff(false);
-    if (report.passed()) {
-        report.endWith("OK " + std::string(storeIsolationTag) + " " + std::string(passText), 0);
+    if (report.passed() && !report.measuredAnything()) {
+        report.finishUnmeasured(storeIsolationTag, "no criterion was measured");
+    } else if (report.passed()) {
+        const auto& unmeasured = report.unmeasuredCriteria();
+        report.endWith("OK " + std::string(storeIsolationTag) + " " + std::string(passText) +
+                           (unmeasured.empty() ? std::string()
+                                               : " unmeasured=" + joinedTexts(unmeasured, ",")),
+                       0);
     } else {
         report.endWith("FAIL " + std::string(storeIsolationTag) +
                            " failed: " + joinedTexts(report.failures()),

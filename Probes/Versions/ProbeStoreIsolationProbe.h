@@ -95,6 +95,8 @@ struct ChildProbeEnding {
 // Only a child that exited on its own with a probe verdict (0 passed, 1 failed) ran to
 // completion; a refusal (2), a signal or a time-out did not.
 bool childRanToCompletion(const ChildProbeEnding& ending);
+// Whether it exited with status 2: refused, or nothing it could measure.
+bool childMeasuredNothing(const ChildProbeEnding& ending);
 // "exit=<status>", "exit=timeout", "exit=signal signal=<n>", "exit=lost" or "the child process
 // never launched".
 std::string childEndingDetail(const ChildProbeEnding& ending);

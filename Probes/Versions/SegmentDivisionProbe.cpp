@@ -24,6 +24,9 @@ namespace {
 
 constexpr std::string_view writePrefix = "FAIL SEGMENT-DIVISION-WRITE ";
 constexpr std::string_view readPrefix = "FAIL SEGMENT-DIVISION-READ ";
+// A launch the probe refuses (no scratch preset to drive, no token) measured nothing of the bar.
+constexpr std::string_view writeRefusalPrefix = "UNMEASURED SEGMENT-DIVISION-WRITE ";
+constexpr std::string_view readRefusalPrefix = "UNMEASURED SEGMENT-DIVISION-READ ";
 
 std::string divisionKey() {
     return std::string(BundledChromeStrategyExtension::segmentDivisionStyleConfigKey);
@@ -52,15 +55,15 @@ platform::Task<void> runWrite(ProbeRun probe) {
     platform::assertMainThread("SegmentDivisionWriteProbe.run");
     ProbeReport report(probe.output);
     if (!launchRedirected(probe)) {
-        report.endWith(std::string(writePrefix) +
+        report.endWith(std::string(writeRefusalPrefix) +
                            "VOID: the launch carries no VORLANE_CONFIG_OVERRIDE_PATH, so a driven "
                            "write would land in the developer's own preset",
-                       1);
+                       2);
         co_return;
     }
     const std::string token = probe.launch.variable(segmentDivisionWriteVariable).value_or("");
     if (token.empty()) {
-        report.endWith(std::string(writePrefix) + "no division token supplied", 1);
+        report.endWith(std::string(writeRefusalPrefix) + "no division token supplied", 2);
         co_return;
     }
     const auto location = ConfigStore::url();
@@ -146,10 +149,10 @@ void runSegmentDivisionReadProbe(const ProbeRun& probe) {
     platform::assertMainThread("SegmentDivisionReadProbe.run");
     ProbeReport report(probe.output);
     if (!launchRedirected(probe)) {
-        report.endWith(std::string(readPrefix) +
+        report.endWith(std::string(readRefusalPrefix) +
                            "VOID: the launch carries no VORLANE_CONFIG_OVERRIDE_PATH, so a driven "
                            "read would land in the developer's own preset",
-                       1);
+                       2);
         return;
     }
     const std::string expected = probe.launch.variable(segmentDivisionReadVariable).value_or("");

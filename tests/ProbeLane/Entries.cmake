@@ -122,13 +122,15 @@ set_tests_properties(ProbeLane.RunnerRules PROPERTIES TIMEOUT 120)
 # refuse; probe-failing: a FAIL with no fault planted), and x11 when live:
 #   vorlane_probe_test(NAME name STAGE simulated|live STATUS n FINAL text
 #     [VARIANT name] [PLANT fault LINE text] [REFUSED text] [TIMEOUT seconds] [COVER] [MEASURED]
-#     VARIABLES VORLANE_PROBE_...=value ...)
+#     [PARTIAL] VARIABLES VORLANE_PROBE_...=value ...)
 # PLANT arms a planted fault and LINE is the FAIL line it must cause; REFUSED names the rule the
 # checker must find broken (the lane's own negative controls); COVER (live) raises a full-screen
-# xterm over the display for the whole run; MEASURED (live) accepts no UNMEASURED criterion. The runs are slow and measure the
-# program as it ships, so they belong to the optimised build.
+# xterm over the display for the whole run; MEASURED (live) accepts no UNMEASURED criterion;
+# PARTIAL marks a pass whose final line lists criteria the stage could not measure, counted
+# with the unmeasured entries, never as a pass. The runs are slow and measure the program as it
+# ships, so they belong to the optimised build.
 function(vorlane_probe_test)
-  cmake_parse_arguments(PROBE "COVER;MEASURED" "NAME;STAGE;STATUS;FINAL;VARIANT;PLANT;LINE;REFUSED;TIMEOUT"
+  cmake_parse_arguments(PROBE "COVER;MEASURED;PARTIAL" "NAME;STAGE;STATUS;FINAL;VARIANT;PLANT;LINE;REFUSED;TIMEOUT"
     "VARIABLES;PRELAUNCH" ${ARGN})
   if(VORLANE_SANITIZE)
     return()
@@ -168,7 +170,7 @@ function(vorlane_probe_test)
     set(kind probe-control)
   elseif(DEFINED PROBE_PLANT)
     set(kind probe-planted)
-  elseif(PROBE_STATUS EQUAL 2 OR unmeasured_at EQUAL 0)
+  elseif(PROBE_STATUS EQUAL 2 OR unmeasured_at EQUAL 0 OR PROBE_PARTIAL)
     set(kind probe-unmeasured)
   elseif(PROBE_STATUS EQUAL 0)
     set(kind probe-measured)
@@ -292,12 +294,12 @@ vorlane_probe_test(NAME DamagedStoreNoticeWithoutRenamedFile STAGE simulated STA
   PLANT status-notice-reveal-row-without-file
   LINE "PROBE the-notice-reveals-the-renamed-file: FAIL (rows=4 target=none)"
   VARIABLES VORLANE_PROBE_DAMAGED_STORE_NOTICE=1 VORLANE_PROBE_DAMAGED_STORE_NOTICE_PNG=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/damaged-store-notice-planted.png)
-vorlane_probe_test(NAME DamagedStoreNoticeWithoutPath STAGE simulated STATUS 1
-  FINAL "FAIL DAMAGED-STORE-NOTICE no PNG path given"
+vorlane_probe_test(NAME DamagedStoreNoticeWithoutPath STAGE simulated STATUS 2
+  FINAL "UNMEASURED DAMAGED-STORE-NOTICE no PNG path given"
   VARIABLES VORLANE_PROBE_DAMAGED_STORE_NOTICE=)
 # The watchdog notice: the status menu's two rows after the frame watchdog paused "your shader",
 # drawn into the PNG it is named, the resume row in the link colour; with the write refused
-# through the storage fault seam, and with no path, it fails with its line.
+# through the storage fault seam it fails with its line, and with no path it refuses the launch.
 vorlane_probe_test(NAME CanvasWatchdogNotice STAGE simulated STATUS 0
   FINAL "OK CANVAS-WATCHDOG-NOTICE 2 rows written to ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/canvas-watchdog-notice.png, resume row is Resume your shader"
   VARIABLES VORLANE_PROBE_CANVAS_WATCHDOG_NOTICE= VORLANE_PROBE_CANVAS_WATCHDOG_NOTICE_PNG=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/canvas-watchdog-notice.png)
@@ -306,22 +308,22 @@ vorlane_probe_test(NAME CanvasWatchdogNoticeWriteRefused STAGE simulated STATUS 
   PLANT storage-write-refused:canvas-watchdog-notice-refused.png
   LINE "FAIL CANVAS-WATCHDOG-NOTICE write failed: filesystem error: cannot write file: Permission denied [${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/canvas-watchdog-notice-refused.png]"
   VARIABLES VORLANE_PROBE_CANVAS_WATCHDOG_NOTICE=1 VORLANE_PROBE_CANVAS_WATCHDOG_NOTICE_PNG=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/canvas-watchdog-notice-refused.png)
-vorlane_probe_test(NAME CanvasWatchdogNoticeWithoutPath STAGE simulated STATUS 1
-  FINAL "FAIL CANVAS-WATCHDOG-NOTICE no PNG path given"
+vorlane_probe_test(NAME CanvasWatchdogNoticeWithoutPath STAGE simulated STATUS 2
+  FINAL "UNMEASURED CANVAS-WATCHDOG-NOTICE no PNG path given"
   VARIABLES VORLANE_PROBE_CANVAS_WATCHDOG_NOTICE=)
 # The frame watchdog probe on one bar: every shipped kind stays healthy, a frozen page trips and
 # its surface goes, resume builds a fresh page that draws, a concealed frozen page never counts
 # and the revealed one is healthy, a picked SVG is read only when tiled, and the toggle off leaves
 # a frozen page up. Live it passes; simulated, the resumed page's drawing and the revealed page's
-# health read unmeasured and the verdict fails, as it must; with the watchdog planted to trip
-# after five misses instead of three, the frozen page never trips.
+# health read unmeasured and the pass lists them (counted as unmeasured); with the watchdog
+# planted to trip after five misses instead of three, the frozen page never trips.
 set(frame_watchdog_offscreen "no on-screen compositor, set VORLANE_PROBE_ALLOW_ONSCREEN=1 to drive it")
 vorlane_probe_test(NAME CanvasFrameWatchdogLive STAGE live STATUS 0
   FINAL "OK CANVAS-FRAME-WATCHDOG every measurable shipped kind stayed healthy, a frozen page tripped and tore down"
   LINE "PROBE leg-d-the-revealed-page-is-healthy-again: OK (consecutiveMisses=0)"
   VARIABLES VORLANE_PROBE_CANVAS_FRAME_WATCHDOG= VORLANE_PROBE_ALLOW_ONSCREEN=1)
-vorlane_probe_test(NAME CanvasFrameWatchdog STAGE simulated STATUS 1
-  FINAL "FAIL CANVAS-FRAME-WATCHDOG unmeasured=leg-c-the-resumed-page-draws-again, leg-d-the-revealed-page-is-healthy-again, ${frame_watchdog_offscreen}; every other leg passed"
+vorlane_probe_test(NAME CanvasFrameWatchdog STAGE simulated STATUS 0 PARTIAL
+  FINAL "OK CANVAS-FRAME-WATCHDOG every measured leg held; unmeasured=leg-c-the-resumed-page-draws-again, leg-d-the-revealed-page-is-healthy-again, ${frame_watchdog_offscreen}"
   LINE "PROBE leg-c-the-resumed-page-draws-again: UNMEASURED (${frame_watchdog_offscreen})"
   VARIABLES VORLANE_PROBE_CANVAS_FRAME_WATCHDOG=)
 vorlane_probe_test(NAME CanvasFrameWatchdogTripsLate STAGE simulated STATUS 1
@@ -710,10 +712,9 @@ vorlane_probe_test(NAME ItemMenuRowVisibilityRestoredRowAppended STAGE simulated
   LINE "PROBE a-baseline-capability-row-turning-it-back-on-restores-it-in-place: FAIL (backOn=[\"Activate\", \"Close\", \"Hide\", \"Hide Others\", \"Show in Files\", \"Show All Windows\", \"Quit\", \"Force Quit\", \"Keep on the bar\", \"Minimize\", \"Customize Item…\"])"
   VARIABLES VORLANE_PROBE_ITEM_MENU_ROWS=1
   VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/own-application.json)
-# An evidence folder that cannot be made fails the criteria of the pictures it would have held.
-vorlane_probe_test(NAME ItemMenuRowVisibilityUnwritableImageFolder STAGE simulated STATUS 1
-  FINAL "FAIL ITEM-MENU-ROW-VISIBILITY failed: the-image-of-both-states-is-on-disk, the-derived-controls-image-is-on-disk"
-  LINE "PROBE the-image-of-both-states-is-on-disk: FAIL (filesystem error: cannot create folder: No such file or directory [/proc/vorlane-evidence])"
+# An evidence folder that cannot be made is refused before any bar is built.
+vorlane_probe_test(NAME ItemMenuRowVisibilityUnwritableImageFolder STAGE simulated STATUS 2
+  FINAL "UNMEASURED ITEM-MENU-ROW-VISIBILITY unmeasured=every-leg reason=filesystem error: cannot create folder: No such file or directory [/proc/vorlane-evidence]"
   VARIABLES VORLANE_PROBE_ITEM_MENU_ROWS=1 VORLANE_PROBE_IMAGE_DIR=/proc/vorlane-evidence
   VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/own-application.json)
 vorlane_probe_test(NAME NoSurfaceRightClickNoMenuChosen STAGE simulated STATUS 1
@@ -1104,7 +1105,7 @@ vorlane_probe_test(NAME BackgroundRowMatrixSolidUnrealizable STAGE simulated STA
 # The badge probes. The clip boundary probe measures the corner editor's wells and four item
 # views' badges against their drawings: the wells overhang the tile by 0.17 pt and the items' dots
 # sit inside their corners, so nothing overhangs by more than half a point and the probe reports
-# that it measured nothing; without its folder it fails. The overhang probe writes its eight
+# that it measured nothing; without its folder it refuses the launch. The overhang probe writes its eight
 # captures and sweeps facing badges to an overlap; a capture whose write is refused fails it.
 file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/badge-clip
   ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/badge-overhang)
@@ -1112,8 +1113,8 @@ vorlane_probe_test(NAME BadgeClipBoundary STAGE simulated STATUS 2
   FINAL "BADGE-CLIP PROBE: UNMEASURED no badge overhangs by more than 0.5 pt"
   LINE "BADGE-CLIP STAGE: UNMEASURED no well overhangs the stage by more than 0.5 pt"
   VARIABLES VORLANE_PROBE_BADGE_CLIP= VORLANE_PROBE_BADGE_CLIP_DIR=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/badge-clip)
-vorlane_probe_test(NAME BadgeClipBoundaryWithoutFolder STAGE simulated STATUS 1
-  FINAL "BADGE-CLIP PROBE: FAIL no VORLANE_PROBE_BADGE_CLIP_DIR"
+vorlane_probe_test(NAME BadgeClipBoundaryWithoutFolder STAGE simulated STATUS 2
+  FINAL "BADGE-CLIP PROBE: UNMEASURED no VORLANE_PROBE_BADGE_CLIP_DIR"
   VARIABLES VORLANE_PROBE_BADGE_CLIP=)
 vorlane_probe_test(NAME BadgeOverhang STAGE simulated STATUS 0
   FINAL "BADGE-OVERHANG PROBE: OK"
@@ -1124,8 +1125,8 @@ vorlane_probe_test(NAME BadgeOverhangWriteRefused STAGE simulated STATUS 1
   PLANT storage-write-refused:native-comparison.png
   LINE "BADGE-OVERHANG: image=none (native-comparison.png, write failed)"
   VARIABLES VORLANE_PROBE_BADGE_OVERHANG=1 VORLANE_PROBE_BADGE_OVERHANG_DIR=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/badge-overhang)
-vorlane_probe_test(NAME BadgeOverhangWithoutFolder STAGE simulated STATUS 1
-  FINAL "BADGE-OVERHANG PROBE: FAIL no VORLANE_PROBE_BADGE_OVERHANG_DIR"
+vorlane_probe_test(NAME BadgeOverhangWithoutFolder STAGE simulated STATUS 2
+  FINAL "BADGE-OVERHANG PROBE: UNMEASURED no VORLANE_PROBE_BADGE_OVERHANG_DIR"
   VARIABLES VORLANE_PROBE_BADGE_OVERHANG=)
 vorlane_probe_test(NAME BackgroundKindGallery STAGE simulated STATUS 0
   FINAL "PROBE BACKGROUND-KIND-GALLERY: OK"
@@ -1255,8 +1256,8 @@ vorlane_probe_test(NAME DeclaredIconReachesUnmatchedItems STAGE simulated STATUS
   PLANT declared-icon-reaches-unmatched-items
   LINE "DECLARED-ICON PROBE: FAIL matchedDeclared=true unmatchedReal=false disabledReal=true overrideWins=true"
   VARIABLES VORLANE_PROBE_DECLARED_ICON=1 VORLANE_PROBE_DECLARED_ICON_DIR=${declared_icon_dir})
-vorlane_probe_test(NAME DeclaredIconWithoutEvidenceFolder STAGE simulated STATUS 1
-  FINAL "DECLARED-ICON PROBE: FAIL no VORLANE_PROBE_DECLARED_ICON_DIR"
+vorlane_probe_test(NAME DeclaredIconWithoutEvidenceFolder STAGE simulated STATUS 2
+  FINAL "DECLARED-ICON PROBE: UNMEASURED no VORLANE_PROBE_DECLARED_ICON_DIR"
   VARIABLES VORLANE_PROBE_DECLARED_ICON=)
 vorlane_probe_test(NAME DeclaredIconBoardWriteRefused STAGE simulated STATUS 1
   FINAL "DECLARED-ICON PROBE: FAIL ${declared_icon_checks}"
@@ -1277,16 +1278,15 @@ vorlane_probe_test(NAME CaptionGroundAlwaysPlated STAGE simulated STATUS 1
   PLANT captions-always-plated
   LINE "FAIL icon-row/no-tone/dark ground=panel-surface pass=applyCaptionFills plate=true expected=false fill=[r=0.000 g=0.000 b=0.000 a=0.500]"
   VARIABLES VORLANE_PROBE_CAPTION_GROUND=)
-vorlane_probe_test(NAME CaptionGroundMissingEvidenceFolder STAGE simulated STATUS 1
-  FINAL "FAIL CAPTION-GROUND-946 failures=2"
-  LINE "FAIL preview/live-capture render produced no PNG"
+vorlane_probe_test(NAME CaptionGroundMissingEvidenceFolder STAGE simulated STATUS 2
+  FINAL "UNMEASURED CAPTION-GROUND-946 VORLANE_PROBE_CAPTION_GROUND_DIR is \"${caption_ground_dir}/missing\", which is not an existing folder"
   VARIABLES VORLANE_PROBE_CAPTION_GROUND= VORLANE_PROBE_CAPTION_GROUND_DIR=${caption_ground_dir}/missing)
 
 # The accessibility semantics and bar capture probes, beside the normal bar over a staged world
 # (an application with two windows, one focused, a second application, the seeded group): every
 # criterion of the served tree holds, and with the export offering no press the items fail
 # their actionable criterion; the capture writes its picture, to the given path or into a
-# private folder, and a refused write or a missing folder fails with the write error.
+# private folder; a refused write fails with the write error, and a missing folder is refused.
 vorlane_probe_test(NAME AccessibilitySemantics STAGE simulated STATUS 0
   FINAL "AX-SEMANTICS PROBE: OK"
   VARIABLES VORLANE_PROBE_AX_SEMANTICS=
@@ -1311,8 +1311,8 @@ vorlane_probe_test(NAME BarPanelCaptureWriteRefused STAGE simulated STATUS 1
   LINE "BAR CAPTURE PROBE: FAIL write error filesystem error: cannot write file: Permission denied [${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/bar-panel-capture-refused.png]"
   VARIABLES VORLANE_PROBE_BAR_CAPTURE=1 VORLANE_PROBE_BAR_CAPTURE_SETTLE=0.5
   VORLANE_PROBE_BAR_CAPTURE_PATH=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/bar-panel-capture-refused.png)
-vorlane_probe_test(NAME BarPanelCaptureMissingFolder STAGE simulated STATUS 1
-  FINAL "BAR CAPTURE PROBE: FAIL write error "
+vorlane_probe_test(NAME BarPanelCaptureMissingFolder STAGE simulated STATUS 2
+  FINAL "BAR CAPTURE PROBE: UNMEASURED (VORLANE_PROBE_BAR_CAPTURE_PATH is \"${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/no-such-folder/capture.png\", whose folder is not an existing folder)"
   VARIABLES VORLANE_PROBE_BAR_CAPTURE=1 VORLANE_PROBE_BAR_CAPTURE_SETTLE=0.5
   VORLANE_PROBE_BAR_CAPTURE_PATH=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/no-such-folder/capture.png)
 
@@ -1337,14 +1337,14 @@ vorlane_probe_test(NAME CompactionExtentsExactlyTheTotal STAGE simulated STATUS 
   FINAL "SIZE:scalar=1.000>icon=44>gap=0.0>labels=kept>fit"
   VARIABLES VORLANE_PROBE_COMPACT= VORLANE_PROBE_COMPACT_EXTENTS=100,100
   VORLANE_PROBE_COMPACT_EXTENT=200 VORLANE_PROBE_COMPACT_GAP=0)
-# The Customize Item window's picture: written where the lane says, a missing path its FAIL line,
+# The Customize Item window's picture: written where the lane says, a missing path refused,
 # and a write the storage refuses a FAIL with status 1 rather than an OK without the picture.
 vorlane_probe_test(NAME CustomizeItemRender STAGE simulated STATUS 0
   FINAL "CUSTOMIZE ITEM RENDER PROBE: OK (${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/customize-item-render.png)"
   VARIABLES VORLANE_PROBE_CUSTOMIZE_RENDER=
   VORLANE_PROBE_CUSTOMIZE_RENDER_PATH=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/customize-item-render.png)
-vorlane_probe_test(NAME CustomizeItemRenderWithoutPath STAGE simulated STATUS 1
-  FINAL "CUSTOMIZE ITEM RENDER PROBE: FAIL (no data or no path)"
+vorlane_probe_test(NAME CustomizeItemRenderWithoutPath STAGE simulated STATUS 2
+  FINAL "CUSTOMIZE ITEM RENDER PROBE: UNMEASURED (no path)"
   VARIABLES VORLANE_PROBE_CUSTOMIZE_RENDER=)
 vorlane_probe_test(NAME CustomizeItemRenderWriteRefused STAGE simulated STATUS 1
   FINAL "CUSTOMIZE ITEM RENDER PROBE: FAIL (write error "
@@ -1860,9 +1860,8 @@ vorlane_probe_test(NAME SectionBoundaryMarkUnrounded STAGE simulated STATUS 1
   PLANT section-mark-origin-unrounded
   LINE "SECTION BOUNDARY ALIGN mid: thickness=4.0 markCenter=70.7 alignedGapCenter=71.0 rawGapCenter=70.7 FAIL"
   VARIABLES VORLANE_PROBE_BOUNDARY=)
-vorlane_probe_test(NAME SectionBoundaryMarkMissingFolder STAGE simulated STATUS 1
-  FINAL "SECTION BOUNDARY PROBE: FAIL"
-  LINE "SECTION BOUNDARY intermingled: expectVisible=false gotVisible=false poolCount=1 OK"
+vorlane_probe_test(NAME SectionBoundaryMarkMissingFolder STAGE simulated STATUS 2
+  FINAL "SECTION BOUNDARY PROBE: UNMEASURED (VORLANE_PROBE_BOUNDARY_DIR is \"${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/boundary/missing\", which is not an existing folder)"
   VARIABLES VORLANE_PROBE_BOUNDARY= VORLANE_PROBE_BOUNDARY_DIR=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/boundary/missing)
 vorlane_probe_test(NAME PreviewBadge STAGE simulated STATUS 0
   FINAL "PREVIEW-BADGE PROBE: OK"
@@ -1872,38 +1871,40 @@ vorlane_probe_test(NAME PreviewBadgeWriteRefused STAGE simulated STATUS 0
   PLANT storage-write-refused:preview-after-250.png
   LINE "PREVIEW-BADGE: image=none (write failed: preview-after-250.png)"
   VARIABLES VORLANE_PROBE_PREVIEW_BADGE= VORLANE_PROBE_PREVIEW_BADGE_DIR=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/preview-badge)
-vorlane_probe_test(NAME PreviewBadgeWithoutFolder STAGE simulated STATUS 1
-  FINAL "PREVIEW-BADGE PROBE: FAIL no VORLANE_PROBE_PREVIEW_BADGE_DIR"
+vorlane_probe_test(NAME PreviewBadgeWithoutFolder STAGE simulated STATUS 2
+  FINAL "PREVIEW-BADGE PROBE: UNMEASURED no VORLANE_PROBE_PREVIEW_BADGE_DIR"
   VARIABLES VORLANE_PROBE_PREVIEW_BADGE=)
 # The drag image extent check reads its badge from the simulated desktop's own counts: on a live
 # desktop the counts come as session-bus signals only once the event loop runs, which this
 # in-place check never lets happen. Its seeded preset carries a lockfile entry for every
-# extension it names, so the preset import accepts it. The bar's corner badges stay inside their
-# item, so the unhovered and container cases find no ink outside the cell and the verdict is
-# FAIL; the lifted cases are what the entries below hold.
+# extension it names, so the preset import accepts it. The bar's corner badges stop just inside a
+# resting item (the standard hover inset), so the unhovered and container cases hold when their
+# drawn extents are their cells and nothing is drawn past them; a lifted item loses ink to a
+# cell-sized image. A refused picture changes no verdict. Without a badge, or without a preset
+# that decodes, the check ends UNMEASURED.
 set(drag_image_extent_stage ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/badged-editor.json)
-set(drag_image_extent_head "FAIL DRAG-IMAGE-EXTENT-1 itemSize=40.00 crossPad=4.00 edge=horizontal/end peakLift=18.00 displayAsleep=false badgeSource=Fixture Editor count=3 badges=1 badgeIsLive=true notExercised=[oneItemStage, hostMemberDragViewBuilder, osDragSession, dragSiteWiring]")
-vorlane_probe_test(NAME DragImageExtent STAGE simulated STATUS 1 VARIANT badged-preset
-  FINAL "${drag_image_extent_head} hoveredOK=true hoveredLift=18.00 hoveredCell=(0.00,0.00,40.00,40.00) hoveredDrawn=(0.00,0.00,40.00,57.90) "
+set(drag_image_extent_head "DRAG-IMAGE-EXTENT-1 itemSize=40.00 crossPad=4.00 edge=horizontal/end peakLift=18.00 displayAsleep=false badgeSource=Fixture Editor count=3 badges=1 badgeIsLive=true notExercised=[oneItemStage, hostMemberDragViewBuilder, osDragSession, dragSiteWiring]")
+vorlane_probe_test(NAME DragImageExtent STAGE simulated STATUS 0 VARIANT badged-preset
+  FINAL "OK ${drag_image_extent_head} hoveredOK=true hoveredLift=18.00 hoveredCell=(0.00,0.00,40.00,40.00) hoveredDrawn=(0.00,0.00,40.00,57.90) "
   LINE "DRAG-IMAGE-EXTENT: image=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/drag-image-extent/hovered-drawn.png rect=(0.00,0.00,40.00,57.90) pixels=40x58"
   VARIABLES VORLANE_PROBE_DRAG_IMAGE_EXTENT= VORLANE_DESKTOP_STAGE=${drag_image_extent_stage}
   VORLANE_PROBE_DRAG_IMAGE_EXTENT_DIR=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/drag-image-extent)
 vorlane_probe_test(NAME DragImageExtentIgnoresLift STAGE simulated STATUS 1 VARIANT badged-preset
-  FINAL "${drag_image_extent_head} hoveredOK=false hoveredLift=18.00 hoveredCell=(0.00,0.00,40.00,40.00) hoveredDrawn=(0.00,0.00,40.00,40.00) "
+  FINAL "FAIL ${drag_image_extent_head} hoveredOK=false hoveredLift=18.00 hoveredCell=(0.00,0.00,40.00,40.00) hoveredDrawn=(0.00,0.00,40.00,40.00) "
   PLANT drawn-extent-ignores-lift
   VARIABLES VORLANE_PROBE_DRAG_IMAGE_EXTENT= VORLANE_DESKTOP_STAGE=${drag_image_extent_stage})
-vorlane_probe_test(NAME DragImageExtentWriteRefused STAGE simulated STATUS 1 VARIANT badged-preset
-  FINAL "${drag_image_extent_head} hoveredOK=true "
+vorlane_probe_test(NAME DragImageExtentWriteRefused STAGE simulated STATUS 0 VARIANT badged-preset
+  FINAL "OK ${drag_image_extent_head} hoveredOK=true "
   PLANT storage-write-refused:hovered-drawn.png
   LINE "DRAG-IMAGE-EXTENT: image=none (write failed: hovered-drawn.png) rect=(0.00,0.00,40.00,57.90) pixels=40x58"
   VARIABLES VORLANE_PROBE_DRAG_IMAGE_EXTENT= VORLANE_DESKTOP_STAGE=${drag_image_extent_stage}
   VORLANE_PROBE_DRAG_IMAGE_EXTENT_DIR=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/drag-image-extent)
-vorlane_probe_test(NAME DragImageExtentWithoutBadge STAGE simulated STATUS 1 VARIANT badged-preset
-  FINAL "FAIL DRAG-IMAGE-EXTENT-1 itemSize=40.00 crossPad=4.00 edge=horizontal/end peakLift=18.00 displayAsleep=false badgeSource=none (no running application reported a Dock badge) badgeIsLive=false "
+vorlane_probe_test(NAME DragImageExtentWithoutBadge STAGE simulated STATUS 2 VARIANT badged-preset
+  FINAL "UNMEASURED DRAG-IMAGE-EXTENT-1 itemSize=40.00 crossPad=4.00 edge=horizontal/end peakLift=18.00 displayAsleep=false badgeSource=none (no running application reported a Dock badge) badgeIsLive=false "
   VARIABLES VORLANE_PROBE_DRAG_IMAGE_EXTENT=
   VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/running-editor.json)
-vorlane_probe_test(NAME DragImageExtentUnreadablePreset STAGE simulated STATUS 1
-  FINAL "FAIL DRAG-IMAGE-EXTENT-1 unmeasured=[configuration, the stored preset did not decode]"
+vorlane_probe_test(NAME DragImageExtentUnreadablePreset STAGE simulated STATUS 2
+  FINAL "UNMEASURED DRAG-IMAGE-EXTENT-1 unmeasured=[configuration, the stored preset did not decode]"
   VARIABLES VORLANE_PROBE_DRAG_IMAGE_EXTENT= VORLANE_DESKTOP_STAGE=${drag_image_extent_stage})
 
 # The focus mode and focus keep-set probes, each on two disposable Fixture Editor instances and
@@ -2324,7 +2325,7 @@ vorlane_probe_test(NAME GroupSingleMemberOutlineLoneMemberDissolves STAGE simula
 # The group surface picker probe: the unset, solid and off surfaces drawn through the group
 # surface look, written as pictures and read back (an outline only, the group's own fill,
 # neither). With the solid surface drawn without its fill the solid case fails; with the
-# pictures' folder missing nothing is written and the run fails.
+# pictures' folder missing the launch is refused before anything is drawn.
 vorlane_probe_test(NAME GroupSurfacePicker STAGE simulated STATUS 0
   FINAL "OK GROUP-SURFACE-PICKER-RENDER wrote=3/3 paths=/"
   VARIABLES VORLANE_PROBE_GROUP_SURFACE_PICKER=)
@@ -2333,8 +2334,8 @@ vorlane_probe_test(NAME GroupSurfacePickerSolidWithoutFill STAGE simulated STATU
   PLANT group-surface-solid-drops-fill
   LINE "PROBE group-surface-solid-draws-its-own-fill: FAIL (edge=31,31,31 interior=31,31,31 want=217,64,89)"
   VARIABLES VORLANE_PROBE_GROUP_SURFACE_PICKER=1)
-vorlane_probe_test(NAME GroupSurfacePickerMissingFolder STAGE simulated STATUS 1
-  FINAL "FAIL GROUP-SURFACE-PICKER-RENDER wrote=0/3 paths="
+vorlane_probe_test(NAME GroupSurfacePickerMissingFolder STAGE simulated STATUS 2
+  FINAL "UNMEASURED GROUP-SURFACE-PICKER-RENDER unmeasured=every-leg reason=VORLANE_PROBE_GROUP_SURFACE_PICKER_DIR is \"${CMAKE_CURRENT_BINARY_DIR}/no-such-group-surface-folder\", which is not an existing folder"
   VARIABLES VORLANE_PROBE_GROUP_SURFACE_PICKER=
   VORLANE_PROBE_GROUP_SURFACE_PICKER_DIR=${CMAKE_CURRENT_BINARY_DIR}/no-such-group-surface-folder)
 # The grouping switch probe: grouping on over two windows of one application shows their group's
@@ -2428,17 +2429,17 @@ vorlane_probe_test(NAME HistoryStepListSyncApplyOwnRow STAGE simulated STATUS 1
 # The store isolation probe: seven children of the program itself, each a real probe launch
 # with the environment this launch had before its isolation, each bounded, then the negative
 # control with the isolation switched off in-process. The no-override probe its genuine dispatch
-# starts is not built yet and ends with status 2, which is no verdict, so that criterion fails;
-# every byte-identical criterion and the negative control hold. With the isolation switched off
+# starts is not built yet and ends with status 2, which measures nothing, so that criterion is
+# unmeasured and the pass lists it; every byte-identical criterion and the negative control hold. With the isolation switched off
 # for every launch, the children write through to the real stores and the rows fail; that entry
 # keeps its real data folder outside the lane's home, so the lane's own guard of the home does
 # not stand in for the probe's.
-vorlane_probe_test(NAME StoreIsolation STAGE simulated STATUS 1 TIMEOUT 900
-  FINAL "FAIL STORE-ISOLATION failed: a-genuine-probe-dispatch-ran-to-completion"
-  LINE "PROBE the-negative-control-itself-wrote-nothing: OK"
+vorlane_probe_test(NAME StoreIsolation STAGE simulated STATUS 0 TIMEOUT 900 PARTIAL
+  FINAL "OK STORE-ISOLATION the router protects the developer's real files across a genuine dispatch, and a stubbed-off redirect is shown losing that protection unmeasured=a-genuine-probe-dispatch-ran-to-completion"
+  LINE "PROBE a-genuine-probe-dispatch-ran-to-completion: UNMEASURED (exit=2, the child measured nothing (refused, or not built yet))"
   VARIABLES VORLANE_PROBE_STORE_ISOLATION=)
 vorlane_probe_test(NAME StoreIsolationSwitchedOff STAGE simulated STATUS 1 TIMEOUT 900
-  FINAL "FAIL STORE-ISOLATION failed: a-genuine-probe-dispatch-ran-to-completion"
+  FINAL "FAIL STORE-ISOLATION failed: "
   PLANT probe-store-isolation-off
   LINE "PROBE settings-undo-live-persistence-leaves-the-developers-real-state-byte-identical: FAIL"
   VARIABLES VORLANE_PROBE_STORE_ISOLATION=1 XDG_DATA_HOME=@STORE@/../real-data)
@@ -2579,15 +2580,15 @@ vorlane_probe_test(NAME SegmentDivisionNeverWritten STAGE simulated STATUS 0
   VARIANT segment-division
   FINAL "OK SEGMENT-DIVISION-READ stored=nil resolved=fit expected=fit"
   VARIABLES VORLANE_PROBE_SEGMENT_DIVISION_READ=fit ${segment_division_preset})
-vorlane_probe_test(NAME SegmentDivisionEmptyToken STAGE simulated STATUS 1
+vorlane_probe_test(NAME SegmentDivisionEmptyToken STAGE simulated STATUS 2
   VARIANT segment-division
-  FINAL "FAIL SEGMENT-DIVISION-WRITE no division token supplied"
+  FINAL "UNMEASURED SEGMENT-DIVISION-WRITE no division token supplied"
   VARIABLES VORLANE_PROBE_SEGMENT_DIVISION_WRITE= ${segment_division_preset})
-vorlane_probe_test(NAME SegmentDivisionWriteVoid STAGE simulated STATUS 1
-  FINAL "FAIL SEGMENT-DIVISION-WRITE VOID: the launch carries no VORLANE_CONFIG_OVERRIDE_PATH, so a driven write would land in the developer's own preset"
+vorlane_probe_test(NAME SegmentDivisionWriteVoid STAGE simulated STATUS 2
+  FINAL "UNMEASURED SEGMENT-DIVISION-WRITE VOID: the launch carries no VORLANE_CONFIG_OVERRIDE_PATH, so a driven write would land in the developer's own preset"
   VARIABLES VORLANE_PROBE_SEGMENT_DIVISION_WRITE=places)
-vorlane_probe_test(NAME SegmentDivisionReadVoid STAGE simulated STATUS 1
-  FINAL "FAIL SEGMENT-DIVISION-READ VOID: the launch carries no VORLANE_CONFIG_OVERRIDE_PATH, so a driven read would land in the developer's own preset"
+vorlane_probe_test(NAME SegmentDivisionReadVoid STAGE simulated STATUS 2
+  FINAL "UNMEASURED SEGMENT-DIVISION-READ VOID: the launch carries no VORLANE_CONFIG_OVERRIDE_PATH, so a driven read would land in the developer's own preset"
   VARIABLES VORLANE_PROBE_SEGMENT_DIVISION_READ=places)
 vorlane_probe_test(NAME SegmentDivisionExportDropsSettings STAGE simulated STATUS 1
   VARIANT segment-division

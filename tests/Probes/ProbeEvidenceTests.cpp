@@ -9,6 +9,10 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
+#include <map>
+#include <optional>
+
 #include <string>
 #include <vector>
 
@@ -37,6 +41,39 @@ TEST(ProbeEvidence, AnEmptyOrRelativeFolderIsRefusedBeforeAnythingIsMade) {
     }
     fs::current_path(here);
     EXPECT_TRUE(fs::is_empty(scratch.path()));
+}
+
+// A probe told where its evidence goes takes the folder as it stands: an existing absolute folder
+// or nothing at all, never one it makes.
+TEST(ProbeEvidence, ANamedFolderThatCannotTakeEvidenceAsItStandsIsRefused) {
+    ScratchFolder scratch;
+    const fs::path file = scratch.path() / "file";
+    std::ofstream(file) << "x";
+    const std::string variable = "VORLANE_PROBE_DIM_DIR";
+    struct Case {
+        std::optional<std::string> value;
+        std::optional<std::string> refusal;
+    };
+    for (const auto& c : std::vector<Case>{
+             {std::nullopt, std::nullopt},
+             {scratch.path().string(), std::nullopt},
+             {"", "is \"\", which is not an absolute folder"},
+             {"evidence", "is \"evidence\", which is not an absolute folder"},
+             {(scratch.path() / "missing").string(), "is \"" +
+                                                         (scratch.path() / "missing").string() +
+                                                         "\", which is not an existing folder"},
+             {file.string(), "is \"" + file.string() + "\", which is not an existing folder"},
+             {"/a\nOK DIM", "is \"/a\\nOK DIM\", which is not an existing folder"},
+         }) {
+        std::map<std::string, std::string> environment;
+        if (c.value) {
+            environment[variable] = *c.value;
+        }
+        const auto refusal = namedEvidenceFolderRefusal(launchOf(environment), variable);
+        EXPECT_EQ(refusal, c.refusal ? std::optional(variable + " " + *c.refusal) : std::nullopt)
+            << c.value.value_or("(unset)");
+    }
+    EXPECT_FALSE(fs::exists(scratch.path() / "missing"));
 }
 
 TEST(ProbeEvidence, ANamedFolderIsMadeWhenMissing) {

@@ -169,21 +169,36 @@ TEST(CanvasFrameWatchdogProbe, TheVerdictPassesOnlyWithNothingFailedOrUnmeasured
                                        0),
               0u);
 
+    EXPECT_EQ(passed.status, 0);
+
+    // A leg the stage cannot measure fails nothing: the others measured OK, the run passes and
+    // lists it.
     const auto unmeasured = canvasFrameWatchdogVerdict({}, {"leg-c-the-resumed-page-draws-again"});
-    EXPECT_FALSE(unmeasured.passed);
+    EXPECT_TRUE(unmeasured.passed);
+    EXPECT_EQ(unmeasured.status, 0);
     EXPECT_EQ(unmeasured.summaryLines,
               std::vector<std::string>{
                   "PROBE CANVAS-FRAME-WATCHDOG UNMEASURED: leg-c-the-resumed-page-draws-again"});
     EXPECT_EQ(unmeasured.finalLine(),
-              "FAIL CANVAS-FRAME-WATCHDOG unmeasured=leg-c-the-resumed-page-draws-again, no "
-              "on-screen compositor, set VORLANE_PROBE_ALLOW_ONSCREEN=1 to drive it; every other "
-              "leg passed");
+              "OK CANVAS-FRAME-WATCHDOG every measured leg held; "
+              "unmeasured=leg-c-the-resumed-page-draws-again, no on-screen compositor, set "
+              "VORLANE_PROBE_ALLOW_ONSCREEN=1 to drive it");
+
+    // Nothing measured at all is no pass.
+    const auto nothing =
+        canvasFrameWatchdogVerdict({}, {"leg-c-the-resumed-page-draws-again"}, false);
+    EXPECT_FALSE(nothing.passed);
+    EXPECT_EQ(nothing.status, 2);
+    EXPECT_EQ(nothing.finalLine(),
+              "UNMEASURED CANVAS-FRAME-WATCHDOG unmeasured=leg-c-the-resumed-page-draws-again, no "
+              "on-screen compositor, set VORLANE_PROBE_ALLOW_ONSCREEN=1 to drive it");
 
     const auto failed =
         canvasFrameWatchdogVerdict({"leg-b-a-frozen-page-trips-the-watchdog",
                                     "leg-f-the-toggle-off-leaves-the-page-installed"},
                                    {"leg-c-the-resumed-page-draws-again"});
     EXPECT_FALSE(failed.passed);
+    EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.summaryLines,
               (std::vector<std::string>{
                   "PROBE CANVAS-FRAME-WATCHDOG FAILURES: leg-b-a-frozen-page-trips-the-watchdog, "

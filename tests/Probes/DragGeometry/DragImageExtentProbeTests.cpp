@@ -110,15 +110,22 @@ DragImageExtentFixture fixtureWithBadge(double peakLift) {
 
 class DragImageExtentViews : public vorlane::test_support::GuiTestSuite {};
 
-// The bar's corner badges stay inside their item, so only the lift carries ink past the cell:
-// the lifted cases hold, the unhovered and container cases find nothing outside.
-TEST_F(DragImageExtentViews, TheLiftedCasesHoldOnALiftedBadgedItem) {
+// The bar's corner badges stop just inside a resting item (the standard hover inset), so only
+// the lift carries ink past the cell: every case holds, the unhovered and container ones because
+// their drawn extents are their cells and nothing is drawn past them.
+TEST_F(DragImageExtentViews, EveryCaseHoldsOnALiftedBadgedItem) {
     std::ostringstream out;
     const auto cases = measureDragImageCases(fixtureWithBadge(21.6), out, std::nullopt);
     ASSERT_EQ(cases.size(), 7u);
-    for (const std::size_t lifted : {0u, 2u, 3u, 4u, 5u}) {
-        EXPECT_TRUE(cases[lifted].ok) << cases[lifted].text;
+    for (const auto& c : cases) {
+        EXPECT_TRUE(c.ok) << c.text;
     }
+    EXPECT_NE(cases[1].text.find(" unhoveredLostInkPixels=0 unhoveredInkBeyondDrawn=0"),
+              std::string::npos)
+        << cases[1].text;
+    EXPECT_NE(cases[6].text.find(" containerMemberInkPastCell=0 containerInkBeyondDrawn=0"),
+              std::string::npos)
+        << cases[6].text;
     EXPECT_TRUE(cases[0].text.starts_with("hoveredOK=true hoveredLift=21.60 ")) << cases[0].text;
     EXPECT_TRUE(cases[2].text.ends_with(" barePixelsIdentical=true")) << cases[2].text;
     EXPECT_EQ(out.str(), "");

@@ -124,17 +124,20 @@ TEST(GroupSurfacePickerLine, TheSolidCaseCarriesItsColourAsASettingsToken) {
 TEST(GroupSurfacePickerFolder, ANamedFolderIsUsedAsItIsAndABadNameIsRefused) {
     vorlane::test_support::ScratchFolder scratch;
     ProbeLaunch launch;
-    const auto missing = scratch.path() / "missing";
-    launch.environment.emplace(std::string(groupSurfacePickerDirVariable), missing.string());
+    launch.environment.emplace(std::string(groupSurfacePickerDirVariable), scratch.path().string());
     const auto named = evidenceFolder(launch);
-    EXPECT_EQ(named.folder, missing);
-    EXPECT_FALSE(std::filesystem::exists(missing));
-    for (const char* bad : {"", "relative/folder"}) {
+    EXPECT_EQ(named.folder, scratch.path());
+    EXPECT_TRUE(named.refusal.empty());
+    // A missing folder is refused, never made: the lane names one to see the refusal.
+    const auto missing = scratch.path() / "missing";
+    for (const std::string& bad :
+         {std::string(), std::string("relative/folder"), missing.string()}) {
         launch.environment[std::string(groupSurfacePickerDirVariable)] = bad;
         const auto refused = evidenceFolder(launch);
         EXPECT_EQ(refused.folder, std::nullopt) << bad;
         EXPECT_FALSE(refused.refusal.empty()) << bad;
     }
+    EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
 class GroupSurfacePickerRenderTest : public vorlane::test_support::GuiTestSuite {};

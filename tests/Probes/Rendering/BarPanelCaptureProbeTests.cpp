@@ -2,6 +2,7 @@
 #include "Probes/Rendering/BarPanelCaptureProbe.h"
 
 #include "tests/Probes/ProbeTestSupport.h"
+#include "tests/Support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -34,10 +35,18 @@ TEST(BarPanelCaptureProbe, TheSettleValueIsAWholeNumberOrTheDefault) {
     }
 }
 
-TEST(BarPanelCaptureProbe, ThePathVariableIsTakenAsItIs) {
-    const auto path = barCapturePath(
-        launchOf({{std::string(barCapturePathVariable), "relative/../odd name.png"}}));
-    EXPECT_EQ(path.path, "relative/../odd name.png");
+TEST(BarPanelCaptureProbe, ThePathVariableIsTakenAsItIsWhenItsFolderExists) {
+    vorlane::test_support::ScratchFolder scratch;
+    std::filesystem::create_directory(scratch.path() / "sub");
+    const std::string odd = (scratch.path() / "sub" / ".." / "odd name.png").string();
+    const auto path = barCapturePath(launchOf({{std::string(barCapturePathVariable), odd}}));
+    EXPECT_EQ(path.path, odd);
+    // A picture with no folder to land in is refused before anything is drawn.
+    const std::string lost = (scratch.path() / "missing" / "capture.png").string();
+    const auto refused = barCapturePath(launchOf({{std::string(barCapturePathVariable), lost}}));
+    EXPECT_EQ(refused.path, std::nullopt);
+    EXPECT_EQ(refused.refusal, std::string(barCapturePathVariable) + " is \"" + lost +
+                                   "\", whose folder is not an existing folder");
 }
 
 // Never a fixed name in the shared temporary folder: each run gets a new folder only it reads.

@@ -91,7 +91,7 @@ TEST_F(CaptionGroundFallback, WithoutAFolderToWriteIntoBothRendersFail) {
     EXPECT_EQ(outcome.lines[1], "FAIL icon-row/no-tone/dark render produced no PNG");
 }
 
-TEST_F(CaptionGroundFallback, AnEmptyFolderNameWritesNothingWhereTheProgramStarted) {
+TEST_F(CaptionGroundFallback, AnEmptyFolderNameIsRefusedAndWritesNothingWhereTheProgramStarted) {
     const std::filesystem::path start = std::filesystem::current_path();
     const std::filesystem::path scratch =
         std::filesystem::temp_directory_path() / ("caption-cwd-" + std::to_string(::getpid()));
@@ -106,9 +106,11 @@ TEST_F(CaptionGroundFallback, AnEmptyFolderNameWritesNothingWhereTheProgramStart
     std::filesystem::current_path(start);
 
     EXPECT_TRUE(std::filesystem::is_empty(scratch));
-    ASSERT_FALSE(recorded.lines().empty());
-    EXPECT_EQ(recorded.lines().back(), "FAIL CAPTION-GROUND-946 failures=2");
-    EXPECT_EQ(recorded.exits, std::vector<int>{1});
+    EXPECT_EQ(recorded.lines(),
+              std::vector<std::string>{"UNMEASURED CAPTION-GROUND-946 "
+                                       "VORLANE_PROBE_CAPTION_GROUND_DIR is \"\", which is not an "
+                                       "absolute folder"});
+    EXPECT_EQ(recorded.exits, std::vector<int>{2});
     std::filesystem::remove_all(scratch);
 }
 

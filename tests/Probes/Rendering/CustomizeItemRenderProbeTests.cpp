@@ -63,10 +63,10 @@ TEST_F(CustomizeItemRenderProbeTest, WritesTheWindowAtItsContentSizeAndNamesTheP
     EXPECT_GT(colours.size(), 3u);
 }
 
-TEST_F(CustomizeItemRenderProbeTest, WithoutAPathItFails) {
+TEST_F(CustomizeItemRenderProbeTest, WithoutAPathItRefuses) {
     const auto outcome = run({});
-    EXPECT_EQ(outcome.text, "CUSTOMIZE ITEM RENDER PROBE: FAIL (no data or no path)\n");
-    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.text, "CUSTOMIZE ITEM RENDER PROBE: UNMEASURED (no path)\n");
+    EXPECT_EQ(outcome.status, 2);
 }
 
 TEST_F(CustomizeItemRenderProbeTest, AWriteThatFailsIsAFailureAndLeavesNoFile) {

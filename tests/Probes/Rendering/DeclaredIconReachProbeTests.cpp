@@ -62,11 +62,12 @@ RunOutcome runWith(std::map<std::string, std::string> environment) {
     return {recorded.lines(), recorded.exits};
 }
 
-TEST_F(DeclaredIconReach, WithoutItsEvidenceFolderTheProbeFailsBeforeChecking) {
+TEST_F(DeclaredIconReach, WithoutItsEvidenceFolderTheProbeRefusesBeforeChecking) {
     const RunOutcome outcome = runWith({{std::string(declaredIconVariable), ""}});
-    EXPECT_EQ(outcome.lines, std::vector<std::string>{
-                                 "DECLARED-ICON PROBE: FAIL no VORLANE_PROBE_DECLARED_ICON_DIR"});
-    EXPECT_EQ(outcome.exits, std::vector<int>{1});
+    EXPECT_EQ(outcome.lines,
+              std::vector<std::string>{
+                  "DECLARED-ICON PROBE: UNMEASURED no VORLANE_PROBE_DECLARED_ICON_DIR"});
+    EXPECT_EQ(outcome.exits, std::vector<int>{2});
 }
 
 TEST_F(DeclaredIconReach, TheImageLineNamesTheBoardOnlyOnceItIsOnDisk) {

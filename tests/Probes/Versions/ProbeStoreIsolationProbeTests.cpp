@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <poll.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -331,6 +333,32 @@ TEST_F(ProbeStoreIsolationRun, ChildrenThatLeaveTheRealStoreAlonePassEveryLine) 
         EXPECT_EQ(env.at("VORLANE_PROBE_STORE_ROOT"), "/scratch/root");
         EXPECT_EQ(env.size(), 2u);
     }
+}
+
+// The no-override child ends with status 2 while it is not built: its completion is unmeasured,
+// never a pass, and the verdict names it; a row child that measures nothing is unmeasured too.
+TEST_F(ProbeStoreIsolationRun, AChildThatMeasuredNothingLeavesItsCompletionUnmeasured) {
+    children.onStart = [this](const std::map<std::string, std::string>& env) {
+        children.exitStatus =
+            env.count("VORLANE_PROBE_NO_OVERRIDE") || env.count("VORLANE_PROBE_SETTINGS_UNDO_LIVE")
+                ? 2
+                : 0;
+    };
+    const auto lines = run(allReachReal());
+    ASSERT_EQ(lines.size(), 34u);
+    EXPECT_EQ(lines[0], "PROBE a-genuine-probe-dispatch-ran-to-completion: UNMEASURED (exit=2, "
+                        "the child measured nothing (refused, or not built yet))");
+    EXPECT_EQ(lines[1], "PROBE the-developers-real-configuration-is-byte-identical-across-a-"
+                        "dispatched-probe: OK");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "PROBE settings-undo-live-persistence-ran-to-completion: UNMEASURED "
+                         "(exit=2, the child measured nothing (refused, or not built yet))"),
+              1);
+    EXPECT_EQ(lines.back(), "OK STORE-ISOLATION the router protects the developer's real files "
+                            "across a genuine dispatch, and a stubbed-off redirect is shown "
+                            "losing that protection unmeasured=a-genuine-probe-dispatch-ran-to-"
+                            "completion,settings-undo-live-persistence-ran-to-completion");
+    EXPECT_EQ(output.exits, std::vector<int>{0});
 }
 
 TEST_F(ProbeStoreIsolationRun, AChildWritingTheRealStateFailsItsRowAndTheNegativeControlOnly) {
