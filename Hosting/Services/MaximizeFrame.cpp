@@ -110,17 +110,6 @@ platform::Rect targetFrame(const platform::Rect& availableArea, double widthFrac
     return {origin(availableArea, sized, xAlignment, yAlignment), sized};
 }
 
-platform::Rect clampedInside(const platform::Rect& frame, const platform::Rect& availableArea) {
-    const double width = std::min(frame.width(), availableArea.width());
-    const double height = std::min(frame.height(), availableArea.height());
-    // The far edge first, then the near one, so an area of no extent still gives its own origin.
-    const double x =
-        std::max(availableArea.minX(), std::min(frame.minX(), availableArea.maxX() - width));
-    const double y =
-        std::max(availableArea.minY(), std::min(frame.minY(), availableArea.maxY() - height));
-    return {{x, y}, {width, height}};
-}
-
 std::vector<platform::Rect> slices(const platform::Rect& area, int count, SplitAxis axis) {
     if (count < 2) {
         return {area};

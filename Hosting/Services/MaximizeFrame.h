@@ -7,6 +7,7 @@
 
 #include "Engine/Layout/DockEdge.h"
 #include "Platform/Geometry/Geometry.h"
+#include "Platform/Geometry/WorkArea.h"
 
 #include <optional>
 #include <string_view>
@@ -45,11 +46,10 @@ platform::Point origin(const platform::Rect& availableArea, const platform::Size
                        XAlignment xAlignment, YAlignment yAlignment);
 platform::Rect targetFrame(const platform::Rect& availableArea, double widthFraction,
                            double heightFraction, XAlignment xAlignment, YAlignment yAlignment);
-// The frame moved, and where it is larger than the area shrunk, so that it lies inside the area:
-// a window manager keeps a window at whatever size and place it is asked for, so a frame that
-// overhangs the area would leave part of the window off the screen or under the bar. A frame
-// already inside is returned as it is.
-platform::Rect clampedInside(const platform::Rect& frame, const platform::Rect& availableArea);
+// The frame moved, and where it is larger than the area shrunk, so that it lies inside the area
+// (the desktops keep a window's frame to the screen's visible area the same way, but this area
+// also leaves out the zone the bar reserves). A frame already inside is returned as it is.
+using platform::clampedInside;
 // `count` strips in order (left to right, or top to bottom); the last takes the remainder. A
 // count under 2 gives the area itself.
 std::vector<platform::Rect> slices(const platform::Rect& area, int count, SplitAxis axis);

@@ -829,12 +829,21 @@ bool SimulatedDesktop::setAttribute(const AccessibilityElement& element, std::st
     const auto* size = std::get_if<Size>(&value);
     const bool positionTaken = target && name == ax::position && point && std::isfinite(point->x) &&
                                std::isfinite(point->y);
+    // The frame the write asks for, kept inside the window's screen as the window server keeps
+    // it; an oversized size is asked as what fits there, then held to the window's maximum.
+    std::optional<Rect> asked;
+    if (positionTaken) {
+        asked = frameInsideWorkArea(Rect{*point, target->description.bounds.size}, screenAreas_);
+    }
     const std::optional<Size> maximum =
         target ? target->description.maximumSize : std::optional<Size>{};
-    const bool sizeTaken =
-        target && name == ax::size && size && std::isfinite(size->width) &&
-        std::isfinite(size->height) && size->width > 0.0 && size->height > 0.0 &&
-        (!maximum || (size->width <= maximum->width && size->height <= maximum->height));
+    if (target && name == ax::size && size && std::isfinite(size->width) &&
+        std::isfinite(size->height) && size->width > 0.0 && size->height > 0.0) {
+        asked = frameInsideWorkArea(Rect{target->description.bounds.origin, *size}, screenAreas_);
+    }
+    const bool sizeTaken = asked && name == ax::size &&
+                           (!maximum || (asked->size.width <= maximum->width &&
+                                         asked->size.height <= maximum->height));
     const bool fullScreenTaken =
         target && name == ax::fullScreen && isBool && target->description.fullScreenSettable;
     // An application stops being frontmost only when another becomes it.
@@ -859,9 +868,10 @@ bool SimulatedDesktop::setAttribute(const AccessibilityElement& element, std::st
             activateApplication(found->pid);
         }
     } else if (positionTaken) {
-        window(found->window).description.bounds.origin = *point;
+        // A move keeps the size: only a size write changes it.
+        window(found->window).description.bounds.origin = asked->origin;
     } else if (sizeTaken) {
-        window(found->window).description.bounds.size = *size;
+        window(found->window).description.bounds = *asked;
     } else if (fullScreenTaken) {
         setFullScreen(found->window, std::get<bool>(value));
     } else if (name == ax::minimized) {

@@ -14,6 +14,7 @@
 #include "Platform/Desktop/WindowServer.h"
 #include "Platform/Desktop/Workspace.h"
 #include "Platform/Geometry/Geometry.h"
+#include "Platform/Geometry/WorkArea.h"
 #include "Platform/Lifetime/HandlerList.h"
 #include "Platform/Scheduling/Clock.h"
 
@@ -202,6 +203,10 @@ public:
     const std::vector<StripRequest>& stripRequests() const { return stripRequests_; }
     // A list entry that belongs to no window, shown after the windows' own.
     void addRawWindowListEntry(WindowListEntry entry);
+    // The screens windows stand on, in window-server coordinates. A window's "AXPosition" and
+    // "AXSize" writes ask for a frame inside the visible frame of the screen it is on; with no
+    // screen (at first) they are taken as given.
+    void setScreenAreas(std::vector<ScreenArea> screens) { screenAreas_ = std::move(screens); }
 
     // ---- Scripting: Spaces ----
     // A desktop Space on the main display, numbered after the others; the first one made
@@ -305,7 +310,8 @@ public:
                                                 std::string_view name) const override;
     std::vector<std::string> actionNames(const AccessibilityElement& element) const override;
     bool performAction(const AccessibilityElement& element, std::string_view action) override;
-    // A window takes "AXMinimized", "AXMain", "AXPosition", "AXSize" (within its maximum) and,
+    // A window takes "AXMinimized", "AXMain", "AXPosition" and "AXSize" (kept inside its
+    // screen's visible frame, the size within its maximum there) and,
     // when scripted so, "AXFullScreen"; an application takes "AXFocusedWindow" (one of its own
     // windows) and "AXFrontmost" set true (it becomes frontmost as an activation through the
     // workspace makes it, following its window to its desktop when staged to).
@@ -504,6 +510,7 @@ private:
     std::optional<CapturedImage> stripPictureBeneath_;
     bool beneathScripted_ = false;
     std::vector<StripRequest> stripRequests_;
+    std::vector<ScreenArea> screenAreas_;
     // Read by probes from other threads.
     mutable std::mutex responsivenessLock_;
     std::map<std::int32_t, bool> responding_;

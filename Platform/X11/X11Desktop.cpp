@@ -1211,6 +1211,34 @@ std::optional<Rect> X11Desktop::frameBounds(const Client& client) const {
     return bounds;
 }
 
+std::vector<ScreenArea> X11Desktop::screenAreas() {
+    const auto root = connection_->placements({connection_->root()});
+    if (root.empty() || !root[0]) {
+        return {};
+    }
+    const Rect screen = root[0]->rect;
+    Rect visible = screen;
+    const auto values = connection_->properties(
+        {PropertyRequest{connection_->root(), connection_->atom(Atom::netWorkarea)}});
+    if (!values.empty() && values[0]) {
+        // x, y, width and height for each desktop.
+        const auto areas = values[0]->cardinals();
+        const std::size_t desktop = currentDesktop_.value_or(0);
+        if (areas.size() >= (desktop + 1) * 4) {
+            const Rect area{
+                {static_cast<double>(static_cast<std::int32_t>(areas[desktop * 4])),
+                 static_cast<double>(static_cast<std::int32_t>(areas[desktop * 4 + 1]))},
+                {static_cast<double>(areas[desktop * 4 + 2]),
+                 static_cast<double>(areas[desktop * 4 + 3])}};
+            const Rect inside = area.intersection(screen);
+            if (!inside.isEmpty()) {
+                visible = inside;
+            }
+        }
+    }
+    return {ScreenArea{screen, visible}};
+}
+
 std::string X11Desktop::title(const Client& client) const {
     return client.netName.empty() ? client.wmName : client.netName;
 }
@@ -1780,8 +1808,19 @@ bool X11Desktop::setAttribute(const AccessibilityElement& element, std::string_v
     if (name == ax::fullScreen && std::holds_alternative<bool>(value)) {
         return setFullScreen(window, std::get<bool>(value));
     }
+    // The window manager keeps a window wherever and however large it is asked, so a write asks
+    // only for a frame inside the work area: a window never ends up hanging off the screen or
+    // under a panel.
     if (name == ax::position && std::holds_alternative<Point>(value)) {
-        return moveResizeWindow(window, std::get<Point>(value), std::nullopt);
+        const Client* found = client(window);
+        const auto bounds = found ? frameBounds(*found) : std::nullopt;
+        if (!bounds) {
+            return moveResizeWindow(window, std::get<Point>(value), std::nullopt);
+        }
+        // A move keeps the size: only a size write changes it.
+        const Rect asked{std::get<Point>(value), found->grantedFrameSize.value_or(bounds->size)};
+        return moveResizeWindow(window, frameInsideWorkArea(asked, screenAreas()).origin,
+                                std::nullopt);
     }
     if (name == ax::size && std::holds_alternative<Size>(value)) {
         // The size asked is the frame's; the window manager sizes the client area.
@@ -1789,7 +1828,15 @@ bool X11Desktop::setAttribute(const AccessibilityElement& element, std::string_v
         if (!found) {
             return false;
         }
+        std::optional<Point> origin;
         Size size = std::get<Size>(value);
+        if (const auto bounds = frameBounds(*found)) {
+            const auto asked = frameInsideWorkArea(Rect{bounds->origin, size}, screenAreas());
+            if (asked.origin != bounds->origin) {
+                origin = asked.origin;
+            }
+            size = asked.size;
+        }
         Size extents{0.0, 0.0};
         if (found->frameExtents.size() == 4) {
             extents.width = static_cast<double>(found->frameExtents[0] + found->frameExtents[1]);
@@ -1799,7 +1846,7 @@ bool X11Desktop::setAttribute(const AccessibilityElement& element, std::string_v
         size.height -= extents.height;
         const Size whole{std::floor(size.width), std::floor(size.height)};
         if (!clientSizeAllowed(whole, found->normalHints) ||
-            !moveResizeWindow(window, std::nullopt, size)) {
+            !moveResizeWindow(window, origin, size)) {
             return false;
         }
         const Size granted = acceptedClientSize(whole, found->normalHints);

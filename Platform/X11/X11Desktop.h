@@ -19,6 +19,7 @@
 #include "Platform/Desktop/WindowServer.h"
 #include "Platform/Desktop/Workspace.h"
 #include "Platform/Geometry/Geometry.h"
+#include "Platform/Geometry/WorkArea.h"
 #include "Platform/Lifetime/HandlerList.h"
 #include "Platform/Scheduling/Clock.h"
 #include "Platform/Scheduling/Executor.h"
@@ -391,6 +392,9 @@ private:
     bool isOnScreen(const Client& client) const;
     std::optional<std::int64_t> layerOf(const Client& client) const;
     std::optional<Rect> frameBounds(const Client& client) const;
+    // The screen windows stand on (the root's extent) with the work area the window manager
+    // leaves beside the panels' struts on the current desktop; read when asked.
+    std::vector<ScreenArea> screenAreas();
     // The window's "AXSettling": its frame is not where the window rests (see isSettling()).
     bool settling(const Client& client) const;
     // The executor's clock once the main loop reads the events, the machine's before.

@@ -83,6 +83,7 @@ enum class Atom : std::size_t {
     netWmStateMaximizedVert,
     netWmStateMaximizedHorz,
     netWmStateShaded,
+    netWorkarea,
     count,
 };
 

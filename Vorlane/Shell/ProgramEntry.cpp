@@ -156,6 +156,7 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
     // clicks, scrolls and right clicks reach its input router this way).
     std::unique_ptr<platform::LiveEventInput> input;
     std::shared_ptr<platform::Disposable> heldOnDesktopSwitch;
+    std::shared_ptr<platform::Disposable> screensFollowed;
     // SIGTERM and SIGINT end the program the way "Quit Vorlane" does: the bar's state written,
     // what it started ended, status 0. When the loop does not get that done within the grace (it
     // is held), or a second signal comes meanwhile, the watch's own thread ends the program with
@@ -185,6 +186,7 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
         selfChecks->wire(deps, executor, desktop,
                          [&delegate] { return std::weak_ptr<shell::AppDelegate>(delegate); });
         deps.screens = std::make_shared<platform::QtScreens>();
+        screensFollowed = desktop.followScreens(deps.screens);
         deps.workspace = desktop.services.workspace;
         deps.defaults =
             platform::JsonFileUserDefaultsSuites(platform::configDirectory()).standard();
@@ -237,6 +239,7 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
     // they hold, and its results are handed to that executor rather than to a freed one.
     const auto finish = [&] {
         heldOnDesktopSwitch.reset();
+        screensFollowed.reset();
         if (delegate) {
             delegate->willTerminate();
         }

@@ -23,6 +23,28 @@
 
 namespace vorlane::shell {
 
+namespace {
+
+// The screens' y grows upward from the primary screen's bottom edge; the window server's grows
+// downward from its top edge.
+std::vector<platform::ScreenArea> windowServerAreas(const std::vector<platform::Screen>& screens) {
+    std::vector<platform::ScreenArea> areas;
+    if (screens.empty()) {
+        return areas;
+    }
+    const double primaryHeight = screens.front().frame.height();
+    const auto flipped = [primaryHeight](platform::Rect rect) {
+        rect.origin.y = primaryHeight - rect.maxY();
+        return rect;
+    };
+    for (const auto& screen : screens) {
+        areas.push_back({flipped(screen.frame), flipped(screen.visibleFrame)});
+    }
+    return areas;
+}
+
+} // namespace
+
 ChosenDesktop chooseDesktop() {
     auto chosen = platform::x11::chooseDesktop();
     ChosenDesktop result{chosen.services, nullptr, nullptr, nullptr};
@@ -63,6 +85,19 @@ ChosenDesktop chooseDesktop() {
         // The toolkit has no window manager headless: the desktop's policy stands for one.
         platform::setKeyFocusRefused(chosen.simulated->refusesKeyFocus());
         result.applications = chosen.applications;
+        result.followScreens = [weak = std::weak_ptr<platform::SimulatedDesktop>(chosen.simulated)](
+                                   std::shared_ptr<platform::Screens> screens) {
+            const std::weak_ptr<platform::Screens> weakScreens = screens;
+            const auto update = [weak, weakScreens] {
+                const auto simulated = weak.lock();
+                const auto screens = weakScreens.lock();
+                if (simulated && screens) {
+                    simulated->setScreenAreas(windowServerAreas(screens->screens()));
+                }
+            };
+            update();
+            return screens ? screens->onChange(update) : std::shared_ptr<platform::Disposable>();
+        };
         // The simulated desktop's fixture file manager lives on the main thread.
         result.revealInFiles = [weak = std::weak_ptr<platform::SimulatedDesktop>(chosen.simulated)](
                                    const std::vector<std::string>& paths) {

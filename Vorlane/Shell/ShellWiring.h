@@ -10,8 +10,10 @@
 #include "Platform/Applications/ApplicationDirectory.h"
 #include "Platform/Desktop/DesktopServices.h"
 #include "Platform/Input/GlobalHotkeys.h"
+#include "Platform/Lifetime/Disposable.h"
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/Task.h"
+#include "Platform/UI/Screens.h"
 #include "Vorlane/Shell/AppDelegate.h"
 
 #include <functional>
@@ -54,6 +56,13 @@ struct ChosenDesktop {
     // none for the simulated desktop, whose keys never reach other programs.
     std::function<std::shared_ptr<platform::GlobalHotkeys>(platform::Executor&)> hotkeys =
         [](platform::Executor&) { return std::shared_ptr<platform::GlobalHotkeys>(); };
+    // Gives the simulated desktop the program's screens, now and after each change while the
+    // token lives, so the frames it keeps its windows inside are the screens the bar sees; none
+    // for the live desktop, whose window manager knows its own.
+    std::function<std::shared_ptr<platform::Disposable>(std::shared_ptr<platform::Screens>)>
+        followScreens = [](std::shared_ptr<platform::Screens>) {
+            return std::shared_ptr<platform::Disposable>();
+        };
 };
 
 // The live X11 desktop when the display has a window manager, else the simulated one.

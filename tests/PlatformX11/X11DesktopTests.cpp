@@ -162,6 +162,30 @@ struct OwnWindow {
     std::uint32_t window = 0;
 };
 
+// The work area the window manager gives the first desktop (_NET_WORKAREA), read on a
+// connection of its own; absent when it gives none.
+std::optional<platform::Rect> rootWorkArea() {
+    int screenNumber = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    auto* atomReply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, 13, "_NET_WORKAREA"), nullptr);
+    const xcb_atom_t workArea = atomReply ? atomReply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(atomReply);
+    auto* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, workArea, XCB_ATOM_CARDINAL, 0, 4),
+        nullptr);
+    std::optional<platform::Rect> area;
+    if (reply && xcb_get_property_value_length(reply) == 16) {
+        const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+        area = platform::Rect{{static_cast<double>(values[0]), static_cast<double>(values[1])},
+                              {static_cast<double>(values[2]), static_cast<double>(values[3])}};
+    }
+    std::free(reply);
+    xcb_disconnect(connection);
+    return area;
+}
+
 // Waits, on a connection of its own, until the window manager lists a window on the root:
 // what the desktop reads next then holds it, however late the desktop reads.
 bool waitUntilTheWindowManagerLists(std::uint32_t window, std::chrono::milliseconds limit) {
@@ -876,6 +900,45 @@ TEST_F(X11DesktopTest, AnApplicationsWindowMovesAndResizesAreToldFromTheServersE
         return listed && listed->bounds && listed->bounds->origin.x <= 40.0;
     }));
     EXPECT_EQ(told.size(), before);
+}
+
+// The window manager keeps a window at whatever frame it is asked for, even one larger than the
+// screen; the element's size and position writes ask only for a frame inside the work area, the
+// screen less the panels' struts, and pass one already inside through as it is.
+TEST_F(X11DesktopTest, ElementWritesAskForAFrameInsideTheWorkArea) {
+    clients.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{
+        testClient, "--title", "Panel", "--type", "dock", "--strut-top", "40"}));
+    ASSERT_TRUE(clients.back()->readLine(10s)) << "the panel never mapped its window";
+    std::optional<platform::Rect> area;
+    ASSERT_TRUE(waitUntil([&] {
+        area = rootWorkArea();
+        return area && area->minY() >= 40.0;
+    })) << "the window manager never left the panel's strut out of the work area";
+    const auto client = startClient({"--title", "Oversized"});
+    ASSERT_NE(client.window, 0u);
+    const auto element = windowElement(client.process->pid(), client.window);
+    std::optional<platform::Rect> bounds;
+    const auto restsAt = [&](const platform::Rect& expected) {
+        return waitUntil([&] {
+            const auto listed = entry(client.window);
+            bounds = listed ? listed->bounds : std::nullopt;
+            return bounds == expected;
+        });
+    };
+    const auto shown = [&] { return bounds ? platform::toText(*bounds) : std::string("none"); };
+
+    ASSERT_TRUE(desktop->setAttribute(element, ax::size,
+                                      platform::AccessibilityValue{platform::Size{5440, 4900}}));
+    EXPECT_TRUE(restsAt(*area)) << "frame " << shown() << ", work area " << platform::toText(*area);
+
+    ASSERT_TRUE(desktop->setAttribute(element, ax::size,
+                                      platform::AccessibilityValue{platform::Size{400, 300}}));
+    EXPECT_TRUE(restsAt({area->origin, {400, 300}})) << "frame " << shown();
+
+    ASSERT_TRUE(desktop->setAttribute(element, ax::position,
+                                      platform::AccessibilityValue{platform::Point{5000, 5000}}));
+    EXPECT_TRUE(restsAt({{area->maxX() - 400, area->maxY() - 300}, {400, 300}}))
+        << "frame " << shown() << ", work area " << platform::toText(*area);
 }
 
 TEST_F(X11DesktopTest, APointerButtonHeldIsToldWhileItIsHeld) {

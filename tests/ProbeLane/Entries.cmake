@@ -1912,28 +1912,28 @@ vorlane_probe_test(NAME DragImageExtentUnreadablePreset STAGE simulated STATUS 2
 # and live. The focus mode probe times the hides asked from the activation handler (taken at
 # once on this window server, so that timing stays unmeasured), reads the bar's own roster
 # across a hide, the hide-others filter, the restore and an oversized size write; with the world
-# model planted to drop a hidden application's windows the roster criterion fails as well. The
-# window manager (and the simulated desktop with it) grants a size larger than the screen as
-# asked, so the window placed flush right from that size overhangs the screen: the landing
-# fails on every stage, and the entries hold that finding. The keep-set probe keeps one, widens
+# model planted to drop a hidden application's windows the roster criterion fails. The desktop
+# (live and simulated alike) asks the window manager for no frame beyond the work area, so the
+# oversized write comes back as the whole 1440x900 screen and the window placed flush right from
+# that size lands on it. The keep-set probe keeps one, widens
 # to both and disables; with the reveal planted to show nothing, the widening never brings the
 # newcomer back.
 set(focus_helpers_stage ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/focus-helpers.json)
-vorlane_probe_test(NAME FocusMode STAGE simulated STATUS 1
-  FINAL "FOCUS PROBE: FAIL focus-maximize-position-landed"
-  LINE "PROBE focus-maximize-size-write: error=0 requested=(5440.0, 4900.0) actual=(5440.0, 4900.0) clamped=false"
+vorlane_probe_test(NAME FocusMode STAGE simulated STATUS 0
+  FINAL "FOCUS PROBE: OK"
+  LINE "PROBE focus-maximize-size-write: error=0 requested=(5440.0, 4900.0) actual=(1440.0, 900.0) clamped=true"
   VARIABLES VORLANE_PROBE_FOCUS= VORLANE_DESKTOP_STAGE=${focus_helpers_stage})
-vorlane_probe_test(NAME FocusModeLive STAGE live STATUS 1
-  FINAL "FOCUS PROBE: FAIL focus-maximize-position-landed"
-  LINE "PROBE focus-maximize-size-write: error=0 requested=(5440.0, 4900.0) actual=(5440.0, 4900.0) clamped=false"
+vorlane_probe_test(NAME FocusModeLive STAGE live STATUS 0
+  FINAL "FOCUS PROBE: OK"
+  LINE "PROBE focus-maximize-size-write: error=0 requested=(5440.0, 4900.0) actual=(1440.0, 900.0) clamped=true"
   VARIABLES VORLANE_PROBE_FOCUS=)
 vorlane_probe_test(NAME FocusModeWorldModelDropsHiddenWindows STAGE simulated STATUS 1
-  FINAL "FOCUS PROBE: FAIL focus-production-roster-survives-conceal,focus-maximize-position-landed"
+  FINAL "FOCUS PROBE: FAIL focus-production-roster-survives-conceal"
   PLANT world-model-drops-hidden-windows
   LINE "PROBE focus-production-roster-survives-conceal: FAIL (before=true after=false (the real BarController wiring, not the optionOnScreenOnly baseline))"
   VARIABLES VORLANE_PROBE_FOCUS= VORLANE_DESKTOP_STAGE=${focus_helpers_stage})
 vorlane_probe_test(NAME FocusModeWorldModelDropsHiddenWindowsLive STAGE live STATUS 1
-  FINAL "FOCUS PROBE: FAIL focus-production-roster-survives-conceal,focus-maximize-position-landed"
+  FINAL "FOCUS PROBE: FAIL focus-production-roster-survives-conceal"
   PLANT world-model-drops-hidden-windows
   LINE "PROBE focus-production-roster-survives-conceal: FAIL (before=true after=false (the real BarController wiring, not the optionOnScreenOnly baseline))"
   VARIABLES VORLANE_PROBE_FOCUS=)

@@ -88,6 +88,8 @@ int main(int argc, char** argv) {
     std::uint32_t minWidth = 0;
     std::uint32_t minHeight = 0;
     std::vector<std::uint32_t> icons;
+    // A panel's reservation along the top of the screen (--strut-top), in pixels.
+    std::uint32_t strutTop = 0;
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];
         const bool hasValue = index + 1 < argc;
@@ -127,6 +129,8 @@ int main(int argc, char** argv) {
                     : static_cast<std::uint32_t>(std::atoi(value.substr(comma + 1).c_str()));
             (argument == "--max-size" ? maxWidth : minWidth) = width;
             (argument == "--max-size" ? maxHeight : minHeight) = height;
+        } else if (argument == "--strut-top" && hasValue) {
+            strutTop = static_cast<std::uint32_t>(std::atoi(argv[++index]));
         } else if (argument == "--icon" && hasValue) {
             const std::string value = argv[++index];
             const auto colon = value.find(':');
@@ -176,6 +180,8 @@ int main(int argc, char** argv) {
         typeName = "_NET_WM_WINDOW_TYPE_DIALOG";
     } else if (type == "utility") {
         typeName = "_NET_WM_WINDOW_TYPE_UTILITY";
+    } else if (type == "dock") {
+        typeName = "_NET_WM_WINDOW_TYPE_DOCK";
     }
     const xcb_atom_t typeAtom = intern(connection, typeName);
 
@@ -224,6 +230,15 @@ int main(int argc, char** argv) {
         setCardinals(connection, window, windowType, XCB_ATOM_ATOM, {typeAtom});
         if (!icons.empty()) {
             setCardinals(connection, window, netIcon, XCB_ATOM_CARDINAL, icons);
+        }
+        if (strutTop > 0) {
+            // Left, right, top, bottom; the partial form adds where along each edge it runs.
+            setCardinals(connection, window, intern(connection, "_NET_WM_STRUT"), XCB_ATOM_CARDINAL,
+                         {0, 0, strutTop, 0});
+            setCardinals(connection, window, intern(connection, "_NET_WM_STRUT_PARTIAL"),
+                         XCB_ATOM_CARDINAL,
+                         {0, 0, strutTop, 0, 0, 0, 0, 0, 0,
+                          static_cast<std::uint32_t>(screen->width_in_pixels) - 1, 0, 0});
         }
         if (maxWidth > 0 || minWidth > 0) {
             // WM_NORMAL_HINTS with only the minimum (PMinSize) and maximum (PMaxSize) given.

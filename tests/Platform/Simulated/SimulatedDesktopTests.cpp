@@ -140,6 +140,75 @@ TEST_F(SimulatedDesktopTest, RecordsEveryActionItIsAskedAndCarriesOutTheOnesItAc
                                   }));
 }
 
+TEST_F(SimulatedDesktopTest, PositionAndSizeWritesAskForAFrameInsideTheScreensVisibleFrame) {
+    // Two screens side by side, the first with a panel along its top, the second with one along
+    // its bottom.
+    const std::vector<ScreenArea> screens{
+        {Rect{{0, 0}, {1440, 900}}, Rect{{0, 25}, {1440, 875}}},
+        {Rect{{1440, 0}, {1024, 768}}, Rect{{1440, 0}, {1024, 700}}},
+    };
+    struct Case {
+        const char* what;
+        std::vector<ScreenArea> screens;
+        Rect before;
+        std::optional<Size> maximum;
+        const char* attribute;
+        AccessibilityValue value;
+        bool accepted;
+        Rect after;
+    };
+    const std::vector<Case> cases{
+        {"a size inside is taken as asked", screens, Rect{{100, 100}, {800, 600}}, std::nullopt,
+         "AXSize", Size{1000, 700}, true, Rect{{100, 100}, {1000, 700}}},
+        {"a move inside is taken as asked", screens, Rect{{100, 100}, {800, 600}}, std::nullopt,
+         "AXPosition", Point{300, 200}, true, Rect{{300, 200}, {800, 600}}},
+        {"a size larger than the screen is the visible frame", screens,
+         Rect{{100, 100}, {800, 600}}, std::nullopt, "AXSize", Size{5440, 4900}, true,
+         Rect{{0, 25}, {1440, 875}}},
+        {"a size that runs off the right edge moves the window back", screens,
+         Rect{{900, 100}, {400, 300}}, std::nullopt, "AXSize", Size{800, 300}, true,
+         Rect{{640, 100}, {800, 300}}},
+        {"a move under the panel stops at it", screens, Rect{{100, 100}, {800, 600}}, std::nullopt,
+         "AXPosition", Point{100, 0}, true, Rect{{100, 25}, {800, 600}}},
+        {"a move past the far corner keeps the size and the whole window on the screen", screens,
+         Rect{{100, 100}, {800, 600}}, std::nullopt, "AXPosition", Point{1000, 800}, true,
+         Rect{{640, 300}, {800, 600}}},
+        {"a window on the second screen keeps to that screen", screens,
+         Rect{{1600, 100}, {400, 300}}, std::nullopt, "AXSize", Size{2000, 2000}, true,
+         Rect{{1440, 0}, {1024, 700}}},
+        {"the maximum holds the size that fits, not the one asked", screens,
+         Rect{{100, 100}, {800, 600}}, Size{1500, 1000}, "AXSize", Size{5440, 4900}, true,
+         Rect{{0, 25}, {1440, 875}}},
+        {"a fitted size beyond the maximum is still refused", screens, Rect{{100, 100}, {800, 600}},
+         Size{1000, 800}, "AXSize", Size{5440, 4900}, false, Rect{{100, 100}, {800, 600}}},
+        {"with no screen a write is taken as asked",
+         {},
+         Rect{{100, 100}, {800, 600}},
+         std::nullopt,
+         "AXSize",
+         Size{5440, 4900},
+         true,
+         Rect{{100, 100}, {5440, 4900}}},
+    };
+    for (const auto& c : cases) {
+        const auto simulated = SimulatedDesktop::create();
+        simulated->addApplication(10, std::string("org.example.Editor"));
+        simulated->setScreenAreas(c.screens);
+        SimulatedWindowDescription description;
+        description.pid = 10;
+        description.bounds = c.before;
+        description.maximumSize = c.maximum;
+        const auto window = simulated->addWindow(description);
+        const auto element = simulated->windowElement(window);
+
+        EXPECT_EQ(simulated->setAttribute(element, c.attribute, c.value), c.accepted) << c.what;
+        const auto position = simulated->attribute(element, "AXPosition");
+        const auto size = simulated->attribute(element, "AXSize");
+        ASSERT_TRUE(position && size) << c.what;
+        EXPECT_EQ((Rect{std::get<Point>(*position), std::get<Size>(*size)}), c.after) << c.what;
+    }
+}
+
 TEST_F(SimulatedDesktopTest, ApplicationMenusAreElementTreesWithPressableItems) {
     const auto bar = desktop->menuBar(10);
     const auto file = desktop->addElement(bar, "AXMenuBarItem", "File", {});

@@ -3,6 +3,7 @@
 #include "Vorlane/Shell/ShellWiring.h"
 
 #include "Platform/Simulated/SimulatedDesktop.h"
+#include "Platform/UI/Screens.h"
 #include "tests/Support/ExecutorFixture.h"
 #include "tests/Support/ScratchFolder.h"
 
@@ -69,6 +70,41 @@ TEST_F(ShellWiringTest, WithoutAFileManagerRunningTheRevealShowsNothing) {
     ASSERT_FALSE(simulated->actions().empty());
     EXPECT_EQ(simulated->actions().back().verb, "reveal");
     EXPECT_FALSE(simulated->actions().back().accepted);
+}
+
+// The screens count y up from the primary's bottom edge, the desktop down from its top: a panel
+// along the top of the primary must stay above every window the desktop places.
+TEST_F(ShellWiringTest, TheSimulatedDesktopKeepsItsWindowsInsideTheProgramsScreens) {
+    const auto chosen = simulatedWith(R"({"applications": [{"pid": 42, "bundleID": "x.y",
+        "windows": [{"title": "w", "frame": [100, 100, 800, 600]}]}]})");
+    const auto simulated = std::static_pointer_cast<platform::SimulatedDesktop>(chosen.owner);
+    const auto screens = std::make_shared<platform::SimulatedScreens>(std::vector<platform::Screen>{
+        {platform::Rect{{0, 0}, {1440, 900}}, platform::Rect{{0, 0}, {1440, 875}}, 1.0, "a"}});
+    auto following = chosen.followScreens(screens);
+    ASSERT_TRUE(following);
+    const auto windows = simulated->windowList(platform::WindowListScope::all);
+    ASSERT_TRUE(windows && windows->size() == 1u);
+    const auto element =
+        simulated->windowElement(static_cast<std::uint32_t>(*windows->front().number));
+    const auto frame = [&] {
+        return platform::Rect{
+            std::get<platform::Point>(*simulated->attribute(element, "AXPosition")),
+            std::get<platform::Size>(*simulated->attribute(element, "AXSize"))};
+    };
+
+    ASSERT_TRUE(simulated->setAttribute(element, "AXSize", platform::Size{5440, 4900}));
+    EXPECT_EQ(frame(), (platform::Rect{{0, 25}, {1440, 875}}));
+
+    // A change of the screens reaches the desktop while the token lives, and only then.
+    screens->setScreens(
+        {{platform::Rect{{0, 0}, {1024, 768}}, platform::Rect{{0, 40}, {1024, 728}}, 1.0, "b"}});
+    ASSERT_TRUE(simulated->setAttribute(element, "AXSize", platform::Size{5440, 4900}));
+    EXPECT_EQ(frame(), (platform::Rect{{0, 0}, {1024, 728}}));
+    following->dispose();
+    screens->setScreens(
+        {{platform::Rect{{0, 0}, {640, 480}}, platform::Rect{{0, 0}, {640, 480}}, 1.0, "c"}});
+    ASSERT_TRUE(simulated->setAttribute(element, "AXSize", platform::Size{5440, 4900}));
+    EXPECT_EQ(frame(), (platform::Rect{{0, 0}, {1024, 728}}));
 }
 
 } // namespace
