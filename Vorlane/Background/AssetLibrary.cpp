@@ -113,6 +113,10 @@ AssetLibrary::readRows(std::shared_ptr<AssetStore> store, std::optional<std::str
                             platform::plantedFault("asset-library-pins-every-row");
         const AssetLibraryEntry entry{hash, assetKindLabel(bytes), size.value_or(0), pinned};
         rows.push_back(AssetLibraryText::listRow(entry));
+        // The planted fault of the listing: every held file comes out as two rows.
+        if (platform::plantedFault("asset-library-lists-each-file-twice")) {
+            rows.push_back(AssetLibraryText::listRow(entry));
+        }
     }
     co_return rows;
 }

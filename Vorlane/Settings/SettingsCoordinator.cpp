@@ -224,7 +224,10 @@ void SettingsCoordinator::undo() {
         return;
     }
     notifyHistoryChange();
-    applyStep(*command, command->backward);
+    // The planted fault of the undo itself: the step leaves the history but nothing is taken back.
+    if (!platform::plantedFault("settings-undo-applies-nothing")) {
+        applyStep(*command, command->backward);
+    }
     if (platform::plantedFault("settings-undo-writes-configuration")) {
         scheduleSave();
     }

@@ -213,6 +213,13 @@ vorlane_probe_test(NAME AssetLibraryEveryRowPinned STAGE simulated STATUS 1
 vorlane_probe_test(NAME AssetLibraryRealCopy STAGE simulated STATUS 0
   FINAL "OK ASSET-LIBRARY-REAL-COPY rows=1 image=not-written"
   VARIABLES VORLANE_PROBE_ASSET_LIBRARY_REAL_COPY_DIR=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/store/assets)
+# With the listing planted to give every held file two rows, the one file of the fixture folder
+# comes out as two rows.
+vorlane_probe_test(NAME AssetLibraryRealCopyListsTwice STAGE simulated STATUS 1
+  FINAL "FAIL ASSET-LIBRARY-REAL-COPY failed: every-held-file-is-listed-once"
+  PLANT asset-library-lists-each-file-twice
+  LINE "PROBE every-held-file-is-listed-once: FAIL (rows=2 held=1)"
+  VARIABLES VORLANE_PROBE_ASSET_LIBRARY_REAL_COPY_DIR=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/store/assets)
 # The metadata sidecars: ignored by the list, an unreadable one reads as none and survives a
 # reclaim, a pick's stays readable past undo and redo, none of their values is stored; with the
 # store's removal keeping the sidecar, the removal's step fails.
@@ -1664,6 +1671,16 @@ vorlane_probe_test(NAME SettingsUndoVisual STAGE simulated STATUS 0
     VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/undo-visual.vorlanepreset)
 vorlane_probe_test(NAME SettingsUndoVisualLive STAGE live STATUS 0
   FINAL "OK UNDO-VISUAL the edit landed and the undo restored the material"
+  VARIABLES VORLANE_PROBE_UNDO_VISUAL=1
+    VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/undo-visual.vorlanepreset)
+# With the undo planted to take the step off the history and give nothing back, the material
+# stays at the edit: the fixture configuration stores none, so the adaptive default reads as the
+# first of the preference order (liquidGlass), the probe sets solid-system and finds it still
+# there after the undo.
+vorlane_probe_test(NAME SettingsUndoVisualUndoAppliesNothing STAGE simulated STATUS 1
+  FINAL "FAIL UNDO-VISUAL failed: settings-undo-visual-undo-restores"
+  PLANT settings-undo-applies-nothing
+  LINE "PROBE settings-undo-visual-undo-restores: FAIL before=liquidGlass after=solid-system"
   VARIABLES VORLANE_PROBE_UNDO_VISUAL=1
     VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/undo-visual.vorlanepreset)
 vorlane_probe_test(NAME SettingsUndoRelaunchCheck STAGE simulated STATUS 2
