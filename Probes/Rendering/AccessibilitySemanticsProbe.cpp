@@ -21,6 +21,9 @@ constexpr auto barWindowPoll = std::chrono::milliseconds(250);
 constexpr int barWindowPolls = 32;
 constexpr std::string_view noItemReason = "no item carried an item identifier";
 constexpr std::string_view noSelectionReason = "no element reported a selected state";
+constexpr std::string_view noDescendantReason = "the bar exposed no element below it";
+constexpr std::string_view noImageReason = "no element below the bar had the image role";
+constexpr std::string_view noChildReason = "the bar exposed no direct child";
 
 bool empty(const std::optional<std::string>& text) {
     return !text || text->empty();
@@ -69,7 +72,12 @@ void reportOverItems(ProbeReport& report, std::string_view criterion, std::size_
                      count("identified", items) + " " + count(offendingName, offending));
 }
 
-void finish(ProbeReport& report, std::vector<std::string> failures) {
+// `subjectMissing` is the reason when the bar gave the item criteria nothing to judge (no item,
+// or no selected state): the run then ends unmeasured. A bar that shows no separate image, by
+// contrast, is a sound bar; that criterion alone reads unmeasured and the run is judged on the
+// rest.
+void finish(ProbeReport& report, std::vector<std::string> failures,
+            std::string_view subjectMissing = {}) {
     if (!failures.empty()) {
         std::string names;
         for (const auto& name : failures) {
@@ -78,9 +86,8 @@ void finish(ProbeReport& report, std::vector<std::string> failures) {
         report.endWith("AX-SEMANTICS PROBE: FAIL " + names, 1);
         return;
     }
-    if (!report.unmeasuredCriteria().empty()) {
-        const bool noItem = report.unmeasuredCriteria().front() != "ax-semantics-active-state";
-        report.finishUnmeasured(accessibilityTag, noItem ? noItemReason : noSelectionReason);
+    if (!subjectMissing.empty()) {
+        report.finishUnmeasured(accessibilityTag, subjectMissing);
         return;
     }
     report.endWith("AX-SEMANTICS PROBE: OK", 0);
@@ -184,7 +191,12 @@ void judgeAccessibilitySemantics(const std::vector<const AccessibleElement*>& wi
             (*element->selected ? selectedTrue : selectedFalse) += 1;
         }
     }
-    report.criterion("ax-semantics-no-unknown-role", unknown == 0, count("count", unknown));
+    // Counts of zero over an empty list would pass without having looked at anything.
+    if (descendants.empty()) {
+        report.unmeasured("ax-semantics-no-unknown-role", noDescendantReason);
+    } else {
+        report.criterion("ax-semantics-no-unknown-role", unknown == 0, count("count", unknown));
+    }
 
     std::size_t unnamed = 0;
     std::size_t missingPress = 0;
@@ -201,8 +213,12 @@ void judgeAccessibilitySemantics(const std::vector<const AccessibleElement*>& wi
     reportOverItems(report, "ax-semantics-items-named", items.size(), unnamed, "unnamed");
     reportOverItems(report, "ax-semantics-items-actionable", items.size(), missingPress,
                     "missingPress");
-    report.criterion("ax-semantics-images-decorative", undescribed == 0,
-                     count("images", images) + " " + count("undescribed", undescribed));
+    if (images == 0) {
+        report.unmeasured("ax-semantics-images-decorative", noImageReason);
+    } else {
+        report.criterion("ax-semantics-images-decorative", undescribed == 0,
+                         count("images", images) + " " + count("undescribed", undescribed));
+    }
 
     const bool horizontal = !(bar->frame.size.height > bar->frame.size.width);
     std::vector<double> mains;
@@ -212,20 +228,28 @@ void judgeAccessibilitySemantics(const std::vector<const AccessibleElement*>& wi
         ordered = ordered && (mains.empty() || mains.back() <= main);
         mains.push_back(main);
     }
-    report.criterion("ax-semantics-child-order", ordered,
-                     count("children", bar->children.size()) + " mains=" + coordinateList(mains));
+    if (mains.empty()) {
+        report.unmeasured("ax-semantics-child-order", noChildReason);
+    } else {
+        report.criterion("ax-semantics-child-order", ordered,
+                         count("children", mains.size()) + " mains=" + coordinateList(mains));
+    }
 
     const std::string selectionCounts =
         count("trueCount", selectedTrue) + " " + count("falseCount", selectedFalse);
+    std::string_view subjectMissing = items.empty() ? noItemReason : std::string_view{};
     if (selectedTrue + selectedFalse == 0) {
         report.unmeasured("ax-semantics-active-state",
                           items.empty() ? noItemReason : noSelectionReason);
+        if (subjectMissing.empty()) {
+            subjectMissing = noSelectionReason;
+        }
     } else {
         report.criterion("ax-semantics-active-state", selectedTrue > 0 && selectedFalse > 0,
                          selectionCounts);
     }
     reportOverItems(report, "ax-semantics-target-size", items.size(), undersized, "undersized");
-    finish(report, report.failures());
+    finish(report, report.failures(), subjectMissing);
 }
 
 void runAccessibilitySemanticsProbe(const ProbeRun& run) {

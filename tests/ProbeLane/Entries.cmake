@@ -1291,11 +1291,15 @@ vorlane_probe_test(NAME CaptionGroundMissingEvidenceFolder STAGE simulated STATU
 
 # The accessibility semantics and bar capture probes, beside the normal bar over a staged world
 # (an application with two windows, one focused, a second application, the seeded group): every
-# criterion of the served tree holds, and with the export offering no press the items fail
-# their actionable criterion; the capture writes its picture, to the given path or into a
-# private folder; a refused write fails with the write error, and a missing folder is refused.
+# criterion of the served tree holds, the role criterion judged over the elements below the bar
+# (the bar draws its icons inside its items and shows no separate image, so the image criterion
+# reads unmeasured and the run is judged on the others), and with the export offering no press
+# the items fail their actionable criterion; the capture writes its picture, to the given path or
+# into a private folder; a refused write fails with the write error, and a missing folder is
+# refused.
 vorlane_probe_test(NAME AccessibilitySemantics STAGE simulated STATUS 0
   FINAL "AX-SEMANTICS PROBE: OK"
+  LINE "PROBE ax-semantics-no-unknown-role: OK (count=0)"
   VARIABLES VORLANE_PROBE_AX_SEMANTICS=
   VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/bar-world.json)
 vorlane_probe_test(NAME AccessibilitySemanticsItemsOfferNoPress STAGE simulated STATUS 1

@@ -1,6 +1,7 @@
 // The accessibility semantics judgement over served trees built by hand: each criterion's
-// verdict and detail, the search depths, and the three ends (OK, FAIL naming the criteria,
-// UNMEASURED when no item or no selected state gives the item criteria a subject).
+// verdict and detail, the search depths, the criteria with nothing to look at (no element below
+// the bar, no image, no direct child) reading unmeasured, and the three ends (OK, FAIL naming the
+// criteria, UNMEASURED when no item or no selected state gives the item criteria a subject).
 #include "Probes/Rendering/AccessibilitySemanticsProbe.h"
 
 #include "tests/Probes/ProbeTestSupport.h"
@@ -45,7 +46,7 @@ AccessibleElement windowWith(AccessibleElement bar) {
     return window;
 }
 
-// A sound bar: a group item and a child item, the second one active.
+// A sound bar: a group item and a child item, the second one active, and no separate image.
 AccessibleElement soundBar() {
     auto group = axItem("vorlane.group.app.vorlane.fixture.editor", 0, 40, 40, false);
     group.role = "AXGroup";
@@ -76,7 +77,8 @@ TEST(AccessibilitySemanticsProbe, ASoundBarPassesEveryCriterion) {
                      "PROBE ax-semantics-no-unknown-role: OK (count=0)",
                      "PROBE ax-semantics-items-named: OK (identified=2 unnamed=0)",
                      "PROBE ax-semantics-items-actionable: OK (identified=2 missingPress=0)",
-                     "PROBE ax-semantics-images-decorative: OK (images=0 undescribed=0)",
+                     "PROBE ax-semantics-images-decorative: UNMEASURED (no element below the "
+                     "bar had the image role)",
                      "PROBE ax-semantics-child-order: OK (children=2 mains=[0, 50])",
                      "PROBE ax-semantics-active-state: OK (trueCount=1 falseCount=1)",
                      "PROBE ax-semantics-target-size: OK (identified=2 undersized=0)",
@@ -99,8 +101,9 @@ TEST(AccessibilitySemanticsProbe, ItemsOfferingNoPressFailActionableAndEscapeThe
     EXPECT_EQ(judged.exits, std::vector<int>{1});
 }
 
-// A bar exposing no item would pass every item criterion on an empty list.
-TEST(AccessibilitySemanticsProbe, NoItemLeavesTheItemCriteriaUnmeasured) {
+// A bar exposing no item would pass every item criterion, and the role, image and order
+// criteria, on an empty list.
+TEST(AccessibilitySemanticsProbe, AnEmptyBarLeavesEveryListCriterionUnmeasured) {
     auto bar = barWith({});
     const auto judged = judge({windowWith(bar)});
     const std::string reason = " (no item carried an item identifier)";
@@ -109,12 +112,19 @@ TEST(AccessibilitySemanticsProbe, NoItemLeavesTheItemCriteriaUnmeasured) {
         axLinesHold(judged.lines, "PROBE ax-semantics-items-actionable: UNMEASURED" + reason));
     EXPECT_TRUE(axLinesHold(judged.lines, "PROBE ax-semantics-target-size: UNMEASURED" + reason));
     EXPECT_TRUE(axLinesHold(judged.lines, "PROBE ax-semantics-active-state: UNMEASURED" + reason));
-    EXPECT_TRUE(
-        axLinesHold(judged.lines, "PROBE ax-semantics-child-order: OK (children=0 mains=[])"));
+    EXPECT_TRUE(axLinesHold(judged.lines, "PROBE ax-semantics-no-unknown-role: UNMEASURED (the "
+                                          "bar exposed no element below it)"));
+    EXPECT_TRUE(axLinesHold(judged.lines, "PROBE ax-semantics-images-decorative: UNMEASURED (no "
+                                          "element below the bar had the image role)"));
+    EXPECT_TRUE(axLinesHold(judged.lines,
+                            "PROBE ax-semantics-child-order: UNMEASURED (the bar exposed no "
+                            "direct child)"));
     EXPECT_EQ(judged.lines.back(),
-              "UNMEASURED AX-SEMANTICS unmeasured=ax-semantics-items-named,"
-              "ax-semantics-items-actionable,ax-semantics-active-state,"
-              "ax-semantics-target-size reason=no item carried an item identifier");
+              "UNMEASURED AX-SEMANTICS unmeasured=ax-semantics-no-unknown-role,"
+              "ax-semantics-items-named,ax-semantics-items-actionable,"
+              "ax-semantics-images-decorative,ax-semantics-child-order,"
+              "ax-semantics-active-state,ax-semantics-target-size reason=no item carried an "
+              "item identifier");
     EXPECT_EQ(judged.exits, std::vector<int>{2});
 }
 
@@ -209,6 +219,22 @@ TEST(AccessibilitySemanticsProbe, NamesImagesAndRolesAreJudgedOverEveryDescendan
     EXPECT_EQ(judged.lines.back(),
               "AX-SEMANTICS PROBE: FAIL ax-semantics-panel-name,ax-semantics-no-unknown-role,"
               "ax-semantics-items-named,ax-semantics-images-decorative");
+}
+
+// Once the bar shows an image the image criterion measures it, and the run passes on its
+// description alone.
+TEST(AccessibilitySemanticsProbe, ADescribedImageIsMeasuredAndPasses) {
+    auto bar = soundBar();
+    AccessibleElement image;
+    image.role = "AXImage";
+    image.description = "Fixture Editor";
+    bar.children[0].children = {image};
+    const auto judged = judge({windowWith(bar)});
+    EXPECT_TRUE(axLinesHold(judged.lines,
+                            "PROBE ax-semantics-images-decorative: OK (images=1 undescribed=0)"));
+    EXPECT_TRUE(axLinesHold(judged.lines, "PROBE ax-semantics-no-unknown-role: OK (count=0)"));
+    EXPECT_EQ(judged.lines.back(), "AX-SEMANTICS PROBE: OK");
+    EXPECT_EQ(judged.exits, std::vector<int>{0});
 }
 
 TEST(AccessibilitySemanticsProbe, TwoBarWindowsFailAndTheFirstIsStillJudged) {
