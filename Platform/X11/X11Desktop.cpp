@@ -1467,6 +1467,9 @@ bool X11Desktop::switchToSpace(std::int64_t managedSpaceID) {
         managedSpaceID > static_cast<std::int64_t>(desktopCount())) {
         return false;
     }
+    if (plantedFault(spaceSwitchSendsNothingFault)) {
+        return true;
+    }
     connection_->sendToRoot(
         connection_->root(), connection_->atom(Atom::netCurrentDesktop),
         {static_cast<std::uint32_t>(managedSpaceID - 1), connection_->lastTimestamp(), 0, 0, 0});

@@ -49,6 +49,8 @@ inline constexpr std::string_view silentResizeObserverFault = "resize-observer-s
 // current instead of showing the window's own.
 inline constexpr std::string_view activationStaysOnCurrentDesktopFault =
     "activation-stays-on-current-desktop";
+// The planted fault of desktop switching: the request is taken but never sent.
+inline constexpr std::string_view spaceSwitchSendsNothingFault = "space-switch-sends-nothing";
 
 class AccessibilityBus;
 class XcbConnection;

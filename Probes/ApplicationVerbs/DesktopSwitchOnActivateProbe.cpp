@@ -67,14 +67,17 @@ platform::Task<void> driveDesktopSwitch(DesktopActivationServices services) {
     const auto reached = WindowProbeSupport::currentSpaceID(live);
     report.criterion(setup, reached == target, "current " + optionalDescription(reached));
     if (reached != target) {
-        report.criterion(onActivate, false, "setup never reached the target desktop");
+        report.unmeasured(onActivate, "setup never reached the target desktop");
     } else {
         const auto code = WindowControlProbeSupport::makeAppFrontmost(live, spawned->pid);
         report.fact("AX frontmost write error: " + std::to_string(code));
         const auto landed = co_await waitForDesktop(live, homeID, switchTimeout, executor);
         const bool dragged = landed == homeID;
-        report.criterion(onActivate, dragged,
-                         "current " + optionalDescription(landed) + ", home " + homeID);
+        // Whether the display follows an activation is the window manager's policy, so it is
+        // stated, never judged; the run is judged on the switches the bar asks for.
+        report.fact(std::string("PROBE ") + std::string(onActivate) + ": " +
+                    (dragged ? "YES" : "NO") + " (current " + optionalDescription(landed) +
+                    ", home " + homeID + ")");
         report.fact(dragged ? activationDragsVerdict : activationStaysVerdict);
     }
 

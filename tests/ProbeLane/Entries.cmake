@@ -865,20 +865,22 @@ vorlane_probe_test(NAME CrossSpaceCompetingActivateStaysOnCurrentDesktop STAGE l
   VARIABLES VORLANE_PROBE_CROSS_SPACE_ACTIVATE=1)
 vorlane_probe_test(NAME DesktopSwitchOnActivateLive STAGE live STATUS 0
   FINAL "DESKTOP SWITCH PROBE: OK"
-  LINE "PROBE desktop-switch-on-activate: OK (current Optional(\"1\"), home 1)"
+  LINE "PROBE desktop-switch-on-activate: YES (current Optional(\"1\"), home 1)"
   VARIABLES VORLANE_PROBE_DESKTOP_SWITCH=1)
 # On the simulated desktop both activation policies are staged: a desktop that follows an
-# activation to the window's desktop, and one that holds the display where it is, which the
-# desktop switch probe must report as "does NOT" while the competing activation runs still hold
-# through their switch requests.
+# activation to the window's desktop, and one that holds the display where it is. Which one the
+# desktop has is stated (YES or NO, then the "does NOT" verdict), never judged: the desktop switch
+# probe is judged on the switch the bar asks for, and the competing activation runs still hold
+# through their switch requests. With the switch request planted to send nothing the live run
+# never reaches the second desktop.
 vorlane_probe_test(NAME DesktopSwitchOnActivateFollowingDesktop STAGE simulated STATUS 0
   FINAL "DESKTOP SWITCH PROBE: OK"
-  LINE "PROBE desktop-switch-on-activate: OK (current Optional(\"1\"), home 1)"
+  LINE "PROBE desktop-switch-on-activate: YES (current Optional(\"1\"), home 1)"
   VARIABLES VORLANE_PROBE_DESKTOP_SWITCH=1
   VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/two-desktops-activation-follow.json)
-vorlane_probe_test(NAME DesktopSwitchOnActivateHoldingDesktop STAGE simulated STATUS 1
-  FINAL "DESKTOP SWITCH PROBE: FAIL desktop-switch-on-activate"
-  LINE "PROBE desktop-switch-on-activate: FAIL (current Optional(\"2\"), home 1)"
+vorlane_probe_test(NAME DesktopSwitchOnActivateHoldingDesktop STAGE simulated STATUS 0
+  FINAL "DESKTOP SWITCH PROBE: OK"
+  LINE "PROBE desktop-switch-on-activate: NO (current Optional(\"2\"), home 1)"
   VARIABLES VORLANE_PROBE_DESKTOP_SWITCH=1
   VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/two-desktops-activation-hold.json)
 vorlane_probe_test(NAME CrossSpaceCompetingActivateHoldingDesktop STAGE simulated STATUS 0
@@ -886,10 +888,10 @@ vorlane_probe_test(NAME CrossSpaceCompetingActivateHoldingDesktop STAGE simulate
   LINE "PROBE cross-space-summary: OK (5/5 runs held on the target Space)"
   VARIABLES VORLANE_PROBE_CROSS_SPACE_ACTIVATE=1
   VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/two-desktops-activation-hold.json)
-vorlane_probe_test(NAME DesktopSwitchOnActivateStaysOnCurrentDesktop STAGE live STATUS 1
-  FINAL "DESKTOP SWITCH PROBE: FAIL desktop-switch-on-activate"
-  PLANT activation-stays-on-current-desktop
-  LINE "PROBE desktop-switch-on-activate: FAIL (current Optional(\"2\"), home 1)"
+vorlane_probe_test(NAME DesktopSwitchOnActivateSwitchSendsNothing STAGE live STATUS 1
+  FINAL "DESKTOP SWITCH PROBE: FAIL desktop-switch-setup"
+  PLANT space-switch-sends-nothing
+  LINE "PROBE desktop-switch-setup: FAIL (current Optional(\"1\"))"
   VARIABLES VORLANE_PROBE_DESKTOP_SWITCH=1)
 # The per-window conceal probe and the off-desktop capture report judge the window manager, so
 # they run live. The conceal probe minimizes a disposable Fixture Editor's window (it leaves the

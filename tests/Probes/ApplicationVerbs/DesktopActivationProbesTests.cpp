@@ -259,10 +259,11 @@ struct PolicyCase {
 TEST_F(DesktopActivationProbes, TheDesktopSwitchProbeReportsWhetherActivationCarriesTheDisplay) {
     // The lines name the desktops as the simulated desktop numbers them: 1 and 2.
     const std::vector<PolicyCase> cases = {
-        {true, "PROBE desktop-switch-on-activate: OK (current Optional(\"1\"), home 1)",
+        {true, "PROBE desktop-switch-on-activate: YES (current Optional(\"1\"), home 1)",
          activationDragsVerdict, "DESKTOP SWITCH PROBE: OK", 0},
-        {false, "PROBE desktop-switch-on-activate: FAIL (current Optional(\"2\"), home 1)",
-         activationStaysVerdict, "DESKTOP SWITCH PROBE: FAIL desktop-switch-on-activate", 1},
+        // A desktop that holds the display is the window manager's choice, not the bar's fault.
+        {false, "PROBE desktop-switch-on-activate: NO (current Optional(\"2\"), home 1)",
+         activationStaysVerdict, "DESKTOP SWITCH PROBE: OK", 0},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.activationMoves);
@@ -308,16 +309,15 @@ TEST_F(DesktopActivationProbes, AnInstanceThatDeclinesToQuitIsForcedTwoSecondsLa
     EXPECT_EQ(status, 0);
 }
 
-TEST_F(DesktopActivationProbes, ADesktopThatNeverSwitchesFailsTheSetupAndTheActivation) {
+TEST_F(DesktopActivationProbes, ADesktopThatNeverSwitchesFailsTheSetupAndLeavesActivationUnread) {
     stage(2, true);
     simulated->setSpaceSwitchAvailable(false);
     settle(desktopSwitchOnActivation(services()));
     EXPECT_TRUE(printed("PROBE desktop-switch-setup: FAIL (current Optional(\"1\"))"));
-    EXPECT_TRUE(
-        printed("PROBE desktop-switch-on-activate: FAIL (setup never reached the target desktop)"));
+    EXPECT_TRUE(printed(
+        "PROBE desktop-switch-on-activate: UNMEASURED (setup never reached the target desktop)"));
     EXPECT_FALSE(printed("AX frontmost write error: 0"));
-    EXPECT_EQ(lines().back(),
-              "DESKTOP SWITCH PROBE: FAIL desktop-switch-setup,desktop-switch-on-activate");
+    EXPECT_EQ(lines().back(), "DESKTOP SWITCH PROBE: FAIL desktop-switch-setup");
     EXPECT_EQ(status, 1);
     EXPECT_FALSE(anyLaunchedRuns());
 }
