@@ -126,7 +126,7 @@ bool press(const BarController& bar, const ItemFacts& facts, std::string_view ti
 
 bool isKept(BarController& bar) {
     const auto membership =
-        bar.inspection().membership->current(builtin::launcherSource, ContextKey::everywhere());
+        bar.readout().membership->current(builtin::launcherSource, ContextKey::everywhere());
     return KeptApplications::isKept(membership, helperID());
 }
 

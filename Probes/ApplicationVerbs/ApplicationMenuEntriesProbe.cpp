@@ -560,7 +560,7 @@ platform::Task<void> driveMenuEntries(ProbeRun probe) {
         co_return;
     }
     co_await probePause(executor, menuEntriesSettleWait);
-    (void)co_await state.bar->inspection().resolution->resolve();
+    (void)co_await state.bar->readout().resolution->resolve();
     std::set<std::string> barTitles;
     {
         const std::string id = playerID;

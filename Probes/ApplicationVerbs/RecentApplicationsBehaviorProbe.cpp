@@ -75,7 +75,7 @@ void writeRecentApplicationsEvidence(const BarController& bar,
     }
     const std::string owner = builtin::recentApplications;
     std::optional<DeclaredSettingsPane> pane;
-    for (auto& declared : bar.inspection().paneRegistry->allPanes()) {
+    for (auto& declared : bar.readout().paneRegistry->allPanes()) {
         if (declared.extensionID == owner) {
             pane = std::move(declared);
             break;

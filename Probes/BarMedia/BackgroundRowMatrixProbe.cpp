@@ -270,7 +270,7 @@ void runBackgroundRowMatrix(const ProbeOutput& output, const ProbeLaunch& launch
     }
 
     const std::string pageOwner = std::string(Identity::extensionNamespace) + ".materials";
-    const auto panes = fixture.bar->inspection().paneRegistry->allPanes();
+    const auto panes = fixture.bar->readout().paneRegistry->allPanes();
     const auto pane = std::find_if(panes.begin(), panes.end(), [&pageOwner](const auto& one) {
         return one.extensionID == pageOwner;
     });

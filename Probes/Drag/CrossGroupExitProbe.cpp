@@ -118,7 +118,7 @@ platform::Task<void> driveCrossGroupExit(ProbeRun probe) {
     bar->createUserGroup({identityOf(2), identityOf(3), member});
     co_await refreshProbeBarUnlessDragging(bar);
 
-    const auto& records = bar->inspection().userGroupStore->records();
+    const auto& records = bar->readout().userGroupStore->records();
     if (records.size() != 2) {
         report.finishStoppingController(tag, false,
                                         "expected 2 groups, got " + std::to_string(records.size()),

@@ -121,7 +121,7 @@ platform::Task<void> runCancelRevertGroup(DraftLegRun leg) {
     bar.createUserGroup(one);
     bar.createUserGroup(two);
     co_await refreshDraftLegBar(leg);
-    const auto records = bar.inspection().userGroupStore->records();
+    const auto records = bar.readout().userGroupStore->records();
     const auto groupOne = groupHoldingMember(records, draftWindowIdentity("x"));
     const auto groupTwo = groupHoldingMember(records, draftWindowIdentity("m"));
     if (!groupOne || !groupTwo) {

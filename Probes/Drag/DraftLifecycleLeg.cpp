@@ -40,7 +40,7 @@ void endOpenDrag(DraftLeg& leg) {
 } // namespace
 
 std::vector<UserGroupRecord> draftLegStoredGroups(const BarController& bar) {
-    return bar.inspection().userGroupStore->records();
+    return bar.readout().userGroupStore->records();
 }
 
 std::vector<ItemIdentity> draftWindowIdentities(std::initializer_list<const char*> names) {

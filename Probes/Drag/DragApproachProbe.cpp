@@ -121,7 +121,7 @@ platform::Task<void> runJoinOuterHold(ProbeRun run) {
     co_await refreshProbeBarUnlessDragging(bar);
 
     std::optional<std::string> groupToken;
-    for (const auto& record : bar->inspection().userGroupStore->records()) {
+    for (const auto& record : bar->readout().userGroupStore->records()) {
         const auto& members = record.memberIdentities;
         if (std::find(members.begin(), members.end(), x.identity) != members.end()) {
             groupToken = record.identityToken;

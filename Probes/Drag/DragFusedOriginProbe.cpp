@@ -163,13 +163,13 @@ platform::Task<void> fusedLeg(ProbeRun run) {
         const std::vector<std::string> labels = {"w", "x", "y", "z"};
         for (const auto& label : labels) {
             const ItemIdentity identity{fusedGroupIdentity(label)};
-            const auto source = bar->inspection().resolution->sourceID(identity);
+            const auto source = bar->readout().resolution->sourceID(identity);
             if (!source) {
                 debug("FUSED-ORIGIN-1 override readback " + label + ": resolved no sourceID");
                 continue;
             }
-            const auto stored = bar->inspection().resolution->overrides().placement(
-                *source, identity, ContextKey{});
+            const auto stored =
+                bar->readout().resolution->overrides().placement(*source, identity, ContextKey{});
             debug("FUSED-ORIGIN-1 override readback " + label + ": sourceID=" + *source +
                   " stored=" + (stored ? toJson(*stored).dump() : std::string("nil")));
         }
@@ -215,7 +215,7 @@ platform::Task<void> rebuildLeg(ProbeRun run) {
     }
     const auto stop = probeBarStopper(bar);
     const auto source =
-        fixture.x ? bar->inspection().resolution->sourceID(fixture.x->identity()) : std::nullopt;
+        fixture.x ? bar->readout().resolution->sourceID(fixture.x->identity()) : std::nullopt;
     if (!fixture.x || !fixture.z || !source) {
         report.failEarly(rebuildTag, "fused fixture did not render", stop);
         co_return;

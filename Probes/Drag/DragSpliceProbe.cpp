@@ -37,10 +37,10 @@ platform::Task<void> driveSplice(ProbeRun run) {
         co_return;
     }
     bool complete = true;
-    auto& overrides = bar->inspection().resolution->overrides();
+    auto& overrides = bar->readout().resolution->overrides();
     for (std::size_t slot = 0; slot < records.size(); ++slot) {
         const auto& identity = records[slot].identity;
-        const auto source = bar->inspection().resolution->sourceID(identity);
+        const auto source = bar->readout().resolution->sourceID(identity);
         if (!source) {
             complete = false;
             continue;

@@ -48,7 +48,7 @@ platform::Task<void> driveEscapeDuringDrag(ProbeRun probe) {
     bar->createUserGroup({x.identity, y.identity, z.identity});
     co_await refreshProbeBarUnlessDragging(bar);
 
-    const auto& store = *bar->inspection().userGroupStore;
+    const auto& store = *bar->readout().userGroupStore;
     if (store.records().empty()) {
         report.finishStoppingController(tag, false, "fixture group did not render",
                                         probeBarStopper(bar));
@@ -90,7 +90,7 @@ platform::Task<void> driveEscapeDuringDrag(ProbeRun probe) {
     co_await probePause(executor, settlePause);
     co_await refreshProbeBarUnlessDragging(bar);
     reading.orderAfter = probeBarOrder(*bar);
-    reading.groupsAfter = groupRoster(*bar->inspection().userGroupStore);
+    reading.groupsAfter = groupRoster(*bar->readout().userGroupStore);
     reading.noDraftAfter = router && !router->dragSession().draft;
     const std::string detail = escapeDetail(reading);
     // The group's token changes with every run and the verdict's order names it; this line

@@ -99,11 +99,11 @@ GroupLifecycleFixture fixtureFor(std::string_view frame) {
 }
 
 std::size_t storedGroupCount(const BarController& bar) {
-    return bar.inspection().userGroupStore->records().size();
+    return bar.readout().userGroupStore->records().size();
 }
 
 std::optional<std::string> firstGroupToken(const BarController& bar) {
-    const auto& records = bar.inspection().userGroupStore->records();
+    const auto& records = bar.readout().userGroupStore->records();
     if (records.empty()) {
         return std::nullopt;
     }

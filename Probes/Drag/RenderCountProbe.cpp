@@ -56,7 +56,7 @@ platform::Task<void> driveRenderCount(ProbeRun run) {
     co_await refreshProbeBarUnlessDragging(bar);
     const std::string a = "probe.drag.a";
     const auto aView = probeFirstItemView(*bar, a);
-    const auto& groups = bar->inspection().userGroupStore->records();
+    const auto& groups = bar->readout().userGroupStore->records();
     const auto groupView =
         groups.empty() ? nullptr : probeFirstItemView(*bar, groups.front().identityToken);
     if (!aView || !groupView) {

@@ -72,7 +72,7 @@ namespace {
 using namespace std::chrono_literals;
 
 std::optional<std::string> groupListing(const BarController& bar, const std::string& member) {
-    for (const auto& record : bar.inspection().userGroupStore->records()) {
+    for (const auto& record : bar.readout().userGroupStore->records()) {
         for (const auto& identity : record.memberIdentities) {
             if (identity.token == member) {
                 return record.identityToken;

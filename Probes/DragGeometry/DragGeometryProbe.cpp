@@ -107,7 +107,7 @@ std::vector<WindowInfo> windowsFor(std::string_view frame) {
 }
 
 std::optional<std::string> firstGroupToken(const BarController& bar) {
-    const auto& records = bar.inspection().userGroupStore->records();
+    const auto& records = bar.readout().userGroupStore->records();
     if (records.empty()) {
         return std::nullopt;
     }
@@ -117,7 +117,7 @@ std::optional<std::string> firstGroupToken(const BarController& bar) {
 // The members of the group stored under the token now; empty once the record is gone.
 std::vector<std::string> groupMembers(const BarController& bar, const std::string& token) {
     std::vector<std::string> members;
-    for (const auto& record : bar.inspection().userGroupStore->records()) {
+    for (const auto& record : bar.readout().userGroupStore->records()) {
         if (record.identityToken == token) {
             for (const auto& member : record.memberIdentities) {
                 members.push_back(member.token);

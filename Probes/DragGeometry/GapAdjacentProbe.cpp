@@ -180,7 +180,7 @@ platform::Task<bool> applyOrder(std::shared_ptr<BarController> bar,
     if (order.empty()) {
         co_return true;
     }
-    auto& overrides = bar->inspection().resolution->overrides();
+    auto& overrides = bar->readout().resolution->overrides();
     for (std::size_t slot = 0; slot < order.size(); ++slot) {
         overrides.setPlacement(ItemPlacement::pinned(static_cast<std::int64_t>(slot)),
                                sources[slot], ItemIdentity{order[slot]}, ContextKey{});
@@ -190,7 +190,7 @@ platform::Task<bool> applyOrder(std::shared_ptr<BarController> bar,
 }
 
 std::optional<std::string> groupHolding(const BarController& bar, const std::string& member) {
-    return groupHoldingMember(bar.inspection().userGroupStore->records(), member);
+    return groupHoldingMember(bar.readout().userGroupStore->records(), member);
 }
 
 // The bar a, l, G, r (G the user group of x and y), or l, G, r, a when mirrored.

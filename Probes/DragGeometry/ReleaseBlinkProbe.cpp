@@ -99,7 +99,7 @@ memberViewsByIdentity(const BarController& bar) {
 }
 
 std::optional<std::string> userGroupListing(const BarController& bar, const std::string& member) {
-    for (const auto& record : bar.inspection().userGroupStore->records()) {
+    for (const auto& record : bar.readout().userGroupStore->records()) {
         for (const auto& identity : record.memberIdentities) {
             if (identity.token == member) {
                 return record.identityToken;

@@ -133,7 +133,7 @@ platform::Task<void> runProbe(ProbeRun run) {
         const std::vector<ItemIdentity> members{ItemIdentity{first}, ItemIdentity{second}};
         bar->createUserGroup(members);
         co_await refreshProbeBarUnlessDragging(bar);
-        const auto& groups = bar->inspection().userGroupStore->records();
+        const auto& groups = bar->readout().userGroupStore->records();
         if (!groups.empty()) {
             group = groups.front().identityToken;
         }

@@ -106,7 +106,7 @@ platform::Task<void> runTrashLeg(DropRun run) {
 
 platform::Task<void> runPinLeg(DropRun run) {
     auto& report = *run.report;
-    const auto& resolution = run.bar->inspection().resolution;
+    const auto& resolution = run.bar->readout().resolution;
     const auto sources = resolution ? resolution->membershipMutableSources()
                                     : std::vector<std::shared_ptr<MembershipMutableSource>>{};
     if (sources.empty()) {
@@ -140,7 +140,7 @@ platform::Task<void> runPinLeg(DropRun run) {
         }
     }
     const std::string targetID = (taker ? taker : sources.front())->id();
-    auto& membership = *run.bar->inspection().membership;
+    auto& membership = *run.bar->readout().membership;
     const ContextKey everywhere{};
     const auto before = membership.current(targetID, everywhere);
 

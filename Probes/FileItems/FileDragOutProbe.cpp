@@ -271,7 +271,7 @@ platform::Task<void> runFileDragOut(ProbeRun probe, ProbeBarStage stage) {
     }
     const std::string documentSourceID = builtin::documentSource;
     const std::string folderSourceID = builtin::folderSource;
-    auto& membership = *bar->inspection().membership;
+    auto& membership = *bar->readout().membership;
     membership.pin(fixture.documentIdentity, documentSourceID, defaultContext);
     membership.pin(fixture.folderIdentity, folderSourceID, defaultContext);
     co_await refreshProbeBarUnlessDragging(bar);
@@ -303,7 +303,7 @@ platform::Task<void> runFileDragOut(ProbeRun probe, ProbeBarStage stage) {
 
     // Leg 3: the real end of an item drag released off the bar, taken by the destination there
     // (the document) and taken by none (the folder).
-    const ScreenMetrics& screen = bar->inspection().screen;
+    const ScreenMetrics& screen = bar->readout().screen;
     const platform::Point offBar{screen.frame.maxX() + 500, screen.frame.maxY() + 500};
     const auto documentView = barItemView(*bar, fixture.documentIdentity);
     const auto folderView = barItemView(*bar, fixture.folderIdentity);

@@ -342,7 +342,7 @@ platform::Task<void> driveFolderHold(ProbeRun probe) {
 
     // An empty folder opens one placeholder that nothing can be done with.
     const ItemIdentity empty = FolderSource::identity((root / emptyName).string());
-    bar.inspection().membership->pin(empty, sourceID, ContextKey::everywhere());
+    bar.readout().membership->pin(empty, sourceID, ContextKey::everywhere());
     co_await refreshAndSettle(controller, executor);
     const auto emptyView = barItemView(bar, empty.token);
     if (!emptyView) {
@@ -376,7 +376,7 @@ platform::Task<void> driveFolderHold(ProbeRun probe) {
         writeText(many / ("file-" + std::to_string(index) + ".txt"), "x\n");
     }
     const ItemIdentity manyIdentity = FolderSource::identity(many.string());
-    bar.inspection().membership->pin(manyIdentity, sourceID, ContextKey::everywhere());
+    bar.readout().membership->pin(manyIdentity, sourceID, ContextKey::everywhere());
     co_await refreshAndSettle(controller, executor);
     const auto manyItem = co_await resolvedBarItem(controller, manyIdentity);
     const auto count = co_await revealedCount(manyItem);

@@ -161,7 +161,7 @@ platform::Task<void> runFolderListedEntryDrag(ProbeRun probe, ProbeBarStage stag
         co_return;
     }
     const std::string folderSourceID = builtin::folderSource;
-    bar->inspection().membership->pin(fixture.folderIdentity, folderSourceID, ContextKey{});
+    bar->readout().membership->pin(fixture.folderIdentity, folderSourceID, ContextKey{});
     co_await refreshProbeBarUnlessDragging(bar);
     co_await probePause(*executor, holdSettle);
 
@@ -179,7 +179,7 @@ platform::Task<void> runFolderListedEntryDrag(ProbeRun probe, ProbeBarStage stag
 
     report.criterion("listing-holds-both", listsBoth(listed, fixture),
                      "listed=" + quotedTexts(listed));
-    const auto& resolution = bar->inspection().resolution;
+    const auto& resolution = bar->readout().resolution;
     const auto fileOwner = resolution->sourceID(fixture.fileIdentity);
     report.criterion("repro-resolver-blind-to-file", !fileOwner,
                      "resolver answered " + optionalQuotedText(fileOwner) +

@@ -165,7 +165,7 @@ HeldFolderStorage readHeldFolderStorage(const std::optional<std::vector<std::uin
 }
 
 std::shared_ptr<MembershipMutableSource> registeredFolderSource(const BarController& bar) {
-    const auto& resolution = bar.inspection().resolution;
+    const auto& resolution = bar.readout().resolution;
     if (!resolution) {
         return nullptr;
     }
@@ -206,7 +206,7 @@ std::size_t shownPanelCount() {
 }
 
 void pinHeldFolder(BarController& bar, const ItemIdentity& identity, const std::string& sourceID) {
-    bar.inspection().membership->pin(identity, sourceID, ContextKey::everywhere());
+    bar.readout().membership->pin(identity, sourceID, ContextKey::everywhere());
 }
 
 platform::Task<PinnedHeldFolder> pinHeldFolderAndFindView(std::shared_ptr<BarController> bar,
@@ -238,7 +238,7 @@ platform::Task<void> writeHoverTowerSetting(std::shared_ptr<BarController> bar, 
 
 platform::Task<void> invokeBarVerb(std::shared_ptr<BarController> bar, std::string verb,
                                    ItemIdentity identity) {
-    const auto verbs = bar->inspection().verbs;
+    const auto verbs = bar->readout().verbs;
     if (!verbs) {
         co_return;
     }

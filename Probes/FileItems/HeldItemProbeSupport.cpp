@@ -236,7 +236,7 @@ platform::Task<void> refreshAndSettle(std::shared_ptr<BarController> bar,
 
 platform::Task<std::optional<SourceItem>> resolvedBarItem(std::shared_ptr<BarController> bar,
                                                           ItemIdentity identity) {
-    const auto resolution = bar->inspection().resolution;
+    const auto resolution = bar->readout().resolution;
     (void)co_await resolution->resolve();
     const auto items = resolution->resolvedItemsByID();
     for (const auto& [id, item] : items) {
@@ -248,17 +248,17 @@ platform::Task<std::optional<SourceItem>> resolvedBarItem(std::shared_ptr<BarCon
 }
 
 MembershipOverride globalPins(BarController& bar, std::string_view sourceID) {
-    return bar.inspection().membership->current(sourceID, ContextKey::everywhere());
+    return bar.readout().membership->current(sourceID, ContextKey::everywhere());
 }
 
 std::optional<ItemPlacement> globalPlacement(BarController& bar, std::string_view sourceID,
                                              const ItemIdentity& identity) {
-    return bar.inspection().resolution->overrides().placement(sourceID, identity,
-                                                              ContextKey::everywhere());
+    return bar.readout().resolution->overrides().placement(sourceID, identity,
+                                                           ContextKey::everywhere());
 }
 
 bool hasMembershipSource(const BarController& bar, std::string_view sourceID) {
-    const auto sources = bar.inspection().resolution->membershipMutableSources();
+    const auto sources = bar.readout().resolution->membershipMutableSources();
     return std::any_of(sources.begin(), sources.end(),
                        [&](const auto& source) { return source && source->id() == sourceID; });
 }

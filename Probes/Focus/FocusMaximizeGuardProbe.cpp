@@ -94,7 +94,7 @@ platform::Task<void> driveMaximizeGuard(ProbeRun probe) {
     }
     const auto bar = probe.controller ? probe.controller->probedController() : nullptr;
     const auto coordinator = bar ? bar->settingsCoordinator() : nullptr;
-    const auto behavior = bar ? bar->inspection().focusBehavior : nullptr;
+    const auto behavior = bar ? bar->readout().focusBehavior : nullptr;
     const auto workspace = probe.desktop.workspace;
     if (!coordinator || !behavior || !workspace || !probe.desktop.accessibility) {
         report.criterion(maximizeGuardWired, false, "no running bar with Focus mode to drive");

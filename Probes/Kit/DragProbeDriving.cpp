@@ -22,7 +22,7 @@ std::shared_ptr<input::InputRouter> routerOf(const BarController& controller) {
 std::optional<std::string> probeSourceID(const BarController& controller,
                                          const std::string& identity) {
     platform::assertMainThread("probeSourceID");
-    const auto& resolution = controller.inspection().resolution;
+    const auto& resolution = controller.readout().resolution;
     return resolution ? resolution->sourceID(ItemIdentity{identity}) : std::nullopt;
 }
 

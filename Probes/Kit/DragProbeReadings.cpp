@@ -86,8 +86,8 @@ std::optional<ItemPlacement> probeGlobalPlacement(BarController& controller,
                                                   const std::string& sourceID,
                                                   const std::string& identity) {
     platform::assertMainThread("probeGlobalPlacement");
-    return controller.inspection().resolution->overrides().placement(
-        sourceID, ItemIdentity{identity}, ContextKey{});
+    return controller.readout().resolution->overrides().placement(sourceID, ItemIdentity{identity},
+                                                                  ContextKey{});
 }
 
 std::optional<std::string> groupHoldingMember(const std::vector<UserGroupRecord>& records,

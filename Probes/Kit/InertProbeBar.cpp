@@ -119,10 +119,10 @@ SettingsHostActions probeHostActions(std::vector<BadgeKindDescriptor> badgeKinds
 
 std::shared_ptr<const SettingsHostModel> makeProbeSettingsModel(const BarController& controller) {
     platform::assertMainThread("makeProbeSettingsModel");
-    const auto& badgeKinds = controller.inspection().badgeKinds;
+    const auto& badgeKinds = controller.readout().badgeKinds;
     auto actions = std::make_shared<const SettingsHostActions>(
         probeHostActions(badgeKinds ? badgeKinds->ordered() : std::vector<BadgeKindDescriptor>{}));
-    return makeSettingsHostModel(controller.inspection().paneRegistry, std::move(actions));
+    return makeSettingsHostModel(controller.readout().paneRegistry, std::move(actions));
 }
 
 std::vector<ProbeDestinationOutline> outlineSettingsDestinations(const BarController& controller) {

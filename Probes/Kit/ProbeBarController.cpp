@@ -156,7 +156,7 @@ void tearDownProbeBar(const std::shared_ptr<BarController>& controller) {
 }
 
 std::shared_ptr<BoxItemView> firstUserGroupItemView(const BarController& bar) {
-    const auto& records = bar.inspection().userGroupStore->records();
+    const auto& records = bar.readout().userGroupStore->records();
     const auto render = programRenderOf(bar);
     if (records.empty() || !render) {
         return nullptr;

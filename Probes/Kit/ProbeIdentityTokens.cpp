@@ -15,8 +15,8 @@ void plantIdentityTokens(const std::string& token, BarController& bar) {
     seedGroupingMember(token, bar);
     RenderOverride look;
     look.label = "Probe";
-    bar.inspection().renderOverrides->setRender(look, builtin::grouping, ItemIdentity{token},
-                                                ContextKey::everywhere());
+    bar.readout().renderOverrides->setRender(look, builtin::grouping, ItemIdentity{token},
+                                             ContextKey::everywhere());
 }
 
 } // namespace vorlane::probes

@@ -52,8 +52,7 @@ void seedGroupingMember(const std::string& token, OverrideStore& overrides,
 }
 
 void seedGroupingMember(const std::string& token, BarController& bar) {
-    seedGroupingMember(token, bar.inspection().resolution->overrides(),
-                       *bar.inspection().membership);
+    seedGroupingMember(token, bar.readout().resolution->overrides(), *bar.readout().membership);
 }
 
 } // namespace vorlane::probes

@@ -156,7 +156,7 @@ platform::Task<std::optional<ExpandApproachReading>> runExpandApproach(bool from
 
     const ItemIdentity neighbour = fromLeft ? a.identity : b.identity;
     const auto group =
-        groupHoldingMember(bar->inspection().userGroupStore->records(), x.identity.token);
+        groupHoldingMember(bar->readout().userGroupStore->records(), x.identity.token);
     const auto groupView = group ? probeFirstItemView(*bar, *group) : nullptr;
     const auto neighbourView = probeFirstItemView(*bar, neighbour.token);
     const auto source = probeSourceID(*bar, neighbour.token);

@@ -148,7 +148,7 @@ NoFoldReading noFoldReading(const BarController& bar, RenderCoordinator& render,
     NoFoldReading reading;
     reading.roster = roster;
     reading.rendered = render.itemViews().size();
-    reading.screenWidth = bar.inspection().screen.visibleFrame.size.width;
+    reading.screenWidth = bar.readout().screen.visibleFrame.size.width;
     if (const auto container = render.viewSet().contentContainer()) {
         reading.containerWidth = container->bounds().size.width;
     }

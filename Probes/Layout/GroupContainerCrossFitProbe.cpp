@@ -93,7 +93,7 @@ platform::Task<StagedGroup> stageGroupUnderPressure(int refreshesAfterCreate, Pr
     for (int i = 0; i < refreshesAfterCreate; ++i) {
         co_await refreshProbeBarUnlessDragging(staged.bar);
     }
-    const auto& store = staged.bar->inspection().userGroupStore;
+    const auto& store = staged.bar->readout().userGroupStore;
     if (!store || store->records().empty()) {
         co_return staged;
     }

@@ -129,7 +129,7 @@ std::shared_ptr<BoxItemView> viewContaining(const BarController& bar, std::strin
 }
 
 const std::vector<UserGroupRecord>& roster(const BarController& bar) {
-    return bar.inspection().userGroupStore->records();
+    return bar.readout().userGroupStore->records();
 }
 
 // The picture of one item view, written only into a named absolute folder that exists; any
@@ -170,8 +170,8 @@ platform::Task<void> runGroupSingleMemberOutline(ProbeRun run, ProbeBarStage sta
         co_return;
     }
     const auto stopper = probeBarStopper(bar);
-    auto& overrides = bar->inspection().resolution->overrides();
-    const auto& resolution = bar->inspection().resolution;
+    auto& overrides = bar->readout().resolution->overrides();
+    const auto& resolution = bar->readout().resolution;
 
     // The companion stands first, so the group's pin at 1 puts it right after.
     if (const auto companionView = viewContaining(*bar, companionBundle)) {

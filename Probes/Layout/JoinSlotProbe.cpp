@@ -247,7 +247,7 @@ platform::Task<std::optional<JoinSlotFixture>> makeJoinSlotFixture(JoinSlotLeg l
     bar->createUserGroup(members);
     co_await refreshProbeBarUnlessDragging(bar);
 
-    const auto& records = bar->inspection().userGroupStore->records();
+    const auto& records = bar->readout().userGroupStore->records();
     const auto render = programRenderOf(*bar);
     const auto groupView =
         records.empty() ? nullptr : probeFirstItemView(*bar, records.front().identityToken);

@@ -93,7 +93,7 @@ void concealPanel(BarController& controller, ConcealPath path) {
         panel->setAlphaHidden(true);
         break;
     case ConcealPath::slidOffEdge:
-        panel->enableAutoHide(controller.edge(), controller.inspection().screen, false);
+        panel->enableAutoHide(controller.edge(), controller.readout().screen, false);
         break;
     }
 }

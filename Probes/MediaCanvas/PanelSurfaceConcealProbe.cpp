@@ -78,7 +78,7 @@ std::string concealZoneText(const std::optional<platform::Rect>& zone) {
 }
 
 std::vector<PickerOption> backgroundPickerOptions(const BarController& controller) {
-    const auto& registry = controller.inspection().paneRegistry;
+    const auto& registry = controller.readout().paneRegistry;
     if (!registry) {
         return {};
     }
@@ -196,7 +196,7 @@ struct ConcealRun {
         }
     }
     std::optional<platform::Rect> reservedZone() const {
-        return controller->reservedScreenZone(controller->inspection().screen);
+        return controller->reservedScreenZone(controller->readout().screen);
     }
     void end(const PanelSurfaceConcealVerdict& verdict) {
         tearDownProbeBar(controller);

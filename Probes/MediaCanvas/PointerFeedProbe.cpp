@@ -285,7 +285,7 @@ void concealPointerFeedPanel(PointerRun* run, std::string_view mode, bool concea
     } else if (mode == "alpha-hidden") {
         panel.setAlphaHidden(concealed);
     } else if (concealed) {
-        panel.enableAutoHide(run->bar->edge(), run->bar->inspection().screen, false);
+        panel.enableAutoHide(run->bar->edge(), run->bar->readout().screen, false);
     } else {
         panel.revealForPointerAtEdge(false);
     }

@@ -81,7 +81,7 @@ ItemFacts factsOf(const SourceItem& item) {
 
 // The fixture window's item: the first resolved item, by identifier, that can be minimized.
 std::optional<ItemFacts> fixtureItem(const BarController& bar) {
-    const auto items = bar.inspection().resolution->resolvedItemsByID();
+    const auto items = bar.readout().resolution->resolvedItemsByID();
     std::vector<std::string> ids;
     for (const auto& [id, item] : items) {
         if (textSetContains(item.capabilities.keys(), minimizeKey)) {
@@ -152,7 +152,7 @@ platform::Task<void> driveRowVisibility(ProbeRun run) {
     }
     const auto stop = probeBarStopper(bar);
     co_await probePause(executor, settleWait);
-    (void)co_await bar->inspection().resolution->resolve();
+    (void)co_await bar->readout().resolution->resolve();
     const auto router = programInputRouterOf(*bar);
     const auto facts = fixtureItem(*bar);
     if (!router || !facts) {

@@ -359,7 +359,7 @@ platform::Task<void> verificationPass(ProbeRun run) {
         if (const auto& presets = bar->presetCoordinator()) {
             presets->registerAppCommands();
         }
-        if (const auto& commands = bar->inspection().commands) {
+        if (const auto& commands = bar->readout().commands) {
             for (const auto& declared : commands->declaredCommands()) {
                 if (declared.id == settingsCommandID()) {
                     results.openSettingsDeclaration = declared;

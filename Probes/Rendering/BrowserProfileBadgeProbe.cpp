@@ -424,12 +424,12 @@ platform::Task<void> driveProfileBadge(ProbeRun run) {
     co_await probePause(executor, settle);
     co_await refreshProbeBarUnlessDragging(bar);
 
-    const auto panes = bar->inspection().paneRegistry;
+    const auto panes = bar->readout().paneRegistry;
     const auto pane = panes ? unitPane(*panes) : std::nullopt;
     report.criterion("the-unit-registers-its-own-settings-destination", pane.has_value(),
                      "title=" + (pane ? pane->page.title : std::string("<none>")));
     std::vector<std::string> kinds;
-    if (const auto registry = bar->inspection().badgeKinds) {
+    if (const auto registry = bar->readout().badgeKinds) {
         for (const auto& descriptor : registry->ordered()) {
             kinds.push_back(descriptor.kind);
         }

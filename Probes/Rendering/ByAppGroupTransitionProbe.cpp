@@ -86,18 +86,18 @@ std::vector<std::string> itemViewIdentities(const BarController& bar) {
 }
 
 std::optional<std::string> sourceOf(const BarController& bar, const std::string& identity) {
-    return bar.inspection().resolution->sourceID(ItemIdentity{identity});
+    return bar.readout().resolution->sourceID(ItemIdentity{identity});
 }
 
 std::optional<ItemPlacement> placementOf(BarController& bar, const std::string& source,
                                          const std::string& identity) {
-    return bar.inspection().resolution->overrides().placement(source, ItemIdentity{identity},
-                                                              portable);
+    return bar.readout().resolution->overrides().placement(source, ItemIdentity{identity},
+                                                           portable);
 }
 
 std::optional<RenderOverride> lookOf(BarController& bar, const std::string& source,
                                      const std::string& identity) {
-    return bar.inspection().renderOverrides->render(source, ItemIdentity{identity}, portable);
+    return bar.readout().renderOverrides->render(source, ItemIdentity{identity}, portable);
 }
 
 // The two migration checks of a stage under the item's new pair, or the failed lookup line when
@@ -145,8 +145,8 @@ platform::Task<void> driveByAppTransition(ProbeRun run) {
     const auto companion = liveIdentity(itemViewIdentities(*bar), bundleCompanion);
     if (companion) {
         if (const auto source = sourceOf(*bar, *companion)) {
-            bar->inspection().resolution->overrides().setPlacement(
-                ItemPlacement::pinned(0), *source, ItemIdentity{*companion}, portable);
+            bar->readout().resolution->overrides().setPlacement(ItemPlacement::pinned(0), *source,
+                                                                ItemIdentity{*companion}, portable);
         }
     }
     co_await refreshProbeBarUnlessDragging(bar);
@@ -168,11 +168,11 @@ platform::Task<void> driveByAppTransition(ProbeRun run) {
         co_return;
     }
     const ItemIdentity oldIdentity{*plain};
-    bar->inspection().resolution->overrides().setPlacement(ItemPlacement::pinned(1), *oldSource,
-                                                           oldIdentity, portable);
+    bar->readout().resolution->overrides().setPlacement(ItemPlacement::pinned(1), *oldSource,
+                                                        oldIdentity, portable);
     RenderOverride look;
     look.label = std::string(renamedLabel);
-    bar->inspection().renderOverrides->setRender(look, *oldSource, oldIdentity, portable);
+    bar->readout().renderOverrides->setRender(look, *oldSource, oldIdentity, portable);
     windows->windows.push_back(window(windowX2, bundleX, "Probe X 2"));
     co_await refreshProbeBarUnlessDragging(bar);
 

@@ -390,7 +390,7 @@ platform::Task<void> runBarStepHeaderPhase(std::shared_ptr<BarStepRun> run) {
 
     {
         const auto steps =
-            stepCommandDeclarations(run->bar->inspection().commands->declaredCommands());
+            stepCommandDeclarations(run->bar->readout().commands->declaredCommands());
         // Both step commands must be declared, or there is nothing to judge the words of.
         report.criterion("ac12-no-shipped-surface-says-the-step-is-limited-to-a-settings-change",
                          steps.size() == 2 && noLabelMentionsSetting(steps),

@@ -59,10 +59,10 @@ void buildSettingsWindow(BarStepRun& run) {
     auto& bar = *run.bar;
     InertHostActionDependencies dependencies;
     dependencies.controller = run.bar;
-    dependencies.declaredCommands = bar.inspection().commands->declaredCommands();
+    dependencies.declaredCommands = bar.readout().commands->declaredCommands();
     const auto actions =
         std::make_shared<const SettingsHostActions>(inertSettingsHostActions(dependencies));
-    run.model = makeSettingsHostModel(bar.inspection().paneRegistry, actions);
+    run.model = makeSettingsHostModel(bar.readout().paneRegistry, actions);
     const auto port = bar.settingsBarPort();
     const std::weak_ptr<BarController> weakBar = run.bar;
     run.window =
@@ -138,7 +138,7 @@ platform::Task<void> runLeg(std::shared_ptr<BarStepRun> run, GestureLeg leg) {
 }
 
 std::optional<std::string> lastGroupToken(const BarController& bar) {
-    const auto& records = bar.inspection().userGroupStore->records();
+    const auto& records = bar.readout().userGroupStore->records();
     if (records.empty()) {
         return std::nullopt;
     }
@@ -219,18 +219,17 @@ std::vector<GestureLeg> gestureLegs(const std::shared_ptr<BarStepRun>& run) {
                     })});
     legs.push_back(
         {"an-external-drop", LegPreparation::none, {}, store([everywhere](BarStepRun& r) {
-             r.bar->inspection().membership->pin(r.e, builtin::grouping, everywhere);
+             r.bar->readout().membership->pin(r.e, builtin::grouping, everywhere);
          })});
     legs.push_back(
         {"an-off-bar-removal", LegPreparation::none, {}, store([everywhere](BarStepRun& r) {
-             r.bar->inspection().membership->unpin(r.a, builtin::grouping, everywhere);
+             r.bar->readout().membership->unpin(r.a, builtin::grouping, everywhere);
          })});
     legs.push_back(
         {"a-per-item-look-edit", LegPreparation::none, {}, store([everywhere](BarStepRun& r) {
              RenderOverride look;
              look.label = "Probe Look";
-             r.bar->inspection().renderOverrides->setRender(look, builtin::grouping, r.b,
-                                                            everywhere);
+             r.bar->readout().renderOverrides->setRender(look, builtin::grouping, r.b, everywhere);
          })});
     return legs;
 }

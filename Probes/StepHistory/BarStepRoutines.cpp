@@ -145,7 +145,7 @@ platform::Task<void> stepForward(std::shared_ptr<BarController> bar, platform::E
 
 bool barStepsSettled(const BarController& bar) {
     platform::assertMainThread("barStepsSettled");
-    if (bar.inspection().gestureSettlePending) {
+    if (bar.readout().gestureSettlePending) {
         return false;
     }
     if (const auto* stack = barUndoStack(bar); stack && stack->hasOpenWindow()) {
@@ -333,7 +333,7 @@ platform::Task<void> clearFixtureGroups(std::shared_ptr<BarController> bar,
                                         platform::Executor* executor) {
     const std::unordered_set<ItemIdentity> set(fixtures.begin(), fixtures.end());
     // A copy: each dissolution changes the store's list.
-    const std::vector<UserGroupRecord> records = bar->inspection().userGroupStore->records();
+    const std::vector<UserGroupRecord> records = bar->readout().userGroupStore->records();
     for (const auto& record : records) {
         const bool holdsFixture =
             std::any_of(record.memberIdentities.begin(), record.memberIdentities.end(),

@@ -58,8 +58,7 @@ struct CustomizeLiveFixture {
     ItemIdentity identity;
 
     std::optional<RenderOverride> storedLook() const {
-        return bar->inspection().renderOverrides->render(sourceID, identity,
-                                                         ContextKey::everywhere());
+        return bar->readout().renderOverrides->render(sourceID, identity, ContextKey::everywhere());
     }
 };
 
@@ -115,7 +114,7 @@ platform::Task<void> driveCustomizeLive(ProbeRun probe) {
         co_return;
     }
     fixture.identity = view->identity();
-    const auto source = bar.inspection().resolution->sourceID(fixture.identity);
+    const auto source = bar.readout().resolution->sourceID(fixture.identity);
     if (!source) {
         endEarly("customize-live-apply-source-owns-identity", "");
         co_return;

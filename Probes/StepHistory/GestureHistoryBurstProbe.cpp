@@ -66,7 +66,7 @@ std::string stepAndCount(const std::optional<std::string>& name, std::size_t cou
 }
 
 const std::vector<UserGroupRecord>& groupRecords(const BarController& bar) {
-    return bar.inspection().userGroupStore->records();
+    return bar.readout().userGroupStore->records();
 }
 
 std::vector<std::string> seededEntries(const std::vector<UserGroupRecord>& records) {

@@ -144,7 +144,7 @@ platform::Task<void> driveKeymap(ProbeRun probe) {
 
     const auto coordinator = bar->settingsCoordinator();
     const auto settings = bar->settingsStore();
-    const auto commands = bar->inspection().commands;
+    const auto commands = bar->readout().commands;
     const std::string shortcuts = builtin::shortcuts;
 
     // The window's reads and writes go to the fixture bar, its commands are the bar's; every
@@ -164,11 +164,11 @@ platform::Task<void> driveKeymap(ProbeRun probe) {
     };
     actions.declaredCommandsRead = [weakBar] {
         const auto owner = weakBar.lock();
-        return owner ? owner->inspection().commands->declaredCommands()
+        return owner ? owner->readout().commands->declaredCommands()
                      : std::vector<DeclaredCommand>{};
     };
     const auto shared = std::make_shared<const SettingsHostActions>(std::move(actions));
-    const auto model = makeSettingsHostModel(bar->inspection().paneRegistry, shared);
+    const auto model = makeSettingsHostModel(bar->readout().paneRegistry, shared);
     SettingsStepActions steps = SettingsStepActions::inert();
     steps.presentationRead = [] { return SettingsStepPresentation{}; };
     steps.historyStatusRead = [] { return HistoryStepPresentation{}; };
@@ -209,7 +209,7 @@ platform::Task<void> driveKeymap(ProbeRun probe) {
     }
     SettingsWindowDriving::focusOutline(*window);
     const auto declared = commands->declaredCommands();
-    report.criterion("keymap-monitor-still-installed", bar->inspection().keymapMonitorInstalled,
+    report.criterion("keymap-monitor-still-installed", bar->readout().keymapMonitorInstalled,
                      "the existing out-of-app reach is still armed");
 
     const auto startKeymap = coordinator->liveKeymap();

@@ -197,7 +197,7 @@ platform::Task<void> driveStepControl(ProbeRun probe) {
     dependencies.controller = bar;
     const auto actions =
         std::make_shared<const SettingsHostActions>(inertSettingsHostActions(dependencies));
-    const auto model = makeSettingsHostModel(bar->inspection().paneRegistry, actions);
+    const auto model = makeSettingsHostModel(bar->readout().paneRegistry, actions);
     const std::weak_ptr<BarController> weakBar = bar;
     auto windowController = SettingsSidebarController::make(
         model, actions, makeSettingsStepActions(bar), [weakBar](const platform::Event& event) {

@@ -252,7 +252,7 @@ platform::Task<void> driveStepCommand(ProbeRun probe) {
     dependencies.declaredCommands = port->declaredCommands();
     const auto actions =
         std::make_shared<const SettingsHostActions>(inertSettingsHostActions(dependencies));
-    const auto model = makeSettingsHostModel(state.bar->inspection().paneRegistry, actions);
+    const auto model = makeSettingsHostModel(state.bar->readout().paneRegistry, actions);
     state.window = SettingsSidebarController::make(
         model, actions, makeSettingsStepActions(state.bar),
         [port](const platform::Event& event) { return port->handleKeymapKeyDown(event); });
@@ -363,7 +363,7 @@ bool StepCommandRun::panelKeepsDrawing() const {
 
 std::vector<std::string> StepCommandRun::userGroupTokens() const {
     std::vector<std::string> tokens;
-    if (const auto& groups = bar->inspection().userGroupStore) {
+    if (const auto& groups = bar->readout().userGroupStore) {
         for (const auto& record : groups->records()) {
             tokens.push_back(record.identityToken);
         }

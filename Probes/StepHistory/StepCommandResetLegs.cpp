@@ -202,7 +202,7 @@ platform::Task<std::optional<std::string>> partlyDepartedLeg(std::shared_ptr<Ste
     // Only a group still there after the reset can leave the bar afterwards; one the reset
     // dissolved itself is the reset's own target, which its step back rightly brings back.
     const bool departs = holdsGroup(*run, *departed);
-    if (const auto& groups = run->bar->inspection().userGroupStore) {
+    if (const auto& groups = run->bar->readout().userGroupStore) {
         groups->remove(*departed);
     }
     co_await run->pause(resetSettle);
@@ -256,7 +256,7 @@ platform::Task<std::optional<std::string>> whollyDepartedLeg(std::shared_ptr<Ste
     const bool offeredBefore =
         run->stepBackCaption().starts_with(arrangementLead) && hasPlacement(pinned, *gone);
     const bool departs = holdsGroup(*run, *gone);
-    if (const auto& groups = run->bar->inspection().userGroupStore) {
+    if (const auto& groups = run->bar->readout().userGroupStore) {
         groups->remove(*gone);
     }
     co_await run->pause(resetSettle);

@@ -202,7 +202,7 @@ platform::Task<void> stateLeg(Run& run, std::vector<std::uint8_t> futureState) {
     }
     co_await persistBetweenPauses(run);
     const auto* bar = controllerOf(run);
-    const auto& groups = bar ? bar->inspection().userGroupStore : nullptr;
+    const auto& groups = bar ? bar->readout().userGroupStore : nullptr;
     report.criterion("ac5-a-gesture-is-accepted-on-a-future-format-state",
                      groups && !groups->records().empty());
     reportSurvival(run, "ac5-the-future-state-file-survives-every-gesture", run.state,

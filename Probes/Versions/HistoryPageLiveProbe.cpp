@@ -113,7 +113,7 @@ std::optional<HistoryEntry> mintEntryB(const PageRun& run, const std::string& la
     HistoryMintOptions options;
     options.writtenByBuild = label;
     options.kind = HistoryEntryKind::automatic;
-    const auto defaults = run.bar->inspection().defaults;
+    const auto defaults = run.bar->readout().defaults;
     options.automaticCap = defaults ? HistoryRetentionPreference(defaults).cap() : 100;
     options.now = StoredDate::fromInstant(run.probe.executor->wallNow());
     options.deduplicates = true;
@@ -375,7 +375,7 @@ SettingsHostActions historyPageProbeActions(const std::shared_ptr<BarController>
     addBarHistoryActions(actions, weak);
     actions.shareablePartsRead = [weak] {
         const auto live = weak.lock();
-        const auto read = live ? live->inspection().settingsDestinations : nullptr;
+        const auto read = live ? live->readout().settingsDestinations : nullptr;
         return read ? SharedConfigPartCatalog::parts(read()) : std::vector<SharedConfigPart>{};
     };
     actions.currentHistoryPreviewID = [weak] {

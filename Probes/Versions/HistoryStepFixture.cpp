@@ -78,7 +78,7 @@ scrubHostActions(const std::shared_ptr<BarController>& bar) {
     const std::weak_ptr<BarController> weak = bar;
     actions.declaredCommandsRead = [weak] {
         const auto live = weak.lock();
-        const auto& commands = live ? live->inspection().commands : nullptr;
+        const auto& commands = live ? live->readout().commands : nullptr;
         return commands ? commands->declaredCommands() : std::vector<DeclaredCommand>{};
     };
     return std::make_shared<const SettingsHostActions>(std::move(actions));
@@ -88,7 +88,7 @@ platform::Task<std::shared_ptr<SettingsSidebarController>>
 openSettingsWindow(platform::Executor* executor, std::shared_ptr<BarController> bar,
                    std::shared_ptr<const SettingsHostActions> actions) {
     platform::assertMainThread("history step openSettingsWindow");
-    const auto model = makeSettingsHostModel(bar->inspection().paneRegistry, actions);
+    const auto model = makeSettingsHostModel(bar->readout().paneRegistry, actions);
     auto window = SettingsSidebarController::make(model, actions, makeSettingsStepActions(bar));
     const auto port = bar->settingsBarPort();
     if (port) {

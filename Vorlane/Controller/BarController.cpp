@@ -199,23 +199,23 @@ BarController::BarController(ScreenMetrics screen, BarControllerServices service
 
 BarController::~BarController() = default;
 
-BarInspection BarController::inspection() const {
-    BarInspection inspection;
-    inspection.screen = shape_->screen;
-    inspection.resolution = resolution_;
-    inspection.userGroupStore = userGroupStore_;
-    inspection.membership = membershipStore_;
-    inspection.renderOverrides = renderOverrideStore_;
-    inspection.paneRegistry = paneRegistry_;
-    inspection.badgeKinds = badgeKindRegistry_;
-    inspection.commands = commands_;
-    inspection.verbs = verbs_;
-    inspection.focusBehavior = services_.focusBehavior;
-    inspection.defaults = services_.defaults;
-    inspection.settingsDestinations = services_.settingsDestinations;
-    inspection.gestureSettlePending = barGestureSettleGate_;
-    inspection.keymapMonitorInstalled = !keymapMonitor_.empty();
-    return inspection;
+BarReadout BarController::readout() const {
+    BarReadout reading;
+    reading.screen = shape_->screen;
+    reading.resolution = resolution_;
+    reading.userGroupStore = userGroupStore_;
+    reading.membership = membershipStore_;
+    reading.renderOverrides = renderOverrideStore_;
+    reading.paneRegistry = paneRegistry_;
+    reading.badgeKinds = badgeKindRegistry_;
+    reading.commands = commands_;
+    reading.verbs = verbs_;
+    reading.focusBehavior = services_.focusBehavior;
+    reading.defaults = services_.defaults;
+    reading.settingsDestinations = services_.settingsDestinations;
+    reading.gestureSettlePending = barGestureSettleGate_;
+    reading.keymapMonitorInstalled = !keymapMonitor_.empty();
+    return reading;
 }
 
 const std::vector<std::string>& BarController::hostServiceKeys() {

@@ -29,7 +29,7 @@
 #include "Platform/UI/Events.h"
 #include "Sources/Grouping/GroupingStrategyRegistry.h"
 #include "Vorlane/Controller/BarControllerServices.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadout.h"
 #include "Vorlane/Controller/LaunchOverrides.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
@@ -103,7 +103,7 @@ public:
     const std::shared_ptr<InputRouting>& inputRouting() const { return inputRouter_; }
     const std::shared_ptr<PanelSubstrate>& substrate() const { return substrate_; }
     // What a check reads of the bar beyond those ports, as it stands now.
-    BarInspection inspection() const;
+    BarReadout readout() const;
 
     // Called once, right after construction.
     void start();

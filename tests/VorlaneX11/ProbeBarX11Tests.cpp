@@ -174,7 +174,7 @@ TEST_F(ProbeBarX11Test, AnOffScreenFixtureBarMapsNothingOntoTheScreen) {
     controller = *built;
     ASSERT_NE(controller, nullptr);
 
-    const auto& screen = controller->inspection().screen;
+    const auto& screen = controller->readout().screen;
     EXPECT_EQ(screen.frame.origin, (Point{-300000, -300000}));
     EXPECT_EQ(screen.frame.size, (platform::Size{double(width), double(height)}));
     const auto panel = controller->substrate()->barPanel();
@@ -193,7 +193,7 @@ TEST_F(ProbeBarX11Test, AnOffScreenFixtureBarMapsNothingOntoTheScreen) {
     EXPECT_FALSE(onScreen(*view)) << view->x << "," << view->y << " " << view->width << "x"
                                   << view->height;
     // The bar's own frame stays the far one.
-    EXPECT_EQ(controller->inspection().screen.frame.origin, (Point{-300000, -300000}));
+    EXPECT_EQ(controller->readout().screen.frame.origin, (Point{-300000, -300000}));
 }
 
 TEST_F(ProbeBarX11Test, ASimulatedDragReordersTwoWindowsAndTeardownRestoresTheStores) {

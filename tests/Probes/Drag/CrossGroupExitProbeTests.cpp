@@ -166,7 +166,7 @@ TEST_F(CrossGroupExitBarTest, ASampleReadsTheBarsOwnViewsAtRestAndWhileAMemberIs
     settle(writeGroupCreateDwellSetting(bar.controller, "0"));
     bar.controller->createUserGroup({x.identity, y.identity, z.identity});
     settle(bar.controller->renderCoordinator()->refresh());
-    const auto& records = bar.controller->inspection().userGroupStore->records();
+    const auto& records = bar.controller->readout().userGroupStore->records();
     ASSERT_EQ(records.size(), 1u);
     const std::string group = records.front().identityToken;
     const std::vector<std::string> rest = {x.identity.token, y.identity.token, p.identity.token};

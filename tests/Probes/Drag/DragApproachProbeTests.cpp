@@ -90,7 +90,7 @@ TEST_F(DragApproachBarTest, TheSideOfTheApproachOrdersTheDraftedGroupAndNothingS
     // The drag ended without a drop: no draft, no anchor, no group stored.
     EXPECT_FALSE(router->dragSession().draft);
     EXPECT_FALSE(router->dragSession().itemDragAnchorIdentity);
-    EXPECT_TRUE(bar.controller->inspection().userGroupStore->records().empty());
+    EXPECT_TRUE(bar.controller->readout().userGroupStore->records().empty());
     const auto backward =
         settle(driveApproachDrag(bar.controller, a.identity, b.identity, false, executor));
     EXPECT_EQ(backward, (std::vector<std::string>{"b", "a"}));

@@ -66,7 +66,7 @@ TEST_F(DragProbeGeometryBarTest, ADraggedMemberLeavesItsCellAsTheDragEnters) {
     build();
     controller->createUserGroup({ItemIdentity{"probe.drag.a"}, ItemIdentity{"probe.drag.b"}});
     refresh();
-    const auto& records = controller->inspection().userGroupStore->records();
+    const auto& records = controller->readout().userGroupStore->records();
     ASSERT_EQ(records.size(), 1u);
     const auto token = records.front().identityToken;
     const auto group = probeFirstItemView(*controller, token);

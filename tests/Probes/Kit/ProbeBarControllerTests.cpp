@@ -116,7 +116,7 @@ TEST_F(ProbeBarControllerTest, OffScreenBothRectanglesMoveByTheFramesOffset) {
 
 TEST_F(ProbeBarControllerTest, AFixtureBarWithoutScreensSitsFarOffScreen) {
     build();
-    const auto& screen = controller->inspection().screen;
+    const auto& screen = controller->readout().screen;
     EXPECT_EQ(screen.frame, (Rect{{-300000, -300000}, {1440, 900}}));
     EXPECT_EQ(screen.visibleFrame, (Rect{{-300000, -300000}, {1440, 875}}));
     // The panel lies on that far screen, never on the one the system would have.
@@ -131,7 +131,7 @@ TEST_F(ProbeBarControllerTest, AFixtureBarWithoutScreensSitsFarOffScreen) {
 TEST_F(ProbeBarControllerTest, AFixtureBarAllowedOnScreenKeepsTheScreensPlace) {
     screens->setScreens({{Rect{{0, 0}, {1280, 800}}, Rect{{0, 0}, {1280, 770}}, 1.0, "one"}});
     build(true);
-    EXPECT_EQ(controller->inspection().screen.frame, (Rect{{0, 0}, {1280, 800}}));
+    EXPECT_EQ(controller->readout().screen.frame, (Rect{{0, 0}, {1280, 800}}));
 }
 
 TEST_F(ProbeBarControllerTest, TheFixtureBarIsSettledWithGroupingOffAndLabelsOn) {
@@ -187,7 +187,7 @@ TEST_F(ProbeBarControllerTest, TheProgramsStageBuildsOverTheShellsServicesAndNon
     controller = settle(makeProbeBarController(fixture.windows, fixture.spaces, false, staged));
     setProgramBarBaseMaker({});
     ASSERT_NE(controller, nullptr);
-    EXPECT_EQ(controller->inspection().screen.frame.origin,
+    EXPECT_EQ(controller->readout().screen.frame.origin,
               (Point{probeOffscreenOrigin, probeOffscreenOrigin}));
     EXPECT_LT(place("probe.drag.b"), std::ptrdiff_t(order().size()));
 }
@@ -322,9 +322,7 @@ protected:
         destination->onDragEnd = [note](Point point) { note("end", {}, point); };
     }
     std::string sourceOf(const std::string& identity) const {
-        return controller->inspection()
-            .resolution->sourceID(ItemIdentity{identity})
-            .value_or("none");
+        return controller->readout().resolution->sourceID(ItemIdentity{identity}).value_or("none");
     }
     std::string image(const std::string& identity) const {
         const auto frame = draggedItemFrame(*controller, identity);

@@ -73,7 +73,7 @@ TEST_F(LayoutPressureStagingTest, AGroupMadeUnderPressureIsScaledAndFitsItsConta
     const auto windows = GroupPressure::fixtureWindows();
     EXPECT_EQ(staged.record->memberIdentities,
               (std::vector<ItemIdentity>{windows[220].identity, windows[221].identity}));
-    EXPECT_EQ(bar->inspection().userGroupStore->records().size(), 1u);
+    EXPECT_EQ(bar->readout().userGroupStore->records().size(), 1u);
 
     const auto cross = GroupCrossFit::read(staged);
     EXPECT_EQ(cross.memberViews, 2);

@@ -309,7 +309,7 @@ TEST_F(PointerFeedBar, EachConcealmentStopsTheFeedUntilThePanelIsBack) {
     const auto page = wearPicture();
     ASSERT_NE(page, nullptr);
     const auto edge = controller->edge();
-    const auto screen = controller->inspection().screen;
+    const auto screen = controller->readout().screen;
     struct Concealment {
         const char* mode;
         std::function<void()> conceal;

@@ -108,7 +108,7 @@ TEST_F(MenuProbeTest, TheMemberMenuTitlesAreTheMembersOwnItemMenu) {
     controller->createUserGroup({x.identity, y.identity});
     settle(controller->renderCoordinator()->refresh());
 
-    const auto& records = controller->inspection().userGroupStore->records();
+    const auto& records = controller->readout().userGroupStore->records();
     ASSERT_EQ(records.size(), 1u);
     std::shared_ptr<BoxItemView> group;
     for (const auto& view : programRenderOf(*controller)->itemViews()) {

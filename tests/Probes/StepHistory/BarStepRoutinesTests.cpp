@@ -266,7 +266,7 @@ protected:
     void groupAAndB() {
         bar->createUserGroup({ItemIdentity{"probe.drag.a"}, ItemIdentity{"probe.drag.b"}});
     }
-    std::size_t groups() const { return bar->inspection().userGroupStore->records().size(); }
+    std::size_t groups() const { return bar->readout().userGroupStore->records().size(); }
 
     test_support::FixtureServices fixture;
     std::shared_ptr<BarController> bar;

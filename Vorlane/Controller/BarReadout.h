@@ -31,7 +31,7 @@ namespace input {
 class VerbInvoking;
 } // namespace input
 
-struct BarInspection {
+struct BarReadout {
     ScreenMetrics screen;
     // The resolution host, whose overrides are the placement overrides a check seeds.
     std::shared_ptr<ResolutionHost> resolution;
