@@ -67,6 +67,9 @@ void ItemBadgeViews::placeBadges(BoxItemView& view, const std::vector<CodableBad
     std::vector<BoxItemView::PlacedBadge> placed;
     placed.reserve(badges.size());
     for (const auto& badge : badges) {
+        if (view.parameters().previewWidth && platform::plantedFault("preview-places-no-badge")) {
+            continue;
+        }
         auto glyph = makeGlyph(view, badge);
         auto badgeView = std::make_shared<platform::View>();
         badgeView->setHidden(true);

@@ -1015,6 +1015,11 @@ vorlane_probe_test(NAME RecentDocumentsGrantReadRefused STAGE simulated STATUS 1
   PLANT storage-read-refused:recently-used.xbel
   LINE "READ FAILED domain=generic code=13 description=Permission denied"
   VARIABLES VORLANE_PROBE_RECENT_DOCS_GRANT=1)
+vorlane_probe_test(NAME RecentApplicationsGrantReadRefused STAGE simulated STATUS 1
+  FINAL "VERDICT: DENIED (grant needed, Vorlane does not hold it)" VARIANT recent-items
+  PLANT storage-read-refused:recently-used.xbel
+  LINE "READ FAILED domain=generic code=13 description=Permission denied"
+  VARIABLES VORLANE_PROBE_RECENT_APPS_GRANT=1)
 vorlane_probe_test(NAME RecentApplicationsGrantMalformed STAGE simulated STATUS 2
   FINAL "VERDICT: UNMEASURED (file readable, decode shape unverified)" VARIANT malformed-recents
   VARIABLES VORLANE_PROBE_RECENT_APPS_GRANT=1)
@@ -1893,6 +1898,12 @@ vorlane_probe_test(NAME PreviewBadgeWriteRefused STAGE simulated STATUS 0
   FINAL "PREVIEW-BADGE PROBE: OK"
   PLANT storage-write-refused:preview-after-250.png
   LINE "PREVIEW-BADGE: image=none (write failed: preview-after-250.png)"
+  VARIABLES VORLANE_PROBE_PREVIEW_BADGE= VORLANE_PROBE_PREVIEW_BADGE_DIR=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/preview-badge)
+# With the preview chips planted to place no badge, every preview fails by name.
+vorlane_probe_test(NAME PreviewBadgePlacesNone STAGE simulated STATUS 1
+  FINAL "PREVIEW-BADGE PROBE: FAIL"
+  PLANT preview-places-no-badge
+  LINE "PREVIEW-BADGE: FAIL no placed badge (preview-after-250.png)"
   VARIABLES VORLANE_PROBE_PREVIEW_BADGE= VORLANE_PROBE_PREVIEW_BADGE_DIR=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/preview-badge)
 vorlane_probe_test(NAME PreviewBadgeWithoutFolder STAGE simulated STATUS 2
   FINAL "PREVIEW-BADGE PROBE: UNMEASURED no VORLANE_PROBE_PREVIEW_BADGE_DIR"
