@@ -3,9 +3,11 @@
 
 #include "Engine/Model/CapabilityKeys.h"
 #include "Engine/Model/ItemIdentityForms.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Common/IdentityGrammar.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vorlane {
@@ -37,7 +39,8 @@ platform::Task<void> activateFullscreen(std::shared_ptr<SpaceService> spaces,
 
 platform::Task<std::vector<SourceItem>> collectItems(std::shared_ptr<WindowService> windows,
                                                      std::shared_ptr<SpaceService> spaces,
-                                                     std::shared_ptr<AppService> apps) {
+                                                     std::shared_ptr<AppService> apps,
+                                                     std::shared_ptr<std::vector<WindowInfo>> before) {
     platform::assertMainThread("WindowSource.items");
     std::vector<SourceItem> items;
     // Without a current Space the windows the service lists are still shown; only the full-screen
@@ -46,7 +49,17 @@ platform::Task<std::vector<SourceItem>> collectItems(std::shared_ptr<WindowServi
     const TextSet regularKeys{std::string(CapabilityKeys::activate),
                               std::string(WindowSource::closeVerb),
                               std::string(WindowSource::minimizeVerb)};
-    const std::vector<WindowInfo> listed = windows->currentWindows();
+    std::vector<WindowInfo> listed = windows->currentWindows();
+    if (platform::plantedFault("window-items-outlive-their-desktop")) {
+        for (const WindowInfo& earlier : *before) {
+            if (std::ranges::none_of(listed, [&](const WindowInfo& window) {
+                    return window.identity == earlier.identity;
+                })) {
+                listed.push_back(earlier);
+            }
+        }
+        *before = listed;
+    }
     for (const WindowInfo& window : listed) {
         if (!hasOwnerApplication(window)) {
             continue;
@@ -104,7 +117,7 @@ WindowSource::WindowSource(std::string id, std::shared_ptr<WindowService> window
 
 platform::Task<std::vector<SourceItem>> WindowSource::items(std::vector<OrderedItem> order) {
     (void)order;
-    return collectItems(windows_, spaces_, apps_);
+    return collectItems(windows_, spaces_, apps_, listedBefore_);
 }
 
 void WindowSource::registerIn(std::shared_ptr<SourceRegistration> registry) {

@@ -68,6 +68,10 @@ private:
     std::shared_ptr<SpaceService> spaces_;
     std::shared_ptr<AppService> apps_;
     SourceRegistrationSlot registration_;
+    // Windows listed by earlier passes; read only by the planted fault that keeps a departed
+    // window's item, which the desktop-switch check must catch.
+    std::shared_ptr<std::vector<WindowInfo>> listedBefore_ =
+        std::make_shared<std::vector<WindowInfo>>();
 };
 
 } // namespace vorlane

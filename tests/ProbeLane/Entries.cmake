@@ -1402,6 +1402,12 @@ vorlane_probe_test(NAME DragSpaceDither STAGE simulated STATUS 0
   FINAL "OK SPACE-1 initialCount="
   LINE "PROBE SPACE-1: OK (initialCount=6 afterS2Count=3 finalCount=6 reachedS2=true)"
   VARIABLES VORLANE_PROBE_SPACE_DITHER=)
+# With the window source keeping the windows of a desktop it left, the switch away already
+# shows the first desktop's windows beside the second's, and the check fails.
+vorlane_probe_test(NAME DragSpaceDitherKeepsDeparted STAGE simulated STATUS 1
+  FINAL "FAIL SPACE-1 initialCount="
+  PLANT window-items-outlive-their-desktop
+  VARIABLES VORLANE_PROBE_SPACE_DITHER=)
 vorlane_probe_test(NAME DragQuitDuringDrag STAGE simulated STATUS 0
   FINAL "OK QUIT-1 dragActive=true wRenderedMidDrag=true wGoneAfterEnd=true"
   VARIABLES VORLANE_PROBE_QUIT_DURING_DRAG=)
