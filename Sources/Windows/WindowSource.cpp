@@ -37,10 +37,9 @@ platform::Task<void> activateFullscreen(std::shared_ptr<SpaceService> spaces,
     co_await windows->raise(std::move(window));
 }
 
-platform::Task<std::vector<SourceItem>> collectItems(std::shared_ptr<WindowService> windows,
-                                                     std::shared_ptr<SpaceService> spaces,
-                                                     std::shared_ptr<AppService> apps,
-                                                     std::shared_ptr<std::vector<WindowInfo>> before) {
+platform::Task<std::vector<SourceItem>>
+collectItems(std::shared_ptr<WindowService> windows, std::shared_ptr<SpaceService> spaces,
+             std::shared_ptr<AppService> apps, std::shared_ptr<std::vector<WindowInfo>> before) {
     platform::assertMainThread("WindowSource.items");
     std::vector<SourceItem> items;
     // Without a current Space the windows the service lists are still shown; only the full-screen
