@@ -3,6 +3,7 @@
 // column keeps the place it has alone.
 #include "Vorlane/Towers/HoverTower.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Text/NumberText.h"
@@ -62,7 +63,10 @@ void HoverTower::layoutColumns() {
         besideColumnView_->setFrame({point(besideAlong, besideCross), besideColumnSize_});
         const platform::Size size = horizontal ? platform::Size{panelAlong, panelCross}
                                                : platform::Size{panelCross, panelAlong};
-        placePanel(size, origin, shift);
+        placePanel(platform::plantedFault("beside-column-leaves-the-panel-size")
+                       ? primaryColumnSize_
+                       : size,
+                   origin, shift);
     }
     std::vector<std::shared_ptr<BoxItemView>> targets = primaryRowViews_;
     targets.insert(targets.end(), besideRowViews_.begin(), besideRowViews_.end());

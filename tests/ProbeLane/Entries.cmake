@@ -2216,6 +2216,13 @@ vorlane_probe_test(NAME FolderNestedOpenHoverReplacesFirstColumn STAGE simulated
   PLANT nested-hover-replaces-first-column
   LINE "PROBE beside-keeps-what-was-shown: FAIL (before=[\"folder:${nested_open_plant_held}/Nested\", \"document:${nested_open_plant_held}/top.txt\"] after=[])"
   VARIABLES VORLANE_PROBE_NESTED_OPEN= VORLANE_PROBE_NESTED_OPEN_DIR=${nested_open_plant_dir})
+# With the panel left at the first column's size when the column beside opens, the column opens
+# and holds its entries but the panel does not grow around it.
+set(nested_open_size_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/nested-open-size)
+vorlane_probe_test(NAME FolderNestedOpenBesideLeavesPanelSize STAGE simulated STATUS 1
+  FINAL "FAIL NESTED-OPEN-1 failed=[beside-grows-the-panel] ${nested_open_final_tail}"
+  PLANT beside-column-leaves-the-panel-size
+  VARIABLES VORLANE_PROBE_NESTED_OPEN= VORLANE_PROBE_NESTED_OPEN_DIR=${nested_open_size_dir})
 # The document drop probe, on a fixture bar of three window items: the fixture editor's (which
 # opens text), the fixture viewer's (png only) and one of an application installed nowhere.
 # Simulated, the staged applications take and open the dropped files; live, the fixture
