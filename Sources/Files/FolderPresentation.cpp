@@ -1,6 +1,7 @@
 // The folder choice enumerations, their texts and keys, and the per-folder overrides.
 #include "Sources/Files/FolderPresentation.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Json/RawTextTable.h"
 
 #include <nlohmann/json.hpp>
@@ -187,6 +188,10 @@ FolderExpansionChoice resolve(const ItemIdentity& identity, std::string_view sou
                               const ItemPreferenceStore& preferences, FolderSortKey defaultSortKey,
                               FolderSortDirection defaultSortDirection,
                               FolderPresentation defaultPresentation) {
+    if (platform::plantedFault("folder-default-sort-newest-first")) {
+        defaultSortKey = FolderSortKey::dateModified;
+        defaultSortDirection = FolderSortDirection::descending;
+    }
     return FolderExpansionChoice{resolved(preferences, sortKeyPreference, sourceID, identity,
                                           defaultSortKey, parseFolderSortKey),
                                  resolved(preferences, sortDirectionPreference, sourceID, identity,

@@ -2191,6 +2191,13 @@ vorlane_probe_test(NAME FolderExpansion STAGE simulated STATUS 0
 vorlane_probe_test(NAME FolderExpansionLive STAGE live STATUS 0 MEASURED
   FINAL "OK FOLDER-EXPANSION-1 failed=[]"
   VARIABLES VORLANE_PROBE_FOLDER_EXPANSION=)
+# With a folder's shipped order planted as newest first, the first frame reads the file written
+# second first (the fixture names the file written first "aaa-…", so the two orders differ).
+vorlane_probe_test(NAME FolderExpansionDefaultNewestFirst STAGE simulated STATUS 1
+  FINAL "FAIL FOLDER-EXPANSION-1 failed=[frame1-default-sort]"
+  PLANT folder-default-sort-newest-first
+  LINE "PROBE frame1-default-sort: FAIL (shipped default is name ascending, read=[\"zzz-written-second.txt\", \"aaa-written-first.txt\"])"
+  VARIABLES VORLANE_PROBE_FOLDER_EXPANSION=)
 vorlane_probe_test(NAME FolderExpansionOffKeepsExpandable STAGE simulated STATUS 1
   FINAL "FAIL FOLDER-EXPANSION-1 failed=[frame4-off,frame4-hover-opens-nothing]"
   PLANT folder-off-keeps-expandable
