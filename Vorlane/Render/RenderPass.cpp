@@ -283,9 +283,14 @@ void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> ite
         keptBoxes.push_back(&*box);
     }
     // 12. Stale views.
+    const bool staleViewsStay = platform::plantedFault("stale-item-views-stay-on-the-bar");
     for (const auto& view : state.views_) {
         if (!reused.contains(view.get())) {
-            view->removeFromSuperview();
+            if (staleViewsStay) {
+                views.push_back(view);
+            } else {
+                view->removeFromSuperview();
+            }
         }
     }
     // 13. Install.
