@@ -1528,6 +1528,10 @@ vorlane_probe_test(NAME StepCommandResetAsTwoSteps STAGE simulated STATUS 1
 vorlane_probe_test(NAME DraftLeaveLand STAGE simulated STATUS 0
   FINAL "OK DRAFT-LEAVE-LAND order="
   VARIABLES VORLANE_PROBE_DRAFT=DRAFT-LEAVE-LAND)
+vorlane_probe_test(NAME DraftLeaveLandStaleViewsStay STAGE simulated STATUS 1
+  FINAL "FAIL DRAFT-LEAVE-LAND order="
+  PLANT stale-item-views-stay-on-the-bar
+  VARIABLES VORLANE_PROBE_DRAFT=DRAFT-LEAVE-LAND)
 vorlane_probe_test(NAME DraftCrossGroupAbort STAGE simulated STATUS 0
   FINAL "OK DRAFT-XGROUP-ABORT rosterRestored=true orderRestored=true yStrayPin=false orderAfter="
   VARIABLES VORLANE_PROBE_DRAFT=DRAFT-XGROUP-ABORT)
@@ -1542,6 +1546,10 @@ vorlane_probe_test(NAME DraftCreateHold STAGE simulated STATUS 0
 vorlane_probe_test(NAME DraftInGroupHide STAGE simulated STATUS 0
   FINAL "OK DRAFT-INGROUP-HIDE members=3 hiddenSurfaces=1 hiddenIsY=true"
   VARIABLES VORLANE_PROBE_DRAFT=DRAFT-INGROUP-HIDE)
+vorlane_probe_test(NAME DraftInGroupHideSurfaceShown STAGE simulated STATUS 1
+  FINAL "FAIL DRAFT-INGROUP-HIDE members=3 hiddenSurfaces=0 hiddenIsY=false"
+  PLANT drafted-member-surface-shown
+  VARIABLES VORLANE_PROBE_DRAFT=DRAFT-INGROUP-HIDE)
 vorlane_probe_test(NAME DraftJoinHide STAGE simulated STATUS 0
   FINAL "OK DRAFT-JOIN-HIDE aIsMember=true aSuppressed=true otherHidden=0"
   VARIABLES VORLANE_PROBE_DRAFT=DRAFT-JOIN-HIDE)
@@ -1553,8 +1561,16 @@ vorlane_probe_test(NAME DraftJoinHideMemberShown STAGE simulated STATUS 1
 vorlane_probe_test(NAME DraftCreateHide STAGE simulated STATUS 0
   FINAL "OK DRAFT-CREATE-HIDE aIsMember=true aSuppressed=true bVisible=true"
   VARIABLES VORLANE_PROBE_DRAFT=DRAFT-CREATE-HIDE)
+vorlane_probe_test(NAME DraftCreateHideSurfaceShown STAGE simulated STATUS 1
+  FINAL "FAIL DRAFT-CREATE-HIDE aIsMember=true aSuppressed=false"
+  PLANT drafted-member-surface-shown
+  VARIABLES VORLANE_PROBE_DRAFT=DRAFT-CREATE-HIDE)
 vorlane_probe_test(NAME DraftCrossGroupJoinHide STAGE simulated STATUS 0
   FINAL "OK DRAFT-XGROUP-JOIN-HIDE yIsMember=true ySuppressed=true otherHidden=0 targetMembers=[\"probe.drag.m\", \"probe.drag.n\", \"probe.drag.y(hidden)\", \"probe.drag.o\"] draftedGroups="
+  VARIABLES VORLANE_PROBE_DRAFT=DRAFT-XGROUP-JOIN-HIDE)
+vorlane_probe_test(NAME DraftCrossGroupJoinHideSurfaceShown STAGE simulated STATUS 1
+  FINAL "FAIL DRAFT-XGROUP-JOIN-HIDE yIsMember=true ySuppressed=false"
+  PLANT drafted-member-surface-shown
   VARIABLES VORLANE_PROBE_DRAFT=DRAFT-XGROUP-JOIN-HIDE)
 vorlane_probe_test(NAME DraftCancelRevert STAGE simulated STATUS 0
   FINAL "OK DRAFT-CANCEL-REVERT migratedWhileCrossing=true orderWhileCrossing="
@@ -1566,6 +1582,10 @@ vorlane_probe_test(NAME DraftCancelRevertDragEndCommits STAGE simulated STATUS 1
   VARIABLES VORLANE_PROBE_DRAFT=DRAFT-CANCEL-REVERT)
 vorlane_probe_test(NAME DraftCancelRevertGroup STAGE simulated STATUS 0
   FINAL "OK DRAFT-CANCEL-REVERT-GROUP migratedWhileCrossing=true orderWhileCrossing="
+  VARIABLES VORLANE_PROBE_DRAFT=DRAFT-CANCEL-REVERT-GROUP)
+vorlane_probe_test(NAME DraftCancelRevertGroupSkipsTheRevert STAGE simulated STATUS 1
+  FINAL "FAIL DRAFT-CANCEL-REVERT-GROUP "
+  PLANT drag-end-skips-draft-revert
   VARIABLES VORLANE_PROBE_DRAFT=DRAFT-CANCEL-REVERT-GROUP)
 vorlane_probe_test(NAME SettingsStepControlStepEntryShown STAGE simulated STATUS 0
   VARIANT step-entry-shown
@@ -1580,6 +1600,10 @@ vorlane_probe_test(NAME SettingsStepControlStepEntryShown STAGE simulated STATUS
 vorlane_probe_test(NAME GroupCreateAbort STAGE simulated STATUS 0
   FINAL "OK CREATE-ABORT materialized=true groupsRemaining=0 bBefore=1 bAfter=0 aAfter=2 order="
   VARIABLES VORLANE_PROBE_DRAG=CREATE-ABORT)
+vorlane_probe_test(NAME GroupCreateAbortRevertKeepsOverlay STAGE simulated STATUS 1
+  FINAL "FAIL CREATE-ABORT materialized=true"
+  PLANT draft-revert-keeps-overlay
+  VARIABLES VORLANE_PROBE_DRAG=CREATE-ABORT)
 vorlane_probe_test(NAME GroupMemberFloor STAGE simulated STATUS 0
   FINAL "OK MEMBER-FLOOR groupGone=true groupOrdinalBefore=0 xOrdinalAfter=0 order="
   VARIABLES VORLANE_PROBE_DRAG=MEMBER-FLOOR)
@@ -1591,11 +1615,23 @@ vorlane_probe_test(NAME GroupMemberFloorOfOne STAGE simulated STATUS 1
 vorlane_probe_test(NAME GroupDissolve STAGE simulated STATUS 0
   FINAL "OK DISSOLVE-1 order=[\"probe.drag.x\", \"probe.drag.y\", \"probe.drag.a\", \"probe.drag.b\"]"
   VARIABLES VORLANE_PROBE_DRAG=DISSOLVE-1)
+vorlane_probe_test(NAME GroupDissolveMemberFloorOne STAGE simulated STATUS 1
+  FINAL "FAIL DISSOLVE-1 order="
+  PLANT drag-draft-member-floor-one
+  VARIABLES VORLANE_PROBE_DRAG=DISSOLVE-1)
 vorlane_probe_test(NAME SettleOnce STAGE simulated STATUS 0
   FINAL "OK SETTLE-1 moveCount=1"
   VARIABLES VORLANE_PROBE_SETTLE=SETTLE-1)
+vorlane_probe_test(NAME SettleOnceDraggedViewShown STAGE simulated STATUS 1
+  FINAL "FAIL SETTLE-1 moveCount=2"
+  PLANT drag-leaves-dragged-view-shown
+  VARIABLES VORLANE_PROBE_SETTLE=SETTLE-1)
 vorlane_probe_test(NAME SettleBack STAGE simulated STATUS 0
   FINAL "OK SETTLE-2 decision=move from "
+  VARIABLES VORLANE_PROBE_SETTLE=SETTLE-2)
+vorlane_probe_test(NAME SettleBackIgnoringSettleOrigins STAGE simulated STATUS 1
+  FINAL "FAIL SETTLE-2 decision=snap draggedGlides=0 draggedFrom=none"
+  PLANT motion-ignores-settle-origins
   VARIABLES VORLANE_PROBE_SETTLE=SETTLE-2)
 vorlane_probe_test(NAME SettleOrigin STAGE simulated STATUS 0
   FINAL "OK SETTLE-ORIGIN-1 from=(187.0,12.0,58.0,44.0) release=(187.0,12.0,58.0,44.0) preDragSlot=(12.0,12.0,58.0,44.0) delta=(0.0,0.0) glides=1 startedAtPreDragSlot=false"
@@ -1622,6 +1658,10 @@ vorlane_probe_test(NAME GapAdjacentAbsorbed STAGE simulated STATUS 1
 vorlane_probe_test(NAME GapSideMirror STAGE simulated STATUS 0
   FINAL "OK SIDE-MIRROR-1 neutral leading=34 trailing=36 overhang leading=0 trailing=0 cfg=held"
   VARIABLES VORLANE_PROBE_GAP_ADJACENT=SIDE-MIRROR-1)
+vorlane_probe_test(NAME GapSideMirrorRevertKeepsOverlay STAGE simulated STATUS 1
+  FINAL "FAIL SIDE-MIRROR-1 "
+  PLANT draft-revert-keeps-overlay
+  VARIABLES VORLANE_PROBE_GAP_ADJACENT=SIDE-MIRROR-1)
 vorlane_probe_test(NAME GapAdjacentLive STAGE simulated STATUS 0
   FINAL "OK GAP-ADJACENT-LIVE order=[\"l\", \"G\", \"a\", \"r\"] absorbed=false"
   VARIABLES VORLANE_PROBE_GAP_ADJACENT=GAP-ADJACENT-LIVE)
@@ -1630,6 +1670,10 @@ vorlane_probe_test(NAME GapFunnelGeometry STAGE simulated STATUS 0
   VARIABLES VORLANE_PROBE_GAP_FUNNEL=GAP-FUNNEL-GEOM-1)
 vorlane_probe_test(NAME GapFunnelCorridor STAGE simulated STATUS 0
   FINAL "OK GAP-FUNNEL-1 corridor=[140.00..222.00] samples=41 distinctOrdinals=[2] distinctOrders=[\"bcad\"] engagements=0 cfg=held"
+  VARIABLES VORLANE_PROBE_GAP_FUNNEL=GAP-FUNNEL-1)
+vorlane_probe_test(NAME GapFunnelCorridorFromLiveGeometry STAGE simulated STATUS 1
+  FINAL "FAIL GAP-FUNNEL-1 no corridor installed"
+  PLANT gap-funnel-from-live-geometry
   VARIABLES VORLANE_PROBE_GAP_FUNNEL=GAP-FUNNEL-1)
 vorlane_probe_test(NAME GapFunnelSeed STAGE simulated STATUS 0
   FINAL "OK GAP-FUNNEL-SEED-1 distinctCorridors=[\"ordinal=2/[140.00..222.00]\"] matchesSeedDerivation=true cfg=held"
@@ -1796,6 +1840,10 @@ vorlane_probe_test(NAME ReleaseBlinkPlain STAGE simulated STATUS 0
 vorlane_probe_test(NAME ReleaseBlinkGroup STAGE simulated STATUS 0
   FINAL "OK RELEASE-BLINK-2 glides=1 from=(288.4,12.0,116.8,44.0) release=(288.4,12.0,116.8,44.0) instanceKept=true"
   VARIABLES VORLANE_PROBE_RELEASE_BLINK=RELEASE-BLINK-2)
+vorlane_probe_test(NAME ReleaseBlinkGroupIgnoringSettleOrigins STAGE simulated STATUS 1
+  FINAL "FAIL RELEASE-BLINK-2 glides=1"
+  PLANT motion-ignores-settle-origins
+  VARIABLES VORLANE_PROBE_RELEASE_BLINK=RELEASE-BLINK-2)
 vorlane_probe_test(NAME ReleaseBlinkMember STAGE simulated STATUS 0
   FINAL "OK RELEASE-BLINK-3 twoMember[glides=1 from=[(184.3,4.0,59.0,36.0)] release=(184.3,4.0,59.0,36.0) fades=0/0 containerKept=false stayingKept=false] threeMember[glides=1 from=[(253.1,4.0,59.0,36.0)] release=(253.1,4.0,59.0,36.0) fades=0/0 containerKept=true stayingKept=true]"
   VARIABLES VORLANE_PROBE_RELEASE_BLINK=RELEASE-BLINK-3)
@@ -1827,6 +1875,10 @@ vorlane_probe_test(NAME SettleFlightDrawOffscreen STAGE simulated STATUS 2
 vorlane_probe_test(NAME SettleFlightPath STAGE simulated STATUS 0
   FINAL "OK FLIGHT-PATH-1 release=(1040,424,58x44) releaseOutsideBarWindow=true midFlight=("
   VARIABLES VORLANE_PROBE_SETTLE_FLIGHT=FLIGHT-PATH-1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
+vorlane_probe_test(NAME SettleFlightPathGlideFromCurrentFrame STAGE simulated STATUS 1
+  FINAL "FAIL FLIGHT-PATH-1 "
+  PLANT glide-from-current-frame
+  VARIABLES VORLANE_PROBE_SETTLE_FLIGHT=FLIGHT-PATH-1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
 # The drag geometry probe (reorder, join, member out, in-group move) and the preview singularity
 # probe, one entry per frame on fixture bars of probe windows. Planted: a release that puts back
 # the reorder it drafted; a reorder preview that also shifts the neighbours by offsets.
@@ -1841,11 +1893,23 @@ vorlane_probe_test(NAME DragReorderDropIgnored STAGE simulated STATUS 1
 vorlane_probe_test(NAME DragJoin STAGE simulated STATUS 0
   FINAL "OK JOIN-1 members=[\"probe.drag.x\", \"probe.drag.a\", \"probe.drag.y\"] aTopLevel=false"
   VARIABLES VORLANE_PROBE_DRAG=JOIN-1)
+vorlane_probe_test(NAME DragJoinIgnoringTheDrop STAGE simulated STATUS 1
+  FINAL "FAIL JOIN-1 members=[\"probe.drag.x\", \"probe.drag.y\"] aTopLevel=true"
+  PLANT drop-ignores-reorder
+  VARIABLES VORLANE_PROBE_DRAG=JOIN-1)
 vorlane_probe_test(NAME DragMemberOut STAGE simulated STATUS 0
   FINAL "OK MEMBER-1 order="
   VARIABLES VORLANE_PROBE_DRAG=MEMBER-1)
+vorlane_probe_test(NAME DragMemberOutIgnoringTheDrop STAGE simulated STATUS 1
+  FINAL "FAIL MEMBER-1 order="
+  PLANT drop-ignores-reorder
+  VARIABLES VORLANE_PROBE_DRAG=MEMBER-1)
 vorlane_probe_test(NAME DragInGroup STAGE simulated STATUS 0
   FINAL "OK INGROUP-1 yIndex=0 widthDelta=0.0"
+  VARIABLES VORLANE_PROBE_DRAG=INGROUP-1)
+vorlane_probe_test(NAME DragInGroupIgnoringTheDrop STAGE simulated STATUS 1
+  FINAL "FAIL INGROUP-1 yIndex=1"
+  PLANT drop-ignores-reorder
   VARIABLES VORLANE_PROBE_DRAG=INGROUP-1)
 vorlane_probe_test(NAME PreviewSingularity STAGE simulated STATUS 0
   FINAL "OK PREVIEW-SINGULARITY-1 samples="
