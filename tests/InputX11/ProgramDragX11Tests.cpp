@@ -525,9 +525,14 @@ TEST(ProgramDragX11, AKeptRunningApplicationDraggedOntoTheDesktopStaysKeptInItsP
         << (after ? after->x : -1) << " (before: " << window->x << ")";
 }
 
-TEST(ProgramDragX11, GroupingWithAKeptRunningApplicationKeepsItsLauncherOffTheBar) {
+// Windows as items of their own, and grouped by application (the bar's own choice at first
+// start): a kept application with one window is drawn as that window either way.
+class GroupingWithAKeptRunningApplication : public testing::TestWithParam<bool> {};
+
+TEST_P(GroupingWithAKeptRunningApplication, KeepsItsLauncherOffTheBar) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
-    const DragScratchStore store;
+    const test_support::ScratchStore store("drag-kept-group-store", GetParam());
+    ASSERT_TRUE(test_support::showFirstDesktop()) << "the first desktop was not shown";
     ChildProcess terminal({"xterm", "-title", "Kept and grouped terminal"});
     ChildProcess probe(
         {VORLANE_X11_TEST_CLIENT, "--title", "Grouping probe", "--class", "probe,Probe"});
@@ -594,6 +599,11 @@ TEST(ProgramDragX11, GroupingWithAKeptRunningApplicationKeepsItsLauncherOffTheBa
     EXPECT_EQ(runDragScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
     EXPECT_FALSE(*launcherSeen) << "the kept terminal's launcher came back beside its group";
 }
+
+INSTANTIATE_TEST_SUITE_P(ProgramDragX11, GroupingWithAKeptRunningApplication, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "GroupedByApplication" : "WindowsOnTheirOwn";
+                         });
 
 // The drag source's own window is an item too: places are read once it stands on the bar, for
 // its coming moves the other items along a centred bar.
