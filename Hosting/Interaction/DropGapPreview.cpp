@@ -3,6 +3,9 @@
 
 #include "Hosting/Interaction/SplitRun.h"
 
+#include <cstdint>
+#include <optional>
+
 namespace vorlane::DropGapPreview {
 
 using DropRepositionMapping::RenderedItem;
@@ -41,6 +44,33 @@ Layout layout(const Drag& drag, double x, const std::vector<RenderedItem>& items
         return shifted;
     }
     return Layout::empty();
+}
+
+Layout insertion(const Drag::ExternalAppend& drag, double x, const std::vector<RenderedItem>& items,
+                 double interItemGap) {
+    const std::int64_t ordinal = DropRepositionMapping::insertion(drag.section, x, items);
+    // The bar's index of the section's item at that ordinal, or the one after its last item.
+    std::optional<std::size_t> from;
+    std::int64_t seen = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].section != drag.section) {
+            continue;
+        }
+        if (seen == ordinal) {
+            from = i;
+            break;
+        }
+        ++seen;
+        from = i + 1;
+    }
+    Layout shifted;
+    if (!from) {
+        return shifted;
+    }
+    for (std::size_t i = *from; i < items.size(); ++i) {
+        shifted.offsets[items[i].identity] = drag.extent + interItemGap;
+    }
+    return shifted;
 }
 
 } // namespace vorlane::DropGapPreview

@@ -76,6 +76,14 @@ struct Layout {
 Layout layout(const Drag& drag, double x,
               const std::vector<DropRepositionMapping::RenderedItem>& items, double interItemGap);
 
+// Files dropped in a gap land where DropRepositionMapping::insertion puts them in their section,
+// so the gap they open shows there: every item from that place of the section on, to the end of
+// the bar and in whatever section, slides by the extent and the gap. Past the section's last
+// item the gap opens after it, as an append does; a section with no item opens nothing.
+Layout insertion(const Drag::ExternalAppend& drag, double x,
+                 const std::vector<DropRepositionMapping::RenderedItem>& items,
+                 double interItemGap);
+
 } // namespace DropGapPreview
 
 } // namespace vorlane

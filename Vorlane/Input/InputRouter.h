@@ -228,6 +228,10 @@ public:
     // The top-level item views with their settled frames along the main axis, in bar order.
     std::vector<DropRepositionMapping::RenderedItem> dragSlotFrames() const;
     DropGapPreview::Drag classifyDrag(const DragUpdate& update) const;
+    // The gap the drag opens with the pointer at p over the items.
+    DropGapPreview::Layout
+    gapPreview(const DropGapPreview::Drag& drag, double p,
+               const std::vector<DropRepositionMapping::RenderedItem>& items) const;
     DragZone dragZone(double point);
     std::int64_t
     dragOpenOrdinal(const ItemIdentity& dragged,

@@ -9,6 +9,7 @@
 #include "Engine/Model/ItemIdentityForms.h"
 #include "Hosting/Interaction/DragZoneRouting.h"
 #include "Hosting/Interaction/EngagedContainerPolicy.h"
+#include "Hosting/Interaction/GroupDropTargeting.h"
 #include "Hosting/Interaction/GroupMembershipExtension.h"
 #include "Platform/Crypto/Uuid.h"
 #include "Platform/Faults/PlantedFault.h"
@@ -224,6 +225,22 @@ InputRouter::draggedExtent(const ItemIdentity& dragged,
         }
     }
     return chromeItemSize();
+}
+
+DropGapPreview::Layout
+InputRouter::gapPreview(const DropGapPreview::Drag& drag, double p,
+                        const std::vector<DropRepositionMapping::RenderedItem>& items) const {
+    const auto* files = drag.as<DropGapPreview::Drag::ExternalAppend>();
+    if (!files) {
+        return DropGapPreview::layout(drag, p, items, interItemGap());
+    }
+    // Files go to the item under the pointer when it lies in an item's entry band, and else
+    // land where the pointer is: the gap opens there, and none opens over an item.
+    if (GroupDropTargeting::regionKind(p, dragSlotFrames(), std::nullopt)
+            .as<GroupDropTargeting::RegionKind::OnItem>()) {
+        return DropGapPreview::Layout::empty();
+    }
+    return DropGapPreview::insertion(*files, p, items, interItemGap());
 }
 
 DropGapPreview::Drag InputRouter::classifyDrag(const DragUpdate& update) const {
@@ -516,7 +533,7 @@ unsigned InputRouter::handleDragUpdated(const DragUpdate& update) {
 
     const auto items =
         dragSession_.seedGeometry ? dragSession_.seedGeometry->renderedItems : dragSlotFrames();
-    const auto layout = DropGapPreview::layout(session.drag, p, items, interItemGap());
+    const auto layout = gapPreview(session.drag, p, items);
     const bool layoutChanged = !(layout == session.layout);
     session.layout = layout;
     dragSession_.machine.session = session;

@@ -525,9 +525,14 @@ TEST(ProgramDragX11, AKeptRunningApplicationDraggedOntoTheDesktopStaysKeptInItsP
         << (after ? after->x : -1) << " (before: " << window->x << ")";
 }
 
-TEST(ProgramDragX11, GroupingWithAKeptRunningApplicationKeepsItsLauncherOffTheBar) {
+// Windows as items of their own, and grouped by application (the bar's own choice at first
+// start): a kept application with one window is drawn as that window either way.
+class GroupingWithAKeptRunningApplication : public testing::TestWithParam<bool> {};
+
+TEST_P(GroupingWithAKeptRunningApplication, KeepsItsLauncherOffTheBar) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
-    const DragScratchStore store;
+    const test_support::ScratchStore store("drag-kept-group-store", GetParam());
+    ASSERT_TRUE(test_support::showFirstDesktop()) << "the first desktop was not shown";
     ChildProcess terminal({"xterm", "-title", "Kept and grouped terminal"});
     ChildProcess probe(
         {VORLANE_X11_TEST_CLIENT, "--title", "Grouping probe", "--class", "probe,Probe"});
@@ -594,6 +599,11 @@ TEST(ProgramDragX11, GroupingWithAKeptRunningApplicationKeepsItsLauncherOffTheBa
     EXPECT_EQ(runDragScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
     EXPECT_FALSE(*launcherSeen) << "the kept terminal's launcher came back beside its group";
 }
+
+INSTANTIATE_TEST_SUITE_P(ProgramDragX11, GroupingWithAKeptRunningApplication, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "GroupedByApplication" : "WindowsOnTheirOwn";
+                         });
 
 // The drag source's own window is an item too: places are read once it stands on the bar, for
 // its coming moves the other items along a centred bar.
@@ -715,7 +725,11 @@ std::map<std::string, int> drawnStarts(BarController& bar) {
     return starts;
 }
 
-TEST(ProgramDragX11, WhileFilesAreDraggedOverAGapTheBarOpensItsGapAfterItsWindowsItems) {
+// A file dragged from another program (the tests' scripted drag source) into the gap between two
+// items opens the gap there, under the pointer, where the drop then lands: the item on the left
+// stays, the one on the right and every item after it move on, and the bar's panel still holds
+// them all, the trash at its end among them.
+TEST(ProgramDragX11, WhileAFileIsDraggedOverAGapTheGapOpensUnderThePointerWhereItLands) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     const DragScratchStore store;
     const auto file = scratchFile("Gap notes.txt", "notes\n");
@@ -743,25 +757,23 @@ TEST(ProgramDragX11, WhileFilesAreDraggedOverAGapTheBarOpensItsGapAfterItsWindow
         pressAt([&] { return sourceMiddle->x; }, [&] { return sourceMiddle->y; },
                 "press on the drag source"),
     };
+    // Into the middle of the gap between the two window items.
+    const auto gapMiddle = [&] {
+        return Spot{
+            (items.left->x + items.left->width / 2 + items.right->x - items.right->width / 2) / 2,
+            items.left->y};
+    };
     appendMoves(
-        script, [&] { return *sourceMiddle; },
-        [&] {
-            return Spot{(items.left->x + items.right->x) / 2, items.left->y};
-        },
-        24);
-    // The gap of an outside drop opens after the last of the windows' items (the bar's main
-    // run): the items after them move on, and the bar's panel still holds all of them.
+        script, [&] { return *sourceMiddle; }, gapMiddle, 24);
     std::optional<platform::Rect> trashDuring;
     std::optional<platform::Rect> panelDuring;
-    script.push_back({"a gap opens while the file hovers", [](BarController&) { return true; },
+    script.push_back({"a gap opens under the pointer while the file hovers",
+                      [](BarController&) { return true; },
                       [&](BarController& bar) {
                           during = drawnStarts(bar);
-                          const auto gapAfterWindows = [&](std::map<std::string, int>& starts) {
-                              return starts["space:2"] - starts[items.right->token];
-                          };
                           if (test_support::itemViewsMove(drawnBy(bar)) ||
-                              !during.contains("space:2") ||
-                              gapAfterWindows(during) <= gapAfterWindows(before) + 20) {
+                              !during.contains(items.right->token) ||
+                              during[items.right->token] <= before[items.right->token] + 20) {
                               return false;
                           }
                           const RenderCoordinator& state = drawnBy(bar);
@@ -782,7 +794,6 @@ TEST(ProgramDragX11, WhileFilesAreDraggedOverAGapTheBarOpensItsGapAfterItsWindow
                           return true;
                       },
                       [&](BarController& bar) {
-                          // The file lands where it was dropped, not where the gap showed.
                           const auto order = drawnOrder(bar);
                           const auto left = placeOf(order, items.left->token);
                           const auto dropped = placeOf(order, "document:" + file.string());
@@ -790,12 +801,16 @@ TEST(ProgramDragX11, WhileFilesAreDraggedOverAGapTheBarOpensItsGapAfterItsWindow
                           return left && dropped && right && *left < *dropped && *dropped < *right;
                       }});
     ASSERT_EQ(runDragScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
-    // Nothing moved from under the pointer: the windows' items stand where they stood.
+    // The item left of the pointer stands where it stood; the one right of it and every item
+    // after it moved on by the same room, an item's width and more.
     EXPECT_EQ(during[items.left->token], before[items.left->token]);
-    EXPECT_EQ(during[items.right->token], before[items.right->token]);
-    // The windows' items keep their spacing: no gap opens between them, under the pointer.
-    EXPECT_EQ(during[items.right->token] - during[items.left->token],
-              before[items.right->token] - before[items.left->token]);
+    const int room = during[items.right->token] - before[items.right->token];
+    EXPECT_GE(room, items.left->width);
+    for (const auto& [token, start] : before) {
+        if (start > before[items.right->token]) {
+            EXPECT_EQ(during[token] - start, room) << token << " did not move with the gap";
+        }
+    }
     ASSERT_TRUE(trashDuring && panelDuring);
     EXPECT_LE(trashDuring->maxX(), panelDuring->maxX() + 0.5)
         << "the trash stood past the bar's end, from " << trashDuring->minX() << " to "

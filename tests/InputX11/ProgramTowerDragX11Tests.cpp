@@ -15,6 +15,12 @@
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWindow>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -115,6 +121,27 @@ Spot desktopSpot(BarController& bar, const OpenTower& tower) {
     }
     return serverSpot(bar, at);
 }
+
+// The picture that flies with the pointer during a drag, as the X server shows it: the window Qt
+// draws a drag's pixmap in, grabbed off the screen; none while no such window shows.
+std::optional<QImage> flyingPicture() {
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (!window->isVisible() ||
+            std::string(window->metaObject()->className()) != "QShapedPixmapWindow") {
+            continue;
+        }
+        const QRect at = window->geometry();
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen || at.width() < 2 || at.height() < 2) {
+            return std::nullopt;
+        }
+        return screen->grabWindow(0, at.x(), at.y(), at.width(), at.height()).toImage();
+    }
+    return std::nullopt;
+}
+
+// The test client's stripes: the yellow of its window's picture.
+const QColor probeYellow(224, 192, 64);
 
 // Where the cell is released, read once the tower is open.
 enum class Release { onTheDesktop, overTheTower };
@@ -354,6 +381,13 @@ TEST(ProgramTowerDragX11,
                  !program->isDismissalSuspended() || !firstOfTwoCells(bar)) {
                  return false;
              }
+             // The picture flies with the pointer, drawn as the cell shows it.
+             const auto flying = flyingPicture();
+             if (!flying || !test_support::showsColour(*flying, probeYellow)) {
+                 return false;
+             }
+             flying->save(
+                 QString::fromStdString(artifactFolder + "/tower-drag-grouped-flying-picture.png"));
              (void)test_support::panelScreenshot(program->tower()->panel(), artifactFolder,
                                                  "tower-drag-grouped-in-flight.png");
              return true;

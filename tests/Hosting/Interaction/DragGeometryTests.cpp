@@ -156,6 +156,35 @@ TEST(DropGapPreview, AnAppendToAnEarlierSectionShiftsEveryLaterSection) {
         (Offsets{{id("A"), 48}, {id("T"), 48}}));
 }
 
+TEST(DropGapPreview, FilesOpenTheirGapWhereTheyWouldBeInserted) {
+    const DropGapPreview::Drag::ExternalAppend files{"primary", 30};
+    struct Case {
+        double x;
+        Offsets expected;
+    };
+    const std::vector<Case> cases{
+        // Before A: everything slides, the other section's item too.
+        {-5, {{id("A"), 38}, {id("B"), 38}, {id("C"), 38}, {id("T"), 38}}},
+        // In the gap between A and B: B and what follows slide, A stays.
+        {44, {{id("B"), 38}, {id("C"), 38}, {id("T"), 38}}},
+        // Between C and the next section: after the section's last item, as an append.
+        {140, {{id("T"), 38}}},
+        // Over the other section's item: still after the section's last item.
+        {170, {{id("T"), 38}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DropGapPreview::insertion(files, c.x, twoSections(), gap).offsets, c.expected)
+            << "at " << c.x;
+    }
+    // Nothing is hidden and no item of the bar is repositioned.
+    const auto layout = DropGapPreview::insertion(files, 44, twoSections(), gap);
+    EXPECT_FALSE(layout.reposition);
+    EXPECT_FALSE(layout.hiddenIdentity);
+    // A section with no item opens nothing.
+    EXPECT_EQ(DropGapPreview::insertion({"launchers", 30}, 44, twoSections(), gap),
+              DropGapPreview::Layout::empty());
+}
+
 TEST(GapFunnel, TheCorridorReachesFromTheNeighbourBeforeToTheNeighbourAfter) {
     // A opened between B [0, 40] and C [96, 136]: the gap is [48, 88].
     EXPECT_EQ(GapFunnel::gapInterval(1, id("A"), 40, twoSections(), gap), (ClosedInterval{48, 88}));
