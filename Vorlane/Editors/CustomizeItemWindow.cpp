@@ -172,6 +172,7 @@ CustomizeItemInspectorController::CustomizeItemInspectorController(const RenderO
                                                                    std::function<void()> onClose)
     : commit_(std::move(commit)), onClose_(std::move(onClose)), window_(new Window),
       nameField_(new QLineEdit), symbolField_(new QLineEdit), symbolNote_(new QLabel),
+      closeButton_(new QPushButton(QString::fromLatin1(closeTitle))),
       tintRow_(std::make_unique<ColorRow>(draft.tint)),
       foregroundRow_(std::make_unique<ColorRow>(draft.foreground)),
       backgroundRow_(std::make_unique<ColorRow>(draft.background)) {
@@ -284,6 +285,16 @@ void CustomizeItemInspectorController::buildLayout() {
 
     outer->addLayout(grid);
     outer->addStretch(1);
+    // Below everything, at the trailing edge, where a window's closing button stands.
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    closeButton_->setObjectName(QStringLiteral("customize.close"));
+    closeButton_->setAutoDefault(false);
+    buttons->addWidget(closeButton_);
+    outer->addSpacing(sectionPadding);
+    outer->addLayout(buttons);
+    // A click takes the focus first, so a field being edited commits before the window closes.
+    QObject::connect(closeButton_, &QPushButton::clicked, window_, [this] { window_->close(); });
     fitWindow();
 }
 

@@ -202,5 +202,16 @@ TEST_F(CustomizeItemInspectorTest, ClosingEndsTheEditingWithoutACommit) {
     EXPECT_EQ(closes, 1) << "ending the controller is no close";
 }
 
+TEST_F(CustomizeItemInspectorTest, TheCloseButtonEndsTheEditingAsClosingTheWindowDoes) {
+    auto& shown = open(RenderOverrideDraft{"folder", "Mail", {}, {}, {}});
+    ASSERT_TRUE(shown.closeButton().isVisible()) << "the window shows a way to finish";
+    EXPECT_EQ(shown.closeButton().text().toStdString(),
+              CustomizeItemInspectorController::closeTitle);
+    shown.closeButton().click();
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(shown.window().isVisible());
+    EXPECT_TRUE(commits.empty()) << "nothing changed, so nothing is committed";
+}
+
 } // namespace
 } // namespace vorlane
