@@ -13,6 +13,7 @@
 #include "Platform/Scheduling/ManualExecutor.h"
 
 #include "tests/Engine/Loading/LoaderTestSupport.h"
+#include "tests/Support/CapturedDebugLog.h"
 #include "tests/Support/ImageSigning.h"
 #include "tests/Support/ScratchFolder.h"
 
@@ -158,6 +159,23 @@ TEST_F(ScannerTest, AnUnsignedImageWaitsForConsentThenIsRefusedByItsMode) {
     EXPECT_TRUE(scanner->awaitingConsent().empty());
     EXPECT_TRUE(loader->statuses().at("unsigned").is<ActivationStatus::FailedToLoad>());
     EXPECT_FALSE(loader->hasLiveContributions("unsigned"));
+}
+
+TEST_F(ScannerTest, EachScanLogsWhatItFoundForEveryImage) {
+    makeScanner(
+        std::make_shared<BundledTrustClassifier>(std::make_shared<RefusingSignatureReader>()));
+    place("unsigned.so");
+    place("notes.txt");
+    test_support::CapturedDebugLog log;
+    scanner->scan();
+    EXPECT_TRUE(test_support::hasLine(
+        log, "extensions folder: unsigned.so is listed as unsigned, Unsigned, Awaiting consent"));
+    EXPECT_FALSE(test_support::hasLine(log, "notes.txt")) << "only images are looked at";
+
+    log.lines.clear();
+    scanner->consent("unsigned");
+    EXPECT_TRUE(test_support::hasLine(
+        log, "extensions folder: unsigned.so is listed as unsigned, Unsigned, Failed to load: "));
 }
 
 TEST_F(ScannerTest, ATrustedImageIsOpenedAndItsExtensionRuns) {
