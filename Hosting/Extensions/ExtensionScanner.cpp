@@ -174,10 +174,14 @@ void ExtensionScanner::logFinding(const std::filesystem::path& image) const {
     }
     platform::debugLog([&] {
         const Facts& facts = discovered_.at(*key);
-        const ActivationStatus status = listedStatus(*key);
         std::string line = "extensions folder: " + image.filename().string() + " is listed as " +
-                           facts.name + ", " + label(trustBadge(facts.trust)) + ", " +
-                           label(stateChip(status, state_->isEnabled(*key)));
+                           facts.name + ", " + label(trustBadge(facts.trust)) + ", ";
+        // A runner answers later, and says then whether the image loaded.
+        if (runners_ && runners_->status(*key)) {
+            return line + "handed to a runner of its own";
+        }
+        const ActivationStatus status = listedStatus(*key);
+        line += label(stateChip(status, state_->isEnabled(*key)));
         if (const auto* failed = status.as<ActivationStatus::FailedToLoad>();
             failed && !failed->message.empty()) {
             line += ": " + failed->message;

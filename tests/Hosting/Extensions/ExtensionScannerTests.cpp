@@ -385,6 +385,15 @@ TEST_F(ScannerTest, AConsentedUnsignedImageGoesToARunnerAndItsRowSaysHowItFaresT
     EXPECT_EQ(runners->calls.back(), "host unsigned unsigned.so");
 }
 
+TEST_F(ScannerTest, AConsentedImageIsLoggedAsHandedToARunnerNotAsRunning) {
+    const auto runners = scanUnsignedWithRunners(*this);
+    test_support::CapturedDebugLog log;
+    scanner->consent("unsigned");
+    EXPECT_TRUE(test_support::hasLine(log, "extensions folder: unsigned.so is listed as unsigned, "
+                                           "Unsigned, handed to a runner of its own"));
+    EXPECT_FALSE(test_support::hasLine(log, "Unsigned, Active"));
+}
+
 TEST_F(ScannerTest, AQuarantinedImageIsNotHandedToARunner) {
     const auto runners = scanUnsignedWithRunners(*this);
     harness.ledger->quarantine("unsigned");
