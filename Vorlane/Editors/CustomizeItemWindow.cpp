@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRect>
 #include <QScreen>
+#include <QSizePolicy>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -269,6 +270,11 @@ void CustomizeItemInspectorController::buildLayout() {
     symbolNote_->setText(QString::fromLatin1(unknownSymbolNote));
     // Its column is at least as wide as the field: that width bounds the lines it needs.
     symbolNote_->setMinimumHeight(symbolNote_->heightForWidth(fieldMinimumWidth));
+    // Its room stays while it is hidden: the controls below never move, so a click on Close
+    // that ends the field's editing (and shows or hides the note) still lands on the button.
+    QSizePolicy policy = symbolNote_->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    symbolNote_->setSizePolicy(policy);
     symbolNote_->hide();
     grid->addWidget(symbolNote_, 4, 1, Qt::AlignLeft | Qt::AlignTop);
     auto* caption =

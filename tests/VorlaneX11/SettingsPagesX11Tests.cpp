@@ -477,6 +477,13 @@ TEST(ProgramSettingsX11, CustomizeItemTakesAnIconByItsThemeNameAndKeepsItAfterAR
         {"choose Customize Item…",
          [](BarController&) { return pressMenuRowTitled(QStringLiteral("Customize Item\u2026")); },
          [](BarController&) { return customizeIconField() != nullptr; }},
+        {"type the theme's icon name and press Tab",
+         [&](BarController&) { return typeIconName(themeName); },
+         [&](BarController& bar) {
+             auto* note = customizeIconNote();
+             noteForThemeName = note != nullptr && note->isVisible();
+             return showsColour(bar, themeColour) && !noteForThemeName;
+         }},
         {"type a name the icon theme lacks and press Tab",
          [&](BarController&) { return typeIconName(unknownName); },
          [&](BarController& bar) {
@@ -489,26 +496,28 @@ TEST(ProgramSettingsX11, CustomizeItemTakesAnIconByItsThemeNameAndKeepsItAfterAR
              pictureForUnknownName = showsColour(bar, test_support::probeColor);
              return true;
          }},
-        {"type the theme's icon name and press Tab",
-         [&](BarController&) { return typeIconName(themeName); },
-         [&](BarController& bar) {
-             auto* note = customizeIconNote();
-             noteForThemeName = note != nullptr && note->isVisible();
-             return showsColour(bar, themeColour) && !noteForThemeName;
-         }},
-        {"type a name and press Close without leaving the field",
-         [](BarController&) {
+        // Pressing Close ends the icon field's editing first: the note under it goes, and the
+        // button must stay under the pointer for the click to land.
+        {"type a name, then the theme's icon name, and press Close without leaving the field",
+         [&](BarController&) {
              auto* window = customizeWindowShown();
              auto* name = window ? window->findChildren<QLineEdit*>().value(0) : nullptr;
              if (!clickWidget(name)) {
                  return false;
              }
              xdotool({"type", "--delay", "20", "Renamed"});
+             if (!clickWidget(customizeIconField())) {
+                 return false;
+             }
+             xdotool({"key", "ctrl+a"});
+             xdotool({"type", "--delay", "20", themeName});
              return clickWidget(window->findChild<QPushButton*>(QStringLiteral("customize.close")));
          },
          [](BarController&) { return customizeWindowShown() == nullptr; }},
-        {"see the name on the item", [](BarController&) { return true; },
-         [](BarController& bar) { return probeItemLabel(bar) == "Renamed"; }},
+        {"see the name and the theme's icon on the item", [](BarController&) { return true; },
+         [&](BarController& bar) {
+             return probeItemLabel(bar) == "Renamed" && showsColour(bar, themeColour);
+         }},
     };
     const auto stopped = runSettingsScript(std::move(script));
     EXPECT_EQ(stopped, "");
