@@ -155,7 +155,39 @@ void ExtensionScanner::scan() {
     discoveredOrder_.clear();
     for (const auto& image : ExtensionDirectory::discover(directory_)) {
         scanImage(image);
+        logFinding(image);
     }
+}
+
+void ExtensionScanner::logFinding(const std::filesystem::path& image) const {
+    // The row the image gave: the last key recorded for it (an extension's own id, else its
+    // file stem).
+    const std::string* key = nullptr;
+    for (const auto& candidate : discoveredOrder_) {
+        const auto facts = discovered_.find(candidate);
+        if (facts != discovered_.end() && facts->second.imageURL == image) {
+            key = &candidate;
+        }
+    }
+    if (key == nullptr) {
+        return;
+    }
+    platform::debugLog([&] {
+        const Facts& facts = discovered_.at(*key);
+        std::string line = "extensions folder: " + image.filename().string() + " is listed as " +
+                           facts.name + ", " + label(trustBadge(facts.trust)) + ", ";
+        // A runner answers later, and says then whether the image loaded.
+        if (runners_ && runners_->status(*key)) {
+            return line + "handed to a runner of its own";
+        }
+        const ActivationStatus status = listedStatus(*key);
+        line += label(stateChip(status, state_->isEnabled(*key)));
+        if (const auto* failed = status.as<ActivationStatus::FailedToLoad>();
+            failed && !failed->message.empty()) {
+            line += ": " + failed->message;
+        }
+        return line;
+    });
 }
 
 ExtensionScanner::Examination ExtensionScanner::examine(const ExtensionCandidate& probe) const {

@@ -118,6 +118,8 @@ private:
     void record(const std::string& key, Facts facts);
     Examination examine(const ExtensionCandidate& probe) const;
     void scanImage(const std::filesystem::path& image);
+    // One debug line per image a scan examined: the row it gave, its trust and its state.
+    void logFinding(const std::filesystem::path& image) const;
     void loadInProcess(const std::filesystem::path& image,
                        const std::optional<std::string>& digest);
     void hostInRunner(const std::string& id, const std::filesystem::path& image,

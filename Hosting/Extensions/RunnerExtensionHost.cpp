@@ -280,12 +280,15 @@ void RunnerExtensionHost::setUpAnswered(const std::string& id, bool loaded) {
     if (found == hosted_.end()) {
         return;
     }
-    platform::debugLog(
-        [&] { return "RunnerExtensionHost: " + id + (loaded ? " set up" : " not set up"); });
     const ActivationStatus status =
         loaded ? ActivationStatus::active()
                : ActivationStatus::failedToLoad("the runner could not load " +
                                                 found->second.image.filename().string());
+    platform::debugLog([&] {
+        const auto* failed = status.as<ActivationStatus::FailedToLoad>();
+        return "RunnerExtensionHost: " + id +
+               (failed ? " not set up, listed as Failed to load: " + failed->message : " set up");
+    });
     if (found->second.status == status) {
         return;
     }

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRect>
 #include <QScreen>
+#include <QSizePolicy>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -172,6 +173,7 @@ CustomizeItemInspectorController::CustomizeItemInspectorController(const RenderO
                                                                    std::function<void()> onClose)
     : commit_(std::move(commit)), onClose_(std::move(onClose)), window_(new Window),
       nameField_(new QLineEdit), symbolField_(new QLineEdit), symbolNote_(new QLabel),
+      closeButton_(new QPushButton(QString::fromLatin1(closeTitle))),
       tintRow_(std::make_unique<ColorRow>(draft.tint)),
       foregroundRow_(std::make_unique<ColorRow>(draft.foreground)),
       backgroundRow_(std::make_unique<ColorRow>(draft.background)) {
@@ -268,6 +270,11 @@ void CustomizeItemInspectorController::buildLayout() {
     symbolNote_->setText(QString::fromLatin1(unknownSymbolNote));
     // Its column is at least as wide as the field: that width bounds the lines it needs.
     symbolNote_->setMinimumHeight(symbolNote_->heightForWidth(fieldMinimumWidth));
+    // Its room stays while it is hidden: the controls below never move, so a click on Close
+    // that ends the field's editing (and shows or hides the note) still lands on the button.
+    QSizePolicy policy = symbolNote_->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    symbolNote_->setSizePolicy(policy);
     symbolNote_->hide();
     grid->addWidget(symbolNote_, 4, 1, Qt::AlignLeft | Qt::AlignTop);
     auto* caption =
@@ -284,6 +291,16 @@ void CustomizeItemInspectorController::buildLayout() {
 
     outer->addLayout(grid);
     outer->addStretch(1);
+    // Below everything, at the trailing edge, where a window's closing button stands.
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    closeButton_->setObjectName(QStringLiteral("customize.close"));
+    closeButton_->setAutoDefault(false);
+    buttons->addWidget(closeButton_);
+    outer->addSpacing(sectionPadding);
+    outer->addLayout(buttons);
+    // A click takes the focus first, so a field being edited commits before the window closes.
+    QObject::connect(closeButton_, &QPushButton::clicked, window_, [this] { window_->close(); });
     fitWindow();
 }
 

@@ -1,7 +1,8 @@
 // The "Customize Item" window: one bar item's own name, icon and three optional colours, applied
 // live. After each finished change (a text field's editing ends, a colour box is clicked, the
 // well sends a colour) it hands the whole current draft to `commit`; there is no OK or Cancel,
-// and closing the window commits nothing more. The window knows nothing of where drafts go.
+// only a Close button that does what the title bar's close does, and closing the window commits
+// nothing more. The window knows nothing of where drafts go.
 #pragma once
 
 #include "Engine/Configuration/RenderOverrideDraft.h"
@@ -81,7 +82,9 @@ public:
         "Replace the icon with a named icon. Leave blank to keep the original.";
     // Under the icon field while the icon theme has no icon of the name it holds.
     static constexpr const char* unknownSymbolNote =
-        "The icon theme has no icon of this name, so the item shows a generic icon.";
+        "The icon theme has no icon of this name, so the item keeps its own icon.";
+    // The button that ends the editing as closing the window does.
+    static constexpr const char* closeTitle = "Close";
     // The planted fault of the live apply: the name's end of editing commits nothing, so the
     // name lands only with the next commit of another control, as if it waited for an Apply.
     static constexpr std::string_view nameWaitsForApplyFault =
@@ -111,6 +114,8 @@ public:
     // The note under the icon field; shown only while the field names an icon that neither the
     // bar's own artwork nor the icon theme has.
     QLabel& symbolNote() const { return *symbolNote_; }
+    // Closes the window: a field being edited ends its editing (and commits) as focus leaves it.
+    QPushButton& closeButton() const { return *closeButton_; }
     // Whether the item can show an icon of that name (a blank name keeps the item's own).
     static bool drawsSymbol(const std::string& name);
     ColorRow& tintRow() const { return *tintRow_; }
@@ -138,6 +143,7 @@ private:
     QLineEdit* nameField_ = nullptr;
     QLineEdit* symbolField_ = nullptr;
     QLabel* symbolNote_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
     std::unique_ptr<ColorRow> tintRow_;
     std::unique_ptr<ColorRow> foregroundRow_;
     std::unique_ptr<ColorRow> backgroundRow_;

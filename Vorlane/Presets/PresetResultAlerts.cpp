@@ -79,7 +79,9 @@ std::string PresetCoordinator::presetRefusalText(const PresetRefusal& refusal) {
             return "The preset lists " + r.extensionID + " more than once in its lockfile.";
         }
         std::string operator()(const R::MalformedPackage&) const {
-            return "The file is a preset package this version cannot open.";
+            // A package that does not read to its end is damaged (cut short, or changed): saying so
+            // keeps the user from looking for a newer version that would open it.
+            return "The file is a damaged preset package, so it cannot be opened.";
         }
         std::string operator()(const R::IrregularPackageEntry& r) const {
             return "The package holds " + r.entryName +

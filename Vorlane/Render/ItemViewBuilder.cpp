@@ -45,6 +45,19 @@ struct EffectiveLook {
     BadgeKinds literalKinds;
 };
 
+// An icon name that neither the bar's artwork nor the icon theme draws (one typed in Customize
+// Item) leaves the item its own image: the name stays stored, and shows once the theme has it.
+void keepOwnImageForUndrawnName(const RenderCoordinator& coordinator,
+                                std::optional<RenderOverride>& userOverride) {
+    if (!userOverride || !userOverride->image) {
+        return;
+    }
+    const auto* symbol = userOverride->image->as<ImageRef::SystemSymbol>();
+    if (symbol && !coordinator.symbolImage(symbol->name, coordinator.currentChrome().itemSize)) {
+        userOverride->image.reset();
+    }
+}
+
 EffectiveLook effectiveLook(const RenderCoordinator& coordinator, const SourceItem& item) {
     const auto& deps = coordinator.dependencies();
     RenderSpec render = item.render;
@@ -56,6 +69,7 @@ EffectiveLook effectiveLook(const RenderCoordinator& coordinator, const SourceIt
                 source && deps.renderOverrideStore) {
                 userOverride = deps.renderOverrideStore->render(*source, item.identity, unscoped);
             }
+            keepOwnImageForUndrawnName(coordinator, userOverride);
             render =
                 RenderOverrideComposer::apply(userOverride, RenderSpec::composed(found->second));
         }
@@ -246,8 +260,8 @@ std::shared_ptr<BoxItemView> ItemViewBuilder::makeItemView(RenderCoordinator& co
             if (auto image = self->symbolImage(symbol->name, symbolSize)) {
                 return LeafImage{std::move(*image), false};
             }
-            // A name neither the artwork nor the icon theme draws (one typed in Customize Item)
-            // shows the generic icon, never an empty slot.
+            // A name neither the artwork nor the icon theme draws shows the generic icon, never
+            // an empty slot (a look override's name of that kind never gets here).
             if (auto generic = self->symbolImage(standInSymbol, symbolSize)) {
                 return LeafImage{std::move(*generic), false};
             }

@@ -66,7 +66,7 @@ const FlexBox& RenderCoordinator::sampleBox() {
 }
 
 std::optional<platform::Image> RenderCoordinator::symbolImage(const std::string& name,
-                                                              double pointSize) {
+                                                              double pointSize) const {
     const auto key = std::make_pair(name, pointSize);
     if (const auto found = symbolImages_.find(key); found != symbolImages_.end()) {
         return found->second;

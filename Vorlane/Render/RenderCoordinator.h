@@ -170,7 +170,7 @@ public:
     bool isDragActive() const { return dependencies_.inputRouter->isDragActive(); }
 
     // A symbol drawn for the bar at a point size (twice as many pixels), drawn once and kept.
-    std::optional<platform::Image> symbolImage(const std::string& name, double pointSize);
+    std::optional<platform::Image> symbolImage(const std::string& name, double pointSize) const;
 
     // The one-item sample box used when there is no item box.
     static const FlexBox& sampleBox();
@@ -267,7 +267,8 @@ private:
     // Whether a request gathered since the last coalesced refresh started asked for every source
     // to be polled (refreshCoalesced) rather than for parked work alone.
     bool coalescedEverySource_ = false;
-    std::map<std::pair<std::string, double>, std::optional<platform::Image>> symbolImages_;
+    // A cache of what the icon theme and the artwork draw: filled by readers too.
+    mutable std::map<std::pair<std::string, double>, std::optional<platform::Image>> symbolImages_;
     std::shared_ptr<SettleCourier> settleCourier_;
     std::shared_ptr<BarSurfaceCompositeReader> surfaceComposite_;
 };

@@ -2,11 +2,15 @@
 // (1280 by 720, scripts/with-x11-desktop), driven the way a user drives it: the shortcut opens
 // it, and the server's pointer and keyboard (xdotool) choose its pages, rows, buttons and menu
 // rows. The History page keeps its place through a preview and its Cancel; Customize Item takes
-// an icon by its name in the icon theme and keeps it after a restart; the media chooser opens on
+// an icon by its name in the icon theme and keeps it after a restart, keeps the item's own icon
+// for a name the theme lacks, and ends with its Close button; the media chooser opens on
 // the shipped samples and lists the shader there; the save panel and the review of a loaded file
-// fit the screen, and the review follows the alert when it is made larger; a shared library in
+// fit the screen, the review follows the alert when it is made larger, and the same file cut
+// short is refused as damaged; a shared library in
 // the extensions folder that is no extension is listed and, once consented to, refused in words
-// while the bar stays up; the never-hide list names each application once and never the bar; a
+// while the bar stays up; the Focus page shows every one of its settings, its never-hide list
+// names each application once and never the bar, and Focus mode hides every other application at
+// once, both of two terminals too; a
 // page rebuilt under the pointer stays where it was. Every wait is for what the program or the X
 // server shows, each step with its own time limit. A program of its own, since the entry makes
 // its own application object.
@@ -23,6 +27,7 @@
 #include "Vorlane/Editors/CustomizeItemWindow.h"
 #include "Vorlane/Presets/QtPresetPanels.h"
 #include "Vorlane/Presets/SharedConfigImportReviewView.h"
+#include "Vorlane/Render/ItemViewBuilder.h"
 #include "Vorlane/SettingsWindow/HistoryListView.h"
 #include "Vorlane/SettingsWindow/SettingsFormGridView.h"
 #include "Vorlane/SettingsWindow/SettingsListView.h"
@@ -60,6 +65,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -395,6 +401,20 @@ std::optional<QImage> probeItemPicture(BarController& bar) {
     return std::nullopt;
 }
 
+// The caption the probe's bar item is given now, empty while it has none.
+std::string probeItemLabel(BarController& bar) {
+    const RenderCoordinator& drawn = test_support::drawnBy(bar);
+    for (const auto& item : drawn.itemViewSourceItems()) {
+        if (test_support::applicationOf(item) != test_support::probeEntry) {
+            continue;
+        }
+        const RenderSpec look = ItemViewBuilder::effectiveRenderSpec(drawn, item);
+        const auto* composed = look.as<RenderSpec::Composed>();
+        return composed && composed->attributes.label ? *composed->attributes.label : "";
+    }
+    return "";
+}
+
 bool pressMenuRowTitled(const QString& title) {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (menu == nullptr) {
@@ -457,6 +477,13 @@ TEST(ProgramSettingsX11, CustomizeItemTakesAnIconByItsThemeNameAndKeepsItAfterAR
         {"choose Customize Item…",
          [](BarController&) { return pressMenuRowTitled(QStringLiteral("Customize Item\u2026")); },
          [](BarController&) { return customizeIconField() != nullptr; }},
+        {"type the theme's icon name and press Tab",
+         [&](BarController&) { return typeIconName(themeName); },
+         [&](BarController& bar) {
+             auto* note = customizeIconNote();
+             noteForThemeName = note != nullptr && note->isVisible();
+             return showsColour(bar, themeColour) && !noteForThemeName;
+         }},
         {"type a name the icon theme lacks and press Tab",
          [&](BarController&) { return typeIconName(unknownName); },
          [&](BarController& bar) {
@@ -465,35 +492,46 @@ TEST(ProgramSettingsX11, CustomizeItemTakesAnIconByItsThemeNameAndKeepsItAfterAR
                  return false;
              }
              noteForUnknownName = true;
-             // The item shows the generic icon, not an empty slot.
-             pictureForUnknownName =
-                 probeItemPicture(bar).has_value() && !showsColour(bar, test_support::probeColor);
-             return pictureForUnknownName;
+             // The item keeps its own icon: no empty slot, no generic icon.
+             pictureForUnknownName = showsColour(bar, test_support::probeColor);
+             return true;
          }},
-        {"type the theme's icon name and press Tab",
-         [&](BarController&) { return typeIconName(themeName); },
-         [&](BarController& bar) {
-             auto* note = customizeIconNote();
-             noteForThemeName = note != nullptr && note->isVisible();
-             return showsColour(bar, themeColour) && !noteForThemeName;
-         }},
-        {"close the Customize Item window",
-         [](BarController&) {
-             return test_support::firstLine(
-                        {"sh", "-c", "wmctrl -c 'Customize Item' && echo closed"}) == "closed";
+        // Pressing Close ends the icon field's editing first: the note under it goes, and the
+        // button must stay under the pointer for the click to land.
+        {"type a name, then the theme's icon name, and press Close without leaving the field",
+         [&](BarController&) {
+             auto* window = customizeWindowShown();
+             auto* name = window ? window->findChildren<QLineEdit*>().value(0) : nullptr;
+             if (!clickWidget(name)) {
+                 return false;
+             }
+             xdotool({"type", "--delay", "20", "Renamed"});
+             if (!clickWidget(customizeIconField())) {
+                 return false;
+             }
+             xdotool({"key", "ctrl+a"});
+             xdotool({"type", "--delay", "20", themeName});
+             return clickWidget(window->findChild<QPushButton*>(QStringLiteral("customize.close")));
          },
          [](BarController&) { return customizeWindowShown() == nullptr; }},
+        {"see the name and the theme's icon on the item", [](BarController&) { return true; },
+         [&](BarController& bar) {
+             return probeItemLabel(bar) == "Renamed" && showsColour(bar, themeColour);
+         }},
     };
     const auto stopped = runSettingsScript(std::move(script));
     EXPECT_EQ(stopped, "");
     EXPECT_TRUE(noteForUnknownName) << "the window says nothing of a name the theme lacks";
-    EXPECT_TRUE(pictureForUnknownName) << "a name the theme lacks left an empty slot";
+    EXPECT_TRUE(pictureForUnknownName) << "a name the theme lacks took the item's own icon";
     EXPECT_FALSE(noteForThemeName);
 
-    // Started again, the bar shows the icon the item was given.
+    // Started again, the bar shows the icon and the name the item was given.
     const auto again = runSettingsScript(
-        {{"wait for the probe's item with the theme's icon", [](BarController&) { return true; },
-          [&](BarController& bar) { return showsColour(bar, themeColour); }}});
+        {{"wait for the probe's item with the theme's icon and its name",
+          [](BarController&) { return true; },
+          [&](BarController& bar) {
+              return showsColour(bar, themeColour) && probeItemLabel(bar) == "Renamed";
+          }}});
     EXPECT_EQ(again, "");
 }
 
@@ -765,6 +803,31 @@ TEST(ProgramSettingsX11, TheSavePanelAndTheReviewOfALoadedFileFitTheScreenAndThe
           }},
          {"answer the stopped alert", [](BarController&) { return pressModalButton("OK"); },
           [](BarController&) { return QApplication::activeModalWidget() == nullptr; }}});
+    // The same file cut short, as a download that stopped leaves it.
+    std::string refusal;
+    add(pressPaneButton(QStringLiteral("Load\u2026"), [&] {
+        if (modalNamed(QtPresetPanels::openPanelName) == nullptr) {
+            return false;
+        }
+        std::filesystem::resize_file(saved, 500);
+        return true;
+    }));
+    add({{"open the cut file",
+          [&](BarController&) { return typeIntoFilePanel(QtPresetPanels::openPanelName, saved); },
+          [&](BarController&) {
+              auto* alert = modalNamed(QtPresetPanels::alertName);
+              if (alert == nullptr) {
+                  return false;
+              }
+              for (auto* label : alert->findChildren<QLabel*>()) {
+                  if (label->isVisible() && label->text().startsWith(QStringLiteral("The file"))) {
+                      refusal = label->text().toStdString();
+                  }
+              }
+              return !refusal.empty();
+          }},
+         {"answer the refusal", [](BarController&) { return pressModalButton("OK"); },
+          [](BarController&) { return QApplication::activeModalWidget() == nullptr; }}});
     const auto stopped = runSettingsScript(std::move(script));
     std::filesystem::remove(saved);
 
@@ -779,6 +842,9 @@ TEST(ProgramSettingsX11, TheSavePanelAndTheReviewOfALoadedFileFitTheScreenAndThe
     EXPECT_GT(enlarged->widest, opened->widest + 200) << "the lines do not follow the alert";
     EXPECT_GT(enlarged->listHeight, opened->listHeight + 100) << "the list does not follow";
     EXPECT_TRUE(enlarged->wholeLines);
+    // A file cut short is named damaged, not one a newer version might open.
+    EXPECT_NE(refusal.find("damaged"), std::string::npos) << refusal;
+    EXPECT_EQ(refusal.find("version"), std::string::npos) << refusal;
 }
 
 // ---- Extensions ----
@@ -903,19 +969,62 @@ std::vector<std::string> neverHideListTitles() {
     return titles;
 }
 
-TEST(ProgramSettingsX11, TheNeverHideListNamesEachApplicationOnceAndNeverTheBar) {
+// The window of a process, once the server shows it (a few bounded searches).
+std::optional<std::string> shownWindowOf(const ChildProcess& process) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (auto window = test_support::firstLine({"xdotool", "search", "--sync", "--onlyvisible",
+                                                   "--pid", std::to_string(process.pid())})) {
+            return window;
+        }
+    }
+    return std::nullopt;
+}
+
+// The labels of the settings shown on the page now, without the colon a row label ends with.
+std::set<std::string> shownSettingLabels() {
+    std::set<std::string> labels;
+    auto* pane = settingsPane();
+    for (auto* widget : pane ? pane->findChildren<QWidget*>() : QList<QWidget*>{}) {
+        if (!widget->isVisible()) {
+            continue;
+        }
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            text = label->text();
+        } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+            text = box->text();
+        }
+        if (text.endsWith(QLatin1Char(':'))) {
+            text.chop(1);
+        }
+        if (!text.isEmpty()) {
+            labels.insert(text.toStdString());
+        }
+    }
+    return labels;
+}
+
+TEST(ProgramSettingsX11, TheFocusPageShowsEverySettingAndItsListNamesEachApplicationOnce) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     const test_support::ScratchStore stored("settings-focus");
-    // Two windows of one application in two processes, and another application.
+    // Two windows of one application in two processes, two terminals (xterm, two processes of
+    // one application as well) and another application.
     ChildProcess first({settingsTestClient, "--title", "Probe one", "--class", "probe,Probe"});
     ChildProcess second({settingsTestClient, "--title", "Probe two", "--class", "probe,Probe"});
     ChildProcess other(
         {settingsTestClient, "--title", "Numbered", "--class", test_support::numberedClass(1)});
+    ChildProcess firstTerminal({"xterm", "-title", "Terminal one"});
+    ChildProcess secondTerminal({"xterm", "-title", "Terminal two"});
     std::vector<std::string> windows;
     for (auto* client : {&first, &second, &other}) {
         const auto line = client->readLine(10s);
         ASSERT_TRUE(line && line->rfind("window ", 0) == 0) << "a test client showed no window";
         windows.push_back(line->substr(7));
+    }
+    for (auto* terminal : {&firstTerminal, &secondTerminal}) {
+        const auto window = shownWindowOf(*terminal);
+        ASSERT_TRUE(window) << "a terminal showed no window";
+        windows.push_back(*window);
     }
     // The one the user used last before Settings.
     xdotool({"windowactivate", "--sync", windows[2]});
@@ -948,8 +1057,32 @@ TEST(ProgramSettingsX11, TheNeverHideListNamesEachApplicationOnceAndNeverTheBar)
                           titles = neverHideListTitles();
                           statesWhileOn = states();
                           // Every other application is hidden at once.
-                          return titles.size() >= 2 && statesWhileOn[0] == "Iconic" &&
-                                 statesWhileOn[1] == "Iconic";
+                          return titles.size() >= 3 &&
+                                 std::ranges::count(statesWhileOn, "Iconic") == 4;
+                      }});
+    const QString maximize = QStringLiteral("Maximize the focused window");
+    std::set<std::string> labelsShown;
+    script.push_back({"tick Maximize the focused window",
+                      [&](BarController&) {
+                          auto* box = paneWidgetTexted<QCheckBox>(maximize);
+                          return wheelPaneUntilShown(box) && clickWidget(box);
+                      },
+                      [&](BarController&) {
+                          auto* box = paneWidgetTexted<QCheckBox>(maximize);
+                          if (box == nullptr || !box->isChecked()) {
+                              return false;
+                          }
+                          labelsShown = shownSettingLabels();
+                          return labelsShown.contains("Vertical alignment");
+                      }});
+    script.push_back({"untick it again",
+                      [&](BarController&) {
+                          auto* box = paneWidgetTexted<QCheckBox>(maximize);
+                          return wheelPaneUntilShown(box) && clickWidget(box);
+                      },
+                      [&](BarController&) {
+                          auto* box = paneWidgetTexted<QCheckBox>(maximize);
+                          return box != nullptr && !box->isChecked();
                       }});
     script.push_back({"turn Focus mode off",
                       [](BarController&) {
@@ -960,19 +1093,29 @@ TEST(ProgramSettingsX11, TheNeverHideListNamesEachApplicationOnceAndNeverTheBar)
                           auto* box = paneWidgetTexted<QCheckBox>(QStringLiteral("Focus mode"));
                           statesAfterOff = states();
                           return box != nullptr && !box->isChecked() &&
-                                 std::ranges::count(statesAfterOff, "Normal") == 3;
+                                 std::ranges::count(statesAfterOff, "Normal") == 5;
                       }});
     const auto stopped = runSettingsScript(std::move(script));
 
     EXPECT_EQ(stopped, "");
     std::vector<std::string> sorted = titles;
     std::ranges::sort(sorted);
-    EXPECT_EQ(sorted, (std::vector<std::string>{"Example App01", "Probe"}))
+    EXPECT_EQ(sorted, (std::vector<std::string>{"Example App01", "Example Terminal", "Probe"}))
         << "each application once, and not the bar";
     // Turned on with Settings in front, it keeps the application used last before Settings and
-    // hides the others; turned off, it shows them again.
-    EXPECT_EQ(statesWhileOn, (std::vector<std::string>{"Iconic", "Iconic", "Normal"}));
-    EXPECT_EQ(statesAfterOff, (std::vector<std::string>{"Normal", "Normal", "Normal"}));
+    // hides every other at once, both terminals too; turned off, it shows them again.
+    EXPECT_EQ(statesWhileOn,
+              (std::vector<std::string>{"Iconic", "Iconic", "Normal", "Iconic", "Iconic"}));
+    EXPECT_EQ(statesAfterOff,
+              (std::vector<std::string>{"Normal", "Normal", "Normal", "Normal", "Normal"}));
+    // Every setting of the page, once Focus mode and maximizing are on.
+    for (const char* label : {"Focus mode", "Show \u201cNever hide in Focus mode\u201d",
+                              "Keep visible", "Add to the visible set", "Look at a hidden app",
+                              "A newly opened app", "Mark the apps it hid", "Never hide",
+                              "Maximize the focused window", "Split the space between them",
+                              "Width", "Height", "Horizontal alignment", "Vertical alignment"}) {
+        EXPECT_TRUE(labelsShown.contains(label)) << label;
+    }
 }
 
 // ---- A page rebuilt under the pointer ----

@@ -13,6 +13,7 @@
 #include "Platform/Scheduling/ManualExecutor.h"
 
 #include "tests/Engine/Loading/LoaderTestSupport.h"
+#include "tests/Support/CapturedDebugLog.h"
 #include "tests/Support/ImageSigning.h"
 #include "tests/Support/ScratchFolder.h"
 
@@ -158,6 +159,23 @@ TEST_F(ScannerTest, AnUnsignedImageWaitsForConsentThenIsRefusedByItsMode) {
     EXPECT_TRUE(scanner->awaitingConsent().empty());
     EXPECT_TRUE(loader->statuses().at("unsigned").is<ActivationStatus::FailedToLoad>());
     EXPECT_FALSE(loader->hasLiveContributions("unsigned"));
+}
+
+TEST_F(ScannerTest, EachScanLogsWhatItFoundForEveryImage) {
+    makeScanner(
+        std::make_shared<BundledTrustClassifier>(std::make_shared<RefusingSignatureReader>()));
+    place("unsigned.so");
+    place("notes.txt");
+    test_support::CapturedDebugLog log;
+    scanner->scan();
+    EXPECT_TRUE(test_support::hasLine(
+        log, "extensions folder: unsigned.so is listed as unsigned, Unsigned, Awaiting consent"));
+    EXPECT_FALSE(test_support::hasLine(log, "notes.txt")) << "only images are looked at";
+
+    log.lines.clear();
+    scanner->consent("unsigned");
+    EXPECT_TRUE(test_support::hasLine(
+        log, "extensions folder: unsigned.so is listed as unsigned, Unsigned, Failed to load: "));
 }
 
 TEST_F(ScannerTest, ATrustedImageIsOpenedAndItsExtensionRuns) {
@@ -365,6 +383,15 @@ TEST_F(ScannerTest, AConsentedUnsignedImageGoesToARunnerAndItsRowSaysHowItFaresT
     EXPECT_EQ(runners->calls.size(), 2u) << "a switched-off image is not started again";
     scanner->enable("unsigned");
     EXPECT_EQ(runners->calls.back(), "host unsigned unsigned.so");
+}
+
+TEST_F(ScannerTest, AConsentedImageIsLoggedAsHandedToARunnerNotAsRunning) {
+    const auto runners = scanUnsignedWithRunners(*this);
+    test_support::CapturedDebugLog log;
+    scanner->consent("unsigned");
+    EXPECT_TRUE(test_support::hasLine(log, "extensions folder: unsigned.so is listed as unsigned, "
+                                           "Unsigned, handed to a runner of its own"));
+    EXPECT_FALSE(test_support::hasLine(log, "Unsigned, Active"));
 }
 
 TEST_F(ScannerTest, AQuarantinedImageIsNotHandedToARunner) {

@@ -119,6 +119,7 @@ TEST_F(CustomizeItemInspectorTest, AnIconNameNothingDrawsIsNamedUnderTheFieldAnd
     auto& shown = open(RenderOverrideDraft{"no-such-icon-anywhere", "", {}, {}, {}});
     EXPECT_TRUE(shown.symbolNote().isVisible()) << "a stored name that draws nothing says so";
     const int tallWhileNoted = shown.window().height();
+    const QPoint closeAt = shown.closeButton().mapTo(&shown.window(), QPoint(0, 0));
     struct Case {
         std::string typed;
         bool noted;
@@ -132,8 +133,11 @@ TEST_F(CustomizeItemInspectorTest, AnIconNameNothingDrawsIsNamedUnderTheFieldAnd
         EXPECT_EQ(shown.symbolNote().isVisible(), c.noted);
         ASSERT_FALSE(commits.empty());
         EXPECT_EQ(commits.back().symbolName, c.typed) << "the name goes as typed";
+        // Nothing below the field moves as the note comes and goes (a click on Close ends the
+        // field's editing, and must still land).
+        EXPECT_EQ(shown.window().height(), tallWhileNoted);
+        EXPECT_EQ(shown.closeButton().mapTo(&shown.window(), QPoint(0, 0)), closeAt);
     }
-    EXPECT_EQ(shown.window().height(), tallWhileNoted) << "the window makes room for the note";
     EXPECT_EQ(shown.window().minimumSize(), shown.window().maximumSize()) << "not resizable";
 }
 
@@ -200,6 +204,17 @@ TEST_F(CustomizeItemInspectorTest, ClosingEndsTheEditingWithoutACommit) {
 
     inspector.reset();
     EXPECT_EQ(closes, 1) << "ending the controller is no close";
+}
+
+TEST_F(CustomizeItemInspectorTest, TheCloseButtonEndsTheEditingAsClosingTheWindowDoes) {
+    auto& shown = open(RenderOverrideDraft{"folder", "Mail", {}, {}, {}});
+    ASSERT_TRUE(shown.closeButton().isVisible()) << "the window shows a way to finish";
+    EXPECT_EQ(shown.closeButton().text().toStdString(),
+              CustomizeItemInspectorController::closeTitle);
+    shown.closeButton().click();
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(shown.window().isVisible());
+    EXPECT_TRUE(commits.empty()) << "nothing changed, so nothing is committed";
 }
 
 } // namespace

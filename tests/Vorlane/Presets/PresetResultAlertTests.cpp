@@ -124,7 +124,7 @@ TEST(PresetRefusalText, EveryRefusalHasItsSentence) {
         {PresetRefusal::duplicateLockfileID("app.example.e"),
          "The preset lists app.example.e more than once in its lockfile."},
         {PresetRefusal::malformedPackage("bad block header"),
-         "The file is a preset package this version cannot open."},
+         "The file is a damaged preset package, so it cannot be opened."},
         {PresetRefusal::irregularPackageEntry("link.json"),
          "The package holds link.json, which is not a file it is allowed to carry."},
         {PresetRefusal::packageTooLarge(5'000'000),

@@ -151,6 +151,31 @@ TEST_F(ItemViewBuilderTest, LabelsComeFromTheTitleTheUserGroupOrAPlainWord) {
     EXPECT_EQ(ItemViewBuilder::accessibilityLabel(*coordinator, bare, bare.traits, true), "Work");
 }
 
+TEST_F(ItemViewBuilderTest, ALookOverrideIconNameNothingDrawsLeavesTheItemItsOwnImage) {
+    const ImageRef own = ImageRef::hostImage("org.example.Editor");
+    const SourceItem item = iconItem("e", "window:e:1", own);
+    source->setItems({item});
+    ASSERT_TRUE(refresh());
+    struct Case {
+        std::string name;
+        ImageRef shown;
+    };
+    // The artwork's own name replaces the image; a name nothing draws keeps the item's.
+    for (const auto& c : std::vector<Case>{{"folder", ImageRef::systemSymbol("folder")},
+                                           {"no-such-icon-anywhere", own}}) {
+        SCOPED_TRACE(c.name);
+        RenderOverride look;
+        look.image = ImageRef::systemSymbol(c.name);
+        look.label = "Mine";
+        renderOverrides->setRender(look, "app.test.source", item.identity, ContextKey{});
+        const RenderSpec shown = ItemViewBuilder::effectiveRenderSpec(*coordinator, item);
+        const auto* composed = shown.as<RenderSpec::Composed>();
+        ASSERT_NE(composed, nullptr);
+        EXPECT_EQ(composed->attributes.image, c.shown);
+        EXPECT_EQ(composed->attributes.label, "Mine") << "the rest of the override still holds";
+    }
+}
+
 TEST_F(ItemViewBuilderTest, AnAccessibilityPressGoesThroughThePlainPrimaryBinding) {
     SourceItem item = iconItem("x", "window:a:1", ImageRef::systemSymbol("macwindow"));
     item.capabilities = CapabilitySet(TextSet{"activate"});
