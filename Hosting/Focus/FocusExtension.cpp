@@ -140,10 +140,10 @@ SettingsPage FocusExtension::settingsPage(const std::string& id) {
                            {"focus", "peek", "hold", "reveal", "glance", "look"},
                            {{"Off", "off"},
                             {"Point at its bar item", "hover"},
-                            {"Hold Option", "option"},
-                            {"Hold Control", "control"},
+                            {"Hold Alt", "option"},
+                            {"Hold Ctrl", "control"},
                             {"Hold Shift", "shift"},
-                            {"Hold Command", "command"}},
+                            {"Hold Super", "command"}},
                            defaultPeekModifier,
                            "Brings a hidden app back to look at. Pointing reveals the one under "
                            "the pointer, and a held key reveals them all.",

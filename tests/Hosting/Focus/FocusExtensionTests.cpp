@@ -194,10 +194,10 @@ TEST(FocusExtension, ThePageTextsAreTheShippedOnes) {
     const auto& picker = (*focus[4].control<SettingsPicker>());
     EXPECT_EQ(picker.options, (std::vector<PickerOption>{{"Off", "off"},
                                                          {"Point at its bar item", "hover"},
-                                                         {"Hold Option", "option"},
-                                                         {"Hold Control", "control"},
+                                                         {"Hold Alt", "option"},
+                                                         {"Hold Ctrl", "control"},
                                                          {"Hold Shift", "shift"},
-                                                         {"Hold Command", "command"}}));
+                                                         {"Hold Super", "command"}}));
     EXPECT_EQ(picker.defaultValue, "off");
     EXPECT_EQ(picker.caption, "Brings a hidden app back to look at. Pointing reveals the one "
                               "under the pointer, and a held key reveals them all.");
