@@ -6,9 +6,9 @@
 // it; its launcher's item then starts it again; a program that refuses to close survives Quit and
 // ends on Force Quit only once the confirmation is answered; a wheel step over the empty bar
 // moves to another desktop; terminals another program's "Hide Others" hid come back, one of
-// them active, at the first click on their item. The bar's own windows (Customize Item, the settings window, the Force
-// Quit question) never stand on it as items. A program of its own, since the entry makes its own
-// application object.
+// them active, at the first click on their item. The bar's own windows (Customize Item, the
+// settings window, the Force Quit question) never stand on it as items. A program of its own, since
+// the entry makes its own application object.
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Sources/Applications/KeptApplications.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
