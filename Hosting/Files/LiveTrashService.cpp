@@ -197,6 +197,9 @@ platform::Task<void> LiveTrashService::openOn(std::shared_ptr<LiveTrashService> 
     }
     if (!self->setup_.homeTrash) {
         platform::debugLog("trash not opened: no home trash folder");
+        if (self->setup_.openRefused) {
+            self->setup_.openRefused("");
+        }
         co_return;
     }
     // A trash nothing was ever moved to has no folder yet; the file manager is shown it empty.
@@ -209,6 +212,9 @@ platform::Task<void> LiveTrashService::openOn(std::shared_ptr<LiveTrashService> 
     const auto uri = fileURI(files);
     if (!uri || !co_await self->opener_->openURI(*uri)) {
         platform::debugLog([&] { return "trash not opened: no handler took " + files; });
+        if (self->setup_.openRefused) {
+            self->setup_.openRefused(files);
+        }
     }
 }
 

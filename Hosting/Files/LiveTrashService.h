@@ -50,6 +50,9 @@ public:
         // (desktopAddressesScheme("trash") in the bar); without it open() shows the home trash's
         // own folder, which any file manager can.
         bool trashLocationOpens = false;
+        // Told, on the main thread, when open() found nothing to show the trash: with the home
+        // trash's folder of trashed files, or empty when there is no home trash.
+        std::function<void(const std::string& folder)> openRefused;
     };
 
     // The worker, executor, opener and sounds must outlive the service.

@@ -399,6 +399,9 @@ public:
     CustomizeItemInspectorController* customizeInspector() const;
     // The localized name of the running application, else the identifier itself.
     std::string displayName(const std::string& bundleID) const;
+    // What a management menu's removal row names: the member's title, else its application's
+    // name, else its identity.
+    std::string removedMemberName(const std::string& title, const std::string& memberToken) const;
     // The default alerts.
     bool confirmForceQuitDialog(const std::string& applicationName);
     void reportForceQuitRefusedDialog(const std::string& applicationName);

@@ -184,6 +184,19 @@ InputRouter::buildGroupWindowMenu(const std::vector<GroupMenuEntry>& entries,
     return menu;
 }
 
+std::string InputRouter::removedMemberName(const std::string& title,
+                                           const std::string& memberToken) const {
+    if (!title.empty()) {
+        return title;
+    }
+    // A member drawn without a label of its own (an application's group of windows is drawn as
+    // its windows) is named after its application, so each removal row says what it takes out.
+    if (const auto bundle = ApplicationKeepMenu::bundleID(ItemIdentity{memberToken})) {
+        return displayName(*bundle);
+    }
+    return memberToken;
+}
+
 std::shared_ptr<platform::Menu>
 InputRouter::buildUserGroupMenu(const std::vector<GroupMenuEntry>& entries,
                                 const ItemIdentity& group, const std::vector<MenuEntry>& verbRows,
@@ -209,8 +222,8 @@ InputRouter::buildUserGroupMenu(const std::vector<GroupMenuEntry>& entries,
             menu->addItem(platform::MenuItem::separator());
         } else if (const auto* remove = entry.as<GroupMenuEntry::RemoveMember>()) {
             const std::string member = remove->identityToken;
-            menu->addItem(
-                platform::MenuItem::row("Remove " + remove->title, [weak, groupToken, member] {
+            menu->addItem(platform::MenuItem::row(
+                "Remove " + removedMemberName(remove->title, member), [weak, groupToken, member] {
                     const auto router = weak.lock();
                     const auto groups = router ? router->userGroups() : nullptr;
                     if (!groups) {

@@ -252,6 +252,19 @@ ProgramBarBase LiveBar::programBarBase(
                                   &LiveTrashService::systemTrashFile};
     trash.notices = &LiveTrashService::observeLiveTrash;
     trash.trashLocationOpens = platform::desktopAddressesScheme("trash");
+    // An Open that showed nothing says why, and where the trashed files are to be found.
+    trash.openRefused = [](const std::string& folder) {
+        platform::Alert alert;
+        alert.style = platform::AlertStyle::warning;
+        alert.messageText = "Could not open the Trash.";
+        alert.informativeText =
+            folder.empty()
+                ? "There is no trash folder in your home folder."
+                : "No program is set up to show folders. The files in the Trash are in " + folder +
+                      ".";
+        alert.buttons = {platform::AlertButton{"OK", false}};
+        (void)platform::QtAlertPresenter().runModal(alert);
+    };
     services.trash =
         LiveTrashService::create(fileWorker_, executor_, *opener_, *sounds_, std::move(trash));
     services.documents = std::make_shared<LiveDocumentService>(*opener_);

@@ -5,9 +5,10 @@
 // menu as a real Qt menu, whose rows hide the terminal, show it again, keep it on the bar and quit
 // it; its launcher's item then starts it again; a program that refuses to close survives Quit and
 // ends on Force Quit only once the confirmation is answered; a wheel step over the empty bar
-// moves to another desktop. The bar's own windows (Customize Item, the settings window, the Force
-// Quit question) never stand on it as items. A program of its own, since the entry makes its own
-// application object.
+// moves to another desktop; terminals another program's "Hide Others" hid come back, one of
+// them active, at the first click on their item. The bar's own windows (Customize Item, the
+// settings window, the Force Quit question) never stand on it as items. A program of its own, since
+// the entry makes its own application object.
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Sources/Applications/KeptApplications.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
@@ -489,6 +490,76 @@ TEST(ProgramInputX11, TheBarsOwnWindowsAreNoItemsOfIt) {
     EXPECT_EQ(stoppedAt, "") << "the bar showed: " << lastShown;
     EXPECT_EQ(shownBesideThem, (std::vector<std::string>{probeApp, terminalApp}));
     EXPECT_FALSE(probe.waitForExit(0ms).has_value()) << "Cancel ended the probe";
+}
+
+// The X windows whose titles begin with `title`, as xdotool lists them.
+std::vector<std::string> windowsTitled(const std::string& title) {
+    ChildProcess search({"xdotool", "search", "--name", "^" + title});
+    std::vector<std::string> windows;
+    while (const auto line = search.readLine(3s)) {
+        windows.push_back(*line);
+    }
+    (void)search.waitForExit(3s);
+    return windows;
+}
+
+// An application that another's "Hide Others" hid comes back at the first click on its item:
+// one of its windows is shown and is the active one.
+TEST(ProgramInputX11, OneClickOnAnApplicationHiddenByHideOthersShowsAndActivatesItsWindow) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    ASSERT_TRUE(test_support::showFirstDesktop());
+    const test_support::ScratchStore store("hidden-by-others", true);
+    const std::string title = "Hidden terminal";
+    std::vector<std::unique_ptr<ChildProcess>> terminals;
+    for (int i = 1; i <= 3; ++i) {
+        terminals.push_back(std::make_unique<ChildProcess>(
+            std::vector<std::string>{"xterm", "-title", title + " " + std::to_string(i)}));
+    }
+    ChildProcess probe({testClient, "--title", "Hiding probe", "--class", "probe,Probe"});
+    ASSERT_TRUE(probe.readLine(10s)) << "the test client showed no window";
+    const std::string terminalGroup = "group:app:" + test_support::terminalEntry;
+    std::vector<std::string> windows;
+    const auto allIconic = [&] {
+        return windows.size() == 3 &&
+               std::all_of(windows.begin(), windows.end(), [](const std::string& window) {
+                   return windowState(window) == "Iconic";
+               });
+    };
+    std::optional<std::string> activeAtEnd;
+
+    std::vector<test_support::Step> script{
+        {"wait for the terminals' item and the probe's window on the bar",
+         [](BarController&) { return true; },
+         [&](BarController& bar) {
+             windows = windowsTitled(title);
+             return windows.size() == 3 && test_support::itemSpotOf(bar, terminalGroup) &&
+                    itemOnScreen(bar, windowItemOf(test_support::probeEntry));
+         }},
+    };
+    const auto hideOthers =
+        test_support::itemMenuRowSteps("the probe", windowItemOf(test_support::probeEntry),
+                                       "Hide Others", [&](BarController&) { return allIconic(); });
+    script.insert(script.end(), hideOthers.begin(), hideOthers.end());
+    script.push_back({"click the terminals' item once",
+                      [&](BarController& bar) {
+                          const auto at = test_support::itemSpotOf(bar, terminalGroup);
+                          if (at) {
+                              pointerClick(at->first, at->second, 1);
+                          }
+                          return at.has_value();
+                      },
+                      [&](BarController&) {
+                          activeAtEnd = activeWindow();
+                          return activeAtEnd &&
+                                 std::find(windows.begin(), windows.end(), *activeAtEnd) !=
+                                     windows.end() &&
+                                 windowState(*activeAtEnd) == "Normal";
+                      }});
+    std::string lastShown;
+    EXPECT_EQ(test_support::runScript(std::move(script), lastShown), "")
+        << "the bar showed: " << lastShown << "; the active window was "
+        << activeAtEnd.value_or("none") << " of the terminals' "
+        << ::testing::PrintToString(windows);
 }
 
 } // namespace

@@ -3,18 +3,21 @@
 // opens its menu, and its "Open" row shows the trash in the file manager. This desktop has no
 // virtual file system that knows the "trash:///" location, so the file manager is handed the
 // trash's own folder; the file manager here is a scratch handler of folders that writes down
-// what it was started with.
+// what it was started with. Where no program shows folders, "Open" says so and names the folder.
 #include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "tests/InputX11/ProgramScriptX11Support.h"
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -127,6 +130,84 @@ TEST(ProgramTrashX11, OpenOnTheTrashMenuShowsTheTrashFolderWhereTheDesktopKnowsN
     };
     EXPECT_EQ(runDragScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
     EXPECT_TRUE(std::filesystem::is_directory(trashFiles));
+}
+
+// The texts of the alert on screen; empty while none shows.
+std::vector<std::string> shownAlertTexts() {
+    std::vector<std::string> texts;
+    auto* modal = QApplication::activeModalWidget();
+    if (!modal || modal->objectName() != "alert" || !modal->isVisible()) {
+        return texts;
+    }
+    for (const auto* label : modal->findChildren<QLabel*>()) {
+        if (!label->text().isEmpty()) {
+            texts.push_back(label->text().toStdString());
+        }
+    }
+    return texts;
+}
+
+// Presses the button of that title on the alert on screen; false without one.
+bool pressAlertButton(const std::string& title) {
+    auto* modal = QApplication::activeModalWidget();
+    if (!modal || modal->objectName() != "alert") {
+        return false;
+    }
+    for (auto* button : modal->findChildren<QAbstractButton*>()) {
+        if (button->text().toStdString() == title && button->isVisible()) {
+            const auto middle = button->mapToGlobal(button->rect().center());
+            pointer({"mousemove", std::to_string(middle.x()), std::to_string(middle.y()), "click",
+                     "1"});
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(ProgramTrashX11, OpenOnTheTrashMenuSaysWhyWhereNoProgramShowsFolders) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const test_support::ScratchStore store("trash-unopened-store");
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    ASSERT_TRUE(dataHome && configHome) << "the scratch applications set no data or config home";
+    // No handler of folders at all, whatever an earlier test set up.
+    std::filesystem::remove(std::filesystem::path(dataHome) / "applications" /
+                            "org.example.FolderRecorder.desktop");
+    std::filesystem::remove(std::filesystem::path(configHome) / "mimeapps.list");
+    const auto trashFiles = std::filesystem::path(dataHome) / "Trash" / "files";
+    std::string lastShown;
+    std::optional<Spot> seen;
+    std::optional<Spot> trash;
+    std::vector<std::string> texts;
+    std::vector<Step> script{
+        {"wait for the trash to stand still on the bar", [](BarController&) { return true; },
+         [&](BarController& bar) {
+             trash = settledTrashSpot(bar, seen);
+             return trash.has_value();
+         }},
+        {"right-click the trash",
+         [&](BarController&) {
+             pointer(
+                 {"mousemove", std::to_string(trash->x), std::to_string(trash->y), "click", "3"});
+             return true;
+         },
+         [](BarController&) { return test_support::shownMenu() != nullptr; }},
+        {"press Open", [](BarController&) { return pressTrashMenuRow("Open"); },
+         [&](BarController&) {
+             texts = shownAlertTexts();
+             return !texts.empty();
+         }},
+        {"press OK", [](BarController&) { return pressAlertButton("OK"); },
+         [](BarController&) { return QApplication::activeModalWidget() == nullptr; }},
+    };
+    EXPECT_EQ(runDragScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
+    const auto shows = [&](const std::string& text) {
+        return std::any_of(texts.begin(), texts.end(), [&](const std::string& shown) {
+            return shown.find(text) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(shows("Could not open the Trash.")) << ::testing::PrintToString(texts);
+    EXPECT_TRUE(shows(trashFiles.string())) << ::testing::PrintToString(texts);
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 // one group stored in the bar-state file, "Ungroup" from the group's menu seats both items where
 // the group stood; the undo key combination, once the gesture has settled, brings the group
 // back; ungrouped again, the bar keeps that order across a restart. Windows are grouped one
-// by one (grouping by application is off for these launches). The scratch desktop entries are the
-// ones the other tests of this program set up.
+// by one (grouping by application is off for these launches), except where a group holds an
+// application's whole group of windows: its "Remove" row then names the application, and takes
+// that application out. The scratch desktop entries are the ones the other tests of this program
+// set up.
 #include "Hosting/History/HistoryStore.h"
 #include "Hosting/Stores/BarState.h"
 #include "Hosting/Stores/BarStateStore.h"
@@ -12,6 +14,7 @@
 #include "Platform/Json/JsonWriter.h"
 #include "Sources/Applications/KeptApplications.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/LiveBar.h"
 #include "Vorlane/Shell/ProgramEntry.h"
@@ -236,6 +239,100 @@ TEST(ProgramUserGroupsX11, UngroupSeatsTheMembersWhereTheGroupStoodAndUndoBrings
               "")
         << "the bar showed: " << lastShown << "; seated " << ::testing::PrintToString(seatedOrder)
         << ", after the restart " << ::testing::PrintToString(restarted);
+}
+
+// A spot on the user group's own chrome, left of its first member, in the X server's pixels;
+// none while the bar does not draw the group with its members.
+std::optional<std::pair<int, int>> groupChromeSpot(BarController& bar, const std::string& token) {
+    for (const auto& view : drawnBy(bar).itemViews()) {
+        if (view->identity().token != token) {
+            continue;
+        }
+        const auto frame = view->convertToScreen(view->bounds());
+        std::optional<double> firstMember;
+        for (const auto& child : view->subviews()) {
+            if (!std::dynamic_pointer_cast<BoxItemView>(child)) {
+                continue;
+            }
+            if (const auto member = child->convertToScreen(child->bounds())) {
+                firstMember = std::min(firstMember.value_or(member->minX()), member->minX());
+            }
+        }
+        if (!frame || !firstMember || *firstMember - frame->minX() < 2) {
+            return std::nullopt;
+        }
+        const double height = BarControllerTestAccess::shape(bar).screen.frame.height();
+        return std::pair{static_cast<int>(std::lround((frame->minX() + *firstMember) / 2)),
+                         static_cast<int>(std::lround(height - frame->midY()))};
+    }
+    return std::nullopt;
+}
+
+TEST(ProgramUserGroupsX11, ARemoveRowOfAnApplicationsWindowsNamesTheApplicationAndTakesItOut) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    ASSERT_TRUE(test_support::showFirstDesktop());
+    const test_support::ScratchStore store("user-group-remove-store", true);
+    // Two terminals make the terminal one item of its windows, drawn as them, with no label.
+    ChildProcess first({"xterm", "-title", "Grouped terminal one"});
+    ChildProcess second({"xterm", "-title", "Grouped terminal two"});
+    ChildProcess probe(
+        {VORLANE_X11_TEST_CLIENT, "--title", "Grouped probe", "--class", "probe,Probe"});
+    ASSERT_TRUE(probe.readLine(10s)) << "the test client showed no window";
+    const std::string terminalGroup = "group:app:" + test_support::terminalEntry;
+    std::string lastShown;
+    std::optional<std::string> probeToken;
+    ASSERT_EQ(runScript({{"wait for the terminals' item and the probe's window on the bar",
+                          [](BarController&) { return true; },
+                          [&](BarController& bar) {
+                              probeToken = windowToken(bar, test_support::probeEntry);
+                              return probeToken && itemSpot(bar, terminalGroup);
+                          }}},
+                        lastShown),
+              "")
+        << "the bar showed: " << lastShown;
+
+    const BarState seeded =
+        BarState::make({UserGroupRecord{groupToken,
+                                        "Work",
+                                        {ItemIdentity{terminalGroup}, ItemIdentity{*probeToken}},
+                                        GroupFlavour::memberStrip,
+                                        {}}},
+                       {}, {}, {}, {});
+    std::ofstream(store.stateFile()) << platform::dumpCompact(toJson(seeded));
+
+    std::vector<std::string> rows;
+    const std::string removeTerminal = "Remove Example Terminal";
+    std::vector<Step> script{
+        {"open the group's menu on its chrome",
+         [&](BarController& bar) {
+             const auto at = groupChromeSpot(bar, groupToken);
+             if (at) {
+                 test_support::pointer({"mousemove", std::to_string(at->first),
+                                        std::to_string(at->second), "click", "3"});
+             }
+             return at.has_value();
+         },
+         [&](BarController&) {
+             auto* menu = shownMenu();
+             if (!menu || !menu->isVisible()) {
+                 return false;
+             }
+             rows.clear();
+             for (auto* action : menu->actions()) {
+                 rows.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+             }
+             return true;
+         }},
+        {"press " + removeTerminal, [&](BarController&) { return pressRow(removeTerminal); },
+         [&](BarController& bar) {
+             // A group left with one member goes; the terminals stand on the bar again.
+             return !hasGroup(bar) && itemSpot(bar, terminalGroup).has_value();
+         }},
+    };
+    EXPECT_EQ(runScript(std::move(script), lastShown), "")
+        << "the bar showed: " << lastShown << "; the menu read " << ::testing::PrintToString(rows);
+    EXPECT_EQ(rows, (std::vector<std::string>{"Rename\u2026", "Ungroup", "-", removeTerminal,
+                                              "Remove Grouped probe"}));
 }
 
 } // namespace

@@ -11,8 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace vorlane {
 namespace {
@@ -296,20 +299,26 @@ TEST_F(LiveTrashServiceTest, OpensTheTrashLocationWhereTheDesktopHasOneElseTheTr
         bool locationOpens;
         bool handlerTakes;
         std::vector<std::string> opened;
+        // The folder the refusal names when nothing showed the trash; none when it was shown.
+        std::optional<std::string> refusedWith;
     };
-    const std::string folder = *fileURI((home() / "files").string());
+    const std::string files = (home() / "files").string();
+    const std::string folder = *fileURI(files);
     const Case cases[] = {
-        {true, true, {"trash:///"}},
-        {true, false, {"trash:///", folder}},
-        {false, true, {folder}},
+        {true, true, {"trash:///"}, std::nullopt},
+        {true, false, {"trash:///", folder}, files},
+        {false, true, {folder}, std::nullopt},
+        {false, false, {folder}, files},
     };
     for (const auto& c : cases) {
         opener.opened.clear();
         opener.answer = c.handlerTakes;
         fs::remove_all(home());
+        std::vector<std::string> refusals;
         LiveTrashService::Setup setup;
         setup.homeTrash = home().string();
         setup.trashLocationOpens = c.locationOpens;
+        setup.openRefused = [&](const std::string& refused) { refusals.push_back(refused); };
         const auto trash =
             LiveTrashService::create(inlineWorker, executor, opener, sounds, std::move(setup));
         trash->open();
@@ -317,7 +326,22 @@ TEST_F(LiveTrashServiceTest, OpensTheTrashLocationWhereTheDesktopHasOneElseTheTr
         EXPECT_EQ(opener.opened, c.opened) << "location opens: " << c.locationOpens;
         // The folder handed to the file manager exists, also before anything was trashed.
         EXPECT_EQ(fs::is_directory(home() / "files"), c.opened.back() == folder);
+        EXPECT_EQ(refusals, c.refusedWith ? std::vector<std::string>{*c.refusedWith}
+                                          : std::vector<std::string>{})
+            << "location opens: " << c.locationOpens << ", a handler takes: " << c.handlerTakes;
     }
+}
+
+TEST_F(LiveTrashServiceTest, WithoutAHomeTrashOpeningIsRefusedWithNoFolder) {
+    std::vector<std::string> refusals;
+    LiveTrashService::Setup setup;
+    setup.openRefused = [&](const std::string& refused) { refusals.push_back(refused); };
+    const auto trash =
+        LiveTrashService::create(inlineWorker, executor, opener, sounds, std::move(setup));
+    trash->open();
+    executor.runUntilIdle();
+    EXPECT_TRUE(opener.opened.empty());
+    EXPECT_EQ(refusals, std::vector<std::string>{""});
 }
 
 TEST(FreedesktopTrash, TheHomeTrashFollowsXdgDataHome) {
