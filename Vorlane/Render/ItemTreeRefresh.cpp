@@ -2,6 +2,7 @@
 #include "Vorlane/Render/ItemTreeRefresh.h"
 
 #include "Engine/Model/ContextKey.h"
+#include "Engine/Model/ItemIdentityForms.h"
 #include "Engine/Resolution/CoalescingWindow.h"
 #include "Hosting/Interaction/RenderRosterTally.h"
 #include "Hosting/Interaction/SectionPinGapReconcile.h"
@@ -30,6 +31,21 @@ const ContextKey unscoped{};
 constexpr std::string_view placementNotMigratedFault = "by-app-transition-placement-not-migrated";
 // The planted fault of a refresh during a drag that shows the dragged member in its group again.
 constexpr std::string_view refreshShowsDraggedMemberFault = "drag-refresh-shows-dragged-member";
+
+// Each application that stands on the bar through its only window item, with that window's
+// identity.
+std::vector<std::pair<std::string, ItemIdentity>>
+standingWindows(const std::unordered_map<std::string, SourceItem>& itemsByID) {
+    ByAppGroupTransitions::Representatives standing;
+    for (const auto& [id, item] : itemsByID) {
+        standing.add(item);
+    }
+    auto all = standing.all();
+    std::erase_if(all, [](const auto& entry) {
+        return !entry.second.token.starts_with(WindowIdentity::prefix);
+    });
+    return all;
+}
 
 void showWithheldMembers(const RenderCoordinator& coordinator) {
     const auto withheld = MemberViews::withheldIdentity(coordinator);
@@ -66,8 +82,10 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
     // item would cost each pass as much as the rest of this step.
     ByAppGroupTransitions::Representatives previousRepresentatives;
     std::unordered_map<std::string, std::string> previousSourceIDs;
+    std::unordered_set<std::string> previousTokens;
     for (const auto& item : coordinator->itemViewSourceItems()) {
         previousRepresentatives.add(item);
+        previousTokens.insert(item.identity.token);
         if (auto source = deps.resolution->sourceID(item.identity)) {
             previousSourceIDs.emplace(item.identity.token, std::move(*source));
         }
@@ -90,7 +108,10 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
     slots = co_await carryOverridesAcrossMigrations(coordinator, std::move(slots),
                                                     std::move(previousRepresentatives),
                                                     std::move(previousSourceIDs), itemsByID);
+    slots = co_await adoptApplicationOverrides(coordinator, std::move(slots),
+                                               std::move(previousTokens), itemsByID);
     slots = co_await densifySectionPins(coordinator, std::move(slots), itemsByID);
+    keepApplicationOverrides(*coordinator, itemsByID);
     // Elapsed time is read on the monotonic clock, so a wall-clock step never shows as a
     // negative or huge figure.
     const auto elapsedMilliseconds =
@@ -194,6 +215,91 @@ platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::carryOverridesAcrossM
         co_return resolved;
     }
     co_return slots;
+}
+
+platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::adoptApplicationOverrides(
+    std::shared_ptr<RenderCoordinator> coordinator, std::vector<ResolvedSlot> slots,
+    std::unordered_set<std::string> previousTokens, ItemsByID itemsByID) {
+    const auto& deps = coordinator->dependencies();
+    if (coordinator->isDragActive()) {
+        co_return slots;
+    }
+    OverrideStore& placements = deps.resolution->overrides();
+    RenderOverrideStore* renders = deps.renderOverrideStore.get();
+    bool placementCame = false;
+    for (const auto& [bundleID, standing] : standingWindows(*itemsByID)) {
+        if (previousTokens.contains(standing.token)) {
+            continue;
+        }
+        const auto source = deps.resolution->sourceID(standing);
+        if (!source) {
+            continue;
+        }
+        // The group's entries are what the application last showed as; taken from there they
+        // leave it, as a change from the group to its window does.
+        const ItemIdentity group{GroupIdentity::appGroupToken(bundleID)};
+        const ItemIdentity application = BundleIdentity::make(bundleID);
+        if (!placements.placement(*source, standing, unscoped)) {
+            if (const auto placement = placements.placement(*source, group, unscoped)) {
+                placements.setPlacement(*placement, *source, standing, unscoped);
+                placements.removePlacement(*source, group, unscoped);
+                placementCame = true;
+            } else if (const auto kept = placements.placement(*source, application, unscoped)) {
+                placements.setPlacement(*kept, *source, standing, unscoped);
+                placementCame = true;
+            }
+        }
+        if (renders && !renders->render(*source, standing, unscoped)) {
+            if (const auto render = renders->render(*source, group, unscoped)) {
+                renders->setRender(*render, *source, standing, unscoped);
+                renders->removeRender(*source, group, unscoped);
+            } else if (const auto kept = renders->render(*source, application, unscoped)) {
+                renders->setRender(*kept, *source, standing, unscoped);
+            }
+        }
+    }
+    if (placementCame) {
+        auto resolved = co_await deps.resolution->resolve();
+        *itemsByID = deps.resolution->resolvedItemsByID();
+        co_return resolved;
+    }
+    co_return slots;
+}
+
+void ItemTreeRefresh::keepApplicationOverrides(const RenderCoordinator& coordinator,
+                                               const ItemsByID& itemsByID) {
+    const auto& deps = coordinator.dependencies();
+    if (coordinator.isDragActive()) {
+        return;
+    }
+    OverrideStore& placements = deps.resolution->overrides();
+    RenderOverrideStore* renders = deps.renderOverrideStore.get();
+    for (const auto& [bundleID, standing] : standingWindows(*itemsByID)) {
+        const auto source = deps.resolution->sourceID(standing);
+        if (!source) {
+            continue;
+        }
+        const ItemIdentity application = BundleIdentity::make(bundleID);
+        const auto placement = placements.placement(*source, standing, unscoped);
+        if (placement != placements.placement(*source, application, unscoped)) {
+            if (placement) {
+                placements.setPlacement(*placement, *source, application, unscoped);
+            } else {
+                placements.removePlacement(*source, application, unscoped);
+            }
+        }
+        if (!renders) {
+            continue;
+        }
+        const auto render = renders->render(*source, standing, unscoped);
+        if (render != renders->render(*source, application, unscoped)) {
+            if (render) {
+                renders->setRender(*render, *source, application, unscoped);
+            } else {
+                renders->removeRender(*source, application, unscoped);
+            }
+        }
+    }
 }
 
 platform::Task<std::vector<ResolvedSlot>>

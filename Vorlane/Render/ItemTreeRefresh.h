@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace vorlane {
@@ -56,6 +57,22 @@ public:
         std::shared_ptr<RenderCoordinator> coordinator, std::vector<ResolvedSlot> slots,
         ByAppGroupTransitions::Representatives previous,
         std::unordered_map<std::string, std::string> previousSourceIDs, ItemsByID itemsByID);
+
+    // A window's number names one run of its application, so what the user placed or dressed on
+    // an application that stands on the bar through its only window is kept under the
+    // application too ("bundle:" and its identifier, under the window's source). A window item
+    // that stands alone for its application, was not drawn before and has no pin or look of its
+    // own (the application or the bar started anew) takes them from its application's group,
+    // else from that copy, and the slots are resolved once more when a pin came. Unchanged slots
+    // while a drag is active.
+    static platform::Task<std::vector<ResolvedSlot>>
+    adoptApplicationOverrides(std::shared_ptr<RenderCoordinator> coordinator,
+                              std::vector<ResolvedSlot> slots,
+                              std::unordered_set<std::string> previousTokens, ItemsByID itemsByID);
+    // Writes the copy kept under the application from what the window item that stands alone
+    // for it now carries: the same pin and look, or none. Nothing while a drag is active.
+    static void keepApplicationOverrides(const RenderCoordinator& coordinator,
+                                         const ItemsByID& itemsByID);
 
     // Rewrites the pins of each section to 0 … n − 1 when they have gaps or repeats, and resolves
     // once more when it wrote any. Unchanged slots while a drag is active.

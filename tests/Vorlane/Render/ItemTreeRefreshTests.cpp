@@ -159,6 +159,110 @@ TEST_F(ItemTreeRefreshTest, OverridesFollowAWindowItemThatBecameItsApplicationsG
     EXPECT_EQ(host->resolutionCount() - again, 1);
 }
 
+// A window's number names one run of its application: what the user put on the application's
+// only window comes back on the window it shows next time (the bar or the application started
+// anew, so that no pass sees one window follow the other), and a look taken off stays off.
+TEST_F(ItemTreeRefreshTest, APinAndALookOnAnApplicationsOnlyWindowComeBackOnItsNextWindow) {
+    const std::string src = "app.test.source";
+    source->setItems({appItem("w1", "window:ed:1", "ed"), appItem("x", "window:xe:2", "xe")});
+    ASSERT_TRUE(refresh());
+    // Dense pins, which the refresh leaves as they are.
+    host->overrides().setPlacement(ItemPlacement::pinned(0), src, ItemIdentity{"window:xe:2"},
+                                   unscoped);
+    host->overrides().setPlacement(ItemPlacement::pinned(1), src, ItemIdentity{"window:ed:1"},
+                                   unscoped);
+    RenderOverride look;
+    look.image = ImageRef::systemSymbol("alarm");
+    renderOverrides->setRender(look, src, ItemIdentity{"window:ed:1"}, unscoped);
+    ASSERT_TRUE(refresh());
+
+    // The application gone, then back with another window.
+    source->setItems({appItem("x", "window:xe:2", "xe")});
+    ASSERT_TRUE(refresh());
+    source->setItems({appItem("x", "window:xe:2", "xe"), appItem("w7", "window:ed:7", "ed")});
+    ASSERT_TRUE(refresh());
+    const ItemIdentity next{"window:ed:7"};
+    EXPECT_EQ(host->overrides().placement(src, next, unscoped), ItemPlacement::pinned(1));
+    EXPECT_EQ(renderOverrides->render(src, next, unscoped), look);
+    EXPECT_EQ(layout->calls.back().back().placement.placement, ItemPlacement::pinned(1))
+        << "the pin is resolved with the window";
+
+    // The look taken off the window is no longer kept for the one after it.
+    renderOverrides->removeRender(src, next, unscoped);
+    ASSERT_TRUE(refresh());
+    source->setItems({appItem("x", "window:xe:2", "xe")});
+    ASSERT_TRUE(refresh());
+    source->setItems({appItem("x", "window:xe:2", "xe"), appItem("w9", "window:ed:9", "ed")});
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(renderOverrides->render(src, ItemIdentity{"window:ed:9"}, unscoped), std::nullopt);
+    EXPECT_EQ(host->overrides().placement(src, ItemIdentity{"window:ed:9"}, unscoped),
+              ItemPlacement::pinned(1));
+}
+
+TEST_F(ItemTreeRefreshTest, WhatFollowsTheApplicationToItsNextWindowAndWhatDoesNot) {
+    const std::string src = "app.test.source";
+    struct Case {
+        const char* name;
+        // Where the pin was stored before the window came.
+        std::string storedUnder;
+        std::vector<SourceItem> shown;
+        std::string window;
+        std::optional<ItemPlacement> expected;
+        // Whether the entry it came from is still there after.
+        bool storedStays;
+    };
+    const std::vector<Case> cases{
+        {"a group's pin comes to its only window and leaves the group",
+         "group:app:ed",
+         {appItem("w3", "window:ed:3", "ed")},
+         "window:ed:3",
+         ItemPlacement::pinned(0),
+         false},
+        {"the application's kept pin comes and stays kept",
+         "bundle:ed",
+         {appItem("w3", "window:ed:3", "ed")},
+         "window:ed:3",
+         ItemPlacement::pinned(0),
+         true},
+        {"one of two windows takes none",
+         "bundle:ed",
+         {appItem("w3", "window:ed:3", "ed"), appItem("w4", "window:ed:4", "ed")},
+         "window:ed:3",
+         std::nullopt,
+         true},
+        {"a window beside its application's group takes none",
+         "bundle:ed",
+         {appItem("g", "group:app:ed", "ed"), appItem("w3", "window:ed:3", "ed")},
+         "window:ed:3",
+         std::nullopt,
+         true},
+        {"another application's window takes none",
+         "bundle:ed",
+         {appItem("v", "window:vi:3", "vi")},
+         "window:vi:3",
+         std::nullopt,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        source->setItems({});
+        ASSERT_TRUE(refresh());
+        host->overrides().setPlacement(ItemPlacement::pinned(0), src, ItemIdentity{c.storedUnder},
+                                       unscoped);
+        source->setItems(c.shown);
+        ASSERT_TRUE(refresh());
+        EXPECT_EQ(host->overrides().placement(src, ItemIdentity{c.window}, unscoped), c.expected);
+        EXPECT_EQ(
+            host->overrides().placement(src, ItemIdentity{c.storedUnder}, unscoped).has_value(),
+            c.storedStays);
+        for (const auto& item : c.shown) {
+            host->overrides().removePlacement(src, item.identity, unscoped);
+        }
+        host->overrides().removePlacement(src, ItemIdentity{c.storedUnder}, unscoped);
+        host->overrides().removePlacement(src, ItemIdentity{"bundle:ed"}, unscoped);
+    }
+}
+
 TEST_F(ItemTreeRefreshTest, DuringADragNoOverrideMovesAndNoPinIsRewrittenYetTheBarRenders) {
     source->setItems({appItem("w", "window:ed:1", "ed")});
     ASSERT_TRUE(refresh());
