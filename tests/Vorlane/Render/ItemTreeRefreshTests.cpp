@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -260,6 +261,91 @@ TEST_F(ItemTreeRefreshTest, WhatFollowsTheApplicationToItsNextWindowAndWhatDoesN
         }
         host->overrides().removePlacement(src, ItemIdentity{c.storedUnder}, unscoped);
         host->overrides().removePlacement(src, ItemIdentity{"bundle:ed"}, unscoped);
+    }
+}
+
+// After a restart an application's windows come back a pass at a time, in whatever order their
+// programs show them; the order the user gave the applications comes back whatever that order,
+// also when the stored order is not the alphabetical one and when the X server hands out the
+// window numbers of the earlier run again.
+TEST_F(ItemTreeRefreshTest, AStoredOrderOfApplicationsComesBackWhateverOrderTheirWindowsComeIn) {
+    const std::string src = "app.test.source";
+    // The user's order: zed, ant, moth.
+    const std::vector<std::string> userOrder{"zed", "ant", "moth"};
+    const auto window = [](const std::string& bundle, int run) {
+        return "window:" + bundle + ":" + std::to_string(run);
+    };
+    // The present windows, first pinned first; unpinned ones last, in the order given.
+    const auto pinnedOrder = [&](const std::vector<std::string>& tokens) {
+        std::vector<std::pair<std::int64_t, std::string>> pinned;
+        for (const auto& token : tokens) {
+            const auto placement = host->overrides().placement(src, ItemIdentity{token}, unscoped);
+            const auto* pin = placement ? placement->as<ItemPlacement::Pinned>() : nullptr;
+            pinned.emplace_back(pin ? pin->ordinal : 1000, token);
+        }
+        std::stable_sort(pinned.begin(), pinned.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::string> order;
+        for (const auto& [ordinal, token] : pinned) {
+            order.push_back(token);
+        }
+        return order;
+    };
+    struct Case {
+        const char* name;
+        // The applications whose windows each pass adds.
+        std::vector<std::vector<std::string>> passes;
+        // Whether the windows take the numbers of the earlier run.
+        bool numbersComeBack;
+    };
+    const std::vector<Case> cases{
+        {"one at a time, alphabetically", {{"ant"}, {"moth"}, {"zed"}}, false},
+        {"one at a time, backwards", {{"moth"}, {"ant"}, {"zed"}}, false},
+        {"the first of the order last", {{"ant"}, {"zed"}, {"moth"}}, false},
+        {"two, then the one between them", {{"zed", "moth"}, {"ant"}}, false},
+        {"all in one pass", {{"moth", "zed", "ant"}}, false},
+        {"one at a time, with the numbers of the earlier run", {{"ant"}, {"moth"}, {"zed"}}, true},
+    };
+    int run = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The earlier run: the user dragged the three windows into their order.
+        std::vector<SourceItem> shown;
+        std::vector<std::string> before;
+        for (std::size_t i = 0; i < userOrder.size(); ++i) {
+            before.push_back(window(userOrder[i], run));
+            shown.push_back(appItem("w" + before.back(), before.back(), userOrder[i]));
+            host->overrides().setPlacement(ItemPlacement::pinned(static_cast<std::int64_t>(i)), src,
+                                           ItemIdentity{before.back()}, unscoped);
+        }
+        source->setItems(shown);
+        ASSERT_TRUE(refresh());
+        ASSERT_EQ(pinnedOrder(before), before);
+        // Everything gone (the bar and the programs ended), then back a pass at a time.
+        source->setItems({});
+        ASSERT_TRUE(refresh());
+        const int next = c.numbersComeBack ? run : run + 1;
+        shown.clear();
+        for (const auto& pass : c.passes) {
+            for (const auto& bundle : pass) {
+                shown.push_back(appItem("w" + window(bundle, next), window(bundle, next), bundle));
+            }
+            source->setItems(shown);
+            ASSERT_TRUE(refresh());
+        }
+        std::vector<std::string> expected;
+        for (const auto& bundle : userOrder) {
+            expected.push_back(window(bundle, next));
+        }
+        EXPECT_EQ(pinnedOrder(expected), expected);
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(host->overrides().placement(src, ItemIdentity{expected[i]}, unscoped),
+                      ItemPlacement::pinned(static_cast<std::int64_t>(i)))
+                << expected[i] << " is not where the dense order puts it";
+        }
+        run = next + 1;
+        source->setItems({});
+        ASSERT_TRUE(refresh());
     }
 }
 
