@@ -349,6 +349,52 @@ TEST_F(ItemTreeRefreshTest, AStoredOrderOfApplicationsComesBackWhateverOrderThei
     }
 }
 
+// An application that is not on the bar keeps its place between the same neighbours while the
+// user reorders the others and places one more, and its next window goes back there; a new
+// application's window stands after every pinned item until the user places it.
+TEST_F(ItemTreeRefreshTest, AnApplicationAwayFromTheBarKeepsItsNeighboursWhileTheOthersMove) {
+    const std::string src = "app.test.source";
+    const auto pin = [&](const std::string& token, std::int64_t ordinal) {
+        host->overrides().setPlacement(ItemPlacement::pinned(ordinal), src, ItemIdentity{token},
+                                       unscoped);
+    };
+    const auto ordinalOf = [&](const std::string& token) -> std::optional<std::int64_t> {
+        const auto placement = host->overrides().placement(src, ItemIdentity{token}, unscoped);
+        const auto* pinned = placement ? placement->as<ItemPlacement::Pinned>() : nullptr;
+        return pinned ? std::optional(pinned->ordinal) : std::nullopt;
+    };
+    const auto zed = appItem("wz", "window:zed:1", "zed");
+    const auto moth = appItem("wm", "window:moth:1", "moth");
+    const auto newt = appItem("wn", "window:newt:1", "newt");
+    source->setItems({zed, appItem("wa", "window:ant:1", "ant"), moth});
+    pin("window:zed:1", 0);
+    pin("window:ant:1", 1);
+    pin("window:moth:1", 2);
+    ASSERT_TRUE(refresh());
+    // The ant goes away, a new application comes, and the user swaps the two others.
+    source->setItems({zed, moth, newt});
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(ordinalOf("window:newt:1"), std::nullopt);
+    EXPECT_EQ(ordinalOf("window:zed:1"), 0);
+    EXPECT_EQ(ordinalOf("window:moth:1"), 1);
+    pin("window:moth:1", 0);
+    pin("window:zed:1", 1);
+    ASSERT_TRUE(refresh());
+    // Then puts the new one first.
+    pin("window:newt:1", 0);
+    pin("window:moth:1", 1);
+    pin("window:zed:1", 2);
+    ASSERT_TRUE(refresh());
+
+    // The ant stood between the moth and the zed since the swap, and comes back there.
+    source->setItems({zed, moth, newt, appItem("wa2", "window:ant:2", "ant")});
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(ordinalOf("window:newt:1"), 0);
+    EXPECT_EQ(ordinalOf("window:moth:1"), 1);
+    EXPECT_EQ(ordinalOf("window:ant:2"), 2);
+    EXPECT_EQ(ordinalOf("window:zed:1"), 3);
+}
+
 TEST_F(ItemTreeRefreshTest, DuringADragNoOverrideMovesAndNoPinIsRewrittenYetTheBarRenders) {
     source->setItems({appItem("w", "window:ed:1", "ed")});
     ASSERT_TRUE(refresh());
