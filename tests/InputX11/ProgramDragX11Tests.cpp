@@ -25,6 +25,8 @@
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
 
+#include <QColor>
+#include <QImage>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -334,6 +336,21 @@ std::optional<ImageRef> storedIconOf(BarController& bar, const std::string& appl
     return std::nullopt;
 }
 
+// The leftmost column of the image that shows the colour; none where it shows nowhere.
+std::optional<int> leftmostOf(const QImage& image, const QColor& colour) {
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) < 12 &&
+                std::abs(pixel.green() - colour.green()) < 12 &&
+                std::abs(pixel.blue() - colour.blue()) < 12) {
+                return x;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 // The Customize Item window's icon name field; none while the window is not shown.
 QLineEdit* shownIconNameField() {
     auto* window = test_support::shownCustomizeItemWindow();
@@ -359,7 +376,9 @@ QLineEdit* shownIconNameField() {
 TEST(ProgramDragX11, ADraggedOrderAndAChosenIconComeBackWhenTheProgramsAndTheBarStartAnew) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     const DragScratchStore store;
-    const ImageRef chosen = ImageRef::systemSymbol("alarm-symbolic");
+    // An icon of the scratch icon theme, of another colour than both programs' own.
+    const std::string chosenName = "org.example." + test_support::numberedApplication(1);
+    const ImageRef chosen = ImageRef::systemSymbol(chosenName);
     const auto isProbeWindow = [](const SourceItem& item) {
         return item.identity.token.starts_with(WindowIdentity::prefix) &&
                test_support::applicationOf(item) == test_support::probeEntry;
@@ -401,7 +420,7 @@ TEST(ProgramDragX11, ADraggedOrderAndAChosenIconComeBackWhenTheProgramsAndTheBar
             script.push_back(std::move(step));
         }
         script.push_back({"name an icon and press return",
-                          [](BarController&) {
+                          [&](BarController&) {
                               auto* field = shownIconNameField();
                               if (!field) {
                                   return false;
@@ -409,7 +428,7 @@ TEST(ProgramDragX11, ADraggedOrderAndAChosenIconComeBackWhenTheProgramsAndTheBar
                               const auto middle = field->mapToGlobal(field->rect().center());
                               test_support::xdotool({"mousemove", std::to_string(middle.x()),
                                                      std::to_string(middle.y()), "click", "1"});
-                              test_support::xdotool({"type", "--delay", "30", "alarm-symbolic"});
+                              test_support::xdotool({"type", "--delay", "30", chosenName});
                               test_support::xdotool({"key", "Return"});
                               return true;
                           },
@@ -463,9 +482,19 @@ TEST(ProgramDragX11, ADraggedOrderAndAChosenIconComeBackWhenTheProgramsAndTheBar
                   restarted = drawnOrder(bar);
                   const auto first = drawnWindowItem(bar, test_support::terminalEntry);
                   const auto second = drawnWindowItem(bar, test_support::probeEntry);
-                  return first && second && first->x < second->x &&
-                         !test_support::itemViewsMove(drawnBy(bar)) &&
-                         storedIconOf(bar, test_support::probeEntry) == chosen;
+                  if (!first || !second || first->x > second->x ||
+                      test_support::itemViewsMove(drawnBy(bar)) ||
+                      storedIconOf(bar, test_support::probeEntry) != chosen) {
+                      return false;
+                  }
+                  // What the panel draws: the terminal's icon, then the chosen one, and the test
+                  // client's own icon nowhere.
+                  const QImage drawn = test_support::panelScreenshot(
+                      dragSubstrateOf(bar), artifactFolder, "order-after-a-restart.png");
+                  const auto terminalAt = leftmostOf(drawn, test_support::terminalColor);
+                  const auto chosenAt = leftmostOf(drawn, test_support::numberedColor(1));
+                  return terminalAt && chosenAt && *terminalAt < *chosenAt &&
+                         !leftmostOf(drawn, test_support::probeColor);
               }}},
             lastShown),
         "")
