@@ -372,7 +372,7 @@ QLineEdit* shownIconNameField() {
 // get the window numbers a gone one had (the X server hands out the freed ranges of client
 // identifiers again), so the windows of the second run may or may not carry the numbers of the
 // first (on the test desktop they came with new ones); the order and the icon are read either
-// way.
+// way. Last, an application the user never placed starts and stands after the placed ones.
 TEST(ProgramDragX11, ADraggedOrderAndAChosenIconComeBackWhenTheProgramsAndTheBarStartAnew) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     const DragScratchStore store;
@@ -451,6 +451,7 @@ TEST(ProgramDragX11, ADraggedOrderAndAChosenIconComeBackWhenTheProgramsAndTheBar
 
     std::optional<ChildProcess> probe;
     std::optional<ChildProcess> terminal;
+    std::optional<ChildProcess> newcomer;
     std::vector<std::string> restarted;
     const auto drawnOf = [](BarController& bar, const std::string& application) {
         return drawnWindowItem(bar, application).has_value();
@@ -495,6 +496,22 @@ TEST(ProgramDragX11, ADraggedOrderAndAChosenIconComeBackWhenTheProgramsAndTheBar
                   const auto chosenAt = leftmostOf(drawn, test_support::numberedColor(1));
                   return terminalAt && chosenAt && *terminalAt < *chosenAt &&
                          !leftmostOf(drawn, test_support::probeColor);
+              }},
+             // An application the user never placed, whose name comes before both, comes after
+             // the items the user placed.
+             {"start an application never placed",
+              [&](BarController&) {
+                  newcomer.emplace(std::vector<std::string>{VORLANE_X11_TEST_CLIENT, "--title",
+                                                            "Newcomer", "--class",
+                                                            test_support::numberedClass(2)});
+                  return true;
+              },
+              [&](BarController& bar) {
+                  restarted = drawnOrder(bar);
+                  const auto placed = drawnWindowItem(bar, test_support::probeEntry);
+                  const auto fresh = drawnWindowItem(bar, test_support::numberedEntry(2));
+                  return placed && fresh && placed->x < fresh->x &&
+                         !test_support::itemViewsMove(drawnBy(bar));
               }}},
             lastShown),
         "")
