@@ -39,6 +39,17 @@ ByAppGroupTransitions::Representatives::of(const std::string& bundleID) const {
     return found->second.count == 1 ? found->second.only : std::nullopt;
 }
 
+std::vector<std::pair<std::string, ItemIdentity>>
+ByAppGroupTransitions::Representatives::all() const {
+    std::vector<std::pair<std::string, ItemIdentity>> standing;
+    for (const auto& [bundleID, entry] : byApplication_) {
+        if (auto representative = of(bundleID)) {
+            standing.emplace_back(bundleID, std::move(*representative));
+        }
+    }
+    return standing;
+}
+
 std::vector<ByAppGroupTransitions::Migration>
 ByAppGroupTransitions::migrations(const Representatives& before, const Representatives& after) {
     platform::assertMainThread("ByAppGroupTransitions.migrations");

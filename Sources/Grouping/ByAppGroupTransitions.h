@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorlane {
@@ -33,6 +34,9 @@ struct ByAppGroupTransitions final {
     class Representatives final {
     public:
         void add(const SourceItem& item);
+        // Each application that has a representative, with it, in ascending order of bundle
+        // identifier.
+        std::vector<std::pair<std::string, ItemIdentity>> all() const;
 
     private:
         friend struct ByAppGroupTransitions;

@@ -2,6 +2,7 @@
 #include "Vorlane/Render/ItemTreeRefresh.h"
 
 #include "Engine/Model/ContextKey.h"
+#include "Engine/Model/ItemIdentityForms.h"
 #include "Engine/Resolution/CoalescingWindow.h"
 #include "Hosting/Interaction/RenderRosterTally.h"
 #include "Hosting/Interaction/SectionPinGapReconcile.h"
@@ -16,8 +17,10 @@
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Render/RenderPass.h"
 
+#include <algorithm>
 #include <chrono>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 
@@ -30,6 +33,62 @@ const ContextKey unscoped{};
 constexpr std::string_view placementNotMigratedFault = "by-app-transition-placement-not-migrated";
 // The planted fault of a refresh during a drag that shows the dragged member in its group again.
 constexpr std::string_view refreshShowsDraggedMemberFault = "drag-refresh-shows-dragged-member";
+
+// Each application that stands on the bar through its only window item, with that window's
+// identity.
+std::vector<std::pair<std::string, ItemIdentity>>
+standingWindows(const std::unordered_map<std::string, SourceItem>& itemsByID) {
+    ByAppGroupTransitions::Representatives standing;
+    for (const auto& [id, item] : itemsByID) {
+        standing.add(item);
+    }
+    auto all = standing.all();
+    std::erase_if(all, [](const auto& entry) {
+        return !entry.second.token.starts_with(WindowIdentity::prefix);
+    });
+    return all;
+}
+
+// Where each application kept under a source stands in the order the user gave them, from 0:
+// the copies under the application, by pin, equal pins by bundle identifier.
+using KeptOrder = std::unordered_map<std::string, std::size_t>;
+
+KeptOrder keptOrder(const OverrideStore& placements, const std::string& source) {
+    std::vector<std::pair<std::int64_t, std::string>> kept;
+    for (const auto& entry : placements.portableEntries()) {
+        if (entry.sourceID != source || !(entry.context == unscoped)) {
+            continue;
+        }
+        const auto* pinned = entry.placement.as<ItemPlacement::Pinned>();
+        auto bundleID = BundleIdentity::bundleID(entry.identity.token);
+        if (pinned && bundleID) {
+            kept.emplace_back(pinned->ordinal, std::move(*bundleID));
+        }
+    }
+    std::sort(kept.begin(), kept.end());
+    KeptOrder order;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        order.emplace(kept[i].second, i);
+    }
+    return order;
+}
+
+// A window that comes back to its application's kept place.
+struct Arrival {
+    ItemIdentity identity;
+    std::string source;
+    std::size_t rank = 0;
+};
+
+std::optional<std::string> itemIDOf(const std::unordered_map<std::string, SourceItem>& itemsByID,
+                                    const ItemIdentity& identity) {
+    for (const auto& [id, item] : itemsByID) {
+        if (item.identity == identity) {
+            return id;
+        }
+    }
+    return std::nullopt;
+}
 
 void showWithheldMembers(const RenderCoordinator& coordinator) {
     const auto withheld = MemberViews::withheldIdentity(coordinator);
@@ -66,8 +125,10 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
     // item would cost each pass as much as the rest of this step.
     ByAppGroupTransitions::Representatives previousRepresentatives;
     std::unordered_map<std::string, std::string> previousSourceIDs;
+    std::unordered_set<std::string> previousTokens;
     for (const auto& item : coordinator->itemViewSourceItems()) {
         previousRepresentatives.add(item);
+        previousTokens.insert(item.identity.token);
         if (auto source = deps.resolution->sourceID(item.identity)) {
             previousSourceIDs.emplace(item.identity.token, std::move(*source));
         }
@@ -87,10 +148,15 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
     }
     const ItemsByID itemsByID = std::make_shared<std::unordered_map<std::string, SourceItem>>(
         deps.resolution->resolvedItemsByID());
+    ByAppGroupTransitions::Representatives previousStanding = previousRepresentatives;
     slots = co_await carryOverridesAcrossMigrations(coordinator, std::move(slots),
                                                     std::move(previousRepresentatives),
                                                     std::move(previousSourceIDs), itemsByID);
+    slots = co_await adoptApplicationOverrides(coordinator, std::move(slots),
+                                               std::move(previousStanding),
+                                               std::move(previousTokens), itemsByID);
     slots = co_await densifySectionPins(coordinator, std::move(slots), itemsByID);
+    keepApplicationOverrides(*coordinator, itemsByID);
     // Elapsed time is read on the monotonic clock, so a wall-clock step never shows as a
     // negative or huge figure.
     const auto elapsedMilliseconds =
@@ -194,6 +260,264 @@ platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::carryOverridesAcrossM
         co_return resolved;
     }
     co_return slots;
+}
+
+platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::adoptApplicationOverrides(
+    std::shared_ptr<RenderCoordinator> coordinator, std::vector<ResolvedSlot> slots,
+    ByAppGroupTransitions::Representatives previous, std::unordered_set<std::string> previousTokens,
+    ItemsByID itemsByID) {
+    const auto& deps = coordinator->dependencies();
+    if (coordinator->isDragActive()) {
+        co_return slots;
+    }
+    OverrideStore& placements = deps.resolution->overrides();
+    RenderOverrideStore* renders = deps.renderOverrideStore.get();
+    // A window that took the place of the application's earlier item already carries what that
+    // item carried.
+    std::unordered_set<std::string> tookAPlace;
+    {
+        ByAppGroupTransitions::Representatives next;
+        for (const auto& [id, item] : *itemsByID) {
+            next.add(item);
+        }
+        for (const auto& migration : ByAppGroupTransitions::migrations(previous, next)) {
+            tookAPlace.insert(migration.to.token);
+        }
+    }
+    std::unordered_map<std::string, std::string> sectionOf;
+    for (const auto& slot : slots) {
+        sectionOf.emplace(slot.id, slot.section);
+    }
+    std::unordered_map<std::string, KeptOrder> keptBySource;
+    const auto keptOf = [&](const std::string& source) -> const KeptOrder& {
+        auto found = keptBySource.find(source);
+        if (found == keptBySource.end()) {
+            found = keptBySource.emplace(source, keptOrder(placements, source)).first;
+        }
+        return found->second;
+    };
+    // The windows that come back to a kept place, by section.
+    std::map<std::string, std::vector<Arrival>> arrivals;
+    bool placementCame = false;
+    for (const auto& [bundleID, standing] : standingWindows(*itemsByID)) {
+        if (previousTokens.contains(standing.token)) {
+            continue;
+        }
+        const auto source = deps.resolution->sourceID(standing);
+        if (!source) {
+            continue;
+        }
+        // The group's entries are what the application last showed as; taken from there they
+        // leave it, as a change from the group to its window does.
+        const ItemIdentity group{GroupIdentity::appGroupToken(bundleID)};
+        const ItemIdentity application = BundleIdentity::make(bundleID);
+        const bool ownPin = placements.placement(*source, standing, unscoped).has_value();
+        const KeptOrder& kept = keptOf(*source);
+        const auto rank = kept.find(bundleID);
+        if (rank != kept.end() && !(ownPin && tookAPlace.contains(standing.token))) {
+            // Its place among the others is what the application's copy says, whatever pin a
+            // window of this number had in an earlier run.
+            if (const auto item = itemIDOf(*itemsByID, standing)) {
+                if (const auto section = sectionOf.find(*item); section != sectionOf.end()) {
+                    arrivals[section->second].push_back(Arrival{standing, *source, rank->second});
+                }
+            }
+        } else if (!ownPin) {
+            if (const auto placement = placements.placement(*source, group, unscoped)) {
+                placements.setPlacement(*placement, *source, standing, unscoped);
+                placements.removePlacement(*source, group, unscoped);
+                placementCame = true;
+            }
+        }
+        if (renders && !renders->render(*source, standing, unscoped)) {
+            if (const auto render = renders->render(*source, group, unscoped)) {
+                renders->setRender(*render, *source, standing, unscoped);
+                renders->removeRender(*source, group, unscoped);
+            } else if (const auto keptLook = renders->render(*source, application, unscoped)) {
+                renders->setRender(*keptLook, *source, standing, unscoped);
+            }
+        }
+    }
+    for (auto& [section, coming] : arrivals) {
+        // The pinned items already in the section, in their order, each with its application's
+        // place in the kept order when it stands for one.
+        struct Placed {
+            ItemIdentity identity;
+            std::string source;
+            std::optional<std::size_t> rank;
+        };
+        std::vector<std::pair<std::int64_t, Placed>> present;
+        std::unordered_set<std::string> comingTokens;
+        for (const auto& arrival : coming) {
+            comingTokens.insert(arrival.identity.token);
+        }
+        for (const auto& slot : slots) {
+            if (slot.section != section) {
+                continue;
+            }
+            const auto found = itemsByID->find(slot.id);
+            if (found == itemsByID->end() || comingTokens.contains(found->second.identity.token)) {
+                continue;
+            }
+            const auto source = deps.resolution->sourceID(found->second.identity);
+            if (!source) {
+                continue;
+            }
+            const auto placement = placements.placement(*source, found->second.identity, unscoped);
+            const auto* pinned = placement ? placement->as<ItemPlacement::Pinned>() : nullptr;
+            if (!pinned) {
+                continue;
+            }
+            std::optional<std::size_t> rank;
+            if (found->second.identity.token.starts_with(WindowIdentity::prefix)) {
+                if (const auto bundleID = WindowIdentity::bundleID(found->second.identity.token)) {
+                    const KeptOrder& kept = keptOf(*source);
+                    if (const auto at = kept.find(*bundleID); at != kept.end()) {
+                        rank = at->second;
+                    }
+                }
+            }
+            present.emplace_back(pinned->ordinal, Placed{found->second.identity, *source, rank});
+        }
+        std::stable_sort(present.begin(), present.end(), [](const auto& a, const auto& b) {
+            if (a.first != b.first) {
+                return a.first < b.first;
+            }
+            return a.second.identity.token < b.second.identity.token;
+        });
+        std::vector<Placed> order;
+        for (auto& [ordinal, placed] : present) {
+            order.push_back(std::move(placed));
+        }
+        std::stable_sort(coming.begin(), coming.end(),
+                         [](const Arrival& a, const Arrival& b) { return a.rank < b.rank; });
+        // Each comes back in front of the first item whose application the user put after it.
+        for (const auto& arrival : coming) {
+            const auto after = std::find_if(order.begin(), order.end(), [&](const Placed& placed) {
+                return placed.rank && *placed.rank > arrival.rank;
+            });
+            order.insert(after, Placed{arrival.identity, arrival.source, arrival.rank});
+        }
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const auto ordinal = ItemPlacement::pinned(static_cast<std::int64_t>(i));
+            if (placements.placement(order[i].source, order[i].identity, unscoped) != ordinal) {
+                placements.setPlacement(ordinal, order[i].source, order[i].identity, unscoped);
+                placementCame = true;
+            }
+        }
+    }
+    if (placementCame) {
+        auto resolved = co_await deps.resolution->resolve();
+        *itemsByID = deps.resolution->resolvedItemsByID();
+        co_return resolved;
+    }
+    co_return slots;
+}
+
+void ItemTreeRefresh::keepApplicationOverrides(const RenderCoordinator& coordinator,
+                                               const ItemsByID& itemsByID) {
+    const auto& deps = coordinator.dependencies();
+    if (coordinator.isDragActive()) {
+        return;
+    }
+    OverrideStore& placements = deps.resolution->overrides();
+    RenderOverrideStore* renders = deps.renderOverrideStore.get();
+    // Per source, the standing applications in their present order, and those without a pin.
+    std::map<std::string, std::vector<std::pair<std::int64_t, std::string>>> pinnedBySource;
+    std::map<std::string, std::unordered_set<std::string>> unpinnedBySource;
+    for (const auto& [bundleID, standing] : standingWindows(*itemsByID)) {
+        const auto source = deps.resolution->sourceID(standing);
+        if (!source) {
+            continue;
+        }
+        const auto placement = placements.placement(*source, standing, unscoped);
+        const auto* pinned = placement ? placement->as<ItemPlacement::Pinned>() : nullptr;
+        if (pinned) {
+            pinnedBySource[*source].emplace_back(pinned->ordinal, bundleID);
+        } else {
+            unpinnedBySource[*source].insert(bundleID);
+        }
+        if (!renders) {
+            continue;
+        }
+        const ItemIdentity application = BundleIdentity::make(bundleID);
+        const auto render = renders->render(*source, standing, unscoped);
+        if (render != renders->render(*source, application, unscoped)) {
+            if (render) {
+                renders->setRender(*render, *source, application, unscoped);
+            } else {
+                renders->removeRender(*source, application, unscoped);
+            }
+        }
+    }
+    std::set<std::string> sources;
+    for (const auto& [source, pinned] : pinnedBySource) {
+        sources.insert(source);
+    }
+    for (const auto& [source, unpinned] : unpinnedBySource) {
+        sources.insert(source);
+    }
+    for (const auto& source : sources) {
+        auto& present = pinnedBySource[source];
+        std::stable_sort(present.begin(), present.end());
+        const auto& unpinned = unpinnedBySource[source];
+        // The kept order with the applications on the bar in their present order, and those that
+        // are not on the bar where they stood among them: an application that comes back later
+        // finds its place between the same neighbours.
+        const KeptOrder kept = keptOrder(placements, source);
+        std::vector<std::string> order(kept.size());
+        for (const auto& [bundleID, rank] : kept) {
+            order[rank] = bundleID;
+        }
+        std::erase_if(order,
+                      [&](const std::string& bundleID) { return unpinned.contains(bundleID); });
+        std::unordered_set<std::string> presentSet;
+        for (const auto& [ordinal, bundleID] : present) {
+            presentSet.insert(bundleID);
+        }
+        std::vector<std::string> presentKept;
+        for (const auto& [ordinal, bundleID] : present) {
+            if (kept.contains(bundleID)) {
+                presentKept.push_back(bundleID);
+            }
+        }
+        std::size_t next = 0;
+        for (auto& bundleID : order) {
+            if (presentSet.contains(bundleID)) {
+                bundleID = presentKept[next++];
+            }
+        }
+        // Applications kept for the first time follow the one before them on the bar.
+        std::optional<std::string> previousOnBar;
+        for (const auto& [ordinal, bundleID] : present) {
+            if (!kept.contains(bundleID)) {
+                auto at = previousOnBar ? std::find(order.begin(), order.end(), *previousOnBar)
+                                        : order.end();
+                if (at != order.end()) {
+                    ++at;
+                } else {
+                    const auto firstOnBar =
+                        std::find_if(order.begin(), order.end(),
+                                     [&](const std::string& b) { return presentSet.contains(b); });
+                    at = previousOnBar ? order.end() : firstOnBar;
+                }
+                order.insert(at, bundleID);
+            }
+            previousOnBar = bundleID;
+        }
+        for (const auto& bundleID : unpinned) {
+            if (kept.contains(bundleID)) {
+                placements.removePlacement(source, BundleIdentity::make(bundleID), unscoped);
+            }
+        }
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const auto ordinal = ItemPlacement::pinned(static_cast<std::int64_t>(i));
+            const ItemIdentity application = BundleIdentity::make(order[i]);
+            if (placements.placement(source, application, unscoped) != ordinal) {
+                placements.setPlacement(ordinal, source, application, unscoped);
+            }
+        }
+    }
 }
 
 platform::Task<std::vector<ResolvedSlot>>

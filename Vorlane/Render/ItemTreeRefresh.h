@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace vorlane {
@@ -56,6 +57,31 @@ public:
         std::shared_ptr<RenderCoordinator> coordinator, std::vector<ResolvedSlot> slots,
         ByAppGroupTransitions::Representatives previous,
         std::unordered_map<std::string, std::string> previousSourceIDs, ItemsByID itemsByID);
+
+    // A window's number names one run of its application, so what the user placed or dressed on
+    // an application that stands on the bar through its only window is kept under the
+    // application too ("bundle:" and its identifier, under the window's source): its look, and
+    // its place in the order of every application so kept, those not on the bar included. A
+    // window item that stands alone for its application and was not drawn before (the
+    // application or the bar started anew) goes back to that place: in front of the first
+    // pinned item of its section whose application the user put after it, the section's pins
+    // rewritten densely around it, whatever pin a window of its number had in an earlier run;
+    // one that took the place of the application's earlier item keeps what it carried. Without
+    // a kept place it takes its application's group's pin when it has none of its own; its look
+    // comes from the group, else from the copy. The slots are resolved once more when a pin came.
+    // Unchanged slots while a drag is active.
+    static platform::Task<std::vector<ResolvedSlot>>
+    adoptApplicationOverrides(std::shared_ptr<RenderCoordinator> coordinator,
+                              std::vector<ResolvedSlot> slots,
+                              ByAppGroupTransitions::Representatives previous,
+                              std::unordered_set<std::string> previousTokens, ItemsByID itemsByID);
+    // Writes the copies kept under the applications from what the window items that stand alone
+    // for them now carry: the same look or none, and the kept order with those applications in
+    // their present order (an application that has no pin now leaves it, one pinned for the first
+    // time follows its neighbour on the bar), the others keeping their places among them. Nothing
+    // while a drag is active.
+    static void keepApplicationOverrides(const RenderCoordinator& coordinator,
+                                         const ItemsByID& itemsByID);
 
     // Rewrites the pins of each section to 0 … n − 1 when they have gaps or repeats, and resolves
     // once more when it wrote any. Unchanged slots while a drag is active.

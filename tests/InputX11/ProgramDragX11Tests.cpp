@@ -25,6 +25,9 @@
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
 
+#include <QColor>
+#include <QImage>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -313,6 +316,205 @@ TEST(ProgramDragX11, AnItemDraggedPastItsNeighbourTakesTheNewPlaceAndKeepsItAfte
                               }}},
                             lastShown),
               "")
+        << "the bar showed: " << lastShown << "; after the restart "
+        << ::testing::PrintToString(restarted);
+}
+
+// The icon stored for the application's window item that is drawn now, none without one.
+std::optional<ImageRef> storedIconOf(BarController& bar, const std::string& application) {
+    for (const auto& item : drawnBy(bar).itemViewSourceItems()) {
+        if (!item.identity.token.starts_with(WindowIdentity::prefix) ||
+            test_support::applicationOf(item) != application) {
+            continue;
+        }
+        const auto source = BarControllerTestAccess::resolution(bar)->sourceID(item.identity);
+        const auto stored = source ? BarControllerTestAccess::renderOverrides(bar)->render(
+                                         *source, item.identity, ContextKey::everywhere())
+                                   : std::nullopt;
+        return stored ? stored->image : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The leftmost column of the image that shows the colour; none where it shows nowhere.
+std::optional<int> leftmostOf(const QImage& image, const QColor& colour) {
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) < 12 &&
+                std::abs(pixel.green() - colour.green()) < 12 &&
+                std::abs(pixel.blue() - colour.blue()) < 12) {
+                return x;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// The Customize Item window's icon name field; none while the window is not shown.
+QLineEdit* shownIconNameField() {
+    auto* window = test_support::shownCustomizeItemWindow();
+    if (!window) {
+        return nullptr;
+    }
+    for (auto* field : window->findChildren<QLineEdit*>()) {
+        if (field->placeholderText() == "Icon name") {
+            return field;
+        }
+    }
+    return nullptr;
+}
+
+// Both programs end and the bar with them; then the bar starts on its own and the programs come
+// back one at a time, the one the user put last first, so the first window is alone on the bar
+// for a while before the second comes. The stored order (the terminal before the test client) is
+// not the order of the applications' names, so a tie broken by name would show. A new client may
+// get the window numbers a gone one had (the X server hands out the freed ranges of client
+// identifiers again), so the windows of the second run may or may not carry the numbers of the
+// first (on the test desktop they came with new ones); the order and the icon are read either
+// way. Last, an application the user never placed starts and stands after the placed ones.
+TEST(ProgramDragX11, ADraggedOrderAndAChosenIconComeBackWhenTheProgramsAndTheBarStartAnew) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const DragScratchStore store;
+    // An icon of the scratch icon theme, of another colour than both programs' own.
+    const std::string chosenName = "org.example." + test_support::numberedApplication(1);
+    const ImageRef chosen = ImageRef::systemSymbol(chosenName);
+    const auto isProbeWindow = [](const SourceItem& item) {
+        return item.identity.token.starts_with(WindowIdentity::prefix) &&
+               test_support::applicationOf(item) == test_support::probeEntry;
+    };
+    std::string lastShown;
+    {
+        ChildProcess terminal({"xterm", "-title", "Ordered terminal"});
+        ChildProcess probe(
+            {VORLANE_X11_TEST_CLIENT, "--title", "Ordered probe", "--class", "probe,Probe"});
+        ASSERT_TRUE(probe.readLine(10s)) << "the test client showed no window";
+
+        TwoItems items;
+        std::vector<Step> script{
+            waitForTwoStillItems(items),
+            pressAt([&] { return items.left->x; }, [&] { return items.left->y; },
+                    "press on the left item"),
+        };
+        appendMoves(
+            script,
+            [&] {
+                return Spot{items.left->x, items.left->y};
+            },
+            [&] {
+                return Spot{items.right->x + items.right->width, items.left->y};
+            });
+        script.push_back({"release past the neighbour",
+                          [&](BarController&) {
+                              pointer({"mouseup", "1"});
+                              return true;
+                          },
+                          [&](BarController& bar) {
+                              return comesBefore(drawnOrder(bar), items.right->token,
+                                                 items.left->token) &&
+                                     !test_support::itemViewsMove(drawnBy(bar));
+                          }});
+        for (auto& step : test_support::itemMenuRowSteps(
+                 "the test client", isProbeWindow, "Customize Item\u2026",
+                 [](BarController&) { return shownIconNameField() != nullptr; })) {
+            script.push_back(std::move(step));
+        }
+        script.push_back({"name an icon and press return",
+                          [&](BarController&) {
+                              auto* field = shownIconNameField();
+                              if (!field) {
+                                  return false;
+                              }
+                              const auto middle = field->mapToGlobal(field->rect().center());
+                              test_support::xdotool({"mousemove", std::to_string(middle.x()),
+                                                     std::to_string(middle.y()), "click", "1"});
+                              test_support::xdotool({"type", "--delay", "30", chosenName});
+                              test_support::xdotool({"key", "Return"});
+                              return true;
+                          },
+                          [&](BarController& bar) {
+                              return storedIconOf(bar, test_support::probeEntry) == chosen;
+                          }});
+        script.push_back(
+            {"close Customize Item",
+             [](BarController&) {
+                 return test_support::firstLine(
+                            {"sh", "-c", "wmctrl -c 'Customize Item' && echo closed"}) == "closed";
+             },
+             [](BarController&) { return test_support::shownCustomizeItemWindow() == nullptr; }});
+        ASSERT_EQ(runDragScript(std::move(script), lastShown), "")
+            << "the bar showed: " << lastShown;
+        ASSERT_TRUE(items.right->token.starts_with(std::string(WindowIdentity::prefix) +
+                                                   test_support::terminalEntry))
+            << "the terminal was not the item dragged before";
+    }
+
+    std::optional<ChildProcess> probe;
+    std::optional<ChildProcess> terminal;
+    std::optional<ChildProcess> newcomer;
+    std::vector<std::string> restarted;
+    const auto drawnOf = [](BarController& bar, const std::string& application) {
+        return drawnWindowItem(bar, application).has_value();
+    };
+    EXPECT_EQ(
+        runDragScript(
+            {{"wait for the bar without the earlier windows", [](BarController&) { return true; },
+              [&](BarController& bar) {
+                  return !drawnOf(bar, test_support::terminalEntry) &&
+                         !drawnOf(bar, test_support::probeEntry);
+              }},
+             {"start the test client and wait for its item alone",
+              [&](BarController&) {
+                  probe.emplace(std::vector<std::string>{VORLANE_X11_TEST_CLIENT, "--title",
+                                                         "Ordered probe", "--class",
+                                                         "probe,Probe"});
+                  return true;
+              },
+              [&](BarController& bar) {
+                  return drawnOf(bar, test_support::probeEntry) &&
+                         !test_support::itemViewsMove(drawnBy(bar));
+              }},
+             {"start the terminal and wait for the stored order",
+              [&](BarController&) {
+                  terminal.emplace(std::vector<std::string>{"xterm", "-title", "Ordered terminal"});
+                  return true;
+              },
+              [&](BarController& bar) {
+                  restarted = drawnOrder(bar);
+                  const auto first = drawnWindowItem(bar, test_support::terminalEntry);
+                  const auto second = drawnWindowItem(bar, test_support::probeEntry);
+                  if (!first || !second || first->x > second->x ||
+                      test_support::itemViewsMove(drawnBy(bar)) ||
+                      storedIconOf(bar, test_support::probeEntry) != chosen) {
+                      return false;
+                  }
+                  // What the panel draws: the terminal's icon, then the chosen one, and the test
+                  // client's own icon nowhere.
+                  const QImage drawn = test_support::panelScreenshot(
+                      dragSubstrateOf(bar), artifactFolder, "order-after-a-restart.png");
+                  const auto terminalAt = leftmostOf(drawn, test_support::terminalColor);
+                  const auto chosenAt = leftmostOf(drawn, test_support::numberedColor(1));
+                  return terminalAt && chosenAt && *terminalAt < *chosenAt &&
+                         !leftmostOf(drawn, test_support::probeColor);
+              }},
+             // An application the user never placed, whose name comes before both, comes after
+             // the items the user placed.
+             {"start an application never placed",
+              [&](BarController&) {
+                  newcomer.emplace(std::vector<std::string>{VORLANE_X11_TEST_CLIENT, "--title",
+                                                            "Newcomer", "--class",
+                                                            test_support::numberedClass(2)});
+                  return true;
+              },
+              [&](BarController& bar) {
+                  restarted = drawnOrder(bar);
+                  const auto placed = drawnWindowItem(bar, test_support::probeEntry);
+                  const auto fresh = drawnWindowItem(bar, test_support::numberedEntry(2));
+                  return placed && fresh && placed->x < fresh->x &&
+                         !test_support::itemViewsMove(drawnBy(bar));
+              }}},
+            lastShown),
+        "")
         << "the bar showed: " << lastShown << "; after the restart "
         << ::testing::PrintToString(restarted);
 }

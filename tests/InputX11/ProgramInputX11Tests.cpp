@@ -10,8 +10,10 @@
 // settings window, the Force Quit question) never stand on it as items. A program of its own, since
 // the entry makes its own application object.
 #include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Hosting/Settings/SettingsHostModel.h"
 #include "Sources/Applications/KeptApplications.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
+#include "Vorlane/Presets/QtPresetPanels.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/LiveBar.h"
@@ -24,6 +26,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
@@ -420,6 +423,41 @@ TEST(ProgramInputX11, TheBarsItemsAndMenusActOnRealProgramsThroughThePointer) {
 // window and its Force Quit question on screen, the items are still the two programs'. A
 // terminal started once they show is the witness that the bar has read the desktop since. A
 // store of its own, so that no application an earlier test kept stands on the bar.
+// The modal shown now when it has that object name; none otherwise.
+QWidget* modalNamed(const char* name) {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal->objectName() == QLatin1String(name) ? modal : nullptr;
+}
+
+// Clicks the visible button of that title in the widget on a turn of its own (a click that opens
+// a modal returns only when the modal ends); false without one.
+bool clickButtonLater(QWidget* widget, const QString& title) {
+    if (widget == nullptr) {
+        return false;
+    }
+    for (auto* button : widget->findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && button->isEnabled() && button->text() == title) {
+            QTimer::singleShot(0, button, [button] { button->click(); });
+            return true;
+        }
+    }
+    return false;
+}
+
+// Names the file in the file panel of that name and takes it; false until the panel took it (it
+// refuses while it has not yet listed the folder).
+bool chooseInFilePanel(const char* panelName, const std::filesystem::path& file) {
+    auto* panel = qobject_cast<QFileDialog*>(modalNamed(panelName));
+    auto* name = panel ? panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+    if (name == nullptr) {
+        return false;
+    }
+    panel->setDirectory(QString::fromStdString(file.parent_path().string()));
+    name->setText(QString::fromStdString(file.filename().string()));
+    static_cast<QDialog*>(panel)->accept();
+    return !panel->isVisible();
+}
+
 TEST(ProgramInputX11, TheBarsOwnWindowsAreNoItemsOfIt) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     const test_support::ScratchStore store("own-windows");
@@ -430,6 +468,7 @@ TEST(ProgramInputX11, TheBarsOwnWindowsAreNoItemsOfIt) {
     const auto& probeApp = test_support::probeEntry;
     std::optional<ChildProcess> terminal;
     std::optional<std::vector<std::string>> shownBesideThem;
+    std::optional<std::vector<std::string>> shownBesideTheReview;
     const auto settingsWindow = [&]() -> const QWidget* {
         auto* delegate = test_support::scriptedDelegate();
         return delegate && delegate->settingsWindow() ? &delegate->settingsWindow()->window()
@@ -477,18 +516,99 @@ TEST(ProgramInputX11, TheBarsOwnWindowsAreNoItemsOfIt) {
          {"answer the question with Cancel",
           [](BarController&) { return pressAlertButton("Cancel"); },
           [](BarController&) { return openAlert() == nullptr; }}});
+    // The review of a file being loaded: the settings window saves the bar's settings to a file
+    // and loads it back, and while the review of that file shows, the terminal ends; the bar
+    // takes the terminal off and shows its own review as no item.
+    const auto shared = store.configFile().parent_path() / "Own windows.vorlaneshare";
+    std::string reviewWindow;
+    bool reviewIsAnItem = false;
+    const auto settingsCommand = [&](const char* title, const char* panel) -> test_support::Step {
+        return {std::string("press ") + title + " in the settings window",
+                [&, title](BarController&) {
+                    const auto window = test_support::scriptedDelegate()
+                                            ? test_support::scriptedDelegate()->settingsWindow()
+                                            : nullptr;
+                    if (window == nullptr || QApplication::activeModalWidget() != nullptr) {
+                        return false;
+                    }
+                    window->showDestination(std::string(SettingsHostModel::generalID));
+                    return clickButtonLater(&window->window(), QString::fromUtf8(title));
+                },
+                [panel](BarController&) { return modalNamed(panel) != nullptr; }};
+    };
+    add({settingsCommand("Save\u2026", QtPresetPanels::savePanelName),
+         {"save the file",
+          [&](BarController&) { return chooseInFilePanel(QtPresetPanels::savePanelName, shared); },
+          [&](BarController&) {
+              return std::filesystem::exists(shared) &&
+                     modalNamed(QtPresetPanels::alertName) != nullptr;
+          }},
+         {"answer the saved report",
+          [](BarController&) {
+              return clickButtonLater(modalNamed(QtPresetPanels::alertName), "OK");
+          },
+          [](BarController&) { return QApplication::activeModalWidget() == nullptr; }},
+         settingsCommand("Load\u2026", QtPresetPanels::openPanelName),
+         {"open the saved file",
+          [&](BarController&) { return chooseInFilePanel(QtPresetPanels::openPanelName, shared); },
+          [&](BarController&) {
+              auto* review = modalNamed(QtPresetPanels::alertName);
+              if (review == nullptr ||
+                  review->findChild<QWidget*>(QStringLiteral("sharedConfig.importReview")) ==
+                      nullptr ||
+                  !managedOnScreen(review)) {
+                  return false;
+              }
+              reviewWindow = std::to_string(review->winId());
+              return true;
+          }},
+         {"end the terminal while the review shows",
+          [&](BarController&) {
+              terminal.reset();
+              return true;
+          },
+          [&](BarController& bar) {
+              const auto shown = test_support::applicationsOn(renderOf(bar));
+              if (std::find(shown.begin(), shown.end(), terminalApp) != shown.end()) {
+                  return false;
+              }
+              shownBesideTheReview = shown;
+              for (const auto& item : renderOf(bar).itemViewSourceItems()) {
+                  if (item.identity.token.ends_with(":" + reviewWindow)) {
+                      reviewIsAnItem = true;
+                  }
+              }
+              return true;
+          }},
+         {"cancel the load",
+          [](BarController&) {
+              return clickButtonLater(modalNamed(QtPresetPanels::alertName), "Cancel");
+          },
+          [](BarController&) {
+              auto* alert = modalNamed(QtPresetPanels::alertName);
+              return alert != nullptr &&
+                     alert->findChild<QWidget*>(QStringLiteral("sharedConfig.importReview")) ==
+                         nullptr;
+          }},
+         {"answer the stopped report",
+          [](BarController&) {
+              return clickButtonLater(modalNamed(QtPresetPanels::alertName), "OK");
+          },
+          [](BarController&) { return QApplication::activeModalWidget() == nullptr; }}});
 
     std::string lastShown;
     const auto stoppedAt = test_support::runScript(std::move(script), lastShown, 100ms, [] {
-        // An open question would hold the loop the quit must end.
-        if (auto* alert = openAlert()) {
-            alert->close();
+        // An open question or panel would hold the loop the quit must end.
+        if (auto* modal = QApplication::activeModalWidget()) {
+            modal->close();
         }
     });
     terminal.reset();
 
     EXPECT_EQ(stoppedAt, "") << "the bar showed: " << lastShown;
     EXPECT_EQ(shownBesideThem, (std::vector<std::string>{probeApp, terminalApp}));
+    EXPECT_EQ(shownBesideTheReview, (std::vector<std::string>{probeApp}));
+    EXPECT_FALSE(reviewIsAnItem) << "the review of the loaded file is an item of the bar";
     EXPECT_FALSE(probe.waitForExit(0ms).has_value()) << "Cancel ended the probe";
 }
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -157,6 +158,241 @@ TEST_F(ItemTreeRefreshTest, OverridesFollowAWindowItemThatBecameItsApplicationsG
     EXPECT_EQ(renderOverrides->render("app.test.source", window, unscoped), look);
     EXPECT_EQ(renderOverrides->render("app.test.source", group, unscoped), std::nullopt);
     EXPECT_EQ(host->resolutionCount() - again, 1);
+}
+
+// A window's number names one run of its application: what the user put on the application's
+// only window comes back on the window it shows next time (the bar or the application started
+// anew, so that no pass sees one window follow the other), and a look taken off stays off.
+TEST_F(ItemTreeRefreshTest, APinAndALookOnAnApplicationsOnlyWindowComeBackOnItsNextWindow) {
+    const std::string src = "app.test.source";
+    source->setItems({appItem("w1", "window:ed:1", "ed"), appItem("x", "window:xe:2", "xe")});
+    ASSERT_TRUE(refresh());
+    // Dense pins, which the refresh leaves as they are.
+    host->overrides().setPlacement(ItemPlacement::pinned(0), src, ItemIdentity{"window:xe:2"},
+                                   unscoped);
+    host->overrides().setPlacement(ItemPlacement::pinned(1), src, ItemIdentity{"window:ed:1"},
+                                   unscoped);
+    RenderOverride look;
+    look.image = ImageRef::systemSymbol("alarm");
+    renderOverrides->setRender(look, src, ItemIdentity{"window:ed:1"}, unscoped);
+    ASSERT_TRUE(refresh());
+
+    // The application gone, then back with another window.
+    source->setItems({appItem("x", "window:xe:2", "xe")});
+    ASSERT_TRUE(refresh());
+    source->setItems({appItem("x", "window:xe:2", "xe"), appItem("w7", "window:ed:7", "ed")});
+    ASSERT_TRUE(refresh());
+    const ItemIdentity next{"window:ed:7"};
+    EXPECT_EQ(host->overrides().placement(src, next, unscoped), ItemPlacement::pinned(1));
+    EXPECT_EQ(renderOverrides->render(src, next, unscoped), look);
+    EXPECT_EQ(layout->calls.back().back().placement.placement, ItemPlacement::pinned(1))
+        << "the pin is resolved with the window";
+
+    // The look taken off the window is no longer kept for the one after it.
+    renderOverrides->removeRender(src, next, unscoped);
+    ASSERT_TRUE(refresh());
+    source->setItems({appItem("x", "window:xe:2", "xe")});
+    ASSERT_TRUE(refresh());
+    source->setItems({appItem("x", "window:xe:2", "xe"), appItem("w9", "window:ed:9", "ed")});
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(renderOverrides->render(src, ItemIdentity{"window:ed:9"}, unscoped), std::nullopt);
+    EXPECT_EQ(host->overrides().placement(src, ItemIdentity{"window:ed:9"}, unscoped),
+              ItemPlacement::pinned(1));
+}
+
+TEST_F(ItemTreeRefreshTest, WhatFollowsTheApplicationToItsNextWindowAndWhatDoesNot) {
+    const std::string src = "app.test.source";
+    struct Case {
+        const char* name;
+        // Where the pin was stored before the window came.
+        std::string storedUnder;
+        std::vector<SourceItem> shown;
+        std::string window;
+        std::optional<ItemPlacement> expected;
+        // Whether the entry it came from is still there after.
+        bool storedStays;
+    };
+    const std::vector<Case> cases{
+        {"a group's pin comes to its only window and leaves the group",
+         "group:app:ed",
+         {appItem("w3", "window:ed:3", "ed")},
+         "window:ed:3",
+         ItemPlacement::pinned(0),
+         false},
+        {"the application's kept pin comes and stays kept",
+         "bundle:ed",
+         {appItem("w3", "window:ed:3", "ed")},
+         "window:ed:3",
+         ItemPlacement::pinned(0),
+         true},
+        {"one of two windows takes none",
+         "bundle:ed",
+         {appItem("w3", "window:ed:3", "ed"), appItem("w4", "window:ed:4", "ed")},
+         "window:ed:3",
+         std::nullopt,
+         true},
+        {"a window beside its application's group takes none",
+         "bundle:ed",
+         {appItem("g", "group:app:ed", "ed"), appItem("w3", "window:ed:3", "ed")},
+         "window:ed:3",
+         std::nullopt,
+         true},
+        {"another application's window takes none",
+         "bundle:ed",
+         {appItem("v", "window:vi:3", "vi")},
+         "window:vi:3",
+         std::nullopt,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        source->setItems({});
+        ASSERT_TRUE(refresh());
+        host->overrides().setPlacement(ItemPlacement::pinned(0), src, ItemIdentity{c.storedUnder},
+                                       unscoped);
+        source->setItems(c.shown);
+        ASSERT_TRUE(refresh());
+        EXPECT_EQ(host->overrides().placement(src, ItemIdentity{c.window}, unscoped), c.expected);
+        EXPECT_EQ(
+            host->overrides().placement(src, ItemIdentity{c.storedUnder}, unscoped).has_value(),
+            c.storedStays);
+        for (const auto& item : c.shown) {
+            host->overrides().removePlacement(src, item.identity, unscoped);
+        }
+        host->overrides().removePlacement(src, ItemIdentity{c.storedUnder}, unscoped);
+        host->overrides().removePlacement(src, ItemIdentity{"bundle:ed"}, unscoped);
+    }
+}
+
+// After a restart an application's windows come back a pass at a time, in whatever order their
+// programs show them; the order the user gave the applications comes back whatever that order,
+// also when the stored order is not the alphabetical one and when the X server hands out the
+// window numbers of the earlier run again.
+TEST_F(ItemTreeRefreshTest, AStoredOrderOfApplicationsComesBackWhateverOrderTheirWindowsComeIn) {
+    const std::string src = "app.test.source";
+    // The user's order: zed, ant, moth.
+    const std::vector<std::string> userOrder{"zed", "ant", "moth"};
+    const auto window = [](const std::string& bundle, int run) {
+        return "window:" + bundle + ":" + std::to_string(run);
+    };
+    // The present windows, first pinned first; unpinned ones last, in the order given.
+    const auto pinnedOrder = [&](const std::vector<std::string>& tokens) {
+        std::vector<std::pair<std::int64_t, std::string>> pinned;
+        for (const auto& token : tokens) {
+            const auto placement = host->overrides().placement(src, ItemIdentity{token}, unscoped);
+            const auto* pin = placement ? placement->as<ItemPlacement::Pinned>() : nullptr;
+            pinned.emplace_back(pin ? pin->ordinal : 1000, token);
+        }
+        std::stable_sort(pinned.begin(), pinned.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::string> order;
+        for (const auto& [ordinal, token] : pinned) {
+            order.push_back(token);
+        }
+        return order;
+    };
+    struct Case {
+        const char* name;
+        // The applications whose windows each pass adds.
+        std::vector<std::vector<std::string>> passes;
+        // Whether the windows take the numbers of the earlier run.
+        bool numbersComeBack;
+    };
+    const std::vector<Case> cases{
+        {"one at a time, alphabetically", {{"ant"}, {"moth"}, {"zed"}}, false},
+        {"one at a time, backwards", {{"moth"}, {"ant"}, {"zed"}}, false},
+        {"the first of the order last", {{"ant"}, {"zed"}, {"moth"}}, false},
+        {"two, then the one between them", {{"zed", "moth"}, {"ant"}}, false},
+        {"all in one pass", {{"moth", "zed", "ant"}}, false},
+        {"one at a time, with the numbers of the earlier run", {{"ant"}, {"moth"}, {"zed"}}, true},
+    };
+    int run = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The earlier run: the user dragged the three windows into their order.
+        std::vector<SourceItem> shown;
+        std::vector<std::string> before;
+        for (std::size_t i = 0; i < userOrder.size(); ++i) {
+            before.push_back(window(userOrder[i], run));
+            shown.push_back(appItem("w" + before.back(), before.back(), userOrder[i]));
+            host->overrides().setPlacement(ItemPlacement::pinned(static_cast<std::int64_t>(i)), src,
+                                           ItemIdentity{before.back()}, unscoped);
+        }
+        source->setItems(shown);
+        ASSERT_TRUE(refresh());
+        ASSERT_EQ(pinnedOrder(before), before);
+        // Everything gone (the bar and the programs ended), then back a pass at a time.
+        source->setItems({});
+        ASSERT_TRUE(refresh());
+        const int next = c.numbersComeBack ? run : run + 1;
+        shown.clear();
+        for (const auto& pass : c.passes) {
+            for (const auto& bundle : pass) {
+                shown.push_back(appItem("w" + window(bundle, next), window(bundle, next), bundle));
+            }
+            source->setItems(shown);
+            ASSERT_TRUE(refresh());
+        }
+        std::vector<std::string> expected;
+        for (const auto& bundle : userOrder) {
+            expected.push_back(window(bundle, next));
+        }
+        EXPECT_EQ(pinnedOrder(expected), expected);
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(host->overrides().placement(src, ItemIdentity{expected[i]}, unscoped),
+                      ItemPlacement::pinned(static_cast<std::int64_t>(i)))
+                << expected[i] << " is not where the dense order puts it";
+        }
+        run = next + 1;
+        source->setItems({});
+        ASSERT_TRUE(refresh());
+    }
+}
+
+// An application that is not on the bar keeps its place between the same neighbours while the
+// user reorders the others and places one more, and its next window goes back there; a new
+// application's window stands after every pinned item until the user places it.
+TEST_F(ItemTreeRefreshTest, AnApplicationAwayFromTheBarKeepsItsNeighboursWhileTheOthersMove) {
+    const std::string src = "app.test.source";
+    const auto pin = [&](const std::string& token, std::int64_t ordinal) {
+        host->overrides().setPlacement(ItemPlacement::pinned(ordinal), src, ItemIdentity{token},
+                                       unscoped);
+    };
+    const auto ordinalOf = [&](const std::string& token) -> std::optional<std::int64_t> {
+        const auto placement = host->overrides().placement(src, ItemIdentity{token}, unscoped);
+        const auto* pinned = placement ? placement->as<ItemPlacement::Pinned>() : nullptr;
+        return pinned ? std::optional(pinned->ordinal) : std::nullopt;
+    };
+    const auto zed = appItem("wz", "window:zed:1", "zed");
+    const auto moth = appItem("wm", "window:moth:1", "moth");
+    const auto newt = appItem("wn", "window:newt:1", "newt");
+    source->setItems({zed, appItem("wa", "window:ant:1", "ant"), moth});
+    pin("window:zed:1", 0);
+    pin("window:ant:1", 1);
+    pin("window:moth:1", 2);
+    ASSERT_TRUE(refresh());
+    // The ant goes away, a new application comes, and the user swaps the two others.
+    source->setItems({zed, moth, newt});
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(ordinalOf("window:newt:1"), std::nullopt);
+    EXPECT_EQ(ordinalOf("window:zed:1"), 0);
+    EXPECT_EQ(ordinalOf("window:moth:1"), 1);
+    pin("window:moth:1", 0);
+    pin("window:zed:1", 1);
+    ASSERT_TRUE(refresh());
+    // Then puts the new one first.
+    pin("window:newt:1", 0);
+    pin("window:moth:1", 1);
+    pin("window:zed:1", 2);
+    ASSERT_TRUE(refresh());
+
+    // The ant stood between the moth and the zed since the swap, and comes back there.
+    source->setItems({zed, moth, newt, appItem("wa2", "window:ant:2", "ant")});
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(ordinalOf("window:newt:1"), 0);
+    EXPECT_EQ(ordinalOf("window:moth:1"), 1);
+    EXPECT_EQ(ordinalOf("window:ant:2"), 2);
+    EXPECT_EQ(ordinalOf("window:zed:1"), 3);
 }
 
 TEST_F(ItemTreeRefreshTest, DuringADragNoOverrideMovesAndNoPinIsRewrittenYetTheBarRenders) {
