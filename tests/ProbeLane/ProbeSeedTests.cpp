@@ -1,10 +1,13 @@
 // The fixture stores every probe run is seeded with, read back through the program's own
 // stores: a probe can only rely on what they really hold.
 #include "Engine/Configuration/PresetEnvelopeIO.h"
+#include "Engine/Configuration/PresetRefusal.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Hosting/History/DamagedStoreDeclarations.h"
 #include "Hosting/History/HistoryStore.h"
 #include "Hosting/Settings/SectionOrderStorage.h"
 #include "Hosting/Stores/BarStateStore.h"
+#include "Hosting/Stores/BundledPalette.h"
 #include "Hosting/Stores/ConfigStore.h"
 #include "Hosting/Stores/StoreDamageLedger.h"
 #include "Platform/Crypto/Sha256.h"
@@ -38,6 +41,69 @@ ConfigSnapshot seededConfig(const fs::path& file) {
     const auto bytes = ConfigStore::read(file);
     EXPECT_TRUE(bytes) << file;
     return bytes ? PresetEnvelopeIO::decodeEnvelope(*bytes).envelope.config : ConfigSnapshot{};
+}
+
+// Every stored configuration the seed holds (the store's, its retained versions, each variant's
+// and the user's own), found by walking the seed, so that a file added later is held to it too.
+std::vector<fs::path> seededPresets() {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(seed)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".vorlanepreset") {
+            files.push_back(entry.path());
+        }
+    }
+    std::ranges::sort(files);
+    return files;
+}
+
+// The one seeded configuration meant to be refused: the unreadable-preset run of the drag image
+// probe stands on it.
+const fs::path refusedVariant = seed / "variants/refused-config/config.vorlanepreset";
+
+// A seed the launch refuses is renamed aside and the bar starts from its shipped configuration
+// instead, so every probe would quietly measure a bar the seed never described. The launch's
+// own assessment must accept each file, and its import must carry no warning either (a drifted
+// pin or a dropped legacy value is a seed that says something other than what the bar draws).
+TEST(ProbeSeed, EveryStoredConfigurationLoadsAtLaunchWithNoRefusalAndNoWarning) {
+    auto files = seededPresets();
+    ASSERT_NE(std::ranges::find(files, refusedVariant), files.end());
+    std::erase(files, refusedVariant);
+    for (const auto& expected :
+         {store / "config.vorlanepreset", seed / "variants/still-surface/config.vorlanepreset"}) {
+        EXPECT_NE(std::ranges::find(files, expected), files.end()) << expected;
+    }
+    EXPECT_GE(
+        std::ranges::count_if(
+            files, [](const fs::path& file) { return file.parent_path() == store / "History"; }),
+        2);
+    for (const auto& file : files) {
+        SCOPED_TRACE(fs::relative(file, seed).string());
+        const auto bytes = ConfigStore::read(file);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(DamagedStoreDeclarations::configDeclaration(file).refusal(*bytes), std::nullopt);
+        try {
+            const auto imported = PresetEnvelopeIO::importPreset(*bytes, BundledPalette{});
+            EXPECT_TRUE(imported.warnings.empty()) << imported.warnings.size() << " warnings";
+        } catch (const PresetRefusal& refusal) {
+            ADD_FAILURE() << "refused: " << refusal.what();
+        }
+        if (file.parent_path().filename() == "History") {
+            EXPECT_TRUE(HistoryStore::decodeSnapshot(*bytes));
+        }
+    }
+}
+
+TEST(ProbeSeed, TheRefusedVariantIsRefusedForAPinItLeavesOut) {
+    const auto bytes = ConfigStore::read(refusedVariant);
+    ASSERT_TRUE(bytes);
+    EXPECT_NE(DamagedStoreDeclarations::configDeclaration(refusedVariant).refusal(*bytes),
+              std::nullopt);
+    try {
+        (void)PresetEnvelopeIO::importPreset(*bytes, BundledPalette{});
+        ADD_FAILURE() << "the refused variant imports";
+    } catch (const PresetRefusal& refusal) {
+        EXPECT_TRUE(refusal.is<PresetRefusal::MissingLockfileID>()) << refusal.what();
+    }
 }
 
 TEST(ProbeSeed, TheConfigurationIsABottomBarWithItsLayoutValuesAndNoLauncherBeforeTheWindows) {
