@@ -234,11 +234,11 @@ InputRouter::gapPreview(const DropGapPreview::Drag& drag, double p,
     if (!files) {
         return DropGapPreview::layout(drag, p, items, interItemGap());
     }
-    // Files go to the item under the pointer when it lies in an item's entry band, and else
-    // land where the pointer is: the gap opens there, and none opens over an item.
+    // Between two items the files land where the pointer is, so the gap opens there. Over an
+    // item the bar keeps the section's append gap at its end, as for any outside drag.
     if (GroupDropTargeting::regionKind(p, dragSlotFrames(), std::nullopt)
             .as<GroupDropTargeting::RegionKind::OnItem>()) {
-        return DropGapPreview::Layout::empty();
+        return DropGapPreview::layout(drag, p, items, interItemGap());
     }
     return DropGapPreview::insertion(*files, p, items, interItemGap());
 }
