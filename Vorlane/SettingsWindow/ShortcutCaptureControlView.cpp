@@ -94,7 +94,10 @@ bool leavesRecording(const ShortcutCaptureControlView& control, QObject* watched
 // which ends it as a second click on the record button does.
 class KeyDownMonitor final : public QObject {
 public:
-    explicit KeyDownMonitor(QPointer<QWidget> view) : view_(std::move(view)) {}
+    // A child of the view, so one dropped just before the program's last turn still goes with
+    // the view.
+    explicit KeyDownMonitor(QPointer<QWidget> view)
+        : QObject(view.data()), view_(std::move(view)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -341,8 +344,15 @@ bool ShortcutCaptureControlView::keyDown(std::uint16_t keyCode, std::uint64_t mo
     if (!isCapturing_) {
         return false;
     }
+    if (keyCode == platform::keycode::escape && (modifierFlags & KeyCombo::comboMask) == 0) {
+        // Escape alone backs out of the recording, as it backs out of any other: the stored
+        // combination stays.
+        leaveRecording();
+        return true;
+    }
     if (!KeyCombo::isNameable(keyCode)) {
-        // Swallowed: the recording goes on until a key that can be named.
+        // Swallowed (a modifier pressed on its own, a key of no place): the recording goes on
+        // until a key that can be named.
         return true;
     }
     const auto text = KeyCombo(modifierFlags, keyCode).description();

@@ -3,10 +3,11 @@
 // keyboard (xdotool) with a terminal as the other program: the controls of the page shown follow
 // a retained version stepped to and applied from the header, an undo and a redo; the header's
 // buttons draw their arrows and keep their tips inside the window; a combination recorded on the
-// Shortcuts page works from the terminal, a key without a name is not taken, leaving the field
-// ends its recording, and two commands on one combination are both named and neither runs; and
-// no page shows the other platform's key symbols or calls a desktop a Space. A program of its
-// own, since the entry makes its own application object.
+// Shortcuts page (letters, function keys, digits, with modifiers or alone) works from the
+// terminal, Escape and leaving the field end its recording with nothing bound, and two commands on
+// one combination are both named and neither runs; and no page shows the other platform's key
+// symbols or calls a desktop a Space. A program of its own, since the entry makes its own
+// application object.
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Hosting/History/HistoryStore.h"
 #include "Hosting/Stores/ConfigStore.h"
@@ -397,9 +398,6 @@ TEST(ProgramSettingsX11, ACombinationRecordedFromTheKeysWorksFromAnotherProgram)
                    recorderTitle(commandID) == ShortcutCaptureControlView::recordingTitle;
         };
     };
-    const auto stillRecordingUnwritten = [recording](BarController& bar) {
-        return recording(openSettingsCommand)(bar) && !storedCombo(openSettingsCommand);
-    };
     const auto recorded = [](std::string commandID, std::string text, std::string title) {
         return [=](BarController&) {
             auto* recorder = shownRecorder(commandID);
@@ -410,10 +408,24 @@ TEST(ProgramSettingsX11, ACombinationRecordedFromTheKeysWorksFromAnotherProgram)
     const auto clickRecordOf = [](std::string commandID) {
         return [commandID](BarController&) { return clickRecordButtonOf(commandID); };
     };
+    // Records `keys` in the Open Settings field, closes Settings, and opens it again with those
+    // keys pressed in the terminal.
+    const auto recordAndUse = [&](const std::string& keys, const std::string& text,
+                                  const std::string& title) {
+        return std::vector<Step>{
+            {"click the Open Settings field for " + keys, clickRecord,
+             recording(openSettingsCommand)},
+            pressKeys("press " + keys, keys, recorded(openSettingsCommand, text, title)),
+            closeSettingsWindow("close Settings after recording " + keys),
+            terminal.activate("make the terminal active to press " + keys),
+            pressKeys("press " + keys + " in the terminal", keys,
+                      [](BarController&) { return settingsWindowShows(); }),
+        };
+    };
     std::optional<std::string> collisionOfOpen;
     std::optional<std::string> collisionOfNext;
 
-    const std::vector<Step> script{
+    std::vector<Step> script{
         terminal.activate("make the terminal the active window"),
         pressKeys("open Settings from the terminal with its shipped keys", "alt+shift+super+Return",
                   [](BarController&) { return settingsWindowShows(); }),
@@ -422,27 +434,37 @@ TEST(ProgramSettingsX11, ACombinationRecordedFromTheKeysWorksFromAnotherProgram)
          [](BarController&) {
              return recorderTitle(openSettingsCommand) == "Alt-Shift-Super-Return";
          }},
-        {"click the Open Settings field", clickRecord, recording(openSettingsCommand)},
-        // Letters and the function keys have no name the stored form can hold: the recording
-        // takes them and goes on.
-        pressKeys("press Ctrl-Alt-O", "ctrl+alt+o", stillRecordingUnwritten),
-        pressKeys("press Super-Alt-O", "super+alt+o", stillRecordingUnwritten),
-        pressKeys("press F9", "F9", stillRecordingUnwritten),
-        pressKeys("press Ctrl-Alt-9", "ctrl+alt+9",
-                  recorded(openSettingsCommand, "control+option+9", "Ctrl-Alt-9")),
-        closeSettingsWindow("close Settings"),
-        terminal.activate("make the terminal the active window again"),
-        pressKeys("press Ctrl-Alt-9 in the terminal", "ctrl+alt+9",
-                  [](BarController&) { return settingsWindowShows(); }),
-        {"click the Open Settings field again", clickRecord, recording(openSettingsCommand)},
-        pressKeys("press Super-Alt-1", "super+alt+1",
-                  recorded(openSettingsCommand, "option+command+1", "Alt-Super-1")),
-        closeSettingsWindow("close Settings once more"),
-        terminal.activate("make the terminal active once more"),
-        pressKeys("press Ctrl-Alt-9 in the terminal, no longer bound", "ctrl+alt+9",
+    };
+    const auto add = [&script](std::vector<Step> steps) {
+        script.insert(script.end(), std::make_move_iterator(steps.begin()),
+                      std::make_move_iterator(steps.end()));
+    };
+    // Letters, function keys and digits, with any modifiers.
+    add(recordAndUse("ctrl+alt+o", "control+option+o", "Ctrl-Alt-O"));
+    add(recordAndUse("F9", "f9", "F9"));
+    add({
+        closeSettingsWindow("close Settings before the keys given up"),
+        terminal.activate("make the terminal active for the keys given up"),
+        pressKeys("press Ctrl-Alt-O in the terminal, no longer bound", "ctrl+alt+o",
                   settingsWindowStaysHidden()),
-        pressKeys("press Super-Alt-1 in the terminal", "super+alt+1",
+        pressKeys("open Settings with F9", "F9",
                   [](BarController&) { return settingsWindowShows(); }),
+    });
+    add(recordAndUse("super+alt+o", "option+command+o", "Alt-Super-O"));
+    add(recordAndUse("shift+alt+super+o", "option+shift+command+o", "Alt-Shift-Super-O"));
+    add({
+        // Escape alone backs out and binds nothing.
+        {"click the Open Settings field before Escape", clickRecord,
+         recording(openSettingsCommand)},
+        pressKeys("press Escape", "Escape",
+                  recorded(openSettingsCommand, "option+shift+command+o", "Alt-Shift-Super-O")),
+        {"click the Redo field before Escape", clickRecordOf(redoCommand), recording(redoCommand)},
+        pressKeys("press Escape in the Redo field", "Escape",
+                  [](BarController&) {
+                      auto* recorder = shownRecorder(redoCommand);
+                      return recorder && !recorder->isCapturing() && !storedCombo(redoCommand) &&
+                             recorderTitle(redoCommand) == "Alt-Shift-Super-Up";
+                  }),
         // Leaving the field ends its recording, whichever way it is left.
         {"click the Open Settings field to leave it by a click", clickRecord,
          recording(openSettingsCommand)},
@@ -452,24 +474,40 @@ TEST(ProgramSettingsX11, ACombinationRecordedFromTheKeysWorksFromAnotherProgram)
              if (!window) {
                  return false;
              }
-             auto& page = window->detail().contentView();
-             const QPoint spot = page.mapToGlobal(QPoint(8, 8));
+             // A spot on the page as scrolled: the view's corner, not the page's.
+             QWidget& page = window->detail().contentView();
+             QWidget* shown = page.parentWidget() ? page.parentWidget() : &page;
+             const QPoint spot = shown->mapToGlobal(QPoint(8, 8));
              test_support::pointer(
                  {"mousemove", std::to_string(spot.x()), std::to_string(spot.y()), "click", "1"});
              return true;
          },
-         recorded(openSettingsCommand, "option+command+1", "Alt-Super-1")},
+         recorded(openSettingsCommand, "option+shift+command+o", "Alt-Shift-Super-O")},
+        // The header's undo ends it too, and the field then shows what the undo gave back.
+        {"click the Open Settings field to leave it by an undo", clickRecord,
+         recording(openSettingsCommand)},
+        {"undo in the header",
+         [](BarController&) {
+             auto* back = headerButton<QAbstractButton>("settings.step.back");
+             if (back == nullptr || !back->accessibleName().startsWith("Undo ")) {
+                 return false;
+             }
+             clickOnWidget(*back);
+             return true;
+         },
+         recorded(openSettingsCommand, "option+command+o", "Alt-Super-O")},
         {"click the Open Settings field to leave it by closing", clickRecord,
          recording(openSettingsCommand)},
         closeSettingsWindow("close Settings while the field records"),
-        pressKeys("open Settings again with its keys", "super+alt+1",
+        pressKeys("open Settings again with its keys", "super+alt+o",
                   [recorded](BarController& bar) {
                       return settingsWindowShows() &&
-                             recorded(openSettingsCommand, "option+command+1", "Alt-Super-1")(bar);
+                             recorded(openSettingsCommand, "option+command+o", "Alt-Super-O")(bar);
                   }),
-        // Escape is a key like any other: it is recorded, here for Redo.
-        {"click the Redo field", clickRecordOf(redoCommand), recording(redoCommand)},
-        pressKeys("press Escape", "Escape", recorded(redoCommand, "escape", "Escape")),
+    });
+    // A key without modifiers, as any other.
+    add(recordAndUse("k", "k", "K"));
+    add({
         {"clear the Redo field",
          [](BarController&) {
              const auto window = scriptedSettingsWindow();
@@ -486,9 +524,9 @@ TEST(ProgramSettingsX11, ACombinationRecordedFromTheKeysWorksFromAnotherProgram)
         // run neither.
         {"click the Next window field", clickRecordOf(nextWindowCommand),
          recording(nextWindowCommand)},
-        pressKeys("press Super-Alt-1 for it too", "super+alt+1",
+        pressKeys("press K for it too", "k",
                   [&](BarController& bar) {
-                      if (!recorded(nextWindowCommand, "option+command+1", "Alt-Super-1")(bar)) {
+                      if (!recorded(nextWindowCommand, "k", "K")(bar)) {
                           return false;
                       }
                       auto* open = shownRecorder(openSettingsCommand);
@@ -504,8 +542,8 @@ TEST(ProgramSettingsX11, ACombinationRecordedFromTheKeysWorksFromAnotherProgram)
                   }),
         closeSettingsWindow("close Settings before the colliding keys"),
         terminal.activate("make the terminal active for the colliding keys"),
-        pressKeys("press Super-Alt-1, now bound twice", "super+alt+1", settingsWindowStaysHidden()),
-    };
+        pressKeys("press K, now bound twice", "k", settingsWindowStaysHidden()),
+    });
     std::string lastShown;
     const auto stoppedAt = test_support::runScript(script, lastShown);
     EXPECT_EQ(stoppedAt, "") << "the bar showed: " << lastShown;
