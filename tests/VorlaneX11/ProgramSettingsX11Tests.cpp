@@ -1,7 +1,8 @@
 // The bar program's settings window on a real X server with a window manager
 // (scripts/with-x11-desktop), driven the way a user drives it, through the server's pointer and
-// keyboard (xdotool) with a terminal as the other program: the controls of the page shown follow
-// a retained version stepped to and applied from the header, an undo and a redo; the header's
+// keyboard (xdotool) with a terminal as the other program: the controls of the page shown (the
+// Edge box, the Item size slider) follow a retained version stepped to and applied from the
+// header, an undo and a redo; the header's
 // buttons draw their arrows and keep their tips inside the window; a combination recorded on the
 // Shortcuts page (letters, function keys, digits, with modifiers or alone) works from the
 // terminal, Escape and leaving the field end its recording with nothing bound, and two commands on
@@ -26,6 +27,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -117,6 +121,40 @@ std::optional<std::string> shownEdge() {
 // The Edge box and the stored edge both say `token`.
 bool edgeShowsAndHolds(const std::string& token) {
     return shownEdge() == token && storedSetting(chromeOwner, "edge") == token;
+}
+
+// The Item size row: its slider and the readout beside it.
+QSlider* shownSizeSlider() {
+    auto* row = shownControl<QWidget>(chromeOwner, "icon-size");
+    return row ? row->findChild<QSlider*>() : nullptr;
+}
+
+std::string shownSizeReadout() {
+    auto* row = shownControl<QWidget>(chromeOwner, "icon-size");
+    auto* readout = row ? row->findChild<QLabel*>() : nullptr;
+    return readout ? readout->text().toStdString() : std::string();
+}
+
+// Where the slider's handle is drawn, on the screen.
+std::optional<QPoint> sliderHandleOnScreen(QSlider& slider) {
+    QStyleOptionSlider option;
+    option.initFrom(&slider);
+    option.orientation = slider.orientation();
+    option.minimum = slider.minimum();
+    option.maximum = slider.maximum();
+    option.sliderPosition = slider.sliderPosition();
+    option.sliderValue = slider.value();
+    option.singleStep = slider.singleStep();
+    option.pageStep = slider.pageStep();
+    option.tickPosition = slider.tickPosition();
+    option.tickInterval = slider.tickInterval();
+    option.subControls = QStyle::SC_SliderHandle | QStyle::SC_SliderGroove;
+    const QRect handle = slider.style()->subControlRect(QStyle::CC_Slider, &option,
+                                                        QStyle::SC_SliderHandle, &slider);
+    if (!handle.isValid()) {
+        return std::nullopt;
+    }
+    return slider.mapToGlobal(handle.center());
 }
 
 ShortcutCaptureControlView* shownRecorder(const std::string& commandID) {
@@ -260,6 +298,10 @@ TEST(ProgramSettingsX11, TheShownControlFollowsAnAppliedVersionAnUndoAndARedo) {
     std::optional<QRect> tipFrame;
     std::optional<QRect> windowFrame;
     std::string tipText;
+    std::optional<std::string> sizeBefore;
+    std::optional<std::string> sizeDragged;
+    std::string readoutBefore;
+    std::string readoutDragged;
     const std::vector<Step> script{
         terminal.activate("make the terminal the active window"),
         pressKeys("open Settings from the terminal with its keys", "alt+shift+super+Return",
@@ -346,6 +388,68 @@ TEST(ProgramSettingsX11, TheShownControlFollowsAnAppliedVersionAnUndoAndARedo) {
              return true;
          },
          [](BarController&) { return edgeShowsAndHolds("top"); }},
+        // A slider follows as the Edge box does.
+        {"show the Size and spacing page",
+         [](BarController&) { return showSettingsPageTitled("Size and spacing"); },
+         [&](BarController&) {
+             sizeBefore = storedSetting(chromeOwner, "icon-size");
+             readoutBefore = shownSizeReadout();
+             return shownSizeSlider() != nullptr && !readoutBefore.empty();
+         }},
+        {"drag the Item size slider to the left",
+         [](BarController&) {
+             auto* slider = shownSizeSlider();
+             const auto handle = slider ? sliderHandleOnScreen(*slider) : std::nullopt;
+             if (!handle) {
+                 return false;
+             }
+             const auto at = [&](int dx) {
+                 return std::vector<std::string>{"mousemove", std::to_string(handle->x() - dx),
+                                                 std::to_string(handle->y())};
+             };
+             std::vector<std::string> drag = at(0);
+             drag.push_back("mousedown");
+             drag.push_back("1");
+             for (int dx = 10; dx <= 60; dx += 10) {
+                 const auto move = at(dx);
+                 drag.insert(drag.end(), move.begin(), move.end());
+             }
+             drag.push_back("mouseup");
+             drag.push_back("1");
+             test_support::pointer(drag);
+             return true;
+         },
+         [&](BarController&) {
+             sizeDragged = storedSetting(chromeOwner, "icon-size");
+             readoutDragged = shownSizeReadout();
+             return sizeDragged && sizeDragged != sizeBefore && readoutDragged != readoutBefore;
+         }},
+        {"undo the drag in the header",
+         [](BarController&) {
+             auto* back = headerButton<QAbstractButton>("settings.step.back");
+             if (back == nullptr || !back->accessibleName().startsWith("Undo ")) {
+                 return false;
+             }
+             clickOnWidget(*back);
+             return true;
+         },
+         [&](BarController&) {
+             return storedSetting(chromeOwner, "icon-size") == sizeBefore &&
+                    shownSizeReadout() == readoutBefore;
+         }},
+        {"redo the drag in the header",
+         [](BarController&) {
+             auto* forward = headerButton<QAbstractButton>("settings.step.forward");
+             if (forward == nullptr || !forward->accessibleName().startsWith("Redo ")) {
+                 return false;
+             }
+             clickOnWidget(*forward);
+             return true;
+         },
+         [&](BarController&) {
+             return storedSetting(chromeOwner, "icon-size") == sizeDragged &&
+                    shownSizeReadout() == readoutDragged;
+         }},
         {"rest the pointer on the undo button",
          [](BarController&) {
              auto* back = headerButton<QAbstractButton>("settings.step.back");
