@@ -2,13 +2,13 @@
 // (scripts/with-x11-desktop), driven the way a user drives it, through the server's pointer and
 // keyboard (xdotool) with a terminal as the other program: the controls of the page shown (the
 // Edge box, the Item size slider) follow a retained version stepped to and applied from the
-// header, an undo and a redo; the header's
-// buttons draw their arrows and keep their tips inside the window; a combination recorded on the
-// Shortcuts page (letters, function keys, digits, with modifiers or alone) works from the
-// terminal, Escape and leaving the field end its recording with nothing bound, and two commands on
-// one combination are both named and neither runs; and no page shows the other platform's key
-// symbols or calls a desktop a Space. A program of its own, since the entry makes its own
-// application object.
+// header, an undo and a redo, and the History page names those versions by the settings changed;
+// the header's buttons draw their arrows and keep their tips inside the window; a combination
+// recorded on the Shortcuts page (letters, function keys, digits, with modifiers or alone) works
+// from the terminal, Escape and leaving the field end its recording with nothing bound, and two
+// commands on one combination are both named and neither runs; and no page shows the other
+// platform's key symbols, names a modifier by the other platform's name or calls a desktop a
+// Space. A program of its own, since the entry makes its own application object.
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Hosting/History/HistoryStore.h"
 #include "Hosting/Stores/ConfigStore.h"
@@ -157,6 +157,22 @@ std::optional<QPoint> sliderHandleOnScreen(QSlider& slider) {
     return slider.mapToGlobal(handle.center());
 }
 
+// The captions of the History page's rows as shown, top to bottom.
+std::vector<std::string> shownVersionCaptions() {
+    std::vector<std::string> captions;
+    const auto window = scriptedSettingsWindow();
+    if (!window) {
+        return captions;
+    }
+    for (auto* caption :
+         window->window().findChildren<QLabel*>(QStringLiteral("settings.history.caption"))) {
+        if (caption->isVisible()) {
+            captions.push_back(caption->text().toStdString());
+        }
+    }
+    return captions;
+}
+
 ShortcutCaptureControlView* shownRecorder(const std::string& commandID) {
     return ShortcutCaptureControlView::of(
         shownControl<QWidget>(shortcutsOwner, "capture." + commandID));
@@ -302,6 +318,7 @@ TEST(ProgramSettingsX11, TheShownControlFollowsAnAppliedVersionAnUndoAndARedo) {
     std::optional<std::string> sizeDragged;
     std::string readoutBefore;
     std::string readoutDragged;
+    std::vector<std::string> captions;
     const std::vector<Step> script{
         terminal.activate("make the terminal the active window"),
         pressKeys("open Settings from the terminal with its keys", "alt+shift+super+Return",
@@ -450,6 +467,15 @@ TEST(ProgramSettingsX11, TheShownControlFollowsAnAppliedVersionAnUndoAndARedo) {
              return storedSetting(chromeOwner, "icon-size") == sizeDragged &&
                     shownSizeReadout() == readoutDragged;
          }},
+        // Each version made here is named by the settings changed, as the window titles them.
+        {"show the History page", [](BarController&) { return showSettingsPageTitled("History"); },
+         [&](BarController&) {
+             captions = shownVersionCaptions();
+             const auto has = [&](const char* caption) {
+                 return std::find(captions.begin(), captions.end(), caption) != captions.end();
+             };
+             return has("Edge") && has("Item size");
+         }},
         {"rest the pointer on the undo button",
          [](BarController&) {
              auto* back = headerButton<QAbstractButton>("settings.step.back");
@@ -477,7 +503,11 @@ TEST(ProgramSettingsX11, TheShownControlFollowsAnAppliedVersionAnUndoAndARedo) {
     };
     std::string lastShown;
     const auto stoppedAt = test_support::runScript(script, lastShown);
-    EXPECT_EQ(stoppedAt, "") << "the bar showed: " << lastShown;
+    EXPECT_EQ(stoppedAt, "") << "the bar showed: " << lastShown
+                             << "; the History page listed: " << ::testing::PrintToString(captions);
+    for (const auto& caption : captions) {
+        EXPECT_EQ(caption.find("Chrome"), std::string::npos) << caption;
+    }
     EXPECT_TRUE(iconsDrawn) << "a step button shows an empty face";
     ASSERT_TRUE(tipFrame && windowFrame);
     EXPECT_TRUE(windowFrame->contains(*tipFrame))
@@ -693,6 +723,13 @@ std::optional<std::string> wordingFault(const std::string& text) {
             return std::string("the key symbol ") + symbol;
         }
     }
+    // A combination names its modifiers as this desktop's keyboards do: Ctrl, Alt, Super.
+    static const QRegularExpression otherModifierNames(
+        QStringLiteral("\\b(Command|Option|Control|Cmd)-|-(Command|Option|Control|Cmd)\\b"));
+    if (const auto found = otherModifierNames.match(QString::fromStdString(text));
+        found.hasMatch()) {
+        return "the other platform's key name in \"" + found.captured(0).toStdString() + "\"";
+    }
     static const QRegularExpression spaces(QStringLiteral("(?<![-\\w])Spaces?\\b"));
     QString shown = QString::fromStdString(text);
     // Room between things, not a desktop.
@@ -711,6 +748,12 @@ TEST(ProgramSettingsX11, NoPageShowsTheOtherPlatformsKeySymbolsOrSpaces) {
     EXPECT_TRUE(wordingFault("Show on every Space"));
     EXPECT_TRUE(wordingFault("Spaces"));
     EXPECT_TRUE(wordingFault("Desktop Space"));
+    EXPECT_TRUE(wordingFault("Undoes your change \u00B7 Command-Z"));
+    EXPECT_TRUE(wordingFault("Control-Option-Left"));
+    EXPECT_TRUE(wordingFault("Shift-Option"));
+    EXPECT_FALSE(wordingFault("Ctrl-Alt-Left"));
+    EXPECT_FALSE(wordingFault("Alt-Shift-Super-O"));
+    EXPECT_FALSE(wordingFault("Options for the command-line"));
     EXPECT_FALSE(wordingFault("Alt-Shift-Super-Space"));
     EXPECT_FALSE(wordingFault("Space"));
     EXPECT_FALSE(wordingFault("the space it gives back"));
@@ -746,6 +789,13 @@ TEST(ProgramSettingsX11, NoPageShowsTheOtherPlatformsKeySymbolsOrSpaces) {
              for (const auto& destination : window->model()->destinations()) {
                  window->showDestination(destination);
                  ++pagesRead;
+                 // The build row's label says "Built"; the value beside it says it no more.
+                 if (auto* stamp = window->window().findChild<QLabel*>(
+                         QStringLiteral("settings.general.buildStamp"));
+                     stamp && stamp->isVisible() && stamp->text().startsWith("Built")) {
+                     faults.push_back(destination.title +
+                                      ": \"Built: " + stamp->text().toStdString() + "\"");
+                 }
                  texts.push_back(destination.title);
                  gatherShownTexts(window->window(), texts);
                  for (const auto& text : texts) {
