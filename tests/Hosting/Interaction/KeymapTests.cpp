@@ -231,8 +231,8 @@ TEST(ShortcutsExtension, LoadsWithOneCaptureRowPerDeclaredCommand) {
                   "capture.app.vorlane.next",
                   "Next window",
                   {"shortcut", "key", "keyboard", "bind", "combo"},
-                  "Press Record, then the key combination you want. Escape can be bound like any "
-                  "other key.",
+                  "Click the field, then press the key combination you want, or one key alone. "
+                  "Escape alone cancels.",
                   false,
                   {SettingsBinding{"combo.app.vorlane.next", std::nullopt}},
                   std::nullopt}));
