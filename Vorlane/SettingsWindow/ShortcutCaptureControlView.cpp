@@ -94,10 +94,7 @@ bool leavesRecording(const ShortcutCaptureControlView& control, QObject* watched
 // which ends it as a second click on the record button does.
 class KeyDownMonitor final : public QObject {
 public:
-    // A child of the view, so one dropped just before the program's last turn still goes with
-    // the view.
-    explicit KeyDownMonitor(QPointer<QWidget> view)
-        : QObject(view.data()), view_(std::move(view)) {}
+    explicit KeyDownMonitor(QPointer<QWidget> view) : view_(std::move(view)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
