@@ -6,6 +6,7 @@
 #include "Hosting/History/HistoryDiff.h"
 #include "Platform/Text/UnicodeText.h"
 
+#include <algorithm>
 #include <set>
 
 namespace vorlane {
@@ -41,18 +42,38 @@ std::string joined(const std::vector<std::string>& names) {
     return text;
 }
 
-std::string automaticCaption(const std::vector<std::string>& summary) {
+// An area of the configuration as a person knows it: the bar's frame is "Bar" however it is
+// stored, and the panel beside an item is its hover panel.
+std::string areaName(const std::string& label) {
+    if (label == "chrome" || label == "chrome strategy") {
+        return "Bar";
+    }
+    if (label == "tower") {
+        return "Hover panel";
+    }
+    return capitalised(label);
+}
+
+std::string automaticCaption(const HistoryEntry& entry) {
+    // The settings a person changed, by their titles, say best what the version is.
+    if (entry.changeName && !entry.changeName->empty()) {
+        return capitalised(*entry.changeName);
+    }
+    const auto& summary = entry.diffSummary;
     if (summary.size() == 1 && summary[0] == HistoryDiff::initialSnapshotLabel) {
         return std::string(HistoryPageProjection::initialSnapshotCaption);
     }
     if (summary.empty()) {
         return std::string(HistoryPageProjection::noSettingChangedCaption);
     }
-    std::vector<std::string> labels;
+    std::vector<std::string> names;
     for (const auto& label : summary) {
-        labels.push_back(capitalised(label));
+        auto name = areaName(label);
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+            names.push_back(std::move(name));
+        }
     }
-    return joined(labels);
+    return joined(names);
 }
 
 std::string importedCaption(const std::vector<PresetCarriedPart>& applied,
@@ -123,7 +144,7 @@ HistoryPageProjection::rows(const std::vector<HistoryEntry>& entries,
         Row row;
         row.id = entry.id;
         row.caption = entry.kind == HistoryEntryKind::automatic
-                          ? automaticCaption(entry.diffSummary)
+                          ? automaticCaption(entry)
                           : importedCaption(entry.appliedParts, parts);
         row.timestampText = timestampText(entry.timestamp);
         if (entry.writtenByBuild && runningBuild && *entry.writtenByBuild != *runningBuild) {

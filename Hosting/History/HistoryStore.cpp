@@ -376,6 +376,7 @@ HistoryMintReport HistoryStore::mint(std::span<const std::uint8_t> bytes,
     entry.kind = options.kind;
     if (options.kind == HistoryEntryKind::automatic) {
         entry.diffSummary = HistoryDiff::summarize(headConfig ? &*headConfig : nullptr, config);
+        entry.changeName = options.changeName;
     }
     entry.writtenByBuild = options.writtenByBuild;
     entry.formatVersion = currentFormatVersion;

@@ -85,6 +85,8 @@ struct HistoryMintOptions {
     // Whether an automatic version equal to the head is skipped.
     bool deduplicates = true;
     std::vector<PresetCarriedPart> appliedParts;
+    // What a person changed to make an automatic version, in the settings window's words.
+    std::optional<std::string> changeName;
 };
 
 // Synchronous and unlocked: calls must not overlap (two overlapping mints could each read the

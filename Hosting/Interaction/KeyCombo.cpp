@@ -29,17 +29,89 @@ struct KeyName {
     std::string_view name;
     std::uint16_t code;
     std::string_view symbol;
+    // What people read where the capitalised name reads badly ("Page Up", not "Pageup"); empty
+    // when the capitalised name is the key's name.
+    std::string_view shownName = {};
 };
 
-constexpr std::array<KeyName, 19> keyNames{{
-    {"left", 123, "\u2190"},  {"right", 124, "\u2192"}, {"down", 125, "\u2193"},
-    {"up", 126, "\u2191"},    {"space", 49, "\u2423"},  {"tab", 48, "\u21E5"},
-    {"return", 36, "\u21A9"}, {"escape", 53, "\u238B"}, {"`", 50, "`"},
-    {"1", 18, "1"},           {"2", 19, "2"},           {"3", 20, "3"},
-    {"4", 21, "4"},           {"5", 23, "5"},           {"6", 22, "6"},
-    {"7", 26, "7"},           {"8", 28, "8"},           {"9", 25, "9"},
+// Every key the desktop can grab with or without modifiers: the arrows, the keys that move
+// through text, the letters, the digits and the punctuation of the main block, and the function
+// keys, by the system's key codes.
+constexpr KeyName keyNames[] = {
+    {"left", 123, "\u2190"},
+    {"right", 124, "\u2192"},
+    {"down", 125, "\u2193"},
+    {"up", 126, "\u2191"},
+    {"space", 49, "\u2423"},
+    {"tab", 48, "\u21E5"},
+    {"return", 36, "\u21A9"},
+    {"escape", 53, "\u238B"},
+    {"`", 50, "`"},
+    {"1", 18, "1"},
+    {"2", 19, "2"},
+    {"3", 20, "3"},
+    {"4", 21, "4"},
+    {"5", 23, "5"},
+    {"6", 22, "6"},
+    {"7", 26, "7"},
+    {"8", 28, "8"},
+    {"9", 25, "9"},
     {"0", 29, "0"},
-}};
+    {"a", 0, "A"},
+    {"b", 11, "B"},
+    {"c", 8, "C"},
+    {"d", 2, "D"},
+    {"e", 14, "E"},
+    {"f", 3, "F"},
+    {"g", 5, "G"},
+    {"h", 4, "H"},
+    {"i", 34, "I"},
+    {"j", 38, "J"},
+    {"k", 40, "K"},
+    {"l", 37, "L"},
+    {"m", 46, "M"},
+    {"n", 45, "N"},
+    {"o", 31, "O"},
+    {"p", 35, "P"},
+    {"q", 12, "Q"},
+    {"r", 15, "R"},
+    {"s", 1, "S"},
+    {"t", 17, "T"},
+    {"u", 32, "U"},
+    {"v", 9, "V"},
+    {"w", 13, "W"},
+    {"x", 7, "X"},
+    {"y", 16, "Y"},
+    {"z", 6, "Z"},
+    {"minus", 27, "-"},
+    {"equal", 24, "="},
+    {"bracketleft", 33, "[", "Bracket Left"},
+    {"bracketright", 30, "]", "Bracket Right"},
+    {"semicolon", 41, ";"},
+    {"apostrophe", 39, "'"},
+    {"backslash", 42, "\\"},
+    {"comma", 43, ","},
+    {"period", 47, "."},
+    {"slash", 44, "/"},
+    {"backspace", 51, "\u232B"},
+    {"delete", 117, "\u2326"},
+    {"home", 115, "\u2196"},
+    {"end", 119, "\u2198"},
+    {"pageup", 116, "\u21DE", "Page Up"},
+    {"pagedown", 121, "\u21DF", "Page Down"},
+    {"f1", 122, "F1"},
+    {"f2", 120, "F2"},
+    {"f3", 99, "F3"},
+    {"f4", 118, "F4"},
+    {"f5", 96, "F5"},
+    {"f6", 97, "F6"},
+    {"f7", 98, "F7"},
+    {"f8", 100, "F8"},
+    {"f9", 101, "F9"},
+    {"f10", 109, "F10"},
+    {"f11", 103, "F11"},
+    {"f12", 111, "F12"},
+};
 
 const KeyName* keyNamed(std::string_view name) {
     for (const auto& key : keyNames) {
@@ -117,6 +189,9 @@ std::string KeyCombo::displayName() const {
         }
     }
     const KeyName* key = keyWithCode(keyCode);
+    if (key && !key->shownName.empty()) {
+        return text + std::string(key->shownName);
+    }
     std::string name = key ? std::string(key->name) : unnamedKey(keyCode);
     for (std::size_t i = 0; i < name.size(); ++i) {
         name[i] = i == 0 ? upperASCII(name[i]) : lowerASCII(name[i]);

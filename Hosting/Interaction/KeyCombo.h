@@ -24,7 +24,7 @@ struct KeyCombo {
         : modifiers(modifierFlags & comboMask), keyCode(code) {}
 
     // The modifier names in the order control, option, shift, command, then the key's name (or
-    // "key" and its decimal code), joined by "+": "control+option+left", "command+key12".
+    // "key" and its decimal code), joined by "+": "control+option+left", "command+key10".
     std::string description() const;
     // What people read: the modifiers by their names on this desktop's keyboards (Ctrl, Alt,
     // Shift, Super) in the description's order, then the key's name capitalised, joined by "-":
@@ -36,7 +36,7 @@ struct KeyCombo {
 
     // Modifier names and exactly one nameable key, in any order and letter case, joined by "+"
     // with blanks (spaces, tabs) allowed around each piece. Anything else gives nothing: no key,
-    // two keys, an unknown piece, or an unnamed key ("command+key12" cannot be stored).
+    // two keys, an unknown piece, or an unnamed key ("command+key10" cannot be stored).
     static std::optional<KeyCombo> parse(const std::optional<std::string>& text);
     static bool isNameable(std::uint16_t keyCode);
 

@@ -42,8 +42,8 @@ SettingsPage ShortcutsExtension::settingsPage(const std::vector<DeclaredCommand>
             captureViewKey(command.id),
             command.label,
             {"shortcut", "key", "keyboard", "bind", "combo"},
-            "Press Record, then the key combination you want. Escape can be bound like any other "
-            "key.",
+            "Click the field, then press the key combination you want, or one key alone. Escape "
+            "alone cancels.",
             false,
             {SettingsBinding{Keymap::configKey(command.id), std::nullopt}},
             std::nullopt}));

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <deque>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace vorlane::platform {
@@ -333,8 +334,32 @@ constexpr std::uint16_t tabKeyCode = 48;
 constexpr std::uint16_t graveKeyCode = 50;
 // The main block's digits 0 to 9, by digit.
 constexpr std::array<std::uint16_t, 10> digitKeyCodes{29, 18, 19, 20, 21, 23, 22, 26, 28, 25};
+// A to Z, by letter: Qt names a letter's key by its capital whether Shift is held or not.
+constexpr std::array<std::uint16_t, 26> letterKeyCodes{
+    0, 11, 8, 2, 14, 3, 5, 4, 34, 38, 40, 37, 46, 45, 31, 35, 12, 15, 1, 17, 32, 9, 13, 7, 16, 6};
+// F1 to F12.
+constexpr std::array<std::uint16_t, 12> functionKeyCodes{122, 120, 99,  118, 96,  97,
+                                                         98,  100, 101, 109, 103, 111};
+// The punctuation and editing keys. With Shift held Qt names the character the key gives on the
+// keyboards this desktop's key codes assume (Shift and 1 give "!"), so those characters name
+// their keys too: a combination names keys, not the characters they type.
+constexpr std::pair<int, std::uint16_t> otherKeyCodes[] = {
+    {Qt::Key_Minus, 27},        {Qt::Key_Underscore, 27},  {Qt::Key_Equal, 24},
+    {Qt::Key_Plus, 24},         {Qt::Key_BracketLeft, 33}, {Qt::Key_BraceLeft, 33},
+    {Qt::Key_BracketRight, 30}, {Qt::Key_BraceRight, 30},  {Qt::Key_Semicolon, 41},
+    {Qt::Key_Colon, 41},        {Qt::Key_Apostrophe, 39},  {Qt::Key_QuoteDbl, 39},
+    {Qt::Key_Backslash, 42},    {Qt::Key_Bar, 42},         {Qt::Key_Comma, 43},
+    {Qt::Key_Less, 43},         {Qt::Key_Period, 47},      {Qt::Key_Greater, 47},
+    {Qt::Key_Slash, 44},        {Qt::Key_Question, 44},    {Qt::Key_AsciiTilde, 50},
+    {Qt::Key_Exclam, 18},       {Qt::Key_At, 19},          {Qt::Key_NumberSign, 20},
+    {Qt::Key_Dollar, 21},       {Qt::Key_Percent, 23},     {Qt::Key_AsciiCircum, 22},
+    {Qt::Key_Ampersand, 26},    {Qt::Key_Asterisk, 28},    {Qt::Key_ParenLeft, 25},
+    {Qt::Key_ParenRight, 29},   {Qt::Key_Backspace, 51},   {Qt::Key_Delete, 117},
+    {Qt::Key_Home, 115},        {Qt::Key_End, 119},        {Qt::Key_PageUp, 116},
+    {Qt::Key_PageDown, 121},
+};
 
-// The system's key codes of the keys the bar reads; other keys keep code 0xFFFF.
+// The system's key codes of the keys a combination can name; other keys keep code 0xFFFF.
 std::uint16_t keyCodeOf(int qtKey, bool keypad) {
     switch (qtKey) {
     case Qt::Key_Return:
@@ -365,6 +390,19 @@ std::uint16_t keyCodeOf(int qtKey, bool keypad) {
     // the bar reads uses.
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9 && !keypad) {
         return digitKeyCodes[static_cast<std::size_t>(qtKey - Qt::Key_0)];
+    }
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) {
+        return letterKeyCodes[static_cast<std::size_t>(qtKey - Qt::Key_A)];
+    }
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) {
+        return functionKeyCodes[static_cast<std::size_t>(qtKey - Qt::Key_F1)];
+    }
+    if (!keypad) {
+        for (const auto& [key, code] : otherKeyCodes) {
+            if (key == qtKey) {
+                return code;
+            }
+        }
     }
     return 0xFFFF;
 }

@@ -149,7 +149,8 @@ platform::Task<Size> mintFlagshipVersion(platform::Executor* executor,
     if (!presets) {
         co_return std::nullopt;
     }
-    const auto minted = presets->mintRetainedVersion(HistoryEntryKind::automatic, true, {});
+    const auto minted =
+        presets->mintRetainedVersion(HistoryEntryKind::automatic, true, {}, std::nullopt);
     if (!minted) {
         co_return std::nullopt;
     }

@@ -51,7 +51,8 @@ platform::Task<void> BarController::settleGestureAfterPause(std::weak_ptr<BarCon
     self->barGestureSettleGate_ = false;
     self->recordBarGestureStep();
     // Duplicates of the last version are dropped by the mint, so an unchanged bar adds none.
-    (void)self->presetCoordinator_->mintRetainedVersion(HistoryEntryKind::automatic, true, {});
+    (void)self->presetCoordinator_->mintRetainedVersion(HistoryEntryKind::automatic, true, {},
+                                                        std::nullopt);
 }
 
 void BarController::recordBarGestureStep() {

@@ -422,11 +422,13 @@ public:
     // Writes the bar-state file from the live bar state now; false when it was not written (the
     // last good file stays).
     virtual bool persistState() = 0;
-    // Mints a retained version of the live configuration; the new entry, or nothing when none
-    // was written (a deduplicated automatic version among them).
+    // Mints a retained version of the live configuration, named by `changeName` when a person
+    // made it in the settings window; the new entry, or nothing when none was written (a
+    // deduplicated automatic version among them).
     virtual std::optional<HistoryEntry>
     mintRetainedVersion(HistoryEntryKind kind, bool deduplicates,
-                        std::vector<PresetCarriedPart> appliedParts) = 0;
+                        std::vector<PresetCarriedPart> appliedParts,
+                        std::optional<std::string> changeName) = 0;
     // The two directions of a reset step: puts a captured point back, or resets again.
     virtual platform::Task<void> applyRestorePoint(BarRestorePoint point) = 0;
     virtual platform::Task<void> applyReset(BarResetScope scope) = 0;

@@ -312,8 +312,9 @@ bool ProgramPresetCoordinator::persistState() {
 
 std::optional<HistoryEntry>
 ProgramPresetCoordinator::mintRetainedVersion(HistoryEntryKind kind, bool deduplicates,
-                                              std::vector<PresetCarriedPart> parts) {
-    return coordinator_->mintRetainedVersion(kind, deduplicates, parts);
+                                              std::vector<PresetCarriedPart> parts,
+                                              std::optional<std::string> changeName) {
+    return coordinator_->mintRetainedVersion(kind, deduplicates, parts, changeName);
 }
 
 platform::Task<void> ProgramPresetCoordinator::applyRestorePoint(BarRestorePoint point) {

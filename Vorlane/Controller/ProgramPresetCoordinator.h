@@ -108,7 +108,8 @@ public:
     void persistConfiguration() override;
     bool persistState() override;
     std::optional<HistoryEntry> mintRetainedVersion(HistoryEntryKind kind, bool deduplicates,
-                                                    std::vector<PresetCarriedPart> parts) override;
+                                                    std::vector<PresetCarriedPart> parts,
+                                                    std::optional<std::string> changeName) override;
     platform::Task<void> applyRestorePoint(BarRestorePoint point) override;
     platform::Task<void> applyReset(BarResetScope scope) override;
     std::optional<BarMaterial> pinnedMaterial() const override;

@@ -85,9 +85,10 @@ public:
             bar->scheduleConfigurationPersist();
         }
     }
-    void mintAutomaticVersion() override {
+    void mintAutomaticVersion(std::optional<std::string> changeName) override {
         if (const auto coordinator = preset()) {
-            (void)coordinator->mintRetainedVersion(HistoryEntryKind::automatic, true, {});
+            (void)coordinator->mintRetainedVersion(HistoryEntryKind::automatic, true, {},
+                                                   std::move(changeName));
         }
     }
     platform::Task<void> applyRestorePoint(BarRestorePoint point) override {

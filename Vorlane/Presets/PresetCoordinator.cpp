@@ -655,7 +655,8 @@ platform::Task<void> PresetCoordinator::runMigrationSave(std::weak_ptr<PresetCoo
 
 std::optional<HistoryEntry>
 PresetCoordinator::mintRetainedVersion(HistoryEntryKind kind, bool deduplicates,
-                                       const std::vector<PresetCarriedPart>& appliedParts) {
+                                       const std::vector<PresetCarriedPart>& appliedParts,
+                                       const std::optional<std::string>& changeName) {
     platform::assertMainThread("PresetCoordinator.mintRetainedVersion");
     const PresetEnvelope envelope = liveSnapshot();
     std::vector<std::uint8_t> bytes;
@@ -675,6 +676,7 @@ PresetCoordinator::mintRetainedVersion(HistoryEntryKind kind, bool deduplicates,
     options.now = StoredDate::fromInstant(parts_.executor->wallNow());
     options.deduplicates = deduplicates;
     options.appliedParts = appliedParts;
+    options.changeName = changeName;
     const auto report = parts_.history->mint(bytes, envelope.config, options);
     if (report.wasNotWritten()) {
         writeFailures_.insert(StoreWriteFailure::retainedVersion);

@@ -240,11 +240,12 @@ public:
     std::optional<std::string> recoveryNotice() const;
 
     // Keeps the live configuration as a retained version; an automatic one equal to the newest
-    // is skipped when `deduplicates`.
+    // is skipped when `deduplicates`. `changeName` names what a person changed to make it.
     // Answers the new version, or nothing when none was kept.
     std::optional<HistoryEntry>
     mintRetainedVersion(HistoryEntryKind kind, bool deduplicates,
-                        const std::vector<PresetCarriedPart>& appliedParts = {});
+                        const std::vector<PresetCarriedPart>& appliedParts = {},
+                        const std::optional<std::string>& changeName = std::nullopt);
 
     // Shows a retained version: the configuration live before the first preview is kept as the
     // baseline, nothing is saved or kept. False when the version cannot be read.

@@ -125,7 +125,7 @@ platform::Task<void> SettingsCoordinator::storeAndApply(std::weak_ptr<SettingsCo
         self->scheduleSave();
         if (platform::plantedFault(mintPerWriteFault) && self->links_.bar.lock()) {
             if (auto preset = self->links_.preset.lock()) {
-                preset->mintAutomaticVersion();
+                preset->mintAutomaticVersion(std::nullopt);
             }
         }
     }
@@ -174,13 +174,18 @@ void SettingsCoordinator::settleOpenUndoStep() {
     if (!undoStack_.hasOpenWindow()) {
         return;
     }
-    undoStack_.settle(openStepName());
+    const std::string name = openStepName();
+    undoStack_.settle(name);
     notifyHistoryChange();
     if (!links_.bar.lock()) {
         return;
     }
     if (auto preset = links_.preset.lock()) {
-        preset->mintAutomaticVersion();
+        // The version is named as the step is: by the titles of the settings changed, unless
+        // none of them has one.
+        preset->mintAutomaticVersion(name == SettingsRowCatalog::unnamedChange
+                                         ? std::nullopt
+                                         : std::optional<std::string>(name));
     }
 }
 

@@ -45,8 +45,9 @@ public:
     virtual ~SettingsPresetSteps() = default;
     // One save serves every request made before it runs.
     virtual void scheduleConfigurationPersist() = 0;
-    // An automatic, deduplicated retained version of the live configuration.
-    virtual void mintAutomaticVersion() = 0;
+    // An automatic, deduplicated retained version of the live configuration, named by the
+    // settings a person changed to make it when they are known.
+    virtual void mintAutomaticVersion(std::optional<std::string> changeName) = 0;
     virtual platform::Task<void> applyRestorePoint(BarRestorePoint point) = 0;
     virtual platform::Task<void> applyReset(BarResetScope scope) = 0;
 };

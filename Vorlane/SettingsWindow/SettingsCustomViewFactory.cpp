@@ -102,7 +102,11 @@ QWidget* makeMediaChooser(const Shared& actions) {
 }
 
 QWidget* makeBuildStampLabel() {
-    const auto stamp = BuildStamp::current();
+    auto stamp = BuildStamp::current();
+    // The row's own label already says "Built": the time stands beside it alone.
+    if (stamp && stamp->starts_with(BuildStamp::prefix)) {
+        stamp->erase(0, BuildStamp::prefix.size());
+    }
     auto* label =
         SettingsControlFactory::makePlainLabel(stamp ? *stamp : buildTimeUnavailable, systemFont());
     label->setObjectName(QStringLiteral("settings.general.buildStamp"));

@@ -341,8 +341,15 @@ bool ShortcutCaptureControlView::keyDown(std::uint16_t keyCode, std::uint64_t mo
     if (!isCapturing_) {
         return false;
     }
+    if (keyCode == platform::keycode::escape && (modifierFlags & KeyCombo::comboMask) == 0) {
+        // Escape alone backs out of the recording, as it backs out of any other: the stored
+        // combination stays.
+        leaveRecording();
+        return true;
+    }
     if (!KeyCombo::isNameable(keyCode)) {
-        // Swallowed: the recording goes on until a key that can be named.
+        // Swallowed (a modifier pressed on its own, a key of no place): the recording goes on
+        // until a key that can be named.
         return true;
     }
     const auto text = KeyCombo(modifierFlags, keyCode).description();

@@ -1,11 +1,11 @@
 // The recorder of one command's key combination on the Shortcuts page: a button showing the
-// combination that, once clicked, takes the next nameable key press in its window as the new
-// one (a click elsewhere, the keyboard taken elsewhere or the window left ends the recording
-// with nothing written); a clear button that leaves the command unbound; and an orange caption
-// naming the other commands bound to the same combination, said again whenever any recorder
-// announces a change. Combinations show and are spoken by this desktop's key names
-// (Ctrl-Alt-9). The recorder touches no setting itself: it reads and writes through its
-// closures.
+// combination that, once clicked, takes the next key press in its window as the new one, with
+// or without modifiers (Escape alone, a click elsewhere, the keyboard taken elsewhere or the
+// window left ends the recording with nothing written); a clear button that leaves the command
+// unbound; and an orange caption naming the other commands bound to the same combination, said
+// again whenever any recorder announces a change. Combinations show and are spoken by this
+// desktop's key names (Ctrl-Alt-9). The recorder touches no setting itself: it reads and writes
+// through its closures.
 #pragma once
 
 #include "Engine/Commands/DeclaredCommand.h"

@@ -1,6 +1,7 @@
 // Hotkey claims on a real X server: the key codes by place, the modifiers found in the server's
 // mapping, and a grab that another client already holds being refused without leaving half a
 // claim behind.
+#include "Hosting/Interaction/KeyCombo.h"
 #include "Platform/Scheduling/ManualExecutor.h"
 #include "Platform/X11/X11GlobalHotkeys.h"
 
@@ -19,7 +20,22 @@ TEST(X11GlobalHotkeys, NamesKeysByTheirPlace) {
     EXPECT_EQ(x11KeyCodeOfSystemKeyCode(0), 38) << "a";
     EXPECT_EQ(x11KeyCodeOfSystemKeyCode(12), 24) << "q";
     EXPECT_EQ(x11KeyCodeOfSystemKeyCode(29), 19) << "0";
-    EXPECT_EQ(x11KeyCodeOfSystemKeyCode(122), std::nullopt) << "F1 is not named";
+    EXPECT_EQ(x11KeyCodeOfSystemKeyCode(122), 67) << "F1";
+    EXPECT_EQ(x11KeyCodeOfSystemKeyCode(101), 75) << "F9";
+    EXPECT_EQ(x11KeyCodeOfSystemKeyCode(111), 96) << "F12";
+    EXPECT_EQ(x11KeyCodeOfSystemKeyCode(116), 112) << "page up";
+    EXPECT_EQ(x11KeyCodeOfSystemKeyCode(10), std::nullopt) << "a key this keyboard lacks";
+}
+
+// A combination the settings can store names its key; the desktop must be able to grab every
+// such key, or a recorded combination would never reach the bar.
+TEST(X11GlobalHotkeys, EveryKeyACombinationNamesHasAPlace) {
+    for (std::uint32_t code = 0; code <= 0xFFFF; ++code) {
+        const auto key = static_cast<std::uint16_t>(code);
+        if (KeyCombo::isNameable(key)) {
+            EXPECT_TRUE(x11KeyCodeOfSystemKeyCode(key)) << KeyCombo(0, key).description();
+        }
+    }
 }
 
 TEST(X11GlobalHotkeys, FindsAltSuperAndNumLockInTheModifierMapping) {

@@ -1,13 +1,13 @@
 // A user's session with the bar program, driven from outside as a user drives it: on a private X
 // server (scripts/with-x11-desktop) it starts the bar, a terminal, a GTK program and the fixture
 // applications, then opens item menus and walks their rows, rests the pointer along the bar,
-// moves along it with keyboard access, opens the settings window, searching it for a setting,
-// crowds the bar to thirty items, drags an item along it and switches desktops. After every step
-// the bar must answer a _NET_WM_PING on its panel within a second (the toolkit answers it on the
-// main thread, so the answer is a round trip through the bar's main loop) and its panel must still
-// be drawn (more than one colour); the steps that change what the panel shows wait for its pixels
-// to change. Each step prints its name and time; the first that fails is named and the program
-// exits 1.
+// moves along it with keyboard access, opens the settings window, searches it for a command's
+// shortcut, records Ctrl-Alt-O for it and opens the window again with those keys, crowds the bar to
+// thirty items, drags an item along it and switches desktops. After every step the bar must answer
+// a _NET_WM_PING on its panel within a second (the toolkit answers it on the main thread, so the
+// answer is a round trip through the bar's main loop) and its panel must still be drawn (more than
+// one colour); the steps that change what the panel shows wait for its pixels to change. Each step
+// prints its name and time; the first that fails is named and the program exits 1.
 //
 //   UserSessionX11 BAR-PROGRAM TEST-CLIENT FIXTURE-PROGRAMS-FOLDER
 #include "tests/PlatformX11/ChildProcess.h"
@@ -562,6 +562,27 @@ private:
     std::unique_ptr<Bar> bar_;
     std::vector<std::unique_ptr<ChildProcess>> apps_;
     std::optional<xcb_window_t> settings_;
+
+    // What the settings window shows now, or nothing without one.
+    std::optional<std::vector<std::uint32_t>> settingsPicture() {
+        if (!settings_) {
+            return std::nullopt;
+        }
+        const auto frame = server_.frame(*settings_);
+        return frame ? server_.pixels(*settings_, *frame) : std::nullopt;
+    }
+
+    std::string closeSettings() {
+        if (!settings_) {
+            return std::string("there is no settings window");
+        }
+        runToEnd({"wmctrl", "-i", "-c", std::to_string(*settings_)});
+        if (!waitFor([this] { return bar_->namedWindows().empty(); })) {
+            return std::string("the settings window did not close");
+        }
+        settings_.reset();
+        return std::string();
+    }
 };
 
 std::vector<Step> Session::script() {
@@ -659,41 +680,60 @@ std::vector<Step> Session::script() {
                          return std::string();
                      }});
     steps.push_back(
-        {"settings window: search for a setting and go to it", [this] {
+        {"settings window: search for a shortcut and go to it", [this] {
              if (!settings_) {
                  return std::string("there is no settings window");
              }
              runToEnd({"xdotool", "windowactivate", "--sync", std::to_string(*settings_)});
-             const auto picture = [this] {
-                 const auto frame = server_.frame(*settings_);
-                 return frame ? server_.pixels(*settings_, *frame) : std::nullopt;
-             };
-             const auto before = picture();
-             runToEnd({"xdotool", "type", "--delay", "20", "keyboard access"});
+             const auto before = settingsPicture();
+             // The command's name finds its row on the Shortcuts page; going to it puts the
+             // keyboard on the row's field.
+             runToEnd({"xdotool", "type", "--delay", "20", "Open Settings"});
              runToEnd({"xdotool", "key", "Return"});
-             // The search lists the setting and the page scrolls to it.
              if (!waitFor([&] {
-                     const auto now = picture();
+                     const auto now = settingsPicture();
                      return now && now != before;
                  })) {
-                 return std::string("the settings window did not show the search");
+                 return std::string("the settings window did not show the Shortcuts page");
              }
              if (!server_.ping(*settings_, answerLimit)) {
                  return std::string("the settings window did not answer");
              }
              return std::string();
          }});
-    steps.push_back({"close the settings window", [this] {
+    steps.push_back({"settings window: record Ctrl-Alt-O for Open Settings", [this] {
                          if (!settings_) {
                              return std::string("there is no settings window");
                          }
-                         runToEnd({"wmctrl", "-i", "-c", std::to_string(*settings_)});
-                         if (!waitFor([this] { return bar_->namedWindows().empty(); })) {
-                             return std::string("the settings window did not close");
+                         auto before = settingsPicture();
+                         runToEnd({"xdotool", "key", "space"});
+                         if (!waitFor([&] {
+                                 const auto now = settingsPicture();
+                                 return now && now != before;
+                             })) {
+                             return std::string("the field did not start recording");
                          }
-                         settings_.reset();
+                         before = settingsPicture();
+                         runToEnd({"xdotool", "key", "ctrl+alt+o"});
+                         if (!waitFor([&] {
+                                 const auto now = settingsPicture();
+                                 return now && now != before;
+                             })) {
+                             return std::string("the field did not show the combination");
+                         }
                          return std::string();
                      }});
+    steps.push_back({"close the settings window", [this] { return closeSettings(); }});
+    steps.push_back({"Ctrl-Alt-O opens the settings window", [this] {
+                         runToEnd({"xdotool", "key", "ctrl+alt+o"});
+                         std::vector<xcb_window_t> named;
+                         if (!waitFor([&] { return !(named = bar_->namedWindows()).empty(); })) {
+                             return std::string("the recorded keys showed no settings window");
+                         }
+                         settings_ = named.front();
+                         return std::string();
+                     }});
+    steps.push_back({"close the settings window again", [this] { return closeSettings(); }});
     // Crowding: applications of their own, opened one after another as a user opens them (each
     // waited for until the panel has drawn it), until the bar holds thirty items.
     for (int batch = 0; batch < 5; ++batch) {

@@ -1,12 +1,14 @@
 // The bar program's settings window on a real X server with a window manager
 // (scripts/with-x11-desktop), driven the way a user drives it, through the server's pointer and
-// keyboard (xdotool) with a terminal as the other program: the controls of the page shown follow
-// a retained version stepped to and applied from the header, an undo and a redo; the header's
-// buttons draw their arrows and keep their tips inside the window; a combination recorded on the
-// Shortcuts page works from the terminal, a key without a name is not taken, leaving the field
-// ends its recording, and two commands on one combination are both named and neither runs; and
-// no page shows the other platform's key symbols or calls a desktop a Space. A program of its
-// own, since the entry makes its own application object.
+// keyboard (xdotool) with a terminal as the other program: the controls of the page shown (the
+// Edge box, the Item size slider) follow a retained version stepped to and applied from the
+// header, an undo and a redo, and the History page names those versions by the settings changed;
+// the header's buttons draw their arrows and keep their tips inside the window; a combination
+// recorded on the Shortcuts page (letters, function keys, digits, with modifiers or alone) works
+// from the terminal, Escape and leaving the field end its recording with nothing bound, and two
+// commands on one combination are both named and neither runs; and no page shows the other
+// platform's key symbols, names a modifier by the other platform's name or calls a desktop a
+// Space. A program of its own, since the entry makes its own application object.
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Hosting/History/HistoryStore.h"
 #include "Hosting/Stores/ConfigStore.h"
@@ -25,6 +27,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -116,6 +121,56 @@ std::optional<std::string> shownEdge() {
 // The Edge box and the stored edge both say `token`.
 bool edgeShowsAndHolds(const std::string& token) {
     return shownEdge() == token && storedSetting(chromeOwner, "edge") == token;
+}
+
+// The Item size row: its slider and the readout beside it.
+QSlider* shownSizeSlider() {
+    auto* row = shownControl<QWidget>(chromeOwner, "icon-size");
+    return row ? row->findChild<QSlider*>() : nullptr;
+}
+
+std::string shownSizeReadout() {
+    auto* row = shownControl<QWidget>(chromeOwner, "icon-size");
+    auto* readout = row ? row->findChild<QLabel*>() : nullptr;
+    return readout ? readout->text().toStdString() : std::string();
+}
+
+// Where the slider's handle is drawn, on the screen.
+std::optional<QPoint> sliderHandleOnScreen(QSlider& slider) {
+    QStyleOptionSlider option;
+    option.initFrom(&slider);
+    option.orientation = slider.orientation();
+    option.minimum = slider.minimum();
+    option.maximum = slider.maximum();
+    option.sliderPosition = slider.sliderPosition();
+    option.sliderValue = slider.value();
+    option.singleStep = slider.singleStep();
+    option.pageStep = slider.pageStep();
+    option.tickPosition = slider.tickPosition();
+    option.tickInterval = slider.tickInterval();
+    option.subControls = QStyle::SC_SliderHandle | QStyle::SC_SliderGroove;
+    const QRect handle = slider.style()->subControlRect(QStyle::CC_Slider, &option,
+                                                        QStyle::SC_SliderHandle, &slider);
+    if (!handle.isValid()) {
+        return std::nullopt;
+    }
+    return slider.mapToGlobal(handle.center());
+}
+
+// The captions of the History page's rows as shown, top to bottom.
+std::vector<std::string> shownVersionCaptions() {
+    std::vector<std::string> captions;
+    const auto window = scriptedSettingsWindow();
+    if (!window) {
+        return captions;
+    }
+    for (auto* caption :
+         window->window().findChildren<QLabel*>(QStringLiteral("settings.history.caption"))) {
+        if (caption->isVisible()) {
+            captions.push_back(caption->text().toStdString());
+        }
+    }
+    return captions;
 }
 
 ShortcutCaptureControlView* shownRecorder(const std::string& commandID) {
@@ -259,6 +314,11 @@ TEST(ProgramSettingsX11, TheShownControlFollowsAnAppliedVersionAnUndoAndARedo) {
     std::optional<QRect> tipFrame;
     std::optional<QRect> windowFrame;
     std::string tipText;
+    std::optional<std::string> sizeBefore;
+    std::optional<std::string> sizeDragged;
+    std::string readoutBefore;
+    std::string readoutDragged;
+    std::vector<std::string> captions;
     const std::vector<Step> script{
         terminal.activate("make the terminal the active window"),
         pressKeys("open Settings from the terminal with its keys", "alt+shift+super+Return",
@@ -345,6 +405,77 @@ TEST(ProgramSettingsX11, TheShownControlFollowsAnAppliedVersionAnUndoAndARedo) {
              return true;
          },
          [](BarController&) { return edgeShowsAndHolds("top"); }},
+        // A slider follows as the Edge box does.
+        {"show the Size and spacing page",
+         [](BarController&) { return showSettingsPageTitled("Size and spacing"); },
+         [&](BarController&) {
+             sizeBefore = storedSetting(chromeOwner, "icon-size");
+             readoutBefore = shownSizeReadout();
+             return shownSizeSlider() != nullptr && !readoutBefore.empty();
+         }},
+        {"drag the Item size slider to the left",
+         [](BarController&) {
+             auto* slider = shownSizeSlider();
+             const auto handle = slider ? sliderHandleOnScreen(*slider) : std::nullopt;
+             if (!handle) {
+                 return false;
+             }
+             const auto at = [&](int dx) {
+                 return std::vector<std::string>{"mousemove", std::to_string(handle->x() - dx),
+                                                 std::to_string(handle->y())};
+             };
+             std::vector<std::string> drag = at(0);
+             drag.push_back("mousedown");
+             drag.push_back("1");
+             for (int dx = 10; dx <= 60; dx += 10) {
+                 const auto move = at(dx);
+                 drag.insert(drag.end(), move.begin(), move.end());
+             }
+             drag.push_back("mouseup");
+             drag.push_back("1");
+             test_support::pointer(drag);
+             return true;
+         },
+         [&](BarController&) {
+             sizeDragged = storedSetting(chromeOwner, "icon-size");
+             readoutDragged = shownSizeReadout();
+             return sizeDragged && sizeDragged != sizeBefore && readoutDragged != readoutBefore;
+         }},
+        {"undo the drag in the header",
+         [](BarController&) {
+             auto* back = headerButton<QAbstractButton>("settings.step.back");
+             if (back == nullptr || !back->accessibleName().startsWith("Undo ")) {
+                 return false;
+             }
+             clickOnWidget(*back);
+             return true;
+         },
+         [&](BarController&) {
+             return storedSetting(chromeOwner, "icon-size") == sizeBefore &&
+                    shownSizeReadout() == readoutBefore;
+         }},
+        {"redo the drag in the header",
+         [](BarController&) {
+             auto* forward = headerButton<QAbstractButton>("settings.step.forward");
+             if (forward == nullptr || !forward->accessibleName().startsWith("Redo ")) {
+                 return false;
+             }
+             clickOnWidget(*forward);
+             return true;
+         },
+         [&](BarController&) {
+             return storedSetting(chromeOwner, "icon-size") == sizeDragged &&
+                    shownSizeReadout() == readoutDragged;
+         }},
+        // Each version made here is named by the settings changed, as the window titles them.
+        {"show the History page", [](BarController&) { return showSettingsPageTitled("History"); },
+         [&](BarController&) {
+             captions = shownVersionCaptions();
+             const auto has = [&](const char* caption) {
+                 return std::find(captions.begin(), captions.end(), caption) != captions.end();
+             };
+             return has("Edge") && has("Item size");
+         }},
         {"rest the pointer on the undo button",
          [](BarController&) {
              auto* back = headerButton<QAbstractButton>("settings.step.back");
@@ -372,7 +503,11 @@ TEST(ProgramSettingsX11, TheShownControlFollowsAnAppliedVersionAnUndoAndARedo) {
     };
     std::string lastShown;
     const auto stoppedAt = test_support::runScript(script, lastShown);
-    EXPECT_EQ(stoppedAt, "") << "the bar showed: " << lastShown;
+    EXPECT_EQ(stoppedAt, "") << "the bar showed: " << lastShown
+                             << "; the History page listed: " << ::testing::PrintToString(captions);
+    for (const auto& caption : captions) {
+        EXPECT_EQ(caption.find("Chrome"), std::string::npos) << caption;
+    }
     EXPECT_TRUE(iconsDrawn) << "a step button shows an empty face";
     ASSERT_TRUE(tipFrame && windowFrame);
     EXPECT_TRUE(windowFrame->contains(*tipFrame))
@@ -397,9 +532,6 @@ TEST(ProgramSettingsX11, ACombinationRecordedFromTheKeysWorksFromAnotherProgram)
                    recorderTitle(commandID) == ShortcutCaptureControlView::recordingTitle;
         };
     };
-    const auto stillRecordingUnwritten = [recording](BarController& bar) {
-        return recording(openSettingsCommand)(bar) && !storedCombo(openSettingsCommand);
-    };
     const auto recorded = [](std::string commandID, std::string text, std::string title) {
         return [=](BarController&) {
             auto* recorder = shownRecorder(commandID);
@@ -410,10 +542,24 @@ TEST(ProgramSettingsX11, ACombinationRecordedFromTheKeysWorksFromAnotherProgram)
     const auto clickRecordOf = [](std::string commandID) {
         return [commandID](BarController&) { return clickRecordButtonOf(commandID); };
     };
+    // Records `keys` in the Open Settings field, closes Settings, and opens it again with those
+    // keys pressed in the terminal.
+    const auto recordAndUse = [&](const std::string& keys, const std::string& text,
+                                  const std::string& title) {
+        return std::vector<Step>{
+            {"click the Open Settings field for " + keys, clickRecord,
+             recording(openSettingsCommand)},
+            pressKeys("press " + keys, keys, recorded(openSettingsCommand, text, title)),
+            closeSettingsWindow("close Settings after recording " + keys),
+            terminal.activate("make the terminal active to press " + keys),
+            pressKeys("press " + keys + " in the terminal", keys,
+                      [](BarController&) { return settingsWindowShows(); }),
+        };
+    };
     std::optional<std::string> collisionOfOpen;
     std::optional<std::string> collisionOfNext;
 
-    const std::vector<Step> script{
+    std::vector<Step> script{
         terminal.activate("make the terminal the active window"),
         pressKeys("open Settings from the terminal with its shipped keys", "alt+shift+super+Return",
                   [](BarController&) { return settingsWindowShows(); }),
@@ -422,27 +568,37 @@ TEST(ProgramSettingsX11, ACombinationRecordedFromTheKeysWorksFromAnotherProgram)
          [](BarController&) {
              return recorderTitle(openSettingsCommand) == "Alt-Shift-Super-Return";
          }},
-        {"click the Open Settings field", clickRecord, recording(openSettingsCommand)},
-        // Letters and the function keys have no name the stored form can hold: the recording
-        // takes them and goes on.
-        pressKeys("press Ctrl-Alt-O", "ctrl+alt+o", stillRecordingUnwritten),
-        pressKeys("press Super-Alt-O", "super+alt+o", stillRecordingUnwritten),
-        pressKeys("press F9", "F9", stillRecordingUnwritten),
-        pressKeys("press Ctrl-Alt-9", "ctrl+alt+9",
-                  recorded(openSettingsCommand, "control+option+9", "Ctrl-Alt-9")),
-        closeSettingsWindow("close Settings"),
-        terminal.activate("make the terminal the active window again"),
-        pressKeys("press Ctrl-Alt-9 in the terminal", "ctrl+alt+9",
-                  [](BarController&) { return settingsWindowShows(); }),
-        {"click the Open Settings field again", clickRecord, recording(openSettingsCommand)},
-        pressKeys("press Super-Alt-1", "super+alt+1",
-                  recorded(openSettingsCommand, "option+command+1", "Alt-Super-1")),
-        closeSettingsWindow("close Settings once more"),
-        terminal.activate("make the terminal active once more"),
-        pressKeys("press Ctrl-Alt-9 in the terminal, no longer bound", "ctrl+alt+9",
+    };
+    const auto add = [&script](std::vector<Step> steps) {
+        script.insert(script.end(), std::make_move_iterator(steps.begin()),
+                      std::make_move_iterator(steps.end()));
+    };
+    // Letters, function keys and digits, with any modifiers.
+    add(recordAndUse("ctrl+alt+o", "control+option+o", "Ctrl-Alt-O"));
+    add(recordAndUse("F9", "f9", "F9"));
+    add({
+        closeSettingsWindow("close Settings before the keys given up"),
+        terminal.activate("make the terminal active for the keys given up"),
+        pressKeys("press Ctrl-Alt-O in the terminal, no longer bound", "ctrl+alt+o",
                   settingsWindowStaysHidden()),
-        pressKeys("press Super-Alt-1 in the terminal", "super+alt+1",
+        pressKeys("open Settings with F9", "F9",
                   [](BarController&) { return settingsWindowShows(); }),
+    });
+    add(recordAndUse("super+alt+o", "option+command+o", "Alt-Super-O"));
+    add(recordAndUse("shift+alt+super+o", "option+shift+command+o", "Alt-Shift-Super-O"));
+    add({
+        // Escape alone backs out and binds nothing.
+        {"click the Open Settings field before Escape", clickRecord,
+         recording(openSettingsCommand)},
+        pressKeys("press Escape", "Escape",
+                  recorded(openSettingsCommand, "option+shift+command+o", "Alt-Shift-Super-O")),
+        {"click the Redo field before Escape", clickRecordOf(redoCommand), recording(redoCommand)},
+        pressKeys("press Escape in the Redo field", "Escape",
+                  [](BarController&) {
+                      auto* recorder = shownRecorder(redoCommand);
+                      return recorder && !recorder->isCapturing() && !storedCombo(redoCommand) &&
+                             recorderTitle(redoCommand) == "Alt-Shift-Super-Up";
+                  }),
         // Leaving the field ends its recording, whichever way it is left.
         {"click the Open Settings field to leave it by a click", clickRecord,
          recording(openSettingsCommand)},
@@ -452,24 +608,40 @@ TEST(ProgramSettingsX11, ACombinationRecordedFromTheKeysWorksFromAnotherProgram)
              if (!window) {
                  return false;
              }
-             auto& page = window->detail().contentView();
-             const QPoint spot = page.mapToGlobal(QPoint(8, 8));
+             // A spot on the page as scrolled: the view's corner, not the page's.
+             QWidget& page = window->detail().contentView();
+             QWidget* shown = page.parentWidget() ? page.parentWidget() : &page;
+             const QPoint spot = shown->mapToGlobal(QPoint(8, 8));
              test_support::pointer(
                  {"mousemove", std::to_string(spot.x()), std::to_string(spot.y()), "click", "1"});
              return true;
          },
-         recorded(openSettingsCommand, "option+command+1", "Alt-Super-1")},
+         recorded(openSettingsCommand, "option+shift+command+o", "Alt-Shift-Super-O")},
+        // The header's undo ends it too, and the field then shows what the undo gave back.
+        {"click the Open Settings field to leave it by an undo", clickRecord,
+         recording(openSettingsCommand)},
+        {"undo in the header",
+         [](BarController&) {
+             auto* back = headerButton<QAbstractButton>("settings.step.back");
+             if (back == nullptr || !back->accessibleName().startsWith("Undo ")) {
+                 return false;
+             }
+             clickOnWidget(*back);
+             return true;
+         },
+         recorded(openSettingsCommand, "option+command+o", "Alt-Super-O")},
         {"click the Open Settings field to leave it by closing", clickRecord,
          recording(openSettingsCommand)},
         closeSettingsWindow("close Settings while the field records"),
-        pressKeys("open Settings again with its keys", "super+alt+1",
+        pressKeys("open Settings again with its keys", "super+alt+o",
                   [recorded](BarController& bar) {
                       return settingsWindowShows() &&
-                             recorded(openSettingsCommand, "option+command+1", "Alt-Super-1")(bar);
+                             recorded(openSettingsCommand, "option+command+o", "Alt-Super-O")(bar);
                   }),
-        // Escape is a key like any other: it is recorded, here for Redo.
-        {"click the Redo field", clickRecordOf(redoCommand), recording(redoCommand)},
-        pressKeys("press Escape", "Escape", recorded(redoCommand, "escape", "Escape")),
+    });
+    // A key without modifiers, as any other.
+    add(recordAndUse("k", "k", "K"));
+    add({
         {"clear the Redo field",
          [](BarController&) {
              const auto window = scriptedSettingsWindow();
@@ -486,9 +658,9 @@ TEST(ProgramSettingsX11, ACombinationRecordedFromTheKeysWorksFromAnotherProgram)
         // run neither.
         {"click the Next window field", clickRecordOf(nextWindowCommand),
          recording(nextWindowCommand)},
-        pressKeys("press Super-Alt-1 for it too", "super+alt+1",
+        pressKeys("press K for it too", "k",
                   [&](BarController& bar) {
-                      if (!recorded(nextWindowCommand, "option+command+1", "Alt-Super-1")(bar)) {
+                      if (!recorded(nextWindowCommand, "k", "K")(bar)) {
                           return false;
                       }
                       auto* open = shownRecorder(openSettingsCommand);
@@ -504,8 +676,8 @@ TEST(ProgramSettingsX11, ACombinationRecordedFromTheKeysWorksFromAnotherProgram)
                   }),
         closeSettingsWindow("close Settings before the colliding keys"),
         terminal.activate("make the terminal active for the colliding keys"),
-        pressKeys("press Super-Alt-1, now bound twice", "super+alt+1", settingsWindowStaysHidden()),
-    };
+        pressKeys("press K, now bound twice", "k", settingsWindowStaysHidden()),
+    });
     std::string lastShown;
     const auto stoppedAt = test_support::runScript(script, lastShown);
     EXPECT_EQ(stoppedAt, "") << "the bar showed: " << lastShown;
@@ -551,6 +723,13 @@ std::optional<std::string> wordingFault(const std::string& text) {
             return std::string("the key symbol ") + symbol;
         }
     }
+    // A combination names its modifiers as this desktop's keyboards do: Ctrl, Alt, Super.
+    static const QRegularExpression otherModifierNames(
+        QStringLiteral("\\b(Command|Option|Control|Cmd)-|-(Command|Option|Control|Cmd)\\b"));
+    if (const auto found = otherModifierNames.match(QString::fromStdString(text));
+        found.hasMatch()) {
+        return "the other platform's key name in \"" + found.captured(0).toStdString() + "\"";
+    }
     static const QRegularExpression spaces(QStringLiteral("(?<![-\\w])Spaces?\\b"));
     QString shown = QString::fromStdString(text);
     // Room between things, not a desktop.
@@ -569,6 +748,12 @@ TEST(ProgramSettingsX11, NoPageShowsTheOtherPlatformsKeySymbolsOrSpaces) {
     EXPECT_TRUE(wordingFault("Show on every Space"));
     EXPECT_TRUE(wordingFault("Spaces"));
     EXPECT_TRUE(wordingFault("Desktop Space"));
+    EXPECT_TRUE(wordingFault("Undoes your change \u00B7 Command-Z"));
+    EXPECT_TRUE(wordingFault("Control-Option-Left"));
+    EXPECT_TRUE(wordingFault("Shift-Option"));
+    EXPECT_FALSE(wordingFault("Ctrl-Alt-Left"));
+    EXPECT_FALSE(wordingFault("Alt-Shift-Super-O"));
+    EXPECT_FALSE(wordingFault("Options for the command-line"));
     EXPECT_FALSE(wordingFault("Alt-Shift-Super-Space"));
     EXPECT_FALSE(wordingFault("Space"));
     EXPECT_FALSE(wordingFault("the space it gives back"));
@@ -604,6 +789,13 @@ TEST(ProgramSettingsX11, NoPageShowsTheOtherPlatformsKeySymbolsOrSpaces) {
              for (const auto& destination : window->model()->destinations()) {
                  window->showDestination(destination);
                  ++pagesRead;
+                 // The build row's label says "Built"; the value beside it says it no more.
+                 if (auto* stamp = window->window().findChild<QLabel*>(
+                         QStringLiteral("settings.general.buildStamp"));
+                     stamp && stamp->isVisible() && stamp->text().startsWith("Built")) {
+                     faults.push_back(destination.title +
+                                      ": \"Built: " + stamp->text().toStdString() + "\"");
+                 }
                  texts.push_back(destination.title);
                  gatherShownTexts(window->window(), texts);
                  for (const auto& text : texts) {

@@ -72,7 +72,7 @@ TEST(HistoryPage, DeclaresTheVersionListAndTheRetentionControl) {
     EXPECT_THAT(page.searchMatches("revert"), ::testing::SizeIs(1));
 }
 
-TEST(HistoryPageProjection, AutomaticCaptionsNameTheChangedAreas) {
+TEST(HistoryPageProjection, AutomaticCaptionsNameTheChangedAreasAsAPersonKnowsThem) {
     const struct {
         std::vector<std::string> summary;
         const char* caption;
@@ -80,16 +80,28 @@ TEST(HistoryPageProjection, AutomaticCaptionsNameTheChangedAreas) {
         {{"initial snapshot"}, "Initial snapshot"},
         {{}, "No setting changed"},
         {{"initial snapshot", "layout"}, "Initial snapshot, Layout"},
-        {{"chrome strategy", "sources"}, "Chrome strategy, Sources"},
-        {{"layout", "chrome strategy", "extension settings"},
-         "Layout, Chrome strategy, Extension settings"},
-        {{"", "tower"}, ", Tower"},
+        {{"chrome strategy", "sources"}, "Bar, Sources"},
+        // The bar's frame is one thing to a person, however many records hold it.
+        {{"chrome strategy", "chrome"}, "Bar"},
+        {{"layout", "chrome strategy", "extension settings"}, "Layout, Bar, Extension settings"},
+        {{"", "tower"}, ", Hover panel"},
         {{"\xC3\xA9tat"}, "\xC3\x89tat"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.caption);
         EXPECT_EQ(captionOf(automatic(row.summary)), row.caption);
     }
+}
+
+TEST(HistoryPageProjection, AVersionMadeInTheSettingsIsNamedByTheSettingsChanged) {
+    HistoryEntry entry = automatic({"chrome strategy", "chrome"});
+    entry.changeName = "Edge, Item size";
+    EXPECT_EQ(captionOf(entry), "Edge, Item size");
+    entry.changeName = "edge padding";
+    EXPECT_EQ(captionOf(entry), "Edge padding");
+    // An empty name says nothing: the areas do.
+    entry.changeName = "";
+    EXPECT_EQ(captionOf(entry), "Bar");
 }
 
 TEST(HistoryPageProjection, ImportedCaptionsNameThePartsItApplied) {

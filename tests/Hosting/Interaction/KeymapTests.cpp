@@ -41,7 +41,15 @@ TEST(KeyCombo, WritesItsThreeTextForms) {
     const Case cases[] = {
         {KeyCombo(control | option, 123), "control+option+left", "Ctrl-Alt-Left",
          "\u2303\u2325\u2190"},
-        {KeyCombo(command, 12), "command+key12", "Super-Key12", "\u2318key12"},
+        // A key this keyboard has no place for keeps its code.
+        {KeyCombo(command, 10), "command+key10", "Super-Key10", "\u2318key10"},
+        {KeyCombo(control | option, 31), "control+option+o", "Ctrl-Alt-O", "\u2303\u2325O"},
+        {KeyCombo(option | shift | command, 31), "option+shift+command+o", "Alt-Shift-Super-O",
+         "\u2325\u21E7\u2318O"},
+        {KeyCombo(0, 40), "k", "K", "K"},
+        {KeyCombo(0, 101), "f9", "F9", "F9"},
+        {KeyCombo(control, 116), "control+pageup", "Ctrl-Page Up", "\u2303\u21DE"},
+        {KeyCombo(shift, 27), "shift+minus", "Shift-Minus", "\u21E7-"},
         // Caps lock is masked away; modifiers keep table order whatever bits are given.
         {KeyCombo(command | shift | capsLock, 50), "shift+command+`", "Shift-Super-`",
          "\u21E7\u2318`"},
@@ -72,13 +80,16 @@ TEST(KeyCombo, ParsesNamesInAnyOrderAndCase) {
 }
 
 TEST(KeyCombo, RefusesWhatIsNoSingleNamedKey) {
-    for (const char* text : {"", "+", "command", "command+shift", "command+a", "left+right",
-                             "command+key12", "command + le ft", "ctrl+left"}) {
+    for (const char* text : {"", "+", "command", "command+shift", "command+a+b", "left+right",
+                             "command+key12", "command + le ft", "ctrl+left", "f13", "-"}) {
         EXPECT_EQ(KeyCombo::parse(std::string(text)), std::nullopt) << text;
     }
     EXPECT_EQ(KeyCombo::parse(std::nullopt), std::nullopt);
     EXPECT_TRUE(KeyCombo::isNameable(50));
-    EXPECT_FALSE(KeyCombo::isNameable(12));
+    EXPECT_TRUE(KeyCombo::isNameable(12));
+    EXPECT_TRUE(KeyCombo::isNameable(101));
+    EXPECT_FALSE(KeyCombo::isNameable(10));
+    EXPECT_FALSE(KeyCombo::isNameable(0xFFFF));
 }
 
 TEST(KeyCombo, MatchesExactlyItsModifiers) {
@@ -220,8 +231,8 @@ TEST(ShortcutsExtension, LoadsWithOneCaptureRowPerDeclaredCommand) {
                   "capture.app.vorlane.next",
                   "Next window",
                   {"shortcut", "key", "keyboard", "bind", "combo"},
-                  "Press Record, then the key combination you want. Escape can be bound like any "
-                  "other key.",
+                  "Click the field, then press the key combination you want, or one key alone. "
+                  "Escape alone cancels.",
                   false,
                   {SettingsBinding{"combo.app.vorlane.next", std::nullopt}},
                   std::nullopt}));

@@ -155,14 +155,14 @@ TEST(SettingsStepPresentationTest, AvailableStepsNameTheStepOrTheirStandIn) {
                                           std::nullopt, std::nullopt, "the file you loaded"};
     EXPECT_EQ(presentation.stepBackMenuTitle(), "Undo your last change");
     EXPECT_EQ(presentation.stepForwardMenuTitle(), "Redo the file you loaded");
-    EXPECT_EQ(presentation.stepBackCaption(), "Undoes your last change \u00B7 Super-Key6");
+    EXPECT_EQ(presentation.stepBackCaption(), "Undoes your last change \u00B7 Super-Z");
     EXPECT_EQ(presentation.stepForwardCaption(),
               "Redoes the file you loaded \u00B7 No shortcut assigned");
     EXPECT_EQ(presentation.stepBackAccessibilityLabel(), "Undo your last change, available");
     EXPECT_EQ(presentation.stepForwardAccessibilityLabel(), "Redo the file you loaded, available");
-    EXPECT_EQ(presentation.stepBackAccessibilityHelp(), "Super-Key6");
+    EXPECT_EQ(presentation.stepBackAccessibilityHelp(), "Super-Z");
     EXPECT_EQ(presentation.stepBackTooltip(),
-              "Undo Change. Undoes your last change \u00B7 Super-Key6");
+              "Undo Change. Undoes your last change \u00B7 Super-Z");
 
     presentation.stepForwardName = std::nullopt;
     EXPECT_EQ(presentation.stepForwardMenuTitle(), "Redo the change you undid");

@@ -1,5 +1,6 @@
 #include "Platform/UI/Events.h"
 #include "Platform/UI/Panel.h"
+#include "Platform/UI/QtInput.h"
 #include "tests/Support/ExecutorFixture.h"
 
 #include <QCursor>
@@ -266,6 +267,48 @@ TEST_F(EventMonitorTest, LiveInputRunsTheMonitorsOnQtEventsAndASwallowedOneNever
     QCoreApplication::sendEvent(window, &release);
     EXPECT_EQ(seen.size(), 3u);
     EXPECT_EQ(item->seen.size(), 1u) << "a swallowed release never reaches the view";
+}
+
+// A key press names its key by the key's place, whatever character it types: the letters, the
+// function keys, the editing keys and the main block's punctuation with Shift held or not, while
+// the numeric pad's keys and keys of no place keep the code of no key.
+TEST(KeyEventFromQt, NamesEveryKeyACombinationCanHoldByItsPlace) {
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        std::uint16_t code;
+        std::uint64_t flags;
+    };
+    const Case cases[] = {
+        {Qt::Key_O, Qt::ControlModifier | Qt::AltModifier, 31,
+         modifier::control | modifier::option},
+        {Qt::Key_O, Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier, 31,
+         modifier::shift | modifier::option | modifier::command},
+        {Qt::Key_A, Qt::NoModifier, 0, 0},
+        {Qt::Key_K, Qt::NoModifier, 40, 0},
+        {Qt::Key_Z, Qt::NoModifier, 6, 0},
+        {Qt::Key_F1, Qt::NoModifier, 122, 0},
+        {Qt::Key_F9, Qt::NoModifier, 101, 0},
+        {Qt::Key_F12, Qt::MetaModifier, 111, modifier::command},
+        {Qt::Key_Exclam, Qt::ShiftModifier, 18, modifier::shift},
+        {Qt::Key_ParenRight, Qt::ShiftModifier, 29, modifier::shift},
+        {Qt::Key_Minus, Qt::NoModifier, 27, 0},
+        {Qt::Key_Underscore, Qt::ShiftModifier, 27, modifier::shift},
+        {Qt::Key_Question, Qt::ShiftModifier, 44, modifier::shift},
+        {Qt::Key_PageDown, Qt::NoModifier, 121, 0},
+        {Qt::Key_Backspace, Qt::NoModifier, 51, 0},
+        {Qt::Key_Minus, Qt::KeypadModifier, 0xFFFF, modifier::numericPad},
+        {Qt::Key_5, Qt::KeypadModifier, 0xFFFF, modifier::numericPad},
+        {Qt::Key_VolumeUp, Qt::NoModifier, 0xFFFF, 0},
+    };
+    for (const auto& c : cases) {
+        const QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+        const auto event = keyEventFromQt(press);
+        ASSERT_TRUE(event) << c.key;
+        EXPECT_EQ(event->type, EventType::keyDown);
+        EXPECT_EQ(event->keyCode, c.code) << "Qt key " << c.key;
+        EXPECT_EQ(event->modifierFlags, c.flags) << "Qt key " << c.key;
+    }
 }
 
 TEST_F(EventMonitorTest, ThePointerIsReadBottomLeftOnThePrimaryScreen) {

@@ -504,7 +504,8 @@ void FakePreset::addStatusNotices(StatusMenuNoticeFacts& facts) const {
 
 std::optional<HistoryEntry> FakePreset::mintRetainedVersion(HistoryEntryKind kind,
                                                             bool deduplicates,
-                                                            std::vector<PresetCarriedPart>) {
+                                                            std::vector<PresetCarriedPart>,
+                                                            std::optional<std::string>) {
     note("mint " + toString(kind) + (deduplicates ? " deduplicated" : ""));
     return std::nullopt;
 }

@@ -284,7 +284,8 @@ public:
     std::optional<std::string> recoveryNotice;
 
     std::optional<HistoryEntry> mintRetainedVersion(HistoryEntryKind kind, bool deduplicates,
-                                                    std::vector<PresetCarriedPart>) override;
+                                                    std::vector<PresetCarriedPart> parts,
+                                                    std::optional<std::string> changeName) override;
     platform::Task<void> applyRestorePoint(BarRestorePoint point) override;
     platform::Task<void> applyReset(BarResetScope scope) override;
 

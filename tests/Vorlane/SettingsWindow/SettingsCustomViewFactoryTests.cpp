@@ -168,7 +168,12 @@ TEST_F(SettingsCustomViewFactoryTest, TheBuildStampShowsTheRunningBuildOrSaysItI
     auto* label = dynamic_cast<QLabel*>(make("generalBuildStamp"));
     ASSERT_NE(label, nullptr);
     const auto stamp = BuildStamp::current();
-    EXPECT_EQ(label->text().toStdString(), stamp ? *stamp : "Build time unavailable");
+    // The row is labelled "Built": the label holds the time alone.
+    EXPECT_EQ(label->text().toStdString(),
+              stamp ? stamp->substr(BuildStamp::prefix.size()) : "Build time unavailable");
+    if (stamp) {
+        EXPECT_EQ(stamp->rfind(BuildStamp::prefix, 0), 0U) << *stamp;
+    }
 }
 
 TEST_F(SettingsCustomViewFactoryTest, TheRetentionStepperWritesAndShowsTheCapInForce) {

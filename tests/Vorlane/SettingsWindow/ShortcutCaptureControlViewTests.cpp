@@ -156,7 +156,7 @@ TEST_F(ShortcutCaptureControlViewTest, ShowsTheStoredTextOrTheDefaultOrNoBinding
     EXPECT_TRUE(posted.empty());
 }
 
-TEST_F(ShortcutCaptureControlViewTest, RecordsTheFirstNameableKeyPressedInItsWindow) {
+TEST_F(ShortcutCaptureControlViewTest, RecordsTheFirstKeyWithAPlacePressedInItsWindow) {
     struct Case {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
@@ -165,8 +165,15 @@ TEST_F(ShortcutCaptureControlViewTest, RecordsTheFirstNameableKeyPressedInItsWin
     };
     const std::vector<Case> cases{
         {Qt::Key_9, Qt::ControlModifier | Qt::AltModifier, "control+option+9", "Ctrl-Alt-9"},
-        // Escape is a key like any other; it does not cancel.
-        {Qt::Key_Escape, {}, "escape", "Escape"},
+        {Qt::Key_O, Qt::ControlModifier | Qt::AltModifier, "control+option+o", "Ctrl-Alt-O"},
+        {Qt::Key_O, Qt::MetaModifier | Qt::AltModifier, "option+command+o", "Alt-Super-O"},
+        {Qt::Key_O, Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier,
+         "option+shift+command+o", "Alt-Shift-Super-O"},
+        {Qt::Key_F9, {}, "f9", "F9"},
+        // A key without modifiers is a combination too.
+        {Qt::Key_K, {}, "k", "K"},
+        // Escape with a modifier is a combination; alone it backs out (below).
+        {Qt::Key_Escape, Qt::ControlModifier, "control+escape", "Ctrl-Escape"},
         // Tab reaches the recorder before the window moves the focus with it.
         {Qt::Key_Tab, Qt::ControlModifier, "control+tab", "Ctrl-Tab"},
         {Qt::Key_QuoteLeft, Qt::MetaModifier, "command+`", "Super-`"},
@@ -183,11 +190,12 @@ TEST_F(ShortcutCaptureControlViewTest, RecordsTheFirstNameableKeyPressedInItsWin
         EXPECT_FALSE(control.clearButton().isEnabled());
         EXPECT_EQ(accessibleName(control), "Show or Hide shortcut, waiting for a key press");
 
-        // A letter cannot be named: it is swallowed and the recording goes on.
-        press(*field, Qt::Key_J, {}, QStringLiteral("j"));
+        // A modifier pressed on its own, or a key of no place, is swallowed and the recording
+        // goes on.
+        press(*field, Qt::Key_Control, Qt::ControlModifier);
+        press(*field, Qt::Key_VolumeUp, {});
         EXPECT_TRUE(control.isCapturing());
         EXPECT_TRUE(writes.empty());
-        EXPECT_TRUE(field->text().isEmpty()) << "the field never saw the letter";
 
         press(*field, c.key, c.modifiers);
         EXPECT_FALSE(control.isCapturing());
@@ -204,6 +212,22 @@ TEST_F(ShortcutCaptureControlViewTest, RecordsTheFirstNameableKeyPressedInItsWin
         EXPECT_EQ(field->text().toStdString(), "j");
         EXPECT_EQ(writes.size(), 1U);
     }
+}
+
+TEST_F(ShortcutCaptureControlViewTest, EscapeAloneEndsTheRecordingWithNothingWritten) {
+    store("app.vorlane.toggle-bar", "control+option+left");
+    auto& control = recorder(declared[0]);
+    auto* field = fields.back();
+    control.recordButton().click();
+    ASSERT_TRUE(control.isCapturing());
+    press(*field, Qt::Key_Escape, {});
+    EXPECT_FALSE(control.isCapturing());
+    EXPECT_EQ(title(control), "Ctrl-Alt-Left");
+    EXPECT_TRUE(control.clearButton().isEnabled());
+    EXPECT_TRUE(writes.empty());
+    EXPECT_TRUE(posted.empty());
+    press(*field, Qt::Key_J, {}, QStringLiteral("j"));
+    EXPECT_EQ(field->text().toStdString(), "j") << "the monitor went with the recording";
 }
 
 TEST_F(ShortcutCaptureControlViewTest, KeysOfAnotherWindowPassAndTheRecordingGoesOn) {
