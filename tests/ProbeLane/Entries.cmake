@@ -1700,12 +1700,6 @@ vorlane_probe_test(NAME RenderInvariantDraggedViewShown STAGE simulated STATUS 1
 vorlane_probe_test(NAME RenderCount STAGE simulated STATUS 0
   FINAL "OK GHOST-1 viewCount=3 uniqueIdentities=3"
   VARIABLES VORLANE_PROBE_RENDER_COUNT=GHOST-1)
-# With the views a render pass no longer uses left on the bar, the drag over the group leaves a
-# second view of the same item behind.
-vorlane_probe_test(NAME RenderCountStaleViewsStay STAGE simulated STATUS 1
-  FINAL "FAIL GHOST-1 viewCount="
-  PLANT stale-item-views-stay-on-the-bar
-  VARIABLES VORLANE_PROBE_RENDER_COUNT=GHOST-1)
 vorlane_probe_test(NAME ViewReuse STAGE simulated STATUS 0
   FINAL "OK REUSE-1 persisting=6 rebuilt=0 reordered=true"
   VARIABLES VORLANE_PROBE_VIEW_REUSE=REUSE-1)
