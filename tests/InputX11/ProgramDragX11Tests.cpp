@@ -825,8 +825,13 @@ TEST(ProgramDragX11, AKeptApplicationThatStartsAndQuitsKeepsItsLaunchersPlace) {
          },
          [&](BarController& bar) {
              whileRunning = drawnOrder(bar);
-             return drawnWindowItem(bar, application) && !drawnLauncher(bar, application) &&
-                    settled(bar);
+             if (!drawnWindowItem(bar, application) || drawnLauncher(bar, application) ||
+                 !settled(bar)) {
+                 return false;
+             }
+             (void)test_support::panelScreenshot(dragSubstrateOf(bar), artifactFolder,
+                                                 "kept-application-started.png");
+             return true;
          }},
         {"quit it and wait for its launcher",
          [&](BarController&) {
