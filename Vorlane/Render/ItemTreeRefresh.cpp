@@ -90,6 +90,43 @@ std::optional<std::string> itemIDOf(const std::unordered_map<std::string, Source
     return std::nullopt;
 }
 
+// Moves every other pinned item of the section at or after the pin of `returning` one place on,
+// so the item that comes back stands where its pin says rather than tied with the one that took
+// that number in its absence. True when it wrote a pin.
+bool makeRoomForReturningPin(const RenderCoordinatorDependencies& deps, OverrideStore& placements,
+                             const std::vector<ResolvedSlot>& slots,
+                             const std::unordered_map<std::string, SourceItem>& itemsByID,
+                             const std::string& source, const ItemIdentity& returning,
+                             const std::string& section) {
+    const auto placement = placements.placement(source, returning, unscoped);
+    const auto* pinned = placement ? placement->as<ItemPlacement::Pinned>() : nullptr;
+    if (!pinned) {
+        return false;
+    }
+    bool wrote = false;
+    for (const auto& slot : slots) {
+        if (slot.section != section) {
+            continue;
+        }
+        const auto found = itemsByID.find(slot.id);
+        if (found == itemsByID.end() || found->second.identity == returning) {
+            continue;
+        }
+        const auto other = deps.resolution->sourceID(found->second.identity);
+        if (!other) {
+            continue;
+        }
+        const auto its = placements.placement(*other, found->second.identity, unscoped);
+        const auto* itsPin = its ? its->as<ItemPlacement::Pinned>() : nullptr;
+        if (itsPin && itsPin->ordinal >= pinned->ordinal) {
+            placements.setPlacement(ItemPlacement::pinned(itsPin->ordinal + 1), *other,
+                                    found->second.identity, unscoped);
+            wrote = true;
+        }
+    }
+    return wrote;
+}
+
 void showWithheldMembers(const RenderCoordinator& coordinator) {
     const auto withheld = MemberViews::withheldIdentity(coordinator);
     if (!withheld) {
@@ -125,10 +162,12 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
     // item would cost each pass as much as the rest of this step.
     ByAppGroupTransitions::Representatives previousRepresentatives;
     std::unordered_map<std::string, std::string> previousSourceIDs;
+    std::unordered_map<std::string, std::string> previousSections;
     std::unordered_set<std::string> previousTokens;
     for (const auto& item : coordinator->itemViewSourceItems()) {
         previousRepresentatives.add(item);
         previousTokens.insert(item.identity.token);
+        previousSections.emplace(item.identity.token, item.placement.section);
         if (auto source = deps.resolution->sourceID(item.identity)) {
             previousSourceIDs.emplace(item.identity.token, std::move(*source));
         }
@@ -149,9 +188,9 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
     const ItemsByID itemsByID = std::make_shared<std::unordered_map<std::string, SourceItem>>(
         deps.resolution->resolvedItemsByID());
     ByAppGroupTransitions::Representatives previousStanding = previousRepresentatives;
-    slots = co_await carryOverridesAcrossMigrations(coordinator, std::move(slots),
-                                                    std::move(previousRepresentatives),
-                                                    std::move(previousSourceIDs), itemsByID);
+    slots = co_await carryOverridesAcrossMigrations(
+        coordinator, std::move(slots), std::move(previousRepresentatives),
+        std::move(previousSourceIDs), std::move(previousSections), itemsByID);
     slots = co_await adoptApplicationOverrides(coordinator, std::move(slots),
                                                std::move(previousStanding),
                                                std::move(previousTokens), itemsByID);
@@ -220,14 +259,17 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
 platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::carryOverridesAcrossMigrations(
     std::shared_ptr<RenderCoordinator> coordinator, std::vector<ResolvedSlot> slots,
     ByAppGroupTransitions::Representatives previous,
-    std::unordered_map<std::string, std::string> previousSourceIDs, ItemsByID itemsByID) {
+    std::unordered_map<std::string, std::string> previousSourceIDs,
+    std::unordered_map<std::string, std::string> previousSections, ItemsByID itemsByID) {
     const auto& deps = coordinator->dependencies();
     if (coordinator->isDragActive()) {
         co_return slots;
     }
     ByAppGroupTransitions::Representatives next;
+    std::unordered_map<std::string, std::string> nextSections;
     for (const auto& [id, item] : *itemsByID) {
         next.add(item);
+        nextSections.emplace(item.identity.token, item.placement.section);
     }
     bool placementMoved = false;
     OverrideStore& placements = deps.resolution->overrides();
@@ -241,13 +283,26 @@ platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::carryOverridesAcrossM
         if (!newSource) {
             continue;
         }
-        if (!platform::plantedFault(placementNotMigratedFault)) {
+        // A pin counts places in one section: the launcher that stood in a section of its own
+        // keeps its pin for when the application quits, and the window that takes over finds its
+        // place among the running items.
+        const auto fromSection = previousSections.find(migration.from.token);
+        const auto toSection = nextSections.find(migration.to.token);
+        const bool sameSection = fromSection == previousSections.end() ||
+                                 toSection == nextSections.end() ||
+                                 fromSection->second == toSection->second;
+        if (sameSection && !platform::plantedFault(placementNotMigratedFault)) {
             if (const auto placement =
                     placements.placement(oldSource->second, migration.from, unscoped)) {
                 placements.setPlacement(*placement, *newSource, migration.to, unscoped);
                 placementMoved = true;
             }
             placements.removePlacement(oldSource->second, migration.from, unscoped);
+        } else if (!sameSection && !migration.to.token.starts_with(WindowIdentity::prefix)) {
+            // The launcher comes back to its own pin; the items of its section renumbered
+            // densely while it was away make room for it there.
+            placementMoved |= makeRoomForReturningPin(deps, placements, slots, *itemsByID,
+                                                      *newSource, migration.to, toSection->second);
         }
         if (const auto render = renders.render(oldSource->second, migration.from, unscoped)) {
             renders.setRender(*render, *newSource, migration.to, unscoped);

@@ -51,12 +51,17 @@ public:
 
     // Moves the placement and render overrides of every item whose identity changed between the
     // previous render and this resolution (an application's window item that became its group,
-    // or the reverse) to the new identity, and resolves once more when a placement moved.
+    // or the reverse, or a launcher that gave way to its window) to the new identity, and
+    // resolves once more when a placement moved. The look always follows; the pin only when both
+    // stand in the same section, since its number counts places in one section: a launcher in a
+    // section of its own keeps its pin while the window stands among the running items, and
+    // comes back to it when the window goes, the others of its section making room.
     // Unchanged slots while a drag is active.
     static platform::Task<std::vector<ResolvedSlot>> carryOverridesAcrossMigrations(
         std::shared_ptr<RenderCoordinator> coordinator, std::vector<ResolvedSlot> slots,
         ByAppGroupTransitions::Representatives previous,
-        std::unordered_map<std::string, std::string> previousSourceIDs, ItemsByID itemsByID);
+        std::unordered_map<std::string, std::string> previousSourceIDs,
+        std::unordered_map<std::string, std::string> previousSections, ItemsByID itemsByID);
 
     // A window's number names one run of its application, so what the user placed or dressed on
     // an application that stands on the bar through its only window is kept under the

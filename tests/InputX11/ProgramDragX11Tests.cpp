@@ -8,6 +8,8 @@
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Model/ContextKey.h"
 #include "Engine/Model/ItemIdentityForms.h"
+#include "Engine/Resolution/ItemPlacement.h"
+#include "Engine/Resolution/ResolutionHost.h"
 #include "Hosting/History/HistoryStore.h"
 #include "Hosting/Stores/BarStateStore.h"
 #include "Hosting/Stores/ConfigStore.h"
@@ -725,6 +727,145 @@ TEST(ProgramDragX11, AKeptRunningApplicationDraggedOntoTheDesktopStaysKeptInItsP
     EXPECT_EQ(runDragScript(std::move(script), lastShown), "")
         << "the bar showed: " << lastShown << "; kept: " << keptAfter << ", the item at "
         << (after ? after->x : -1) << " (before: " << window->x << ")";
+}
+
+// A kept application in the launchers' own section, pinned between two other launchers, with two
+// other applications running in a placed order. When it starts, its window stands after the
+// running items rather than between them by its launcher's number; when it quits, its launcher
+// comes back between the same two launchers. The names are chosen so that a tie of numbers would
+// be broken against the kept application both times: its window's name comes before the test
+// client's, and the launcher after it comes before it by name.
+TEST(ProgramDragX11, AKeptApplicationThatStartsAndQuitsKeepsItsLaunchersPlace) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const DragScratchStore store;
+    ChildProcess terminal({"xterm", "-title", "Running terminal"});
+    ChildProcess probe(
+        {VORLANE_X11_TEST_CLIENT, "--title", "Running probe", "--class", "probe,Probe"});
+    ASSERT_TRUE(probe.readLine(10s)) << "the test client showed no window";
+    const std::string before = test_support::numberedEntry(4);
+    const std::string application = test_support::numberedEntry(3);
+    const std::string after = test_support::numberedEntry(2);
+    std::optional<ChildProcess> started;
+    std::string lastShown;
+    TwoItems items;
+    // The three launchers' places along the bar, in their kept order; none until all are drawn.
+    const auto launcherPlaces = [&](BarController& bar) -> std::optional<std::vector<int>> {
+        std::vector<int> places;
+        for (const auto& entry : {before, application, after}) {
+            const auto drawn = drawnLauncher(bar, entry);
+            if (!drawn) {
+                return std::nullopt;
+            }
+            places.push_back(drawn->x);
+        }
+        return places;
+    };
+    std::optional<std::vector<int>> launchersAtFirst;
+    std::optional<std::vector<int>> launchersAtLast;
+    std::vector<std::string> whileRunning;
+    auto last = std::make_shared<std::vector<std::string>>();
+    // True once the drawn order held still over two turns.
+    const auto settled = [last](BarController& bar) {
+        const auto order = drawnOrder(bar);
+        const bool still = order == *last && !test_support::itemViewsMove(drawnBy(bar));
+        *last = order;
+        return still;
+    };
+    std::vector<Step> script{
+        waitForTwoStillItems(items),
+        {"keep three launchers, the application between the two others",
+         [&](BarController& bar) {
+             for (const auto& entry : {before, application, after}) {
+                 static_cast<InputBarControl&>(bar).setKeptInBar(entry, true);
+             }
+             return true;
+         },
+         [&](BarController& bar) { return launcherPlaces(bar) && settled(bar); }},
+        {"place the launchers and the running windows in the order a user's drags store",
+         [&](BarController& bar) {
+             const auto& resolution = BarControllerTestAccess::resolution(bar);
+             const auto terminalItem = drawnWindowItem(bar, test_support::terminalEntry);
+             const auto probeItem = drawnWindowItem(bar, test_support::probeEntry);
+             if (!terminalItem || !probeItem) {
+                 return false;
+             }
+             std::int64_t ordinal = 0;
+             for (const auto& token : {terminalItem->token, probeItem->token}) {
+                 const ItemIdentity window{token};
+                 const auto source = resolution->sourceID(window);
+                 if (!source) {
+                     return false;
+                 }
+                 resolution->overrides().setPlacement(ItemPlacement::pinned(ordinal++), *source,
+                                                      window, ContextKey{});
+             }
+             ordinal = 0;
+             for (const auto& entry : {before, application, after}) {
+                 resolution->overrides().setPlacement(
+                     ItemPlacement::pinned(ordinal++), builtin::launcherSource,
+                     KeptApplications::pinIdentity(entry), ContextKey{});
+             }
+             BarControllerTestAccess::render(bar)->refreshFromSpaceChange();
+             return true;
+         },
+         [&](BarController& bar) {
+             const auto places = launcherPlaces(bar);
+             const auto terminalItem = drawnWindowItem(bar, test_support::terminalEntry);
+             const auto probeItem = drawnWindowItem(bar, test_support::probeEntry);
+             launchersAtFirst = places;
+             return places && (*places)[0] < (*places)[1] && (*places)[1] < (*places)[2] &&
+                    terminalItem && probeItem && terminalItem->x < probeItem->x && settled(bar);
+         }},
+        {"start the kept application and wait for its window in place of its launcher",
+         [&](BarController&) {
+             started.emplace(std::vector<std::string>{VORLANE_X11_TEST_CLIENT, "--title",
+                                                      "Kept and started", "--class",
+                                                      test_support::numberedClass(3)});
+             return true;
+         },
+         [&](BarController& bar) {
+             whileRunning = drawnOrder(bar);
+             if (!drawnWindowItem(bar, application) || drawnLauncher(bar, application) ||
+                 !settled(bar)) {
+                 return false;
+             }
+             (void)test_support::panelScreenshot(dragSubstrateOf(bar), artifactFolder,
+                                                 "kept-application-started.png");
+             return true;
+         }},
+        {"quit it and wait for its launcher",
+         [&](BarController&) {
+             started.reset();
+             return true;
+         },
+         [&](BarController& bar) {
+             launchersAtLast = launcherPlaces(bar);
+             return !drawnWindowItem(bar, application) && launchersAtLast && settled(bar);
+         }},
+    };
+    ASSERT_EQ(runDragScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
+
+    // While it ran: its window after both running windows.
+    const auto placeOfWindow = [&](const std::string& entry) {
+        const std::string prefix = std::string(WindowIdentity::prefix) + entry + ":";
+        const auto found =
+            std::find_if(whileRunning.begin(), whileRunning.end(),
+                         [&](const std::string& token) { return token.starts_with(prefix); });
+        return found == whileRunning.end() ? -1 : static_cast<int>(found - whileRunning.begin());
+    };
+    const int startedAt = placeOfWindow(application);
+    ASSERT_GE(startedAt, 0) << ::testing::PrintToString(whileRunning);
+    EXPECT_GT(startedAt, placeOfWindow(test_support::terminalEntry))
+        << ::testing::PrintToString(whileRunning);
+    EXPECT_GT(startedAt, placeOfWindow(test_support::probeEntry))
+        << "the started window stands between the running ones: "
+        << ::testing::PrintToString(whileRunning);
+    // Once it quit: the launcher between the same two.
+    ASSERT_TRUE(launchersAtFirst && launchersAtLast);
+    const auto& places = *launchersAtLast;
+    EXPECT_TRUE(places[0] < places[1] && places[1] < places[2])
+        << "the launchers stand at " << ::testing::PrintToString(places)
+        << " (before it started: " << ::testing::PrintToString(*launchersAtFirst) << ")";
 }
 
 // Windows as items of their own, and grouped by application (the bar's own choice at first

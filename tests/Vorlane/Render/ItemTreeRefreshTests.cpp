@@ -395,6 +395,148 @@ TEST_F(ItemTreeRefreshTest, AnApplicationAwayFromTheBarKeepsItsNeighboursWhileTh
     EXPECT_EQ(ordinalOf("window:zed:1"), 3);
 }
 
+// A kept application's launcher gives way to its window when it starts and comes back when it
+// quits. A pin counts places in one section: in a section of their own the launchers keep their
+// order for when the application quits, and the window stands after the placed running items or
+// at its application's kept place among them, never in the middle by the launcher's number; among
+// the windows the window takes the launcher's exact place, and the launcher the window's.
+TEST_F(ItemTreeRefreshTest, AKeptApplicationKeepsItsPlaceWhenItStartsAndWhenItQuits) {
+    const std::string windows = "app.test.source";
+    const std::string kept = "app.test.launchers";
+    auto launchers = std::make_shared<test_support::ScriptedSource>(kept, false);
+    tokens.push_back(host->sources().registerSource(launchers));
+    const auto launcher = [](const std::string& bundle, const std::string& section) {
+        return iconItem("item.launcher.bundle:" + bundle, "bundle:" + bundle,
+                        ImageRef::systemSymbol("app.badge"), std::nullopt, TextSet{"app:" + bundle},
+                        section);
+    };
+    const auto ordinalOf = [&](const std::string& source,
+                               const std::string& token) -> std::optional<std::int64_t> {
+        const auto placement = host->overrides().placement(source, ItemIdentity{token}, unscoped);
+        const auto* pinned = placement ? placement->as<ItemPlacement::Pinned>() : nullptr;
+        return pinned ? std::optional(pinned->ordinal) : std::nullopt;
+    };
+    // The pinned tokens of a source in their order; the unpinned ones after them.
+    const auto orderOf = [&](const std::string& source, std::vector<std::string> tokensShown) {
+        std::stable_sort(tokensShown.begin(), tokensShown.end(),
+                         [&](const std::string& a, const std::string& b) {
+                             return ordinalOf(source, a).value_or(1000) <
+                                    ordinalOf(source, b).value_or(1000);
+                         });
+        return tokensShown;
+    };
+    struct Case {
+        const char* name;
+        std::string section;
+        // The application's place kept among the running ones from an earlier run, if any.
+        bool keptAmongRunning;
+        // Where the window stands among the running windows once the application started.
+        std::vector<std::string> running;
+    };
+    // The kept application "pk" is the launcher pinned second; the one after it, "bc", comes
+    // before it by name, so a tie between the two is broken against it.
+    const std::vector<Case> cases{
+        {"own section", "launchers", false, {"window:xa:1", "window:xb:1", "window:pk:5"}},
+        {"own section, kept among the running",
+         "launchers",
+         true,
+         {"window:xa:1", "window:pk:5", "window:xb:1"}},
+        {"intermingled", "primary", false, {"window:xa:1", "window:pk:5", "window:xb:1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool ownSection = c.section == "launchers";
+        const auto xa = appItem("wxa", "window:xa:1", "xa");
+        const auto xb = appItem("wxb", "window:xb:1", "xb");
+        source->setItems({xa, xb});
+        launchers->setItems(
+            {launcher("ant", c.section), launcher("pk", c.section), launcher("bc", c.section)});
+        if (ownSection) {
+            host->overrides().setPlacement(ItemPlacement::pinned(0), windows,
+                                           ItemIdentity{"window:xa:1"}, unscoped);
+            host->overrides().setPlacement(ItemPlacement::pinned(1), windows,
+                                           ItemIdentity{"window:xb:1"}, unscoped);
+            for (const auto& [bundle, ordinal] : std::vector<std::pair<std::string, std::int64_t>>{
+                     {"ant", 0}, {"pk", 1}, {"bc", 2}}) {
+                host->overrides().setPlacement(ItemPlacement::pinned(ordinal), kept,
+                                               ItemIdentity{"bundle:" + bundle}, unscoped);
+            }
+        } else {
+            // One section: the launchers stand among the windows.
+            const std::vector<std::pair<std::string, std::string>> order{{windows, "window:xa:1"},
+                                                                         {kept, "bundle:pk"},
+                                                                         {windows, "window:xb:1"},
+                                                                         {kept, "bundle:ant"},
+                                                                         {kept, "bundle:bc"}};
+            for (std::size_t i = 0; i < order.size(); ++i) {
+                host->overrides().setPlacement(ItemPlacement::pinned(static_cast<std::int64_t>(i)),
+                                               order[i].first, ItemIdentity{order[i].second},
+                                               unscoped);
+            }
+        }
+        if (c.keptAmongRunning) {
+            // An earlier run: the user put the application between the two others.
+            const std::vector<std::string> earlier{"xa", "pk", "xb"};
+            for (std::size_t i = 0; i < earlier.size(); ++i) {
+                host->overrides().setPlacement(ItemPlacement::pinned(static_cast<std::int64_t>(i)),
+                                               windows, ItemIdentity{"bundle:" + earlier[i]},
+                                               unscoped);
+            }
+        }
+        RenderOverride look;
+        look.label = "Mine";
+        renderOverrides->setRender(look, kept, ItemIdentity{"bundle:pk"}, unscoped);
+        ASSERT_TRUE(refresh());
+
+        // It starts: its launcher is withheld and its window comes.
+        source->setItems({xa, xb, appItem("wpk", "window:pk:5", "pk")});
+        launchers->setItems({launcher("ant", c.section), launcher("bc", c.section)});
+        ASSERT_TRUE(refresh());
+        EXPECT_EQ(renderOverrides->render(windows, ItemIdentity{"window:pk:5"}, unscoped), look)
+            << "the look follows the application";
+        if (ownSection) {
+            EXPECT_EQ(orderOf(windows, {"window:xa:1", "window:xb:1", "window:pk:5"}), c.running);
+            EXPECT_EQ(ordinalOf(windows, "window:xa:1"), 0);
+        } else {
+            EXPECT_EQ(orderOf(windows, {"window:xa:1", "window:xb:1", "window:pk:5"}), c.running);
+            EXPECT_EQ(ordinalOf(windows, "window:pk:5"), 1) << "the launcher's exact place";
+        }
+
+        // It quits: the launcher comes back where it was.
+        source->setItems({xa, xb});
+        launchers->setItems(
+            {launcher("ant", c.section), launcher("pk", c.section), launcher("bc", c.section)});
+        ASSERT_TRUE(refresh());
+        EXPECT_EQ(renderOverrides->render(kept, ItemIdentity{"bundle:pk"}, unscoped), look);
+        if (ownSection) {
+            EXPECT_EQ(orderOf(kept, {"bundle:ant", "bundle:bc", "bundle:pk"}),
+                      (std::vector<std::string>{"bundle:ant", "bundle:pk", "bundle:bc"}));
+            EXPECT_EQ(ordinalOf(kept, "bundle:pk"), 1);
+            EXPECT_EQ(ordinalOf(kept, "bundle:bc"), 2);
+            EXPECT_EQ(orderOf(windows, {"window:xb:1", "window:xa:1"}),
+                      (std::vector<std::string>{"window:xa:1", "window:xb:1"}));
+        } else {
+            EXPECT_EQ(ordinalOf(kept, "bundle:pk"), 1) << "the window's exact place";
+            EXPECT_EQ(ordinalOf(windows, "window:xa:1"), 0);
+            EXPECT_EQ(ordinalOf(windows, "window:xb:1"), 2);
+        }
+
+        // Clear the stores for the next case.
+        source->setItems({});
+        launchers->setItems({});
+        ASSERT_TRUE(refresh());
+        for (const auto& token :
+             {"window:xa:1", "window:xb:1", "window:pk:5", "bundle:xa", "bundle:xb", "bundle:pk"}) {
+            host->overrides().removePlacement(windows, ItemIdentity{token}, unscoped);
+            renderOverrides->removeRender(windows, ItemIdentity{token}, unscoped);
+        }
+        for (const auto& token : {"bundle:ant", "bundle:pk", "bundle:bc"}) {
+            host->overrides().removePlacement(kept, ItemIdentity{token}, unscoped);
+            renderOverrides->removeRender(kept, ItemIdentity{token}, unscoped);
+        }
+    }
+}
+
 TEST_F(ItemTreeRefreshTest, DuringADragNoOverrideMovesAndNoPinIsRewrittenYetTheBarRenders) {
     source->setItems({appItem("w", "window:ed:1", "ed")});
     ASSERT_TRUE(refresh());
