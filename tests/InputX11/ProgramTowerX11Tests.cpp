@@ -8,7 +8,8 @@
 // dismisses it at once. With auto-hide on, the bar stays shown while the pointer is in the open
 // tower and hides once the tower has gone. Terminals of three shapes get pictures that cover
 // their boxes alike with their own proportions, all of one height. Screenshots of the open
-// towers are kept under the build folder. A program of its own, since the entry makes its own application object.
+// towers are kept under the build folder. A program of its own, since the entry makes its own
+// application object.
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Engine/Configuration/SettingsStore.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
