@@ -205,6 +205,8 @@ public:
     void applyFillAppearance(bool animated);
     void layoutFillLayers();
 
+    // Moves the picture inside its preview area, when the view was built to crop it there.
+    void setPreviewImageRect(const platform::Rect& rect);
     // The preview image view if still alive, else the first leaf view that is an image view.
     std::shared_ptr<platform::ImageView> imageView() const;
     // The direct subviews that are item views, by frame minX then minY.

@@ -111,6 +111,16 @@ void BoxItemView::rebuildLeafViews(const ResolvedBox& box) {
     }
 }
 
+void BoxItemView::setPreviewImageRect(const platform::Rect& rect) {
+    if (!parameters_.previewImageRect || !previewClipView_) {
+        return;
+    }
+    parameters_.previewImageRect = rect;
+    if (const auto preview = previewImageView_.lock()) {
+        preview->setFrame(rect);
+    }
+}
+
 void BoxItemView::rebuildCaptionStrip(const ResolvedBox& box) {
     if (captionStrip_) {
         captionStrip_->removeFromSuperview();

@@ -140,6 +140,7 @@ void HoverTower::clearContent() {
     }
     pendingContentGrace_.clear();
     contentArrived_.clear();
+    childSourceSizes_.clear();
     for (const auto& view : childViews_) {
         view->removeFromSuperview();
     }

@@ -215,6 +215,12 @@ private:
                                                 platform::Duration remaining);
     void contentGraceElapsed(const ItemIdentity& identity, const platform::Image& appIcon);
     std::shared_ptr<BoxItemView> firstChildView(const ItemIdentity& identity) const;
+    // Where a picture of that size sits in a preview area of that size, cropped to cover it,
+    // for a window of that source size; none when the previews follow each window's own shape
+    // or the source is unknown.
+    std::optional<platform::Rect> pictureRect(platform::Size area,
+                                              const std::optional<platform::Size>& source,
+                                              platform::Size picture) const;
     // The bar's frame, or the anchor standing in for it.
     platform::Rect barRect() const;
     // Whether the tower opens towards higher coordinates across the bar.
@@ -241,6 +247,8 @@ private:
     std::optional<platform::MonotonicInstant> panelShownAt_;
     std::unordered_map<ItemIdentity, platform::TaskHandle<void>> pendingContentGrace_;
     std::unordered_set<ItemIdentity> contentArrived_;
+    // The window sizes of the grid's children, for placing the pictures that arrive later.
+    std::unordered_map<ItemIdentity, std::optional<platform::Size>> childSourceSizes_;
 };
 
 } // namespace vorlane

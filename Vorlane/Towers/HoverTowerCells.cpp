@@ -90,14 +90,11 @@ HoverTower::CellPlan HoverTower::cellPlan(const TowerChild& child, double scale)
                         true};
     }
     const double headerHeight = pad + std::max(iconSide, titleSize.height);
-    std::optional<platform::Rect> imageRect;
-    if (!geometry.previewAspect.isAutomatic() && child.sourceSize) {
-        const platform::Size area{w, h};
-        const platform::Size cover =
-            PreviewThumbnailLayout::covering(*child.sourceSize, area, area);
-        const auto [horizontal, vertical] = previewAlignment();
-        imageRect = PreviewThumbnailLayout::placed(cover, area, horizontal, vertical);
-    }
+    // A picture still to come is placed when it arrives, by its own size.
+    const bool hasPicture = !child.deferredContent && !child.image.isNull();
+    const std::optional<platform::Rect> imageRect =
+        pictureRect({w, h}, child.sourceSize,
+                    hasPicture ? child.image.size() : child.sourceSize.value_or(platform::Size{}));
     const ImageRef headerIcon = towerHeaderIconRef(child.identity);
     if (geometry.headerStyle == HoverTowerHeaderStyle::stacked) {
         box.box = CaptionedBoxComposer::captioned(headerIcon, iconSide, title, body, captionPad);
@@ -111,6 +108,26 @@ HoverTower::CellPlan HoverTower::cellPlan(const TowerChild& child, double scale)
     FlexBox overlay = CaptionedBoxComposer::caption(headerIcon, iconSide, title, captionPad);
     return CellPlan{child,  std::move(box), h,    w, imageRect, std::move(overlay),
                     {w, h}, {w, h},         false};
+}
+
+std::optional<platform::Rect> HoverTower::pictureRect(platform::Size area,
+                                                      const std::optional<platform::Size>& source,
+                                                      platform::Size picture) const {
+    if (geometry.previewAspect.isAutomatic() || !source) {
+        return std::nullopt;
+    }
+    // The window's bounds may hold more than its picture does (a window manager's frame around
+    // a picture of the window's own area): the picture's proportions at the bounds' scale are
+    // what it covers the area with, so it fills the rectangle it is drawn in.
+    platform::Size shown = *source;
+    if (picture.width > 0 && picture.height > 0 && source->width > 0 && source->height > 0) {
+        const double scale =
+            std::min(source->width / picture.width, source->height / picture.height);
+        shown = {picture.width * scale, picture.height * scale};
+    }
+    const platform::Size cover = PreviewThumbnailLayout::covering(shown, area, area);
+    const auto [horizontal, vertical] = previewAlignment();
+    return PreviewThumbnailLayout::placed(cover, area, horizontal, vertical);
 }
 
 std::pair<PreviewBoxAlignment, PreviewBoxAlignment> HoverTower::previewAlignment() const {
@@ -254,6 +271,9 @@ double HoverTower::presentGrid(const std::vector<TowerChild>& children) {
         renderedChildIdentities_.push_back(view->identity());
     }
     firstColumnCenter_ = grid.firstColumnCenter;
+    for (const TowerChild& child : children) {
+        childSourceSizes_.emplace(child.identity, child.sourceSize);
+    }
     installPrimaryColumn(grid.view, grid.cells, grid.size);
     content_->layoutSubtreeIfNeeded();
     for (const TowerChild& child : children) {

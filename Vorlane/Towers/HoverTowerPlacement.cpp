@@ -179,6 +179,15 @@ void HoverTower::updateChildImage(const platform::Image& image, const ItemIdenti
     if (const auto imageView = view->imageView()) {
         imageView->setImage(image);
     }
+    const auto& parameters = view->parameters();
+    const auto source = childSourceSizes_.find(identity);
+    if (parameters.previewImageRect && parameters.previewWidth && parameters.imageSlot &&
+        source != childSourceSizes_.end()) {
+        if (const auto rect = pictureRect({*parameters.previewWidth, *parameters.imageSlot},
+                                          source->second, image.size())) {
+            view->setPreviewImageRect(*rect);
+        }
+    }
 }
 
 std::shared_ptr<BoxItemView> HoverTower::firstChildView(const ItemIdentity& identity) const {

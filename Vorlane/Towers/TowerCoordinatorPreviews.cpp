@@ -139,8 +139,12 @@ TowerCoordinator::runCapturePreviewFrame(std::weak_ptr<TowerCoordinator> weak, s
             return "preview " + token + ": real frame " + std::to_string(outcome.width) + "x" +
                    std::to_string(outcome.height) + ", rendering preview";
         });
-        const auto copy = window_capture::downscaledForCache(outcome.image, whole(targetSize.width),
-                                                             whole(targetSize.height));
+        // The kept copy covers the target with the picture's own proportions, so the next
+        // opening shows it undistorted.
+        const platform::Size kept = PreviewThumbnailLayout::covering(
+            {double(outcome.width), double(outcome.height)}, targetSize, targetSize);
+        const auto copy = window_capture::downscaledForCache(outcome.image, whole(kept.width),
+                                                             whole(kept.height));
         const CapturedFrame frame{copy->width, copy->height, true};
         self->d_.captureCache->storeGood(frame, copy, ItemIdentity{token});
         co_return outcome.image;

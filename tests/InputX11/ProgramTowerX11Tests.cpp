@@ -6,8 +6,10 @@
 // the tower; a cell's close chip closes its terminal while the tower stays and shows two cells;
 // leaving the tower unmaps it once its grace has passed, and another program's activation
 // dismisses it at once. With auto-hide on, the bar stays shown while the pointer is in the open
-// tower and hides once the tower has gone. A screenshot of the open tower is kept under the
-// build folder. A program of its own, since the entry makes its own application object.
+// tower and hides once the tower has gone. Terminals of three shapes get pictures that cover
+// their boxes alike with their own proportions, all of one height. Screenshots of the open
+// towers are kept under the build folder. A program of its own, since the entry makes its own
+// application object.
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Engine/Configuration/SettingsStore.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
@@ -543,6 +545,199 @@ TEST(ProgramTowerX11, AnAutoHiddenBarStaysShownWhileItsTowerIsOpenAndHidesOnceIt
     EXPECT_EQ(runScript(std::move(script), lastShown, 25ms), "")
         << "the bar showed: " << lastShown << "; the tower: " << why;
     EXPECT_TRUE(shownThroughout) << "the bar hid while its tower was open";
+}
+
+// Terminals of three shapes, each one colour edge to edge, as one application item.
+struct Shape {
+    std::string title;
+    std::string geometry;
+    std::string background;
+    QColor colour;
+};
+const std::vector<Shape> shapes{
+    {"Shape wide", "80x24", "#e6b41e", QColor(0xe6, 0xb4, 0x1e)},
+    {"Shape tall", "30x40", "#28aa5a", QColor(0x28, 0xaa, 0x5a)},
+    {"Shape square", "60x16", "#7846d2", QColor(0x78, 0x46, 0xd2)},
+};
+
+// The size of the window's own area (without the window manager's frame), as xwininfo reads it.
+std::optional<platform::Size> clientSize(const std::string& window) {
+    ChildProcess info({"xwininfo", "-id", window});
+    std::optional<double> width;
+    std::optional<double> height;
+    while (const auto line = info.readLine(3s)) {
+        const auto number = [&](const std::string& key) -> std::optional<double> {
+            const auto at = line->find(key);
+            return at == std::string::npos
+                       ? std::nullopt
+                       : std::optional(std::stod(line->substr(at + key.size())));
+        };
+        width = width ? width : number("Width: ");
+        height = height ? height : number("Height: ");
+    }
+    (void)info.waitForExit(3s);
+    if (!width || !height) {
+        return std::nullopt;
+    }
+    return platform::Size{*width, *height};
+}
+
+// Where one cell's picture shows its window: the bounding rows and columns of the window's colour
+// inside the cell's preview area, in the panel's drawn pixels; the area itself beside it.
+struct Picture {
+    Spot area;
+    Spot coloured;
+};
+
+std::optional<Picture> pictureOf(const QImage& drawn, const BoxItemView& cell,
+                                 const platform::Rect& panel, double scale, const QColor& colour) {
+    const auto image = cell.imageView();
+    const platform::View* area = image ? image->superview() : nullptr;
+    if (!area) {
+        return std::nullopt;
+    }
+    const auto frame = area->convertToScreen(area->bounds());
+    if (!frame) {
+        return std::nullopt;
+    }
+    const Spot inPanel{static_cast<int>(std::lround((frame->minX() - panel.minX()) * scale)),
+                       static_cast<int>(std::lround((panel.maxY() - frame->maxY()) * scale)),
+                       static_cast<int>(std::lround(frame->width() * scale)),
+                       static_cast<int>(std::lround(frame->height() * scale))};
+    int left = inPanel.x + inPanel.width;
+    int right = inPanel.x - 1;
+    int top = inPanel.y + inPanel.height;
+    int bottom = inPanel.y - 1;
+    for (int y = std::max(0, inPanel.y); y < std::min(drawn.height(), inPanel.y + inPanel.height);
+         ++y) {
+        for (int x = std::max(0, inPanel.x); x < std::min(drawn.width(), inPanel.x + inPanel.width);
+             ++x) {
+            if (near(drawn.pixelColor(x, y), colour)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < left) {
+        return Picture{inPanel, {}};
+    }
+    return Picture{inPanel, {left, top, right - left + 1, bottom - top + 1}};
+}
+
+// Resting on an item of terminals of three shapes opens a tower of one uniform box per terminal
+// (the screen's proportions); each picture is its whole terminal scaled alike on both axes to
+// cover the box, never grown past the terminal's own size, kept from the box's left edge, so
+// every picture fills the box's full height and is as wide as its covering size allows: no
+// band of the cell shows through above or below a picture, and none is narrower than it should
+// be.
+TEST(ProgramTowerX11,
+     TowerPicturesOfWindowsOfDifferentShapesCoverTheirBoxesWithTheirOwnProportions) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const TowerStore store("tower-shapes-store");
+    std::vector<std::unique_ptr<ChildProcess>> processes;
+    for (const auto& shape : shapes) {
+        processes.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{
+            "xterm", "-geometry", shape.geometry, "-title", shape.title, "-bg", shape.background,
+            "-fg", shape.background, "-cr", shape.background, "-e", "sleep", "600"}));
+    }
+    std::string lastShown;
+    std::string why;
+    std::map<std::string, Picture> pictures;
+    std::map<std::string, platform::Size> clients;
+    std::optional<std::pair<int, int>> at;
+    QImage shot;
+    const auto shapeTitled = [](const std::string& title) -> const Shape* {
+        for (const auto& shape : shapes) {
+            if (shape.title == title) {
+                return &shape;
+            }
+        }
+        return nullptr;
+    };
+    Titles titles;
+    std::vector<Step> script{
+        waitForTheTerminalsItem(),
+        {"rest on the terminals' item until every picture shows its terminal",
+         [&](BarController& bar) {
+             at.reset();
+             return terminalsItem(bar).has_value();
+         },
+         [&](BarController& bar) {
+             const auto item = terminalsItem(bar);
+             if (item && item != at) {
+                 xdotool({"mousemove", std::to_string(item->first), std::to_string(item->second)});
+                 at = item;
+             }
+             auto* towers = towersOf(bar);
+             if (!towerOpen(bar)) {
+                 why = "the tower is not shown";
+                 return false;
+             }
+             auto& tower = *towers->tower();
+             const auto& views = tower.childViews();
+             if (views.size() != shapes.size()) {
+                 why = "the tower shows " + std::to_string(views.size()) + " cells";
+                 return false;
+             }
+             shot = towerPicture(tower);
+             const platform::Rect panel = tower.panel().frame();
+             const double scale = panel.width() > 0 ? shot.width() / panel.width() : 1;
+             pictures.clear();
+             for (const auto& view : views) {
+                 const auto window = windowOf(view->identity());
+                 const Shape* shape = window ? shapeTitled(titleOf(*window, titles)) : nullptr;
+                 if (!shape || !tower.hasContentArrived(view->identity())) {
+                     why = "a cell's picture has not come";
+                     return false;
+                 }
+                 const auto picture = pictureOf(shot, *view, panel, scale, shape->colour);
+                 const auto client = clientSize(*window);
+                 if (!picture || picture->coloured.width == 0 || !client) {
+                     why = shape->title + " shows none of its colour";
+                     return false;
+                 }
+                 pictures[shape->title] = *picture;
+                 clients[shape->title] = *client;
+             }
+             return true;
+         }},
+    };
+    EXPECT_EQ(runScript(std::move(script), lastShown, 25ms), "")
+        << "the bar showed: " << lastShown << "; the tower: " << why;
+    std::filesystem::create_directories(artifactFolder);
+    (void)shot.save(QString::fromStdString(artifactFolder + "/tower-shapes.png"), "PNG");
+    ASSERT_EQ(pictures.size(), shapes.size());
+    // The boxes and their pictures stand on half points: up to two pixels of blended edge.
+    constexpr double edge = 2.5;
+    int lowest = pictures.begin()->second.coloured.height;
+    int highest = lowest;
+    for (const auto& [title, picture] : pictures) {
+        lowest = std::min(lowest, picture.coloured.height);
+        highest = std::max(highest, picture.coloured.height);
+    }
+    EXPECT_LE(highest - lowest, 1) << "the pictures' heights differ";
+    for (const auto& [title, picture] : pictures) {
+        const platform::Size client = clients.at(title);
+        const Spot& area = picture.area;
+        // The covering size of the terminal over the box, at most the terminal's own.
+        const double cover =
+            std::min(1.0, std::max(area.width / client.width, area.height / client.height));
+        const double width = std::min<double>(area.width, std::round(client.width * cover));
+        const double height = std::min<double>(area.height, std::round(client.height * cover));
+        EXPECT_NEAR(picture.coloured.height, height, edge)
+            << title << " (" << client.width << " x " << client.height << ") in a box of "
+            << area.width << " x " << area.height << " is drawn " << picture.coloured.width << " x "
+            << picture.coloured.height;
+        EXPECT_NEAR(picture.coloured.width, width, edge)
+            << title << " (" << client.width << " x " << client.height << ") in a box of "
+            << area.width << " x " << area.height << " is drawn " << picture.coloured.width << " x "
+            << picture.coloured.height;
+        // Kept from the box's left edge and its top: what the crop leaves out is on the right.
+        EXPECT_NEAR(picture.coloured.x, area.x, edge) << title;
+        EXPECT_NEAR(picture.coloured.y, area.y, edge) << title;
+    }
 }
 
 // Forty windows of the twelve numbered applications, each window an item of its own: far more

@@ -249,6 +249,25 @@ TEST_F(HoverTowerTest, APictureArrivingWithinTheGraceReplacesThePlaceholderAndNo
     EXPECT_EQ(shownImage(0), picture);
 }
 
+TEST_F(HoverTowerTest, AnArrivingPictureCoversItsPreviewWithItsOwnProportions) {
+    // A window of 1000 × 500 bounds whose picture shows 1000 × 400 of it (its frame left out):
+    // placed by the bounds while it comes (300 × 150 over the 220 × 150 preview), then by the
+    // picture (375 × 150), drawn from the preview's left edge.
+    TowerChild child = deferredChild("window:org.example.Notes:1");
+    child.sourceSize = platform::Size{1000, 500};
+    tower->dockEdge = edge(Orientation::horizontal, CrossSide::end);
+    tower->provisionSubSurface();
+    tower->presentGrid({child});
+    const auto imageView = tower->childViews().at(0)->imageView();
+    ASSERT_TRUE(imageView);
+    EXPECT_EQ(imageView->frame(), (Rect{{0, 0}, {300, 150}}));
+    tower->updateChildImage(platform::Image(platform::Bitmap::blank(200, 80, 1)), child.identity);
+    EXPECT_EQ(imageView->frame(), (Rect{{0, 0}, {375, 150}}));
+    // A picture of the bounds' own proportions goes back to them.
+    tower->updateChildImage(platform::Image(platform::Bitmap::blank(100, 50, 1)), child.identity);
+    EXPECT_EQ(imageView->frame(), (Rect{{0, 0}, {300, 150}}));
+}
+
 TEST_F(HoverTowerTest, TheGraceCountsFromWhenThePanelShowed) {
     const TowerChild child = deferredChild("window:org.example.Notes:1");
     // Started 300 ms after the panel showed: no time is left, the icon comes at the first turn.

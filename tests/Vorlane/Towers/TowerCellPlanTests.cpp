@@ -146,10 +146,24 @@ TEST_F(TowerCellPlanTest, ACroppedPictureCoversThePreviewAndSitsByThePreviewAlig
         tower->geometry.previewAlignment = c.alignment;
         TowerChild child = windowChild("window:org.example.Notes:1", "Notes");
         child.sourceSize = Size{1000, 500};
+        child.image = platform::Image(platform::Bitmap::blank(100, 50, 1));
         const auto plan = tower->cellPlan(child, 1);
         ASSERT_TRUE(plan.previewImageRect);
         EXPECT_EQ(plan.previewImageRect->size, (Size{300, 150}));
         EXPECT_EQ(plan.previewImageRect->origin.x, c.x) << rawValue(c.alignment);
+    }
+    // A picture of less than the window's bounds (its own area inside a frame) covers the
+    // preview with its own proportions: 1000 × 400 at the bounds' scale, 375 × 150 in the
+    // preview; one still to come is placed by the bounds until it arrives.
+    tower->dockEdge = DockEdge{Orientation::horizontal, CrossSide::end};
+    tower->geometry.previewAlignment = HoverTowerAlignment::start;
+    {
+        TowerChild framed = windowChild("window:org.example.Notes:1", "Notes");
+        framed.sourceSize = Size{1000, 500};
+        framed.image = platform::Image(platform::Bitmap::blank(100, 40, 1));
+        EXPECT_EQ(tower->cellPlan(framed, 1).previewImageRect, (Rect{{0, 0}, {375, 150}}));
+        framed.deferredContent = true;
+        EXPECT_EQ(tower->cellPlan(framed, 1).previewImageRect, (Rect{{0, 0}, {300, 150}}));
     }
     // The window's own shape ("auto") never crops; neither does a child without a source size.
     tower->geometry.previewAspect = HoverTowerPreviewAspect::automatic();
