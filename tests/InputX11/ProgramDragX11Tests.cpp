@@ -150,6 +150,23 @@ Step waitForTwoStillItems(TwoItems& items) {
             }};
 }
 
+// Waits for both items, presses on the left one and moves it, held, in steps to `to` (read as the
+// steps run).
+std::vector<Step> pressLeftAndMoveTo(TwoItems& items, std::function<Spot()> to) {
+    std::vector<Step> script{
+        waitForTwoStillItems(items),
+        pressAt([&items] { return items.left->x; }, [&items] { return items.left->y; },
+                "press on the left item"),
+    };
+    appendMoves(
+        script,
+        [&items] {
+            return Spot{items.left->x, items.left->y};
+        },
+        std::move(to));
+    return script;
+}
+
 // The user group with both members, none while there is no such group.
 std::optional<UserGroupRecord> groupOf(const std::vector<UserGroupRecord>& records,
                                        const std::string& a, const std::string& b) {
@@ -268,19 +285,9 @@ TEST(ProgramDragX11, AnItemDraggedPastItsNeighbourTakesTheNewPlaceAndKeepsItAfte
     std::string lastShown;
 
     TwoItems items;
-    std::vector<Step> script{
-        waitForTwoStillItems(items),
-        pressAt([&] { return items.left->x; }, [&] { return items.left->y; },
-                "press on the left item"),
-    };
-    appendMoves(
-        script,
-        [&] {
-            return Spot{items.left->x, items.left->y};
-        },
-        [&] {
-            return Spot{items.right->x + items.right->width, items.left->y};
-        });
+    std::vector<Step> script = pressLeftAndMoveTo(items, [&] {
+        return Spot{items.right->x + items.right->width, items.left->y};
+    });
     script.push_back({"release past the neighbour",
                       [&](BarController&) {
                           pointer({"mouseup", "1"});
@@ -393,19 +400,9 @@ TEST(ProgramDragX11, ADraggedOrderAndAChosenIconComeBackWhenTheProgramsAndTheBar
         ASSERT_TRUE(probe.readLine(10s)) << "the test client showed no window";
 
         TwoItems items;
-        std::vector<Step> script{
-            waitForTwoStillItems(items),
-            pressAt([&] { return items.left->x; }, [&] { return items.left->y; },
-                    "press on the left item"),
-        };
-        appendMoves(
-            script,
-            [&] {
-                return Spot{items.left->x, items.left->y};
-            },
-            [&] {
-                return Spot{items.right->x + items.right->width, items.left->y};
-            });
+        std::vector<Step> script = pressLeftAndMoveTo(items, [&] {
+            return Spot{items.right->x + items.right->width, items.left->y};
+        });
         script.push_back({"release past the neighbour",
                           [&](BarController&) {
                               pointer({"mouseup", "1"});
@@ -533,19 +530,9 @@ TEST(ProgramDragX11, RestingOnAnItemGroupsBothAndDraggingAMemberOutDissolvesTheG
     TwoItems items;
     std::optional<DrawnItem> leaving;
     int groupStart = 0;
-    std::vector<Step> script{
-        waitForTwoStillItems(items),
-        pressAt([&] { return items.left->x; }, [&] { return items.left->y; },
-                "press on the left item"),
-    };
-    appendMoves(
-        script,
-        [&] {
-            return Spot{items.left->x, items.left->y};
-        },
-        [&] {
-            return Spot{items.right->x, items.left->y};
-        });
+    std::vector<Step> script = pressLeftAndMoveTo(items, [&] {
+        return Spot{items.right->x, items.left->y};
+    });
     // The pointer rests on the neighbour's middle until the grouping dwell engages: the draft
     // shows both in one group before anything is released.
     script.push_back(

@@ -109,6 +109,17 @@ template <class View> View* headerButton(const char* name) {
     return window ? window->window().findChild<View*>(QString::fromLatin1(name)) : nullptr;
 }
 
+// Clicks the header's undo or redo button once it offers what its name begins with ("Undo ",
+// "Redo "): a step action for the scripts below.
+bool clickHeaderStep(const char* name, const char* offers) {
+    auto* button = headerButton<QAbstractButton>(name);
+    if (button == nullptr || !button->accessibleName().startsWith(QString::fromLatin1(offers))) {
+        return false;
+    }
+    clickOnWidget(*button);
+    return true;
+}
+
 // What the Edge box shows, as its option's stored token.
 std::optional<std::string> shownEdge() {
     auto* box = shownControl<QComboBox>(chromeOwner, "edge");
@@ -386,24 +397,10 @@ TEST(ProgramSettingsX11, TheShownControlFollowsAnAppliedVersionAnUndoAndARedo) {
          },
          [](BarController&) { return edgeShowsAndHolds("top"); }},
         {"undo in the header",
-         [](BarController&) {
-             auto* back = headerButton<QAbstractButton>("settings.step.back");
-             if (back == nullptr || !back->accessibleName().startsWith("Undo ")) {
-                 return false;
-             }
-             clickOnWidget(*back);
-             return true;
-         },
+         [](BarController&) { return clickHeaderStep("settings.step.back", "Undo "); },
          [](BarController&) { return edgeShowsAndHolds("left"); }},
         {"redo in the header",
-         [](BarController&) {
-             auto* forward = headerButton<QAbstractButton>("settings.step.forward");
-             if (forward == nullptr || !forward->accessibleName().startsWith("Redo ")) {
-                 return false;
-             }
-             clickOnWidget(*forward);
-             return true;
-         },
+         [](BarController&) { return clickHeaderStep("settings.step.forward", "Redo "); },
          [](BarController&) { return edgeShowsAndHolds("top"); }},
         // A slider follows as the Edge box does.
         {"show the Size and spacing page",
@@ -442,27 +439,13 @@ TEST(ProgramSettingsX11, TheShownControlFollowsAnAppliedVersionAnUndoAndARedo) {
              return sizeDragged && sizeDragged != sizeBefore && readoutDragged != readoutBefore;
          }},
         {"undo the drag in the header",
-         [](BarController&) {
-             auto* back = headerButton<QAbstractButton>("settings.step.back");
-             if (back == nullptr || !back->accessibleName().startsWith("Undo ")) {
-                 return false;
-             }
-             clickOnWidget(*back);
-             return true;
-         },
+         [](BarController&) { return clickHeaderStep("settings.step.back", "Undo "); },
          [&](BarController&) {
              return storedSetting(chromeOwner, "icon-size") == sizeBefore &&
                     shownSizeReadout() == readoutBefore;
          }},
         {"redo the drag in the header",
-         [](BarController&) {
-             auto* forward = headerButton<QAbstractButton>("settings.step.forward");
-             if (forward == nullptr || !forward->accessibleName().startsWith("Redo ")) {
-                 return false;
-             }
-             clickOnWidget(*forward);
-             return true;
-         },
+         [](BarController&) { return clickHeaderStep("settings.step.forward", "Redo "); },
          [&](BarController&) {
              return storedSetting(chromeOwner, "icon-size") == sizeDragged &&
                     shownSizeReadout() == readoutDragged;
@@ -621,14 +604,7 @@ TEST(ProgramSettingsX11, ACombinationRecordedFromTheKeysWorksFromAnotherProgram)
         {"click the Open Settings field to leave it by an undo", clickRecord,
          recording(openSettingsCommand)},
         {"undo in the header",
-         [](BarController&) {
-             auto* back = headerButton<QAbstractButton>("settings.step.back");
-             if (back == nullptr || !back->accessibleName().startsWith("Undo ")) {
-                 return false;
-             }
-             clickOnWidget(*back);
-             return true;
-         },
+         [](BarController&) { return clickHeaderStep("settings.step.back", "Undo "); },
          recorded(openSettingsCommand, "option+command+o", "Alt-Super-O")},
         {"click the Open Settings field to leave it by closing", clickRecord,
          recording(openSettingsCommand)},
