@@ -79,6 +79,27 @@ std::optional<Spot> settledTrashSpot(BarController& bar, std::optional<Spot>& la
     return still ? now : std::nullopt;
 }
 
+// Steps that wait for the trash to stand still inside the panel and open its menu with a real
+// right-click; the script's own steps follow.
+std::vector<Step> rightClickTheTrash() {
+    auto seen = std::make_shared<std::optional<Spot>>();
+    auto trash = std::make_shared<std::optional<Spot>>();
+    return {
+        {"wait for the trash to stand still on the bar", [](BarController&) { return true; },
+         [=](BarController& bar) {
+             *trash = settledTrashSpot(bar, *seen);
+             return trash->has_value();
+         }},
+        {"right-click the trash",
+         [=](BarController&) {
+             pointer({"mousemove", std::to_string((*trash)->x), std::to_string((*trash)->y),
+                      "click", "3"});
+             return true;
+         },
+         [](BarController&) { return test_support::shownMenu() != nullptr; }},
+    };
+}
+
 // A handler of folders in the scratch applications that writes the paths it was started with
 // into `record`; the desktop's default for folders from now on.
 void installFolderRecorder(const std::filesystem::path& record) {
@@ -106,28 +127,16 @@ TEST(ProgramTrashX11, OpenOnTheTrashMenuShowsTheTrashFolderWhereTheDesktopKnowsN
     const auto trashFiles = std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "Trash" / "files";
     std::filesystem::remove_all(trashFiles.parent_path());
     std::string lastShown;
-    std::optional<Spot> seen;
-    std::optional<Spot> trash;
-    std::vector<Step> script{
-        {"wait for the trash to stand still on the bar", [](BarController&) { return true; },
-         [&](BarController& bar) {
-             trash = settledTrashSpot(bar, seen);
-             return trash.has_value();
-         }},
-        {"right-click the trash",
-         [&](BarController&) {
-             pointer(
-                 {"mousemove", std::to_string(trash->x), std::to_string(trash->y), "click", "3"});
-             return true;
-         },
-         [](BarController&) { return test_support::shownMenu() != nullptr; }},
-        {"press Open", [](BarController&) { return pressTrashMenuRow("Open"); },
-         [&](BarController&) {
-             std::ifstream written(record);
-             std::string line;
-             return std::getline(written, line) && line == trashFiles.string();
-         }},
-    };
+    std::vector<Step> script = rightClickTheTrash();
+    script.insert(script.end(),
+                  {
+                      {"press Open", [](BarController&) { return pressTrashMenuRow("Open"); },
+                       [&](BarController&) {
+                           std::ifstream written(record);
+                           std::string line;
+                           return std::getline(written, line) && line == trashFiles.string();
+                       }},
+                  });
     EXPECT_EQ(runDragScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
     EXPECT_TRUE(std::filesystem::is_directory(trashFiles));
 }
@@ -176,30 +185,18 @@ TEST(ProgramTrashX11, OpenOnTheTrashMenuSaysWhyWhereNoProgramShowsFolders) {
     std::filesystem::remove(std::filesystem::path(configHome) / "mimeapps.list");
     const auto trashFiles = std::filesystem::path(dataHome) / "Trash" / "files";
     std::string lastShown;
-    std::optional<Spot> seen;
-    std::optional<Spot> trash;
     std::vector<std::string> texts;
-    std::vector<Step> script{
-        {"wait for the trash to stand still on the bar", [](BarController&) { return true; },
-         [&](BarController& bar) {
-             trash = settledTrashSpot(bar, seen);
-             return trash.has_value();
-         }},
-        {"right-click the trash",
-         [&](BarController&) {
-             pointer(
-                 {"mousemove", std::to_string(trash->x), std::to_string(trash->y), "click", "3"});
-             return true;
-         },
-         [](BarController&) { return test_support::shownMenu() != nullptr; }},
-        {"press Open", [](BarController&) { return pressTrashMenuRow("Open"); },
-         [&](BarController&) {
-             texts = shownAlertTexts();
-             return !texts.empty();
-         }},
-        {"press OK", [](BarController&) { return pressAlertButton("OK"); },
-         [](BarController&) { return QApplication::activeModalWidget() == nullptr; }},
-    };
+    std::vector<Step> script = rightClickTheTrash();
+    script.insert(script.end(),
+                  {
+                      {"press Open", [](BarController&) { return pressTrashMenuRow("Open"); },
+                       [&](BarController&) {
+                           texts = shownAlertTexts();
+                           return !texts.empty();
+                       }},
+                      {"press OK", [](BarController&) { return pressAlertButton("OK"); },
+                       [](BarController&) { return QApplication::activeModalWidget() == nullptr; }},
+                  });
     EXPECT_EQ(runDragScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
     const auto shows = [&](const std::string& text) {
         return std::any_of(texts.begin(), texts.end(), [&](const std::string& shown) {
