@@ -2,8 +2,10 @@
 #include "Vorlane/Controller/ProgramDragPorts.h"
 
 #include "Engine/Model/ContextKey.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Sources/Files/FileUrl.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Render/ItemTreeRefresh.h"
 #include "Vorlane/Render/MemberViews.h"
 
 #include <algorithm>
@@ -11,6 +13,10 @@
 namespace vorlane::input {
 
 namespace {
+
+// The planted fault of a drag's refreshes that lay the items out again from what the sources
+// last answered, asking only the sources that signalled a change.
+constexpr std::string_view dragRefreshAsksNoSourceFault = "drag-refresh-asks-no-source";
 
 drag::DragItemViewFrame frameOf(const BoxItemView& view) {
     drag::DragItemViewFrame frame{view.identity(), view.section(), view.frame(), {}};
@@ -163,6 +169,9 @@ platform::Task<bool> ProgramDragHosting::renderRefresh() {
     const auto render = render_.lock();
     if (!render) {
         co_return false;
+    }
+    if (platform::plantedFault(dragRefreshAsksNoSourceFault)) {
+        co_return co_await ItemTreeRefresh::run(render, RefreshScope::parkedWork);
     }
     co_return co_await render->refresh();
 }

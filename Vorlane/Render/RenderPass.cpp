@@ -34,6 +34,10 @@ constexpr std::string_view viewKeyFollowsPositionFault = "render-view-key-follow
 // change of what views are built from.
 constexpr std::string_view viewReusedByPositionFault = "render-view-reused-by-position";
 
+// The planted fault that builds a group's container afresh in every pass of a drag and leaves
+// the one it replaces on the bar: a ghost of the group beside its new container.
+constexpr std::string_view dragGroupLeavesOldContainerFault = "drag-group-leaves-old-container";
+
 // What a view is found again by in the next pass: its identity.
 std::string reuseKey(const std::string& identity, std::size_t position) {
     if (platform::plantedFault(viewKeyFollowsPositionFault)) {
@@ -212,6 +216,10 @@ void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> ite
             }
         }
     }
+    const bool oldContainersStay = platform::plantedFault(dragGroupLeavesOldContainerFault);
+    if (oldContainersStay && deps.inputRouter->hasDragRenderState()) {
+        std::erase_if(reuse, [](const auto& entry) { return isContainerView(*entry.second); });
+    }
     state.constructionKey_ = std::move(key);
     // 11. Views.
     // Read once for the pass: every reused view that carries a band takes the same one.
@@ -286,7 +294,7 @@ void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> ite
     const bool staleViewsStay = platform::plantedFault("stale-item-views-stay-on-the-bar");
     for (const auto& view : state.views_) {
         if (!reused.contains(view.get())) {
-            if (staleViewsStay) {
+            if (staleViewsStay || (oldContainersStay && isContainerView(*view))) {
                 views.push_back(view);
             } else {
                 view->removeFromSuperview();

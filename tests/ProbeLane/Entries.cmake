@@ -1415,6 +1415,12 @@ vorlane_probe_test(NAME DragSpaceDitherKeepsDeparted STAGE simulated STATUS 1
 vorlane_probe_test(NAME DragQuitDuringDrag STAGE simulated STATUS 0
   FINAL "OK QUIT-1 dragActive=true wRenderedMidDrag=true wGoneAfterEnd=true"
   VARIABLES VORLANE_PROBE_QUIT_DURING_DRAG=)
+# With the drag's refreshes asking only the sources that signalled, the window that went
+# unannounced mid-drag is still drawn after the drag ended.
+vorlane_probe_test(NAME DragQuitDuringDragRefreshAsksNoSource STAGE simulated STATUS 1
+  FINAL "FAIL QUIT-1 dragActive=true wRenderedMidDrag=true wGoneAfterEnd=false"
+  PLANT drag-refresh-asks-no-source
+  VARIABLES VORLANE_PROBE_QUIT_DURING_DRAG=)
 # The fused origin probe on a bar that groups windows by application: a dropped group glides from
 # where it was let go, and after its view's frame went stale it is still drawn from the decided
 # origin; a glide left at the view's own frame starts from the stale one. The real gesture leg
@@ -1699,6 +1705,12 @@ vorlane_probe_test(NAME RenderInvariantDraggedViewShown STAGE simulated STATUS 1
   VARIABLES VORLANE_PROBE_RENDER_INVARIANT=RINV-1)
 vorlane_probe_test(NAME RenderCount STAGE simulated STATUS 0
   FINAL "OK GHOST-1 viewCount=3 uniqueIdentities=3"
+  VARIABLES VORLANE_PROBE_RENDER_COUNT=GHOST-1)
+# With a group's container built afresh in each pass of the drag and the one it replaced left on
+# the bar, the group is drawn more than once.
+vorlane_probe_test(NAME RenderCountOldGroupContainerStays STAGE simulated STATUS 1
+  FINAL "FAIL GHOST-1 viewCount="
+  PLANT drag-group-leaves-old-container
   VARIABLES VORLANE_PROBE_RENDER_COUNT=GHOST-1)
 vorlane_probe_test(NAME ViewReuse STAGE simulated STATUS 0
   FINAL "OK REUSE-1 persisting=6 rebuilt=0 reordered=true"
