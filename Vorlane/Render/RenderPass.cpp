@@ -38,6 +38,10 @@ constexpr std::string_view viewReusedByPositionFault = "render-view-reused-by-po
 // the one it replaces on the bar: a ghost of the group beside its new container.
 constexpr std::string_view dragGroupLeavesOldContainerFault = "drag-group-leaves-old-container";
 
+// The planted fault that leaves the panel's frame as it stood while a drag is in flight, so a
+// bar that hugs its content keeps its span when a draft changes what it holds.
+constexpr std::string_view panelFrameHeldWhileDraggingFault = "panel-frame-held-while-dragging";
+
 // What a view is found again by in the next pass: its identity.
 std::string reuseKey(const std::string& identity, std::size_t position) {
     if (platform::plantedFault(viewKeyFollowsPositionFault)) {
@@ -62,7 +66,10 @@ void runTail(RenderCoordinator& coordinator, platform::View& container, bool mar
     const auto& deps = coordinator.dependencies();
     const auto layout = SettledLayoutSolver::computeSettledLayout(coordinator);
     const double duration = deps.stages->passMotionDuration(coordinator, layout);
-    const bool framed = deps.chromeCoordinator && deps.chromeCoordinator->applyChrome(duration);
+    const bool held = deps.inputRouter->hasDragRenderState() &&
+                      platform::plantedFault(panelFrameHeldWhileDraggingFault);
+    const bool framed =
+        deps.chromeCoordinator && !held && deps.chromeCoordinator->applyChrome(duration);
     deps.stages->placeItemViews(coordinator, layout, container, duration);
     if (marks) {
         deps.stages->markActiveItem(coordinator);

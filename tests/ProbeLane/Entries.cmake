@@ -1847,6 +1847,14 @@ vorlane_probe_test(NAME DragEscapeDuringDragSkipsRevert STAGE simulated STATUS 1
 vorlane_probe_test(NAME ReleaseBlinkPlain STAGE simulated STATUS 0
   FINAL "OK RELEASE-BLINK-1 plain"
   VARIABLES VORLANE_PROBE_RELEASE_BLINK=RELEASE-BLINK-1)
+# With the glide started from the view's place rather than the release, the plain leg's item
+# flies from its old slot and the drafted leg's not at all. (A bracket in an entry's text would
+# open a bracketed list argument and swallow the arguments after it, the probe's variable
+# among them, so the bar would start as a plain bar and never end: the texts stop before one.)
+vorlane_probe_test(NAME ReleaseBlinkPlainIgnoringSettleOrigins STAGE simulated STATUS 1
+  FINAL "FAIL RELEASE-BLINK-1 plain"
+  PLANT motion-ignores-settle-origins
+  VARIABLES VORLANE_PROBE_RELEASE_BLINK=RELEASE-BLINK-1)
 vorlane_probe_test(NAME ReleaseBlinkGroup STAGE simulated STATUS 0
   FINAL "OK RELEASE-BLINK-2 glides=1 from=("
   VARIABLES VORLANE_PROBE_RELEASE_BLINK=RELEASE-BLINK-2)
@@ -1933,6 +1941,13 @@ vorlane_probe_test(NAME PreviewSingularityNeighbourOffsets STAGE simulated STATU
 # resize written through the element facade is told to the window observer.
 vorlane_probe_test(NAME DragSpanLive STAGE simulated STATUS 0 VARIANT content-hugging
   FINAL "OK DRAG-SPAN-LIVE-1 span="
+  VARIABLES VORLANE_PROBE_DRAG_RESEED_PRESSURE=DRAG-SPAN-LIVE-1)
+# With the panel's frame held while the drag is in flight, the span stays where it was when
+# the create hover shrank the content.
+vorlane_probe_test(NAME DragSpanLivePanelFrameHeld STAGE simulated STATUS 1
+  VARIANT content-hugging
+  FINAL "FAIL DRAG-SPAN-LIVE-1 span="
+  PLANT panel-frame-held-while-dragging
   VARIABLES VORLANE_PROBE_DRAG_RESEED_PRESSURE=DRAG-SPAN-LIVE-1)
 vorlane_probe_test(NAME DragReseedPressure STAGE simulated STATUS 0
   FINAL "OK DRAG-RESEED-PRESSURE-1 windows="
