@@ -1,10 +1,20 @@
 // The split run: a section's placements with the dragged item's slot opened, and its regions.
 #include "Hosting/Interaction/SplitRun.h"
 
+#include "Platform/Faults/PlantedFault.h"
+
 #include <algorithm>
 #include <limits>
 
 namespace vorlane::SplitRun {
+
+namespace {
+
+// The planted fault that engages a group over its card alone, leaving out the slot the held
+// member opened in it.
+constexpr std::string_view engagedContainerOmitsSlotFault = "engaged-container-omits-its-slot";
+
+} // namespace
 
 using DropRepositionMapping::RenderedItem;
 
@@ -118,6 +128,9 @@ std::optional<ClosedInterval> engagedContainerInterval(const ItemIdentity& targe
     }
     if (!card || !slot) {
         return std::nullopt;
+    }
+    if (platform::plantedFault(engagedContainerOmitsSlotFault)) {
+        return ClosedInterval{card->start, card->end};
     }
     return ClosedInterval{std::min(card->start, slot->start), std::max(card->end, slot->end)};
 }

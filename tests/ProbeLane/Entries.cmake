@@ -1556,6 +1556,12 @@ vorlane_probe_test(NAME DraftCrossGroupAbortRevertKeepsOverlay STAGE simulated S
 vorlane_probe_test(NAME DraftCreateHold STAGE simulated STATUS 0
   FINAL "OK DRAFT-CREATE-HOLD materializedEachHover=[true, true, true, true, true]"
   VARIABLES VORLANE_PROBE_DRAFT=DRAFT-CREATE-HOLD)
+# With the layout ignoring the pins the live draft places its items by, the created group
+# shows on the first hover only.
+vorlane_probe_test(NAME DraftCreateHoldPinsIgnored STAGE simulated STATUS 1
+  FINAL "FAIL DRAFT-CREATE-HOLD materializedEachHover="
+  PLANT layout-pins-ignored
+  VARIABLES VORLANE_PROBE_DRAFT=DRAFT-CREATE-HOLD)
 vorlane_probe_test(NAME DraftInGroupHide STAGE simulated STATUS 0
   FINAL "OK DRAFT-INGROUP-HIDE members=3 hiddenSurfaces=1 hiddenIsY=true"
   VARIABLES VORLANE_PROBE_DRAFT=DRAFT-INGROUP-HIDE)
@@ -1679,6 +1685,12 @@ vorlane_probe_test(NAME GapAdjacentLive STAGE simulated STATUS 0
   VARIABLES VORLANE_PROBE_GAP_ADJACENT=GAP-ADJACENT-LIVE)
 vorlane_probe_test(NAME GapFunnelGeometry STAGE simulated STATUS 0
   FINAL "OK GAP-FUNNEL-GEOM-1 abcd"
+  VARIABLES VORLANE_PROBE_GAP_FUNNEL=GAP-FUNNEL-GEOM-1)
+# With the preview moving the neighbours aside as well, the hole left for the dragged item is
+# wider than its slot and one gap on the side it opened.
+vorlane_probe_test(NAME GapFunnelGeometryNeighbourOffsets STAGE simulated STATUS 1
+  FINAL "FAIL GAP-FUNNEL-GEOM-1 abcd"
+  PLANT reorder-preview-shifts-neighbours
   VARIABLES VORLANE_PROBE_GAP_FUNNEL=GAP-FUNNEL-GEOM-1)
 vorlane_probe_test(NAME GapFunnelCorridor STAGE simulated STATUS 0
   FINAL "OK GAP-FUNNEL-1 corridor="
@@ -1810,6 +1822,12 @@ vorlane_probe_test(NAME DragApproachCreateSide STAGE simulated STATUS 0
   VARIABLES VORLANE_PROBE_APPROACH=CREATE-SIDE-1)
 vorlane_probe_test(NAME DragApproachJoinOuterHold STAGE simulated STATUS 0
   FINAL "OK JOIN-OUTER-HOLD joinedEachHover=[true, true, true, true, true]"
+  VARIABLES VORLANE_PROBE_APPROACH=JOIN-OUTER-HOLD)
+# With the group engaged over its card alone, not the slot the member opened at its end, the
+# pointer held just past the group's outer edge takes the member out again.
+vorlane_probe_test(NAME DragApproachJoinOuterHoldSlotOmitted STAGE simulated STATUS 1
+  FINAL "FAIL JOIN-OUTER-HOLD joinedEachHover="
+  PLANT engaged-container-omits-its-slot
   VARIABLES VORLANE_PROBE_APPROACH=JOIN-OUTER-HOLD)
 vorlane_probe_test(NAME DragApproachCreateSideBlind STAGE simulated STATUS 1
   FINAL "FAIL CREATE-SIDE-1 forward=" PLANT drag-create-side-blind
