@@ -1,9 +1,15 @@
 // The dead band of a member held inside a group container.
 #include "Hosting/Interaction/EngagedContainerPolicy.h"
 
+#include "Platform/Faults/PlantedFault.h"
+
 namespace vorlane::EngagedContainerPolicy {
 
 namespace {
+
+// The planted fault that holds a member in its group across a whole slot and gap past either
+// edge, so the gap beside the group lands the item in it.
+constexpr std::string_view containerHoldsAdjacentGapFault = "engaged-container-holds-adjacent-gap";
 
 // The index of the first cell whose midpoint lies past x, or the cell count.
 std::int64_t firstPast(const std::vector<ClosedInterval>& cells, double x) {
@@ -20,9 +26,9 @@ std::int64_t firstPast(const std::vector<ClosedInterval>& cells, double x) {
 Engagement resolve(const ClosedInterval& containerInterval,
                    const std::vector<ClosedInterval>& sittingCells, std::int64_t currentIndex,
                    double x, double draggedExtent, double gap) {
-    (void)draggedExtent;
-    (void)gap;
-    if (!(containerInterval.lower <= x && x < containerInterval.upper)) {
+    const double reach =
+        platform::plantedFault(containerHoldsAdjacentGapFault) ? draggedExtent + gap : 0.0;
+    if (!(containerInterval.lower - reach <= x && x < containerInterval.upper + reach)) {
         return Engagement::outside();
     }
     if (sittingCells.empty()) {

@@ -1683,6 +1683,12 @@ vorlane_probe_test(NAME GapSideMirrorRevertKeepsOverlay STAGE simulated STATUS 1
 vorlane_probe_test(NAME GapAdjacentLive STAGE simulated STATUS 0
   FINAL "OK GAP-ADJACENT-LIVE order=[\"l\", \"G\", \"a\", \"r\"] absorbed=false"
   VARIABLES VORLANE_PROBE_GAP_ADJACENT=GAP-ADJACENT-LIVE)
+# With a member held in its group across a whole slot and gap past its edge, the drop in the
+# gap beside the group lands the item in it.
+vorlane_probe_test(NAME GapAdjacentLiveContainerHoldsTheGap STAGE simulated STATUS 1
+  FINAL "FAIL GAP-ADJACENT-LIVE order=[\"l\", \"G\", \"r\"] absorbed=true"
+  PLANT engaged-container-holds-adjacent-gap
+  VARIABLES VORLANE_PROBE_GAP_ADJACENT=GAP-ADJACENT-LIVE)
 vorlane_probe_test(NAME GapFunnelGeometry STAGE simulated STATUS 0
   FINAL "OK GAP-FUNNEL-GEOM-1 abcd"
   VARIABLES VORLANE_PROBE_GAP_FUNNEL=GAP-FUNNEL-GEOM-1)
@@ -2441,6 +2447,12 @@ vorlane_probe_test(NAME GeometryAuthorityDrawnFitPlain STAGE simulated STATUS 0
   VARIABLES VORLANE_PROBE_GEOMETRY_AUTHORITY=DRAWN-FIT-PLAIN)
 vorlane_probe_test(NAME GeometryAuthorityDrawnFitProtected STAGE simulated STATUS 0
   FINAL "OK DRAWN-FIT-PROTECTED measured=301 protectedItems=300 tolerance=1.0 worstOverhang=0.0  terminalEngaged=true"
+  VARIABLES VORLANE_PROBE_GEOMETRY_AUTHORITY=DRAWN-FIT-PROTECTED)
+# With the primary section kept out of compaction, unshrunk icons at the terminal tier still
+# overhang the cells of the items compaction squeezes.
+vorlane_probe_test(NAME GeometryAuthorityDrawnFitProtectedIconsUnshrunk STAGE simulated STATUS 1
+  FINAL "FAIL DRAWN-FIT-PROTECTED measured="
+  PLANT terminal-tier-icons-unshrunk
   VARIABLES VORLANE_PROBE_GEOMETRY_AUTHORITY=DRAWN-FIT-PROTECTED)
 # Unshrunk, the last leaf keeps the seed's item size, 40 pt, in its 18 pt cell: 22 pt too long.
 vorlane_probe_test(NAME GeometryAuthorityDrawnFitIconsUnshrunk STAGE simulated STATUS 1
