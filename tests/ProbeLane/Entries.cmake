@@ -2752,6 +2752,12 @@ set(segment_division_preset VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/segment-divisio
 vorlane_probe_test(NAME SegmentDivisionWrite STAGE simulated STATUS 0 VARIANT segment-division
   FINAL "OK SEGMENT-DIVISION-WRITE wrote division=places bytes="
   VARIABLES VORLANE_PROBE_SEGMENT_DIVISION_WRITE=places ${segment_division_preset})
+# With the preset's write refused, the write leg fails.
+vorlane_probe_test(NAME SegmentDivisionWriteRefused STAGE simulated STATUS 1
+  VARIANT segment-division
+  FINAL "FAIL SEGMENT-DIVISION-WRITE wrote division=places bytes="
+  PLANT storage-write-refused:segment-division.vorlanepreset
+  VARIABLES VORLANE_PROBE_SEGMENT_DIVISION_WRITE=places ${segment_division_preset})
 vorlane_probe_test(NAME SegmentDivisionPlaces STAGE simulated STATUS 0 VARIANT segment-division
   FINAL "OK SEGMENT-DIVISION-READ stored=places resolved=places expected=places"
   PRELAUNCH VORLANE_PROBE_SEGMENT_DIVISION_WRITE=places ${segment_division_preset}
