@@ -5,6 +5,7 @@
 #include "Engine/Layout/ExtentFunction.h"
 #include "Engine/Layout/PressureSchedule.h"
 #include "Engine/Layout/SizeSolving.h"
+#include "Platform/Faults/PlantedFault.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,10 @@
 namespace vorlane::ItemSizeSolver {
 
 namespace {
+
+// The planted fault that sizes the items of protected sections like the rest, while their views
+// still draw them at rest: their icons then overhang the cells the solve gave them.
+constexpr std::string_view protectedItemsSolvedAsPlainFault = "protected-items-solved-as-plain";
 
 // One candidate's view of the bar: the icon side over the scalar, the gap modifier, and which
 // items reserve room for the hover lift.
@@ -41,7 +46,8 @@ public:
                 declared.push_back(ExtentDeclaration::constant({0, 0}));
                 continue;
             }
-            if (items_[i].side.isProtected) {
+            if (items_[i].side.isProtected &&
+                !platform::plantedFault(protectedItemsSolvedAsPlainFault)) {
                 const double r = std::floor(settings_.itemSize);
                 const auto size = measures_.measure(
                     i, false, r, r * settings_.padFraction * settings_.gapModifier);

@@ -2448,11 +2448,11 @@ vorlane_probe_test(NAME GeometryAuthorityDrawnFitPlain STAGE simulated STATUS 0
 vorlane_probe_test(NAME GeometryAuthorityDrawnFitProtected STAGE simulated STATUS 0
   FINAL "OK DRAWN-FIT-PROTECTED measured=301 protectedItems=300 tolerance=1.0 worstOverhang=0.0  terminalEngaged=true"
   VARIABLES VORLANE_PROBE_GEOMETRY_AUTHORITY=DRAWN-FIT-PROTECTED)
-# With the primary section kept out of compaction, unshrunk icons at the terminal tier still
-# overhang the cells of the items compaction squeezes.
-vorlane_probe_test(NAME GeometryAuthorityDrawnFitProtectedIconsUnshrunk STAGE simulated STATUS 1
+# With the protected items sized like the rest while their views still draw them at rest, their
+# icons overhang the cells they were given; the plain bar, with nothing protected, still fits.
+vorlane_probe_test(NAME GeometryAuthorityDrawnFitProtectedSolvedAsPlain STAGE simulated STATUS 1
   FINAL "FAIL DRAWN-FIT-PROTECTED measured="
-  PLANT terminal-tier-icons-unshrunk
+  PLANT protected-items-solved-as-plain
   VARIABLES VORLANE_PROBE_GEOMETRY_AUTHORITY=DRAWN-FIT-PROTECTED)
 # Unshrunk, the last leaf keeps the seed's item size, 40 pt, in its 18 pt cell: 22 pt too long.
 vorlane_probe_test(NAME GeometryAuthorityDrawnFitIconsUnshrunk STAGE simulated STATUS 1
