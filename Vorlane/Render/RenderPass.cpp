@@ -34,8 +34,8 @@ constexpr std::string_view viewKeyFollowsPositionFault = "render-view-key-follow
 // change of what views are built from.
 constexpr std::string_view viewReusedByPositionFault = "render-view-reused-by-position";
 
-// The planted fault that builds a group's container afresh in every pass of a drag and leaves
-// the one it replaces on the bar: a ghost of the group beside its new container.
+// The planted fault that builds a group's container afresh in every pass of a drag and never
+// takes a container it no longer uses off the bar: a ghost of the group beside its new one.
 constexpr std::string_view dragGroupLeavesOldContainerFault = "drag-group-leaves-old-container";
 
 // The planted fault that leaves the panel's frame as it stood while a drag is in flight, so a
@@ -66,8 +66,8 @@ void runTail(RenderCoordinator& coordinator, platform::View& container, bool mar
     const auto& deps = coordinator.dependencies();
     const auto layout = SettledLayoutSolver::computeSettledLayout(coordinator);
     const double duration = deps.stages->passMotionDuration(coordinator, layout);
-    const bool held = deps.inputRouter->hasDragRenderState() &&
-                      platform::plantedFault(panelFrameHeldWhileDraggingFault);
+    const bool held = platform::plantedFault(panelFrameHeldWhileDraggingFault) &&
+                      deps.inputRouter->hasDragRenderState();
     const bool framed =
         deps.chromeCoordinator && !held && deps.chromeCoordinator->applyChrome(duration);
     deps.stages->placeItemViews(coordinator, layout, container, duration);
