@@ -132,6 +132,18 @@ set_tests_properties(ProbeLane.RunnerRules PROPERTIES TIMEOUT 120)
 function(vorlane_probe_test)
   cmake_parse_arguments(PROBE "COVER;MEASURED;PARTIAL" "NAME;STAGE;STATUS;FINAL;VARIANT;PLANT;LINE;REFUSED;TIMEOUT"
     "VARIABLES;PRELAUNCH" ${ARGN})
+  # A bracket left open in a text makes the arguments after it part of that text (a list keeps
+  # what stands between brackets as one element): the launch would lose its variables and start
+  # a plain bar that runs until the lane's time-out.
+  foreach(text IN ITEMS "${PROBE_FINAL}" "${PROBE_LINE}")
+    string(REGEX REPLACE "[^[]" "" opened "${text}")
+    string(REGEX REPLACE "[^]]" "" closed "${text}")
+    string(LENGTH "${opened}" opened)
+    string(LENGTH "${closed}" closed)
+    if(NOT opened EQUAL closed)
+      message(FATAL_ERROR "probe entry ${PROBE_NAME}: a text leaves a bracket open: ${text}")
+    endif()
+  endforeach()
   if(VORLANE_SANITIZE)
     return()
   endif()
@@ -1872,9 +1884,7 @@ vorlane_probe_test(NAME ReleaseBlinkPlain STAGE simulated STATUS 0
   FINAL "OK RELEASE-BLINK-1 plain"
   VARIABLES VORLANE_PROBE_RELEASE_BLINK=RELEASE-BLINK-1)
 # With the glide started from the view's place rather than the release, the plain leg's item
-# flies from its old slot and the drafted leg's not at all. (A bracket in an entry's text would
-# open a bracketed list argument and swallow the arguments after it, the probe's variable
-# among them, so the bar would start as a plain bar and never end: the texts stop before one.)
+# flies from its old slot and the drafted leg's not at all.
 vorlane_probe_test(NAME ReleaseBlinkPlainIgnoringSettleOrigins STAGE simulated STATUS 1
   FINAL "FAIL RELEASE-BLINK-1 plain"
   PLANT motion-ignores-settle-origins
