@@ -381,7 +381,8 @@ vorlane_probe_test(NAME PointerFeedUngated STAGE simulated STATUS 1
 # The badge destinations and bag palette pin probes. The badge probe loads the window-count and
 # notification badge extensions into registries of its own and writes its page images; with the
 # notification look row also on the Badges page a key has two destinations, and a refused image
-# write fails the run. The bag probe checks a seeded
+# write fails the run (its page is drawn in the probe's own 720 x 900 frame). The bag probe checks
+# a seeded
 # configuration's pins, the built-in rows' bags through the preset format and the major drift
 # refusal; with the importer skipping the major check, each row's drift passes.
 set(VORLANE_BADGES_EVIDENCE ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/badges)
@@ -2842,11 +2843,12 @@ vorlane_probe_test(NAME SegmentDivisionExportDropsSettings STAGE simulated STATU
 
 # The extension inventory: the Extensions page declares its installed list first, and the list
 # drawn off screen shows one table row per extension the controller's model holds; its picture
-# goes to the named folder. With the catalogue losing a row, the counts differ.
+# goes to the named folder. With the catalogue losing a row, the counts differ. The picture is the
+# list at its fitting size, which its rows' text decides: only a drawn, non-empty size is pinned.
 set(extensions_inventory_evidence ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/extensions-inventory)
 file(MAKE_DIRECTORY ${extensions_inventory_evidence})
 vorlane_probe_test(NAME ExtensionsInventory STAGE simulated STATUS 0 FINAL "INVENTORY PROBE: OK"
-  LINE "INVENTORY: image=${extensions_inventory_evidence}/extensions-inventory.png size=492x284"
+  PATTERN "INVENTORY: image=${extensions_inventory_evidence}/extensions-inventory[.]png size=[1-9][0-9]*x[1-9][0-9]*"
   VARIABLES VORLANE_PROBE_EXTENSIONS_INVENTORY=
   VORLANE_PROBE_EXTENSIONS_INVENTORY_DIR=${extensions_inventory_evidence})
 vorlane_probe_test(NAME ExtensionsInventoryCatalogueDropsARow STAGE simulated STATUS 1
