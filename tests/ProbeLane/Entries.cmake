@@ -1572,14 +1572,17 @@ vorlane_probe_test(NAME GestureHistoryBurstSettleNotRestarted STAGE simulated ST
 # each step, one drag is one step, a never-set setting comes back unset, resets are one step each
 # and come back whole, stale reset steps are offered, reported or dropped, and no step writes a
 # stored file. With the settle cut to 30 ms each tick of the drag becomes its own step; with a
-# reset recorded as two steps, one step back still offers the reset.
+# reset recorded as two steps, one step back still offers the reset. With every tick its own step,
+# the drag's six ticks land and one step back leaves the setting at a tick (the fifth), where a
+# sound step back leaves it unset as it was; which values the ticks take is the first slider's
+# own default and step, and is not pinned.
 vorlane_probe_test(NAME StepCommand STAGE simulated STATUS 0
   FINAL "OK STEP-COMMAND every criterion held"
   VARIABLES VORLANE_PROBE_STEP_COMMAND=)
 vorlane_probe_test(NAME StepCommandShortSettle STAGE simulated STATUS 1
   FINAL "FAIL STEP-COMMAND failed: ac2-one-drag-costs-one-step"
   PLANT settings-settle-30ms
-  LINE "PROBE ac2-one-drag-costs-one-step: FAIL (start=unset after=95 ticks=6 settled=94 lastTick=94)"
+  PATTERN "PROBE ac2-one-drag-costs-one-step: FAIL [(]start=unset after=[0-9.]+ ticks=6 settled=([0-9.]+) lastTick=\\1[)]"
   VARIABLES VORLANE_PROBE_STEP_COMMAND=1)
 vorlane_probe_test(NAME StepCommandResetAsTwoSteps STAGE simulated STATUS 1
   FINAL "FAIL STEP-COMMAND failed: ac3-the-whole-reset-cost-exactly-one-step"
