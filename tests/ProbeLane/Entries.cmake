@@ -2485,8 +2485,8 @@ vorlane_probe_test(NAME ExpandSymmetryDropAppears STAGE simulated STATUS 1
 # icons left unshrunk in the terminal tier the plain leg fails on its worst overhang. Drag basis:
 # the slots drag targeting reads are the placed frames, before and while an outside file drag
 # moves the views aside; with the slots read from the views as drawn it fails mid-drag.
-# What the Part's arithmetic fixes: the bar holds the fixture's windows and the seed's trash (300 +
-# 1 = 301 measured items for the drawn fit, 3 + 1 = 4 compared slots for the drag basis); the
+# What the checks' own arithmetic fixes: the bar holds the fixture's windows and the seed's trash
+# (300 + 1 = 301 measured items for the drawn fit, 3 + 1 = 4 compared slots for the drag basis); the
 # floor icon side is half the seed's 40 pt item size, 20.0; the availability is the 1440 pt
 # screen's width (full axis, no inset); the tolerance is 1.0. A sound bar draws every icon within
 # that point of its cell, while the exact overhang and the cells' widths come from the terminal
