@@ -57,10 +57,18 @@ void reportProbeCriterionIntoTrackedList(ProbeReport& report, std::string_view n
     }
 }
 
+LegCriterion heldPrecondition(std::string name, std::string detail) {
+    return {std::move(name), true, std::move(detail), true};
+}
+
 void printLeg(ProbeReport& report, const LegCriterionList& list, CriterionFailureList& failures) {
     for (const auto& record : list) {
-        reportProbeCriterionIntoTrackedList(report, record.name, record.passed, record.detail,
-                                            failures);
+        if (record.precondition && record.passed) {
+            report.precondition(record.name, record.detail);
+        } else {
+            reportProbeCriterionIntoTrackedList(report, record.name, record.passed, record.detail,
+                                                failures);
+        }
     }
 }
 
@@ -144,8 +152,9 @@ std::array<std::uint8_t, 4> fixed16Dot16(std::uint32_t value) {
 }
 
 std::vector<std::uint8_t> undecodableMP4Data(std::uint32_t width, std::uint32_t height) {
-    std::vector<std::uint8_t> brands;
-    appendUTF8Data(brands, "isom");
+    // Made from its first brand rather than appended to empty: g++ 12's optimiser misreads an
+    // insert into an empty vector as a write past its end.
+    std::vector<std::uint8_t> brands = makeUTF8Data("isom");
     appendBigEndian32(brands, 0);
     appendUTF8Data(brands, "isomiso2mp41");
 

@@ -21,14 +21,21 @@ namespace vorlane::probes {
 
 class ProbeReport;
 
-// One result of a leg: its criterion name, whether it held, and a detail (possibly empty).
+// One result of a leg: its criterion name, whether it held, and a detail (possibly empty). A
+// precondition is what the leg needed before it could measure (a capture or a reading taken):
+// held, it prints as a held precondition and counts as no measurement; not held, it fails as a
+// criterion does.
 struct LegCriterion {
     std::string name;
     bool passed = false;
     std::string detail;
+    bool precondition = false;
 
     bool operator==(const LegCriterion&) const = default;
 };
+
+// The record of a precondition the leg now holds, with what it read.
+LegCriterion heldPrecondition(std::string name, std::string detail = {});
 
 // A leg's results in the order it reached them.
 using LegCriterionList = std::vector<LegCriterion>;
@@ -41,7 +48,8 @@ using CriterionFailureList = std::vector<std::string>;
 void reportProbeCriterionIntoTrackedList(ProbeReport& report, std::string_view name, bool passed,
                                          std::string_view detail, CriterionFailureList& failures);
 
-// Every record of a leg's list, in order, through the reporter above.
+// Every record of a leg's list, in order, through the reporter above; a held precondition as
+// "PROBE PRECONDITION <name>: held", with its detail, which joins no list.
 void printLeg(ProbeReport& report, const LegCriterionList& list, CriterionFailureList& failures);
 
 // "PROBE <name>: unmeasured (<reason>)": a reading this machine cannot take, neither passed nor

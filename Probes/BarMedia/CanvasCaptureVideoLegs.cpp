@@ -206,7 +206,7 @@ platform::Task<LegCriterionList> videoAutoplayLeg(std::shared_ptr<CanvasLegBench
         const std::string criterion = "leg-e-" + name + "-mode-was-captured-off-a-real-screen";
         switch (capture.kind) {
         case PanelCaptureOutcome::Kind::captured:
-            list.push_back({criterion, true, {}});
+            list.push_back(heldPrecondition(criterion));
             captures.emplace(mode, std::move(capture.image));
             break;
         case PanelCaptureOutcome::Kind::failed:
@@ -269,8 +269,8 @@ platform::Task<LegCriterionList> videoSpeedLeg(std::shared_ptr<CanvasLegBench> b
         co_return list;
     }
     const std::string stillDetail = "delta=" + platform::formatDouble(*still);
-    list.push_back(
-        {"leg-j-a-0-percent-readback-pair-was-taken-no-display-needed", true, stillDetail});
+    list.push_back(heldPrecondition("leg-j-a-0-percent-readback-pair-was-taken-no-display-needed",
+                                    stillDetail));
     list.push_back({"leg-j-0-percent-holds-the-video-still-the-two-readbacks-match", *still == 0.0,
                     stillDetail});
 
@@ -297,8 +297,8 @@ platform::Task<LegCriterionList> videoSpeedLeg(std::shared_ptr<CanvasLegBench> b
         co_return list;
     }
     const std::string halfDetail = "delta=" + platform::formatDouble(*half);
-    list.push_back(
-        {"leg-j-a-50-percent-readback-pair-was-taken-no-display-needed", true, halfDetail});
+    list.push_back(heldPrecondition("leg-j-a-50-percent-readback-pair-was-taken-no-display-needed",
+                                    halfDetail));
     list.push_back({"leg-j-above-0-percent-the-two-readbacks-differ-50-percent-advances",
                     *half > 0.0, halfDetail});
 
@@ -310,8 +310,8 @@ platform::Task<LegCriterionList> videoSpeedLeg(std::shared_ptr<CanvasLegBench> b
         co_return list;
     }
     const std::string fullDetail = "delta=" + platform::formatDouble(*full);
-    list.push_back(
-        {"leg-j-a-100-percent-readback-pair-was-taken-no-display-needed", true, fullDetail});
+    list.push_back(heldPrecondition("leg-j-a-100-percent-readback-pair-was-taken-no-display-needed",
+                                    fullDetail));
     list.push_back({"leg-j-above-0-percent-the-two-readbacks-differ-100-percent-advances",
                     *full > 0.0, fullDetail});
     list.push_back({"leg-j-a-higher-speed-advances-further-in-the-same-wall-clock-window",
@@ -335,8 +335,8 @@ platform::Task<LegCriterionList> videoSpeedLeg(std::shared_ptr<CanvasLegBench> b
     } else {
         const std::string detail =
             "t1=" + platform::formatDouble(*before) + " t2=" + platform::formatDouble(*after);
-        list.push_back({"leg-j-a-reveal-at-0-percent-readback-pair-was-taken-no-display-needed",
-                        true, detail});
+        list.push_back(heldPrecondition(
+            "leg-j-a-reveal-at-0-percent-readback-pair-was-taken-no-display-needed", detail));
         list.push_back(
             {"leg-j-a-reveal-returns-to-the-chosen-0-percent-speed-never-to-natural-speed",
              *after == *before, detail});
@@ -412,7 +412,7 @@ platform::Task<LegCriterionList> realVideoSpeedLeg(std::shared_ptr<CanvasLegBenc
     if (!stillReason) {
         stillness = co_await bench->pageGridHoldsStillOnScreen(*stillGrid);
     }
-    list.push_back({stillRead, true, pageGridText(*stillGrid)});
+    list.push_back(heldPrecondition(stillRead, pageGridText(*stillGrid)));
     const std::string holdsStill =
         "leg-k-0-percent-through-the-real-config-key-holds-the-frame-still";
     if (stillReason) {
@@ -441,7 +441,7 @@ platform::Task<LegCriterionList> realVideoSpeedLeg(std::shared_ptr<CanvasLegBenc
     if (composites) {
         changed = co_await bench->pageGridChangesOnScreen(*movingGrid);
     }
-    list.push_back({movingRead, true, pageGridText(*movingGrid)});
+    list.push_back(heldPrecondition(movingRead, pageGridText(*movingGrid)));
     const std::string advances = "leg-k-100-percent-through-the-real-config-key-advances-the-frame";
     if (!composites || !changed) {
         bench->printUnmeasured(advances, gateRefusalReason(bench->allowsOnscreen()));
@@ -507,7 +507,7 @@ platform::Task<LegCriterionList> ownersFileLeg(std::shared_ptr<CanvasLegBench> b
         list.push_back({firstRead, false, "unmeasured=canvas tainted or not yet drawn"});
         co_return list;
     }
-    list.push_back({firstRead, true, pageGridText(*grid)});
+    list.push_back(heldPrecondition(firstRead, pageGridText(*grid)));
     std::optional<bool> changed;
     if (!reason) {
         changed = co_await bench->pageGridChangesOnScreen(*grid);

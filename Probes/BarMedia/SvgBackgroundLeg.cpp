@@ -356,7 +356,7 @@ platform::Task<bool> quadrantSteps(std::shared_ptr<SvgLegRun> run) {
         const std::string name = "leg-h-ac5-" + word + "-mode-was-captured-off-a-real-screen";
         switch (outcome.kind) {
         case PanelCaptureOutcome::Kind::captured:
-            run->record(name, true);
+            run->record(heldPrecondition(name));
             captures.emplace(fill, outcome.image);
             break;
         case PanelCaptureOutcome::Kind::failed:
@@ -424,7 +424,7 @@ platform::Task<bool> animatedSteps(std::shared_ptr<SvgLegRun> run) {
     } else if (first.kind == PanelCaptureOutcome::Kind::unmeasured) {
         printUnmeasuredCriterion(*run->report, firstName, first.text);
     } else {
-        run->record(firstName, true);
+        run->record(heldPrecondition(firstName));
         co_await probePause(*run->panel.executor, 900ms);
         const std::string secondCapture = "svg-animated-second";
         const PanelCaptureOutcome second =
@@ -435,7 +435,7 @@ platform::Task<bool> animatedSteps(std::shared_ptr<SvgLegRun> run) {
         } else if (second.kind == PanelCaptureOutcome::Kind::unmeasured) {
             printUnmeasuredCriterion(*run->report, secondName, second.text);
         } else {
-            run->record(secondName, true);
+            run->record(heldPrecondition(secondName));
             run->record("leg-h-ac6-two-real-screen-captures-taken-apart-in-time-differ",
                         !optionalColorArrayEqual(samplePanelGrid(first.image),
                                                  samplePanelGrid(second.image)),

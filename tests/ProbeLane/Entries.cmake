@@ -121,9 +121,13 @@ set_tests_properties(ProbeLane.RunnerRules PROPERTIES TIMEOUT 120)
 # probe-planted: a planted fault's FAIL; probe-unmeasured; probe-control: a run the checker must
 # refuse; probe-failing: a FAIL with no fault planted), and x11 when live:
 #   vorlane_probe_test(NAME name STAGE simulated|live STATUS n FINAL text
-#     [VARIANT name] [PLANT fault LINE text] [REFUSED text] [TIMEOUT seconds] [COVER] [MEASURED]
-#     [PARTIAL] VARIABLES VORLANE_PROBE_...=value ...)
-# PLANT arms a planted fault and LINE is the FAIL line it must cause; REFUSED names the rule the
+#     [VARIANT name] [PLANT fault LINE text] [PATTERN regex ...] [REFUSED text] [TIMEOUT seconds]
+#     [COVER] [MEASURED] [PARTIAL] VARIABLES VORLANE_PROBE_...=value ...)
+# PLANT arms a planted fault and LINE is the FAIL line it must cause; each PATTERN is a regular
+# expression some line (the final one included) must match as a whole, for a reading whose exact
+# value nothing fixes: write a literal dot or parenthesis as [.] or [(], since CMake would take a
+# backslash for its own escape, keep every [ closed and match a literal [, ] or ; with a dot
+# (CMake splits its lists at a semicolon); REFUSED names the rule the
 # checker must find broken (the lane's own negative controls); COVER (live) raises a full-screen
 # xterm over the display for the whole run; MEASURED (live) accepts no UNMEASURED criterion;
 # PARTIAL marks a pass whose final line lists criteria the stage could not measure, counted
@@ -131,7 +135,7 @@ set_tests_properties(ProbeLane.RunnerRules PROPERTIES TIMEOUT 120)
 # ships, so they belong to the optimised build.
 function(vorlane_probe_test)
   cmake_parse_arguments(PROBE "COVER;MEASURED;PARTIAL" "NAME;STAGE;STATUS;FINAL;VARIANT;PLANT;LINE;REFUSED;TIMEOUT"
-    "VARIABLES;PRELAUNCH" ${ARGN})
+    "VARIABLES;PRELAUNCH;PATTERN" ${ARGN})
   # A bracket left open in a text makes the arguments after it part of that text (a list keeps
   # what stands between brackets as one element): the launch would lose its variables and start
   # a plain bar that runs until the lane's time-out.
@@ -163,6 +167,9 @@ function(vorlane_probe_test)
   if(PROBE_COVER)
     list(APPEND arguments --cover)
   endif()
+  foreach(pattern IN LISTS PROBE_PATTERN)
+    list(APPEND arguments --pattern ${pattern})
+  endforeach()
   foreach(variable IN LISTS PROBE_PRELAUNCH)
     list(APPEND arguments --prelaunch ${variable})
   endforeach()
@@ -386,7 +393,8 @@ vorlane_probe_test(NAME PointerFeedUngated STAGE simulated STATUS 1
 # The badge destinations and bag palette pin probes. The badge probe loads the window-count and
 # notification badge extensions into registries of its own and writes its page images; with the
 # notification look row also on the Badges page a key has two destinations, and a refused image
-# write fails the run. The bag probe checks a seeded
+# write fails the run (its page is drawn in the probe's own 720 x 900 frame). The bag probe checks
+# a seeded
 # configuration's pins, the built-in rows' bags through the preset format and the major drift
 # refusal; with the importer skipping the major check, each row's drift passes.
 set(VORLANE_BADGES_EVIDENCE ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/badges)
@@ -426,6 +434,9 @@ vorlane_probe_test(NAME BagPalettePinSkipsMajorCheck STAGE simulated STATUS 1
 vorlane_probe_test(NAME ShaderCanvasWebGL STAGE live STATUS 0
   FINAL "OK SHADER-CANVAS-WEBGL webgl_version=webgl"
   VARIABLES VORLANE_PROBE_SHADER_CANVAS_WEBGL=)
+# Without the floor fill a page whose context failed draws nothing at all, so its sample reads
+# the untouched canvas, transparent black [0, 0, 0, 0], where the floor's red would be 0.12 x 255,
+# about 31.
 vorlane_probe_test(NAME ShaderCanvasWebGLFloorFallbackRemoved STAGE live STATUS 1
   FINAL "FAIL SHADER-CANVAS-WEBGL failed: leg-d-a-forced-context-failure-falls-to-a-uniform-floor-colour-never-blank"
   PLANT shader-floor-fallback-removed
@@ -552,6 +563,8 @@ vorlane_probe_test(NAME MediaSVGSpeed STAGE simulated STATUS 0
 vorlane_probe_test(NAME MediaSVGSpeedLive STAGE live STATUS 0 MEASURED
   FINAL "OK MEDIA-SVG-SPEED "
   VARIABLES VORLANE_PROBE_SVG_SPEED= VORLANE_PROBE_ALLOW_ONSCREEN=1)
+# Planted, the keyframe fixture's one animation (its fading bar) keeps running at the percent
+# itself: rate 50 where half speed is 0.5, "running=1 of 1 rate=50.0".
 vorlane_probe_test(NAME MediaSVGSpeedRateAsPercent STAGE simulated STATUS 1
   FINAL "FAIL MEDIA-SVG-SPEED failed: leg-i-the-shared-speed-value-at-half-halves-every-rate-and-keeps-them-running, leg-i-the-shared-speed-value-at-the-top-returns-every-rate-to-full "
   PLANT svg-keyframe-rate-percent
@@ -685,7 +698,9 @@ vorlane_probe_test(NAME FutureFormatGuardPersistIgnoresLatch STAGE simulated STA
 # The preset apply generation race probe: of two applies dispatched in one turn the later wins
 # live and on disk, and the earlier one's task stops as stale; without the generation guard both
 # tasks apply and the discard fails. When the stored configuration already holds the winner's
-# values the stored half cannot show the persist and says so.
+# values the stored half cannot show the persist and says so. The readings are the winner's own
+# values, set by the probe: item size 60.0 with auto-hide on (the loser carries 30.0 and off); of
+# the two applies one ran and one was skipped as stale, and without the guard both ran.
 vorlane_probe_test(NAME PresetApplyGeneration STAGE simulated STATUS 0
   FINAL "OK PRESET-APPLY-GENERATION-RACE liveItemSize=60.0 liveAutoHide=true persistedItemSize=60.0 persistedAutoHide=true"
   LINE "PROBE preset-apply-generation-loser-discarded: OK (applied=1 skippedAsStale=1)"
@@ -749,11 +764,27 @@ vorlane_probe_test(NAME MemberMenuHitTestTakesContainer STAGE simulated STATUS 1
 # a user group's member mark at its place across the bar) and the indicator height probe (the
 # mark across the bar for every edge, toward the centre or not). With the member mark drawn off
 # its place, or the mark's cross direction flipped, each fails on the criterion that measures it.
+# The icon-only leg's mark is centred by the rule the probe checks, so the two centres coincide
+# (0.0); the label leg's centres depend on the label's width and are not pinned. The group leg's
+# place follows from the seed's chrome and the chrome strategy's defaults: the band is the 4 pt
+# cross pad; the mark is 4 x 0.70 = 2.8, rounded to 3 pt thick; it sits away from the centre (the
+# default side), which on the bottom edge (horizontal, cross side end, sign +1) is the negative
+# way, so the outer line is -4; the group view holds no icon of its own, so its icon edge is 0:
+# expectedCross = (-4 + 0) / 2 - 3 / 2 = -3.5. A sound mark lands within half a point of it; the
+# planted one lands elsewhere and the group's part of the verdict line names it.
+set(active_centre_group "group expectedCross=-3[.]5 actualCross=")
 vorlane_probe_test(NAME ActiveIndicatorCentre STAGE simulated STATUS 0 FINAL "OK CHROME-2 iconOnly delta=0.0"
+  PATTERN "OK CHROME-2 iconOnly delta=0[.]0 .*. ${active_centre_group}-(3([.][0-9]+)?|4[.]0) mark=[(].*[)]"
   VARIABLES VORLANE_PROBE_ACTIVE_CENTER=)
 vorlane_probe_test(NAME ActiveIndicatorCentreMemberMarkOffCross STAGE simulated STATUS 1
   FINAL "FAIL CHROME-2 iconOnly delta=0.0" PLANT member-active-mark-off-cross
+  PATTERN "FAIL CHROME-2 iconOnly delta=0[.]0 .*. ${active_centre_group}-?[0-9.]+ mark=[(].*[)]"
+  "PROBE the-active-member-mark-sits-at-its-cross-position: FAIL [(]expectedCross=-3[.]5 actualCross=-?[0-9.]+[)]"
   VARIABLES VORLANE_PROBE_ACTIVE_CENTER=1)
+# Every case's mark is placed by the rule the probe recomputes with whole numbers: cross extent
+# 44, band 8, mark 8 x 1 capped at 4 pt, so expected = (44 + 8 + 44) / 2 - 2 = 46 for the positive
+# direction and (-8 + 0) / 2 - 2 = -6 for the negative one, and a sound mark is 0.0 off. With the
+# cross direction flipped every mark lands on the other one: |-6 - 46| = 52.
 vorlane_probe_test(NAME IndicatorHeight STAGE simulated STATUS 0
   FINAL "OK INDICATOR-HEIGHT-1 horizontal/end/toward=true delta=0.0; horizontal/end/toward=false delta=0.0; horizontal/start/toward=true delta=0.0; horizontal/start/toward=false delta=0.0; vertical/start/toward=true delta=0.0; vertical/start/toward=false delta=0.0; vertical/end/toward=true delta=0.0; vertical/end/toward=false delta=0.0"
   VARIABLES VORLANE_PROBE_INDICATOR_HEIGHT=)
@@ -1130,7 +1161,8 @@ vorlane_probe_test(NAME BackgroundRowMatrixSolidUnrealizable STAGE simulated STA
 # The badge probes. The clip boundary probe measures the corner editor's wells and four item
 # views' badges against their drawings: the wells overhang the tile by 0.17 pt and the items' dots
 # sit inside their corners, so nothing overhangs by more than half a point and the probe reports
-# that it measured nothing; without its folder it refuses the launch. The overhang probe writes its eight
+# that it measured nothing (half a point is the probe's own bound: an overhang of 0.5 pt or less
+# asks nothing); without its folder it refuses the launch. The overhang probe writes its eight
 # captures and sweeps facing badges to an overlap; a capture whose write is refused fails it.
 file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/badge-clip
   ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/badge-overhang)
@@ -1269,10 +1301,13 @@ vorlane_probe_test(NAME BrowserProfileBadgeLive STAGE live STATUS 0
 vorlane_probe_test(NAME CloseChipGlyphContrast STAGE simulated STATUS 0
   FINAL "CLOSE CHIP GLYPH PROBE: OK"
   VARIABLES VORLANE_PROBE_CLOSE_GLYPH=)
+# In the backdrop's colour the glyph is the backdrop: every sample inside the chip has the same
+# luminance, a ratio of exactly 1.00 against the 3.00 floor. How far the chip stands from the
+# white surface (ground=) is the chip's own colour and is not pinned.
 vorlane_probe_test(NAME CloseChipGlyphInBackdropColour STAGE simulated STATUS 1
   FINAL "CLOSE CHIP GLYPH PROBE: FAIL "
   PLANT close-chip-glyph-in-backdrop-colour
-  LINE "PROBE hover-glyph-clears-the-floor-on-the-brightest-surface: FAIL (ratio=1.00 floor=3.00 route=cacheDisplay-raw ground=3.55)"
+  PATTERN "PROBE hover-glyph-clears-the-floor-on-the-brightest-surface: FAIL [(]ratio=1[.]00 floor=3[.]00 route=cacheDisplay-raw ground=[0-9]+[.][0-9][0-9][)]"
   VARIABLES VORLANE_PROBE_CLOSE_GLYPH=1)
 set(declared_icon_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/declared-icon)
 file(MAKE_DIRECTORY ${declared_icon_dir})
@@ -1302,10 +1337,13 @@ vorlane_probe_test(NAME CaptionGroundFallback STAGE simulated STATUS 0
 vorlane_probe_test(NAME CaptionGroundFallbackPrivateEvidence STAGE simulated STATUS 0
   FINAL "PASS CAPTION-GROUND-946"
   VARIABLES VORLANE_PROBE_CAPTION_GROUND=1)
+# Always plated, the four caption cases that expect no plate carry one (the plain leaf has no
+# caption to plate): a fill whose alpha is above 0, of a colour that is the plate's own and is
+# not pinned.
 vorlane_probe_test(NAME CaptionGroundAlwaysPlated STAGE simulated STATUS 1
   FINAL "FAIL CAPTION-GROUND-946 failures=4"
   PLANT captions-always-plated
-  LINE "FAIL icon-row/no-tone/dark ground=panel-surface pass=applyCaptionFills plate=true expected=false fill=[r=0.000 g=0.000 b=0.000 a=0.500]"
+  PATTERN "FAIL icon-row/no-tone/dark ground=panel-surface pass=applyCaptionFills plate=true expected=false fill=.r=[01][.][0-9][0-9][0-9] g=[01][.][0-9][0-9][0-9] b=[01][.][0-9][0-9][0-9] a=(0[.]([1-9][0-9][0-9]|0[1-9][0-9]|00[1-9])|1[.]000)."
   VARIABLES VORLANE_PROBE_CAPTION_GROUND=)
 vorlane_probe_test(NAME CaptionGroundMissingEvidenceFolder STAGE simulated STATUS 2
   FINAL "UNMEASURED CAPTION-GROUND-946 VORLANE_PROBE_CAPTION_GROUND_DIR is \"${caption_ground_dir}/missing\", which is not an existing folder"
@@ -1353,6 +1391,21 @@ vorlane_probe_test(NAME BarPanelCaptureMissingFolder STAGE simulated STATUS 2
 # The rendering probes' measuring tools and the auto-hide leave reserve probe. The compaction
 # tool's size lines for a committed table of rows: each entry's final line is the row's whole
 # expected line, so a changed compaction step (schedule, levers, solve or rounding) breaks a row.
+# Each line is worked out from the row's inputs: the nine scalars k/8; the icon side at s is the
+# natural icon, 44, times 1 - (0.5 - s) / 0.5 x 0.5 below s = 0.5 (else 1), rounded down to a
+# whole point; an item is that side plus what its extent has beyond the natural icon; the gap
+# modifier falls from its resting value r at s = 1 to the minimum, -3.375, at s = 0.5 and below,
+# and a gap is modifier x side x 2/9; the solve takes the largest scalar at which the items and
+# the gaps fit the extent, else 0, condensed when even that total is over the extent:
+#   extents      extent  r  scalar  side  items + gaps                 gap
+#   100,100,100  150     1  0       22    3 x 78 - 2 x 16.5 = 201      -3.375 x 22 x 2/9 = -16.5
+#   80, 120      150     1  0.125   27    63 + 103 - 20.25 = 145.75    -3.375 x 27 x 2/9 = -20.25
+#                                         (at 0.25: 69 + 109 - 24.75 = 153.25, over 150)
+#   10           43      1  0.375   38    38 (from 0.5 up: 44, over)   -3.375 x 38 x 2/9 = -28.5
+#   100,100      199.5   0  0.875   44    200 - 8.25 = 191.75 (at 1:   -3.375 x 0.25 x 44 x 2/9
+#                                         200, over 199.5)             = -8.25
+#   100,100      200     0  1       44    200, exactly the extent      0
+# -20.25 and -8.25 are ties at one decimal, which the exact binary value rounds to even.
 vorlane_probe_test(NAME CompactionExtentsDefaultRow STAGE simulated STATUS 0
   FINAL "SIZE:scalar=0.000>icon=22>gap=-16.5>labels=kept>condensed"
   VARIABLES VORLANE_PROBE_COMPACT=)
@@ -1407,12 +1460,19 @@ vorlane_probe_test(NAME DragSplicePinsIgnored STAGE simulated STATUS 1
   FINAL "FAIL SPLICE-1 order=[]"
   PLANT layout-pins-ignored
   VARIABLES VORLANE_PROBE_SPLICE=1)
+# A pass lasts 0.28 s when a container's extent or the span changed, else 0.18 s, the two
+# durations the verdict names: the join grows the group, so its passes hold a 0.28, and the
+# reorder past the last item changes neither, so its passes are all 0.18. With every pass fixed
+# at the standard duration the join's passes are all 0.18 too.
+set(sync_durations "(0[.]18, |0[.]28, )*")
 vorlane_probe_test(NAME DragSyncTimeline STAGE simulated STATUS 0
   FINAL "OK SYNC-1 expansion=0.28 standard=0.18 joinDurations="
+  PATTERN "OK SYNC-1 expansion=0[.]28 standard=0[.]18 joinDurations=.${sync_durations}0[.]28(, 0[.]18|, 0[.]28)*. reorderDurations=.(0[.]18, )*0[.]18."
   VARIABLES VORLANE_PROBE_SYNC_TIMELINE=SYNC-1)
 vorlane_probe_test(NAME DragSyncTimelineFixedTiming STAGE simulated STATUS 1
   FINAL "FAIL SYNC-1 expansion=0.28 standard=0.18 joinDurations="
   PLANT pass-timing-fixed-standard
+  PATTERN "FAIL SYNC-1 expansion=0[.]28 standard=0[.]18 joinDurations=.(0[.]18, )*0[.]18. reorderDurations=.(0[.]18, )*0[.]18."
   VARIABLES VORLANE_PROBE_SYNC_TIMELINE=SYNC-1)
 vorlane_probe_test(NAME DragSpaceDither STAGE simulated STATUS 0
   FINAL "OK SPACE-1 initialCount="
@@ -1530,14 +1590,17 @@ vorlane_probe_test(NAME GestureHistoryBurstSettleNotRestarted STAGE simulated ST
 # each step, one drag is one step, a never-set setting comes back unset, resets are one step each
 # and come back whole, stale reset steps are offered, reported or dropped, and no step writes a
 # stored file. With the settle cut to 30 ms each tick of the drag becomes its own step; with a
-# reset recorded as two steps, one step back still offers the reset.
+# reset recorded as two steps, one step back still offers the reset. With every tick its own step,
+# the drag's six ticks land and one step back leaves the setting at a tick (the fifth), where a
+# sound step back leaves it unset as it was; which values the ticks take is the first slider's
+# own default and step, and is not pinned.
 vorlane_probe_test(NAME StepCommand STAGE simulated STATUS 0
   FINAL "OK STEP-COMMAND every criterion held"
   VARIABLES VORLANE_PROBE_STEP_COMMAND=)
 vorlane_probe_test(NAME StepCommandShortSettle STAGE simulated STATUS 1
   FINAL "FAIL STEP-COMMAND failed: ac2-one-drag-costs-one-step"
   PLANT settings-settle-30ms
-  LINE "PROBE ac2-one-drag-costs-one-step: FAIL (start=unset after=95 ticks=6 settled=94 lastTick=94)"
+  PATTERN "PROBE ac2-one-drag-costs-one-step: FAIL [(]start=unset after=[0-9.]+ ticks=6 settled=([0-9.]+) lastTick=\\1[)]"
   VARIABLES VORLANE_PROBE_STEP_COMMAND=1)
 vorlane_probe_test(NAME StepCommandResetAsTwoSteps STAGE simulated STATUS 1
   FINAL "FAIL STEP-COMMAND failed: ac3-the-whole-reset-cost-exactly-one-step"
@@ -1851,12 +1914,18 @@ vorlane_probe_test(NAME DragApproachCreateSideBlind STAGE simulated STATUS 1
   FINAL "FAIL CREATE-SIDE-1 forward=" PLANT drag-create-side-blind
   LINE "PROBE CREATE-SIDE-1: FAIL (forward=[\"a\", \"b\"] backward=[\"a\", \"b\"])"
   VARIABLES VORLANE_PROBE_APPROACH=CREATE-SIDE-1)
-# A count badge hung on the item view's bounds instead of its icon fails CHROME-1.
-vorlane_probe_test(NAME DragChromeAnchor STAGE simulated STATUS 0 FINAL "OK CHROME-1 anchorDelta=0.0 anchor="
+# A count badge hung on the item view's bounds instead of its icon fails CHROME-1. The view is
+# 72 x 72 (the probe sets it); where its icon lands inside it is the item view's layout, which
+# no rule here fixes, so a sound badge is pinned within the half point the criterion allows and
+# the planted one beyond it (its distance follows the icon's place, a floating reading).
+set(half_point_or_less "(0[.][0-4][0-9]*|0[.]50*|[0-9]([.][0-9]+)?e-[0-9]+)")
+set(chrome_anchor_rects "anchor=[(][^)]*[)] bounds=[(]0[.]0, 0[.]0, 72[.]0, 72[.]0[)]")
+vorlane_probe_test(NAME DragChromeAnchor STAGE simulated STATUS 0 FINAL "OK CHROME-1 anchorDelta="
+  PATTERN "OK CHROME-1 anchorDelta=${half_point_or_less} ${chrome_anchor_rects}"
   VARIABLES VORLANE_PROBE_CHROME_ANCHOR=)
 vorlane_probe_test(NAME DragChromeAnchorOnViewBounds STAGE simulated STATUS 1
   FINAL "FAIL CHROME-1 anchorDelta=" PLANT badge-anchored-to-view-bounds
-  LINE "PROBE CHROME-1: FAIL (anchorDelta=27.87304241001928 anchor=(4.4, 32.39999999999999, 35.2, 35.2) bounds=(0.0, 0.0, 72.0, 72.0))"
+  PATTERN "PROBE CHROME-1: FAIL [(]anchorDelta=([1-9][0-9]*[.][0-9]+|0[.]5[0-9]*[1-9][0-9]*|0[.][6-9][0-9]*) ${chrome_anchor_rects}[)]"
   VARIABLES VORLANE_PROBE_CHROME_ANCHOR=1)
 # A refresh during the drag that shows the dragged member in a group again fails XGROUP-1.
 vorlane_probe_test(NAME DragCrossGroupExit STAGE simulated STATUS 0
@@ -1896,11 +1965,20 @@ vorlane_probe_test(NAME ReleaseBlinkGroupIgnoringSettleOrigins STAGE simulated S
   FINAL "FAIL RELEASE-BLINK-2 glides=1"
   PLANT motion-ignores-settle-origins
   VARIABLES VORLANE_PROBE_RELEASE_BLINK=RELEASE-BLINK-2)
+# The member release, run with two members and with three: a sound release starts one glide and
+# fades nothing, and where the container stays (three members) so does the staying member's
+# view. Rebuilt, the released member starts no glide in either run, and the three-member run's
+# container keeps a rebuilt staying member. Where each is released is the drag's geometry over
+# label-wide items and is not pinned.
+set(release_member_record "glides=1 from=.[(][^)]*[)]. release=[(][^)]*[)] fades=0/0")
+set(release_rebuilt_record "glides=0 from=.. release=[(][^)]*[)] fades=[0-9]+/[0-9]+")
 vorlane_probe_test(NAME ReleaseBlinkMember STAGE simulated STATUS 0
   FINAL "OK RELEASE-BLINK-3 twoMember"
+  PATTERN "OK RELEASE-BLINK-3 twoMember.${release_member_record} containerKept=(true|false) stayingKept=(true|false). threeMember.${release_member_record} containerKept=true stayingKept=true."
   VARIABLES VORLANE_PROBE_RELEASE_BLINK=RELEASE-BLINK-3)
 vorlane_probe_test(NAME ReleaseBlinkMemberGroupRebuilt STAGE simulated STATUS 1
   FINAL "FAIL RELEASE-BLINK-3 twoMember"
+  PATTERN "FAIL RELEASE-BLINK-3 twoMember.${release_rebuilt_record} containerKept=(true|false) stayingKept=(true|false). threeMember.${release_rebuilt_record} containerKept=true stayingKept=false."
   PLANT member-release-rebuilds-group
   VARIABLES VORLANE_PROBE_RELEASE_BLINK=RELEASE-BLINK-3)
 vorlane_probe_test(NAME ReleaseContinuity STAGE simulated STATUS 0
@@ -1954,8 +2032,11 @@ vorlane_probe_test(NAME DragMemberOutIgnoringTheDrop STAGE simulated STATUS 1
   FINAL "FAIL MEMBER-1 order="
   PLANT drop-ignores-reorder
   VARIABLES VORLANE_PROBE_DRAG=MEMBER-1)
+# A move inside the group keeps its members, so its width is unchanged within the half point the
+# criterion allows.
 vorlane_probe_test(NAME DragInGroup STAGE simulated STATUS 0
-  FINAL "OK INGROUP-1 yIndex=0 widthDelta=0.0"
+  FINAL "OK INGROUP-1 yIndex=0 widthDelta="
+  PATTERN "OK INGROUP-1 yIndex=0 widthDelta=${half_point_or_less}"
   VARIABLES VORLANE_PROBE_DRAG=INGROUP-1)
 vorlane_probe_test(NAME DragInGroupIgnoringTheDrop STAGE simulated STATUS 1
   FINAL "FAIL INGROUP-1 yIndex=1"
@@ -2010,6 +2091,10 @@ vorlane_probe_test(NAME OverrideLabelBidiTerminatorKept STAGE simulated STATUS 1
   FINAL "FAIL RENDER-OVERRIDE-LABEL leg C: a bidi control/isolate scalar survived into "
   PLANT override-label-keeps-bidi-terminator
   VARIABLES VORLANE_PROBE_OVERRIDE_LABEL=1)
+# The alignment readings follow from the probe's fixed frames: (20.5, 6, 44, 32) and
+# (76.9, 6, 44, 32) aligned to whole points are (21, ...) and (77, ...), so the aligned gap's centre
+# is (21 + 44 + 77) / 2 = 71.0 and the raw one's (20.5 + 44 + 76.9) / 2 = 70.7; a mark placed
+# from the unaligned frames sits on the raw centre.
 vorlane_probe_test(NAME SectionBoundaryMark STAGE simulated STATUS 0
   FINAL "SECTION BOUNDARY PROBE: OK"
   LINE "SECTION BOUNDARY ALIGN mid: thickness=4.0 markCenter=71.0 alignedGapCenter=71.0 rawGapCenter=70.7 OK"
@@ -2046,12 +2131,19 @@ vorlane_probe_test(NAME PreviewBadgeWithoutFolder STAGE simulated STATUS 2
 # resting item (the standard hover inset), so the unhovered and container cases hold when their
 # drawn extents are their cells and nothing is drawn past them; a lifted item loses ink to a
 # cell-sized image. A refused picture changes no verdict. Without a badge, or without a preset
-# that decodes, the check ends UNMEASURED.
+# that decodes, the check ends UNMEASURED. The fixture's readings come from the badged preset's
+# chrome: item size 40, cross pad 4, the bottom edge (horizontal, cross side end, so the lift is
+# positive) and a peak lift of 40 x 45 % = 18 (the default rise magnitude); a hovered cell is the
+# item, (0, 0, 40, 40). How far the lifted drawing reaches past the cell is the item view's own
+# ink (its icon's inset inside the cell) and is pinned only as more than the cell and no more
+# than the cell and the lift: a height above 40 and at most 58.
+set(drag_image_extent_reach "(40[.](0[1-9]|[1-9][0-9])|4[1-9][.][0-9][0-9]|5[0-7][.][0-9][0-9]|58[.]00)")
 set(drag_image_extent_stage ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/badged-editor.json)
 set(drag_image_extent_head "DRAG-IMAGE-EXTENT-1 itemSize=40.00 crossPad=4.00 edge=horizontal/end peakLift=18.00 displayAsleep=false badgeSource=Fixture Editor count=3 badges=1 badgeIsLive=true notExercised=[oneItemStage, hostMemberDragViewBuilder, osDragSession, dragSiteWiring]")
 vorlane_probe_test(NAME DragImageExtent STAGE simulated STATUS 0 VARIANT badged-preset
-  FINAL "OK ${drag_image_extent_head} hoveredOK=true hoveredLift=18.00 hoveredCell=(0.00,0.00,40.00,40.00) hoveredDrawn=(0.00,0.00,40.00,57.90) "
-  LINE "DRAG-IMAGE-EXTENT: image=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/drag-image-extent/hovered-drawn.png rect=(0.00,0.00,40.00,57.90) pixels=40x58"
+  FINAL "OK ${drag_image_extent_head} hoveredOK=true hoveredLift=18.00 hoveredCell=(0.00,0.00,40.00,40.00) hoveredDrawn=(0.00,0.00,40.00,"
+  PATTERN "OK DRAG-IMAGE-EXTENT-1 .* hoveredDrawn=[(]0[.]00,0[.]00,40[.]00,${drag_image_extent_reach}[)] .*"
+  "DRAG-IMAGE-EXTENT: image=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/drag-image-extent/hovered-drawn[.]png rect=[(]0[.]00,0[.]00,40[.]00,${drag_image_extent_reach}[)] pixels=40x(4[1-9]|5[0-8])"
   VARIABLES VORLANE_PROBE_DRAG_IMAGE_EXTENT= VORLANE_DESKTOP_STAGE=${drag_image_extent_stage}
   VORLANE_PROBE_DRAG_IMAGE_EXTENT_DIR=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/drag-image-extent)
 vorlane_probe_test(NAME DragImageExtentIgnoresLift STAGE simulated STATUS 1 VARIANT badged-preset
@@ -2061,7 +2153,7 @@ vorlane_probe_test(NAME DragImageExtentIgnoresLift STAGE simulated STATUS 1 VARI
 vorlane_probe_test(NAME DragImageExtentWriteRefused STAGE simulated STATUS 0 VARIANT badged-preset
   FINAL "OK ${drag_image_extent_head} hoveredOK=true "
   PLANT storage-write-refused:hovered-drawn.png
-  LINE "DRAG-IMAGE-EXTENT: image=none (write failed: hovered-drawn.png) rect=(0.00,0.00,40.00,57.90) pixels=40x58"
+  PATTERN "DRAG-IMAGE-EXTENT: image=none [(]write failed: hovered-drawn[.]png[)] rect=[(]0[.]00,0[.]00,40[.]00,${drag_image_extent_reach}[)] pixels=40x(4[1-9]|5[0-8])"
   VARIABLES VORLANE_PROBE_DRAG_IMAGE_EXTENT= VORLANE_DESKTOP_STAGE=${drag_image_extent_stage}
   VORLANE_PROBE_DRAG_IMAGE_EXTENT_DIR=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/drag-image-extent)
 vorlane_probe_test(NAME DragImageExtentWithoutBadge STAGE simulated STATUS 2 VARIANT badged-preset
@@ -2080,7 +2172,8 @@ vorlane_probe_test(NAME DragImageExtentUnreadablePreset STAGE simulated STATUS 2
 # model planted to drop a hidden application's windows the roster criterion fails. The desktop
 # (live and simulated alike) asks the window manager for no frame beyond the work area, so the
 # oversized write comes back as the whole 1440x900 screen and the window placed flush right from
-# that size lands on it. The keep-set probe keeps one, widens
+# that size lands on it: the write asks for the screen plus 4000 each way, (1440 + 4000,
+# 900 + 4000) = (5440, 4900), and reads back (1440, 900). The keep-set probe keeps one, widens
 # to both and disables; with the reveal planted to show nothing, the widening never brings the
 # newcomer back.
 set(focus_helpers_stage ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/focus-helpers.json)
@@ -2233,7 +2326,8 @@ vorlane_probe_test(NAME FocusMaximizeGuardTrustsFrontmostLive STAGE live STATUS 
 
 # The focus dim probe: the concealed-item decoration's opacity, run over an item of a concealed
 # application, reaches a bar item view as its alpha and draws it darker than its neighbour by
-# the legibility floor; with the view dropping its opacity, the alpha check fails.
+# the legibility floor; with the view dropping its opacity, the alpha check fails. The alpha is the
+# shared away opacity, 0.72, the decoration writes; a view that drops it stays at 1.0.
 vorlane_probe_test(NAME FocusDim STAGE simulated STATUS 0
   FINAL "FOCUS DIM PROBE: OK"
   LINE "PROBE dim-reaches-the-view-as-alpha: OK (alphaValue=0.72)"
@@ -2452,11 +2546,24 @@ vorlane_probe_test(NAME ExpandSymmetryDropAppears STAGE simulated STATUS 1
 # icons left unshrunk in the terminal tier the plain leg fails on its worst overhang. Drag basis:
 # the slots drag targeting reads are the placed frames, before and while an outside file drag
 # moves the views aside; with the slots read from the views as drawn it fails mid-drag.
+# What the checks' own arithmetic fixes: the bar holds the fixture's windows and the seed's trash
+# (300 + 1 = 301 measured items for the drawn fit, 3 + 1 = 4 compared slots for the drag basis); the
+# floor icon side is half the seed's 40 pt item size, 20.0; the availability is the 1440 pt
+# screen's width (full axis, no inset); the tolerance is 1.0. A sound bar draws every icon within
+# that point of its cell, while the exact overhang and the cells' widths come from the terminal
+# tier's solve and are pinned only by their bounds. Unshrunk, the last leaf keeps the seed's item
+# size, 40 pt, in a cell narrower than the 19 pt the terminal tier engages below, so it overhangs
+# by more than 21 pt. The protected leg counts the 300 windows, all in the primary section. The
+# drag slots are the placed frames themselves, 0.0 apart, and a drag from outside moves the
+# views, never the basis.
+set(drawn_fit_tail "terminalEngaged=true firstCellMain=(1[0-8]|[0-9])[.][0-9]+ floorIconSide=20[.]0 settledExtent=14(39|40|41)[.][0-9]+ rawAvailability=1440[.]0 landsExactly=true foldHostIndex=none")
 vorlane_probe_test(NAME GeometryAuthorityDrawnFitPlain STAGE simulated STATUS 0
-  FINAL "OK DRAWN-FIT-PLAIN measured=301 protectedItems=0 tolerance=1.0 worstOverhang=0."
+  FINAL "OK DRAWN-FIT-PLAIN measured=301 protectedItems=0 tolerance=1.0 worstOverhang="
+  PATTERN "OK DRAWN-FIT-PLAIN measured=301 protectedItems=0 tolerance=1[.]0 worstOverhang=(0[.][0-9]+|1[.]0) .*${drawn_fit_tail}"
   VARIABLES VORLANE_PROBE_GEOMETRY_AUTHORITY=DRAWN-FIT-PLAIN)
 vorlane_probe_test(NAME GeometryAuthorityDrawnFitProtected STAGE simulated STATUS 0
-  FINAL "OK DRAWN-FIT-PROTECTED measured=301 protectedItems=300 tolerance=1.0 worstOverhang=0.0  terminalEngaged=true"
+  FINAL "OK DRAWN-FIT-PROTECTED measured=301 protectedItems=300 tolerance=1.0 worstOverhang="
+  PATTERN "OK DRAWN-FIT-PROTECTED measured=301 protectedItems=300 tolerance=1[.]0 worstOverhang=(0[.][0-9]+|1[.]0) .*${drawn_fit_tail}"
   VARIABLES VORLANE_PROBE_GEOMETRY_AUTHORITY=DRAWN-FIT-PROTECTED)
 # With the protected items sized like the rest while their views still draw them at rest, their
 # icons overhang the cells they were given; the plain bar, with nothing protected, still fits.
@@ -2464,9 +2571,9 @@ vorlane_probe_test(NAME GeometryAuthorityDrawnFitProtectedSolvedAsPlain STAGE si
   FINAL "FAIL DRAWN-FIT-PROTECTED measured="
   PLANT protected-items-solved-as-plain
   VARIABLES VORLANE_PROBE_GEOMETRY_AUTHORITY=DRAWN-FIT-PROTECTED)
-# Unshrunk, the last leaf keeps the seed's item size, 40 pt, in its 18 pt cell: 22 pt too long.
 vorlane_probe_test(NAME GeometryAuthorityDrawnFitIconsUnshrunk STAGE simulated STATUS 1
-  FINAL "FAIL DRAWN-FIT-PLAIN measured=301 protectedItems=0 tolerance=1.0 worstOverhang=22.0 index=300 protected=false cellMain=18.0 leafMain=40.0 terminalEngaged=true"
+  FINAL "FAIL DRAWN-FIT-PLAIN measured=301 protectedItems=0 tolerance=1.0 worstOverhang="
+  PATTERN "FAIL DRAWN-FIT-PLAIN measured=301 protectedItems=0 tolerance=1[.]0 worstOverhang=(2[1-9]|3[0-9])[.][0-9]+ index=[0-9]+ protected=false cellMain=(1[0-8]|[0-9])[.][0-9]+ leafMain=40[.]0 ${drawn_fit_tail}"
   PLANT terminal-tier-icons-unshrunk
   VARIABLES VORLANE_PROBE_GEOMETRY_AUTHORITY=DRAWN-FIT-PLAIN)
 vorlane_probe_test(NAME GeometryAuthorityDragBasis STAGE simulated STATUS 0
@@ -2620,6 +2727,8 @@ vorlane_probe_test(NAME HistoryStepScrubBackAtOldest STAGE simulated STATUS 1
 vorlane_probe_test(NAME HistoryStepListSync STAGE simulated STATUS 0
   FINAL "OK HISTORY-STEP-LIST-DESYNC a List row select and a header step on the same destination stay one shared preview: the header's display follows the List's own selection, and the List's own Apply commits what is actually live, never a stale local row"
   VARIABLES VORLANE_PROBE_HISTORY_STEP_LIST_DESYNC=)
+# The probe mints the older version at item size 32 and the newer at 44; the list's own Apply
+# planted to commit the row it had selected leaves the newer one live, 44.0.
 vorlane_probe_test(NAME HistoryStepListSyncApplyOwnRow STAGE simulated STATUS 1
   FINAL "FAIL HISTORY-STEP-LIST-DESYNC failed: history-step-list-desync-list-apply-commits-the-live-entry, history-step-list-desync-list-apply-never-commits-the-stale-row"
   PLANT history-list-apply-commits-own-row
@@ -2695,6 +2804,8 @@ vorlane_probe_test(NAME HistoryMintingLiveLive STAGE live STATUS 0
 vorlane_probe_test(NAME HistoryPageLive STAGE simulated STATUS 0
   FINAL "HISTORY PAGE LIVE PROBE: OK" VARIANT readable-config
   VARIABLES VORLANE_PROBE_HISTORY_PAGE=)
+# Entry A is the readable configuration's item size, 40, applied; entry B the Dock preset's, 44,
+# previewed; a released list that keeps its preview leaves 44 live.
 vorlane_probe_test(NAME HistoryPageLiveReleaseKeepsPreview STAGE simulated STATUS 1
   FINAL "HISTORY PAGE LIVE PROBE: FAIL (history-page-ac6-deinit-with-no-apply-or-cancel-reverts)"
   VARIANT readable-config PLANT history-list-release-keeps-preview
@@ -2713,6 +2824,8 @@ vorlane_probe_test(NAME HistoryPageLiveLive STAGE live STATUS 0
 vorlane_probe_test(NAME HistoryLegacyApply STAGE simulated STATUS 0
   FINAL "HISTORY LEGACY APPLY PROBE: OK" VARIANT readable-config
   VARIABLES VORLANE_PROBE_HISTORY_LEGACY_APPLY=)
+# The legacy version carries its reveal delay only under the old key, 1.75 s; a decoder that
+# ignores that key falls back to the default delay, 0.5 s.
 vorlane_probe_test(NAME HistoryLegacyApplyDwellIgnored STAGE simulated STATUS 1
   FINAL "HISTORY LEGACY APPLY PROBE: FAIL (history-legacy-apply-preview-carries-the-renamed-key-value"
   VARIANT readable-config PLANT chrome-legacy-reveal-dwell-ignored
@@ -2729,6 +2842,8 @@ vorlane_probe_test(NAME HistoryLegacyApplyLive STAGE live STATUS 0
 # shutdown's flush planted to write without awaiting the apply, it holds the value from before;
 # with the apply planted to leave no pending task to wait for, the race's awaited write misses
 # too, and so does the quit's.
+# The targets are the probe's own corner roundness values, 0.3 and 0.6; a write that does not
+# wait for the apply stores the roundness the bar started with, 1.0 (the seed's and the default).
 vorlane_probe_test(NAME QuitFlushRace STAGE simulated STATUS 0
   FINAL "OK QUIT-FLUSH-RACE unawaited flush: target=0.3 got=Optional(1.0) (raced=true); awaited flush: target=0.6 got=Optional(0.6) (survived=true)"
   VARIABLES VORLANE_PROBE_QUIT_FLUSH_RACE=)
@@ -2804,11 +2919,12 @@ vorlane_probe_test(NAME SegmentDivisionExportDropsSettings STAGE simulated STATU
 
 # The extension inventory: the Extensions page declares its installed list first, and the list
 # drawn off screen shows one table row per extension the controller's model holds; its picture
-# goes to the named folder. With the catalogue losing a row, the counts differ.
+# goes to the named folder. With the catalogue losing a row, the counts differ. The picture is the
+# list at its fitting size, which its rows' text decides: only a drawn, non-empty size is pinned.
 set(extensions_inventory_evidence ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/extensions-inventory)
 file(MAKE_DIRECTORY ${extensions_inventory_evidence})
 vorlane_probe_test(NAME ExtensionsInventory STAGE simulated STATUS 0 FINAL "INVENTORY PROBE: OK"
-  LINE "INVENTORY: image=${extensions_inventory_evidence}/extensions-inventory.png size=492x284"
+  PATTERN "INVENTORY: image=${extensions_inventory_evidence}/extensions-inventory[.]png size=[1-9][0-9]*x[1-9][0-9]*"
   VARIABLES VORLANE_PROBE_EXTENSIONS_INVENTORY=
   VORLANE_PROBE_EXTENSIONS_INVENTORY_DIR=${extensions_inventory_evidence})
 vorlane_probe_test(NAME ExtensionsInventoryCatalogueDropsARow STAGE simulated STATUS 1

@@ -3,8 +3,9 @@
 // rule of the lane and meets its entry's expectations, else prints each broken rule and ends
 // with status 1. With --refused TEXT it checks the checker itself: it succeeds only when some
 // broken rule contains TEXT (a run built to break that rule).
-//   VorlaneProbeCheck --exit N --status N --final TEXT [--line TEXT] [--measured] [--refused TEXT]
-//   <file>
+// Each --pattern names a regular expression some line must match as a whole.
+//   VorlaneProbeCheck --exit N --status N --final TEXT [--line TEXT] [--pattern REGEX]
+//   [--measured] [--refused TEXT] <file>
 #include "tests/ProbeLane/ProbeTranscriptCheck.h"
 
 #include <cstdio>
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
             expected.finalLine = argv[++index];
         } else if (argument == "--line" && hasValue) {
             expected.requiredLine = argv[++index];
+        } else if (argument == "--pattern" && hasValue) {
+            expected.requiredPatterns.emplace_back(argv[++index]);
         } else if (argument == "--measured") {
             expected.everyCriterionMeasured = true;
         } else if (argument == "--refused" && hasValue) {
@@ -55,7 +58,7 @@ int main(int argc, char** argv) {
     }
     if (!file || !statusGiven || !exitStatus) {
         std::cerr << "usage: VorlaneProbeCheck --exit N --status N --final TEXT [--line TEXT] "
-                     "[--measured] [--refused TEXT] <output-file>\n";
+                     "[--pattern REGEX] [--measured] [--refused TEXT] <output-file>\n";
         return 2;
     }
     std::ifstream in(*file, std::ios::binary);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <regex>
 
 namespace vorlane::probe_lane {
 namespace {
@@ -602,6 +603,19 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
     if (expected.requiredLine &&
         std::find(lines.begin(), lines.end(), *expected.requiredLine) == lines.end()) {
         problems.push_back("no line reads \"" + *expected.requiredLine + "\"");
+    }
+    for (const std::string& text : expected.requiredPatterns) {
+        try {
+            const std::regex pattern(text, std::regex::ECMAScript);
+            if (std::none_of(lines.begin(), lines.end(), [&pattern](const std::string& line) {
+                    return std::regex_match(line, pattern);
+                })) {
+                problems.push_back("no line matches \"" + text + "\"");
+            }
+        } catch (const std::regex_error& error) {
+            problems.push_back("the pattern \"" + text +
+                               "\" is not a regular expression: " + error.what());
+        }
     }
     return problems;
 }

@@ -17,6 +17,9 @@ struct ProbeExpectation {
     std::optional<std::string> requiredLine;
     // A stage that can measure every criterion accepts no criterion reported unmeasured.
     bool everyCriterionMeasured = false;
+    // Regular expressions (ECMAScript), each of which some line, the final one included, must
+    // match as a whole: for a reading whose exact value nothing fixes, only its form or bounds.
+    std::vector<std::string> requiredPatterns;
 };
 
 // Every rule the run breaks, each as one sentence; empty when it keeps them all:
@@ -45,7 +48,8 @@ struct ProbeExpectation {
 //   "BADGES: registeredPanes=" census line; a final line that carries its own findings: the
 //   size line, the leave reserve line with its detail, the render tool's and the bar capture's
 //   OK lines with their pictures, the one-line verdicts with their readings);
-// - the status, the final line and the required line are the expected ones.
+// - the status, the final line and the required line are the expected ones, and each required
+//   pattern matches some line as a whole (a pattern that does not compile is a broken rule too).
 std::vector<std::string> checkProbeTranscript(std::string_view output, int status,
                                               const ProbeExpectation& expected);
 

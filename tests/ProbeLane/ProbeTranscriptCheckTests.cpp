@@ -30,6 +30,13 @@ ProbeExpectation expectingEveryCriterionMeasured(int status, std::string finalLi
     return expected;
 }
 
+ProbeExpectation expectingPatterns(int status, std::string finalLine,
+                                   std::vector<std::string> patterns) {
+    auto expected = expecting(status, std::move(finalLine));
+    expected.requiredPatterns = std::move(patterns);
+    return expected;
+}
+
 class TranscriptChecks : public testing::TestWithParam<TranscriptCase> {};
 
 TEST_P(TranscriptChecks, FindExactlyTheBrokenRule) {
@@ -162,6 +169,32 @@ INSTANTIATE_TEST_SUITE_P(
         TranscriptCase{"ForgedLineThroughAControlCharacter",
                        "PROBE a: OK (title\rOK DRAG)\nOK DRAG every criterion held\n", 0,
                        expecting(0, "OK DRAG"), "control character"},
+        TranscriptCase{
+            "APatternHoldsAReadingToItsBounds",
+            "PROBE a: FAIL (ratio=1.00 ground=3.55)\nFAIL DRAG failed: a\n", 1,
+            expectingPatterns(1, "FAIL DRAG", {"PROBE a: FAIL [(]ratio=1[.]00 ground=[0-9.]+[)]"}),
+            ""},
+        TranscriptCase{
+            "APatternMatchesTheFinalLineToo", "PROBE a: OK\nOK DRAG delta=0.0 worst=0.4\n", 0,
+            expectingPatterns(0, "OK DRAG", {"OK DRAG delta=0[.]0 worst=0[.][0-4]", "PROBE a: OK"}),
+            ""},
+        TranscriptCase{
+            "AReadingOutsideThePatternsBounds",
+            "PROBE a: FAIL (ratio=1.00 ground=x)\nFAIL DRAG failed: a\n", 1,
+            expectingPatterns(1, "FAIL DRAG", {"PROBE a: FAIL [(]ratio=1[.]00 ground=[0-9.]+[)]"}),
+            "no line matches"},
+        // Every pattern must hold, each on a line of its own choosing.
+        TranscriptCase{"OneOfTwoPatternsMatchingNoLine",
+                       "PROBE a: OK\nOK DRAG delta=0.0 worst=0.4\n", 0,
+                       expectingPatterns(0, "OK DRAG", {"PROBE a: OK", "PROBE b: OK"}),
+                       "no line matches \"PROBE b: OK\""},
+        // A pattern is held to whole lines: matching a line's beginning is not enough.
+        TranscriptCase{"APatternMatchingOnlyPartOfALine",
+                       "PROBE a: OK\nOK DRAG delta=0.0 worst=0.4\n", 0,
+                       expectingPatterns(0, "OK DRAG", {"OK DRAG delta=0[.]0"}), "no line matches"},
+        TranscriptCase{"APatternThatDoesNotCompile", "PROBE a: OK\nOK DRAG held\n", 0,
+                       expectingPatterns(0, "OK DRAG", {"OK DRAG ([.]"}),
+                       "is not a regular expression"},
         TranscriptCase{"NoFinalLineAtAll", "PROBE a: OK\n", 0, expecting(0, "PROBE a"),
                        "not a final line"},
         TranscriptCase{"TheVerificationPassesOwnVerdict",

@@ -92,6 +92,28 @@ TEST(CanvasCaptureKit, ALegListPrintsInOrderAndUnmeasuredLinesTouchNoList) {
     EXPECT_TRUE(report.unmeasuredCriteria().empty());
 }
 
+// A capture taken is what a leg needed, not what it measured: held, it prints as a precondition
+// the lane never counts; not taken, it fails the leg as before.
+TEST(CanvasCaptureKit, ALegsHeldPreconditionPrintsAsHeldAndAMissingOneFails) {
+    test_support::RecordedOutput recorded;
+    ProbeReport report(recorded.output());
+    CriterionFailureList failures;
+    LegCriterion missing = heldPrecondition("leg-b-capture-was-taken");
+    missing.passed = false;
+    missing.detail = "absent: offScreen";
+    printLeg(report,
+             {heldPrecondition("leg-a-capture-was-taken", "delta=0.0"),
+              {"leg-a-holds", true, ""},
+              missing},
+             failures);
+    EXPECT_EQ(recorded.lines(), (std::vector<std::string>{
+                                    "PROBE PRECONDITION leg-a-capture-was-taken: held (delta=0.0)",
+                                    "PROBE leg-a-holds: OK",
+                                    "PROBE leg-b-capture-was-taken: FAIL (absent: offScreen)"}));
+    EXPECT_EQ(failures, (CriterionFailureList{"leg-b-capture-was-taken"}));
+    EXPECT_EQ(report.failures(), failures);
+}
+
 TEST(CanvasCaptureKit, SortedFileNamesListsHiddenEntriesInByteOrder) {
     vorlane::test_support::ScratchFolder folder("vorlane-canvas-kit");
     for (const auto* name : {"b.png", ".hidden", "A.mov", "a"}) {

@@ -682,9 +682,9 @@ TEST_F(VideoLegs, TheOwnersFileAdvanceIsJudgedOnlyWhenItsPictureCanBeCompared) {
         bench->pictureReason = c.reason;
         bench->gridChanges = c.changes;
         const auto list = owners(file);
-        ASSERT_EQ(list[4], (LegCriterion{"leg-i-a-first-in-page-readback-was-taken-no-display-"
-                                         "needed",
-                                         true, pageGridText(*bench->videoGrid)}));
+        ASSERT_EQ(list[4],
+                  heldPrecondition("leg-i-a-first-in-page-readback-was-taken-no-display-needed",
+                                   pageGridText(*bench->videoGrid)));
         const auto* record = criterionNamed(list, plays);
         if (c.recorded) {
             ASSERT_NE(record, nullptr);
