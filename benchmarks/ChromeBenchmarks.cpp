@@ -1,12 +1,14 @@
-// Speed of the auto-hide pointer polls: one 16 ms turn of the reveal watch while the bar is slid
-// off and the pointer is away from the edge, and one turn of the hold watch while the bar is
-// shown and the pointer rests in its hold region. Each turn includes the executor's own wake-up.
+// Speed of the auto-hide pointer watches: one 16 ms turn of the reveal watch while the bar is
+// back and the pointer rests at the edge, and one pointer move seen by the hold watch while the
+// bar is shown and the pointer stays in its hold region (a held bar samples on motion alone).
+// Each turn includes the executor's own wake-up.
 #include "Engine/Configuration/SettingsWriter.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Resolution/CoalescingWindow.h"
 #include "Engine/Resolution/FlexLayoutManager.h"
 #include "Engine/Resolution/ResolutionHost.h"
 #include "Platform/Scheduling/ManualExecutor.h"
+#include "Platform/UI/Events.h"
 #include "Vorlane/Chrome/ChromeCoordinator.h"
 #include "benchmarks/RenderBenchmarkSupport.h"
 
@@ -73,6 +75,15 @@ struct AutoHiddenBar {
         platform::setMainExecutor(nullptr);
     }
 
+    // The pointer moved, as the desktop reports a move over another program's window.
+    void movePointer(platform::Point point) {
+        pointer = point;
+        platform::Event moved;
+        moved.type = platform::EventType::mouseMoved;
+        moved.locationInWindow = point;
+        platform::EventMonitors::shared().dispatchGlobal(moved);
+    }
+
     platform::ManualExecutor executor;
     std::shared_ptr<ResolutionHost> resolution;
     std::shared_ptr<SettingsStore> settings;
@@ -86,24 +97,27 @@ struct AutoHiddenBar {
 
 void BM_AutoHideRevealTick(benchmark::State& state) {
     AutoHiddenBar bar;
+    bar.movePointer({700, 1});
+    bar.executor.advanceBy(600ms);
     for (auto _ : state) {
         bar.executor.advanceBy(16ms);
     }
-    if (!bar.coordinator->isRevealWatchRunning() || !bar.substrate->concealment().isSlidOffEdge) {
-        state.SkipWithError("the reveal watch did not run over a hidden bar");
+    if (!bar.coordinator->pollsThePointer() || bar.substrate->concealment().isSlidOffEdge) {
+        state.SkipWithError("the reveal watch did not sample a bar the pointer brought back");
     }
 }
 BENCHMARK(BM_AutoHideRevealTick);
 
 void BM_AutoHideHoldTick(benchmark::State& state) {
     AutoHiddenBar bar;
-    bar.pointer = {700, 1};
+    bar.movePointer({700, 1});
     bar.executor.advanceBy(600ms);
     // Off the bar but inside the hold region, which reaches a bar's depth beyond it.
-    bar.pointer = {700, 70};
+    bar.movePointer({700, 70});
     bar.executor.advanceBy(32ms);
     for (auto _ : state) {
-        bar.executor.advanceBy(16ms);
+        bar.movePointer({700, 70});
+        bar.executor.runUntilIdle();
     }
     if (!bar.coordinator->isHoldWatchRunning() || bar.substrate->concealment().isSlidOffEdge) {
         state.SkipWithError("the hold watch did not run over a shown bar");

@@ -188,6 +188,7 @@ struct TerminationSignalWatch::State {
     // The watchdog's thread: it reads its pipe until told to stop, and ends the process when
     // its decision says so.
     void watch(TerminationWatchdogTimes times) {
+        pthread_setname_np(pthread_self(), "end-watchdog");
         const ForcedEndLines lines(times.grace);
         const SystemClock clock;
         TerminationWatchdog decision(clock, times.grace);

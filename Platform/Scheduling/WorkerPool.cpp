@@ -1,6 +1,9 @@
-// A queue of jobs under one lock, taken by a fixed set of threads.
+// A queue of jobs under one lock, taken by threads started as jobs come and ended when idle.
 #include "Platform/Scheduling/WorkerPool.h"
 
+#include <pthread.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
@@ -8,21 +11,19 @@
 
 namespace vorlane::platform {
 
-WorkerPool::WorkerPool(std::size_t threadCount) {
-    const std::size_t count = threadCount == 0 ? 1 : threadCount;
-    threads_.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        threads_.emplace_back([this] { runJobs(); });
-    }
-}
+WorkerPool::WorkerPool(std::size_t threadCount, std::string name, Duration idleLinger)
+    : limit_(threadCount == 0 ? 1 : threadCount), name_(std::move(name).substr(0, 15)),
+      idleLinger_(idleLinger) {}
 
 WorkerPool::~WorkerPool() {
+    std::vector<std::thread> threads;
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        threads.swap(threads_);
     }
     wake_.notify_all();
-    for (auto& thread : threads_) {
+    for (auto& thread : threads) {
         thread.join();
     }
     // Dropped here, on the destroying thread, with everything they hold.
@@ -39,17 +40,61 @@ void WorkerPool::submit(std::function<void()> job) {
             throw std::logic_error("WorkerPool::submit: the pool is being destroyed");
         }
         queue_.push_back(std::move(job));
+        reapEnded();
+        // A thread is started only when the queued jobs outnumber the threads free to take them.
+        if (queue_.size() > idle_ && live_ < limit_) {
+            ++live_;
+            threads_.emplace_back([this] { runJobs(); });
+            threadsChanged_.notify_all();
+        }
     }
     wake_.notify_one();
 }
 
+std::size_t WorkerPool::threadCount() const {
+    std::lock_guard lock(mutex_);
+    return live_;
+}
+
+bool WorkerPool::waitForThreadCount(std::size_t count, Duration timeout) const {
+    std::unique_lock lock(mutex_);
+    return threadsChanged_.wait_for(lock, timeout, [&] { return live_ <= count; });
+}
+
+void WorkerPool::reapEnded() {
+    for (const auto id : ended_) {
+        const auto found =
+            std::find_if(threads_.begin(), threads_.end(),
+                         [id](const std::thread& thread) { return thread.get_id() == id; });
+        if (found != threads_.end()) {
+            // It has left its loop and holds nothing: the join waits only for its return.
+            found->join();
+            threads_.erase(found);
+        }
+    }
+    ended_.clear();
+}
+
 void WorkerPool::runJobs() {
+    if (!name_.empty()) {
+        pthread_setname_np(pthread_self(), name_.c_str());
+    }
     for (;;) {
         std::function<void()> job;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            ++idle_;
+            const bool woken =
+                wake_.wait_for(lock, idleLinger_, [this] { return stopping_ || !queue_.empty(); });
+            --idle_;
             if (stopping_) {
+                return;
+            }
+            if (!woken) {
+                // Idle for the whole linger: the next job starts a thread anew.
+                --live_;
+                ended_.push_back(std::this_thread::get_id());
+                threadsChanged_.notify_all();
                 return;
             }
             job = std::move(queue_.front());

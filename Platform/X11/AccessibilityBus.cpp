@@ -10,6 +10,7 @@
 
 #include <atspi/atspi-constants.h>
 #include <gio/gio.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <chrono>
@@ -318,6 +319,7 @@ struct AccessibilityBus::Worker {
 };
 
 void AccessibilityBus::Worker::serve() {
+    pthread_setname_np(pthread_self(), "a11y-bus");
     g_main_context_push_thread_default(context);
     {
         State state;

@@ -4,6 +4,7 @@
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/X11/XcbConnection.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <deque>
@@ -207,6 +208,7 @@ private:
 } // namespace
 
 void X11GlobalInputSource::read(std::weak_ptr<X11GlobalInputSource> self) {
+    pthread_setname_np(pthread_self(), "desktop-input");
     RawEventResolver resolver(*connection_, ownPid_);
     const auto deliver = [&](const GlobalInputEvent& event) {
         executor_->post([self, event] {

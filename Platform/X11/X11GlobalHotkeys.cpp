@@ -5,6 +5,8 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/X11/XcbConnection.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -176,6 +178,7 @@ std::array<std::uint16_t, 4> X11GlobalHotkeys::lockStates() const {
 }
 
 void X11GlobalHotkeys::read(std::weak_ptr<X11GlobalHotkeys> self) {
+    pthread_setname_np(pthread_self(), "hotkeys");
     while (!stopping_) {
         const auto press = connection_->nextKeyPress(readIntervalMilliseconds);
         if (!press) {

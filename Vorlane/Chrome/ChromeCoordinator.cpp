@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 
 namespace vorlane {
@@ -74,6 +75,10 @@ ChromeCoordinator::create(ChromeCoordinatorDependencies dependencies) {
 ChromeCoordinator::ChromeCoordinator(ChromeCoordinatorDependencies dependencies)
     : d_(std::move(dependencies)), tracker_(std::make_shared<BarLeaveTrackingView>()),
       revealWatch_(*d_.executor), holdWatch_(*d_.executor), fullscreenRevealWatch_(*d_.executor) {}
+
+ChromeCoordinator::~ChromeCoordinator() {
+    removeMotionMonitors();
+}
 
 // ---- Chrome ----
 
@@ -352,7 +357,7 @@ void ChromeCoordinator::applyPresence() {
         // bring it back where it docks.
         panel.revealForPointerAtEdge(false);
         panel.setAlphaHidden(true);
-        fullscreenRevealWatch_.start(tickHoldingWeakly(&ChromeCoordinator::fullscreenRevealTick));
+        startFullscreenRevealWatch();
         platform::debugLog(
             "presence never shown (fullscreen), bar alpha-hidden, edge dwell reveal armed");
         break;
@@ -386,17 +391,23 @@ void ChromeCoordinator::reapplyPresenceIfNeeded() {
 void ChromeCoordinator::stopRevealWatch() {
     stopHoldWatch();
     revealWatch_.stop();
+    revealWatchOn_ = false;
     revealDwellState_ = {};
+    stopFollowingPointerMotionUnlessNeeded();
 }
 
 void ChromeCoordinator::stopHoldWatch() {
     holdWatch_.stop();
+    holdWatchOn_ = false;
     lingerState_ = {};
+    stopFollowingPointerMotionUnlessNeeded();
 }
 
 void ChromeCoordinator::stopFullscreenRevealWatch() {
     fullscreenRevealWatch_.stop();
+    fullscreenRevealWatchOn_ = false;
     fullscreenRevealDwellState_ = {};
+    stopFollowingPointerMotionUnlessNeeded();
 }
 
 // ---- Regions ----
@@ -437,17 +448,94 @@ std::function<void()> ChromeCoordinator::tickHoldingWeakly(void (ChromeCoordinat
 }
 
 void ChromeCoordinator::startRevealWatch() {
-    revealWatch_.start(tickHoldingWeakly(&ChromeCoordinator::revealTick));
+    revealWatchOn_ = true;
+    followPointerMotion();
+    pollWhereThePointerIs();
+}
+
+void ChromeCoordinator::startFullscreenRevealWatch() {
+    fullscreenRevealWatchOn_ = true;
+    followPointerMotion();
+    pollWhereThePointerIs();
+}
+
+void ChromeCoordinator::pollWhereThePointerIs() {
+    const auto host = host_.lock();
+    if (!host) {
+        return;
+    }
+    const auto& concealment = d_.substrate->concealment();
+    // A shown bar's watch samples until the pointer leaves it; a hidden one's only while the
+    // pointer is where it could bring the bar back.
+    if (revealWatchOn_ && !revealWatch_.isPolling() &&
+        (!concealment.isSlidOffEdge || pointerInsideRevealRegion(*host))) {
+        revealWatch_.start(tickHoldingWeakly(&ChromeCoordinator::revealTick));
+    }
+    // Held inside the hold region, only a move can change what the next sample decides.
+    if (holdWatchOn_ && !holdWatch_.isPolling()) {
+        holdWatch_.start(tickHoldingWeakly(&ChromeCoordinator::holdTick));
+    }
+    if (fullscreenRevealWatchOn_ && !fullscreenRevealWatch_.isPolling() &&
+        (!concealment.isAlphaHidden || pointerInFullscreenBand(*host))) {
+        fullscreenRevealWatch_.start(tickHoldingWeakly(&ChromeCoordinator::fullscreenRevealTick));
+    }
+}
+
+void ChromeCoordinator::followPointerMotion() {
+    if (localMotion_) {
+        return;
+    }
+    using platform::EventType;
+    constexpr std::uint64_t motion = platform::eventMask(EventType::mouseMoved) |
+                                     platform::eventMask(EventType::leftMouseDragged) |
+                                     platform::eventMask(EventType::rightMouseDragged) |
+                                     platform::eventMask(EventType::otherMouseDragged);
+    const auto moved = [weak = weak_from_this()] {
+        if (const auto self = weak.lock()) {
+            self->pollWhereThePointerIs();
+        }
+    };
+    auto& monitors = platform::EventMonitors::shared();
+    localMotion_ = monitors.addLocalMonitor(
+        motion, [moved](const platform::Event& event) -> std::optional<platform::Event> {
+            moved();
+            return event;
+        });
+    globalMotion_ = monitors.addGlobalMonitor(motion, [moved](const platform::Event&) { moved(); });
+}
+
+void ChromeCoordinator::stopFollowingPointerMotionUnlessNeeded() {
+    if (!revealWatchOn_ && !holdWatchOn_ && !fullscreenRevealWatchOn_) {
+        removeMotionMonitors();
+    }
+}
+
+void ChromeCoordinator::removeMotionMonitors() {
+    for (auto* monitor : {&localMotion_, &globalMotion_}) {
+        if (*monitor) {
+            (*monitor)->dispose();
+            monitor->reset();
+        }
+    }
 }
 
 void ChromeCoordinator::revealTick() {
     const auto host = host_.lock();
     if (!autoHideActive_ || !host) {
         revealWatch_.stop();
+        revealWatchOn_ = false;
+        stopFollowingPointerMotionUnlessNeeded();
         return;
     }
     const bool inside = pointerInsideRevealRegion(*host);
     if (d_.substrate->concealment().isSlidOffEdge) {
+        if (!inside) {
+            // Away from the edge the dwell starts anew, and the pointer's next motion wakes
+            // the watch.
+            revealDwellState_ = {};
+            revealWatch_.stop();
+            return;
+        }
         revealDwellState_ =
             RevealDwellGate::advance(revealDwellState_, inside, now(), revealDebounce());
         if (revealDwellState_.engaged) {
@@ -458,6 +546,8 @@ void ChromeCoordinator::revealTick() {
     }
     if (!inside) {
         revealWatch_.stop();
+        revealWatchOn_ = false;
+        stopFollowingPointerMotionUnlessNeeded();
         pointerDidLeaveBar();
     }
 }
@@ -499,6 +589,8 @@ void ChromeCoordinator::towerDismissed() {
 void ChromeCoordinator::beginHolding() {
     holdTick();
     if (!d_.substrate->concealment().isSlidOffEdge && autoHideActive_ && !pointerOverBar()) {
+        holdWatchOn_ = true;
+        followPointerMotion();
         holdWatch_.start(tickHoldingWeakly(&ChromeCoordinator::holdTick));
     }
 }
@@ -523,6 +615,9 @@ void ChromeCoordinator::holdTick() {
         stopHoldWatch();
         break;
     case AutoHideLeavePolicy::Decision::hold:
+        // Inside the hold region nothing is counted: the next move samples again.
+        holdWatch_.stop();
+        break;
     case AutoHideLeavePolicy::Decision::counting:
         break;
     case AutoHideLeavePolicy::Decision::hide:
@@ -550,11 +645,18 @@ void ChromeCoordinator::fullscreenRevealTick() {
     const auto host = host_.lock();
     if (!fullscreenRevealActive_ || !host) {
         fullscreenRevealWatch_.stop();
+        fullscreenRevealWatchOn_ = false;
+        stopFollowingPointerMotionUnlessNeeded();
         return;
     }
     const bool inside = pointerInFullscreenBand(*host);
     auto& panel = *d_.substrate;
     if (panel.concealment().isAlphaHidden) {
+        if (!inside) {
+            fullscreenRevealDwellState_ = {};
+            fullscreenRevealWatch_.stop();
+            return;
+        }
         fullscreenRevealDwellState_ =
             RevealDwellGate::advance(fullscreenRevealDwellState_, inside, now(), revealDebounce());
         if (fullscreenRevealDwellState_.engaged) {
@@ -570,6 +672,7 @@ void ChromeCoordinator::fullscreenRevealTick() {
         fullscreenRevealDwellState_ = {};
         host->setCanvasConcealed(true);
         platform::debugLog("pointer left the fullscreen-hidden bar's edge band, re-hiding");
+        fullscreenRevealWatch_.stop();
     }
 }
 

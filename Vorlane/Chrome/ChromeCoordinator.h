@@ -2,7 +2,10 @@
 // materials settings, applies what the active chrome strategy answers to the panel (frame, corner
 // shape, shadow, opacity, tint), and runs the presence modes: always shown, withdrawn or
 // transparent when never shown, and auto-hide, which slides the panel off its edge and brings it
-// back while the pointer rests at the edge, sampled by 16 ms pointer polls. Main thread only.
+// back while the pointer rests at the edge, sampled by 16 ms pointer polls. A hidden or
+// transparent bar polls only while the pointer is in the band that brings it back, and a held
+// one only while the linger runs: elsewhere the pointer's motion on the desktop wakes the
+// watch, so a bar costs nothing while the pointer is still. Main thread only.
 #pragma once
 
 #include "Engine/Configuration/BarPresenceMode.h"
@@ -15,6 +18,7 @@
 #include "Hosting/Interaction/RevealDwellGate.h"
 #include "Hosting/Verbs/AutoHideLeavePolicy.h"
 #include "Platform/Geometry/Geometry.h"
+#include "Platform/Lifetime/Disposable.h"
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/Task.h"
 #include "Sources/Presence/PresenceRules.h"
@@ -54,6 +58,8 @@ public:
     static constexpr double revealBandMinimum = 2.0;
 
     static std::shared_ptr<ChromeCoordinator> create(ChromeCoordinatorDependencies dependencies);
+    // Takes its pointer monitors with it.
+    ~ChromeCoordinator() override;
     ChromeCoordinator(const ChromeCoordinator&) = delete;
     ChromeCoordinator& operator=(const ChromeCoordinator&) = delete;
 
@@ -101,9 +107,17 @@ public:
     platform::Task<void> applyLaunchEnvironmentOverrides(Environment environment);
     platform::Task<void> applyLivePreviewOverride(Environment environment);
 
-    bool isRevealWatchRunning() const { return revealWatch_.isPolling(); }
-    bool isHoldWatchRunning() const { return holdWatch_.isPolling(); }
-    bool isFullscreenRevealWatchRunning() const { return fullscreenRevealWatch_.isPolling(); }
+    // Whether the watch is on: polling, or waiting for the pointer to move into its band.
+    bool isRevealWatchRunning() const { return revealWatchOn_; }
+    bool isHoldWatchRunning() const { return holdWatchOn_; }
+    bool isFullscreenRevealWatchRunning() const { return fullscreenRevealWatchOn_; }
+    // Whether a watch waits for the pointer's motion (its monitors are installed).
+    bool followsPointerMotion() const { return localMotion_ != nullptr; }
+    // Whether a watch samples the pointer on the clock now.
+    bool pollsThePointer() const {
+        return revealWatch_.isPolling() || holdWatch_.isPolling() ||
+               fullscreenRevealWatch_.isPolling();
+    }
 
 private:
     explicit ChromeCoordinator(ChromeCoordinatorDependencies dependencies);
@@ -128,6 +142,13 @@ private:
     // A poll's tick that calls `tick` while the coordinator lives and does nothing after.
     std::function<void()> tickHoldingWeakly(void (ChromeCoordinator::*tick)());
     void startRevealWatch();
+    void startFullscreenRevealWatch();
+    // Polls when the pointer is in the band of a watch that is on, else leaves it to the
+    // pointer's next motion.
+    void pollWhereThePointerIs();
+    void followPointerMotion();
+    void stopFollowingPointerMotionUnlessNeeded();
+    void removeMotionMonitors();
     void revealTick();
     void reveal();
     void beginHolding();
@@ -146,6 +167,12 @@ private:
     PointerPoll revealWatch_;
     PointerPoll holdWatch_;
     PointerPoll fullscreenRevealWatch_;
+    bool revealWatchOn_ = false;
+    bool holdWatchOn_ = false;
+    bool fullscreenRevealWatchOn_ = false;
+    // Motion over our own windows and over the rest of the desktop, while a watch is on.
+    std::shared_ptr<platform::Disposable> localMotion_;
+    std::shared_ptr<platform::Disposable> globalMotion_;
     AutoHideLeavePolicy::GateState lingerState_;
     DwellGate::State<RevealDwellGate::Candidate> revealDwellState_;
     DwellGate::State<RevealDwellGate::Candidate> fullscreenRevealDwellState_;

@@ -241,7 +241,7 @@ ProgramBarBase LiveBar::programBarBase(
         };
         unresponsiveness_ = UnresponsivenessMonitor::create(
             desktop.workspace, desktop_.probe,
-            [] { return std::make_unique<platform::WorkerPool>(1); }, executor_,
+            [] { return std::make_unique<platform::WorkerPool>(1, "responsiveness"); }, executor_,
             static_cast<std::int32_t>(getpid()), std::move(windowChanges));
     }
 

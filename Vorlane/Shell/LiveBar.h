@@ -102,14 +102,15 @@ public:
     void revealFile(const std::filesystem::path& file) const;
 
 private:
-    // Declared first, so they go last: every service below may have work on them.
-    platform::WorkerPool fileWorker_{1};
-    platform::WorkerPool ejectWorker_{1};
-    platform::WorkerPool indexWorker_{1};
+    // Declared first, so they go last: every service below may have work on them. Each starts
+    // its thread when work comes and lets it go once idle, so an idle bar holds none of them.
+    platform::WorkerPool fileWorker_{1, "files"};
+    platform::WorkerPool ejectWorker_{1, "eject"};
+    platform::WorkerPool indexWorker_{1, "app-index"};
     // Reads other applications' menus for the item menus; a hung application holds one.
-    platform::WorkerPool menuWorkers_{2};
+    platform::WorkerPool menuWorkers_{2, "app-menus"};
     // Reads, writes and measures the stored media.
-    platform::WorkerPool assetWorker_{1};
+    platform::WorkerPool assetWorker_{1, "media-store"};
     ChosenDesktop desktop_;
     std::shared_ptr<platform::UserDefaults> defaults_;
     platform::Executor& executor_;

@@ -516,8 +516,11 @@ TEST(ProgramTowerX11, AnAutoHiddenBarStaysShownWhileItsTowerIsOpenAndHidesOnceIt
              if (!item) {
                  return false;
              }
+             // Onto the last row as a mouse moves (XTest), which the desktop reports to every
+             // program; a warp would tell only the windows the pointer crosses.
              xdotool({"mousemove", std::to_string(item->first),
-                      std::to_string(static_cast<int>(screenHeight(bar)) - 1)});
+                      std::to_string(static_cast<int>(screenHeight(bar)) - 2), "mousemove_relative",
+                      "0", "1"});
              return true;
          },
          shown},

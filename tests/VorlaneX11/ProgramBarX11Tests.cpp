@@ -25,7 +25,9 @@
 #include "Hosting/Stores/StatusMenuNotice.h"
 #include "Platform/UI/Panel.h"
 #include "Platform/X11/X11Desktop.h"
+#include "Vorlane/Chrome/ChromeCoordinator.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
+#include "Vorlane/Controller/ProgramChromeCoordinator.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
@@ -973,10 +975,15 @@ TEST(ProgramBarX11, AStoredLeftEdgeAndIconSizeFrameThePanelOnTheLeftAtThatSize) 
     EXPECT_TRUE(test_support::showsColour(seen->shot, test_support::probeColor));
 }
 
-// Moves the real pointer to a point of the screen (top-left origin, as X counts).
+// Moves the real pointer to a point of the screen (top-left origin, as X counts) the way a
+// mouse does: its last step is device motion (XTest), which the desktop reports to every
+// program, where a warp alone would tell only the windows the pointer crosses.
 void movePointer(double x, double y) {
+    const int row = static_cast<int>(y);
+    const bool fromAbove = row > 0;
     ChildProcess move({"xdotool", "mousemove", std::to_string(static_cast<int>(x)),
-                       std::to_string(static_cast<int>(y))});
+                       std::to_string(fromAbove ? row - 1 : row + 1), "mousemove_relative", "--",
+                       "0", fromAbove ? "1" : "-1"});
     (void)move.waitForExit(3s);
 }
 
@@ -989,11 +996,15 @@ TEST(ProgramBarX11, AnAutoHiddenBarComesBackWhileThePointerRestsAtTheEdgeAndLeav
     std::vector<std::unique_ptr<ChildProcess>> clients;
     ASSERT_TRUE(startProbeClient(clients)) << "the test client showed no window";
 
-    // hidden at first, then shown with the pointer at the edge, then hidden once it left.
+    // hidden at first, then shown with the pointer at the edge, then hidden once it left; while
+    // hidden with the pointer away and still, nothing samples the pointer on the clock.
     std::vector<std::string> seen;
+    std::vector<bool> polledWhileAway;
     const auto run = runProgramUntil(30s, [&](BarController& bar) {
         const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
         auto& substrate = substrateOf(bar);
+        const ChromeCoordinator& chrome =
+            *dynamic_cast<ProgramChromeCoordinator&>(*bar.chromeCoordinator()).coordinator();
         const ScreenMetrics screen = BarControllerTestAccess::shape(bar).screen;
         const platform::Rect window = substrate.panel().frame();
         const bool settled = window == substrate.panelFrame();
@@ -1003,6 +1014,7 @@ TEST(ProgramBarX11, AnAutoHiddenBarComesBackWhileThePointerRestsAtTheEdgeAndLeav
         if (seen.empty() && test_support::showsIcon(coordinator, test_support::probeEntry) &&
             substrate.concealment().isSlidOffEdge && settled && offScreen) {
             seen.push_back("hidden");
+            polledWhileAway.push_back(chrome.pollsThePointer());
             movePointer(middle, screen.frame.height() - 1);
         } else if (seen.size() == 1 && !substrate.concealment().isSlidOffEdge && settled &&
                    docked) {
@@ -1012,6 +1024,7 @@ TEST(ProgramBarX11, AnAutoHiddenBarComesBackWhileThePointerRestsAtTheEdgeAndLeav
         } else if (seen.size() == 2 && substrate.concealment().isSlidOffEdge && settled &&
                    offScreen) {
             seen.push_back("hidden");
+            polledWhileAway.push_back(chrome.pollsThePointer());
             return true;
         }
         return false;
@@ -1020,6 +1033,7 @@ TEST(ProgramBarX11, AnAutoHiddenBarComesBackWhileThePointerRestsAtTheEdgeAndLeav
 
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(seen, (std::vector<std::string>{"hidden", "shown", "hidden"}));
+    EXPECT_EQ(polledWhileAway, (std::vector<bool>{false, false}));
 }
 
 TEST(ProgramBarX11, ABarNeverShownMapsNoPanel) {

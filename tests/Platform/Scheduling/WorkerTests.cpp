@@ -16,6 +16,9 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -278,6 +281,79 @@ TEST_F(WorkerPoolTest, APoolOfOneRunsJobsOneAtATimeInOrder) {
     ASSERT_TRUE(done.wait_for(lock, 10s, [&] { return order.size() == kJobs; }));
     for (std::size_t i = 0; i < kJobs; ++i) {
         EXPECT_EQ(order[i], static_cast<int>(i));
+    }
+}
+
+// The threads of this process the system lists under `name`.
+int threadsNamed(const std::string& name) {
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string line;
+        if (std::getline(comm, line) && line == name) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// Jobs that wait until they are let go, each counted as it starts.
+struct HeldJobs {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int started = 0;
+    int finished = 0;
+    bool released = false;
+
+    std::function<void()> job() {
+        return [this] {
+            std::unique_lock lock(mutex);
+            ++started;
+            changed.notify_all();
+            changed.wait_for(lock, 10s, [this] { return released; });
+            ++finished;
+            changed.notify_all();
+        };
+    }
+    bool waitFor(const int& counter, int count) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, 10s, [&] { return counter >= count; });
+    }
+    void release() {
+        std::lock_guard lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+};
+
+TEST_F(WorkerPoolTest, APoolStartsNoThreadBeforeWorkAndNoMoreThanItsSize) {
+    WorkerPool pool(2, "lazy-pool");
+    EXPECT_EQ(pool.threadCount(), 0U);
+    EXPECT_EQ(threadsNamed("lazy-pool"), 0);
+    HeldJobs held;
+    for (int i = 0; i < 3; ++i) {
+        pool.submit(held.job());
+    }
+    ASSERT_TRUE(held.waitFor(held.started, 2));
+    EXPECT_EQ(pool.threadCount(), 2U);
+    EXPECT_EQ(threadsNamed("lazy-pool"), 2);
+    {
+        std::lock_guard lock(held.mutex);
+        EXPECT_EQ(held.started, 2) << "the third job waits for a thread of the two";
+    }
+    held.release();
+    EXPECT_TRUE(held.waitFor(held.finished, 3));
+}
+
+TEST_F(WorkerPoolTest, AThreadIdleForTheLingerEndsAndTheNextJobStartsOne) {
+    WorkerPool pool(1, "linger-pool", 0ms);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        HeldJobs held;
+        held.release();
+        pool.submit(held.job());
+        ASSERT_TRUE(held.waitFor(held.finished, 1));
+        EXPECT_TRUE(pool.waitForThreadCount(0, 10s));
     }
 }
 

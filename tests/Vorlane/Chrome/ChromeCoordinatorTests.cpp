@@ -1,5 +1,6 @@
 // The chrome coordinator over a real panel, live settings and a scripted pointer, on virtual
-// time: the chrome it reads and applies, the presence modes, and the auto-hide timelines.
+// time: the chrome it reads and applies, the presence modes, and the auto-hide timelines, with
+// the pointer's motion reported as the desktop reports it.
 #include "Vorlane/Chrome/ChromeCoordinator.h"
 
 #include "Engine/Configuration/SettingsReader.h"
@@ -113,9 +114,29 @@ protected:
         executor.runUntilIdle();
     }
     bool slidOff() const { return substrate->concealment().isSlidOffEdge; }
+    // Moves the pointer, the move seen over another program's window (global) or over one of
+    // the bar's own (local).
+    enum class Over { otherProgram, ownWindow };
+    void movePointer(platform::Point point, Over over = Over::otherProgram) {
+        pointerAt = point;
+        platform::Event moved;
+        moved.type = platform::EventType::mouseMoved;
+        moved.locationInWindow = point;
+        auto& monitors = platform::EventMonitors::shared();
+        if (over == Over::otherProgram) {
+            monitors.dispatchGlobal(moved);
+        } else {
+            (void)monitors.filterLocal(moved);
+        }
+    }
+    // Whether anything waits on the clock: a poll's next sample.
+    bool anythingScheduled() {
+        executor.runUntilIdle();
+        return executor.nextDueTime().has_value();
+    }
     // Rests the pointer at the bottom edge until the bar is back.
     void revealAt(platform::Point point = {700, 1}) {
-        pointerAt = point;
+        movePointer(point);
         executor.advanceBy(600ms);
         ASSERT_FALSE(slidOff());
     }
@@ -369,9 +390,10 @@ TEST_F(ChromeCoordinatorTest, AutoHideLogsItsProfile) {
 TEST_F(ChromeCoordinatorTest, DefaultTimelineRevealsAfterHalfASecondAtTheEdgeAndHidesAtOnce) {
     startAutoHidden({});
     CapturedDebugLog log;
-    // First sampled at the edge 16 ms from now; back on the first sample half a second later.
-    pointerAt = {700, 1};
-    executor.advanceBy(512ms);
+    // Sampled from the moment the pointer reaches the edge, every 16 ms; back on the first
+    // sample half a second later.
+    movePointer({700, 1});
+    executor.advanceBy(496ms);
     EXPECT_TRUE(slidOff());
     executor.advanceBy(16ms);
     EXPECT_FALSE(slidOff());
@@ -380,14 +402,14 @@ TEST_F(ChromeCoordinatorTest, DefaultTimelineRevealsAfterHalfASecondAtTheEdgeAnd
     EXPECT_EQ(host->canvasConcealed.back(), false);
 
     // Onto the bar: the reveal watch gives way to the leave tracker.
-    pointerAt = {700, 30};
+    movePointer({700, 30});
     executor.advanceBy(16ms);
     EXPECT_FALSE(coordinator->isRevealWatchRunning());
     EXPECT_FALSE(coordinator->isHoldWatchRunning());
     EXPECT_FALSE(slidOff());
 
     // Off the bar and out of its hold band: the first sample hides it.
-    pointerAt = {700, 300};
+    movePointer({700, 300});
     std::dynamic_pointer_cast<BarLeaveTrackingView>(coordinator->autoHideLeaveTracker())->onExit();
     EXPECT_TRUE(slidOff());
     EXPECT_EQ(host->canvasConcealed.back(), true);
@@ -397,28 +419,104 @@ TEST_F(ChromeCoordinatorTest, DefaultTimelineRevealsAfterHalfASecondAtTheEdgeAnd
 
 TEST_F(ChromeCoordinatorTest, LeavingTheRevealBandBeforeTheDwellStartsItAnew) {
     startAutoHidden({});
-    pointerAt = {700, 1};
+    movePointer({700, 1});
     executor.advanceBy(400ms);
-    pointerAt = {700, 100};
+    movePointer({700, 100});
     executor.advanceBy(32ms);
-    pointerAt = {700, 1};
+    movePointer({700, 1});
     executor.advanceBy(400ms);
     EXPECT_TRUE(slidOff());
     executor.advanceBy(128ms);
     EXPECT_FALSE(slidOff());
 }
 
+TEST_F(ChromeCoordinatorTest, AHiddenBarWaitsOnNothingWhileThePointerIsAwayAndPollsInTheBand) {
+    auto& monitors = platform::EventMonitors::shared();
+    const auto locals = monitors.localMonitorCount();
+    const auto globals = monitors.globalMonitorCount();
+    startAutoHidden({});
+    ASSERT_TRUE(slidOff());
+    EXPECT_TRUE(coordinator->isRevealWatchRunning());
+    EXPECT_FALSE(anythingScheduled()) << "the pointer is away: no sample is due";
+    executor.advanceBy(10s);
+    EXPECT_FALSE(anythingScheduled());
+
+    // Moves elsewhere change nothing; a move into the band, over another program's window or
+    // over the bar's own, starts the samples, and the bar comes back after the dwell.
+    for (const Over over : {Over::otherProgram, Over::ownWindow}) {
+        movePointer({300, 200}, over);
+        EXPECT_FALSE(anythingScheduled());
+        movePointer({700, 1}, over);
+        ASSERT_TRUE(anythingScheduled());
+        EXPECT_EQ(executor.nextDueTime(), executor.now() + PointerPoll::period);
+        // Out of the band before the dwell: the next sample sees it, and the watch waits again.
+        executor.advanceBy(200ms);
+        movePointer({700, 200}, over);
+        executor.advanceBy(16ms);
+        EXPECT_FALSE(anythingScheduled());
+        EXPECT_TRUE(slidOff());
+    }
+    movePointer({700, 1});
+    executor.advanceBy(512ms);
+    EXPECT_FALSE(slidOff());
+
+    // Once the presence is always shown, motion is no longer followed.
+    seedChrome({{"auto-hide", "false"}});
+    coordinator->applyPresence();
+    EXPECT_FALSE(coordinator->followsPointerMotion());
+    EXPECT_EQ(monitors.localMonitorCount(), locals);
+    EXPECT_EQ(monitors.globalMonitorCount(), globals);
+    EXPECT_FALSE(anythingScheduled());
+
+    // A coordinator that goes takes them with it.
+    startAutoHidden({});
+    EXPECT_EQ(monitors.globalMonitorCount(), globals + 1);
+    coordinator.reset();
+    EXPECT_EQ(monitors.localMonitorCount(), locals);
+    EXPECT_EQ(monitors.globalMonitorCount(), globals);
+}
+
+TEST_F(ChromeCoordinatorTest, ABarHiddenWhileThePointerRestsAtTheEdgeComesBackWithoutAMove) {
+    // The pointer already in the band when auto-hide applies: no motion ever comes.
+    pointerAt = {700, 1};
+    startAutoHidden({});
+    EXPECT_TRUE(slidOff());
+    executor.advanceBy(512ms);
+    EXPECT_FALSE(slidOff());
+}
+
+TEST_F(ChromeCoordinatorTest, ATransparentFullscreenBarPollsOnlyWhileThePointerIsInItsBand) {
+    coordinator->applyChrome(std::nullopt);
+    enterFullscreenSpace();
+    coordinator->applyPresence();
+    ASSERT_TRUE(substrate->concealment().isAlphaHidden);
+    EXPECT_TRUE(coordinator->isFullscreenRevealWatchRunning());
+    EXPECT_FALSE(anythingScheduled());
+    movePointer({700, 10});
+    executor.advanceBy(512ms);
+    EXPECT_FALSE(substrate->concealment().isAlphaHidden);
+    // Shown, it samples while the pointer stays in the band, and waits again once it left.
+    EXPECT_TRUE(anythingScheduled());
+    movePointer({700, 300});
+    executor.advanceBy(16ms);
+    EXPECT_TRUE(substrate->concealment().isAlphaHidden);
+    EXPECT_FALSE(anythingScheduled());
+    EXPECT_TRUE(coordinator->isFullscreenRevealWatchRunning());
+}
+
 TEST_F(ChromeCoordinatorTest, ThreeSecondLingerRestartsWhenThePointerComesBackInside) {
     // The hold region reaches a bar's depth (50 points) beyond the bar.
     startAutoHidden({{"auto-hide-linger", "3000"}, {"auto-hide-reach", "100"}});
     revealAt();
-    pointerAt = {700, 300};
+    movePointer({700, 300});
     executor.advanceBy(2000ms);
     EXPECT_FALSE(slidOff());
     EXPECT_TRUE(coordinator->isHoldWatchRunning());
-    pointerAt = {700, 80};
+    movePointer({700, 80});
     executor.advanceBy(496ms);
-    pointerAt = {700, 300};
+    EXPECT_FALSE(anythingScheduled()) << "held inside the hold region, nothing is counted";
+    EXPECT_TRUE(coordinator->isHoldWatchRunning());
+    movePointer({700, 300});
     executor.advanceBy(2990ms);
     EXPECT_FALSE(slidOff());
     executor.advanceBy(50ms);
@@ -430,7 +528,7 @@ TEST_F(ChromeCoordinatorTest, AnOpenTowerDefersTheHideToItsDismissal) {
     revealAt();
     host->openTower = ItemIdentity{"group:work"};
     CapturedDebugLog log;
-    pointerAt = {700, 300};
+    movePointer({700, 300});
     executor.advanceBy(1000ms);
     EXPECT_FALSE(slidOff());
     EXPECT_FALSE(coordinator->isHoldWatchRunning());
@@ -465,17 +563,17 @@ TEST_F(ChromeCoordinatorTest, FullscreenBarTurnsVisibleOnlyInTheTwentyFourPointB
     };
     for (const Case c : {Case{23, true}, Case{25, false}}) {
         coordinator->applyPresence();
-        pointerAt = {700, c.y};
+        movePointer({700, c.y});
         executor.advanceBy(600ms);
         EXPECT_EQ(substrate->concealment().isAlphaHidden, !c.revealed) << c.y;
     }
     coordinator->applyPresence();
     CapturedDebugLog log;
-    pointerAt = {700, 1};
+    movePointer({700, 1});
     executor.advanceBy(600ms);
     EXPECT_EQ(host->canvasConcealed.back(), false);
     // Still over the bar, but out of the band: transparent on the next sample.
-    pointerAt = {700, 30};
+    movePointer({700, 30});
     executor.advanceBy(16ms);
     EXPECT_TRUE(substrate->concealment().isAlphaHidden);
     EXPECT_EQ(host->canvasConcealed.back(), true);
