@@ -34,6 +34,7 @@ std::unique_ptr<UnsealedWebView> UnsealedWebView::make(const Rect& frame) {
     if (!isWebEnginePrepared() || !qobject_cast<QApplication*>(QCoreApplication::instance())) {
         throw std::logic_error("UnsealedWebView needs prepareWebEngine() and a QApplication");
     }
+    startWebEngine();
     std::unique_ptr<UnsealedWebView> made(new UnsealedWebView());
     Engine& engine = *made->engine_;
     engine.profile = std::make_unique<QWebEngineProfile>();

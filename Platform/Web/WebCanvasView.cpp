@@ -558,6 +558,7 @@ std::shared_ptr<WebCanvasView> WebCanvasView::make(WebCanvasConfiguration config
         throw std::logic_error("WebCanvasView: prepareWebEngine() did not run before the "
                                "application object was made");
     }
+    startWebEngine();
     return std::shared_ptr<WebCanvasView>(new WebCanvasView(std::move(configuration)));
 }
 
