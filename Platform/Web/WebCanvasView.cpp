@@ -22,6 +22,7 @@
 #include <QJsonValue>
 #include <QPixmap>
 #include <QPointer>
+#include <QQuickWidget>
 #include <QTimer>
 #include <QUrl>
 #include <QVariant>
@@ -704,7 +705,13 @@ WebCanvasView::WebCanvasView(WebCanvasConfiguration configuration)
     });
     engine.paintWatch->watch(&widget);
     widget.resize(1, 1);
+    // The engine draws into a texture child it adds once the page has a view. A window made
+    // without such a child is made again for GL when it comes, and that second one is mapped
+    // whatever the widget asked: a stray 1x1 window on the desktop. With a texture child of its
+    // own there when it is first shown, the window is made for GL from the start, and unmapped.
+    auto forGL = std::make_unique<QQuickWidget>(&widget);
     widget.show();
+    forGL.reset();
 }
 
 WebCanvasView::~WebCanvasView() {

@@ -1209,6 +1209,26 @@ TEST(ProgramSettingsX11, APageRebuiltByAChoiceKeepsTheChosenControlWhereItWas) {
 
 // ---- The web engine's lifetime ----
 
+// The program's windows the X server shows now, each as its id and size ("4194314 236x68").
+std::set<std::string> programWindowsShown() {
+    ChildProcess search({"xdotool", "search", "--all", "--onlyvisible", "--pid",
+                         std::to_string(::getpid()), "--name", ""});
+    std::set<std::string> windows;
+    while (const auto line = search.readLine(3s)) {
+        std::string size;
+        ChildProcess info({"xdotool", "getwindowgeometry", *line});
+        while (const auto row = info.readLine(3s)) {
+            if (const auto at = row->find("Geometry: "); at != std::string::npos) {
+                size = row->substr(at + 10);
+            }
+        }
+        (void)info.waitForExit(3s);
+        windows.insert(*line + " " + size);
+    }
+    (void)search.waitForExit(3s);
+    return windows;
+}
+
 // Opens the Background pop-up and chooses the row of that title with the pointer; done once the
 // pop-up has gone and `done` holds.
 std::vector<Step> chooseBackground(const QString& title, std::function<bool()> done) {
@@ -1243,9 +1263,10 @@ std::vector<Step> chooseBackground(const QString& title, std::function<bool()> d
 }
 
 // The web engine runs only while a canvas needs it: a bar on its default background has no
-// engine process; Solid Color, chosen on the Background page with the pointer, starts one; back
-// on the default background the engine lets it go with the page. Each reading is of this
-// process's descendants, as the kernel lists them.
+// engine process; Solid Color, chosen on the Background page with the pointer, starts one and
+// maps no window of the program beyond those shown before it; back on the default background
+// the engine lets it go with the page. Each reading is of this process's descendants, as the
+// kernel lists them, and of the X server's mapped windows.
 TEST(ProgramSettingsX11, TheWebEngineRunsOneProcessOnlyWhileASolidColorIsShown) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     const test_support::ScratchStore stored("settings-engine-lifetime");
@@ -1253,6 +1274,8 @@ TEST(ProgramSettingsX11, TheWebEngineRunsOneProcessOnlyWhileASolidColorIsShown) 
     std::vector<std::string> helpersAtStart;
     std::size_t mostHelpers = 0;
     std::vector<std::string> helpersWithColor;
+    std::set<std::string> windowsBefore;
+    std::set<std::string> windowsWithColor;
     const auto helpersNow = [&] {
         auto helpers = test_support::engineHelperProcesses();
         mostHelpers = std::max(mostHelpers, helpers.size());
@@ -1268,15 +1291,22 @@ TEST(ProgramSettingsX11, TheWebEngineRunsOneProcessOnlyWhileASolidColorIsShown) 
     for (auto& step : openSettingsOn("Background")) {
         script.push_back(std::move(step));
     }
+    script.push_back({"read the program's windows",
+                      [&](BarController&) {
+                          windowsBefore = programWindowsShown();
+                          return true;
+                      },
+                      [](BarController&) { return true; }});
     for (auto& step : chooseBackground(QStringLiteral("Solid Color"), [&] {
              helpersWithColor = helpersNow();
              return !helpersWithColor.empty();
          })) {
         script.push_back(std::move(step));
     }
-    // The page's process stays while the colour is shown.
-    script.push_back({"read the process with the colour shown",
+    // The page's process stays while the colour is shown; the windows are read once it runs.
+    script.push_back({"read the program's windows with the colour shown",
                       [&](BarController&) {
+                          windowsWithColor = programWindowsShown();
                           helpersWithColor = helpersNow();
                           return true;
                       },
@@ -1294,6 +1324,8 @@ TEST(ProgramSettingsX11, TheWebEngineRunsOneProcessOnlyWhileASolidColorIsShown) 
     EXPECT_EQ(helpersAtStart, std::vector<std::string>{}) << "engine processes ran before";
     EXPECT_EQ(helpersWithColor.size(), 1u) << ::testing::PrintToString(helpersWithColor);
     EXPECT_EQ(mostHelpers, 1u) << "at most one engine process is to run at once";
+    EXPECT_FALSE(windowsBefore.empty());
+    EXPECT_EQ(windowsWithColor, windowsBefore) << "choosing Solid Color mapped a window";
 }
 
 } // namespace
