@@ -1,17 +1,15 @@
-// The engine's process-wide set-up: the asset scheme, the switches that keep a canvas painting
-// while the bar is covered or idle, the renderer sandbox, which a process running as root
-// cannot have, and the GL context its pages share with the toolkit, made with the first page.
+// The engine's process-wide set-up: the switches that keep a canvas painting while the bar is
+// covered or idle, the renderer sandbox, which a process running as root cannot have, and the GL
+// context its pages share with the toolkit, made with the first page.
 #include "Platform/Web/WebEngine.h"
 
 #include "Platform/Scheduling/MainThread.h"
-#include "Platform/Web/CanvasNavigationPolicy.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
-#include <QWebEngineUrlScheme>
 
 #include <unistd.h>
 
@@ -46,13 +44,6 @@ void prepareWebEngine(const WebEngineOptions& options) {
         return;
     }
     prepared = true;
-    QWebEngineUrlScheme scheme(QByteArray::fromStdString(assetURLScheme()));
-    // vorlane-asset://<canvas>/<hash>: a host, no port. Secure, so pages on it are a secure
-    // context; CORS-enabled, so media elements may read it.
-    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
-    QWebEngineUrlScheme::registerScheme(scheme);
-
     // A canvas is often covered or unfocused; the engine would otherwise slow its timers and
     // frames down to nothing.
     QByteArray switches = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");

@@ -1,7 +1,8 @@
-// Readies the process for web canvases. It must run before the application object is made:
-// the engine learns its custom URL scheme and its switches only then. Nothing of the engine
-// starts here, neither its processes nor the toolkit's GL it draws with; the first canvas made
-// starts them (startWebEngine).
+// Readies the process for web canvases. It must run before the application object is made: the
+// engine reads its switches, and the toolkit decides whether to make a GL context, only then.
+// Nothing of the engine starts here, neither its processes nor the toolkit's GL it draws with,
+// nor is its library loaded; the first view made does all of that (startWebEngine, and the
+// engine's module, WebEngineModule.h, which teaches the engine its custom URL scheme).
 #pragma once
 
 #include <string>

@@ -856,9 +856,10 @@ TEST(ProgramTowerX11,
     }
 }
 
-// A bar showing no canvas has started nothing of the web engine: no engine process under it, no
-// GL driver mapped and no software rasteriser's thread in it, read from the process while it
-// runs; and resting on an application still opens its tower, through the server's pointer.
+// A bar showing no canvas has started nothing of the web engine: no engine process under it, none
+// of the engine's libraries and no GL driver mapped, and no software rasteriser's thread in it,
+// read from the process while it runs; and resting on an application still opens its tower,
+// through the server's pointer.
 TEST(ProgramTowerX11, ADefaultBarStartsNoWebEngineNorGLAndRestingOnAnItemOpensItsTower) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     const TowerStore store("tower-light-bar");
@@ -870,6 +871,7 @@ TEST(ProgramTowerX11, ADefaultBarStartsNoWebEngineNorGLAndRestingOnAnItemOpensIt
     Titles titles;
     std::vector<std::string> helpersShown;
     std::vector<std::string> driversShown;
+    std::vector<std::string> librariesShown;
     std::size_t rasterisersShown = 0;
     // What the process shows at each reading, gathered.
     const auto readProcess = [&](BarController&) {
@@ -878,6 +880,9 @@ TEST(ProgramTowerX11, ADefaultBarStartsNoWebEngineNorGLAndRestingOnAnItemOpensIt
         }
         for (auto& driver : test_support::glDriverMappings()) {
             driversShown.push_back(std::move(driver));
+        }
+        for (auto& library : test_support::engineLibraryMappings()) {
+            librariesShown.push_back(std::move(library));
         }
         rasterisersShown = std::max(rasterisersShown, test_support::rasteriserThreads());
         return true;
@@ -893,6 +898,7 @@ TEST(ProgramTowerX11, ADefaultBarStartsNoWebEngineNorGLAndRestingOnAnItemOpensIt
         << why << "; the bar showed: " << lastShown;
     EXPECT_EQ(helpersShown, std::vector<std::string>{}) << "engine processes ran";
     EXPECT_EQ(driversShown, std::vector<std::string>{}) << "a GL driver was mapped";
+    EXPECT_EQ(librariesShown, std::vector<std::string>{}) << "the engine's libraries were mapped";
     EXPECT_EQ(rasterisersShown, 0u) << "the software rasteriser's threads ran";
 }
 

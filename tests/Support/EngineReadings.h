@@ -1,6 +1,7 @@
 // What this process has started of the web engine and of the toolkit's GL, read from the process
-// itself as the kernel reports it: the engine's helper processes among its descendants, the GL
-// driver's files among its mappings, the software rasteriser's threads among its own.
+// itself as the kernel reports it: the engine's helper processes among its descendants, the
+// engine's and the GL driver's files among its mappings, the software rasteriser's threads among
+// its own.
 #pragma once
 
 #include <sys/types.h>
@@ -84,6 +85,27 @@ inline std::vector<std::string> glDriverMappings() {
         const std::string name = std::filesystem::path(file).filename().string();
         if (name.find("_dri.so") != std::string::npos || name.starts_with("libLLVM") ||
             name.starts_with("libgallium")) {
+            found.insert(file);
+        }
+    }
+    return {found.begin(), found.end()};
+}
+
+// The web engine's libraries and the Qt Quick they bring that this process has mapped: loaded only
+// once a page is made.
+inline std::vector<std::string> engineLibraryMappings() {
+    std::ifstream maps("/proc/self/maps");
+    std::set<std::string> found;
+    std::string line;
+    while (std::getline(maps, line)) {
+        const auto slash = line.find('/');
+        if (slash == std::string::npos) {
+            continue;
+        }
+        const std::string file = line.substr(slash);
+        const std::string name = std::filesystem::path(file).filename().string();
+        if (name.starts_with("libQt6WebEngine") || name.starts_with("libQt6Quick") ||
+            name.starts_with("libQt6Qml")) {
             found.insert(file);
         }
     }
