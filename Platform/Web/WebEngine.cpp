@@ -73,6 +73,10 @@ void prepareWebEngine(const WebEngineOptions& options) {
         sharedContext = new QOpenGLContext();
         qt_gl_set_global_share_context(sharedContext);
     }
+    // The engine's widgets share the toolkit's GL contexts; Qt wants this before the application
+    // object. With the shared context named above, neither the toolkit nor the engine makes one
+    // for it at start-up.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 bool isWebEnginePrepared() {
@@ -94,8 +98,6 @@ void startWebEngine() {
         sharedContext->setFormat(QSurfaceFormat::defaultFormat());
         sharedContext->create();
     }
-    // The engine's widgets and the toolkit's GL widgets read this to share with that context.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 bool isWebEngineStarted() {
