@@ -1,10 +1,9 @@
-// The unsealed control view over the web engine.
+// The unsealed control view over the web engine, inside the engine's module.
 #include "Platform/Web/UnsealedWebView.h"
 
 #include "Platform/Scheduling/MainThread.h"
-#include "Platform/Web/WebEngine.h"
+#include "Platform/Web/WebEngineModule.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QString>
@@ -16,26 +15,36 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace vorlane::platform {
 
-struct UnsealedWebView::Engine {
-    std::unique_ptr<QWebEngineProfile> profile;
-    std::unique_ptr<QWebEnginePage> page;
-    std::unique_ptr<QWebEngineView> widget;
-    bool loading = false;
+namespace {
+
+class LiveUnsealedWebView final : public UnsealedWebView {
+public:
+    LiveUnsealedWebView() : engine_(std::make_unique<Engine>()) {}
+    ~LiveUnsealedWebView() override;
+
+    void loadHtml(const std::string& html) override;
+    bool isLoading() const override;
+    std::uint64_t windowNumber() const override;
+    Size size() const override;
+    bool hasKeyboardFocus() const override;
+
+    struct Engine {
+        std::unique_ptr<QWebEngineProfile> profile;
+        std::unique_ptr<QWebEnginePage> page;
+        std::unique_ptr<QWebEngineView> widget;
+        bool loading = false;
+    };
+    std::unique_ptr<Engine> engine_;
 };
 
-UnsealedWebView::UnsealedWebView() : engine_(std::make_unique<Engine>()) {}
+} // namespace
 
-std::unique_ptr<UnsealedWebView> UnsealedWebView::make(const Rect& frame) {
-    assertMainThread("UnsealedWebView.make");
-    if (!isWebEnginePrepared() || !qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        throw std::logic_error("UnsealedWebView needs prepareWebEngine() and a QApplication");
-    }
-    std::unique_ptr<UnsealedWebView> made(new UnsealedWebView());
-    Engine& engine = *made->engine_;
+std::unique_ptr<UnsealedWebView> makeLiveUnsealedWebView(const Rect& frame) {
+    auto made = std::make_unique<LiveUnsealedWebView>();
+    LiveUnsealedWebView::Engine& engine = *made->engine_;
     engine.profile = std::make_unique<QWebEngineProfile>();
     engine.profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     engine.profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
@@ -59,32 +68,32 @@ std::unique_ptr<UnsealedWebView> UnsealedWebView::make(const Rect& frame) {
     return made;
 }
 
-UnsealedWebView::~UnsealedWebView() {
+LiveUnsealedWebView::~LiveUnsealedWebView() {
     engine_->widget.reset();
     engine_->page.reset();
     engine_->profile.reset();
 }
 
-void UnsealedWebView::loadHtml(const std::string& html) {
+void LiveUnsealedWebView::loadHtml(const std::string& html) {
     assertMainThread("UnsealedWebView.loadHtml");
     engine_->loading = true;
     engine_->page->setHtml(QString::fromStdString(html), QUrl(QStringLiteral("about:blank")));
 }
 
-bool UnsealedWebView::isLoading() const {
+bool LiveUnsealedWebView::isLoading() const {
     return engine_->loading;
 }
 
-std::uint64_t UnsealedWebView::windowNumber() const {
+std::uint64_t LiveUnsealedWebView::windowNumber() const {
     const QWindow* window = engine_->widget->windowHandle();
     return window ? std::uint64_t(window->winId()) : 0;
 }
 
-Size UnsealedWebView::size() const {
+Size LiveUnsealedWebView::size() const {
     return Size{double(engine_->widget->width()), double(engine_->widget->height())};
 }
 
-bool UnsealedWebView::hasKeyboardFocus() const {
+bool LiveUnsealedWebView::hasKeyboardFocus() const {
     const QWidget& widget = *engine_->widget;
     if (widget.hasFocus()) {
         return true;

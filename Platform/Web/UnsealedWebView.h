@@ -12,29 +12,28 @@
 
 namespace vorlane::platform {
 
+// Held by this interface; the engine behind it lives in the engine's module (see WebEngine.h).
 class UnsealedWebView {
 public:
     // A framed-less top-level window at `frame` (global, bottom-left, y up) showing only the
     // view, on a fresh in-memory profile, shown and asked to become active. Needs a widget
-    // application made after prepareWebEngine() (std::logic_error without it). Main thread only.
+    // application made after prepareWebEngine() (std::logic_error without it); null when the
+    // engine's module cannot be opened. Main thread only.
     static std::unique_ptr<UnsealedWebView> make(const Rect& frame);
-    ~UnsealedWebView();
+    virtual ~UnsealedWebView();
     UnsealedWebView(const UnsealedWebView&) = delete;
     UnsealedWebView& operator=(const UnsealedWebView&) = delete;
 
-    void loadHtml(const std::string& html);
-    bool isLoading() const;
+    virtual void loadHtml(const std::string& html) = 0;
+    virtual bool isLoading() const = 0;
     // The window's number, for WindowSystemPointer.
-    std::uint64_t windowNumber() const;
-    Size size() const;
+    virtual std::uint64_t windowNumber() const = 0;
+    virtual Size size() const = 0;
     // Whether the view or any part of it holds the keyboard focus.
-    bool hasKeyboardFocus() const;
+    virtual bool hasKeyboardFocus() const = 0;
 
-    struct Engine;
-
-private:
-    UnsealedWebView();
-    std::unique_ptr<Engine> engine_;
+protected:
+    UnsealedWebView() = default;
 };
 
 } // namespace vorlane::platform

@@ -1,14 +1,15 @@
 // The sealed canvas on Qt WebEngine: an off-the-record profile per view, the scheme's answers
 // carried from the owner's callback, a request interceptor that refuses everything else, a page
 // that turns down dialogs, windows, file choosers and permissions, and a widget never shown on
-// screen whose paintings are read back as frames.
+// screen whose paintings are read back as frames. Inside the engine's module.
 #include "Platform/Web/WebCanvasView.h"
 
 #include "Platform/Faults/PlantedFault.h"
 #include "Platform/Numbers/Clamp.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Web/CanvasNavigationPolicy.h"
-#include "Platform/Web/WebEngine.h"
+#include "Platform/Web/WebEngineModule.h"
+#include "Platform/Web/WebPageCalls.h"
 
 #include <QBuffer>
 #include <QChildEvent>
@@ -22,6 +23,7 @@
 #include <QJsonValue>
 #include <QPixmap>
 #include <QPointer>
+#include <QQuickWidget>
 #include <QTimer>
 #include <QUrl>
 #include <QVariant>
@@ -212,60 +214,6 @@ WebScriptResult resultOf(const QVariant& answer) {
     return result;
 }
 
-// JSON text as a script literal; JSON is a subset of the script's own syntax.
-std::string literal(const std::string& text) {
-    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-// The arguments' JSON array, re-written so that only values reach the script.
-std::optional<std::string> argumentsLiteral(const std::string& argumentsJson) {
-    const auto parsed = nlohmann::json::parse(argumentsJson, nullptr, false);
-    if (!parsed.is_array()) {
-        return std::nullopt;
-    }
-    return parsed.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-// Runs in the page: the function's value, or what it threw, as an object the host reads.
-std::string callScript(const std::string& name, const std::string& arguments) {
-    return "(function(){try{var f=window[" + literal(name) +
-           "];if(typeof f!=='function'){return {vorlaneOutcome:'failed',error:'no such "
-           "function'};}var v=f.apply(window," +
-           arguments +
-           ");return {vorlaneOutcome:'value',value:JSON.stringify(v===undefined?null:v)};}"
-           "catch(e){return {vorlaneOutcome:'thrown',error:String(e)};}})()";
-}
-
-// The page slot where an awaited call leaves its outcome; not enumerable, so page code that
-// walks the window does not meet it.
-constexpr const char* slotsExpression =
-    "(window.__vorlaneHostSlots||(Object.defineProperty(window,'__vorlaneHostSlots',"
-    "{value:{},enumerable:false}),window.__vorlaneHostSlots))";
-
-std::string startAsyncScript(const std::string& name, const std::string& arguments,
-                             std::uint64_t id) {
-    const std::string slot = std::to_string(id);
-    return std::string("(function(){var s=") + slotsExpression + ";var put=function(r){s[" + slot +
-           "]=r;};try{var f=window[" + literal(name) +
-           "];if(typeof f!=='function'){put({vorlaneOutcome:'failed',error:'no such "
-           "function'});return true;}Promise.resolve(f.apply(window," +
-           arguments +
-           ")).then(function(v){put({vorlaneOutcome:'value',value:JSON.stringify(v===undefined?"
-           "null:v)});},function(e){put({vorlaneOutcome:'thrown',error:String(e)});});}"
-           "catch(e){put({vorlaneOutcome:'thrown',error:String(e)});}return true;})()";
-}
-
-std::string pollAsyncScript(std::uint64_t id) {
-    const std::string slot = std::to_string(id);
-    return std::string("(function(){var s=") + slotsExpression + ";if(!(" + slot +
-           " in s)){return null;}var r=s[" + slot + "];delete s[" + slot + "];return r;})()";
-}
-
-std::string forgetAsyncScript(std::uint64_t id) {
-    return std::string("(function(){delete ") + slotsExpression + "[" + std::to_string(id) +
-           "];return true;})()";
-}
-
 Bitmap bitmapOf(const QImage& source, double density) {
     const QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     Bitmap bitmap =
@@ -309,24 +257,54 @@ bool sameCookieSlot(const WebCookie& a, const WebCookie& b) {
 
 } // namespace
 
-WebCanvasConfiguration liftedControlConfiguration(WebNavigationDecider navigation,
-                                                  std::optional<WebSchemeAnswer> assetAnswer,
-                                                  std::optional<WebBlockRules> blockRules) {
-    WebCanvasConfiguration configuration;
-    configuration.scriptEnabled = true;
-    if (assetAnswer) {
-        configuration.scheme = assetURLScheme();
-        configuration.answer = std::move(*assetAnswer);
-    }
-    configuration.blockRules = std::move(blockRules);
-    configuration.navigation = std::move(navigation);
-    configuration.letOtherSchemesThrough = true;
-    return configuration;
-}
+using WebPageCalls::argumentsLiteral;
+using WebPageCalls::callScript;
+
+// The view over the engine: what WebCanvasView promises, kept by one page of the engine.
+class SealedWebCanvasView final : public WebCanvasView {
+public:
+    explicit SealedWebCanvasView(WebCanvasConfiguration configuration);
+    ~SealedWebCanvasView() override;
+
+    void loadHtml(std::string html, std::optional<std::string> baseURL) override;
+    void loadURL(std::string url) override;
+    bool isLoading() const override;
+    std::uint64_t loadsFinished() const override;
+    bool lastLoadSucceeded() const override;
+    std::string url() const override;
+    void evaluate(std::string expression, std::function<void(WebScriptResult)> done) override;
+    void evaluateScript(std::string script,
+                        std::function<void(std::optional<std::string> valueJson)> done) override;
+    void inspect(std::string expression, std::function<void(WebScriptResult)> done) override;
+    void callFunction(std::string name, std::string argumentsJson,
+                      std::function<void(WebScriptResult)> done) override;
+    void setCanvasSize(Size size, double scale) override;
+    std::shared_ptr<Disposable> observeFrames(std::function<void(const Bitmap&)> handler) override;
+    void setFramesHeld(bool held) override;
+    const std::optional<Bitmap>& lastFrame() const override { return lastFrame_; }
+    std::uint64_t framesPainted() const override { return framesPainted_; }
+    void setCookie(WebCookie cookie, std::string originURL) override;
+    const std::vector<WebCookie>& cookies() const override;
+    std::shared_ptr<Disposable>
+    observeCookies(std::function<void(const WebCookie&)> handler) override;
+    const WebCanvasRefusals& refusals() const override;
+    bool hasKeyboardFocus() const override;
+
+    struct Engine;
+
+private:
+    void takeFrame();
+
+    std::unique_ptr<Engine> engine_;
+    HandlerList<Bitmap> frameHandlers_;
+    HandlerList<WebCookie> cookieHandlers_;
+    std::optional<Bitmap> lastFrame_;
+    std::uint64_t framesPainted_ = 0;
+};
 
 // Everything of the engine one view owns, in the order it must go: the widget before the page,
 // the page before the profile, the profile before its handler and interceptor.
-struct WebCanvasView::Engine {
+struct SealedWebCanvasView::Engine {
     class SchemeHandler;
     class Interceptor;
     class Page;
@@ -359,7 +337,7 @@ struct WebCanvasView::Engine {
     std::unique_ptr<QWebEngineView> widget;
 };
 
-class WebCanvasView::Engine::SchemeHandler final : public QWebEngineUrlSchemeHandler {
+class SealedWebCanvasView::Engine::SchemeHandler final : public QWebEngineUrlSchemeHandler {
 public:
     explicit SchemeHandler(Engine& engine) : engine_(engine) {}
 
@@ -424,7 +402,7 @@ private:
     Engine& engine_;
 };
 
-class WebCanvasView::Engine::Interceptor final : public QWebEngineUrlRequestInterceptor {
+class SealedWebCanvasView::Engine::Interceptor final : public QWebEngineUrlRequestInterceptor {
 public:
     explicit Interceptor(Engine& engine) : engine_(engine) {}
 
@@ -445,7 +423,7 @@ private:
     Engine& engine_;
 };
 
-class WebCanvasView::Engine::Page final : public QWebEnginePage {
+class SealedWebCanvasView::Engine::Page final : public QWebEnginePage {
 public:
     Page(Engine& engine, QWebEngineProfile* profile) : QWebEnginePage(profile), engine_(engine) {}
 
@@ -521,7 +499,7 @@ private:
 
 // Tells the view when the engine's widget painted, and watches for that widget to appear (the
 // engine makes it with the first page).
-class WebCanvasView::Engine::PaintWatch final : public QObject {
+class SealedWebCanvasView::Engine::PaintWatch final : public QObject {
 public:
     explicit PaintWatch(std::function<void()> painted) : painted_(std::move(painted)) {}
 
@@ -551,17 +529,11 @@ private:
     std::function<void()> painted_;
 };
 
-std::shared_ptr<WebCanvasView> WebCanvasView::make(WebCanvasConfiguration configuration) {
-    // Without the scheme registered before the application object, the engine would treat the
-    // canvas's scheme as an unknown one.
-    if (!isWebEnginePrepared()) {
-        throw std::logic_error("WebCanvasView: prepareWebEngine() did not run before the "
-                               "application object was made");
-    }
-    return std::shared_ptr<WebCanvasView>(new WebCanvasView(std::move(configuration)));
+std::shared_ptr<WebCanvasView> makeSealedWebCanvasView(WebCanvasConfiguration configuration) {
+    return std::make_shared<SealedWebCanvasView>(std::move(configuration));
 }
 
-WebCanvasView::WebCanvasView(WebCanvasConfiguration configuration)
+SealedWebCanvasView::SealedWebCanvasView(WebCanvasConfiguration configuration)
     : engine_(std::make_unique<Engine>()) {
     assertMainThread("WebCanvasView.init");
     Engine& engine = *engine_;
@@ -703,10 +675,16 @@ WebCanvasView::WebCanvasView(WebCanvasConfiguration configuration)
     });
     engine.paintWatch->watch(&widget);
     widget.resize(1, 1);
+    // The engine draws into a texture child it adds once the page has a view. A window made
+    // without such a child is made again for GL when it comes, and that second one is mapped
+    // whatever the widget asked: a stray 1x1 window on the desktop. With a texture child of its
+    // own there when it is first shown, the window is made for GL from the start, and unmapped.
+    auto forGL = std::make_unique<QQuickWidget>(&widget);
     widget.show();
+    forGL.reset();
 }
 
-WebCanvasView::~WebCanvasView() {
+SealedWebCanvasView::~SealedWebCanvasView() {
     Engine& engine = *engine_;
     engine.widget.reset();
     engine.paintWatch.reset();
@@ -725,7 +703,7 @@ WebCanvasView::~WebCanvasView() {
     engine.ownProfile.reset();
 }
 
-void WebCanvasView::loadHtml(std::string html, std::optional<std::string> baseURL) {
+void SealedWebCanvasView::loadHtml(std::string html, std::optional<std::string> baseURL) {
     assertMainThread("WebCanvasView.loadHtml");
     Engine& engine = *engine_;
     engine.loading = true;
@@ -742,29 +720,30 @@ void WebCanvasView::loadHtml(std::string html, std::optional<std::string> baseUR
     engine.page->setHtml(QString::fromStdString(html));
 }
 
-void WebCanvasView::loadURL(std::string url) {
+void SealedWebCanvasView::loadURL(std::string url) {
     assertMainThread("WebCanvasView.loadURL");
     engine_->loading = true;
     engine_->page->load(QUrl(QString::fromStdString(url)));
 }
 
-bool WebCanvasView::isLoading() const {
+bool SealedWebCanvasView::isLoading() const {
     return engine_->loading;
 }
 
-std::uint64_t WebCanvasView::loadsFinished() const {
+std::uint64_t SealedWebCanvasView::loadsFinished() const {
     return engine_->loadsFinished;
 }
 
-bool WebCanvasView::lastLoadSucceeded() const {
+bool SealedWebCanvasView::lastLoadSucceeded() const {
     return engine_->lastLoadSucceeded;
 }
 
-std::string WebCanvasView::url() const {
+std::string SealedWebCanvasView::url() const {
     return urlText(engine_->page->url());
 }
 
-void WebCanvasView::evaluate(std::string expression, std::function<void(WebScriptResult)> done) {
+void SealedWebCanvasView::evaluate(std::string expression,
+                                   std::function<void(WebScriptResult)> done) {
     assertMainThread("WebCanvasView.evaluate");
     const std::string script =
         "(function(){try{var v=(" + expression +
@@ -779,8 +758,8 @@ void WebCanvasView::evaluate(std::string expression, std::function<void(WebScrip
                                  });
 }
 
-void WebCanvasView::evaluateScript(std::string script,
-                                   std::function<void(std::optional<std::string> valueJson)> done) {
+void SealedWebCanvasView::evaluateScript(
+    std::string script, std::function<void(std::optional<std::string> valueJson)> done) {
     assertMainThread("WebCanvasView.evaluateScript");
     QPointer<QWebEnginePage> page(engine_->page.get());
     engine_->page->runJavaScript(
@@ -802,7 +781,8 @@ void WebCanvasView::evaluateScript(std::string script,
         });
 }
 
-void WebCanvasView::inspect(std::string expression, std::function<void(WebScriptResult)> done) {
+void SealedWebCanvasView::inspect(std::string expression,
+                                  std::function<void(WebScriptResult)> done) {
     assertMainThread("WebCanvasView.inspect");
     const std::string script =
         "(function(){try{var v=(" + expression +
@@ -817,8 +797,8 @@ void WebCanvasView::inspect(std::string expression, std::function<void(WebScript
                                  });
 }
 
-void WebCanvasView::callFunction(std::string name, std::string argumentsJson,
-                                 std::function<void(WebScriptResult)> done) {
+void SealedWebCanvasView::callFunction(std::string name, std::string argumentsJson,
+                                       std::function<void(WebScriptResult)> done) {
     assertMainThread("WebCanvasView.callFunction");
     const auto arguments = argumentsLiteral(argumentsJson);
     if (!arguments) {
@@ -839,81 +819,7 @@ void WebCanvasView::callFunction(std::string name, std::string argumentsJson,
                                  });
 }
 
-Task<WebScriptResult> WebCanvasView::callAsyncFunction(std::weak_ptr<WebCanvasView> view,
-                                                       std::string name, std::string argumentsJson,
-                                                       Executor& executor, Duration timeout,
-                                                       Duration period) {
-    const auto deadline = executor.now() + timeout;
-    const auto arguments = argumentsLiteral(argumentsJson);
-    auto strong = view.lock();
-    if (!strong || !arguments) {
-        WebScriptResult refused;
-        refused.error = strong ? "the arguments are no JSON array" : "the view is gone";
-        co_return refused;
-    }
-    const std::uint64_t id = strong->nextCall_++;
-    auto started = std::make_shared<std::optional<WebScriptResult>>();
-    strong->evaluate(startAsyncScript(name, *arguments, id),
-                     [started](WebScriptResult result) { *started = std::move(result); });
-    strong.reset();
-    // The start answers at once unless the page is busy; its outcome lands in the page slot.
-    while (!*started) {
-        if (executor.now() >= deadline || view.expired()) {
-            break;
-        }
-        co_await sleepFor(executor, period);
-    }
-    if (*started && (*started)->outcome != WebScriptResult::Outcome::value) {
-        co_return **started;
-    }
-    while (executor.now() < deadline) {
-        auto polled = std::make_shared<std::optional<WebScriptResult>>();
-        if (auto live = view.lock()) {
-            live->evaluate(pollAsyncScript(id),
-                           [polled](WebScriptResult result) { *polled = std::move(result); });
-        } else {
-            co_return WebScriptResult{};
-        }
-        while (!*polled && executor.now() < deadline && !view.expired()) {
-            co_await sleepFor(executor, period);
-        }
-        if (*polled) {
-            const WebScriptResult& answer = **polled;
-            if (answer.outcome != WebScriptResult::Outcome::value) {
-                co_return answer;
-            }
-            // The slot's outcome travels as the value of the poll.
-            const auto slot = nlohmann::json::parse(answer.valueJson, nullptr, false);
-            if (slot.is_object()) {
-                WebScriptResult settled;
-                const std::string outcome = slot.value("vorlaneOutcome", "");
-                if (outcome == "value") {
-                    settled.outcome = WebScriptResult::Outcome::value;
-                    settled.valueJson = slot.value("value", "null");
-                } else if (outcome == "thrown") {
-                    settled.outcome = WebScriptResult::Outcome::thrown;
-                    settled.error = slot.value("error", "");
-                } else {
-                    settled.error = slot.value("error", "");
-                }
-                co_return settled;
-            }
-        }
-        if (executor.now() >= deadline) {
-            break;
-        }
-        co_await sleepFor(executor, period);
-    }
-    if (auto live = view.lock()) {
-        live->evaluate(forgetAsyncScript(id), nullptr);
-    }
-    WebScriptResult late;
-    late.outcome = WebScriptResult::Outcome::timedOut;
-    late.error = "the promise did not settle in time";
-    co_return late;
-}
-
-void WebCanvasView::setFramesHeld(bool held) {
+void SealedWebCanvasView::setFramesHeld(bool held) {
     assertMainThread("WebCanvasView.setFramesHeld");
     Engine& engine = *engine_;
     if (!engine.widget || engine.widget->isHidden() == held) {
@@ -922,7 +828,7 @@ void WebCanvasView::setFramesHeld(bool held) {
     engine.widget->setVisible(!held);
 }
 
-void WebCanvasView::setCanvasSize(Size size, double scale) {
+void SealedWebCanvasView::setCanvasSize(Size size, double scale) {
     assertMainThread("WebCanvasView.setCanvasSize");
     Engine& engine = *engine_;
     // The page keeps its size in CSS pixels (points) and paints at the screen's density: the
@@ -937,17 +843,18 @@ void WebCanvasView::setCanvasSize(Size size, double scale) {
 }
 
 std::shared_ptr<Disposable>
-WebCanvasView::observeFrames(std::function<void(const Bitmap&)> handler) {
+SealedWebCanvasView::observeFrames(std::function<void(const Bitmap&)> handler) {
     assertMainThread("WebCanvasView.observeFrames");
     if (lastFrame_) {
         handler(*lastFrame_);
     }
     const auto id = frameHandlers_.add(std::move(handler));
-    return makeRegistryToken<WebCanvasView>(
-        weak_from_this(), [id](WebCanvasView& view) { view.frameHandlers_.remove(id); });
+    return makeRegistryToken<WebCanvasView>(weak_from_this(), [id](WebCanvasView& view) {
+        static_cast<SealedWebCanvasView&>(view).frameHandlers_.remove(id);
+    });
 }
 
-void WebCanvasView::setCookie(WebCookie cookie, std::string originURL) {
+void SealedWebCanvasView::setCookie(WebCookie cookie, std::string originURL) {
     assertMainThread("WebCanvasView.setCookie");
     QNetworkCookie stored(QByteArray::fromStdString(cookie.name),
                           QByteArray::fromStdString(cookie.value));
@@ -956,23 +863,24 @@ void WebCanvasView::setCookie(WebCookie cookie, std::string originURL) {
     engine_->profile->cookieStore()->setCookie(stored, QUrl(QString::fromStdString(originURL)));
 }
 
-const std::vector<WebCookie>& WebCanvasView::cookies() const {
+const std::vector<WebCookie>& SealedWebCanvasView::cookies() const {
     return engine_->cookies;
 }
 
 std::shared_ptr<Disposable>
-WebCanvasView::observeCookies(std::function<void(const WebCookie&)> handler) {
+SealedWebCanvasView::observeCookies(std::function<void(const WebCookie&)> handler) {
     assertMainThread("WebCanvasView.observeCookies");
     const auto id = cookieHandlers_.add(std::move(handler));
-    return makeRegistryToken<WebCanvasView>(
-        weak_from_this(), [id](WebCanvasView& view) { view.cookieHandlers_.remove(id); });
+    return makeRegistryToken<WebCanvasView>(weak_from_this(), [id](WebCanvasView& view) {
+        static_cast<SealedWebCanvasView&>(view).cookieHandlers_.remove(id);
+    });
 }
 
-const WebCanvasRefusals& WebCanvasView::refusals() const {
+const WebCanvasRefusals& SealedWebCanvasView::refusals() const {
     return engine_->refusals;
 }
 
-bool WebCanvasView::hasKeyboardFocus() const {
+bool SealedWebCanvasView::hasKeyboardFocus() const {
     const QWidget& widget = *engine_->widget;
     if (widget.hasFocus()) {
         return true;
@@ -982,7 +890,7 @@ bool WebCanvasView::hasKeyboardFocus() const {
                        [](const QWidget* child) { return child->hasFocus(); });
 }
 
-void WebCanvasView::takeFrame() {
+void SealedWebCanvasView::takeFrame() {
     Engine& engine = *engine_;
     engine.grabbing = true;
     const QPixmap pixmap = engine.widget->grab();

@@ -93,11 +93,14 @@ struct WebCanvasRefusals {
     std::uint64_t failedSchemeRequests = 0;
 };
 
-class WebCanvasView final : public CanvasFrameSource,
-                            public std::enable_shared_from_this<WebCanvasView> {
+// The view's owner holds it by this interface; the engine behind it lives in a module of its own,
+// opened with the first view made (see WebEngine.h), so a process that never shows a page never
+// loads the engine.
+class WebCanvasView : public CanvasFrameSource, public std::enable_shared_from_this<WebCanvasView> {
 public:
     // Needs a widget application made after prepareWebEngine() (std::logic_error without it).
-    // The engine's process starts with the first view.
+    // The engine's process starts with the first view. Null when the engine's module cannot be
+    // opened.
     static std::shared_ptr<WebCanvasView> make(WebCanvasConfiguration configuration);
     ~WebCanvasView() override;
     WebCanvasView(const WebCanvasView&) = delete;
@@ -106,31 +109,31 @@ public:
     // Loads `html` as the root document of `baseURL` (answered by the view itself, once, before
     // its owner's answers), so the page's origin is that URL's. Without a base URL the page is
     // handed to the engine as it is, and the navigation rule decides.
-    void loadHtml(std::string html, std::optional<std::string> baseURL);
+    virtual void loadHtml(std::string html, std::optional<std::string> baseURL) = 0;
     // Navigates the top frame to `url`, as a load the host starts; the navigation rule decides.
-    void loadURL(std::string url);
-    bool isLoading() const;
+    virtual void loadURL(std::string url) = 0;
+    virtual bool isLoading() const = 0;
     // How many loads of the top document have finished, and whether the latest one succeeded.
-    std::uint64_t loadsFinished() const;
-    bool lastLoadSucceeded() const;
+    virtual std::uint64_t loadsFinished() const = 0;
+    virtual bool lastLoadSucceeded() const = 0;
     // The top document's URL.
-    std::string url() const;
+    virtual std::string url() const = 0;
 
     // Evaluates an expression in the page's world; its value comes back as JSON.
-    void evaluate(std::string expression, std::function<void(WebScriptResult)> done);
+    virtual void evaluate(std::string expression, std::function<void(WebScriptResult)> done) = 0;
     // Runs `script` as it is, statements and all, in the page's world: its completion value as
     // JSON text, none when it threw, ended undefined or the view went away. Nothing is wrapped
     // around it, so the page's own policy never stands between the host and its script.
-    void evaluateScript(std::string script,
-                        std::function<void(std::optional<std::string> valueJson)> done);
+    virtual void evaluateScript(std::string script,
+                                std::function<void(std::optional<std::string> valueJson)> done) = 0;
     // Evaluates an expression in a world of the host's own beside the page's: it reads the same
     // document but none of the page's script globals, and runs where the page's own script is
     // off.
-    void inspect(std::string expression, std::function<void(WebScriptResult)> done);
+    virtual void inspect(std::string expression, std::function<void(WebScriptResult)> done) = 0;
     // Calls the page's window function `name` with `argumentsJson`, a JSON array whose members
     // are handed over as values (never as script text); an exception in the page is caught.
-    void callFunction(std::string name, std::string argumentsJson,
-                      std::function<void(WebScriptResult)> done);
+    virtual void callFunction(std::string name, std::string argumentsJson,
+                              std::function<void(WebScriptResult)> done) = 0;
     // Like callFunction, awaiting the promise the function returns, or its value; the page is
     // asked for the outcome every `period` until `timeout` has passed.
     static Task<WebScriptResult> callAsyncFunction(std::weak_ptr<WebCanvasView> view,
@@ -138,14 +141,15 @@ public:
                                                    Executor& executor, Duration timeout,
                                                    Duration period);
 
-    void setCanvasSize(Size size, double scale) override;
-    std::shared_ptr<Disposable> observeFrames(std::function<void(const Bitmap&)> handler) override;
+    void setCanvasSize(Size size, double scale) override = 0;
+    std::shared_ptr<Disposable>
+    observeFrames(std::function<void(const Bitmap&)> handler) override = 0;
     // A held canvas's page is hidden from the engine, which then drives no animation frame and
     // paints nothing until it is resumed.
-    void setFramesHeld(bool held) override;
+    void setFramesHeld(bool held) override = 0;
     // The last picture painted, if any.
-    const std::optional<Bitmap>& lastFrame() const { return lastFrame_; }
-    std::uint64_t framesPainted() const { return framesPainted_; }
+    virtual const std::optional<Bitmap>& lastFrame() const = 0;
+    virtual std::uint64_t framesPainted() const = 0;
 
     // The view's own cookie store, which no other view shares and which is born with the view.
     // `setCookie` stores `cookie` for the page origin `originURL` (an http or https URL: the
@@ -155,25 +159,19 @@ public:
     // `cookies`: what the store reported since the view was made, less what it reported
     // removed. As the store is the view's own from its first moment, no cookie in it went
     // unreported.
-    void setCookie(WebCookie cookie, std::string originURL);
-    const std::vector<WebCookie>& cookies() const;
-    std::shared_ptr<Disposable> observeCookies(std::function<void(const WebCookie&)> handler);
+    virtual void setCookie(WebCookie cookie, std::string originURL) = 0;
+    virtual const std::vector<WebCookie>& cookies() const = 0;
+    virtual std::shared_ptr<Disposable>
+    observeCookies(std::function<void(const WebCookie&)> handler) = 0;
 
-    const WebCanvasRefusals& refusals() const;
+    virtual const WebCanvasRefusals& refusals() const = 0;
     // Whether the page or any part of it holds the keyboard focus.
-    bool hasKeyboardFocus() const;
+    virtual bool hasKeyboardFocus() const = 0;
 
-    struct Engine;
+protected:
+    WebCanvasView() = default;
 
 private:
-    explicit WebCanvasView(WebCanvasConfiguration configuration);
-    void takeFrame();
-
-    std::unique_ptr<Engine> engine_;
-    HandlerList<Bitmap> frameHandlers_;
-    HandlerList<WebCookie> cookieHandlers_;
-    std::optional<Bitmap> lastFrame_;
-    std::uint64_t framesPainted_ = 0;
     std::uint64_t nextCall_ = 1;
 };
 

@@ -22,6 +22,7 @@
 #include "Vorlane/Towers/TowerCoordinator.h"
 #include "tests/InputX11/ProgramScriptX11Support.h"
 #include "tests/PlatformX11/ChildProcess.h"
+#include "tests/Support/EngineReadings.h"
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
 
@@ -856,6 +857,52 @@ TEST(ProgramTowerX11,
                 << "item " << i << " is drawn over the next one";
         }
     }
+}
+
+// A bar showing no canvas has started nothing of the web engine: no engine process under it, none
+// of the engine's libraries and no GL driver mapped, and no software rasteriser's thread in it,
+// read from the process while it runs; and resting on an application still opens its tower,
+// through the server's pointer.
+TEST(ProgramTowerX11, ADefaultBarStartsNoWebEngineNorGLAndRestingOnAnItemOpensItsTower) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const TowerStore store("tower-light-bar");
+    Desktop desktop;
+    ASSERT_TRUE(desktop.bystander) << "the test client showed no window";
+    std::string lastShown;
+    std::string why;
+    std::vector<Cell> cells;
+    Titles titles;
+    std::vector<std::string> helpersShown;
+    std::vector<std::string> driversShown;
+    std::vector<std::string> librariesShown;
+    std::size_t rasterisersShown = 0;
+    // What the process shows at each reading, gathered.
+    const auto readProcess = [&](BarController&) {
+        for (auto& helper : test_support::engineHelperProcesses()) {
+            helpersShown.push_back(std::move(helper));
+        }
+        for (auto& driver : test_support::glDriverMappings()) {
+            driversShown.push_back(std::move(driver));
+        }
+        for (auto& library : test_support::engineLibraryMappings()) {
+            librariesShown.push_back(std::move(library));
+        }
+        rasterisersShown = std::max(rasterisersShown, test_support::rasteriserThreads());
+        return true;
+    };
+    std::vector<Step> script{
+        waitForTheTerminalsItem(),
+        {"read the process once the bar is drawn", readProcess,
+         [](BarController&) { return true; }},
+        restOnTheItemUntilTheTowerShows(3, cells, titles, why),
+        {"read the process with the tower open", readProcess, [](BarController&) { return true; }},
+    };
+    EXPECT_EQ(runScript(std::move(script), lastShown), "")
+        << why << "; the bar showed: " << lastShown;
+    EXPECT_EQ(helpersShown, std::vector<std::string>{}) << "engine processes ran";
+    EXPECT_EQ(driversShown, std::vector<std::string>{}) << "a GL driver was mapped";
+    EXPECT_EQ(librariesShown, std::vector<std::string>{}) << "the engine's libraries were mapped";
+    EXPECT_EQ(rasterisersShown, 0u) << "the software rasteriser's threads ran";
 }
 
 } // namespace

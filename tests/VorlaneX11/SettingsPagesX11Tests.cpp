@@ -34,6 +34,7 @@
 #include "Vorlane/Shell/RunnerProgram.h"
 #include "tests/InputX11/ProgramScriptX11Support.h"
 #include "tests/PlatformX11/ChildProcess.h"
+#include "tests/Support/EngineReadings.h"
 #include "tests/VorlaneX11/BarX11Support.h"
 
 #include <QAbstractButton>
@@ -1204,6 +1205,127 @@ TEST(ProgramSettingsX11, APageRebuiltByAChoiceKeepsTheChosenControlWhereItWas) {
     EXPECT_EQ(edgeAfterWheel, "Bottom") << "the wheel changed the edge";
     EXPECT_TRUE(shownAfter) << "the page moved the box out of view";
     EXPECT_EQ(after, before) << "the box moved under the pointer";
+}
+
+// ---- The web engine's lifetime ----
+
+// The program's windows the X server shows now, each as its id and size ("4194314 236x68").
+std::set<std::string> programWindowsShown() {
+    ChildProcess search({"xdotool", "search", "--all", "--onlyvisible", "--pid",
+                         std::to_string(::getpid()), "--name", ""});
+    std::set<std::string> windows;
+    while (const auto line = search.readLine(3s)) {
+        std::string size;
+        ChildProcess info({"xdotool", "getwindowgeometry", *line});
+        while (const auto row = info.readLine(3s)) {
+            if (const auto at = row->find("Geometry: "); at != std::string::npos) {
+                size = row->substr(at + 10);
+            }
+        }
+        (void)info.waitForExit(3s);
+        windows.insert(*line + " " + size);
+    }
+    (void)search.waitForExit(3s);
+    return windows;
+}
+
+// Opens the Background pop-up and chooses the row of that title with the pointer; done once the
+// pop-up has gone and `done` holds.
+std::vector<Step> chooseBackground(const QString& title, std::function<bool()> done) {
+    return {
+        {"open the Background pop-up for " + title.toStdString(),
+         [](BarController&) {
+             auto* pane = settingsPane();
+             auto* picker = pane ? pane->findChildren<QComboBox*>().value(0) : nullptr;
+             return clickWidget(picker);
+         },
+         [](BarController&) { return QApplication::activePopupWidget() != nullptr; }},
+        {"choose " + title.toStdString(),
+         [title](BarController&) {
+             auto* pane = settingsPane();
+             auto* picker = pane ? pane->findChildren<QComboBox*>().value(0) : nullptr;
+             const int index = picker ? picker->findText(title) : -1;
+             if (index < 0 || !picker->view()->isVisible()) {
+                 return false;
+             }
+             auto* view = picker->view();
+             clickAtScreen(view->viewport()->mapToGlobal(
+                 view->visualRect(view->model()->index(index, 0)).center()));
+             return true;
+         },
+         [title, done = std::move(done)](BarController&) {
+             auto* pane = settingsPane();
+             auto* picker = pane ? pane->findChildren<QComboBox*>().value(0) : nullptr;
+             return QApplication::activePopupWidget() == nullptr && picker != nullptr &&
+                    picker->currentText() == title && done();
+         }},
+    };
+}
+
+// The web engine runs only while a canvas needs it: a bar on its default background has no
+// engine process; Solid Color, chosen on the Background page with the pointer, starts one and
+// maps no window of the program beyond those shown before it; back on the default background
+// the engine lets it go with the page. Each reading is of this process's descendants, as the
+// kernel lists them, and of the X server's mapped windows.
+TEST(ProgramSettingsX11, TheWebEngineRunsOneProcessOnlyWhileASolidColorIsShown) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const test_support::ScratchStore stored("settings-engine-lifetime");
+
+    std::vector<std::string> helpersAtStart;
+    std::size_t mostHelpers = 0;
+    std::vector<std::string> helpersWithColor;
+    std::set<std::string> windowsBefore;
+    std::set<std::string> windowsWithColor;
+    const auto helpersNow = [&] {
+        auto helpers = test_support::engineHelperProcesses();
+        mostHelpers = std::max(mostHelpers, helpers.size());
+        return helpers;
+    };
+    auto script = std::vector<Step>{waitForTheBar()};
+    script.push_back({"read the process on the default background",
+                      [&](BarController&) {
+                          helpersAtStart = helpersNow();
+                          return true;
+                      },
+                      [](BarController&) { return true; }});
+    for (auto& step : openSettingsOn("Background")) {
+        script.push_back(std::move(step));
+    }
+    script.push_back({"read the program's windows",
+                      [&](BarController&) {
+                          windowsBefore = programWindowsShown();
+                          return true;
+                      },
+                      [](BarController&) { return true; }});
+    for (auto& step : chooseBackground(QStringLiteral("Solid Color"), [&] {
+             helpersWithColor = helpersNow();
+             return !helpersWithColor.empty();
+         })) {
+        script.push_back(std::move(step));
+    }
+    // The page's process stays while the colour is shown; the windows are read once it runs.
+    script.push_back({"read the program's windows with the colour shown",
+                      [&](BarController&) {
+                          windowsWithColor = programWindowsShown();
+                          helpersWithColor = helpersNow();
+                          return true;
+                      },
+                      [](BarController&) { return true; }});
+    const QString plain = QStringLiteral("Default (Adaptive)");
+    for (auto& step : chooseBackground(plain, [&] { return true; })) {
+        script.push_back(std::move(step));
+    }
+    script.push_back({"wait for the engine to let its process go",
+                      [](BarController&) { return true; },
+                      [&](BarController&) { return helpersNow().empty(); }});
+    const auto stopped = runSettingsScript(std::move(script));
+
+    EXPECT_EQ(stopped, "") << "the engine ran " << ::testing::PrintToString(helpersNow());
+    EXPECT_EQ(helpersAtStart, std::vector<std::string>{}) << "engine processes ran before";
+    EXPECT_EQ(helpersWithColor.size(), 1u) << ::testing::PrintToString(helpersWithColor);
+    EXPECT_EQ(mostHelpers, 1u) << "at most one engine process is to run at once";
+    EXPECT_FALSE(windowsBefore.empty());
+    EXPECT_EQ(windowsWithColor, windowsBefore) << "choosing Solid Color mapped a window";
 }
 
 } // namespace
