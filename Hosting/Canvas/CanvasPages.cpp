@@ -31,16 +31,19 @@ constexpr std::string_view scriptText = R"js((function () {
   var lastTile = false;
   var smilClock = null;
   var shader = {
-    push: null, gl: null, program: null, failed: false, animating: false,
-    start: null, frame: null, source: null
+    push: null, gl: null, program: null, failed: false, unsupported: false, animating: false,
+    start: null, frame: null, source: null, elapsed: 0, resumeFrom: 0
   };
   var lastPointer = null;
   var watchdogCount = 0;
   var watchdogFrame = null;
+  var moving = false;
 
   window.__vorlanePageFailed = false;
   window.__vorlaneShaderFailed = false;
+  window.__vorlaneShaderUnsupported = false;
   window.__vorlaneShaderLastTime = 0;
+  window.__vorlaneMoving = false;
 
   function safely(work) {
     try { return work(); } catch (e) { return undefined; }
@@ -253,6 +256,7 @@ constexpr std::string_view scriptText = R"js((function () {
         w.postMessage({ vorlanePlaybackSpeedPercent: speedFraction * 100, vorlaneConcealed: concealed }, '*');
       });
     }
+    updateMotion();
   }
   function onFrameLoad() {
     framedSourceLoaded = true;
@@ -297,7 +301,9 @@ constexpr std::string_view scriptText = R"js((function () {
   function setUpShader(canvas) {
     var gl = canvas.getContext('webgl2') || canvas.getContext('webgl') ||
              canvas.getContext('experimental-webgl');
-    if (!gl) { return false; }
+    // No context at all is the graphics refusing WebGL (a blocked or missing GPU), not the
+    // shader's fault.
+    if (!gl) { shader.unsupported = true; return false; }
     var vertex = compile(gl, gl.VERTEX_SHADER, vertexSource);
     var fragment = compile(gl, gl.FRAGMENT_SHADER, shader.source || shippedFragmentSource);
     if (!vertex || !fragment) { return false; }
@@ -330,7 +336,7 @@ constexpr std::string_view scriptText = R"js((function () {
     if (shader.gl === null && !shader.failed) {
       if (!safely(function () { return setUpShader(canvas); })) { shader.failed = true; }
     }
-    window.__vorlaneShaderFailed = shader.failed;
+    publishShaderFailure();
     if (shader.failed) {
       var flat = safely(function () { return canvas.getContext('2d'); });
       if (flat) {
@@ -355,28 +361,81 @@ constexpr std::string_view scriptText = R"js((function () {
                  lastPointer !== null ? canvas.height - lastPointer.y : 0);
     gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
   }
+  function publishShaderFailure() {
+    window.__vorlaneShaderFailed = shader.failed;
+    window.__vorlaneShaderUnsupported = shader.failed && shader.unsupported;
+  }
+  // Whether a framed vector document runs a declarative timeline or keyframe animations.
+  function framedAnimates() {
+    var root = vectorRoot();
+    if (root && safely(function () {
+      return !!root.querySelector('animate, animateTransform, animateMotion, set');
+    })) { return true; }
+    var d = framedDocument();
+    return !!d && safely(function () { return d.getAnimations().length > 0; }) === true;
+  }
+  // A video and a web page move by themselves (the page's own script is out of reach), a vector
+  // image only when it animates; a picture never asks the page for frames.
+  function mediaMoves() {
+    if (lastMedia === null || !frameElement() || speedFraction <= 0) { return false; }
+    if (lastMedia.kind === 'video' || lastMedia.kind === 'html') { return true; }
+    return lastMedia.kind === 'svg' && framedSourceLoaded && framedAnimates();
+  }
+  function shaderMoves() { return shader.animating && !shader.failed && !concealed; }
+  // A page whose picture does not change asks the engine for no frames at all: the frame
+  // counter runs only while something moves, and __vorlaneMoving tells the host which it is.
+  function updateMotion() {
+    moving = !concealed && (shaderMoves() || mediaMoves());
+    window.__vorlaneMoving = moving;
+    if (shaderMoves()) {
+      if (watchdogFrame !== null) { cancelAnimationFrame(watchdogFrame); watchdogFrame = null; }
+      if (shader.frame === null) { shader.frame = requestAnimationFrame(shaderTick); }
+      return;
+    }
+    if (shader.frame !== null) {
+      // Held (concealed) rather than stopped: the clock picks up where it was on the reveal.
+      cancelAnimationFrame(shader.frame);
+      shader.frame = null;
+      if (shader.start !== null) { shader.resumeFrom = shader.elapsed; }
+      shader.start = null;
+    }
+    if (moving && watchdogFrame === null) {
+      watchdogFrame = requestAnimationFrame(watchdogTick);
+    } else if (!moving && watchdogFrame !== null) {
+      cancelAnimationFrame(watchdogFrame);
+      watchdogFrame = null;
+    }
+  }
   // One frame callback runs per display frame: while the shader animates its own tick counts
   // the watchdog's frames, otherwise the watchdog's tick does. Two chains would ask the engine
   // for two callbacks a frame, and each frame the engine still runs after the bar is concealed
   // would count twice.
   function shaderTick(now) {
-    if (!shader.animating) { shader.frame = null; resumeWatchdog(); return; }
+    shader.frame = null;
+    if (!shaderMoves()) {
+      if (shader.start !== null) { shader.resumeFrom = shader.elapsed; }
+      shader.start = null;
+      updateMotion();
+      return;
+    }
     watchdogCount += 1;
-    if (shader.start === null) { shader.start = now; }
-    drawShaderFrame(now - shader.start);
-    shader.frame = shader.animating ? requestAnimationFrame(shaderTick) : null;
-    if (shader.frame === null) { resumeWatchdog(); }
+    if (shader.start === null) {
+      shader.start = now - shader.resumeFrom;
+      shader.resumeFrom = 0;
+    }
+    shader.elapsed = now - shader.start;
+    drawShaderFrame(shader.elapsed);
+    if (shaderMoves()) {
+      shader.frame = requestAnimationFrame(shaderTick);
+    } else {
+      updateMotion();
+    }
   }
   function watchdogTick() {
     watchdogFrame = null;
-    if (shader.frame !== null) { return; }
+    if (!moving || shader.frame !== null) { return; }
     watchdogCount += 1;
     watchdogFrame = requestAnimationFrame(watchdogTick);
-  }
-  function resumeWatchdog() {
-    if (watchdogFrame === null && shader.frame === null) {
-      watchdogFrame = requestAnimationFrame(watchdogTick);
-    }
   }
 
   window.__vorlaneSetSolid = function (r, g, b, a) {
@@ -387,6 +446,7 @@ constexpr std::string_view scriptText = R"js((function () {
     if (!frameElement()) { return; }
     pointFrame();
     drawMedia();
+    updateMotion();
   };
   window.__vorlaneSetPlaybackSpeed = function (percent) {
     var fraction = Number(percent) / 100;
@@ -404,6 +464,7 @@ constexpr std::string_view scriptText = R"js((function () {
       shader.gl = null;
       shader.program = null;
       shader.failed = false;
+      shader.unsupported = false;
     }
     // A new source is compiled here rather than on the next frame, so the failure flag the host
     // reads right after this call already tells whether it compiled and linked.
@@ -411,23 +472,28 @@ constexpr std::string_view scriptText = R"js((function () {
       var canvas = shaderCanvas();
       if (!safely(function () { return setUpShader(canvas); })) { shader.failed = true; }
     }
-    window.__vorlaneShaderFailed = shader.failed;
+    publishShaderFailure();
     shader.push = {
       a: [r1, g1, b1, a1], b: [r2, g2, b2, a2], speed: Number(speedPercent) / 100,
       floor: cssColor(floorR, floorG, floorB, floorA)
     };
     if (Number(speedPercent) > 0) {
-      shader.animating = true;
-      if (shader.frame === null) {
+      // A push while concealed keeps the held clock for the reveal.
+      if (shader.frame === null && !concealed) {
         shader.start = null;
-        shader.frame = requestAnimationFrame(shaderTick);
+        shader.resumeFrom = 0;
       }
+      shader.animating = true;
+      updateMotion();
+      // A shader that cannot draw lays its floor colour down once and asks for no frames.
+      if (shader.failed) { drawShaderFrame(0); }
     } else {
       shader.animating = false;
       if (shader.frame !== null) { cancelAnimationFrame(shader.frame); }
       shader.frame = null;
       shader.start = null;
-      resumeWatchdog();
+      shader.resumeFrom = 0;
+      updateMotion();
       drawShaderFrame(0);
     }
   };
@@ -455,7 +521,6 @@ constexpr std::string_view scriptText = R"js((function () {
   // Nothing on a canvas is ever dragged out: a drag would hand its pictures and their addresses
   // to whatever takes the drop.
   document.addEventListener('dragstart', function (event) { event.preventDefault(); }, true);
-  resumeWatchdog();
   var frame = frameElement();
   if (frame) { frame.addEventListener('load', onFrameLoad); }
   window.addEventListener('resize', function () {

@@ -5,10 +5,17 @@
 // __vorlaneSetSolid(r, g, b, a), __vorlaneSetMedia(url, kind, fill, r, g, b, a),
 // __vorlaneSetPlaybackSpeed(percent), __vorlaneSetShader(r1..a1, r2..a2, speedPercent,
 // floorR..floorA, source), __vorlaneSetConcealed(concealed), __vorlaneSetPointer(x, y, overBar)
-// and __vorlaneReadWatchdogFrames(); and keeps three read-backs on the window:
+// and __vorlaneReadWatchdogFrames(); and keeps five read-backs on the window:
 // __vorlanePageFailed (a picked web page had not loaded 1.5 s after it was asked for),
-// __vorlaneShaderFailed (no WebGL, or the stages did not compile or link) and
-// __vorlaneShaderLastTime. A function does nothing on a page without its element.
+// __vorlaneShaderFailed (no WebGL, or the stages did not compile or link),
+// __vorlaneShaderUnsupported (failed because the graphics give no WebGL at all),
+// __vorlaneShaderLastTime and __vorlaneMoving (whether anything on the page moves now). A
+// function does nothing on a page without its element.
+//
+// A page asks the engine for animation frames only while something on it moves: an animating
+// shader, a playing video, a web page, a vector image with animations, none of them held by a
+// speed of 0 or by concealment. A solid colour, a picture and a still vector image ask for none,
+// and the frame counter the watchdog reads counts only while the page moves.
 #pragma once
 
 #include <string>

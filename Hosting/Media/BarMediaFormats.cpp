@@ -125,6 +125,10 @@ BarMediaSummary BarMediaSummary::unreadable() {
     return BarMediaSummary{Kind::unreadable};
 }
 
+BarMediaSummary BarMediaSummary::shadersUnavailable() {
+    return BarMediaSummary{Kind::unreadable, 0, 0, Cause::shadersUnavailable};
+}
+
 std::string BarMediaSummary::text() const {
     switch (kind) {
     case Kind::drawing:
@@ -135,7 +139,9 @@ std::string BarMediaSummary::text() const {
     case Kind::drawingDocument:
         return "Your page, drawn at the bar's own size.";
     case Kind::unreadable:
-        return "Your media could not be read.";
+        return cause == Cause::shadersUnavailable
+                   ? std::string(BarMediaText::shadersUnavailableSummary)
+                   : std::string("Your media could not be read.");
     }
     return "";
 }

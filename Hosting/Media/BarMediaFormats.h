@@ -45,16 +45,23 @@ std::string acceptedSentence();
 // The state of the picked media, as the media row shows it.
 struct BarMediaSummary {
     enum class Kind { drawing, nothingChosen, drawingDocument, unreadable };
+    // Why unreadable media cannot be drawn: the file itself, or graphics that give the canvas no
+    // shaders (the file may be a perfectly good shader).
+    enum class Cause { file, shadersUnavailable };
 
     Kind kind = Kind::nothingChosen;
     // For drawing only.
     std::int64_t pixelWidth = 0;
     std::int64_t pixelHeight = 0;
+    // For unreadable only.
+    Cause cause = Cause::file;
 
     static BarMediaSummary drawing(std::int64_t pixelWidth, std::int64_t pixelHeight);
     static BarMediaSummary nothingChosen();
     static BarMediaSummary drawingDocument();
     static BarMediaSummary unreadable();
+    // Unreadable because this computer's graphics cannot draw shaders.
+    static BarMediaSummary shadersUnavailable();
 
     std::string text() const;
 
@@ -79,6 +86,11 @@ std::string panelMessage();
 inline constexpr std::string_view unreadableNotice =
     "Your own media could not be read, so the bar is drawing its plain surface. Choose it again "
     "under Settings > Background.";
+inline constexpr std::string_view shadersUnavailableSummary =
+    "Your shader cannot be drawn here: this computer's graphics cannot draw shaders.";
+inline constexpr std::string_view shadersUnavailableNotice =
+    "Your shader cannot be drawn here: this computer's graphics cannot draw shaders, so the bar "
+    "is drawing its plain surface. Choose other media under Settings > Background.";
 inline constexpr std::string_view refusalTitle = "Vorlane could not draw that file";
 std::string refusalDetail();
 inline constexpr std::string_view emptyFileTitle = "That file holds nothing";

@@ -1,6 +1,7 @@
 // The status menu's notice rows and the import warning lines.
 #include "Hosting/Stores/StatusMenuNotice.h"
 
+#include "Hosting/Media/BarMediaFormats.h"
 #include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
@@ -64,7 +65,8 @@ std::vector<StatusMenuNotice> StatusMenuNoticeText::notices(const StatusMenuNoti
         rows.push_back(informational(*facts.recoveryNotice));
     }
     if (facts.unreadableMedia) {
-        rows.push_back(informational(std::string(unreadableMedia)));
+        rows.push_back(informational(std::string(
+            facts.shadersUnavailable ? BarMediaText::shadersUnavailableNotice : unreadableMedia)));
     }
     if (facts.applicationMenuUnreadable) {
         rows.push_back(informational(std::string(applicationMenuUnreadable)));

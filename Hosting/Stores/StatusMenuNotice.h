@@ -38,6 +38,9 @@ struct StatusMenuNoticeFacts {
     // The lost-configuration recovery's line.
     std::optional<std::string> recoveryNotice;
     bool unreadableMedia = false;
+    // The unreadable media is a shader this computer's graphics cannot draw: its row says so
+    // instead of blaming the file.
+    bool shadersUnavailable = false;
     bool applicationMenuUnreadable = false;
     // What the canvas watchdog paused, when it did.
     std::optional<std::string> canvasWatchdogPausedLabel;
@@ -68,7 +71,8 @@ public:
 
     // The rows in a fixed order: the degraded reason; four rows per store damage (what could not
     // be read, why and what was done, the remedy, and a row revealing where the file now lies);
-    // the pending write failures; the recovery line; unreadable media; an unreadable
+    // the pending write failures; the recovery line; unreadable media (or the shader the
+    // graphics cannot draw); an unreadable
     // application menu; the paused canvas and its resume row; the import warnings when the user
     // wants them; the step, link-open and volume-eject notices. Main thread.
     static std::vector<StatusMenuNotice> notices(const StatusMenuNoticeFacts& facts);

@@ -180,6 +180,12 @@ void BarBackground::drop() {
     }
 }
 
+std::shared_ptr<CanvasScriptPort> BarBackground::installedPage() const {
+    return installed_.surface
+               ? std::dynamic_pointer_cast<CanvasScriptPort>(installed_.surface->hosted())
+               : nullptr;
+}
+
 void BarBackground::clear() {
     platform::assertMainThread("BarBackground.clear");
     drop();

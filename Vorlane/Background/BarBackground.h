@@ -101,6 +101,8 @@ public:
 
     // The surface installed now, and what it was built for.
     const std::shared_ptr<BarSurface>& installedSurface() const { return installed_.surface; }
+    // The page of the installed surface's canvas; none when the surface is no web page.
+    std::shared_ptr<CanvasScriptPort> installedPage() const;
     const std::shared_ptr<platform::View>& installedView() const { return installed_.view; }
     std::optional<ResolvedBarMaterial> installedMaterial() const { return installed_.material; }
     // Changes every time a surface is built or dropped, so a reading can tell it still reads

@@ -303,7 +303,8 @@ BarMediaCanvas::backgroundCanvasKind(const std::optional<std::string>& pinnedHas
                                                     : BarMediaSummary::drawingDocument();
     }
     if (bridge_ && bridge_->shaderCompileFailed()) {
-        return BarMediaSummary::unreadable();
+        return bridge_->shaderUnsupported() ? BarMediaSummary::shadersUnavailable()
+                                            : BarMediaSummary::unreadable();
     }
     if (kind == MediaKindToken::shader) {
         return BarMediaSummary::drawingDocument();

@@ -116,7 +116,8 @@ public:
 
     // The summary of the media background, first match wins: nothing pinned (or the bar gone)
     // is nothing chosen; "mediaKind" "html" is a drawn document unless the page failed; a shader
-    // that failed to compile is unreadable; "mediaKind" "shader" is a drawn document; a record of
+    // that failed to compile is unreadable (for want of shaders, when the graphics gave the page
+    // no WebGL at all); "mediaKind" "shader" is a drawn document; a record of
     // the pinned file is its size, or unreadable without one; else nothing chosen.
     BarMediaSummary backgroundCanvasKind(const std::optional<std::string>& pinnedHash) const;
 

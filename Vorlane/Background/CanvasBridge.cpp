@@ -89,7 +89,9 @@ std::string shader(CodableColor color1, CodableColor color2, double speedPercent
 }
 
 std::string shaderFailureRead() {
-    return flagRead("__vorlaneShaderFailed");
+    return "(function(){try{var f=window.__vorlaneShaderFailed===true;return "
+           "f&&window.__vorlaneShaderUnsupported===true?'unsupported':f;}catch(e){return "
+           "false;}})()";
 }
 std::string pageFailureRead() {
     return flagRead("__vorlanePageFailed");
@@ -175,7 +177,7 @@ void CanvasBridge::send(std::shared_ptr<Sequence> sequence) {
         sequence->next = index + 1;
         if (const auto bridge = sequence->bridge.lock()) {
             if (const auto& onAnswer = sequence->steps[index].answer) {
-                onAnswer(*bridge, answer && *answer == "true");
+                onAnswer(*bridge, answer);
             }
         }
         send(sequence);
@@ -198,9 +200,16 @@ void CanvasBridge::updateMediaCanvas(std::weak_ptr<CanvasScriptPort> canvas,
                                     values.source),
          {}},
         {CanvasBridgeScript::shaderFailureRead(),
-         [](CanvasBridge& bridge, bool failed) { bridge.noteShaderCompileFailed(failed); }},
+         [](CanvasBridge& bridge, const std::optional<std::string>& answer) {
+             const bool unsupported =
+                 answer && *answer == CanvasBridgeScript::shaderUnsupportedAnswer;
+             bridge.noteShaderCompileFailed(unsupported || (answer && *answer == "true"),
+                                            unsupported);
+         }},
         {CanvasBridgeScript::pageFailureRead(),
-         [](CanvasBridge& bridge, bool failed) { bridge.notePageDrawFailed(failed); }},
+         [](CanvasBridge& bridge, const std::optional<std::string>& answer) {
+             bridge.notePageDrawFailed(answer && *answer == "true");
+         }},
         {CanvasBridgeScript::playbackSpeed(values.speedPercent), {}},
     };
     send(std::move(sequence));
@@ -234,11 +243,13 @@ void CanvasBridge::pushPointer(std::weak_ptr<CanvasScriptPort> installedCanvas, 
     }
 }
 
-void CanvasBridge::noteShaderCompileFailed(bool failed) {
-    if (failed == shaderCompileFailed_) {
+void CanvasBridge::noteShaderCompileFailed(bool failed, bool unsupported) {
+    unsupported = failed && unsupported;
+    if (failed == shaderCompileFailed_ && unsupported == shaderUnsupported_) {
         return;
     }
     shaderCompileFailed_ = failed;
+    shaderUnsupported_ = unsupported;
     if (onFailureChange) {
         onFailureChange();
     }

@@ -45,6 +45,9 @@ namespace CanvasBridgeScript {
 std::string call(std::string_view function, const std::vector<CanvasArgument>& arguments);
 // "(function(){try{return window.G===true;}catch(e){return false;}})()".
 std::string flagRead(std::string_view global);
+// The shader failure read answers true when the shader failed, false when it did not, and
+// `shaderUnsupportedAnswer` when it failed because the graphics give the page no WebGL at all.
+inline constexpr std::string_view shaderUnsupportedAnswer = "\"unsupported\"";
 
 std::string media(const std::string& url, const std::string& kind, MediaFill fill,
                   CodableColor floor);
@@ -105,9 +108,12 @@ public:
                      double y, bool overBar);
 
     bool shaderCompileFailed() const { return shaderCompileFailed_; }
+    // The shader failed because this computer's graphics cannot draw shaders (no WebGL), not
+    // because of its source; shaderCompileFailed() is true too.
+    bool shaderUnsupported() const { return shaderUnsupported_; }
     bool pageDrawFailed() const { return pageDrawFailed_; }
     // Store the answer; a changed one calls onFailureChange.
-    void noteShaderCompileFailed(bool failed);
+    void noteShaderCompileFailed(bool failed, bool unsupported = false);
     void notePageDrawFailed(bool failed);
     std::function<void()> onFailureChange;
 
@@ -116,14 +122,15 @@ private:
 
     struct Step {
         std::string script;
-        // Told the answer read as a flag (true only for the JSON true).
-        std::function<void(CanvasBridge&, bool)> answer;
+        // Told the answer's JSON text, none when there was no answer.
+        std::function<void(CanvasBridge&, const std::optional<std::string>&)> answer;
     };
     struct Sequence;
     static void send(std::shared_ptr<Sequence> sequence);
 
     platform::Executor* executor_;
     bool shaderCompileFailed_ = false;
+    bool shaderUnsupported_ = false;
     bool pageDrawFailed_ = false;
 };
 

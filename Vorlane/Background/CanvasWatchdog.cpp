@@ -153,7 +153,9 @@ platform::Task<void> CanvasWatchdog::tickOf(std::weak_ptr<CanvasWatchdog> weak) 
         self->background_->suspend(target->label);
         co_return;
     }
-    self->accumulator_.record(framesFromAnswer(answer), budget);
+    const bool still = answer && *answer == stillAnswer;
+    self->accumulator_.record(still ? budget.minimumFramesPerInterval : framesFromAnswer(answer),
+                              budget);
     if (self->accumulator_.isTripped) {
         self->background_->suspend(target->label);
     }

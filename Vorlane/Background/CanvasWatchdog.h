@@ -49,8 +49,12 @@ class CanvasWatchdog final : public std::enable_shared_from_this<CanvasWatchdog>
 public:
     static constexpr std::chrono::seconds interval{2};
     static constexpr std::int64_t missesToTrip = 3;
+    // A page that says nothing moves on it answers `stillAnswer`: it asks the engine for no
+    // frames, so it has no frame budget to miss.
     static constexpr std::string_view frameReadScript =
+        "if (window.__vorlaneMoving === false) { return -1; } "
         "return window.__vorlaneReadWatchdogFrames ? window.__vorlaneReadWatchdogFrames() : 0";
+    static constexpr double stillAnswer = -1;
 
     static std::shared_ptr<CanvasWatchdog> create(std::shared_ptr<BarBackground> background,
                                                   CanvasWatchdogLinks links,
@@ -60,6 +64,7 @@ public:
     void start();
     void cancel();
     // One reading: watching starts on the first tick that sees a canvas, counting on the next.
+    // A still page's reading ends a run of misses, as an interval within the budget does.
     platform::Task<void> tick();
     // Ends a suspension, forgets the count and applies the background again; false when nothing
     // was suspended.

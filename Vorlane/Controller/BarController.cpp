@@ -692,8 +692,9 @@ StatusMenuNoticeFacts BarController::statusNoticeFacts() const {
     facts.linkOpenFailureNotice = settingsCoordinator_->lastLinkOpenFailureNotice();
     facts.volumeEjectFailureNotice = settingsCoordinator_->lastVolumeEjectFailureNotice();
     facts.canvasWatchdogPausedLabel = settingsCoordinator_->suspendedCanvasLabel();
-    facts.unreadableMedia =
-        settingsCoordinator_->backgroundCanvasKind().kind == BarMediaSummary::Kind::unreadable;
+    const BarMediaSummary media = settingsCoordinator_->backgroundCanvasKind();
+    facts.unreadableMedia = media.kind == BarMediaSummary::Kind::unreadable;
+    facts.shadersUnavailable = media.cause == BarMediaSummary::Cause::shadersUnavailable;
     return facts;
 }
 

@@ -1,8 +1,10 @@
 // The program's chrome coordinator over the bar controller.
 #include "Vorlane/Controller/ProgramChromeCoordinator.h"
 
+#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/LaunchOverrides.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
+#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 
 #include <stdexcept>
@@ -30,6 +32,7 @@ ProgramChromeCoordinator::ProgramChromeCoordinator(const ChromeParts& parts,
 void ProgramChromeCoordinator::setHost(std::weak_ptr<BarController> host) {
     const bool hosted = !host.expired();
     bar_ = hosted ? parts_.bar : std::weak_ptr<ChromeBarControl>{};
+    host_ = host;
     coordinator_->setHost(hosted ? std::weak_ptr<ChromeHost>(shared_from_this())
                                  : std::weak_ptr<ChromeHost>{});
 }
@@ -107,6 +110,19 @@ double ProgramChromeCoordinator::outsideDropGrowth() const {
 std::optional<ItemIdentity> ProgramChromeCoordinator::openTowerGroup() const {
     const auto tower = parts_.tower ? parts_.tower() : nullptr;
     return tower ? tower->openGroupIdentity() : std::nullopt;
+}
+
+void ProgramChromeCoordinator::setCanvasConcealed(bool concealed) {
+    const auto host = host_.lock();
+    // Only the program's settings coordinator drives a canvas.
+    const auto settings =
+        host ? std::dynamic_pointer_cast<ProgramSettingsCoordinator>(host->settingsCoordinator())
+             : nullptr;
+    if (!settings || !settings->canvasBridge() || !settings->background()) {
+        return;
+    }
+    settings->canvasBridge()->setCanvasConcealed(settings->background()->installedPage(),
+                                                 concealed);
 }
 
 void ProgramChromeCoordinator::loadChromeFeature(const ChromeConfig& config) {

@@ -56,8 +56,9 @@ public:
     std::optional<double> settledContentExtent() const override;
     double outsideDropGrowth() const override;
     std::optional<ItemIdentity> openTowerGroup() const override;
-    // Nothing conceals the background canvas yet.
-    void setCanvasConcealed(bool) override {}
+    // Tells the page of the background canvas, when there is one, that the bar hides or shows,
+    // so what moves on it holds while nobody can see it.
+    void setCanvasConcealed(bool concealed) override;
     void loadChromeFeature(const ChromeConfig& config) override;
     void dockedFrameChanged() override;
 
@@ -69,6 +70,7 @@ private:
     platform::Executor* executor_;
     std::shared_ptr<ChromeCoordinator> coordinator_;
     std::weak_ptr<ChromeBarControl> bar_;
+    std::weak_ptr<BarController> host_;
     platform::TaskHandle<void> launchValues_;
 };
 

@@ -2,6 +2,7 @@
 #include "Vorlane/Shell/ProgramEntry.h"
 
 #include "Engine/Surface/PanelDisplayAccess.h"
+#include "Hosting/Canvas/CanvasEngineSwitches.h"
 #include "Hosting/Input/X11GlobalEventSource.h"
 #include "Hosting/Stores/StoreDamageLedger.h"
 #include "Platform/Desktop/Workspace.h"
@@ -118,7 +119,7 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
     }
     // The background's web canvas learns its scheme and switches only before the application
     // object exists; its engine starts with the first canvas, not here.
-    platform::prepareWebEngine();
+    platform::prepareWebEngine({.extraSwitches = CanvasEngineSwitches::all()});
     // The program lives in the tray: closing a window (settings, an alert) must not end it.
     const platform::GuiApplication application(argc, argv, "Vorlane",
                                                {.quitOnLastWindowClosed = false});

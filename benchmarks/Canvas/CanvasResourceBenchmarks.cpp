@@ -1,6 +1,9 @@
 // What the web canvas costs the bar's process while the bar sits idle: resident memory and CPU
 // time, summed over the process and every process below it (the engine's own processes), with
-// no canvas, with a solid canvas and with a looping video (a clip the engine records first).
+// no canvas, with a solid canvas, a still picture, a still SVG, with a shader page whose
+// graphics cannot draw (the engine gives no WebGL where its GPU is blocked, as on software GL)
+// and with a looping video (a clip the engine records first). Beside the cost, each reports the
+// pictures the engine painted and the animation frames the page asked for during the window.
 // Resident memory counts pages shared between the processes once per process; the proportional
 // sum beside it counts them once in all. Each run holds its canvas for a two-second window of the
 // event loop and reports what the window cost; nothing is asserted. A program of its own, never run
@@ -8,15 +11,20 @@
 // benchmark, so the scenarios run in the order they are declared and the first one has no engine
 // process yet.
 #include "Hosting/Canvas/CanvasContentRuleList.h"
+#include "Hosting/Canvas/CanvasEngineSwitches.h"
 #include "Hosting/Canvas/CanvasPages.h"
 #include "Hosting/Media/AssetSchemeHandler.h"
+#include "Platform/Crypto/Sha256.h"
 #include "Platform/Web/CanvasWebViewFactory.h"
 #include "Platform/Web/WebEngine.h"
 #include "tests/PlatformWeb/Support/AssetStoreAnswer.h"
 #include "tests/PlatformWeb/Support/WebMClip.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QColor>
 #include <QEventLoop>
+#include <QImage>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -187,6 +195,32 @@ const std::optional<fs::path>& clip() {
 
 const std::string mediaBase = std::string(AssetSchemeHandler::scheme) + "://media/";
 
+// Where the still files are kept.
+fs::path& storeFolder() {
+    static fs::path folder;
+    return folder;
+}
+
+// Counts the animation frames the page asks for from now on: every request goes through the
+// window's function, which the page's script looks up at each call.
+constexpr const char* frameRequestCounter =
+    "(function(){if(window.__benchFrameRequests===undefined){window.__benchFrameRequests=0;"
+    "var kept=window.requestAnimationFrame.bind(window);"
+    "window.requestAnimationFrame=function(callback){window.__benchFrameRequests+=1;"
+    "return kept(callback);};}var n=window.__benchFrameRequests;window.__benchFrameRequests=0;"
+    "return n;})()";
+
+// The frames the page asked for since the previous call; -1 when the page did not answer.
+double frameRequests(WebCanvasView& view) {
+    std::optional<std::optional<std::string>> answer;
+    view.evaluateScript(frameRequestCounter,
+                        [&answer](std::optional<std::string> value) { answer = value; });
+    if (!runUntil([&] { return answer.has_value(); }, 10s) || !answer->has_value()) {
+        return -1;
+    }
+    return std::atof((*answer)->c_str());
+}
+
 std::shared_ptr<WebCanvasView> loadedCanvas(WebSchemeAnswer answer, const std::string& html,
                                             const std::string& base) {
     CanvasWebView canvas = CanvasWebViewFactory::makeWebView(
@@ -210,6 +244,69 @@ Scenario solidCanvas() {
                              std::string(AssetSchemeHandler::scheme) + "://solid/");
     if (!view || !called(*view, "__vorlaneSetSolid", {0.2, 0.3, 0.6, 1.0})) {
         return {nullptr, "the solid canvas did not load"};
+    }
+    return {view, ""};
+}
+
+// A file of the scratch folder named by its hash, as the asset store keeps it.
+std::optional<std::string> storedFile(const std::string& bytes) {
+    static Scratch scratch;
+    if (scratch.folder.empty()) {
+        return std::nullopt;
+    }
+    const std::string hash = sha256Hex(bytes);
+    std::ofstream out(scratch.folder / hash, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    out.close();
+    if (!out) {
+        return std::nullopt;
+    }
+    storeFolder() = scratch.folder;
+    return hash;
+}
+
+Scenario stillMedia(const std::string& bytes, const std::string& kind) {
+    const auto hash = storedFile(bytes);
+    if (!hash) {
+        return {nullptr, "the still file could not be written"};
+    }
+    auto view = loadedCanvas(testing::assetStoreAnswer(storeFolder(), {*hash}),
+                             MediaCanvasDocument::html(), mediaBase);
+    if (!view ||
+        !called(*view, "__vorlaneSetMedia", {mediaBase + *hash, kind, "fill", 0, 0, 0, 1}) ||
+        !called(*view, "__vorlaneSetPlaybackSpeed", {100})) {
+        return {nullptr, "the media canvas did not load"};
+    }
+    return {view, ""};
+}
+
+Scenario stillPicture() {
+    QImage image(320, 48, QImage::Format_RGB32);
+    image.fill(QColor(40, 190, 90));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+        return {nullptr, "the picture could not be encoded"};
+    }
+    return stillMedia(png.toStdString(), "image");
+}
+
+Scenario stillSVG() {
+    return stillMedia("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 320 48\">"
+                      "<rect width=\"320\" height=\"48\" fill=\"#3366cc\"/>"
+                      "<circle cx=\"160\" cy=\"24\" r=\"20\" fill=\"#ffcc00\"/></svg>",
+                      "svg");
+}
+
+// The shipped shader at full speed. Where the engine gives no WebGL its page can only lay the
+// floor colour down; with WebGL it animates, and the figures are those of a drawing shader.
+Scenario shaderPage() {
+    auto view = loadedCanvas(nullptr, ShaderCanvasDocument::html(),
+                             std::string(AssetSchemeHandler::scheme) + "://media/");
+    if (!view || !called(*view, "__vorlaneSetShader",
+                         {0.1, 0.12, 0.2, 1, 0.3, 0.14, 0.36, 1, 100, 0.9, 0.9, 0.9, 1, nullptr})) {
+        return {nullptr, "the shader canvas did not load"};
     }
     return {view, ""};
 }
@@ -241,6 +338,9 @@ void idleCost(benchmark::State& state, const std::function<Scenario()>& make) {
         return;
     }
     runFor(std::chrono::duration_cast<std::chrono::milliseconds>(settling));
+    if (scenario.view) {
+        (void)frameRequests(*scenario.view);
+    }
     ProcessSample before;
     ProcessSample after;
     double wallSeconds = 0;
@@ -259,6 +359,7 @@ void idleCost(benchmark::State& state, const std::function<Scenario()>& make) {
         frames = (scenario.view ? scenario.view->framesPainted() : 0) - paintedBefore;
         state.SetIterationTime(wallSeconds);
     }
+    const double requested = scenario.view ? frameRequests(*scenario.view) : 0;
     const int self = int(::getpid());
     const double ticksPerSecond = double(::sysconf(_SC_CLK_TCK));
     double ticks = 0;
@@ -283,6 +384,7 @@ void idleCost(benchmark::State& state, const std::function<Scenario()>& make) {
     state.counters["cpuPerSecond"] = ticks / ticksPerSecond / wallSeconds;
     state.counters["ownCpuPerSecond"] = selfTicks / ticksPerSecond / wallSeconds;
     state.counters["framesPerSecond"] = double(frames) / wallSeconds;
+    state.counters["frameRequestsPerSecond"] = requested < 0 ? -1 : requested / wallSeconds;
 }
 
 void BM_CanvasIdle_NoCanvas(benchmark::State& state) {
@@ -291,12 +393,27 @@ void BM_CanvasIdle_NoCanvas(benchmark::State& state) {
 void BM_CanvasIdle_SolidCanvas(benchmark::State& state) {
     idleCost(state, solidCanvas);
 }
+void BM_CanvasIdle_StillPicture(benchmark::State& state) {
+    idleCost(state, stillPicture);
+}
+void BM_CanvasIdle_StillSVG(benchmark::State& state) {
+    idleCost(state, stillSVG);
+}
+void BM_CanvasIdle_ShaderPage(benchmark::State& state) {
+    idleCost(state, shaderPage);
+}
 void BM_CanvasIdle_LoopingVideo(benchmark::State& state) {
     idleCost(state, loopingVideo);
 }
 
 BENCHMARK(BM_CanvasIdle_NoCanvas)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CanvasIdle_SolidCanvas)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanvasIdle_StillPicture)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanvasIdle_StillSVG)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanvasIdle_ShaderPage)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CanvasIdle_LoopingVideo)
     ->Iterations(1)
     ->UseManualTime()
@@ -305,8 +422,8 @@ BENCHMARK(BM_CanvasIdle_LoopingVideo)
 } // namespace
 
 int main(int argc, char** argv) {
-    // Before the application object, as the program does.
-    prepareWebEngine();
+    // Before the application object, with the program's switches.
+    prepareWebEngine({.extraSwitches = vorlane::CanvasEngineSwitches::all()});
     static int applicationArgc = 1;
     static char name[] = "VorlaneCanvasBenchmarks";
     static char* applicationArgv[] = {name, nullptr};

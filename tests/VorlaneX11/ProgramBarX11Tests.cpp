@@ -20,15 +20,18 @@
 #include "Hosting/History/HistoryPage.h"
 #include "Hosting/History/HistoryStore.h"
 #include "Hosting/Materials/BundledMaterialExtension.h"
+#include "Hosting/Media/BarMediaFormats.h"
 #include "Hosting/Stores/ConfigStore.h"
 #include "Hosting/Stores/FlagshipPresets.h"
 #include "Hosting/Stores/StatusMenuNotice.h"
 #include "Platform/UI/Panel.h"
 #include "Platform/X11/X11Desktop.h"
+#include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Vorlane/Chrome/ChromeCoordinator.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Controller/ProgramChromeCoordinator.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
+#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
 #include "Vorlane/SettingsWindow/HistoryListView.h"
@@ -67,6 +70,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -2529,6 +2533,419 @@ TEST(ProgramBarX11,
     EXPECT_TRUE(paused) << "the status menu never said the shader was paused; it showed:"
                         << shownRows;
     EXPECT_TRUE(resumed) << "the shader was not resumed; the status menu showed:" << shownRows;
+}
+
+// Counts the animation frames the background's page asks for: its first call puts a counter in
+// front of the window's requestAnimationFrame (which the page's script looks up at each call),
+// and each call answers the requests since the previous one.
+constexpr const char* frameRequestCounter =
+    "(function(){if(window.__testFrameRequests===undefined){window.__testFrameRequests=0;"
+    "var kept=window.requestAnimationFrame.bind(window);"
+    "window.requestAnimationFrame=function(callback){window.__testFrameRequests+=1;"
+    "return kept(callback);};}var n=window.__testFrameRequests;window.__testFrameRequests=0;"
+    "return n;})()";
+// The page of the canvas the bar's background draws now; null while it draws none.
+std::shared_ptr<CanvasScriptPort> backgroundPage(BarController& bar) {
+    const auto settings = std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
+        BarControllerTestAccess::settings(bar));
+    return settings && settings->background() ? settings->background()->installedPage() : nullptr;
+}
+
+// One script at a time in the background's page: ask() sends it unless an answer is still out,
+// and is true once that answer came (an answer of none when the page could not run it). A step
+// that needs a span of idle time asks again only once `span` has passed since the last answer.
+class PageQuestion {
+public:
+    bool ask(const std::shared_ptr<CanvasScriptPort>& page, const std::string& script,
+             std::chrono::milliseconds span = 0ms) {
+        if (!asked_) {
+            if (!page || std::chrono::steady_clock::now() - answeredAt_ < span) {
+                return false;
+            }
+            asked_ = true;
+            answer_ = std::make_shared<std::optional<std::optional<std::string>>>();
+            page->runJavaScript(script, [answer = answer_](std::optional<std::string> value) {
+                *answer = std::move(value);
+            });
+            return false;
+        }
+        if (!answer_->has_value()) {
+            return false;
+        }
+        asked_ = false;
+        answeredAt_ = std::chrono::steady_clock::now();
+        last_ = **answer_;
+        return true;
+    }
+    // The last answer as a number, -1 when it was none or no number.
+    double number() const {
+        if (!last_) {
+            return -1;
+        }
+        char* end = nullptr;
+        const double value = std::strtod(last_->c_str(), &end);
+        return end != last_->c_str() ? value : -1;
+    }
+    const std::optional<std::string>& text() const { return last_; }
+
+private:
+    bool asked_ = false;
+    std::shared_ptr<std::optional<std::optional<std::string>>> answer_;
+    std::chrono::steady_clock::time_point answeredAt_{};
+    std::optional<std::string> last_;
+};
+
+TEST(ProgramBarX11, AStillBackgroundAsksTheEngineForNoFramesWhileIdle) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const StoredConfiguration stored("still-background");
+    const QColor colour(200, 30, 150);
+    const QColor picture(40, 190, 90);
+    const auto file = stored.folder() / "meadow.png";
+    {
+        QImage image(320, 48, QImage::Format_RGB32);
+        image.fill(picture);
+        ASSERT_TRUE(image.save(QString::fromStdString(file.string())));
+    }
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    ASSERT_TRUE(startProbeClient(clients)) << "the test client showed no window";
+
+    enum class Stage { settling, solid, solidIdle, picking, pictureIdle, done };
+    Stage stage = Stage::settling;
+    MediaPickSteps pick(file);
+    PageQuestion frames;
+    // Held weakly: the page must go with the program that made it.
+    std::weak_ptr<CanvasScriptPort> solidPage;
+    double solidRequests = -1;
+    double pictureRequests = -1;
+    const auto run = runProgramUntil(90s, [&](BarController& bar, shell::AppDelegate& delegate) {
+        BarPanelSubstrate& substrate = substrateOf(bar);
+        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        const auto& settings = BarControllerTestAccess::settings(bar);
+        switch (stage) {
+        case Stage::settling:
+            if (!substrate.panel().isVisible() ||
+                !test_support::showsIcon(coordinator, test_support::probeEntry) ||
+                test_support::itemViewsMove(coordinator)) {
+                return false;
+            }
+            settings->writeSetting(
+                builtin::materials, std::string(BundledMaterialExtension::solidColorConfigKey),
+                CodableColor{200.0 / 255.0, 30.0 / 255.0, 150.0 / 255.0, 1.0}.settingsToken());
+            settings->writeSetting(builtin::materials,
+                                   std::string(BundledMaterialExtension::materialConfigKey),
+                                   std::string(BundledMaterialExtension::solidFormChoice));
+            stage = Stage::solid;
+            return false;
+        case Stage::solid:
+            // The colour drawn by its page; the first question puts the counter in.
+            solidPage = backgroundPage(bar);
+            if (shareOf(barStrip(substrate), colour) < 0.15 ||
+                !frames.ask(solidPage.lock(), frameRequestCounter)) {
+                return false;
+            }
+            (void)test_support::panelScreenshot(substrate, artifactFolder, "still-solid.png");
+            stage = Stage::solidIdle;
+            return false;
+        case Stage::solidIdle:
+            if (!frames.ask(solidPage.lock(), frameRequestCounter, 1500ms)) {
+                return false;
+            }
+            solidRequests = frames.number();
+            stage = Stage::picking;
+            return false;
+        case Stage::picking: {
+            if (!pick.advance(bar, delegate)) {
+                return false;
+            }
+            const auto page = backgroundPage(bar);
+            // The picture shown, and the redraws that follow its load over (24 in 1.2 s).
+            if (page == solidPage.lock() || shareOf(barStrip(substrate), picture) < 0.15 ||
+                !frames.ask(page, frameRequestCounter, 1500ms)) {
+                return false;
+            }
+            (void)test_support::panelScreenshot(substrate, artifactFolder, "still-picture.png");
+            stage = Stage::pictureIdle;
+            return false;
+        }
+        case Stage::pictureIdle:
+            if (!frames.ask(backgroundPage(bar), frameRequestCounter, 1500ms)) {
+                return false;
+            }
+            pictureRequests = frames.number();
+            stage = Stage::done;
+            return true;
+        case Stage::done:
+            return true;
+        }
+        return false;
+    });
+    clients.clear();
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.reached) << "the pick got as far as " << pick.stageName();
+    EXPECT_EQ(solidRequests, 0) << "animation frames the solid colour's page asked for in 1.5 s";
+    EXPECT_EQ(pictureRequests, 0) << "animation frames the still picture's page asked for in 1.5 s";
+}
+
+// The frames asked for since the last reading, the framed vector image's own clock and whether
+// the page holds itself as moving (1) or still (0), as "[frames,seconds,moving]".
+const std::string framesAndTimeline =
+    std::string("[") + frameRequestCounter +
+    ",(function(){var f=document.getElementById('vorlane-media-frame');"
+    "var d=f&&f.contentDocument;var r=d&&d.documentElement;"
+    "return r&&r.getCurrentTime?r.getCurrentTime():-1;})(),"
+    "window.__vorlaneMoving===true?1:0]";
+
+struct FramesAndTimeline {
+    double frames = -1;
+    double seconds = -1;
+    double moving = -1;
+};
+
+// A framesAndTimeline answer; -1 for each number that did not come.
+FramesAndTimeline framesAndSeconds(const std::optional<std::string>& answer) {
+    FramesAndTimeline read;
+    if (!answer || std::sscanf(answer->c_str(), "[%lf,%lf,%lf]", &read.frames, &read.seconds,
+                               &read.moving) != 3) {
+        return {};
+    }
+    return read;
+}
+
+TEST(ProgramBarX11, AConcealedBackgroundStopsItsFramesAndItsClockUntilTheBarIsRevealed) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const StoredConfiguration stored("concealed-animation");
+    const QColor ground(30, 120, 200);
+    const auto file = stored.folder() / "pulse.svg";
+    {
+        // A declarative timeline that runs for ever over a ground of one colour.
+        std::ofstream out(file);
+        out << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 320 48\">"
+               "<rect width=\"320\" height=\"48\" fill=\"rgb(30,120,200)\"/>"
+               "<circle cx=\"160\" cy=\"24\" r=\"10\" fill=\"#ffffff\">"
+               "<animate attributeName=\"r\" values=\"6;20;6\" dur=\"2s\" "
+               "repeatCount=\"indefinite\"/></circle></svg>";
+    }
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    ASSERT_TRUE(startProbeClient(clients)) << "the test client showed no window";
+
+    enum class Stage {
+        settling,
+        picking,
+        shownIdle,
+        hiding,
+        hiddenIdle,
+        revealing,
+        revealedIdle,
+        done
+    };
+    Stage stage = Stage::settling;
+    MediaPickSteps pick(file);
+    PageQuestion question;
+    double shownRequests = -1;
+    double hiddenRequests = -1;
+    double revealedRequests = -1;
+    double hiddenFrom = -1;
+    double hiddenAdvance = -1;
+    double revealedFrom = -1;
+    double revealedAdvance = -1;
+    double hiddenMoving = -1;
+    double revealedMoving = -1;
+    const auto run = runProgramUntil(90s, [&](BarController& bar, shell::AppDelegate& delegate) {
+        BarPanelSubstrate& substrate = substrateOf(bar);
+        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        const ScreenMetrics screen = BarControllerTestAccess::shape(bar).screen;
+        const auto page = backgroundPage(bar);
+        switch (stage) {
+        case Stage::settling:
+            if (!substrate.panel().isVisible() ||
+                !test_support::showsIcon(coordinator, test_support::probeEntry) ||
+                test_support::itemViewsMove(coordinator)) {
+                return false;
+            }
+            stage = Stage::picking;
+            return false;
+        case Stage::picking:
+            if (!pick.advance(bar, delegate) || shareOf(barStrip(substrate), ground) < 0.15 ||
+                !question.ask(page, framesAndTimeline)) {
+                return false;
+            }
+            (void)test_support::panelScreenshot(substrate, artifactFolder, "concealed-shown.png");
+            stage = Stage::shownIdle;
+            return false;
+        case Stage::shownIdle:
+            if (!question.ask(page, framesAndTimeline, 1000ms)) {
+                return false;
+            }
+            shownRequests = framesAndSeconds(question.text()).frames;
+            // The pointer away from the edge, so the bar hides as soon as it may; auto-hide
+            // whatever presence the preset stored.
+            movePointer(screen.frame.midX(), screen.frame.height() / 2);
+            BarControllerTestAccess::settings(bar)->writeSetting(
+                builtin::chrome, std::string(BundledChromeStrategyExtension::autoHideConfigKey),
+                "true");
+            BarControllerTestAccess::settings(bar)->writeSetting(
+                builtin::chrome,
+                std::string(BundledChromeStrategyExtension::normalPresenceConfigKey), "autoHide");
+            stage = Stage::hiding;
+            return false;
+        case Stage::hiding:
+            if (!substrate.concealment().isSlidOffEdge || !question.ask(page, framesAndTimeline)) {
+                return false;
+            }
+            hiddenFrom = framesAndSeconds(question.text()).seconds;
+            stage = Stage::hiddenIdle;
+            return false;
+        case Stage::hiddenIdle: {
+            if (!question.ask(page, framesAndTimeline, 1500ms)) {
+                return false;
+            }
+            const auto read = framesAndSeconds(question.text());
+            hiddenRequests = read.frames;
+            hiddenAdvance = read.seconds - hiddenFrom;
+            hiddenMoving = read.moving;
+            // The real pointer at the bar's edge brings it back.
+            movePointer(screen.frame.midX(), screen.frame.height() - 1);
+            stage = Stage::revealing;
+            return false;
+        }
+        case Stage::revealing:
+            if (substrate.concealment().isSlidOffEdge || !question.ask(page, framesAndTimeline)) {
+                return false;
+            }
+            revealedFrom = framesAndSeconds(question.text()).seconds;
+            stage = Stage::revealedIdle;
+            return false;
+        case Stage::revealedIdle: {
+            if (!question.ask(page, framesAndTimeline, 1000ms)) {
+                return false;
+            }
+            const auto read = framesAndSeconds(question.text());
+            revealedRequests = read.frames;
+            revealedAdvance = read.seconds - revealedFrom;
+            revealedMoving = read.moving;
+            stage = Stage::done;
+            return true;
+        }
+        case Stage::done:
+            return true;
+        }
+        return false;
+    });
+    clients.clear();
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.reached) << "stopped at stage " << static_cast<int>(stage)
+                             << "; the pick got as far as " << pick.stageName();
+    EXPECT_GE(shownRequests, 10) << "frames the animation's page asked for in 1 s";
+    EXPECT_LT(hiddenRequests, 3) << "frames the hidden bar's page asked for in 1.5 s";
+    EXPECT_LT(hiddenAdvance, 0.1) << "seconds the animation's clock ran on in 1.5 s hidden";
+    EXPECT_EQ(hiddenMoving, 0) << "the hidden bar's page was not told it is concealed";
+    EXPECT_GE(revealedRequests, 10) << "frames the revealed bar's page asked for in 1 s";
+    EXPECT_GT(revealedAdvance, 0.5) << "seconds the animation's clock ran in 1 s revealed";
+    EXPECT_EQ(revealedMoving, 1) << "the revealed bar's page still holds itself concealed";
+}
+
+TEST(ProgramBarX11, AShaderAsBackgroundWithoutWebGLSaysTheGraphicsCannotDrawItAndLaysTheFloor) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const StoredConfiguration stored("unsupported-shader");
+    const auto file = stored.folder() / "waves.frag";
+    {
+        std::ofstream out(file);
+        out << "precision mediump float;\nuniform float uTime;\nvoid main() {\n"
+               "  gl_FragColor = vec4(0.5 + 0.5 * sin(uTime), 0.2, 0.7, 1.0);\n}\n";
+    }
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    ASSERT_TRUE(startProbeClient(clients)) << "the test client showed no window";
+
+    enum class Stage { settling, picking, counting, idle, done };
+    Stage stage = Stage::settling;
+    MediaPickSteps pick(file);
+    PageQuestion question;
+    std::optional<std::string> hasWebGL;
+    double requests = -1;
+    std::string summary;
+    std::vector<std::string> rows;
+    double floorShare = 0;
+    const CodableColor floor = ProgramSettingsCoordinator::canvasFloorColor();
+    const QColor floorColour =
+        QColor::fromRgbF(float(floor.red), float(floor.green), float(floor.blue));
+    const auto run = runProgramUntil(90s, [&](BarController& bar, shell::AppDelegate& delegate) {
+        BarPanelSubstrate& substrate = substrateOf(bar);
+        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        const auto& settings = BarControllerTestAccess::settings(bar);
+        const auto page = backgroundPage(bar);
+        switch (stage) {
+        case Stage::settling:
+            if (!substrate.panel().isVisible() ||
+                !test_support::showsIcon(coordinator, test_support::probeEntry)) {
+                return false;
+            }
+            stage = Stage::picking;
+            return false;
+        case Stage::picking:
+            // Drawn and read back as failed.
+            if (!pick.advance(bar, delegate) ||
+                settings->backgroundCanvasKind().kind != BarMediaSummary::Kind::unreadable ||
+                !question.ask(page, "!!document.createElement('canvas').getContext('webgl')")) {
+                return false;
+            }
+            hasWebGL = question.text();
+            if (hasWebGL != std::optional<std::string>("false")) {
+                return true;
+            }
+            stage = Stage::counting;
+            return false;
+        case Stage::counting:
+            if (!question.ask(page, frameRequestCounter)) {
+                return false;
+            }
+            stage = Stage::idle;
+            return false;
+        case Stage::idle: {
+            if (!question.ask(page, frameRequestCounter, 1500ms)) {
+                return false;
+            }
+            requests = question.number();
+            summary = settings->backgroundCanvasKind().text();
+            platform::Menu menu;
+            delegate.rebuildStatusMenu(menu);
+            rows.clear();
+            for (const auto& item : menu.items()) {
+                rows.push_back(item.title);
+            }
+            floorShare = nearShareOf(barStrip(substrate), floorColour, 8);
+            (void)test_support::panelScreenshot(substrate, artifactFolder,
+                                                "unsupported-shader.png");
+            stage = Stage::done;
+            return true;
+        }
+        case Stage::done:
+            return true;
+        }
+        return false;
+    });
+    clients.clear();
+
+    EXPECT_EQ(run.status, 0);
+    ASSERT_TRUE(run.reached) << "the pick got as far as " << pick.stageName();
+    if (hasWebGL != std::optional<std::string>("false")) {
+        GTEST_SKIP() << "the engine gives this page WebGL, so the shader can draw";
+    }
+    EXPECT_EQ(summary, BarMediaText::shadersUnavailableSummary);
+    std::string shownRows;
+    for (const auto& row : rows) {
+        shownRows += "\n  " + row;
+    }
+    EXPECT_NE(std::ranges::find(rows, std::string(BarMediaText::shadersUnavailableNotice)),
+              rows.end())
+        << "the status menu showed:" << shownRows;
+    EXPECT_EQ(std::ranges::find(rows, std::string(StatusMenuNoticeText::unreadableMedia)),
+              rows.end())
+        << "the status menu blamed the file:" << shownRows;
+    EXPECT_EQ(requests, 0) << "animation frames the page of a shader that cannot draw asked for";
+    EXPECT_GE(floorShare, 0.15) << "the floor colour " << floorColour.name().toStdString()
+                                << " covered too little of the bar";
 }
 
 // The row of an extension on the Extensions page, rendered afresh unless `asShown`; null while

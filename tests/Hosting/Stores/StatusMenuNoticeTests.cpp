@@ -114,6 +114,19 @@ TEST(StatusMenuNoticeText, APausedCanvasGivesItsSentenceAndAResumeRow) {
                             StatusMenuNotice{"Resume your web page", std::nullopt, true}));
 }
 
+TEST(StatusMenuNoticeText, AShaderTheGraphicsCannotDrawIsSaidSoWithoutBlamingTheFile) {
+    StatusMenuNoticeFacts facts;
+    facts.unreadableMedia = true;
+    facts.shadersUnavailable = true;
+    EXPECT_THAT(StatusMenuNoticeText::notices(facts),
+                ElementsAre(row("Your shader cannot be drawn here: this computer's graphics "
+                                "cannot draw shaders, so the bar is drawing its plain surface. "
+                                "Choose other media under Settings > Background.")));
+    // Only unreadable media has a row at all.
+    facts.unreadableMedia = false;
+    EXPECT_THAT(StatusMenuNoticeText::notices(facts), IsEmpty());
+}
+
 TEST(StatusMenuNoticeText, DropWarningsOnlyWhenTheUserWantsThem) {
     StatusMenuNoticeFacts facts;
     facts.dropWarnings = {

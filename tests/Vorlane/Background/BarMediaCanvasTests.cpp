@@ -434,6 +434,31 @@ TEST_F(BarMediaCanvasTest, AnImageGetsNoShaderSourceAndAFailedPageMakesAPageUnre
     EXPECT_EQ(background->backgroundCanvasKind(), BarMediaSummary::drawingDocument());
 }
 
+TEST_F(BarMediaCanvasTest, AShaderThePagesGraphicsCannotDrawIsBlamedOnTheGraphicsNotTheFile) {
+    pin(put(bytesOf(shaderText)));
+    applyAndSettle();
+    ASSERT_EQ(port->canvases.size(), 1u);
+    const auto canvas = port->canvases[0];
+    // The failure read's answer, for each of the two sequences side by side: no WebGL at all,
+    // then a source that did not compile.
+    const auto answerFailureReads = [&canvas](const char* failure) {
+        while (!canvas->pending.empty()) {
+            const bool read = canvas->scripts[canvas->scripts.size() - canvas->pending.size()] ==
+                              CanvasBridgeScript::shaderFailureRead();
+            canvas->answer(read ? failure : "true");
+        }
+    };
+    answerFailureReads("\"unsupported\"");
+    EXPECT_EQ(background->backgroundCanvasKind(), BarMediaSummary::shadersUnavailable());
+    EXPECT_EQ(background->backgroundCanvasKind().text(),
+              "Your shader cannot be drawn here: this computer's graphics cannot draw shaders.");
+
+    background->apply();
+    answerFailureReads("true");
+    EXPECT_EQ(background->backgroundCanvasKind(), BarMediaSummary::unreadable());
+    EXPECT_EQ(background->backgroundCanvasKind().text(), "Your media could not be read.");
+}
+
 TEST_F(BarMediaCanvasTest, TheSolidCanvasIsSentItsColourThroughTheBridge) {
     settings[std::string(BundledMaterialExtension::materialConfigKey)] = "solid";
     const auto token = materials->registerRealizer(makeSolidCanvasRealizer(

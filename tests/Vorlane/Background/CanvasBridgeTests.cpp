@@ -51,7 +51,8 @@ TEST_F(CanvasBridgeTest, AMediaUpdateSendsFiveCallsOneAfterAnother) {
         ElementsAre(guarded("__vorlaneSetMedia", url + ",\"image\",\"tile\",0.25,0.5,0.75,1.0"),
                     guarded("__vorlaneSetShader",
                             "1.0,0.0,0.0,1.0,0.0,0.0,1.0,0.5,50.0,0.25,0.5,0.75,1.0,null"),
-                    "(function(){try{return window.__vorlaneShaderFailed===true;}catch(e){return "
+                    "(function(){try{var f=window.__vorlaneShaderFailed===true;return "
+                    "f&&window.__vorlaneShaderUnsupported===true?'unsupported':f;}catch(e){return "
                     "false;}})()",
                     "(function(){try{return window.__vorlanePageFailed===true;}catch(e){return "
                     "false;}})()",
@@ -88,21 +89,30 @@ TEST_F(CanvasBridgeTest, FailureReadsAreKeptAndAChangeIsTold) {
         const char* shaderAnswer;
         std::optional<std::string> pageAnswer;
         bool shaderFailed;
+        bool shaderUnsupported;
         bool pageFailed;
         int toldSoFar;
     };
     const std::vector<Case> cases = {
-        {"true", "false", true, false, 1},
-        {"true", std::nullopt, true, false, 1},
-        {"false", "true", false, true, 3},
+        {"true", "false", true, false, false, 1},
+        {"true", std::nullopt, true, false, false, 1},
+        {"false", "true", false, false, true, 3},
         // Anything but the JSON true reads as false.
-        {"1", "\"true\"", false, false, 4},
+        {"1", "\"true\"", false, false, false, 4},
+        // No WebGL at all: a failure, and one the graphics are to blame for.
+        {"\"unsupported\"", "false", true, true, false, 5},
+        {"\"unsupported\"", "false", true, true, false, 5},
+        // The same failure now blamed on the source is a change too.
+        {"true", "false", true, false, false, 6},
+        {"\"unsupported\"", "false", true, true, false, 7},
+        {"false", "false", false, false, false, 8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.toldSoFar);
         bridge->updateMediaCanvas(canvas, imageValues());
         canvas->answerAll({"true", "true", std::string(c.shaderAnswer), c.pageAnswer, "true"});
         EXPECT_EQ(bridge->shaderCompileFailed(), c.shaderFailed);
+        EXPECT_EQ(bridge->shaderUnsupported(), c.shaderUnsupported);
         EXPECT_EQ(bridge->pageDrawFailed(), c.pageFailed);
         EXPECT_EQ(told, c.toldSoFar);
     }

@@ -137,6 +137,14 @@ TEST_F(CanvasWatchdogTest, ThreeShortIntervalsInARowSuspendTheCanvasAndOneFullIn
         {"no answers", {std::nullopt, std::nullopt, std::nullopt}, true, 3},
         {"infinite answers", {infinity, infinity, infinity}, true, 3},
         {"negative answers", {-40, -40, -40}, true, 3},
+        // A page that says nothing moves on it has no budget to miss; a still interval between
+        // short ones ends their run.
+        {"a still page",
+         {CanvasWatchdog::stillAnswer, CanvasWatchdog::stillAnswer, CanvasWatchdog::stillAnswer,
+          CanvasWatchdog::stillAnswer},
+         false,
+         0},
+        {"9, still, 9, 9", {9, CanvasWatchdog::stillAnswer, 9, 9}, false, 2},
         {"answers past any count", {1e12, 1e12, 1e12}, true, 3},
     };
     int row = 0;
