@@ -59,6 +59,12 @@ TEST(LinkAddressFromBytes, ReadsEachFormAndRefusesOtherShapes) {
          std::nullopt},
         {"truncated plist", browserPlist.substr(0, browserPlist.size() - 20), std::nullopt},
         {"unknown element", plistWith("<dict><key>URL</key><blob/></dict>"), std::nullopt},
+        {"empty URL string", plistWith("<dict><key>URL</key><string></string></dict>"),
+         std::nullopt},
+        {"empty URL string after a full one",
+         plistWith("<dict><key>URL</key><string>https://a.example</string>"
+                   "<key>URL</key><string></string></dict>"),
+         std::nullopt},
         {"shortcut", "[InternetShortcut]\r\nURL=https://example.org/x\r\n",
          "https://example.org/x"},
         {"shortcut after another section",
