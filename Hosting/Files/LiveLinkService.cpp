@@ -56,8 +56,13 @@ std::optional<std::string> linkAddressFromBytes(std::string_view bytes,
     }
     const auto firstVisible = trimmed(bytes.substr(0, 64));
     if (!firstVisible.empty() && firstVisible.front() == '<') {
-        return platform::propertyListTopLevelString(
+        auto address = platform::propertyListTopLevelString(
             bytes, "URL", platform::PropertyListLimits{limits.maxDepth, limits.maxObjects});
+        // An empty string is no address, in this form as in the other.
+        if (address && address->empty()) {
+            return std::nullopt;
+        }
+        return address;
     }
     return fromInternetShortcut(bytes);
 }

@@ -12,6 +12,8 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 namespace vorlane {
 
@@ -45,16 +47,17 @@ void sortNewestFirst(std::vector<Use>& uses) {
                      [](const Use& a, const Use& b) { return a.when > b.when; });
 }
 
-// The latest use of each key, each key in the place of its first use.
+// The latest use of each key, each key in the place of its first use. Looked up by key, as a file
+// another program writes may name tens of thousands of applications or documents.
 template <class Key> std::vector<Use> latestUsePerKey(const std::vector<Use>& uses, Key key) {
     std::vector<Use> latest;
+    std::unordered_map<std::string, std::size_t> places;
     for (const Use& use : uses) {
-        auto known = std::find_if(latest.begin(), latest.end(),
-                                  [&](const Use& u) { return key(u) == key(use); });
-        if (known == latest.end()) {
+        const auto [place, added] = places.try_emplace(key(use), latest.size());
+        if (added) {
             latest.push_back(use);
-        } else if (use.when > known->when) {
-            *known = use;
+        } else if (use.when > latest[place->second].when) {
+            latest[place->second] = use;
         }
     }
     return latest;

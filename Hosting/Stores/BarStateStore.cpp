@@ -24,8 +24,9 @@ std::optional<std::filesystem::path>& overrideURL() {
     return value;
 }
 
-// The state the bytes hold, or nothing when they do not decode.
-std::optional<BarState> decode(std::span<const std::uint8_t> bytes) {
+} // namespace
+
+std::optional<BarState> BarStateStore::decode(std::span<const std::uint8_t> bytes) {
     try {
         const nlohmann::json document = platform::JsonReader::parse(bytes);
         BarState state;
@@ -35,8 +36,6 @@ std::optional<BarState> decode(std::span<const std::uint8_t> bytes) {
         return std::nullopt;
     }
 }
-
-} // namespace
 
 BarStateStore::BarStateStore(std::shared_ptr<StoreDamageLedger> damageLedger,
                              platform::AtomicWriteHooks writeHooks)

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +45,10 @@ public:
     static void setTestOverrideURL(std::optional<std::filesystem::path> url);
     // The override when set, else "state.json" in the support folder.
     static std::filesystem::path url();
+
+    // The state the bytes of a state file hold, of whatever format version they give; nothing
+    // when they do not decode. Any thread.
+    static std::optional<BarState> decode(std::span<const std::uint8_t> bytes);
 
     // What a damaged state file at `url` is: unreadable, not a state this build can decode
     // (the shape sentence), or of a version outside 1 to 7 (the different-build sentence).

@@ -80,40 +80,6 @@ void watchChild(std::int32_t pid, const std::shared_ptr<std::atomic<std::size_t>
         });
 }
 
-constexpr std::string_view deprecatedFieldCodes = "dDnNvm";
-
-// The Exec line without the deprecated field codes, with %k written out as the entry's path (the
-// copy it is launched from has none); absent when the line has no deprecated code. A "%%" stays
-// a literal percent sign.
-std::optional<std::string> withoutDeprecatedFieldCodes(std::string_view exec,
-                                                       const std::string& entryPath) {
-    std::string kept;
-    bool dropped = false;
-    for (std::size_t index = 0; index < exec.size(); ++index) {
-        if (exec[index] != '%' || index + 1 == exec.size()) {
-            kept += exec[index];
-            continue;
-        }
-        const char code = exec[++index];
-        if (deprecatedFieldCodes.find(code) != std::string_view::npos) {
-            dropped = true;
-        } else if (code == 'k') {
-            OwnedText quoted(g_shell_quote(entryPath.c_str()));
-            for (const char* character = quoted.get(); *character != '\0'; ++character) {
-                // A percent sign of the path is no field code.
-                kept += *character == '%' ? std::string("%%") : std::string(1, *character);
-            }
-        } else {
-            kept += '%';
-            kept += code;
-        }
-    }
-    if (!dropped) {
-        return std::nullopt;
-    }
-    return kept;
-}
-
 // GIO fills the deprecated %d, %D, %n and %N with a file's folder and name, where the freedesktop
 // desktop entry format has them removed and ignored: an entry whose Exec line carries one (or
 // %v, %m) is launched from a copy without them. Null when the entry's line has none.
@@ -128,7 +94,7 @@ GObjectPointer<GDesktopAppInfo> withoutDeprecatedFieldCodes(GDesktopAppInfo* inf
     }
     OwnedText exec(g_key_file_get_string(file.get(), G_KEY_FILE_DESKTOP_GROUP,
                                          G_KEY_FILE_DESKTOP_KEY_EXEC, nullptr));
-    const auto kept = exec ? withoutDeprecatedFieldCodes(exec.get(), path) : std::nullopt;
+    const auto kept = exec ? execWithoutDeprecatedFieldCodes(exec.get(), path) : std::nullopt;
     if (!kept) {
         return nullptr;
     }
@@ -191,6 +157,55 @@ std::string withoutDesktopSuffix(const std::string& identifier) {
         return identifier.substr(0, identifier.size() - suffix.size());
     }
     return identifier;
+}
+
+namespace {
+
+constexpr std::string_view deprecatedFieldCodes = "dDnNvm";
+
+} // namespace
+
+// %k is written out as the entry's path because the copy it is launched from has none.
+std::optional<std::string> execWithoutDeprecatedFieldCodes(std::string_view exec,
+                                                           const std::string& entryPath) {
+    std::string kept;
+    bool dropped = false;
+    for (std::size_t index = 0; index < exec.size(); ++index) {
+        if (exec[index] != '%' || index + 1 == exec.size()) {
+            kept += exec[index];
+            continue;
+        }
+        const char code = exec[++index];
+        if (deprecatedFieldCodes.find(code) != std::string_view::npos) {
+            dropped = true;
+        } else if (code == 'k') {
+            OwnedText quoted(g_shell_quote(entryPath.c_str()));
+            for (const char* character = quoted.get(); *character != '\0'; ++character) {
+                // A percent sign of the path is no field code.
+                kept += *character == '%' ? std::string("%%") : std::string(1, *character);
+            }
+        } else {
+            kept += '%';
+            kept += code;
+        }
+    }
+    if (!dropped) {
+        return std::nullopt;
+    }
+    return kept;
+}
+
+std::optional<DesktopEntryFields> readDesktopEntryText(std::string_view text) {
+    std::unique_ptr<GKeyFile, void (*)(GKeyFile*)> file(g_key_file_new(), &g_key_file_free);
+    if (!g_key_file_load_from_data(file.get(), text.data(), text.size(),
+                                   G_KEY_FILE_KEEP_TRANSLATIONS, nullptr)) {
+        return std::nullopt;
+    }
+    GObjectPointer<GDesktopAppInfo> info(g_desktop_app_info_new_from_keyfile(file.get()));
+    if (!info) {
+        return std::nullopt;
+    }
+    return fieldsOf(G_APP_INFO(info.get()));
 }
 
 std::optional<DesktopEntryFields> readDesktopEntryFile(const std::string& path) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorlane::platform {
@@ -39,6 +40,15 @@ struct DesktopEntryFields {
 
 // The entry in the file; absent when GIO cannot read it (nor find its program).
 std::optional<DesktopEntryFields> readDesktopEntryFile(const std::string& path);
+// The entry the text of a desktop file holds, read as readDesktopEntryFile reads a file (with no
+// id, as it lies in no data directory).
+std::optional<DesktopEntryFields> readDesktopEntryText(std::string_view text);
+
+// An Exec line without the deprecated field codes (%d, %D, %n, %N, %v, %m), which the desktop
+// entry format has removed and ignored, with %k written out as `entryPath` quoted for the line;
+// absent when the line has no deprecated code. A "%%" stays a literal percent sign.
+std::optional<std::string> execWithoutDeprecatedFieldCodes(std::string_view exec,
+                                                           const std::string& entryPath);
 
 struct DesktopEntryActionFields {
     // The action's key in the entry ("new-window").

@@ -9,6 +9,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/Task.h"
 #include "Platform/X11/AccessibilityBus.h"
+#include "Platform/X11/WindowPropertyDecoding.h"
 #include "Platform/X11/X11MenuBarAccess.h"
 #include "Platform/X11/X11WindowStream.h"
 #include "Platform/X11/XcbConnection.h"
@@ -558,22 +559,11 @@ bool X11Desktop::waitForEvents(Duration timeout) {
 }
 
 void X11Desktop::collectStartupPiece(const XEvent& event) {
-    // Pieces from one sender arrive in order; a BEGIN starts a message over.
-    std::string& message = startupMessages_[event.window];
-    if (event.atom == connection_->atom(Atom::netStartupInfoBegin)) {
-        message.clear();
-    }
-    for (const auto byte : event.bytes) {
-        if (byte == 0) {
-            const std::string complete = std::move(message);
-            startupMessages_.erase(event.window);
-            if (complete.rfind("remove:", 0) == 0) {
-                const auto id = startupMessageID(complete);
-                std::erase_if(startups_, [&](const Startup& startup) { return startup.id == id; });
-            }
-            return;
-        }
-        message.push_back(static_cast<char>(byte));
+    const auto complete = startupMessages_.take(
+        event.window, event.atom == connection_->atom(Atom::netStartupInfoBegin), event.bytes);
+    if (complete && complete->rfind("remove:", 0) == 0) {
+        const auto id = startupMessageID(*complete);
+        std::erase_if(startups_, [&](const Startup& startup) { return startup.id == id; });
     }
 }
 
@@ -2266,63 +2256,6 @@ bool X11Desktop::launchDesktopEntryAction(const std::string& desktopID, const st
 
 namespace {
 
-// The largest of the icons in a _NET_WM_ICON value (width, height, then width × height
-// non-premultiplied ARGB words, one icon after another) whose sides are at most `side`, else
-// the smallest; absent when the value holds no whole icon.
-std::optional<CapturedImage> iconOfSize(const std::vector<std::uint32_t>& words, int side) {
-    struct Found {
-        std::size_t at = 0;
-        std::uint32_t width = 0;
-        std::uint32_t height = 0;
-    };
-    std::optional<Found> fitting;
-    std::optional<Found> smallest;
-    const auto bound = static_cast<std::uint32_t>(std::max(side, 1));
-    for (std::size_t at = 0; at + 2 <= words.size();) {
-        const std::uint32_t width = words[at];
-        const std::uint32_t height = words[at + 1];
-        // A bound on each side keeps the product from overflowing.
-        if (width == 0 || height == 0 || width > 4096 || height > 4096 ||
-            words.size() - at - 2 < static_cast<std::size_t>(width) * height) {
-            break;
-        }
-        const Found found{at + 2, width, height};
-        const auto longer = std::max(width, height);
-        if (longer <= bound && (!fitting || longer > std::max(fitting->width, fitting->height))) {
-            fitting = found;
-        }
-        if (!smallest || longer < std::max(smallest->width, smallest->height)) {
-            smallest = found;
-        }
-        at += 2 + static_cast<std::size_t>(width) * height;
-    }
-    const auto chosen = fitting ? fitting : smallest;
-    if (!chosen) {
-        return std::nullopt;
-    }
-    CapturedImage image;
-    image.width = static_cast<int>(chosen->width);
-    image.height = static_cast<int>(chosen->height);
-    const std::size_t pixels = static_cast<std::size_t>(chosen->width) * chosen->height;
-    image.rgba.resize(pixels * 4);
-    for (std::size_t index = 0; index < pixels; ++index) {
-        const std::uint32_t argb = words[chosen->at + index];
-        const std::uint32_t alpha = argb >> 24;
-        const auto premultiplied = [&](std::uint32_t channel) {
-            return static_cast<std::uint8_t>((channel * alpha + 127) / 255);
-        };
-        std::uint8_t* out = image.rgba.data() + index * 4;
-        out[0] = premultiplied((argb >> 16) & 0xFF);
-        out[1] = premultiplied((argb >> 8) & 0xFF);
-        out[2] = premultiplied(argb & 0xFF);
-        out[3] = static_cast<std::uint8_t>(alpha);
-    }
-    return image;
-}
-
-// ICCCM's WM_HINTS: flags first; the icon pixmap is the fourth item, its mask the eighth.
-constexpr std::uint32_t iconPixmapHint = 1u << 2;
-constexpr std::uint32_t iconMaskHint = 1u << 5;
 // The longest _NET_WM_ICON read: a 512-pixel icon with its smaller sizes.
 constexpr std::uint32_t maximumIconWords = 1u << 19;
 
@@ -2342,19 +2275,19 @@ std::optional<CapturedImage> X11Desktop::windowIcon(std::int32_t pid, int side) 
     }
     for (const auto& value : connection_->properties(icons, maximumIconWords)) {
         if (value) {
-            if (auto icon = iconOfSize(value->cardinals(), side)) {
+            if (auto icon = decodeIconOfSize(value->cardinals(), side)) {
                 return icon;
             }
         }
     }
     for (const auto& value : connection_->properties(hints)) {
-        const auto items = value ? value->cardinals() : std::vector<std::uint32_t>{};
-        if (items.size() < 4 || (items[0] & iconPixmapHint) == 0 || items[3] == 0) {
+        const auto named =
+            decodeIconHints(value ? value->cardinals() : std::vector<std::uint32_t>{});
+        if (!named) {
             continue;
         }
-        const std::uint32_t mask =
-            items.size() >= 8 && (items[0] & iconMaskHint) != 0 ? items[7] : 0;
-        if (auto icon = connection_->pixmapImage(items[3], mask)) {
+        if (auto icon =
+                connection_->pixmapImage(named->pixmap, named->mask, maximumPixmapIconSide)) {
             return icon;
         }
     }
@@ -2435,7 +2368,7 @@ Task<std::optional<CapturedImage>> X11Desktop::captureStrip(StripRequest request
         {PropertyRequest{connection_->root(), connection_->atom(Atom::xrootpmapId)}});
     if (const auto pixmap = background[0] ? background[0]->firstCardinal() : std::nullopt;
         pixmap && *pixmap != 0) {
-        if (const auto image = connection_->pixmapImage(*pixmap, 0)) {
+        if (const auto image = connection_->pixmapImage(*pixmap, 0, maximumPixmapSide)) {
             drawOver(strip, *image, -left, -top);
         }
     }

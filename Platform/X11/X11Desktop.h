@@ -24,6 +24,7 @@
 #include "Platform/Scheduling/Clock.h"
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/X11/DesktopEntries.h"
+#include "Platform/X11/WindowPropertyDecoding.h"
 
 #include <chrono>
 #include <cstdint>
@@ -481,7 +482,7 @@ private:
     };
     std::vector<Startup> startups_;
     // Startup messages being put together, by sending window.
-    std::map<std::uint32_t, std::string> startupMessages_;
+    StartupMessageAssembler startupMessages_;
     std::uint64_t nextStartup_ = 1;
     std::int32_t ownPid_ = 0;
     std::optional<std::pair<std::string, std::string>> ownApplication_;

@@ -1,6 +1,8 @@
 // Every X11 request of the live desktop, with replies freed as soon as they are read.
 #include "Platform/X11/XcbConnection.h"
 
+#include "Platform/X11/WindowPropertyDecoding.h"
+
 #include <xcb/composite.h>
 #include <xcb/dpms.h>
 #include <xcb/res.h>
@@ -124,56 +126,19 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Atom::count)> at
 // ---- Property values ----
 
 std::vector<std::uint32_t> PropertyValue::cardinals() const {
-    std::vector<std::uint32_t> values;
-    if (format != 32) {
-        return values;
-    }
-    values.resize(bytes.size() / 4);
-    if (!values.empty()) {
-        std::memcpy(values.data(), bytes.data(), values.size() * 4);
-    }
-    return values;
+    return decodeCardinals(format, bytes);
 }
 
 std::optional<std::uint32_t> PropertyValue::firstCardinal() const {
-    if (format != 32 || bytes.size() < 4) {
-        return std::nullopt;
-    }
-    std::uint32_t value = 0;
-    std::memcpy(&value, bytes.data(), 4);
-    return value;
+    return decodeFirstCardinal(format, bytes);
 }
 
 std::string PropertyValue::text() const {
-    if (format != 8) {
-        return {};
-    }
-    std::string value(bytes.begin(), bytes.end());
-    // Some clients count a terminating NUL in the length.
-    while (!value.empty() && value.back() == '\0') {
-        value.pop_back();
-    }
-    return value;
+    return decodeText(type, format, bytes);
 }
 
 std::vector<std::string> PropertyValue::texts() const {
-    std::vector<std::string> values;
-    if (format != 8) {
-        return values;
-    }
-    std::string current;
-    for (const auto byte : bytes) {
-        if (byte == 0) {
-            values.push_back(std::move(current));
-            current.clear();
-        } else {
-            current.push_back(static_cast<char>(byte));
-        }
-    }
-    if (!current.empty()) {
-        values.push_back(std::move(current));
-    }
-    return values;
+    return decodeTexts(type, format, bytes);
 }
 
 // ---- Connection ----
@@ -667,39 +632,12 @@ bool XcbConnection::selectionOwned(AtomID selection) {
     return reply && reply->owner != XCB_WINDOW_NONE;
 }
 
-namespace {
-
-// The bits of a 1-bit image read in XY format: rows padded to the server's scanline unit, bits
-// in the server's order.
-class BitRows {
-public:
-    BitRows(const xcb_setup_t& setup, const std::uint8_t* data, std::size_t length, int width)
-        : data_(data), length_(length),
-          stride_(((static_cast<std::size_t>(width) + setup.bitmap_format_scanline_pad - 1) /
-                   setup.bitmap_format_scanline_pad) *
-                  setup.bitmap_format_scanline_pad / 8),
-          lowBitFirst_(setup.bitmap_format_bit_order == XCB_IMAGE_ORDER_LSB_FIRST) {}
-
-    bool fits(int height) const { return stride_ * static_cast<std::size_t>(height) <= length_; }
-    bool at(int x, int y) const {
-        const std::uint8_t byte = data_[stride_ * static_cast<std::size_t>(y) + x / 8];
-        const int bit = lowBitFirst_ ? x % 8 : 7 - x % 8;
-        return ((byte >> bit) & 1) != 0;
-    }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t length_;
-    std::size_t stride_;
-    bool lowBitFirst_;
-};
-
-} // namespace
-
-std::optional<CapturedImage> XcbConnection::pixmapImage(WindowID pixmap, WindowID mask) {
+std::optional<CapturedImage> XcbConnection::pixmapImage(WindowID pixmap, WindowID mask,
+                                                        int maximumSide) {
     Reply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, pixmap), nullptr));
-    if (!geometry || geometry->width == 0 || geometry->height == 0) {
+    // The size is checked before any pixel is asked for: the pixmap's owner chose it.
+    if (!geometry || !pixmapSizeAccepted(geometry->width, geometry->height, maximumSide)) {
         return std::nullopt;
     }
     const int width = geometry->width;
@@ -714,61 +652,32 @@ std::optional<CapturedImage> XcbConnection::pixmapImage(WindowID pixmap, WindowI
                           static_cast<std::uint16_t>(height), oneBit ? 1u : ~0u),
             nullptr));
     };
+    const xcb_setup_t& setup = *xcb_get_setup(connection_);
+    const auto bytesOf = [&](const xcb_get_image_reply_t& reply, int depth) {
+        return PixmapBytes{
+            width,
+            height,
+            depth,
+            std::span<const std::uint8_t>(
+                xcb_get_image_data(&reply),
+                static_cast<std::size_t>(xcb_get_image_data_length(&reply))),
+            setup.bitmap_format_scanline_pad,
+            setup.bitmap_format_bit_order == XCB_IMAGE_ORDER_LSB_FIRST,
+        };
+    };
     const auto image = read(pixmap, bitmap);
     if (!image) {
         return std::nullopt;
     }
-    const xcb_setup_t& setup = *xcb_get_setup(connection_);
-    const auto* data = xcb_get_image_data(image.get());
-    const auto length = static_cast<std::size_t>(xcb_get_image_data_length(image.get()));
-    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    CapturedImage result;
-    result.width = width;
-    result.height = height;
-    result.rgba.resize(pixels * 4);
-    if (bitmap) {
-        const BitRows bits(setup, data, length, width);
-        if (!bits.fits(height)) {
-            return std::nullopt;
-        }
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const std::uint8_t value = bits.at(x, y) ? 0 : 255;
-                std::uint8_t* out =
-                    result.rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
-                out[0] = out[1] = out[2] = value;
-                out[3] = 255;
-            }
-        }
-    } else if (geometry->depth == 24 || geometry->depth == 32) {
-        // 32 bits per pixel, little-endian: blue, green, red, alpha (premultiplied at depth 32).
-        if (length != pixels * 4) {
-            return std::nullopt;
-        }
-        bgraToRgba(data, pixels, geometry->depth != 32, result.rgba.data());
-    } else {
-        return std::nullopt;
-    }
+    std::optional<PixmapBytes> shape;
+    Reply<xcb_get_image_reply_t> maskImage;
     if (mask != 0) {
-        const auto shape = read(mask, true);
-        if (shape) {
-            const BitRows bits(setup, xcb_get_image_data(shape.get()),
-                               static_cast<std::size_t>(xcb_get_image_data_length(shape.get())),
-                               width);
-            if (bits.fits(height)) {
-                for (int y = 0; y < height; ++y) {
-                    for (int x = 0; x < width; ++x) {
-                        if (!bits.at(x, y)) {
-                            std::uint8_t* out =
-                                result.rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
-                            out[0] = out[1] = out[2] = out[3] = 0;
-                        }
-                    }
-                }
-            }
+        maskImage = read(mask, true);
+        if (maskImage) {
+            shape = bytesOf(*maskImage, 1);
         }
     }
-    return result;
+    return decodePixmap(bytesOf(*image, geometry->depth), shape, maximumSide);
 }
 
 bool XcbConnection::ensureComposite() {

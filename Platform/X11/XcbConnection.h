@@ -211,8 +211,9 @@ public:
     properties(const std::vector<PropertyRequest>& requests, std::uint32_t maximumWords = 1u << 16);
     // The pixels of a pixmap (an icon of WM_HINTS) as premultiplied RGBA; a 1-bit one is black
     // on white. Where `mask` (a 1-bit pixmap of the same size) is 0 the pixels are
-    // clear. Absent when the pixmap is gone or of a depth not read here.
-    std::optional<CapturedImage> pixmapImage(WindowID pixmap, WindowID mask);
+    // clear. Absent when the pixmap is gone, of a depth not read here, or has a side longer
+    // than `maximumSide` (checked before any pixel is asked for).
+    std::optional<CapturedImage> pixmapImage(WindowID pixmap, WindowID mask, int maximumSide);
     // Selects property and structure events on each window (substructure too on the root).
     void watch(const std::vector<WindowID>& windows);
     // The chain of parents of each window up to (not including) the root, nearest first; empty

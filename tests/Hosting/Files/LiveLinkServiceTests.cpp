@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 namespace vorlane {
 namespace {
 
@@ -55,6 +59,12 @@ TEST(LinkAddressFromBytes, ReadsEachFormAndRefusesOtherShapes) {
          std::nullopt},
         {"truncated plist", browserPlist.substr(0, browserPlist.size() - 20), std::nullopt},
         {"unknown element", plistWith("<dict><key>URL</key><blob/></dict>"), std::nullopt},
+        {"empty URL string", plistWith("<dict><key>URL</key><string></string></dict>"),
+         std::nullopt},
+        {"empty URL string after a full one",
+         plistWith("<dict><key>URL</key><string>https://a.example</string>"
+                   "<key>URL</key><string></string></dict>"),
+         std::nullopt},
         {"shortcut", "[InternetShortcut]\r\nURL=https://example.org/x\r\n",
          "https://example.org/x"},
         {"shortcut after another section",
@@ -110,6 +120,32 @@ TEST_F(LiveLinkServiceTest, ReadsLinkFilesUpToTheCap) {
     EXPECT_EQ(service.resolvedURL(big.string()), std::nullopt);
     EXPECT_EQ(service.resolvedURL((dir.path() / "missing.url").string()), std::nullopt);
     EXPECT_EQ(service.resolvedURL(dir.path().string()), std::nullopt);
+}
+
+// A link file that is a symbolic link to itself, or one of two links to each other, or a link
+// to a pipe no one writes to, answers nothing at once rather than hang or follow forever.
+TEST_F(LiveLinkServiceTest, ALinkToItselfOrAPipeAnswersNothing) {
+    ScratchDir dir;
+    RecordingOpener opener;
+    LiveLinkService service(opener);
+    const auto self = dir.path() / "self.url";
+    std::filesystem::create_symlink(self, self);
+    const auto first = dir.path() / "first.webloc";
+    const auto second = dir.path() / "second.webloc";
+    std::filesystem::create_symlink(second, first);
+    std::filesystem::create_symlink(first, second);
+    const auto pipe = dir.path() / "pipe.url";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const auto toPipe = dir.path() / "to-pipe.url";
+    std::filesystem::create_symlink(pipe, toPipe);
+    for (const auto& path : {self, first, second, pipe, toPipe}) {
+        SCOPED_TRACE(path.filename().string());
+        EXPECT_EQ(service.resolvedURL(path.string()), std::nullopt);
+    }
+    const auto real = dir.write("real.url", "[InternetShortcut]\nURL=https://real.example\n");
+    const auto toReal = dir.path() / "to-real.url";
+    std::filesystem::create_symlink(real, toReal);
+    EXPECT_EQ(service.resolvedURL(toReal.string()), "https://real.example");
 }
 
 TEST_F(LiveLinkServiceTest, OpensTheAddressAsGiven) {

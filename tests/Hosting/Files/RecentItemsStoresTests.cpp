@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 namespace vorlane {
 namespace {
@@ -196,6 +197,42 @@ TEST_F(LiveRecentApplicationsStoreTest, ReadsTheFileAtEachCall) {
     EXPECT_TRUE(finish(store.recentBundleIDs()).empty());
     dir.write("recently-used.xbel", xbel({bookmark("file:///a", {{"Editor", at(1)}})}));
     EXPECT_EQ(finish(store.recentBundleIDs()), (std::vector<std::string>{"editor.desktop"}));
+}
+
+// A bookmark file is another program's to write, and it can grow without end: one of 50 MB of
+// real bookmarks is refused at the cap without being read, and one just under the cap naming a
+// different application in every bookmark is read whole, each application once.
+TEST_F(LiveRecentApplicationsStoreTest,
+       AFileOfFiftyMegabytesIsRefusedAndOneUnderTheCapIsReadWhole) {
+    test_support::ScratchDir dir;
+    const auto resolveAll = [](const std::string& name,
+                               const std::string&) -> std::optional<std::string> { return name; };
+    std::vector<std::string> bookmarks;
+    std::size_t length = 0;
+    for (int index = 0; length < LiveRecentApplicationsStore::kMaxFileBytes - 4096; ++index) {
+        const auto name = "app" + std::to_string(index);
+        bookmarks.push_back(
+            bookmark("file:///home/user/document-" + std::to_string(index), {{name, at(1)}}));
+        length += bookmarks.back().size();
+    }
+    const std::string underCap = xbel(bookmarks);
+    ASSERT_LE(underCap.size(), LiveRecentApplicationsStore::kMaxFileBytes);
+    const auto under = dir.write("recently-used.xbel", underCap);
+    LiveRecentApplicationsStore read(under.string(), resolveAll);
+    const auto applications = finish(read.recentBundleIDs());
+    EXPECT_EQ(applications.size(), bookmarks.size());
+    EXPECT_EQ(std::set<std::string>(applications.begin(), applications.end()).size(),
+              bookmarks.size());
+
+    std::string huge = underCap.substr(0, underCap.size() - std::string("</xbel>").size());
+    while (huge.size() < 50u * 1024 * 1024) {
+        huge += bookmarks[huge.size() % bookmarks.size()];
+    }
+    huge += "</xbel>";
+    const auto over = dir.write("huge.xbel", huge);
+    LiveRecentApplicationsStore refused(over.string(), resolveAll);
+    EXPECT_TRUE(finish(refused.recentBundleIDs()).empty());
+    EXPECT_TRUE(LiveRecentDocumentsStore::recentDocumentPaths("app1", over.string()).empty());
 }
 
 } // namespace

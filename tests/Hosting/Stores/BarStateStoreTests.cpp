@@ -170,6 +170,38 @@ TEST_F(BarStateStoreTest, DamagedFilesAreMovedAsideWithTheirSentence) {
     }
 }
 
+// A state file cut short at any byte (a full disk, a crash of another writer) is refused with
+// the shape sentence, moved aside holding exactly the bytes that were there, and the next save
+// writes a fresh file beside it; only the whole file loads.
+TEST_F(BarStateStoreTest, AStateFileTruncatedAtEveryByteIsRefusedAndKeptAside) {
+    const BarState whole = sampleBarState(1, 2);
+    const std::string text = textWith(documentOf(whole));
+    ASSERT_GT(text.size(), 100u);
+    for (std::size_t length = 0; length < text.size(); ++length) {
+        SCOPED_TRACE(length);
+        ScratchFolder folder;
+        const fs::path path = folder.path() / "state.json";
+        const fs::path aside = folder.path() / "state (unreadable).json";
+        const std::string cut = text.substr(0, length);
+        writePlain(path, cut);
+        auto own = std::make_shared<StoreDamageLedger>();
+        BarStateStore damaged(own);
+        ASSERT_EQ(damaged.load(path), BarState::empty());
+        ASSERT_EQ(own->reports().size(), 1u);
+        EXPECT_EQ(own->reports()[0].refusal, BarStateStore::shapeRefusal);
+        EXPECT_TRUE(own->reports()[0].wasPreserved);
+        ASSERT_TRUE(fs::exists(aside));
+        EXPECT_EQ(textOf(aside), cut);
+        EXPECT_FALSE(fs::exists(path));
+        EXPECT_TRUE(damaged.persist(whole, path));
+        EXPECT_EQ(damaged.load(path), whole);
+        EXPECT_EQ(textOf(aside), cut);
+    }
+    writePlain(file, text);
+    EXPECT_EQ(store.load(file), whole);
+    EXPECT_THAT(ledger->reports(), IsEmpty());
+}
+
 // A state file a newer build wrote is refused by version but stays where it is, byte for byte:
 // the store is latched and no save writes over it, whether it was there at load or came back
 // under the name after a save.

@@ -261,5 +261,48 @@ TEST_F(DesktopEntryReaderFileTest, ReplacesTheFieldCodesOfExecAsDesktopEntriesSa
     }
 }
 
+// An Exec line is split into words as the desktop entry format says and run with no shell: the
+// words a shell would act on (a second command, a pipe, a redirection, a substitution, a
+// variable, a glob) reach the program as the arguments the entry wrote, and nothing else runs.
+TEST_F(DesktopEntryReaderFileTest, ShellWordsOfAnExecLineAreArgumentsAndNothingElseRuns) {
+    const auto work = scratch.path() / "work";
+    fs::create_directories(work);
+    const std::string planted = (work / "planted").string();
+    struct Case {
+        std::string name;
+        std::string arguments; // after the recorder and its folder on the Exec line
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"a second command", "a ; touch " + planted, {"a", ";", "touch", planted}},
+        {"and, or", "a && touch " + planted + " || b", {"a", "&&", "touch", planted, "||", "b"}},
+        {"a pipe and a redirection",
+         "a | tee " + planted + " > " + planted,
+         {"a", "|", "tee", planted, ">", planted}},
+        // The entry file escapes the backslash that escapes "$" and "`" inside quotes.
+        {"substitutions",
+         "\"\\\\$(touch " + planted + ")\" \"\\\\`touch " + planted + "\\\\`\"",
+         {"$(touch " + planted + ")", "`touch " + planted + "`"}},
+        {"a variable and a glob", R"($HOME * ~)", {"$HOME", "*", "~"}},
+        {"a background job", "a & touch " + planted, {"a", "&", "touch", planted}},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto folder = scratch.path() / ("words" + std::to_string(index));
+        fs::create_directories(folder);
+        const auto entry = write("words" + std::to_string(index++) + ".desktop",
+                                 "Name=Words\nExec=" + argumentRecorder + " " + folder.string() +
+                                     " " + c.arguments + "\n");
+        DesktopEntryLaunchRequest request;
+        request.watchedChildren = std::make_shared<std::atomic<std::size_t>>(0);
+        const auto launched = launchDesktopEntryFile(entry.string(), request);
+        ASSERT_TRUE(launched.started) << launched.error;
+        ASSERT_TRUE(reapAll(*request.watchedChildren)) << "a child was never reaped";
+        EXPECT_EQ(recordedArguments(folder), (std::vector<std::vector<std::string>>{c.expected}));
+        EXPECT_FALSE(fs::exists(planted)) << "a shell ran a word of the line";
+    }
+}
+
 } // namespace
 } // namespace vorlane::platform
