@@ -139,11 +139,10 @@ using IdentifierSet = std::unordered_set<platform::CanonicalString>;
 
 } // namespace
 
-std::vector<std::uint8_t>
-PresetEnvelopeIO::exportPreset(const ConfigSnapshot& config, const Lockfile& lockfile,
-                               const PresetMeta& meta,
-                               const std::optional<std::vector<PresetCarriedPart>>& carriedParts,
-                               const std::optional<std::vector<PresetCarriedPart>>& appliedParts) {
+nlohmann::json PresetEnvelopeIO::exportDocument(
+    const ConfigSnapshot& config, const Lockfile& lockfile, const PresetMeta& meta,
+    const std::optional<std::vector<PresetCarriedPart>>& carriedParts,
+    const std::optional<std::vector<PresetCarriedPart>>& appliedParts) {
     // The planted fault the focus settings persistence probe must catch: the extension
     // settings never reach the envelope.
     auto written = config;
@@ -152,7 +151,16 @@ PresetEnvelopeIO::exportPreset(const ConfigSnapshot& config, const Lockfile& loc
     }
     const PresetEnvelope envelope{
         PresetEnvelope::currentFormatVersion, meta, lockfile, written, carriedParts, appliedParts};
-    const std::string text = escapeSolidus(platform::dumpCompact(toJson(envelope)));
+    return toJson(envelope);
+}
+
+std::vector<std::uint8_t>
+PresetEnvelopeIO::exportPreset(const ConfigSnapshot& config, const Lockfile& lockfile,
+                               const PresetMeta& meta,
+                               const std::optional<std::vector<PresetCarriedPart>>& carriedParts,
+                               const std::optional<std::vector<PresetCarriedPart>>& appliedParts) {
+    const std::string text = escapeSolidus(
+        platform::dumpCompact(exportDocument(config, lockfile, meta, carriedParts, appliedParts)));
     return {text.begin(), text.end()};
 }
 
@@ -178,7 +186,11 @@ PresetImport PresetEnvelopeIO::importPreset(std::span<const std::uint8_t> bytes,
                                             const VersionPalette& palette) {
     const ObjectBytes object(bytes);
     // Parsed once; the probe then reads only "formatVersion" of the same document.
-    const auto document = parseObject(object.view());
+    return importDocument(parseObject(object.view()), palette);
+}
+
+PresetImport PresetEnvelopeIO::importDocument(const nlohmann::json& document,
+                                              const VersionPalette& palette) {
     const auto formatVersion = probe(document);
     if (formatVersion < PresetEnvelope::minimumSupportedFormatVersion ||
         formatVersion > PresetEnvelope::currentFormatVersion) {

@@ -11,6 +11,8 @@
 #include "Engine/Configuration/PresetWarning.h"
 #include "Engine/Configuration/VersionPalette.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -40,6 +42,18 @@ public:
     exportPreset(const ConfigSnapshot& config, const Lockfile& lockfile, const PresetMeta& meta,
                  const std::optional<std::vector<PresetCarriedPart>>& carriedParts = std::nullopt,
                  const std::optional<std::vector<PresetCarriedPart>>& appliedParts = std::nullopt);
+
+    // The document exportPreset writes, before it is written: the import's narrowing and
+    // overlay work on it without writing a large file and reading it back.
+    static nlohmann::json exportDocument(
+        const ConfigSnapshot& config, const Lockfile& lockfile, const PresetMeta& meta,
+        const std::optional<std::vector<PresetCarriedPart>>& carriedParts = std::nullopt,
+        const std::optional<std::vector<PresetCarriedPart>>& appliedParts = std::nullopt);
+
+    // importPreset over the JSON object already read: the checks from the format version probe
+    // on, in the same order.
+    static PresetImport importDocument(const nlohmann::json& document,
+                                       const VersionPalette& palette);
 
     // The full import of a loose file or a package, with every check in a fixed order: the
     // file kind, the format version probe and its range, the decoding, then duplicate,

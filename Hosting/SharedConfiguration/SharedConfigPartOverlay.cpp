@@ -126,14 +126,19 @@ SharedConfigPartOverlay::merge(std::span<const std::uint8_t> file,
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
-std::vector<std::uint8_t>
-SharedConfigPartOverlay::mergeOverLive(std::span<const std::uint8_t> file,
-                                       std::span<const std::uint8_t> live,
-                                       const std::vector<SharedConfigCarriedValue>& values) {
+namespace {
+
+// What mergeOverLive merges by "id" and replaces whole.
+struct LiveOverlayPaths {
+    std::vector<std::string> identified;
+    std::vector<std::string> whole;
+};
+
+LiveOverlayPaths liveOverlayPaths(const std::vector<SharedConfigCarriedValue>& values) {
     static const std::string lockfile = "lockfile";
     static const std::string pins = "lockfile.extensions";
     std::vector<std::string> whole;
-    for (auto& path : wholeValuePaths(values)) {
+    for (auto& path : SharedConfigPartOverlay::wholeValuePaths(values)) {
         if (path != lockfile && path != pins) {
             whole.push_back(std::move(path));
         }
@@ -142,7 +147,30 @@ SharedConfigPartOverlay::mergeOverLive(std::span<const std::uint8_t> file,
     for (const char* member : {"id", "version", "source", "trustClass"}) {
         whole.push_back(pins + "." + member);
     }
-    return merge(file, live, {"config.extensionSettings", "config.sources", pins}, whole);
+    return {{"config.extensionSettings", "config.sources", pins}, std::move(whole)};
+}
+
+} // namespace
+
+std::vector<std::uint8_t>
+SharedConfigPartOverlay::mergeOverLive(std::span<const std::uint8_t> file,
+                                       std::span<const std::uint8_t> live,
+                                       const std::vector<SharedConfigCarriedValue>& values) {
+    const auto paths = liveOverlayPaths(values);
+    return merge(file, live, paths.identified, paths.whole);
+}
+
+Json SharedConfigPartOverlay::mergeDocumentOverLive(
+    const Json& file, std::span<const std::uint8_t> live,
+    const std::vector<SharedConfigCarriedValue>& values) {
+    const auto overlay = liveOverlayPaths(values);
+    const Json baseDocument = parseObject(live);
+    if (!file.is_object()) {
+        throw OverlayFailure(OverlayFailure::Kind::notAnObject);
+    }
+    const MergePaths paths{{overlay.identified.begin(), overlay.identified.end()},
+                           {overlay.whole.begin(), overlay.whole.end()}};
+    return mergeValue(file, baseDocument, "", paths);
 }
 
 std::vector<std::string>

@@ -4,6 +4,8 @@
 
 #include "Hosting/SharedConfiguration/SharedConfigCarriedValue.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <span>
 #include <stdexcept>
@@ -50,6 +52,13 @@ public:
     static std::vector<std::uint8_t>
     mergeOverLive(std::span<const std::uint8_t> file, std::span<const std::uint8_t> live,
                   const std::vector<SharedConfigCarriedValue>& values);
+
+    // mergeOverLive over the narrowed file's document as it stands, unwritten: the same
+    // document its bytes would give, without writing and reading a large file once more. The
+    // live envelope is read first, as there; OverlayFailure when the file is not an object.
+    static nlohmann::json
+    mergeDocumentOverLive(const nlohmann::json& file, std::span<const std::uint8_t> live,
+                          const std::vector<SharedConfigCarriedValue>& values);
 
     // The whole-value path of every carried value, whatever its origin, each once, in order of
     // first occurrence; left out for a path whose last component names no member (it ends in "."

@@ -285,18 +285,27 @@ SharedConfigPartProjection::narrow(std::span<const std::uint8_t> document,
         return std::vector<std::uint8_t>(document.begin(), document.end());
     }
     Json parsed = platform::JsonReader::parse(document);
-    if (!parsed.is_object()) {
+    narrowDocument(parsed, dropping, emptyBagArrayPaths);
+    const std::string text = platform::dumpCompact(parsed);
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+void SharedConfigPartProjection::narrowDocument(
+    Json& document, const std::vector<std::string>& dropping,
+    const std::vector<std::string>& emptyBagArrayPaths) {
+    if (dropping.empty()) {
+        return;
+    }
+    if (!document.is_object()) {
         throw ProjectionFailure(ProjectionFailure::Kind::notAnObject);
     }
     for (const auto& path : dropping) {
-        removeAt(parsed, path);
+        removeAt(document, path);
     }
     const Json emptyBag = toJson(SettingsBag::empty());
     for (const auto& path : emptyBagArrayPaths) {
-        clearEmptyBags(parsed, steps(path), emptyBag);
+        clearEmptyBags(document, steps(path), emptyBag);
     }
-    const std::string text = platform::dumpCompact(parsed);
-    return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
 std::vector<std::string>

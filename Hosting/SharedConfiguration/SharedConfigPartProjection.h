@@ -91,6 +91,11 @@ public:
     static std::vector<std::uint8_t> narrow(std::span<const std::uint8_t> document,
                                             const std::vector<std::string>& dropping,
                                             const std::vector<std::string>& emptyBagArrayPaths);
+    // narrow over a document already read, in place: the same document the bytes' narrowing
+    // would read back. ProjectionFailure when the document is not an object and a path is to
+    // be dropped.
+    static void narrowDocument(nlohmann::json& document, const std::vector<std::string>& dropping,
+                               const std::vector<std::string>& emptyBagArrayPaths);
 
     // The paths of the values owned by a part the selection leaves unchecked (resolved over the
     // selection's parts); a path carried by several values only when all of them are so owned.

@@ -3,8 +3,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string>
+#include <system_error>
 
 namespace vorlane::platform {
 
@@ -50,6 +54,399 @@ bool nestingWithinBound(std::string_view text, std::size_t bound) {
     }
     return true;
 }
+
+// A reader of well-formed documents that builds the same document nlohmann's parser does,
+// without its per-character token copies: a 4 MiB shared file spent most of its load there. It
+// gives up (false) on anything it does not take exactly as nlohmann does, and nlohmann then reads
+// the text: every error, and every rare form, is nlohmann's.
+class DirectReader {
+public:
+    explicit DirectReader(std::string_view text)
+        : at_(text.data()), end_(text.data() + text.size()) {}
+
+    bool read(nlohmann::json& document) {
+        skipSpace();
+        // nlohmann skips a byte order mark; it is left to it.
+        if (at_ == end_ || static_cast<unsigned char>(*at_) == 0xEF) {
+            return false;
+        }
+        if (!value(document)) {
+            return false;
+        }
+        skipSpace();
+        return at_ == end_;
+    }
+
+private:
+    void skipSpace() {
+        while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) {
+            ++at_;
+        }
+    }
+
+    bool literal(std::string_view word) {
+        if (static_cast<std::size_t>(end_ - at_) < word.size() ||
+            std::string_view(at_, word.size()) != word) {
+            return false;
+        }
+        at_ += word.size();
+        return true;
+    }
+
+    bool value(nlohmann::json& out) {
+        if (at_ == end_) {
+            return false;
+        }
+        switch (*at_) {
+        case '{':
+            return object(out);
+        case '[':
+            return array(out);
+        case '"': {
+            std::string text;
+            if (!string(text)) {
+                return false;
+            }
+            out = std::move(text);
+            return true;
+        }
+        case 't':
+            out = true;
+            return literal("true");
+        case 'f':
+            out = false;
+            return literal("false");
+        case 'n':
+            out = nullptr;
+            return literal("null");
+        default:
+            return number(out);
+        }
+    }
+
+    bool object(nlohmann::json& out) {
+        ++at_;
+        out = nlohmann::json::object();
+        skipSpace();
+        if (at_ != end_ && *at_ == '}') {
+            ++at_;
+            return true;
+        }
+        while (true) {
+            skipSpace();
+            std::string key;
+            if (at_ == end_ || *at_ != '"' || !string(key)) {
+                return false;
+            }
+            skipSpace();
+            if (at_ == end_ || *at_ != ':') {
+                return false;
+            }
+            ++at_;
+            skipSpace();
+            // A repeated key keeps its last value, as nlohmann's does.
+            nlohmann::json member;
+            if (!value(member)) {
+                return false;
+            }
+            out[std::move(key)] = std::move(member);
+            skipSpace();
+            if (at_ == end_) {
+                return false;
+            }
+            if (*at_ == ',') {
+                ++at_;
+                continue;
+            }
+            if (*at_ == '}') {
+                ++at_;
+                return true;
+            }
+            return false;
+        }
+    }
+
+    bool array(nlohmann::json& out) {
+        ++at_;
+        out = nlohmann::json::array();
+        skipSpace();
+        if (at_ != end_ && *at_ == ']') {
+            ++at_;
+            return true;
+        }
+        while (true) {
+            skipSpace();
+            nlohmann::json element;
+            if (!value(element)) {
+                return false;
+            }
+            out.push_back(std::move(element));
+            skipSpace();
+            if (at_ == end_) {
+                return false;
+            }
+            if (*at_ == ',') {
+                ++at_;
+                continue;
+            }
+            if (*at_ == ']') {
+                ++at_;
+                return true;
+            }
+            return false;
+        }
+    }
+
+    // Four hexadecimal digits.
+    bool hex4(std::uint32_t& code) {
+        if (end_ - at_ < 4) {
+            return false;
+        }
+        code = 0;
+        for (int i = 0; i < 4; ++i) {
+            const char c = *at_++;
+            code <<= 4;
+            if (c >= '0' && c <= '9') {
+                code |= static_cast<std::uint32_t>(c - '0');
+            } else if (c >= 'a' && c <= 'f') {
+                code |= static_cast<std::uint32_t>(c - 'a' + 10);
+            } else if (c >= 'A' && c <= 'F') {
+                code |= static_cast<std::uint32_t>(c - 'A' + 10);
+            } else {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    static void appendUtf8(std::string& out, std::uint32_t code) {
+        if (code < 0x80) {
+            out.push_back(static_cast<char>(code));
+        } else if (code < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        } else if (code < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        }
+    }
+
+    // The bytes of one well-formed UTF-8 sequence that starts with `lead` (RFC 3629, as
+    // nlohmann checks it); 0 when it is not one.
+    std::size_t sequenceLength(unsigned char lead) const {
+        const auto continuation = [this](std::size_t offset, unsigned char low,
+                                         unsigned char high) {
+            if (end_ - at_ <= static_cast<std::ptrdiff_t>(offset)) {
+                return false;
+            }
+            const auto byte = static_cast<unsigned char>(at_[offset]);
+            return byte >= low && byte <= high;
+        };
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            return continuation(1, 0x80, 0xBF) ? 2 : 0;
+        }
+        if (lead == 0xE0) {
+            return continuation(1, 0xA0, 0xBF) && continuation(2, 0x80, 0xBF) ? 3 : 0;
+        }
+        if ((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF) {
+            return continuation(1, 0x80, 0xBF) && continuation(2, 0x80, 0xBF) ? 3 : 0;
+        }
+        if (lead == 0xED) {
+            return continuation(1, 0x80, 0x9F) && continuation(2, 0x80, 0xBF) ? 3 : 0;
+        }
+        if (lead == 0xF0) {
+            return continuation(1, 0x90, 0xBF) && continuation(2, 0x80, 0xBF) &&
+                           continuation(3, 0x80, 0xBF)
+                       ? 4
+                       : 0;
+        }
+        if (lead >= 0xF1 && lead <= 0xF3) {
+            return continuation(1, 0x80, 0xBF) && continuation(2, 0x80, 0xBF) &&
+                           continuation(3, 0x80, 0xBF)
+                       ? 4
+                       : 0;
+        }
+        if (lead == 0xF4) {
+            return continuation(1, 0x80, 0x8F) && continuation(2, 0x80, 0xBF) &&
+                           continuation(3, 0x80, 0xBF)
+                       ? 4
+                       : 0;
+        }
+        return 0;
+    }
+
+    bool string(std::string& out) {
+        ++at_;
+        while (true) {
+            // Plain bytes are taken a run at a time.
+            const char* run = at_;
+            while (at_ != end_) {
+                const auto c = static_cast<unsigned char>(*at_);
+                if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) {
+                    break;
+                }
+                ++at_;
+            }
+            out.append(run, static_cast<std::size_t>(at_ - run));
+            if (at_ == end_) {
+                return false;
+            }
+            const auto c = static_cast<unsigned char>(*at_);
+            if (c == '"') {
+                ++at_;
+                return true;
+            }
+            if (c < 0x20) {
+                return false;
+            }
+            if (c >= 0x80) {
+                const std::size_t length = sequenceLength(c);
+                if (length == 0) {
+                    return false;
+                }
+                out.append(at_, length);
+                at_ += length;
+                continue;
+            }
+            // An escape.
+            ++at_;
+            if (at_ == end_) {
+                return false;
+            }
+            const char e = *at_++;
+            switch (e) {
+            case '"':
+                out.push_back('"');
+                break;
+            case '\\':
+                out.push_back('\\');
+                break;
+            case '/':
+                out.push_back('/');
+                break;
+            case 'b':
+                out.push_back('\b');
+                break;
+            case 'f':
+                out.push_back('\f');
+                break;
+            case 'n':
+                out.push_back('\n');
+                break;
+            case 'r':
+                out.push_back('\r');
+                break;
+            case 't':
+                out.push_back('\t');
+                break;
+            case 'u': {
+                std::uint32_t code = 0;
+                if (!hex4(code)) {
+                    return false;
+                }
+                if (code >= 0xDC00 && code <= 0xDFFF) {
+                    return false;
+                }
+                if (code >= 0xD800 && code <= 0xDBFF) {
+                    std::uint32_t low = 0;
+                    if (end_ - at_ < 2 || at_[0] != '\\' || at_[1] != 'u') {
+                        return false;
+                    }
+                    at_ += 2;
+                    if (!hex4(low) || low < 0xDC00 || low > 0xDFFF) {
+                        return false;
+                    }
+                    code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                }
+                appendUtf8(out, code);
+                break;
+            }
+            default:
+                return false;
+            }
+        }
+    }
+
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+    bool number(nlohmann::json& out) {
+        const char* start = at_;
+        const bool negative = *at_ == '-';
+        if (negative) {
+            ++at_;
+        }
+        if (at_ == end_ || !isDigit(*at_)) {
+            return false;
+        }
+        if (*at_ == '0') {
+            ++at_;
+        } else {
+            while (at_ != end_ && isDigit(*at_)) {
+                ++at_;
+            }
+        }
+        bool whole = true;
+        if (at_ != end_ && *at_ == '.') {
+            whole = false;
+            ++at_;
+            if (at_ == end_ || !isDigit(*at_)) {
+                return false;
+            }
+            while (at_ != end_ && isDigit(*at_)) {
+                ++at_;
+            }
+        }
+        if (at_ != end_ && (*at_ == 'e' || *at_ == 'E')) {
+            whole = false;
+            ++at_;
+            if (at_ != end_ && (*at_ == '+' || *at_ == '-')) {
+                ++at_;
+            }
+            if (at_ == end_ || !isDigit(*at_)) {
+                return false;
+            }
+            while (at_ != end_ && isDigit(*at_)) {
+                ++at_;
+            }
+        }
+        // A whole number beyond the integers, a number beyond the doubles or below their
+        // smallest, is left to nlohmann.
+        if (whole && negative) {
+            std::int64_t value = 0;
+            const auto [end, error] = std::from_chars(start, at_, value);
+            if (error != std::errc{} || end != at_) {
+                return false;
+            }
+            out = value;
+            return true;
+        }
+        if (whole) {
+            std::uint64_t value = 0;
+            const auto [end, error] = std::from_chars(start, at_, value);
+            if (error != std::errc{} || end != at_) {
+                return false;
+            }
+            out = value;
+            return true;
+        }
+        double value = 0;
+        const auto [end, error] = std::from_chars(start, at_, value);
+        if (error != std::errc{} || end != at_ || !std::isfinite(value)) {
+            return false;
+        }
+        out = value;
+        return true;
+    }
+
+    const char* at_;
+    const char* end_;
+};
 
 const char* describeType(const nlohmann::json& value) {
     switch (value.type()) {
@@ -103,6 +500,9 @@ nlohmann::json JsonReader::parse(std::string_view text) {
         throw DecodingError::dataCorrupted({}, kNotValidJson);
     }
     nlohmann::json document;
+    if (DirectReader(text).read(document)) {
+        return document;
+    }
     try {
         document = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     } catch (const nlohmann::json::exception&) {

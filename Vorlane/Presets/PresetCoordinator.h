@@ -8,6 +8,7 @@
 #include "Engine/Configuration/ConfigSnapshot.h"
 #include "Engine/Configuration/ItemPreferenceStore.h"
 #include "Engine/Configuration/PresetEnvelope.h"
+#include "Engine/Configuration/PresetImport.h"
 #include "Engine/Configuration/PresetRefusal.h"
 #include "Engine/Configuration/PresetWarning.h"
 #include "Engine/Configuration/RenderOverrideStore.h"
@@ -43,6 +44,8 @@
 #include "Vorlane/Presets/PresetPorts.h"
 #include "Vorlane/Presets/SharedConfigImportReviewView.h"
 #include "Vorlane/Presets/SharedConfigPartOfferView.h"
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <filesystem>
@@ -190,9 +193,14 @@ public:
     // The whole configuration to apply: the live one with the file's values of the kept parts
     // laid over it; nothing under a part the file declares and this machine lacks. Throws what
     // the export, the narrowing or the overlay throws.
-    std::vector<std::uint8_t>
-    narrowImportedBytes(const SharedConfigDeclaredBags::ImportReading& reading,
-                        const std::set<std::string>& keeping) const;
+    nlohmann::json narrowImportedDocument(const SharedConfigDeclaredBags::ImportReading& reading,
+                                          const std::set<std::string>& keeping) const;
+    // Applies what an import decoded (or reports how its decoding ended), as applyImportedBytes
+    // does once it has decoded.
+    PresetActionResult applyDecodedImport(std::variant<PresetImport, PresetActionResult> decoded,
+                                          const std::string& name, bool persist,
+                                          std::optional<PresetLoadRecord> loadRecord,
+                                          std::vector<std::string> skippedExtensionIDs);
     // What the file would change, part by part, against the live configuration.
     SharedConfigImportReview
     reviewSharedFile(const SharedConfigDeclaredBags::ImportReading& reading) const;

@@ -14,6 +14,7 @@
 #include "Hosting/SharedConfiguration/SharedConfigText.h"
 #include "Hosting/Stores/BundledPalette.h"
 #include "Hosting/Stores/PresetFileBytes.h"
+#include "Platform/Json/JsonWriter.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 
@@ -31,10 +32,11 @@ void logUnchanged(const std::string& line) {
     platform::debugLog([&] { return line + std::string(unchangedTail); });
 }
 
-// The file's bytes decoded with every check of an import, or how that ended.
-std::variant<PresetImport, PresetActionResult> decodeImport(std::span<const std::uint8_t> bytes) {
+// An import's decoding with every check, or how that ended.
+template <class Decode>
+std::variant<PresetImport, PresetActionResult> decodedOrEnded(const Decode& decode) {
     try {
-        return PresetEnvelopeIO::importPreset(bytes, BundledPalette());
+        return decode();
     } catch (const PresetRefusal& refusal) {
         logUnchanged("preset import refused: " + std::string(refusal.what()));
         return PresetActionResult{PresetImportRefused{refusal}};
@@ -42,6 +44,19 @@ std::variant<PresetImport, PresetActionResult> decodeImport(std::span<const std:
         logUnchanged("preset import failed: " + std::string(error.what()));
         return PresetActionResult{PresetImportRefused{PresetRefusal::malformedShape(error.what())}};
     }
+}
+
+// The file's bytes decoded with every check of an import, or how that ended.
+std::variant<PresetImport, PresetActionResult> decodeImport(std::span<const std::uint8_t> bytes) {
+    return decodedOrEnded(
+        [bytes] { return PresetEnvelopeIO::importPreset(bytes, BundledPalette()); });
+}
+
+// The same checks over the document the narrowing and the overlay made.
+std::variant<PresetImport, PresetActionResult>
+decodeImportDocument(const nlohmann::json& document) {
+    return decodedOrEnded(
+        [&document] { return PresetEnvelopeIO::importDocument(document, BundledPalette()); });
 }
 
 std::vector<std::uint8_t> exportedBytes(const PresetEnvelope& envelope) {
@@ -103,9 +118,11 @@ PresetActionResult PresetCoordinator::importPresetFile(const std::filesystem::pa
         return PresetImportKeptNothing{chosen->parts().empty()};
     }
 
-    std::vector<std::uint8_t> narrowed;
+    // The narrowed configuration stays a document up to its decoding: written out and read
+    // back, a large file cost more than the rest of its load.
+    nlohmann::json narrowed;
     try {
-        narrowed = narrowImportedBytes(reading, chosen->checkedIDs());
+        narrowed = narrowImportedDocument(reading, chosen->checkedIDs());
     } catch (const std::exception& error) {
         logUnchanged("preset import could not be narrowed: " + std::string(error.what()));
         return PresetImportRefused{PresetRefusal::malformedShape(error.what())};
@@ -113,13 +130,20 @@ PresetActionResult PresetCoordinator::importPresetFile(const std::filesystem::pa
 
     const std::string name = path.filename().string();
     PresetLoadRecord record = makeLoadRecord(review.rows(), chosen->checkedIDs(), captureLook());
-    return applyImportedBytes(narrowed, name, true, std::move(record), reading.undeclared);
+    return applyDecodedImport(decodeImportDocument(narrowed), name, true, std::move(record),
+                              reading.undeclared);
 }
 
 PresetActionResult PresetCoordinator::applyImportedBytes(
     const std::vector<std::uint8_t>& bytes, const std::string& name, bool persist,
     std::optional<PresetLoadRecord> loadRecord, std::vector<std::string> skippedExtensionIDs) {
-    auto decoded = decodeImport(bytes);
+    return applyDecodedImport(decodeImport(bytes), name, persist, std::move(loadRecord),
+                              std::move(skippedExtensionIDs));
+}
+
+PresetActionResult PresetCoordinator::applyDecodedImport(
+    std::variant<PresetImport, PresetActionResult> decoded, const std::string& name, bool persist,
+    std::optional<PresetLoadRecord> loadRecord, std::vector<std::string> skippedExtensionIDs) {
     if (auto* ended = std::get_if<PresetActionResult>(&decoded)) {
         return std::move(*ended);
     }
@@ -142,9 +166,9 @@ PresetActionResult PresetCoordinator::applyImportedBytes(
     return PresetImported{std::move(imported.warnings), std::move(report)};
 }
 
-std::vector<std::uint8_t>
-PresetCoordinator::narrowImportedBytes(const SharedConfigDeclaredBags::ImportReading& reading,
-                                       const std::set<std::string>& keeping) const {
+nlohmann::json
+PresetCoordinator::narrowImportedDocument(const SharedConfigDeclaredBags::ImportReading& reading,
+                                          const std::set<std::string>& keeping) const {
     const PresetEnvelope live = liveSnapshot();
     const PresetEnvelope file = fileEnvelope(reading, live);
     const auto parts = configurationParts();
@@ -162,9 +186,12 @@ PresetCoordinator::narrowImportedBytes(const SharedConfigDeclaredBags::ImportRea
         SharedConfigPartProjection::pathsUnderUnresolvedParts(carried, unresolved, parts);
     dropping.insert(dropping.end(), underUnresolved.begin(), underUnresolved.end());
 
-    const auto narrowed = SharedConfigPartProjection::narrow(exportedBytes(file), dropping,
-                                                             {"config.extensionSettings"});
-    return SharedConfigPartOverlay::mergeOverLive(narrowed, exportedBytes(live), carried);
+    nlohmann::json narrowed =
+        PresetEnvelopeIO::exportDocument(file.config, file.lockfile, file.meta);
+    // What could not be written cannot be narrowed, as when the document was written out.
+    platform::checkFinite(narrowed);
+    SharedConfigPartProjection::narrowDocument(narrowed, dropping, {"config.extensionSettings"});
+    return SharedConfigPartOverlay::mergeDocumentOverLive(narrowed, exportedBytes(live), carried);
 }
 
 SharedConfigImportReview::ValueTexts

@@ -316,8 +316,8 @@ std::optional<platform::Size> ItemSizingStage::measure(std::size_t index, bool l
     if (const auto lowered = baseLowering(index, labelsDropped)) {
         // A shrunk box is never the one an extent tracker holds: it is measured afresh.
         if (chrome_.itemSize > iconSide) {
-            size = measuredExtent(ItemViewBuilder::withIconSide(lowered.box->box, iconSide),
-                                  ItemIdentity{});
+            size = coordinator_.shrunkBoxExtent(item.identity, labelsDropped, lowered.box->box,
+                                                iconSide, chrome_.itemSize);
         } else if (!isContainerView(index) && view.resolvedBox() &&
                    view.resolvedBox()->box == lowered.box->box) {
             // The view shows this very box: its extent tracker keeps the measurement for the

@@ -12,6 +12,7 @@
 #include "Vorlane/Render/BarThickness.h"
 #include "Vorlane/Render/ItemLookSettings.h"
 #include "Vorlane/Render/ItemTreeRefresh.h"
+#include "Vorlane/Render/ItemViewBuilder.h"
 #include "Vorlane/Render/SettleCourier.h"
 #include "Vorlane/Render/SettledLayoutSolver.h"
 
@@ -226,6 +227,7 @@ void RenderCoordinator::tearDown() {
     viewSet_.dirtyGate_ = ResolvedRenderDirtyGate{};
     viewSet_.measureContext_.reset();
     viewSet_.extentTrackers_.clear();
+    viewSet_.shrunkSizes_.clear();
     SettledLayoutSolver::forgetContentExtent(*this);
 }
 
@@ -382,6 +384,25 @@ platform::Size RenderCoordinator::boxExtent(const FlexBox& box, const ItemIdenti
     return tracker.extent(box, leafMeasuringContext(itemSize), [this, itemSize](const Leaf& leaf) {
         return BarThickness::thicknessLeafExtent(*this, leaf, itemSize);
     });
+}
+
+platform::Size RenderCoordinator::shrunkBoxExtent(const ItemIdentity& identity, bool labelsDropped,
+                                                  const FlexBox& restingBox, double iconSide,
+                                                  double itemSize) {
+    auto& slot = viewSet_.shrunkSizes_[identity][labelsDropped ? 1 : 0];
+    const LeafMeasuringContext context = leafMeasuringContext(itemSize);
+    if (!slot || !(slot->context == context) || !(slot->restingBox == restingBox)) {
+        slot = ItemViewSet::ShrunkSizes{restingBox, context, {}};
+    }
+    for (const auto& [side, size] : slot->bySide) {
+        if (side == iconSide) {
+            return size;
+        }
+    }
+    const platform::Size size =
+        boxExtent(ItemViewBuilder::withIconSide(restingBox, iconSide), ItemIdentity{}, itemSize);
+    slot->bySide.emplace_back(iconSide, size);
+    return size;
 }
 
 LeafMeasuringContext RenderCoordinator::leafMeasuringContext(double itemSize) const {

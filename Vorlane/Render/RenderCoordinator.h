@@ -151,6 +151,11 @@ public:
     platform::Size shownBoxExtent(const BoxItemView& view, double itemSize);
     // The same measurement for a box not on a view; never stores the tracker.
     platform::Size boxExtent(const FlexBox& box, const ItemIdentity& identity, double itemSize);
+    // The natural extent of an item's resting box with its icons at `iconSide`, remembered for
+    // the passes to come under the item, the label mode, the resting box and the measuring
+    // context: a crowded bar measures each of its items at every shrunk side the solve samples.
+    platform::Size shrunkBoxExtent(const ItemIdentity& identity, bool labelsDropped,
+                                   const FlexBox& restingBox, double iconSide, double itemSize);
     double mainAxisStart(const platform::Rect& rect) const;
     std::optional<platform::Rect> mainAxisInsetRect(double leading, double trailing,
                                                     platform::Size container) const;

@@ -190,6 +190,7 @@ void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> ite
                                measurer.backingScale(), coordinator.barAxis(), chrome.itemSize};
     if (alwaysRemeasures || !state.measureContext_ || !(*state.measureContext_ == context)) {
         state.extentTrackers_.clear();
+        state.shrunkSizes_.clear();
         state.measureContext_ = context;
     }
     // 10. Construction key.
@@ -335,6 +336,8 @@ void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> ite
         shown.insert(view->identity());
     }
     std::erase_if(state.extentTrackers_,
+                  [&shown](const auto& entry) { return !shown.contains(entry.first); });
+    std::erase_if(state.shrunkSizes_,
                   [&shown](const auto& entry) { return !shown.contains(entry.first); });
     GroupMemberPlanner::keepPlansOf(coordinator, shown);
     // 17. Overlays.

@@ -16,6 +16,7 @@
 #include "Vorlane/Render/RenderRecords.h"
 #include "Vorlane/Render/SettleTrace.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -23,6 +24,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace vorlane {
@@ -104,6 +106,15 @@ private:
     std::vector<std::string> signifiedFingerprint_;
     std::optional<ItemViewConstructionKey> constructionKey_;
     std::unordered_map<ItemIdentity, DirtySubtreeTracker> extentTrackers_;
+    // An item's sizes at shrunk icon sides, kept from pass to pass while nothing they depend on
+    // changes: the resting box they were shrunk from (its leaves, texts and images) and the
+    // context its leaves were measured in. One entry per label mode (kept, dropped).
+    struct ShrunkSizes {
+        FlexBox restingBox;
+        LeafMeasuringContext context;
+        std::vector<std::pair<double, platform::Size>> bySide;
+    };
+    std::unordered_map<ItemIdentity, std::array<std::optional<ShrunkSizes>, 2>> shrunkSizes_;
     std::optional<ItemMeasureContext> measureContext_;
     std::weak_ptr<platform::View> contentContainer_;
     std::vector<const ResolvedBox*> passBoxes_;

@@ -8,12 +8,14 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace vorlane::SettingsFormGridView {
 
@@ -64,9 +66,15 @@ int controlColumnWidth(const std::vector<FormRow>& formRows) {
 
 int labelColumnWidth(const std::vector<std::string>& labelTexts) {
     int width = 0;
+    if (labelTexts.empty()) {
+        return width;
+    }
+    // One label measures every text: a label made and destroyed per text cost more than the
+    // measuring.
+    QLabel label;
+    label.setFont(labelFont());
     for (const auto& text : labelTexts) {
-        QLabel label(QString::fromStdString(text));
-        label.setFont(labelFont());
+        label.setText(QString::fromStdString(text));
         width = std::max(width, label.sizeHint().width());
     }
     return width;
@@ -76,10 +84,29 @@ void showAddedViews(QWidget& contentView) {
     if (!contentView.isVisible()) {
         return;
     }
+    // Showing a child of a visible widget lays out the child's visible ancestors there and
+    // then, so a page of many rows was laid out once per row. The layouts are held still while
+    // the rows appear and then laid out once, as the last row's show left them.
+    std::vector<QLayout*> held;
+    for (QWidget* widget = &contentView; widget; widget = widget->parentWidget()) {
+        if (auto* layout = widget->layout(); layout && layout->isEnabled()) {
+            layout->setEnabled(false);
+            held.push_back(layout);
+        }
+        if (widget->isWindow()) {
+            break;
+        }
+    }
     for (auto* child : contentView.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
             child->show();
         }
+    }
+    for (auto* layout : held) {
+        layout->setEnabled(true);
+    }
+    for (auto* layout : held) {
+        layout->activate();
     }
 }
 

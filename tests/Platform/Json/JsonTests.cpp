@@ -136,6 +136,85 @@ TEST(JsonParse, AcceptsValidDocumentsAndRefusesEverythingElseAsNotValidJson) {
     }
 }
 
+// The same tree as nlohmann's own parser reads, down to each number's kind and each double's
+// bits: the readers after the parse tell integers, unsigned integers and doubles apart.
+bool sameTree(const nlohmann::json& a, const nlohmann::json& b) {
+    if (a.type() != b.type() || a.size() != b.size()) {
+        return false;
+    }
+    if (a.is_object()) {
+        for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y) {
+            if (x.key() != y.key() || !sameTree(*x, *y)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    if (a.is_array()) {
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (!sameTree(a[i], b[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+    if (a.is_number_float()) {
+        return std::signbit(a.get<double>()) == std::signbit(b.get<double>()) &&
+               a.get<double>() == b.get<double>();
+    }
+    return a == b;
+}
+
+TEST(JsonParse, ReadsEveryFormAsTheJsonLibraryDoes) {
+    const std::vector<std::string> texts{
+        R"({"b":1,"a":{"c":[],"d":{}},"":""})",
+        R"({"a":1,"a":"last"})",
+        "[0,-0,7,-7,18446744073709551615,18446744073709551616,-9223372036854775808,"
+        "-9223372036854775809]",
+        "[0.0,-0.0,1.5,1e5,1E-5,2.5e+3,0.1,1e-320,5e-324]",
+        R"(["\"\\\/\b\f\n\r\t","\u00e9\u20AC\ud83d\ude00","\u0000x"])",
+        "[\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\xf4\x8f\xbf\xbf\"]",
+        " \t\r\n[ true , false , null ] \n",
+        "\xef\xbb\xbf{\"bom\":1}",
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(sameTree(JsonReader::parse(text), nlohmann::json::parse(text)));
+    }
+}
+
+TEST(JsonParse, RefusesWhatTheJsonLibraryRefuses) {
+    const std::vector<std::string> texts{
+        R"(["\ud83d"])",
+        R"(["\ude00"])",
+        R"(["\ud83d\u0041"])",
+        R"(["\x"])",
+        R"(["\u12G4"])",
+        "[\"\xc0\xaf\"]",
+        "[\"\xed\xa0\x80\"]",
+        "[\"\xf4\x90\x80\x80\"]",
+        "[\"\xe0\x80\xaf\"]",
+        "[\"a\x1f\"]",
+        "[01]",
+        "[1.]",
+        "[.5]",
+        "[-]",
+        "[1e]",
+        "[+1]",
+        "[tru]",
+        "{\"a\" 1}",
+        "{\"a\":1,}",
+        "{1:2}",
+        "[1 2]",
+        "\"open",
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(nlohmann::json::parse(text, nullptr, false).is_discarded());
+        EXPECT_THROW(JsonReader::parse(text), DecodingError);
+    }
+}
+
 TEST(JsonParse, BytesAndTextGiveTheSameDocument) {
     const std::string text = R"({"b":[1,{"c":"é"}],"a":null})";
     const std::vector<std::uint8_t> bytes(text.begin(), text.end());

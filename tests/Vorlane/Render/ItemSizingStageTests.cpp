@@ -119,6 +119,59 @@ TEST_F(ItemSizingStageTest, WithHideLabelsOffLabelsAreNeverDropped) {
     EXPECT_GE(sizing.drawnSizes[0].width, 80);
 }
 
+// A crowded bar whose labels stay: every item is measured at each shrunk icon side the solve
+// samples, and those sizes are kept from one pass to the next.
+class ShrunkSizesTest : public ItemSizingStageTest {
+protected:
+    void SetUp() override {
+        ItemSizingStageTest::SetUp();
+        chromeStrategy->config.showsItemLabels = true;
+        setStep(labelsStep, false);
+    }
+
+    // Ten labelled items, the fourth with its own title.
+    void showTitled(const std::string& fourth) {
+        std::vector<SourceItem> items;
+        for (int i = 0; i < 10; ++i) {
+            items.push_back(icon(i, "primary", i == 3 ? fourth : std::string("Abcdefgh")));
+        }
+        show(std::move(items));
+    }
+};
+
+TEST_F(ShrunkSizesTest, ASecondSolveOverTheSameItemsMeasuresNoLeafAgain) {
+    showTitled("Abcdefgh");
+    const BarSizing first = solve(50);
+    ASSERT_LT(first.iconSide, chromeStrategy->config.itemSize);
+    const auto measured = measure->count();
+    const BarSizing second = solve(50);
+    EXPECT_EQ(measure->count(), measured);
+    EXPECT_EQ(second.drawnSizes, first.drawnSizes);
+}
+
+TEST_F(ShrunkSizesTest, AKeptSizeIsDroppedWhenItsItemsBoxChanges) {
+    showTitled("Abcdefgh");
+    const BarSizing before = solve(50);
+    ASSERT_FALSE(before.labelsDropped);
+    ASSERT_LT(before.iconSide, chromeStrategy->config.itemSize);
+    ASSERT_EQ(before.drawnSizes.size(), 10u);
+    EXPECT_EQ(before.drawnSizes[3].width, before.drawnSizes[4].width);
+
+    // Eight more characters of ten points each: only the fourth item is measured again.
+    showTitled("Abcdefgh12345678");
+    const auto measured = measure->count();
+    const BarSizing after = solve(50);
+    ASSERT_EQ(after.drawnSizes.size(), 10u);
+    EXPECT_EQ(after.iconSide, before.iconSide);
+    EXPECT_DOUBLE_EQ(after.drawnSizes[3].width, before.drawnSizes[3].width + 80);
+    EXPECT_EQ(after.drawnSizes[4], before.drawnSizes[4]);
+    EXPECT_GT(measure->count(), measured);
+
+    // And back: the size of the first title, measured again rather than kept from the second.
+    showTitled("Abcdefgh");
+    EXPECT_EQ(solve(50).drawnSizes, before.drawnSizes);
+}
+
 TEST_F(ItemSizingStageTest, AnItemDrawnOnlyByItsLabelKeepsItAndTheOthersStillDropTheirs) {
     chromeStrategy->config.showsItemLabels = true;
     std::vector<SourceItem> items;
