@@ -2,7 +2,6 @@
 #include "Probes/Kit/ProbeStoreIsolation.h"
 
 #include "Hosting/Stores/SupportDirectory.h"
-#include "Platform/Crypto/Uuid.h"
 #include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Storage/AtomicFile.h"
@@ -23,8 +22,6 @@ namespace vorlane::probes {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int defaultRootAttempts = 8;
 
 bool& isolationOff() {
     static bool off = false;
@@ -55,26 +52,18 @@ std::string refusalText(const std::string& reason) {
            ", so the process stops here before anything is written or deleted.";
 }
 
-// A new private folder named with a fresh UUID, or, when none could be made, why not.
+// A new private folder made by mkdtemp, or, when none could be made, why not.
 struct DefaultRoot {
     fs::path folder;
     std::string failure;
 };
 
 DefaultRoot makeDefaultRoot(const fs::path& temporaryFolder) {
-    int failure = 0;
-    for (int attempt = 0; attempt < defaultRootAttempts; ++attempt) {
-        const fs::path root =
-            temporaryFolder / ("vorlane-probe-default-" + platform::makeUuidString());
-        if (::mkdir(root.c_str(), 0700) == 0) {
-            return {root, {}};
-        }
-        failure = errno;
-        if (failure != EEXIST) {
-            break;
-        }
+    auto made = makeProbeScratch("vorlane-probe-default-", temporaryFolder);
+    if (!made.folder) {
+        return {{}, made.failure};
     }
-    return {{}, std::generic_category().message(failure)};
+    return {*made.folder, {}};
 }
 
 bool isEmptyFolder(const fs::path& folder) {
@@ -230,9 +219,7 @@ ProbeIsolation isolateProbeLaunchStores(const ProbeIsolationInputs& inputs) {
         auto made = makeDefaultRoot(inputs.temporaryFolder);
         if (made.folder.empty()) {
             result.outcome = ProbeIsolation::Outcome::refused;
-            result.refusal =
-                refusalText("no probe store root could be made in \"" +
-                            inputs.temporaryFolder.string() + "\" (" + made.failure + ")");
+            result.refusal = refusalText("no probe store root could be made: " + made.failure);
             return result;
         }
         root = std::move(made.folder);

@@ -57,7 +57,7 @@ bool probeStoreIsolationOff();
 void setProbeStoreIsolationOff(bool off);
 
 // Once per probe launch, before any probe starts: the root is VORLANE_PROBE_STORE_ROOT (an
-// absolute path) or a new private folder "vorlane-probe-default-<UUID>" in the temporary
+// absolute path) or a new private folder "vorlane-probe-default-XXXXXX" (mkdtemp) in the temporary
 // folder; it is seeded, and every store whose redirection is unset is pointed at its entry in
 // the root. A set one is left alone, neither copied nor moved; the configuration is first
 // pointed at the file VORLANE_CONFIG_OVERRIDE_PATH names, as start-up would. A root that cannot

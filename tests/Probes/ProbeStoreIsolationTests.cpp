@@ -5,7 +5,6 @@
 #include "Hosting/Stores/AssetStore.h"
 #include "Hosting/Stores/BarStateStore.h"
 #include "Hosting/Stores/SupportDirectory.h"
-#include "Platform/Crypto/Uuid.h"
 #include "Platform/Storage/SupportDirectory.h"
 #include "tests/Probes/ProbeTestSupport.h"
 #include "tests/Support/ScratchFolder.h"
@@ -248,7 +247,7 @@ TEST_F(ProbeStoreIsolationTest, EachDefaultRootIsANewPrivateFolder) {
         EXPECT_EQ(root.parent_path(), temporary.path());
         const auto name = root.filename().string();
         ASSERT_TRUE(name.starts_with("vorlane-probe-default-")) << name;
-        EXPECT_TRUE(platform::isUuidString(name.substr(22))) << name;
+        EXPECT_EQ(name.size(), std::string("vorlane-probe-default-").size() + 6) << name;
         struct stat info {};
         ASSERT_EQ(::stat(root.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0700u);
