@@ -1113,19 +1113,25 @@ std::optional<RunningApplication> X11Desktop::running(std::int32_t pid) const {
 }
 
 bool X11Desktop::hasTaskbarWindow(std::int32_t pid) const {
-    const auto windows = windowsOf(pid);
-    if (windows.empty()) {
-        // Nothing shown yet: an application starting is taken for a regular one.
-        return true;
-    }
+    // Asked for every window each time the windows are listed: the scan stops at the first
+    // window that counts and makes no list of the process's windows, so a client with thousands
+    // of windows does not cost the square of their number.
     const auto dock = connection_->atom(Atom::netWmWindowTypeDock);
     const auto desktop = connection_->atom(Atom::netWmWindowTypeDesktop);
     const auto skipTaskbar = connection_->atom(Atom::netWmStateSkipTaskbar);
-    return std::any_of(windows.begin(), windows.end(), [&](std::uint32_t window) {
-        const Client& client = clients_.at(window);
-        return !contains(client.types, dock) && !contains(client.types, desktop) &&
-               !hasState(client, skipTaskbar);
-    });
+    bool hasWindows = false;
+    for (const auto& [id, client] : clients_) {
+        if (client.pid != pid) {
+            continue;
+        }
+        if (!contains(client.types, dock) && !contains(client.types, desktop) &&
+            !hasState(client, skipTaskbar)) {
+            return true;
+        }
+        hasWindows = true;
+    }
+    // Nothing shown yet: an application starting is taken for a regular one.
+    return !hasWindows;
 }
 
 void X11Desktop::announce(WorkspaceEvent event) {
