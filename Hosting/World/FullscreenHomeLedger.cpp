@@ -7,11 +7,18 @@ namespace vorlane {
 
 void FullscreenHomeLedger::record(const std::vector<std::uint32_t>& windowIDs,
                                   const std::string& spaceID) {
-    for (const auto windowID : windowIDs) {
-        std::erase_if(lastSeen, [windowID](const LastSeenEntry& entry) {
-            return entry.windowID == windowID;
-        });
-        lastSeen.push_back(LastSeenEntry{windowID, spaceID});
+    // One pass over the observations, however many windows there are: each window's old entry
+    // goes, and the window comes back at the recent end where it was last named.
+    std::unordered_map<std::uint32_t, std::size_t> lastNamed;
+    for (std::size_t index = 0; index < windowIDs.size(); ++index) {
+        lastNamed[windowIDs[index]] = index;
+    }
+    std::erase_if(lastSeen,
+                  [&](const LastSeenEntry& entry) { return lastNamed.count(entry.windowID) != 0; });
+    for (std::size_t index = 0; index < windowIDs.size(); ++index) {
+        if (lastNamed.at(windowIDs[index]) == index) {
+            lastSeen.push_back(LastSeenEntry{windowIDs[index], spaceID});
+        }
     }
     const auto kept = static_cast<std::size_t>(std::max<std::int64_t>(capacity, 0));
     if (lastSeen.size() > kept) {

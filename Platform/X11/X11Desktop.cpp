@@ -643,6 +643,7 @@ void X11Desktop::drainEvents(bool readSocket) {
             // cached window is never read again). What is cached under the number is dropped
             // and the window is read afresh.
             if (clients_.erase(event->window) != 0) {
+                taskbarMemo_.made = false;
                 propertiesDirty_.erase(event->window);
                 showWhenUnmapped_.erase(event->window);
                 clientListDirty_ = true;
@@ -753,6 +754,7 @@ void X11Desktop::fetchClients() {
             propertiesDirty_.erase(at->first);
             showWhenUnmapped_.erase(at->first);
             at = clients_.erase(at);
+            taskbarMemo_.made = false;
         } else {
             ++at;
         }
@@ -795,6 +797,7 @@ void X11Desktop::fetchClients() {
             client.pidFromServer = client.pid.has_value();
         }
         clients_.emplace(window, std::move(client));
+        taskbarMemo_.made = false;
     }
 }
 
@@ -918,6 +921,7 @@ void X11Desktop::tellGeometryNotices() {
 }
 
 void X11Desktop::applyProperty(Client& client, std::uint32_t atom, const PropertyValue* value) {
+    taskbarMemo_.made = false;
     const auto is = [&](Atom name) { return atom == connection_->atom(name); };
     if (is(Atom::netWmName)) {
         client.netName = value ? value->text() : std::string();
@@ -1103,19 +1107,27 @@ std::optional<RunningApplication> X11Desktop::running(std::int32_t pid) const {
 }
 
 bool X11Desktop::hasTaskbarWindow(std::int32_t pid) const {
-    const auto windows = windowsOf(pid);
-    if (windows.empty()) {
-        // Nothing shown yet: an application starting is taken for a regular one.
-        return true;
+    if (!taskbarMemo_.made) {
+        const auto dock = connection_->atom(Atom::netWmWindowTypeDock);
+        const auto desktop = connection_->atom(Atom::netWmWindowTypeDesktop);
+        const auto skipTaskbar = connection_->atom(Atom::netWmStateSkipTaskbar);
+        taskbarMemo_.withWindows.clear();
+        taskbarMemo_.withTaskbarWindow.clear();
+        for (const auto& [id, client] : clients_) {
+            if (!client.pid) {
+                continue;
+            }
+            taskbarMemo_.withWindows.insert(*client.pid);
+            if (!contains(client.types, dock) && !contains(client.types, desktop) &&
+                !hasState(client, skipTaskbar)) {
+                taskbarMemo_.withTaskbarWindow.insert(*client.pid);
+            }
+        }
+        taskbarMemo_.made = true;
     }
-    const auto dock = connection_->atom(Atom::netWmWindowTypeDock);
-    const auto desktop = connection_->atom(Atom::netWmWindowTypeDesktop);
-    const auto skipTaskbar = connection_->atom(Atom::netWmStateSkipTaskbar);
-    return std::any_of(windows.begin(), windows.end(), [&](std::uint32_t window) {
-        const Client& client = clients_.at(window);
-        return !contains(client.types, dock) && !contains(client.types, desktop) &&
-               !hasState(client, skipTaskbar);
-    });
+    // Nothing shown yet: an application starting is taken for a regular one.
+    return taskbarMemo_.withTaskbarWindow.count(pid) != 0 ||
+           taskbarMemo_.withWindows.count(pid) == 0;
 }
 
 void X11Desktop::announce(WorkspaceEvent event) {

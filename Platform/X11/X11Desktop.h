@@ -471,6 +471,15 @@ private:
     // The Space list as last made, with the round-trip count it was made at: every change of
     // the cache comes with a fetch, so an unchanged count means an unchanged list.
     mutable std::pair<std::uint64_t, std::optional<std::vector<DisplaySpaces>>> spacesMemo_;
+    // The processes with any window and those with a window a user switches to, as last made:
+    // asked for every window each time the windows are listed, so never worked out window by
+    // window. Made again after any change of the cached windows.
+    struct TaskbarMemo {
+        bool made = false;
+        std::set<std::int32_t> withWindows;
+        std::set<std::int32_t> withTaskbarWindow;
+    };
+    mutable TaskbarMemo taskbarMemo_;
     // How often a launched process without windows is checked for having ended.
     static constexpr std::chrono::milliseconds livenessInterval{500};
     std::chrono::steady_clock::time_point lastLivenessCheck_{};

@@ -1504,6 +1504,33 @@ struct RootBackground {
     std::uint32_t root = 0;
 };
 
+// A process whose only windows are panels is an accessory, one with an ordinary window among
+// them a regular application; the regular one is read before the panel comes, so a reading kept
+// from before it came would show.
+TEST_F(X11DesktopTest, AProcessOfPanelsOnlyIsAnAccessoryAndOneWithAWindowIsRegular) {
+    const auto plain = startClient({"--title", "Plain window", "--count", "2"});
+    ASSERT_NE(plain.window, 0u);
+    std::optional<platform::RunningApplication> plainApplication;
+    ASSERT_TRUE(waitUntil([&] {
+        plainApplication = desktop->runningApplication(plain.process->pid());
+        return plainApplication.has_value();
+    }));
+    EXPECT_EQ(plainApplication->activationPolicy, platform::ActivationPolicy::regular);
+
+    const auto panel = startClient({"--title", "Panel only", "--type", "dock"});
+    ASSERT_NE(panel.window, 0u);
+    std::optional<platform::RunningApplication> panelApplication;
+    EXPECT_TRUE(waitUntil([&] {
+        panelApplication = desktop->runningApplication(panel.process->pid());
+        return panelApplication &&
+               panelApplication->activationPolicy == platform::ActivationPolicy::accessory;
+    }));
+    ASSERT_TRUE(panelApplication);
+    EXPECT_EQ(panelApplication->activationPolicy, platform::ActivationPolicy::accessory);
+    EXPECT_EQ(desktop->runningApplication(plain.process->pid())->activationPolicy,
+              platform::ActivationPolicy::regular);
+}
+
 TEST_F(X11DesktopTest, TheStripWithoutAClientsWindowsShowsTheBackgroundWhereTheyWere) {
     const RootBackground background(0x0A78C8);
     const auto client = startClient({"--app-id", "org.example.Sketch", "--title", "Covering"});

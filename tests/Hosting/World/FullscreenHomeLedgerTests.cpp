@@ -25,6 +25,10 @@ TEST(FullscreenHomeLedgerTest, AWindowSeenAgainMovesToTheRecentEnd) {
     ledger.record({7, 8}, "A");
     ledger.record({7}, "B");
     EXPECT_EQ(ledger.lastSeen, (std::vector<LastSeenEntry>{{8, "A"}, {7, "B"}}));
+
+    // Named twice in one observation: one entry, where it was named last.
+    ledger.record({7, 9, 8, 7}, "C");
+    EXPECT_EQ(ledger.lastSeen, (std::vector<LastSeenEntry>{{9, "C"}, {8, "C"}, {7, "C"}}));
 }
 
 TEST(FullscreenHomeLedgerTest, EvictsTheOldestObservationsBeyondTheCapacity) {

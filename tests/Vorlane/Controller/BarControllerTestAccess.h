@@ -73,6 +73,9 @@ public:
     static const std::shared_ptr<CommandRegistryHost>& commands(const BarController& bar) {
         return bar.commands_;
     }
+    static const std::shared_ptr<WindowService>& windows(const BarController& bar) {
+        return bar.services_.windows;
+    }
     static const std::shared_ptr<WindowPreviewRealizerUnionRegistry>&
     previews(const BarController& bar) {
         return bar.previews_;
