@@ -45,6 +45,24 @@ bool isPseudoFileSystem(std::string_view type) {
     return std::find(std::begin(pseudo), std::end(pseudo), type) != std::end(pseudo);
 }
 
+// Whether `path` is `top` or lies below it.
+bool isAtOrBelow(std::string_view path, std::string_view top) {
+    return path.substr(0, top.size()) == top &&
+           (path.size() == top.size() || path[top.size()] == '/');
+}
+
+// Memory-backed mounts the system keeps for itself: /dev/shm, /run, /run/user/$UID and the like.
+// Nobody trashes files there, and watching them for a trash folder would hear every shared
+// memory segment and socket any program makes, all day long. Volumes the desktop mounts under
+// /run/media keep their own file system type, so they stay.
+bool isSystemMemoryMount(std::string_view mountPoint, std::string_view type) {
+    if (isAtOrBelow(mountPoint, "/dev") || isAtOrBelow(mountPoint, "/proc") ||
+        isAtOrBelow(mountPoint, "/sys")) {
+        return true;
+    }
+    return type == "tmpfs" && isAtOrBelow(mountPoint, "/run");
+}
+
 } // namespace
 
 std::optional<std::string> homeTrashFolder() {
@@ -70,6 +88,9 @@ std::vector<std::string> mountPointsFromTable(std::string_view table) {
             continue;
         }
         auto decoded = decodeMountField(mountPoint);
+        if (isSystemMemoryMount(decoded, type)) {
+            continue;
+        }
         if (std::find(result.begin(), result.end(), decoded) == result.end()) {
             result.push_back(std::move(decoded));
         }

@@ -18,7 +18,8 @@ namespace vorlane {
 std::optional<std::string> homeTrashFolder();
 
 // The mount points listed in the text of a mounts table (/proc/self/mounts format), octal escapes
-// decoded, pseudo file systems (proc, sysfs, cgroups and the like) left out.
+// decoded, pseudo file systems (proc, sysfs, cgroups and the like) and the system's own memory
+// mounts (anything under /dev, /proc or /sys, tmpfs under /run) left out.
 std::vector<std::string> mountPointsFromTable(std::string_view table);
 
 // The mount points of the system's mount table now, as mountPointsFromTable reads them.

@@ -15,9 +15,6 @@
 namespace vorlane::platform::x11 {
 namespace {
 
-// How long one wait for an event may last, which bounds how long stopping takes.
-constexpr int readIntervalMilliseconds = 100;
-
 GlobalInputEvent::Kind kindOf(RawEvent::Kind kind) {
     // windowGone never becomes an event.
     switch (kind) {
@@ -58,6 +55,7 @@ X11GlobalInputSource::X11GlobalInputSource(Executor& executor,
 
 X11GlobalInputSource::~X11GlobalInputSource() {
     stopping_ = true;
+    wake_.wake();
     if (reader_.joinable()) {
         reader_.join();
     }
@@ -236,7 +234,8 @@ void X11GlobalInputSource::read(std::weak_ptr<X11GlobalInputSource> self) {
             resolver.add(*raw);
             continue;
         }
-        connection_->waitReadable(readIntervalMilliseconds);
+        // Nothing is due until the server sends something or the source stops.
+        wake_.wait(connection_->fileDescriptor());
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Lifetime/Disposable.h"
+#include "Platform/X11/ReaderWake.h"
 
 #include <atomic>
 #include <cstdint>
@@ -73,6 +74,7 @@ private:
     std::unique_ptr<XcbConnection> connection_;
     std::int32_t ownPid_ = 0;
     std::atomic<bool> stopping_{false};
+    ReaderWake wake_;
     std::thread reader_;
     // Main thread only.
     std::map<std::uint64_t, std::function<void(const GlobalInputEvent&)>> handlers_;

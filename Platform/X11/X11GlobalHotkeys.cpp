@@ -14,9 +14,6 @@
 namespace vorlane::platform::x11 {
 namespace {
 
-// How long one wait for an event may last, which bounds how long stopping takes.
-constexpr int readIntervalMilliseconds = 100;
-
 constexpr std::uint64_t shiftFlag = 0x20000;
 constexpr std::uint64_t controlFlag = 0x40000;
 constexpr std::uint64_t optionFlag = 0x80000;
@@ -123,6 +120,7 @@ X11GlobalHotkeys::X11GlobalHotkeys(Executor& executor, std::unique_ptr<XcbConnec
 
 X11GlobalHotkeys::~X11GlobalHotkeys() {
     stopping_ = true;
+    wake_.wake();
     if (reader_.joinable()) {
         reader_.join();
     }
@@ -150,10 +148,14 @@ std::shared_ptr<Disposable> X11GlobalHotkeys::claim(std::uint64_t modifierFlags,
             for (const auto done : grabbed) {
                 connection_->ungrabKey(*keycode, done);
             }
+            wake_.wake();
             return nullptr;
         }
         grabbed.push_back(mask);
     }
+    // Waiting for the grabs' answers may have read a press into xcb's queue, which the reader's
+    // sleep on the descriptor would not see.
+    wake_.wake();
     const std::uint64_t id = nextClaim_++;
     claims_.emplace(id, Claim{*keycode, *modifiers, std::move(pressed)});
     return makeRegistryToken<X11GlobalHotkeys>(
@@ -171,6 +173,7 @@ void X11GlobalHotkeys::release(std::uint64_t id) {
     for (const std::uint16_t locks : lockStates()) {
         connection_->ungrabKey(claim.keycode, std::uint16_t(claim.modifiers | locks));
     }
+    wake_.wake();
 }
 
 std::array<std::uint16_t, 4> X11GlobalHotkeys::lockStates() const {
@@ -180,11 +183,13 @@ std::array<std::uint16_t, 4> X11GlobalHotkeys::lockStates() const {
 void X11GlobalHotkeys::read(std::weak_ptr<X11GlobalHotkeys> self) {
     pthread_setname_np(pthread_self(), "hotkeys");
     while (!stopping_) {
-        const auto press = connection_->nextKeyPress(readIntervalMilliseconds);
+        // What is queued or readable now, without waiting; then sleep until more comes.
+        const auto press = connection_->nextKeyPress(0);
         if (!press) {
             if (connection_->hasError()) {
                 return;
             }
+            wake_.wait(connection_->fileDescriptor());
             continue;
         }
         executor_->post([self, press = *press] {

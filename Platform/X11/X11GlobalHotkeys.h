@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Platform/Input/GlobalHotkeys.h"
+#include "Platform/X11/ReaderWake.h"
 
 #include <array>
 #include <atomic>
@@ -87,6 +88,7 @@ private:
     std::unique_ptr<XcbConnection> connection_;
     X11ModifierMasks masks_;
     std::atomic<bool> stopping_{false};
+    ReaderWake wake_;
     std::thread reader_;
     // Main thread only.
     std::map<std::uint64_t, Claim> claims_;

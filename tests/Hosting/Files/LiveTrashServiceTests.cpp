@@ -371,6 +371,23 @@ TEST(FreedesktopTrash, ReadsMountPointsAndLeavesOutPseudoFileSystems) {
     EXPECT_EQ(mountPointsFromTable(table), (std::vector<std::string>{"/", "/media/me/USB Stick"}));
 }
 
+// The system's memory mounts churn with every shared memory segment and socket made on the
+// machine; a trash watch there would wake the bar for all of them.
+TEST(FreedesktopTrash, LeavesOutTheSystemsMemoryMountsButKeepsVolumesAndTmp) {
+    const std::string table = "/dev/sda1 / ext4 rw 0 0\n"
+                              "tmpfs /dev/shm tmpfs rw 0 0\n"
+                              "tmpfs /run tmpfs rw 0 0\n"
+                              "tmpfs /run/user/1000 tmpfs rw 0 0\n"
+                              "tmpfs /run/lock tmpfs rw 0 0\n"
+                              "/dev/sdc1 /run/media/me/Photos ext4 rw 0 0\n"
+                              "tmpfs /runner tmpfs rw 0 0\n"
+                              "tmpfs /tmp tmpfs rw 0 0\n"
+                              "/dev/sdd1 /devices vfat rw 0 0\n";
+    EXPECT_EQ(
+        mountPointsFromTable(table),
+        (std::vector<std::string>{"/", "/run/media/me/Photos", "/runner", "/tmp", "/devices"}));
+}
+
 TEST(FreedesktopTrash, AVolumesTrashFoldersMustBeRealFoldersOfTheUser) {
     ScratchDir top;
     const auto uid = static_cast<std::uint32_t>(::getuid());
