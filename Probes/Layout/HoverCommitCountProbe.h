@@ -97,8 +97,8 @@ std::vector<std::string> undrawnFixtures(const std::vector<WindowInfo>& windows,
 
 } // namespace HoverCommitCountProbe
 
-// The entries of the two legs; each receives its accepted value as the criterion it reports
-// under, and ends the process.
+// The entries of the two legs; each names its lines by its accepted value, prints one criterion
+// line per condition and the verdict, and ends the process (0 held, 1 failed).
 void runHoverCommitShiftLeg(const ProbeRun& run);
 void runHoverCommitDraftLeg(const ProbeRun& run);
 
