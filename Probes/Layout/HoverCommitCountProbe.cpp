@@ -1,13 +1,24 @@
-// The hover commit count probe's selection and fixture bar.
+// The hover commit count probe: its selection, fixture bar and two drag legs.
 #include "Probes/Layout/HoverCommitCountProbe.h"
 
+#include "Hosting/Interaction/DropGapPreview.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
+#include "Probes/Kit/DragProbeDriving.h"
 #include "Probes/Kit/DragProbeGeometry.h"
+#include "Probes/Kit/ProbeBarReadings.h"
+#include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Kit/ProgramCoordinators.h"
+#include "Sources/Composition/DragDraft.h"
+#include "Vorlane/Drag/DragSession.h"
+#include "Vorlane/Input/BarDragDestinationView.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Render/RenderCoordinator.h"
+#include "Vorlane/Render/RenderStages.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 
 namespace vorlane::probes {
@@ -36,6 +47,22 @@ platform::Task<FixtureBar> makeFixtureBar(ProbeBarStage stage) {
     co_return FixtureBar{std::move(controller), std::move(windows)};
 }
 
+bool legPasses(const LegReading& reading) {
+    return reading.sweepCommits == 0 && reading.geometryStill &&
+           reading.draftInstalled.value_or(true) && reading.settleCommits > 0;
+}
+
+std::string legDetail(const LegReading& reading) {
+    std::string detail = "sweep=" + std::to_string(sweepLength) +
+                         " sweepCommits=" + std::to_string(reading.sweepCommits) +
+                         " settleCommits=" + std::to_string(reading.settleCommits) +
+                         " geometryStill=" + truthText(reading.geometryStill);
+    if (reading.draftInstalled) {
+        detail += " draftInstalled=" + truthText(*reading.draftInstalled);
+    }
+    return detail + " placed=" + std::to_string(reading.placed);
+}
+
 std::vector<std::string> undrawnFixtures(const std::vector<WindowInfo>& windows,
                                          const std::vector<std::string>& drawn) {
     std::vector<std::string> missing;
@@ -51,62 +78,212 @@ std::vector<std::string> undrawnFixtures(const std::vector<WindowInfo>& windows,
 
 namespace {
 
-// What each leg reports until its sweep is built.
-constexpr std::string_view unmeasuredReason =
-    "the pointer sweep and its commit count are not built yet";
+constexpr auto callbackPause = std::chrono::milliseconds(150);
+// The create dwell the draft leg writes: long past the group-membership extension's cap, so the
+// drag held over the last item never forms a group while it hovers.
+constexpr std::string_view longCreateDwell = "600";
 
-std::vector<std::string> drawnIdentities(const BarController& bar) {
-    std::vector<std::string> identities;
-    for (const auto& view : probeTopLevelViews(bar)) {
-        identities.push_back(view->identity().token);
+// The drop-gap layout of the drag machine's session; none without a session.
+std::optional<DropGapPreview::Layout> gapLayoutOf(const BarController& bar) {
+    const auto* session = probeDragSession(bar);
+    if (!session || !session->machine.session) {
+        return std::nullopt;
     }
-    return identities;
+    return session->machine.session->layout;
 }
 
-platform::Task<void> runLeg(ProbeRun run, bool refreshFirst) {
-    platform::assertMainThread("HoverCommitCountProbe.runLeg");
+std::optional<DragDraft> draftOf(const BarController& bar) {
+    const auto* session = probeDragSession(bar);
+    return session ? session->draft : std::nullopt;
+}
+
+FramesByIdentity placedFramesOf(const BarController& bar) {
+    const auto render = programRenderOf(bar);
+    return render ? render->placement().basePlacedFrames() : FramesByIdentity{};
+}
+
+void layOutContent(const BarController& bar) {
+    if (const auto render = programRenderOf(bar)) {
+        if (const auto container = render->viewSet().contentContainer()) {
+            container->layoutSubtreeIfNeeded();
+        }
+    }
+}
+
+platform::Point itemCentre(const BarController& bar, const platform::Rect& frame) {
+    const auto span = probeBarSpan(bar, frame);
+    return probeAxisPoint(span.mainCentre(), span.crossMid, probeBarIsVertical(bar));
+}
+
+platform::Point itemMainEnd(const BarController& bar, const platform::Rect& frame) {
+    const auto span = probeBarSpan(bar, frame);
+    return probeAxisPoint(span.mainEnd(), span.crossMid, probeBarIsVertical(bar));
+}
+
+// The enter, the first move and the still sweep of one drag, all at the callbacks of the bar's
+// drop target, each followed by a pause so the bar's own passes run between them.
+struct HoverDrag {
+    std::vector<std::string> files;
+    std::vector<DroppedItemRef> items;
+};
+
+void sendEnter(const BarController& bar, const HoverDrag& drag, platform::Point point) {
+    const auto target = dropTargetOf(bar);
+    if (target && target->onDragEnter) {
+        (void)target->onDragEnter(drag.files, drag.items, {}, point);
+    }
+}
+
+void sendMove(const BarController& bar, const HoverDrag& drag, platform::Point point) {
+    const auto target = dropTargetOf(bar);
+    if (target && target->onDragMove) {
+        (void)target->onDragMove(drag.files, drag.items, {}, point);
+    }
+}
+
+void sendExitAndEnd(const BarController& bar, platform::Point point) {
+    const auto target = dropTargetOf(bar);
+    if (target && target->onDragExit) {
+        target->onDragExit();
+    }
+    if (target && target->onDragEnd) {
+        target->onDragEnd(point);
+    }
+}
+
+// One criterion line per condition of the verdict, ahead of the verdict line.
+void reportReading(ProbeReport& report, const HoverCommitCountProbe::LegReading& reading) {
+    report.criterion("hover-commit-settles", reading.settleCommits > 0,
+                     "settleCommits=" + std::to_string(reading.settleCommits));
+    report.criterion("hover-commit-still-sweep", reading.sweepCommits == 0,
+                     "sweepCommits=" + std::to_string(reading.sweepCommits));
+    report.criterion("hover-commit-geometry-still", reading.geometryStill);
+    if (reading.draftInstalled) {
+        report.criterion("hover-commit-draft-installed", *reading.draftInstalled);
+    }
+}
+
+platform::Task<void> runShift(ProbeRun run) {
+    platform::assertMainThread("HoverCommitCountProbe.runShift");
     ProbeReport report(run.output);
-    const std::string criterion =
-        run.frame.value_or(std::string(refreshFirst ? hoverCommitShiftLeg : hoverCommitDraftLeg));
-    const std::string tag = run.tag.empty() ? criterion : run.tag;
+    const std::string tag(hoverCommitShiftLeg);
     const auto fixture = co_await HoverCommitCountProbe::makeFixtureBar();
     if (!fixture.controller) {
         report.failEarly(tag, "no fixture bar could be built");
         co_return;
     }
     const auto bar = fixture.controller;
-    // The bar stops before the stores are restored, so no late save lands outside the scratch
-    // folder.
-    const auto output = run.output;
-    const std::function<void()> tearDown = [bar, output] {
-        probeBarStopper(bar)();
-        if (output.restoreStores) {
-            output.restoreStores();
-        }
-    };
-    if (refreshFirst) {
-        co_await refreshProbeBarUnlessDragging(bar);
-    }
-    const auto drawn = drawnIdentities(*bar);
-    const auto missing = HoverCommitCountProbe::undrawnFixtures(fixture.windows, drawn);
-    if (!missing.empty()) {
-        report.failEarly(tag, "fixture roster did not render: missing=" + probeQuotedList(missing),
-                         tearDown);
+    co_await refreshProbeBarUnlessDragging(bar);
+    layOutContent(*bar);
+    const auto target = probeFirstItemView(*bar, fixture.windows[1].identity.token);
+    if (!target) {
+        finishDragProbe(report, run.output, tag, false, "fixture did not render", bar);
         co_return;
     }
-    report.unmeasured(criterion, unmeasuredReason);
-    tearDown();
-    report.finishUnmeasured(tag, unmeasuredReason);
+    const auto point = itemCentre(*bar, target->frame());
+    const HoverDrag drag{{std::string(HoverCommitCountProbe::hoverFileURL)}, {}};
+
+    HoverCommitCountProbe::CommitTally<DropGapPreview::Layout> tally;
+    const auto beforeEnter = gapLayoutOf(*bar);
+    sendEnter(*bar, drag, point);
+    co_await probePause(*run.executor, callbackPause);
+    const auto afterEnter = gapLayoutOf(*bar);
+    sendMove(*bar, drag, point);
+    co_await probePause(*run.executor, callbackPause);
+    tally.settle(beforeEnter, afterEnter, gapLayoutOf(*bar));
+    const auto placedBefore = placedFramesOf(*bar);
+    for (int step = 0; step < HoverCommitCountProbe::sweepLength; ++step) {
+        sendMove(*bar, drag, point);
+        co_await probePause(*run.executor, callbackPause);
+        tally.sweep(gapLayoutOf(*bar));
+    }
+    const auto placedAfter = placedFramesOf(*bar);
+    sendExitAndEnd(*bar, point);
+
+    HoverCommitCountProbe::LegReading reading;
+    reading.settleCommits = tally.settleCommits;
+    reading.sweepCommits = tally.sweepCommits;
+    reading.geometryStill = placedBefore == placedAfter;
+    reading.placed = placedAfter.size();
+    reportReading(report, reading);
+    finishDragProbe(report, run.output, tag, HoverCommitCountProbe::legPasses(reading),
+                    HoverCommitCountProbe::legDetail(reading), bar);
+}
+
+platform::Task<void> runDraft(ProbeRun run) {
+    platform::assertMainThread("HoverCommitCountProbe.runDraft");
+    ProbeReport report(run.output);
+    const std::string tag(hoverCommitDraftLeg);
+    const auto fixture = co_await HoverCommitCountProbe::makeFixtureBar();
+    if (!fixture.controller) {
+        report.failEarly(tag, "no fixture bar could be built");
+        co_return;
+    }
+    const auto bar = fixture.controller;
+    co_await writeGroupCreateDwellSetting(bar, std::string(longCreateDwell));
+    co_await refreshProbeBarUnlessDragging(bar);
+    layOutContent(*bar);
+    const auto first = probeFirstItemView(*bar, fixture.windows[0].identity.token);
+    const auto last = probeFirstItemView(*bar, fixture.windows[2].identity.token);
+    if (!first || !last) {
+        finishDragProbe(report, run.output, tag, false, "fixture did not render", bar);
+        co_return;
+    }
+    const auto start = itemCentre(*bar, first->frame());
+    const auto farEnd = itemMainEnd(*bar, last->frame());
+    const std::string dragged = first->identity().token;
+    const auto sourceID = probeSourceID(*bar, dragged);
+    if (!sourceID) {
+        finishDragProbe(report, run.output, tag, false, "fixture item carries no source id", bar);
+        co_return;
+    }
+    const DroppedItemRef reference{*sourceID, ItemIdentity{dragged}};
+    ProbeDragDriver driver(bar, reference);
+    driver.setAnchor(dragged);
+    driver.setImageSize(first->frame().size);
+    const HoverDrag drag{{}, {reference}};
+
+    HoverCommitCountProbe::CommitTally<DragDraft> tally;
+    const auto beforeEnter = draftOf(*bar);
+    sendEnter(*bar, drag, start);
+    co_await probePause(*run.executor, callbackPause);
+    const auto afterEnter = draftOf(*bar);
+    sendMove(*bar, drag, farEnd);
+    co_await probePause(*run.executor, callbackPause);
+    tally.settle(beforeEnter, afterEnter, draftOf(*bar));
+    const auto placedBefore = placedFramesOf(*bar);
+    std::optional<DragDraft> finalDraft = tally.previous;
+    for (int step = 0; step < HoverCommitCountProbe::sweepLength; ++step) {
+        sendMove(*bar, drag, farEnd);
+        co_await probePause(*run.executor, callbackPause);
+        finalDraft = draftOf(*bar);
+        tally.sweep(finalDraft);
+    }
+    const auto placedAfter = placedFramesOf(*bar);
+    sendExitAndEnd(*bar, farEnd);
+    driver.setAnchor(std::nullopt);
+    driver.setImageSize(std::nullopt);
+    co_await probePause(*run.executor, callbackPause);
+
+    HoverCommitCountProbe::LegReading reading;
+    reading.settleCommits = tally.settleCommits;
+    reading.sweepCommits = tally.sweepCommits;
+    reading.geometryStill = placedBefore == placedAfter;
+    reading.draftInstalled = finalDraft.has_value();
+    reading.placed = placedAfter.size();
+    reportReading(report, reading);
+    finishDragProbe(report, run.output, tag, HoverCommitCountProbe::legPasses(reading),
+                    HoverCommitCountProbe::legDetail(reading), bar);
 }
 
 } // namespace
 
 void runHoverCommitShiftLeg(const ProbeRun& probe) {
-    platform::spawn(*probe.executor, &runLeg, probe, true).detach();
+    platform::spawn(*probe.executor, &runShift, probe).detach();
 }
 
 void runHoverCommitDraftLeg(const ProbeRun& probe) {
-    platform::spawn(*probe.executor, &runLeg, probe, false).detach();
+    platform::spawn(*probe.executor, &runDraft, probe).detach();
 }
 
 } // namespace vorlane::probes

@@ -36,6 +36,14 @@ constexpr std::string_view dragSlotsFromLiveFramesFault = "drag-slots-from-live-
 // neighbours by offsets and holds a reposition of its own.
 constexpr std::string_view reorderPreviewShiftsNeighboursFault =
     "reorder-preview-shifts-neighbours";
+
+// The planted faults of a drag held still: a move that computes the preview already drawn takes
+// it down instead of keeping it (the next move draws it again), and a step that computes the
+// draft already shown puts the seed back (the next step applies it again), so a still pointer
+// keeps the bar flickering between the two.
+constexpr std::string_view stillPreviewTakenDownFault = "drop-gap-preview-taken-down-when-still";
+constexpr std::string_view stillDraftPutBackFault = "drag-draft-put-back-when-still";
+
 // The user group whose drawn region lies nearest the point on either side, when the point lies
 // in no item's region; none when the nearest one is no user group.
 std::optional<ItemIdentity> userGroupBeside(double point,
@@ -533,7 +541,10 @@ unsigned InputRouter::handleDragUpdated(const DragUpdate& update) {
 
     const auto items =
         dragSession_.seedGeometry ? dragSession_.seedGeometry->renderedItems : dragSlotFrames();
-    const auto layout = gapPreview(session.drag, p, items);
+    auto layout = gapPreview(session.drag, p, items);
+    if (layout == session.layout && platform::plantedFault(stillPreviewTakenDownFault)) {
+        layout = DropGapPreview::Layout::empty();
+    }
     const bool layoutChanged = !(layout == session.layout);
     session.layout = layout;
     dragSession_.machine.session = session;
@@ -564,6 +575,12 @@ bool InputRouter::applyDraftTransition(const DragDraft& next, DragMachine::Sessi
         host->resyncDraggedVisibility();
     }
     if (dragSession_.draft && *dragSession_.draft == next) {
+        if (dragSession_.seedDraft && platform::plantedFault(stillDraftPutBackFault)) {
+            if (auto ops = draftOperations()) {
+                ops->applyDraftLive(*dragSession_.seedDraft);
+                return true;
+            }
+        }
         return false;
     }
     if (auto ops = draftOperations()) {

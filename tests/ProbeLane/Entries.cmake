@@ -2666,15 +2666,30 @@ vorlane_probe_test(NAME FoldClickRaisesFirstMember STAGE simulated STATUS 1
   PLANT input-router-member-hit-takes-first
   LINE "FAIL FOLD-CLICK-1 roster=176 foldedRun=169 host=probe.drag.fold105 clicked=probe.drag.fold106 raised=[probe.drag.fold105]"
   VARIABLES VORLANE_PROBE_FOLD_CLICK=)
-# The hover commit count probe's two legs stage their three-window bar and, until the sweeps that
-# count the commits land, report their criterion unmeasured; a value outside the two is refused.
-vorlane_probe_test(NAME HoverCommitShift STAGE simulated STATUS 2
-  FINAL "UNMEASURED HOVER-COMMIT-SHIFT unmeasured=HOVER-COMMIT-SHIFT"
-  LINE "PROBE HOVER-COMMIT-SHIFT: UNMEASURED (the pointer sweep and its commit count are not built yet)"
+# The hover commit count probe holds a drag still over its three-window bar: a file drag over
+# the middle item (its drop-gap layout counted) and a drag of the first item to the far end of
+# the last (its draft counted). Each commits while it settles and never during the eight still
+# moves, the placed frames stay put and the draft stands at the end; how often it commits while
+# settling is the bar's own business, so only its being above zero is pinned. Each leg's fault
+# makes a still drag flicker: the preview taken down and drawn again, the draft put back to its
+# seed and applied again.
+vorlane_probe_test(NAME HoverCommitShift STAGE simulated STATUS 0
+  FINAL "OK HOVER-COMMIT-SHIFT sweep=8 sweepCommits=0 settleCommits="
+  PATTERN "OK HOVER-COMMIT-SHIFT sweep=8 sweepCommits=0 settleCommits=[1-9][0-9]* geometryStill=true placed=[0-9]+"
   VARIABLES VORLANE_PROBE_HOVER_COMMIT=HOVER-COMMIT-SHIFT)
-vorlane_probe_test(NAME HoverCommitDraft STAGE simulated STATUS 2
-  FINAL "UNMEASURED HOVER-COMMIT unmeasured=HOVER-COMMIT-DRAFT"
-  LINE "PROBE HOVER-COMMIT-DRAFT: UNMEASURED (the pointer sweep and its commit count are not built yet)"
+vorlane_probe_test(NAME HoverCommitShiftStillPreviewTakenDown STAGE simulated STATUS 1
+  FINAL "FAIL HOVER-COMMIT-SHIFT sweep=8 sweepCommits=8 "
+  PLANT drop-gap-preview-taken-down-when-still
+  LINE "PROBE hover-commit-still-sweep: FAIL (sweepCommits=8)"
+  VARIABLES VORLANE_PROBE_HOVER_COMMIT=HOVER-COMMIT-SHIFT)
+vorlane_probe_test(NAME HoverCommitDraft STAGE simulated STATUS 0
+  FINAL "OK HOVER-COMMIT-DRAFT sweep=8 sweepCommits=0 settleCommits="
+  PATTERN "OK HOVER-COMMIT-DRAFT sweep=8 sweepCommits=0 settleCommits=[1-9][0-9]* geometryStill=true draftInstalled=true placed=[0-9]+"
+  VARIABLES VORLANE_PROBE_HOVER_COMMIT=HOVER-COMMIT-DRAFT)
+vorlane_probe_test(NAME HoverCommitDraftStillDraftPutBack STAGE simulated STATUS 1
+  FINAL "FAIL HOVER-COMMIT-DRAFT sweep=8 sweepCommits=8 "
+  PLANT drag-draft-put-back-when-still
+  LINE "PROBE hover-commit-still-sweep: FAIL (sweepCommits=8)"
   VARIABLES VORLANE_PROBE_HOVER_COMMIT=HOVER-COMMIT-DRAFT)
 # The damaged history rebuild check: a real retained version and a file named like one but
 # holding plain text, side by side in a scratch History folder; the rebuilt index keeps the real
