@@ -78,8 +78,7 @@ std::optional<std::size_t> kib(std::string_view line, std::string_view name) {
     line.remove_prefix(name.size());
     const auto digits = nextField(line);
     std::size_t value = 0;
-    const auto [end, error] =
-        std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (error != std::errc{}) {
         return std::nullopt;
     }
@@ -87,8 +86,7 @@ std::optional<std::size_t> kib(std::string_view line, std::string_view name) {
 }
 
 std::size_t release(const Mapping& mapping) {
-    if (!mapping.readOnlyPrivateFile || mapping.privateCopiesKiB != 0 ||
-        mapping.residentKiB == 0) {
+    if (!mapping.readOnlyPrivateFile || mapping.privateCopiesKiB != 0 || mapping.residentKiB == 0) {
         return 0;
     }
     // NOLINTNEXTLINE(performance-no-int-to-ptr): the address is the mapping's own.
@@ -131,8 +129,7 @@ std::size_t releaseStartupFilePages(std::string_view smaps, const std::set<std::
 
 std::size_t releaseStartupFilePages() {
     std::ifstream file("/proc/self/smaps");
-    const std::string smaps{std::istreambuf_iterator<char>(file),
-                            std::istreambuf_iterator<char>()};
+    const std::string smaps{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     std::set<std::string> files;
     std::error_code error;
     files.insert(std::filesystem::read_symlink("/proc/self/exe", error).string());

@@ -54,8 +54,8 @@ protected:
         const int fd = open(path_.c_str(), O_RDONLY);
         ASSERT_GE(fd, 0);
         // Writable at first, so a test can make a private copy of a page before sealing it.
-        data_ = static_cast<char*>(
-            mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0));
+        data_ =
+            static_cast<char*>(mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0));
         close(fd);
         ASSERT_NE(data_, MAP_FAILED);
     }
