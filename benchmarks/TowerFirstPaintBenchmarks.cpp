@@ -1,7 +1,8 @@
 // A tower's first paint as the user waits for it: from the hover coordinator's decision to open
 // the tower for an application item (the item looked up, the sub-surface opened and laid out,
-// the application's windows resolved and sorted, their pictures realized from the desktop's
-// captures) through the panel's first paint, at 1, 4 and 12 windows. Target: under 3 ms.
+// the application's windows resolved and sorted into cells) through the panel's first paint, at
+// 1, 4 and 12 windows. Target: under 3 ms. The second figure goes on until the windows' pictures
+// (realized from the desktop's 640 x 400 captures after the first paint) are drawn in.
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Panel.h"
 #include "Platform/UI/Screens.h"
@@ -12,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -22,6 +24,57 @@ namespace {
 using namespace vorlane;
 using namespace vorlane::tower_test;
 
+// The tower panel, noting when each presentation (whose placing draws the shown panel) ends.
+class TimedSurface final : public TowerSurface {
+public:
+    explicit TimedSurface(std::shared_ptr<HoverTowerSurface> inner) : inner_(std::move(inner)) {}
+
+    void setFrameOfReference(const HoverTowerGeometry& geometry, const platform::Rect& anchor,
+                             const DockEdge& edge,
+                             const std::optional<platform::Rect>& bar) override {
+        inner_->setFrameOfReference(geometry, anchor, edge, bar);
+    }
+    bool isShown() const override { return inner_->isShown(); }
+    platform::Rect frame() const override { return inner_->frame(); }
+    std::vector<ItemIdentity> renderedChildIdentities() const override {
+        return inner_->renderedChildIdentities();
+    }
+    double presentGrid(const std::vector<TowerChild>& children) override {
+        const double scale = inner_->presentGrid(children);
+        presented = std::chrono::steady_clock::now();
+        return scale;
+    }
+    double presentList(const std::vector<TowerChild>& children) override {
+        const double scale = inner_->presentList(children);
+        presented = std::chrono::steady_clock::now();
+        return scale;
+    }
+    void updateChildImage(const platform::Image& image, const ItemIdentity& identity) override {
+        inner_->updateChildImage(image, identity);
+    }
+    void setCallbacks(Callbacks callbacks) override { inner_->setCallbacks(std::move(callbacks)); }
+    bool hasPrimaryRow(const ItemIdentity& identity) const override {
+        return inner_->hasPrimaryRow(identity);
+    }
+    std::vector<ItemIdentity> besideRowIdentities() const override {
+        return inner_->besideRowIdentities();
+    }
+    std::optional<ItemIdentity> besideAnchorIdentity() const override {
+        return inner_->besideAnchorIdentity();
+    }
+    bool presentBesideColumn(const std::vector<TowerChild>& children, bool grid,
+                             const ItemIdentity& anchor) override {
+        return inner_->presentBesideColumn(children, grid, anchor);
+    }
+    void closeBesideColumn() override { inner_->closeBesideColumn(); }
+
+    std::optional<std::chrono::steady_clock::time_point> presented;
+
+private:
+    std::shared_ptr<HoverTowerSurface> inner_;
+};
+
+// Arg 0: windows; arg 1: 0 ends at the first paint, 1 once the pictures are drawn in.
 void BM_TowerFirstPaintFromCoordinator(benchmark::State& state) {
     vorlane::bench::ensureWidgetApplication();
     platform::markMainThread();
@@ -63,7 +116,8 @@ void BM_TowerFirstPaintFromCoordinator(benchmark::State& state) {
         d.monitors = &platform::EventMonitors::shared();
         d.streamer = LiveWindowStreamer::create(desktop, executor);
         d.captureCache = std::make_shared<WindowCaptureCache>(executor, 32, 150);
-        d.tower = std::make_shared<HoverTowerSurface>(panel);
+        auto surface = std::make_shared<TimedSurface>(std::make_shared<HoverTowerSurface>(panel));
+        d.tower = surface;
         d.panelGate = gate;
         d.coordinator = SubSurfaceCoordinator::make(
             std::shared_ptr<LayoutManager>(resolution, &resolution->activeLayoutManager()),
@@ -86,17 +140,22 @@ void BM_TowerFirstPaintFromCoordinator(benchmark::State& state) {
         const platform::Rect anchor{{100, 1040}, {40, 40}};
         const ItemIdentity identity = app.identity;
         const auto resolve = [&tower, identity] { return tower->resolveLiveItem(identity); };
+        const bool throughPictures = state.range(1) == 1;
         for (auto _ : state) {
+            surface->presented.reset();
+            const auto start = std::chrono::steady_clock::now();
             tower->openTower(identity, anchor, resolve);
             executor.runUntilIdle();
-            state.PauseTiming();
-            if (panel->renderedChildIdentities().size() != windows.size()) {
+            const auto end = std::chrono::steady_clock::now();
+            if (!surface->presented || panel->renderedChildIdentities().size() != windows.size()) {
                 state.SkipWithError("the tower did not show every window");
                 break;
             }
+            state.SetIterationTime(
+                std::chrono::duration<double>((throughPictures ? end : *surface->presented) - start)
+                    .count());
             tower->dismissTower();
             executor.runUntilIdle();
-            state.ResumeTiming();
         }
         tower->removeHoverMonitors();
         tower->tearDownTower();
@@ -106,9 +165,8 @@ void BM_TowerFirstPaintFromCoordinator(benchmark::State& state) {
     platform::setMainExecutor(nullptr);
 }
 BENCHMARK(BM_TowerFirstPaintFromCoordinator)
-    ->Arg(1)
-    ->Arg(4)
-    ->Arg(12)
+    ->ArgsProduct({{1, 4, 12}, {0, 1}})
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
