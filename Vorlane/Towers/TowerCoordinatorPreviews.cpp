@@ -13,15 +13,22 @@
 #include "Vorlane/Towers/TowerPictures.h"
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace vorlane {
 namespace {
 
-// The generic window symbol, or an empty 1 x 1 image when the kit draws none.
+// The generic window symbol, or an empty 1 x 1 image when the kit draws none. Drawn once and
+// kept: every cell of a window without an application icon shows it at the first paint, and
+// drawing the symbol parses and paints its vector artwork each time. Main thread only.
 platform::Image windowSymbol() {
-    if (auto image = platform::Symbols::image("macwindow", 64, 2.0)) {
-        return *image;
+    static std::optional<platform::Image> drawn;
+    if (!drawn) {
+        drawn = platform::Symbols::image("macwindow", 64, 2.0);
+    }
+    if (drawn) {
+        return *drawn;
     }
     return tower_pictures::blank({1, 1});
 }
