@@ -274,8 +274,10 @@ platform::Task<LegCriterionList> videoSpeedLeg(std::shared_ptr<CanvasLegBench> b
     list.push_back({"leg-j-0-percent-holds-the-video-still-the-two-readbacks-match", *still == 0.0,
                     stillDetail});
 
-    const std::string watchdog = "leg-j-the-watchdogs-own-frame-counter-keeps-ticking-while-the-"
-                                 "video-is-paused-at-0-percent";
+    // A held video is a still picture: the page asks the engine for no frames for it, and the
+    // watchdog reads a still page as within its budget, so the counter rests at zero.
+    const std::string watchdog = "leg-j-the-watchdogs-own-frame-counter-rests-while-the-video-is-"
+                                 "held-at-0-percent";
     const auto reason = gateRefusalReason(bench->allowsOnscreen());
     if (!composites) {
         bench->printUnmeasured(watchdog, reason);
@@ -285,7 +287,7 @@ platform::Task<LegCriterionList> videoSpeedLeg(std::shared_ptr<CanvasLegBench> b
             bench->printUnmeasured(watchdog, reason);
         } else {
             list.push_back(
-                {watchdog, *frames > 0, "frames-in-this-window=" + std::to_string(*frames)});
+                {watchdog, *frames == 0, "frames-in-this-window=" + std::to_string(*frames)});
         }
     }
 

@@ -4,8 +4,8 @@
 //      inline, stays muted in every fill mode, and the four modes, captured off a real screen,
 //      draw differently;
 //   j: its playback speed: the recorded speed before any choice, 0 % holds it still, 50 % and
-//      100 % advance it (100 % further), the page's own frame counter keeps counting at 0 %, and
-//      a reveal returns to the chosen speed;
+//      100 % advance it (100 % further), the page asks for no frames at 0 % (its counter rests),
+//      and a reveal returns to the chosen speed;
 //   k: the probe video through the real pick path, held still at 0 % and advancing at 100 %
 //      through the real speed setting;
 //   i: a file a user reported (the owner's file), examined where it lies when the launch names

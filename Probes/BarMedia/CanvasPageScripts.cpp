@@ -26,8 +26,8 @@ using namespace std::chrono_literals;
 class BridgedCanvasPage final : public CanvasPage {
 public:
     BridgedCanvasPage(std::shared_ptr<platform::ProbeWebBridge> bridge,
-                      platform::Executor& executor)
-        : bridge_(std::move(bridge)), executor_(&executor) {}
+                      std::weak_ptr<platform::WebCanvasView> view, platform::Executor& executor)
+        : bridge_(std::move(bridge)), view_(std::move(view)), executor_(&executor) {}
 
     platform::Task<std::optional<std::string>> evaluate(std::string expression) override {
         return bridge_->evaluate(std::move(expression));
@@ -38,9 +38,16 @@ public:
     }
     bool isLoading() const override { return bridge_->isLoading(); }
     platform::Executor& executor() const override { return *executor_; }
+    std::optional<std::uint64_t> framesPainted() const override {
+        if (const auto view = view_.lock()) {
+            return view->framesPainted();
+        }
+        return std::nullopt;
+    }
 
 private:
     std::shared_ptr<platform::ProbeWebBridge> bridge_;
+    std::weak_ptr<platform::WebCanvasView> view_;
     platform::Executor* executor_;
 };
 
@@ -86,11 +93,12 @@ canvasWebViewOf(const std::shared_ptr<platform::View>& installedSurface) {
 
 std::shared_ptr<CanvasPage> bridgedCanvasPage(std::shared_ptr<platform::WebCanvasView> view,
                                               platform::Executor& executor) {
+    std::weak_ptr<platform::WebCanvasView> watched = view;
     auto bridge = platform::ProbeWebBridge::over(std::move(view), executor);
     if (!bridge) {
         return nullptr;
     }
-    return std::make_shared<BridgedCanvasPage>(std::move(bridge), executor);
+    return std::make_shared<BridgedCanvasPage>(std::move(bridge), std::move(watched), executor);
 }
 
 std::shared_ptr<CanvasPage> installedCanvasPage(const BarController& controller,

@@ -44,6 +44,9 @@ public:
     virtual bool isLoading() const = 0;
     // The executor the page's waits and the reads' pauses run on.
     virtual platform::Executor& executor() const = 0;
+    // The pictures the engine painted of the page so far; none when the page cannot tell (a page
+    // with no view behind it, or one whose view is gone).
+    virtual std::optional<std::uint64_t> framesPainted() const { return std::nullopt; }
 };
 
 // The canvas web view behind an installed background surface; null for a surface that shows no

@@ -305,6 +305,12 @@ platform::Task<bool> panelCompositesFrames(PanelOnScreen panel, std::shared_ptr<
             if (frames >= 1) {
                 co_return true;
             }
+            // A still page asks for no animation frames, yet the engine painted it: a picture
+            // the panel was given is as good a sign as a frame the page was driven through.
+            const auto painted = page->framesPainted();
+            if (painted && *painted >= 1 && lookAtPanel(panel)) {
+                co_return true;
+            }
         } else if (panelKnownCovered(panel)) {
             co_return false;
         } else {

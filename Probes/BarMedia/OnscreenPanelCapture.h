@@ -157,7 +157,8 @@ PanelGrid samplePanelGrid(const platform::CapturedImage& image);
 // 400 ms between looks).
 platform::Task<bool> waitForPanelOnScreen(PanelOnScreen panel);
 // False at once without the allowance; else true once, while the panel shows, its page counted
-// a frame in a 400 ms window, within 20 s.
+// a frame in a 400 ms window or its view has painted it (a still page asks for no frames),
+// within 20 s.
 platform::Task<bool> panelCompositesFrames(PanelOnScreen panel, std::shared_ptr<CanvasPage> page);
 // The strip's capture; a captured one is written as evidence into the folder when one is given
 // (a failed write ignored).

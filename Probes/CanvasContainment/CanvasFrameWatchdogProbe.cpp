@@ -259,9 +259,9 @@ platform::Task<void> zeroFrameCount(std::shared_ptr<WatchdogRun> run,
 
 // Installs the kind's fixture, applies it, waits for its canvas and freezes it when asked; the
 // canvas view, null when none came up.
-platform::Task<std::shared_ptr<platform::WebCanvasView>>
-showShader(std::shared_ptr<WatchdogRun> run, bool freeze) {
-    const auto hash = co_await installWatchdogProbeMedia(run, "shader");
+platform::Task<std::shared_ptr<platform::WebCanvasView>> showKind(std::shared_ptr<WatchdogRun> run,
+                                                                  std::string kind, bool freeze) {
+    const auto hash = co_await installWatchdogProbeMedia(run, std::move(kind));
     (void)hash;
     run->coordinator->applyBarMaterial();
     co_await pause(run, settlePause);
@@ -271,6 +271,16 @@ showShader(std::shared_ptr<WatchdogRun> run, bool freeze) {
         co_await zeroFrameCount(run, view);
     }
     co_return view;
+}
+
+// The kind the legs freeze. A shader the graphics cannot draw lays a still floor down and asks
+// for no frames, which the watchdog rightly never counts as a miss; a playing video asks for a
+// frame on every display frame wherever it runs, so freezing it is a miss on any stage.
+constexpr std::string_view frozenKind = "video";
+
+platform::Task<std::shared_ptr<platform::WebCanvasView>>
+showShader(std::shared_ptr<WatchdogRun> run, bool freeze) {
+    return showKind(std::move(run), "shader", freeze);
 }
 
 platform::Task<void> legA(std::shared_ptr<WatchdogRun> run) {
@@ -297,7 +307,7 @@ platform::Task<void> legA(std::shared_ptr<WatchdogRun> run) {
 // False when the run ended for want of a canvas.
 platform::Task<bool> legB(std::shared_ptr<WatchdogRun> run) {
     co_await writeBudget(run, "5");
-    const auto view = co_await showShader(run, false);
+    const auto view = co_await showKind(run, std::string(frozenKind), false);
     if (!view) {
         finish(*run, false, "leg B could not install the shader canvas");
         co_return false;
@@ -347,7 +357,7 @@ platform::Task<void> legC(std::shared_ptr<WatchdogRun> run) {
 
 platform::Task<void> legD(std::shared_ptr<WatchdogRun> run) {
     co_await writeBudget(run, "5");
-    const auto frozen = co_await showShader(run, true);
+    const auto frozen = co_await showKind(run, std::string(frozenKind), true);
     (void)frozen;
     const auto panel = run->panel();
     if (panel) {
@@ -443,7 +453,7 @@ platform::Task<bool> legE(std::shared_ptr<WatchdogRun> run) {
 platform::Task<void> legF(std::shared_ptr<WatchdogRun> run) {
     co_await writeSetting(run, BundledMaterialExtension::watchdogEnabledConfigKey,
                           SettingsValue::boolean(false));
-    const auto frozen = co_await showShader(run, true);
+    const auto frozen = co_await showKind(run, std::string(frozenKind), true);
     (void)frozen;
     for (int step = 0; step < 4; ++step) {
         co_await pause(run, checkInterval);

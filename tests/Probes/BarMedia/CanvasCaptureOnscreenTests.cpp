@@ -40,11 +40,13 @@ CapturedImage flat(int width, int height, std::uint8_t red) {
     return image;
 }
 
-// A page whose watchdog answers a fixed frame count and whose grid reads come from a queue.
+// A page whose watchdog answers a fixed frame count, whose view tells the pictures it painted
+// (or nothing), and whose grid reads come from a queue.
 class FramesPage final : public CanvasPage {
 public:
     explicit FramesPage(platform::ManualExecutor& executor) : executor_(&executor) {}
     std::string frames = "3";
+    std::optional<std::uint64_t> painted;
     std::deque<std::optional<std::string>> grids;
 
     platform::Task<std::optional<std::string>> evaluate(std::string expression) override {
@@ -68,6 +70,7 @@ public:
     }
     bool isLoading() const override { return false; }
     platform::Executor& executor() const override { return *executor_; }
+    std::optional<std::uint64_t> framesPainted() const override { return painted; }
 
 private:
     static platform::Task<std::optional<std::string>> answer(std::optional<std::string> value) {
@@ -218,6 +221,34 @@ TEST_F(CanvasCaptureOnscreen, AfterACoveredDeadlineTheRunsLaterReadingsEndAtOnce
     EXPECT_EQ(pictureReason.result(), std::string(coveredPanelReason));
     EXPECT_EQ(staged.broughtFront - looksBefore, 7);
     EXPECT_EQ(staged.captured, 0);
+}
+
+TEST_F(CanvasCaptureOnscreen, AStillPageThatWasPaintedIsGivenFramesThoughItCountsNone) {
+    // A still page asks for no animation frames, so only its view's painting shows it reached
+    // the panel; a view that painted nothing, or cannot tell, is still no proof.
+    const struct {
+        std::optional<std::uint64_t> painted;
+        bool shows;
+        bool composites;
+    } cases[] = {
+        {1, true, true},
+        {0, true, false},
+        {std::nullopt, true, false},
+        {1, false, false},
+    };
+    for (const auto& c : cases) {
+        auto page = std::make_shared<FramesPage>(executor);
+        page->frames = "0";
+        page->painted = c.painted;
+        staged.showsAt = [shows = c.shows](Duration) { return shows; };
+        const auto start = sinceStart(executor);
+        auto wait = panelCompositesFrames(staged.port(), page);
+        const auto end = finishTime(wait);
+        EXPECT_EQ(wait.result(), c.composites) << c.painted.value_or(99) << " " << c.shows;
+        if (c.composites) {
+            EXPECT_LT(end - start, 1s);
+        }
+    }
 }
 
 TEST_F(CanvasCaptureOnscreen, OnlyADeadlineWithThePanelNeverShowingShortensLaterWaits) {

@@ -275,8 +275,8 @@ TEST_F(VideoLegs, TheSpeedLegOffScreenRecordsEveryPairAndPrintsTheWatchdogAsUnme
     EXPECT_EQ(list[3].detail, "delta=0.45");
     EXPECT_EQ(list[7].detail, "delta-at-50-percent=0.45 delta-at-100-percent=0.9");
     EXPECT_EQ(bench->unmeasuredLines,
-              (std::vector<std::string>{"PROBE leg-j-the-watchdogs-own-frame-counter-keeps-"
-                                        "ticking-while-the-video-is-paused-at-0-percent: "
+              (std::vector<std::string>{"PROBE leg-j-the-watchdogs-own-frame-counter-rests-"
+                                        "while-the-video-is-held-at-0-percent: "
                                         "unmeasured (" +
                                         noCompositor + ")"}));
     EXPECT_EQ(bench->baseURLs[0], "vorlane-asset://bar-media-canvas-speed-leg/");
@@ -373,19 +373,19 @@ TEST_F(VideoLegs, TheWatchdogIsCountedOnlyOnAComposedPanel) {
         std::string unmeasuredReason;
     } cases[] = {
         {true, true, 12,
-         LegCriterion{"leg-j-the-watchdogs-own-frame-counter-keeps-ticking-while-the-video-is-"
-                      "paused-at-0-percent",
-                      true, "frames-in-this-window=12"},
+         LegCriterion{"leg-j-the-watchdogs-own-frame-counter-rests-while-the-video-is-held-at-"
+                      "0-percent",
+                      false, "frames-in-this-window=12"},
          ""},
         {true, true, -1,
-         LegCriterion{"leg-j-the-watchdogs-own-frame-counter-keeps-ticking-while-the-video-is-"
-                      "paused-at-0-percent",
+         LegCriterion{"leg-j-the-watchdogs-own-frame-counter-rests-while-the-video-is-held-at-"
+                      "0-percent",
                       false, "frames-in-this-window=-1"},
          ""},
         {true, true, 0,
-         LegCriterion{"leg-j-the-watchdogs-own-frame-counter-keeps-ticking-while-the-video-is-"
-                      "paused-at-0-percent",
-                      false, "frames-in-this-window=0"},
+         LegCriterion{"leg-j-the-watchdogs-own-frame-counter-rests-while-the-video-is-held-at-"
+                      "0-percent",
+                      true, "frames-in-this-window=0"},
          ""},
         {true, true, std::nullopt, std::nullopt, covered},
         {true, false, 12, std::nullopt, covered},
@@ -398,8 +398,8 @@ TEST_F(VideoLegs, TheWatchdogIsCountedOnlyOnAComposedPanel) {
         bench->watchdogFrames = c.frames;
         const auto list = speed();
         const auto* record = criterionNamed(
-            list, "leg-j-the-watchdogs-own-frame-counter-keeps-ticking-while-the-video-is-paused-"
-                  "at-0-percent");
+            list, "leg-j-the-watchdogs-own-frame-counter-rests-while-the-video-is-held-at-"
+                  "0-percent");
         if (c.record) {
             ASSERT_NE(record, nullptr);
             EXPECT_EQ(*record, *c.record);
