@@ -10,7 +10,6 @@
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainLoop.h"
 #include "Platform/Scheduling/TerminationSignals.h"
-#include "Platform/Startup/StartupPages.h"
 #include "Platform/Storage/InstanceLock.h"
 #include "Platform/Storage/SupportDirectory.h"
 #include "Platform/Storage/UserDefaults.h"
@@ -52,9 +51,6 @@ constexpr platform::TerminationWatchdogTimes terminationWatchdogTimes{
     .grace = std::chrono::seconds(3),
     .writesInFlight = std::chrono::milliseconds(500),
 };
-
-// How long after start-up the code pages it alone ran are handed back.
-constexpr auto startUpSettled = std::chrono::seconds(10);
 
 // The planted fault that holds the main loop for good on its first turn after start-up, as a
 // library call that deadlocked would: nothing the loop should do runs again, signals included.
@@ -224,9 +220,6 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
             };
         delegate = shell::AppDelegate::create(std::move(deps));
         delegate->startUp();
-        // By then the first render, the application index and the icons have long settled: the
-        // code pages only start-up ran are unmapped.
-        executor.schedule(startUpSettled, [] { platform::releaseStartupFilePages(); });
         if (started) {
             started(*delegate);
         }
