@@ -150,19 +150,9 @@ private:
                 return false;
             }
             out[std::move(key)] = std::move(member);
-            skipSpace();
-            if (at_ == end_) {
-                return false;
+            if (const auto after = afterEntry('}'); after != After::more) {
+                return after == After::closed;
             }
-            if (*at_ == ',') {
-                ++at_;
-                continue;
-            }
-            if (*at_ == '}') {
-                ++at_;
-                return true;
-            }
-            return false;
         }
     }
 
@@ -181,20 +171,26 @@ private:
                 return false;
             }
             out.push_back(std::move(element));
-            skipSpace();
-            if (at_ == end_) {
-                return false;
+            if (const auto after = afterEntry(']'); after != After::more) {
+                return after == After::closed;
             }
-            if (*at_ == ',') {
-                ++at_;
-                continue;
-            }
-            if (*at_ == ']') {
-                ++at_;
-                return true;
-            }
-            return false;
         }
+    }
+
+    // What follows a member or an element: a comma and one more, the container's closing
+    // bracket, or anything else, which no document has there.
+    enum class After { more, closed, fault };
+    After afterEntry(char close) {
+        skipSpace();
+        if (at_ != end_ && *at_ == ',') {
+            ++at_;
+            return After::more;
+        }
+        if (at_ != end_ && *at_ == close) {
+            ++at_;
+            return After::closed;
+        }
+        return After::fault;
     }
 
     // Four hexadecimal digits.

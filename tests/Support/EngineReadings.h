@@ -70,9 +70,8 @@ inline std::vector<std::string> engineHelperProcesses() {
     return helpers;
 }
 
-// The files of a GL driver this process has mapped: Mesa's DRI drivers and the LLVM its software
-// rasteriser compiles with, which a process maps only once a GL context is made.
-inline std::vector<std::string> glDriverMappings() {
+// The files this process has mapped whose names `wanted` takes, each once.
+template <typename Wanted> std::vector<std::string> mappedFiles(Wanted wanted) {
     std::ifstream maps("/proc/self/maps");
     std::set<std::string> found;
     std::string line;
@@ -82,34 +81,29 @@ inline std::vector<std::string> glDriverMappings() {
             continue;
         }
         const std::string file = line.substr(slash);
-        const std::string name = std::filesystem::path(file).filename().string();
-        if (name.find("_dri.so") != std::string::npos || name.starts_with("libLLVM") ||
-            name.starts_with("libgallium")) {
+        if (wanted(std::filesystem::path(file).filename().string())) {
             found.insert(file);
         }
     }
     return {found.begin(), found.end()};
 }
 
+// The files of a GL driver this process has mapped: Mesa's DRI drivers and the LLVM its software
+// rasteriser compiles with, which a process maps only once a GL context is made.
+inline std::vector<std::string> glDriverMappings() {
+    return mappedFiles([](const std::string& name) {
+        return name.find("_dri.so") != std::string::npos || name.starts_with("libLLVM") ||
+               name.starts_with("libgallium");
+    });
+}
+
 // The web engine's libraries and the Qt Quick they bring that this process has mapped: loaded only
 // once a page is made.
 inline std::vector<std::string> engineLibraryMappings() {
-    std::ifstream maps("/proc/self/maps");
-    std::set<std::string> found;
-    std::string line;
-    while (std::getline(maps, line)) {
-        const auto slash = line.find('/');
-        if (slash == std::string::npos) {
-            continue;
-        }
-        const std::string file = line.substr(slash);
-        const std::string name = std::filesystem::path(file).filename().string();
-        if (name.starts_with("libQt6WebEngine") || name.starts_with("libQt6Quick") ||
-            name.starts_with("libQt6Qml")) {
-            found.insert(file);
-        }
-    }
-    return {found.begin(), found.end()};
+    return mappedFiles([](const std::string& name) {
+        return name.starts_with("libQt6WebEngine") || name.starts_with("libQt6Quick") ||
+               name.starts_with("libQt6Qml");
+    });
 }
 
 // How many of this process's threads are the software rasteriser's.
