@@ -163,6 +163,44 @@ void reportReading(ProbeReport& report, const HoverCommitCountProbe::LegReading&
     }
 }
 
+// A drag that enters at `enter`, moves to `at` and then holds still there for the sweep: the
+// commits of the state `read` gives while it settles and while it is still, whether the placed
+// frames held through the sweep, and the state after the last still move.
+template <typename State> struct StillHover {
+    HoverCommitCountProbe::LegReading reading;
+    std::optional<State> last;
+};
+
+template <typename State>
+platform::Task<StillHover<State>> hoverStill(std::shared_ptr<BarController> bar, HoverDrag drag,
+                                             platform::Point enter, platform::Point at,
+                                             platform::Executor& executor,
+                                             std::optional<State> (*read)(const BarController&)) {
+    HoverCommitCountProbe::CommitTally<State> tally;
+    const auto beforeEnter = read(*bar);
+    sendEnter(*bar, drag, enter);
+    co_await probePause(executor, callbackPause);
+    const auto afterEnter = read(*bar);
+    sendMove(*bar, drag, at);
+    co_await probePause(executor, callbackPause);
+    tally.settle(beforeEnter, afterEnter, read(*bar));
+    const auto placedBefore = placedFramesOf(*bar);
+    StillHover<State> result;
+    result.last = tally.previous;
+    for (int step = 0; step < HoverCommitCountProbe::sweepLength; ++step) {
+        sendMove(*bar, drag, at);
+        co_await probePause(executor, callbackPause);
+        result.last = read(*bar);
+        tally.sweep(result.last);
+    }
+    const auto placedAfter = placedFramesOf(*bar);
+    result.reading.settleCommits = tally.settleCommits;
+    result.reading.sweepCommits = tally.sweepCommits;
+    result.reading.geometryStill = placedBefore == placedAfter;
+    result.reading.placed = placedAfter.size();
+    co_return result;
+}
+
 platform::Task<void> runShift(ProbeRun run) {
     platform::assertMainThread("HoverCommitCountProbe.runShift");
     ProbeReport report(run.output);
@@ -183,28 +221,11 @@ platform::Task<void> runShift(ProbeRun run) {
     const auto point = itemCentre(*bar, target->frame());
     const HoverDrag drag{{std::string(HoverCommitCountProbe::hoverFileURL)}, {}};
 
-    HoverCommitCountProbe::CommitTally<DropGapPreview::Layout> tally;
-    const auto beforeEnter = gapLayoutOf(*bar);
-    sendEnter(*bar, drag, point);
-    co_await probePause(*run.executor, callbackPause);
-    const auto afterEnter = gapLayoutOf(*bar);
-    sendMove(*bar, drag, point);
-    co_await probePause(*run.executor, callbackPause);
-    tally.settle(beforeEnter, afterEnter, gapLayoutOf(*bar));
-    const auto placedBefore = placedFramesOf(*bar);
-    for (int step = 0; step < HoverCommitCountProbe::sweepLength; ++step) {
-        sendMove(*bar, drag, point);
-        co_await probePause(*run.executor, callbackPause);
-        tally.sweep(gapLayoutOf(*bar));
-    }
-    const auto placedAfter = placedFramesOf(*bar);
+    const auto still = co_await hoverStill<DropGapPreview::Layout>(bar, drag, point, point,
+                                                                   *run.executor, gapLayoutOf);
     sendExitAndEnd(*bar, point);
 
-    HoverCommitCountProbe::LegReading reading;
-    reading.settleCommits = tally.settleCommits;
-    reading.sweepCommits = tally.sweepCommits;
-    reading.geometryStill = placedBefore == placedAfter;
-    reading.placed = placedAfter.size();
+    const auto& reading = still.reading;
     reportReading(report, reading);
     finishDragProbe(report, run.output, tag, HoverCommitCountProbe::legPasses(reading),
                     HoverCommitCountProbe::legDetail(reading), bar);
@@ -243,34 +264,14 @@ platform::Task<void> runDraft(ProbeRun run) {
     driver.setImageSize(first->frame().size);
     const HoverDrag drag{{}, {reference}};
 
-    HoverCommitCountProbe::CommitTally<DragDraft> tally;
-    const auto beforeEnter = draftOf(*bar);
-    sendEnter(*bar, drag, start);
-    co_await probePause(*run.executor, callbackPause);
-    const auto afterEnter = draftOf(*bar);
-    sendMove(*bar, drag, farEnd);
-    co_await probePause(*run.executor, callbackPause);
-    tally.settle(beforeEnter, afterEnter, draftOf(*bar));
-    const auto placedBefore = placedFramesOf(*bar);
-    std::optional<DragDraft> finalDraft = tally.previous;
-    for (int step = 0; step < HoverCommitCountProbe::sweepLength; ++step) {
-        sendMove(*bar, drag, farEnd);
-        co_await probePause(*run.executor, callbackPause);
-        finalDraft = draftOf(*bar);
-        tally.sweep(finalDraft);
-    }
-    const auto placedAfter = placedFramesOf(*bar);
+    auto still = co_await hoverStill<DragDraft>(bar, drag, start, farEnd, *run.executor, draftOf);
     sendExitAndEnd(*bar, farEnd);
     driver.setAnchor(std::nullopt);
     driver.setImageSize(std::nullopt);
     co_await probePause(*run.executor, callbackPause);
 
-    HoverCommitCountProbe::LegReading reading;
-    reading.settleCommits = tally.settleCommits;
-    reading.sweepCommits = tally.sweepCommits;
-    reading.geometryStill = placedBefore == placedAfter;
-    reading.draftInstalled = finalDraft.has_value();
-    reading.placed = placedAfter.size();
+    auto& reading = still.reading;
+    reading.draftInstalled = still.last.has_value();
     reportReading(report, reading);
     finishDragProbe(report, run.output, tag, HoverCommitCountProbe::legPasses(reading),
                     HoverCommitCountProbe::legDetail(reading), bar);
