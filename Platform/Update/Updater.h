@@ -1,0 +1,111 @@
+// The software updater: fetches the signed feed for the running copy, offers the newest build
+// its channels allow, downloads it into a private staging folder, checks every digest and
+// signature, and installs it beside the running version. It runs on the main thread; network
+// work goes through the event loop and every timer through the main executor.
+//
+// The delegate answers questions (feed address, channels, relaunch); the user interface hears
+// every step of a cycle and gives the user's answers through the replies it is handed. A cycle
+// ends exactly once with cycleFinished.
+#pragma once
+
+#include "Platform/Crypto/Ed25519.h"
+#include "Platform/Storage/UserDefaults.h"
+#include "Platform/Update/UpdateError.h"
+#include "Platform/Update/UpdateFeed.h"
+#include "Platform/Update/UpdateInstallation.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace vorlane::platform::update {
+
+// The user's answer to an offer or to ready-to-install.
+enum class UpdateChoice : int { decline = 0, install = 1 };
+
+class UpdaterDelegate {
+public:
+    virtual ~UpdaterDelegate();
+    // The feed to ask; none falls back to the running version's update.json.
+    virtual std::optional<std::string> feedAddress() { return std::nullopt; }
+    // Channels allowed besides the regular line ("prerelease" when the user wants them).
+    virtual std::set<std::string> allowedChannels() { return {}; }
+    // Whether the updater should start the new version after installing it.
+    virtual bool shouldRelaunch() { return false; }
+};
+
+class UpdaterUserInterface {
+public:
+    virtual ~UpdaterUserInterface();
+    virtual void userInitiatedCheckStarted() {}
+    virtual void feedLoaded(const UpdateFeed& /*feed*/) {}
+    // The reply may be called later (an alert's answer); calling it twice does nothing.
+    virtual void updateFound(const UpdateItem& item, std::function<void(UpdateChoice)> reply) = 0;
+    virtual void noUpdateFound(const UpdateError& why) = 0;
+    virtual void downloadWillStart(const UpdateItem& /*item*/, const std::string& /*url*/) {}
+    virtual void downloadExpectedLength(std::uint64_t /*bytes*/) {}
+    virtual void downloadReceived(std::uint64_t /*bytesSoFar*/) {}
+    virtual void downloadFailed(const std::string& /*url*/, const UpdateError& /*why*/) {}
+    virtual void readyToInstall(const UpdateItem& item, const Ed25519PublicKey& verifiedBy,
+                                std::function<void(UpdateChoice)> reply) = 0;
+    virtual void installing() {}
+    // The new version's folder; `relaunched` when the updater started it.
+    virtual void installed(const std::filesystem::path& /*versionDir*/, bool /*relaunched*/) {}
+    virtual void aborted(const UpdateError& /*why*/) {}
+    virtual void showError(const UpdateError& error) = 0;
+    // Always last, once per cycle; none when the cycle ended without an error.
+    virtual void cycleFinished(const std::optional<UpdateError>& /*error*/) {}
+};
+
+// What the updater needs besides its two parties; tests point every field at scratch places.
+struct UpdaterEnvironment {
+    RunningCopy copy;
+    std::shared_ptr<UserDefaults> defaults;        // the automatic-checks choice, the last check's
+                                                   // time, the highest feed sequence accepted
+    std::optional<unsigned> effectiveUserId;       // none: the process's own (a seam for the root
+                                                   // refusal)
+    std::chrono::milliseconds stallTimeout{15000}; // nothing received for this long ends a
+                                                   // request as "did not answer"
+    std::chrono::milliseconds firstBackgroundCheck{60000};
+    std::chrono::hours backgroundInterval{24};
+    std::size_t keptVersions = 3;
+};
+
+class Updater {
+public:
+    static constexpr std::string_view automaticChecksKey = "vorlane.update.automaticChecks";
+    static constexpr std::string_view lastCheckKey = "vorlane.update.lastCheckTime";
+    static constexpr std::string_view highestSequenceKey = "vorlane.update.highestFeedSequence";
+
+    // Creating the updater starts no check.
+    Updater(UpdaterEnvironment environment, UpdaterDelegate& delegate, UpdaterUserInterface& ui);
+    ~Updater();
+    Updater(const Updater&) = delete;
+    Updater& operator=(const Updater&) = delete;
+
+    // Checks that this copy can update (whyCannotUpdate) and, when automatic checks are on,
+    // schedules the first background check. The error says why it cannot; then every check
+    // reports that error and downloads nothing.
+    std::optional<UpdateError> start();
+
+    // One check the user asked for: every outcome reaches the user interface.
+    void checkForUpdates();
+    // A check of the schedule: no update and errors end quietly (cycleFinished only).
+    void checkInBackground();
+    bool sessionInProgress() const;
+
+    // The user's choice (stored) over update.json's shipped value.
+    bool automaticallyChecksForUpdates() const;
+    void setAutomaticallyChecksForUpdates(bool on);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace vorlane::platform::update
