@@ -1,0 +1,59 @@
+// Update archives: a version tree packed into our archive format (block-compressed), either whole
+// or as a file-level delta from an older tree, and the unpacking that turns a downloaded archive
+// into a checked tree in a staging folder.
+//
+// An archive's entries, in order: "manifest.json" (the new tree's manifest, whole), then one entry
+// per folder, link and file of the tree (PAT path, TYP 'D', 'L' or 'F', MOD mode, LNK a link's
+// target, DAT a file's bytes). A delta carries DLT (a flag) in its manifest entry and only the
+// files that are new or changed; every other file of the manifest comes from the running
+// version's folder.
+#pragma once
+
+#include "Platform/Crypto/Ed25519.h"
+#include "Platform/Update/UpdateError.h"
+#include "Platform/Update/UpdateFeed.h"
+#include "Platform/Update/UpdateManifest.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace vorlane::platform::update {
+
+struct PackedArchive {
+    std::vector<std::uint8_t> bytes;
+    std::string manifestBytes;  // the manifest.json the archive holds
+    std::string manifestSha256; // its digest, as the feed item names it
+};
+
+// The archive of the whole tree at `tree` (its manifest.json, if any, is written afresh).
+std::variant<PackedArchive, UpdateError> packTree(const std::filesystem::path& tree);
+
+// The delta that turns `oldTree` into `newTree`: the new manifest whole and the data of the
+// files that are new or whose bytes or mode changed.
+std::variant<PackedArchive, UpdateError> packDelta(const std::filesystem::path& oldTree,
+                                                   const std::filesystem::path& newTree);
+
+// Checks a downloaded archive before anything of it is read: its length and SHA-256 against
+// the feed's, then its Ed25519 signature (the reference's Base64) under each trusted key. The
+// key that verified it, or 3001 (the detail says which check failed).
+std::variant<Ed25519PublicKey, UpdateError>
+verifyArchive(std::span<const std::uint8_t> bytes, const UpdateArchiveRef& reference,
+              std::span<const Ed25519PublicKey> trustedKeys);
+
+// Unpacks `bytes` into `destination`, a folder that must not exist yet inside a staging folder.
+// 2012 for an archive that is not ours; 2013 for an absolute path, a ".." part, a device, a fifo
+// or a link leaving the tree; 2014 when the manifest's digest is not `expectedManifestSha256`
+// or an entry differs from the manifest. A delta takes its unchanged files from
+// `runningVersionDir` (required for one) and checks them too. Nothing is written outside
+// `destination`; on failure `destination` is removed again.
+std::optional<UpdateError>
+unpackArchive(std::span<const std::uint8_t> bytes, const std::filesystem::path& destination,
+              std::string_view expectedManifestSha256,
+              const std::optional<std::filesystem::path>& runningVersionDir = std::nullopt);
+
+} // namespace vorlane::platform::update

@@ -1,0 +1,63 @@
+// What a release needs besides the build: key pairs, detached signatures, archives of installed
+// trees and the signed feed that offers them. The command line (vorlane-release) is a thin
+// entry over runReleaseTool; tests build their feeds and archives through the same functions,
+// in-process, from small trees they make.
+#pragma once
+
+#include "Platform/Crypto/Ed25519.h"
+#include "Platform/Update/UpdateError.h"
+#include "Platform/Update/UpdateFeed.h"
+#include "Platform/Update/UpdatePackage.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorlane::release {
+
+using platform::Ed25519KeyPair;
+using platform::Ed25519PrivateKey;
+using platform::Ed25519PublicKey;
+
+// A key's text: its 32 bytes in Base64, one line.
+std::string keyText(std::span<const std::uint8_t, 32> key);
+// Reads a key's text (surrounding white space allowed); none for anything else.
+std::optional<std::array<std::uint8_t, 32>> readKeyText(std::string_view text);
+
+// Writes the private key's text to `file`, readable by its owner alone (0600), refusing to
+// replace a file that exists. Throws std::runtime_error.
+void writePrivateKeyFile(const std::filesystem::path& file, const Ed25519PrivateKey& key);
+// Throws std::runtime_error for a file that is missing or holds no key.
+Ed25519PrivateKey readPrivateKeyFile(const std::filesystem::path& file);
+
+// The detached signature's text of `bytes` (Base64, what a .sig file and a feed's
+// `signature` members hold).
+std::string signatureText(const Ed25519PrivateKey& key, std::span<const std::uint8_t> bytes);
+
+// The feed's reference to an archive served at `url`: its length, SHA-256 and signature.
+platform::update::UpdateArchiveRef archiveReference(const Ed25519PrivateKey& key,
+                                                    std::span<const std::uint8_t> archive,
+                                                    std::string url);
+
+struct SignedFeed {
+    std::string bytes;     // feed.json
+    std::string signature; // feed.json.sig
+};
+
+// The feed's bytes as the updater reads them, with their signature.
+SignedFeed signFeed(const Ed25519PrivateKey& key, const platform::update::UpdateFeed& feed);
+
+// The sequence a new feed takes: one above `previous`'s when there is one, else 1.
+std::int64_t nextSequence(const std::optional<platform::update::UpdateFeed>& previous);
+
+// Runs one command line (without the program's name): keygen, pack, delta, sign, feed. Prints
+// results to `out` and refusals to `err`; returns the exit status (0 done, 1 failed, 2 misuse).
+int runReleaseTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+
+} // namespace vorlane::release
