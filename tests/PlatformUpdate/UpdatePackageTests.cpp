@@ -263,6 +263,9 @@ TEST(UpdatePackageTests, AnArchiveIsVerifiedByLengthDigestAndSignatureUnderATrus
     auto otherSigned = release::archiveReference(otherPrivateKey(), archive.bytes, reference.url);
     auto tamperedAndRedigested = reference;
     tamperedAndRedigested.sha256 = platform::sha256Hex(tampered);
+    // Signed as it is, but the feed names another digest: the feed's word is checked too.
+    auto otherDigest = reference;
+    otherDigest.sha256 = platform::sha256Hex(tampered);
     auto badSignature = reference;
     badSignature.signature = "####";
     const Ed25519PublicKey onlyTrusted[] = {trustedPublicKey()};
@@ -274,6 +277,7 @@ TEST(UpdatePackageTests, AnArchiveIsVerifiedByLengthDigestAndSignatureUnderATrus
         {"one byte changed", tampered, reference},
         {"one byte changed, digest to match", tampered, tamperedAndRedigested},
         {"signed by another key", archive.bytes, otherSigned},
+        {"a digest that is not the archive's", archive.bytes, otherDigest},
         {"a byte more",
          [&] {
              auto longer = archive.bytes;
