@@ -2,6 +2,8 @@
 // anywhere), and the tree it leaves: the version's `cmake --install` tree of this build with its
 // update.json, `current` naming it, a launcher that starts it and a desktop entry; a second
 // version installed beside the first leaves the first as it was.
+#include "Platform/Crypto/Base64.h"
+#include "Platform/Update/UpdateInstallation.h"
 #include "tests/Scripts/InstallingUser.h"
 #include "tests/Support/ScratchFolder.h"
 
@@ -20,6 +22,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace vorlane {
@@ -302,6 +305,21 @@ TEST_F(InstallScript, InstallsAVersionBesideTheLastAndSwitchesCurrentToIt) {
                               {"feed", "http://127.0.0.1:4000/feed.json"},
                               {"publicKeys", {firstKey, secondKey}},
                               {"automaticChecks", false}}));
+    // The updater reads it as this copy's own.
+    const auto read = platform::update::readUpdateConfiguration(first / "update.json");
+    ASSERT_TRUE(std::holds_alternative<platform::update::UpdateConfiguration>(read));
+    platform::update::UpdateConfiguration expected;
+    expected.version = "2.0.0-a";
+    expected.build = 7;
+    expected.feedAddress = "http://127.0.0.1:4000/feed.json";
+    for (const auto& key : {firstKey, secondKey}) {
+        const auto bytes = platform::base64Decode(key);
+        ASSERT_TRUE(bytes && bytes->size() == 32);
+        platform::Ed25519PublicKey publicKey{};
+        std::copy(bytes->begin(), bytes->end(), publicKey.begin());
+        expected.trustedKeys.push_back(publicKey);
+    }
+    EXPECT_EQ(std::get<platform::update::UpdateConfiguration>(read), expected);
 
     // The launcher starts what `current` names: this build's program, which refuses a probe
     // launch when it was built without its self-checks.
@@ -353,9 +371,13 @@ TEST_F(InstallScript, InstallsAVersionBesideTheLastAndSwitchesCurrentToIt) {
     EXPECT_EQ(nlohmann::json::parse(textOf(root() / "versions" / "2.1.0" / "update.json")),
               (nlohmann::json{{"version", "2.1.0"},
                               {"build", 8},
-                              {"feed", nullptr},
                               {"publicKeys", nlohmann::json::array()},
                               {"automaticChecks", false}}));
+    const auto readSecond =
+        platform::update::readUpdateConfiguration(root() / "versions" / "2.1.0" / "update.json");
+    ASSERT_TRUE(std::holds_alternative<platform::update::UpdateConfiguration>(readSecond));
+    EXPECT_EQ(std::get<platform::update::UpdateConfiguration>(readSecond).feedAddress,
+              std::nullopt);
 
     // The same version again is refused unless asked to replace it; replaced, it is whole.
     run = install({"--root", root().string(), "--build-dir", buildFolder.string(), "--version",
