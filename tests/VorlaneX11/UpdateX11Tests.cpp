@@ -1,0 +1,527 @@
+// The update path end to end, as a user meets it on a real X server with a window manager and a
+// tray (scripts/with-x11-desktop, trayer): version A of this build installed by scripts/install
+// into a scratch root, trusting the test key; a feed on the loopback feed server offering B (the
+// same tree with an update.json naming another version and build 2), signed with that key. From
+// the status item's menu, "Check for Updates…" shows the offer; Install makes `current` name B
+// with A's folder as it was; Relaunch ends A and starts B's program from B's folder. With B's
+// archives changed after signing, the error alert shows instead, `current` still names A and no
+// B folder or staging folder is left.
+//
+// Everything the user does goes through X (the pointer on the status item, the menu's and the
+// alerts' keys); what happened is read from the install root, the feed server's log and the
+// processes. A test run by root installs and runs the copy as an unprivileged user, as the
+// script and the updater refuse root.
+#include "Platform/Crypto/Sha256.h"
+#include "Platform/Net/LoopbackFeedServer.h"
+#include "Platform/Update/UpdateFeed.h"
+#include "Platform/Update/UpdateInstallation.h"
+#include "Platform/Update/UpdatePackage.h"
+#include "tests/PlatformX11/ChildProcess.h"
+#include "tests/Scripts/InstallingUser.h"
+#include "tests/Support/ScratchFolder.h"
+#include "tools/Release/ReleaseTool.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+namespace vorlane {
+namespace {
+
+namespace fs = std::filesystem;
+namespace update = platform::update;
+using namespace std::chrono_literals;
+using test_support::ChildProcess;
+
+const fs::path sourceRoot = VORLANE_SOURCE_ROOT;
+const fs::path buildFolder = VORLANE_BUILD_FOLDER;
+const fs::path artifactFolder = VORLANE_TEST_ARTIFACTS;
+const fs::path keyFolder = sourceRoot / "tests" / "Fixtures" / "update-keys";
+
+const std::string versionA = "1.0.0";
+const std::string versionB = "1.1.0";
+
+void write(const fs::path& file, const std::string& bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Waits for `done`, asking every 100 ms, at most `limit`.
+bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        if (done()) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+}
+
+// A command's output lines, for the X tools asked here.
+std::vector<std::string> outputOf(const std::vector<std::string>& command) {
+    const auto run = test_support::runToCompletion(command, 20s);
+    return run.status == 0 ? run.lines : std::vector<std::string>{};
+}
+
+// The windows of process `pid` that the X server shows now. A search that meets a window as it
+// goes fails with an X error; it is asked again.
+std::set<std::string> visibleWindowsOf(pid_t pid) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const auto run =
+            test_support::runToCompletion({"xdotool", "search", "--all", "--onlyvisible", "--pid",
+                                           std::to_string(pid), "--classname", "^Vorlane$"},
+                                          20s);
+        if (run.status == 0 || run.lines.empty()) {
+            std::set<std::string> windows;
+            for (const auto& line : run.lines) {
+                if (!line.empty() && std::isdigit(static_cast<unsigned char>(line.front()))) {
+                    windows.insert(line);
+                }
+            }
+            if (run.status == 0 || windows.empty()) {
+                return windows;
+            }
+        }
+    }
+    return {};
+}
+
+// A window of `pid` shown now that is not among `known`, waited for at most `limit`.
+std::optional<std::string> newWindowOf(pid_t pid, const std::set<std::string>& known,
+                                       std::chrono::milliseconds limit) {
+    std::optional<std::string> found;
+    waitFor(
+        [&] {
+            for (const auto& window : visibleWindowsOf(pid)) {
+                if (!known.contains(window)) {
+                    found = window;
+                    return true;
+                }
+            }
+            return false;
+        },
+        limit);
+    return found;
+}
+
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+std::optional<Geometry> geometryOf(const std::string& window) {
+    Geometry geometry;
+    int seen = 0;
+    for (const auto& line : outputOf({"xdotool", "getwindowgeometry", "--shell", window})) {
+        const auto at = line.find('=');
+        if (at == std::string::npos) {
+            continue;
+        }
+        const auto name = line.substr(0, at);
+        const int value = std::atoi(line.c_str() + at + 1);
+        for (auto [key, field] :
+             {std::pair{"X", &geometry.x}, std::pair{"Y", &geometry.y},
+              std::pair{"WIDTH", &geometry.width}, std::pair{"HEIGHT", &geometry.height}}) {
+            if (name == key) {
+                *field = value;
+                ++seen;
+            }
+        }
+    }
+    return seen == 4 ? std::optional(geometry) : std::nullopt;
+}
+
+// Keeps a picture of a window under the artifacts folder, for a person to look at.
+void keepPicture(const std::string& window, const std::string& name) {
+    const auto geometry = geometryOf(window);
+    if (!geometry) {
+        return;
+    }
+    fs::create_directories(artifactFolder);
+    test_support::runToEnd({"scrot", "--overwrite", "-a",
+                            std::to_string(geometry->x) + "," + std::to_string(geometry->y) + "," +
+                                std::to_string(geometry->width) + "," +
+                                std::to_string(geometry->height),
+                            (artifactFolder / ("update-" + name + ".png")).string()});
+}
+
+// The status item: the program's window that the tray took in, one among the tray's
+// descendants (the bar's panel has the same class and stays out of the tray).
+std::optional<std::string> statusItemOf(pid_t pid) {
+    std::optional<std::string> item;
+    waitFor(
+        [&] {
+            std::set<std::string> inside;
+            for (const auto& tray : outputOf({"xdotool", "search", "--class", "trayer"})) {
+                for (const auto& line : outputOf({"xwininfo", "-tree", "-id", tray})) {
+                    const auto at = line.find("0x");
+                    if (at != std::string::npos) {
+                        inside.insert(std::to_string(std::stoull(line.substr(at), nullptr, 16)));
+                    }
+                }
+            }
+            for (const auto& window : outputOf({"xdotool", "search", "--all", "--pid",
+                                                std::to_string(pid), "--classname", "^Vorlane$"})) {
+                if (inside.contains(window)) {
+                    item = window;
+                    return true;
+                }
+            }
+            return false;
+        },
+        60s);
+    return item;
+}
+
+// The processes whose program is `program` (by its resolved path).
+std::vector<pid_t> processesRunning(const fs::path& program) {
+    std::vector<pid_t> found;
+    std::error_code failed;
+    const auto wanted = fs::weakly_canonical(program, failed);
+    for (const auto& entry : fs::directory_iterator("/proc", failed)) {
+        const auto name = entry.path().filename().string();
+        if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit)) {
+            continue;
+        }
+        std::error_code unreadable;
+        const auto exe = fs::read_symlink(entry.path() / "exe", unreadable);
+        if (!unreadable && exe == wanted) {
+            found.push_back(static_cast<pid_t>(std::stol(name)));
+        }
+    }
+    return found;
+}
+
+bool processGone(pid_t pid) {
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Ends a process this test started by way of another one (the relaunched bar) when the test
+// is done with it: SIGTERM, then SIGKILL when it is still there.
+struct ProcessEnder {
+    std::vector<pid_t> pids;
+    ~ProcessEnder() {
+        for (const pid_t pid : pids) {
+            ::kill(pid, SIGTERM);
+            if (!waitFor([pid] { return processGone(pid); }, 30s)) {
+                ::kill(pid, SIGKILL);
+            }
+        }
+    }
+};
+
+release::Ed25519PrivateKey testPrivateKey() {
+    return release::readPrivateKeyFile(keyFolder / "test-release.key");
+}
+
+class UpdateX11 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+        home = scratch.path() / "home";
+        root = scratch.path() / "root";
+        feedFolder = scratch.path() / "feed";
+        for (const char* folder : {"config", "data", "cache", "run"}) {
+            fs::create_directories(home / folder);
+        }
+        fs::permissions(home / "run", fs::perms::owner_all);
+        fs::create_directories(feedFolder);
+        test_support::letInstallingUserInstallFrom(buildFolder);
+        // The tray must own its selection before the bar asks for one.
+        tray = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"trayer", "--edge", "top", "--align", "right", "--widthtype",
+                                     "request", "--height", "32", "--SetDockType", "true"});
+        ASSERT_TRUE(test_support::runToEnd(
+            {"timeout", "60", "xdotool", "search", "--sync", "--class", "trayer"}, 70s))
+            << "the tray did not start";
+        server = std::make_unique<platform::net::LoopbackFeedServer>(feedFolder);
+        server->start();
+        server->setRequestLog([this](const platform::net::ServedRequest& request) {
+            const std::lock_guard lock(logLock);
+            served.push_back(request);
+        });
+    }
+
+    std::string feedAddress() const { return server->address() + "feed.json"; }
+
+    // Installs this build as version A (build 1), trusting the test key and asking the feed.
+    void installA() {
+        test_support::handOver(scratch.path());
+        const char* path = std::getenv("PATH");
+        const auto run = test_support::runToCompletion(
+            test_support::asInstallingUser(
+                {{"HOME", home.string()}, {"PATH", path ? path : "/usr/bin:/bin"}},
+                {(sourceRoot / "scripts" / "install").string(), "--root", root.string(),
+                 "--build-dir", buildFolder.string(), "--version", versionA, "--build", "1",
+                 "--feed", feedAddress(), "--trust", (keyFolder / "test-release.key.pub").string(),
+                 "--bin-dir", (home / "bin").string(), "--applications-dir",
+                 (home / "applications").string()}),
+            300s);
+        ASSERT_EQ(run.status, 0) << run.text();
+        ASSERT_EQ(fs::read_symlink(root / "current"), fs::path("versions") / versionA);
+    }
+
+    fs::path versionFolder(const std::string& version) const { return root / "versions" / version; }
+
+    // B: A's tree (its files linked, not copied: the tree is only read) with an update.json
+    // naming version B and build 2; its delta from A holds that one file and the manifest.
+    update::PackedArchive makeDeltaToB() {
+        const auto treeB = scratch.path() / "tree-b";
+        const auto copied = test_support::runToCompletion(
+            {"cp", "-a", "-l", versionFolder(versionA).string(), treeB.string()}, 120s);
+        EXPECT_EQ(copied.status, 0) << copied.text();
+        const auto readA = update::readUpdateConfiguration(versionFolder(versionA) / "update.json");
+        const auto* configuration = std::get_if<update::UpdateConfiguration>(&readA);
+        EXPECT_NE(configuration, nullptr) << "A's update.json does not read";
+        update::UpdateConfiguration b =
+            configuration ? *configuration : update::UpdateConfiguration{};
+        b.version = versionB;
+        b.build = 2;
+        fs::remove(treeB / "update.json");
+        write(treeB / "update.json", update::writeUpdateConfiguration(b));
+        auto delta = update::packDelta(versionFolder(versionA), treeB);
+        if (const auto* error = std::get_if<update::UpdateError>(&delta)) {
+            ADD_FAILURE() << "the delta was not made: " << error->description;
+            return {};
+        }
+        return std::get<update::PackedArchive>(std::move(delta));
+    }
+
+    // Publishes a feed offering B with its delta from build 1 and a full archive. The bytes
+    // served for each may differ from the ones signed (a tampered archive).
+    void publishB(const update::PackedArchive& delta, const std::string& servedDelta,
+                  const std::optional<std::string>& servedFull) {
+        const auto key = testPrivateKey();
+        update::UpdateItem item;
+        item.version = versionB;
+        item.build = 2;
+        item.manifestSha256 = delta.manifestSha256;
+        item.deltas.push_back(
+            {1, release::archiveReference(key, delta.bytes, server->address() + "b.delta")});
+        // Packing the whole checked tree would take minutes. The full archive is offered but,
+        // unless a case serves it, answered 404: a good install must come from the delta.
+        item.archive = release::archiveReference(key, delta.bytes, server->address() + "b.full");
+        update::UpdateFeed feed;
+        feed.sequence = 1;
+        feed.items.push_back(item);
+        const auto signedFeed = release::signFeed(key, feed);
+        write(feedFolder / "feed.json", signedFeed.bytes);
+        write(feedFolder / "feed.json.sig", signedFeed.signature);
+        write(feedFolder / "b.delta", servedDelta);
+        if (servedFull) {
+            write(feedFolder / "b.full", *servedFull);
+        }
+    }
+
+    // Starts the installed copy through its launcher, as the installing user, with the scratch
+    // home; waits for its bar and its status item.
+    void startA() {
+        test_support::handOver(scratch.path());
+        std::map<std::string, std::string> environment{
+            {"HOME", home.string()},
+            {"PATH", std::getenv("PATH")},
+            {"DISPLAY", std::getenv("DISPLAY")},
+            {"XDG_CONFIG_HOME", (home / "config").string()},
+            {"XDG_DATA_HOME", (home / "data").string()},
+            {"XDG_CACHE_HOME", (home / "cache").string()},
+            {"XDG_RUNTIME_DIR", (home / "run").string()},
+        };
+        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+            if (const char* value = std::getenv(name)) {
+                environment[name] = value;
+            }
+        }
+        bar = std::make_unique<ChildProcess>(
+            test_support::asInstallingUser(environment, {(home / "bin" / "vorlane").string()}));
+        ASSERT_TRUE(bar->started());
+        ASSERT_TRUE(waitFor([&] { return !visibleWindowsOf(bar->pid()).empty(); }, 60s))
+            << "the installed bar did not show";
+        const auto exe = fs::read_symlink("/proc/" + std::to_string(bar->pid()) + "/exe");
+        ASSERT_EQ(exe, fs::canonical(versionFolder(versionA) / "bin" / "Vorlane"));
+        item = statusItemOf(bar->pid());
+        ASSERT_TRUE(item.has_value()) << "the status item is not in the tray";
+    }
+
+    // Opens the status menu with the pointer and chooses "Check for Updates…", the row before
+    // "Settings…" and its separator from "Quit Vorlane", the last row; the offer's alert is the
+    // window that appears next.
+    std::optional<std::string> checkForUpdatesFromTheStatusMenu() {
+        const auto geometry = geometryOf(*item);
+        EXPECT_TRUE(geometry.has_value());
+        if (!geometry) {
+            return std::nullopt;
+        }
+        const auto before = visibleWindowsOf(bar->pid());
+        EXPECT_TRUE(test_support::runToEnd(
+            {"xdotool", "mousemove", std::to_string(geometry->x + geometry->width / 2),
+             std::to_string(geometry->y + geometry->height / 2), "click", "3"}));
+        const auto menu = newWindowOf(bar->pid(), before, 30s);
+        EXPECT_TRUE(menu.has_value()) << "the status menu did not open";
+        if (!menu) {
+            return std::nullopt;
+        }
+        keepPicture(*menu, "status-menu");
+        auto known = before;
+        known.insert(*menu);
+        EXPECT_TRUE(test_support::runToEnd({"xdotool", "key", "Up", "Up", "Up", "Return"}));
+        return newWindowOf(bar->pid(), known, 60s);
+    }
+
+    // Answers an alert with its first button (the default one, which Return presses).
+    void answerWithFirstButton(const std::string& alert) {
+        EXPECT_TRUE(test_support::runToEnd({"xdotool", "windowactivate", "--sync", alert}));
+        EXPECT_TRUE(test_support::runToEnd({"xdotool", "key", "Return"}));
+    }
+
+    std::int64_t requestsFor(const std::string& path) const { return server->requestCount(path); }
+
+    std::set<std::string> rootNames() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(root)) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    std::set<std::string> versionNames() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(root / "versions")) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    // Every file of a version folder with its bytes' digest.
+    static std::map<std::string, std::string> digestsOf(const fs::path& folder) {
+        std::map<std::string, std::string> digests;
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            if (entry.is_symlink()) {
+                digests[fs::relative(entry.path(), folder).string()] =
+                    "link " + fs::read_symlink(entry.path()).string();
+            } else if (entry.is_regular_file()) {
+                const auto digest = platform::sha256OfFile(entry.path());
+                digests[fs::relative(entry.path(), folder).string()] =
+                    digest ? platform::digestHex(*digest) : "unreadable";
+            }
+        }
+        return digests;
+    }
+
+    test_support::ScratchFolder scratch{"vorlane-update-x11"};
+    fs::path home, root, feedFolder;
+    std::unique_ptr<ChildProcess> tray;
+    std::unique_ptr<platform::net::LoopbackFeedServer> server;
+    std::mutex logLock;
+    std::vector<platform::net::ServedRequest> served;
+    std::unique_ptr<ChildProcess> bar;
+    std::optional<std::string> item;
+};
+
+TEST_F(UpdateX11, TheStatusMenuChecksInstallsBBesideAAndRelaunchesIntoB) {
+    installA();
+    const auto delta = makeDeltaToB();
+    ASSERT_FALSE(delta.bytes.empty());
+    publishB(delta, std::string(delta.bytes.begin(), delta.bytes.end()), std::nullopt);
+    const auto digestsOfA = digestsOf(versionFolder(versionA));
+    startA();
+
+    const auto offer = checkForUpdatesFromTheStatusMenu();
+    ASSERT_TRUE(offer.has_value()) << "no alert followed \"Check for Updates…\"";
+    keepPicture(*offer, "offer");
+    EXPECT_GE(requestsFor("feed.json"), 1);
+    EXPECT_EQ(requestsFor("b.delta"), 0) << "the update was downloaded before the user chose";
+    auto known = visibleWindowsOf(bar->pid());
+    answerWithFirstButton(*offer);
+
+    ASSERT_TRUE(waitFor(
+        [&] {
+            std::error_code failed;
+            return fs::read_symlink(root / "current", failed) == fs::path("versions") / versionB;
+        },
+        300s))
+        << "current never named " << versionB;
+    EXPECT_EQ(requestsFor("b.delta"), 1);
+    EXPECT_EQ(requestsFor("b.full"), 0) << "the full archive was asked for beside the delta";
+    EXPECT_EQ(versionNames(), (std::set<std::string>{versionA, versionB}));
+    EXPECT_EQ(digestsOf(versionFolder(versionA)), digestsOfA) << "A's folder changed";
+    const auto readB = update::readUpdateConfiguration(versionFolder(versionB) / "update.json");
+    ASSERT_TRUE(std::holds_alternative<update::UpdateConfiguration>(readB));
+    EXPECT_EQ(std::get<update::UpdateConfiguration>(readB).version, versionB);
+    EXPECT_EQ(std::get<update::UpdateConfiguration>(readB).build, 2);
+
+    // The offer to relaunch, then B's program from B's folder, and A's gone.
+    known.erase(*offer);
+    const auto relaunchOffer = newWindowOf(bar->pid(), known, 120s);
+    ASSERT_TRUE(relaunchOffer.has_value()) << "no alert offered to relaunch";
+    keepPicture(*relaunchOffer, "relaunch");
+    answerWithFirstButton(*relaunchOffer);
+    const auto programB = fs::canonical(versionFolder(versionB) / "bin" / "Vorlane");
+    ProcessEnder ender;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            ender.pids = processesRunning(programB);
+            return !ender.pids.empty();
+        },
+        120s))
+        << "no process runs " << programB;
+    ASSERT_EQ(ender.pids.size(), 1u);
+    EXPECT_TRUE(bar->waitForExit(60s).has_value()) << "A still runs beside B";
+    EXPECT_TRUE(waitFor([&] { return !visibleWindowsOf(ender.pids.front()).empty(); }, 60s))
+        << "B's bar did not show";
+}
+
+TEST_F(UpdateX11, ATamperedArchiveShowsTheErrorAndLeavesAAsItWas) {
+    installA();
+    const auto delta = makeDeltaToB();
+    ASSERT_FALSE(delta.bytes.empty());
+    // One byte changed after signing, in both ways to B.
+    std::string tampered(delta.bytes.begin(), delta.bytes.end());
+    tampered[tampered.size() / 2] = static_cast<char>(tampered[tampered.size() / 2] ^ 0x01);
+    publishB(delta, tampered, tampered);
+    const auto digestsOfA = digestsOf(versionFolder(versionA));
+    startA();
+
+    const auto offer = checkForUpdatesFromTheStatusMenu();
+    ASSERT_TRUE(offer.has_value()) << "no alert followed \"Check for Updates…\"";
+    auto known = visibleWindowsOf(bar->pid());
+    answerWithFirstButton(*offer);
+    known.erase(*offer);
+    const auto error = newWindowOf(bar->pid(), known, 300s);
+    ASSERT_TRUE(error.has_value()) << "no error alert";
+    keepPicture(*error, "tampered-error");
+    EXPECT_GE(requestsFor("b.delta") + requestsFor("b.full"), 1) << "nothing was downloaded";
+    EXPECT_EQ(fs::read_symlink(root / "current"), fs::path("versions") / versionA);
+    EXPECT_EQ(versionNames(), std::set<std::string>{versionA});
+    EXPECT_EQ(rootNames(), (std::set<std::string>{"current", "versions"}))
+        << "a staging folder was left behind";
+    EXPECT_EQ(digestsOf(versionFolder(versionA)), digestsOfA) << "A's folder changed";
+    answerWithFirstButton(*error);
+    EXPECT_EQ(bar->waitForExit(0ms), std::nullopt) << "A ended";
+    ASSERT_EQ(::kill(bar->pid(), SIGTERM), 0);
+    EXPECT_EQ(bar->waitForExit(60s), 0);
+}
+
+} // namespace
+} // namespace vorlane
