@@ -37,10 +37,10 @@
 #include <iterator>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <variant>
 #include <vector>
@@ -60,6 +60,11 @@ const fs::path keyFolder = sourceRoot / "tests" / "Fixtures" / "update-keys";
 
 const std::string versionA = "1.0.0";
 const std::string versionB = "1.1.0";
+
+std::string textOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 void write(const fs::path& file, const std::string& bytes) {
     fs::create_directories(file.parent_path());
@@ -131,21 +136,17 @@ struct Geometry {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
+// Where the window is on the screen (its inside, without the window manager's frame).
 std::optional<Geometry> geometryOf(const std::string& window) {
     Geometry geometry;
     int seen = 0;
-    for (const auto& line : outputOf({"xdotool", "getwindowgeometry", "--shell", window})) {
-        const auto at = line.find('=');
-        if (at == std::string::npos) {
-            continue;
-        }
-        const auto name = line.substr(0, at);
-        const int value = std::atoi(line.c_str() + at + 1);
-        for (auto [key, field] :
-             {std::pair{"X", &geometry.x}, std::pair{"Y", &geometry.y},
-              std::pair{"WIDTH", &geometry.width}, std::pair{"HEIGHT", &geometry.height}}) {
-            if (name == key) {
-                *field = value;
+    for (const auto& line : outputOf({"xwininfo", "-id", window})) {
+        for (auto [label, field] :
+             {std::pair{"Absolute upper-left X:", &geometry.x},
+              std::pair{"Absolute upper-left Y:", &geometry.y},
+              std::pair{"Width:", &geometry.width}, std::pair{"Height:", &geometry.height}}) {
+            if (const auto at = line.find(label); at != std::string::npos) {
+                *field = std::atoi(line.c_str() + at + std::string_view(label).size());
                 ++seen;
             }
         }
@@ -214,23 +215,28 @@ std::vector<pid_t> processesRunning(const fs::path& program) {
     return found;
 }
 
+// The processes whose program lies under `folder`.
+std::vector<pid_t> processesUnder(const fs::path& folder) {
+    std::vector<pid_t> found;
+    std::error_code failed;
+    const auto top = fs::weakly_canonical(folder, failed).string() + "/";
+    for (const auto& entry : fs::directory_iterator("/proc", failed)) {
+        const auto name = entry.path().filename().string();
+        if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit)) {
+            continue;
+        }
+        std::error_code unreadable;
+        const auto exe = fs::read_symlink(entry.path() / "exe", unreadable).string();
+        if (!unreadable && exe.starts_with(top)) {
+            found.push_back(static_cast<pid_t>(std::stol(name)));
+        }
+    }
+    return found;
+}
+
 bool processGone(pid_t pid) {
     return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
-
-// Ends a process this test started by way of another one (the relaunched bar) when the test
-// is done with it: SIGTERM, then SIGKILL when it is still there.
-struct ProcessEnder {
-    std::vector<pid_t> pids;
-    ~ProcessEnder() {
-        for (const pid_t pid : pids) {
-            ::kill(pid, SIGTERM);
-            if (!waitFor([pid] { return processGone(pid); }, 30s)) {
-                ::kill(pid, SIGKILL);
-            }
-        }
-    }
-};
 
 release::Ed25519PrivateKey testPrivateKey() {
     return release::readPrivateKeyFile(keyFolder / "test-release.key");
@@ -258,10 +264,17 @@ protected:
             << "the tray did not start";
         server = std::make_unique<platform::net::LoopbackFeedServer>(feedFolder);
         server->start();
-        server->setRequestLog([this](const platform::net::ServedRequest& request) {
-            const std::lock_guard lock(logLock);
-            served.push_back(request);
-        });
+    }
+
+    // Every bar still running from the scratch root ends with the test: SIGTERM, then SIGKILL
+    // (a relaunched B runs in a session of its own, no child of the test's).
+    void TearDown() override {
+        for (const pid_t pid : processesUnder(root)) {
+            ::kill(pid, SIGTERM);
+            if (!waitFor([pid] { return processGone(pid); }, 30s)) {
+                ::kill(pid, SIGKILL);
+            }
+        }
     }
 
     std::string feedAddress() const { return server->address() + "feed.json"; }
@@ -353,8 +366,14 @@ protected:
                 environment[name] = value;
             }
         }
-        bar = std::make_unique<ChildProcess>(
-            test_support::asInstallingUser(environment, {(home / "bin" / "vorlane").string()}));
+        // Its debug lines (and B's after a relaunch, which inherits them) go to a file: a pipe
+        // nobody read would fill and hold the bar.
+        environment["VORLANE_DEBUG"] = "1";
+        write(barLog(), "");
+        test_support::handOver(barLog());
+        bar = std::make_unique<ChildProcess>(test_support::asInstallingUser(
+            environment, {"sh", "-c", "exec \"$0\" 2>>\"$1\"", (home / "bin" / "vorlane").string(),
+                          barLog().string()}));
         ASSERT_TRUE(bar->started());
         ASSERT_TRUE(waitFor([&] { return !visibleWindowsOf(bar->pid()).empty(); }, 60s))
             << "the installed bar did not show";
@@ -395,6 +414,19 @@ protected:
         EXPECT_TRUE(test_support::runToEnd({"xdotool", "key", "Return"}));
     }
 
+    fs::path barLog() const { return scratch.path() / "bar.log"; }
+
+    // The last of the bar's debug lines, for a failure's message.
+    std::string barLogTail() const {
+        const std::string text = textOf(barLog());
+        return text.size() > 4000 ? text.substr(text.size() - 4000) : text;
+    }
+
+    // Whether the bar's debug lines hold `text`, waited for at most `limit`.
+    bool barLogged(const std::string& text, std::chrono::milliseconds limit) const {
+        return waitFor([&] { return textOf(barLog()).find(text) != std::string::npos; }, limit);
+    }
+
     std::int64_t requestsFor(const std::string& path) const { return server->requestCount(path); }
 
     std::set<std::string> rootNames() const {
@@ -433,8 +465,6 @@ protected:
     fs::path home, root, feedFolder;
     std::unique_ptr<ChildProcess> tray;
     std::unique_ptr<platform::net::LoopbackFeedServer> server;
-    std::mutex logLock;
-    std::vector<platform::net::ServedRequest> served;
     std::unique_ptr<ChildProcess> bar;
     std::optional<std::string> item;
 };
@@ -455,13 +485,28 @@ TEST_F(UpdateX11, TheStatusMenuChecksInstallsBBesideAAndRelaunchesIntoB) {
     auto known = visibleWindowsOf(bar->pid());
     answerWithFirstButton(*offer);
 
-    ASSERT_TRUE(waitFor(
+    // Until `current` names B; an alert that shows while it does not (an error) ends the wait.
+    known.erase(*offer);
+    const auto currentNamesB = [&] {
+        std::error_code failed;
+        return fs::read_symlink(root / "current", failed) == fs::path("versions") / versionB;
+    };
+    bool alertFirst = false;
+    waitFor(
         [&] {
-            std::error_code failed;
-            return fs::read_symlink(root / "current", failed) == fs::path("versions") / versionB;
+            if (currentNamesB()) {
+                return true;
+            }
+            const auto shown = visibleWindowsOf(bar->pid());
+            alertFirst = std::any_of(shown.begin(), shown.end(), [&](const std::string& window) {
+                return !known.contains(window);
+            });
+            return alertFirst && !currentNamesB();
         },
-        300s))
-        << "current never named " << versionB;
+        300s);
+    ASSERT_TRUE(currentNamesB()) << "current never named " << versionB
+                                 << (alertFirst ? "; an alert showed instead" : "") << "\n"
+                                 << barLogTail();
     EXPECT_EQ(requestsFor("b.delta"), 1);
     EXPECT_EQ(requestsFor("b.full"), 0) << "the full archive was asked for beside the delta";
     EXPECT_EQ(versionNames(), (std::set<std::string>{versionA, versionB}));
@@ -472,23 +517,25 @@ TEST_F(UpdateX11, TheStatusMenuChecksInstallsBBesideAAndRelaunchesIntoB) {
     EXPECT_EQ(std::get<update::UpdateConfiguration>(readB).build, 2);
 
     // The offer to relaunch, then B's program from B's folder, and A's gone.
-    known.erase(*offer);
     const auto relaunchOffer = newWindowOf(bar->pid(), known, 120s);
     ASSERT_TRUE(relaunchOffer.has_value()) << "no alert offered to relaunch";
     keepPicture(*relaunchOffer, "relaunch");
     answerWithFirstButton(*relaunchOffer);
+    EXPECT_TRUE(
+        barLogged("updates: relaunching " + (root / "current" / "bin" / "Vorlane").string(), 30s))
+        << barLogTail();
     const auto programB = fs::canonical(versionFolder(versionB) / "bin" / "Vorlane");
-    ProcessEnder ender;
+    std::vector<pid_t> runningB;
     ASSERT_TRUE(waitFor(
         [&] {
-            ender.pids = processesRunning(programB);
-            return !ender.pids.empty();
+            runningB = processesRunning(programB);
+            return !runningB.empty();
         },
         120s))
         << "no process runs " << programB;
-    ASSERT_EQ(ender.pids.size(), 1u);
+    ASSERT_EQ(runningB.size(), 1u);
     EXPECT_TRUE(bar->waitForExit(60s).has_value()) << "A still runs beside B";
-    EXPECT_TRUE(waitFor([&] { return !visibleWindowsOf(ender.pids.front()).empty(); }, 60s))
+    EXPECT_TRUE(waitFor([&] { return !visibleWindowsOf(runningB.front()).empty(); }, 60s))
         << "B's bar did not show";
 }
 
@@ -511,6 +558,7 @@ TEST_F(UpdateX11, ATamperedArchiveShowsTheErrorAndLeavesAAsItWas) {
     const auto error = newWindowOf(bar->pid(), known, 300s);
     ASSERT_TRUE(error.has_value()) << "no error alert";
     keepPicture(*error, "tampered-error");
+    EXPECT_TRUE(barLogged("updates: error 3001:", 10s)) << "the alert is not the archive's";
     EXPECT_GE(requestsFor("b.delta") + requestsFor("b.full"), 1) << "nothing was downloaded";
     EXPECT_EQ(fs::read_symlink(root / "current"), fs::path("versions") / versionA);
     EXPECT_EQ(versionNames(), std::set<std::string>{versionA});
