@@ -33,8 +33,8 @@ platform::Alert cannotUpdateAlert(const UpdateError& why) {
     if (why.is(UpdateErrorCode::buildFolderCopy)) {
         return alertOf(style, text(),
                        "To get a copy that updates itself, run scripts/install from Vorlane\u2019s "
-                       "source folder and start the installed one, ~/.local/bin/vorlane. It "
-                       "checks for updates from the status menu or Settings.");
+                       "source folder, then start vorlane from ~/.local/bin. That copy checks "
+                       "for updates from the status menu or Settings.");
     }
     if (why.is(UpdateErrorCode::packageManagedCopy)) {
         return alertOf(style, text(),
