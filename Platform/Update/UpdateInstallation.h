@@ -46,6 +46,8 @@ struct RunningCopy {
     std::filesystem::path installRoot; // perUserInstall only
     std::filesystem::path versionDir;  // perUserInstall only
     std::optional<UpdateConfiguration> configuration;
+    // Why update.json could not be read, for a per-user install whose file is damaged.
+    std::optional<UpdateError> configurationError;
 };
 
 // Classifies the copy that `executable` belongs to (the running program's /proc/self/exe in the

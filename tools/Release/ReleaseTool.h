@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vorlane::release {
@@ -44,6 +45,30 @@ std::string signatureText(const Ed25519PrivateKey& key, std::span<const std::uin
 platform::update::UpdateArchiveRef archiveReference(const Ed25519PrivateKey& key,
                                                     std::span<const std::uint8_t> archive,
                                                     std::string url);
+
+// The digest of the manifest an archive carries first, as the feed item names it; none for bytes
+// that are no update archive.
+std::optional<std::string> archiveManifestDigest(std::span<const std::uint8_t> archive);
+
+// One archive as a release serves it: its bytes and the address they are served at.
+struct ServedArchive {
+    std::vector<std::uint8_t> bytes;
+    std::string url;
+};
+
+// What a feed item is made of; the rest (lengths, digests, signatures, the manifest's digest)
+// comes from the archives themselves.
+struct ItemSource {
+    std::string version;
+    std::int64_t build = 0;
+    std::optional<std::string> channel;
+    ServedArchive archive;
+    std::vector<std::pair<std::int64_t, ServedArchive>> deltas; // from build, archive
+};
+
+// The feed item for `source`, its archives signed with `key`. Throws std::runtime_error for an
+// archive that carries no manifest.
+platform::update::UpdateItem describeItem(const Ed25519PrivateKey& key, const ItemSource& source);
 
 struct SignedFeed {
     std::string bytes;     // feed.json

@@ -1,0 +1,375 @@
+#include "Platform/Update/UpdatePackage.h"
+
+#include "Platform/Archive/ArchiveError.h"
+#include "Platform/Archive/ArchiveReader.h"
+#include "Platform/Archive/ArchiveWriter.h"
+#include "Platform/Archive/CompressedStream.h"
+#include "Platform/Crypto/Base64.h"
+#include "Platform/Crypto/Sha256.h"
+#include "Platform/Update/UpdateFiles.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <set>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace vorlane::platform::update {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kFileType = 'F';
+constexpr char kDirectoryType = 'D';
+constexpr char kLinkType = 'L';
+// The most a manifest may take, and all an archive may unpack to: far above any release, far
+// below what would exhaust a user's disk or memory before the checks refuse it.
+constexpr std::uint64_t kManifestLimit = 64ull << 20;
+constexpr std::uint64_t kUnpackedLimit = 8ull << 30;
+
+std::span<const std::uint8_t> bytesOf(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+ArchiveHeader headerFor(const std::string& path, char type, std::uint32_t mode) {
+    ArchiveHeader header;
+    header.append(ArchiveField::string("PAT", path));
+    header.append(ArchiveField::unsignedInteger("TYP", static_cast<std::uint8_t>(type)));
+    header.append(ArchiveField::unsignedInteger("MOD", mode));
+    return header;
+}
+
+std::variant<PackedArchive, UpdateError> pack(const fs::path& tree, const UpdateManifest& manifest,
+                                              const UpdateManifest* old) {
+    PackedArchive packed;
+    packed.manifestBytes = writeManifest(manifest);
+    packed.manifestSha256 = manifestDigest(bytesOf(packed.manifestBytes));
+    try {
+        ArchiveWriter writer;
+        ArchiveHeader first = headerFor(std::string(manifestFileName), kFileType, 0644);
+        if (old != nullptr)
+            first.append(ArchiveField::flag("DLT"));
+        first.append(ArchiveField::blob("DAT", packed.manifestBytes.size()));
+        writer.writeHeader(first);
+        writer.writeBlob("DAT", bytesOf(packed.manifestBytes));
+        for (const ManifestEntry& entry : manifest.entries) {
+            switch (entry.kind) {
+            case ManifestEntryKind::directory:
+                writer.writeHeader(headerFor(entry.path, kDirectoryType, entry.mode));
+                break;
+            case ManifestEntryKind::link: {
+                ArchiveHeader header = headerFor(entry.path, kLinkType, 0);
+                header.append(ArchiveField::string("LNK", entry.linkTarget));
+                writer.writeHeader(header);
+                break;
+            }
+            case ManifestEntryKind::file: {
+                if (old != nullptr) {
+                    const ManifestEntry* before = old->find(entry.path);
+                    if (before != nullptr && before->kind == ManifestEntryKind::file &&
+                        before->sha256 == entry.sha256)
+                        continue; // taken from the running version's folder
+                }
+                const auto bytes = readRegularFile(tree / entry.path);
+                if (!bytes || sha256Hex(*bytes) != entry.sha256)
+                    return UpdateError::make(UpdateErrorCode::installFailed,
+                                             entry.path + " changed while it was packed");
+                ArchiveHeader header = headerFor(entry.path, kFileType, entry.mode);
+                header.append(ArchiveField::blob("DAT", bytes->size()));
+                writer.writeHeader(header);
+                writer.writeBlob("DAT", *bytes);
+                break;
+            }
+            }
+        }
+        packed.bytes = CompressedStream::compress(writer.finish());
+    } catch (const ArchiveError& error) {
+        return UpdateError::make(UpdateErrorCode::archiveMalformed, error.description());
+    }
+    return packed;
+}
+
+std::string stringField(const ArchiveHeader& header, std::string_view key) {
+    const ArchiveField* field = header.field(key);
+    const auto* value = field != nullptr ? field->as<ArchiveField::String>() : nullptr;
+    return value != nullptr ? value->value : std::string();
+}
+
+std::optional<std::uint64_t> numberField(const ArchiveHeader& header, std::string_view key) {
+    const ArchiveField* field = header.field(key);
+    const auto* value = field != nullptr ? field->as<ArchiveField::UnsignedInteger>() : nullptr;
+    if (value == nullptr)
+        return std::nullopt;
+    return value->value;
+}
+
+std::optional<std::uint64_t> blobSize(const ArchiveHeader& header, std::string_view key) {
+    const ArchiveField* field = header.field(key);
+    const auto* value = field != nullptr ? field->as<ArchiveField::Blob>() : nullptr;
+    if (value == nullptr)
+        return std::nullopt;
+    return value->size;
+}
+
+// Writes a new file that nothing else may have made first; never follows a link in its place.
+bool writeNewFile(const fs::path& path, std::span<const std::uint8_t> bytes, std::uint32_t mode) {
+    const int descriptor =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (descriptor < 0)
+        return false;
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0) {
+            ::close(descriptor);
+            return false;
+        }
+        written += static_cast<std::size_t>(count);
+    }
+    const bool moded = ::fchmod(descriptor, mode) == 0;
+    return ::close(descriptor) == 0 && moded;
+}
+
+class Unpacker {
+public:
+    Unpacker(const fs::path& destination, std::string_view expectedManifestSha256,
+             const std::optional<fs::path>& runningVersionDir)
+        : destination_(destination), expected_(expectedManifestSha256),
+          running_(runningVersionDir) {}
+
+    std::optional<UpdateError> run(std::span<const std::uint8_t> bytes) {
+        try {
+            CompressedStream stream(bytes, kUnpackedLimit);
+            ArchiveReader reader(stream);
+            if (auto error = readManifestEntry(reader))
+                return error;
+            while (auto header = reader.readHeader()) {
+                if (auto error = unpackEntry(reader, *header))
+                    return error;
+            }
+        } catch (const ArchiveError& error) {
+            return UpdateError::make(UpdateErrorCode::archiveMalformed, error.description());
+        }
+        if (auto error = fillFromRunningVersion())
+            return error;
+        return finish();
+    }
+
+private:
+    std::optional<UpdateError> readManifestEntry(ArchiveReader& reader) {
+        const auto header = reader.readHeader();
+        if (!header || stringField(*header, "PAT") != manifestFileName ||
+            numberField(*header, "TYP") != static_cast<std::uint8_t>(kFileType))
+            return UpdateError::make(UpdateErrorCode::archiveMalformed,
+                                     "the archive does not start with its manifest");
+        const auto size = blobSize(*header, "DAT");
+        if (!size || *size > kManifestLimit)
+            return UpdateError::make(UpdateErrorCode::archiveMalformed,
+                                     "the archive's manifest has no size it may have");
+        manifestBytes_.resize(static_cast<std::size_t>(*size));
+        reader.readBlob("DAT", manifestBytes_);
+        // The signed item names the manifest; nothing it lists is trusted before this holds.
+        if (manifestDigest(manifestBytes_) != expected_)
+            return UpdateError::make(UpdateErrorCode::manifestMismatch,
+                                     "the manifest is not the one the update server signed");
+        auto manifest = readManifest(manifestBytes_);
+        if (auto* error = std::get_if<UpdateError>(&manifest))
+            return *error;
+        manifest_ = std::move(std::get<UpdateManifest>(manifest));
+        delta_ = header->field("DLT") != nullptr;
+        if (delta_ && !running_)
+            return UpdateError::make(UpdateErrorCode::archiveMalformed,
+                                     "a delta needs the running version's folder");
+        if (::mkdir(destination_.c_str(), 0700) != 0)
+            return UpdateError::make(UpdateErrorCode::installFailed,
+                                     "cannot make " + destination_.string() + ": " +
+                                         std::strerror(errno));
+        made_ = true;
+        return std::nullopt;
+    }
+
+    std::optional<UpdateError> unsafe(const std::string& path, const std::string& why) const {
+        return UpdateError::make(UpdateErrorCode::archiveUnsafeEntry, path + " " + why);
+    }
+    std::optional<UpdateError> mismatch(const std::string& path, const std::string& why) const {
+        return UpdateError::make(UpdateErrorCode::manifestMismatch, path + " " + why);
+    }
+
+    std::optional<UpdateError> unpackEntry(ArchiveReader& reader, const ArchiveHeader& header) {
+        const std::string path = stringField(header, "PAT");
+        const auto type = numberField(header, "TYP");
+        if (path.empty() || !type)
+            return UpdateError::make(UpdateErrorCode::archiveMalformed,
+                                     "an entry without a path or a type");
+        if (path.front() == '/')
+            return unsafe(path, "is an absolute path");
+        if (!isSafeRelativePath(path))
+            return unsafe(path, "is not a path inside the tree");
+        if (*type != static_cast<std::uint8_t>(kFileType) &&
+            *type != static_cast<std::uint8_t>(kDirectoryType) &&
+            *type != static_cast<std::uint8_t>(kLinkType))
+            return unsafe(path, "is a device, a fifo or another special entry");
+        // Nothing is ever written through a link the archive made.
+        for (std::string prefix = path; prefix.find('/') != std::string::npos;) {
+            prefix.resize(prefix.rfind('/'));
+            if (links_.contains(prefix))
+                return unsafe(path, "lies behind a link");
+        }
+        if (seen_.contains(path))
+            return UpdateError::make(UpdateErrorCode::archiveMalformed, path + " appears twice");
+        seen_.insert(path);
+        const ManifestEntry* entry = manifest_.find(path);
+        const fs::path target = destination_ / path;
+        if (*type == static_cast<std::uint8_t>(kLinkType)) {
+            const std::string linkTarget = stringField(header, "LNK");
+            if (!linkStaysInsideTree(path, linkTarget))
+                return unsafe(path, "is a link that points outside the tree");
+            if (entry == nullptr || entry->kind != ManifestEntryKind::link ||
+                entry->linkTarget != linkTarget)
+                return mismatch(path, "differs from the manifest");
+            if (::symlink(linkTarget.c_str(), target.c_str()) != 0)
+                return placeFailed(path);
+            links_.insert(path);
+            return std::nullopt;
+        }
+        const std::uint32_t mode =
+            static_cast<std::uint32_t>(numberField(header, "MOD").value_or(0));
+        if (*type == static_cast<std::uint8_t>(kDirectoryType)) {
+            if (entry == nullptr || entry->kind != ManifestEntryKind::directory ||
+                entry->mode != (mode & 0777))
+                return mismatch(path, "differs from the manifest");
+            // Written to first; its own mode comes last.
+            if (::mkdir(target.c_str(), 0700) != 0)
+                return placeFailed(path);
+            return std::nullopt;
+        }
+        if (entry == nullptr || entry->kind != ManifestEntryKind::file ||
+            entry->mode != (mode & 0777))
+            return mismatch(path, "differs from the manifest");
+        const auto size = blobSize(header, "DAT");
+        if (!size || *size != entry->size)
+            return mismatch(path, "has another size than the manifest says");
+        std::vector<std::uint8_t> data(static_cast<std::size_t>(*size));
+        reader.readBlob("DAT", data);
+        if (sha256Hex(data) != entry->sha256)
+            return mismatch(path, "differs from the manifest");
+        if (!writeNewFile(target, data, entry->mode))
+            return placeFailed(path);
+        return std::nullopt;
+    }
+
+    std::optional<UpdateError> placeFailed(const std::string& path) const {
+        return UpdateError::make(UpdateErrorCode::installFailed,
+                                 "cannot write " + path + ": " + std::strerror(errno));
+    }
+
+    // A delta's files that did not change come from the running version, each checked against
+    // the new manifest as if it had arrived in the archive.
+    std::optional<UpdateError> fillFromRunningVersion() {
+        for (const ManifestEntry& entry : manifest_.entries) {
+            if (seen_.contains(entry.path))
+                continue;
+            if (!delta_ || entry.kind != ManifestEntryKind::file)
+                return mismatch(entry.path, "is missing from the archive");
+            const auto bytes = readRegularFile(*running_ / entry.path);
+            if (!bytes || bytes->size() != entry.size || sha256Hex(*bytes) != entry.sha256)
+                return mismatch(entry.path, "in the running version differs from the manifest");
+            if (!writeNewFile(destination_ / entry.path, *bytes, entry.mode))
+                return placeFailed(entry.path);
+        }
+        return std::nullopt;
+    }
+
+    std::optional<UpdateError> finish() {
+        // The new version keeps its manifest, for the next delta and for checks.
+        if (!writeNewFile(destination_ / manifestFileName, manifestBytes_, 0644))
+            return placeFailed(std::string(manifestFileName));
+        // Folders' own modes last, deepest first, so a read-only folder was still written to.
+        for (auto entry = manifest_.entries.rbegin(); entry != manifest_.entries.rend(); ++entry) {
+            if (entry->kind == ManifestEntryKind::directory &&
+                ::chmod((destination_ / entry->path).c_str(), entry->mode) != 0)
+                return placeFailed(entry->path);
+        }
+        if (::chmod(destination_.c_str(), 0755) != 0)
+            return placeFailed(destination_.string());
+        return checkTreeAgainstManifest(destination_, manifest_);
+    }
+
+public:
+    bool made() const { return made_; }
+
+private:
+    fs::path destination_;
+    std::string expected_;
+    std::optional<fs::path> running_;
+    std::vector<std::uint8_t> manifestBytes_;
+    UpdateManifest manifest_;
+    bool delta_ = false;
+    bool made_ = false;
+    std::set<std::string> seen_;
+    std::set<std::string> links_;
+};
+
+} // namespace
+
+std::variant<PackedArchive, UpdateError> packTree(const fs::path& tree) {
+    auto manifest = manifestOfTree(tree);
+    if (auto* error = std::get_if<UpdateError>(&manifest))
+        return *error;
+    return pack(tree, std::get<UpdateManifest>(manifest), nullptr);
+}
+
+std::variant<PackedArchive, UpdateError> packDelta(const fs::path& oldTree,
+                                                   const fs::path& newTree) {
+    auto before = manifestOfTree(oldTree);
+    if (auto* error = std::get_if<UpdateError>(&before))
+        return *error;
+    auto after = manifestOfTree(newTree);
+    if (auto* error = std::get_if<UpdateError>(&after))
+        return *error;
+    const UpdateManifest& old = std::get<UpdateManifest>(before);
+    return pack(newTree, std::get<UpdateManifest>(after), &old);
+}
+
+std::variant<Ed25519PublicKey, UpdateError>
+verifyArchive(std::span<const std::uint8_t> bytes, const UpdateArchiveRef& reference,
+              std::span<const Ed25519PublicKey> trustedKeys) {
+    if (bytes.size() != reference.length)
+        return UpdateError::make(UpdateErrorCode::archiveNotVerified,
+                                 "its length is not the one the feed gives");
+    if (sha256Hex(bytes) != reference.sha256)
+        return UpdateError::make(UpdateErrorCode::archiveNotVerified,
+                                 "its SHA-256 digest is not the one the feed gives");
+    const auto signature = base64Decode(reference.signature);
+    if (signature) {
+        for (const Ed25519PublicKey& key : trustedKeys) {
+            if (ed25519Verify(key, bytes, *signature))
+                return key;
+        }
+    }
+    return UpdateError::make(UpdateErrorCode::archiveNotVerified,
+                             "its signature does not verify under a key this copy trusts");
+}
+
+std::optional<UpdateError> unpackArchive(std::span<const std::uint8_t> bytes,
+                                         const fs::path& destination,
+                                         std::string_view expectedManifestSha256,
+                                         const std::optional<fs::path>& runningVersionDir) {
+    std::error_code error;
+    if (fs::symlink_status(destination, error).type() != fs::file_type::not_found)
+        return UpdateError::make(UpdateErrorCode::installFailed,
+                                 destination.string() + " exists already");
+    Unpacker unpacker(destination, expectedManifestSha256, runningVersionDir);
+    auto failure = unpacker.run(bytes);
+    if (failure && unpacker.made())
+        removeWholeTree(destination);
+    return failure;
+}
+
+} // namespace vorlane::platform::update

@@ -1,0 +1,299 @@
+#include "Platform/Archive/ArchiveWriter.h"
+#include "Platform/Archive/CompressedStream.h"
+#include "Platform/Crypto/Sha256.h"
+#include "Platform/Update/UpdatePackage.h"
+#include "tests/PlatformUpdate/Support/UpdateTestSupport.h"
+#include "tools/Release/ReleaseTool.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace vorlane::update_test {
+namespace {
+
+using platform::ArchiveField;
+using platform::ArchiveHeader;
+using platform::update::ManifestEntry;
+using platform::update::ManifestEntryKind;
+using platform::update::packDelta;
+using platform::update::PackedArchive;
+using platform::update::packTree;
+using platform::update::unpackArchive;
+using platform::update::UpdateManifest;
+using platform::update::verifyArchive;
+using platform::update::writeManifest;
+
+PackedArchive packed(std::variant<PackedArchive, UpdateError> result) {
+    if (const auto* error = std::get_if<UpdateError>(&result))
+        throw std::runtime_error(error->description);
+    return std::get<PackedArchive>(std::move(result));
+}
+
+ManifestEntry fileEntry(const std::string& path, const std::string& data,
+                        std::uint32_t mode = 0644) {
+    return {path, ManifestEntryKind::file, mode, data.size(), platform::sha256Hex(data), {}};
+}
+ManifestEntry folderEntry(const std::string& path) {
+    return {path, ManifestEntryKind::directory, 0755, 0, {}, {}};
+}
+ManifestEntry linkEntry(const std::string& path, const std::string& target) {
+    return {path, ManifestEntryKind::link, 0, 0, {}, target};
+}
+
+std::string manifestOf(std::vector<ManifestEntry> entries) {
+    UpdateManifest manifest;
+    manifest.entries = std::move(entries);
+    return writeManifest(manifest);
+}
+
+TEST(UpdatePackageTests, AWholeTreeUnpacksToTheSameTreeWithItsManifest) {
+    test_support::ScratchFolder scratch;
+    const fs::path tree = scratch.path() / "tree";
+    makeVersionTree(tree, "2.0.0", 2, sampleFiles("two"));
+    fs::create_directories(tree / "share/empty");
+    fs::permissions(tree / "share/vorlane/Samples", fs::perms(0555));
+    const PackedArchive archive = packed(packTree(tree));
+
+    const fs::path out = scratch.path() / "staging/tree";
+    fs::create_directories(out.parent_path());
+    const auto error = unpackArchive(archive.bytes, out, archive.manifestSha256);
+    ASSERT_EQ(error, std::nullopt) << describe(error);
+    EXPECT_EQ(readText(out / "manifest.json"), archive.manifestBytes);
+    fs::remove(out / "manifest.json");
+    EXPECT_EQ(folderDigest(out), folderDigest(tree));
+    EXPECT_EQ(fs::status(out / "bin/vorlane").permissions() & fs::perms::all, fs::perms(0755));
+    EXPECT_EQ(fs::read_symlink(out / "lib/libvorlane.so"), "libvorlane.so.1");
+    fs::permissions(tree / "share/vorlane/Samples", fs::perms(0755));
+}
+
+TEST(UpdatePackageTests, ADeltaCarriesOnlyChangedFilesAndUnpacksOverTheRunningVersion) {
+    test_support::ScratchFolder scratch;
+    const fs::path oldTree = scratch.path() / "old";
+    const fs::path newTree = scratch.path() / "new";
+    makeVersionTree(oldTree, "1.0.0", 1, sampleFiles("one"));
+    auto files = sampleFiles("two");
+    files.erase("share/vorlane/Samples/readme.txt");
+    files["share/vorlane/added.txt"] = "new in two\n";
+    makeVersionTree(newTree, "2.0.0", 2, files);
+    const PackedArchive full = packed(packTree(newTree));
+    const PackedArchive delta = packed(packDelta(oldTree, newTree));
+    EXPECT_EQ(delta.manifestSha256, full.manifestSha256);
+    // The 50,000 unchanged bytes are not in it.
+    EXPECT_LT(delta.bytes.size() + 40000, full.bytes.size());
+
+    const fs::path out = scratch.path() / "staging/tree";
+    fs::create_directories(out.parent_path());
+    const auto error = unpackArchive(delta.bytes, out, delta.manifestSha256, oldTree);
+    ASSERT_EQ(error, std::nullopt) << describe(error);
+    fs::remove(out / "manifest.json");
+    EXPECT_EQ(folderDigest(out), folderDigest(newTree));
+}
+
+TEST(UpdatePackageTests, ADeltaRefusesARunningVersionWhoseUnchangedFileWasChanged) {
+    test_support::ScratchFolder scratch;
+    const fs::path oldTree = scratch.path() / "old";
+    const fs::path newTree = scratch.path() / "new";
+    makeVersionTree(oldTree, "1.0.0", 1, sampleFiles("one"));
+    makeVersionTree(newTree, "2.0.0", 2, sampleFiles("two"));
+    const PackedArchive delta = packed(packDelta(oldTree, newTree));
+    const fs::path out = scratch.path() / "staging/tree";
+    fs::create_directories(out.parent_path());
+
+    const std::string path = "share/vorlane/unchanged.bin";
+    const struct {
+        const char* name;
+        std::function<void()> damage;
+        UpdateErrorCode code;
+    } cases[] = {
+        {"changed", [&] { writeFile(oldTree / path, std::string(50000, 'X')); },
+         UpdateErrorCode::manifestMismatch},
+        {"removed", [&] { fs::remove(oldTree / path); }, UpdateErrorCode::manifestMismatch},
+        {"made a link", [&] { fs::create_symlink("/etc/passwd", oldTree / path); },
+         UpdateErrorCode::manifestMismatch},
+    };
+    for (const auto& c : cases) {
+        c.damage();
+        const auto error = unpackArchive(delta.bytes, out, delta.manifestSha256, oldTree);
+        ASSERT_TRUE(error.has_value()) << c.name;
+        EXPECT_TRUE(error->is(c.code)) << c.name << ": " << describe(error);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(out))) << c.name << ": the tree was left";
+        fs::remove(oldTree / path);
+    }
+    // Without the running version a delta cannot be made whole.
+    const auto error = unpackArchive(delta.bytes, out, delta.manifestSha256);
+    EXPECT_TRUE(error && error->is(UpdateErrorCode::archiveMalformed)) << describe(error);
+}
+
+TEST(UpdatePackageTests, AnArchiveThatDiffersFromItsManifestIsRefused) {
+    const std::string data = "program\n";
+    const std::string manifest =
+        manifestOf({folderEntry("bin"), fileEntry("bin/vorlane", data, 0755)});
+    const std::string expected = platform::sha256Hex(manifest);
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> archive;
+        std::string expectedDigest;
+    } cases[] = {
+        {"the signed item names another manifest",
+         handArchive(manifest, {{"bin", 'D', {}, {}, 0755}, {"bin/vorlane", 'F', data, {}, 0755}}),
+         std::string(64, '0')},
+        {"other bytes",
+         handArchive(manifest,
+                     {{"bin", 'D', {}, {}, 0755}, {"bin/vorlane", 'F', "prograM\n", {}, 0755}}),
+         expected},
+        {"other size",
+         handArchive(manifest,
+                     {{"bin", 'D', {}, {}, 0755}, {"bin/vorlane", 'F', "program!\n", {}, 0755}}),
+         expected},
+        {"other mode",
+         handArchive(manifest, {{"bin", 'D', {}, {}, 0755}, {"bin/vorlane", 'F', data, {}, 0644}}),
+         expected},
+        {"a file missing", handArchive(manifest, {{"bin", 'D', {}, {}, 0755}}), expected},
+        {"a file not listed",
+         handArchive(manifest, {{"bin", 'D', {}, {}, 0755},
+                                {"bin/vorlane", 'F', data, {}, 0755},
+                                {"bin/extra", 'F', "x", {}, 0755}}),
+         expected},
+        {"a folder where a file belongs",
+         handArchive(manifest, {{"bin", 'D', {}, {}, 0755}, {"bin/vorlane", 'D', {}, {}, 0755}}),
+         expected},
+    };
+    for (const auto& c : cases) {
+        test_support::ScratchFolder scratch;
+        const fs::path out = scratch.path() / "tree";
+        const auto error = unpackArchive(c.archive, out, c.expectedDigest);
+        ASSERT_TRUE(error.has_value()) << c.name;
+        EXPECT_TRUE(error->is(UpdateErrorCode::manifestMismatch))
+            << c.name << ": " << describe(error);
+        EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{}) << c.name;
+    }
+}
+
+// Entries that would reach outside the staging folder, or make something that is no file, folder
+// or link; the manifest lists them all, so only the unpacker's own rules stand in the way.
+TEST(UpdatePackageTests, HostileEntriesAreRefusedWithNothingWrittenOutsideTheTree) {
+    test_support::ScratchFolder outside;
+    const std::string outsidePath = (outside.path() / "planted").string();
+    const struct {
+        const char* name;
+        std::vector<ManifestEntry> listed;
+        std::vector<HandEntry> entries;
+    } cases[] = {
+        {"absolute path", {}, {{outsidePath, 'F', "x"}}},
+        {"parent folder", {}, {{"../planted", 'F', "x"}}},
+        {"parent folder inside",
+         {folderEntry("a")},
+         {{"a", 'D', {}, {}, 0755}, {"a/../../planted", 'F', "x"}}},
+        {"link to an absolute path",
+         {linkEntry("l", outside.path().string())},
+         {{"l", 'L', {}, outside.path().string()}}},
+        {"link climbing out", {linkEntry("l", "../..")}, {{"l", 'L', {}, "../.."}}},
+        // Each link stays inside on its own words; together they climb out.
+        {"links that climb out together",
+         {folderEntry("a"), linkEntry("a/up", ".."), linkEntry("out", "a/up/..")},
+         {{"a", 'D', {}, {}, 0755}, {"a/up", 'L', {}, ".."}, {"out", 'L', {}, "a/up/.."}}},
+        {"a file behind a link", {linkEntry("l", ".")}, {{"l", 'L', {}, "."}, {"l/x", 'F', "x"}}},
+        {"character device", {}, {{"dev", 'C'}}},
+        {"block device", {}, {{"disk", 'B'}}},
+        {"fifo", {}, {{"pipe", 'P'}}},
+    };
+    for (const auto& c : cases) {
+        test_support::ScratchFolder staging;
+        const std::string manifest = manifestOf(c.listed);
+        const fs::path out = staging.path() / "tree";
+        const auto error =
+            unpackArchive(handArchive(manifest, c.entries), out, platform::sha256Hex(manifest));
+        ASSERT_TRUE(error.has_value()) << c.name;
+        EXPECT_TRUE(error->is(UpdateErrorCode::archiveUnsafeEntry))
+            << c.name << ": " << describe(error);
+        EXPECT_EQ(namesIn(staging.path()), std::vector<std::string>{}) << c.name;
+        EXPECT_EQ(namesIn(outside.path()), std::vector<std::string>{}) << c.name;
+    }
+}
+
+TEST(UpdatePackageTests, BytesThatAreNoArchiveOfOursAreRefused) {
+    const std::string manifest = manifestOf({});
+    platform::ArchiveWriter noManifest;
+    ArchiveHeader header;
+    header.append(ArchiveField::string("PAT", "bin"));
+    header.append(ArchiveField::unsignedInteger("TYP", 'D'));
+    noManifest.writeHeader(header);
+    std::vector<std::uint8_t> truncated =
+        handArchive(manifest, {{"a", 'F', std::string(5000, 'a')}});
+    truncated.resize(truncated.size() / 2);
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"text", {'h', 'e', 'l', 'l', 'o'}},
+        {"no manifest first", platform::CompressedStream::compress(noManifest.finish())},
+        {"cut short", truncated},
+        {"a manifest that is no JSON", handArchive("[", {})},
+    };
+    for (const auto& c : cases) {
+        test_support::ScratchFolder staging;
+        const std::string digest = c.name == std::string("a manifest that is no JSON")
+                                       ? platform::sha256Hex(std::string("["))
+                                       : platform::sha256Hex(manifest);
+        const auto error = unpackArchive(c.bytes, staging.path() / "tree", digest);
+        ASSERT_TRUE(error.has_value()) << c.name;
+        EXPECT_TRUE(error->is(UpdateErrorCode::archiveMalformed))
+            << c.name << ": " << describe(error);
+        EXPECT_EQ(namesIn(staging.path()), std::vector<std::string>{}) << c.name;
+    }
+}
+
+TEST(UpdatePackageTests, AnArchiveIsVerifiedByLengthDigestAndSignatureUnderATrustedKey) {
+    test_support::ScratchFolder scratch;
+    makeVersionTree(scratch.path() / "tree", "2.0.0", 2, sampleFiles("two"));
+    const PackedArchive archive = packed(packTree(scratch.path() / "tree"));
+    const auto reference =
+        release::archiveReference(trustedPrivateKey(), archive.bytes, "https://u/2.0.0.pbze");
+    const Ed25519PublicKey otherPublic = platform::ed25519PublicKey(otherPrivateKey());
+    const Ed25519PublicKey keys[] = {otherPublic, trustedPublicKey()};
+
+    const auto verified = verifyArchive(archive.bytes, reference, keys);
+    ASSERT_TRUE(std::holds_alternative<Ed25519PublicKey>(verified)) << describe(errorOf(verified));
+    EXPECT_EQ(std::get<Ed25519PublicKey>(verified), trustedPublicKey());
+
+    std::vector<std::uint8_t> tampered = archive.bytes;
+    tampered[tampered.size() / 2] ^= 0x01;
+    auto otherSigned = release::archiveReference(otherPrivateKey(), archive.bytes, reference.url);
+    auto tamperedAndRedigested = reference;
+    tamperedAndRedigested.sha256 = platform::sha256Hex(tampered);
+    auto badSignature = reference;
+    badSignature.signature = "####";
+    const Ed25519PublicKey onlyTrusted[] = {trustedPublicKey()};
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        platform::update::UpdateArchiveRef reference;
+    } cases[] = {
+        {"one byte changed", tampered, reference},
+        {"one byte changed, digest to match", tampered, tamperedAndRedigested},
+        {"signed by another key", archive.bytes, otherSigned},
+        {"a byte more",
+         [&] {
+             auto longer = archive.bytes;
+             longer.push_back(0);
+             return longer;
+         }(),
+         reference},
+        {"a signature that is no Base64", archive.bytes, badSignature},
+    };
+    for (const auto& c : cases) {
+        const auto error = errorOf(verifyArchive(c.bytes, c.reference, onlyTrusted));
+        ASSERT_TRUE(error.has_value()) << c.name;
+        EXPECT_TRUE(error->is(UpdateErrorCode::archiveNotVerified))
+            << c.name << ": " << describe(error);
+        EXPECT_NE(error->description.find(
+                      "The update was not installed: it does not match what the update server "
+                      "signed"),
+                  std::string::npos);
+    }
+}
+
+} // namespace
+} // namespace vorlane::update_test
