@@ -13,6 +13,7 @@
 #include "Platform/Update/InstallRoot.h"
 #include "Platform/Update/UpdateInstallation.h"
 #include "Platform/Update/UpdatePackage.h"
+#include "tests/PlatformUpdate/Support/UpdateTestSupport.h"
 #include "tests/Support/ScratchFolder.h"
 #include "tools/Release/ReleaseTool.h"
 
@@ -194,6 +195,9 @@ public:
 
 // ---- what a release publishes
 
+// Archives the packer never makes, each signed as a release would sign it.
+enum class Hostile { none, absolutePath, escapingLink, device };
+
 struct Publish {
     std::int64_t sequence = 1;
     std::optional<std::string> channel;
@@ -205,6 +209,7 @@ struct Publish {
     bool tamperDelta = false;
     std::int64_t declaredLengthChange = 0;
     bool absoluteLocalhostArchive = false; // plain http to a name, not the loopback address
+    Hostile hostile = Hostile::none;
 };
 
 constexpr const char* archivePath = "archives/vorlane-2.0.0.archive";
@@ -307,6 +312,12 @@ protected:
         const auto delta = take(packDelta(runningDir(), newTree()));
         auto archiveBytes = archive.bytes;
         auto deltaBytes = delta.bytes;
+        std::string manifestSha256 = archive.manifestSha256;
+        if (p.hostile != Hostile::none) {
+            const auto [manifest, entries] = hostileArchive(p.hostile);
+            archiveBytes = update_test::handArchive(manifest, entries);
+            manifestSha256 = sha256Hex(manifest);
+        }
         const std::string archiveUrl =
             p.absoluteLocalhostArchive
                 ? "http://localhost:" + std::to_string(port_) + "/" + archivePath
@@ -319,7 +330,7 @@ protected:
             (p.archiveByOtherKey ? otherKey() : releaseKey()).privateKey, archiveBytes, archiveUrl);
         item.archive.length = static_cast<std::uint64_t>(
             static_cast<std::int64_t>(item.archive.length) + p.declaredLengthChange);
-        item.manifestSha256 = archive.manifestSha256;
+        item.manifestSha256 = manifestSha256;
         if (p.offerDelta) {
             UpdateDeltaRef ref;
             ref.fromBuild = 100;
@@ -339,6 +350,30 @@ protected:
         feed.items = {item};
         publishFeed(feed, p);
         return item;
+    }
+
+    fs::path outside() const { return scratch.path() / "outside"; }
+
+    // The manifest (its bytes) and entries of a hostile archive; the manifest lists what it must
+    // for the unpacker's own rules to be all that stands in the way.
+    std::pair<std::string, std::vector<update_test::HandEntry>> hostileArchive(Hostile kind) const {
+        UpdateManifest manifest;
+        std::vector<update_test::HandEntry> entries;
+        switch (kind) {
+        case Hostile::none:
+            break;
+        case Hostile::absolutePath:
+            entries = {{(outside() / "planted").string(), 'F', "x"}};
+            break;
+        case Hostile::escapingLink:
+            manifest.entries = {{"l", ManifestEntryKind::link, 0, 0, {}, "../../.."}};
+            entries = {{"l", 'L', {}, "../../.."}};
+            break;
+        case Hostile::device:
+            entries = {{"dev", 'C'}};
+            break;
+        }
+        return {writeManifest(manifest), entries};
     }
 
     void publishFeed(const UpdateFeed& feed, const Publish& p = {}) {
@@ -579,6 +614,7 @@ TEST_P(UpdaterRefusal, RefusesWithAClearErrorAndLeavesTheRunningVersionAsItWas) 
     EXPECT_EQ(server.requestCount(deltaPath), 0);
     EXPECT_EQ(std::count(ui.events.begin(), ui.events.end(), "ready 2.0.0"), 0);
     EXPECT_EQ(ui.events.back(), "end " + std::to_string(c.code));
+    EXPECT_FALSE(fs::exists(outside() / "planted"));
     expectRunningVersionIntact();
 }
 
@@ -623,7 +659,25 @@ INSTANTIATE_TEST_SUITE_P(
                     2006,
                     true,
                     0,
-                    nullptr}),
+                    nullptr},
+        RefusalCase{"absolutePathInArchive",
+                    {.hostile = Hostile::absolutePath},
+                    {},
+                    {},
+                    2013,
+                    true,
+                    1,
+                    nullptr},
+        RefusalCase{"escapingLinkInArchive",
+                    {.hostile = Hostile::escapingLink},
+                    {},
+                    {},
+                    2013,
+                    true,
+                    1,
+                    nullptr},
+        RefusalCase{
+            "deviceInArchive", {.hostile = Hostile::device}, {}, {}, 2013, true, 1, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UpdaterTest, RefusesAFeedAddressOfPlainHttpToAnotherHostAndFetchesNothing) {
@@ -761,10 +815,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, UpdaterDecline,
                                            DeclineCase{"whenReadyToInstall", false, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+enum class RootChange { none, ownedByRoot, unversioned };
+
 struct CopyCase {
     const char* name;
     CopyKind kind;
     bool asRoot;
+    RootChange root;
     int code;
 };
 
@@ -781,6 +838,18 @@ TEST_P(UpdaterCopies, ACopyThatCannotUpdateSaysWhyAndFetchesNothing) {
     environment.copy.kind = c.kind;
     if (c.asRoot) {
         environment.effectiveUserId = 0;
+    }
+    if (c.root == RootChange::ownedByRoot) {
+        if (::geteuid() != 0) {
+            GTEST_SKIP() << "only root can give the install root to root";
+        }
+        ASSERT_EQ(::lchown(root().c_str(), 0, 0), 0);
+    }
+    if (c.root == RootChange::unversioned) {
+        // A folder of the user's own, with a version's files but no versions folder.
+        environment.copy.installRoot = scratch.path() / "unversioned";
+        fs::create_directories(environment.copy.installRoot / "bin");
+        chownTree(environment.copy.installRoot, user_);
     }
     Updater updater(environment, delegate, ui);
     const auto refusal = updater.start();
@@ -800,9 +869,13 @@ TEST_P(UpdaterCopies, ACopyThatCannotUpdateSaysWhyAndFetchesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UpdaterCopies,
-    ::testing::Values(CopyCase{"buildFolder", CopyKind::buildFolder, false, 2002},
-                      CopyCase{"packageManaged", CopyKind::packageManaged, false, 2003},
-                      CopyCase{"rootUser", CopyKind::perUserInstall, true, 2005}),
+    ::testing::Values(
+        CopyCase{"buildFolder", CopyKind::buildFolder, false, RootChange::none, 2002},
+        CopyCase{"packageManaged", CopyKind::packageManaged, false, RootChange::none, 2003},
+        CopyCase{"rootUser", CopyKind::perUserInstall, true, RootChange::none, 2005},
+        CopyCase{"rootOwnedRoot", CopyKind::perUserInstall, false, RootChange::ownedByRoot, 2004},
+        CopyCase{"unversionedRoot", CopyKind::perUserInstall, false, RootChange::unversioned,
+                 2004}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UpdaterTest, ABackgroundCheckOffersWhatItFindsButKeepsQuietOtherwise) {
