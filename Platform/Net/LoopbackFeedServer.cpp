@@ -1,0 +1,580 @@
+// The loopback feed server over POSIX sockets: one thread polls the listener, a wake-up
+// descriptor and every connection, so knobs and counts need only one mutex.
+#include "Platform/Net/LoopbackFeedServer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vorlane::platform::net {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// A request head larger than this is refused; ours are a few hundred bytes.
+constexpr std::size_t headLimit = 16 * 1024;
+// How much one write hands the socket at most, so one large answer does not hold the loop.
+constexpr std::size_t writeSlice = 64 * 1024;
+
+[[noreturn]] void throwErrno(const char* what) {
+    throw std::system_error(errno, std::generic_category(), what);
+}
+
+class Descriptor {
+public:
+    Descriptor() = default;
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        if (this != &other) {
+            reset();
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
+    ~Descriptor() { reset(); }
+    void reset() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    int get() const { return fd_; }
+
+private:
+    int fd_ = -1;
+};
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// The path of a request target relative to the folder ("/a%20b?x" -> "a b"), or none when it is
+// not one we could serve.
+std::optional<std::string> relativePath(std::string_view target) {
+    if (const auto query = target.find_first_of("?#"); query != std::string_view::npos) {
+        target = target.substr(0, query);
+    }
+    if (target.empty() || target.front() != '/') {
+        return std::nullopt;
+    }
+    target.remove_prefix(1);
+    std::string decoded;
+    for (std::size_t i = 0; i < target.size(); ++i) {
+        if (target[i] != '%') {
+            decoded.push_back(target[i]);
+            continue;
+        }
+        if (i + 2 >= target.size()) {
+            return std::nullopt;
+        }
+        const int high = hexValue(target[i + 1]);
+        const int low = hexValue(target[i + 2]);
+        if (high < 0 || low < 0) {
+            return std::nullopt;
+        }
+        decoded.push_back(static_cast<char>(high * 16 + low));
+        i += 2;
+    }
+    return decoded;
+}
+
+// Whether a relative path stays inside the folder: no empty, "." or ".." segment, no NUL.
+bool staysInside(std::string_view path) {
+    if (path.empty() || path.find('\0') != std::string_view::npos) {
+        return false;
+    }
+    std::size_t begin = 0;
+    while (begin <= path.size()) {
+        const auto end = std::min(path.find('/', begin), path.size());
+        const auto segment = path.substr(begin, end - begin);
+        if (segment.empty() || segment == "." || segment == "..") {
+            return false;
+        }
+        begin = end + 1;
+    }
+    return true;
+}
+
+std::optional<std::string> readRegularFile(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::string_view reasonPhrase(int status) {
+    switch (status) {
+    case 200:
+        return "OK";
+    case 400:
+        return "Bad Request";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 431:
+        return "Request Header Fields Too Large";
+    default:
+        return "Error";
+    }
+}
+
+std::string responseHead(int status, std::uint64_t length) {
+    std::string head =
+        "HTTP/1.1 " + std::to_string(status) + " " + std::string(reasonPhrase(status)) + "\r\n";
+    head += "Content-Length: " + std::to_string(length) + "\r\n";
+    head += "Content-Type: application/octet-stream\r\n";
+    head += "Connection: close\r\n\r\n";
+    return head;
+}
+
+struct Connection {
+    Descriptor socket;
+    std::string received;
+    bool answered = false; // a request head was read (answered or held)
+    bool held = false;
+    std::string out;            // head and body
+    std::size_t sent = 0;       // of `out`
+    std::size_t bodyOffset = 0; // where the body starts in `out`
+    std::uint64_t throttle = 0; // bytes per second of the body, 0: none
+    SteadyClock::time_point bodyStart{};
+    bool finishedWriting = false; // everything went out and the write side is shut
+};
+
+} // namespace
+
+struct LoopbackFeedServer::State {
+    std::filesystem::path folder;
+
+    mutable std::mutex mutex;
+    mutable std::condition_variable changed;
+    std::set<std::string> notFound;
+    std::set<std::string> held;
+    bool holdAll = false;
+    std::uint64_t throttle = 0;
+    std::function<void(const ServedRequest&)> log;
+    std::map<std::string, std::int64_t, std::less<>> counts;
+    std::int64_t total = 0;
+    std::int64_t heldOpen = 0;
+    std::uint16_t port = 0;
+
+    // Owned by whoever calls start() and stop(), under `lifecycle`.
+    std::mutex lifecycle;
+    Descriptor listener;
+    Descriptor wake;
+    std::thread thread;
+    bool stopping = false; // under `mutex`
+
+    void run();
+    void accept(std::vector<Connection>& connections);
+    void readFrom(Connection& connection);
+    void answer(Connection& connection, std::string_view head);
+    void respond(Connection& connection, std::string_view method, std::string path, int status,
+                 std::string body);
+    // Writes what the throttle allows now; answers when the connection may wait for a while.
+    void writeTo(Connection& connection, SteadyClock::time_point now);
+    // How much of the body the throttle lets out by `now`.
+    static std::size_t allowedEnd(const Connection& connection, SteadyClock::time_point now);
+};
+
+void LoopbackFeedServer::State::run() {
+    std::vector<Connection> connections;
+    for (;;) {
+        {
+            const std::lock_guard lock(mutex);
+            if (stopping) {
+                break;
+            }
+        }
+        const auto now = SteadyClock::now();
+        std::vector<pollfd> watched;
+        watched.push_back({listener.get(), POLLIN, 0});
+        watched.push_back({wake.get(), POLLIN, 0});
+        int timeoutMs = -1;
+        for (const auto& connection : connections) {
+            short events = POLLIN;
+            if (!connection.held && connection.sent < connection.out.size()) {
+                if (allowedEnd(connection, now) > connection.sent) {
+                    events |= POLLOUT;
+                } else {
+                    // The next byte the throttle lets out.
+                    const auto next =
+                        connection.bodyStart +
+                        std::chrono::microseconds((connection.sent - connection.bodyOffset + 1) *
+                                                  1'000'000 / connection.throttle);
+                    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - now);
+                    const int ms = static_cast<int>(std::max<std::int64_t>(1, wait.count()));
+                    timeoutMs = timeoutMs < 0 ? ms : std::min(timeoutMs, ms);
+                }
+            }
+            watched.push_back({connection.socket.get(), events, 0});
+        }
+        if (::poll(watched.data(), watched.size(), timeoutMs) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            break;
+        }
+        if (watched[1].revents != 0) {
+            std::uint64_t ignored = 0;
+            (void)!::read(wake.get(), &ignored, sizeof ignored);
+        }
+        const auto after = SteadyClock::now();
+        for (std::size_t i = 0; i < connections.size(); ++i) {
+            const short revents = watched[i + 2].revents;
+            auto& connection = connections[i];
+            if ((revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+                readFrom(connection);
+            }
+            if (connection.socket.get() >= 0 && !connection.held &&
+                connection.sent < connection.out.size()) {
+                writeTo(connection, after);
+            }
+        }
+        const auto gone = std::remove_if(connections.begin(), connections.end(),
+                                         [](const Connection& c) { return c.socket.get() < 0; });
+        {
+            std::int64_t stillHeld = 0;
+            for (auto it = connections.begin(); it != gone; ++it) {
+                stillHeld += it->held ? 1 : 0;
+            }
+            const std::lock_guard lock(mutex);
+            heldOpen = stillHeld;
+        }
+        connections.erase(gone, connections.end());
+        if ((watched[0].revents & POLLIN) != 0) {
+            accept(connections);
+        }
+    }
+    connections.clear();
+    const std::lock_guard lock(mutex);
+    heldOpen = 0;
+    changed.notify_all();
+}
+
+void LoopbackFeedServer::State::accept(std::vector<Connection>& connections) {
+    for (;;) {
+        const int fd = ::accept4(listener.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            return;
+        }
+        Connection connection;
+        connection.socket = Descriptor(fd);
+        connections.push_back(std::move(connection));
+    }
+}
+
+void LoopbackFeedServer::State::readFrom(Connection& connection) {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::recv(connection.socket.get(), buffer, sizeof buffer, 0);
+        if (got == 0) {
+            // The client is done: a held or finished connection goes; one still being written
+            // to has lost its reader.
+            connection.socket.reset();
+            return;
+        }
+        if (got < 0) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) {
+                return;
+            }
+            connection.socket.reset();
+            return;
+        }
+        if (connection.answered) {
+            continue; // one request per connection; what follows is not read
+        }
+        connection.received.append(buffer, static_cast<std::size_t>(got));
+        const auto end = connection.received.find("\r\n\r\n");
+        if (end != std::string::npos) {
+            connection.answered = true;
+            const std::string head = connection.received.substr(0, end);
+            answer(connection, head);
+            if (connection.socket.get() < 0) {
+                return;
+            }
+        } else if (connection.received.size() > headLimit) {
+            connection.answered = true;
+            respond(connection, "", "", 431, {});
+        }
+    }
+}
+
+void LoopbackFeedServer::State::answer(Connection& connection, std::string_view head) {
+    const auto lineEnd = std::min(head.find("\r\n"), head.size());
+    const std::string_view line = head.substr(0, lineEnd);
+    const auto firstSpace = line.find(' ');
+    const auto secondSpace =
+        firstSpace == std::string_view::npos ? firstSpace : line.find(' ', firstSpace + 1);
+    if (secondSpace == std::string_view::npos) {
+        respond(connection, "", "", 400, {});
+        return;
+    }
+    const std::string method(line.substr(0, firstSpace));
+    const auto target = line.substr(firstSpace + 1, secondSpace - firstSpace - 1);
+    const auto path = relativePath(target);
+    if (!path) {
+        respond(connection, method, std::string(target), 400, {});
+        return;
+    }
+    const bool servable = method == "GET" || method == "HEAD";
+    bool hold = false;
+    bool refuse = false;
+    {
+        const std::lock_guard lock(mutex);
+        ++counts[*path];
+        ++total;
+        hold = servable && (holdAll || held.contains(*path));
+        refuse = notFound.contains(*path);
+        // Counted with the request, so whoever waits for the request sees it held.
+        heldOpen += hold ? 1 : 0;
+        connection.throttle = throttle;
+    }
+    changed.notify_all();
+    if (!servable) {
+        respond(connection, method, *path, 405, {});
+        return;
+    }
+    if (hold) {
+        connection.held = true;
+        std::function<void(const ServedRequest&)> logger;
+        {
+            const std::lock_guard lock(mutex);
+            logger = log;
+        }
+        if (logger) {
+            logger(ServedRequest{method, *path, 0, 0});
+        }
+        return;
+    }
+    std::optional<std::string> body;
+    if (!refuse && staysInside(*path)) {
+        body = readRegularFile(folder / *path);
+    }
+    if (!body) {
+        respond(connection, method, *path, 404, {});
+        return;
+    }
+    respond(connection, method, *path, 200, std::move(*body));
+}
+
+void LoopbackFeedServer::State::respond(Connection& connection, std::string_view method,
+                                        std::string path, int status, std::string body) {
+    const std::uint64_t length = body.size();
+    connection.out = responseHead(status, length);
+    connection.bodyOffset = connection.out.size();
+    if (method != "HEAD") {
+        connection.out += body;
+    }
+    connection.bodyStart = SteadyClock::now();
+    std::function<void(const ServedRequest&)> logger;
+    {
+        const std::lock_guard lock(mutex);
+        logger = log;
+    }
+    if (logger) {
+        logger(ServedRequest{std::string(method), std::move(path), status, length});
+    }
+}
+
+std::size_t LoopbackFeedServer::State::allowedEnd(const Connection& connection,
+                                                  SteadyClock::time_point now) {
+    if (connection.throttle == 0) {
+        return connection.out.size();
+    }
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::microseconds>(now - connection.bodyStart).count();
+    const auto bodyBytes = static_cast<std::uint64_t>(std::max<std::int64_t>(0, elapsed)) *
+                           connection.throttle / 1'000'000;
+    const auto end = connection.bodyOffset + static_cast<std::size_t>(bodyBytes);
+    return std::min(end, connection.out.size());
+}
+
+void LoopbackFeedServer::State::writeTo(Connection& connection, SteadyClock::time_point now) {
+    const auto end = std::min(allowedEnd(connection, now), connection.sent + writeSlice);
+    while (connection.sent < end) {
+        const ssize_t put = ::send(connection.socket.get(), connection.out.data() + connection.sent,
+                                   end - connection.sent, MSG_NOSIGNAL);
+        if (put < 0) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) {
+                return;
+            }
+            connection.socket.reset();
+            return;
+        }
+        connection.sent += static_cast<std::size_t>(put);
+    }
+    if (connection.sent == connection.out.size() && !connection.finishedWriting) {
+        // The client reads to the end and closes; closing here at once could reset the
+        // connection before it read the last bytes.
+        connection.finishedWriting = true;
+        ::shutdown(connection.socket.get(), SHUT_WR);
+    }
+}
+
+LoopbackFeedServer::LoopbackFeedServer(std::filesystem::path folder)
+    : state_(std::make_shared<State>()) {
+    state_->folder = std::move(folder);
+}
+
+LoopbackFeedServer::~LoopbackFeedServer() {
+    stop();
+}
+
+std::uint16_t LoopbackFeedServer::start() {
+    const std::lock_guard lifecycle(state_->lifecycle);
+    if (state_->thread.joinable()) {
+        return port();
+    }
+    Descriptor listener(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (listener.get() < 0) {
+        throwErrno("socket");
+    }
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    if (::bind(listener.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        throwErrno("bind");
+    }
+    if (::listen(listener.get(), 64) != 0) {
+        throwErrno("listen");
+    }
+    socklen_t length = sizeof address;
+    if (::getsockname(listener.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        throwErrno("getsockname");
+    }
+    Descriptor wake(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
+    if (wake.get() < 0) {
+        throwErrno("eventfd");
+    }
+    state_->listener = std::move(listener);
+    state_->wake = std::move(wake);
+    {
+        const std::lock_guard lock(state_->mutex);
+        state_->port = ntohs(address.sin_port);
+        state_->stopping = false;
+    }
+    state_->thread = std::thread([state = state_.get()] { state->run(); });
+    return port();
+}
+
+void LoopbackFeedServer::stop() {
+    const std::lock_guard lifecycle(state_->lifecycle);
+    if (!state_->thread.joinable()) {
+        return;
+    }
+    {
+        const std::lock_guard lock(state_->mutex);
+        state_->stopping = true;
+    }
+    const std::uint64_t one = 1;
+    (void)!::write(state_->wake.get(), &one, sizeof one);
+    state_->thread.join();
+    state_->listener.reset();
+    state_->wake.reset();
+}
+
+std::uint16_t LoopbackFeedServer::port() const {
+    const std::lock_guard lock(state_->mutex);
+    return state_->port;
+}
+
+std::string LoopbackFeedServer::address() const {
+    return "http://127.0.0.1:" + std::to_string(port()) + "/";
+}
+
+void LoopbackFeedServer::answerNotFound(std::set<std::string> paths) {
+    const std::lock_guard lock(state_->mutex);
+    state_->notFound = std::move(paths);
+}
+
+void LoopbackFeedServer::setThrottle(std::uint64_t bytesPerSecond) {
+    const std::lock_guard lock(state_->mutex);
+    state_->throttle = bytesPerSecond;
+}
+
+void LoopbackFeedServer::holdUnanswered(std::set<std::string> paths) {
+    const std::lock_guard lock(state_->mutex);
+    state_->held = std::move(paths);
+}
+
+void LoopbackFeedServer::holdEveryRequest(bool hold) {
+    const std::lock_guard lock(state_->mutex);
+    state_->holdAll = hold;
+}
+
+void LoopbackFeedServer::setRequestLog(std::function<void(const ServedRequest&)> log) {
+    const std::lock_guard lock(state_->mutex);
+    state_->log = std::move(log);
+}
+
+std::int64_t LoopbackFeedServer::requestCount(std::string_view path) const {
+    const std::lock_guard lock(state_->mutex);
+    const auto found = state_->counts.find(path);
+    return found == state_->counts.end() ? 0 : found->second;
+}
+
+std::int64_t LoopbackFeedServer::totalRequestCount() const {
+    const std::lock_guard lock(state_->mutex);
+    return state_->total;
+}
+
+std::map<std::string, std::int64_t> LoopbackFeedServer::requestCounts() const {
+    const std::lock_guard lock(state_->mutex);
+    return {state_->counts.begin(), state_->counts.end()};
+}
+
+std::int64_t LoopbackFeedServer::heldConnectionCount() const {
+    const std::lock_guard lock(state_->mutex);
+    return state_->heldOpen;
+}
+
+bool LoopbackFeedServer::waitForRequests(std::string_view path, std::int64_t count,
+                                         std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(state_->mutex);
+    return state_->changed.wait_for(lock, timeout, [&] {
+        const auto found = state_->counts.find(path);
+        return found != state_->counts.end() && found->second >= count;
+    });
+}
+
+} // namespace vorlane::platform::net
