@@ -355,18 +355,21 @@ void LoopbackFeedServer::State::answer(Connection& connection, std::string_view 
         respond(connection, method, std::string(target), 400, {});
         return;
     }
+    const bool servable = method == "GET" || method == "HEAD";
     bool hold = false;
     bool refuse = false;
     {
         const std::lock_guard lock(mutex);
         ++counts[*path];
         ++total;
-        hold = holdAll || held.contains(*path);
+        hold = servable && (holdAll || held.contains(*path));
         refuse = notFound.contains(*path);
+        // Counted with the request, so whoever waits for the request sees it held.
+        heldOpen += hold ? 1 : 0;
         connection.throttle = throttle;
     }
     changed.notify_all();
-    if (method != "GET" && method != "HEAD") {
+    if (!servable) {
         respond(connection, method, *path, 405, {});
         return;
     }

@@ -8,6 +8,8 @@ std::string_view updateErrorText(UpdateErrorCode code) {
     switch (code) {
     case UpdateErrorCode::declinedByUser:
         return "The update was not installed.";
+    case UpdateErrorCode::noUpdateAvailable:
+        return "You're up to date.";
     case UpdateErrorCode::noFeedAddress:
         return "This copy has no update server set and does not update itself.";
     case UpdateErrorCode::buildFolderCopy:

@@ -13,6 +13,7 @@ inline constexpr std::string_view updateErrorDomain = "app.vorlane.update";
 // Every code the updater raises. The texts live in one table (updateErrorText).
 enum class UpdateErrorCode : int {
     declinedByUser = 1001,     // the user answered "Not Now" or declined the install
+    noUpdateAvailable = 1002,  // the feed offers nothing newer than the running build
     noFeedAddress = 2001,      // no feed address is set for this copy
     buildFolderCopy = 2002,    // this copy runs from its build folder
     packageManagedCopy = 2003, // a package manager installed this copy

@@ -28,16 +28,22 @@
 #include "Vorlane/Shell/ShellWiring.h"
 #include "Vorlane/Shell/TrayStatusItem.h"
 
+#include <spawn.h>
 #include <syslog.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <string_view>
+
+extern char** environ;
 
 namespace vorlane {
 
@@ -104,6 +110,26 @@ private:
     bool probeLaunch_;
 };
 
+// The installed version a relaunch starts, in a session of its own so that it outlives this
+// process. It starts once this bar has let go of its lock, else it would find a bar running and
+// leave at once.
+void startDetached(const std::filesystem::path& program) {
+    posix_spawnattr_t attributes;
+    if (posix_spawnattr_init(&attributes) != 0) {
+        return;
+    }
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    std::string path = program.string();
+    char* argv[] = {path.data(), nullptr};
+    pid_t child = 0;
+    const int failed = posix_spawn(&child, path.c_str(), nullptr, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    if (failed != 0) {
+        std::cerr << "vorlane: could not start " << path << ": " << std::strerror(failed)
+                  << std::endl;
+    }
+}
+
 } // namespace
 
 int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDelegate&)>& started,
@@ -158,6 +184,8 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
     std::unique_ptr<platform::LiveEventInput> input;
     std::shared_ptr<platform::Disposable> heldOnDesktopSwitch;
     std::shared_ptr<platform::Disposable> screensFollowed;
+    // The installed version to start once this bar has ended (the user chose Relaunch).
+    std::optional<std::filesystem::path> relaunchProgram;
     // SIGTERM and SIGINT end the program the way "Quit Vorlane" does: the bar's state written,
     // what it started ended, status 0. When the loop does not get that done within the grace (it
     // is held), or a second signal comes meanwhile, the watch's own thread ends the program with
@@ -218,6 +246,18 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
                     bar->revealFile(file);
                 }
             };
+        std::error_code noExecutable;
+        const auto executable = std::filesystem::read_symlink("/proc/self/exe", noExecutable);
+        if (!noExecutable) {
+            deps.makeUpdater = shell::platformUpdaterMaker(executable, deps.defaults);
+            deps.programName = executable.filename().string();
+        }
+        deps.relaunch = [&relaunchProgram, &delegate](const std::filesystem::path& program) {
+            relaunchProgram = program;
+            if (delegate) {
+                delegate->requestQuit();
+            }
+        };
         delegate = shell::AppDelegate::create(std::move(deps));
         delegate->startUp();
         if (started) {
@@ -252,6 +292,10 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
     };
     const int status = platform::runMainLoop(start, finish);
     platform::setPanelWindowSystem(nullptr);
+    if (relaunchProgram) {
+        barLock.reset();
+        startDetached(*relaunchProgram);
+    }
     return status;
 }
 

@@ -1,5 +1,6 @@
 #include "Platform/Net/LoopbackFeedServer.h"
 
+#include "tests/PlatformNet/RawHttpClient.h"
 #include "tests/Support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,108 +16,12 @@
 #include <string>
 #include <vector>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace vorlane::platform::net {
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-// A blocking client of one request, every wait bounded.
-class RawClient {
-public:
-    explicit RawClient(std::uint16_t port) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(port);
-        connected_ =
-            ::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~RawClient() { ::close(fd_); }
-    RawClient(const RawClient&) = delete;
-    RawClient& operator=(const RawClient&) = delete;
-
-    bool connected() const { return connected_; }
-
-    void send(const std::string& request) {
-        ASSERT_EQ(::send(fd_, request.data(), request.size(), MSG_NOSIGNAL),
-                  static_cast<ssize_t>(request.size()));
-    }
-    void get(const std::string& target) {
-        send("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-    }
-
-    // Reads what arrives within `timeout`; true once the server closed its side.
-    bool readFor(std::chrono::milliseconds timeout) {
-        const auto deadline = Clock::now() + timeout;
-        while (!closed_) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            if (left.count() <= 0 || !readOnce(left)) {
-                break;
-            }
-        }
-        return closed_;
-    }
-
-    // Reads until at least `count` bytes have arrived in all (or the server closed, or the
-    // bound passed).
-    void readAtLeast(std::size_t count, std::chrono::milliseconds timeout) {
-        const auto deadline = Clock::now() + timeout;
-        while (!closed_ && received_.size() < count) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            if (left.count() <= 0 || !readOnce(left)) {
-                break;
-            }
-        }
-    }
-
-    // Whether anything is waiting to be read right now.
-    bool hasDataNow() const {
-        pollfd watched{fd_, POLLIN, 0};
-        return ::poll(&watched, 1, 0) > 0;
-    }
-
-    const std::string& received() const { return received_; }
-    std::optional<std::size_t> headEnd() const {
-        const auto end = received_.find("\r\n\r\n");
-        return end == std::string::npos ? std::nullopt : std::optional(end + 4);
-    }
-    std::string statusLine() const { return received_.substr(0, received_.find("\r\n")); }
-    std::string body() const {
-        const auto end = headEnd();
-        return end ? received_.substr(*end) : std::string();
-    }
-
-private:
-    bool readOnce(std::chrono::milliseconds wait) {
-        pollfd watched{fd_, POLLIN, 0};
-        if (::poll(&watched, 1, static_cast<int>(wait.count())) <= 0) {
-            return false;
-        }
-        char buffer[8192];
-        const ssize_t got = ::recv(fd_, buffer, sizeof buffer, 0);
-        if (got <= 0) {
-            closed_ = true;
-            return false;
-        }
-        received_.append(buffer, static_cast<std::size_t>(got));
-        return true;
-    }
-
-    int fd_ = -1;
-    bool connected_ = false;
-    bool closed_ = false;
-    std::string received_;
-};
+using test_support::RawHttpClient;
 
 std::string bytesOfLength(std::size_t length) {
     std::string bytes(length, '\0');
@@ -174,7 +79,7 @@ TEST_P(LoopbackFeedServerAnswers, AnswersEachRequestWithItsFileOrA404AndCountsIt
     const auto& c = GetParam();
     LoopbackFeedServer server(folder.path());
     server.answerNotFound(c.notFound);
-    RawClient client(server.start());
+    RawHttpClient client(server.start());
     ASSERT_TRUE(client.connected());
     client.get(c.target);
     ASSERT_TRUE(client.readFor(10s)) << "every answer closes its connection";
@@ -207,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LoopbackFeedServerTest, NothingOutsideTheFolderIsServed) {
     LoopbackFeedServer server(folder.path());
-    RawClient client(server.start());
+    RawHttpClient client(server.start());
     client.get("/../" + folder.path().filename().string() + "-outside");
     ASSERT_TRUE(client.readFor(10s));
     EXPECT_EQ(client.statusLine(), "HTTP/1.1 404 Not Found");
@@ -224,11 +129,11 @@ TEST_F(LoopbackFeedServerTest, HeldPathsAreCountedButNeverAnsweredWhileOthersAre
             server.holdUnanswered({"feed.json"});
         }
         const auto port = server.start();
-        RawClient held(port);
+        RawHttpClient held(port);
         held.get("/feed.json");
         ASSERT_TRUE(server.waitForRequests("feed.json", 1, 10s));
 
-        RawClient other(port);
+        RawHttpClient other(port);
         other.get("/archives/b.archive");
         if (holdAll) {
             ASSERT_TRUE(server.waitForRequests("archives/b.archive", 1, 10s));
@@ -250,7 +155,7 @@ TEST_F(LoopbackFeedServerTest, HeldPathsAreCountedButNeverAnsweredWhileOthersAre
 TEST_F(LoopbackFeedServerTest, StoppingClosesHeldConnections) {
     LoopbackFeedServer server(folder.path());
     server.holdEveryRequest(true);
-    RawClient held(server.start());
+    RawHttpClient held(server.start());
     held.get("/feed.json");
     ASSERT_TRUE(server.waitForRequests("feed.json", 1, 10s));
     server.stop();
@@ -262,7 +167,7 @@ TEST_F(LoopbackFeedServerTest, ThrottledBodyArrivesInPartsOverTimeAndWhole) {
     constexpr std::uint64_t rate = 40'000; // the 100,000-byte body takes 2.5 s
     LoopbackFeedServer server(folder.path());
     server.setThrottle(rate);
-    RawClient client(server.start());
+    RawHttpClient client(server.start());
     const auto asked = Clock::now();
     client.get("/archives/b.archive");
     client.readAtLeast(1, 10s);
@@ -281,9 +186,9 @@ TEST_F(LoopbackFeedServerTest, ThrottledBodyArrivesInPartsOverTimeAndWhole) {
 TEST_F(LoopbackFeedServerTest, AnswersManyClientsAtOnceAndCountsEachRequest) {
     LoopbackFeedServer server(folder.path());
     const auto port = server.start();
-    std::vector<std::unique_ptr<RawClient>> clients;
+    std::vector<std::unique_ptr<RawHttpClient>> clients;
     for (int i = 0; i < 8; ++i) {
-        clients.push_back(std::make_unique<RawClient>(port));
+        clients.push_back(std::make_unique<RawHttpClient>(port));
         clients.back()->get(i % 2 == 0 ? "/feed.json" : "/archives/b.archive");
     }
     for (int i = 0; i < 8; ++i) {
@@ -297,15 +202,15 @@ TEST_F(LoopbackFeedServerTest, AnswersManyClientsAtOnceAndCountsEachRequest) {
 TEST_F(LoopbackFeedServerTest, RefusesOtherMethodsAndMalformedRequests) {
     LoopbackFeedServer server(folder.path());
     const auto port = server.start();
-    RawClient post(port);
+    RawHttpClient post(port);
     post.send("POST /feed.json HTTP/1.1\r\nHost: x\r\n\r\n");
     ASSERT_TRUE(post.readFor(10s));
     EXPECT_EQ(post.statusLine(), "HTTP/1.1 405 Method Not Allowed");
-    RawClient garbage(port);
+    RawHttpClient garbage(port);
     garbage.send("nonsense\r\n\r\n");
     ASSERT_TRUE(garbage.readFor(10s));
     EXPECT_EQ(garbage.statusLine(), "HTTP/1.1 400 Bad Request");
-    RawClient head(port);
+    RawHttpClient head(port);
     head.send("HEAD /feed.json HTTP/1.1\r\nHost: x\r\n\r\n");
     ASSERT_TRUE(head.readFor(10s));
     EXPECT_EQ(head.statusLine(), "HTTP/1.1 200 OK");
@@ -323,10 +228,10 @@ TEST_F(LoopbackFeedServerTest, LogsEachRequestWithItsAnswer) {
                         " " + std::to_string(request.bodyLength));
     });
     const auto port = server.start();
-    RawClient one(port);
+    RawHttpClient one(port);
     one.get("/feed.json");
     ASSERT_TRUE(one.readFor(10s));
-    RawClient two(port);
+    RawHttpClient two(port);
     two.get("/archives/b.archive");
     ASSERT_TRUE(server.waitForRequests("archives/b.archive", 1, 10s));
     server.stop();

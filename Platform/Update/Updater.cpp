@@ -1,0 +1,770 @@
+// The updater's cycle, one step after another on the main thread: the copy's own check, the feed
+// and its signature over Qt Network, the replay guard, the offer, the download into a private
+// staging folder, the archive's checks, the unpacked tree's manifest, and the install beside the
+// running version. Each step hands on to the next from a network or user callback; every
+// callback holds the cycle weakly, so one that comes after the cycle ended (or after the updater
+// went) does nothing.
+#include "Platform/Update/Updater.h"
+
+#include "Platform/Ipc/ChildProcess.h"
+#include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/Executor.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Update/InstallRoot.h"
+#include "Platform/Update/UpdatePackage.h"
+
+#include <QByteArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <span>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <unistd.h>
+
+namespace vorlane::platform::update {
+
+UpdaterDelegate::~UpdaterDelegate() = default;
+UpdaterUserInterface::~UpdaterUserInterface() = default;
+
+namespace {
+
+// A feed and its signature are small; a server that sends more is not ours.
+constexpr std::uint64_t feedByteLimit = 4 * 1024 * 1024;
+constexpr std::uint64_t signatureByteLimit = 4 * 1024;
+
+std::string text(const QString& value) {
+    return value.toStdString();
+}
+
+// https to any host; plain http only to this machine's loopback address, where the feed server
+// of a test or a local mirror runs. Anything else is refused before a byte is sent.
+std::optional<UpdateError> checkAddress(const QUrl& url, const std::string& written) {
+    if (!url.isValid() || url.host().isEmpty()) {
+        return UpdateError::make(UpdateErrorCode::insecureAddress, written);
+    }
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QStringLiteral("https")) {
+        return std::nullopt;
+    }
+    if (scheme == QStringLiteral("http") && url.host() == QStringLiteral("127.0.0.1")) {
+        return std::nullopt;
+    }
+    return UpdateError::make(UpdateErrorCode::insecureAddress, written);
+}
+
+// What the user reads: the table's text alone, with the detail (the address, the check that
+// failed) kept underneath as the cause, for logs and the alert's informative text.
+UpdateError presented(UpdateError error) {
+    if (error.domain != updateErrorDomain) {
+        return error;
+    }
+    const auto code = static_cast<UpdateErrorCode>(error.code);
+    if (error.description == updateErrorText(code)) {
+        return error;
+    }
+    return UpdateError::make(code, std::make_shared<const UpdateError>(std::move(error)));
+}
+
+// What one request ended with: the bytes, or why not.
+using FetchResult = std::variant<std::vector<std::uint8_t>, UpdateError>;
+
+struct FetchRequest {
+    QUrl url;
+    std::string written;      // the address as the feed or the delegate wrote it
+    std::uint64_t limit = 0;  // more bytes than this end the request
+    bool exactLength = false; // fewer bytes than `limit` fail too (a declared length)
+    UpdateErrorCode overLimit = UpdateErrorCode::downloadTooLong;
+    std::filesystem::path saveAs; // where the bytes go as they arrive; empty: kept in memory only
+    bool reportsProgress = false;
+};
+
+// One request under way.
+struct Fetch {
+    FetchRequest request;
+    QNetworkReply* reply = nullptr;
+    ScheduledWork stall;
+    std::vector<std::uint8_t> bytes;
+    std::ofstream file;
+    std::function<void(FetchResult)> done;
+};
+
+// One cycle, from the check to its end.
+struct Session {
+    bool userInitiated = false;
+    bool offerAccepted = false;     // the user answered Install to the offer
+    std::optional<UpdateItem> item; // the update found
+    VerifiedFeed feed;
+    std::string feedAddress;
+    std::filesystem::path staging;
+    std::filesystem::path treeReady; // the checked tree inside the staging folder
+    std::unique_ptr<Fetch> fetch;
+    bool ended = false;
+};
+
+} // namespace
+
+struct Updater::Impl {
+    UpdaterEnvironment environment;
+    UpdaterDelegate& delegate;
+    UpdaterUserInterface& ui;
+    std::unique_ptr<QNetworkAccessManager> network;
+    ScheduledWork backgroundCheck;
+    bool started = false;
+    std::shared_ptr<Session> session;
+
+    Impl(UpdaterEnvironment environment_, UpdaterDelegate& delegate_, UpdaterUserInterface& ui_)
+        : environment(std::move(environment_)), delegate(delegate_), ui(ui_) {}
+
+    ~Impl() {
+        backgroundCheck.cancel();
+        if (session) {
+            dropFetch(*session);
+            discard(*session);
+            session->ended = true;
+            session.reset();
+        }
+    }
+
+    unsigned effectiveUserId() const {
+        return environment.effectiveUserId.value_or(static_cast<unsigned>(::geteuid()));
+    }
+    const UpdateConfiguration* configuration() const {
+        return environment.copy.configuration ? &*environment.copy.configuration : nullptr;
+    }
+    std::int64_t runningBuild() const { return configuration() ? configuration()->build : 0; }
+    std::span<const Ed25519PublicKey> trustedKeys() const {
+        if (!configuration()) {
+            return {};
+        }
+        return configuration()->trustedKeys;
+    }
+    std::optional<UpdateError> whyNot() const {
+        return whyCannotUpdate(environment.copy, effectiveUserId());
+    }
+
+    bool automaticChecks() const {
+        if (environment.defaults) {
+            if (const auto stored = environment.defaults->boolean(Updater::automaticChecksKey)) {
+                return *stored;
+            }
+        }
+        return configuration() ? configuration()->automaticChecks : false;
+    }
+
+    // ---- the schedule
+
+    void scheduleBackground(Duration delay) {
+        backgroundCheck.cancel();
+        backgroundCheck = mainExecutor().schedule(delay, [this] { backgroundDue(); });
+    }
+
+    // The time since the last check, when one was recorded.
+    std::optional<Duration> sinceLastCheck() const {
+        if (!environment.defaults) {
+            return std::nullopt;
+        }
+        const auto stored = environment.defaults->int64(Updater::lastCheckKey);
+        if (!stored) {
+            return std::nullopt;
+        }
+        const WallInstant last{std::chrono::milliseconds(*stored)};
+        return std::chrono::duration_cast<Duration>(mainExecutor().wallNow() - last);
+    }
+
+    void recordCheck() {
+        if (!environment.defaults) {
+            return;
+        }
+        const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+            mainExecutor().wallNow().time_since_epoch());
+        try {
+            environment.defaults->set(Updater::lastCheckKey,
+                                      static_cast<std::int64_t>(now.count()));
+        } catch (const std::exception& error) {
+            debugLog(std::string("update: the last check's time was not stored: ") + error.what());
+        }
+    }
+
+    void backgroundDue() {
+        if (!automaticChecks()) {
+            return;
+        }
+        const Duration interval = environment.backgroundInterval;
+        if (const auto since = sinceLastCheck();
+            since && *since >= Duration::zero() && *since < interval) {
+            // A check ran within the interval (before a relaunch, or the user's own).
+            scheduleBackground(interval - *since);
+            return;
+        }
+        if (session) {
+            scheduleBackground(interval);
+            return;
+        }
+        scheduleBackground(interval);
+        begin(false);
+    }
+
+    // ---- the cycle
+
+    void begin(bool userInitiated) {
+        assertMainThread("Updater.check");
+        if (session) {
+            // One cycle at a time. The user asking while a background check runs makes it theirs,
+            // so what it ends with reaches them.
+            if (userInitiated && !session->userInitiated) {
+                session->userInitiated = true;
+                ui.userInitiatedCheckStarted();
+            }
+            return;
+        }
+        session = std::make_shared<Session>();
+        session->userInitiated = userInitiated;
+        const std::shared_ptr<Session> s = session;
+        if (userInitiated) {
+            ui.userInitiatedCheckStarted();
+            if (s->ended) {
+                return;
+            }
+        }
+        if (auto refusal = whyNot()) {
+            finish(s, std::move(refusal));
+            return;
+        }
+        recordCheck();
+        std::optional<std::string> address = delegate.feedAddress();
+        if (!address && configuration()) {
+            address = configuration()->feedAddress;
+        }
+        if (!address || address->empty()) {
+            finish(s, UpdateError::make(UpdateErrorCode::noFeedAddress));
+            return;
+        }
+        s->feedAddress = *address;
+        const QUrl feedUrl(QString::fromStdString(*address));
+        if (auto refused = checkAddress(feedUrl, *address)) {
+            finish(s, std::move(refused));
+            return;
+        }
+        FetchRequest request;
+        request.url = feedUrl;
+        request.written = *address;
+        request.limit = feedByteLimit;
+        request.overLimit = UpdateErrorCode::feedMalformed;
+        start(s, std::move(request), [this, weak = std::weak_ptr(s)](FetchResult feedBytes) {
+            if (const auto s = live(weak)) {
+                feedFetched(s, std::move(feedBytes));
+            }
+        });
+    }
+
+    static std::shared_ptr<Session> live(const std::weak_ptr<Session>& weak) {
+        auto s = weak.lock();
+        return s && !s->ended ? s : nullptr;
+    }
+
+    void feedFetched(const std::shared_ptr<Session>& s, FetchResult feedBytes) {
+        if (auto* error = std::get_if<UpdateError>(&feedBytes)) {
+            finish(s, std::move(*error));
+            return;
+        }
+        FetchRequest request;
+        request.url = QUrl(QString::fromStdString(s->feedAddress)).adjusted(QUrl::RemoveQuery);
+        request.url.setPath(request.url.path() + QStringLiteral(".sig"));
+        request.written = text(request.url.toString());
+        request.limit = signatureByteLimit;
+        request.overLimit = UpdateErrorCode::feedNotVerified;
+        start(s, std::move(request),
+              [this, weak = std::weak_ptr(s),
+               feed = std::get<std::vector<std::uint8_t>>(std::move(feedBytes))](
+                  FetchResult signature) mutable {
+                  if (const auto s = live(weak)) {
+                      signatureFetched(s, std::move(feed), std::move(signature));
+                  }
+              });
+    }
+
+    void signatureFetched(const std::shared_ptr<Session>& s, std::vector<std::uint8_t> feedBytes,
+                          FetchResult signature) {
+        if (auto* error = std::get_if<UpdateError>(&signature)) {
+            // No signature to check: nothing of the feed may be read.
+            finish(s, UpdateError::make(UpdateErrorCode::feedNotVerified,
+                                        std::make_shared<const UpdateError>(*error)));
+            return;
+        }
+        const auto& signatureBytes = std::get<std::vector<std::uint8_t>>(signature);
+        const std::string signatureText(signatureBytes.begin(), signatureBytes.end());
+        auto read = readVerifiedFeed(feedBytes, signatureText, trustedKeys());
+        if (auto* error = std::get_if<UpdateError>(&read)) {
+            finish(s, std::move(*error));
+            return;
+        }
+        s->feed = std::get<VerifiedFeed>(std::move(read));
+        const std::int64_t sequence = s->feed.feed.sequence;
+        if (environment.defaults) {
+            const auto highest = environment.defaults->int64(Updater::highestSequenceKey);
+            if (highest && sequence < *highest) {
+                finish(s, UpdateError::make(UpdateErrorCode::feedReplayed,
+                                            "sequence " + std::to_string(sequence) + " after " +
+                                                std::to_string(*highest)));
+                return;
+            }
+            if (!highest || sequence > *highest) {
+                try {
+                    environment.defaults->set(Updater::highestSequenceKey, sequence);
+                } catch (const std::exception& error) {
+                    debugLog(std::string("update: the feed's sequence was not stored: ") +
+                             error.what());
+                }
+            }
+        }
+        ui.feedLoaded(s->feed.feed);
+        if (s->ended) {
+            return;
+        }
+        auto found = selectUpdate(s->feed.feed, runningBuild(), delegate.allowedChannels());
+        if (!found) {
+            const auto none = UpdateError::make(UpdateErrorCode::noUpdateAvailable);
+            if (s->userInitiated) {
+                ui.noUpdateFound(none);
+            }
+            if (!s->ended) {
+                finish(s, std::nullopt);
+            }
+            return;
+        }
+        s->item = std::move(*found);
+        ui.updateFound(*s->item,
+                       oneReply(s, [this](const std::shared_ptr<Session>& s, UpdateChoice choice) {
+                           offerAnswered(s, choice);
+                       }));
+    }
+
+    // A reply for the user interface: it acts once, and only while its cycle lasts.
+    std::function<void(UpdateChoice)>
+    oneReply(const std::shared_ptr<Session>& s,
+             std::function<void(const std::shared_ptr<Session>&, UpdateChoice)> act) {
+        auto used = std::make_shared<bool>(false);
+        return [weak = std::weak_ptr(s), used, act = std::move(act)](UpdateChoice choice) {
+            if (*used) {
+                return;
+            }
+            *used = true;
+            if (const auto s = live(weak)) {
+                act(s, choice);
+            }
+        };
+    }
+
+    void offerAnswered(const std::shared_ptr<Session>& s, UpdateChoice choice) {
+        if (choice != UpdateChoice::install) {
+            finish(s, UpdateError::make(UpdateErrorCode::declinedByUser));
+            return;
+        }
+        s->offerAccepted = true;
+        auto staging = makeStagingFolder(environment.copy.installRoot);
+        if (auto* error = std::get_if<UpdateError>(&staging)) {
+            finish(s, std::move(*error));
+            return;
+        }
+        s->staging = std::get<std::filesystem::path>(std::move(staging));
+        const auto& item = *s->item;
+        const auto delta =
+            std::find_if(item.deltas.begin(), item.deltas.end(),
+                         [&](const UpdateDeltaRef& d) { return d.fromBuild == runningBuild(); });
+        if (delta != item.deltas.end()) {
+            download(s, delta->archive, true);
+        } else {
+            download(s, item.archive, false);
+        }
+    }
+
+    void download(const std::shared_ptr<Session>& s, const UpdateArchiveRef& archive,
+                  bool isDelta) {
+        const QUrl base(QString::fromStdString(s->feedAddress));
+        const QUrl url = base.resolved(QUrl(QString::fromStdString(archive.url)));
+        const std::string address = text(url.toString());
+        ui.downloadWillStart(*s->item, address);
+        if (s->ended) {
+            return;
+        }
+        if (auto refused = checkAddress(url, archive.url)) {
+            downloadEnded(s, archive, isDelta, address, std::move(*refused));
+            return;
+        }
+        ui.downloadExpectedLength(archive.length);
+        if (s->ended) {
+            return;
+        }
+        FetchRequest request;
+        request.url = url;
+        request.written = archive.url;
+        request.limit = archive.length;
+        request.exactLength = true;
+        request.overLimit = UpdateErrorCode::downloadTooLong;
+        request.saveAs = s->staging / (isDelta ? "download.delta" : "download.archive");
+        request.reportsProgress = true;
+        start(s, std::move(request),
+              [this, weak = std::weak_ptr(s), archive, isDelta, address](FetchResult result) {
+                  if (const auto s = live(weak)) {
+                      downloadEnded(s, archive, isDelta, address, std::move(result));
+                  }
+              });
+    }
+
+    void downloadEnded(const std::shared_ptr<Session>& s, const UpdateArchiveRef& archive,
+                       bool isDelta, const std::string& address, FetchResult result) {
+        std::optional<UpdateError> failure;
+        std::optional<Ed25519PublicKey> verifiedBy;
+        const std::filesystem::path tree = s->staging / (isDelta ? "delta-tree" : "tree");
+        if (auto* error = std::get_if<UpdateError>(&result)) {
+            failure = std::move(*error);
+            ui.downloadFailed(address, *failure);
+            if (s->ended) {
+                return;
+            }
+        } else {
+            const auto& bytes = std::get<std::vector<std::uint8_t>>(result);
+            auto verified = verifyArchive(bytes, archive, trustedKeys());
+            if (auto* error = std::get_if<UpdateError>(&verified)) {
+                failure = std::move(*error);
+            } else {
+                verifiedBy = std::get<Ed25519PublicKey>(verified);
+                failure = unpackArchive(bytes, tree, s->item->manifestSha256,
+                                        isDelta ? std::optional(environment.copy.versionDir)
+                                                : std::nullopt);
+            }
+            if (failure && isDelta) {
+                // The delta came but is not one we can use: that counts as its download failing.
+                ui.downloadFailed(address, *failure);
+                if (s->ended) {
+                    return;
+                }
+            }
+        }
+        if (failure) {
+            if (isDelta) {
+                // Once, with the full archive.
+                removeQuietly(s->staging / "download.delta");
+                removeQuietly(tree);
+                download(s, s->item->archive, false);
+                return;
+            }
+            finish(s, std::move(failure));
+            return;
+        }
+        removeQuietly(s->staging / (isDelta ? "download.delta" : "download.archive"));
+        s->treeReady = tree;
+        ui.readyToInstall(*s->item, *verifiedBy,
+                          oneReply(s, [this](const std::shared_ptr<Session>& s,
+                                             UpdateChoice choice) { installAnswered(s, choice); }));
+    }
+
+    static void removeQuietly(const std::filesystem::path& path) {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+
+    void installAnswered(const std::shared_ptr<Session>& s, UpdateChoice choice) {
+        if (choice != UpdateChoice::install) {
+            finish(s, UpdateError::make(UpdateErrorCode::declinedByUser));
+            return;
+        }
+        ui.installing();
+        if (s->ended) {
+            return;
+        }
+        InstallRequest request;
+        request.root = environment.copy.installRoot;
+        request.stagedTree = s->treeReady;
+        request.version = s->item->version;
+        request.runningVersionDir = environment.copy.versionDir;
+        request.keptVersions = environment.keptVersions;
+        request.effectiveUserId = effectiveUserId();
+        auto installed = installStagedTree(request);
+        if (auto* error = std::get_if<UpdateError>(&installed)) {
+            finish(s, std::move(*error));
+            return;
+        }
+        const auto versionDir = std::get<std::filesystem::path>(std::move(installed));
+        discard(*s);
+        bool relaunched = false;
+        if (delegate.shouldRelaunch()) {
+            const auto program = versionDir / "bin" / "vorlane";
+            relaunched = startChildProcess(program.string(), {}).has_value();
+        }
+        ui.installed(versionDir, relaunched);
+        if (!s->ended) {
+            finish(s, std::nullopt);
+        }
+    }
+
+    // Ends the cycle once: what the user must hear of an error, then cycleFinished last.
+    void finish(const std::shared_ptr<Session>& s, std::optional<UpdateError> error) {
+        if (s->ended) {
+            return;
+        }
+        s->ended = true;
+        dropFetch(*s);
+        discard(*s);
+        if (session == s) {
+            session.reset();
+        }
+        if (error) {
+            debugLog([&] { return "update: the cycle ended: " + error->description; });
+            error = presented(std::move(*error));
+            if (s->item) {
+                ui.aborted(*error);
+            }
+            const bool declined = error->is(UpdateErrorCode::declinedByUser);
+            if (!declined && (s->userInitiated || s->offerAccepted)) {
+                ui.showError(*error);
+            }
+        }
+        ui.cycleFinished(error);
+    }
+
+    void discard(Session& s) {
+        if (!s.staging.empty()) {
+            discardStaging(environment.copy.installRoot, s.staging);
+            s.staging.clear();
+        }
+    }
+
+    // ---- requests
+
+    QNetworkAccessManager& manager() {
+        if (!network) {
+            network = std::make_unique<QNetworkAccessManager>();
+        }
+        return *network;
+    }
+
+    void dropFetch(Session& s) {
+        if (!s.fetch) {
+            return;
+        }
+        auto fetch = std::move(s.fetch);
+        fetch->stall.cancel();
+        if (fetch->reply) {
+            QObject::disconnect(fetch->reply, nullptr, nullptr, nullptr);
+            fetch->reply->abort();
+            fetch->reply->deleteLater();
+            fetch->reply = nullptr;
+        }
+    }
+
+    void start(const std::shared_ptr<Session>& s, FetchRequest request,
+               std::function<void(FetchResult)> done) {
+        dropFetch(*s);
+        s->fetch = std::make_unique<Fetch>();
+        Fetch& fetch = *s->fetch;
+        fetch.request = std::move(request);
+        fetch.done = std::move(done);
+        if (!fetch.request.saveAs.empty()) {
+            fetch.file.open(fetch.request.saveAs, std::ios::binary | std::ios::trunc);
+            if (!fetch.file) {
+                end(s, UpdateError::make(UpdateErrorCode::downloadFailed,
+                                         fetch.request.saveAs.filename().string()));
+                return;
+            }
+        }
+        QNetworkRequest networkRequest(fetch.request.url);
+        // Never followed: a redirect could lead from https to plain http, or away from the
+        // loopback address.
+        networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                    QNetworkRequest::ManualRedirectPolicy);
+        networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                                    QNetworkRequest::AlwaysNetwork);
+        networkRequest.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+        fetch.reply = manager().get(networkRequest);
+        QNetworkReply* reply = fetch.reply;
+        const std::weak_ptr<Session> weak = s;
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [this, weak] {
+            if (const auto s = live(weak)) {
+                received(s);
+            }
+        });
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this, weak] {
+            if (const auto s = live(weak)) {
+                headersArrived(s);
+            }
+        });
+        QObject::connect(reply, &QNetworkReply::finished, reply, [this, weak] {
+            if (const auto s = live(weak)) {
+                replyFinished(s);
+            }
+        });
+        armStall(s);
+    }
+
+    void armStall(const std::shared_ptr<Session>& s) {
+        Fetch& fetch = *s->fetch;
+        fetch.stall.cancel();
+        fetch.stall =
+            mainExecutor().schedule(environment.stallTimeout, [this, weak = std::weak_ptr(s)] {
+                if (const auto s = live(weak); s && s->fetch) {
+                    end(s, UpdateError::make(UpdateErrorCode::serverDidNotAnswer,
+                                             s->fetch->request.written));
+                }
+            });
+    }
+
+    // A status other than 200 is answered when the request finishes; a declared body longer than
+    // allowed is refused before any of it is read.
+    void headersArrived(const std::shared_ptr<Session>& s) {
+        Fetch& fetch = *s->fetch;
+        armStall(s);
+        const QVariant status = fetch.reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (!status.isValid() || status.toInt() != 200) {
+            return;
+        }
+        const QVariant length = fetch.reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toULongLong() > fetch.request.limit) {
+            end(s, UpdateError::make(fetch.request.overLimit, fetch.request.written));
+        }
+    }
+
+    void received(const std::shared_ptr<Session>& s) {
+        Fetch& fetch = *s->fetch;
+        const QVariant status = fetch.reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (status.isValid() && status.toInt() != 200) {
+            fetch.reply->readAll(); // an error page: answered when the request finishes
+            armStall(s);
+            return;
+        }
+        const QByteArray piece = fetch.reply->readAll();
+        if (piece.isEmpty()) {
+            return;
+        }
+        armStall(s);
+        if (fetch.bytes.size() + static_cast<std::size_t>(piece.size()) > fetch.request.limit) {
+            end(s, UpdateError::make(fetch.request.overLimit, fetch.request.written));
+            return;
+        }
+        fetch.bytes.insert(fetch.bytes.end(), piece.begin(), piece.end());
+        if (fetch.file.is_open()) {
+            fetch.file.write(piece.constData(), piece.size());
+        }
+        if (fetch.request.reportsProgress) {
+            ui.downloadReceived(fetch.bytes.size());
+        }
+    }
+
+    void replyFinished(const std::shared_ptr<Session>& s) {
+        received(s);
+        if (!live(s) || !s->fetch) {
+            return;
+        }
+        Fetch& fetch = *s->fetch;
+        const QVariant status = fetch.reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (fetch.reply->error() != QNetworkReply::NoError || !status.isValid() ||
+            status.toInt() != 200) {
+            std::string detail = fetch.request.written;
+            if (status.isValid()) {
+                detail += ": HTTP " + std::to_string(status.toInt());
+            } else {
+                detail += ": " + text(fetch.reply->errorString());
+            }
+            end(s, UpdateError::make(UpdateErrorCode::downloadFailed, detail));
+            return;
+        }
+        if (fetch.request.exactLength && fetch.bytes.size() != fetch.request.limit) {
+            end(s, UpdateError::make(UpdateErrorCode::downloadFailed,
+                                     fetch.request.written + ": " +
+                                         std::to_string(fetch.bytes.size()) + " of " +
+                                         std::to_string(fetch.request.limit) + " bytes"));
+            return;
+        }
+        if (fetch.file.is_open()) {
+            fetch.file.close();
+            if (!fetch.file) {
+                end(s, UpdateError::make(UpdateErrorCode::downloadFailed,
+                                         fetch.request.saveAs.filename().string()));
+                return;
+            }
+        }
+        end(s, std::move(fetch.bytes));
+    }
+
+    // Hands a request's outcome on, once; the reply goes with the request.
+    void end(const std::shared_ptr<Session>& s, FetchResult result) {
+        auto done = std::move(s->fetch->done);
+        dropFetch(*s);
+        if (done) {
+            done(std::move(result));
+        }
+    }
+};
+
+Updater::Updater(UpdaterEnvironment environment, UpdaterDelegate& delegate,
+                 UpdaterUserInterface& ui)
+    : impl_(std::make_unique<Impl>(std::move(environment), delegate, ui)) {}
+
+Updater::~Updater() = default;
+
+std::optional<UpdateError> Updater::start() {
+    assertMainThread("Updater.start");
+    auto refusal = impl_->whyNot();
+    if (refusal) {
+        return refusal;
+    }
+    impl_->started = true;
+    if (impl_->automaticChecks()) {
+        impl_->scheduleBackground(impl_->environment.firstBackgroundCheck);
+    }
+    return std::nullopt;
+}
+
+void Updater::checkForUpdates() {
+    impl_->begin(true);
+}
+
+void Updater::checkInBackground() {
+    impl_->begin(false);
+}
+
+bool Updater::sessionInProgress() const {
+    return impl_->session != nullptr;
+}
+
+bool Updater::automaticallyChecksForUpdates() const {
+    return impl_->automaticChecks();
+}
+
+void Updater::setAutomaticallyChecksForUpdates(bool on) {
+    assertMainThread("Updater.setAutomaticallyChecksForUpdates");
+    if (impl_->environment.defaults) {
+        try {
+            impl_->environment.defaults->set(automaticChecksKey, on);
+        } catch (const std::exception& error) {
+            // The stored choice stays as it was, and so does what the flag reads.
+            debugLog(std::string("update: the automatic-checks choice was not stored: ") +
+                     error.what());
+            return;
+        }
+    }
+    if (!impl_->started) {
+        return;
+    }
+    if (on) {
+        if (!impl_->backgroundCheck.isPending()) {
+            impl_->scheduleBackground(impl_->environment.firstBackgroundCheck);
+        }
+    } else {
+        impl_->backgroundCheck.cancel();
+    }
+}
+
+} // namespace vorlane::platform::update

@@ -1,0 +1,1051 @@
+// The updater's whole cycle over the loopback feed server: feeds and archives are made with the
+// release tool's library from small trees the test writes, served from a folder, and installed
+// into a scratch per-user root. Every refused update must leave the running version as it was.
+#include "Platform/Update/Updater.h"
+
+#include "Platform/Crypto/Ed25519.h"
+#include "Platform/Crypto/Sha256.h"
+#include "Platform/Net/LoopbackFeedServer.h"
+#include "Platform/Scheduling/Executor.h"
+#include "Platform/Scheduling/ManualExecutor.h"
+#include "Platform/Scheduling/QtExecutor.h"
+#include "Platform/Storage/UserDefaults.h"
+#include "Platform/Update/InstallRoot.h"
+#include "Platform/Update/UpdateInstallation.h"
+#include "Platform/Update/UpdatePackage.h"
+#include "tests/PlatformUpdate/Support/UpdateTestSupport.h"
+#include "tests/Support/ScratchFolder.h"
+#include "tools/Release/ReleaseTool.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vorlane::platform::update {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// ---- files and trees
+
+void writeFile(const fs::path& file, const std::string& bytes, fs::perms mode = fs::perms(0644)) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    fs::permissions(file, mode);
+}
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every entry of a folder (path, kind, mode, bytes or link target), as one digest; the top-level
+// manifest.json can be left out, for comparing an installed tree with the tree it was packed
+// from.
+std::string folderDigest(const fs::path& folder, bool withManifest = true) {
+    std::vector<std::string> lines;
+    for (auto it = fs::recursive_directory_iterator(folder); it != fs::end(it); ++it) {
+        const auto relative = fs::relative(it->path(), folder).generic_string();
+        if (!withManifest && relative == "manifest.json") {
+            continue;
+        }
+        const auto status = fs::symlink_status(it->path());
+        std::string line =
+            relative + " " + std::to_string(static_cast<int>(status.permissions()) & 07777) + " ";
+        if (fs::is_symlink(status)) {
+            line += "link " + fs::read_symlink(it->path()).string();
+        } else if (fs::is_directory(status)) {
+            line += "folder";
+        } else {
+            line += "file " + sha256Hex(readFile(it->path()));
+        }
+        lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string all;
+    for (const auto& line : lines) {
+        all += line + "\n";
+    }
+    return sha256Hex(all);
+}
+
+// Bytes that do not compress, so an archive holding them is long enough to arrive in pieces.
+std::string noise(std::size_t length, std::uint32_t seed) {
+    std::string bytes(length, '\0');
+    std::uint32_t state = seed;
+    for (auto& byte : bytes) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<char>(state >> 24);
+    }
+    return bytes;
+}
+
+void chownTree(const fs::path& top, unsigned user) {
+    ASSERT_EQ(::lchown(top.c_str(), user, user), 0);
+    for (const auto& entry : fs::recursive_directory_iterator(top)) {
+        ASSERT_EQ(::lchown(entry.path().c_str(), user, user), 0) << entry.path();
+    }
+}
+
+const Ed25519KeyPair& releaseKey() {
+    static const Ed25519KeyPair key = makeEd25519KeyPair();
+    return key;
+}
+
+const Ed25519KeyPair& otherKey() {
+    static const Ed25519KeyPair key = makeEd25519KeyPair();
+    return key;
+}
+
+// ---- the two parties
+
+class TestDelegate final : public UpdaterDelegate {
+public:
+    std::optional<std::string> address;
+    std::set<std::string> channels;
+
+    std::optional<std::string> feedAddress() override { return address; }
+    std::set<std::string> allowedChannels() override { return channels; }
+};
+
+std::string codeText(const std::optional<UpdateError>& error) {
+    return error ? std::to_string(error->code) : std::string("none");
+}
+
+class RecordingUi final : public UpdaterUserInterface {
+public:
+    UpdateChoice offerAnswer = UpdateChoice::install;
+    UpdateChoice installAnswer = UpdateChoice::install;
+
+    std::vector<std::string> events;
+    std::vector<UpdateError> shown;
+    std::vector<std::uint64_t> received;
+    std::optional<Ed25519PublicKey> verifiedBy;
+    std::optional<UpdateError> finishedWith;
+    int finishedCount = 0;
+
+    static std::string leaf(const std::string& url) { return url.substr(url.rfind('/') + 1); }
+
+    void userInitiatedCheckStarted() override { events.push_back("checking"); }
+    void feedLoaded(const UpdateFeed& feed) override {
+        events.push_back("feed " + std::to_string(feed.sequence));
+    }
+    void updateFound(const UpdateItem& item, std::function<void(UpdateChoice)> reply) override {
+        events.push_back("found " + item.version);
+        reply(offerAnswer);
+        reply(UpdateChoice::decline); // a second answer does nothing
+    }
+    void noUpdateFound(const UpdateError& why) override {
+        events.push_back("none " + std::to_string(why.code));
+    }
+    void downloadWillStart(const UpdateItem&, const std::string& url) override {
+        events.push_back("download " + leaf(url));
+    }
+    void downloadExpectedLength(std::uint64_t bytes) override {
+        events.push_back("length " + std::to_string(bytes));
+    }
+    void downloadReceived(std::uint64_t bytesSoFar) override { received.push_back(bytesSoFar); }
+    void downloadFailed(const std::string& url, const UpdateError& why) override {
+        events.push_back("failed " + leaf(url) + " " + std::to_string(why.code));
+    }
+    void readyToInstall(const UpdateItem& item, const Ed25519PublicKey& key,
+                        std::function<void(UpdateChoice)> reply) override {
+        events.push_back("ready " + item.version);
+        verifiedBy = key;
+        reply(installAnswer);
+    }
+    void installing() override { events.push_back("installing"); }
+    void installed(const fs::path& versionDir, bool relaunched) override {
+        events.push_back("installed " + versionDir.filename().string() +
+                         (relaunched ? " relaunched" : ""));
+    }
+    void aborted(const UpdateError& why) override {
+        events.push_back("aborted " + std::to_string(why.code));
+    }
+    void showError(const UpdateError& error) override {
+        events.push_back("error " + std::to_string(error.code));
+        shown.push_back(error);
+    }
+    void cycleFinished(const std::optional<UpdateError>& error) override {
+        events.push_back("end " + codeText(error));
+        finishedWith = error;
+        ++finishedCount;
+    }
+};
+
+// ---- what a release publishes
+
+// Archives the packer never makes, each signed as a release would sign it.
+enum class Hostile { none, absolutePath, escapingLink, device };
+
+struct Publish {
+    std::int64_t sequence = 1;
+    std::optional<std::string> channel;
+    bool offerDelta = false;
+    bool feedByOtherKey = false;
+    bool alterFeedAfterSigning = false;
+    bool archiveByOtherKey = false;
+    bool tamperArchive = false;
+    bool tamperDelta = false;
+    std::int64_t declaredLengthChange = 0;
+    bool absoluteLocalhostArchive = false; // plain http to a name, not the loopback address
+    Hostile hostile = Hostile::none;
+};
+
+constexpr const char* archivePath = "archives/vorlane-2.0.0.archive";
+constexpr const char* deltaPath = "archives/vorlane-2.0.0-from-100.delta";
+
+class UpdaterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (QCoreApplication::instance() == nullptr) {
+            application_ = std::make_unique<QCoreApplication>(argc_, argv_);
+        }
+        installExecutor();
+        port_ = server.start();
+        user_ = ::geteuid() == 0 ? 4242u : static_cast<unsigned>(::geteuid());
+        makeRunningVersion();
+        makeNewTree();
+        runningDigest_ = folderDigest(runningDir());
+    }
+
+    void TearDown() override { setMainExecutor(nullptr); }
+
+    virtual void installExecutor() {
+        qtExecutor_ = std::make_unique<QtExecutor>();
+        setMainExecutor(qtExecutor_.get());
+    }
+
+    fs::path root() const { return scratch.path() / "root"; }
+    fs::path runningDir() const { return root() / "versions" / "1.0.0"; }
+    fs::path served() const { return scratch.path() / "served"; }
+    fs::path newTree() const { return scratch.path() / "work" / "2.0.0"; }
+    std::string feedAddress() const { return server.address() + "feed.json"; }
+
+    static void writeTree(const fs::path& top, const UpdateConfiguration& configuration,
+                          const std::string& library) {
+        writeFile(top / "bin" / "vorlane", "#!/bin/sh\nexit 0\n", fs::perms(0755));
+        writeFile(top / "lib" / "libvorlane.so", library);
+        writeFile(top / "share" / "vorlane" / "unchanged.txt", noise(20'000, 7));
+        writeFile(top / "update.json", writeUpdateConfiguration(configuration));
+    }
+
+    UpdateConfiguration configuration(std::string version, std::int64_t build) const {
+        UpdateConfiguration result;
+        result.version = std::move(version);
+        result.build = build;
+        result.feedAddress = feedAddress();
+        result.trustedKeys = {releaseKey().publicKey};
+        result.automaticChecks = false;
+        return result;
+    }
+
+    void makeRunningVersion() {
+        writeTree(runningDir(), configuration("1.0.0", 100), "library of 1.0.0");
+        fs::create_directory_symlink("versions/1.0.0", root() / "current");
+        if (::geteuid() == 0) {
+            // The updater refuses a root owned by root: the scratch root belongs to the user the
+            // updater is told it runs as.
+            chownTree(root(), user_);
+        }
+    }
+
+    void makeNewTree() {
+        writeTree(newTree(), configuration("2.0.0", 200), "library of 2.0.0 " + noise(60'000, 9));
+        writeFile(newTree() / "share" / "vorlane" / "new.txt", "only in 2.0.0");
+    }
+
+    RunningCopy runningCopy() const {
+        RunningCopy copy;
+        copy.kind = CopyKind::perUserInstall;
+        copy.installRoot = root();
+        copy.versionDir = runningDir();
+        auto read = readUpdateConfiguration(runningDir() / "update.json");
+        copy.configuration = std::get<UpdateConfiguration>(read);
+        return copy;
+    }
+
+    UpdaterEnvironment environment() const {
+        UpdaterEnvironment result;
+        result.copy = runningCopy();
+        result.defaults = defaults;
+        result.effectiveUserId = user_;
+        result.stallTimeout = stallTimeout;
+        return result;
+    }
+
+    std::unique_ptr<Updater> makeUpdater() {
+        return std::make_unique<Updater>(environment(), delegate, ui);
+    }
+
+    template <class T, class E> static T take(std::variant<T, E> result) {
+        if (auto* error = std::get_if<E>(&result)) {
+            ADD_FAILURE() << error->description;
+            return T{};
+        }
+        return std::get<T>(std::move(result));
+    }
+
+    // Packs the new tree (and a delta from the running one), serves both and the signed feed.
+    UpdateItem publish(const Publish& p) {
+        const auto archive = take(packTree(newTree()));
+        const auto delta = take(packDelta(runningDir(), newTree()));
+        auto archiveBytes = archive.bytes;
+        auto deltaBytes = delta.bytes;
+        std::string manifestSha256 = archive.manifestSha256;
+        if (p.hostile != Hostile::none) {
+            const auto [manifest, entries] = hostileArchive(p.hostile);
+            archiveBytes = update_test::handArchive(manifest, entries);
+            manifestSha256 = sha256Hex(manifest);
+        }
+        const std::string archiveUrl =
+            p.absoluteLocalhostArchive
+                ? "http://localhost:" + std::to_string(port_) + "/" + archivePath
+                : std::string(archivePath);
+        UpdateItem item;
+        item.version = "2.0.0";
+        item.build = 200;
+        item.channel = p.channel;
+        item.archive = release::archiveReference(
+            (p.archiveByOtherKey ? otherKey() : releaseKey()).privateKey, archiveBytes, archiveUrl);
+        item.archive.length = static_cast<std::uint64_t>(
+            static_cast<std::int64_t>(item.archive.length) + p.declaredLengthChange);
+        item.manifestSha256 = manifestSha256;
+        if (p.offerDelta) {
+            UpdateDeltaRef ref;
+            ref.fromBuild = 100;
+            ref.archive = release::archiveReference(releaseKey().privateKey, deltaBytes, deltaPath);
+            item.deltas.push_back(ref);
+        }
+        if (p.tamperArchive) {
+            archiveBytes[archiveBytes.size() / 2] ^= 0x01;
+        }
+        if (p.tamperDelta) {
+            deltaBytes[deltaBytes.size() / 2] ^= 0x01;
+        }
+        writeFile(served() / archivePath, std::string(archiveBytes.begin(), archiveBytes.end()));
+        writeFile(served() / deltaPath, std::string(deltaBytes.begin(), deltaBytes.end()));
+        UpdateFeed feed;
+        feed.sequence = p.sequence;
+        feed.items = {item};
+        publishFeed(feed, p);
+        return item;
+    }
+
+    fs::path outside() const { return scratch.path() / "outside"; }
+
+    // The manifest (its bytes) and entries of a hostile archive; the manifest lists what it must
+    // for the unpacker's own rules to be all that stands in the way.
+    std::pair<std::string, std::vector<update_test::HandEntry>> hostileArchive(Hostile kind) const {
+        UpdateManifest manifest;
+        std::vector<update_test::HandEntry> entries;
+        switch (kind) {
+        case Hostile::none:
+            break;
+        case Hostile::absolutePath:
+            entries = {{(outside() / "planted").string(), 'F', "x"}};
+            break;
+        case Hostile::escapingLink:
+            manifest.entries = {{"l", ManifestEntryKind::link, 0, 0, {}, "../../.."}};
+            entries = {{"l", 'L', {}, "../../.."}};
+            break;
+        case Hostile::device:
+            entries = {{"dev", 'C'}};
+            break;
+        }
+        return {writeManifest(manifest), entries};
+    }
+
+    void publishFeed(const UpdateFeed& feed, const Publish& p = {}) {
+        auto signed_ =
+            release::signFeed((p.feedByOtherKey ? otherKey() : releaseKey()).privateKey, feed);
+        if (p.alterFeedAfterSigning) {
+            const auto at = signed_.bytes.find("2.0.0");
+            ASSERT_NE(at, std::string::npos);
+            signed_.bytes.replace(at, 5, "9.0.0");
+        }
+        writeFile(served() / "feed.json", signed_.bytes);
+        writeFile(served() / "feed.json.sig", signed_.signature);
+    }
+
+    // Turns the event loop until the cycle ended, woken every 10 ms, for 30 s at most.
+    void runUntilFinished(int cycles = 1) {
+        runUntil([&] { return ui.finishedCount >= cycles; });
+        ASSERT_GE(ui.finishedCount, cycles) << "the cycle never ended";
+    }
+
+    virtual void turn() {}
+
+    void runUntil(const std::function<bool()>& done, std::chrono::milliseconds bound = 30s) {
+        if (done()) {
+            return;
+        }
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            turn();
+            if (done()) {
+                loop.quit();
+            }
+        });
+        poll.start(10);
+        QTimer::singleShot(bound, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+    // What every refused update must leave: the running version as it was, `current` naming
+    // it, no other version and no staging folder.
+    void expectRunningVersionIntact() {
+        EXPECT_EQ(folderDigest(runningDir()), runningDigest_);
+        const auto current = currentVersionDir(root());
+        ASSERT_TRUE(current.has_value());
+        EXPECT_TRUE(fs::equivalent(*current, runningDir()));
+        EXPECT_EQ(test_support::ScratchFolder::namesIn(root() / "versions"),
+                  std::vector<std::string>{"1.0.0"});
+        expectNoStaging();
+    }
+
+    void expectNoStaging() {
+        for (const auto& name : test_support::ScratchFolder::namesIn(root())) {
+            EXPECT_FALSE(name.starts_with("staging")) << name << " was left in the root";
+        }
+    }
+
+    void expectInstalledNewVersion() {
+        const auto installed = root() / "versions" / "2.0.0";
+        ASSERT_TRUE(fs::is_directory(installed));
+        EXPECT_EQ(folderDigest(installed, false), folderDigest(newTree(), false));
+        const auto current = currentVersionDir(root());
+        ASSERT_TRUE(current.has_value());
+        EXPECT_TRUE(fs::equivalent(*current, installed));
+        EXPECT_EQ(folderDigest(runningDir()), runningDigest_) << "the running version was written";
+        expectNoStaging();
+    }
+
+    test_support::ScratchFolder scratch{"vorlane-updater"};
+    net::LoopbackFeedServer server{scratch.path() / "served"};
+    std::shared_ptr<UserDefaults> defaults = std::make_shared<InMemoryUserDefaults>();
+    std::chrono::milliseconds stallTimeout = 15s;
+    TestDelegate delegate;
+    RecordingUi ui;
+    std::uint16_t port_ = 0;
+    unsigned user_ = 0;
+    std::string runningDigest_;
+
+private:
+    static inline int argc_ = 1;
+    static inline char name_[] = "PlatformUpdateTests";
+    static inline char* argv_[] = {name_, nullptr};
+    std::unique_ptr<QCoreApplication> application_;
+    std::unique_ptr<QtExecutor> qtExecutor_;
+};
+
+// ---- good installs
+
+TEST_F(UpdaterTest, InstallsTheFullArchiveBesideTheRunningVersionReportingEveryStep) {
+    const auto item = publish({});
+    server.setThrottle(200'000); // about a third of a second: the bytes come in pieces
+    auto updater = makeUpdater();
+    ASSERT_FALSE(updater->start().has_value());
+    updater->checkForUpdates();
+    runUntilFinished();
+
+    const std::string length = std::to_string(item.archive.length);
+    EXPECT_EQ(ui.events, (std::vector<std::string>{"checking", "feed 1", "found 2.0.0",
+                                                   "download vorlane-2.0.0.archive",
+                                                   "length " + length, "ready 2.0.0", "installing",
+                                                   "installed 2.0.0", "end none"}));
+    ASSERT_GE(ui.received.size(), 2u) << "the download's progress is reported as it comes";
+    EXPECT_TRUE(std::is_sorted(ui.received.begin(), ui.received.end()));
+    EXPECT_EQ(ui.received.back(), item.archive.length);
+    ASSERT_TRUE(ui.verifiedBy.has_value());
+    EXPECT_EQ(*ui.verifiedBy, releaseKey().publicKey);
+    EXPECT_EQ(ui.finishedCount, 1);
+    expectInstalledNewVersion();
+    EXPECT_EQ(server.requestCount(archivePath), 1);
+    EXPECT_EQ(server.requestCount(deltaPath), 0);
+    EXPECT_FALSE(updater->sessionInProgress());
+}
+
+TEST_F(UpdaterTest, InstallsTheDeltaFromTheRunningBuildWhenOneIsOffered) {
+    const Publish p{.offerDelta = true};
+    const auto item = publish(p);
+    auto updater = makeUpdater();
+    ASSERT_FALSE(updater->start().has_value());
+    updater->checkForUpdates();
+    runUntilFinished();
+
+    EXPECT_EQ(ui.events,
+              (std::vector<std::string>{
+                  "checking", "feed 1", "found 2.0.0", "download vorlane-2.0.0-from-100.delta",
+                  "length " + std::to_string(item.deltas[0].archive.length), "ready 2.0.0",
+                  "installing", "installed 2.0.0", "end none"}));
+    EXPECT_LT(item.deltas[0].archive.length, item.archive.length);
+    expectInstalledNewVersion();
+    EXPECT_EQ(server.requestCount(deltaPath), 1);
+    EXPECT_EQ(server.requestCount(archivePath), 0);
+}
+
+struct FallbackCase {
+    const char* name;
+    bool deltaMissing;
+    bool deltaTampered;
+    int deltaFailure;
+};
+
+void PrintTo(const FallbackCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class UpdaterFallback : public UpdaterTest, public ::testing::WithParamInterface<FallbackCase> {};
+
+TEST_P(UpdaterFallback, AFailedDeltaFallsBackToTheFullArchiveOnce) {
+    const auto& c = GetParam();
+    Publish p{.offerDelta = true};
+    p.tamperDelta = c.deltaTampered;
+    const auto item = publish(p);
+    if (c.deltaMissing) {
+        server.answerNotFound({deltaPath});
+    }
+    auto updater = makeUpdater();
+    ASSERT_FALSE(updater->start().has_value());
+    updater->checkForUpdates();
+    runUntilFinished();
+
+    EXPECT_EQ(ui.events,
+              (std::vector<std::string>{
+                  "checking", "feed 1", "found 2.0.0", "download vorlane-2.0.0-from-100.delta",
+                  "length " + std::to_string(item.deltas[0].archive.length),
+                  "failed vorlane-2.0.0-from-100.delta " + std::to_string(c.deltaFailure),
+                  "download vorlane-2.0.0.archive", "length " + std::to_string(item.archive.length),
+                  "ready 2.0.0", "installing", "installed 2.0.0", "end none"}));
+    expectInstalledNewVersion();
+    EXPECT_EQ(server.requestCount(deltaPath), 1);
+    EXPECT_EQ(server.requestCount(archivePath), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UpdaterFallback,
+                         ::testing::Values(FallbackCase{"missing", true, false, 2008},
+                                           FallbackCase{"tampered", false, true, 3001}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UpdaterTest, AFailedFullArchiveAfterAFailedDeltaIsNotTriedAgain) {
+    Publish p{.offerDelta = true};
+    p.tamperArchive = true;
+    publish(p);
+    server.answerNotFound({deltaPath});
+    auto updater = makeUpdater();
+    ASSERT_FALSE(updater->start().has_value());
+    updater->checkForUpdates();
+    runUntilFinished();
+
+    ASSERT_TRUE(ui.finishedWith.has_value());
+    EXPECT_EQ(ui.finishedWith->code, 3001);
+    EXPECT_EQ(server.requestCount(deltaPath), 1);
+    EXPECT_EQ(server.requestCount(archivePath), 1);
+    expectRunningVersionIntact();
+}
+
+// ---- refused updates
+
+struct RefusalCase {
+    const char* name;
+    Publish publish;
+    std::set<std::string> notFound;
+    std::set<std::string> held;
+    int code;
+    bool found;                  // whether the update was ever offered
+    std::int64_t archiveFetches; // requests for the full archive
+    const char* text;            // the exact text the user reads, where the issue names it
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class UpdaterRefusal : public UpdaterTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(UpdaterRefusal, RefusesWithAClearErrorAndLeavesTheRunningVersionAsItWas) {
+    const auto& c = GetParam();
+    if (!c.held.empty()) {
+        stallTimeout = 300ms;
+    }
+    publish(c.publish);
+    server.answerNotFound(c.notFound);
+    server.holdUnanswered(c.held);
+    auto updater = makeUpdater();
+    ASSERT_FALSE(updater->start().has_value());
+    updater->checkForUpdates();
+    runUntilFinished();
+
+    ASSERT_TRUE(ui.finishedWith.has_value());
+    EXPECT_EQ(ui.finishedWith->code, c.code);
+    EXPECT_EQ(ui.finishedWith->domain, "app.vorlane.update");
+    EXPECT_EQ(ui.finishedCount, 1);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].code, c.code);
+    EXPECT_EQ(ui.shown[0].description,
+              c.text ? std::string(c.text)
+                     : std::string(updateErrorText(static_cast<UpdateErrorCode>(c.code))));
+    const bool found =
+        std::find(ui.events.begin(), ui.events.end(), "found 2.0.0") != ui.events.end();
+    EXPECT_EQ(found, c.found);
+    EXPECT_EQ(server.requestCount(archivePath), c.archiveFetches);
+    EXPECT_EQ(server.requestCount(deltaPath), 0);
+    EXPECT_EQ(std::count(ui.events.begin(), ui.events.end(), "ready 2.0.0"), 0);
+    EXPECT_EQ(ui.events.back(), "end " + std::to_string(c.code));
+    EXPECT_FALSE(fs::exists(outside() / "planted"));
+    expectRunningVersionIntact();
+}
+
+constexpr const char* notSigned =
+    "The update was not installed: it does not match what the update server signed.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UpdaterRefusal,
+    ::testing::Values(
+        RefusalCase{"tamperedArchive", {.tamperArchive = true}, {}, {}, 3001, true, 1, notSigned},
+        RefusalCase{
+            "archiveByOtherKey", {.archiveByOtherKey = true}, {}, {}, 3001, true, 1, notSigned},
+        RefusalCase{"feedByOtherKey", {.feedByOtherKey = true}, {}, {}, 3002, false, 0, nullptr},
+        RefusalCase{"feedAlteredAfterSigning",
+                    {.alterFeedAfterSigning = true},
+                    {},
+                    {},
+                    3002,
+                    false,
+                    0,
+                    nullptr},
+        RefusalCase{"signatureMissing", {}, {"feed.json.sig"}, {}, 3002, false, 0, nullptr},
+        RefusalCase{
+            "feedHeld", {}, {}, {"feed.json"}, 2007, false, 0, "The update server did not answer."},
+        RefusalCase{"archiveHeld",
+                    {},
+                    {},
+                    {archivePath},
+                    2007,
+                    true,
+                    1,
+                    "The update server did not answer."},
+        RefusalCase{
+            "moreBytesThanDeclared", {.declaredLengthChange = -10}, {}, {}, 2009, true, 1, nullptr},
+        RefusalCase{
+            "fewerBytesThanDeclared", {.declaredLengthChange = 10}, {}, {}, 2008, true, 1, nullptr},
+        RefusalCase{"archiveMissing", {}, {archivePath}, {}, 2008, true, 1, nullptr},
+        RefusalCase{"archiveOverPlainHttpToAName",
+                    {.absoluteLocalhostArchive = true},
+                    {},
+                    {},
+                    2006,
+                    true,
+                    0,
+                    nullptr},
+        RefusalCase{"absolutePathInArchive",
+                    {.hostile = Hostile::absolutePath},
+                    {},
+                    {},
+                    2013,
+                    true,
+                    1,
+                    nullptr},
+        RefusalCase{"escapingLinkInArchive",
+                    {.hostile = Hostile::escapingLink},
+                    {},
+                    {},
+                    2013,
+                    true,
+                    1,
+                    nullptr},
+        RefusalCase{
+            "deviceInArchive", {.hostile = Hostile::device}, {}, {}, 2013, true, 1, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UpdaterTest, RefusesAFeedAddressOfPlainHttpToAnotherHostAndFetchesNothing) {
+    publish({});
+    for (const std::string& address : {"http://localhost:" + std::to_string(port_) + "/feed.json",
+                                       "ftp://127.0.0.1:" + std::to_string(port_) + "/feed.json",
+                                       std::string("not an address")}) {
+        SCOPED_TRACE(address);
+        ui = RecordingUi();
+        delegate.address = address;
+        auto updater = makeUpdater();
+        updater->checkForUpdates();
+        runUntilFinished();
+        ASSERT_TRUE(ui.finishedWith.has_value());
+        EXPECT_EQ(ui.finishedWith->code, 2006);
+        EXPECT_EQ(ui.events, (std::vector<std::string>{"checking", "error 2006", "end 2006"}));
+    }
+    EXPECT_EQ(server.totalRequestCount(), 0);
+    expectRunningVersionIntact();
+}
+
+TEST_F(UpdaterTest, RefusesAFeedOlderThanOneAcceptedBefore) {
+    ui.offerAnswer = UpdateChoice::decline;
+    publish({.sequence = 7});
+    auto updater = makeUpdater();
+    ASSERT_FALSE(updater->start().has_value());
+    updater->checkForUpdates();
+    runUntilFinished(1);
+    EXPECT_EQ(defaults->int64(Updater::highestSequenceKey), 7);
+
+    // The same feed again is no replay; an older one, even signed, is.
+    updater->checkForUpdates();
+    runUntilFinished(2);
+    EXPECT_EQ(ui.finishedWith->code, 1001);
+
+    publish({.sequence = 6});
+    auto later = makeUpdater(); // the highest sequence lives in the defaults, not the updater
+    later->checkForUpdates();
+    runUntilFinished(3);
+    ASSERT_TRUE(ui.finishedWith.has_value());
+    EXPECT_EQ(ui.finishedWith->code, 2011);
+    EXPECT_EQ(std::count(ui.events.begin(), ui.events.end(), "found 2.0.0"), 2);
+    EXPECT_EQ(server.requestCount(archivePath), 0);
+    EXPECT_EQ(defaults->int64(Updater::highestSequenceKey), 7);
+    expectRunningVersionIntact();
+}
+
+struct ChannelCase {
+    const char* name;
+    std::optional<std::string> itemChannel;
+    std::set<std::string> allowed;
+    bool offered;
+};
+
+void PrintTo(const ChannelCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class UpdaterChannels : public UpdaterTest, public ::testing::WithParamInterface<ChannelCase> {};
+
+TEST_P(UpdaterChannels, OffersOnlyItemsOfTheRegularLineOrAnAllowedChannel) {
+    const auto& c = GetParam();
+    ui.offerAnswer = UpdateChoice::decline;
+    delegate.channels = c.allowed;
+    publish({.channel = c.itemChannel});
+    auto updater = makeUpdater();
+    updater->checkForUpdates();
+    runUntilFinished();
+    if (c.offered) {
+        EXPECT_EQ(ui.events, (std::vector<std::string>{"checking", "feed 1", "found 2.0.0",
+                                                       "aborted 1001", "end 1001"}));
+    } else {
+        EXPECT_EQ(ui.events,
+                  (std::vector<std::string>{"checking", "feed 1", "none 1002", "end none"}));
+    }
+    EXPECT_EQ(server.requestCount(archivePath), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UpdaterChannels,
+    ::testing::Values(ChannelCase{"regularLine", std::nullopt, {}, true},
+                      ChannelCase{"preReleaseHidden", "prerelease", {}, false},
+                      ChannelCase{"preReleaseAllowed", "prerelease", {"prerelease"}, true},
+                      ChannelCase{"otherChannelHidden", "nightly", {"prerelease"}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UpdaterTest, NothingNewerMeansUpToDateAndNothingDownloaded) {
+    UpdateFeed feed;
+    feed.sequence = 3;
+    UpdateItem older;
+    older.version = "0.9.0";
+    older.build = 90;
+    older.archive = release::archiveReference(releaseKey().privateKey,
+                                              std::vector<std::uint8_t>{1, 2, 3}, archivePath);
+    older.manifestSha256 = sha256Hex(std::string_view("no manifest"));
+    feed.items = {older};
+    publishFeed(feed);
+    auto updater = makeUpdater();
+    updater->checkForUpdates();
+    runUntilFinished();
+    EXPECT_EQ(ui.events, (std::vector<std::string>{"checking", "feed 3", "none 1002", "end none"}));
+    EXPECT_EQ(server.totalRequestCount(), 2) << "the feed and its signature";
+    expectRunningVersionIntact();
+}
+
+struct DeclineCase {
+    const char* name;
+    bool atOffer;
+    std::int64_t archiveFetches;
+};
+
+void PrintTo(const DeclineCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class UpdaterDecline : public UpdaterTest, public ::testing::WithParamInterface<DeclineCase> {};
+
+TEST_P(UpdaterDecline, ADeclinedUpdateEndsAsDeclinedAndLeavesNoStaging) {
+    const auto& c = GetParam();
+    (c.atOffer ? ui.offerAnswer : ui.installAnswer) = UpdateChoice::decline;
+    publish({});
+    auto updater = makeUpdater();
+    updater->checkForUpdates();
+    runUntilFinished();
+    ASSERT_TRUE(ui.finishedWith.has_value());
+    EXPECT_EQ(ui.finishedWith->code, 1001);
+    EXPECT_TRUE(ui.shown.empty()) << "the user's own answer is no error to show";
+    EXPECT_EQ(ui.events[ui.events.size() - 2], "aborted 1001");
+    EXPECT_EQ(server.requestCount(archivePath), c.archiveFetches);
+    expectRunningVersionIntact();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UpdaterDecline,
+                         ::testing::Values(DeclineCase{"atTheOffer", true, 0},
+                                           DeclineCase{"whenReadyToInstall", false, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+enum class RootChange { none, ownedByRoot, unversioned };
+
+struct CopyCase {
+    const char* name;
+    CopyKind kind;
+    bool asRoot;
+    RootChange root;
+    int code;
+};
+
+void PrintTo(const CopyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class UpdaterCopies : public UpdaterTest, public ::testing::WithParamInterface<CopyCase> {};
+
+TEST_P(UpdaterCopies, ACopyThatCannotUpdateSaysWhyAndFetchesNothing) {
+    const auto& c = GetParam();
+    publish({});
+    auto environment = this->environment();
+    environment.copy.kind = c.kind;
+    if (c.asRoot) {
+        environment.effectiveUserId = 0;
+    }
+    if (c.root == RootChange::ownedByRoot) {
+        if (::geteuid() != 0) {
+            GTEST_SKIP() << "only root can give the install root to root";
+        }
+        ASSERT_EQ(::lchown(root().c_str(), 0, 0), 0);
+    }
+    if (c.root == RootChange::unversioned) {
+        // A folder of the user's own, with a version's files but no versions folder.
+        environment.copy.installRoot = scratch.path() / "unversioned";
+        fs::create_directories(environment.copy.installRoot / "bin");
+        chownTree(environment.copy.installRoot, user_);
+    }
+    Updater updater(environment, delegate, ui);
+    const auto refusal = updater.start();
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->code, c.code);
+    updater.checkForUpdates();
+    runUntilFinished();
+    EXPECT_EQ(ui.events, (std::vector<std::string>{"checking", "error " + std::to_string(c.code),
+                                                   "end " + std::to_string(c.code)}));
+    updater.checkInBackground();
+    runUntilFinished(2);
+    EXPECT_EQ(ui.events.back(), "end " + std::to_string(c.code)) << "quietly in the background";
+    EXPECT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(server.totalRequestCount(), 0);
+    expectRunningVersionIntact();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UpdaterCopies,
+    ::testing::Values(
+        CopyCase{"buildFolder", CopyKind::buildFolder, false, RootChange::none, 2002},
+        CopyCase{"packageManaged", CopyKind::packageManaged, false, RootChange::none, 2003},
+        CopyCase{"rootUser", CopyKind::perUserInstall, true, RootChange::none, 2005},
+        CopyCase{"rootOwnedRoot", CopyKind::perUserInstall, false, RootChange::ownedByRoot, 2004},
+        CopyCase{"unversionedRoot", CopyKind::perUserInstall, false, RootChange::unversioned,
+                 2004}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UpdaterTest, ABackgroundCheckOffersWhatItFindsButKeepsQuietOtherwise) {
+    publish({.feedByOtherKey = true});
+    auto updater = makeUpdater();
+    updater->checkInBackground();
+    runUntilFinished();
+    EXPECT_EQ(ui.events, (std::vector<std::string>{"end 3002"}));
+
+    publish({});
+    ui.offerAnswer = UpdateChoice::decline;
+    updater->checkInBackground();
+    runUntilFinished(2);
+    EXPECT_EQ(ui.events, (std::vector<std::string>{"end 3002", "feed 1", "found 2.0.0",
+                                                   "aborted 1001", "end 1001"}));
+}
+
+// ---- the automatic-checks flag and its schedule
+
+struct FlagCase {
+    const char* name;
+    bool shipped;
+    std::optional<bool> stored;
+    bool expected;
+};
+
+void PrintTo(const FlagCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class UpdaterFlag : public UpdaterTest, public ::testing::WithParamInterface<FlagCase> {};
+
+TEST_P(UpdaterFlag, TheUsersStoredChoiceOverridesTheShippedValue) {
+    const auto& c = GetParam();
+    auto environment = this->environment();
+    environment.copy.configuration->automaticChecks = c.shipped;
+    if (c.stored) {
+        defaults->set(Updater::automaticChecksKey, *c.stored);
+    }
+    Updater updater(environment, delegate, ui);
+    EXPECT_EQ(updater.automaticallyChecksForUpdates(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UpdaterFlag,
+                         ::testing::Values(FlagCase{"shippedOff", false, std::nullopt, false},
+                                           FlagCase{"shippedOn", true, std::nullopt, true},
+                                           FlagCase{"storedOnOverOff", false, true, true},
+                                           FlagCase{"storedOffOverOn", true, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UpdaterTest, TheChoiceIsStoredAndSurvivesANewUpdater) {
+    const auto folder = scratch.path() / "defaults";
+    {
+        auto stored = std::make_shared<JsonFileUserDefaults>(folder, "app.vorlane");
+        defaults = stored;
+        auto updater = makeUpdater();
+        EXPECT_FALSE(updater->automaticallyChecksForUpdates());
+        updater->setAutomaticallyChecksForUpdates(true);
+        EXPECT_TRUE(updater->automaticallyChecksForUpdates());
+    }
+    defaults = std::make_shared<JsonFileUserDefaults>(folder, "app.vorlane");
+    EXPECT_TRUE(makeUpdater()->automaticallyChecksForUpdates());
+    EXPECT_EQ(defaults->boolean(Updater::automaticChecksKey), true);
+}
+
+// The schedule on virtual time: the main executor is a manual one, the network still rides the
+// Qt event loop.
+class UpdaterSchedule : public UpdaterTest {
+protected:
+    void installExecutor() override { setMainExecutor(&manual); }
+    void turn() override { manual.runUntilIdle(); }
+
+    // Moves virtual time on, then lets a check it started end.
+    void advance(Duration by) {
+        const auto before = ui.finishedCount;
+        manual.advanceBy(by);
+        if (updater_ && updater_->sessionInProgress()) {
+            runUntilFinished(before + 1);
+        }
+    }
+
+    ManualExecutor manual;
+    std::unique_ptr<Updater> updater_;
+};
+
+TEST_F(UpdaterSchedule, CreatingOrStartingWithChecksOffSchedulesNothing) {
+    publish({});
+    auto environment = this->environment();
+    environment.copy.configuration->automaticChecks = true;
+    updater_ = std::make_unique<Updater>(environment, delegate, ui);
+    EXPECT_FALSE(manual.nextDueTime().has_value()) << "creating the updater starts no check";
+    manual.advanceBy(48h);
+    EXPECT_FALSE(updater_->sessionInProgress());
+    updater_.reset();
+
+    defaults->set(Updater::automaticChecksKey, false);
+    updater_ = std::make_unique<Updater>(environment, delegate, ui);
+    ASSERT_FALSE(updater_->start().has_value());
+    EXPECT_FALSE(manual.nextDueTime().has_value());
+    manual.advanceBy(48h);
+    EXPECT_FALSE(updater_->sessionInProgress());
+    EXPECT_EQ(server.totalRequestCount(), 0);
+    EXPECT_TRUE(ui.events.empty());
+}
+
+TEST_F(UpdaterSchedule, ChecksAMinuteAfterStartThenOnceADay) {
+    ui.offerAnswer = UpdateChoice::decline;
+    publish({});
+    defaults->set(Updater::automaticChecksKey, true);
+    updater_ = makeUpdater();
+    ASSERT_FALSE(updater_->start().has_value());
+    EXPECT_EQ(manual.nextDueTime(), ManualExecutor::kStart + 60s);
+
+    advance(59s);
+    EXPECT_EQ(server.requestCount("feed.json"), 0);
+    advance(1s);
+    EXPECT_EQ(server.requestCount("feed.json"), 1);
+    EXPECT_EQ(ui.events,
+              (std::vector<std::string>{"feed 1", "found 2.0.0", "aborted 1001", "end 1001"}))
+        << "a background check: no check-started notice";
+
+    advance(24h - 1s);
+    EXPECT_EQ(server.requestCount("feed.json"), 1);
+    advance(1s);
+    EXPECT_EQ(server.requestCount("feed.json"), 2);
+
+    // Turned off, nothing more comes.
+    updater_->setAutomaticallyChecksForUpdates(false);
+    advance(72h);
+    EXPECT_EQ(server.requestCount("feed.json"), 2);
+}
+
+TEST_F(UpdaterSchedule, ANewUpdaterWaitsADayFromTheLastCheckBeforeItsRelaunch) {
+    ui.offerAnswer = UpdateChoice::decline;
+    publish({});
+    defaults->set(Updater::automaticChecksKey, true);
+    updater_ = makeUpdater();
+    updater_->checkForUpdates(); // the user's own check counts as the day's
+    runUntilFinished();
+    EXPECT_EQ(server.requestCount("feed.json"), 1);
+    updater_.reset();
+
+    manual.advanceBy(2h);
+    updater_ = makeUpdater();
+    ASSERT_FALSE(updater_->start().has_value());
+    advance(60s);
+    EXPECT_EQ(server.requestCount("feed.json"), 1) << "checked two hours ago";
+    advance(22h - 60s - 1s);
+    EXPECT_EQ(server.requestCount("feed.json"), 1);
+    advance(1s);
+    EXPECT_EQ(server.requestCount("feed.json"), 2);
+}
+
+TEST_F(UpdaterSchedule, ABackgroundCheckTimesOutOnTheExecutorsClock) {
+    publish({});
+    server.holdUnanswered({"feed.json"});
+    defaults->set(Updater::automaticChecksKey, true);
+    updater_ = makeUpdater();
+    ASSERT_FALSE(updater_->start().has_value());
+    manual.advanceBy(60s);
+    runUntil([&] { return server.requestCount("feed.json") >= 1; });
+    ASSERT_EQ(server.requestCount("feed.json"), 1);
+    EXPECT_TRUE(updater_->sessionInProgress());
+    manual.advanceBy(14s);
+    EXPECT_TRUE(updater_->sessionInProgress()) << "the stall time-out is 15 s";
+    manual.advanceBy(1s);
+    runUntilFinished();
+    EXPECT_EQ(ui.events, (std::vector<std::string>{"end 2007"}));
+    EXPECT_FALSE(updater_->sessionInProgress());
+}
+
+} // namespace
+} // namespace vorlane::platform::update
