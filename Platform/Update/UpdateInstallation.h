@@ -37,7 +37,7 @@ std::string writeUpdateConfiguration(const UpdateConfiguration& configuration);
 enum class CopyKind {
     perUserInstall, // <root>/versions/<version>/bin/<program>, with update.json and a root
     buildFolder,    // an ancestor holds CMakeCache.txt
-    packageManaged, // under /usr (or /opt) outside any per-user root
+    packageManaged, // under /usr (but not /usr/local) or /opt, outside any per-user root
     unknown,        // anything else: no update.json beside it
 };
 
