@@ -44,7 +44,7 @@ ArchiveHeader headerFor(const std::string& path, char type, std::uint32_t mode) 
 }
 
 std::variant<PackedArchive, UpdateError> pack(const fs::path& tree, const UpdateManifest& manifest,
-                                              const UpdateManifest* old) {
+                                              const UpdateManifest* old, ArchiveStorage storage) {
     PackedArchive packed;
     packed.manifestBytes = writeManifest(manifest);
     packed.manifestSha256 = manifestDigest(bytesOf(packed.manifestBytes));
@@ -86,7 +86,9 @@ std::variant<PackedArchive, UpdateError> pack(const fs::path& tree, const Update
             }
             }
         }
-        packed.bytes = CompressedStream::compress(writer.finish());
+        packed.bytes = writer.finish();
+        if (storage == ArchiveStorage::compressed)
+            packed.bytes = CompressedStream::compress(packed.bytes);
     } catch (const ArchiveError& error) {
         return UpdateError::make(UpdateErrorCode::archiveMalformed, error.description());
     }
@@ -318,15 +320,15 @@ private:
 
 } // namespace
 
-std::variant<PackedArchive, UpdateError> packTree(const fs::path& tree) {
+std::variant<PackedArchive, UpdateError> packTree(const fs::path& tree, ArchiveStorage storage) {
     auto manifest = manifestOfTree(tree);
     if (auto* error = std::get_if<UpdateError>(&manifest))
         return *error;
-    return pack(tree, std::get<UpdateManifest>(manifest), nullptr);
+    return pack(tree, std::get<UpdateManifest>(manifest), nullptr, storage);
 }
 
-std::variant<PackedArchive, UpdateError> packDelta(const fs::path& oldTree,
-                                                   const fs::path& newTree) {
+std::variant<PackedArchive, UpdateError> packDelta(const fs::path& oldTree, const fs::path& newTree,
+                                                   ArchiveStorage storage) {
     auto before = manifestOfTree(oldTree);
     if (auto* error = std::get_if<UpdateError>(&before))
         return *error;
@@ -334,7 +336,7 @@ std::variant<PackedArchive, UpdateError> packDelta(const fs::path& oldTree,
     if (auto* error = std::get_if<UpdateError>(&after))
         return *error;
     const UpdateManifest& old = std::get<UpdateManifest>(before);
-    return pack(newTree, std::get<UpdateManifest>(after), &old);
+    return pack(newTree, std::get<UpdateManifest>(after), &old, storage);
 }
 
 std::variant<Ed25519PublicKey, UpdateError>

@@ -14,6 +14,7 @@ namespace {
 
 using platform::ArchiveField;
 using platform::ArchiveHeader;
+using platform::update::ArchiveStorage;
 using platform::update::ManifestEntry;
 using platform::update::ManifestEntryKind;
 using platform::update::packDelta;
@@ -52,18 +53,25 @@ TEST(UpdatePackageTests, AWholeTreeUnpacksToTheSameTreeWithItsManifest) {
     const fs::path tree = scratch.path() / "tree";
     makeVersionTree(tree, "2.0.0", 2, sampleFiles("two"));
     fs::create_directories(tree / "share/empty");
+    // A read-only folder is still filled, and keeps its mode.
     fs::permissions(tree / "share/vorlane/Samples", fs::perms(0555));
-    const PackedArchive archive = packed(packTree(tree));
-
-    const fs::path out = scratch.path() / "staging/tree";
-    fs::create_directories(out.parent_path());
-    const auto error = unpackArchive(archive.bytes, out, archive.manifestSha256);
-    ASSERT_EQ(error, std::nullopt) << describe(error);
-    EXPECT_EQ(readText(out / "manifest.json"), archive.manifestBytes);
-    fs::remove(out / "manifest.json");
-    EXPECT_EQ(folderDigest(out), folderDigest(tree));
-    EXPECT_EQ(fs::status(out / "bin/vorlane").permissions() & fs::perms::all, fs::perms(0755));
-    EXPECT_EQ(fs::read_symlink(out / "lib/libvorlane.so"), "libvorlane.so.1");
+    for (const auto storage : {ArchiveStorage::compressed, ArchiveStorage::stored}) {
+        const bool stored = storage == ArchiveStorage::stored;
+        const PackedArchive archive = packed(packTree(tree, storage));
+        // Stored, the archive format itself; compressed, the stream around it.
+        EXPECT_EQ(std::string(archive.bytes.begin(), archive.bytes.begin() + 4),
+                  stored ? "AA01" : "pbze");
+        const fs::path out = scratch.path() / (stored ? "stored" : "compressed") / "tree";
+        fs::create_directories(out.parent_path());
+        const auto error = unpackArchive(archive.bytes, out, archive.manifestSha256);
+        ASSERT_EQ(error, std::nullopt) << describe(error);
+        EXPECT_EQ(readText(out / "manifest.json"), archive.manifestBytes);
+        fs::remove(out / "manifest.json");
+        EXPECT_EQ(folderDigest(out), folderDigest(tree));
+        EXPECT_EQ(fs::status(out / "bin/vorlane").permissions() & fs::perms::all, fs::perms(0755));
+        EXPECT_EQ(fs::read_symlink(out / "lib/libvorlane.so"), "libvorlane.so.1");
+        fs::permissions(out / "share/vorlane/Samples", fs::perms(0755));
+    }
     fs::permissions(tree / "share/vorlane/Samples", fs::perms(0755));
 }
 
