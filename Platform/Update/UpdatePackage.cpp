@@ -225,6 +225,10 @@ private:
         }
         if (seen_.contains(path))
             return UpdateError::make(UpdateErrorCode::archiveMalformed, path + " appears twice");
+        const auto slash = path.rfind('/');
+        if (slash != std::string::npos && !folders_.contains(path.substr(0, slash)))
+            return UpdateError::make(UpdateErrorCode::archiveMalformed,
+                                     path + " comes before its folder");
         seen_.insert(path);
         const ManifestEntry* entry = manifest_.find(path);
         const fs::path target = destination_ / path;
@@ -249,6 +253,7 @@ private:
             // Written to first; its own mode comes last.
             if (::mkdir(target.c_str(), 0700) != 0)
                 return placeFailed(path);
+            folders_.insert(path);
             return std::nullopt;
         }
         if (entry == nullptr || entry->kind != ManifestEntryKind::file ||
@@ -316,6 +321,7 @@ private:
     bool made_ = false;
     std::set<std::string> seen_;
     std::set<std::string> links_;
+    std::set<std::string> folders_;
 };
 
 } // namespace

@@ -221,31 +221,34 @@ TEST(UpdatePackageTests, HostileEntriesAreRefusedWithNothingWrittenOutsideTheTre
 }
 
 TEST(UpdatePackageTests, BytesThatAreNoArchiveOfOursAreRefused) {
-    const std::string manifest = manifestOf({});
+    const std::string empty = manifestOf({});
     platform::ArchiveWriter noManifest;
     ArchiveHeader header;
     header.append(ArchiveField::string("PAT", "bin"));
     header.append(ArchiveField::unsignedInteger("TYP", 'D'));
     noManifest.writeHeader(header);
-    std::vector<std::uint8_t> truncated =
-        handArchive(manifest, {{"a", 'F', std::string(5000, 'a')}});
+    std::vector<std::uint8_t> truncated = handArchive(empty, {{"a", 'F', std::string(5000, 'a')}});
     truncated.resize(truncated.size() / 2);
+    const std::string folderAndFile = manifestOf({folderEntry("bin"), fileEntry("bin/x", "x")});
+    const std::string oneFile = manifestOf({fileEntry("x", "x")});
     const struct {
         const char* name;
+        std::string manifest; // the one the signed item names
         std::vector<std::uint8_t> bytes;
     } cases[] = {
-        {"empty", {}},
-        {"text", {'h', 'e', 'l', 'l', 'o'}},
-        {"no manifest first", platform::CompressedStream::compress(noManifest.finish())},
-        {"cut short", truncated},
-        {"a manifest that is no JSON", handArchive("[", {})},
+        {"empty", empty, {}},
+        {"text", empty, {'h', 'e', 'l', 'l', 'o'}},
+        {"no manifest first", empty, platform::CompressedStream::compress(noManifest.finish())},
+        {"cut short", empty, truncated},
+        {"a manifest that is no JSON", "[", handArchive("[", {})},
+        {"a file before its folder", folderAndFile,
+         handArchive(folderAndFile, {{"bin/x", 'F', "x"}, {"bin", 'D', {}, {}, 0755}})},
+        {"an entry twice", oneFile, handArchive(oneFile, {{"x", 'F', "x"}, {"x", 'F', "x"}})},
     };
     for (const auto& c : cases) {
         test_support::ScratchFolder staging;
-        const std::string digest = c.name == std::string("a manifest that is no JSON")
-                                       ? platform::sha256Hex(std::string("["))
-                                       : platform::sha256Hex(manifest);
-        const auto error = unpackArchive(c.bytes, staging.path() / "tree", digest);
+        const auto error =
+            unpackArchive(c.bytes, staging.path() / "tree", platform::sha256Hex(c.manifest));
         ASSERT_TRUE(error.has_value()) << c.name;
         EXPECT_TRUE(error->is(UpdateErrorCode::archiveMalformed))
             << c.name << ": " << describe(error);
