@@ -606,7 +606,8 @@ class UpdaterRefusal : public UpdaterTest, public ::testing::WithParamInterface<
 TEST_P(UpdaterRefusal, RefusesWithAClearErrorAndLeavesTheRunningVersionAsItWas) {
     const auto& c = GetParam();
     if (!c.held.empty()) {
-        stallTimeout = 300ms;
+        // Long enough for the answered requests before the held one, on a busy machine too.
+        stallTimeout = 1s;
     }
     publish(c.publish);
     server.answerNotFound(c.notFound);
@@ -912,7 +913,7 @@ TEST_F(UpdaterTest, ABackgroundCheckOffersWhatItFindsButKeepsQuietOtherwise) {
 }
 
 TEST_F(UpdaterTest, AskingDuringABackgroundCheckMakesItTheUsersOwn) {
-    stallTimeout = 300ms;
+    stallTimeout = 1s;
     publish({});
     server.holdUnanswered({"feed.json"});
     auto updater = makeUpdater();
