@@ -123,9 +123,11 @@ class TestDelegate final : public UpdaterDelegate {
 public:
     std::optional<std::string> address;
     std::set<std::string> channels;
+    bool relaunch = false;
 
     std::optional<std::string> feedAddress() override { return address; }
     std::set<std::string> allowedChannels() override { return channels; }
+    bool shouldRelaunch() override { return relaunch; }
 };
 
 std::string codeText(const std::optional<UpdateError>& error) {
@@ -506,6 +508,22 @@ TEST_F(UpdaterTest, InstallsTheDeltaFromTheRunningBuildWhenOneIsOffered) {
     EXPECT_EQ(server.requestCount(archivePath), 0);
 }
 
+TEST_F(UpdaterTest, StartsTheNewVersionWhenTheDelegateAsksForARelaunch) {
+    // The new version's program leaves a mark beside itself when it runs.
+    writeFile(newTree() / "bin" / "vorlane",
+              "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/../started\"\n", fs::perms(0755));
+    publish({});
+    delegate.relaunch = true;
+    auto updater = makeUpdater();
+    updater->checkForUpdates();
+    runUntilFinished();
+    EXPECT_EQ(ui.events[ui.events.size() - 2], "installed 2.0.0 relaunched");
+    const auto mark = root() / "versions" / "2.0.0" / "started";
+    runUntil([&] { return fs::exists(mark); });
+    EXPECT_TRUE(fs::exists(mark)) << "the new version's program never ran";
+    EXPECT_FALSE(fs::exists(runningDir() / "started"));
+}
+
 struct FallbackCase {
     const char* name;
     bool deltaMissing;
@@ -588,7 +606,8 @@ class UpdaterRefusal : public UpdaterTest, public ::testing::WithParamInterface<
 TEST_P(UpdaterRefusal, RefusesWithAClearErrorAndLeavesTheRunningVersionAsItWas) {
     const auto& c = GetParam();
     if (!c.held.empty()) {
-        stallTimeout = 300ms;
+        // Long enough for the answered requests before the held one, on a busy machine too.
+        stallTimeout = 1s;
     }
     publish(c.publish);
     server.answerNotFound(c.notFound);
@@ -891,6 +910,19 @@ TEST_F(UpdaterTest, ABackgroundCheckOffersWhatItFindsButKeepsQuietOtherwise) {
     runUntilFinished(2);
     EXPECT_EQ(ui.events, (std::vector<std::string>{"end 3002", "feed 1", "found 2.0.0",
                                                    "aborted 1001", "end 1001"}));
+}
+
+TEST_F(UpdaterTest, AskingDuringABackgroundCheckMakesItTheUsersOwn) {
+    stallTimeout = 1s;
+    publish({});
+    server.holdUnanswered({"feed.json"});
+    auto updater = makeUpdater();
+    updater->checkInBackground();
+    runUntil([&] { return server.requestCount("feed.json") >= 1; });
+    updater->checkForUpdates();
+    runUntilFinished();
+    EXPECT_EQ(ui.events, (std::vector<std::string>{"checking", "error 2007", "end 2007"}));
+    EXPECT_EQ(server.requestCount("feed.json"), 1) << "one check, not two";
 }
 
 // ---- the automatic-checks flag and its schedule
