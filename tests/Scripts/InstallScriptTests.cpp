@@ -84,14 +84,14 @@ protected:
     void SetUp() override {
         home = scratch.path() / "home";
         fs::create_directories(home);
-        test_support::letInstallingUserInstallFrom(buildFolder);
+        test_support::letInstallingUserInstallFrom(buildFolder, sourceRoot);
     }
 
     // Runs the script as the installing user with a home of the scratch folder's, the test's
     // PATH (after `pathFirst`) and nothing else of the test's environment.
     FinishedRun install(const std::vector<std::string>& arguments,
                         const std::string& pathFirst = {}) {
-        test_support::handOver(scratch.path());
+        test_support::handOverForInstall(scratch.path(), buildFolder, sourceRoot);
         std::vector<std::string> command{script.string()};
         command.insert(command.end(), arguments.begin(), arguments.end());
         const char* path = std::getenv("PATH");
@@ -99,9 +99,12 @@ protected:
         if (!pathFirst.empty()) {
             searched = pathFirst + ":" + searched;
         }
-        return test_support::runToCompletion(
-            test_support::asInstallingUser({{"HOME", home.string()}, {"PATH", searched}}, command),
+        auto run = test_support::runToCompletion(
+            test_support::asInstallingUserOfBuild(
+                buildFolder, sourceRoot, {{"HOME", home.string()}, {"PATH", searched}}, command),
             240s);
+        test_support::handOver(scratch.path());
+        return run;
     }
 
     fs::path root() const { return scratch.path() / "root"; }
@@ -118,6 +121,8 @@ struct Refusal {
         arguments;
     int status;
     std::string says;
+    // The root is another user's: made so when the test runs as root, else a folder of root's.
+    bool foreignRoot = false;
 };
 
 std::vector<std::string> withDefaults(const fs::path& root, std::vector<std::string> more) {
@@ -177,9 +182,12 @@ TEST_F(InstallScript, EachRefusalSaysWhyAndWritesNothing) {
              return withDefaults(root, {"--build", "2.5"});
          },
          1, "the build \"2.5\" must be a whole number"},
-        {"a root of another user's", nothing,
-         [](const fs::path&, const fs::path&) { return withDefaults("/usr/share", {}); }, 1,
-         "the install root /usr/share belongs to another user"},
+        {"a root of another user's",
+         [](const fs::path&, const fs::path& root) { fs::create_directories(root); },
+         [](const fs::path&, const fs::path& root) {
+             return withDefaults(test_support::testRunsAsRoot() ? root : "/usr/share", {});
+         },
+         1, "belongs to another user", true},
         {"a folder that is no install root",
          [](const fs::path&, const fs::path& root) { write(root / "notes.txt", "mine\n"); },
          [](const fs::path&, const fs::path& root) { return withDefaults(root, {}); }, 1,
@@ -220,14 +228,18 @@ TEST_F(InstallScript, EachRefusalSaysWhyAndWritesNothing) {
         fs::create_directories(home);
         const auto caseRoot = caseScratch.path() / "root";
         refusal.prepare(caseScratch.path(), caseRoot);
-        test_support::handOver(caseScratch.path());
+        test_support::handOverForInstall(caseScratch.path(), buildFolder, sourceRoot);
+        if (refusal.foreignRoot && test_support::testRunsAsRoot()) {
+            ASSERT_EQ(::lchown(caseRoot.c_str(), 12345, 12345), 0);
+        }
         const auto before = listing(caseScratch.path());
         std::vector<std::string> command{script.string()};
         const auto arguments = refusal.arguments(caseScratch.path(), caseRoot);
         command.insert(command.end(), arguments.begin(), arguments.end());
         const auto run = test_support::runToCompletion(
-            test_support::asInstallingUser({{"HOME", home.string()}, {"PATH", std::getenv("PATH")}},
-                                           command),
+            test_support::asInstallingUserOfBuild(
+                buildFolder, sourceRoot, {{"HOME", home.string()}, {"PATH", std::getenv("PATH")}},
+                command),
             60s);
         EXPECT_EQ(run.status, refusal.status) << run.text();
         std::string says = refusal.says;

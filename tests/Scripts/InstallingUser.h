@@ -52,17 +52,27 @@ inline void handOver(const std::filesystem::path& path) {
     }
 }
 
-// `cmake --install` writes install_manifest.txt into the build folder, which root's build gives
-// no one else the right to: the installing user gets that one file.
-inline void letInstallingUserInstallFrom(const std::filesystem::path& buildFolder) {
-    if (!testRunsAsRoot()) {
-        return;
+// Whether the installing user can read the build's install script and the checkout's.
+inline bool installingUserReaches(const std::filesystem::path& buildFolder,
+                                  const std::filesystem::path& sourceRoot) {
+    using namespace std::chrono_literals;
+    ChildProcess check({"setpriv", "--reuid=" + std::to_string(installingUserId()),
+                        "--regid=" + std::to_string(installingGroupId()), "--clear-groups", "test",
+                        "-r", (buildFolder / "cmake_install.cmake").string(), "-a", "-x",
+                        (sourceRoot / "scripts" / "install").string()});
+    return check.waitForExit(20s) == 0;
+}
+
+inline std::vector<std::string>
+withEnvironment(std::vector<std::string> line,
+                const std::map<std::string, std::string>& environment,
+                const std::vector<std::string>& command) {
+    line.insert(line.end(), {"env", "-i"});
+    for (const auto& [name, value] : environment) {
+        line.push_back(name + "=" + value);
     }
-    const auto manifest = buildFolder / "install_manifest.txt";
-    if (!std::filesystem::exists(manifest)) {
-        std::ofstream{manifest};
-    }
-    handOver(manifest);
+    line.insert(line.end(), command.begin(), command.end());
+    return line;
 }
 
 // The command line that runs `command` as the installing user with exactly `environment`.
@@ -74,12 +84,68 @@ asInstallingUser(const std::map<std::string, std::string>& environment,
         line = {"setpriv", "--reuid=" + std::to_string(installingUserId()),
                 "--regid=" + std::to_string(installingGroupId()), "--clear-groups"};
     }
-    line.insert(line.end(), {"env", "-i"});
-    for (const auto& [name, value] : environment) {
-        line.push_back(name + "=" + value);
+    return withEnvironment(std::move(line), environment, command);
+}
+
+// The same for a command that reads the build and the checkout (an install). Run by root, these
+// may lie where only root can look (a clone under /root); then the command runs in a user
+// namespace of its own as user 1000, which owns root's files there and so reads them. It sees
+// itself as that user, never as root, and every other user's files as another user's. What it
+// writes is root's outside, so the test hands it over to the installing user afterwards
+// (handOver) before anything runs from it.
+inline bool installsInANamespace(const std::filesystem::path& buildFolder,
+                                 const std::filesystem::path& sourceRoot) {
+    static const bool inNamespace =
+        testRunsAsRoot() && !installingUserReaches(buildFolder, sourceRoot);
+    return inNamespace;
+}
+
+inline std::vector<std::string>
+asInstallingUserOfBuild(const std::filesystem::path& buildFolder,
+                        const std::filesystem::path& sourceRoot,
+                        const std::map<std::string, std::string>& environment,
+                        const std::vector<std::string>& command) {
+    if (installsInANamespace(buildFolder, sourceRoot)) {
+        return withEnvironment({"unshare", "--user", "--map-user=1000", "--map-group=1000"},
+                               environment, command);
     }
-    line.insert(line.end(), command.begin(), command.end());
-    return line;
+    return asInstallingUser(environment, command);
+}
+
+// Makes `path` the user's who installs from the build: root's own when the install runs in a
+// namespace (where root's files are that user's), else the installing user's.
+inline void handOverForInstall(const std::filesystem::path& path,
+                               const std::filesystem::path& buildFolder,
+                               const std::filesystem::path& sourceRoot) {
+    if (installsInANamespace(buildFolder, sourceRoot)) {
+        if (::lchown(path.c_str(), 0, 0) != 0) {
+            throw std::system_error(errno, std::generic_category(), "lchown " + path.string());
+        }
+        if (std::filesystem::is_directory(std::filesystem::symlink_status(path))) {
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) {
+                if (::lchown(entry.path().c_str(), 0, 0) != 0) {
+                    throw std::system_error(errno, std::generic_category(),
+                                            "lchown " + entry.path().string());
+                }
+            }
+        }
+        return;
+    }
+    handOver(path);
+}
+
+// `cmake --install` writes install_manifest.txt into the build folder, which root's build gives
+// no one else the right to: the user who installs gets that one file.
+inline void letInstallingUserInstallFrom(const std::filesystem::path& buildFolder,
+                                         const std::filesystem::path& sourceRoot) {
+    if (!testRunsAsRoot()) {
+        return;
+    }
+    const auto manifest = buildFolder / "install_manifest.txt";
+    if (!std::filesystem::exists(manifest)) {
+        std::ofstream{manifest};
+    }
+    handOverForInstall(manifest, buildFolder, sourceRoot);
 }
 
 struct FinishedRun {

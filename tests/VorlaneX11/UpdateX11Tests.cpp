@@ -254,7 +254,7 @@ protected:
         }
         fs::permissions(home / "run", fs::perms::owner_all);
         fs::create_directories(feedFolder);
-        test_support::letInstallingUserInstallFrom(buildFolder);
+        test_support::letInstallingUserInstallFrom(buildFolder, sourceRoot);
         // The tray must own its selection before the bar asks for one.
         tray = std::make_unique<ChildProcess>(
             std::vector<std::string>{"trayer", "--edge", "top", "--align", "right", "--widthtype",
@@ -281,10 +281,11 @@ protected:
 
     // Installs this build as version A (build 1), trusting the test key and asking the feed.
     void installA() {
-        test_support::handOver(scratch.path());
+        test_support::handOverForInstall(scratch.path(), buildFolder, sourceRoot);
         const char* path = std::getenv("PATH");
         const auto run = test_support::runToCompletion(
-            test_support::asInstallingUser(
+            test_support::asInstallingUserOfBuild(
+                buildFolder, sourceRoot,
                 {{"HOME", home.string()}, {"PATH", path ? path : "/usr/bin:/bin"}},
                 {(sourceRoot / "scripts" / "install").string(), "--root", root.string(),
                  "--build-dir", buildFolder.string(), "--version", versionA, "--build", "1",
