@@ -28,8 +28,9 @@ UpdateError failed(const std::string& what) {
 
 bool isStagingOf(const fs::path& root, const fs::path& staging) {
     const std::string name = staging.filename().string();
-    return staging.parent_path() == root && name.size() > kStagingPrefix.size() &&
-           name.starts_with(kStagingPrefix) && isRealDirectory(staging);
+    std::error_code error;
+    return name.size() > kStagingPrefix.size() && name.starts_with(kStagingPrefix) &&
+           isRealDirectory(staging) && fs::equivalent(staging.parent_path(), root, error);
 }
 
 bool sameFolder(const fs::path& a, const fs::path& b) {

@@ -60,6 +60,9 @@ UpdateItem readItem(const JsonReader& object) {
     object.asObject();
     UpdateItem item;
     item.version = nonEmptyString(object, "version");
+    // The version names the folder it is installed in.
+    if (item.version.find('/') != std::string::npos || item.version == "." || item.version == "..")
+        refuse(object.member("version"), "not a version folder's name");
     item.build = object.int64("build");
     item.channel = object.optionalString("channel");
     item.archive = readArchiveRef(object.object("archive"));

@@ -108,7 +108,10 @@ RunningCopy locateRunningCopy(const fs::path& executable) {
         if (folder == folder.root_path())
             break;
     }
-    if (startsWithFolder(program, "usr") || startsWithFolder(program, "opt"))
+    // /usr/local is where a user's own `cmake --install` goes, not a package manager.
+    const bool underUsrLocal =
+        program.lexically_relative("/usr/local").native().rfind("..", 0) != 0;
+    if ((startsWithFolder(program, "usr") && !underUsrLocal) || startsWithFolder(program, "opt"))
         copy.kind = CopyKind::packageManaged;
     return copy;
 }

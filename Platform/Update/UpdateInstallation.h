@@ -37,7 +37,7 @@ std::string writeUpdateConfiguration(const UpdateConfiguration& configuration);
 enum class CopyKind {
     perUserInstall, // <root>/versions/<version>/bin/<program>, with update.json and a root
     buildFolder,    // an ancestor holds CMakeCache.txt
-    packageManaged, // under /usr (or /opt) outside any per-user root
+    packageManaged, // under /usr (but not /usr/local) or /opt, outside any per-user root
     unknown,        // anything else: no update.json beside it
 };
 
@@ -55,8 +55,10 @@ struct RunningCopy {
 RunningCopy locateRunningCopy(const std::filesystem::path& executable);
 
 // Why this copy cannot update itself, or none when it can: 2002 build folder, 2003 package
-// managed, 2001 no feed address, 2004 a root owned by root or not a versioned root, 2005 when
-// `effectiveUserId` is 0. The user id is a parameter so tests can pose as root.
+// managed, 2004 no update.json beside the program, then for a per-user install the error of a
+// damaged update.json (2010), 2005 when `effectiveUserId` is 0, 2004 a root owned by root or
+// not a versioned root, 2001 no feed address. The user id is a parameter so tests can pose as
+// root.
 std::optional<UpdateError> whyCannotUpdate(const RunningCopy& copy, unsigned effectiveUserId);
 
 } // namespace vorlane::platform::update

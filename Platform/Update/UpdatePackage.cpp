@@ -44,7 +44,7 @@ ArchiveHeader headerFor(const std::string& path, char type, std::uint32_t mode) 
 }
 
 std::variant<PackedArchive, UpdateError> pack(const fs::path& tree, const UpdateManifest& manifest,
-                                              const UpdateManifest* old) {
+                                              const UpdateManifest* old, ArchiveStorage storage) {
     PackedArchive packed;
     packed.manifestBytes = writeManifest(manifest);
     packed.manifestSha256 = manifestDigest(bytesOf(packed.manifestBytes));
@@ -86,7 +86,9 @@ std::variant<PackedArchive, UpdateError> pack(const fs::path& tree, const Update
             }
             }
         }
-        packed.bytes = CompressedStream::compress(writer.finish());
+        packed.bytes = writer.finish();
+        if (storage == ArchiveStorage::compressed)
+            packed.bytes = CompressedStream::compress(packed.bytes);
     } catch (const ArchiveError& error) {
         return UpdateError::make(UpdateErrorCode::archiveMalformed, error.description());
     }
@@ -223,6 +225,10 @@ private:
         }
         if (seen_.contains(path))
             return UpdateError::make(UpdateErrorCode::archiveMalformed, path + " appears twice");
+        const auto slash = path.rfind('/');
+        if (slash != std::string::npos && !folders_.contains(path.substr(0, slash)))
+            return UpdateError::make(UpdateErrorCode::archiveMalformed,
+                                     path + " comes before its folder");
         seen_.insert(path);
         const ManifestEntry* entry = manifest_.find(path);
         const fs::path target = destination_ / path;
@@ -247,6 +253,7 @@ private:
             // Written to first; its own mode comes last.
             if (::mkdir(target.c_str(), 0700) != 0)
                 return placeFailed(path);
+            folders_.insert(path);
             return std::nullopt;
         }
         if (entry == nullptr || entry->kind != ManifestEntryKind::file ||
@@ -314,19 +321,20 @@ private:
     bool made_ = false;
     std::set<std::string> seen_;
     std::set<std::string> links_;
+    std::set<std::string> folders_;
 };
 
 } // namespace
 
-std::variant<PackedArchive, UpdateError> packTree(const fs::path& tree) {
+std::variant<PackedArchive, UpdateError> packTree(const fs::path& tree, ArchiveStorage storage) {
     auto manifest = manifestOfTree(tree);
     if (auto* error = std::get_if<UpdateError>(&manifest))
         return *error;
-    return pack(tree, std::get<UpdateManifest>(manifest), nullptr);
+    return pack(tree, std::get<UpdateManifest>(manifest), nullptr, storage);
 }
 
-std::variant<PackedArchive, UpdateError> packDelta(const fs::path& oldTree,
-                                                   const fs::path& newTree) {
+std::variant<PackedArchive, UpdateError> packDelta(const fs::path& oldTree, const fs::path& newTree,
+                                                   ArchiveStorage storage) {
     auto before = manifestOfTree(oldTree);
     if (auto* error = std::get_if<UpdateError>(&before))
         return *error;
@@ -334,7 +342,7 @@ std::variant<PackedArchive, UpdateError> packDelta(const fs::path& oldTree,
     if (auto* error = std::get_if<UpdateError>(&after))
         return *error;
     const UpdateManifest& old = std::get<UpdateManifest>(before);
-    return pack(newTree, std::get<UpdateManifest>(after), &old);
+    return pack(newTree, std::get<UpdateManifest>(after), &old, storage);
 }
 
 std::variant<Ed25519PublicKey, UpdateError>

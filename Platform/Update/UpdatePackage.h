@@ -30,13 +30,20 @@ struct PackedArchive {
     std::string manifestSha256; // its digest, as the feed item names it
 };
 
+// Archives are block-compressed; stored ones (the archive format without the compressed stream
+// around it, which unpacking reads as well) cost no time to make, for large trees in tests.
+enum class ArchiveStorage { compressed, stored };
+
 // The archive of the whole tree at `tree` (its manifest.json, if any, is written afresh).
-std::variant<PackedArchive, UpdateError> packTree(const std::filesystem::path& tree);
+std::variant<PackedArchive, UpdateError>
+packTree(const std::filesystem::path& tree, ArchiveStorage storage = ArchiveStorage::compressed);
 
 // The delta that turns `oldTree` into `newTree`: the new manifest whole and the data of the
-// files that are new or whose bytes or mode changed.
-std::variant<PackedArchive, UpdateError> packDelta(const std::filesystem::path& oldTree,
-                                                   const std::filesystem::path& newTree);
+// files that are new or whose bytes changed (a file whose mode alone changed is taken from the
+// running version and given the new mode).
+std::variant<PackedArchive, UpdateError>
+packDelta(const std::filesystem::path& oldTree, const std::filesystem::path& newTree,
+          ArchiveStorage storage = ArchiveStorage::compressed);
 
 // Checks a downloaded archive before anything of it is read: its length and SHA-256 against
 // the feed's, then its Ed25519 signature (the reference's Base64) under each trusted key. The

@@ -84,16 +84,44 @@ TEST(InstallRootTests, InstallPutsTheNewVersionBesideTheRunningOneAndSwitchesCur
 }
 
 TEST(InstallRootTests, AVersionThatIsInstalledAlreadyIsNeverReplaced) {
+    // An empty folder too: a plain rename would quietly replace that one.
+    for (const bool empty : {false, true}) {
+        InstallFixture fixture;
+        if (empty)
+            fs::create_directories(fixture.versionDir("2.0.0"));
+        else
+            fixture.addVersion("2.0.0", 2, {{"bin/vorlane", "the 2.0.0 already there"}});
+        fixture.ownAll();
+        const std::string existing = folderDigest(fixture.versionDir("2.0.0"));
+        const fs::path tree = stagedTree(fixture, "2.0.0", 2);
+        const auto installed = installStagedTree(requestFor(fixture, tree, "2.0.0"));
+        ASSERT_TRUE(errorOf(installed).has_value()) << (empty ? "empty" : "full");
+        EXPECT_TRUE(errorOf(installed)->is(UpdateErrorCode::installFailed))
+            << describe(errorOf(installed));
+        EXPECT_EQ(folderDigest(fixture.versionDir("2.0.0")), existing);
+        EXPECT_TRUE(fs::exists(tree));
+        EXPECT_EQ(fs::read_symlink(fixture.root() / "current"), "versions/1.0.0");
+    }
+}
+
+// When `current` cannot be switched, the new version does not stay installed beside it either:
+// its folder goes back into staging, where discarding the staging removes it.
+TEST(InstallRootTests, AFailedSwitchLeavesNoNewVersionBehind) {
     InstallFixture fixture;
-    fixture.addVersion("2.0.0", 2, {{"bin/vorlane", "the 2.0.0 already there"}});
-    const std::string existing = folderDigest(fixture.versionDir("2.0.0"));
+    fs::remove(fixture.root() / "current");
+    writeFile(fixture.root() / "current/keep", "a folder in the link's place");
+    fixture.ownAll();
     const fs::path tree = stagedTree(fixture, "2.0.0", 2);
+    const std::string staged = folderDigest(tree);
     const auto installed = installStagedTree(requestFor(fixture, tree, "2.0.0"));
     ASSERT_TRUE(errorOf(installed).has_value());
     EXPECT_TRUE(errorOf(installed)->is(UpdateErrorCode::installFailed))
         << describe(errorOf(installed));
-    EXPECT_EQ(folderDigest(fixture.versionDir("2.0.0")), existing);
-    EXPECT_EQ(fs::read_symlink(fixture.root() / "current"), "versions/1.0.0");
+    EXPECT_EQ(namesIn(fixture.root() / "versions"), std::vector<std::string>{"1.0.0"});
+    EXPECT_EQ(folderDigest(tree), staged);
+    EXPECT_EQ(readText(fixture.root() / "current/keep"), "a folder in the link's place");
+    discardStaging(fixture.root(), tree.parent_path());
+    EXPECT_EQ(namesIn(fixture.root()), (std::vector<std::string>{"current", "versions"}));
 }
 
 TEST(InstallRootTests, AtMostThreeVersionsStayAndNeverTheRunningOne) {

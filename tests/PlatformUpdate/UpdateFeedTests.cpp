@@ -120,6 +120,12 @@ TEST(UpdateFeedTests, SignedBytesThatAreNoFeedOfFormatOneAreRefusedWhole) {
         {"a digest too short", feedWith(item1 + "," + shortDigest)},
         {"a digest in capitals", feedWith(upperDigest)},
         {"a build as text", feedWith(buildText)},
+        {"a version that names another folder",
+         [&] {
+             std::string climbing = item1;
+             climbing.replace(climbing.find("1.1.0"), 5, "../up");
+             return feedWith(climbing);
+         }()},
         {"an archive without address", feedWith(noArchiveUrl)},
         {"a delta without its build",
          feedWith(item1.substr(0, item1.size() - 1) +

@@ -93,6 +93,7 @@ TEST(UpdateInstallationTests, TheRunningCopyIsClassifiedByWhereItLives) {
          CopyKind::perUserInstall, build / "scratch"},
         {"under /usr", "/usr/bin/vorlane", CopyKind::packageManaged, {}},
         {"under /opt", "/opt/vorlane/bin/vorlane", CopyKind::packageManaged, {}},
+        {"under /usr/local", "/usr/local/bin/vorlane", CopyKind::unknown, {}},
         {"no update.json",
          scratch.path() / "bare/versions/3.0.0/bin/vorlane",
          CopyKind::unknown,

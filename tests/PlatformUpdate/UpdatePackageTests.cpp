@@ -14,6 +14,7 @@ namespace {
 
 using platform::ArchiveField;
 using platform::ArchiveHeader;
+using platform::update::ArchiveStorage;
 using platform::update::ManifestEntry;
 using platform::update::ManifestEntryKind;
 using platform::update::packDelta;
@@ -52,18 +53,25 @@ TEST(UpdatePackageTests, AWholeTreeUnpacksToTheSameTreeWithItsManifest) {
     const fs::path tree = scratch.path() / "tree";
     makeVersionTree(tree, "2.0.0", 2, sampleFiles("two"));
     fs::create_directories(tree / "share/empty");
+    // A read-only folder is still filled, and keeps its mode.
     fs::permissions(tree / "share/vorlane/Samples", fs::perms(0555));
-    const PackedArchive archive = packed(packTree(tree));
-
-    const fs::path out = scratch.path() / "staging/tree";
-    fs::create_directories(out.parent_path());
-    const auto error = unpackArchive(archive.bytes, out, archive.manifestSha256);
-    ASSERT_EQ(error, std::nullopt) << describe(error);
-    EXPECT_EQ(readText(out / "manifest.json"), archive.manifestBytes);
-    fs::remove(out / "manifest.json");
-    EXPECT_EQ(folderDigest(out), folderDigest(tree));
-    EXPECT_EQ(fs::status(out / "bin/vorlane").permissions() & fs::perms::all, fs::perms(0755));
-    EXPECT_EQ(fs::read_symlink(out / "lib/libvorlane.so"), "libvorlane.so.1");
+    for (const auto storage : {ArchiveStorage::compressed, ArchiveStorage::stored}) {
+        const bool stored = storage == ArchiveStorage::stored;
+        const PackedArchive archive = packed(packTree(tree, storage));
+        // Stored, the archive format itself; compressed, the stream around it.
+        EXPECT_EQ(std::string(archive.bytes.begin(), archive.bytes.begin() + 4),
+                  stored ? "AA01" : "pbze");
+        const fs::path out = scratch.path() / (stored ? "stored" : "compressed") / "tree";
+        fs::create_directories(out.parent_path());
+        const auto error = unpackArchive(archive.bytes, out, archive.manifestSha256);
+        ASSERT_EQ(error, std::nullopt) << describe(error);
+        EXPECT_EQ(readText(out / "manifest.json"), archive.manifestBytes);
+        fs::remove(out / "manifest.json");
+        EXPECT_EQ(folderDigest(out), folderDigest(tree));
+        EXPECT_EQ(fs::status(out / "bin/vorlane").permissions() & fs::perms::all, fs::perms(0755));
+        EXPECT_EQ(fs::read_symlink(out / "lib/libvorlane.so"), "libvorlane.so.1");
+        fs::permissions(out / "share/vorlane/Samples", fs::perms(0755));
+    }
     fs::permissions(tree / "share/vorlane/Samples", fs::perms(0755));
 }
 
@@ -213,31 +221,34 @@ TEST(UpdatePackageTests, HostileEntriesAreRefusedWithNothingWrittenOutsideTheTre
 }
 
 TEST(UpdatePackageTests, BytesThatAreNoArchiveOfOursAreRefused) {
-    const std::string manifest = manifestOf({});
+    const std::string empty = manifestOf({});
     platform::ArchiveWriter noManifest;
     ArchiveHeader header;
     header.append(ArchiveField::string("PAT", "bin"));
     header.append(ArchiveField::unsignedInteger("TYP", 'D'));
     noManifest.writeHeader(header);
-    std::vector<std::uint8_t> truncated =
-        handArchive(manifest, {{"a", 'F', std::string(5000, 'a')}});
+    std::vector<std::uint8_t> truncated = handArchive(empty, {{"a", 'F', std::string(5000, 'a')}});
     truncated.resize(truncated.size() / 2);
+    const std::string folderAndFile = manifestOf({folderEntry("bin"), fileEntry("bin/x", "x")});
+    const std::string oneFile = manifestOf({fileEntry("x", "x")});
     const struct {
         const char* name;
+        std::string manifest; // the one the signed item names
         std::vector<std::uint8_t> bytes;
     } cases[] = {
-        {"empty", {}},
-        {"text", {'h', 'e', 'l', 'l', 'o'}},
-        {"no manifest first", platform::CompressedStream::compress(noManifest.finish())},
-        {"cut short", truncated},
-        {"a manifest that is no JSON", handArchive("[", {})},
+        {"empty", empty, {}},
+        {"text", empty, {'h', 'e', 'l', 'l', 'o'}},
+        {"no manifest first", empty, platform::CompressedStream::compress(noManifest.finish())},
+        {"cut short", empty, truncated},
+        {"a manifest that is no JSON", "[", handArchive("[", {})},
+        {"a file before its folder", folderAndFile,
+         handArchive(folderAndFile, {{"bin/x", 'F', "x"}, {"bin", 'D', {}, {}, 0755}})},
+        {"an entry twice", oneFile, handArchive(oneFile, {{"x", 'F', "x"}, {"x", 'F', "x"}})},
     };
     for (const auto& c : cases) {
         test_support::ScratchFolder staging;
-        const std::string digest = c.name == std::string("a manifest that is no JSON")
-                                       ? platform::sha256Hex(std::string("["))
-                                       : platform::sha256Hex(manifest);
-        const auto error = unpackArchive(c.bytes, staging.path() / "tree", digest);
+        const auto error =
+            unpackArchive(c.bytes, staging.path() / "tree", platform::sha256Hex(c.manifest));
         ASSERT_TRUE(error.has_value()) << c.name;
         EXPECT_TRUE(error->is(UpdateErrorCode::archiveMalformed))
             << c.name << ": " << describe(error);

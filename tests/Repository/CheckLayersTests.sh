@@ -112,6 +112,12 @@ refused "a pure layer including the web canvas" Engine/Model/PlantedCanvas.cpp \
 refused "the UI kit including the web canvas above it" Platform/UI/PlantedCanvas.cpp \
   "layer violation: Platform/UI/PlantedCanvas.cpp (Platform/UI) includes the web canvas" \
   "#include \"$(header Platform/Web)\""
+refused "a pure layer including the software updater" Engine/Model/PlantedUpdater.cpp \
+  "layer violation: Engine/Model/PlantedUpdater.cpp (Engine/Model) includes the software updater" \
+  "#include \"$(header Platform/Update)\""
+refused "the UI kit including the software updater" Platform/UI/PlantedUpdater.cpp \
+  "layer violation: Platform/UI/PlantedUpdater.cpp (Platform/UI) includes the software updater" \
+  "#include \"$(header Platform/Update)\""
 refused "a bar area including the self-checks" Vorlane/Shell/PlantedProbes.cpp \
   "layer violation: Vorlane/Shell/PlantedProbes.cpp (Vorlane) includes Probes" \
   "#include \"$(header Probes/Kit)\""
@@ -213,6 +219,12 @@ refused "the web engine in the UI kit" Platform/UI/PlantedEngine.cpp \
 refused "the web engine exposed by a canvas header" Platform/Web/PlantedExposed.h \
   "third-party header exposed: Platform/Web/PlantedExposed.h: #include <QWebEnginePage>" \
   "#include <QWebEnginePage>"
+refused "Qt Network in the platform library" Platform/Storage/PlantedNetwork.cpp \
+  "third-party header outside its layer: Platform/Storage/PlantedNetwork.cpp: #include <QNetworkAccessManager>" \
+  "#include <QNetworkAccessManager>"
+refused "Qt Network exposed by an updater header" Platform/Update/PlantedExposed.h \
+  "third-party header exposed: Platform/Update/PlantedExposed.h: #include <QNetworkReply>" \
+  "#include <QNetworkReply>"
 refused "ICU exposed by a platform header" Platform/Text/PlantedExposed.h \
   "third-party header exposed: Platform/Text/PlantedExposed.h: #include <unicode/uchar.h>" \
   "#include <unicode/uchar.h>"
@@ -238,6 +250,10 @@ accepted "GIO and Qt's XML reader in the platform library" Platform/Files/Plante
   "#include <gio/gio.h>" "#include <QXmlStreamReader>"
 accepted "the web canvas on the UI kit and the web engine" Platform/Web/PlantedKit.cpp \
   "#include \"$(header Platform/UI)\"" "#include <QWebEngineView>"
+accepted "the updater on Qt Network and OpenSSL" Platform/Update/PlantedNetwork.cpp \
+  "#include <QNetworkAccessManager>" "#include <openssl/evp.h>"
+accepted "the shell on the software updater" Vorlane/Shell/PlantedUpdater.cpp \
+  "#include \"$(header Platform/Update)\""
 accepted "Hosting on the live X11 desktop" Hosting/Input/PlantedDesktop.cpp \
   "#include \"$(header Platform/X11)\""
 accepted "standard, system and JSON headers anywhere" Engine/Model/PlantedStandard.h \

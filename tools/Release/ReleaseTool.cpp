@@ -31,8 +31,8 @@ struct UsageError : std::runtime_error {
 
 constexpr const char* kUsage =
     "usage: vorlane-release keygen KEY\n"
-    "       vorlane-release pack TREE OUT\n"
-    "       vorlane-release delta OLD-TREE NEW-TREE OUT\n"
+    "       vorlane-release pack [--stored] TREE OUT\n"
+    "       vorlane-release delta [--stored] OLD-TREE NEW-TREE OUT\n"
     "       vorlane-release sign KEY FILE\n"
     "       vorlane-release feed --key KEY [--out FEED] [--previous FEED] [--description FILE]\n"
     "                            [--item VERSION BUILD ARCHIVE URL [--channel NAME]\n"
@@ -139,20 +139,36 @@ int keygen(const std::vector<std::string>& arguments, std::ostream& out) {
     return 0;
 }
 
+// The command's operands after an optional --stored, which leaves the archive uncompressed.
+std::vector<std::string> operands(const std::vector<std::string>& arguments,
+                                  ArchiveStorage& storage) {
+    std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+    storage = ArchiveStorage::compressed;
+    if (!rest.empty() && rest.front() == "--stored") {
+        storage = ArchiveStorage::stored;
+        rest.erase(rest.begin());
+    }
+    return rest;
+}
+
 int packCommand(const std::vector<std::string>& arguments, std::ostream& out) {
-    if (arguments.size() != 3)
+    ArchiveStorage storage{};
+    const auto rest = operands(arguments, storage);
+    if (rest.size() != 2)
         throw UsageError("pack takes a tree and the archive to write");
-    const PackedArchive packed = valueOrThrow(packTree(arguments[1]));
-    writeWholeFile(arguments[2], packed.bytes);
+    const PackedArchive packed = valueOrThrow(packTree(rest[0], storage));
+    writeWholeFile(rest[1], packed.bytes);
     printArchive(out, packed);
     return 0;
 }
 
 int deltaCommand(const std::vector<std::string>& arguments, std::ostream& out) {
-    if (arguments.size() != 4)
+    ArchiveStorage storage{};
+    const auto rest = operands(arguments, storage);
+    if (rest.size() != 3)
         throw UsageError("delta takes the old tree, the new tree and the archive to write");
-    const PackedArchive packed = valueOrThrow(packDelta(arguments[1], arguments[2]));
-    writeWholeFile(arguments[3], packed.bytes);
+    const PackedArchive packed = valueOrThrow(packDelta(rest[0], rest[1], storage));
+    writeWholeFile(rest[2], packed.bytes);
     printArchive(out, packed);
     return 0;
 }

@@ -95,6 +95,7 @@ std::map<std::string, std::string> sampleFiles(const std::string& flavour) {
         {"lib/libvorlane.so.1", std::string(20000, 'L') + flavour},
         {"lib/libvorlane.so", "->libvorlane.so.1"},
         {"share/vorlane/Samples/readme.txt", "samples of " + flavour + "\n"},
+        {"share/vorlane/empty", ""},
         // Incompressible, so an archive that carries it shows in its length.
         {"share/vorlane/unchanged.bin",
          [] {
