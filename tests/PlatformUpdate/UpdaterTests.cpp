@@ -508,6 +508,23 @@ TEST_F(UpdaterTest, InstallsTheDeltaFromTheRunningBuildWhenOneIsOffered) {
     EXPECT_EQ(server.requestCount(archivePath), 0);
 }
 
+TEST_F(UpdaterTest, AfterAnInstallTheSameUpdateIsNotOfferedAgain) {
+    publish({.offerDelta = true});
+    auto updater = makeUpdater();
+    updater->checkForUpdates();
+    runUntilFinished();
+    ASSERT_EQ(ui.events[ui.events.size() - 2], "installed 2.0.0");
+
+    // The user answered "Later" and asks again before relaunching.
+    ui.events.clear();
+    updater->checkForUpdates();
+    runUntilFinished(2);
+    EXPECT_EQ(ui.events, (std::vector<std::string>{"checking", "feed 1", "none 1002", "end none"}));
+    EXPECT_EQ(server.requestCount(deltaPath), 1);
+    EXPECT_EQ(server.requestCount(archivePath), 0);
+    expectInstalledNewVersion();
+}
+
 TEST_F(UpdaterTest, StartsTheNewVersionWhenTheDelegateAsksForARelaunch) {
     // The new version's program leaves a mark beside itself when it runs.
     writeFile(newTree() / "bin" / "vorlane",
