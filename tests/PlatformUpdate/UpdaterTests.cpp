@@ -212,6 +212,7 @@ struct Publish {
     std::int64_t declaredLengthChange = 0;
     bool absoluteLocalhostArchive = false; // plain http to a name, not the loopback address
     Hostile hostile = Hostile::none;
+    bool oversizedFeed = false; // a feed of megabytes, which no list of updates needs
 };
 
 constexpr const char* archivePath = "archives/vorlane-2.0.0.archive";
@@ -385,6 +386,9 @@ protected:
             const auto at = signed_.bytes.find("2.0.0");
             ASSERT_NE(at, std::string::npos);
             signed_.bytes.replace(at, 5, "9.0.0");
+        }
+        if (p.oversizedFeed) {
+            signed_.bytes += std::string(5 * 1024 * 1024, ' ');
         }
         writeFile(served() / "feed.json", signed_.bytes);
         writeFile(served() / "feed.json.sig", signed_.signature);
@@ -712,6 +716,7 @@ INSTANTIATE_TEST_SUITE_P(
                     true,
                     1,
                     nullptr},
+        RefusalCase{"oversizedFeed", {.oversizedFeed = true}, {}, {}, 2010, false, 0, nullptr},
         RefusalCase{
             "deviceInArchive", {.hostile = Hostile::device}, {}, {}, 2013, true, 1, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
