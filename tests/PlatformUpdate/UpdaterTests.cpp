@@ -123,9 +123,11 @@ class TestDelegate final : public UpdaterDelegate {
 public:
     std::optional<std::string> address;
     std::set<std::string> channels;
+    bool relaunch = false;
 
     std::optional<std::string> feedAddress() override { return address; }
     std::set<std::string> allowedChannels() override { return channels; }
+    bool shouldRelaunch() override { return relaunch; }
 };
 
 std::string codeText(const std::optional<UpdateError>& error) {
@@ -210,6 +212,7 @@ struct Publish {
     std::int64_t declaredLengthChange = 0;
     bool absoluteLocalhostArchive = false; // plain http to a name, not the loopback address
     Hostile hostile = Hostile::none;
+    bool oversizedFeed = false; // a feed of megabytes, which no list of updates needs
 };
 
 constexpr const char* archivePath = "archives/vorlane-2.0.0.archive";
@@ -384,6 +387,9 @@ protected:
             ASSERT_NE(at, std::string::npos);
             signed_.bytes.replace(at, 5, "9.0.0");
         }
+        if (p.oversizedFeed) {
+            signed_.bytes += std::string(5 * 1024 * 1024, ' ');
+        }
         writeFile(served() / "feed.json", signed_.bytes);
         writeFile(served() / "feed.json.sig", signed_.signature);
     }
@@ -506,6 +512,39 @@ TEST_F(UpdaterTest, InstallsTheDeltaFromTheRunningBuildWhenOneIsOffered) {
     EXPECT_EQ(server.requestCount(archivePath), 0);
 }
 
+TEST_F(UpdaterTest, AfterAnInstallTheSameUpdateIsNotOfferedAgain) {
+    publish({.offerDelta = true});
+    auto updater = makeUpdater();
+    updater->checkForUpdates();
+    runUntilFinished();
+    ASSERT_EQ(ui.events[ui.events.size() - 2], "installed 2.0.0");
+
+    // The user answered "Later" and asks again before relaunching.
+    ui.events.clear();
+    updater->checkForUpdates();
+    runUntilFinished(2);
+    EXPECT_EQ(ui.events, (std::vector<std::string>{"checking", "feed 1", "none 1002", "end none"}));
+    EXPECT_EQ(server.requestCount(deltaPath), 1);
+    EXPECT_EQ(server.requestCount(archivePath), 0);
+    expectInstalledNewVersion();
+}
+
+TEST_F(UpdaterTest, StartsTheNewVersionWhenTheDelegateAsksForARelaunch) {
+    // The new version's program leaves a mark beside itself when it runs.
+    writeFile(newTree() / "bin" / "vorlane",
+              "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/../started\"\n", fs::perms(0755));
+    publish({});
+    delegate.relaunch = true;
+    auto updater = makeUpdater();
+    updater->checkForUpdates();
+    runUntilFinished();
+    EXPECT_EQ(ui.events[ui.events.size() - 2], "installed 2.0.0 relaunched");
+    const auto mark = root() / "versions" / "2.0.0" / "started";
+    runUntil([&] { return fs::exists(mark); });
+    EXPECT_TRUE(fs::exists(mark)) << "the new version's program never ran";
+    EXPECT_FALSE(fs::exists(runningDir() / "started"));
+}
+
 struct FallbackCase {
     const char* name;
     bool deltaMissing;
@@ -588,7 +627,8 @@ class UpdaterRefusal : public UpdaterTest, public ::testing::WithParamInterface<
 TEST_P(UpdaterRefusal, RefusesWithAClearErrorAndLeavesTheRunningVersionAsItWas) {
     const auto& c = GetParam();
     if (!c.held.empty()) {
-        stallTimeout = 300ms;
+        // Long enough for the answered requests before the held one, on a busy machine too.
+        stallTimeout = 1s;
     }
     publish(c.publish);
     server.answerNotFound(c.notFound);
@@ -676,6 +716,7 @@ INSTANTIATE_TEST_SUITE_P(
                     true,
                     1,
                     nullptr},
+        RefusalCase{"oversizedFeed", {.oversizedFeed = true}, {}, {}, 2010, false, 0, nullptr},
         RefusalCase{
             "deviceInArchive", {.hostile = Hostile::device}, {}, {}, 2013, true, 1, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -891,6 +932,19 @@ TEST_F(UpdaterTest, ABackgroundCheckOffersWhatItFindsButKeepsQuietOtherwise) {
     runUntilFinished(2);
     EXPECT_EQ(ui.events, (std::vector<std::string>{"end 3002", "feed 1", "found 2.0.0",
                                                    "aborted 1001", "end 1001"}));
+}
+
+TEST_F(UpdaterTest, AskingDuringABackgroundCheckMakesItTheUsersOwn) {
+    stallTimeout = 1s;
+    publish({});
+    server.holdUnanswered({"feed.json"});
+    auto updater = makeUpdater();
+    updater->checkInBackground();
+    runUntil([&] { return server.requestCount("feed.json") >= 1; });
+    updater->checkForUpdates();
+    runUntilFinished();
+    EXPECT_EQ(ui.events, (std::vector<std::string>{"checking", "error 2007", "end 2007"}));
+    EXPECT_EQ(server.requestCount("feed.json"), 1) << "one check, not two";
 }
 
 // ---- the automatic-checks flag and its schedule
