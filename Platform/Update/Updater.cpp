@@ -123,9 +123,15 @@ struct Updater::Impl {
     ScheduledWork backgroundCheck;
     bool started = false;
     std::shared_ptr<Session> session;
+    // The version the next update starts from: the running one until this process installed
+    // another, which is then what `current` names and what a relaunch runs, so a second check
+    // compares with it (and a delta applies to it) rather than offering the same update again.
+    std::filesystem::path baseDir;
+    std::optional<UpdateConfiguration> baseConfiguration;
 
     Impl(UpdaterEnvironment environment_, UpdaterDelegate& delegate_, UpdaterUserInterface& ui_)
-        : environment(std::move(environment_)), delegate(delegate_), ui(ui_) {}
+        : environment(std::move(environment_)), delegate(delegate_), ui(ui_),
+          baseDir(environment.copy.versionDir), baseConfiguration(environment.copy.configuration) {}
 
     ~Impl() {
         backgroundCheck.cancel();
@@ -141,7 +147,7 @@ struct Updater::Impl {
         return environment.effectiveUserId.value_or(static_cast<unsigned>(::geteuid()));
     }
     const UpdateConfiguration* configuration() const {
-        return environment.copy.configuration ? &*environment.copy.configuration : nullptr;
+        return baseConfiguration ? &*baseConfiguration : nullptr;
     }
     std::int64_t runningBuild() const { return configuration() ? configuration()->build : 0; }
     std::span<const Ed25519PublicKey> trustedKeys() const {
@@ -442,8 +448,7 @@ struct Updater::Impl {
             } else {
                 verifiedBy = std::get<Ed25519PublicKey>(verified);
                 failure = unpackArchive(bytes, tree, s->item->manifestSha256,
-                                        isDelta ? std::optional(environment.copy.versionDir)
-                                                : std::nullopt);
+                                        isDelta ? std::optional(baseDir) : std::nullopt);
             }
             if (failure && isDelta) {
                 // The delta came but is not one we can use: that counts as its download failing.
@@ -499,6 +504,11 @@ struct Updater::Impl {
         }
         const auto versionDir = std::get<std::filesystem::path>(std::move(installed));
         discard(*s);
+        if (auto adopted = readUpdateConfiguration(versionDir / "update.json");
+            std::holds_alternative<UpdateConfiguration>(adopted)) {
+            baseDir = versionDir;
+            baseConfiguration = std::get<UpdateConfiguration>(std::move(adopted));
+        }
         bool relaunched = false;
         if (delegate.shouldRelaunch()) {
             const auto program = versionDir / "bin" / "vorlane";

@@ -46,6 +46,7 @@ public:
     virtual void feedLoaded(const UpdateFeed& /*feed*/) {}
     // The reply may be called later (an alert's answer); calling it twice does nothing.
     virtual void updateFound(const UpdateItem& item, std::function<void(UpdateChoice)> reply) = 0;
+    // A check the user asked for found nothing newer; `why` is of code 1002.
     virtual void noUpdateFound(const UpdateError& why) = 0;
     virtual void downloadWillStart(const UpdateItem& /*item*/, const std::string& /*url*/) {}
     virtual void downloadExpectedLength(std::uint64_t /*bytes*/) {}
@@ -56,7 +57,11 @@ public:
     virtual void installing() {}
     // The new version's folder; `relaunched` when the updater started it.
     virtual void installed(const std::filesystem::path& /*versionDir*/, bool /*relaunched*/) {}
+    // An update was found but the cycle stopped before installing it (1001: the user declined).
     virtual void aborted(const UpdateError& /*why*/) {}
+    // What the user must read: every error of a check they asked for, and of any cycle once they
+    // accepted its offer; never their own decline. The description is the table's text alone,
+    // the detail (an address, the check that failed) in `underlying`.
     virtual void showError(const UpdateError& error) = 0;
     // Always last, once per cycle; none when the cycle ended without an error.
     virtual void cycleFinished(const std::optional<UpdateError>& /*error*/) {}
@@ -76,6 +81,7 @@ struct UpdaterEnvironment {
     std::size_t keptVersions = 3;
 };
 
+// Destroy it outside its own callbacks: a request under way goes with it.
 class Updater {
 public:
     static constexpr std::string_view automaticChecksKey = "vorlane.update.automaticChecks";

@@ -111,8 +111,7 @@ private:
 };
 
 // The installed version a relaunch starts, in a session of its own so that it outlives this
-// process. It starts once this bar has let go of its lock, else it would find a bar running and
-// leave at once.
+// process.
 void startDetached(const std::filesystem::path& program) {
     posix_spawnattr_t attributes;
     if (posix_spawnattr_init(&attributes) != 0) {
@@ -130,6 +129,21 @@ void startDetached(const std::filesystem::path& program) {
     }
 }
 
+// The version the user chose to relaunch into, started as this program's last act: once the bar
+// has let go of its lock (else the new one would find a bar running and leave at once) and the
+// application object has closed its display connection with the keys and selections it holds.
+struct RelaunchAtExit {
+    RelaunchAtExit() = default;
+    RelaunchAtExit(const RelaunchAtExit&) = delete;
+    RelaunchAtExit& operator=(const RelaunchAtExit&) = delete;
+    ~RelaunchAtExit() {
+        if (program) {
+            startDetached(*program);
+        }
+    }
+    std::optional<std::filesystem::path> program;
+};
+
 } // namespace
 
 int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDelegate&)>& started,
@@ -146,6 +160,9 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
     // The background's web canvas learns its scheme and switches only before the application
     // object exists; its engine starts with the first canvas, not here.
     platform::prepareWebEngine({.extraSwitches = CanvasEngineSwitches::all()});
+    // Made before the application object, so it acts after that object and the bar's lock are
+    // gone.
+    RelaunchAtExit relaunch;
     // The program lives in the tray: closing a window (settings, an alert) must not end it.
     const platform::GuiApplication application(argc, argv, "Vorlane",
                                                {.quitOnLastWindowClosed = false});
@@ -184,8 +201,6 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
     std::unique_ptr<platform::LiveEventInput> input;
     std::shared_ptr<platform::Disposable> heldOnDesktopSwitch;
     std::shared_ptr<platform::Disposable> screensFollowed;
-    // The installed version to start once this bar has ended (the user chose Relaunch).
-    std::optional<std::filesystem::path> relaunchProgram;
     // SIGTERM and SIGINT end the program the way "Quit Vorlane" does: the bar's state written,
     // what it started ended, status 0. When the loop does not get that done within the grace (it
     // is held), or a second signal comes meanwhile, the watch's own thread ends the program with
@@ -252,8 +267,8 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
             deps.makeUpdater = shell::platformUpdaterMaker(executable, deps.defaults);
             deps.programName = executable.filename().string();
         }
-        deps.relaunch = [&relaunchProgram, &delegate](const std::filesystem::path& program) {
-            relaunchProgram = program;
+        deps.relaunch = [&relaunch, &delegate](const std::filesystem::path& program) {
+            relaunch.program = program;
             if (delegate) {
                 delegate->requestQuit();
             }
@@ -292,10 +307,6 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
     };
     const int status = platform::runMainLoop(start, finish);
     platform::setPanelWindowSystem(nullptr);
-    if (relaunchProgram) {
-        barLock.reset();
-        startDetached(*relaunchProgram);
-    }
     return status;
 }
 

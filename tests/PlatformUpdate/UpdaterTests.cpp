@@ -212,6 +212,7 @@ struct Publish {
     std::int64_t declaredLengthChange = 0;
     bool absoluteLocalhostArchive = false; // plain http to a name, not the loopback address
     Hostile hostile = Hostile::none;
+    bool oversizedFeed = false; // a feed of megabytes, which no list of updates needs
 };
 
 constexpr const char* archivePath = "archives/vorlane-2.0.0.archive";
@@ -386,6 +387,9 @@ protected:
             ASSERT_NE(at, std::string::npos);
             signed_.bytes.replace(at, 5, "9.0.0");
         }
+        if (p.oversizedFeed) {
+            signed_.bytes += std::string(5 * 1024 * 1024, ' ');
+        }
         writeFile(served() / "feed.json", signed_.bytes);
         writeFile(served() / "feed.json.sig", signed_.signature);
     }
@@ -506,6 +510,23 @@ TEST_F(UpdaterTest, InstallsTheDeltaFromTheRunningBuildWhenOneIsOffered) {
     expectInstalledNewVersion();
     EXPECT_EQ(server.requestCount(deltaPath), 1);
     EXPECT_EQ(server.requestCount(archivePath), 0);
+}
+
+TEST_F(UpdaterTest, AfterAnInstallTheSameUpdateIsNotOfferedAgain) {
+    publish({.offerDelta = true});
+    auto updater = makeUpdater();
+    updater->checkForUpdates();
+    runUntilFinished();
+    ASSERT_EQ(ui.events[ui.events.size() - 2], "installed 2.0.0");
+
+    // The user answered "Later" and asks again before relaunching.
+    ui.events.clear();
+    updater->checkForUpdates();
+    runUntilFinished(2);
+    EXPECT_EQ(ui.events, (std::vector<std::string>{"checking", "feed 1", "none 1002", "end none"}));
+    EXPECT_EQ(server.requestCount(deltaPath), 1);
+    EXPECT_EQ(server.requestCount(archivePath), 0);
+    expectInstalledNewVersion();
 }
 
 TEST_F(UpdaterTest, StartsTheNewVersionWhenTheDelegateAsksForARelaunch) {
@@ -695,6 +716,7 @@ INSTANTIATE_TEST_SUITE_P(
                     true,
                     1,
                     nullptr},
+        RefusalCase{"oversizedFeed", {.oversizedFeed = true}, {}, {}, 2010, false, 0, nullptr},
         RefusalCase{
             "deviceInArchive", {.hostile = Hostile::device}, {}, {}, 2013, true, 1, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });

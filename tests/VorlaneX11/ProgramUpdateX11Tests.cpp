@@ -2,10 +2,14 @@
 // real X server with a window manager and a tray (as scripts/run-headless has): a right click on
 // the status item in the tray opens the status menu, "Check for Updates…" there opens an alert
 // that says this copy runs from its build folder and does not update itself and how to install
-// one that does, and its OK button closes it. Everything goes through the server's pointer
-// (xdotool); a screenshot of the alert is kept under the build folder.
+// one that does, and its OK button closes it; once a version is installed, Relaunch on its alert
+// ends the bar and then starts <root>/current/bin/<program>. Everything goes through the server's
+// pointer (xdotool); a screenshot of the alert is kept under the build folder.
+#include "Platform/Storage/InstanceLock.h"
+#include "Vorlane/Shell/BarLock.h"
 #include "Vorlane/Shell/UpdateController.h"
 #include "tests/InputX11/ProgramScriptX11Support.h"
+#include "tests/Support/ScratchFolder.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -17,11 +21,13 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vorlane {
@@ -100,6 +106,23 @@ QDialog* shownAlert(const std::string& message) {
     return nullptr;
 }
 
+// Clicks the alert's button of that title with the server's pointer; false without one.
+bool clickAlertButton(const std::string& message, const std::string& title) {
+    auto* alert = shownAlert(message);
+    if (!alert) {
+        return false;
+    }
+    for (auto* button : alert->findChildren<QPushButton*>()) {
+        if (button->text().toStdString() == title) {
+            const auto middle = button->mapToGlobal(button->rect().center());
+            test_support::xdotool({"mousemove", std::to_string(middle.x()),
+                                   std::to_string(middle.y()), "click", "1"});
+            return true;
+        }
+    }
+    return false;
+}
+
 // Every text of the alert's labels, joined.
 std::string textsOf(const QDialog& dialog) {
     std::string texts;
@@ -165,23 +188,65 @@ TEST_F(ProgramUpdateX11, TheStatusMenuSaysABuildFolderCopyDoesNotUpdateItselfAnd
          },
          [&](BarController&) { return std::filesystem::exists(shot); }},
         {"press OK on the alert",
-         [](BarController&) {
-             auto* alert = shownAlert(buildFolderMessage);
-             auto* ok = alert ? alert->findChild<QPushButton*>() : nullptr;
-             if (!ok) {
-                 return false;
-             }
-             const auto middle = ok->mapToGlobal(ok->rect().center());
-             test_support::xdotool({"mousemove", std::to_string(middle.x()),
-                                    std::to_string(middle.y()), "click", "1"});
-             return true;
-         },
+         [](BarController&) { return clickAlertButton(buildFolderMessage, "OK"); },
          [](BarController&) { return shownAlert(buildFolderMessage) == nullptr; }},
     };
     std::string lastShown;
     EXPECT_EQ(test_support::runScript(script, lastShown), "") << lastShown;
     EXPECT_NE(alertTexts.find("scripts/install"), std::string::npos) << alertTexts;
     EXPECT_EQ(cannotUpdate, static_cast<int>(platform::update::UpdateErrorCode::buildFolderCopy));
+}
+
+TEST_F(ProgramUpdateX11, RelaunchEndsThisBarAndThenStartsTheCurrentVersion) {
+    const test_support::ScratchStore store("program-update-relaunch-x11");
+    // An install root whose current version's program only notes whether the bar's lock was
+    // free when it ran: held, it would have found a bar running and left at once.
+    const test_support::ScratchFolder scratch("vorlane-relaunch");
+    const auto root = scratch.path() / "install";
+    const auto version = root / "versions" / "2.0.0";
+    std::filesystem::create_directories(version / "bin");
+    std::filesystem::create_symlink("versions/2.0.0", root / "current");
+    const auto program = std::filesystem::read_symlink("/proc/self/exe").filename();
+    const auto started = scratch.path() / "started";
+    const auto lock = platform::runtimeDirectory() /
+                      shell::barLockFileName(shell::displayOfServer(std::getenv("DISPLAY")));
+    {
+        std::ofstream script(version / "bin" / program);
+        script << "#!/bin/sh\n"
+               << "if flock -n '" << lock.string() << "' true; then echo free; else echo held; fi"
+               << " > '" << started.string() << "'\n";
+    }
+    std::filesystem::permissions(version / "bin" / program, std::filesystem::perms(0755));
+    const std::string installedMessage = "Vorlane 2.0.0 is installed";
+    const std::vector<Step> script = {
+        {"hear that the updater installed a version",
+         [&](BarController&) {
+             const auto* delegate = test_support::scriptedDelegate();
+             if (!delegate || !delegate->updateController()) {
+                 return false;
+             }
+             delegate->updateController()->installed(version, false);
+             return true;
+         },
+         [&](BarController&) { return shownAlert(installedMessage) != nullptr; }},
+        {"press Relaunch on the alert",
+         [&](BarController&) { return clickAlertButton(installedMessage, "Relaunch"); },
+         [&](BarController&) { return shownAlert(installedMessage) == nullptr; }},
+        // The bar ends by itself from here; this step only waits for that.
+        {"the bar ends", [](BarController&) { return true; }, [](BarController&) { return false; }},
+    };
+    std::string lastShown;
+    const auto stoppedAt = test_support::runScript(script, lastShown);
+    // Relaunch quit the bar before its script ran out.
+    EXPECT_EQ(stoppedAt, "") << lastShown;
+    std::string noted;
+    for (int i = 0; i < 100 && noted.empty(); ++i) {
+        std::ifstream(started) >> noted;
+        if (noted.empty()) {
+            std::this_thread::sleep_for(50ms);
+        }
+    }
+    EXPECT_EQ(noted, "free") << "the current version's program never ran, or ran beside the bar";
 }
 
 } // namespace
