@@ -204,6 +204,7 @@ struct Publish {
     std::int64_t sequence = 1;
     std::optional<std::string> channel;
     bool offerDelta = false;
+    std::int64_t deltaFromBuild = 100; // the running build
     bool feedByOtherKey = false;
     bool alterFeedAfterSigning = false;
     bool archiveByOtherKey = false;
@@ -336,7 +337,7 @@ protected:
         item.manifestSha256 = manifestSha256;
         if (p.offerDelta) {
             UpdateDeltaRef ref;
-            ref.fromBuild = 100;
+            ref.fromBuild = p.deltaFromBuild;
             ref.archive = release::archiveReference(releaseKey().privateKey, deltaBytes, deltaPath);
             item.deltas.push_back(ref);
         }
@@ -543,6 +544,16 @@ TEST_F(UpdaterTest, StartsTheNewVersionWhenTheDelegateAsksForARelaunch) {
     runUntil([&] { return fs::exists(mark); });
     EXPECT_TRUE(fs::exists(mark)) << "the new version's program never ran";
     EXPECT_FALSE(fs::exists(runningDir() / "started"));
+}
+
+TEST_F(UpdaterTest, ADeltaFromAnotherBuildIsPassedOverForTheFullArchive) {
+    publish({.offerDelta = true, .deltaFromBuild = 99});
+    auto updater = makeUpdater();
+    updater->checkForUpdates();
+    runUntilFinished();
+    EXPECT_EQ(std::count(ui.events.begin(), ui.events.end(), "download vorlane-2.0.0.archive"), 1);
+    EXPECT_EQ(server.requestCount(deltaPath), 0);
+    expectInstalledNewVersion();
 }
 
 struct FallbackCase {
