@@ -521,6 +521,8 @@ TEST_F(UpdateX11, TheStatusMenuChecksInstallsBBesideAAndRelaunchesIntoB) {
     const auto relaunchOffer = newWindowOf(bar->pid(), known, 120s);
     ASSERT_TRUE(relaunchOffer.has_value()) << "no alert offered to relaunch";
     keepPicture(*relaunchOffer, "relaunch");
+    EXPECT_EQ(rootNames(), (std::set<std::string>{"current", "versions"}))
+        << "a staging folder was left behind";
     answerWithFirstButton(*relaunchOffer);
     EXPECT_TRUE(
         barLogged("updates: relaunching " + (root / "current" / "bin" / "Vorlane").string(), 30s))
