@@ -109,6 +109,38 @@ protected:
 
     fs::path root() const { return scratch.path() / "root"; }
 
+    // The launcher starts this build's installed program, which refuses a probe launch when it
+    // was built without its self-checks; it could not start without the libraries and the run
+    // path of its tree.
+    void expectLauncherStartsTheInstalledProgram(const fs::path& launcher) {
+#if VORLANE_TEST_PROBES_BUILT
+        (void)launcher;
+#else
+        std::map<std::string, std::string> environment{{"HOME", home.string()},
+                                                       {"PATH", std::getenv("PATH")},
+                                                       {"VORLANE_VERIFY", "1"},
+                                                       {"QT_QPA_PLATFORM", "offscreen"}};
+        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+            if (const char* value = std::getenv(name)) {
+                environment[name] = value;
+            }
+        }
+        const auto started = test_support::runToCompletion(
+            test_support::asInstallingUser(environment, {launcher.string()}), 60s);
+        EXPECT_EQ(started.status, 2) << started.text();
+        EXPECT_NE(started.text().find("UNMEASURED this Vorlane was built without its self-checks"),
+                  std::string::npos)
+            << started.text();
+#endif
+    }
+
+    // The desktop entry is one the desktop's own checker accepts.
+    static void expectValidDesktopEntry(const fs::path& entry) {
+        const auto checked = test_support::runToCompletion({"desktop-file-validate", entry}, 30s);
+        EXPECT_EQ(checked.status, 0) << checked.text();
+        EXPECT_TRUE(checked.lines.empty()) << checked.text();
+    }
+
     test_support::ScratchFolder scratch{"vorlane-install-script"};
     fs::path home;
 };
@@ -182,6 +214,11 @@ TEST_F(InstallScript, EachRefusalSaysWhyAndWritesNothing) {
              return withDefaults(root, {"--build", "2.5"});
          },
          1, "the build \"2.5\" must be a whole number"},
+        {"a root that cmake --install cannot take", nothing,
+         [](const fs::path& scratch, const fs::path&) {
+             return withDefaults(scratch / "back\\slash", {});
+         },
+         1, "holds a backslash, a semicolon or a control character"},
         {"a root of another user's",
          [](const fs::path&, const fs::path& root) { fs::create_directories(root); },
          [](const fs::path&, const fs::path& root) {
@@ -341,25 +378,8 @@ TEST_F(InstallScript, InstallsAVersionBesideTheLastAndSwitchesCurrentToIt) {
                                     "' \"$@\""),
               std::string::npos)
         << textOf(launcher);
-#if !VORLANE_TEST_PROBES_BUILT
-    {
-        std::map<std::string, std::string> environment{{"HOME", home.string()},
-                                                       {"PATH", std::getenv("PATH")},
-                                                       {"VORLANE_VERIFY", "1"},
-                                                       {"QT_QPA_PLATFORM", "offscreen"}};
-        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
-            if (const char* value = std::getenv(name)) {
-                environment[name] = value;
-            }
-        }
-        const auto started = test_support::runToCompletion(
-            test_support::asInstallingUser(environment, {launcher.string()}), 60s);
-        EXPECT_EQ(started.status, 2) << started.text();
-        EXPECT_NE(started.text().find("UNMEASURED this Vorlane was built without its self-checks"),
-                  std::string::npos)
-            << started.text();
-    }
-#endif
+    expectLauncherStartsTheInstalledProgram(launcher);
+    expectValidDesktopEntry(applications / "vorlane.desktop");
     const std::string entry = textOf(applications / "vorlane.desktop");
     EXPECT_NE(entry.find("[Desktop Entry]\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nType=Application\n"), std::string::npos) << entry;
@@ -400,6 +420,42 @@ TEST_F(InstallScript, InstallsAVersionBesideTheLastAndSwitchesCurrentToIt) {
     EXPECT_EQ(nlohmann::json::parse(textOf(root() / "versions" / "2.1.0" / "update.json"))["build"],
               9);
     expectInstalledTree(root() / "versions" / "2.1.0");
+}
+
+// Folders with spaces, quotes and the characters a desktop entry escapes: the launcher and
+// the desktop entry still name them whole.
+TEST_F(InstallScript, FoldersWithSpacesAndQuotesAreNamedWhole) {
+    const auto odd = scratch.path() / "it's a \"folder\" $HOME `x`";
+    const auto run = install({"--root", (odd / "root").string(), "--build-dir",
+                              buildFolder.string(), "--bin-dir", (odd / "bin").string(),
+                              "--applications-dir", (odd / "applications").string()});
+    ASSERT_EQ(run.status, 0) << run.text();
+    expectInstalledTree(odd / "root" / "current");
+    expectLauncherStartsTheInstalledProgram(odd / "bin" / "vorlane");
+    expectValidDesktopEntry(odd / "applications" / "vorlane.desktop");
+    // The entry's program, read as the desktop entry format reads it: the value's escapes
+    // first (a backslash written twice), then the quoted argument's (a backslash before ", `, $
+    // and itself).
+    const std::string entry = textOf(odd / "applications" / "vorlane.desktop");
+    const auto at = entry.find("\nExec=");
+    ASSERT_NE(at, std::string::npos) << entry;
+    const auto end = entry.find('\n', at + 1);
+    std::string value;
+    for (auto index = at + 6; index < end; ++index) {
+        if (entry[index] == '\\' && index + 1 < end && entry[index + 1] == '\\') {
+            ++index;
+        }
+        value += entry[index];
+    }
+    ASSERT_TRUE(value.size() >= 2 && value.front() == '"' && value.back() == '"') << value;
+    std::string program;
+    for (std::size_t index = 1; index + 1 < value.size(); ++index) {
+        if (value[index] == '\\') {
+            ++index;
+        }
+        program += value[index];
+    }
+    EXPECT_EQ(program, (odd / "bin" / "vorlane").string()) << entry;
 }
 
 // Without --version and --build, update.json says what this build is.
