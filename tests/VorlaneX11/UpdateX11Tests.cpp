@@ -405,14 +405,29 @@ protected:
         keepPicture(*menu, "status-menu");
         auto known = before;
         known.insert(*menu);
-        EXPECT_TRUE(test_support::runToEnd({"xdotool", "key", "Up", "Up", "Up", "Return"}));
+        // Keys that reached the menu close it; while it is still shown they went elsewhere,
+        // and go again, a few times at most.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            EXPECT_TRUE(test_support::runToEnd({"xdotool", "key", "Up", "Up", "Up", "Return"}));
+            if (waitFor([&] { return !visibleWindowsOf(bar->pid()).contains(*menu); }, 10s)) {
+                break;
+            }
+        }
         return newWindowOf(bar->pid(), known, 60s);
     }
 
-    // Answers an alert with its first button (the default one, which Return presses).
+    // Answers an alert with its first button (the default one, which Return presses), and
+    // waits for the alert to go. A key that reached another window before the alert took the
+    // focus is sent again, a few times at most, while the alert is still shown.
     void answerWithFirstButton(const std::string& alert) {
-        EXPECT_TRUE(test_support::runToEnd({"xdotool", "windowactivate", "--sync", alert}));
-        EXPECT_TRUE(test_support::runToEnd({"xdotool", "key", "Return"}));
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            test_support::runToEnd({"xdotool", "windowactivate", "--sync", alert});
+            EXPECT_TRUE(test_support::runToEnd({"xdotool", "key", "Return"}));
+            if (waitFor([&] { return !visibleWindowsOf(bar->pid()).contains(alert); }, 10s)) {
+                return;
+            }
+        }
+        ADD_FAILURE() << "the alert " << alert << " did not take its answer";
     }
 
     fs::path barLog() const { return scratch.path() / "bar.log"; }
