@@ -660,11 +660,11 @@ void AppDelegate::installUpdateController() {
     if (!deps_.makeUpdater) {
         return;
     }
-    updateChannelDelegate_ = std::make_unique<UpdateChannelDelegate>(preReleaseChannel_);
+    updateChannelDelegate_ = std::make_shared<UpdateChannelDelegate>(preReleaseChannel_);
     updateController_ = UpdateController::create(
         UpdateControllerDependencies{deps_.executor, deps_.alerts, deps_.makeUpdater,
                                      deps_.programName, deps_.relaunch},
-        *updateChannelDelegate_);
+        updateChannelDelegate_);
 }
 
 void AppDelegate::checkForUpdates() {

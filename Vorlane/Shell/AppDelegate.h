@@ -132,7 +132,7 @@ public:
     const std::shared_ptr<WorldPort>& world() const { return world_; }
     PreReleaseChannelPreference& preReleaseChannel() { return preReleaseChannel_; }
     // Made at start-up; none before, in a probe launch, or without an updater to drive.
-    const std::unique_ptr<UpdateChannelDelegate>& updateChannelDelegate() const {
+    const std::shared_ptr<UpdateChannelDelegate>& updateChannelDelegate() const {
         return updateChannelDelegate_;
     }
     const std::shared_ptr<UpdateController>& updateController() const { return updateController_; }
@@ -171,8 +171,8 @@ private:
     std::shared_ptr<SettingsSidebarController> settingsWindow_;
     std::shared_ptr<WorldPort> world_;
     PreReleaseChannelPreference preReleaseChannel_;
-    // The channel delegate outlives the controller, whose updater asks it.
-    std::unique_ptr<UpdateChannelDelegate> updateChannelDelegate_;
+    // The update controller's updater asks it; the controller keeps it too.
+    std::shared_ptr<UpdateChannelDelegate> updateChannelDelegate_;
     std::shared_ptr<UpdateController> updateController_;
     bool terminationInFlight_ = false;
     bool tornDown_ = false;

@@ -117,10 +117,11 @@ UpdaterMaker platformUpdaterMaker(std::filesystem::path executable,
 
 std::shared_ptr<UpdateController>
 UpdateController::create(UpdateControllerDependencies dependencies,
-                         platform::update::UpdaterDelegate& delegate) {
+                         std::shared_ptr<platform::update::UpdaterDelegate> delegate) {
     std::shared_ptr<UpdateController> controller(new UpdateController(std::move(dependencies)));
-    if (controller->deps_.makeUpdater) {
-        controller->updater_ = controller->deps_.makeUpdater(delegate, *controller);
+    controller->delegate_ = std::move(delegate);
+    if (controller->deps_.makeUpdater && controller->delegate_) {
+        controller->updater_ = controller->deps_.makeUpdater(*controller->delegate_, *controller);
     }
     if (controller->updater_) {
         controller->cannotUpdate_ = controller->updater_->start();
@@ -148,6 +149,7 @@ void UpdateController::checkForUpdates() {
     if (checkInProgress()) {
         return;
     }
+    installingVersion_.clear();
     if (cannotUpdate_) {
         // The updater would only repeat this; it is never asked, so nothing is downloaded.
         present(cannotUpdateAlert(*cannotUpdate_));

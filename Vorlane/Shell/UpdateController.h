@@ -53,10 +53,12 @@ struct UpdateControllerDependencies {
 class UpdateController final : public platform::update::UpdaterUserInterface,
                                public std::enable_shared_from_this<UpdateController> {
 public:
-    // Makes the updater over `delegate` (which must outlive the controller) and starts it; no
-    // check runs until one is asked for or the updater's schedule (automatic checks) runs one.
-    static std::shared_ptr<UpdateController> create(UpdateControllerDependencies dependencies,
-                                                    platform::update::UpdaterDelegate& delegate);
+    // Makes the updater over `delegate` and starts it; no check runs until one is asked for or
+    // the updater's schedule (automatic checks) runs one. The delegate is kept for as long as the
+    // updater may ask it, which an alert still open can make longer than its owner lives.
+    static std::shared_ptr<UpdateController>
+    create(UpdateControllerDependencies dependencies,
+           std::shared_ptr<platform::update::UpdaterDelegate> delegate);
     ~UpdateController() override;
     UpdateController(const UpdateController&) = delete;
     UpdateController& operator=(const UpdateController&) = delete;
@@ -96,6 +98,7 @@ private:
     };
 
     UpdateControllerDependencies deps_;
+    std::shared_ptr<platform::update::UpdaterDelegate> delegate_;
     std::optional<platform::update::UpdateError> cannotUpdate_;
     // From a check the user asked for until its cycle ends.
     bool checking_ = false;

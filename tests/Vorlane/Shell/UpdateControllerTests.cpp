@@ -76,7 +76,8 @@ protected:
     fakes::Trace trace = std::make_shared<std::vector<std::string>>();
     std::shared_ptr<platform::InMemoryUserDefaults> defaults =
         std::make_shared<platform::InMemoryUserDefaults>();
-    UpdateChannelDelegate channel{PreReleaseChannelPreference(defaults)};
+    std::shared_ptr<UpdateChannelDelegate> channel =
+        std::make_shared<UpdateChannelDelegate>(PreReleaseChannelPreference(defaults));
     std::shared_ptr<platform::ScriptedAlertPresenter> alerts =
         std::make_shared<platform::ScriptedAlertPresenter>();
     std::vector<std::string> relaunched;
@@ -88,7 +89,7 @@ TEST_F(UpdateControllerTest, MakingTheControllerStartsTheUpdaterAndChecksNothing
     make();
     EXPECT_EQ(*trace, Lines{"updater.start"});
     EXPECT_EQ(updater->calls, Lines{});
-    EXPECT_EQ(&updater->delegate, &channel);
+    EXPECT_EQ(&updater->delegate, channel.get());
     EXPECT_EQ(controller->cannotUpdate(), std::nullopt);
     executor.runUntilIdle();
     EXPECT_TRUE(alerts->shown().empty());
@@ -317,6 +318,23 @@ TEST_F(UpdateSettingsActionsTest, WithoutAnUpdateControllerTheActionsAnswerAsThe
         actions.preReleaseChannelWrite(true);
         EXPECT_TRUE(actions.preReleaseChannelRead()) << c.name;
     }
+}
+
+TEST_F(UpdateSettingsActionsTest, AnOfferStillOpenWhenTheProgramEndsLeavesTheUpdatersDelegate) {
+    shell.defaults->set("vorlane.update.preReleaseChannelEnabled", true);
+    shell.make()->startUp();
+    std::set<std::string> channelsAtTheAnswer;
+    FakeUpdater* updater = shell.updater;
+    shell.delegate->checkForUpdates();
+    updater->ui.updateFound(itemOf("1.4.0", 140), [&](UpdateChoice) {
+        // The updater goes on once answered, and may ask its delegate again.
+        channelsAtTheAnswer = updater->delegate.allowedChannels();
+    });
+    // The program ends while the offer is open.
+    shell.alerts->setWhileOpen([&] { shell.delegate.reset(); });
+    executor.runUntilIdle();
+    EXPECT_EQ(shell.alerts->shown().size(), 1u);
+    EXPECT_EQ(channelsAtTheAnswer, (std::set<std::string>{"prerelease"}));
 }
 
 // ---- Over the platform's updater ----
