@@ -3,6 +3,8 @@
 
 #include "Platform/Logging/DebugLog.h"
 
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace vorlane::shell {
@@ -49,8 +51,37 @@ platform::Alert cannotUpdateAlert(const UpdateError& why) {
                    why.description);
 }
 
-// An error's alert: the table's text for a code of ours as the message, and the description
-// when it says more (the file or address concerned).
+// What a cause says beyond the text it repeats: "The update was not installed (its digest
+// differs)." under that text gives "Its digest differs."; any other cause is shown whole.
+std::string detailBeyond(const std::string& cause, std::string text) {
+    if (!text.empty() && text.back() == '.') {
+        text.pop_back();
+    }
+    const std::string opening = text + " (";
+    if (!cause.starts_with(opening)) {
+        return cause;
+    }
+    std::string detail = cause.substr(opening.size());
+    for (const std::string_view closing : {").", ")"}) {
+        if (detail.ends_with(closing)) {
+            detail.erase(detail.size() - closing.size());
+            break;
+        }
+    }
+    if (detail.empty()) {
+        return {};
+    }
+    if (detail.front() >= 'a' && detail.front() <= 'z') {
+        detail.front() = static_cast<char>(detail.front() - 'a' + 'A');
+    }
+    if (detail.back() != '.' && detail.back() != '!' && detail.back() != '?') {
+        detail += '.';
+    }
+    return detail;
+}
+
+// An error's alert: the table's text for a code of ours as the message, and what the error or
+// its cause says besides (the file or address concerned, the check that failed).
 platform::Alert errorAlert(const UpdateError& error) {
     std::string message;
     if (error.domain == platform::update::updateErrorDomain) {
@@ -62,9 +93,9 @@ platform::Alert errorAlert(const UpdateError& error) {
     }
     std::string information;
     if (error.description != message) {
-        information = error.description;
+        information = detailBeyond(error.description, message);
     } else if (error.underlying) {
-        information = error.underlying->description;
+        information = detailBeyond(error.underlying->description, message);
     }
     return alertOf(platform::AlertStyle::warning, std::move(message), std::move(information));
 }

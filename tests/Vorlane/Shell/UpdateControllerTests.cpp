@@ -165,12 +165,24 @@ TEST_F(UpdateControllerTest, EachEndOfACheckShowsItsAlert) {
         {"an archive that does not match",
          [](auto& ui) { ui.showError(UpdateError::make(UpdateErrorCode::archiveNotVerified)); },
          {"The update was not installed: it does not match what the update server signed."}},
-        {"an error with the file concerned",
+        // As the updater hands an error on: the table's text, its detail in the cause.
+        {"an error with the check that failed",
          [](auto& ui) {
-             ui.showError(UpdateError::make(UpdateErrorCode::archiveNotVerified, "B.tar"));
+             ui.showError(UpdateError::make(
+                 UpdateErrorCode::archiveNotVerified,
+                 std::make_shared<const UpdateError>(UpdateError::make(
+                     UpdateErrorCode::archiveNotVerified, "its signature is not the release's"))));
          },
          {"The update was not installed: it does not match what the update server signed."},
-         UpdateError::make(UpdateErrorCode::archiveNotVerified, "B.tar").description},
+         "Its signature is not the release's."},
+        {"an error whose cause is another",
+         [](auto& ui) {
+             ui.showError(UpdateError::make(UpdateErrorCode::downloadFailed,
+                                            std::make_shared<const UpdateError>(UpdateError::make(
+                                                UpdateErrorCode::serverDidNotAnswer))));
+         },
+         {"The update could not be downloaded."},
+         "The update server did not answer."},
         {"the user's own decline",
          [](auto& ui) { ui.showError(UpdateError::make(UpdateErrorCode::declinedByUser)); },
          {}},
@@ -183,7 +195,7 @@ TEST_F(UpdateControllerTest, EachEndOfACheckShowsItsAlert) {
         updater->finishCycle();
         executor.runUntilIdle();
         EXPECT_EQ(messages(), c.messages) << c.name;
-        if (!c.informative.empty() && !alerts->shown().empty()) {
+        if (!alerts->shown().empty()) {
             EXPECT_EQ(alerts->shown()[0].informativeText, c.informative) << c.name;
         }
     }
