@@ -37,8 +37,7 @@ std::shared_ptr<AppDelegate> AppDelegate::create(ShellDependencies dependencies)
 }
 
 AppDelegate::AppDelegate(ShellDependencies dependencies)
-    : deps_(std::move(dependencies)),
-      updateChannel_(std::make_unique<UpdateChannel>(deps_.defaults)) {}
+    : deps_(std::move(dependencies)), preReleaseChannel_(deps_.defaults) {}
 
 ScreenMetrics AppDelegate::fallbackScreenMetrics() {
     return vorlane::fallbackScreenMetrics();
@@ -120,6 +119,7 @@ void AppDelegate::startUp() {
     if (auto current = deps_.grants->current()) {
         deps_.statusItem->setToolTip(toolTip(*current));
     }
+    installUpdateController();
     installWorkspaceObservers();
     applySpaceReserve();
     if (deps_.startLiveProbeHooks) {
@@ -259,6 +259,13 @@ void AppDelegate::rebuildStatusMenu(platform::Menu& menu) {
     }
     if (!menu.items().empty()) {
         menu.addItem(platform::MenuItem::separator());
+    }
+    if (updateController_) {
+        menu.addItem(platform::MenuItem::row("Check for Updates\u2026", [weak] {
+            if (auto self = weak.lock()) {
+                self->checkForUpdates();
+            }
+        }));
     }
     menu.addItem(platform::MenuItem::row("Settings\u2026", [weak] {
         if (auto self = weak.lock()) {
@@ -649,22 +656,20 @@ bool AppDelegate::changeLaunchAtLogin(bool enabled) {
     return deps_.launchAtLogin->isEnabled();
 }
 
-void AppDelegate::checkForUpdates() {
-    const UpdateCheckResult result = updateChannel_->checkForUpdates();
-    if (!deps_.alerts) {
+void AppDelegate::installUpdateController() {
+    if (!deps_.makeUpdater) {
         return;
     }
-    // A check that finds nothing says so, rather than leaving the button looking dead.
-    switch (result) {
-    case UpdateCheckResult::noUpdate: {
-        platform::Alert alert;
-        alert.style = platform::AlertStyle::informational;
-        alert.messageText = "You\u2019re up to date";
-        alert.informativeText = "There is no newer version of Vorlane to install.";
-        alert.buttons = {platform::AlertButton{"OK"}};
-        deps_.alerts->runModal(alert);
-        break;
-    }
+    updateChannelDelegate_ = std::make_shared<UpdateChannelDelegate>(preReleaseChannel_);
+    updateController_ = UpdateController::create(
+        UpdateControllerDependencies{deps_.executor, deps_.alerts, deps_.makeUpdater,
+                                     deps_.programName, deps_.relaunch},
+        updateChannelDelegate_);
+}
+
+void AppDelegate::checkForUpdates() {
+    if (updateController_) {
+        updateController_->checkForUpdates();
     }
 }
 

@@ -12,9 +12,11 @@
 #include "Platform/UI/Alerts.h"
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Screens.h"
+#include "Vorlane/Shell/PreReleaseChannelPreference.h"
 #include "Vorlane/Shell/ProcessEnvironment.h"
 #include "Vorlane/Shell/ShellPorts.h"
-#include "Vorlane/Shell/UpdateChannel.h"
+#include "Vorlane/Shell/UpdateChannelDelegate.h"
+#include "Vorlane/Shell/UpdateController.h"
 
 #include <filesystem>
 #include <functional>
@@ -82,6 +84,12 @@ struct ShellDependencies {
     // menu shows where such a file now lies (no such row when absent).
     std::function<std::vector<StoreDamage>()> storeDamages;
     std::function<void(const std::filesystem::path& file)> revealFile;
+    // The updater the update controller drives; absent: the program runs without one (no
+    // "Check for Updates\u2026" row, and the update actions answer as without a controller).
+    UpdaterMaker makeUpdater;
+    // The running program's file name, and how a relaunch starts the installed version.
+    std::string programName = "vorlane";
+    std::function<void(const std::filesystem::path& program)> relaunch;
 };
 
 enum class TerminateReply { now, later };
@@ -122,8 +130,13 @@ public:
     const std::shared_ptr<BarControllerPort>& controller() const { return controller_; }
     const ShellDependencies& dependencies() const { return deps_; }
     const std::shared_ptr<WorldPort>& world() const { return world_; }
-    UpdateChannel& updateChannel() { return *updateChannel_; }
-    // Asks the update channel and tells the user what it answered.
+    PreReleaseChannelPreference& preReleaseChannel() { return preReleaseChannel_; }
+    // Made at start-up; none before, in a probe launch, or without an updater to drive.
+    const std::shared_ptr<UpdateChannelDelegate>& updateChannelDelegate() const {
+        return updateChannelDelegate_;
+    }
+    const std::shared_ptr<UpdateController>& updateController() const { return updateController_; }
+    // One check the user asked for, through the update controller; nothing without one.
     void checkForUpdates();
     bool terminationInFlight() const { return terminationInFlight_; }
     std::size_t observerCount() const;
@@ -138,6 +151,9 @@ private:
     void wireCallbacks();
     void installWorkspaceObservers();
     void installStatusItem();
+    // The channel delegate over the pre-release preference and the update controller with it;
+    // its updater starts, but checks nothing yet.
+    void installUpdateController();
     void handleApplicationActivated(std::optional<std::int32_t> pid);
     void handleActiveSpaceChanged();
     // Paints, walks the windows of the edge that changed (timed, told to `walked` in
@@ -154,7 +170,10 @@ private:
     std::shared_ptr<BarControllerPort> controller_;
     std::shared_ptr<SettingsSidebarController> settingsWindow_;
     std::shared_ptr<WorldPort> world_;
-    std::unique_ptr<UpdateChannel> updateChannel_;
+    PreReleaseChannelPreference preReleaseChannel_;
+    // The update controller's updater asks it; the controller keeps it too.
+    std::shared_ptr<UpdateChannelDelegate> updateChannelDelegate_;
+    std::shared_ptr<UpdateController> updateController_;
     bool terminationInFlight_ = false;
     bool tornDown_ = false;
     std::vector<std::shared_ptr<platform::Disposable>> observerTokens_;

@@ -28,16 +28,22 @@
 #include "Vorlane/Shell/ShellWiring.h"
 #include "Vorlane/Shell/TrayStatusItem.h"
 
+#include <spawn.h>
 #include <syslog.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <string_view>
+
+extern char** environ;
 
 namespace vorlane {
 
@@ -104,6 +110,40 @@ private:
     bool probeLaunch_;
 };
 
+// The installed version a relaunch starts, in a session of its own so that it outlives this
+// process.
+void startDetached(const std::filesystem::path& program) {
+    posix_spawnattr_t attributes;
+    if (posix_spawnattr_init(&attributes) != 0) {
+        return;
+    }
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    std::string path = program.string();
+    char* argv[] = {path.data(), nullptr};
+    pid_t child = 0;
+    const int failed = posix_spawn(&child, path.c_str(), nullptr, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    if (failed != 0) {
+        std::cerr << "vorlane: could not start " << path << ": " << std::strerror(failed)
+                  << std::endl;
+    }
+}
+
+// The version the user chose to relaunch into, started as this program's last act: once the bar
+// has let go of its lock (else the new one would find a bar running and leave at once) and the
+// application object has closed its display connection with the keys and selections it holds.
+struct RelaunchAtExit {
+    RelaunchAtExit() = default;
+    RelaunchAtExit(const RelaunchAtExit&) = delete;
+    RelaunchAtExit& operator=(const RelaunchAtExit&) = delete;
+    ~RelaunchAtExit() {
+        if (program) {
+            startDetached(*program);
+        }
+    }
+    std::optional<std::filesystem::path> program;
+};
+
 } // namespace
 
 int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDelegate&)>& started,
@@ -120,6 +160,9 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
     // The background's web canvas learns its scheme and switches only before the application
     // object exists; its engine starts with the first canvas, not here.
     platform::prepareWebEngine({.extraSwitches = CanvasEngineSwitches::all()});
+    // Made before the application object, so it acts after that object and the bar's lock are
+    // gone.
+    RelaunchAtExit relaunch;
     // The program lives in the tray: closing a window (settings, an alert) must not end it.
     const platform::GuiApplication application(argc, argv, "Vorlane",
                                                {.quitOnLastWindowClosed = false});
@@ -218,6 +261,18 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
                     bar->revealFile(file);
                 }
             };
+        std::error_code noExecutable;
+        const auto executable = std::filesystem::read_symlink("/proc/self/exe", noExecutable);
+        if (!noExecutable) {
+            deps.makeUpdater = shell::platformUpdaterMaker(executable, deps.defaults);
+            deps.programName = executable.filename().string();
+        }
+        deps.relaunch = [&relaunch, &delegate](const std::filesystem::path& program) {
+            relaunch.program = program;
+            if (delegate) {
+                delegate->requestQuit();
+            }
+        };
         delegate = shell::AppDelegate::create(std::move(deps));
         delegate->startUp();
         if (started) {

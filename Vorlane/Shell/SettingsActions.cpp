@@ -243,22 +243,24 @@ SettingsHostActions makeSettingsActions(std::weak_ptr<AppDelegate> delegate) {
             self->checkForUpdates();
         }
     };
+    // The updater's stored choice; off without an update controller to ask.
     a.automaticUpdateChecksRead = [weak] {
         const auto self = weak.lock();
-        return self && self->updateChannel().automaticChecks();
+        return self && self->updateController() &&
+               self->updateController()->automaticallyChecksForUpdates();
     };
     a.automaticUpdateChecksWrite = [weak](bool on) {
-        if (const auto self = weak.lock()) {
-            self->updateChannel().setAutomaticChecks(on);
+        if (const auto self = weak.lock(); self && self->updateController()) {
+            self->updateController()->setAutomaticallyChecksForUpdates(on);
         }
     };
     a.preReleaseChannelRead = [weak] {
         const auto self = weak.lock();
-        return self && self->updateChannel().preReleaseChannel().isEnabled();
+        return self && self->preReleaseChannel().isEnabled();
     };
     a.preReleaseChannelWrite = [weak](bool enabled) {
         if (const auto self = weak.lock()) {
-            self->updateChannel().preReleaseChannel().setEnabled(enabled);
+            self->preReleaseChannel().setEnabled(enabled);
         }
     };
 

@@ -11,7 +11,7 @@
 #include "Platform/Storage/UserDefaults.h"
 #include "Probes/Kit/InertProbeBar.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Shell/UpdateChannel.h"
+#include "Vorlane/Shell/PreReleaseChannelPreference.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 
 #include <gtest/gtest.h>

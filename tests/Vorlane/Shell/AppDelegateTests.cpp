@@ -57,7 +57,7 @@ TEST_F(AppDelegateTest, StartUpRunsItsStepsInOrder) {
          {"panels.allow", "probeChain", "app.policy accessory", "makeWorld", "world.refreshTick",
           "world.noteEdge", "makeController 770", "world.setCallbacks", "controller.start",
           "world.start", "ledger.start", "statusItem.install", "grants.startRecheck",
-          "reserve.subscribe", "reserve.reserveFrontmost"}},
+          "updater.start", "reserve.subscribe", "reserve.reserveFrontmost"}},
         {{{"VORLANE_CONFIG_OVERRIDE_PATH", "/tmp/x/config.json"},
           {"VORLANE_GROUPED", "0"},
           {"VORLANE_UITEST", "1"}},
@@ -65,7 +65,7 @@ TEST_F(AppDelegateTest, StartUpRunsItsStepsInOrder) {
           "makeWorld", "world.refreshTick", "world.noteEdge", "makeController 770",
           "world.setCallbacks", "controller.start", "world.start", "ledger.start",
           "statusItem.install", "controller.setGrouping false", "grants.startRecheck",
-          "reserve.subscribe", "reserve.reserveFrontmost"}},
+          "updater.start", "reserve.subscribe", "reserve.reserveFrontmost"}},
     };
     for (const auto& c : cases) {
         ShellHarness harness(executor);
@@ -246,14 +246,17 @@ TEST_F(AppDelegateTest, StatusMenuRowsFollowTheGrants) {
         std::string toolTip;
     };
     const std::vector<Case> cases = {
-        {{true, true}, {"Settings\u2026", "-", "Quit Vorlane"}, "Vorlane"},
+        {{true, true},
+         {"Check for Updates\u2026", "Settings\u2026", "-", "Quit Vorlane"},
+         "Vorlane"},
         {{false, false},
          {"Accessibility off, windows hidden", "Open Accessibility Settings\u2026",
-          "Open Screen Recording Settings\u2026", "-", "Settings\u2026", "-", "Quit Vorlane"},
+          "Open Screen Recording Settings\u2026", "-", "Check for Updates\u2026", "Settings\u2026",
+          "-", "Quit Vorlane"},
          "Accessibility off, windows hidden"},
         {{true, false},
          {"Screen Recording off, previews show icons", "Open Screen Recording Settings\u2026", "-",
-          "Settings\u2026", "-", "Quit Vorlane"},
+          "Check for Updates\u2026", "Settings\u2026", "-", "Quit Vorlane"},
          "Screen Recording off, previews show icons"},
     };
     for (const auto& c : cases) {
@@ -269,6 +272,27 @@ TEST_F(AppDelegateTest, StatusMenuRowsFollowTheGrants) {
         harness.delegate->rebuildStatusMenu(menu);
         EXPECT_EQ(menu.titles(), c.titles);
     }
+}
+
+TEST_F(AppDelegateTest, TheStatusMenusUpdateRowRunsOneCheckAtATimeAndNeedsAnUpdater) {
+    startUp();
+    auto menu = shell.statusItem->open();
+    const auto* row = menu.item("Check for Updates\u2026");
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(menu.isEnabled(*row));
+    row->action();
+    // A second choice while the first check runs starts none.
+    shell.statusItem->open().item("Check for Updates\u2026")->action();
+    EXPECT_EQ(shell.updater->calls, Lines{"check"});
+    shell.updater->finishCycle();
+    shell.statusItem->open().item("Check for Updates\u2026")->action();
+    EXPECT_EQ(shell.updater->calls, (Lines{"check", "check"}));
+
+    ShellHarness without(executor);
+    without.deps.makeUpdater = {};
+    without.make()->startUp();
+    EXPECT_EQ(without.statusItem->open().titles(), (Lines{"Settings\u2026", "-", "Quit Vorlane"}));
+    EXPECT_EQ(without.delegate->updateController(), nullptr);
 }
 
 TEST_F(AppDelegateTest, StatusMenuShowsTheBarsNoticesAndRevealsAMovedFile) {
@@ -296,7 +320,7 @@ TEST_F(AppDelegateTest, StatusMenuShowsTheBarsNoticesAndRevealsAMovedFile) {
                      "Keep the renamed file to look at it later.",
                      "Show the renamed file in Files\u2026", "Your configuration was recovered.",
                      "Undoing it left one item out.", "Open Screen Recording Settings\u2026", "-",
-                     "Settings\u2026", "-", "Quit Vorlane"}));
+                     "Check for Updates\u2026", "Settings\u2026", "-", "Quit Vorlane"}));
     EXPECT_FALSE(menu.isEnabled(*menu.item("Your configuration was recovered.")));
     platform::ScriptedMenuPresenter presenter;
     presenter.chooseNext({"Show the renamed file in Files\u2026"});
@@ -497,9 +521,17 @@ TEST_F(AppDelegateTest, ARefusedLaunchAtLoginChangeWarnsOnceAndKeepsTheStoredSta
     EXPECT_EQ(shell.alerts->shown().size(), 1u);
 }
 
-TEST_F(AppDelegateTest, CheckingForUpdatesSaysThereIsNoUpdate) {
-    auto delegate = shell.make();
-    delegate->checkForUpdates();
+TEST_F(AppDelegateTest, CheckingForUpdatesAsksTheUpdaterAndSaysWhatItFound) {
+    startUp();
+    ASSERT_NE(shell.updater, nullptr);
+    EXPECT_EQ(shell.updater->calls, Lines{});
+    shell.delegate->checkForUpdates();
+    EXPECT_EQ(shell.updater->calls, Lines{"check"});
+    EXPECT_TRUE(shell.alerts->shown().empty());
+    shell.updater->ui.noUpdateFound(
+        platform::update::UpdateError::make(platform::update::UpdateErrorCode::feedMalformed));
+    shell.updater->finishCycle();
+    executor.runUntilIdle();
     ASSERT_EQ(shell.alerts->shown().size(), 1u);
     EXPECT_EQ(shell.alerts->shown()[0].style, platform::AlertStyle::informational);
     EXPECT_EQ(shell.alerts->shown()[0].messageText, "You\u2019re up to date");
@@ -517,16 +549,6 @@ TEST_F(AppDelegateTest, LaunchAtLoginWithTheDelegateGoneAppliesNothing) {
     EXPECT_FALSE(writeLaunchAtLogin(gone, true));
     EXPECT_FALSE(readLaunchAtLogin(gone));
     EXPECT_FALSE(shell.launchAtLogin->enabled);
-}
-
-TEST(UpdateChannel, AllowsThePreReleaseChannelOnlyWhenChosenAndFindsNoUpdate) {
-    auto defaults = std::make_shared<platform::InMemoryUserDefaults>();
-    UpdateChannel channel(defaults);
-    EXPECT_TRUE(channel.allowedChannels().empty());
-    channel.preReleaseChannel().setEnabled(true);
-    EXPECT_EQ(channel.allowedChannels(), (std::set<std::string>{"prerelease"}));
-    EXPECT_EQ(defaults->boolean("vorlane.update.preReleaseChannelEnabled"), true);
-    EXPECT_EQ(channel.checkForUpdates(), UpdateCheckResult::noUpdate);
 }
 
 // The settings window is made of widgets, which need the GUI application while it lives.

@@ -60,7 +60,8 @@ TEST(ProgramEntry, TheStatusMenusQuitRowEndsTheProgramWithStatusZero) {
         chosen = presenter.popUp(menu, {});
     });
     EXPECT_TRUE(chosen);
-    EXPECT_EQ(titles, (std::vector<std::string>{"Settings\u2026", "-", "Quit Vorlane"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Check for Updates\u2026", "Settings\u2026", "-",
+                                                "Quit Vorlane"}));
     EXPECT_EQ(status, 0);
     EXPECT_EQ(platform::detail::installedMainExecutor(), nullptr);
 }

@@ -9,8 +9,10 @@
 #include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/Shell/AppDelegate.h"
 
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -276,6 +278,45 @@ public:
     bool refuse = false;
 };
 
+// The updater behind the update controller: keeps the two parties it was made with, so a test
+// plays the updater's side of a cycle, and records what it is asked in `calls` (its start in the
+// shared trace too, where the start-up's order shows).
+class FakeUpdater final : public UpdaterPort {
+public:
+    FakeUpdater(Trace trace, platform::update::UpdaterDelegate& delegate,
+                platform::update::UpdaterUserInterface& ui)
+        : delegate(delegate), ui(ui), trace_(std::move(trace)) {}
+    std::optional<platform::update::UpdateError> start() override {
+        trace_->push_back("updater.start");
+        return startError;
+    }
+    void checkForUpdates() override {
+        calls.push_back("check");
+        inSession = true;
+    }
+    bool sessionInProgress() const override { return inSession; }
+    bool automaticallyChecksForUpdates() const override { return automatic; }
+    void setAutomaticallyChecksForUpdates(bool on) override {
+        calls.push_back(std::string("automatic ") + (on ? "true" : "false"));
+        automatic = on;
+    }
+    // Ends the cycle under way as the updater does, last.
+    void finishCycle(std::optional<platform::update::UpdateError> error = std::nullopt) {
+        inSession = false;
+        ui.cycleFinished(error);
+    }
+
+    platform::update::UpdaterDelegate& delegate;
+    platform::update::UpdaterUserInterface& ui;
+    std::optional<platform::update::UpdateError> startError;
+    bool automatic = false;
+    bool inSession = false;
+    std::vector<std::string> calls;
+
+private:
+    Trace trace_;
+};
+
 // A delegate over the fakes, with an environment set by the test.
 struct ShellHarness {
     explicit ShellHarness(platform::Executor& executor) {
@@ -325,6 +366,17 @@ struct ShellHarness {
             trace->push_back("configOverride " + path);
         };
         deps.allowPanelDisplay = [this] { trace->push_back("panels.allow"); };
+        deps.makeUpdater = [this](platform::update::UpdaterDelegate& delegate,
+                                  platform::update::UpdaterUserInterface& ui) {
+            auto made = std::make_unique<FakeUpdater>(trace, delegate, ui);
+            made->startError = updaterStartError;
+            updater = made.get();
+            return made;
+        };
+        deps.programName = "vorlane";
+        deps.relaunch = [this](const std::filesystem::path& program) {
+            trace->push_back("relaunch " + program.string());
+        };
     }
 
     std::shared_ptr<AppDelegate> make() {
@@ -353,6 +405,9 @@ struct ShellHarness {
             std::vector<platform::Screen>{{platform::Rect{{0, 0}, {1280, 800}},
                                            platform::Rect{{0, 0}, {1280, 770}}, 1.0, "primary"}});
     std::shared_ptr<platform::SimulatedDesktop> desktop = platform::SimulatedDesktop::create();
+    // What the updater's start answers (why this copy cannot update), and the updater made.
+    std::optional<platform::update::UpdateError> updaterStartError;
+    FakeUpdater* updater = nullptr;
     ShellDependencies deps;
     std::shared_ptr<AppDelegate> delegate;
 };

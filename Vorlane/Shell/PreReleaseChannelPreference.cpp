@@ -1,5 +1,5 @@
-// The software-update channel.
-#include "Vorlane/Shell/UpdateChannel.h"
+// The pre-release channel preference.
+#include "Vorlane/Shell/PreReleaseChannelPreference.h"
 
 namespace vorlane::shell {
 
@@ -15,16 +15,6 @@ void PreReleaseChannelPreference::setEnabled(bool enabled) {
     if (defaults_) {
         defaults_->set(key, enabled);
     }
-}
-
-UpdateChannel::UpdateChannel(std::shared_ptr<platform::UserDefaults> defaults)
-    : preference_(std::move(defaults)) {}
-
-std::set<std::string> UpdateChannel::allowedChannels() const {
-    if (preference_.isEnabled()) {
-        return {std::string(PreReleaseChannelPreference::channelName)};
-    }
-    return {};
 }
 
 } // namespace vorlane::shell

@@ -1,0 +1,18 @@
+// The updater's channel delegate.
+#include "Vorlane/Shell/UpdateChannelDelegate.h"
+
+#include <utility>
+
+namespace vorlane::shell {
+
+UpdateChannelDelegate::UpdateChannelDelegate(PreReleaseChannelPreference preference)
+    : preference_(std::move(preference)) {}
+
+std::set<std::string> UpdateChannelDelegate::allowedChannels() {
+    if (preference_.isEnabled()) {
+        return {std::string(PreReleaseChannelPreference::channelName)};
+    }
+    return {};
+}
+
+} // namespace vorlane::shell

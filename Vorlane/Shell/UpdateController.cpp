@@ -1,0 +1,312 @@
+// The update controller: the updater's user interface through the shell's alerts.
+#include "Vorlane/Shell/UpdateController.h"
+
+#include "Platform/Logging/DebugLog.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace vorlane::shell {
+namespace {
+
+using platform::update::UpdateChoice;
+using platform::update::UpdateError;
+using platform::update::UpdateErrorCode;
+
+platform::Alert alertOf(platform::AlertStyle style, std::string message, std::string information,
+                        std::vector<platform::AlertButton> buttons = {{"OK"}}) {
+    platform::Alert alert;
+    alert.style = style;
+    alert.messageText = std::move(message);
+    alert.informativeText = std::move(information);
+    alert.buttons = std::move(buttons);
+    return alert;
+}
+
+// Why this copy does not update itself (the error table's text), and what the user can do
+// instead. Informational: the copy works as it should, it only takes its updates from elsewhere.
+platform::Alert cannotUpdateAlert(const UpdateError& why) {
+    const auto style = platform::AlertStyle::informational;
+    const auto text = [&why] {
+        return std::string(
+            platform::update::updateErrorText(static_cast<UpdateErrorCode>(why.code)));
+    };
+    if (why.is(UpdateErrorCode::buildFolderCopy)) {
+        return alertOf(style, text(),
+                       "To get a copy that updates itself, run scripts/install from Vorlane\u2019s "
+                       "source folder, then start vorlane from ~/.local/bin. That copy checks "
+                       "for updates from the status menu or Settings.");
+    }
+    if (why.is(UpdateErrorCode::packageManagedCopy)) {
+        return alertOf(style, text(),
+                       "Update Vorlane through your package manager. This copy does not download "
+                       "updates itself.");
+    }
+    if (why.is(UpdateErrorCode::noFeedAddress)) {
+        return alertOf(style, text(),
+                       "Its update.json names no feed to check for a newer version.");
+    }
+    return alertOf(platform::AlertStyle::warning, "This copy cannot update itself.",
+                   why.description);
+}
+
+// What a cause says beyond the text it repeats: "The update was not installed (its digest
+// differs)." under that text gives "Its digest differs."; any other cause is shown whole.
+std::string detailBeyond(const std::string& cause, std::string text) {
+    if (!text.empty() && text.back() == '.') {
+        text.pop_back();
+    }
+    const std::string opening = text + " (";
+    if (!cause.starts_with(opening)) {
+        return cause;
+    }
+    std::string detail = cause.substr(opening.size());
+    for (const std::string_view closing : {").", ")"}) {
+        if (detail.ends_with(closing)) {
+            detail.erase(detail.size() - closing.size());
+            break;
+        }
+    }
+    if (detail.empty()) {
+        return {};
+    }
+    if (detail.front() >= 'a' && detail.front() <= 'z') {
+        detail.front() = static_cast<char>(detail.front() - 'a' + 'A');
+    }
+    if (detail.back() != '.' && detail.back() != '!' && detail.back() != '?') {
+        detail += '.';
+    }
+    return detail;
+}
+
+// An error's alert: the table's text for a code of ours as the message, and what the error or
+// its cause says besides (the file or address concerned, the check that failed).
+platform::Alert errorAlert(const UpdateError& error) {
+    std::string message;
+    if (error.domain == platform::update::updateErrorDomain) {
+        message = std::string(
+            platform::update::updateErrorText(static_cast<UpdateErrorCode>(error.code)));
+    }
+    if (message.empty()) {
+        message = error.description;
+    }
+    std::string information;
+    if (error.description != message) {
+        information = detailBeyond(error.description, message);
+    } else if (error.underlying) {
+        information = detailBeyond(error.underlying->description, message);
+    }
+    return alertOf(platform::AlertStyle::warning, std::move(message), std::move(information));
+}
+
+// <root>/current/bin/<program> for a version folder <root>/versions/<version>.
+std::filesystem::path currentProgram(const std::filesystem::path& versionDir,
+                                     const std::string& programName) {
+    auto version = versionDir.lexically_normal();
+    if (version.filename().empty()) {
+        version = version.parent_path();
+    }
+    return version.parent_path().parent_path() / "current" / "bin" / programName;
+}
+
+// The platform's updater behind the port.
+class PlatformUpdater final : public UpdaterPort {
+public:
+    PlatformUpdater(platform::update::UpdaterEnvironment environment,
+                    platform::update::UpdaterDelegate& delegate,
+                    platform::update::UpdaterUserInterface& ui)
+        : updater_(std::move(environment), delegate, ui) {}
+
+    std::optional<UpdateError> start() override { return updater_.start(); }
+    void checkForUpdates() override { updater_.checkForUpdates(); }
+    bool sessionInProgress() const override { return updater_.sessionInProgress(); }
+    bool automaticallyChecksForUpdates() const override {
+        return updater_.automaticallyChecksForUpdates();
+    }
+    void setAutomaticallyChecksForUpdates(bool on) override {
+        updater_.setAutomaticallyChecksForUpdates(on);
+    }
+
+private:
+    platform::update::Updater updater_;
+};
+
+} // namespace
+
+UpdaterMaker platformUpdaterMaker(std::filesystem::path executable,
+                                  std::shared_ptr<platform::UserDefaults> defaults) {
+    return [executable = std::move(executable), defaults = std::move(defaults)](
+               platform::update::UpdaterDelegate& delegate,
+               platform::update::UpdaterUserInterface& ui) -> std::unique_ptr<UpdaterPort> {
+        platform::update::UpdaterEnvironment environment;
+        environment.copy = platform::update::locateRunningCopy(executable);
+        environment.defaults = defaults;
+        return std::make_unique<PlatformUpdater>(std::move(environment), delegate, ui);
+    };
+}
+
+std::shared_ptr<UpdateController>
+UpdateController::create(UpdateControllerDependencies dependencies,
+                         std::shared_ptr<platform::update::UpdaterDelegate> delegate) {
+    std::shared_ptr<UpdateController> controller(new UpdateController(std::move(dependencies)));
+    controller->delegate_ = std::move(delegate);
+    if (controller->deps_.makeUpdater && controller->delegate_) {
+        controller->updater_ = controller->deps_.makeUpdater(*controller->delegate_, *controller);
+    }
+    if (controller->updater_) {
+        controller->cannotUpdate_ = controller->updater_->start();
+    }
+    if (controller->cannotUpdate_) {
+        platform::debugLog([&] {
+            return "updates: this copy does not update itself: " +
+                   controller->cannotUpdate_->description;
+        });
+    }
+    return controller;
+}
+
+UpdateController::UpdateController(UpdateControllerDependencies dependencies)
+    : deps_(std::move(dependencies)) {}
+
+UpdateController::~UpdateController() = default;
+
+bool UpdateController::checkInProgress() const {
+    return checking_ || alertOpen_ || !pending_.empty() ||
+           (updater_ && updater_->sessionInProgress());
+}
+
+void UpdateController::checkForUpdates() {
+    if (checkInProgress()) {
+        return;
+    }
+    installingVersion_.clear();
+    if (cannotUpdate_) {
+        // The updater would only repeat this; it is never asked, so nothing is downloaded.
+        present(cannotUpdateAlert(*cannotUpdate_));
+        return;
+    }
+    if (!updater_) {
+        return;
+    }
+    checking_ = true;
+    updater_->checkForUpdates();
+}
+
+bool UpdateController::automaticallyChecksForUpdates() const {
+    return updater_ && updater_->automaticallyChecksForUpdates();
+}
+
+void UpdateController::setAutomaticallyChecksForUpdates(bool on) {
+    if (updater_) {
+        updater_->setAutomaticallyChecksForUpdates(on);
+    }
+}
+
+void UpdateController::updateFound(const platform::update::UpdateItem& item,
+                                   std::function<void(UpdateChoice)> reply) {
+    const std::string version = item.version;
+    std::weak_ptr<UpdateController> weak = weak_from_this();
+    present(alertOf(platform::AlertStyle::informational, "Vorlane " + version + " is available",
+                    "Install it now? It is checked against what the update server signed, then "
+                    "installed beside the version you run now, which stays as it is until you "
+                    "relaunch.",
+                    {{"Install"}, {"Not Now"}}),
+            [weak, version, reply = std::move(reply)](std::size_t button) {
+                const bool install = button == 0;
+                if (const auto self = weak.lock(); self && install) {
+                    self->installingVersion_ = version;
+                }
+                reply(install ? UpdateChoice::install : UpdateChoice::decline);
+            });
+}
+
+void UpdateController::noUpdateFound(const UpdateError& /*why*/) {
+    present(alertOf(platform::AlertStyle::informational, "You\u2019re up to date",
+                    "There is no newer version of Vorlane to install."));
+}
+
+void UpdateController::readyToInstall(const platform::update::UpdateItem& /*item*/,
+                                      const platform::Ed25519PublicKey& /*verifiedBy*/,
+                                      std::function<void(UpdateChoice)> reply) {
+    // The user said Install when the update was offered; what arrives here has passed every
+    // digest and signature.
+    reply(UpdateChoice::install);
+}
+
+void UpdateController::installed(const std::filesystem::path& versionDir, bool relaunched) {
+    if (relaunched) {
+        return;
+    }
+    const auto program = currentProgram(versionDir, deps_.programName);
+    const std::string version =
+        installingVersion_.empty() ? versionDir.filename().string() : installingVersion_;
+    std::weak_ptr<UpdateController> weak = weak_from_this();
+    present(alertOf(platform::AlertStyle::informational, "Vorlane " + version + " is installed",
+                    "Relaunch Vorlane to start it now. Later keeps this version running; the "
+                    "next start runs the new one.",
+                    {{"Relaunch"}, {"Later"}}),
+            [weak, program](std::size_t button) {
+                const auto self = weak.lock();
+                if (!self || button != 0 || !self->deps_.relaunch) {
+                    return;
+                }
+                platform::debugLog([&] { return "updates: relaunching " + program.string(); });
+                self->deps_.relaunch(program);
+            });
+}
+
+void UpdateController::showError(const UpdateError& error) {
+    // Declining is the user's own answer, not a failure to report back to them.
+    if (error.is(UpdateErrorCode::declinedByUser)) {
+        return;
+    }
+    platform::debugLog(
+        [&] { return "updates: error " + std::to_string(error.code) + ": " + error.description; });
+    present(errorAlert(error));
+}
+
+void UpdateController::cycleFinished(const std::optional<UpdateError>& /*error*/) {
+    checking_ = false;
+}
+
+void UpdateController::present(platform::Alert alert,
+                               std::function<void(std::size_t button)> answered) {
+    if (!deps_.alerts) {
+        return;
+    }
+    pending_.push_back(Pending{std::move(alert), std::move(answered)});
+    if (alertOpen_ || drainPosted_) {
+        return;
+    }
+    if (!deps_.executor) {
+        showNext();
+        return;
+    }
+    drainPosted_ = true;
+    std::weak_ptr<UpdateController> weak = weak_from_this();
+    deps_.executor->post([weak] {
+        if (const auto self = weak.lock()) {
+            self->drainPosted_ = false;
+            self->showNext();
+        }
+    });
+}
+
+void UpdateController::showNext() {
+    // Kept alive while an alert is open: the program may end the controller meanwhile.
+    const auto self = shared_from_this();
+    while (!alertOpen_ && !pending_.empty()) {
+        Pending next = std::move(pending_.front());
+        pending_.pop_front();
+        platform::debugLog([&] { return "updates: alert \"" + next.alert.messageText + "\""; });
+        alertOpen_ = true;
+        const auto response = deps_.alerts->runModal(next.alert);
+        alertOpen_ = false;
+        if (next.answered) {
+            next.answered(response.button);
+        }
+    }
+}
+
+} // namespace vorlane::shell

@@ -1,0 +1,422 @@
+// The update controller over a recording updater: the alert each outcome of a cycle shows and
+// what the user's answer tells the updater, what a copy that cannot update says (and that it
+// asks the updater for nothing), one check at a time, alerts opened on a later turn, the channel
+// delegate over the pre-release preference, and the update settings actions with and without a
+// controller.
+#include "Vorlane/Shell/UpdateController.h"
+
+#include "Vorlane/Shell/SettingsActions.h"
+#include "Vorlane/Shell/UpdateChannelDelegate.h"
+#include "tests/Support/ExecutorFixture.h"
+#include "tests/Support/ScratchFolder.h"
+#include "tests/Vorlane/Shell/ShellFakes.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vorlane::shell {
+namespace {
+
+using fakes::FakeUpdater;
+using fakes::ShellHarness;
+using platform::update::UpdateChoice;
+using platform::update::UpdateError;
+using platform::update::UpdateErrorCode;
+using platform::update::UpdateItem;
+using Lines = std::vector<std::string>;
+
+UpdateItem itemOf(std::string version, std::int64_t build) {
+    UpdateItem item;
+    item.version = std::move(version);
+    item.build = build;
+    item.archive.url = "https://updates.example/vorlane-" + item.version + ".tar";
+    return item;
+}
+
+std::string text(std::optional<UpdateChoice> choice) {
+    if (!choice) {
+        return "no answer";
+    }
+    return *choice == UpdateChoice::install ? "install" : "decline";
+}
+
+class UpdateControllerTest : public test_support::ExecutorFixture {
+protected:
+    void make(std::optional<UpdateError> startError = std::nullopt) {
+        UpdateControllerDependencies deps;
+        deps.executor = &executor;
+        deps.alerts = alerts;
+        deps.programName = "vorlane";
+        deps.relaunch = [this](const std::filesystem::path& program) {
+            relaunched.push_back(program.string());
+        };
+        deps.makeUpdater = [this, startError](platform::update::UpdaterDelegate& d,
+                                              platform::update::UpdaterUserInterface& ui) {
+            auto made = std::make_unique<FakeUpdater>(trace, d, ui);
+            made->startError = startError;
+            updater = made.get();
+            return made;
+        };
+        controller = UpdateController::create(std::move(deps), channel);
+    }
+    // The alerts shown so far, by their message.
+    Lines messages() const {
+        Lines lines;
+        for (const auto& alert : alerts->shown()) {
+            lines.push_back(alert.messageText);
+        }
+        return lines;
+    }
+
+    fakes::Trace trace = std::make_shared<std::vector<std::string>>();
+    std::shared_ptr<platform::InMemoryUserDefaults> defaults =
+        std::make_shared<platform::InMemoryUserDefaults>();
+    std::shared_ptr<UpdateChannelDelegate> channel =
+        std::make_shared<UpdateChannelDelegate>(PreReleaseChannelPreference(defaults));
+    std::shared_ptr<platform::ScriptedAlertPresenter> alerts =
+        std::make_shared<platform::ScriptedAlertPresenter>();
+    std::vector<std::string> relaunched;
+    FakeUpdater* updater = nullptr;
+    std::shared_ptr<UpdateController> controller;
+};
+
+TEST_F(UpdateControllerTest, MakingTheControllerStartsTheUpdaterAndChecksNothing) {
+    make();
+    EXPECT_EQ(*trace, Lines{"updater.start"});
+    EXPECT_EQ(updater->calls, Lines{});
+    EXPECT_EQ(&updater->delegate, channel.get());
+    EXPECT_EQ(controller->cannotUpdate(), std::nullopt);
+    executor.runUntilIdle();
+    EXPECT_TRUE(alerts->shown().empty());
+}
+
+TEST_F(UpdateControllerTest, AnOfferedUpdateIsInstalledOnlyWhenTheUserSaysInstall) {
+    struct Case {
+        std::size_t button;
+        std::string reply;
+    };
+    for (const Case& c : {Case{0, "install"}, Case{1, "decline"}}) {
+        alerts = std::make_shared<platform::ScriptedAlertPresenter>();
+        make();
+        controller->checkForUpdates();
+        std::optional<UpdateChoice> offered;
+        alerts->answerNext(c.button);
+        updater->ui.updateFound(itemOf("1.4.0", 140),
+                                [&offered](UpdateChoice choice) { offered = choice; });
+        // Never inside the updater's own call: the alert opens on a later turn.
+        EXPECT_TRUE(alerts->shown().empty());
+        EXPECT_EQ(text(offered), "no answer");
+        executor.runUntilIdle();
+        ASSERT_EQ(alerts->shown().size(), 1u);
+        const auto& alert = alerts->shown()[0];
+        EXPECT_EQ(alert.messageText, "Vorlane 1.4.0 is available");
+        EXPECT_EQ(alert.buttons, (std::vector<platform::AlertButton>{{"Install"}, {"Not Now"}}));
+        EXPECT_EQ(text(offered), c.reply) << "button " << c.button;
+    }
+}
+
+TEST_F(UpdateControllerTest, AVerifiedUpdateIsInstalledAndTheUserChoosesWhenToRelaunch) {
+    struct Case {
+        std::size_t button;
+        Lines relaunched;
+    };
+    for (const Case& c :
+         {Case{0, {"/home/u/.local/lib/vorlane/current/bin/vorlane"}}, Case{1, {}}}) {
+        alerts = std::make_shared<platform::ScriptedAlertPresenter>();
+        relaunched.clear();
+        make();
+        controller->checkForUpdates();
+        updater->ui.updateFound(itemOf("1.4.0", 140), [](UpdateChoice) {});
+        executor.runUntilIdle();
+        std::optional<UpdateChoice> ready;
+        updater->ui.readyToInstall(itemOf("1.4.0", 140), platform::Ed25519PublicKey{},
+                                   [&ready](UpdateChoice choice) { ready = choice; });
+        // The user already said Install: no second question.
+        EXPECT_EQ(text(ready), "install");
+        alerts->answerNext(c.button);
+        updater->ui.installed("/home/u/.local/lib/vorlane/versions/1.4.0", false);
+        updater->finishCycle();
+        executor.runUntilIdle();
+        ASSERT_EQ(alerts->shown().size(), 2u);
+        const auto& alert = alerts->shown()[1];
+        EXPECT_EQ(alert.messageText, "Vorlane 1.4.0 is installed");
+        EXPECT_EQ(alert.buttons, (std::vector<platform::AlertButton>{{"Relaunch"}, {"Later"}}));
+        EXPECT_EQ(relaunched, c.relaunched) << "button " << c.button;
+    }
+}
+
+TEST_F(UpdateControllerTest, EachEndOfACheckShowsItsAlert) {
+    struct Case {
+        std::string name;
+        std::function<void(platform::update::UpdaterUserInterface&)> outcome;
+        Lines messages;
+        std::string informative = {};
+    };
+    const std::vector<Case> cases = {
+        {"no update",
+         [](auto& ui) { ui.noUpdateFound(UpdateError::make(UpdateErrorCode::feedMalformed)); },
+         {"You\u2019re up to date"},
+         "There is no newer version of Vorlane to install."},
+        {"an archive that does not match",
+         [](auto& ui) { ui.showError(UpdateError::make(UpdateErrorCode::archiveNotVerified)); },
+         {"The update was not installed: it does not match what the update server signed."}},
+        // As the updater hands an error on: the table's text, its detail in the cause.
+        {"an error with the check that failed",
+         [](auto& ui) {
+             ui.showError(UpdateError::make(
+                 UpdateErrorCode::archiveNotVerified,
+                 std::make_shared<const UpdateError>(UpdateError::make(
+                     UpdateErrorCode::archiveNotVerified, "its signature is not the release's"))));
+         },
+         {"The update was not installed: it does not match what the update server signed."},
+         "Its signature is not the release's."},
+        {"an error whose cause is another",
+         [](auto& ui) {
+             ui.showError(UpdateError::make(UpdateErrorCode::downloadFailed,
+                                            std::make_shared<const UpdateError>(UpdateError::make(
+                                                UpdateErrorCode::serverDidNotAnswer))));
+         },
+         {"The update could not be downloaded."},
+         "The update server did not answer."},
+        {"the user's own decline",
+         [](auto& ui) { ui.showError(UpdateError::make(UpdateErrorCode::declinedByUser)); },
+         {}},
+    };
+    for (const auto& c : cases) {
+        alerts = std::make_shared<platform::ScriptedAlertPresenter>();
+        make();
+        controller->checkForUpdates();
+        c.outcome(updater->ui);
+        updater->finishCycle();
+        executor.runUntilIdle();
+        EXPECT_EQ(messages(), c.messages) << c.name;
+        if (!alerts->shown().empty()) {
+            EXPECT_EQ(alerts->shown()[0].informativeText, c.informative) << c.name;
+        }
+    }
+}
+
+TEST_F(UpdateControllerTest, ACopyThatCannotUpdateSaysWhyAndAsksTheUpdaterForNothing) {
+    struct Case {
+        UpdateErrorCode why;
+        std::string message;
+        std::string mentions;
+    };
+    const std::vector<Case> cases = {
+        {UpdateErrorCode::buildFolderCopy,
+         "This copy runs from its build folder and does not update itself.", "scripts/install"},
+        {UpdateErrorCode::packageManagedCopy,
+         "This copy was installed by your package manager, which keeps it up to date.",
+         "through your package manager"},
+        {UpdateErrorCode::noFeedAddress,
+         "This copy has no update server set and does not update itself.", "update.json"},
+    };
+    for (const auto& c : cases) {
+        alerts = std::make_shared<platform::ScriptedAlertPresenter>();
+        make(UpdateError::make(c.why));
+        ASSERT_TRUE(controller->cannotUpdate());
+        EXPECT_TRUE(controller->cannotUpdate()->is(c.why));
+        controller->checkForUpdates();
+        executor.runUntilIdle();
+        ASSERT_EQ(messages(), Lines{c.message});
+        EXPECT_NE(alerts->shown()[0].informativeText.find(c.mentions), std::string::npos)
+            << alerts->shown()[0].informativeText;
+        // Asked again, it says so again, and never asks the updater to check.
+        controller->checkForUpdates();
+        executor.runUntilIdle();
+        EXPECT_EQ(alerts->shown().size(), 2u);
+        EXPECT_EQ(updater->calls, Lines{});
+    }
+}
+
+TEST_F(UpdateControllerTest, OneCheckRunsAtATime) {
+    make();
+    controller->checkForUpdates();
+    controller->checkForUpdates();
+    EXPECT_EQ(updater->calls, Lines{"check"});
+    // While its alert is open, another ask starts nothing either.
+    updater->ui.noUpdateFound(UpdateError::make(UpdateErrorCode::feedMalformed));
+    updater->finishCycle();
+    alerts->setWhileOpen([this] { controller->checkForUpdates(); });
+    executor.runUntilIdle();
+    EXPECT_EQ(alerts->shown().size(), 1u);
+    EXPECT_EQ(updater->calls, Lines{"check"});
+    alerts->setWhileOpen({});
+    controller->checkForUpdates();
+    EXPECT_EQ(updater->calls, (Lines{"check", "check"}));
+    EXPECT_TRUE(controller->checkInProgress());
+}
+
+TEST_F(UpdateControllerTest, TheAutomaticChecksChoiceIsTheUpdaters) {
+    make();
+    EXPECT_FALSE(controller->automaticallyChecksForUpdates());
+    controller->setAutomaticallyChecksForUpdates(true);
+    EXPECT_TRUE(updater->automatic);
+    EXPECT_TRUE(controller->automaticallyChecksForUpdates());
+    EXPECT_EQ(updater->calls, Lines{"automatic true"});
+}
+
+TEST(UpdateChannelDelegate, AllowsExactlyThePreReleaseChannelWhileTheUserWantsIt) {
+    const auto defaults = std::make_shared<platform::InMemoryUserDefaults>();
+    PreReleaseChannelPreference preference(defaults);
+    UpdateChannelDelegate delegate(preference);
+    EXPECT_EQ(delegate.allowedChannels(), std::set<std::string>{});
+    // The preference is read at each ask, so a change in Settings counts at the next check.
+    preference.setEnabled(true);
+    EXPECT_EQ(delegate.allowedChannels(), (std::set<std::string>{"prerelease"}));
+    EXPECT_EQ(defaults->boolean("vorlane.update.preReleaseChannelEnabled"), true);
+    preference.setEnabled(false);
+    EXPECT_EQ(delegate.allowedChannels(), std::set<std::string>{});
+    EXPECT_FALSE(delegate.shouldRelaunch());
+}
+
+// ---- The update settings actions ----
+
+class UpdateSettingsActionsTest : public test_support::ExecutorFixture {
+protected:
+    ShellHarness shell{executor};
+};
+
+TEST_F(UpdateSettingsActionsTest, TheUpdateActionsReachTheControllerAndThePreference) {
+    shell.make()->startUp();
+    const auto actions = makeSettingsActions(shell.delegate);
+    ASSERT_NE(shell.updater, nullptr);
+    EXPECT_FALSE(actions.automaticUpdateChecksRead());
+    actions.automaticUpdateChecksWrite(true);
+    EXPECT_TRUE(shell.updater->automatic);
+    EXPECT_TRUE(actions.automaticUpdateChecksRead());
+    actions.checkForUpdates();
+    EXPECT_EQ(shell.updater->calls, (Lines{"automatic true", "check"}));
+
+    EXPECT_FALSE(actions.preReleaseChannelRead());
+    actions.preReleaseChannelWrite(true);
+    EXPECT_TRUE(actions.preReleaseChannelRead());
+    EXPECT_EQ(shell.defaults->boolean("vorlane.update.preReleaseChannelEnabled"), true);
+    // The updater's delegate allows what the settings chose.
+    EXPECT_EQ(shell.updater->delegate.allowedChannels(), (std::set<std::string>{"prerelease"}));
+}
+
+TEST_F(UpdateSettingsActionsTest, WithoutAnUpdateControllerTheActionsAnswerAsTheTableSays) {
+    struct Case {
+        std::string name;
+        bool startedUp;
+        bool withUpdater;
+    };
+    for (const Case& c :
+         {Case{"before start-up", false, true}, Case{"without an updater", true, false}}) {
+        ShellHarness harness(executor);
+        if (!c.withUpdater) {
+            harness.deps.makeUpdater = {};
+        }
+        harness.make();
+        if (c.startedUp) {
+            harness.delegate->startUp();
+        }
+        harness.updater = nullptr;
+        const auto actions = makeSettingsActions(harness.delegate);
+        EXPECT_FALSE(actions.automaticUpdateChecksRead()) << c.name;
+        actions.automaticUpdateChecksWrite(true);
+        EXPECT_FALSE(actions.automaticUpdateChecksRead()) << c.name;
+        actions.checkForUpdates();
+        executor.runUntilIdle();
+        EXPECT_TRUE(harness.alerts->shown().empty()) << c.name;
+        EXPECT_EQ(harness.updater, nullptr) << c.name;
+        // The pre-release preference is the delegate's own: it works all the same.
+        actions.preReleaseChannelWrite(true);
+        EXPECT_TRUE(actions.preReleaseChannelRead()) << c.name;
+    }
+}
+
+TEST_F(UpdateSettingsActionsTest, AnOfferStillOpenWhenTheProgramEndsLeavesTheUpdatersDelegate) {
+    shell.defaults->set("vorlane.update.preReleaseChannelEnabled", true);
+    shell.make()->startUp();
+    std::set<std::string> channelsAtTheAnswer;
+    FakeUpdater* updater = shell.updater;
+    shell.delegate->checkForUpdates();
+    updater->ui.updateFound(itemOf("1.4.0", 140), [&](UpdateChoice) {
+        // The updater goes on once answered, and may ask its delegate again.
+        channelsAtTheAnswer = updater->delegate.allowedChannels();
+    });
+    // The program ends while the offer is open.
+    shell.alerts->setWhileOpen([&] { shell.delegate.reset(); });
+    executor.runUntilIdle();
+    EXPECT_EQ(shell.alerts->shown().size(), 1u);
+    EXPECT_EQ(channelsAtTheAnswer, (std::set<std::string>{"prerelease"}));
+}
+
+// ---- Over the platform's updater ----
+
+// A program in a folder a build made (CMakeCache.txt at its top), as scripts/run starts it.
+class BuildFolderCopy {
+public:
+    BuildFolderCopy() {
+        std::filesystem::create_directories(scratch.path() / "bin");
+        std::ofstream(scratch.path() / "CMakeCache.txt") << "# made by a build\n";
+        std::ofstream(program()) << "not run\n";
+    }
+    std::filesystem::path program() const { return scratch.path() / "bin" / "vorlane"; }
+    // Every path under the copy's folder, so a test sees that nothing was written there.
+    std::set<std::string> contents() const {
+        std::set<std::string> paths;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(scratch.path())) {
+            paths.insert(entry.path().lexically_relative(scratch.path()).string());
+        }
+        return paths;
+    }
+
+private:
+    test_support::ScratchFolder scratch{"vorlane-build-copy"};
+};
+
+TEST_F(UpdateSettingsActionsTest, ABuildFolderCopySaysSoWhenCheckedAndWritesNothing) {
+    const BuildFolderCopy copy;
+    const auto before = copy.contents();
+    shell.deps.makeUpdater = platformUpdaterMaker(copy.program(), shell.defaults);
+    shell.make()->startUp();
+    const auto actions = makeSettingsActions(shell.delegate);
+    const auto keysBefore = shell.defaults->keys();
+    actions.checkForUpdates();
+    executor.runUntilIdle();
+    ASSERT_EQ(shell.alerts->shown().size(), 1u);
+    EXPECT_EQ(shell.alerts->shown()[0].messageText,
+              "This copy runs from its build folder and does not update itself.");
+    EXPECT_NE(shell.alerts->shown()[0].informativeText.find("scripts/install"), std::string::npos);
+    EXPECT_EQ(copy.contents(), before);
+    // Nothing of a check was kept either: no time of a last check, no feed's sequence.
+    EXPECT_EQ(shell.defaults->keys(), keysBefore);
+}
+
+TEST_F(UpdateSettingsActionsTest, TheAutomaticChecksChoiceIsStoredAndOffUntilTheUserTurnsItOn) {
+    const BuildFolderCopy copy;
+    const auto actionsOver = [&](ShellHarness& harness) {
+        harness.deps.makeUpdater = platformUpdaterMaker(copy.program(), harness.defaults);
+        harness.make()->startUp();
+        return makeSettingsActions(harness.delegate);
+    };
+    ShellHarness first(executor);
+    const auto firstActions = actionsOver(first);
+    EXPECT_FALSE(firstActions.automaticUpdateChecksRead());
+    firstActions.automaticUpdateChecksWrite(true);
+    EXPECT_TRUE(firstActions.automaticUpdateChecksRead());
+
+    // The next start over the same user defaults (a relaunch) reads the choice back.
+    ShellHarness relaunched(executor);
+    relaunched.defaults = first.defaults;
+    relaunched.deps.defaults = first.defaults;
+    const auto relaunchedActions = actionsOver(relaunched);
+    EXPECT_TRUE(relaunchedActions.automaticUpdateChecksRead());
+    relaunchedActions.automaticUpdateChecksWrite(false);
+    EXPECT_FALSE(firstActions.automaticUpdateChecksRead());
+
+    // Another user's defaults: off.
+    ShellHarness other(executor);
+    EXPECT_FALSE(actionsOver(other).automaticUpdateChecksRead());
+}
+
+} // namespace
+} // namespace vorlane::shell
