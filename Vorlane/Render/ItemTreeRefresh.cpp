@@ -187,6 +187,10 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
     std::unordered_map<std::string, std::string> previousSourceIDs;
     std::unordered_map<std::string, std::string> previousSections;
     std::unordered_set<std::string> previousTokens;
+    const std::size_t previousCount = coordinator->itemViewSourceItems().size();
+    previousSourceIDs.reserve(previousCount);
+    previousSections.reserve(previousCount);
+    previousTokens.reserve(previousCount);
     for (const auto& item : coordinator->itemViewSourceItems()) {
         previousRepresentatives.add(item);
         previousTokens.insert(item.identity.token);
