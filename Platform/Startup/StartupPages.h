@@ -18,19 +18,20 @@ struct CodeRange {
 };
 
 // The ranges of a mappings listing in /proc/PID/smaps form that a release may page out: private
-// executable mappings of a file, never writable and holding no private copy of any page (a
+// executable mappings of a file, not writable and holding no private copy of any page (a
 // patched or relocated page lives only in the process), with some page resident.
 std::vector<CodeRange> idleCodeRanges(std::string_view smaps);
 
 // Asks the kernel to page out the ranges' resident pages (MADV_PAGEOUT). A clean page of a file
 // is dropped and read back from the file when next run; a page the process wrote cannot be
 // paged out without swap, and with swap comes back as written, so no page ever changes what it
-// holds: the resident size is all that changes. Returns the KiB of the ranges the kernel took.
+// holds: the resident size is all that changes. A page shared with another process stays. Returns
+// the resident KiB of the ranges the kernel accepted.
 std::size_t pageOut(const std::vector<CodeRange>& ranges);
 
 // Pages out the code of the program and its libraries that the process mapped in: the kernel
 // maps code in wide windows around every page start-up runs, and an idle process runs little of
-// it again. Returns the KiB asked for.
+// it again. Returns the resident KiB asked for.
 std::size_t pageOutIdleCode();
 
 } // namespace vorlane::platform
