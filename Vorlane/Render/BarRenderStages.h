@@ -51,7 +51,7 @@ public:
 
     // Window sets and the active item's mark (BarRenderStagesMarks.cpp).
     platform::Task<std::map<std::string, std::vector<SourceItem>>>
-    expandWindowSets(RenderCoordinator& coordinator, std::vector<SourceItem> items) override;
+    expandWindowSets(RenderCoordinator& coordinator, const std::vector<SourceItem>& items) override;
     void markActiveItem(RenderCoordinator& coordinator) override;
     // Draws the active marks of a group container's members on the container; the active mark
     // calls it with the members in subview order, their flags already set (defined with the

@@ -9,11 +9,17 @@
 namespace vorlane {
 
 platform::Task<std::map<std::string, std::vector<SourceItem>>>
-BarRenderStages::expandWindowSets(RenderCoordinator& coordinator, std::vector<SourceItem> items) {
-    // The fetch outlives this call's frame only inside the awaiting refresh, which holds the
-    // coordinator; the shared owner keeps it for the fetch itself.
-    co_return co_await ActiveItemMark::expandWindowSets(coordinator.shared_from_this(),
-                                                        std::move(items));
+BarRenderStages::expandWindowSets(RenderCoordinator& coordinator,
+                                  const std::vector<SourceItem>& items) {
+    // Only the items whose windows are fetched are copied into the fetch, which the shared owner
+    // of the coordinator keeps alive.
+    std::vector<SourceItem> sets;
+    for (const auto& item : items) {
+        if (ActiveItemMark::standsForWindowSet(item)) {
+            sets.push_back(item);
+        }
+    }
+    return ActiveItemMark::expandWindowSets(coordinator.shared_from_this(), std::move(sets));
 }
 
 void BarRenderStages::markActiveItem(RenderCoordinator& coordinator) {

@@ -34,21 +34,6 @@ constexpr std::string_view placementNotMigratedFault = "by-app-transition-placem
 // The planted fault of a refresh during a drag that shows the dragged member in its group again.
 constexpr std::string_view refreshShowsDraggedMemberFault = "drag-refresh-shows-dragged-member";
 
-// Each application that stands on the bar through its only window item, with that window's
-// identity.
-std::vector<std::pair<std::string, ItemIdentity>>
-standingWindows(const std::unordered_map<std::string, SourceItem>& itemsByID) {
-    ByAppGroupTransitions::Representatives standing;
-    for (const auto& [id, item] : itemsByID) {
-        standing.add(item);
-    }
-    auto all = standing.all();
-    std::erase_if(all, [](const auto& entry) {
-        return !entry.second.token.starts_with(WindowIdentity::prefix);
-    });
-    return all;
-}
-
 // Where each application kept under a source stands in the order the user gave them, from 0:
 // the copies under the application, by pin, equal pins by bundle identifier.
 using KeptOrder = std::unordered_map<std::string, std::size_t>;
@@ -144,6 +129,44 @@ void showWithheldMembers(const RenderCoordinator& coordinator) {
 
 } // namespace
 
+const ByAppGroupTransitions::Representatives&
+ItemTreeRefresh::StandingItems::next(const std::unordered_map<std::string, SourceItem>& itemsByID) {
+    if (!next_) {
+        next_.emplace();
+        for (const auto& [id, item] : itemsByID) {
+            next_->add(item);
+        }
+    }
+    return *next_;
+}
+
+const std::vector<ByAppGroupTransitions::Migration>& ItemTreeRefresh::StandingItems::migrations(
+    const std::unordered_map<std::string, SourceItem>& itemsByID) {
+    if (!migrations_) {
+        migrations_ = ByAppGroupTransitions::migrations(previous_, next(itemsByID));
+    }
+    return *migrations_;
+}
+
+const std::vector<std::pair<std::string, ItemIdentity>>&
+ItemTreeRefresh::StandingItems::standingWindows(
+    const std::unordered_map<std::string, SourceItem>& itemsByID) {
+    if (!standingWindows_) {
+        auto all = next(itemsByID).all();
+        std::erase_if(all, [](const auto& entry) {
+            return !entry.second.token.starts_with(WindowIdentity::prefix);
+        });
+        standingWindows_ = std::move(all);
+    }
+    return *standingWindows_;
+}
+
+void ItemTreeRefresh::StandingItems::itemsReplaced() {
+    next_.reset();
+    migrations_.reset();
+    standingWindows_.reset();
+}
+
 void ItemTreeRefresh::recordExpansions(RenderCoordinator& coordinator,
                                        std::map<std::string, std::vector<SourceItem>> groups,
                                        std::map<std::string, std::vector<SourceItem>> windowSets) {
@@ -164,6 +187,10 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
     std::unordered_map<std::string, std::string> previousSourceIDs;
     std::unordered_map<std::string, std::string> previousSections;
     std::unordered_set<std::string> previousTokens;
+    const std::size_t previousCount = coordinator->itemViewSourceItems().size();
+    previousSourceIDs.reserve(previousCount);
+    previousSections.reserve(previousCount);
+    previousTokens.reserve(previousCount);
     for (const auto& item : coordinator->itemViewSourceItems()) {
         previousRepresentatives.add(item);
         previousTokens.insert(item.identity.token);
@@ -187,15 +214,14 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
     }
     const ItemsByID itemsByID = std::make_shared<std::unordered_map<std::string, SourceItem>>(
         deps.resolution->resolvedItemsByID());
-    ByAppGroupTransitions::Representatives previousStanding = previousRepresentatives;
-    slots = co_await carryOverridesAcrossMigrations(
-        coordinator, std::move(slots), std::move(previousRepresentatives),
-        std::move(previousSourceIDs), std::move(previousSections), itemsByID);
-    slots = co_await adoptApplicationOverrides(coordinator, std::move(slots),
-                                               std::move(previousStanding),
+    const Standing standing = std::make_shared<StandingItems>(std::move(previousRepresentatives));
+    slots = co_await carryOverridesAcrossMigrations(coordinator, std::move(slots), standing,
+                                                    std::move(previousSourceIDs),
+                                                    std::move(previousSections), itemsByID);
+    slots = co_await adoptApplicationOverrides(coordinator, std::move(slots), standing,
                                                std::move(previousTokens), itemsByID);
-    slots = co_await densifySectionPins(coordinator, std::move(slots), itemsByID);
-    keepApplicationOverrides(*coordinator, itemsByID);
+    slots = co_await densifySectionPins(coordinator, std::move(slots), itemsByID, standing);
+    keepApplicationOverrides(*coordinator, itemsByID, *standing);
     // Elapsed time is read on the monotonic clock, so a wall-clock step never shows as a
     // negative or huge figure.
     const auto elapsedMilliseconds =
@@ -215,7 +241,15 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
     if (!deps.inputRouter->admitsApplyTicket(ticket)) {
         co_return false;
     }
-    auto groups = co_await ItemViewBuilder::expandGroups(coordinator, items);
+    // Only the items that expand are handed over: the expansion takes its list by value, and a
+    // copy of every item would cost each pass as much as the expansion itself.
+    std::vector<SourceItem> expanding;
+    for (const auto& item : items) {
+        if (ItemViewBuilder::expandsIntoMembers(item)) {
+            expanding.push_back(item);
+        }
+    }
+    auto groups = co_await ItemViewBuilder::expandGroups(coordinator, std::move(expanding));
     auto windowSets = co_await deps.stages->expandWindowSets(*coordinator, items);
     if (!deps.inputRouter->admitsApplyTicket(ticket)) {
         co_return false;
@@ -258,23 +292,26 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
 
 platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::carryOverridesAcrossMigrations(
     std::shared_ptr<RenderCoordinator> coordinator, std::vector<ResolvedSlot> slots,
-    ByAppGroupTransitions::Representatives previous,
-    std::unordered_map<std::string, std::string> previousSourceIDs,
+    Standing standing, std::unordered_map<std::string, std::string> previousSourceIDs,
     std::unordered_map<std::string, std::string> previousSections, ItemsByID itemsByID) {
     const auto& deps = coordinator->dependencies();
     if (coordinator->isDragActive()) {
         co_return slots;
     }
-    ByAppGroupTransitions::Representatives next;
+    const auto& migrations = standing->migrations(*itemsByID);
+    if (migrations.empty()) {
+        co_return slots;
+    }
     std::unordered_map<std::string, std::string> nextSections;
     for (const auto& [id, item] : *itemsByID) {
-        next.add(item);
         nextSections.emplace(item.identity.token, item.placement.section);
     }
     bool placementMoved = false;
     OverrideStore& placements = deps.resolution->overrides();
     RenderOverrideStore& renders = *deps.renderOverrideStore;
-    for (const auto& migration : ByAppGroupTransitions::migrations(previous, next)) {
+    // Copied: the resolution below replaces the items the shared reading was taken from.
+    const std::vector<ByAppGroupTransitions::Migration> taken = migrations;
+    for (const auto& migration : taken) {
         const auto oldSource = previousSourceIDs.find(migration.from.token);
         if (oldSource == previousSourceIDs.end()) {
             continue;
@@ -312,6 +349,7 @@ platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::carryOverridesAcrossM
     if (placementMoved) {
         auto resolved = co_await deps.resolution->resolve();
         *itemsByID = deps.resolution->resolvedItemsByID();
+        standing->itemsReplaced();
         co_return resolved;
     }
     co_return slots;
@@ -319,8 +357,7 @@ platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::carryOverridesAcrossM
 
 platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::adoptApplicationOverrides(
     std::shared_ptr<RenderCoordinator> coordinator, std::vector<ResolvedSlot> slots,
-    ByAppGroupTransitions::Representatives previous, std::unordered_set<std::string> previousTokens,
-    ItemsByID itemsByID) {
+    Standing standing, std::unordered_set<std::string> previousTokens, ItemsByID itemsByID) {
     const auto& deps = coordinator->dependencies();
     if (coordinator->isDragActive()) {
         co_return slots;
@@ -330,14 +367,8 @@ platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::adoptApplicationOverr
     // A window that took the place of the application's earlier item already carries what that
     // item carried.
     std::unordered_set<std::string> tookAPlace;
-    {
-        ByAppGroupTransitions::Representatives next;
-        for (const auto& [id, item] : *itemsByID) {
-            next.add(item);
-        }
-        for (const auto& migration : ByAppGroupTransitions::migrations(previous, next)) {
-            tookAPlace.insert(migration.to.token);
-        }
+    for (const auto& migration : standing->migrations(*itemsByID)) {
+        tookAPlace.insert(migration.to.token);
     }
     std::unordered_map<std::string, std::string> sectionOf;
     for (const auto& slot : slots) {
@@ -354,7 +385,9 @@ platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::adoptApplicationOverr
     // The windows that come back to a kept place, by section.
     std::map<std::string, std::vector<Arrival>> arrivals;
     bool placementCame = false;
-    for (const auto& [bundleID, standing] : standingWindows(*itemsByID)) {
+    // Copied: the resolution below replaces the items the shared reading was taken from.
+    const auto windows = standing->standingWindows(*itemsByID);
+    for (const auto& [bundleID, standing] : windows) {
         if (previousTokens.contains(standing.token)) {
             continue;
         }
@@ -464,13 +497,15 @@ platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::adoptApplicationOverr
     if (placementCame) {
         auto resolved = co_await deps.resolution->resolve();
         *itemsByID = deps.resolution->resolvedItemsByID();
+        standing->itemsReplaced();
         co_return resolved;
     }
     co_return slots;
 }
 
 void ItemTreeRefresh::keepApplicationOverrides(const RenderCoordinator& coordinator,
-                                               const ItemsByID& itemsByID) {
+                                               const ItemsByID& itemsByID,
+                                               StandingItems& standingItems) {
     const auto& deps = coordinator.dependencies();
     if (coordinator.isDragActive()) {
         return;
@@ -480,7 +515,7 @@ void ItemTreeRefresh::keepApplicationOverrides(const RenderCoordinator& coordina
     // Per source, the standing applications in their present order, and those without a pin.
     std::map<std::string, std::vector<std::pair<std::int64_t, std::string>>> pinnedBySource;
     std::map<std::string, std::unordered_set<std::string>> unpinnedBySource;
-    for (const auto& [bundleID, standing] : standingWindows(*itemsByID)) {
+    for (const auto& [bundleID, standing] : standingItems.standingWindows(*itemsByID)) {
         const auto source = deps.resolution->sourceID(standing);
         if (!source) {
             continue;
@@ -577,7 +612,8 @@ void ItemTreeRefresh::keepApplicationOverrides(const RenderCoordinator& coordina
 
 platform::Task<std::vector<ResolvedSlot>>
 ItemTreeRefresh::densifySectionPins(std::shared_ptr<RenderCoordinator> coordinator,
-                                    std::vector<ResolvedSlot> slots, ItemsByID itemsByID) {
+                                    std::vector<ResolvedSlot> slots, ItemsByID itemsByID,
+                                    Standing standing) {
     const auto& deps = coordinator->dependencies();
     if (coordinator->isDragActive()) {
         co_return slots;
@@ -621,6 +657,7 @@ ItemTreeRefresh::densifySectionPins(std::shared_ptr<RenderCoordinator> coordinat
     if (changed) {
         auto resolved = co_await deps.resolution->resolve();
         *itemsByID = deps.resolution->resolvedItemsByID();
+        standing->itemsReplaced();
         co_return resolved;
     }
     co_return slots;

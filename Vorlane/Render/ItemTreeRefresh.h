@@ -11,9 +11,11 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace vorlane {
@@ -49,6 +51,34 @@ public:
     // replaces them, so the items are copied out of the host once per resolution.
     using ItemsByID = std::shared_ptr<std::unordered_map<std::string, SourceItem>>;
 
+    // What stands for each application before the refresh and among the items it resolved, and
+    // the migrations between the two. The steps of one refresh share it, so the items are read
+    // once per resolution instead of once per step; a step that resolves again and replaces the
+    // items calls itemsReplaced(), and the next reading is taken from the new ones.
+    class StandingItems final {
+    public:
+        explicit StandingItems(ByAppGroupTransitions::Representatives previous)
+            : previous_(std::move(previous)) {}
+
+        const ByAppGroupTransitions::Representatives& previous() const { return previous_; }
+        const ByAppGroupTransitions::Representatives&
+        next(const std::unordered_map<std::string, SourceItem>& itemsByID);
+        const std::vector<ByAppGroupTransitions::Migration>&
+        migrations(const std::unordered_map<std::string, SourceItem>& itemsByID);
+        // Each application that stands on the bar through its only window item, with that
+        // window's identity, in ascending order of bundle identifier.
+        const std::vector<std::pair<std::string, ItemIdentity>>&
+        standingWindows(const std::unordered_map<std::string, SourceItem>& itemsByID);
+        void itemsReplaced();
+
+    private:
+        ByAppGroupTransitions::Representatives previous_;
+        std::optional<ByAppGroupTransitions::Representatives> next_;
+        std::optional<std::vector<ByAppGroupTransitions::Migration>> migrations_;
+        std::optional<std::vector<std::pair<std::string, ItemIdentity>>> standingWindows_;
+    };
+    using Standing = std::shared_ptr<StandingItems>;
+
     // Moves the placement and render overrides of every item whose identity changed between the
     // previous render and this resolution (an application's window item that became its group,
     // or the reverse, or a launcher that gave way to its window) to the new identity, and
@@ -59,8 +89,7 @@ public:
     // Unchanged slots while a drag is active.
     static platform::Task<std::vector<ResolvedSlot>> carryOverridesAcrossMigrations(
         std::shared_ptr<RenderCoordinator> coordinator, std::vector<ResolvedSlot> slots,
-        ByAppGroupTransitions::Representatives previous,
-        std::unordered_map<std::string, std::string> previousSourceIDs,
+        Standing standing, std::unordered_map<std::string, std::string> previousSourceIDs,
         std::unordered_map<std::string, std::string> previousSections, ItemsByID itemsByID);
 
     // A window's number names one run of its application, so what the user placed or dressed on
@@ -77,8 +106,7 @@ public:
     // Unchanged slots while a drag is active.
     static platform::Task<std::vector<ResolvedSlot>>
     adoptApplicationOverrides(std::shared_ptr<RenderCoordinator> coordinator,
-                              std::vector<ResolvedSlot> slots,
-                              ByAppGroupTransitions::Representatives previous,
+                              std::vector<ResolvedSlot> slots, Standing standing,
                               std::unordered_set<std::string> previousTokens, ItemsByID itemsByID);
     // Writes the copies kept under the applications from what the window items that stand alone
     // for them now carry: the same look or none, and the kept order with those applications in
@@ -86,13 +114,13 @@ public:
     // time follows its neighbour on the bar), the others keeping their places among them. Nothing
     // while a drag is active.
     static void keepApplicationOverrides(const RenderCoordinator& coordinator,
-                                         const ItemsByID& itemsByID);
+                                         const ItemsByID& itemsByID, StandingItems& standing);
 
     // Rewrites the pins of each section to 0 … n − 1 when they have gaps or repeats, and resolves
     // once more when it wrote any. Unchanged slots while a drag is active.
     static platform::Task<std::vector<ResolvedSlot>>
     densifySectionPins(std::shared_ptr<RenderCoordinator> coordinator,
-                       std::vector<ResolvedSlot> slots, ItemsByID itemsByID);
+                       std::vector<ResolvedSlot> slots, ItemsByID itemsByID, Standing standing);
 };
 
 } // namespace vorlane

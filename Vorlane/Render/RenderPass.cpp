@@ -14,7 +14,6 @@
 #include "Vorlane/Render/SettledLayoutSolver.h"
 
 #include <algorithm>
-#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -161,6 +160,8 @@ void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> ite
     std::vector<ResolvedBox> boxes;
     std::vector<ItemIdentity> identities;
     std::vector<std::optional<ResolvedBox>> lowered;
+    boxes.reserve(items.size());
+    identities.reserve(items.size());
     lowered.reserve(items.size());
     for (const auto& item : items) {
         auto box = ItemViewBuilder::lowerItem(coordinator, item, false, std::nullopt,
@@ -202,6 +203,7 @@ void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> ite
                                 ItemLookSettings::badgeSize(coordinator),
                                 ItemLookSettings::badgeColorPolicy(coordinator)};
     std::unordered_map<std::string, std::shared_ptr<BoxItemView>> reuse;
+    reuse.reserve(state.views_.size());
     // The planted reuse by place keeps the old views through a change of what they are built
     // from as well.
     if (state.constructionKey_ &&
@@ -239,7 +241,8 @@ void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> ite
     std::vector<const ResolvedBox*> keptBoxes;
     views.reserve(items.size());
     keptBoxes.reserve(items.size());
-    std::set<const BoxItemView*> reused;
+    std::unordered_set<const BoxItemView*> reused;
+    reused.reserve(items.size());
     const std::optional<double> settledSide = coordinator.sizingOutcome().settledIconSide();
     const auto showsShrunk = [&settledSide, &chrome](const ResolvedBox& shown,
                                                      const ResolvedBox& resting) {
@@ -332,6 +335,7 @@ void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> ite
     }
     // 16. Pruning.
     std::unordered_set<ItemIdentity> shown;
+    shown.reserve(state.views_.size());
     for (const auto& view : state.views_) {
         shown.insert(view->identity());
     }

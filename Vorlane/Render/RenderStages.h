@@ -41,9 +41,11 @@ public:
     virtual std::optional<ResolvedBox> memberContainerBox(RenderCoordinator& coordinator,
                                                           const SourceItem& item) = 0;
 
-    // The windows of the items that stand for several windows, by item id.
+    // The windows of the items that stand for several windows, by item id. The items are read
+    // during the call: what the fetch needs of them is copied before it returns, so a refresh
+    // hands its list over without a copy of every item.
     virtual platform::Task<std::map<std::string, std::vector<SourceItem>>>
-    expandWindowSets(RenderCoordinator& coordinator, std::vector<SourceItem> items) = 0;
+    expandWindowSets(RenderCoordinator& coordinator, const std::vector<SourceItem>& items) = 0;
 
     // Sizing under pressure.
     virtual void prepareCompaction(RenderCoordinator& coordinator, double available) = 0;
@@ -81,7 +83,7 @@ public:
     std::optional<ResolvedBox> memberContainerBox(RenderCoordinator&, const SourceItem&) override;
 
     platform::Task<std::map<std::string, std::vector<SourceItem>>>
-    expandWindowSets(RenderCoordinator&, std::vector<SourceItem>) override;
+    expandWindowSets(RenderCoordinator&, const std::vector<SourceItem>&) override;
 
     void prepareCompaction(RenderCoordinator&, double) override {}
     // Every item at the chrome's item size rounded down, gaps of that side × 2/9 × the gap

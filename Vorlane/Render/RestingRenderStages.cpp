@@ -21,6 +21,10 @@ bool isContainerView(const BoxItemView& view) {
     return view.grantedContainerBox || view.foldHostFootprint || view.declaredContainerFootprint;
 }
 
+platform::Task<std::map<std::string, std::vector<SourceItem>>> noWindowSets() {
+    co_return std::map<std::string, std::vector<SourceItem>>{};
+}
+
 } // namespace
 
 void RestingRenderStages::declareMemberPlan(RenderCoordinator& coordinator, BoxItemView& view,
@@ -38,8 +42,8 @@ std::optional<ResolvedBox> RestingRenderStages::memberContainerBox(RenderCoordin
 }
 
 platform::Task<std::map<std::string, std::vector<SourceItem>>>
-RestingRenderStages::expandWindowSets(RenderCoordinator&, std::vector<SourceItem>) {
-    co_return std::map<std::string, std::vector<SourceItem>>{};
+RestingRenderStages::expandWindowSets(RenderCoordinator&, const std::vector<SourceItem>&) {
+    return noWindowSets();
 }
 
 BarSizing RestingRenderStages::solveBarSizing(RenderCoordinator& coordinator, double) {
@@ -158,6 +162,7 @@ void RestingRenderStages::placeItemViews(RenderCoordinator& coordinator,
 
     const DockEdge edge = coordinator.edge();
     std::unordered_map<ItemIdentity, platform::Rect> shown;
+    shown.reserve(count);
     for (std::size_t i = 0; i < count && i < arranged.frames.size(); ++i) {
         const platform::Rect& frame = arranged.frames[i];
         const double mainStart = vertical ? frame.minY() : frame.minX();

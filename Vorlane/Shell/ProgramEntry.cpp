@@ -10,6 +10,7 @@
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainLoop.h"
 #include "Platform/Scheduling/TerminationSignals.h"
+#include "Platform/Startup/StartupPages.h"
 #include "Platform/Storage/InstanceLock.h"
 #include "Platform/Storage/SupportDirectory.h"
 #include "Platform/Storage/UserDefaults.h"
@@ -57,6 +58,9 @@ constexpr platform::TerminationWatchdogTimes terminationWatchdogTimes{
     .grace = std::chrono::seconds(3),
     .writesInFlight = std::chrono::milliseconds(500),
 };
+
+// How long after start-up the code pages it alone ran are paged out.
+constexpr auto startUpSettled = std::chrono::seconds(10);
 
 // The planted fault that holds the main loop for good on its first turn after start-up, as a
 // library call that deadlocked would: nothing the loop should do runs again, signals included.
@@ -275,6 +279,10 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
         };
         delegate = shell::AppDelegate::create(std::move(deps));
         delegate->startUp();
+        // By then the first render, the application index and the icons have long settled: the
+        // code pages only start-up ran are paged out, to be read back from their files if run
+        // again.
+        executor.schedule(startUpSettled, [] { platform::pageOutIdleCode(); });
         if (started) {
             started(*delegate);
         }

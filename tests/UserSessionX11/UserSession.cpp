@@ -35,6 +35,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,7 @@ constexpr auto answerLimit = 1000ms;
 // How long a step waits for what it did to show (a menu, a window, a redrawn panel).
 constexpr auto outcomeLimit = 15s;
 constexpr std::size_t crowdedItems = 30;
+constexpr std::string_view settingsTitle = "Vorlane Settings";
 
 struct Rect {
     int x = 0;
@@ -359,11 +361,13 @@ public:
         return windows([this](xcb_window_t window) { return server_.overrideRedirect(window); });
     }
 
-    // The bar's own windows with a name: the settings window among them.
-    std::vector<xcb_window_t> namedWindows() {
+    // The bar's settings windows, told by their title: the bar has other normal windows with a
+    // name (small ones beside the panel, named after the program), and a slow bar may still show
+    // one when its settings window appears.
+    std::vector<xcb_window_t> settingsWindows() {
         auto found = windowsOfType({"_NET_WM_WINDOW_TYPE_NORMAL"});
         std::erase_if(found, [&](xcb_window_t window) {
-            return server_.text(window, server_.atom("_NET_WM_NAME")).empty();
+            return server_.text(window, server_.atom("_NET_WM_NAME")) != settingsTitle;
         });
         return found;
     }
@@ -577,7 +581,7 @@ private:
             return std::string("there is no settings window");
         }
         runToEnd({"wmctrl", "-i", "-c", std::to_string(*settings_)});
-        if (!waitFor([this] { return bar_->namedWindows().empty(); })) {
+        if (!waitFor([this] { return bar_->settingsWindows().empty(); })) {
             return std::string("the settings window did not close");
         }
         settings_.reset();
@@ -673,7 +677,7 @@ std::vector<Step> Session::script() {
                          }
                          runToEnd({"xdotool", "key", "Down", "Return"});
                          std::vector<xcb_window_t> named;
-                         if (!waitFor([&] { return !(named = bar_->namedWindows()).empty(); })) {
+                         if (!waitFor([&] { return !(named = bar_->settingsWindows()).empty(); })) {
                              return std::string("no settings window showed");
                          }
                          settings_ = named.front();
@@ -727,7 +731,7 @@ std::vector<Step> Session::script() {
     steps.push_back({"Ctrl-Alt-O opens the settings window", [this] {
                          runToEnd({"xdotool", "key", "ctrl+alt+o"});
                          std::vector<xcb_window_t> named;
-                         if (!waitFor([&] { return !(named = bar_->namedWindows()).empty(); })) {
+                         if (!waitFor([&] { return !(named = bar_->settingsWindows()).empty(); })) {
                              return std::string("the recorded keys showed no settings window");
                          }
                          settings_ = named.front();

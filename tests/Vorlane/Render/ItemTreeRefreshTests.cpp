@@ -550,6 +550,34 @@ TEST_F(ItemTreeRefreshTest, DuringADragNoOverrideMovesAndNoPinIsRewrittenYetTheB
     EXPECT_EQ(viewTokens(), std::vector<std::string>{"group:app:ed"});
 }
 
+// A pin that moves with its application resolves the items again, and the steps after it read
+// what the sources answered then: a window that arrived meanwhile takes the look kept for its
+// application.
+TEST_F(ItemTreeRefreshTest, AWindowThatArrivesWhileAMovedPinResolvesAgainTakesItsKeptLook) {
+    const std::string src = "app.test.source";
+    source->setItems({appItem("w", "window:ed:1", "ed")});
+    ASSERT_TRUE(refresh());
+    host->overrides().setPlacement(ItemPlacement::start(), src, ItemIdentity{"window:ed:1"},
+                                   unscoped);
+    RenderOverride look;
+    look.label = "Kept";
+    renderOverrides->setRender(look, src, ItemIdentity{"bundle:ox"}, unscoped);
+    int polls = 0;
+    source->fromOrder = [&polls](const std::vector<OrderedItem>&) {
+        std::vector<SourceItem> items{appItem("g", "group:app:ed", "ed")};
+        if (++polls > 1) {
+            items.push_back(appItem("o", "window:ox:5", "ox"));
+        }
+        return items;
+    };
+    const auto before = host->resolutionCount();
+    ASSERT_TRUE(refresh());
+    ASSERT_EQ(host->resolutionCount() - before, 2) << "the moved pin resolves again";
+    EXPECT_EQ(host->overrides().placement(src, ItemIdentity{"group:app:ed"}, unscoped),
+              ItemPlacement::start());
+    EXPECT_EQ(renderOverrides->render(src, ItemIdentity{"window:ox:5"}, unscoped), look);
+}
+
 TEST_F(ItemTreeRefreshTest, SparsePinsOfASectionAreRewrittenDenselyAndResolvedAgain) {
     source->setItems({appItem("a", "window:a:1", "a"), appItem("b", "window:b:1", "b"),
                       appItem("c", "window:c:1", "c")});

@@ -82,8 +82,8 @@ public:
         return bar.memberContainerBox(c, item);
     }
     platform::Task<std::map<std::string, std::vector<SourceItem>>>
-    expandWindowSets(RenderCoordinator& c, std::vector<SourceItem> items) override {
-        return bar.expandWindowSets(c, std::move(items));
+    expandWindowSets(RenderCoordinator& c, const std::vector<SourceItem>& items) override {
+        return bar.expandWindowSets(c, items);
     }
     void prepareCompaction(RenderCoordinator& c, double available) override {
         bar.prepareCompaction(c, available);

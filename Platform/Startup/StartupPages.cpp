@@ -1,0 +1,133 @@
+#include "Platform/Startup/StartupPages.h"
+
+#include <sys/mman.h>
+
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+namespace vorlane::platform {
+
+namespace {
+
+struct Mapping {
+    CodeRange range;
+    bool privateFileCode = false;
+    bool holdsPrivateCopies = false;
+};
+
+std::string_view nextField(std::string_view& line) {
+    const auto begin = line.find_first_not_of(' ');
+    if (begin == std::string_view::npos) {
+        line = {};
+        return {};
+    }
+    line.remove_prefix(begin);
+    const auto end = line.find(' ');
+    const auto field = line.substr(0, end);
+    line.remove_prefix(end == std::string_view::npos ? line.size() : end);
+    return field;
+}
+
+std::optional<std::uintptr_t> hex(std::string_view text) {
+    std::uintptr_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// A header line: "start-end perms offset dev inode path".
+std::optional<Mapping> header(std::string_view line) {
+    const auto range = nextField(line);
+    const auto dash = range.find('-');
+    if (dash == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const auto start = hex(range.substr(0, dash));
+    const auto end = hex(range.substr(dash + 1));
+    if (!start || !end || *end <= *start) {
+        return std::nullopt;
+    }
+    const auto permissions = nextField(line);
+    nextField(line); // offset
+    nextField(line); // device
+    nextField(line); // inode
+    const auto path = nextField(line);
+    Mapping mapping{.range = {.start = *start, .end = *end}};
+    // Code of a file only: "r-xp" is never writable; the heap, stacks, [vdso] and anonymous
+    // memory hold no file's bytes, and a shared mapping's pages are other processes' too.
+    mapping.privateFileCode = permissions == "r-xp" && path.starts_with('/');
+    return mapping;
+}
+
+// The KiB of a "Name:   N kB" line, when it is the line named.
+std::optional<std::size_t> kib(std::string_view line, std::string_view name) {
+    if (!line.starts_with(name)) {
+        return std::nullopt;
+    }
+    line.remove_prefix(name.size());
+    const auto digits = nextField(line);
+    std::size_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc{}) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+void keep(const std::optional<Mapping>& mapping, std::vector<CodeRange>& ranges) {
+    if (mapping && mapping->privateFileCode && !mapping->holdsPrivateCopies &&
+        mapping->range.residentKiB != 0) {
+        ranges.push_back(mapping->range);
+    }
+}
+
+} // namespace
+
+std::vector<CodeRange> idleCodeRanges(std::string_view smaps) {
+    std::vector<CodeRange> ranges;
+    std::optional<Mapping> current;
+    while (!smaps.empty()) {
+        const auto newline = smaps.find('\n');
+        const auto line = smaps.substr(0, newline);
+        smaps.remove_prefix(newline == std::string_view::npos ? smaps.size() : newline + 1);
+        if (const auto resident = kib(line, "Rss:")) {
+            if (current) {
+                current->range.residentKiB = *resident;
+            }
+        } else if (const auto copies = kib(line, "Anonymous:")) {
+            if (current) {
+                current->holdsPrivateCopies = *copies != 0;
+            }
+        } else if (auto next = header(line)) {
+            keep(current, ranges);
+            current = next;
+        }
+    }
+    keep(current, ranges);
+    return ranges;
+}
+
+std::size_t pageOut(const std::vector<CodeRange>& ranges) {
+    std::size_t taken = 0;
+    for (const auto& range : ranges) {
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): the address is the mapping's own.
+        if (madvise(reinterpret_cast<void*>(range.start), range.end - range.start, MADV_PAGEOUT) ==
+            0) {
+            taken += range.residentKiB;
+        }
+    }
+    return taken;
+}
+
+std::size_t pageOutIdleCode() {
+    std::ifstream file("/proc/self/smaps");
+    const std::string smaps{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return pageOut(idleCodeRanges(smaps));
+}
+
+} // namespace vorlane::platform
