@@ -1,6 +1,7 @@
 // The loopback feed server over POSIX sockets: one thread polls the listener, a wake-up
 // descriptor and every connection, so knobs and counts need only one mutex.
 #include "Platform/Net/LoopbackFeedServer.h"
+#include "Platform/Text/AsciiText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -64,19 +65,6 @@ private:
     int fd_ = -1;
 };
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // The path of a request target relative to the folder ("/a%20b?x" -> "a b"), or none when it is
 // not one we could serve.
 std::optional<std::string> relativePath(std::string_view target) {
@@ -96,8 +84,8 @@ std::optional<std::string> relativePath(std::string_view target) {
         if (i + 2 >= target.size()) {
             return std::nullopt;
         }
-        const int high = hexValue(target[i + 1]);
-        const int low = hexValue(target[i + 2]);
+        const int high = hexDigitValue(target[i + 1]);
+        const int low = hexDigitValue(target[i + 2]);
         if (high < 0 || low < 0) {
             return std::nullopt;
         }

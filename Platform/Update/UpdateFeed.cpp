@@ -2,24 +2,16 @@
 
 #include "Platform/Crypto/Base64.h"
 #include "Platform/Json/JsonReader.h"
+#include "Platform/Text/AsciiText.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 namespace vorlane::platform::update {
 
 namespace {
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    return text;
-}
 
 bool isDigestText(std::string_view text) {
     return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
@@ -102,7 +94,7 @@ nlohmann::json archiveJson(const UpdateArchiveRef& archive) {
 FeedReadResult readVerifiedFeed(std::span<const std::uint8_t> feedBytes,
                                 std::string_view signatureText,
                                 std::span<const Ed25519PublicKey> trustedKeys) {
-    const auto signature = base64Decode(trimmed(signatureText));
+    const auto signature = base64Decode(trimmedAsciiSpace(signatureText));
     if (!signature)
         return UpdateError::make(UpdateErrorCode::feedNotVerified, "the signature is no Base64");
     const auto verifying =

@@ -1,5 +1,6 @@
 // Converting between file URLs and paths.
 #include "Sources/Files/FileUrl.h"
+#include "Platform/Text/AsciiText.h"
 
 #include <cctype>
 
@@ -8,19 +9,6 @@ namespace vorlane::FileUrl {
 namespace {
 
 constexpr std::string_view scheme = "file://";
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 bool keptAsIs(unsigned char c) {
     if (std::isalnum(c) != 0 && c < 0x80) {
@@ -90,8 +78,8 @@ std::optional<std::string> path(std::string_view url) {
         if (i + 2 >= rest.size()) {
             return std::nullopt;
         }
-        const int high = hexValue(rest[i + 1]);
-        const int low = hexValue(rest[i + 2]);
+        const int high = platform::hexDigitValue(rest[i + 1]);
+        const int low = platform::hexDigitValue(rest[i + 2]);
         if (high < 0 || low < 0 || (high == 0 && low == 0)) {
             return std::nullopt;
         }

@@ -5,10 +5,10 @@
 #include "Platform/Archive/CompressedStream.h"
 #include "Platform/Crypto/Base64.h"
 #include "Platform/Crypto/Sha256.h"
+#include "Platform/Text/AsciiText.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cctype>
 #include <charconv>
 #include <fcntl.h>
 #include <fstream>
@@ -37,14 +37,6 @@ constexpr const char* kUsage =
     "       vorlane-release feed --key KEY [--out FEED] [--previous FEED] [--description FILE]\n"
     "                            [--item VERSION BUILD ARCHIVE URL [--channel NAME]\n"
     "                             [--delta FROM-BUILD ARCHIVE URL]...]...\n";
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    return text;
-}
 
 std::vector<std::uint8_t> readWholeFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -260,7 +252,7 @@ std::string keyText(std::span<const std::uint8_t, 32> key) {
 }
 
 std::optional<std::array<std::uint8_t, 32>> readKeyText(std::string_view text) {
-    const auto bytes = platform::base64Decode(trimmed(text));
+    const auto bytes = platform::base64Decode(platform::trimmedAsciiSpace(text));
     if (!bytes || bytes->size() != 32)
         return std::nullopt;
     std::array<std::uint8_t, 32> key{};
