@@ -3,6 +3,7 @@
 
 #include "Platform/Geometry/ScreenSpace.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Platform/UI/QtMenuWindows.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -117,6 +118,7 @@ void fill(QMenu& qmenu, const Menu& menu, std::function<void()>& chosen) {
         QAction* action = nullptr;
         if (item.submenu) {
             auto* sub = qmenu.addMenu(title);
+            declarePopUpMenuWindow(*sub);
             fill(*sub, *item.submenu, chosen);
             action = sub->menuAction();
         } else {
@@ -140,6 +142,7 @@ void fill(QMenu& qmenu, const Menu& menu, std::function<void()>& chosen) {
 bool QtMenuPresenter::popUp(const Menu& menu, Point atScreen, MenuOpening opening) {
     assertMainThread("QtMenuPresenter.popUp");
     QMenu qmenu;
+    declarePopUpMenuWindow(qmenu);
     std::function<void()> chosen;
     fill(qmenu, menu, chosen);
     const QScreen* primary = QGuiApplication::primaryScreen();

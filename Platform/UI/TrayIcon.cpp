@@ -2,6 +2,7 @@
 #include "Platform/UI/TrayIcon.h"
 
 #include "Platform/Logging/DebugLog.h"
+#include "Platform/UI/QtMenuWindows.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -79,6 +80,7 @@ void TrayIcon::install(std::function<void(Menu&)> buildMenu) {
     remove();
     state_->buildMenu = std::move(buildMenu);
     state_->menu = std::make_unique<QMenu>();
+    declarePopUpMenuWindow(*state_->menu);
     state_->icon = std::make_unique<QSystemTrayIcon>(statusIcon());
     state_->icon->setToolTip(QCoreApplication::applicationName());
     auto* state = state_.get();

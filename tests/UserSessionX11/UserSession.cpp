@@ -361,14 +361,32 @@ public:
         return windows([this](xcb_window_t window) { return server_.overrideRedirect(window); });
     }
 
-    // The bar's settings windows, told by their title: the bar has other normal windows with a
-    // name (small ones beside the panel, named after the program), and a slow bar may still show
-    // one when its settings window appears.
+    // The bar's settings windows, told by their title among its normal windows.
     std::vector<xcb_window_t> settingsWindows() {
         auto found = windowsOfType({"_NET_WM_WINDOW_TYPE_NORMAL"});
         std::erase_if(found, [&](xcb_window_t window) {
             return server_.text(window, server_.atom("_NET_WM_NAME")) != settingsTitle;
         });
+        return found;
+    }
+
+    // The bar's shown windows that say they are normal ones but are not its settings window: a
+    // taskbar or pager lists such a window as one of the program's, a window manager may frame
+    // it. Its menus, its panel and its settings window are the only windows it shows here, so
+    // every one found is a fault, described with its size and name.
+    std::string strayNormalWindows() {
+        std::string found;
+        for (const auto window : windowsOfType({"_NET_WM_WINDOW_TYPE_NORMAL"})) {
+            const auto name = server_.text(window, server_.atom("_NET_WM_NAME"));
+            if (name == settingsTitle) {
+                continue;
+            }
+            const auto frame = server_.frame(window);
+            found += (found.empty() ? "" : ", ") +
+                     (frame ? std::to_string(frame->width) + "x" + std::to_string(frame->height)
+                            : std::string("?")) +
+                     " \"" + name + "\"" + (server_.overrideRedirect(window) ? " (unmanaged)" : "");
+        }
         return found;
     }
 
@@ -536,6 +554,9 @@ private:
         if (!waitFor([&] { return !(menus = bar_->menus()).empty(); })) {
             return "no menu opened on a right click at " + std::to_string(item.midX());
         }
+        if (const auto stray = bar_->strayNormalWindows(); !stray.empty()) {
+            return "with an item's menu open the bar shows normal windows: " + stray;
+        }
         for (int i = 0; i < rows; ++i) {
             runToEnd({"xdotool", "key", "Down"});
             if (!answers()) {
@@ -675,10 +696,22 @@ std::vector<Step> Session::script() {
                          if (!waitFor([this] { return !bar_->menus().empty(); })) {
                              return std::string("the bar's menu did not open");
                          }
+                         if (const auto stray = bar_->strayNormalWindows(); !stray.empty()) {
+                             return "with the bar's menu open it shows normal windows: " + stray;
+                         }
                          runToEnd({"xdotool", "key", "Down", "Return"});
                          std::vector<xcb_window_t> named;
                          if (!waitFor([&] { return !(named = bar_->settingsWindows()).empty(); })) {
                              return std::string("no settings window showed");
+                         }
+                         // The menu closes as its row is chosen; once it has, the settings
+                         // window is the bar's one normal window.
+                         if (!waitFor([this] { return bar_->menus().empty(); })) {
+                             return std::string("the bar's menu stayed open");
+                         }
+                         if (const auto stray = bar_->strayNormalWindows(); !stray.empty()) {
+                             return "beside its settings window the bar shows normal windows: " +
+                                    stray;
                          }
                          settings_ = named.front();
                          return std::string();
