@@ -55,8 +55,33 @@ BarSizing RestingRenderStages::solveBarSizing(RenderCoordinator& coordinator, do
     sizing.restingIconSide = resting;
     sizing.gap = resting * ChromeConfig::defaultGapProportion * chrome.gapModifier;
     sizing.labelsDropped = false;
-    for (const auto& view : coordinator.itemViews()) {
-        sizing.drawnSizes.push_back(coordinator.viewExtent(*view, chrome.itemSize));
+    // Items are measured at rest: a view an earlier crowded pass condensed shows a smaller box,
+    // and measuring that would let the bar settle at a different side on every pass.
+    const auto& views = coordinator.itemViews();
+    const auto& items = coordinator.itemViewSourceItems();
+    const auto& passBoxes = coordinator.viewSet().passBoxes();
+    const auto& degradations = SizingOutcome::of(coordinator).degradations_;
+    sizing.drawnSizes.reserve(views.size());
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        const BoxItemView& view = *views[i];
+        std::optional<ResolvedBox> lowered;
+        const ResolvedBox* restingBox = nullptr;
+        if (i < items.size() && !isContainerView(view)) {
+            if (passBoxes.size() == views.size()) {
+                restingBox = passBoxes[i];
+            } else if (const auto degraded = degradations.find(static_cast<std::int64_t>(i));
+                       degraded != degradations.end() && degraded->second.iconSide) {
+                lowered = ItemViewBuilder::lowerItem(coordinator, items[i], false, std::nullopt,
+                                                     BadgeCornerSurvival::all());
+                restingBox = lowered ? &*lowered : nullptr;
+            }
+        }
+        if (restingBox && !(view.resolvedBox() && *view.resolvedBox() == *restingBox)) {
+            sizing.drawnSizes.push_back(
+                coordinator.boxExtent(restingBox->box, view.identity(), chrome.itemSize));
+        } else {
+            sizing.drawnSizes.push_back(coordinator.viewExtent(view, chrome.itemSize));
+        }
     }
     if (sizing.drawnSizes.size() > 1) {
         sizing.pairGaps.assign(sizing.drawnSizes.size() - 1, sizing.gap);

@@ -150,5 +150,38 @@ TEST_F(SettledLayoutTest, ABarThatOverflowsByAFifthShrinksEverythingByOneFactor)
     EXPECT_NEAR(*coordinator->sizingOutcome().settledIconSide(), 36 * scale, 1e-9);
 }
 
+TEST_F(SettledLayoutTest, AnOverflowingBarSettlesAtTheSameSideOnEveryLaterPass) {
+    // 20 items at rest need 20 × 36 + 19 × 8 = 872 points; the bar may use a fifth less, so the
+    // first pass condenses every view to 30 points.
+    const double natural = 20 * 36 + 19 * 8;
+    barHost->metrics.visibleFrame.size.width = natural / 1.2 + 2 * 10;
+    std::vector<SourceItem> items;
+    for (int i = 0; i < 20; ++i) {
+        items.push_back(iconItem("i" + std::to_string(i), "window:i:" + std::to_string(i),
+                                 ImageRef::systemSymbol("macwindow")));
+    }
+    source->setItems(items);
+    ASSERT_TRUE(refresh());
+    const double side = 36 / 1.2;
+    ASSERT_NEAR(*coordinator->sizingOutcome().settledIconSide(), side, 1e-9);
+    const RenderSpec original = items[10].render;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // One item's look changes, so the pass is dirty and solves the sizing again.
+        items[10].render =
+            round % 2 == 0 ? RenderSpec::icon(ImageRef::systemSymbol("folder")) : original;
+        source->setItems(items);
+        ASSERT_TRUE(refresh());
+        EXPECT_NEAR(*coordinator->sizingOutcome().settledIconSide(), side, 1e-9);
+        // A settle outside a pass measures the same items.
+        const auto layout = SettledLayoutSolver::computeSettledLayout(*coordinator);
+        ASSERT_TRUE(layout);
+        for (const double main : layout->placementMains) {
+            EXPECT_NEAR(main, side, 1e-9);
+        }
+        EXPECT_NEAR(*coordinator->sizingOutcome().settledIconSide(), side, 1e-9);
+    }
+}
+
 } // namespace
 } // namespace vorlane
