@@ -1,6 +1,7 @@
 // The engine's process-wide set-up: the switches that keep a canvas painting while the bar is
-// covered or idle, the renderer sandbox, which a process running as root cannot have, and the GL
-// context its pages share with the toolkit, made with the first page.
+// covered or idle, the renderer sandbox, which a process running as root cannot have, whether it
+// draws with GL at all, and the GL context its pages share with the toolkit, made with the first
+// page.
 #include "Platform/Web/WebEngine.h"
 
 #include "Platform/Scheduling/MainThread.h"
@@ -11,9 +12,11 @@
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <stdexcept>
+#include <system_error>
 
 // The toolkit's process-wide shared context, which the engine reads and sets through the same
 // two calls.
@@ -28,6 +31,7 @@ namespace {
 
 bool prepared = false;
 bool started = false;
+bool withoutGL = false;
 
 // The shared context, named before the application object and made with the first page. Both
 // the toolkit (when asked to share contexts from the start) and the engine (as soon as its
@@ -37,7 +41,37 @@ bool started = false;
 // every application object of the process, and the engine's pages draw with it to the end.
 QOpenGLContext* sharedContext = nullptr;
 
+void appendSwitch(QByteArray& switches, const QByteArray& name) {
+    if (!switches.contains(name)) {
+        switches += QByteArray(switches.isEmpty() ? "" : " ") + name;
+    }
+}
+
 } // namespace
+
+bool canOpenRenderNode(const std::filesystem::path& folder) {
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, failed)) {
+        if (!entry.path().filename().string().starts_with("renderD")) {
+            continue;
+        }
+        const int node = ::open(entry.path().c_str(), O_RDWR | O_CLOEXEC);
+        if (node >= 0) {
+            ::close(node);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool drawsWithoutGL(bool renderNodeOpens, std::string_view engineSwitches) {
+    return !renderNodeOpens &&
+           engineSwitches.find("--ignore-gpu-blocklist") == std::string_view::npos;
+}
+
+bool webEngineDrawsWithoutGL() {
+    return withoutGL;
+}
 
 void prepareWebEngine(const WebEngineOptions& options) {
     if (prepared) {
@@ -50,25 +84,26 @@ void prepareWebEngine(const WebEngineOptions& options) {
     for (const char* name :
          {"--disable-background-timer-throttling", "--disable-renderer-backgrounding",
           "--disable-backgrounding-occluded-windows"}) {
-        if (!switches.contains(name)) {
-            switches += QByteArray(switches.isEmpty() ? "" : " ") + name;
-        }
+        appendSwitch(switches, name);
     }
     for (const std::string& extra : options.extraSwitches) {
-        const QByteArray name = QByteArray::fromStdString(extra);
-        if (!switches.contains(name)) {
-            switches += QByteArray(switches.isEmpty() ? "" : " ") + name;
-        }
+        appendSwitch(switches, QByteArray::fromStdString(extra));
     }
     if (geteuid() == 0) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         // Without the sandbox the engine needs no zygote to fork its renderers from: each page's
         // renderer is the one process it runs, started with it and ended once it has gone.
-        if (!switches.contains("--no-zygote")) {
-            switches += QByteArray(switches.isEmpty() ? "" : " ") + "--no-zygote";
-        }
+        appendSwitch(switches, "--no-zygote");
+    }
+    withoutGL = drawsWithoutGL(canOpenRenderNode("/dev/dri"), switches.toStdString());
+    if (withoutGL) {
+        // The engine composites its pages in software; the views over them are drawn by Qt
+        // Quick's software scene graph (the engine's module chooses it before its first view).
+        appendSwitch(switches, "--disable-gpu");
     }
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", switches);
+    // Named even without GL: the engine's library makes a shared context as it loads unless one
+    // is named already, and this one is never made then.
     if (qt_gl_global_share_context() == nullptr) {
         sharedContext = new QOpenGLContext();
         qt_gl_set_global_share_context(sharedContext);
@@ -92,6 +127,24 @@ void startWebEngine() {
         throw std::logic_error("startWebEngine needs prepareWebEngine() and a GUI application");
     }
     started = true;
+    if (withoutGL) {
+        // The X11 platform picks its GL integration the first time anything asks of GL (the
+        // engine asks whether GL may run on its threads), and its GLX integration then makes a
+        // throwaway context to read the driver's name: the software driver, its compiler and its
+        // threads would load for nothing. Asked here with no integration named, the platform
+        // settles on none; the variable is put back at once, so no program the bar starts
+        // inherits it.
+        const QByteArray integration = qgetenv("QT_XCB_GL_INTEGRATION");
+        const bool hadIntegration = qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION");
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+        (void)QOpenGLContext::supportsThreadedOpenGL();
+        if (hadIntegration) {
+            qputenv("QT_XCB_GL_INTEGRATION", integration);
+        } else {
+            qunsetenv("QT_XCB_GL_INTEGRATION");
+        }
+        return;
+    }
     if (sharedContext != nullptr && qt_gl_global_share_context() == sharedContext &&
         !sharedContext->isValid()) {
         sharedContext->setScreen(QGuiApplication::primaryScreen());

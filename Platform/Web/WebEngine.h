@@ -5,7 +5,9 @@
 // engine's module, WebEngineModule.h, which teaches the engine its custom URL scheme).
 #pragma once
 
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorlane::platform {
@@ -16,6 +18,21 @@ struct WebEngineOptions {
 };
 
 void prepareWebEngine(const WebEngineOptions& options = {});
+
+// Whether `folder` (the kernel's /dev/dri) holds a render node this process can open for reading
+// and writing: what a hardware GL driver draws through. Without one, GL on this machine is Mesa's
+// software rasteriser.
+bool canOpenRenderNode(const std::filesystem::path& folder);
+
+// Whether the engine is to draw without GL: where the machine's GL can only be software and the
+// engine's switches do not ask for WebGL on it anyway (by ignoring its GPU blocklist). The
+// engine blocks WebGL on software GL, so GL would buy a canvas nothing there, and it costs the
+// GL driver, the compiler its rasteriser runs and a rasteriser thread per core.
+bool drawsWithoutGL(bool renderNodeOpens, std::string_view engineSwitches);
+
+// The choice prepareWebEngine made for this process: the engine's pages composited in software
+// ("--disable-gpu") and its views drawn by Qt Quick's software scene graph, no GL context made.
+bool webEngineDrawsWithoutGL();
 
 // Whether prepareWebEngine ran in this process.
 bool isWebEnginePrepared();

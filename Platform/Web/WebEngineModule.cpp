@@ -60,6 +60,9 @@ const WebEngineModule* openModule() {
             why = candidate.string() + " has no entry";
             continue;
         }
+        if (webEngineDrawsWithoutGL()) {
+            module->drawWithoutGL();
+        }
         module->registerScheme();
         return module;
     }

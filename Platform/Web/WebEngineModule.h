@@ -14,6 +14,9 @@ namespace vorlane::platform {
 
 // What the module hands over, once, for the life of the process.
 struct WebEngineModule {
+    // Has every view drawn by Qt Quick's software scene graph, no GL context made; run once,
+    // before the module's first view, where the engine draws without GL.
+    void (*drawWithoutGL)();
     // Teaches the engine the asset scheme; run once, before the module's first view.
     void (*registerScheme)();
     std::shared_ptr<WebCanvasView> (*makeCanvasView)(WebCanvasConfiguration configuration);

@@ -4,6 +4,8 @@
 #include "Platform/Web/WebEngineModule.h"
 
 #include <QByteArray>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QWebEngineUrlScheme>
 
 namespace vorlane::platform {
@@ -18,7 +20,15 @@ void registerAssetScheme() {
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
+// Before any Qt Quick window is made: the engine's views are Qt Quick widgets, which would
+// otherwise make GL contexts of their own. The engine, seeing a scene graph it cannot hand GL
+// textures to, composites its pages in software too.
+void drawWithSoftwareSceneGraph() {
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+}
+
 const WebEngineModule module{
+    .drawWithoutGL = &drawWithSoftwareSceneGraph,
     .registerScheme = &registerAssetScheme,
     .makeCanvasView = &makeSealedWebCanvasView,
     .makeUnsealedView = &makeLiveUnsealedWebView,

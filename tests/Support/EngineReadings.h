@@ -88,12 +88,14 @@ template <typename Wanted> std::vector<std::string> mappedFiles(Wanted wanted) {
     return {found.begin(), found.end()};
 }
 
-// The files of a GL driver this process has mapped: Mesa's DRI drivers and the LLVM its software
-// rasteriser compiles with, which a process maps only once a GL context is made.
+// The files of a GL driver this process has mapped: the toolkit's GL integration for X11, Mesa's
+// DRI drivers and the LLVM its software rasteriser compiles with, which a process maps only once
+// something asks of GL (the integration makes a context to read the driver's name).
 inline std::vector<std::string> glDriverMappings() {
     return mappedFiles([](const std::string& name) {
         return name.find("_dri.so") != std::string::npos || name.starts_with("libLLVM") ||
-               name.starts_with("libgallium");
+               name.starts_with("libgallium") || name.starts_with("libqxcb-glx-integration") ||
+               name.starts_with("libqxcb-egl-integration");
     });
 }
 

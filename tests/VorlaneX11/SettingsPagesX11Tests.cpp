@@ -22,6 +22,7 @@
 #include "Hosting/Stores/FlagshipPresets.h"
 #include "Platform/Storage/SupportDirectory.h"
 #include "Platform/UI/Images.h"
+#include "Platform/Web/WebEngine.h"
 #include "Vorlane/Background/BundledSamples.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Editors/CustomizeItemWindow.h"
@@ -1265,8 +1266,10 @@ std::vector<Step> chooseBackground(const QString& title, std::function<bool()> d
 // The web engine runs only while a canvas needs it: a bar on its default background has no
 // engine process; Solid Color, chosen on the Background page with the pointer, starts one and
 // maps no window of the program beyond those shown before it; back on the default background
-// the engine lets it go with the page. Each reading is of this process's descendants, as the
-// kernel lists them, and of the X server's mapped windows.
+// the engine lets it go with the page. On a machine whose GL could only be software (no render
+// node opens, and this test asks for no WebGL) the colour is drawn without GL: no GL driver is
+// mapped and no rasteriser thread runs. Each reading is of this process (its mappings, threads
+// and descendants, as the kernel lists them) and of the X server's mapped windows.
 TEST(ProgramSettingsX11, TheWebEngineRunsOneProcessOnlyWhileASolidColorIsShown) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     const test_support::ScratchStore stored("settings-engine-lifetime");
@@ -1276,6 +1279,8 @@ TEST(ProgramSettingsX11, TheWebEngineRunsOneProcessOnlyWhileASolidColorIsShown) 
     std::vector<std::string> helpersWithColor;
     std::set<std::string> windowsBefore;
     std::set<std::string> windowsWithColor;
+    std::vector<std::string> glWithColor;
+    std::size_t rasteriserThreadsWithColor = 0;
     const auto helpersNow = [&] {
         auto helpers = test_support::engineHelperProcesses();
         mostHelpers = std::max(mostHelpers, helpers.size());
@@ -1308,6 +1313,8 @@ TEST(ProgramSettingsX11, TheWebEngineRunsOneProcessOnlyWhileASolidColorIsShown) 
                       [&](BarController&) {
                           windowsWithColor = programWindowsShown();
                           helpersWithColor = helpersNow();
+                          glWithColor = test_support::glDriverMappings();
+                          rasteriserThreadsWithColor = test_support::rasteriserThreads();
                           return true;
                       },
                       [](BarController&) { return true; }});
@@ -1326,6 +1333,10 @@ TEST(ProgramSettingsX11, TheWebEngineRunsOneProcessOnlyWhileASolidColorIsShown) 
     EXPECT_EQ(mostHelpers, 1u) << "at most one engine process is to run at once";
     EXPECT_FALSE(windowsBefore.empty());
     EXPECT_EQ(windowsWithColor, windowsBefore) << "choosing Solid Color mapped a window";
+    if (!platform::canOpenRenderNode("/dev/dri")) {
+        EXPECT_EQ(glWithColor, std::vector<std::string>{}) << "GL started for the colour";
+        EXPECT_EQ(rasteriserThreadsWithColor, 0u);
+    }
 }
 
 } // namespace
