@@ -1,5 +1,6 @@
 #include "Platform/Startup/StartupPages.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <charconv>
@@ -128,6 +129,10 @@ std::size_t pageOutIdleCode() {
     std::ifstream file("/proc/self/smaps");
     const std::string smaps{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     return pageOut(idleCodeRanges(smaps));
+}
+
+bool trimFreeHeap() {
+    return ::malloc_trim(0) != 0;
 }
 
 } // namespace vorlane::platform

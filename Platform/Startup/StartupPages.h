@@ -1,4 +1,5 @@
-// What the process's start-up alone ran, handed back once it has settled.
+// What the process's start-up alone ran, handed back once it has settled, and the heap a burst of
+// work freed.
 #pragma once
 
 #include <cstddef>
@@ -33,5 +34,10 @@ std::size_t pageOut(const std::vector<CodeRange>& ranges);
 // maps code in wide windows around every page start-up runs, and an idle process runs little of
 // it again. Returns the resident KiB asked for.
 std::size_t pageOutIdleCode();
+
+// Hands the heap's free pages back to the kernel (malloc_trim): the allocator keeps what a burst
+// of work (a web page and its engine) freed for later, counted as the process's own meanwhile.
+// Returns whether any page was handed back.
+bool trimFreeHeap();
 
 } // namespace vorlane::platform

@@ -5,6 +5,7 @@
 #include "Hosting/Canvas/CanvasContentRuleList.h"
 #include "Hosting/Canvas/CanvasPages.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Platform/Startup/StartupPages.h"
 #include "Platform/UI/CanvasHostView.h"
 #include "Platform/Web/CanvasWebViewFactory.h"
 #include "Platform/Web/WebEngine.h"
@@ -28,8 +29,9 @@ constexpr auto readPeriod = 10ms;
 
 class WebHostedCanvas final : public HostedCanvas, public CanvasScriptPort {
 public:
-    WebHostedCanvas(platform::CanvasWebView web, platform::Executor& executor)
-        : web_(std::move(web)), executor_(&executor) {}
+    WebHostedCanvas(platform::CanvasWebView web, platform::Executor& executor,
+                    std::shared_ptr<void> shown)
+        : shown_(std::move(shown)), web_(std::move(web)), executor_(&executor) {}
 
     const std::shared_ptr<platform::WebCanvasView>& view() const { return web_.view; }
 
@@ -80,9 +82,22 @@ private:
         co_return number;
     }
 
+    // Dropped after the view: the quiet time starts once its page and renderer have gone.
+    std::shared_ptr<void> shown_;
     platform::CanvasWebView web_;
     platform::Executor* executor_;
 };
+
+CanvasEngineRest::Actions engineRestActions() {
+    return {
+        .pageOutIdleCode = [] { (void)platform::pageOutIdleCode(); },
+        .releaseIdleMemory =
+            [] {
+                (void)platform::pageOutIdleCode();
+                (void)platform::trimFreeHeap();
+            },
+    };
+}
 
 } // namespace
 
@@ -90,7 +105,7 @@ WebCanvasPort::WebCanvasPort(std::filesystem::path storeDirectory,
                              std::shared_ptr<AssetMeasurements> measurements,
                              platform::Executor& executor)
     : storeDirectory_(std::move(storeDirectory)), measurements_(std::move(measurements)),
-      executor_(&executor) {}
+      executor_(&executor), rest_(CanvasEngineRest::make(executor, engineRestActions())) {}
 
 std::shared_ptr<HostedCanvas> WebCanvasPort::makeCanvas(const CanvasRequest& request) {
     platform::assertMainThread("WebCanvasPort.makeCanvas");
@@ -110,7 +125,7 @@ std::shared_ptr<HostedCanvas> WebCanvasPort::makeCanvas(const CanvasRequest& req
         return nullptr;
     }
     web.view->loadHtml(request.htmlDocument, request.baseURL);
-    return std::make_shared<WebHostedCanvas>(std::move(web), *executor_);
+    return std::make_shared<WebHostedCanvas>(std::move(web), *executor_, rest_->canvasShown());
 }
 
 std::shared_ptr<platform::View>

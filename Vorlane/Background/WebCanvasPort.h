@@ -1,9 +1,12 @@
 // The program's canvases: each one a sealed web view that serves only the stored files it was
 // made for under the asset scheme, runs the canvas script in every page, and paints into a view
-// beneath the panel's drawing. Without a readied web engine (a process that did not ready it
-// before its application object) no canvas is made, and canvas materials draw their fills.
+// beneath the panel's drawing. The engine's idle code and freed heap are handed back a while after
+// a canvas is shown and once none has been shown for a minute. Without a readied web engine (a
+// process that did not ready it before its application object) no canvas is made, and canvas
+// materials draw their fills.
 #pragma once
 
+#include "Hosting/Canvas/CanvasEngineRest.h"
 #include "Hosting/Materials/CanvasMaterialRealizer.h"
 #include "Hosting/Media/AssetMeasurements.h"
 #include "Platform/Scheduling/Executor.h"
@@ -33,6 +36,9 @@ private:
     std::filesystem::path storeDirectory_;
     std::shared_ptr<AssetMeasurements> measurements_;
     platform::Executor* executor_;
+    // Hands back what the engine no longer runs once a canvas has settled, and all it can once
+    // none has been shown for a while.
+    std::shared_ptr<CanvasEngineRest> rest_;
 };
 
 } // namespace vorlane
