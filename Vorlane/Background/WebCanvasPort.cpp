@@ -88,15 +88,24 @@ private:
     platform::Executor* executor_;
 };
 
-CanvasEngineRest::Actions engineRestActions() {
-    return {
-        .pageOutIdleCode = [] { (void)platform::pageOutIdleCode(); },
-        .releaseIdleMemory =
-            [] {
-                (void)platform::pageOutIdleCode();
-                (void)platform::trimFreeHeap();
-            },
-    };
+// One for the process, shared by every port (one per screen's bar): the engine and its memory
+// are the process's, so no release may run while any bar shows a canvas.
+std::shared_ptr<CanvasEngineRest> processEngineRest(platform::Executor& executor) {
+    static std::weak_ptr<CanvasEngineRest> shared;
+    if (auto rest = shared.lock()) {
+        return rest;
+    }
+    auto rest = CanvasEngineRest::make(
+        executor, {
+                      .pageOutIdleCode = [] { (void)platform::pageOutIdleCode(); },
+                      .releaseIdleMemory =
+                          [] {
+                              (void)platform::pageOutIdleCode();
+                              (void)platform::trimFreeHeap();
+                          },
+                  });
+    shared = rest;
+    return rest;
 }
 
 } // namespace
@@ -105,7 +114,7 @@ WebCanvasPort::WebCanvasPort(std::filesystem::path storeDirectory,
                              std::shared_ptr<AssetMeasurements> measurements,
                              platform::Executor& executor)
     : storeDirectory_(std::move(storeDirectory)), measurements_(std::move(measurements)),
-      executor_(&executor), rest_(CanvasEngineRest::make(executor, engineRestActions())) {}
+      executor_(&executor), rest_(processEngineRest(executor)) {}
 
 std::shared_ptr<HostedCanvas> WebCanvasPort::makeCanvas(const CanvasRequest& request) {
     platform::assertMainThread("WebCanvasPort.makeCanvas");
