@@ -205,15 +205,20 @@ void RestingRenderStages::placeItemViews(RenderCoordinator& coordinator,
         const double leading = i > 0 ? gapBefore(i - 1) : 0.0;
         const double trailing = gapBefore(i);
         BoxItemView& view = *layout->placementViews[i];
-        view.washReserveFrame = coordinator.mainAxisInsetRect(leading, trailing, placed.size);
+        auto reserve = coordinator.mainAxisInsetRect(leading, trailing, placed.size);
         view.setHidden(false);
         view.setAutoresizingMask(platform::kViewNotSizable);
         view.hoverLiftOrientation = edge.orientation;
-        // Frames are set at once: the glides between passes come with the motion step.
-        platform::Transaction::withoutActions([&] {
-            view.setFrame(placed);
-            view.layoutFillLayers();
-        });
+        // Frames are set at once: the glides between passes come with the motion step. A view
+        // that stands where it stood with the same reserve has its fills laid out as they are
+        // (a change of hover or look lays them out again itself).
+        if (!(view.frame() == placed && reserve == view.washReserveFrame)) {
+            view.washReserveFrame = std::move(reserve);
+            platform::Transaction::withoutActions([&] {
+                view.setFrame(placed);
+                view.layoutFillLayers();
+            });
+        }
         state.basePlacedFrames_[view.identity()] = placed;
         shown[view.identity()] = placed;
     }
