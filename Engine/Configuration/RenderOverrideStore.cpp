@@ -31,6 +31,11 @@ std::optional<RenderOverride> RenderOverrideStore::render(std::string_view sourc
                                                           const ItemIdentity& identity,
                                                           const ContextKey& context) const {
     platform::assertMainThread("RenderOverrideStore.render");
+    // Every item's look asks on every pass, mostly of an empty table: the key, which copies its
+    // parts, is made only when there is something to find.
+    if (portable_.empty()) {
+        return std::nullopt;
+    }
     const auto found = portable_.find(OverrideKey::of(sourceID, identity, context));
     if (found == portable_.end()) {
         return std::nullopt;

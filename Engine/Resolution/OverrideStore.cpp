@@ -55,6 +55,11 @@ std::optional<ItemPlacement> OverrideStore::placement(std::string_view sourceID,
                                                       const ItemIdentity& identity,
                                                       const ContextKey& context) const {
     platform::assertMainThread("OverrideStore.placement");
+    // Resolution asks for every item's pin on every pass, mostly of an empty table: the key,
+    // which copies its parts, is made only when there is something to find.
+    if (portable_.empty()) {
+        return std::nullopt;
+    }
     return lookUp(portable_, OverrideKey::of(sourceID, identity, context));
 }
 
