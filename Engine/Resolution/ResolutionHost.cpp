@@ -240,11 +240,14 @@ ResolutionHost::firstItems(bool leaveOutOrderReaders) const {
 
 std::unordered_map<std::string, SourceItem> ResolutionHost::resolvedItemsByID() const {
     platform::assertMainThread("ResolutionHost.resolvedItemsByID");
-    const auto first = firstItems(false);
+    // Built straight from the registrations, as firstItems() is: an index of them first would
+    // hash and copy every identifier twice.
     std::unordered_map<std::string, SourceItem> items;
-    items.reserve(first.size());
-    for (const auto& [id, item] : first) {
-        items.emplace(id, *item);
+    items.reserve(itemCount(registrations_));
+    for (const auto& registration : registrations_) {
+        for (const auto& item : registration->lastItems) {
+            items.try_emplace(item.id, item);
+        }
     }
     return items;
 }
