@@ -186,8 +186,7 @@ void RestingRenderStages::placeItemViews(RenderCoordinator& coordinator,
     const FlexArrangement arranged = arrange(bar, length, extents, layout->walkPairGaps);
 
     const DockEdge edge = coordinator.edge();
-    std::unordered_map<ItemIdentity, platform::Rect> shown;
-    shown.reserve(count);
+    state.basePlacedFrames_.reserve(count);
     for (std::size_t i = 0; i < count && i < arranged.frames.size(); ++i) {
         const platform::Rect& frame = arranged.frames[i];
         const double mainStart = vertical ? frame.minY() : frame.minX();
@@ -220,9 +219,10 @@ void RestingRenderStages::placeItemViews(RenderCoordinator& coordinator,
             });
         }
         state.basePlacedFrames_[view.identity()] = placed;
-        shown[view.identity()] = placed;
     }
-    state.shownFrames_ = std::move(shown);
+    // The resting stages show every view where it is placed; a copy keeps the identities'
+    // hashes, so no identity is hashed a second time.
+    state.shownFrames_ = state.basePlacedFrames_;
 }
 
 } // namespace vorlane
