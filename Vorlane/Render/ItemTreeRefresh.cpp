@@ -248,16 +248,17 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
     std::unordered_set<std::string> previousTokens;
     const std::size_t previousCount = coordinator->itemViewSourceItems().size();
     previousSourceIDs.reserve(previousCount);
-    previousSections.reserve(previousCount);
-    previousTokens.reserve(previousCount);
     for (const auto& item : coordinator->itemViewSourceItems()) {
-        previousRepresentatives.add(item);
-        previousTokens.insert(item.identity.token);
-        previousSections.emplace(item.identity.token, item.placement.section);
         if (auto source = deps.resolution->sourceID(item.identity)) {
             previousSourceIDs.emplace(item.identity.token, std::move(*source));
         }
     }
+    const auto readPrevious = [&](const ItemIdentity& identity, const std::string& section,
+                                  const TextSet& traits) {
+        previousRepresentatives.add(identity, traits);
+        previousTokens.insert(identity.token);
+        previousSections.emplace(identity.token, section);
+    };
 
     // What the override steps read of the items drawn before, against the latest refresh in
     // which they wrote nothing; read now, before a newer pass can draw other items.
@@ -269,7 +270,10 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
     std::vector<StepsReading::Item> previousReading;
     if (!previousAsBefore) {
         previousReading.reserve(previousCount);
+        previousSections.reserve(previousCount);
+        previousTokens.reserve(previousCount);
         for (const auto& item : coordinator->itemViewSourceItems()) {
+            readPrevious(item.identity, item.placement.section, item.traits);
             previousReading.push_back(readingOf(item, previousSourceOf(previousSourceIDs, item)));
         }
     }
@@ -301,6 +305,16 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
         lastQuiet->renderStamp == stampsBefore.second && lastQuiet->slots == slots &&
         resolvedReadAsBefore(lastQuiet->items, *itemsByID, *deps.resolution);
     if (!quietAsBefore) {
+        // Previous items that read as the quiet refresh's did are read from its reading, which
+        // holds their identities, sections and traits byte for byte, and only now that a step
+        // needs them.
+        if (previousAsBefore) {
+            previousSections.reserve(lastQuiet->previous.size());
+            previousTokens.reserve(lastQuiet->previous.size());
+            for (const auto& was : lastQuiet->previous) {
+                readPrevious(was.identity, was.section, was.traits);
+            }
+        }
         std::shared_ptr<StepsReading> reading;
         if (!dragging) {
             reading = std::make_shared<StepsReading>();
