@@ -67,8 +67,17 @@ public:
     // Removes every override (before saved records are seeded, and by the reset of all settings).
     void clear();
 
+    // Changes with every call that may write, to a value no store of looks had before, so a
+    // reader that kept what it found with the stamp it read knows the table is as it was while
+    // the stamp is the same.
+    std::uint64_t writeStamp() const { return writeStamp_; }
+
 private:
+    static std::uint64_t nextWriteStamp();
+    void wrote();
+
     std::unordered_map<OverrideKey, RenderOverride> portable_;
+    std::uint64_t writeStamp_ = nextWriteStamp();
 };
 
 } // namespace vorlane

@@ -37,9 +37,8 @@ std::set<std::string> normalised(const TextSet& set) {
 } // namespace
 
 bool textSetContains(const TextSet& set, std::string_view text) {
-    if (set.find(std::string(text)) != set.end()) {
-        return true;
-    }
+    // One walk, which compares bytes first: the set's own lookup would need a copy of the text,
+    // and a miss, the common answer, walks the members anyway.
     return std::any_of(set.begin(), set.end(),
                        [text](const std::string& member) { return sameText(member, text); });
 }

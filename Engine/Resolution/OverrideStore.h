@@ -64,7 +64,14 @@ public:
     // empty) and answers how many went. Instance and child placements are not reaped.
     std::int64_t reapOrphans(const std::unordered_set<ItemIdentity>& liveIdentities);
 
+    // Changes with every call that may write, to a value no store of placements had before, so
+    // a reader that kept what it found with the stamp it read knows the tables are as they were
+    // while the stamp is the same.
+    std::uint64_t writeStamp() const { return writeStamp_; }
+
 private:
+    void wrote();
+
     struct InstanceKey {
         std::string sourceID;
         std::string instanceToken;
@@ -85,6 +92,9 @@ private:
     std::unordered_map<OverrideKey, ItemPlacement> portable_;
     std::unordered_map<InstanceKey, ItemPlacement, InstanceKeyHash> instance_;
     std::unordered_map<ChildKey, ItemPlacement, ChildKeyHash> child_;
+    std::uint64_t writeStamp_ = nextWriteStamp();
+
+    static std::uint64_t nextWriteStamp();
 };
 
 } // namespace vorlane

@@ -37,6 +37,24 @@ TextSet capabilityKeysOf(const SourceItem& item) {
     return item.capabilities.keys();
 }
 
+// Most polls give the identities the last one gave, in the same order, and the index of
+// sourceID() is then kept. Tokens are compared byte for byte, so a respelling of a token
+// (canonically the same identity) still builds the index again.
+bool sameIdentities(const std::vector<SourceItem>& was, const std::vector<SourceItem>& now) {
+    return std::ranges::equal(was, now, [](const SourceItem& a, const SourceItem& b) {
+        return a.identity.token == b.identity.token;
+    });
+}
+
+// Every registration's last items together, for sizing what is built of them.
+template <class Registrations> std::size_t itemCount(const Registrations& registrations) {
+    std::size_t count = 0;
+    for (const auto& registration : registrations) {
+        count += registration->lastItems.size();
+    }
+    return count;
+}
+
 } // namespace
 
 // Both registries observe the host weakly: kept past the host, they register nothing.
@@ -208,6 +226,7 @@ std::int64_t ResolutionHost::pollCount(const std::string& sourceID) const {
 std::unordered_map<std::string, const SourceItem*>
 ResolutionHost::firstItems(bool leaveOutOrderReaders) const {
     std::unordered_map<std::string, const SourceItem*> items;
+    items.reserve(itemCount(registrations_));
     for (const auto& registration : registrations_) {
         if (leaveOutOrderReaders && registration->source->readsOrder()) {
             continue;
@@ -221,9 +240,14 @@ ResolutionHost::firstItems(bool leaveOutOrderReaders) const {
 
 std::unordered_map<std::string, SourceItem> ResolutionHost::resolvedItemsByID() const {
     platform::assertMainThread("ResolutionHost.resolvedItemsByID");
+    // Built straight from the registrations, as firstItems() is: an index of them first would
+    // hash and copy every identifier twice.
     std::unordered_map<std::string, SourceItem> items;
-    for (const auto& [id, item] : firstItems(false)) {
-        items.emplace(id, *item);
+    items.reserve(itemCount(registrations_));
+    for (const auto& registration : registrations_) {
+        for (const auto& item : registration->lastItems) {
+            items.try_emplace(item.id, item);
+        }
     }
     return items;
 }
@@ -296,8 +320,10 @@ platform::Task<void> ResolutionHost::pollSources(std::shared_ptr<ResolutionHost>
         }
         std::vector<OrderedItem> noOrder;
         auto items = co_await registration->source->items(std::move(noOrder));
+        if (!sameIdentities(registration->lastItems, items)) {
+            host->sourceIndex_.reset();
+        }
         registration->lastItems = std::move(items);
-        host->sourceIndex_.reset();
         ++registration->pollCount;
     }
     // The items of the non-reading sources are laid out on every poll; the order made of them,
@@ -314,14 +340,17 @@ platform::Task<void> ResolutionHost::pollSources(std::shared_ptr<ResolutionHost>
             order = host->provisionalOrder(provisional);
         }
         auto items = co_await registration->source->items(*order);
+        if (!sameIdentities(registration->lastItems, items)) {
+            host->sourceIndex_.reset();
+        }
         registration->lastItems = std::move(items);
-        host->sourceIndex_.reset();
         ++registration->pollCount;
     }
 }
 
 std::vector<PlacedItem> ResolutionHost::placedItems(bool leaveOutOrderReaders) const {
     std::vector<PlacedItem> placed;
+    placed.reserve(itemCount(registrations_));
     for (const auto& registration : registrations_) {
         if (leaveOutOrderReaders && registration->source->readsOrder()) {
             continue;
@@ -413,6 +442,7 @@ ResolutionHost::decoratedLooks(const std::vector<ResolvedSlot>& slots) const {
     const auto items = firstItems(false);
     const auto decorations = decorationRegistry_.ordered();
     std::unordered_map<std::string, RenderAttributes> looks;
+    looks.reserve(items.size());
     for (const auto& slot : slots) {
         const auto found = items.find(slot.id);
         if (found == items.end()) {

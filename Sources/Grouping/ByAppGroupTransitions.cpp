@@ -13,16 +13,21 @@
 namespace vorlane {
 
 void ByAppGroupTransitions::Representatives::add(const SourceItem& item) {
-    if (auto bundleID = GroupIdentity::appGroupBundleID(item.identity.token)) {
+    add(item.identity, item.traits);
+}
+
+void ByAppGroupTransitions::Representatives::add(const ItemIdentity& identity,
+                                                 const TextSet& traits) {
+    if (auto bundleID = GroupIdentity::appGroupBundleID(identity.token)) {
         auto& entry = byApplication_[std::move(*bundleID)];
         if (!entry.group) {
-            entry.group = item.identity;
+            entry.group = identity;
         }
     }
-    if (auto bundleID = WindowSource::bundleID(item.traits)) {
+    if (auto bundleID = WindowSource::bundleID(traits)) {
         auto& entry = byApplication_[std::move(*bundleID)];
         if (++entry.count == 1) {
-            entry.only = item.identity;
+            entry.only = identity;
         }
     }
 }

@@ -34,6 +34,8 @@ struct ByAppGroupTransitions final {
     class Representatives final {
     public:
         void add(const SourceItem& item);
+        // The same for an item of this identity and these traits, all that is read of it.
+        void add(const ItemIdentity& identity, const TextSet& traits);
         // Each application that has a representative, with it, in ascending order of bundle
         // identifier.
         std::vector<std::pair<std::string, ItemIdentity>> all() const;

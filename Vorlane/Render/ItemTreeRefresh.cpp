@@ -127,6 +127,65 @@ void showWithheldMembers(const RenderCoordinator& coordinator) {
     }
 }
 
+using StepsReading = ItemExpansions::OverrideStepsReading;
+
+// Byte-equal tokens are the same identity; an identity written another way only reads as a
+// change.
+bool readsAsBefore(const StepsReading::Item& kept, const SourceItem& item,
+                   const std::optional<std::string>& source) {
+    return kept.identity.token == item.identity.token && kept.section == item.placement.section &&
+           kept.traits == item.traits && kept.source == source;
+}
+
+StepsReading::Item readingOf(const SourceItem& item, std::optional<std::string> source) {
+    return StepsReading::Item{item.id, item.identity, item.placement.section, item.traits,
+                              std::move(source)};
+}
+
+std::optional<std::string>
+previousSourceOf(const std::unordered_map<std::string, std::string>& previousSourceIDs,
+                 const SourceItem& item) {
+    const auto found = previousSourceIDs.find(item.identity.token);
+    return found == previousSourceIDs.end() ? std::nullopt
+                                            : std::optional<std::string>(found->second);
+}
+
+bool previousReadAsBefore(const std::vector<StepsReading::Item>& kept,
+                          const std::vector<SourceItem>& previous,
+                          const std::unordered_map<std::string, std::string>& previousSourceIDs) {
+    if (kept.size() != previous.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const auto found = previousSourceIDs.find(previous[i].identity.token);
+        const bool sameSource = found == previousSourceIDs.end()
+                                    ? !kept[i].source
+                                    : kept[i].source && *kept[i].source == found->second;
+        if (!sameSource || !readsAsBefore(kept[i], previous[i], kept[i].source)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The source of each resolved item is asked last: it is the dearest reading.
+bool resolvedReadAsBefore(const std::vector<StepsReading::Item>& kept,
+                          const std::unordered_map<std::string, SourceItem>& itemsByID,
+                          const ResolutionHost& resolution) {
+    if (kept.size() != itemsByID.size()) {
+        return false;
+    }
+    std::size_t i = 0;
+    for (const auto& [id, item] : itemsByID) {
+        const StepsReading::Item& was = kept[i++];
+        if (was.id != id || !readsAsBefore(was, item, was.source) ||
+            resolution.sourceID(item.identity) != was.source) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 const ByAppGroupTransitions::Representatives&
@@ -189,14 +248,33 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
     std::unordered_set<std::string> previousTokens;
     const std::size_t previousCount = coordinator->itemViewSourceItems().size();
     previousSourceIDs.reserve(previousCount);
-    previousSections.reserve(previousCount);
-    previousTokens.reserve(previousCount);
     for (const auto& item : coordinator->itemViewSourceItems()) {
-        previousRepresentatives.add(item);
-        previousTokens.insert(item.identity.token);
-        previousSections.emplace(item.identity.token, item.placement.section);
         if (auto source = deps.resolution->sourceID(item.identity)) {
             previousSourceIDs.emplace(item.identity.token, std::move(*source));
+        }
+    }
+    const auto readPrevious = [&](const ItemIdentity& identity, const std::string& section,
+                                  const TextSet& traits) {
+        previousRepresentatives.add(identity, traits);
+        previousTokens.insert(identity.token);
+        previousSections.emplace(identity.token, section);
+    };
+
+    // What the override steps read of the items drawn before, against the latest refresh in
+    // which they wrote nothing; read now, before a newer pass can draw other items.
+    const std::shared_ptr<const StepsReading> lastQuiet =
+        ItemExpansions::of(*coordinator).quietOverrideSteps_;
+    const bool previousAsBefore =
+        lastQuiet && previousReadAsBefore(lastQuiet->previous, coordinator->itemViewSourceItems(),
+                                          previousSourceIDs);
+    std::vector<StepsReading::Item> previousReading;
+    if (!previousAsBefore) {
+        previousReading.reserve(previousCount);
+        previousSections.reserve(previousCount);
+        previousTokens.reserve(previousCount);
+        for (const auto& item : coordinator->itemViewSourceItems()) {
+            readPrevious(item.identity, item.placement.section, item.traits);
+            previousReading.push_back(readingOf(item, previousSourceOf(previousSourceIDs, item)));
         }
     }
 
@@ -214,14 +292,55 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
     }
     const ItemsByID itemsByID = std::make_shared<std::unordered_map<std::string, SourceItem>>(
         deps.resolution->resolvedItemsByID());
-    const Standing standing = std::make_shared<StandingItems>(std::move(previousRepresentatives));
-    slots = co_await carryOverridesAcrossMigrations(coordinator, std::move(slots), standing,
-                                                    std::move(previousSourceIDs),
-                                                    std::move(previousSections), itemsByID);
-    slots = co_await adoptApplicationOverrides(coordinator, std::move(slots), standing,
-                                               std::move(previousTokens), itemsByID);
-    slots = co_await densifySectionPins(coordinator, std::move(slots), itemsByID, standing);
-    keepApplicationOverrides(*coordinator, itemsByID, *standing);
+    const OverrideStore& placements = deps.resolution->overrides();
+    const RenderOverrideStore* renders = deps.renderOverrideStore.get();
+    const auto stamps = [&placements, renders] {
+        return std::pair{placements.writeStamp(), renders ? renders->writeStamp() : 0};
+    };
+    const auto stampsBefore = stamps();
+    // The steps do nothing while a drag is active.
+    const bool dragging = coordinator->isDragActive();
+    const bool quietAsBefore =
+        !dragging && previousAsBefore && lastQuiet->placementStamp == stampsBefore.first &&
+        lastQuiet->renderStamp == stampsBefore.second && lastQuiet->slots == slots &&
+        resolvedReadAsBefore(lastQuiet->items, *itemsByID, *deps.resolution);
+    if (!quietAsBefore) {
+        // Previous items that read as the quiet refresh's did are read from its reading, which
+        // holds their identities, sections and traits byte for byte, and only now that a step
+        // needs them.
+        if (previousAsBefore) {
+            previousSections.reserve(lastQuiet->previous.size());
+            previousTokens.reserve(lastQuiet->previous.size());
+            for (const auto& was : lastQuiet->previous) {
+                readPrevious(was.identity, was.section, was.traits);
+            }
+        }
+        std::shared_ptr<StepsReading> reading;
+        if (!dragging) {
+            reading = std::make_shared<StepsReading>();
+            reading->placementStamp = stampsBefore.first;
+            reading->renderStamp = stampsBefore.second;
+            reading->slots = slots;
+            reading->items.reserve(itemsByID->size());
+            for (const auto& [id, item] : *itemsByID) {
+                reading->items.push_back(readingOf(item, deps.resolution->sourceID(item.identity)));
+            }
+            reading->previous = previousAsBefore ? lastQuiet->previous : std::move(previousReading);
+        }
+        const Standing standing =
+            std::make_shared<StandingItems>(std::move(previousRepresentatives));
+        slots = co_await carryOverridesAcrossMigrations(coordinator, std::move(slots), standing,
+                                                        std::move(previousSourceIDs),
+                                                        std::move(previousSections), itemsByID);
+        slots = co_await adoptApplicationOverrides(coordinator, std::move(slots), standing,
+                                                   std::move(previousTokens), itemsByID);
+        slots = co_await densifySectionPins(coordinator, std::move(slots), itemsByID, standing);
+        keepApplicationOverrides(*coordinator, itemsByID, *standing);
+        // Steps that wrote nothing resolved nothing again either: what they read is kept.
+        if (reading && stamps() == stampsBefore) {
+            ItemExpansions::of(*coordinator).quietOverrideSteps_ = std::move(reading);
+        }
+    }
     // Elapsed time is read on the monotonic clock, so a wall-clock step never shows as a
     // negative or huge figure.
     const auto elapsedMilliseconds =

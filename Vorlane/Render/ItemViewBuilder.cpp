@@ -60,21 +60,26 @@ void keepOwnImageForUndrawnName(const RenderCoordinator& coordinator,
 
 EffectiveLook effectiveLook(const RenderCoordinator& coordinator, const SourceItem& item) {
     const auto& deps = coordinator.dependencies();
-    RenderSpec render = item.render;
-    if (item.render.is<RenderSpec::Icon>() || item.render.is<RenderSpec::Composed>()) {
-        const auto& decorated = deps.resolution->decoratedAttributesByID();
-        if (const auto found = decorated.find(item.id); found != decorated.end()) {
+    // The item's own render is copied only when no decorated look stands for it.
+    EffectiveLook look{
+        [&]() -> RenderSpec {
+            if (!item.render.is<RenderSpec::Icon>() && !item.render.is<RenderSpec::Composed>()) {
+                return item.render;
+            }
+            const auto& decorated = deps.resolution->decoratedAttributesByID();
+            const auto found = decorated.find(item.id);
+            if (found == decorated.end()) {
+                return item.render;
+            }
             std::optional<RenderOverride> userOverride;
             if (const auto source = deps.resolution->sourceID(item.identity);
                 source && deps.renderOverrideStore) {
                 userOverride = deps.renderOverrideStore->render(*source, item.identity, unscoped);
             }
             keepOwnImageForUndrawnName(coordinator, userOverride);
-            render =
-                RenderOverrideComposer::apply(userOverride, RenderSpec::composed(found->second));
-        }
-    }
-    EffectiveLook look{std::move(render), {}};
+            return RenderOverrideComposer::apply(userOverride, RenderSpec::composed(found->second));
+        }(),
+        {}};
     // Badges live in composed attributes and in a live view's fallback.
     const auto* composed = look.render.as<RenderSpec::Composed>();
     const auto* live = look.render.as<RenderSpec::LiveView>();

@@ -376,12 +376,20 @@ platform::Size RenderCoordinator::shownBoxExtent(const BoxItemView& view, double
 
 platform::Size RenderCoordinator::boxExtent(const FlexBox& box, const ItemIdentity& identity,
                                             double itemSize) {
-    DirtySubtreeTracker tracker;
+    // The view's tracker answers when it remembers this box in this context; otherwise the box
+    // is measured and the tracker left as it is (it remembers the box the view shows). Read in
+    // place: a copy of the tracker, box and all, cost each item of every pass more than the
+    // lookup.
+    const LeafMeasuringContext context = leafMeasuringContext(itemSize);
     if (const auto found = viewSet_.extentTrackers_.find(identity);
         found != viewSet_.extentTrackers_.end()) {
-        tracker = found->second;
+        const DirtySubtreeTracker& tracker = found->second;
+        if (tracker.lastBox && tracker.lastContext && *tracker.lastContext == context &&
+            *tracker.lastBox == box) {
+            return tracker.cachedExtent;
+        }
     }
-    return tracker.extent(box, leafMeasuringContext(itemSize), [this, itemSize](const Leaf& leaf) {
+    return naturalExtent(box, [this, itemSize](const Leaf& leaf) {
         return BarThickness::thicknessLeafExtent(*this, leaf, itemSize);
     });
 }

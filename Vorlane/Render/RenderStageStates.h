@@ -9,6 +9,7 @@
 #include "Engine/Rendering/BadgeDraw.h"
 #include "Engine/Rendering/BadgeLookPolicy.h"
 #include "Engine/Rendering/ResolvedRenderDirtyGate.h"
+#include "Engine/Resolution/ResolvedSlot.h"
 #include "Engine/Resolution/SourceItem.h"
 #include "Hosting/Settings/SectionBoundaryRenderer.h"
 #include "Platform/Geometry/Geometry.h"
@@ -67,12 +68,38 @@ public:
     const ByItemID& groups() const { return groups_; }
     const ByItemID& windowSets() const { return windowSets_; }
 
+    // Everything the steps that carry, adopt, keep and densify the user's overrides read, as the
+    // latest refresh in which they wrote nothing read it: the two override stores' write stamps,
+    // the slots, every resolved item (in the order of the refresh's table of them) and every item
+    // drawn before (in bar order), each with what the steps read of it and the source it came
+    // from. Steps that read all of it again write nothing again and hand the slots back as they
+    // are, so a refresh that finds it unchanged leaves them out.
+    struct OverrideStepsReading {
+        struct Item {
+            std::string id;
+            ItemIdentity identity;
+            std::string section;
+            TextSet traits;
+            std::optional<std::string> source;
+        };
+        std::uint64_t placementStamp = 0;
+        std::uint64_t renderStamp = 0;
+        std::vector<ResolvedSlot> slots;
+        std::vector<Item> items;
+        std::vector<Item> previous;
+    };
+    const std::shared_ptr<const OverrideStepsReading>& quietOverrideSteps() const {
+        return quietOverrideSteps_;
+    }
+
 private:
     friend class ItemTreeRefresh;
     static ItemExpansions& of(RenderCoordinator& coordinator);
 
     ByItemID groups_;
     ByItemID windowSets_;
+    // Shared, so a refresh keeps the reading it compared with while a newer one replaces it.
+    std::shared_ptr<const OverrideStepsReading> quietOverrideSteps_;
 };
 
 // The render pass's item views and what decides whether they are built again: one view per drawn

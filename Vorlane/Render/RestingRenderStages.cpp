@@ -186,8 +186,7 @@ void RestingRenderStages::placeItemViews(RenderCoordinator& coordinator,
     const FlexArrangement arranged = arrange(bar, length, extents, layout->walkPairGaps);
 
     const DockEdge edge = coordinator.edge();
-    std::unordered_map<ItemIdentity, platform::Rect> shown;
-    shown.reserve(count);
+    state.basePlacedFrames_.reserve(count);
     for (std::size_t i = 0; i < count && i < arranged.frames.size(); ++i) {
         const platform::Rect& frame = arranged.frames[i];
         const double mainStart = vertical ? frame.minY() : frame.minX();
@@ -205,19 +204,25 @@ void RestingRenderStages::placeItemViews(RenderCoordinator& coordinator,
         const double leading = i > 0 ? gapBefore(i - 1) : 0.0;
         const double trailing = gapBefore(i);
         BoxItemView& view = *layout->placementViews[i];
-        view.washReserveFrame = coordinator.mainAxisInsetRect(leading, trailing, placed.size);
+        auto reserve = coordinator.mainAxisInsetRect(leading, trailing, placed.size);
         view.setHidden(false);
         view.setAutoresizingMask(platform::kViewNotSizable);
         view.hoverLiftOrientation = edge.orientation;
-        // Frames are set at once: the glides between passes come with the motion step.
-        platform::Transaction::withoutActions([&] {
-            view.setFrame(placed);
-            view.layoutFillLayers();
-        });
+        // Frames are set at once: the glides between passes come with the motion step. A view
+        // that stands where it stood with the same reserve has its fills laid out as they are
+        // (a change of hover or look lays them out again itself).
+        if (!(view.frame() == placed && reserve == view.washReserveFrame)) {
+            view.washReserveFrame = std::move(reserve);
+            platform::Transaction::withoutActions([&] {
+                view.setFrame(placed);
+                view.layoutFillLayers();
+            });
+        }
         state.basePlacedFrames_[view.identity()] = placed;
-        shown[view.identity()] = placed;
     }
-    state.shownFrames_ = std::move(shown);
+    // The resting stages show every view where it is placed; a copy keeps the identities'
+    // hashes, so no identity is hashed a second time.
+    state.shownFrames_ = state.basePlacedFrames_;
 }
 
 } // namespace vorlane

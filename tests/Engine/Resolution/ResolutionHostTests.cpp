@@ -116,6 +116,58 @@ TEST(ResolutionHost, LookupsReadTheLastPollsAndTheEarliestSourceWins) {
     EXPECT_EQ(f.host->sourceID(ItemIdentity{"tok.early"}), "early");
 }
 
+// The source lookups are indexed and the index kept over polls that give the same identities;
+// each case re-polls with identities changed in a way a kept index would still answer wrongly.
+TEST(ResolutionHost, SourceLookupsFollowEachPollThatChangesTheIdentities) {
+    struct Case {
+        const char* name;
+        std::vector<SourceItem> next;
+        std::vector<std::string> found;
+        std::vector<std::string> gone;
+    };
+    const std::vector<Case> cases = {
+        {"the same item under a new identity",
+         {sourceItem("a", "tok.a"), sourceItem("b", "tok.new")},
+         {"tok.a", "tok.new"},
+         {"tok.b"}},
+        {"one item fewer", {sourceItem("a", "tok.a")}, {"tok.a"}, {"tok.b"}},
+        {"one item more",
+         {sourceItem("a", "tok.a"), sourceItem("b", "tok.b"), sourceItem("c", "tok.c")},
+         {"tok.a", "tok.b", "tok.c"},
+         {}},
+        {"no items", {}, {}, {"tok.a", "tok.b"}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        HostFixture f;
+        auto source = f.add("windows", false, {sourceItem("a", "tok.a"), sourceItem("b", "tok.b")});
+        f.resolve();
+        ASSERT_EQ(f.host->sourceID(ItemIdentity{"tok.b"}), "windows");
+        source->setItems(testCase.next);
+        f.resolve();
+        for (const auto& token : testCase.found) {
+            EXPECT_EQ(f.host->sourceID(ItemIdentity{token}), "windows") << token;
+        }
+        for (const auto& token : testCase.gone) {
+            EXPECT_FALSE(f.host->sourceID(ItemIdentity{token}).has_value()) << token;
+        }
+    }
+}
+
+// A later source's identity that an earlier source now gives as well answers for the earlier
+// one, although the later source's own poll gave what it gave before.
+TEST(ResolutionHost, SourceLookupsFollowAnEarlierSourceTakingAnIdentity) {
+    HostFixture f;
+    auto early = f.add("early", false, {sourceItem("x", "tok.x")});
+    f.add("late", false, {sourceItem("y", "tok.y")});
+    f.resolve();
+    ASSERT_EQ(f.host->sourceID(ItemIdentity{"tok.y"}), "late");
+    early->setItems({sourceItem("x", "tok.y")});
+    f.resolve();
+    EXPECT_EQ(f.host->sourceID(ItemIdentity{"tok.y"}), "early");
+    EXPECT_FALSE(f.host->sourceID(ItemIdentity{"tok.x"}).has_value());
+}
+
 TEST(ResolutionHost, RefusesEveryLayoutManagerIncludingItsOwn) {
     HostFixture f;
     const auto registry = f.host->layoutRegistry();

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -602,6 +603,60 @@ TEST_F(ItemTreeRefreshTest, SparsePinsOfASectionAreRewrittenDenselyAndResolvedAg
     const auto again = host->resolutionCount();
     ASSERT_TRUE(refresh());
     EXPECT_EQ(host->resolutionCount() - again, 1);
+}
+
+// Refreshes of the same items over unchanged overrides skip the steps that carry, adopt, keep
+// and densify them; whatever the user writes in between, or a change of the items, is taken up
+// by the next refresh as if none had been skipped.
+TEST_F(ItemTreeRefreshTest, WhatIsWrittenBetweenRefreshesOfTheSameItemsIsTakenUpByTheNext) {
+    const std::string src = "app.test.source";
+    const ItemIdentity ed{"window:ed:1"};
+    const ItemIdentity xe{"window:xe:2"};
+    RenderOverride look;
+    look.label = "Mine";
+    struct Case {
+        std::string name;
+        std::function<void()> write;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases{
+        {"a pin gap is closed",
+         [&] { host->overrides().setPlacement(ItemPlacement::pinned(5), src, ed, unscoped); },
+         [&] {
+             EXPECT_EQ(host->overrides().placement(src, ed, unscoped), ItemPlacement::pinned(1));
+         }},
+        {"a look on an application's only window is kept under the application",
+         [&] { renderOverrides->setRender(look, src, ed, unscoped); },
+         [&] {
+             EXPECT_EQ(renderOverrides->render(src, ItemIdentity{"bundle:ed"}, unscoped), look);
+         }},
+        // Under the same item id, so only the item itself tells of the change.
+        {"a window that became its application's group takes the window's pin",
+         [&] {
+             source->setItems(
+                 {appItem("x", "window:xe:2", "xe"), appItem("w", "group:app:ed", "ed")});
+         },
+         [&] {
+             EXPECT_EQ(host->overrides().placement(src, ItemIdentity{"group:app:ed"}, unscoped),
+                       ItemPlacement::pinned(1));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host->overrides().clear();
+        renderOverrides->clear();
+        source->setItems({appItem("x", "window:xe:2", "xe"), appItem("w", "window:ed:1", "ed")});
+        host->overrides().setPlacement(ItemPlacement::pinned(0), src, xe, unscoped);
+        host->overrides().setPlacement(ItemPlacement::pinned(1), src, ed, unscoped);
+        // The first refresh writes the copies kept under the applications; the second writes
+        // nothing, and so the third reads as it did.
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(refresh()) << c.name;
+        }
+        c.write();
+        ASSERT_TRUE(refresh()) << c.name;
+        c.check();
+    }
 }
 
 TEST_F(ItemTreeRefreshTest, TheTimingLineCountsTheItemsAndTheResolveStageOnTheMonotonicClock) {

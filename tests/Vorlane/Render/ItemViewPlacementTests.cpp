@@ -13,9 +13,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorlane {
@@ -500,6 +502,39 @@ TEST_F(PlacementTest, OverlappingNeighboursLeaveEachOtherTheirUnoverlappedPartFo
     place(layoutOf(views()));
     for (const auto& view : views()) {
         EXPECT_FALSE(view->washReserveFrame);
+    }
+}
+
+// Both stages leave the fills of a view that stands where it stood with the same reserve as they
+// are; a view that keeps its frame while a neighbour comes to overlap it, or parts from it, has
+// its hovered wash laid out again to the part it is left.
+TEST_F(PlacementTest, AHoveredWashFollowsTheReserveOfAViewThatKeepsItsFrame) {
+    const std::vector<std::pair<std::string, std::function<void(const SettledLayout&)>>> placers{
+        {"bar stages", [this](const SettledLayout& layout) { place(layout); }},
+        {"resting stages",
+         [this](const SettledLayout& layout) {
+             RestingRenderStages{}.placeItemViews(*coordinator, layout, *substrate->container,
+                                                  0.18);
+         }},
+    };
+    setSetting(ItemLookSettings::flexLayoutOwner(), "justify", "start");
+    setSetting("app.vorlane.chrome", "hover-effect", "wash-only");
+    for (const auto& [name, placeWith] : placers) {
+        showItems(2);
+        BoxItemView& first = *views()[0];
+        first.setHovered(true);
+        placeWith(layoutOf(views()));
+        const Rect apart = first.frame();
+        EXPECT_EQ(first.fillLayer()->model().frame, (Rect{{0, 0}, {36, 36}})) << name;
+        placeWith(layoutOf(views(), std::vector<double>{-6}));
+        ASSERT_EQ(first.frame(), apart) << name;
+        EXPECT_EQ(first.fillLayer()->model().frame, (Rect{{0, 0}, {30, 36}})) << name;
+        // Placed again as it stands, the wash stays where it is.
+        placeWith(layoutOf(views(), std::vector<double>{-6}));
+        EXPECT_EQ(first.fillLayer()->model().frame, (Rect{{0, 0}, {30, 36}})) << name;
+        placeWith(layoutOf(views()));
+        EXPECT_EQ(first.fillLayer()->model().frame, (Rect{{0, 0}, {36, 36}})) << name;
+        first.setHovered(false);
     }
 }
 
