@@ -50,6 +50,35 @@ const QImage& measuringDevice() {
     return detail::measuringDevice();
 }
 
+// The raster engine hands a fill of more than about 95 spans (a plain shape makes one to three a
+// line) to its thread pool and waits for it; for the small pictures drawn here, waking the pool
+// costs more than the fill itself. Drawn in bands of this many device lines, a fill stays on the
+// drawing thread. A band only clips, so every pixel comes out as it would drawn whole.
+constexpr int kInlineBandLines = 24;
+
+// Draws `draw` (which paints inside `area`, in the painter's current coordinates) band by band,
+// the bands at fixed lines of the device.
+template <class Draw> void inBands(QPainter& p, const QRectF& area, Draw&& draw) {
+    const QRect device = p.worldTransform().mapRect(area).toAlignedRect() &
+                         QRect(0, 0, p.device()->width(), p.device()->height());
+    if (device.height() <= kInlineBandLines) {
+        draw();
+        return;
+    }
+    const QTransform transform = p.worldTransform();
+    const int end = device.bottom() + 1;
+    for (int top = device.top() - device.top() % kInlineBandLines; top < end;
+         top += kInlineBandLines) {
+        p.save();
+        p.resetTransform();
+        p.setClipRect(QRect(device.left(), top, device.width(), kInlineBandLines),
+                      Qt::IntersectClip);
+        p.setWorldTransform(transform);
+        draw();
+        p.restore();
+    }
+}
+
 // The outline of a w by h box with the state's rounded corners, y up.
 QPainterPath shapePath(double w, double h, const LayerState& s) {
     QPainterPath path;
@@ -128,7 +157,8 @@ void drawUpright(QPainter& p, const QRectF& r, const QImage& image) {
     p.save();
     p.translate(r.x(), r.y() + r.height());
     p.scale(1.0, -1.0);
-    p.drawImage(QRectF(0, 0, r.width(), r.height()), image);
+    const QRectF area(0, 0, r.width(), r.height());
+    inBands(p, area, [&] { p.drawImage(area, image); });
     p.restore();
 }
 
@@ -250,7 +280,8 @@ void drawOwn(QPainter& p, const LayerState& s, const QPainterPath& shape) {
     const double w = s.frame.size.width;
     const double h = s.frame.size.height;
     if (s.backgroundColor && s.backgroundColor->alpha > 0.0) {
-        p.fillPath(shape, toQColor(*s.backgroundColor));
+        const QColor color = toQColor(*s.backgroundColor);
+        inBands(p, shape.boundingRect(), [&] { p.fillPath(shape, color); });
     }
     if (s.contents) {
         drawContents(p, s, w, h);
@@ -349,7 +380,9 @@ bool drawOwnCached(QPainter& p, const Layer& layer, const LayerState& s, const Q
     // takes its slow general path even for an untransformed image.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p.setOpacity(opacity);
-    p.drawImage(QPointF(ix, iy), entry.pixels);
+    const QImage& pixels = entry.pixels;
+    inBands(p, QRectF(ix, iy, pixels.width(), pixels.height()),
+            [&] { p.drawImage(QPointF(ix, iy), pixels); });
     p.restore();
     return true;
 }
@@ -425,7 +458,7 @@ void drawPlaced(QPainter& p, const Layer& layer, const LayerState& s, double opa
     p.resetTransform();
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p.setOpacity(opacity);
-    p.drawImage(QPointF(0, 0), group);
+    inBands(p, QRectF(group.rect()), [&] { p.drawImage(QPointF(0, 0), group); });
     p.restore();
 }
 
