@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 namespace vorlane::platform {
@@ -530,9 +531,25 @@ Bitmap Renderer::renderLayerContents(const Layer& layer, const Rect& rectInBound
 }
 
 Size measureText(const TextContent& text) {
-    const QFontMetricsF metrics(fontFor(text), &measuringDevice());
-    const QString line = QString::fromStdString(text.text);
-    return {metrics.horizontalAdvance(line), metrics.height()};
+    // The same few lines are measured over and over (a tower's cell plans and its labels' fitting
+    // at every opening, the bar's labels on every pass), and shaping a line costs far more than
+    // finding it. Kept by the font as it resolves, so a new system family measures anew.
+    constexpr std::size_t kKeptMeasurements = 4096;
+    thread_local std::unordered_map<std::string, Size> measured;
+    const QFont font = fontFor(text);
+    std::string key = font.key().toStdString();
+    key += '\n';
+    key += text.text;
+    if (const auto found = measured.find(key); found != measured.end()) {
+        return found->second;
+    }
+    if (measured.size() >= kKeptMeasurements) {
+        measured.clear();
+    }
+    const QFontMetricsF metrics(font, &measuringDevice());
+    const Size size{metrics.horizontalAdvance(QString::fromStdString(text.text)), metrics.height()};
+    measured.emplace(std::move(key), size);
+    return size;
 }
 
 } // namespace vorlane::platform
