@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -77,6 +79,24 @@ template <class Draw> void inBands(QPainter& p, const QRectF& area, Draw&& draw)
         p.setWorldTransform(transform);
         draw();
         p.restore();
+    }
+}
+
+// Lays a picture down at whole device pixels with the painter untransformed, in slices of
+// kInlineBandLines lines: a slice needs no clip of its own (intersecting the clip a rounded
+// parent set, once per band, cost more than the copy), and a copy to whole pixels comes out the
+// same slice by slice as whole.
+void drawWholePixels(QPainter& p, int x, int y, const QImage& image) {
+    const int height = image.height();
+    if (height <= kInlineBandLines) {
+        p.drawImage(QPoint(x, y), image);
+        return;
+    }
+    const int deviceHeight = p.device()->height();
+    for (int top = std::max(0, -y); top < height && y + top < deviceHeight;
+         top += kInlineBandLines) {
+        const int lines = std::min(kInlineBandLines, height - top);
+        p.drawImage(QPoint(x, y + top), image, QRect(0, top, image.width(), lines));
     }
 }
 
@@ -316,6 +336,105 @@ void pruneOwnPixels() {
     std::erase_if(ownPixelCache(), [](const auto& entry) { return entry.second.layer.expired(); });
 }
 
+// Layers made afresh with a look drawn before (a tower's cells at each opening, an item view
+// rebuilt) find the pixels of that look here instead of drawing them again; the pixels are
+// shared, not copied. The most recently used looks are kept, up to a budget of bytes that counts
+// the pixels and the contents images the kept looks hold on to.
+struct LookPixels {
+    std::size_t key = 0;
+    LayerState look;
+    QTransform scale;
+    QPainter::RenderHints hints;
+    QImage pixels;
+    qint64 bytes = 0;
+};
+
+constexpr qint64 kLookPixelBudget = 24 * 1024 * 1024;
+constexpr std::size_t kLookPixelEntries = 512;
+
+struct LookPixelStore {
+    std::list<LookPixels> entries; // least recently used first
+    qint64 bytes = 0;
+};
+
+LookPixelStore& lookPixelStore() {
+    static LookPixelStore store;
+    return store;
+}
+
+std::size_t lookKey(const LayerState& look, const QTransform& scale, QPainter::RenderHints hints) {
+    std::size_t key = 0;
+    const auto mix = [&key](std::size_t value) {
+        key ^= value + 0x9e3779b97f4a7c15ull + (key << 6) + (key >> 2);
+    };
+    const auto number = [&mix](double value) { mix(std::hash<double>{}(value)); };
+    const auto color = [&](const std::optional<SRGBColor>& c) {
+        mix(c.has_value());
+        if (c) {
+            number(c->red);
+            number(c->green);
+            number(c->blue);
+            number(c->alpha);
+        }
+    };
+    number(look.frame.size.width);
+    number(look.frame.size.height);
+    number(scale.m11());
+    number(scale.m22());
+    number(scale.dx());
+    number(scale.dy());
+    mix(std::size_t(hints.toInt()));
+    color(look.backgroundColor);
+    number(look.cornerRadius);
+    mix(look.maskedCorners);
+    mix(std::size_t(look.cornerCurve));
+    mix(look.masksToBounds);
+    mix(look.contents.has_value());
+    if (look.contents) {
+        mix(std::hash<const void*>{}(&look.contents->bitmap()));
+    }
+    mix(std::size_t(look.contentsGravity));
+    color(look.contentsTint);
+    mix(look.text.has_value());
+    if (look.text) {
+        mix(std::hash<std::string>{}(look.text->text));
+        number(look.text->fontSize);
+        color(look.text->color);
+    }
+    return key;
+}
+
+const QImage* keptLookPixels(std::size_t key, const LayerState& look, const QTransform& scale,
+                             QPainter::RenderHints hints) {
+    auto& store = lookPixelStore();
+    for (auto it = store.entries.begin(); it != store.entries.end(); ++it) {
+        if (it->key == key && it->hints == hints && it->scale == scale && it->look == look) {
+            store.entries.splice(store.entries.end(), store.entries, it);
+            return &it->pixels;
+        }
+    }
+    return nullptr;
+}
+
+void keepLookPixels(std::size_t key, const LayerState& look, const QTransform& scale,
+                    QPainter::RenderHints hints, const QImage& pixels) {
+    qint64 bytes = pixels.sizeInBytes();
+    if (look.contents && !look.contents->isNull()) {
+        bytes += qint64(look.contents->bitmap().pixels.size() * sizeof(std::uint32_t));
+    }
+    auto& store = lookPixelStore();
+    if (bytes > kLookPixelBudget / 8) {
+        return;
+    }
+    while (!store.entries.empty() &&
+           (store.bytes + bytes > kLookPixelBudget || store.entries.size() >= kLookPixelEntries)) {
+        store.bytes -= store.entries.front().bytes;
+        store.entries.pop_front();
+    }
+    store.entries.push_back(LookPixels{key, look, scale, hints, pixels, bytes});
+    store.bytes += bytes;
+}
+
 bool drawOwnCached(QPainter& p, const Layer& layer, const LayerState& s, const QPainterPath& shape,
                    double opacity) {
     const bool drawsSomething =
@@ -360,20 +479,27 @@ bool drawOwnCached(QPainter& p, const Layer& layer, const LayerState& s, const Q
     const bool same = !entry.layer.owner_before(owner) && !owner.owner_before(entry.layer) &&
                       !entry.layer.expired();
     if (!same || !(entry.look == look) || entry.scale != local) {
-        QImage pixels(width, height, QImage::Format_ARGB32_Premultiplied);
-        pixels.setDotsPerMeterX(kDotsPerMeterAt72Dpi);
-        pixels.setDotsPerMeterY(kDotsPerMeterAt72Dpi);
-        pixels.fill(Qt::transparent);
-        {
-            QPainter c(&pixels);
-            c.setRenderHints(p.renderHints());
-            c.setWorldTransform(local);
-            if (s.masksToBounds) {
-                c.setClipPath(shape);
+        const QPainter::RenderHints hints = p.renderHints();
+        const std::size_t key = lookKey(look, local, hints);
+        if (const QImage* kept = keptLookPixels(key, look, local, hints)) {
+            entry = OwnPixels{owner, std::move(look), local, *kept};
+        } else {
+            QImage pixels(width, height, QImage::Format_ARGB32_Premultiplied);
+            pixels.setDotsPerMeterX(kDotsPerMeterAt72Dpi);
+            pixels.setDotsPerMeterY(kDotsPerMeterAt72Dpi);
+            pixels.fill(Qt::transparent);
+            {
+                QPainter c(&pixels);
+                c.setRenderHints(hints);
+                c.setWorldTransform(local);
+                if (s.masksToBounds) {
+                    c.setClipPath(shape);
+                }
+                drawOwn(c, s, shape);
             }
-            drawOwn(c, s, shape);
+            keepLookPixels(key, look, local, hints, pixels);
+            entry = OwnPixels{owner, std::move(look), local, std::move(pixels)};
         }
-        entry = OwnPixels{owner, std::move(look), local, std::move(pixels)};
     }
     p.save();
     p.resetTransform();
@@ -381,9 +507,7 @@ bool drawOwnCached(QPainter& p, const Layer& layer, const LayerState& s, const Q
     // takes its slow general path even for an untransformed image.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p.setOpacity(opacity);
-    const QImage& pixels = entry.pixels;
-    inBands(p, QRectF(ix, iy, pixels.width(), pixels.height()),
-            [&] { p.drawImage(QPointF(ix, iy), pixels); });
+    drawWholePixels(p, int(ix), int(iy), entry.pixels);
     p.restore();
     return true;
 }
@@ -459,7 +583,7 @@ void drawPlaced(QPainter& p, const Layer& layer, const LayerState& s, double opa
     p.resetTransform();
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p.setOpacity(opacity);
-    inBands(p, QRectF(group.rect()), [&] { p.drawImage(QPointF(0, 0), group); });
+    drawWholePixels(p, 0, 0, group);
     p.restore();
 }
 
