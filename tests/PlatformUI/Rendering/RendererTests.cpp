@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace vorlane::platform {
 namespace {
@@ -391,6 +394,72 @@ TEST(RendererTest, ATallPictureMovedByWholePixelsDrawsTheSamePixels) {
     }
     EXPECT_EQ(differing, 0);
     EXPECT_NE(low.pixel(40, 200), 0u);
+}
+
+// A layer made afresh may take the pixels of a look drawn before only when nothing it draws
+// differs: each case draws a layer, then a new layer that differs in one value, and reads a pixel
+// of the second where the value shows.
+TEST(RendererTest, AFreshLayerDrawsItsOwnLookAfterOneThatDiffersInOneValue) {
+    const auto picture = [](std::uint32_t argb) {
+        Bitmap bitmap = Bitmap::blank(4, 4, 1.0);
+        std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), argb);
+        return Image(std::move(bitmap));
+    };
+    const Image redPicture = picture(kRed);
+    const Image whitePicture = picture(kWhite);
+    const Image shape(Bitmap(picture(kBlack).bitmap()), true);
+    struct Case {
+        const char* name;
+        std::function<void(Layer&)> first;
+        std::function<void(Layer&)> second;
+        Point read;
+        std::uint32_t expected;
+    };
+    const std::vector<Case> cases = {
+        {"background",
+         [](Layer& l) { l.setBackgroundColor(red); },
+         [](Layer& l) {
+             l.setBackgroundColor(SRGBColor{1, 1, 1, 1});
+         },
+         {10, 10},
+         kWhite},
+        {"corner radius",
+         [](Layer& l) {
+             l.setBackgroundColor(red);
+             l.setCornerRadius(8);
+         },
+         [](Layer& l) { l.setBackgroundColor(red); },
+         {0.5, 0.5},
+         kRed},
+        {"picture",
+         [&](Layer& l) { l.setContents(redPicture); },
+         [&](Layer& l) { l.setContents(whitePicture); },
+         {10, 10},
+         kWhite},
+        {"tint",
+         [&](Layer& l) {
+             l.setContents(shape);
+             l.setContentsTint(red);
+         },
+         [&](Layer& l) {
+             l.setContents(shape);
+             l.setContentsTint(SRGBColor{1, 1, 1, 1});
+         },
+         {10, 10},
+         kWhite},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto drawn = [](const std::function<void(Layer&)>& look) {
+            auto root = window({20, 20});
+            auto layer = box({{0, 0}, {20, 20}}, std::nullopt);
+            look(*layer);
+            root->addSublayer(layer);
+            return Renderer::renderWindow(*root, {20, 20}, 1.0);
+        };
+        drawn(c.first);
+        EXPECT_TRUE(near(drawn(c.second).pixelAtPoint(c.read), c.expected));
+    }
 }
 
 TEST(RendererTest, ASnapshotEqualsWhatTheWindowShows) {
