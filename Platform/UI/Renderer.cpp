@@ -339,7 +339,9 @@ void pruneOwnPixels() {
 // Layers made afresh with a look drawn before (a tower's cells at each opening, an item view
 // rebuilt) find the pixels of that look here instead of drawing them again; the pixels are
 // shared, not copied. The most recently used looks are kept, up to a budget of bytes that counts
-// the pixels and the contents images the kept looks hold on to.
+// the pixels and the contents images the kept looks hold on to. Looks with large contents (a
+// window's picture, captured anew for each opening) are not kept: they would come back seldom
+// and hold their pictures alive.
 struct LookPixels {
     std::size_t key = 0;
     LayerState look;
@@ -349,7 +351,8 @@ struct LookPixels {
     qint64 bytes = 0;
 };
 
-constexpr qint64 kLookPixelBudget = 24 * 1024 * 1024;
+constexpr qint64 kLookPixelBudget = 8 * 1024 * 1024;
+constexpr std::size_t kLargestKeptContents = 128 * 128; // pixels
 constexpr std::size_t kLookPixelEntries = 512;
 
 struct LookPixelStore {
@@ -420,7 +423,11 @@ void keepLookPixels(std::size_t key, const LayerState& look, const QTransform& s
                     QPainter::RenderHints hints, const QImage& pixels) {
     qint64 bytes = pixels.sizeInBytes();
     if (look.contents && !look.contents->isNull()) {
-        bytes += qint64(look.contents->bitmap().pixels.size() * sizeof(std::uint32_t));
+        const std::size_t contents = look.contents->bitmap().pixels.size();
+        if (contents > kLargestKeptContents) {
+            return;
+        }
+        bytes += qint64(contents * sizeof(std::uint32_t));
     }
     auto& store = lookPixelStore();
     if (bytes > kLookPixelBudget / 8) {
