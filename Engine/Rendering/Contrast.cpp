@@ -4,6 +4,7 @@
 #include "Platform/Numbers/Clamp.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace vorlane::Contrast {
@@ -17,11 +18,32 @@ double linearised(double channel) {
     return std::pow((channel + 0.055) / 1.055, 2.4);
 }
 
+// Most channels come from 8-bit pixels, read as k / 255; the contrast pass reads hundreds of them
+// per item, and a power per channel was most of its cost. Their linear values are kept, made by
+// the same formula, so a channel that is exactly k / 255 gets the very number it would compute.
+double linearisedChannel(double channel) {
+    static const std::array<double, 256> eightBit = [] {
+        std::array<double, 256> table{};
+        for (int k = 0; k < 256; ++k) {
+            table[std::size_t(k)] = linearised(k / 255.0);
+        }
+        return table;
+    }();
+    const double scaled = channel * 255.0;
+    if (scaled >= 0.0 && scaled <= 255.0) {
+        const int k = int(scaled + 0.5);
+        if (k / 255.0 == channel) {
+            return eightBit[std::size_t(k)];
+        }
+    }
+    return linearised(channel);
+}
+
 } // namespace
 
 double relativeLuminance(const CodableColor& color) {
-    return 0.2126 * linearised(color.red) + 0.7152 * linearised(color.green) +
-           0.0722 * linearised(color.blue);
+    return 0.2126 * linearisedChannel(color.red) + 0.7152 * linearisedChannel(color.green) +
+           0.0722 * linearisedChannel(color.blue);
 }
 
 double ratio(double a, double b) {

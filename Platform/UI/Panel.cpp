@@ -623,7 +623,13 @@ void Panel::display() {
     const int width = int(std::ceil(frame_.size.width * scale - 1e-9));
     const int height = int(std::ceil(frame_.size.height * scale - 1e-9));
     if (drawn_.width != width || drawn_.height != height || drawn_.scale != scale) {
-        drawn_ = Bitmap::blank(width, height, scale);
+        // Every pixel is drawn below: the words are only resized, not cleared, and keep their
+        // room, so a panel that is shown at one size and drawn at another at once (a tower at each
+        // opening) allocates and clears nothing.
+        drawn_.width = std::max(width, 0);
+        drawn_.height = std::max(height, 0);
+        drawn_.scale = scale;
+        drawn_.pixels.resize(std::size_t(drawn_.width) * std::size_t(drawn_.height));
     }
     Renderer::renderWindowInto(drawn_, *contentView_->layer(),
                                style_.opaque ? std::optional(SRGBColor{0, 0, 0, 1}) : std::nullopt);

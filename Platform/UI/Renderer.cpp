@@ -12,7 +12,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <list>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 namespace vorlane::platform {
@@ -48,6 +51,53 @@ QFont fontFor(const TextContent& text) {
 
 const QImage& measuringDevice() {
     return detail::measuringDevice();
+}
+
+// The raster engine hands a fill of more than about 95 spans (a plain shape makes one to three a
+// line) to its thread pool and waits for it; for the small pictures drawn here, waking the pool
+// costs more than the fill itself. Drawn in bands of this many device lines, a fill stays on the
+// drawing thread. A band only clips, so every pixel comes out as it would drawn whole.
+constexpr int kInlineBandLines = 24;
+
+// Draws `draw` (which paints inside `area`, in the painter's current coordinates) band by band,
+// the bands at fixed lines of the device.
+template <class Draw> void inBands(QPainter& p, const QRectF& area, Draw&& draw) {
+    const QRect device = p.worldTransform().mapRect(area).toAlignedRect() &
+                         QRect(0, 0, p.device()->width(), p.device()->height());
+    if (device.height() <= kInlineBandLines) {
+        draw();
+        return;
+    }
+    const QTransform transform = p.worldTransform();
+    const int end = device.bottom() + 1;
+    for (int top = device.top() - device.top() % kInlineBandLines; top < end;
+         top += kInlineBandLines) {
+        p.save();
+        p.resetTransform();
+        p.setClipRect(QRect(device.left(), top, device.width(), kInlineBandLines),
+                      Qt::IntersectClip);
+        p.setWorldTransform(transform);
+        draw();
+        p.restore();
+    }
+}
+
+// Lays a picture down at whole device pixels with the painter untransformed, in slices of
+// kInlineBandLines lines: a slice needs no clip of its own (intersecting the clip a rounded
+// parent set, once per band, cost more than the copy), and a copy to whole pixels comes out the
+// same slice by slice as whole.
+void drawWholePixels(QPainter& p, int x, int y, const QImage& image) {
+    const int height = image.height();
+    if (height <= kInlineBandLines) {
+        p.drawImage(QPoint(x, y), image);
+        return;
+    }
+    const int deviceHeight = p.device()->height();
+    for (int top = std::max(0, -y); top < height && y + top < deviceHeight;
+         top += kInlineBandLines) {
+        const int lines = std::min(kInlineBandLines, height - top);
+        p.drawImage(QPoint(x, y + top), image, QRect(0, top, image.width(), lines));
+    }
 }
 
 // The outline of a w by h box with the state's rounded corners, y up.
@@ -128,7 +178,8 @@ void drawUpright(QPainter& p, const QRectF& r, const QImage& image) {
     p.save();
     p.translate(r.x(), r.y() + r.height());
     p.scale(1.0, -1.0);
-    p.drawImage(QRectF(0, 0, r.width(), r.height()), image);
+    const QRectF area(0, 0, r.width(), r.height());
+    inBands(p, area, [&] { p.drawImage(area, image); });
     p.restore();
 }
 
@@ -250,7 +301,8 @@ void drawOwn(QPainter& p, const LayerState& s, const QPainterPath& shape) {
     const double w = s.frame.size.width;
     const double h = s.frame.size.height;
     if (s.backgroundColor && s.backgroundColor->alpha > 0.0) {
-        p.fillPath(shape, toQColor(*s.backgroundColor));
+        const QColor color = toQColor(*s.backgroundColor);
+        inBands(p, shape.boundingRect(), [&] { p.fillPath(shape, color); });
     }
     if (s.contents) {
         drawContents(p, s, w, h);
@@ -282,6 +334,112 @@ void pruneOwnPixels() {
         return;
     }
     std::erase_if(ownPixelCache(), [](const auto& entry) { return entry.second.layer.expired(); });
+}
+
+// Layers made afresh with a look drawn before (a tower's cells at each opening, an item view
+// rebuilt) find the pixels of that look here instead of drawing them again; the pixels are
+// shared, not copied. The most recently used looks are kept, up to a budget of bytes that counts
+// the pixels and the contents images the kept looks hold on to. Looks with large contents (a
+// window's picture, captured anew for each opening) are not kept: they would come back seldom
+// and hold their pictures alive.
+struct LookPixels {
+    std::size_t key = 0;
+    LayerState look;
+    QTransform scale;
+    QPainter::RenderHints hints;
+    QImage pixels;
+    qint64 bytes = 0;
+};
+
+constexpr qint64 kLookPixelBudget = 8 * 1024 * 1024;
+constexpr std::size_t kLargestKeptContents = 128 * 128; // pixels
+constexpr std::size_t kLookPixelEntries = 512;
+
+struct LookPixelStore {
+    std::list<LookPixels> entries; // least recently used first
+    qint64 bytes = 0;
+};
+
+LookPixelStore& lookPixelStore() {
+    static LookPixelStore store;
+    return store;
+}
+
+std::size_t lookKey(const LayerState& look, const QTransform& scale, QPainter::RenderHints hints) {
+    std::size_t key = 0;
+    const auto mix = [&key](std::size_t value) {
+        key ^= value + 0x9e3779b97f4a7c15ull + (key << 6) + (key >> 2);
+    };
+    const auto number = [&mix](double value) { mix(std::hash<double>{}(value)); };
+    const auto color = [&](const std::optional<SRGBColor>& c) {
+        mix(c.has_value());
+        if (c) {
+            number(c->red);
+            number(c->green);
+            number(c->blue);
+            number(c->alpha);
+        }
+    };
+    number(look.frame.size.width);
+    number(look.frame.size.height);
+    number(scale.m11());
+    number(scale.m22());
+    number(scale.dx());
+    number(scale.dy());
+    mix(std::size_t(hints.toInt()));
+    color(look.backgroundColor);
+    number(look.cornerRadius);
+    mix(look.maskedCorners);
+    mix(std::size_t(look.cornerCurve));
+    mix(look.masksToBounds);
+    mix(look.contents.has_value());
+    if (look.contents) {
+        mix(std::hash<const void*>{}(&look.contents->bitmap()));
+    }
+    mix(std::size_t(look.contentsGravity));
+    color(look.contentsTint);
+    mix(look.text.has_value());
+    if (look.text) {
+        mix(std::hash<std::string>{}(look.text->text));
+        number(look.text->fontSize);
+        color(look.text->color);
+    }
+    return key;
+}
+
+const QImage* keptLookPixels(std::size_t key, const LayerState& look, const QTransform& scale,
+                             QPainter::RenderHints hints) {
+    auto& store = lookPixelStore();
+    for (auto it = store.entries.begin(); it != store.entries.end(); ++it) {
+        if (it->key == key && it->hints == hints && it->scale == scale && it->look == look) {
+            store.entries.splice(store.entries.end(), store.entries, it);
+            return &it->pixels;
+        }
+    }
+    return nullptr;
+}
+
+void keepLookPixels(std::size_t key, const LayerState& look, const QTransform& scale,
+                    QPainter::RenderHints hints, const QImage& pixels) {
+    qint64 bytes = pixels.sizeInBytes();
+    if (look.contents && !look.contents->isNull()) {
+        const std::size_t contents = look.contents->bitmap().pixels.size();
+        if (contents > kLargestKeptContents) {
+            return;
+        }
+        bytes += qint64(contents * sizeof(std::uint32_t));
+    }
+    auto& store = lookPixelStore();
+    if (bytes > kLookPixelBudget / 8) {
+        return;
+    }
+    while (!store.entries.empty() &&
+           (store.bytes + bytes > kLookPixelBudget || store.entries.size() >= kLookPixelEntries)) {
+        store.bytes -= store.entries.front().bytes;
+        store.entries.pop_front();
+    }
+    store.entries.push_back(LookPixels{key, look, scale, hints, pixels, bytes});
+    store.bytes += bytes;
 }
 
 bool drawOwnCached(QPainter& p, const Layer& layer, const LayerState& s, const QPainterPath& shape,
@@ -328,20 +486,27 @@ bool drawOwnCached(QPainter& p, const Layer& layer, const LayerState& s, const Q
     const bool same = !entry.layer.owner_before(owner) && !owner.owner_before(entry.layer) &&
                       !entry.layer.expired();
     if (!same || !(entry.look == look) || entry.scale != local) {
-        QImage pixels(width, height, QImage::Format_ARGB32_Premultiplied);
-        pixels.setDotsPerMeterX(kDotsPerMeterAt72Dpi);
-        pixels.setDotsPerMeterY(kDotsPerMeterAt72Dpi);
-        pixels.fill(Qt::transparent);
-        {
-            QPainter c(&pixels);
-            c.setRenderHints(p.renderHints());
-            c.setWorldTransform(local);
-            if (s.masksToBounds) {
-                c.setClipPath(shape);
+        const QPainter::RenderHints hints = p.renderHints();
+        const std::size_t key = lookKey(look, local, hints);
+        if (const QImage* kept = keptLookPixels(key, look, local, hints)) {
+            entry = OwnPixels{owner, std::move(look), local, *kept};
+        } else {
+            QImage pixels(width, height, QImage::Format_ARGB32_Premultiplied);
+            pixels.setDotsPerMeterX(kDotsPerMeterAt72Dpi);
+            pixels.setDotsPerMeterY(kDotsPerMeterAt72Dpi);
+            pixels.fill(Qt::transparent);
+            {
+                QPainter c(&pixels);
+                c.setRenderHints(hints);
+                c.setWorldTransform(local);
+                if (s.masksToBounds) {
+                    c.setClipPath(shape);
+                }
+                drawOwn(c, s, shape);
             }
-            drawOwn(c, s, shape);
+            keepLookPixels(key, look, local, hints, pixels);
+            entry = OwnPixels{owner, std::move(look), local, std::move(pixels)};
         }
-        entry = OwnPixels{owner, std::move(look), local, std::move(pixels)};
     }
     p.save();
     p.resetTransform();
@@ -349,7 +514,7 @@ bool drawOwnCached(QPainter& p, const Layer& layer, const LayerState& s, const Q
     // takes its slow general path even for an untransformed image.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p.setOpacity(opacity);
-    p.drawImage(QPointF(ix, iy), entry.pixels);
+    drawWholePixels(p, int(ix), int(iy), entry.pixels);
     p.restore();
     return true;
 }
@@ -425,7 +590,7 @@ void drawPlaced(QPainter& p, const Layer& layer, const LayerState& s, double opa
     p.resetTransform();
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p.setOpacity(opacity);
-    p.drawImage(QPointF(0, 0), group);
+    drawWholePixels(p, 0, 0, group);
     p.restore();
 }
 
@@ -497,9 +662,25 @@ Bitmap Renderer::renderLayerContents(const Layer& layer, const Rect& rectInBound
 }
 
 Size measureText(const TextContent& text) {
-    const QFontMetricsF metrics(fontFor(text), &measuringDevice());
-    const QString line = QString::fromStdString(text.text);
-    return {metrics.horizontalAdvance(line), metrics.height()};
+    // The same few lines are measured over and over (a tower's cell plans and its labels' fitting
+    // at every opening, the bar's labels on every pass), and shaping a line costs far more than
+    // finding it. Kept by the font as it resolves, so a new system family measures anew.
+    constexpr std::size_t kKeptMeasurements = 4096;
+    thread_local std::unordered_map<std::string, Size> measured;
+    const QFont font = fontFor(text);
+    std::string key = font.key().toStdString();
+    key += '\n';
+    key += text.text;
+    if (const auto found = measured.find(key); found != measured.end()) {
+        return found->second;
+    }
+    if (measured.size() >= kKeptMeasurements) {
+        measured.clear();
+    }
+    const QFontMetricsF metrics(font, &measuringDevice());
+    const Size size{metrics.horizontalAdvance(QString::fromStdString(text.text)), metrics.height()};
+    measured.emplace(std::move(key), size);
+    return size;
 }
 
 } // namespace vorlane::platform

@@ -27,6 +27,9 @@ struct BackdropStack {
     // The preview under a caption, drawn over `overlayFrame`.
     std::optional<platform::Bitmap> overlay;
     platform::Rect overlayFrame = platform::Rect::zero();
+    // The view `overlay` is a drawing of (its bounds at its window's scale), so that the pass
+    // reads that view's own mark from the same drawing.
+    const platform::View* overlaySource = nullptr;
     // Stands for the surface wherever it cannot be read.
     CodableColor fallbackGround{0, 0, 0, 1};
 

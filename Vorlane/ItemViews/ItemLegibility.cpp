@@ -43,15 +43,20 @@ SRGBColor textInk(const BoxItemView& view, platform::AppearanceName appearance) 
     return platform::systemColor(platform::SystemColor::label, appearance);
 }
 
-// The mark a leaf makes: a text leaf inked for the backdrop, any other read from its drawing.
+// The mark a leaf makes: a text leaf inked for the backdrop, any other read from its drawing
+// (the stack's, when the stack drew this very view as the caption's overlay).
 std::optional<MarkInk> leafMark(const BoxItemView& view, const Leaf& shape, platform::View& leaf,
-                                platform::AppearanceName appearance) {
+                                platform::AppearanceName appearance,
+                                const BackdropStack* stack = nullptr) {
     if (shape.is<Leaf::Label>()) {
         if (auto* label = dynamic_cast<platform::Label*>(&leaf)) {
             const SRGBColor ink = textInk(view, appearance);
             label->setTextColor(ink);
             return MarkInk{codable(ink), Contrast::textFloor, 1.0};
         }
+    }
+    if (stack && stack->overlay && stack->overlaySource == &leaf) {
+        return markInkOfDrawing(*stack->overlay, leaf.bounds(), Contrast::nonTextFloor);
     }
     return markInk(leaf, Contrast::nonTextFloor);
 }
@@ -128,6 +133,7 @@ BackdropStack ItemLegibility::backdropPixels(const BoxItemView& view) {
             stack.overlayFrame = source->frame();
             if (!source->bounds().isEmpty()) {
                 stack.overlay = drawingOf(*source);
+                stack.overlaySource = source.get();
             }
         }
     }
@@ -202,7 +208,7 @@ void ItemLegibility::applyLeafLegibility(BoxItemView& view, const BackdropStack&
     const auto& leaves = view.leafViews_;
     for (std::size_t i = 0; i < leaves.size() && i < view.leafShapes_.size(); ++i) {
         auto& leaf = *leaves[i];
-        const auto mark = leafMark(view, view.leafShapes_[i], leaf, appearance);
+        const auto mark = leafMark(view, view.leafShapes_[i], leaf, appearance, &stack);
         if (!mark) {
             continue;
         }
@@ -301,11 +307,13 @@ void ItemLegibility::applyMeterLegibility(BoxItemView& view, const BackdropStack
     // The icon the meter lies over counts as part of its backdrop.
     BackdropStack behind = stack;
     behind.overlay.reset();
+    behind.overlaySource = nullptr;
     behind.overlayFrame = platform::Rect::zero();
     if (const auto icon = IndicatorBandView::iconLeafView(view)) {
         behind.overlayFrame = icon->frame();
         if (!icon->bounds().isEmpty()) {
             behind.overlay = drawingOf(*icon);
+            behind.overlaySource = icon.get();
         }
     }
     const std::vector<MarkInk> marks{

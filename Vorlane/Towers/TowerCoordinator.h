@@ -38,6 +38,7 @@
 #include "Vorlane/Towers/TowerHost.h"
 #include "Vorlane/Towers/TowerLiveStreams.h"
 #include "Vorlane/Towers/TowerPanelGate.h"
+#include "Vorlane/Towers/TowerPictures.h"
 #include "Vorlane/Towers/TowerSurface.h"
 
 #include <chrono>
@@ -312,6 +313,8 @@ private:
     std::uint64_t towerOpenGeneration_ = 0;
     std::unordered_map<ItemIdentity, SourceItem> towerChildItems_;
     std::unordered_set<ItemIdentity> towerReshapedImageIdentities_;
+    // The capture cache's pictures as the panel draws them, for the next openings.
+    tower_pictures::KeptImages keptImages_;
     std::unordered_set<ItemIdentity> towerLiveFramePainted_;
     std::vector<std::shared_ptr<LiveStreamHandle>> liveStreamHandles_;
     std::uint64_t liveFramesPainted_ = 0;

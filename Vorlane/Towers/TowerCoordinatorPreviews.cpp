@@ -154,6 +154,8 @@ TowerCoordinator::runCapturePreviewFrame(std::weak_ptr<TowerCoordinator> weak, s
                                                              whole(kept.height));
         const CapturedFrame frame{copy->width, copy->height, true};
         self->d_.captureCache->storeGood(frame, copy, ItemIdentity{token});
+        // Converted now, after the paint, so that the next opening draws it at once.
+        self->keptImages_.image(token, copy);
         co_return outcome.image;
     }
     case CaptureOutcome::Kind::placeholder:
@@ -248,6 +250,7 @@ TowerCoordinator::runStreamFallback(std::weak_ptr<TowerCoordinator> weak, std::s
     if (const auto self = weak.lock()) {
         self->d_.captureCache->storeGood(CapturedFrame{frame->width, frame->height, true}, frame,
                                          ItemIdentity{token});
+        self->keptImages_.image(token, frame);
     }
     co_return frame;
 }

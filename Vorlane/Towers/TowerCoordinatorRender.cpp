@@ -218,7 +218,8 @@ void TowerCoordinator::renderTowerChildren(const std::vector<SourceItem>& member
             const auto cached = tokens[index]
                                     ? d_.captureCache->lastGoodPixels(ItemIdentity{*tokens[index]})
                                     : nullptr;
-            platform::Image picture = cached ? tower_pictures::image(*cached) : platform::Image();
+            platform::Image picture =
+                cached ? keptImages_.image(*tokens[index], cached) : platform::Image();
             if (!picture.isNull()) {
                 entry.image = std::move(picture);
             } else {

@@ -167,7 +167,7 @@ void TowerCoordinator::acceptLiveFrame(LiveWindowStreamer::Frame frame,
     self->towerLiveFramePainted_.insert(identity);
     self->d_.captureCache->storeGood(CapturedFrame{frame->width, frame->height, true}, frame,
                                      ItemIdentity{token}, liveFrameCacheInterval);
-    self->d_.tower->updateChildImage(tower_pictures::image(*frame), identity);
+    self->d_.tower->updateChildImage(self->keptImages_.image(token, frame), identity);
     ++self->liveFramesPainted_;
 }
 

@@ -47,4 +47,20 @@ platform::Image blank(platform::Size size) {
     return platform::Image(platform::Bitmap::blank(width, height, 1.0));
 }
 
+platform::Image KeptImages::image(const std::string& token,
+                                  const std::shared_ptr<const platform::CapturedImage>& capture) {
+    if (!capture) {
+        return {};
+    }
+    if (const auto found = entries_.find(token);
+        found != entries_.end() && found->second.capture.lock() == capture) {
+        return found->second.image;
+    }
+    // Pictures the cache has let go of are never asked for again.
+    std::erase_if(entries_, [](const auto& entry) { return entry.second.capture.expired(); });
+    platform::Image converted = tower_pictures::image(*capture);
+    entries_[token] = Entry{capture, converted};
+    return converted;
+}
+
 } // namespace vorlane::tower_pictures

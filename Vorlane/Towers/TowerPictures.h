@@ -7,6 +7,8 @@
 #include "Platform/UI/Bitmap.h"
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 namespace vorlane::tower_pictures {
 
@@ -16,5 +18,23 @@ platform::Image image(const platform::CapturedImage& capture);
 std::shared_ptr<const platform::CapturedImage> capture(const platform::Image& image);
 // Fully transparent, each side at least one point.
 platform::Image blank(platform::Size size);
+
+// The image of each window's kept picture, made once per picture: every opening of a tower shows
+// the capture cache's copy again, and converting it cost as much as drawing the cell. An entry
+// serves only the very picture it was made from (a newer capture of the window is converted
+// anew), and lasts while that picture is held somewhere. Main thread only.
+class KeptImages {
+public:
+    // The image of `capture`, which the window `token` keeps; null for a null capture.
+    platform::Image image(const std::string& token,
+                          const std::shared_ptr<const platform::CapturedImage>& capture);
+
+private:
+    struct Entry {
+        std::weak_ptr<const platform::CapturedImage> capture;
+        platform::Image image;
+    };
+    std::unordered_map<std::string, Entry> entries_;
+};
 
 } // namespace vorlane::tower_pictures

@@ -19,6 +19,30 @@ const CodableColor kWhite{1, 1, 1, 1};
 
 using test_support::grey;
 
+// Every 8-bit channel value, alone in each channel and as a grey, and values between them, give
+// exactly the luminance of the formula itself.
+TEST(Contrast, LuminanceOfEveryEightBitValueIsTheFormulasOwn) {
+    const auto linear = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    std::vector<double> channels;
+    for (int k = 0; k < 256; ++k) {
+        channels.push_back(k / 255.0);
+        channels.push_back((k + 0.5) / 255.0);
+        channels.push_back(std::nextafter(k / 255.0, 2.0));
+    }
+    channels.push_back(-0.25);
+    channels.push_back(1.5);
+    for (const double c : channels) {
+        SCOPED_TRACE(std::to_string(c));
+        EXPECT_EQ(Contrast::relativeLuminance({c, 0, 0, 1}), 0.2126 * linear(c));
+        EXPECT_EQ(Contrast::relativeLuminance({0, c, 0, 1}), 0.7152 * linear(c));
+        EXPECT_EQ(Contrast::relativeLuminance({0, 0, c, 1}), 0.0722 * linear(c));
+        EXPECT_EQ(Contrast::relativeLuminance({c, c, c, 0.5}),
+                  0.2126 * linear(c) + 0.7152 * linear(c) + 0.0722 * linear(c));
+    }
+}
+
 TEST(Contrast, LuminanceRatioAndCompositing) {
     EXPECT_EQ(Contrast::relativeLuminance(kBlack), 0.0);
     EXPECT_NEAR(Contrast::relativeLuminance(kWhite), 1.0, kTolerance);

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace vorlane::platform {
 namespace {
@@ -348,6 +351,115 @@ TEST(RendererTest, DrawsWhatALayerIsNowAfterItChangesMovesOrIsReplaced) {
     root->addSublayer(other);
     Renderer::renderWindowInto(bitmap, *root);
     EXPECT_TRUE(near(bitmap.pixelAtPoint({25, 5}), 0xFF00FF00));
+}
+
+// Tall fills and pictures are drawn in bands at fixed lines of the window: moved by whole
+// pixels, so that the bands cut them elsewhere, every pixel they draw stays the same.
+TEST(RendererTest, ATallPictureMovedByWholePixelsDrawsTheSamePixels) {
+    Bitmap gradient = Bitmap::blank(37, 53, 1.0);
+    for (int y = 0; y < gradient.height; ++y) {
+        for (int x = 0; x < gradient.width; ++x) {
+            gradient.pixels[std::size_t(y * gradient.width + x)] =
+                0xFF000000u | std::uint32_t(x * 6) << 16 | std::uint32_t(y * 4) << 8 | 0x40;
+        }
+    }
+    const Image picture(std::move(gradient));
+    // A translucent rounded box that clips a bordered child with a scaled picture, and a picture
+    // drawn straight into the window (its fill may spill out of its frame).
+    const auto drawnAt = [&](double up) {
+        auto root = window({60, 200});
+        auto clip = box({{5.25, 10.5 + up}, {40.5, 150.25}}, SRGBColor{0.2, 0.4, 0.6, 0.7});
+        clip->setCornerRadius(9);
+        clip->setMasksToBounds(true);
+        auto child = box({{-3.1, 20.3}, {44, 120.7}}, std::nullopt);
+        child->setContents(picture);
+        child->setBorderColor(SRGBColor{1, 1, 1, 0.6});
+        child->setBorderWidth(1.5);
+        clip->addSublayer(child);
+        auto loose = box({{47.6, 30.2 + up}, {11, 140.4}}, std::nullopt);
+        loose->setContents(picture);
+        loose->setContentsGravity(ContentsGravity::resizeAspectFill);
+        root->addSublayer(clip);
+        root->addSublayer(loose);
+        return Renderer::renderWindow(*root, {60, 200}, 2.0);
+    };
+    const Bitmap low = drawnAt(0);
+    // 3.5 points up at scale 2 is 7 lines up.
+    const Bitmap high = drawnAt(3.5);
+    int differing = 0;
+    for (int y = 7; y < low.height; ++y) {
+        for (int x = 0; x < low.width; ++x) {
+            differing += low.pixel(x, y) != high.pixel(x, y - 7);
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(low.pixel(40, 200), 0u);
+}
+
+// A layer made afresh may take the pixels of a look drawn before only when nothing it draws
+// differs: each case draws a layer, then a new layer that differs in one value, and reads a pixel
+// of the second where the value shows.
+TEST(RendererTest, AFreshLayerDrawsItsOwnLookAfterOneThatDiffersInOneValue) {
+    const auto picture = [](std::uint32_t argb) {
+        Bitmap bitmap = Bitmap::blank(4, 4, 1.0);
+        std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), argb);
+        return Image(std::move(bitmap));
+    };
+    const Image redPicture = picture(kRed);
+    const Image whitePicture = picture(kWhite);
+    const Image shape(Bitmap(picture(kBlack).bitmap()), true);
+    struct Case {
+        const char* name;
+        std::function<void(Layer&)> first;
+        std::function<void(Layer&)> second;
+        Point read;
+        std::uint32_t expected;
+    };
+    const std::vector<Case> cases = {
+        {"background",
+         [](Layer& l) { l.setBackgroundColor(red); },
+         [](Layer& l) {
+             l.setBackgroundColor(SRGBColor{1, 1, 1, 1});
+         },
+         {10, 10},
+         kWhite},
+        {"corner radius",
+         [](Layer& l) {
+             l.setBackgroundColor(red);
+             l.setCornerRadius(8);
+         },
+         [](Layer& l) { l.setBackgroundColor(red); },
+         {0.5, 0.5},
+         kRed},
+        {"picture",
+         [&](Layer& l) { l.setContents(redPicture); },
+         [&](Layer& l) { l.setContents(whitePicture); },
+         {10, 10},
+         kWhite},
+        {"tint",
+         [&](Layer& l) {
+             l.setContents(shape);
+             l.setContentsTint(red);
+         },
+         [&](Layer& l) {
+             l.setContents(shape);
+             l.setContentsTint(SRGBColor{1, 1, 1, 1});
+         },
+         {10, 10},
+         kWhite},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto drawn = [](const std::function<void(Layer&)>& look) {
+            auto root = window({20, 20});
+            auto layer = box({{0, 0}, {20, 20}}, std::nullopt);
+            look(*layer);
+            root->addSublayer(layer);
+            return Renderer::renderWindow(*root, {20, 20}, 1.0);
+        };
+        drawn(c.first);
+        EXPECT_TRUE(near(drawn(c.second).pixelAtPoint(c.read), c.expected));
+    }
 }
 
 TEST(RendererTest, ASnapshotEqualsWhatTheWindowShows) {

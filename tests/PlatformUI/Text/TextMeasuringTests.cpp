@@ -1,4 +1,5 @@
 #include "Platform/UI/Controls.h"
+#include "Platform/UI/Renderer.h"
 #include "Platform/UI/Text.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,23 @@ TEST_F(TextMeasuringTest, ALabelAtItsFittingWidthDrawsTheWholeTextAndNarrowerCut
     const Bitmap wide = draw(fitting.width + 40);
     EXPECT_EQ(draw(fitting.width), wide) << "the fitting width clips nothing";
     EXPECT_NE(draw(fitting.width - 2), wide) << "two points less give way to an ellipsis";
+}
+
+// A line's measurement is kept for the next time it is measured, but only for the font it was
+// measured in: the same text of the system family measures anew once that family changes.
+TEST_F(TextMeasuringTest, AKeptMeasurementServesOnlyTheFontItWasMadeIn) {
+    TextContent text;
+    text.text = "Illicit filling";
+    const Size sans = measureText(text);
+    EXPECT_EQ(measureText(text), sans);
+    Fonts::setSystemFamily("DejaVu Sans Mono");
+    const Size mono = measureText(text);
+    // Fifteen cells of a monospaced face against the narrow i's and l's of the proportional one.
+    EXPECT_GT(mono.width, sans.width * 1.3);
+    text.fontSize = 26;
+    EXPECT_NEAR(measureText(text).width, 2 * mono.width, 1.5);
+    text.text = "Illicit";
+    EXPECT_LT(measureText(text).width, mono.width * 1.2);
 }
 
 } // namespace

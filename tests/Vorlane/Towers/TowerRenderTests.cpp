@@ -58,6 +58,36 @@ TEST_F(TowerRenderTest, TheFirstPaintUsesTheCacheAndPlaceholdersThatDeferredCapt
     EXPECT_TRUE(logged("tower first paint: 3 cells (generation 1)"));
 }
 
+// The images made of kept pictures are kept for the next openings: each opening shows the
+// picture the cache holds now, never one made of an earlier capture of the same window.
+TEST_F(TowerRenderTest, EveryOpeningShowsTheWindowsPictureTheCacheHoldsNow) {
+    const SourceItem app = terminalWithWindows(1);
+    const ItemIdentity window{"window:org.term:1"};
+    const auto shownRed = [this] {
+        return platform::redOf(panel->presented.at(0).image.bitmap().pixel(0, 0));
+    };
+    cache->storeGood(CapturedFrame{20, 15, true},
+                     std::make_shared<const platform::CapturedImage>(solidPicture(20, 15, 7, 7, 7)),
+                     window);
+    pointer = {120, 20};
+    openFor(app);
+    EXPECT_EQ(shownRed(), 7);
+    tower->dismissTower();
+    executor.runUntilIdle();
+
+    // The first opening captured the window (red 40) and kept that.
+    openFor(app);
+    EXPECT_EQ(shownRed(), 40);
+    tower->dismissTower();
+    executor.runUntilIdle();
+
+    cache->storeGood(
+        CapturedFrame{20, 15, true},
+        std::make_shared<const platform::CapturedImage>(solidPicture(20, 15, 200, 0, 0)), window);
+    openFor(app);
+    EXPECT_EQ(shownRed(), 200);
+}
+
 TEST_F(TowerRenderTest, IconModeShowsAListOfIconsAndCapturesNothing) {
     iconSources->icons["org.term"] = tower_pictures::image(solidPicture(4, 4, 1, 2, 3));
     host->previewKey = "icon";
