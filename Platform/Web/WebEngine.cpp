@@ -95,12 +95,6 @@ void prepareWebEngine(const WebEngineOptions& options) {
         // renderer is the one process it runs, started with it and ended once it has gone.
         appendSwitch(switches, "--no-zygote");
     }
-    withoutGL = drawsWithoutGL(canOpenRenderNode("/dev/dri"), switches.toStdString());
-    if (withoutGL) {
-        // The engine composites its pages in software; the views over them are drawn by Qt
-        // Quick's software scene graph (the engine's module chooses it before its first view).
-        appendSwitch(switches, "--disable-gpu");
-    }
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", switches);
     // Named even without GL: the engine's library makes a shared context as it loads unless one
     // is named already, and this one is never made then.
@@ -127,7 +121,16 @@ void startWebEngine() {
         throw std::logic_error("startWebEngine needs prepareWebEngine() and a GUI application");
     }
     started = true;
+    // Decided with the first page rather than at start-up, so that a bar which never shows a
+    // canvas never looks for the machine's render nodes. The engine reads its switches when its
+    // library makes its first page, which comes after this.
+    QByteArray switches = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    withoutGL = drawsWithoutGL(canOpenRenderNode("/dev/dri"), switches.toStdString());
     if (withoutGL) {
+        // The engine composites its pages in software; the views over them are drawn by Qt
+        // Quick's software scene graph (the engine's module chooses it before its first view).
+        appendSwitch(switches, "--disable-gpu");
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", switches);
         // The X11 platform picks its GL integration the first time anything asks of GL (the
         // engine asks whether GL may run on its threads), and its GLX integration then makes a
         // throwaway context to read the driver's name: the software driver, its compiler and its

@@ -30,8 +30,9 @@ bool canOpenRenderNode(const std::filesystem::path& folder);
 // GL driver, the compiler its rasteriser runs and a rasteriser thread per core.
 bool drawsWithoutGL(bool renderNodeOpens, std::string_view engineSwitches);
 
-// The choice prepareWebEngine made for this process: the engine's pages composited in software
-// ("--disable-gpu") and its views drawn by Qt Quick's software scene graph, no GL context made.
+// The choice startWebEngine made for this process (false before it ran): the engine's pages
+// composited in software ("--disable-gpu") and its views drawn by Qt Quick's software scene
+// graph, no GL context made.
 bool webEngineDrawsWithoutGL();
 
 // Whether prepareWebEngine ran in this process.
