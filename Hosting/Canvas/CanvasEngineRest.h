@@ -19,8 +19,9 @@ namespace vorlane {
 class CanvasEngineRest final : public std::enable_shared_from_this<CanvasEngineRest> {
 public:
     struct Times {
-        // From a canvas shown to the page-out of the code the engine's start-up ran.
-        platform::Duration settled = std::chrono::seconds(10);
+        // From a canvas shown to the page-out of the code the engine's start-up ran. A page's
+        // renderer still runs a round of its own tidying some fifteen seconds after it starts.
+        platform::Duration settled = std::chrono::seconds(30);
         // From the last canvas gone to the release.
         platform::Duration quiet = std::chrono::minutes(1);
     };

@@ -14,8 +14,8 @@ namespace vorlane::platform {
 namespace {
 
 struct Mapping {
-    CodeRange range;
-    bool privateFileCode = false;
+    FileRange range;
+    bool privateReadOnlyFile = false;
     bool holdsPrivateCopies = false;
 };
 
@@ -59,9 +59,11 @@ std::optional<Mapping> header(std::string_view line) {
     nextField(line); // inode
     const auto path = nextField(line);
     Mapping mapping{.range = {.start = *start, .end = *end}};
-    // Code of a file only: "r-xp" is never writable; the heap, stacks, [vdso] and anonymous
-    // memory hold no file's bytes, and a shared mapping's pages are other processes' too.
-    mapping.privateFileCode = permissions == "r-xp" && path.starts_with('/');
+    // Code and constants of a file only: "r-xp" and "r--p" are never writable; the heap, stacks,
+    // [vdso] and anonymous memory hold no file's bytes, and a shared mapping's pages are other
+    // processes' too.
+    mapping.privateReadOnlyFile =
+        (permissions == "r-xp" || permissions == "r--p") && path.starts_with('/');
     return mapping;
 }
 
@@ -80,17 +82,16 @@ std::optional<std::size_t> kib(std::string_view line, std::string_view name) {
     return value;
 }
 
-void keep(const std::optional<Mapping>& mapping, std::vector<CodeRange>& ranges) {
-    if (mapping && mapping->privateFileCode && !mapping->holdsPrivateCopies &&
-        mapping->range.residentKiB != 0) {
+void keep(const std::optional<Mapping>& mapping, std::vector<FileRange>& ranges) {
+    if (mapping && mapping->privateReadOnlyFile && !mapping->holdsPrivateCopies) {
         ranges.push_back(mapping->range);
     }
 }
 
 } // namespace
 
-std::vector<CodeRange> idleCodeRanges(std::string_view smaps) {
-    std::vector<CodeRange> ranges;
+std::vector<FileRange> cleanFileRanges(std::string_view smaps) {
+    std::vector<FileRange> ranges;
     std::optional<Mapping> current;
     while (!smaps.empty()) {
         const auto newline = smaps.find('\n');
@@ -113,7 +114,7 @@ std::vector<CodeRange> idleCodeRanges(std::string_view smaps) {
     return ranges;
 }
 
-std::size_t pageOut(const std::vector<CodeRange>& ranges) {
+std::size_t pageOut(const std::vector<FileRange>& ranges) {
     std::size_t taken = 0;
     for (const auto& range : ranges) {
         // NOLINTNEXTLINE(performance-no-int-to-ptr): the address is the mapping's own.
@@ -125,10 +126,21 @@ std::size_t pageOut(const std::vector<CodeRange>& ranges) {
     return taken;
 }
 
-std::size_t pageOutIdleCode() {
+void unmapCleanPages(const std::vector<FileRange>& ranges) {
+    for (const auto& range : ranges) {
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): the address is the mapping's own.
+        (void)madvise(reinterpret_cast<void*>(range.start), range.end - range.start,
+                      MADV_DONTNEED);
+    }
+}
+
+std::size_t pageOutIdlePages() {
     std::ifstream file("/proc/self/smaps");
     const std::string smaps{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    return pageOut(idleCodeRanges(smaps));
+    const auto ranges = cleanFileRanges(smaps);
+    const std::size_t taken = pageOut(ranges);
+    unmapCleanPages(ranges);
+    return taken;
 }
 
 bool trimFreeHeap() {

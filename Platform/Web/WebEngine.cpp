@@ -4,7 +4,9 @@
 // page.
 #include "Platform/Web/WebEngine.h"
 
+#include "Platform/Ipc/ProcessTree.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Platform/Web/WebEngineProcessSignal.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -13,6 +15,7 @@
 #include <QSurfaceFormat>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <stdexcept>
@@ -40,6 +43,12 @@ bool withoutGL = false;
 // core, tens of megabytes for a bar that may never show a canvas. Never deleted: it outlives
 // every application object of the process, and the engine's pages draw with it to the end.
 QOpenGLContext* sharedContext = nullptr;
+
+// The program the engine runs its pages in, when it is ours; and whether the environment names
+// it only because useEngineProcessProgram put it there.
+std::filesystem::path engineProcessProgram;
+bool processProgramNamedForTheEngine = false;
+constexpr const char* processProgramVariable = "QTWEBENGINEPROCESS_PATH";
 
 void appendSwitch(QByteArray& switches, const QByteArray& name) {
     if (!switches.contains(name)) {
@@ -158,6 +167,42 @@ void startWebEngine() {
 
 bool isWebEngineStarted() {
     return started;
+}
+
+void useEngineProcessProgram(const std::filesystem::path& program) {
+    assertMainThread("useEngineProcessProgram");
+    std::error_code failed;
+    if (!engineProcessProgram.empty() || qEnvironmentVariableIsSet(processProgramVariable) ||
+        !std::filesystem::is_regular_file(program, failed) || ::access(program.c_str(), X_OK) != 0) {
+        return;
+    }
+    engineProcessProgram = program;
+    processProgramNamedForTheEngine = true;
+    qputenv(processProgramVariable, QByteArray::fromStdString(program.string()));
+}
+
+void engineProcessProgramRead() {
+    assertMainThread("engineProcessProgramRead");
+    if (processProgramNamedForTheEngine) {
+        processProgramNamedForTheEngine = false;
+        qunsetenv(processProgramVariable);
+    }
+}
+
+std::size_t askEngineProcessesToHandBackPages() {
+    assertMainThread("askEngineProcessesToHandBackPages");
+    if (engineProcessProgram.empty()) {
+        return 0;
+    }
+    std::size_t asked = 0;
+    for (const pid_t pid : descendantProcesses(::getpid())) {
+        // Only a process running our program listens; the engine's own helper would ignore it.
+        if (processProgram(pid) == engineProcessProgram &&
+            ::kill(pid, webEngineProcessHandBackSignal) == 0) {
+            ++asked;
+        }
+    }
+    return asked;
 }
 
 } // namespace vorlane::platform

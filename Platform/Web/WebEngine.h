@@ -5,6 +5,7 @@
 // engine's module, WebEngineModule.h, which teaches the engine its custom URL scheme).
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -45,5 +46,21 @@ void startWebEngine();
 
 // Whether the engine's GL context has been made in this process.
 bool isWebEngineStarted();
+
+// Has the engine run its pages in `program` (VorlaneWebProcess, beside the engine's module) rather
+// than its own helper, unless the user named a helper of their own (QTWEBENGINEPROCESS_PATH) or
+// the program is not there. Run once, before the first page is made. The engine reads the choice
+// from the environment; it is put back once the engine has read it (engineProcessProgramRead),
+// so that no program the bar starts inherits it.
+void useEngineProcessProgram(const std::filesystem::path& program);
+
+// The first page has been made, and with it the engine has read where its helper is: the
+// environment is put back as it was.
+void engineProcessProgramRead();
+
+// Has each of this process's descendants that runs the program useEngineProcessProgram chose
+// hand back the pages of files it mapped (a page's renderer, and the zygote the renderers are
+// forked from where the sandbox is on). Returns how many were asked. Main thread only.
+std::size_t askEngineProcessesToHandBackPages();
 
 } // namespace vorlane::platform

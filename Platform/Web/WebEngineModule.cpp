@@ -5,6 +5,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Web/CanvasNavigationPolicy.h"
 #include "Platform/Web/WebEngine.h"
+#include "Platform/Web/WebEngineProcessSignal.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -63,6 +64,8 @@ const WebEngineModule* openModule() {
         if (webEngineDrawsWithoutGL()) {
             module->drawWithoutGL();
         }
+        // Built and installed beside the module.
+        useEngineProcessProgram(candidate.parent_path() / webEngineProcessProgramName);
         module->registerScheme();
         return module;
     }
@@ -88,7 +91,9 @@ std::shared_ptr<WebCanvasView> WebCanvasView::make(WebCanvasConfiguration config
     }
     startWebEngine();
     const WebEngineModule* module = webEngineModule();
-    return module ? module->makeCanvasView(std::move(configuration)) : nullptr;
+    auto view = module ? module->makeCanvasView(std::move(configuration)) : nullptr;
+    engineProcessProgramRead();
+    return view;
 }
 
 WebCanvasView::~WebCanvasView() = default;
@@ -115,7 +120,9 @@ std::unique_ptr<UnsealedWebView> UnsealedWebView::make(const Rect& frame) {
     }
     startWebEngine();
     const WebEngineModule* module = webEngineModule();
-    return module ? module->makeUnsealedView(frame) : nullptr;
+    auto view = module ? module->makeUnsealedView(frame) : nullptr;
+    engineProcessProgramRead();
+    return view;
 }
 
 UnsealedWebView::~UnsealedWebView() = default;

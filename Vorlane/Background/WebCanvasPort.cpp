@@ -95,12 +95,17 @@ std::shared_ptr<CanvasEngineRest> processEngineRest(platform::Executor& executor
     if (auto rest = shared.lock()) {
         return rest;
     }
+    // The page's processes first: a page they no longer map may then leave memory whole.
     auto rest = CanvasEngineRest::make(
         executor, {
-                      .pageOutIdleCode = [] { (void)platform::pageOutIdleCode(); },
+                      .pageOutIdleCode =
+                          [] {
+                              (void)platform::askEngineProcessesToHandBackPages();
+                              (void)platform::pageOutIdlePages();
+                          },
                       .releaseIdleMemory =
                           [] {
-                              (void)platform::pageOutIdleCode();
+                              (void)platform::pageOutIdlePages();
                               (void)platform::trimFreeHeap();
                           },
                   });

@@ -280,9 +280,9 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
         delegate = shell::AppDelegate::create(std::move(deps));
         delegate->startUp();
         // By then the first render, the application index and the icons have long settled: the
-        // code pages only start-up ran are paged out, to be read back from their files if run
-        // again.
-        executor.schedule(startUpSettled, [] { platform::pageOutIdleCode(); });
+        // pages of code and constants only start-up touched are handed back, to be read back
+        // from their files if touched again.
+        executor.schedule(startUpSettled, [] { (void)platform::pageOutIdlePages(); });
         if (started) {
             started(*delegate);
         }

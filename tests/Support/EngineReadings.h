@@ -4,6 +4,9 @@
 // its own.
 #pragma once
 
+#include "Platform/Ipc/ProcessTree.h"
+#include "Platform/Web/WebEngineProcessSignal.h"
+
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -11,63 +14,61 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace vorlane::test_support {
 
-// The descendants of this process that run the engine's helper program, each as its command
-// line (arguments joined by spaces). A helper that ended meanwhile is not counted.
-inline std::vector<std::string> engineHelperProcesses() {
-    std::map<pid_t, std::vector<pid_t>> children;
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
-        const std::string name = entry.path().filename().string();
-        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) {
-            continue;
-        }
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        if (!std::getline(stat, line)) {
-            continue;
-        }
-        // "pid (comm) state ppid ...": the command may hold spaces and parentheses.
-        const auto close = line.rfind(')');
-        if (close == std::string::npos) {
-            continue;
-        }
-        std::istringstream rest(line.substr(close + 1));
-        std::string state;
-        pid_t parent = 0;
-        if (rest >> state >> parent) {
-            children[parent].push_back(static_cast<pid_t>(std::atol(name.c_str())));
-        }
-    }
-    std::vector<std::string> helpers;
-    std::vector<pid_t> open{::getpid()};
-    std::set<pid_t> seen;
-    while (!open.empty()) {
-        const pid_t pid = open.back();
-        open.pop_back();
-        for (const pid_t child : children[pid]) {
-            if (!seen.insert(child).second) {
-                continue;
-            }
-            open.push_back(child);
-            std::ifstream in("/proc/" + std::to_string(child) + "/cmdline", std::ios::binary);
-            std::string command(std::istreambuf_iterator<char>(in), {});
-            for (char& c : command) {
-                c = c == '\0' ? ' ' : c;
-            }
-            if (command.find("QtWebEngineProcess") != std::string::npos) {
-                helpers.push_back(command);
-            }
+// The descendants of this process that run a program of the web engine's helpers (the bar's own
+// or the engine's). A helper that ended meanwhile is not counted.
+inline std::vector<pid_t> engineHelperPids() {
+    std::vector<pid_t> helpers;
+    for (const pid_t pid : platform::descendantProcesses(::getpid())) {
+        const auto program = platform::processProgram(pid).filename().string();
+        if (program == platform::webEngineProcessProgramName || program == "QtWebEngineProcess") {
+            helpers.push_back(pid);
         }
     }
     return helpers;
+}
+
+// The same, each as its command line (arguments joined by spaces).
+inline std::vector<std::string> engineHelperProcesses() {
+    std::vector<std::string> helpers;
+    for (const pid_t pid : engineHelperPids()) {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+        std::string command(std::istreambuf_iterator<char>(in), {});
+        for (char& c : command) {
+            c = c == '\0' ? ' ' : c;
+        }
+        helpers.push_back(command);
+    }
+    return helpers;
+}
+
+// The KiB of a process's resident set that mappings of files named starting with `name` hold, as
+// the kernel lists them (/proc/PID/smaps).
+inline std::size_t residentKiBOfFiles(pid_t pid, const std::string& name) {
+    std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+    std::size_t total = 0;
+    bool counting = false;
+    std::string line;
+    while (std::getline(smaps, line)) {
+        if (line.starts_with("Rss:")) {
+            if (counting) {
+                total += std::strtoul(line.c_str() + 4, nullptr, 10);
+            }
+        } else if (const auto dash = line.find('-');
+                   dash != std::string::npos && dash < line.find(' ')) {
+            // A mapping's header: "start-end perms offset device inode path".
+            const auto slash = line.find('/');
+            counting = slash != std::string::npos &&
+                       std::filesystem::path(line.substr(slash)).filename().string().starts_with(
+                           name);
+        }
+    }
+    return total;
 }
 
 // The files this process has mapped whose names `wanted` takes, each once.

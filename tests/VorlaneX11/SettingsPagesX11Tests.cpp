@@ -23,6 +23,7 @@
 #include "Platform/Storage/SupportDirectory.h"
 #include "Platform/UI/Images.h"
 #include "Platform/Web/WebEngine.h"
+#include "Platform/Web/WebEngineProcessSignal.h"
 #include "Vorlane/Background/BundledSamples.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Editors/CustomizeItemWindow.h"
@@ -1266,7 +1267,8 @@ std::vector<Step> chooseBackground(const QString& title, std::function<bool()> d
 // The web engine runs only while a canvas needs it: a bar on its default background has no
 // engine process; Solid Color, chosen on the Background page with the pointer, starts one and
 // maps no window of the program beyond those shown before it; back on the default background
-// the engine lets it go with the page. On a machine whose GL could only be software (no render
+// the engine lets it go with the page. The page runs in the bar's own helper program, which hands
+// back the pages of the engine's library it mapped when the bar asks. On a machine whose GL could only be software (no render
 // node opens, and this test asks for no WebGL) the colour is drawn without GL: no GL driver is
 // mapped and no rasteriser thread runs. Each reading is of this process (its mappings, threads
 // and descendants, as the kernel lists them) and of the X server's mapped windows.
@@ -1281,6 +1283,10 @@ TEST(ProgramSettingsX11, TheWebEngineRunsOneProcessOnlyWhileASolidColorIsShown) 
     std::set<std::string> windowsWithColor;
     std::vector<std::string> glWithColor;
     std::size_t rasteriserThreadsWithColor = 0;
+    bool programNamedInTheEnvironment = true;
+    std::size_t askedToHandBack = 0;
+    std::size_t engineKiBBefore = 0;
+    std::size_t engineKiBAfter = 0;
     const auto helpersNow = [&] {
         auto helpers = test_support::engineHelperProcesses();
         mostHelpers = std::max(mostHelpers, helpers.size());
@@ -1315,9 +1321,31 @@ TEST(ProgramSettingsX11, TheWebEngineRunsOneProcessOnlyWhileASolidColorIsShown) 
                           helpersWithColor = helpersNow();
                           glWithColor = test_support::glDriverMappings();
                           rasteriserThreadsWithColor = test_support::rasteriserThreads();
+                          programNamedInTheEnvironment =
+                              std::getenv("QTWEBENGINEPROCESS_PATH") != nullptr;
                           return true;
                       },
                       [](BarController&) { return true; }});
+    // What the bar does a while after a canvas is shown, asked for at once: the page's process
+    // hands back the pages of the engine's library it mapped.
+    script.push_back(
+        {"have the page's process hand back its pages",
+         [&](BarController&) {
+             const auto pids = test_support::engineHelperPids();
+             if (pids.size() != 1) {
+                 return false;
+             }
+             engineKiBBefore = test_support::residentKiBOfFiles(pids[0], "libQt6WebEngineCore");
+             askedToHandBack = platform::askEngineProcessesToHandBackPages();
+             return true;
+         },
+         [&](BarController&) {
+             const auto pids = test_support::engineHelperPids();
+             engineKiBAfter = pids.size() == 1 ? test_support::residentKiBOfFiles(
+                                                     pids[0], "libQt6WebEngineCore")
+                                               : 0;
+             return pids.size() == 1 && engineKiBAfter < engineKiBBefore / 4;
+         }});
     const QString plain = QStringLiteral("Default (Adaptive)");
     for (auto& step : chooseBackground(plain, [&] { return true; })) {
         script.push_back(std::move(step));
@@ -1330,6 +1358,15 @@ TEST(ProgramSettingsX11, TheWebEngineRunsOneProcessOnlyWhileASolidColorIsShown) 
     EXPECT_EQ(stopped, "") << "the engine ran " << ::testing::PrintToString(helpersNow());
     EXPECT_EQ(helpersAtStart, std::vector<std::string>{}) << "engine processes ran before";
     EXPECT_EQ(helpersWithColor.size(), 1u) << ::testing::PrintToString(helpersWithColor);
+    for (const auto& helper : helpersWithColor) {
+        EXPECT_NE(helper.find(platform::webEngineProcessProgramName), std::string::npos)
+            << "the page ran in the engine's own helper: " << helper;
+    }
+    EXPECT_FALSE(programNamedInTheEnvironment) << "programs the bar starts would inherit it";
+    EXPECT_EQ(askedToHandBack, 1u);
+    EXPECT_LT(engineKiBAfter, engineKiBBefore / 4)
+        << "the page's process kept " << engineKiBAfter << " of " << engineKiBBefore
+        << " KiB of the engine's library";
     EXPECT_EQ(mostHelpers, 1u) << "at most one engine process is to run at once";
     EXPECT_FALSE(windowsBefore.empty());
     EXPECT_EQ(windowsWithColor, windowsBefore) << "choosing Solid Color mapped a window";

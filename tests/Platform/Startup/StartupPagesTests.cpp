@@ -1,5 +1,6 @@
-// Paging out start-up's code: which mappings are taken, and over a real mapping of this process
-// that its pages leave memory yet read back as they were, a page the process wrote included.
+// Handing back start-up's pages: which mappings are taken, and over a real mapping of this process
+// that its pages leave memory (or this process, where another maps them too) yet read back as
+// they were, a page the process wrote included.
 #include "Platform/Startup/StartupPages.h"
 
 #include <fcntl.h>
@@ -28,7 +29,7 @@ std::string mapping(const std::string& range, const std::string& permissions,
            "AnonHugePages:        0 kB\n" + "VmFlags: rd ex mr mw me\n";
 }
 
-TEST(IdleCodeRanges, TakesOnlyResidentPrivateCodeOfAFileThatHoldsNoPrivateCopy) {
+TEST(CleanFileRanges, TakesOnlyPrivateReadOnlyMappingsOfAFileThatHoldNoPrivateCopy) {
     struct Case {
         const char* what;
         std::string permissions;
@@ -40,19 +41,22 @@ TEST(IdleCodeRanges, TakesOnlyResidentPrivateCodeOfAFileThatHoldsNoPrivateCopy) 
     const Case cases[] = {
         {"a library's code", "r-xp", "/usr/lib/libx.so", 12, 0, true},
         {"code holding a patched page", "r-xp", "/usr/lib/libx.so", 12, 4, false},
-        {"read-only data (relocated once, perhaps)", "r--p", "/usr/lib/libx.so", 12, 0, false},
+        {"a library's constants", "r--p", "/usr/lib/libx.so", 12, 0, true},
+        {"data the loader relocated, then sealed", "r--p", "/usr/lib/libx.so", 12, 4, false},
         {"writable data", "rw-p", "/usr/lib/libx.so", 12, 0, false},
         {"writable code", "rwxp", "/usr/lib/libx.so", 12, 0, false},
         {"shared code", "r-xs", "/usr/lib/libx.so", 12, 0, false},
         {"the kernel's page", "r-xp", "[vdso]", 8, 0, false},
         {"anonymous code", "r-xp", "", 8, 0, false},
-        {"code not resident", "r-xp", "/usr/lib/libx.so", 0, 0, false},
+        // Listed before it ran, it is still to be handed back once it has.
+        {"code not resident yet", "r-xp", "/usr/lib/libx.so", 0, 0, true},
     };
     for (const auto& c : cases) {
-        const auto ranges = idleCodeRanges(
+        const auto ranges = cleanFileRanges(
             mapping("7f0000001000-7f0000005000", c.permissions, c.path, c.rss, c.anonymous));
         if (c.taken) {
-            EXPECT_EQ(ranges, (std::vector<CodeRange>{{0x7f0000001000, 0x7f0000005000, 12}}))
+            EXPECT_EQ(ranges, (std::vector<FileRange>{
+                                  {0x7f0000001000, 0x7f0000005000, std::size_t(c.rss)}}))
                 << c.what;
         } else {
             EXPECT_TRUE(ranges.empty()) << c.what;
@@ -60,17 +64,17 @@ TEST(IdleCodeRanges, TakesOnlyResidentPrivateCodeOfAFileThatHoldsNoPrivateCopy) 
     }
 }
 
-TEST(IdleCodeRanges, ReadsEachMappingOfAListingWithItsOwnFigures) {
+TEST(CleanFileRanges, ReadsEachMappingOfAListingWithItsOwnFigures) {
     const std::string listing =
         mapping("1000-3000", "r-xp", "/a", 8, 0) + mapping("3000-4000", "r-xp", "/b", 4, 4) +
         mapping("4000-5000", "rw-p", "/b", 4, 0) + mapping("5000-9000", "r-xp", "/c", 16, 0);
-    EXPECT_EQ(idleCodeRanges(listing),
-              (std::vector<CodeRange>{{0x1000, 0x3000, 8}, {0x5000, 0x9000, 16}}));
+    EXPECT_EQ(cleanFileRanges(listing),
+              (std::vector<FileRange>{{0x1000, 0x3000, 8}, {0x5000, 0x9000, 16}}));
     // A listing cut inside a mapping still ends it, and a malformed header starts nothing.
-    EXPECT_EQ(idleCodeRanges("1000-3000 r-xp 0 fe:00 1 /a\nRss: 8 kB\n"),
-              (std::vector<CodeRange>{{0x1000, 0x3000, 8}}));
-    EXPECT_TRUE(idleCodeRanges("3000-1000 r-xp 0 fe:00 1 /a\nRss: 8 kB\n").empty());
-    EXPECT_TRUE(idleCodeRanges("zz-3000 r-xp 0 fe:00 1 /a\nRss: 8 kB\n").empty());
+    EXPECT_EQ(cleanFileRanges("1000-3000 r-xp 0 fe:00 1 /a\nRss: 8 kB\n"),
+              (std::vector<FileRange>{{0x1000, 0x3000, 8}}));
+    EXPECT_TRUE(cleanFileRanges("3000-1000 r-xp 0 fe:00 1 /a\nRss: 8 kB\n").empty());
+    EXPECT_TRUE(cleanFileRanges("zz-3000 r-xp 0 fe:00 1 /a\nRss: 8 kB\n").empty());
 }
 
 std::string ownSmaps() {
@@ -142,7 +146,7 @@ protected:
         return true;
     }
 
-    std::vector<CodeRange> whole() const {
+    std::vector<FileRange> whole() const {
         const auto start = reinterpret_cast<std::uintptr_t>(data_);
         return {{start, start + size_, figureKiB(data_, "Rss")}};
     }
@@ -158,7 +162,7 @@ TEST_F(MappedCode, ACodeMappingIsTakenFromTheListingAndItsPagesLeaveMemoryYetRea
     ASSERT_GT(figureKiB(data_, "Rss"), 0U);
     const auto start = reinterpret_cast<std::uintptr_t>(data_);
     bool listed = false;
-    for (const auto& range : idleCodeRanges(ownSmaps())) {
+    for (const auto& range : cleanFileRanges(ownSmaps())) {
         listed = listed || (range.start == start && range.end == start + size_);
     }
     ASSERT_TRUE(listed) << "this process's own code mapping was not taken from its listing";
@@ -167,6 +171,32 @@ TEST_F(MappedCode, ACodeMappingIsTakenFromTheListingAndItsPagesLeaveMemoryYetRea
 
     EXPECT_EQ(figureKiB(data_, "Rss"), 0U);
     EXPECT_TRUE(readsAsFileFrom(0));
+}
+
+// A page of a file another process maps too (a library every process running it maps) is not
+// paged out; taken out of this process's mapping alone, it stays with the other and reads back
+// here from the file. A second mapping of the same file plays the other process.
+TEST_F(MappedCode, APageMappedElsewhereTooLeavesThisMappingAloneAndReadsBack) {
+    ASSERT_EQ(mprotect(data_, size_, PROT_READ), 0);
+    const int fd = open(path_.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    auto* other = static_cast<char*>(mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0));
+    close(fd);
+    ASSERT_NE(other, MAP_FAILED);
+    volatile char sum = 0;
+    for (std::size_t i = 0; i < size_; i += 512) {
+        sum = static_cast<char>(sum + other[i]);
+    }
+    touchAll();
+    ASSERT_GT(figureKiB(data_, "Rss"), 0U);
+
+    pageOut(whole());
+    unmapCleanPages(whole());
+
+    EXPECT_EQ(figureKiB(data_, "Rss"), 0U) << "the pages stayed in this mapping";
+    EXPECT_GT(figureKiB(other, "Rss"), 0U) << "the other mapping lost its pages";
+    EXPECT_TRUE(readsAsFileFrom(0));
+    munmap(other, size_);
 }
 
 // The fault a release must never make: a page the process wrote and then sealed (as the loader
