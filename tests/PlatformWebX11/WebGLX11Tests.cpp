@@ -6,11 +6,11 @@
 #include "Platform/UI/Panel.h"
 #include "Platform/Web/CanvasWebViewFactory.h"
 #include "tests/PlatformWeb/Support/WebTestSupport.h"
+#include "tests/Support/EngineReadings.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -47,31 +47,15 @@ const char* const shaderPage =
     "window.__drawn=gl.getProgramParameter(p,gl.LINK_STATUS);}"
     "</script></body></html>";
 
-// How many engine processes this process has started: children whose name is the engine's.
-int engineChildren() {
-    int count = 0;
-    const QString parent = QString::number(getpid());
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!stat.open(QIODevice::ReadOnly)) {
-            continue;
-        }
-        // pid (name) state ppid ...
-        const QString text = QString::fromLatin1(stat.readAll());
-        const int close = text.lastIndexOf(QLatin1Char(')'));
-        const QStringList rest = text.mid(close + 2).split(QLatin1Char(' '));
-        if (close > 0 && rest.size() > 1 && rest[1] == parent &&
-            text.contains(QStringLiteral("(QtWebEngineProc"))) {
-            ++count;
-        }
-    }
-    return count;
+// How many engine processes this process has started.
+std::size_t engineChildren() {
+    return test_support::engineHelperPids().size();
 }
 
 TEST(WebCanvasX11, AFragmentShaderDrawsInTheCanvasPictures) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     // The engine is readied and the application made, but no canvas exists yet: nothing runs.
-    EXPECT_EQ(engineChildren(), 0);
+    EXPECT_EQ(engineChildren(), 0u);
     CanvasWebView canvas =
         CanvasWebViewFactory::makeWebView([](const WebSchemeRequest&) { return std::nullopt; }, "",
                                           vorlane::CanvasContentRuleList::encoded());
@@ -88,7 +72,7 @@ TEST(WebCanvasX11, AFragmentShaderDrawsInTheCanvasPictures) {
             return frame && frame->width == 160 && shaded(frame->pixelAtPoint({80, 20}));
         },
         20s);
-    EXPECT_GT(engineChildren(), 0);
+    EXPECT_GT(engineChildren(), 0u);
     ASSERT_TRUE(drawn) << "last centre pixel " << std::hex
                        << (canvas.view->lastFrame()
                                ? canvas.view->lastFrame()->pixelAtPoint({80, 20})
