@@ -174,6 +174,8 @@ QRectF contentsRect(const LayerState& s, const Image& image, double w, double h)
     return {0, 0, w, h};
 }
 
+constexpr std::size_t kLargestKeptTemplate = 128 * 128; // pixels
+
 // Draws a top-down image into a y-up rectangle.
 void drawUpright(QPainter& p, const QRectF& r, const QImage& image) {
     p.save();
@@ -184,6 +186,42 @@ void drawUpright(QPainter& p, const QRectF& r, const QImage& image) {
     p.restore();
 }
 
+QImage tinted(const QImage& source, const SRGBColor& color) {
+    QImage tinted = source.copy();
+    QPainter tint(&tinted);
+    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    tint.fillRect(tinted.rect(), toQColor(color));
+    tint.end();
+    return tinted;
+}
+
+// A small template image in a tint, made once: contents that may spill out of their frame (a
+// tower cell's close chip, a centred symbol) are drawn afresh at every paint, and tinting a copy
+// cost more than drawing it. The most recently used are kept.
+const QImage* keptTinted(const Image& image, const SRGBColor& color) {
+    constexpr std::size_t kKeptTints = 64;
+    struct Tinted {
+        Image image;
+        SRGBColor color;
+        QImage pixels;
+    };
+    static std::list<Tinted> kept; // least recently used first
+    if (image.bitmap().pixels.size() > kLargestKeptTemplate) {
+        return nullptr;
+    }
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        if (it->image == image && it->color == color) {
+            kept.splice(kept.end(), kept, it);
+            return &kept.back().pixels;
+        }
+    }
+    if (kept.size() >= kKeptTints) {
+        kept.pop_front();
+    }
+    kept.push_back(Tinted{image, color, tinted(wrap(image.bitmap()), color)});
+    return &kept.back().pixels;
+}
+
 void drawContents(QPainter& p, const LayerState& s, double w, double h) {
     const Image& image = *s.contents;
     if (image.isNull()) {
@@ -192,12 +230,11 @@ void drawContents(QPainter& p, const LayerState& s, double w, double h) {
     const QRectF r = contentsRect(s, image, w, h);
     const QImage source = wrap(image.bitmap());
     if (image.isTemplate() && s.contentsTint) {
-        QImage tinted = source.copy();
-        QPainter tint(&tinted);
-        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tint.fillRect(tinted.rect(), toQColor(*s.contentsTint));
-        tint.end();
-        drawUpright(p, r, tinted);
+        if (const QImage* kept = keptTinted(image, *s.contentsTint)) {
+            drawUpright(p, r, *kept);
+        } else {
+            drawUpright(p, r, tinted(source, *s.contentsTint));
+        }
     } else {
         drawUpright(p, r, source);
     }

@@ -462,6 +462,50 @@ TEST(RendererTest, AFreshLayerDrawsItsOwnLookAfterOneThatDiffersInOneValue) {
     }
 }
 
+// A shape centred in its layer (drawn afresh at every paint, since it may spill out of the frame)
+// shows in the tint and the shape asked for now, whatever was drawn before it: each case draws
+// the red cross, then the second look, and reads a pixel where they differ.
+TEST(RendererTest, ACentredShapeShowsItsOwnTintAndShapeAfterAnother) {
+    const auto shape = [](bool cross) {
+        Bitmap bitmap = Bitmap::blank(10, 10, 1.0);
+        for (int y = 0; y < 10; ++y) {
+            for (int x = 0; x < 10; ++x) {
+                const bool inked = cross ? (x == y || x == 9 - y) : (y >= 4 && y <= 5);
+                bitmap.setPixel(x, y, inked ? kBlack : kClear);
+            }
+        }
+        return Image(std::move(bitmap), true);
+    };
+    const Image cross = shape(true);
+    const Image bar = shape(false);
+    const auto drawn = [](const Image& picture, const SRGBColor& tint) {
+        auto root = window({20, 20});
+        auto layer = box({{5, 5}, {10, 10}}, std::nullopt);
+        layer->setContents(picture);
+        layer->setContentsGravity(ContentsGravity::center);
+        layer->setContentsTint(tint);
+        root->addSublayer(layer);
+        return Renderer::renderWindow(*root, {20, 20}, 1.0);
+    };
+    struct Case {
+        const char* name;
+        const Image& picture;
+        SRGBColor tint;
+        Point read;
+        std::uint32_t expected;
+    };
+    const std::vector<Case> cases = {
+        {"another tint", cross, SRGBColor{1, 1, 1, 1}, {5.5, 14.5}, kWhite},
+        {"another shape", bar, red, {5.5, 14.5}, kClear},
+        {"another shape's own ink", bar, red, {5.5, 10.5}, kRed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(near(drawn(cross, red).pixelAtPoint({5.5, 14.5}), kRed));
+        EXPECT_TRUE(near(drawn(c.picture, c.tint).pixelAtPoint(c.read), c.expected));
+    }
+}
+
 // A large picture's drawing is kept for layers made afresh while its owner keeps it, and serves
 // only that very picture at that size and scale: each case draws a fresh layer showing the first
 // picture, then one that differs in the picture, its size or the scale, and reads a pixel of the
