@@ -52,6 +52,10 @@ public:
     void updateChildImage(const platform::Image& image, const ItemIdentity& identity) override {
         inner_->updateChildImage(image, identity);
     }
+    void prepareNextChildImage(const platform::Image& image,
+                               const ItemIdentity& identity) override {
+        inner_->prepareNextChildImage(image, identity);
+    }
     void setCallbacks(Callbacks callbacks) override { inner_->setCallbacks(std::move(callbacks)); }
     bool hasPrimaryRow(const ItemIdentity& identity) const override {
         return inner_->hasPrimaryRow(identity);

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace vorlane::platform {
 
@@ -173,6 +174,8 @@ QRectF contentsRect(const LayerState& s, const Image& image, double w, double h)
     return {0, 0, w, h};
 }
 
+constexpr std::size_t kLargestKeptTemplate = 128 * 128; // pixels
+
 // Draws a top-down image into a y-up rectangle.
 void drawUpright(QPainter& p, const QRectF& r, const QImage& image) {
     p.save();
@@ -183,6 +186,42 @@ void drawUpright(QPainter& p, const QRectF& r, const QImage& image) {
     p.restore();
 }
 
+QImage tinted(const QImage& source, const SRGBColor& color) {
+    QImage tinted = source.copy();
+    QPainter tint(&tinted);
+    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    tint.fillRect(tinted.rect(), toQColor(color));
+    tint.end();
+    return tinted;
+}
+
+// A small template image in a tint, made once: contents that may spill out of their frame (a
+// tower cell's close chip, a centred symbol) are drawn afresh at every paint, and tinting a copy
+// cost more than drawing it. The most recently used are kept.
+const QImage* keptTinted(const Image& image, const SRGBColor& color) {
+    constexpr std::size_t kKeptTints = 64;
+    struct Tinted {
+        Image image;
+        SRGBColor color;
+        QImage pixels;
+    };
+    static std::list<Tinted> kept; // least recently used first
+    if (image.bitmap().pixels.size() > kLargestKeptTemplate) {
+        return nullptr;
+    }
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        if (it->image == image && it->color == color) {
+            kept.splice(kept.end(), kept, it);
+            return &kept.back().pixels;
+        }
+    }
+    if (kept.size() >= kKeptTints) {
+        kept.pop_front();
+    }
+    kept.push_back(Tinted{image, color, tinted(wrap(image.bitmap()), color)});
+    return &kept.back().pixels;
+}
+
 void drawContents(QPainter& p, const LayerState& s, double w, double h) {
     const Image& image = *s.contents;
     if (image.isNull()) {
@@ -191,12 +230,11 @@ void drawContents(QPainter& p, const LayerState& s, double w, double h) {
     const QRectF r = contentsRect(s, image, w, h);
     const QImage source = wrap(image.bitmap());
     if (image.isTemplate() && s.contentsTint) {
-        QImage tinted = source.copy();
-        QPainter tint(&tinted);
-        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tint.fillRect(tinted.rect(), toQColor(*s.contentsTint));
-        tint.end();
-        drawUpright(p, r, tinted);
+        if (const QImage* kept = keptTinted(image, *s.contentsTint)) {
+            drawUpright(p, r, *kept);
+        } else {
+            drawUpright(p, r, tinted(source, *s.contentsTint));
+        }
     } else {
         drawUpright(p, r, source);
     }
@@ -327,6 +365,8 @@ std::unordered_map<const Layer*, OwnPixels>& ownPixelCache() {
     return cache;
 }
 
+void forgetEndedPictures();
+
 // Forgets the pixels of layers that are gone; called once per drawn window.
 void pruneOwnPixels() {
     static unsigned frames = 0;
@@ -334,14 +374,16 @@ void pruneOwnPixels() {
         return;
     }
     std::erase_if(ownPixelCache(), [](const auto& entry) { return entry.second.layer.expired(); });
+    forgetEndedPictures();
 }
 
 // Layers made afresh with a look drawn before (a tower's cells at each opening, an item view
 // rebuilt) find the pixels of that look here instead of drawing them again; the pixels are
 // shared, not copied. The most recently used looks are kept, up to a budget of bytes that counts
 // the pixels and the contents images the kept looks hold on to. Looks with large contents (a
-// window's picture, captured anew for each opening) are not kept: they would come back seldom
-// and hold their pictures alive.
+// window's picture, captured anew for each opening) are kept only for a picture whose owner
+// asked for it, and only while the owner's lifetime for it lives: any other would come back
+// seldom and be held alive here.
 struct LookPixels {
     std::size_t key = 0;
     LayerState look;
@@ -349,7 +391,20 @@ struct LookPixels {
     QPainter::RenderHints hints;
     QImage pixels;
     qint64 bytes = 0;
+    // For large contents: kept while this lives (the contents are their owner's to count).
+    std::optional<std::weak_ptr<const void>> lifetime;
 };
+
+// The large pictures whose drawings may be kept, each with its owner's lifetime for it.
+struct BoundPicture {
+    Image picture;
+    std::weak_ptr<const void> lifetime;
+};
+
+std::vector<BoundPicture>& boundPictures() {
+    static std::vector<BoundPicture> pictures;
+    return pictures;
+}
 
 constexpr qint64 kLookPixelBudget = 8 * 1024 * 1024;
 constexpr std::size_t kLargestKeptContents = 128 * 128; // pixels
@@ -363,6 +418,31 @@ struct LookPixelStore {
 LookPixelStore& lookPixelStore() {
     static LookPixelStore store;
     return store;
+}
+
+// Lets go of the large pictures whose lifetimes ended, and of the looks drawn of them.
+void forgetEndedPictures() {
+    std::erase_if(boundPictures(),
+                  [](const BoundPicture& bound) { return bound.lifetime.expired(); });
+    auto& store = lookPixelStore();
+    for (auto it = store.entries.begin(); it != store.entries.end();) {
+        if (it->lifetime && it->lifetime->expired()) {
+            store.bytes -= it->bytes;
+            it = store.entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// The lifetime a large picture's looks are kept for; none for a picture nobody asked to keep.
+std::optional<std::weak_ptr<const void>> pictureLifetime(const Image& picture) {
+    for (const auto& bound : boundPictures()) {
+        if (bound.picture == picture && !bound.lifetime.expired()) {
+            return bound.lifetime;
+        }
+    }
+    return std::nullopt;
 }
 
 std::size_t lookKey(const LayerState& look, const QTransform& scale, QPainter::RenderHints hints) {
@@ -412,6 +492,11 @@ const QImage* keptLookPixels(std::size_t key, const LayerState& look, const QTra
     auto& store = lookPixelStore();
     for (auto it = store.entries.begin(); it != store.entries.end(); ++it) {
         if (it->key == key && it->hints == hints && it->scale == scale && it->look == look) {
+            if (it->lifetime && it->lifetime->expired()) {
+                store.bytes -= it->bytes;
+                store.entries.erase(it);
+                return nullptr;
+            }
             store.entries.splice(store.entries.end(), store.entries, it);
             return &it->pixels;
         }
@@ -422,12 +507,18 @@ const QImage* keptLookPixels(std::size_t key, const LayerState& look, const QTra
 void keepLookPixels(std::size_t key, const LayerState& look, const QTransform& scale,
                     QPainter::RenderHints hints, const QImage& pixels) {
     qint64 bytes = pixels.sizeInBytes();
+    std::optional<std::weak_ptr<const void>> lifetime;
     if (look.contents && !look.contents->isNull()) {
         const std::size_t contents = look.contents->bitmap().pixels.size();
         if (contents > kLargestKeptContents) {
-            return;
+            forgetEndedPictures();
+            lifetime = pictureLifetime(*look.contents);
+            if (!lifetime) {
+                return;
+            }
+        } else {
+            bytes += qint64(contents * sizeof(std::uint32_t));
         }
-        bytes += qint64(contents * sizeof(std::uint32_t));
     }
     auto& store = lookPixelStore();
     if (bytes > kLookPixelBudget / 8) {
@@ -438,7 +529,8 @@ void keepLookPixels(std::size_t key, const LayerState& look, const QTransform& s
         store.bytes -= store.entries.front().bytes;
         store.entries.pop_front();
     }
-    store.entries.push_back(LookPixels{key, look, scale, hints, pixels, bytes});
+    store.entries.push_back(
+        LookPixels{key, look, scale, hints, pixels, bytes, std::move(lifetime)});
     store.bytes += bytes;
 }
 
@@ -659,6 +751,20 @@ Bitmap Renderer::renderLayerContents(const Layer& layer, const Rect& rectInBound
     p.scale(1.0 / sx, 1.0 / sy);
     drawPlaced(p, layer, s, std::min(s.opacity, 1.0));
     return target;
+}
+
+void Renderer::keepDrawingsOf(const Image& picture, std::weak_ptr<const void> lifetime) {
+    forgetEndedPictures();
+    if (picture.isNull() || lifetime.expired()) {
+        return;
+    }
+    for (auto& bound : boundPictures()) {
+        if (bound.picture == picture) {
+            bound.lifetime = std::move(lifetime);
+            return;
+        }
+    }
+    boundPictures().push_back(BoundPicture{picture, std::move(lifetime)});
 }
 
 Size measureText(const TextContent& text) {

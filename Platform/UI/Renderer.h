@@ -8,6 +8,7 @@
 #include "Platform/UI/Bitmap.h"
 #include "Platform/UI/Layer.h"
 
+#include <memory>
 #include <optional>
 
 namespace vorlane::platform {
@@ -24,6 +25,10 @@ public:
     // What `layer` draws of a rectangle of its own bounds (itself and its sublayers, with its
     // opacity), as its window would show it there.
     static Bitmap renderLayerContents(const Layer& layer, const Rect& rectInBounds, double scale);
+    // Lets layers made afresh that show `picture` (however large) take what an earlier layer drew
+    // of it at the same size, scale and look, for as long as `lifetime` lives: a window's picture
+    // shown again at each opening of a tower is then scaled once. Main thread only.
+    static void keepDrawingsOf(const Image& picture, std::weak_ptr<const void> lifetime);
 };
 
 // The size one line of text takes, in points, as the renderer draws it.

@@ -6,6 +6,7 @@
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Text/NumberText.h"
+#include "Platform/UI/Controls.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <chrono>
@@ -187,6 +188,44 @@ void HoverTower::updateChildImage(const platform::Image& image, const ItemIdenti
                                           source->second, image.size())) {
             view->setPreviewImageRect(*rect);
         }
+    }
+}
+
+void HoverTower::prepareNextChildImage(const platform::Image& image, const ItemIdentity& identity) {
+    platform::assertMainThread("HoverTower.prepareNextChildImage");
+    const auto view = firstChildView(identity);
+    if (!view || image.isNull() || !view->host()) {
+        return;
+    }
+    const auto shown = view->imageView();
+    if (!shown) {
+        return;
+    }
+    // Placed as the next opening places it: by the picture's own size.
+    platform::Rect frame = shown->frame();
+    const auto& parameters = view->parameters();
+    const auto source = childSourceSizes_.find(identity);
+    if (parameters.previewImageRect && parameters.previewWidth && parameters.imageSlot &&
+        source != childSourceSizes_.end()) {
+        if (const auto rect = pictureRect({*parameters.previewWidth, *parameters.imageSlot},
+                                          source->second, image.size())) {
+            frame = *rect;
+        }
+    }
+    auto picture = std::make_shared<platform::ImageView>(frame);
+    picture->setScaling(shown->scaling());
+    picture->setImage(image);
+    picture->layout();
+    const double scale = view->host()->backingScale();
+    // The contrast reading draws the picture's clip when it has one, else the picture alone.
+    const platform::View* clip = parameters.previewImageRect ? shown->superview() : nullptr;
+    if (clip && clip != view.get()) {
+        auto apart = std::make_shared<platform::View>(clip->frame());
+        apart->layer()->setMasksToBounds(clip->layer()->model().masksToBounds);
+        apart->addSubview(picture);
+        apart->snapshot(apart->bounds(), scale);
+    } else {
+        picture->snapshot(picture->bounds(), scale);
     }
 }
 

@@ -50,6 +50,11 @@ void HoverTowerSurface::updateChildImage(const platform::Image& image,
     tower_->updateChildImage(image, identity);
 }
 
+void HoverTowerSurface::prepareNextChildImage(const platform::Image& image,
+                                              const ItemIdentity& identity) {
+    tower_->prepareNextChildImage(image, identity);
+}
+
 void HoverTowerSurface::setCallbacks(Callbacks callbacks) {
     tower_->onChildActivate = std::move(callbacks.activate);
     tower_->onChildDragOut = std::move(callbacks.dragOut);

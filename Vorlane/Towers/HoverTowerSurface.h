@@ -23,6 +23,7 @@ public:
     double presentGrid(const std::vector<TowerChild>& children) override;
     double presentList(const std::vector<TowerChild>& children) override;
     void updateChildImage(const platform::Image& image, const ItemIdentity& identity) override;
+    void prepareNextChildImage(const platform::Image& image, const ItemIdentity& identity) override;
     void setCallbacks(Callbacks callbacks) override;
     bool hasPrimaryRow(const ItemIdentity& identity) const override;
     std::vector<ItemIdentity> besideRowIdentities() const override;

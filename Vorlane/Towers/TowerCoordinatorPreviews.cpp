@@ -76,6 +76,11 @@ platform::Task<void> TowerCoordinator::runDeferredContent(std::weak_ptr<TowerCoo
         co_return;
     }
     self->d_.tower->updateChildImage(tower_pictures::image(*picture.image), identity);
+    // The next opening shows the copy the capture cache kept of this capture first; drawn into
+    // the cell now, after the paint, that first paint need not scale it.
+    if (const auto kept = self->d_.captureCache->lastGoodPixels(ItemIdentity{token})) {
+        self->d_.tower->prepareNextChildImage(self->keptImages_.image(token, kept), identity);
+    }
 }
 
 platform::Task<TowerCoordinator::RealizedPicture>

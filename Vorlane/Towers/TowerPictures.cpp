@@ -1,6 +1,8 @@
 // Conversions between captured pictures and images.
 #include "Vorlane/Towers/TowerPictures.h"
 
+#include "Platform/UI/Renderer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -59,6 +61,9 @@ platform::Image KeptImages::image(const std::string& token,
     // Pictures the cache has let go of are never asked for again.
     std::erase_if(entries_, [](const auto& entry) { return entry.second.capture.expired(); });
     platform::Image converted = tower_pictures::image(*capture);
+    // Each opening shows the picture in new cells: scaled into a cell once, it is drawn from that
+    // scaling again while the capture is held.
+    platform::Renderer::keepDrawingsOf(converted, capture);
     entries_[token] = Entry{capture, converted};
     return converted;
 }

@@ -22,7 +22,8 @@ platform::Image blank(platform::Size size);
 // The image of each window's kept picture, made once per picture: every opening of a tower shows
 // the capture cache's copy again, and converting it cost as much as drawing the cell. An entry
 // serves only the very picture it was made from (a newer capture of the window is converted
-// anew), and lasts while that picture is held somewhere. Main thread only.
+// anew), and lasts while that picture is held somewhere; so do the drawings of it scaled into
+// cells (`platform::Renderer::keepDrawingsOf`). Main thread only.
 class KeptImages {
 public:
     // The image of `capture`, which the window `token` keeps; null for a null capture.

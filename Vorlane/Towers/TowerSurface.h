@@ -52,6 +52,10 @@ public:
     virtual double presentList(const std::vector<TowerChild>& children) = 0;
     // A child's real picture has arrived; nothing for an identity without a cell.
     virtual void updateChildImage(const platform::Image& image, const ItemIdentity& identity) = 0;
+    // The picture the child's cell will show at the next opening is known: a surface may draw it
+    // ahead, after this paint, so that the next opening's first paint need not. Nothing by default.
+    virtual void prepareNextChildImage(const platform::Image& /*image*/,
+                                       const ItemIdentity& /*identity*/) {}
     virtual void setCallbacks(Callbacks callbacks) = 0;
 
     // The nested column beside a row of the primary column.

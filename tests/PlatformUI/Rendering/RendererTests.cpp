@@ -462,6 +462,101 @@ TEST(RendererTest, AFreshLayerDrawsItsOwnLookAfterOneThatDiffersInOneValue) {
     }
 }
 
+// A shape centred in its layer (drawn afresh at every paint, since it may spill out of the frame)
+// shows in the tint and the shape asked for now, whatever was drawn before it: each case draws
+// the red cross, then the second look, and reads a pixel where they differ.
+TEST(RendererTest, ACentredShapeShowsItsOwnTintAndShapeAfterAnother) {
+    const auto shape = [](bool cross) {
+        Bitmap bitmap = Bitmap::blank(10, 10, 1.0);
+        for (int y = 0; y < 10; ++y) {
+            for (int x = 0; x < 10; ++x) {
+                const bool inked = cross ? (x == y || x == 9 - y) : (y >= 4 && y <= 5);
+                bitmap.setPixel(x, y, inked ? kBlack : kClear);
+            }
+        }
+        return Image(std::move(bitmap), true);
+    };
+    const Image cross = shape(true);
+    const Image bar = shape(false);
+    const auto drawn = [](const Image& picture, const SRGBColor& tint) {
+        auto root = window({20, 20});
+        auto layer = box({{5, 5}, {10, 10}}, std::nullopt);
+        layer->setContents(picture);
+        layer->setContentsGravity(ContentsGravity::center);
+        layer->setContentsTint(tint);
+        root->addSublayer(layer);
+        return Renderer::renderWindow(*root, {20, 20}, 1.0);
+    };
+    struct Case {
+        const char* name;
+        const Image& picture;
+        SRGBColor tint;
+        Point read;
+        std::uint32_t expected;
+    };
+    const std::vector<Case> cases = {
+        {"another tint", cross, SRGBColor{1, 1, 1, 1}, {5.5, 14.5}, kWhite},
+        {"another shape", bar, red, {5.5, 14.5}, kClear},
+        {"another shape's own ink", bar, red, {5.5, 10.5}, kRed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(near(drawn(cross, red).pixelAtPoint({5.5, 14.5}), kRed));
+        EXPECT_TRUE(near(drawn(c.picture, c.tint).pixelAtPoint(c.read), c.expected));
+    }
+}
+
+// A large picture's drawing is kept for layers made afresh while its owner keeps it, and serves
+// only that very picture at that size and scale: each case draws a fresh layer showing the first
+// picture, then one that differs in the picture, its size or the scale, and reads a pixel of the
+// second where a drawing kept from the first would show.
+TEST(RendererTest, AKeptDrawingOfALargePictureServesOnlyThatPictureAtThatSizeAndScale) {
+    // Red on the left, white on the right: where a column lands shows what it was scaled to.
+    const auto halves = [](std::uint32_t left, std::uint32_t right) {
+        Bitmap bitmap = Bitmap::blank(200, 160, 1.0);
+        for (int y = 0; y < bitmap.height; ++y) {
+            for (int x = 0; x < bitmap.width; ++x) {
+                bitmap.setPixel(x, y, x < bitmap.width / 2 ? left : right);
+            }
+        }
+        return Image(std::move(bitmap));
+    };
+    const Image first = halves(kRed, kWhite);
+    const Image recaptured = halves(0xFF0000FF, 0xFF0000FF);
+    const auto firstOwner = std::make_shared<int>(1);
+    const auto recapturedOwner = std::make_shared<int>(2);
+    Renderer::keepDrawingsOf(first, firstOwner);
+    Renderer::keepDrawingsOf(recaptured, recapturedOwner);
+    const auto drawn = [](const Image& picture, Size size, double scale) {
+        auto root = window({60, 40});
+        auto layer = box({{0, 0}, size}, std::nullopt);
+        layer->setContents(picture);
+        root->addSublayer(layer);
+        return Renderer::renderWindow(*root, {60, 40}, scale);
+    };
+    struct Case {
+        const char* name;
+        const Image& picture;
+        Size size;
+        double scale;
+        Point read;
+        std::uint32_t expected;
+    };
+    const std::vector<Case> cases = {
+        {"a new capture of the window", recaptured, {40, 20}, 1.0, {10, 10}, 0xFF0000FF},
+        {"a narrower cell", first, {20, 20}, 1.0, {15, 10}, kWhite},
+        {"a wider cell", first, {56, 20}, 1.0, {25, 10}, kRed},
+        {"a finer scale", first, {40, 20}, 2.0, {15, 5}, kRed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bitmap before = drawn(first, {40, 20}, 1.0);
+        ASSERT_TRUE(near(before.pixelAtPoint({10, 10}), kRed));
+        ASSERT_TRUE(near(before.pixelAtPoint({30, 10}), kWhite));
+        EXPECT_TRUE(near(drawn(c.picture, c.size, c.scale).pixelAtPoint(c.read), c.expected));
+    }
+}
+
 TEST(RendererTest, ASnapshotEqualsWhatTheWindowShows) {
     auto root = std::make_shared<View>(Rect{{0, 0}, {60, 30}});
     root->layer()->setBackgroundColor(SRGBColor{0.2, 0.3, 0.4, 0.9});

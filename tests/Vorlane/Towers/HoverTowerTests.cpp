@@ -3,6 +3,7 @@
 #include "Vorlane/Towers/HoverTower.h"
 #include "Vorlane/Towers/HoverTowerSurface.h"
 
+#include "Platform/UI/Renderer.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "tests/Support/CapturedDebugLog.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
@@ -341,6 +342,47 @@ TEST_F(HoverTowerTest, AClickOnTheShownPictureOfACellOrARowActivatesItsChild) {
         EXPECT_EQ(activated, std::vector<std::string>{"window:org.example.Notes:2"})
             << (list ? "list" : "grid");
     }
+}
+
+// The picture a cell will show at the next opening, drawn ahead, shows there exactly as a picture
+// never drawn before would, and stands only for itself: the next opening after a newer capture
+// shows the newer one.
+TEST_F(HoverTowerTest, APictureDrawnAheadShowsAtTheNextOpeningAsOneNeverDrawnBefore) {
+    // As large as a window's kept copy, and unlike each other on both halves.
+    const auto picture = [](std::uint32_t left, std::uint32_t right) {
+        platform::Bitmap bitmap = platform::Bitmap::blank(220, 150, 1);
+        for (int y = 0; y < bitmap.height; ++y) {
+            for (int x = 0; x < bitmap.width; ++x) {
+                bitmap.setPixel(x, y, x < bitmap.width / 2 ? left : right);
+            }
+        }
+        return platform::Image(std::move(bitmap));
+    };
+    const platform::Image first = picture(0xFF2060A0u, 0xFFE0E0E0u);
+    const platform::Image newer = picture(0xFFC03030u, 0xFF30C030u);
+    // The same pixels as the newer capture, never drawn and kept by nobody.
+    const platform::Image alike = picture(0xFFC03030u, 0xFF30C030u);
+    const auto firstCapture = std::make_shared<int>(1);
+    const auto newerCapture = std::make_shared<int>(2);
+    platform::Renderer::keepDrawingsOf(first, firstCapture);
+    platform::Renderer::keepDrawingsOf(newer, newerCapture);
+    TowerChild child = windowChild("window:org.example.Notes:1", "Notes");
+    child.sourceSize = platform::Size{1000, 682};
+    const auto opened = [&](const platform::Image& shown) {
+        tower->retractSubSurface();
+        tower->provisionSubSurface();
+        TowerChild showing = child;
+        showing.image = shown;
+        tower->presentGrid({showing});
+        return tower->panel().lastDrawn();
+    };
+    const platform::Bitmap withFirst = opened(first);
+    tower->prepareNextChildImage(newer, child.identity);
+    const platform::Bitmap withNewer = opened(newer);
+    const platform::Bitmap withAlike = opened(alike);
+    ASSERT_FALSE(withNewer.isEmpty());
+    EXPECT_FALSE(withNewer == withFirst);
+    EXPECT_TRUE(withNewer == withAlike);
 }
 
 // The coordinator drives the panel through its surface: a list asked for there is drawn as rows,
