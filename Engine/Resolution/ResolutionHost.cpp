@@ -253,6 +253,13 @@ std::unordered_map<std::string, SourceItem> ResolutionHost::resolvedItemsByID() 
 }
 
 std::optional<std::string> ResolutionHost::sourceID(const ItemIdentity& identity) const {
+    if (const std::string* found = findSourceID(identity)) {
+        return *found;
+    }
+    return std::nullopt;
+}
+
+const std::string* ResolutionHost::findSourceID(const ItemIdentity& identity) const {
     platform::assertMainThread("ResolutionHost.sourceID");
     // The render path asks once per item, so the answers are indexed once per change of the
     // registrations or their items rather than searched each time.
@@ -266,9 +273,9 @@ std::optional<std::string> ResolutionHost::sourceID(const ItemIdentity& identity
         }
     }
     if (const auto found = sourceIndex_->find(identity); found != sourceIndex_->end()) {
-        return found->second;
+        return &found->second;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 std::vector<std::shared_ptr<MembershipMutableSource>>

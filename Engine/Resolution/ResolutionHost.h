@@ -77,6 +77,9 @@ public:
     // The identifier of the earliest registered source whose last poll gave an item with this
     // identity.
     std::optional<std::string> sourceID(const ItemIdentity& identity) const;
+    // The same identifier in place, or null: valid until the registrations or their items next
+    // change, so for a caller that only reads it before then.
+    const std::string* findSourceID(const ItemIdentity& identity) const;
     // The registered sources whose membership the user edits, in registration order.
     std::vector<std::shared_ptr<MembershipMutableSource>> membershipMutableSources() const;
 

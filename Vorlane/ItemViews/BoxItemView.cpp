@@ -24,6 +24,9 @@ namespace {
 
 using platform::SRGBColor;
 
+// The number the next applied box takes; boxes are applied on the main thread only.
+std::uint64_t nextBoxSerial = 1;
+
 // The system's red, for a refused drop and a hovered close chip.
 constexpr SRGBColor systemRed{1.0, 0.231, 0.188, 1.0};
 
@@ -183,6 +186,7 @@ void BoxItemView::applyResolvedBox(const ResolvedBox& box) {
     // The marqueed label goes back to its place before the views it sits among are replaced.
     stopCaptionMarquee();
     resolvedBox_ = box;
+    boxSerial_ = nextBoxSerial++;
     rebuildLeafViews(box);
     rebuildCaptionStrip(box);
     ItemBadgeViews::placeBadges(*this, box.decoration.badges);

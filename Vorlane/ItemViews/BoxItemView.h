@@ -200,6 +200,9 @@ public:
     // the fill without animation and asks for layout.
     void applyResolvedBox(const ResolvedBox& box);
     const std::optional<ResolvedBox>& resolvedBox() const { return resolvedBox_; }
+    // Tells the boxes applied apart: each applied box gets a number no other box of the process
+    // had, so a view that shows the same number shows the same box, unrebuilt.
+    std::uint64_t boxSerial() const { return boxSerial_; }
 
     // Fill colour, fill and focus ring frames and the border of the drag mark or decoration.
     void applyFillAppearance(bool animated);
@@ -364,6 +367,7 @@ private:
     std::shared_ptr<platform::Layer> activeIndicatorLayer_;
     std::shared_ptr<platform::Layer> multiplicityRemainderLayer_;
     std::optional<ResolvedBox> resolvedBox_;
+    std::uint64_t boxSerial_ = 0;
     std::vector<Leaf> leafShapes_;
     std::vector<std::shared_ptr<platform::View>> leafViews_;
     std::weak_ptr<platform::ImageView> previewImageView_;

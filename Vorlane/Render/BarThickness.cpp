@@ -13,20 +13,51 @@ namespace vorlane {
 
 double BarThickness::barThickness(RenderCoordinator& coordinator) {
     platform::assertMainThread("RenderCoordinator.barThickness");
-    // Each view's box is measured through its extent tracker, so an unchanged box costs no
-    // arrangement.
-    const double itemSize = coordinator.currentChrome().itemSize;
-    std::vector<platform::Size> natural;
-    natural.reserve(coordinator.itemViews().size());
+    const ChromeConfig chrome = coordinator.currentChrome();
+    const double itemSize = chrome.itemSize;
+    const auto& measurer = *coordinator.dependencies().leafMeasurer;
+    // The context the views' extent trackers measure in.
+    const LeafMeasuringContext context{MeasureKey{measurer.font().name, measurer.font().pointSize,
+                                                  measurer.backingScale(), coordinator.barAxis()},
+                                       platform::Size{itemSize, itemSize}};
+    ThicknessState::Answer inputs{
+        {}, context, coordinator.isVertical(), chrome.gapModifier, chrome.crossPad, 0};
+    auto& state = ThicknessState::of(coordinator);
+    // Each pass asks, and most change one view's box or none: a view that shows the box it
+    // showed at the last answer, in the same context, has the extent it had then. Any other
+    // view's box is measured through its extent tracker.
+    const auto& last = state.lastBarThickness_;
+    const bool sameContext = last && last->context == context && last->vertical == inputs.vertical;
+    bool sameExtents = sameContext;
+    inputs.extents.reserve(coordinator.itemViews().size());
     for (const auto& view : coordinator.itemViews()) {
-        if (view->resolvedBox()) {
-            natural.push_back(coordinator.shownBoxExtent(*view, itemSize));
+        if (!view->resolvedBox()) {
+            continue;
         }
+        const std::size_t index = inputs.extents.size();
+        if (sameContext && index < last->extents.size() &&
+            last->extents[index].first == view->boxSerial()) {
+            inputs.extents.push_back(last->extents[index]);
+            continue;
+        }
+        sameExtents = false;
+        inputs.extents.emplace_back(view->boxSerial(), coordinator.shownBoxExtent(*view, itemSize));
+    }
+    if (sameExtents && last->extents.size() == inputs.extents.size() &&
+        last->gapModifier == inputs.gapModifier && last->crossPad == inputs.crossPad) {
+        return last->thickness;
+    }
+    std::vector<platform::Size> natural;
+    natural.reserve(inputs.extents.size());
+    for (const auto& entry : inputs.extents) {
+        natural.push_back(entry.second);
     }
     if (natural.empty()) {
         natural.push_back(naturalExtent(RenderCoordinator::sampleBox(), coordinator, itemSize));
     }
-    return thicknessOf(coordinator, natural);
+    inputs.thickness = thicknessOf(coordinator, natural);
+    state.lastBarThickness_ = std::move(inputs);
+    return state.lastBarThickness_->thickness;
 }
 
 std::vector<FlexBox> BarThickness::thicknessBoxes(RenderCoordinator& coordinator) {
@@ -82,7 +113,9 @@ double BarThickness::thicknessOf(RenderCoordinator& coordinator,
         crossExtents.emplace_back(static_cast<std::int64_t>(i),
                                   vertical ? natural[i].width : natural[i].height);
     }
-    ThicknessState::of(coordinator).cache_.seed(crossExtents);
+    auto& state = ThicknessState::of(coordinator);
+    state.lastBarThickness_.reset();
+    state.cache_.seed(crossExtents);
     // A row (column on a vertical bar) of the items with the chrome's gap, centred across; no
     // item grows, so the row needs their extents alone.
     FlexBox bar;

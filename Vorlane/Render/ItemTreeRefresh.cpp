@@ -178,8 +178,11 @@ bool resolvedReadAsBefore(const std::vector<StepsReading::Item>& kept,
     std::size_t i = 0;
     for (const auto& [id, item] : itemsByID) {
         const StepsReading::Item& was = kept[i++];
-        if (was.id != id || !readsAsBefore(was, item, was.source) ||
-            resolution.sourceID(item.identity) != was.source) {
+        if (was.id != id || !readsAsBefore(was, item, was.source)) {
+            return false;
+        }
+        const std::string* source = resolution.findSourceID(item.identity);
+        if (source ? !was.source || *was.source != *source : was.source.has_value()) {
             return false;
         }
     }
@@ -249,8 +252,8 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
     const std::size_t previousCount = coordinator->itemViewSourceItems().size();
     previousSourceIDs.reserve(previousCount);
     for (const auto& item : coordinator->itemViewSourceItems()) {
-        if (auto source = deps.resolution->sourceID(item.identity)) {
-            previousSourceIDs.emplace(item.identity.token, std::move(*source));
+        if (const std::string* source = deps.resolution->findSourceID(item.identity)) {
+            previousSourceIDs.emplace(item.identity.token, *source);
         }
     }
     const auto readPrevious = [&](const ItemIdentity& identity, const std::string& section,

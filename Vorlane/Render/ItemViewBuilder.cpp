@@ -72,7 +72,7 @@ EffectiveLook effectiveLook(const RenderCoordinator& coordinator, const SourceIt
                 return item.render;
             }
             std::optional<RenderOverride> userOverride;
-            if (const auto source = deps.resolution->sourceID(item.identity);
+            if (const std::string* source = deps.resolution->findSourceID(item.identity);
                 source && deps.renderOverrideStore) {
                 userOverride = deps.renderOverrideStore->render(*source, item.identity, unscoped);
             }

@@ -14,6 +14,7 @@
 #include "Vorlane/Render/SettledLayoutSolver.h"
 
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -41,13 +42,15 @@ constexpr std::string_view dragGroupLeavesOldContainerFault = "drag-group-leaves
 // bar that hugs its content keeps its span when a draft changes what it holds.
 constexpr std::string_view panelFrameHeldWhileDraggingFault = "panel-frame-held-while-dragging";
 
-// What a view is found again by in the next pass: its identity.
-std::string reuseKey(const std::string& identity, std::size_t position) {
+// What a view is found again by in the next pass: its identity, read in place. A key made for
+// a planted fault is kept in `made`, which outlives the lookups.
+std::string_view reuseKey(const std::string& identity, std::size_t position,
+                          std::deque<std::string>& made) {
     if (platform::plantedFault(viewKeyFollowsPositionFault)) {
-        return identity + "@" + std::to_string(position);
+        return made.emplace_back(identity + "@" + std::to_string(position));
     }
     if (platform::plantedFault(viewReusedByPositionFault)) {
-        return "@" + std::to_string(position);
+        return made.emplace_back("@" + std::to_string(position));
     }
     return identity;
 }
@@ -202,7 +205,9 @@ void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> ite
                                 ItemLookSettings::badgeLookPolicy(coordinator),
                                 ItemLookSettings::badgeSize(coordinator),
                                 ItemLookSettings::badgeColorPolicy(coordinator)};
-    std::unordered_map<std::string, std::shared_ptr<BoxItemView>> reuse;
+    // Keyed by the old views' identities in place: the views outlive the lookups below.
+    std::deque<std::string> madeKeys;
+    std::unordered_map<std::string_view, std::shared_ptr<BoxItemView>> reuse;
     reuse.reserve(state.views_.size());
     // The planted reuse by place keeps the old views through a change of what they are built
     // from as well.
@@ -210,7 +215,7 @@ void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> ite
         (*state.constructionKey_ == key || platform::plantedFault(viewReusedByPositionFault))) {
         for (std::size_t position = 0; position < state.views_.size(); ++position) {
             const auto& view = state.views_[position];
-            reuse.emplace(reuseKey(view->identity().token, position), view);
+            reuse.emplace(reuseKey(view->identity().token, position, madeKeys), view);
         }
     }
     if (platform::plantedFault(memberReleaseRebuildsGroupFault)) {
@@ -261,7 +266,7 @@ void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> ite
             continue;
         }
         std::shared_ptr<BoxItemView> view;
-        if (const auto found = reuse.find(reuseKey(item.identity.token, i));
+        if (const auto found = reuse.find(reuseKey(item.identity.token, i, madeKeys));
             found != reuse.end() && !reused.contains(found->second.get())) {
             view = found->second;
             view->setHidden(false);

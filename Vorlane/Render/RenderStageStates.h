@@ -253,7 +253,21 @@ private:
     friend class BarThickness;
     static ThicknessState& of(RenderCoordinator& coordinator);
 
+    // What the bar's thickness was last worked out from, and what it came to: the boxes the
+    // views showed (by their serials) with their natural extents, the context their leaves were
+    // measured in and the chrome's share.
+    struct Answer {
+        std::vector<std::pair<std::uint64_t, platform::Size>> extents;
+        LeafMeasuringContext context;
+        bool vertical = false;
+        double gapModifier = 0;
+        double crossPad = 0;
+        double thickness = 0;
+    };
+
     ThicknessMaxCache cache_;
+    // Forgotten whenever the cache is seeded from other extents.
+    std::optional<Answer> lastBarThickness_;
 };
 
 // What the motion step's settle trace keeps from one pass to the next, so that each line says

@@ -67,6 +67,26 @@ TEST_F(BarThicknessTest, AnImageWithItsOwnSizeIsMeasuredInsteadOfTakingTheItemSi
     EXPECT_EQ(measure->count(), counted + 1);
 }
 
+TEST_F(BarThicknessTest, TheBarsThicknessFollowsABoxAppliedToOneOfItsViews) {
+    source->setItems({iconItem("a", "window:a:1", ImageRef::asset("a")),
+                      iconItem("b", "window:b:1", ImageRef::asset("b"))});
+    ASSERT_TRUE(refresh());
+    ASSERT_EQ(coordinator->itemViews().size(), 2u);
+    EXPECT_EQ(coordinator->barThickness(), 36 + 8);
+    // Asked again with nothing changed, the same answer.
+    EXPECT_EQ(coordinator->barThickness(), 36 + 8);
+
+    BoxItemView& view = *coordinator->itemViews()[1];
+    const ResolvedBox resting = *view.resolvedBox();
+    // A column of the image over a label: 36 + 14 tall.
+    ResolvedBox captioned = resting;
+    captioned.box = boxOf(Axis::column, {Leaf::image(ImageRef::asset("b")), Leaf::label("Abc")});
+    view.applyResolvedBox(captioned);
+    EXPECT_EQ(coordinator->barThickness(), 36 + 14 + 8);
+    view.applyResolvedBox(resting);
+    EXPECT_EQ(coordinator->barThickness(), 36 + 8);
+}
+
 class SettledLayoutTest : public test_support::RenderFixture {
 protected:
     void showItems(int count) {

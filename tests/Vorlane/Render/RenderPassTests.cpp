@@ -2,11 +2,15 @@
 // construction key and measure context, pruning, overlays and the clean pass.
 #include "Vorlane/Render/RenderPass.h"
 
+#include "Vorlane/Render/ItemViewBuilder.h"
 #include "Vorlane/Render/ItemViewPlacement.h"
 #include "tests/Vorlane/Render/RenderTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -233,6 +237,82 @@ TEST_F(RenderPassTest, AnOverflowingBarIsCondensedToTheAvailableLength) {
     ASSERT_NE(image, nullptr);
     ASSERT_TRUE(image->size);
     EXPECT_NEAR(*image->size, 36 * scale, 1e-9);
+}
+
+// After each of these a crowded bar's dirty pass leaves every view drawing its own item's symbol
+// at the side the bar settles at: a view that was condensed before is not taken as current when
+// another step gave it a box since, when its item's look changed, or when the side moved.
+TEST_F(RenderPassTest, ACrowdedBarsViewsDrawTheirItemsCurrentLookAtTheSettledSide) {
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<SourceItem>&)> change;
+    };
+    const auto restingBox = [this](const std::string& token) {
+        const auto& items = coordinator->itemViewSourceItems();
+        const auto item = std::find_if(items.begin(), items.end(), [&](const SourceItem& each) {
+            return each.identity.token == token;
+        });
+        EXPECT_NE(item, items.end());
+        return ItemViewBuilder::lowerItem(*coordinator, *item, false, std::nullopt,
+                                          BadgeCornerSurvival::all());
+    };
+    const Case cases[] = {
+        {"a view given its resting box by another step",
+         [&](std::vector<SourceItem>& items) {
+             for (const auto& view : coordinator->itemViews()) {
+                 if (view->identity().token == "window:i:7") {
+                     const auto box = restingBox("window:i:7");
+                     ASSERT_TRUE(box);
+                     view->applyResolvedBox(*box);
+                 }
+             }
+             // Another item's look changes, so the pass is dirty.
+             items[0].render = RenderSpec::icon(ImageRef::systemSymbol("folder"), "Title");
+         }},
+        {"the item's look changed",
+         [](std::vector<SourceItem>& items) {
+             items[7].render = RenderSpec::icon(ImageRef::systemSymbol("folder"), "Title");
+         }},
+        {"one item more settles the bar smaller",
+         [](std::vector<SourceItem>& items) { items.push_back(symbolItem("i60", "window:i:60")); }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        std::vector<SourceItem> items;
+        for (int i = 0; i < 60; ++i) {
+            items.push_back(symbolItem("i" + std::to_string(i), "window:i:" + std::to_string(i)));
+        }
+        source->setItems(items);
+        ASSERT_TRUE(refresh());
+        const auto before = coordinator->sizingOutcome().settledIconSide();
+        ASSERT_TRUE(before);
+        ASSERT_LT(*before, 36);
+
+        each.change(items);
+        source->setItems(items);
+        ASSERT_TRUE(refresh());
+
+        const auto side = coordinator->sizingOutcome().settledIconSide();
+        ASSERT_TRUE(side);
+        ASSERT_LT(*side, 36);
+        std::map<std::string, ImageRef> drawn;
+        for (const auto& item : items) {
+            drawn.emplace(item.identity.token, item.render.as<RenderSpec::Icon>()->image);
+        }
+        ASSERT_EQ(coordinator->itemViews().size(), items.size());
+        for (const auto& view : coordinator->itemViews()) {
+            SCOPED_TRACE(view->identity().token);
+            ASSERT_TRUE(view->resolvedBox());
+            const auto& box = view->resolvedBox()->box;
+            ASSERT_FALSE(box.children.empty());
+            const auto* leaf = box.children[0].content.as<Leaf>();
+            const auto* image = leaf ? leaf->as<Leaf::Image>() : nullptr;
+            ASSERT_NE(image, nullptr);
+            EXPECT_EQ(image->image, drawn.at(view->identity().token));
+            ASSERT_TRUE(image->size);
+            EXPECT_NEAR(*image->size, *side, 1e-9);
+        }
+    }
 }
 
 } // namespace
