@@ -64,8 +64,7 @@ std::vector<pid_t> descendantProcesses(pid_t ancestor) {
 
 std::filesystem::path processProgram(pid_t pid) {
     std::error_code failed;
-    auto program =
-        std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", failed);
+    auto program = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", failed);
     return failed ? std::filesystem::path() : program;
 }
 

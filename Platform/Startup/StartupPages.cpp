@@ -129,8 +129,7 @@ std::size_t pageOut(const std::vector<FileRange>& ranges) {
 void unmapCleanPages(const std::vector<FileRange>& ranges) {
     for (const auto& range : ranges) {
         // NOLINTNEXTLINE(performance-no-int-to-ptr): the address is the mapping's own.
-        (void)madvise(reinterpret_cast<void*>(range.start), range.end - range.start,
-                      MADV_DONTNEED);
+        (void)madvise(reinterpret_cast<void*>(range.start), range.end - range.start, MADV_DONTNEED);
     }
 }
 

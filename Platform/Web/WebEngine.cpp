@@ -173,7 +173,8 @@ void useEngineProcessProgram(const std::filesystem::path& program) {
     assertMainThread("useEngineProcessProgram");
     std::error_code failed;
     if (!engineProcessProgram.empty() || qEnvironmentVariableIsSet(processProgramVariable) ||
-        !std::filesystem::is_regular_file(program, failed) || ::access(program.c_str(), X_OK) != 0) {
+        !std::filesystem::is_regular_file(program, failed) ||
+        ::access(program.c_str(), X_OK) != 0) {
         return;
     }
     engineProcessProgram = program;

@@ -71,8 +71,8 @@ int main(int argc, const char** argv) {
         const std::string smaps{std::istreambuf_iterator<char>(file),
                                 std::istreambuf_iterator<char>()};
         // Kept for the life of the process, as the handler may run at any time.
-        cleanRanges =
-            new std::vector<vorlane::platform::FileRange>(vorlane::platform::cleanFileRanges(smaps));
+        cleanRanges = new std::vector<vorlane::platform::FileRange>(
+            vorlane::platform::cleanFileRanges(smaps));
     }
     struct sigaction action = {};
     action.sa_handler = &handBackFilePages;

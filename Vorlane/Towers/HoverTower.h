@@ -219,6 +219,11 @@ private:
                                                 platform::Duration remaining);
     void contentGraceElapsed(const ItemIdentity& identity, const platform::Image& appIcon);
     std::shared_ptr<BoxItemView> firstChildView(const ItemIdentity& identity) const;
+    // Where a picture of `pictureSize` lies in the child's cell, placed by its window's size;
+    // none when the cell places no preview picture or the window's size is not known.
+    std::optional<platform::Rect> placedPictureRect(const BoxItemView& view,
+                                                    const ItemIdentity& identity,
+                                                    platform::Size pictureSize) const;
     // Where a picture of that size sits in a preview area of that size, cropped to cover it,
     // for a window of that source size; none when the previews follow each window's own shape
     // or the source is unknown.

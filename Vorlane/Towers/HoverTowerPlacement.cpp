@@ -180,15 +180,22 @@ void HoverTower::updateChildImage(const platform::Image& image, const ItemIdenti
     if (const auto imageView = view->imageView()) {
         imageView->setImage(image);
     }
-    const auto& parameters = view->parameters();
-    const auto source = childSourceSizes_.find(identity);
-    if (parameters.previewImageRect && parameters.previewWidth && parameters.imageSlot &&
-        source != childSourceSizes_.end()) {
-        if (const auto rect = pictureRect({*parameters.previewWidth, *parameters.imageSlot},
-                                          source->second, image.size())) {
-            view->setPreviewImageRect(*rect);
-        }
+    if (const auto rect = placedPictureRect(*view, identity, image.size())) {
+        view->setPreviewImageRect(*rect);
     }
+}
+
+std::optional<platform::Rect> HoverTower::placedPictureRect(const BoxItemView& view,
+                                                            const ItemIdentity& identity,
+                                                            platform::Size pictureSize) const {
+    const auto& parameters = view.parameters();
+    const auto source = childSourceSizes_.find(identity);
+    if (!parameters.previewImageRect || !parameters.previewWidth || !parameters.imageSlot ||
+        source == childSourceSizes_.end()) {
+        return std::nullopt;
+    }
+    return pictureRect({*parameters.previewWidth, *parameters.imageSlot}, source->second,
+                       pictureSize);
 }
 
 void HoverTower::prepareNextChildImage(const platform::Image& image, const ItemIdentity& identity) {
@@ -202,16 +209,9 @@ void HoverTower::prepareNextChildImage(const platform::Image& image, const ItemI
         return;
     }
     // Placed as the next opening places it: by the picture's own size.
-    platform::Rect frame = shown->frame();
+    const platform::Rect frame =
+        placedPictureRect(*view, identity, image.size()).value_or(shown->frame());
     const auto& parameters = view->parameters();
-    const auto source = childSourceSizes_.find(identity);
-    if (parameters.previewImageRect && parameters.previewWidth && parameters.imageSlot &&
-        source != childSourceSizes_.end()) {
-        if (const auto rect = pictureRect({*parameters.previewWidth, *parameters.imageSlot},
-                                          source->second, image.size())) {
-            frame = *rect;
-        }
-    }
     auto picture = std::make_shared<platform::ImageView>(frame);
     picture->setScaling(shown->scaling());
     picture->setImage(image);

@@ -63,9 +63,9 @@ inline std::size_t residentKiBOfFiles(pid_t pid, const std::string& name) {
                    dash != std::string::npos && dash < line.find(' ')) {
             // A mapping's header: "start-end perms offset device inode path".
             const auto slash = line.find('/');
-            counting = slash != std::string::npos &&
-                       std::filesystem::path(line.substr(slash)).filename().string().starts_with(
-                           name);
+            counting =
+                slash != std::string::npos &&
+                std::filesystem::path(line.substr(slash)).filename().string().starts_with(name);
         }
     }
     return total;

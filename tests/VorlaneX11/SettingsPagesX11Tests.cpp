@@ -1268,10 +1268,11 @@ std::vector<Step> chooseBackground(const QString& title, std::function<bool()> d
 // engine process; Solid Color, chosen on the Background page with the pointer, starts one and
 // maps no window of the program beyond those shown before it; back on the default background
 // the engine lets it go with the page. The page runs in the bar's own helper program, which hands
-// back the pages of the engine's library it mapped when the bar asks. On a machine whose GL could only be software (no render
-// node opens, and this test asks for no WebGL) the colour is drawn without GL: no GL driver is
-// mapped and no rasteriser thread runs. Each reading is of this process (its mappings, threads
-// and descendants, as the kernel lists them) and of the X server's mapped windows.
+// back the pages of the engine's library it mapped when the bar asks. On a machine whose GL could
+// only be software (no render node opens, and this test asks for no WebGL) the colour is drawn
+// without GL: no GL driver is mapped and no rasteriser thread runs. Each reading is of this process
+// (its mappings, threads and descendants, as the kernel lists them) and of the X server's mapped
+// windows.
 TEST(ProgramSettingsX11, TheWebEngineRunsOneProcessOnlyWhileASolidColorIsShown) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     const test_support::ScratchStore stored("settings-engine-lifetime");
@@ -1328,24 +1329,25 @@ TEST(ProgramSettingsX11, TheWebEngineRunsOneProcessOnlyWhileASolidColorIsShown) 
                       [](BarController&) { return true; }});
     // What the bar does a while after a canvas is shown, asked for at once: the page's process
     // hands back the pages of the engine's library it mapped.
-    script.push_back(
-        {"have the page's process hand back its pages",
-         [&](BarController&) {
-             const auto pids = test_support::engineHelperPids();
-             if (pids.size() != 1) {
-                 return false;
-             }
-             engineKiBBefore = test_support::residentKiBOfFiles(pids[0], "libQt6WebEngineCore");
-             askedToHandBack = platform::askEngineProcessesToHandBackPages();
-             return true;
-         },
-         [&](BarController&) {
-             const auto pids = test_support::engineHelperPids();
-             engineKiBAfter = pids.size() == 1 ? test_support::residentKiBOfFiles(
-                                                     pids[0], "libQt6WebEngineCore")
-                                               : 0;
-             return pids.size() == 1 && engineKiBAfter < engineKiBBefore / 4;
-         }});
+    script.push_back({"have the page's process hand back its pages",
+                      [&](BarController&) {
+                          const auto pids = test_support::engineHelperPids();
+                          if (pids.size() != 1) {
+                              return false;
+                          }
+                          engineKiBBefore =
+                              test_support::residentKiBOfFiles(pids[0], "libQt6WebEngineCore");
+                          askedToHandBack = platform::askEngineProcessesToHandBackPages();
+                          return true;
+                      },
+                      [&](BarController&) {
+                          const auto pids = test_support::engineHelperPids();
+                          engineKiBAfter =
+                              pids.size() == 1
+                                  ? test_support::residentKiBOfFiles(pids[0], "libQt6WebEngineCore")
+                                  : 0;
+                          return pids.size() == 1 && engineKiBAfter < engineKiBBefore / 4;
+                      }});
     const QString plain = QStringLiteral("Default (Adaptive)");
     for (auto& step : chooseBackground(plain, [&] { return true; })) {
         script.push_back(std::move(step));
