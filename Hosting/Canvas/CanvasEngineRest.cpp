@@ -28,8 +28,8 @@ std::shared_ptr<void> CanvasEngineRest::canvasShown() {
     settled_.cancel();
     settled_ = executor_->schedule(times_.settled, [weak = weak_from_this()] {
         const auto rest = weak.lock();
-        if (rest && rest->shown_ != 0 && rest->actions_.pageOutIdleCode) {
-            rest->actions_.pageOutIdleCode();
+        if (rest && rest->shown_ != 0 && rest->actions_.handBackIdlePages) {
+            rest->actions_.handBackIdlePages();
         }
     });
     return std::shared_ptr<void>(nullptr, [weak = weak_from_this()](void*) {

@@ -26,8 +26,9 @@ public:
         platform::Duration quiet = std::chrono::minutes(1);
     };
     struct Actions {
-        // Pages out code that ran once (the engine's start-up), while a canvas is shown.
-        std::function<void()> pageOutIdleCode;
+        // Hands back the pages of code and constants that ran once (the engine's start-up), the
+        // bar's and the page processes', while a canvas is shown.
+        std::function<void()> handBackIdlePages;
         // Hands back what no canvas uses: the idle code and the heap's free pages.
         std::function<void()> releaseIdleMemory;
     };

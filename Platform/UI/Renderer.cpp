@@ -174,7 +174,9 @@ QRectF contentsRect(const LayerState& s, const Image& image, double w, double h)
     return {0, 0, w, h};
 }
 
-constexpr std::size_t kLargestKeptTemplate = 128 * 128; // pixels
+// The largest contents, in pixels, whose drawings (a tinted template, a look) are kept for reuse:
+// icons and symbols, not window pictures.
+constexpr std::size_t kLargestKeptContents = 128 * 128;
 
 // Draws a top-down image into a y-up rectangle.
 void drawUpright(QPainter& p, const QRectF& r, const QImage& image) {
@@ -206,7 +208,7 @@ const QImage* keptTinted(const Image& image, const SRGBColor& color) {
         QImage pixels;
     };
     static std::list<Tinted> kept; // least recently used first
-    if (image.bitmap().pixels.size() > kLargestKeptTemplate) {
+    if (image.bitmap().pixels.size() > kLargestKeptContents) {
         return nullptr;
     }
     for (auto it = kept.begin(); it != kept.end(); ++it) {
@@ -407,7 +409,6 @@ std::vector<BoundPicture>& boundPictures() {
 }
 
 constexpr qint64 kLookPixelBudget = 8 * 1024 * 1024;
-constexpr std::size_t kLargestKeptContents = 128 * 128; // pixels
 constexpr std::size_t kLookPixelEntries = 512;
 
 struct LookPixelStore {

@@ -95,10 +95,11 @@ std::shared_ptr<CanvasEngineRest> processEngineRest(platform::Executor& executor
     if (auto rest = shared.lock()) {
         return rest;
     }
-    // The page's processes first: a page they no longer map may then leave memory whole.
+    // The page's processes are asked first (they answer a signal, so perhaps after the bar's own
+    // hand-back): a page neither maps any longer may then leave memory whole.
     auto rest = CanvasEngineRest::make(
         executor, {
-                      .pageOutIdleCode =
+                      .handBackIdlePages =
                           [] {
                               (void)platform::askEngineProcessesToHandBackPages();
                               (void)platform::pageOutIdlePages();

@@ -26,7 +26,7 @@ protected:
     int releases = 0;
     std::shared_ptr<CanvasEngineRest> rest = CanvasEngineRest::make(
         executor,
-        {.pageOutIdleCode = [this] { ++pageOuts; }, .releaseIdleMemory = [this] { ++releases; }},
+        {.handBackIdlePages = [this] { ++pageOuts; }, .releaseIdleMemory = [this] { ++releases; }},
         {.settled = 10s, .quiet = 60s});
 };
 
