@@ -491,10 +491,14 @@ TEST(ProgramTowerX11, AnAutoHiddenBarStaysShownWhileItsTowerIsOpenAndHidesOnceIt
     std::string why;
     std::vector<Cell> cells;
     Titles titles;
+    // Shown: not slid off, no glide under way, and the whole bar on the panel. The panel may stand
+    // taller than the bar for a moment: items that rose under the pointer settle back inside a
+    // transparent reserve after the pointer has left for the tower.
     const auto shown = [](BarController& bar) {
         auto& substrate = substrateOf(bar);
-        return !substrate.concealment().isSlidOffEdge &&
-               substrate.panel().frame() == substrate.currentFrame();
+        const platform::Rect panel = substrate.panel().frame();
+        return !substrate.concealment().isSlidOffEdge && panel == substrate.panelFrame() &&
+               panel.unionWith(substrate.currentFrame()) == panel;
     };
     const auto hidden = [](BarController& bar) {
         auto& substrate = substrateOf(bar);
