@@ -107,6 +107,17 @@ protected:
     }
 
     bool event(QEvent* event) override {
+        if (event->type() == QEvent::Enter) {
+            // The toolkit sends no move for a pointer that comes back to the very pixel it was
+            // last seen at (a jump back onto an item), only this; what follows the pointer
+            // samples it here as it does a move.
+            const QPointF at = static_cast<QEnterEvent*>(event)->position();
+            Event moved;
+            moved.type = EventType::mouseMoved;
+            moved.windowNumber = panel_.windowNumber();
+            moved.locationInWindow = {at.x(), height() - at.y()};
+            (void)EventMonitors::shared().filterLocal(moved);
+        }
         if (event->type() == QEvent::Leave) {
             router_.mouseLeftWindow({});
             // The pointer's last move inside went to the move monitors; so does its way out,

@@ -491,14 +491,8 @@ TEST(ProgramTowerX11, AnAutoHiddenBarStaysShownWhileItsTowerIsOpenAndHidesOnceIt
     std::string why;
     std::vector<Cell> cells;
     Titles titles;
-    // Shown: not slid off, no glide under way, and the whole bar on the panel. The panel may stand
-    // taller than the bar for a moment: items that rose under the pointer settle back inside a
-    // transparent reserve after the pointer has left for the tower.
     const auto shown = [](BarController& bar) {
-        auto& substrate = substrateOf(bar);
-        const platform::Rect panel = substrate.panel().frame();
-        return !substrate.concealment().isSlidOffEdge && panel == substrate.panelFrame() &&
-               panel.unionWith(substrate.currentFrame()) == panel;
+        return test_support::barShownWhole(substrateOf(bar));
     };
     const auto hidden = [](BarController& bar) {
         auto& substrate = substrateOf(bar);
@@ -907,6 +901,51 @@ TEST(ProgramTowerX11, ADefaultBarStartsNoWebEngineNorGLAndRestingOnAnItemOpensIt
     EXPECT_EQ(driversShown, std::vector<std::string>{}) << "a GL driver was mapped";
     EXPECT_EQ(librariesShown, std::vector<std::string>{}) << "the engine's libraries were mapped";
     EXPECT_EQ(rasterisersShown, 0u) << "the software rasteriser's threads ran";
+}
+
+// Where the pointer is on the screen, as the X server says.
+std::optional<std::pair<int, int>> pointerSpot() {
+    ChildProcess query({"xdotool", "getmouselocation", "--shell"});
+    std::optional<int> x;
+    std::optional<int> y;
+    while (const auto line = query.readLine(3s)) {
+        if (line->starts_with("X=")) {
+            x = std::stoi(line->substr(2));
+        } else if (line->starts_with("Y=")) {
+            y = std::stoi(line->substr(2));
+        }
+    }
+    (void)query.waitForExit(3s);
+    return x && y ? std::optional(std::pair{*x, *y}) : std::nullopt;
+}
+
+TEST(ProgramTowerX11, AJumpBackOntoThePixelThePointerLeftTheItemFromOpensItsTowerAgain) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const TowerStore store("tower-jump-back");
+    Desktop desktop;
+    ASSERT_TRUE(desktop.bystander) << "the test client showed no window";
+    std::string lastShown;
+    std::string why;
+    std::vector<Cell> cells;
+    Titles titles;
+    std::optional<std::pair<int, int>> left;
+    std::vector<Step> script{
+        waitForTheTerminalsItem(),
+        restOnTheItemUntilTheTowerShows(3, cells, titles, why),
+        moveTo(
+            "jump off the bar and the tower",
+            [&]() -> std::optional<std::pair<int, int>> {
+                left = pointerSpot();
+                return left ? std::optional(std::pair{640, 200}) : std::nullopt;
+            },
+            towerGone),
+        // One jump, no glide: the toolkit last saw the pointer on that very pixel, so the bar
+        // gets an enter and no move.
+        moveTo(
+            "jump back onto the pixel it left from", [&] { return left; }, towerOpen),
+    };
+    EXPECT_EQ(runScript(std::move(script), lastShown), "")
+        << why << "; the bar showed: " << lastShown;
 }
 
 } // namespace

@@ -185,6 +185,15 @@ inline bool itemViewsMove(const RenderCoordinator& coordinator) {
     return false;
 }
 
+// Whether the bar stands shown and whole: not slid off its edge, no glide under way, and the bar's
+// rectangle on the panel. The panel may stand taller than the bar: items that rise under the
+// pointer (one the bar came out under, one it has just left) take a transparent reserve.
+inline bool barShownWhole(BarPanelSubstrate& substrate) {
+    const platform::Rect panel = substrate.panel().frame();
+    return !substrate.concealment().isSlidOffEdge && panel == substrate.panelFrame() &&
+           panel.unionWith(substrate.currentFrame()) == panel;
+}
+
 // The panel drawn now, written as a PNG artifact into `folder`.
 inline QImage panelScreenshot(platform::Panel& panel, const std::string& folder,
                               const std::string& name) {

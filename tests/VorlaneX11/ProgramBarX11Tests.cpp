@@ -1013,15 +1013,13 @@ TEST(ProgramBarX11, AnAutoHiddenBarComesBackWhileThePointerRestsAtTheEdgeAndLeav
         const platform::Rect window = substrate.panel().frame();
         const bool settled = window == substrate.panelFrame();
         const bool offScreen = window.maxY() <= screen.visibleFrame.minY();
-        const bool docked = window == substrate.currentFrame();
         const double middle = screen.frame.midX();
         if (seen.empty() && test_support::showsIcon(coordinator, test_support::probeEntry) &&
             substrate.concealment().isSlidOffEdge && settled && offScreen) {
             seen.push_back("hidden");
             polledWhileAway.push_back(chrome.pollsThePointer());
             movePointer(middle, screen.frame.height() - 1);
-        } else if (seen.size() == 1 && !substrate.concealment().isSlidOffEdge && settled &&
-                   docked) {
+        } else if (seen.size() == 1 && test_support::barShownWhole(substrate)) {
             seen.push_back("shown");
             (void)test_support::panelScreenshot(substrate, artifactFolder, "auto-hide-shown.png");
             movePointer(middle, screen.frame.height() / 2);
