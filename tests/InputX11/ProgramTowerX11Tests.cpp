@@ -368,15 +368,40 @@ Step waitForTheTerminalsItem() {
             }};
 }
 
-TEST(ProgramTowerX11, RestingOnAnApplicationOpensItsTowerWhoseCellsActivateAndCloseWindows) {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
-    const TowerStore store("tower-store");
+// A test on a desktop of three terminals as one item and a bystander, its stored files in a
+// scratch folder named for the test, and what its script reads of the bar and the tower.
+class ProgramTowerTerminalsX11 : public ::testing::Test {
+protected:
+    explicit ProgramTowerTerminalsX11(bool autoHide = false)
+        : store(std::string("tower-") +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                autoHide) {}
+
+    void SetUp() override {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+        ASSERT_TRUE(desktop.bystander) << "the test client showed no window";
+    }
+
+    Step restUntilTheTowerShows(std::size_t count) {
+        return restOnTheItemUntilTheTowerShows(count, cells, titles, why);
+    }
+
+    const TowerStore store;
     Desktop desktop;
-    ASSERT_TRUE(desktop.bystander) << "the test client showed no window";
     std::string lastShown;
     std::string why;
     std::vector<Cell> cells;
     Titles titles;
+};
+
+// The same with a stored configuration that hides the bar.
+class ProgramTowerAutoHiddenX11 : public ProgramTowerTerminalsX11 {
+protected:
+    ProgramTowerAutoHiddenX11() : ProgramTowerTerminalsX11(true) {}
+};
+
+TEST_F(ProgramTowerTerminalsX11,
+       RestingOnAnApplicationOpensItsTowerWhoseCellsActivateAndCloseWindows) {
     std::optional<Cell> activated;
     std::optional<Cell> closed;
     std::size_t chipCell = 0;
@@ -385,7 +410,7 @@ TEST(ProgramTowerX11, RestingOnAnApplicationOpensItsTowerWhoseCellsActivateAndCl
     std::chrono::milliseconds graceSeen{0};
 
     const auto cellMiddle = [&](std::size_t index) {
-        return [&cells, index]() -> std::optional<std::pair<int, int>> {
+        return [&cells = cells, index]() -> std::optional<std::pair<int, int>> {
             if (index >= cells.size()) {
                 return std::nullopt;
             }
@@ -394,7 +419,7 @@ TEST(ProgramTowerX11, RestingOnAnApplicationOpensItsTowerWhoseCellsActivateAndCl
     };
     std::vector<Step> script{
         waitForTheTerminalsItem(),
-        restOnTheItemUntilTheTowerShows(3, cells, titles, why),
+        restUntilTheTowerShows(3),
         {"keep a screenshot of the open tower",
          [&](BarController& bar) {
              const QImage shot = towerPicture(*towersOf(bar)->tower());
@@ -410,7 +435,7 @@ TEST(ProgramTowerX11, RestingOnAnApplicationOpensItsTowerWhoseCellsActivateAndCl
              return true;
          },
          [&](BarController& bar) { return activeWindow() == activated->window && towerGone(bar); }},
-        restOnTheItemUntilTheTowerShows(3, cells, titles, why),
+        restUntilTheTowerShows(3),
         // The chip of a terminal that is not the active window, so closing it moves the focus
         // nowhere.
         moveTo(
@@ -466,7 +491,7 @@ TEST(ProgramTowerX11, RestingOnAnApplicationOpensItsTowerWhoseCellsActivateAndCl
                  std::chrono::steady_clock::now() - left);
              return true;
          }},
-        restOnTheItemUntilTheTowerShows(2, cells, titles, why),
+        restUntilTheTowerShows(2),
         moveTo("rest in the tower", cellMiddle(0), towerOpen),
         {"activate the other program",
          [&](BarController&) {
@@ -482,15 +507,8 @@ TEST(ProgramTowerX11, RestingOnAnApplicationOpensItsTowerWhoseCellsActivateAndCl
     EXPECT_GE(graceSeen, 100ms);
 }
 
-TEST(ProgramTowerX11, AnAutoHiddenBarStaysShownWhileItsTowerIsOpenAndHidesOnceItHasGone) {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
-    const TowerStore store("tower-auto-hide-store", true);
-    Desktop desktop;
-    ASSERT_TRUE(desktop.bystander) << "the test client showed no window";
-    std::string lastShown;
-    std::string why;
-    std::vector<Cell> cells;
-    Titles titles;
+TEST_F(ProgramTowerAutoHiddenX11,
+       AnAutoHiddenBarStaysShownWhileItsTowerIsOpenAndHidesOnceItHasGone) {
     const auto shown = [](BarController& bar) {
         return test_support::barShownWhole(substrateOf(bar));
     };
@@ -523,7 +541,7 @@ TEST(ProgramTowerX11, AnAutoHiddenBarStaysShownWhileItsTowerIsOpenAndHidesOnceIt
              return true;
          },
          shown},
-        restOnTheItemUntilTheTowerShows(3, cells, titles, why),
+        restUntilTheTowerShows(3),
         moveTo(
             "rest in the tower, off the bar",
             [&]() -> std::optional<std::pair<int, int>> {
@@ -861,15 +879,7 @@ TEST(ProgramTowerX11,
 // of the engine's libraries and no GL driver mapped, and no software rasteriser's thread in it,
 // read from the process while it runs; and resting on an application still opens its tower,
 // through the server's pointer.
-TEST(ProgramTowerX11, ADefaultBarStartsNoWebEngineNorGLAndRestingOnAnItemOpensItsTower) {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
-    const TowerStore store("tower-light-bar");
-    Desktop desktop;
-    ASSERT_TRUE(desktop.bystander) << "the test client showed no window";
-    std::string lastShown;
-    std::string why;
-    std::vector<Cell> cells;
-    Titles titles;
+TEST_F(ProgramTowerTerminalsX11, ADefaultBarStartsNoWebEngineNorGLAndRestingOnAnItemOpensItsTower) {
     std::vector<std::string> helpersShown;
     std::vector<std::string> driversShown;
     std::vector<std::string> librariesShown;
@@ -892,7 +902,7 @@ TEST(ProgramTowerX11, ADefaultBarStartsNoWebEngineNorGLAndRestingOnAnItemOpensIt
         waitForTheTerminalsItem(),
         {"read the process once the bar is drawn", readProcess,
          [](BarController&) { return true; }},
-        restOnTheItemUntilTheTowerShows(3, cells, titles, why),
+        restUntilTheTowerShows(3),
         {"read the process with the tower open", readProcess, [](BarController&) { return true; }},
     };
     EXPECT_EQ(runScript(std::move(script), lastShown), "")
@@ -919,19 +929,11 @@ std::optional<std::pair<int, int>> pointerSpot() {
     return x && y ? std::optional(std::pair{*x, *y}) : std::nullopt;
 }
 
-TEST(ProgramTowerX11, AJumpBackOntoThePixelThePointerLeftTheItemFromOpensItsTowerAgain) {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
-    const TowerStore store("tower-jump-back");
-    Desktop desktop;
-    ASSERT_TRUE(desktop.bystander) << "the test client showed no window";
-    std::string lastShown;
-    std::string why;
-    std::vector<Cell> cells;
-    Titles titles;
+TEST_F(ProgramTowerTerminalsX11, AJumpBackOntoThePixelThePointerLeftTheItemFromOpensItsTowerAgain) {
     std::optional<std::pair<int, int>> left;
     std::vector<Step> script{
         waitForTheTerminalsItem(),
-        restOnTheItemUntilTheTowerShows(3, cells, titles, why),
+        restUntilTheTowerShows(3),
         moveTo(
             "jump off the bar and the tower",
             [&]() -> std::optional<std::pair<int, int>> {
