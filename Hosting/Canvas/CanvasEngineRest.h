@@ -1,9 +1,10 @@
 // When the memory the web engine no longer uses is handed back. The engine cannot be unloaded and
 // started again in one process, and a canvas's page and renderer process end with it; what stays
 // is the engine's code, mapped in wide windows around every page its start-up ran, and the heap
-// it freed. Two moments hand those back: a while after a canvas is shown (its page has drawn,
-// and the engine's start-up code is not run again), and once no canvas has been shown for the
-// quiet time. Both go through the executor's clock.
+// it freed. Three moments hand those back: a while after a canvas is shown (its page has drawn,
+// and the engine's start-up code is not run again), a while after a page that painted again
+// since has stopped, and once no canvas has been shown for the quiet time. All go through the
+// executor's clock.
 #pragma once
 
 #include "Platform/Scheduling/Executor.h"
@@ -12,6 +13,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vorlane {
 
@@ -19,8 +21,9 @@ namespace vorlane {
 class CanvasEngineRest final : public std::enable_shared_from_this<CanvasEngineRest> {
 public:
     struct Times {
-        // From a canvas shown to the page-out of the code the engine's start-up ran. A page's
-        // renderer still runs a round of its own tidying some fifteen seconds after it starts.
+        // From a canvas shown to the hand-back of the code the engine's start-up ran, and from
+        // a later paint to the next. A page's renderer still runs a round of its own tidying
+        // some fifteen seconds after it starts.
         platform::Duration settled = std::chrono::seconds(30);
         // From the last canvas gone to the release.
         platform::Duration quiet = std::chrono::minutes(1);
@@ -41,17 +44,27 @@ public:
     // showing another before it ends puts the release off until that one has gone too.
     [[nodiscard]] std::shared_ptr<void> canvasShown();
 
+    // A shown canvas painted. A page that paints again after the hand-back (its bar grew, say)
+    // has run code and read constants it had handed back; once no canvas has painted for the
+    // settled time, those are handed back again. A page that keeps painting keeps them.
+    void canvasPainted();
+
     std::size_t shownCount() const { return shown_; }
 
     CanvasEngineRest(platform::Executor& executor, Actions actions, Times times);
 
 private:
     void canvasGone();
+    void scheduleSettled(platform::Duration after);
 
     platform::Executor* executor_;
     Actions actions_;
     Times times_;
     std::size_t shown_ = 0;
+    // Whether the newest canvas's first hand-back has run: until then it hands back whatever
+    // was painted, and paints need not be counted.
+    bool handedBack_ = false;
+    std::optional<platform::MonotonicInstant> lastPainted_;
     platform::ScheduledWork settled_;
     platform::ScheduledWork quiet_;
 };

@@ -30,8 +30,19 @@ constexpr auto readPeriod = 10ms;
 class WebHostedCanvas final : public HostedCanvas, public CanvasScriptPort {
 public:
     WebHostedCanvas(platform::CanvasWebView web, platform::Executor& executor,
-                    std::shared_ptr<void> shown)
-        : shown_(std::move(shown)), web_(std::move(web)), executor_(&executor) {}
+                    const std::shared_ptr<CanvasEngineRest>& rest)
+        : shown_(rest->canvasShown()), web_(std::move(web)), executor_(&executor),
+          painted_(web_.view->observeFrames(
+              [weak = std::weak_ptr<CanvasEngineRest>(rest)](const platform::Bitmap&) {
+                  if (const auto rest = weak.lock()) {
+                      rest->canvasPainted();
+                  }
+              })) {}
+    ~WebHostedCanvas() override {
+        if (painted_) {
+            painted_->dispose();
+        }
+    }
 
     const std::shared_ptr<platform::WebCanvasView>& view() const { return web_.view; }
 
@@ -86,6 +97,7 @@ private:
     std::shared_ptr<void> shown_;
     platform::CanvasWebView web_;
     platform::Executor* executor_;
+    std::shared_ptr<platform::Disposable> painted_;
 };
 
 // One for the process, shared by every port (one per screen's bar): the engine and its memory
@@ -140,7 +152,7 @@ std::shared_ptr<HostedCanvas> WebCanvasPort::makeCanvas(const CanvasRequest& req
         return nullptr;
     }
     web.view->loadHtml(request.htmlDocument, request.baseURL);
-    return std::make_shared<WebHostedCanvas>(std::move(web), *executor_, rest_->canvasShown());
+    return std::make_shared<WebHostedCanvas>(std::move(web), *executor_, rest_);
 }
 
 std::shared_ptr<platform::View>

@@ -76,6 +76,41 @@ TEST_F(CanvasEngineRestTest, TheStartUpCodeIsPagedOutOnceTheNewestCanvasHasSettl
     EXPECT_EQ(releases, 0);
 }
 
+// Paints once a second for `seconds` seconds.
+void paintFor(CanvasEngineRest& rest, platform::ManualExecutor& executor, int seconds) {
+    for (int second = 0; second < seconds; ++second) {
+        rest.canvasPainted();
+        executor.advanceBy(1s);
+    }
+}
+
+TEST_F(CanvasEngineRestTest, APageThatPaintsAgainAfterTheHandBackIsHandedBackOnceItHasStopped) {
+    auto canvas = rest->canvasShown();
+    // A page painting from the start (a video's first seconds) does not put the first off.
+    paintFor(*rest, executor, 10);
+    EXPECT_EQ(pageOuts, 1);
+    executor.advanceBy(5min);
+    EXPECT_EQ(pageOuts, 1) << "a still page was handed back again";
+
+    // It paints again for twenty seconds (its bar grew), the last paint a second ago.
+    paintFor(*rest, executor, 20);
+    EXPECT_EQ(pageOuts, 1) << "handed back while the page painted";
+    executor.advanceBy(9s - 1ms);
+    EXPECT_EQ(pageOuts, 1) << "handed back before the settled time after the last paint";
+    executor.advanceBy(1ms);
+    EXPECT_EQ(pageOuts, 2);
+    executor.advanceBy(5min);
+    EXPECT_EQ(pageOuts, 2);
+    EXPECT_FALSE(executor.nextDueTime().has_value()) << "a still page keeps a timer";
+
+    // Gone, its paints count for nothing; the release follows.
+    canvas.reset();
+    rest->canvasPainted();
+    executor.advanceBy(10min);
+    EXPECT_EQ(pageOuts, 2);
+    EXPECT_EQ(releases, 1);
+}
+
 TEST_F(CanvasEngineRestTest, ACanvasGoneBeforeItSettledLeavesTheCodeToTheRelease) {
     auto canvas = rest->canvasShown();
     executor.advanceBy(3s);
