@@ -112,20 +112,13 @@ protected:
             // last seen at (a jump back onto an item), only this; what follows the pointer
             // samples it here as it does a move.
             const QPointF at = static_cast<QEnterEvent*>(event)->position();
-            Event moved;
-            moved.type = EventType::mouseMoved;
-            moved.windowNumber = panel_.windowNumber();
-            moved.locationInWindow = {at.x(), height() - at.y()};
-            (void)EventMonitors::shared().filterLocal(moved);
+            tellMoveMonitors(Point{at.x(), height() - at.y()});
         }
         if (event->type() == QEvent::Leave) {
             router_.mouseLeftWindow({});
             // The pointer's last move inside went to the move monitors; so does its way out,
             // which no other window of ours reports, so what follows the pointer sees it leave.
-            Event moved;
-            moved.type = EventType::mouseMoved;
-            moved.windowNumber = panel_.windowNumber();
-            (void)EventMonitors::shared().filterLocal(moved);
+            tellMoveMonitors({});
         }
         switch (event->type()) {
         case QEvent::DragEnter:
@@ -161,6 +154,15 @@ public:
     DropRouter& drops() { return drops_; }
 
 private:
+    // Hands the move monitors a move of the pointer in this window, at `at`.
+    void tellMoveMonitors(Point at) {
+        Event moved;
+        moved.type = EventType::mouseMoved;
+        moved.windowNumber = panel_.windowNumber();
+        moved.locationInWindow = at;
+        (void)EventMonitors::shared().filterLocal(moved);
+    }
+
     DraggingInfo infoOf(const QDropEvent& event) {
         DraggingInfo info;
         const QPointF at = event.position();
