@@ -182,7 +182,7 @@ bool resolvedReadAsBefore(const std::vector<StepsReading::Item>& kept,
             return false;
         }
         const std::string* source = resolution.findSourceID(item.identity);
-        if (source ? !was.source || *was.source != *source : was.source.has_value()) {
+        if (source ? was.source != *source : was.source.has_value()) {
             return false;
         }
     }
