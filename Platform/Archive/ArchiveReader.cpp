@@ -81,7 +81,7 @@ std::optional<ArchiveHeader> ArchiveReader::readHeader() {
     return header;
 }
 
-void ArchiveReader::readBlob(std::string_view key, std::span<std::uint8_t> into) {
+std::uint64_t ArchiveReader::openBlob(std::string_view key) {
     if (!current_) {
         throw ArchiveError("no archive entry is open to read a blob from");
     }
@@ -90,17 +90,43 @@ void ArchiveReader::readBlob(std::string_view key, std::span<std::uint8_t> into)
     if (blob == nullptr) {
         throw ArchiveError("the archive entry has no blob \"" + std::string(key) + "\"");
     }
-    if (blob->size != into.size()) {
-        throw ArchiveError("the buffer for blob \"" + std::string(key) +
-                           "\" does not match its size");
-    }
     if (blob->offset < dataPosition_) {
         throw ArchiveError("the blob \"" + std::string(key) + "\" has already been passed");
     }
     skipExactly(blob->offset - dataPosition_);
     dataPosition_ = blob->offset;
+    return blob->size;
+}
+
+void ArchiveReader::readBlob(std::string_view key, std::span<std::uint8_t> into) {
+    if (current_) {
+        const ArchiveField* field = current_->field(key);
+        const ArchiveField::Blob* blob = field ? field->as<ArchiveField::Blob>() : nullptr;
+        if (blob != nullptr && blob->size != into.size()) {
+            throw ArchiveError("the buffer for blob \"" + std::string(key) +
+                               "\" does not match its size");
+        }
+    }
+    openBlob(key);
     readExactly(into);
-    dataPosition_ += blob->size;
+    dataPosition_ += into.size();
+}
+
+void ArchiveReader::readBlobInPieces(
+    std::string_view key, std::span<std::uint8_t> buffer,
+    const std::function<void(std::span<const std::uint8_t>)>& take) {
+    if (buffer.empty()) {
+        throw ArchiveError("a blob cannot be read through an empty buffer");
+    }
+    std::uint64_t left = openBlob(key);
+    while (left > 0) {
+        const auto piece =
+            buffer.first(static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size())));
+        readExactly(piece);
+        dataPosition_ += piece.size();
+        left -= piece.size();
+        take(piece);
+    }
 }
 
 } // namespace vorlane::platform

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -27,8 +28,15 @@ public:
     // Fills `into`, whose size must be the blob's, with the current entry's blob of that key.
     // Blobs are read in the order they follow the header; a blob already passed cannot be read.
     void readBlob(std::string_view key, std::span<std::uint8_t> into);
+    // Hands the current entry's blob of that key to `take` in order, in pieces of at most
+    // `buffer`'s size read into `buffer` (never empty), so a blob of any size is read through a
+    // bounded buffer. Throws like readBlob, and whatever `take` throws.
+    void readBlobInPieces(std::string_view key, std::span<std::uint8_t> buffer,
+                          const std::function<void(std::span<const std::uint8_t>)>& take);
 
 private:
+    // The blob of that key, once the data before it was passed over.
+    std::uint64_t openBlob(std::string_view key);
     void readExactly(std::span<std::uint8_t> into);
     void skipExactly(std::uint64_t count);
 

@@ -8,12 +8,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace vorlane::platform {
 
 CompressedStream::CompressedStream(std::span<const std::uint8_t> bytes, std::uint64_t decodedLimit)
     : bytes_(bytes), decodedLimit_(decodedLimit) {
     if (bytes.size() >= 4 && ArchiveHeader::isMagic(bytes.first(4))) {
+        if (bytes.size() > decodedLimit_) {
+            throw ArchiveError("the stored archive is larger than its limit");
+        }
         passThrough_ = true;
         available_ = bytes;
         return;
@@ -31,6 +35,7 @@ CompressedStream::CompressedStream(std::span<const std::uint8_t> bytes, std::uin
     if (blockSize_ == 0) {
         throw ArchiveError("the compressed stream declares a block size of zero");
     }
+
     inputPosition_ = prefixSize;
     loadNextBlock();
 }
@@ -52,6 +57,9 @@ bool CompressedStream::loadNextBlock() {
     }
     if (decodedSize > decodedLimit_ - decodedTotal_) {
         throw ArchiveError("the compressed stream expands beyond its limit");
+    }
+    if (decodedSize > largestBlockSize) {
+        throw ArchiveError("a compressed stream block declares more than a reader decodes at once");
     }
     if (storedSize > rest.size() - blockPrefixSize) {
         throw ArchiveError("a compressed stream block is cut off");
@@ -99,8 +107,9 @@ std::uint64_t CompressedStream::skip(std::uint64_t count) {
 
 std::vector<std::uint8_t> CompressedStream::compress(std::span<const std::uint8_t> content,
                                                      std::uint64_t blockSize) {
-    if (blockSize == 0) {
-        throw ArchiveError("a compressed stream needs a block size above zero");
+    if (blockSize == 0 || blockSize > largestBlockSize) {
+        throw ArchiveError("a compressed stream's block size must be above zero and at most " +
+                           std::to_string(largestBlockSize));
     }
     std::vector<std::uint8_t> out{'p', 'b', 'z', 'e'};
     byteorder::appendBig(out, blockSize, 8);

@@ -16,12 +16,16 @@ namespace vorlane::platform {
 class CompressedStream final : public ByteSource {
 public:
     static constexpr std::uint64_t defaultBlockSize = 1'048'576;
+    // The most a stream may declare a block to hold: a block is decoded whole into memory, so
+    // a stream that declares more is refused before anything is given to it.
+    static constexpr std::uint64_t largestBlockSize = 16ull << 20;
     static constexpr std::size_t prefixSize = 12;
     static constexpr std::size_t blockPrefixSize = 16;
 
     // Opens `bytes` for reading, which must outlive the stream. Nothing is ever decoded past
-    // `decodedLimit` bytes in all: every block's declared size is checked against that limit
-    // and against the stream's block size before memory is given to it. The framing and the
+    // `decodedLimit` bytes in all (an archive stored as it is counts whole): every block's
+    // declared size is checked against that limit, the stream's block size and
+    // largestBlockSize before memory is given to it. The framing and the
     // first block are read here, so a stream that cannot be decompressed at all fails at once.
     // Throws ArchiveError.
     CompressedStream(std::span<const std::uint8_t> bytes, std::uint64_t decodedLimit);

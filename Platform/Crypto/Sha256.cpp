@@ -80,11 +80,7 @@ std::optional<Sha256Digest> sha256OfFile(const std::filesystem::path& path) {
     if (::fstat(file.get(), &facts) != 0 || !S_ISREG(facts.st_mode)) {
         return std::nullopt;
     }
-    const std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(),
-                                                                     EVP_MD_CTX_free);
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) {
-        throw std::runtime_error("SHA-256 digest failed");
-    }
+    Sha256Stream stream;
     std::array<uint8_t, 64 * 1024> chunk{};
     for (;;) {
         const ssize_t count = ::read(file.get(), chunk.data(), chunk.size());
@@ -97,13 +93,36 @@ std::optional<Sha256Digest> sha256OfFile(const std::filesystem::path& path) {
         if (count == 0) {
             break;
         }
-        if (EVP_DigestUpdate(context.get(), chunk.data(), static_cast<std::size_t>(count)) != 1) {
-            throw std::runtime_error("SHA-256 digest failed");
-        }
+        stream.add(std::span<const uint8_t>(chunk.data(), static_cast<std::size_t>(count)));
     }
+    return stream.finish();
+}
+
+struct Sha256Stream::Context {
+    std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> digest{EVP_MD_CTX_new(), EVP_MD_CTX_free};
+};
+
+Sha256Stream::Sha256Stream() : context_(std::make_unique<Context>()) {
+    if (!context_->digest ||
+        EVP_DigestInit_ex(context_->digest.get(), EVP_sha256(), nullptr) != 1) {
+        throw std::runtime_error("SHA-256 digest failed");
+    }
+}
+
+Sha256Stream::~Sha256Stream() = default;
+
+void Sha256Stream::add(std::span<const uint8_t> bytes) {
+    if (!bytes.empty() &&
+        EVP_DigestUpdate(context_->digest.get(), bytes.data(), bytes.size()) != 1) {
+        throw std::runtime_error("SHA-256 digest failed");
+    }
+}
+
+Sha256Digest Sha256Stream::finish() {
     Sha256Digest result{};
     unsigned int length = 0;
-    if (EVP_DigestFinal_ex(context.get(), result.data(), &length) != 1 || length != result.size()) {
+    if (EVP_DigestFinal_ex(context_->digest.get(), result.data(), &length) != 1 ||
+        length != result.size()) {
         throw std::runtime_error("SHA-256 digest failed");
     }
     return result;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,6 +23,23 @@ std::string sha256Hex(std::string_view bytes);
 
 // A digest already made, written as above.
 std::string digestHex(const Sha256Digest& digest);
+
+// The digest of bytes that arrive in pieces, so that none of them need sit in memory whole.
+class Sha256Stream {
+public:
+    Sha256Stream();
+    ~Sha256Stream();
+    Sha256Stream(const Sha256Stream&) = delete;
+    Sha256Stream& operator=(const Sha256Stream&) = delete;
+
+    void add(std::span<const uint8_t> bytes);
+    // The digest of everything added; the stream takes nothing after it.
+    Sha256Digest finish();
+
+private:
+    struct Context;
+    std::unique_ptr<Context> context_;
+};
 
 // The digest of a regular file's bytes, read in chunks so a large file never sits in memory
 // whole. Absent when the path names no regular file (following symbolic links) or the file

@@ -11,9 +11,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
+#include <new>
 #include <set>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -30,6 +33,10 @@ constexpr char kLinkType = 'L';
 // below what would exhaust a user's disk or memory before the checks refuse it.
 constexpr std::uint64_t kManifestLimit = 64ull << 20;
 constexpr std::uint64_t kUnpackedLimit = 8ull << 30;
+// Files go to disk through a buffer of this size, whatever size they declare.
+constexpr std::size_t kPieceSize = 1 << 20;
+// Left free on the disk besides the tree, for its folders and whatever else the user writes.
+constexpr std::uint64_t kFreeSpaceMargin = 64ull << 20;
 
 std::span<const std::uint8_t> bytesOf(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
@@ -117,25 +124,63 @@ std::optional<std::uint64_t> blobSize(const ArchiveHeader& header, std::string_v
     return value->size;
 }
 
+// A new file written piece by piece; nothing else may have made it first, and a link in its place
+// is never followed. Closed on every way out.
+class NewFile {
+public:
+    explicit NewFile(const fs::path& path)
+        : descriptor_(
+              ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)) {}
+    ~NewFile() {
+        if (descriptor_ >= 0)
+            ::close(descriptor_);
+    }
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+
+    bool opened() const { return descriptor_ >= 0; }
+
+    bool write(std::span<const std::uint8_t> bytes) {
+        std::size_t written = 0;
+        while (written < bytes.size()) {
+            const ssize_t count =
+                ::write(descriptor_, bytes.data() + written, bytes.size() - written);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0)
+                return false;
+            written += static_cast<std::size_t>(count);
+        }
+        return true;
+    }
+
+    bool finish(std::uint32_t mode) {
+        const bool moded = ::fchmod(descriptor_, mode) == 0;
+        const int descriptor = descriptor_;
+        descriptor_ = -1;
+        return ::close(descriptor) == 0 && moded;
+    }
+
+private:
+    int descriptor_;
+};
+
 // Writes a new file that nothing else may have made first; never follows a link in its place.
 bool writeNewFile(const fs::path& path, std::span<const std::uint8_t> bytes, std::uint32_t mode) {
-    const int descriptor =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (descriptor < 0)
-        return false;
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0) {
-            ::close(descriptor);
-            return false;
-        }
-        written += static_cast<std::size_t>(count);
-    }
-    const bool moded = ::fchmod(descriptor, mode) == 0;
-    return ::close(descriptor) == 0 && moded;
+    NewFile file(path);
+    return file.opened() && file.write(bytes) && file.finish(mode);
+}
+
+// What the disk under `folder` has free for this user, in bytes; none when it cannot tell.
+std::optional<std::uint64_t> freeSpaceUnder(const fs::path& folder) {
+    struct statvfs facts {};
+    if (::statvfs(folder.c_str(), &facts) != 0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(facts.f_bavail) * facts.f_frsize;
+}
+
+std::string megabytes(std::uint64_t bytes) {
+    return std::to_string((bytes + 999'999) / 1'000'000) + " MB";
 }
 
 class Unpacker {
@@ -188,11 +233,35 @@ private:
         if (delta_ && !running_)
             return UpdateError::make(UpdateErrorCode::archiveMalformed,
                                      "a delta needs the running version's folder");
+        if (auto error = checkRoomForTree())
+            return error;
         if (::mkdir(destination_.c_str(), 0700) != 0)
             return UpdateError::make(UpdateErrorCode::installFailed,
                                      "cannot make " + destination_.string() + ": " +
                                          std::strerror(errno));
         made_ = true;
+        return std::nullopt;
+    }
+
+    // Every byte the tree will take, summed from the signed manifest and checked against the
+    // limit and the disk's free space before the first byte is written. A delta's unchanged
+    // files are copied from the running version, so they count as well.
+    std::optional<UpdateError> checkRoomForTree() const {
+        std::uint64_t total = manifestBytes_.size();
+        for (const ManifestEntry& entry : manifest_.entries) {
+            if (entry.kind != ManifestEntryKind::file)
+                continue;
+            if (entry.size > kUnpackedLimit - total)
+                return UpdateError::make(UpdateErrorCode::archiveMalformed,
+                                         "its manifest lists more than the " +
+                                             megabytes(kUnpackedLimit) + " an update may hold");
+            total += entry.size;
+        }
+        const auto free = freeSpaceUnder(destination_.parent_path());
+        if (free && (*free < kFreeSpaceMargin || total > *free - kFreeSpaceMargin))
+            return UpdateError::make(UpdateErrorCode::installFailed,
+                                     "it needs " + megabytes(total) + " on the disk, which has " +
+                                         megabytes(*free) + " free");
         return std::nullopt;
     }
 
@@ -262,12 +331,77 @@ private:
         const auto size = blobSize(header, "DAT");
         if (!size || *size != entry->size)
             return mismatch(path, "has another size than the manifest says");
-        std::vector<std::uint8_t> data(static_cast<std::size_t>(*size));
-        reader.readBlob("DAT", data);
-        if (sha256Hex(data) != entry->sha256)
-            return mismatch(path, "differs from the manifest");
-        if (!writeNewFile(target, data, entry->mode))
+        // Through one bounded buffer to the disk, the digest taken on the way; a file whose
+        // bytes differ is refused once it is whole, and goes with the rest of the tree.
+        NewFile file(target);
+        if (!file.opened())
             return placeFailed(path);
+        Sha256Stream digest;
+        bool written = true;
+        reader.readBlobInPieces("DAT", piece(), [&](std::span<const std::uint8_t> bytes) {
+            digest.add(bytes);
+            written = written && file.write(bytes);
+        });
+        if (!written)
+            return placeFailed(path);
+        if (digestHex(digest.finish()) != entry->sha256)
+            return mismatch(path, "differs from the manifest");
+        if (!file.finish(entry->mode))
+            return placeFailed(path);
+        return std::nullopt;
+    }
+
+    // The one buffer every file goes through.
+    std::span<std::uint8_t> piece() {
+        if (piece_.empty())
+            piece_.resize(kPieceSize);
+        return piece_;
+    }
+
+    // Copies the running version's file into the tree through the buffer, checking its size and
+    // digest against the manifest's.
+    std::optional<UpdateError> copyFromRunningVersion(const ManifestEntry& entry) {
+        const auto differs = [&] {
+            return mismatch(entry.path, "in the running version differs from the manifest");
+        };
+        const int source = ::open((*running_ / entry.path).c_str(),
+                                  O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        if (source < 0)
+            return differs();
+        struct Closing {
+            int descriptor;
+            ~Closing() { ::close(descriptor); }
+        } closing{source};
+        struct stat facts {};
+        if (::fstat(source, &facts) != 0 || !S_ISREG(facts.st_mode) ||
+            static_cast<std::uint64_t>(facts.st_size) != entry.size)
+            return differs();
+        NewFile file(destination_ / entry.path);
+        if (!file.opened())
+            return placeFailed(entry.path);
+        Sha256Stream digest;
+        const auto buffer = piece();
+        std::uint64_t copied = 0;
+        for (;;) {
+            const ssize_t count = ::read(source, buffer.data(), buffer.size());
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count < 0)
+                return differs();
+            if (count == 0)
+                break;
+            const auto bytes = buffer.first(static_cast<std::size_t>(count));
+            copied += bytes.size();
+            if (copied > entry.size)
+                return differs();
+            digest.add(bytes);
+            if (!file.write(bytes))
+                return placeFailed(entry.path);
+        }
+        if (copied != entry.size || digestHex(digest.finish()) != entry.sha256)
+            return differs();
+        if (!file.finish(entry.mode))
+            return placeFailed(entry.path);
         return std::nullopt;
     }
 
@@ -284,11 +418,8 @@ private:
                 continue;
             if (!delta_ || entry.kind != ManifestEntryKind::file)
                 return mismatch(entry.path, "is missing from the archive");
-            const auto bytes = readRegularFile(*running_ / entry.path);
-            if (!bytes || bytes->size() != entry.size || sha256Hex(*bytes) != entry.sha256)
-                return mismatch(entry.path, "in the running version differs from the manifest");
-            if (!writeNewFile(destination_ / entry.path, *bytes, entry.mode))
-                return placeFailed(entry.path);
+            if (auto error = copyFromRunningVersion(entry))
+                return error;
         }
         return std::nullopt;
     }
@@ -322,6 +453,7 @@ private:
     std::set<std::string> seen_;
     std::set<std::string> links_;
     std::set<std::string> folders_;
+    std::vector<std::uint8_t> piece_;
 };
 
 } // namespace
@@ -373,10 +505,28 @@ std::optional<UpdateError> unpackArchive(std::span<const std::uint8_t> bytes,
     if (fs::symlink_status(destination, error).type() != fs::file_type::not_found)
         return UpdateError::make(UpdateErrorCode::installFailed,
                                  destination.string() + " exists already");
+    // Whatever goes wrong inside (memory, the file system, a reader's own fault) ends here as a
+    // refusal, and the tree begun goes with it.
     Unpacker unpacker(destination, expectedManifestSha256, runningVersionDir);
-    auto failure = unpacker.run(bytes);
-    if (failure && unpacker.made())
-        removeWholeTree(destination);
+    std::optional<UpdateError> failure;
+    try {
+        failure = unpacker.run(bytes);
+    } catch (const std::bad_alloc&) {
+        failure = UpdateError::make(UpdateErrorCode::archiveMalformed,
+                                    "unpacking it needed more memory than there is");
+    } catch (const std::exception& caught) {
+        failure = UpdateError::make(UpdateErrorCode::installFailed,
+                                    std::string("unpacking it failed: ") + caught.what());
+    } catch (...) {
+        failure = UpdateError::make(UpdateErrorCode::installFailed, "unpacking it failed");
+    }
+    if (failure && unpacker.made()) {
+        try {
+            removeWholeTree(destination);
+        } catch (...) {
+            // What is left lies inside the staging folder, which goes with its cycle.
+        }
+    }
     return failure;
 }
 

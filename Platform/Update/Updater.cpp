@@ -1,15 +1,19 @@
 // The updater's cycle, one step after another on the main thread: the copy's own check, the feed
 // and its signature over Qt Network, the replay guard, the offer, the download into a private
-// staging folder, the archive's checks, the unpacked tree's manifest, and the install beside the
-// running version. Each step hands on to the next from a network or user callback; every
-// callback holds the cycle weakly, so one that comes after the cycle ended (or after the updater
-// went) does nothing.
+// staging folder, the archive's checks and the unpacking of its tree against the manifest (on
+// the worker), and the install beside the running version. Each step hands on to the next from
+// a network, worker or user callback; every callback holds the cycle weakly, so one that comes
+// after the cycle ended (or after the updater went) does nothing.
 #include "Platform/Update/Updater.h"
 
 #include "Platform/Ipc/ChildProcess.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Platform/Scheduling/Task.h"
+#include "Platform/Scheduling/TaskHandle.h"
+#include "Platform/Scheduling/WorkerPool.h"
+#include "Platform/Text/NumberText.h"
 #include "Platform/Update/InstallRoot.h"
 #include "Platform/Update/UpdatePackage.h"
 
@@ -43,6 +47,8 @@ namespace {
 // A feed and its signature are small; a server that sends more is not ours.
 constexpr std::uint64_t feedByteLimit = 4 * 1024 * 1024;
 constexpr std::uint64_t signatureByteLimit = 4 * 1024;
+// How often the user interface hears of a download's progress, however small its pieces come.
+constexpr Duration progressInterval = std::chrono::milliseconds(250);
 
 std::string text(const QString& value) {
     return value.toStdString();
@@ -90,15 +96,87 @@ struct FetchRequest {
     bool reportsProgress = false;
 };
 
-// One request under way.
+// One request under way. A piece that arrives costs its bytes only: it moves the time of the
+// last arrival, which the one stall timer reads when it comes due, and the progress is told on
+// its own interval.
 struct Fetch {
     FetchRequest request;
     QNetworkReply* reply = nullptr;
     ScheduledWork stall;
+    MonotonicInstant lastArrival{};
+    std::optional<MonotonicInstant> lastProgress;
     std::vector<std::uint8_t> bytes;
     std::ofstream file;
     std::function<void(FetchResult)> done;
 };
+
+// "6.1 of 17.0 MB": how far a download came, as a user reads it.
+std::string portionOf(std::uint64_t bytes, std::uint64_t whole) {
+    const auto megabytes = [](std::uint64_t count) {
+        return formatFixed(static_cast<double>(count) / 1'000'000.0, 1);
+    };
+    return megabytes(bytes) + " of " + megabytes(whole) + " MB";
+}
+
+// Why a request ended before its bytes were whole, in words: what the network said, for the
+// address as it was written.
+std::string networkFailure(QNetworkReply::NetworkError error, const std::string& written,
+                           const QString& qtText) {
+    switch (error) {
+    case QNetworkReply::RemoteHostClosedError:
+        return "the update server closed the connection";
+    case QNetworkReply::ConnectionRefusedError:
+        return "the update server at " + written + " refused the connection";
+    case QNetworkReply::HostNotFoundError:
+        return "the update server of " + written + " was not found";
+    case QNetworkReply::TimeoutError:
+        return "the connection to the update server timed out";
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+        return "the network connection was lost";
+    case QNetworkReply::SslHandshakeFailedError:
+        return "the secure connection to the update server of " + written + " failed";
+    default:
+        return "the network said \"" + text(qtText) + "\" for " + written;
+    }
+}
+
+// The job the worker does with a download: its checks against the feed, then the unpacking of
+// its tree. Everything it reads is its own copy.
+struct CheckJob {
+    std::vector<std::uint8_t> bytes;
+    UpdateArchiveRef archive;
+    std::vector<Ed25519PublicKey> trustedKeys;
+    std::filesystem::path tree;
+    std::string manifestSha256;
+    std::optional<std::filesystem::path> runningVersionDir; // a delta's base
+};
+
+struct CheckOutcome {
+    std::optional<Ed25519PublicKey> verifiedBy;
+    std::optional<UpdateError> failure;
+};
+
+// On the worker. The unpacker refuses with an error rather than throw; anything else thrown
+// here (the verification's own failures) ends as a refusal too.
+CheckOutcome checkDownload(CheckJob& job) {
+    CheckOutcome outcome;
+    try {
+        auto verified = verifyArchive(job.bytes, job.archive, job.trustedKeys);
+        if (auto* error = std::get_if<UpdateError>(&verified)) {
+            outcome.failure = std::move(*error);
+            return outcome;
+        }
+        outcome.verifiedBy = std::get<Ed25519PublicKey>(verified);
+        outcome.failure =
+            unpackArchive(job.bytes, job.tree, job.manifestSha256, job.runningVersionDir);
+    } catch (const std::exception& error) {
+        outcome.failure =
+            UpdateError::make(UpdateErrorCode::archiveNotVerified, std::string(error.what()));
+    }
+    job.bytes = {};
+    return outcome;
+}
 
 // One cycle, from the check to its end.
 struct Session {
@@ -110,6 +188,9 @@ struct Session {
     std::filesystem::path staging;
     std::filesystem::path treeReady; // the checked tree inside the staging folder
     std::unique_ptr<Fetch> fetch;
+    // The worker checks and unpacks the download into the staging folder; the folder is then
+    // removed by what hears the worker's answer, never under the worker's feet.
+    bool checking = false;
     bool ended = false;
 };
 
@@ -119,6 +200,7 @@ struct Updater::Impl {
     UpdaterEnvironment environment;
     UpdaterDelegate& delegate;
     UpdaterUserInterface& ui;
+    std::shared_ptr<Worker> worker;
     std::unique_ptr<QNetworkAccessManager> network;
     ScheduledWork backgroundCheck;
     bool started = false;
@@ -131,6 +213,8 @@ struct Updater::Impl {
 
     Impl(UpdaterEnvironment environment_, UpdaterDelegate& delegate_, UpdaterUserInterface& ui_)
         : environment(std::move(environment_)), delegate(delegate_), ui(ui_),
+          worker(environment.worker ? environment.worker
+                                    : std::make_shared<WorkerPool>(1, "update")),
           baseDir(environment.copy.versionDir), baseConfiguration(environment.copy.configuration) {}
 
     ~Impl() {
@@ -431,34 +515,60 @@ struct Updater::Impl {
 
     void downloadEnded(const std::shared_ptr<Session>& s, const UpdateArchiveRef& archive,
                        bool isDelta, const std::string& address, FetchResult result) {
-        std::optional<UpdateError> failure;
-        std::optional<Ed25519PublicKey> verifiedBy;
-        const std::filesystem::path tree = s->staging / (isDelta ? "delta-tree" : "tree");
         if (auto* error = std::get_if<UpdateError>(&result)) {
-            failure = std::move(*error);
-            ui.downloadFailed(address, *failure);
+            ui.downloadFailed(address, *error);
             if (s->ended) {
                 return;
             }
-        } else {
-            const auto& bytes = std::get<std::vector<std::uint8_t>>(result);
-            auto verified = verifyArchive(bytes, archive, trustedKeys());
-            if (auto* error = std::get_if<UpdateError>(&verified)) {
-                failure = std::move(*error);
-            } else {
-                verifiedBy = std::get<Ed25519PublicKey>(verified);
-                failure = unpackArchive(bytes, tree, s->item->manifestSha256,
-                                        isDelta ? std::optional(baseDir) : std::nullopt);
-            }
-            if (failure && isDelta) {
+            CheckOutcome outcome;
+            outcome.failure = std::move(*error);
+            downloadChecked(s, isDelta, address, std::move(outcome), true);
+            return;
+        }
+        CheckJob job;
+        job.bytes = std::get<std::vector<std::uint8_t>>(std::move(result));
+        job.archive = archive;
+        const auto keys = trustedKeys();
+        job.trustedKeys.assign(keys.begin(), keys.end());
+        job.tree = s->staging / (isDelta ? "delta-tree" : "tree");
+        job.manifestSha256 = s->item->manifestSha256;
+        if (isDelta) {
+            job.runningVersionDir = baseDir;
+        }
+        s->checking = true;
+        spawn(mainExecutor(), &Impl::checkOffMain, this, std::weak_ptr(s), worker,
+              environment.copy.installRoot, s->staging, std::move(job), isDelta, address)
+            .detach();
+    }
+
+    // Hands the download to the worker and its answer on to the cycle, if the cycle still
+    // lasts; if not, the staging folder the worker wrote into goes now.
+    static Task<void> checkOffMain(Impl* self, std::weak_ptr<Session> weak,
+                                   std::shared_ptr<Worker> worker, std::filesystem::path root,
+                                   std::filesystem::path staging, CheckJob job, bool isDelta,
+                                   std::string address) {
+        auto check = [job = std::move(job)]() mutable { return checkDownload(job); };
+        CheckOutcome outcome = co_await runOffMain(*worker, std::move(check));
+        const auto s = weak.lock();
+        if (!s || s->ended) {
+            discardStaging(root, staging);
+            co_return;
+        }
+        s->checking = false;
+        self->downloadChecked(s, isDelta, address, std::move(outcome), false);
+    }
+
+    void downloadChecked(const std::shared_ptr<Session>& s, bool isDelta,
+                         const std::string& address, CheckOutcome outcome, bool failureReported) {
+        const std::filesystem::path tree = s->staging / (isDelta ? "delta-tree" : "tree");
+        if (auto failure = std::move(outcome.failure)) {
+            if (isDelta && !failureReported) {
                 // The delta came but is not one we can use: that counts as its download failing.
                 ui.downloadFailed(address, *failure);
                 if (s->ended) {
                     return;
                 }
             }
-        }
-        if (failure) {
             if (isDelta) {
                 // Once, with the full archive.
                 removeQuietly(s->staging / "download.delta");
@@ -471,7 +581,7 @@ struct Updater::Impl {
         }
         removeQuietly(s->staging / (isDelta ? "download.delta" : "download.archive"));
         s->treeReady = tree;
-        ui.readyToInstall(*s->item, *verifiedBy,
+        ui.readyToInstall(*s->item, *outcome.verifiedBy,
                           oneReply(s, [this](const std::shared_ptr<Session>& s,
                                              UpdateChoice choice) { installAnswered(s, choice); }));
     }
@@ -546,6 +656,11 @@ struct Updater::Impl {
     }
 
     void discard(Session& s) {
+        if (s.checking) {
+            // The worker still writes into it; what hears its answer removes it.
+            s.staging.clear();
+            return;
+        }
         if (!s.staging.empty()) {
             discardStaging(environment.copy.installRoot, s.staging);
             s.staging.clear();
@@ -619,23 +734,51 @@ struct Updater::Impl {
         armStall(s);
     }
 
+    // One timer for the request's whole life: when it comes due it ends the request if nothing
+    // arrived for the stall time-out, and otherwise waits for what is left of it.
     void armStall(const std::shared_ptr<Session>& s) {
         Fetch& fetch = *s->fetch;
-        fetch.stall.cancel();
-        fetch.stall =
-            mainExecutor().schedule(environment.stallTimeout, [this, weak = std::weak_ptr(s)] {
-                if (const auto s = live(weak); s && s->fetch) {
-                    end(s, UpdateError::make(UpdateErrorCode::serverDidNotAnswer,
-                                             s->fetch->request.written));
-                }
-            });
+        fetch.lastArrival = mainExecutor().now();
+        scheduleStallCheck(s, environment.stallTimeout);
+    }
+
+    void scheduleStallCheck(const std::shared_ptr<Session>& s, Duration delay) {
+        s->fetch->stall.cancel();
+        s->fetch->stall = mainExecutor().schedule(delay, [this, weak = std::weak_ptr(s)] {
+            const auto s = live(weak);
+            if (!s || !s->fetch) {
+                return;
+            }
+            const Duration quiet = mainExecutor().now() - s->fetch->lastArrival;
+            const Duration timeout = environment.stallTimeout;
+            if (quiet < timeout) {
+                scheduleStallCheck(s, timeout - quiet);
+                return;
+            }
+            end(s, UpdateError::make(UpdateErrorCode::serverDidNotAnswer, stalled(*s->fetch)));
+        });
+    }
+
+    // Why a request that stopped receiving ended, in words.
+    std::string stalled(const Fetch& fetch) const {
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                                 std::chrono::milliseconds(environment.stallTimeout))
+                                 .count();
+        const std::string quiet = "nothing came from the update server for " +
+                                  std::to_string(std::max<std::int64_t>(1, seconds)) +
+                                  (seconds == 1 ? " second" : " seconds");
+        if (fetch.request.reportsProgress) {
+            return "the download stopped after " +
+                   portionOf(fetch.bytes.size(), fetch.request.limit) + "; " + quiet;
+        }
+        return quiet + " (" + fetch.request.written + ")";
     }
 
     // A status other than 200 is answered when the request finishes; a declared body longer than
     // allowed is refused before any of it is read.
     void headersArrived(const std::shared_ptr<Session>& s) {
         Fetch& fetch = *s->fetch;
-        armStall(s);
+        fetch.lastArrival = mainExecutor().now();
         const QVariant status = fetch.reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!status.isValid() || status.toInt() != 200) {
             return;
@@ -651,14 +794,15 @@ struct Updater::Impl {
         const QVariant status = fetch.reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (status.isValid() && status.toInt() != 200) {
             fetch.reply->readAll(); // an error page: answered when the request finishes
-            armStall(s);
+            fetch.lastArrival = mainExecutor().now();
             return;
         }
         const QByteArray piece = fetch.reply->readAll();
         if (piece.isEmpty()) {
             return;
         }
-        armStall(s);
+        const MonotonicInstant now = mainExecutor().now();
+        fetch.lastArrival = now;
         if (fetch.bytes.size() + static_cast<std::size_t>(piece.size()) > fetch.request.limit) {
             end(s, UpdateError::make(fetch.request.overLimit, fetch.request.written));
             return;
@@ -667,7 +811,10 @@ struct Updater::Impl {
         if (fetch.file.is_open()) {
             fetch.file.write(piece.constData(), piece.size());
         }
-        if (fetch.request.reportsProgress) {
+        if (fetch.request.reportsProgress &&
+            (!fetch.lastProgress || now - *fetch.lastProgress >= progressInterval ||
+             fetch.bytes.size() == fetch.request.limit)) {
+            fetch.lastProgress = now;
             ui.downloadReceived(fetch.bytes.size());
         }
     }
@@ -679,22 +826,39 @@ struct Updater::Impl {
         }
         Fetch& fetch = *s->fetch;
         const QVariant status = fetch.reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (fetch.reply->error() != QNetworkReply::NoError || !status.isValid() ||
-            status.toInt() != 200) {
-            std::string detail = fetch.request.written;
-            if (status.isValid()) {
-                detail += ": HTTP " + std::to_string(status.toInt());
-            } else {
-                detail += ": " + text(fetch.reply->errorString());
+        const bool answered = status.isValid() && status.toInt() == 200;
+        if (status.isValid() && !answered) {
+            const QString reason =
+                fetch.reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+            std::string detail = "the update server answered " + std::to_string(status.toInt());
+            if (!reason.isEmpty()) {
+                detail += " " + text(reason);
             }
-            end(s, UpdateError::make(UpdateErrorCode::downloadFailed, detail));
+            end(s, UpdateError::make(UpdateErrorCode::downloadFailed,
+                                     detail + " for " + fetch.request.written));
             return;
         }
-        if (fetch.request.exactLength && fetch.bytes.size() != fetch.request.limit) {
-            end(s, UpdateError::make(UpdateErrorCode::downloadFailed,
-                                     fetch.request.written + ": " +
-                                         std::to_string(fetch.bytes.size()) + " of " +
-                                         std::to_string(fetch.request.limit) + " bytes"));
+        const bool broken = fetch.reply->error() != QNetworkReply::NoError || !answered;
+        const bool cutShort =
+            fetch.request.exactLength && fetch.bytes.size() != fetch.request.limit;
+        if (broken || cutShort) {
+            // An answer begun and not ended says how far it came; a closed connection after a
+            // short body is the server's doing, whatever Qt calls it.
+            std::string why = broken ? networkFailure(fetch.reply->error(), fetch.request.written,
+                                                      fetch.reply->errorString())
+                                     : "the update server closed the connection";
+            std::string detail;
+            if (fetch.request.reportsProgress && answered) {
+                detail = "the download stopped after " +
+                         portionOf(fetch.bytes.size(), fetch.request.limit) + "; " + why;
+            } else if (answered && cutShort) {
+                detail = "only " + std::to_string(fetch.bytes.size()) + " of " +
+                         std::to_string(fetch.request.limit) + " bytes came from " +
+                         fetch.request.written + "; " + why;
+            } else {
+                detail = std::move(why);
+            }
+            end(s, UpdateError::make(UpdateErrorCode::downloadFailed, detail));
             return;
         }
         if (fetch.file.is_open()) {

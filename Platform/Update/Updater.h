@@ -1,7 +1,9 @@
 // The software updater: fetches the signed feed for the running copy, offers the newest build
 // its channels allow, downloads it into a private staging folder, checks every digest and
 // signature, and installs it beside the running version. It runs on the main thread; network
-// work goes through the event loop and every timer through the main executor.
+// work goes through the event loop, every timer through the main executor, and the checks and
+// the unpacking of a downloaded archive through a worker, so the main thread answers input
+// while they run.
 //
 // The delegate answers questions (feed address, channels, relaunch); the user interface hears
 // every step of a cycle and gives the user's answers through the replies it is handed. A cycle
@@ -9,6 +11,7 @@
 #pragma once
 
 #include "Platform/Crypto/Ed25519.h"
+#include "Platform/Scheduling/Worker.h"
 #include "Platform/Storage/UserDefaults.h"
 #include "Platform/Update/UpdateError.h"
 #include "Platform/Update/UpdateFeed.h"
@@ -50,6 +53,7 @@ public:
     virtual void noUpdateFound(const UpdateError& why) = 0;
     virtual void downloadWillStart(const UpdateItem& /*item*/, const std::string& /*url*/) {}
     virtual void downloadExpectedLength(std::uint64_t /*bytes*/) {}
+    // A few times a second at most while bytes come, and once with the last of them.
     virtual void downloadReceived(std::uint64_t /*bytesSoFar*/) {}
     virtual void downloadFailed(const std::string& /*url*/, const UpdateError& /*why*/) {}
     virtual void readyToInstall(const UpdateItem& item, const Ed25519PublicKey& verifiedBy,
@@ -76,6 +80,8 @@ struct UpdaterEnvironment {
                                                    // refusal)
     std::chrono::milliseconds stallTimeout{15000}; // nothing received for this long ends a
                                                    // request as "did not answer"
+    std::shared_ptr<Worker> worker; // checks and unpacks a download; none: a thread of the
+                                    // updater's own
     std::chrono::milliseconds firstBackgroundCheck{60000};
     std::chrono::hours backgroundInterval{24};
     std::size_t keptVersions = 3;

@@ -71,7 +71,11 @@ std::string detailBeyond(const std::string& cause, std::string text) {
     if (detail.empty()) {
         return {};
     }
-    if (detail.front() >= 'a' && detail.front() <= 'z') {
+    // A sentence starts with a capital, unless it starts with an address or a file's path,
+    // which is shown as it was written.
+    const std::string_view firstWord = std::string_view(detail).substr(0, detail.find(' '));
+    const bool startsWithAddress = firstWord.find('/') != std::string_view::npos;
+    if (!startsWithAddress && detail.front() >= 'a' && detail.front() <= 'z') {
         detail.front() = static_cast<char>(detail.front() - 'a' + 'A');
     }
     if (detail.back() != '.' && detail.back() != '!' && detail.back() != '?') {
@@ -299,7 +303,10 @@ void UpdateController::showNext() {
     while (!alertOpen_ && !pending_.empty()) {
         Pending next = std::move(pending_.front());
         pending_.pop_front();
-        platform::debugLog([&] { return "updates: alert \"" + next.alert.messageText + "\""; });
+        platform::debugLog([&] {
+            return "updates: alert \"" + next.alert.messageText + "\" \"" +
+                   next.alert.informativeText + "\"";
+        });
         alertOpen_ = true;
         const auto response = deps_.alerts->runModal(next.alert);
         alertOpen_ = false;

@@ -256,6 +256,107 @@ TEST(UpdatePackageTests, BytesThatAreNoArchiveOfOursAreRefused) {
     }
 }
 
+// A stored archive (no stream around it) of its manifest and then headers alone: files whose data
+// the archive only declares, for sizes no test could write.
+std::vector<std::uint8_t> storedArchiveDeclaring(const std::string& manifest,
+                                                 const std::vector<ManifestEntry>& files) {
+    platform::ArchiveWriter writer;
+    ArchiveHeader first;
+    first.append(ArchiveField::string("PAT", "manifest.json"));
+    first.append(ArchiveField::unsignedInteger("TYP", 'F'));
+    first.append(ArchiveField::unsignedInteger("MOD", 0644));
+    first.append(ArchiveField::blob("DAT", manifest.size()));
+    writer.writeHeader(first);
+    writer.writeBlob("DAT", spanOf(manifest));
+    std::vector<std::uint8_t> bytes = writer.finish();
+    for (const ManifestEntry& file : files) {
+        ArchiveHeader header;
+        header.append(ArchiveField::string("PAT", file.path));
+        header.append(ArchiveField::unsignedInteger("TYP", 'F'));
+        header.append(ArchiveField::unsignedInteger("MOD", file.mode));
+        header.append(ArchiveField::blob("DAT", file.size));
+        const auto encoded = header.encode();
+        bytes.insert(bytes.end(), encoded.begin(), encoded.end());
+    }
+    return bytes;
+}
+
+ManifestEntry declaredFile(const std::string& path, std::uint64_t size) {
+    return {path, ManifestEntryKind::file, 0644, size, std::string(64, 'a'), {}};
+}
+
+// What a signed archive may ask is bounded before anything is given to it: the manifest's sizes
+// summed and capped before the tree's folder is made, blocks capped before they are decoded.
+// Each is refused as an error (never an exception out of the unpacker), with nothing left.
+TEST(UpdatePackageTests, AnArchiveThatAsksForMoreThanAnUpdateMayHoldIsRefusedBeforeAnyWrite) {
+    constexpr std::uint64_t gibibyte = std::uint64_t{1} << 30;
+    const auto manifestWith = [](std::vector<ManifestEntry> files) {
+        return manifestOf(std::move(files));
+    };
+    const std::string twoTebibytes = manifestWith({declaredFile("big", 2048 * gibibyte)});
+    const std::string twoOfFive =
+        manifestWith({declaredFile("a", 5 * gibibyte), declaredFile("b", 5 * gibibyte)});
+    const std::string overflowing = manifestWith(
+        {declaredFile("a", std::uint64_t{1} << 63), declaredFile("b", std::uint64_t{1} << 63)});
+    // "pbze", a block size of 6 GiB, and one block declaring that much from 16 stored bytes.
+    std::vector<std::uint8_t> sixGibibyteBlock = {'p', 'b', 'z', 'e'};
+    for (const std::uint64_t value : {6 * gibibyte, 6 * gibibyte, std::uint64_t{16}}) {
+        for (int shift = 56; shift >= 0; shift -= 8)
+            sixGibibyteBlock.push_back(static_cast<std::uint8_t>(value >> shift));
+    }
+    sixGibibyteBlock.resize(sixGibibyteBlock.size() + 16, 0x5a);
+    const struct {
+        const char* name;
+        std::string manifest;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"one file of 2 TiB", twoTebibytes,
+         storedArchiveDeclaring(twoTebibytes, {declaredFile("big", 2048 * gibibyte)})},
+        {"two files of 5 GiB", twoOfFive,
+         storedArchiveDeclaring(twoOfFive, {declaredFile("a", 5 * gibibyte)})},
+        {"sizes whose sum wraps around", overflowing,
+         storedArchiveDeclaring(overflowing, {declaredFile("a", std::uint64_t{1} << 63)})},
+        {"a block of 6 GiB", manifestOf({}), sixGibibyteBlock},
+    };
+    EXPECT_EQ(sixGibibyteBlock.size(), 44u);
+    for (const auto& c : cases) {
+        test_support::ScratchFolder staging;
+        std::optional<UpdateError> error;
+        EXPECT_NO_THROW(error = unpackArchive(c.bytes, staging.path() / "tree",
+                                              platform::sha256Hex(c.manifest)))
+            << c.name;
+        ASSERT_TRUE(error.has_value()) << c.name;
+        EXPECT_TRUE(error->is(UpdateErrorCode::archiveMalformed))
+            << c.name << ": " << describe(error);
+        EXPECT_EQ(namesIn(staging.path()), std::vector<std::string>{}) << c.name;
+    }
+}
+
+// A file far larger than the unpacker's buffer goes to disk whole, its digest taken across the
+// pieces; one byte off near its end is still found, and the tree begun goes.
+TEST(UpdatePackageTests, AFileLargerThanTheBufferIsWrittenWholeOrRefusedWhole) {
+    std::string data(3 * (1 << 20) + 5, '\0');
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<char>((i * 2654435761u) >> 13);
+    std::string altered = data;
+    altered[altered.size() - 2] ^= 0x01;
+    const std::string manifest = manifestOf({fileEntry("big.bin", data)});
+    for (const bool alter : {false, true}) {
+        test_support::ScratchFolder staging;
+        const fs::path out = staging.path() / "tree";
+        const auto archive = handArchive(manifest, {{"big.bin", 'F', alter ? altered : data}});
+        const auto error = unpackArchive(archive, out, platform::sha256Hex(manifest));
+        if (alter) {
+            ASSERT_TRUE(error.has_value());
+            EXPECT_TRUE(error->is(UpdateErrorCode::manifestMismatch)) << describe(error);
+            EXPECT_EQ(namesIn(staging.path()), std::vector<std::string>{});
+        } else {
+            ASSERT_EQ(error, std::nullopt) << describe(error);
+            EXPECT_EQ(readText(out / "big.bin"), data);
+        }
+    }
+}
+
 TEST(UpdatePackageTests, AnArchiveIsVerifiedByLengthDigestAndSignatureUnderATrustedKey) {
     test_support::ScratchFolder scratch;
     makeVersionTree(scratch.path() / "tree", "2.0.0", 2, sampleFiles("two"));

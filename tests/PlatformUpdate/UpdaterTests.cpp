@@ -9,6 +9,7 @@
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/ManualExecutor.h"
 #include "Platform/Scheduling/QtExecutor.h"
+#include "Platform/Scheduling/Worker.h"
 #include "Platform/Storage/UserDefaults.h"
 #include "Platform/Update/InstallRoot.h"
 #include "Platform/Update/UpdateInstallation.h"
@@ -32,8 +33,10 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <regex>
 #include <set>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -295,6 +298,7 @@ protected:
         result.defaults = defaults;
         result.effectiveUserId = user_;
         result.stallTimeout = stallTimeout;
+        result.worker = worker;
         return result;
     }
 
@@ -453,6 +457,7 @@ protected:
     net::LoopbackFeedServer server{scratch.path() / "served"};
     std::shared_ptr<UserDefaults> defaults = std::make_shared<InMemoryUserDefaults>();
     std::chrono::milliseconds stallTimeout = 15s;
+    std::shared_ptr<Worker> worker; // none: the updater's own thread
     TestDelegate delegate;
     RecordingUi ui;
     std::uint16_t port_ = 0;
@@ -492,6 +497,118 @@ TEST_F(UpdaterTest, InstallsTheFullArchiveBesideTheRunningVersionReportingEveryS
     EXPECT_EQ(server.requestCount(archivePath), 1);
     EXPECT_EQ(server.requestCount(deltaPath), 0);
     EXPECT_FALSE(updater->sessionInProgress());
+}
+
+// A download of a thousand small pieces (about 1.3 MB at 1 MB/s, from a server that sends a
+// millisecond's worth at a time) is told to the user interface a few times a second, not once a
+// piece; bytes that keep coming keep a stall time-out shorter than the download from ending it.
+TEST_F(UpdaterTest, ProgressIsToldAFewTimesASecondHoweverSmallThePiecesCome) {
+    writeFile(newTree() / "share" / "vorlane" / "large.bin", noise(1'200'000, 11));
+    const auto item = publish({});
+    server.setThrottle(1'000'000);
+    stallTimeout = 500ms;
+    auto updater = makeUpdater();
+    updater->checkForUpdates();
+    const auto started = std::chrono::steady_clock::now();
+    runUntilFinished();
+    const auto took = std::chrono::steady_clock::now() - started;
+
+    ASSERT_EQ(ui.finishedWith, std::nullopt) << ui.finishedWith->description;
+    expectInstalledNewVersion();
+    ASSERT_FALSE(ui.received.empty());
+    EXPECT_EQ(ui.received.back(), item.archive.length);
+    EXPECT_TRUE(std::is_sorted(ui.received.begin(), ui.received.end()));
+    EXPECT_GE(ui.received.size(), 3u) << "the progress is told as it comes";
+    // One at the first piece, one each quarter of a second, one at the last.
+    EXPECT_LE(ui.received.size(), 2 + static_cast<std::size_t>(took / 250ms))
+        << "told " << ui.received.size() << " times in "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+}
+
+// The server going away half way ends the cycle with one error that says how far the download
+// came and why it stopped, and nothing of it is left.
+TEST_F(UpdaterTest, ADownloadCutOffByTheServerSaysHowFarItCameAndWhy) {
+    writeFile(newTree() / "share" / "vorlane" / "large.bin", noise(1'500'000, 12));
+    publish({});
+    server.setThrottle(500'000);
+    auto updater = makeUpdater();
+    updater->checkForUpdates();
+    runUntil([&] { return !ui.received.empty() && ui.received.back() >= 300'000; });
+    ASSERT_FALSE(ui.received.empty()) << "the download never began";
+    server.stop();
+    runUntilFinished();
+
+    ASSERT_TRUE(ui.finishedWith.has_value());
+    EXPECT_EQ(ui.finishedWith->code, 2008);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].description, "The update could not be downloaded.");
+    ASSERT_NE(ui.shown[0].underlying, nullptr);
+    const std::string cause = ui.shown[0].underlying->description;
+    EXPECT_TRUE(
+        std::regex_match(cause, std::regex("The update could not be downloaded \\(the download "
+                                           "stopped after [0-9]\\.[0-9] of 1\\.[56] MB; the update "
+                                           "server closed the connection\\)\\.")))
+        << cause;
+    EXPECT_EQ(cause.find("HTTP"), std::string::npos) << cause;
+    expectRunningVersionIntact();
+}
+
+// A worker that runs nothing until the test lets it, on a thread of the test's.
+class HeldWorker final : public Worker {
+public:
+    void submit(std::function<void()> job) override { jobs.push_back(std::move(job)); }
+    void runOnAnotherThread() {
+        auto taken = std::move(jobs);
+        jobs.clear();
+        std::thread([&taken] {
+            for (auto& job : taken) {
+                job();
+            }
+        }).join();
+    }
+    std::vector<std::function<void()>> jobs;
+};
+
+// The archive's checks and unpacking are the worker's: until it has run them the cycle waits
+// (the main thread turning all the while), and their answer carries the cycle on.
+TEST_F(UpdaterTest, TheDownloadIsCheckedAndUnpackedOnTheWorker) {
+    const auto held = std::make_shared<HeldWorker>();
+    worker = held;
+    publish({});
+    auto updater = makeUpdater();
+    updater->checkForUpdates();
+    runUntil([&] { return !held->jobs.empty(); });
+    ASSERT_EQ(held->jobs.size(), 1u);
+    int turns = 0;
+    runUntil([&] { return ++turns >= 5; });
+    EXPECT_EQ(std::count(ui.events.begin(), ui.events.end(), "ready 2.0.0"), 0)
+        << "the archive was taken before its checks ran";
+    EXPECT_FALSE(fs::exists(root() / "versions" / "2.0.0"));
+    held->runOnAnotherThread();
+    runUntilFinished();
+    EXPECT_EQ(ui.finishedWith, std::nullopt);
+    expectInstalledNewVersion();
+}
+
+// An updater that goes while its worker unpacks leaves the staging folder to the worker's
+// answer, which removes it.
+TEST_F(UpdaterTest, AnUpdaterEndedWhileItsWorkerUnpacksLeavesNoStaging) {
+    const auto held = std::make_shared<HeldWorker>();
+    worker = held;
+    publish({});
+    auto updater = makeUpdater();
+    updater->checkForUpdates();
+    runUntil([&] { return !held->jobs.empty(); });
+    ASSERT_EQ(held->jobs.size(), 1u);
+    updater.reset();
+    held->runOnAnotherThread();
+    const auto stagingLeft = [&] {
+        const auto names = test_support::ScratchFolder::namesIn(root());
+        return std::any_of(names.begin(), names.end(),
+                           [](const std::string& name) { return name.starts_with("staging"); });
+    };
+    runUntil([&] { return !stagingLeft(); });
+    expectRunningVersionIntact();
 }
 
 TEST_F(UpdaterTest, InstallsTheDeltaFromTheRunningBuildWhenOneIsOffered) {

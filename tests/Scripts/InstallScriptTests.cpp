@@ -84,7 +84,6 @@ protected:
     void SetUp() override {
         home = scratch.path() / "home";
         fs::create_directories(home);
-        test_support::letInstallingUserInstallFrom(buildFolder, sourceRoot);
     }
 
     // Runs the script as the installing user with a home of the scratch folder's, the test's
@@ -456,6 +455,37 @@ TEST_F(InstallScript, FoldersWithSpacesAndQuotesAreNamedWhole) {
         program += value[index];
     }
     EXPECT_EQ(program, (odd / "bin" / "vorlane").string()) << entry;
+}
+
+// The build is only read: a build folder the installing user may not write (root's, another
+// user's) installs, and nothing in it is added or changed.
+TEST_F(InstallScript, InstallsWithoutWritingIntoTheBuildFolder) {
+    const auto topOf = [] {
+        std::map<std::string, std::string> found;
+        for (const auto& entry : fs::directory_iterator(buildFolder)) {
+            const auto status = entry.symlink_status();
+            std::string facts = std::to_string(static_cast<int>(status.type()));
+            if (fs::is_regular_file(status)) {
+                struct stat seen {};
+                ::lstat(entry.path().c_str(), &seen);
+                facts += " " + std::to_string(seen.st_size) + " " +
+                         std::to_string(seen.st_mtim.tv_sec) + "." +
+                         std::to_string(seen.st_mtim.tv_nsec);
+            }
+            found[entry.path().filename().string()] = facts;
+        }
+        return found;
+    };
+    const auto before = topOf();
+    const auto run =
+        install({"--root", root().string(), "--build-dir", buildFolder.string(), "--version",
+                 "3.0.0", "--build", "4", "--bin-dir", (home / "bin").string(),
+                 "--applications-dir", (home / "applications").string()});
+    ASSERT_EQ(run.status, 0) << run.text();
+    expectInstalledTree(root() / "versions" / "3.0.0");
+    EXPECT_EQ(topOf(), before) << "the install wrote into the build folder";
+    EXPECT_EQ(namesIn(root()), (std::set<std::string>{"current", "versions"}))
+        << "the install's own list of files was left behind";
 }
 
 // Without --version and --build, update.json says what this build is.

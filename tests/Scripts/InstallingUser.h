@@ -134,20 +134,6 @@ inline void handOverForInstall(const std::filesystem::path& path,
     handOver(path);
 }
 
-// `cmake --install` writes install_manifest.txt into the build folder, which root's build gives
-// no one else the right to: the user who installs gets that one file.
-inline void letInstallingUserInstallFrom(const std::filesystem::path& buildFolder,
-                                         const std::filesystem::path& sourceRoot) {
-    if (!testRunsAsRoot()) {
-        return;
-    }
-    const auto manifest = buildFolder / "install_manifest.txt";
-    if (!std::filesystem::exists(manifest)) {
-        std::ofstream{manifest};
-    }
-    handOverForInstall(manifest, buildFolder, sourceRoot);
-}
-
 struct FinishedRun {
     std::optional<int> status;      // none when it did not end within the limit
     std::vector<std::string> lines; // its output and errors, line by line

@@ -34,11 +34,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -254,7 +257,6 @@ protected:
         }
         fs::permissions(home / "run", fs::perms::owner_all);
         fs::create_directories(feedFolder);
-        test_support::letInstallingUserInstallFrom(buildFolder, sourceRoot);
         // The tray must own its selection before the bar asks for one.
         tray = std::make_unique<ChildProcess>(
             std::vector<std::string>{"trayer", "--edge", "top", "--align", "right", "--widthtype",
@@ -300,8 +302,10 @@ protected:
     fs::path versionFolder(const std::string& version) const { return root / "versions" / version; }
 
     // B: A's tree (its files linked, not copied: the tree is only read) with an update.json
-    // naming version B and build 2; its delta from A holds that one file and the manifest.
-    update::PackedArchive makeDeltaToB() {
+    // naming version B and build 2; its delta from A holds that one file and the manifest, and
+    // a file of `extraBytes` that do not compress when there are any (then stored, not
+    // compressed: packing is not what is tested).
+    update::PackedArchive makeDeltaToB(std::size_t extraBytes = 0) {
         const auto treeB = scratch.path() / "tree-b";
         const auto copied = test_support::runToCompletion(
             {"cp", "-a", "-l", versionFolder(versionA).string(), treeB.string()}, 120s);
@@ -315,7 +319,18 @@ protected:
         b.build = 2;
         fs::remove(treeB / "update.json");
         write(treeB / "update.json", update::writeUpdateConfiguration(b));
-        auto delta = update::packDelta(versionFolder(versionA), treeB);
+        if (extraBytes > 0) {
+            std::string bytes(extraBytes, '\0');
+            std::uint32_t state = 17;
+            for (auto& byte : bytes) {
+                state = state * 1664525u + 1013904223u;
+                byte = static_cast<char>(state >> 24);
+            }
+            write(treeB / "share" / "vorlane" / "large.bin", bytes);
+        }
+        auto delta = update::packDelta(versionFolder(versionA), treeB,
+                                       extraBytes > 0 ? update::ArchiveStorage::stored
+                                                      : update::ArchiveStorage::compressed);
         if (const auto* error = std::get_if<update::UpdateError>(&delta)) {
             ADD_FAILURE() << "the delta was not made: " << error->description;
             return {};
@@ -432,6 +447,96 @@ protected:
 
     fs::path barLog() const { return scratch.path() / "bar.log"; }
 
+    // The CPU time the bar's main thread (its first, whose id is the process's) has used.
+    std::chrono::milliseconds barMainThreadCpu() const {
+        const std::string stat = textOf("/proc/" + std::to_string(bar->pid()) + "/task/" +
+                                        std::to_string(bar->pid()) + "/stat");
+        // After the program's name in parentheses: state, then fields 4 to 13, then utime and
+        // stime (fields 14 and 15) in clock ticks.
+        const auto close = stat.rfind(')');
+        if (close == std::string::npos) {
+            return std::chrono::milliseconds(-1);
+        }
+        std::istringstream fields(stat.substr(close + 2));
+        std::string field;
+        long long ticks = 0;
+        for (int index = 3; index <= 15 && fields >> field; ++index) {
+            if (index >= 14) {
+                ticks += std::stoll(field);
+            }
+        }
+        return std::chrono::milliseconds(ticks * 1000 / ::sysconf(_SC_CLK_TCK));
+    }
+
+    // Opens the status menu with the pointer and closes it with Escape; whether it opened and
+    // closed within `limit` each.
+    bool statusMenuOpensAndCloses(std::chrono::milliseconds limit) {
+        const auto geometry = geometryOf(*item);
+        if (!geometry) {
+            return false;
+        }
+        const auto before = visibleWindowsOf(bar->pid());
+        test_support::runToEnd({"xdotool", "mousemove",
+                                std::to_string(geometry->x + geometry->width / 2),
+                                std::to_string(geometry->y + geometry->height / 2), "click", "3"});
+        const auto menu = newWindowOf(bar->pid(), before, limit);
+        if (!menu) {
+            return false;
+        }
+        keepPicture(*menu, "status-menu-while-downloading");
+        test_support::runToEnd({"xdotool", "key", "Escape"});
+        return waitFor([&] { return !visibleWindowsOf(bar->pid()).contains(*menu); }, limit);
+    }
+
+    // Once `current` names B: the offer to relaunch, then B's program from B's folder, and A
+    // gone. `known` are the bar's windows before the offer.
+    void expectRelaunchIntoB(const std::set<std::string>& known) {
+        const auto relaunchOffer = newWindowOf(bar->pid(), known, 120s);
+        ASSERT_TRUE(relaunchOffer.has_value()) << "no alert offered to relaunch\n" << barLogTail();
+        keepPicture(*relaunchOffer, "relaunch");
+        EXPECT_EQ(rootNames(), (std::set<std::string>{"current", "versions"}))
+            << "a staging folder was left behind";
+        answerWithFirstButton(*relaunchOffer);
+        EXPECT_TRUE(barLogged(
+            "updates: relaunching " + (root / "current" / "bin" / "Vorlane").string(), 30s))
+            << barLogTail();
+        const auto programB = fs::canonical(versionFolder(versionB) / "bin" / "Vorlane");
+        std::vector<pid_t> runningB;
+        ASSERT_TRUE(waitFor(
+            [&] {
+                runningB = processesRunning(programB);
+                return !runningB.empty();
+            },
+            120s))
+            << "no process runs " << programB;
+        ASSERT_EQ(runningB.size(), 1u);
+        EXPECT_TRUE(bar->waitForExit(60s).has_value()) << "A still runs beside B";
+        EXPECT_TRUE(waitFor([&] { return !visibleWindowsOf(runningB.front()).empty(); }, 60s))
+            << "B's bar did not show";
+    }
+
+    // Until `current` names B, or an alert that is not among `known` shows first.
+    bool waitUntilCurrentNamesB(const std::set<std::string>& known, bool& alertFirst) {
+        const auto currentNamesB = [&] {
+            std::error_code failed;
+            return fs::read_symlink(root / "current", failed) == fs::path("versions") / versionB;
+        };
+        alertFirst = false;
+        waitFor(
+            [&] {
+                if (currentNamesB()) {
+                    return true;
+                }
+                const auto shown = visibleWindowsOf(bar->pid());
+                alertFirst =
+                    std::any_of(shown.begin(), shown.end(),
+                                [&](const std::string& window) { return !known.contains(window); });
+                return alertFirst && !currentNamesB();
+            },
+            300s);
+        return currentNamesB();
+    }
+
     // The last of the bar's debug lines, for a failure's message.
     std::string barLogTail() const {
         const std::string text = textOf(barLog());
@@ -503,26 +608,11 @@ TEST_F(UpdateX11, TheStatusMenuChecksInstallsBBesideAAndRelaunchesIntoB) {
 
     // Until `current` names B; an alert that shows while it does not (an error) ends the wait.
     known.erase(*offer);
-    const auto currentNamesB = [&] {
-        std::error_code failed;
-        return fs::read_symlink(root / "current", failed) == fs::path("versions") / versionB;
-    };
     bool alertFirst = false;
-    waitFor(
-        [&] {
-            if (currentNamesB()) {
-                return true;
-            }
-            const auto shown = visibleWindowsOf(bar->pid());
-            alertFirst = std::any_of(shown.begin(), shown.end(), [&](const std::string& window) {
-                return !known.contains(window);
-            });
-            return alertFirst && !currentNamesB();
-        },
-        300s);
-    ASSERT_TRUE(currentNamesB()) << "current never named " << versionB
-                                 << (alertFirst ? "; an alert showed instead" : "") << "\n"
-                                 << barLogTail();
+    ASSERT_TRUE(waitUntilCurrentNamesB(known, alertFirst))
+        << "current never named " << versionB << (alertFirst ? "; an alert showed instead" : "")
+        << "\n"
+        << barLogTail();
     EXPECT_EQ(requestsFor("b.delta"), 1);
     EXPECT_EQ(requestsFor("b.full"), 0) << "the full archive was asked for beside the delta";
     EXPECT_EQ(versionNames(), (std::set<std::string>{versionA, versionB}));
@@ -531,30 +621,107 @@ TEST_F(UpdateX11, TheStatusMenuChecksInstallsBBesideAAndRelaunchesIntoB) {
     ASSERT_TRUE(std::holds_alternative<update::UpdateConfiguration>(readB));
     EXPECT_EQ(std::get<update::UpdateConfiguration>(readB).version, versionB);
     EXPECT_EQ(std::get<update::UpdateConfiguration>(readB).build, 2);
+    expectRelaunchIntoB(known);
+}
 
-    // The offer to relaunch, then B's program from B's folder, and A's gone.
-    const auto relaunchOffer = newWindowOf(bar->pid(), known, 120s);
-    ASSERT_TRUE(relaunchOffer.has_value()) << "no alert offered to relaunch";
-    keepPicture(*relaunchOffer, "relaunch");
+// 20 MB served at 1 MB/s: while it comes the bar's main thread stays nearly idle and the status
+// menu opens and closes at once; then the relaunch question comes and Relaunch starts B. The
+// main thread's share of a core over eight seconds of the download is printed for the record
+// (its target is the update benchmark's).
+TEST_F(UpdateX11, ASlowDownloadKeepsTheBarAnsweringAndEndsInTheRelaunchQuestion) {
+    installA();
+    const auto delta = makeDeltaToB(20'000'000);
+    ASSERT_GT(delta.bytes.size(), 20'000'000u);
+    publishB(delta, std::string(delta.bytes.begin(), delta.bytes.end()), std::nullopt);
+    server->setThrottle(1'000'000);
+    startA();
+    if (HasFatalFailure()) {
+        return;
+    }
+
+    const auto offer = checkForUpdatesFromTheStatusMenu();
+    ASSERT_TRUE(offer.has_value()) << "no alert followed \"Check for Updates…\"";
+    auto known = visibleWindowsOf(bar->pid());
+    answerWithFirstButton(*offer);
+    known.erase(*offer);
+    ASSERT_TRUE(waitFor([&] { return requestsFor("b.delta") >= 1; }, 30s))
+        << "the download never began";
+    std::this_thread::sleep_for(2s);
+    const auto cpuBefore = barMainThreadCpu();
+    const auto wallBefore = std::chrono::steady_clock::now();
+    EXPECT_TRUE(statusMenuOpensAndCloses(5s)) << "the status menu did not answer";
+    std::this_thread::sleep_for(6s);
+    const auto cpu = barMainThreadCpu() - cpuBefore;
+    const auto wall = std::chrono::steady_clock::now() - wallBefore;
+    const double percent =
+        100.0 * static_cast<double>(cpu.count()) /
+        static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(wall).count());
+    std::cout << "the bar's main thread during the download: " << percent << " % of a core\n";
+    RecordProperty("mainThreadCpuPercent", std::to_string(percent));
+    EXPECT_FALSE(fs::exists(versionFolder(versionB))) << "the download ended before it was timed";
+
+    bool alertFirst = false;
+    ASSERT_TRUE(waitUntilCurrentNamesB(known, alertFirst))
+        << "current never named " << versionB << (alertFirst ? "; an alert showed instead" : "")
+        << "\n"
+        << barLogTail();
+    EXPECT_EQ(fs::file_size(versionFolder(versionB) / "share" / "vorlane" / "large.bin"),
+              20'000'000u);
+    expectRelaunchIntoB(known);
+}
+
+// The server stopped a few seconds into a slow download: one error alert that says how far the
+// download came and why it stopped, whose OK closes it at once; A stays as it was.
+TEST_F(UpdateX11, AServerStoppedDuringTheDownloadEndsInOneReadableError) {
+    installA();
+    const auto delta = makeDeltaToB(20'000'000);
+    ASSERT_GT(delta.bytes.size(), 20'000'000u);
+    // Only the full archive is there to download.
+    const std::string bytes(delta.bytes.begin(), delta.bytes.end());
+    publishB(delta, bytes, bytes);
+    fs::remove(feedFolder / "b.delta");
+    server->setThrottle(1'000'000);
+    startA();
+    if (HasFatalFailure()) {
+        return;
+    }
+
+    const auto offer = checkForUpdatesFromTheStatusMenu();
+    ASSERT_TRUE(offer.has_value()) << "no alert followed \"Check for Updates…\"";
+    auto known = visibleWindowsOf(bar->pid());
+    answerWithFirstButton(*offer);
+    known.erase(*offer);
+    ASSERT_TRUE(waitFor([&] { return requestsFor("b.full") >= 1; }, 30s))
+        << "the download never began";
+    std::this_thread::sleep_for(4s);
+    server->stop();
+    const auto error = newWindowOf(bar->pid(), known, 60s);
+    ASSERT_TRUE(error.has_value()) << "no error alert\n" << barLogTail();
+    keepPicture(*error, "stopped-server-error");
+    ASSERT_TRUE(barLogged("updates: alert \"The update could not be downloaded.\"", 10s))
+        << barLogTail();
+    const std::string log = textOf(barLog());
+    const std::regex said("updates: alert \"The update could not be downloaded\\.\" \"The "
+                          "download stopped after [0-9]+\\.[0-9] of 20\\.[0-9] MB; the update "
+                          "server closed the connection\\.\"");
+    EXPECT_TRUE(std::regex_search(log, said)) << barLogTail();
+    EXPECT_EQ(log.find("HTTP 200"), std::string::npos) << barLogTail();
+    const auto pressed = std::chrono::steady_clock::now();
+    answerWithFirstButton(*error);
+    const auto closedIn = std::chrono::steady_clock::now() - pressed;
+    std::cout << "the error alert closed "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(closedIn).count()
+              << " ms after its OK\n";
+    EXPECT_LT(closedIn, 5s) << "the alert's OK was not answered at once";
+    // One alert only.
+    known.insert(*error);
+    EXPECT_EQ(newWindowOf(bar->pid(), known, 3s), std::nullopt) << "a second alert followed";
+    EXPECT_EQ(fs::read_symlink(root / "current"), fs::path("versions") / versionA);
+    EXPECT_EQ(versionNames(), std::set<std::string>{versionA});
     EXPECT_EQ(rootNames(), (std::set<std::string>{"current", "versions"}))
         << "a staging folder was left behind";
-    answerWithFirstButton(*relaunchOffer);
-    EXPECT_TRUE(
-        barLogged("updates: relaunching " + (root / "current" / "bin" / "Vorlane").string(), 30s))
-        << barLogTail();
-    const auto programB = fs::canonical(versionFolder(versionB) / "bin" / "Vorlane");
-    std::vector<pid_t> runningB;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            runningB = processesRunning(programB);
-            return !runningB.empty();
-        },
-        120s))
-        << "no process runs " << programB;
-    ASSERT_EQ(runningB.size(), 1u);
-    EXPECT_TRUE(bar->waitForExit(60s).has_value()) << "A still runs beside B";
-    EXPECT_TRUE(waitFor([&] { return !visibleWindowsOf(runningB.front()).empty(); }, 60s))
-        << "B's bar did not show";
+    ASSERT_EQ(::kill(bar->pid(), SIGTERM), 0);
+    EXPECT_EQ(bar->waitForExit(60s), 0);
 }
 
 TEST_F(UpdateX11, ATamperedArchiveShowsTheErrorAndLeavesAAsItWas) {

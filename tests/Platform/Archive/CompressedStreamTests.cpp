@@ -247,6 +247,22 @@ INSTANTIATE_TEST_SUITE_P(
                                            concat({rawBlock(Bytes(10, 1)), endOfStream}))});
                       },
                       true, 21'000'000, "the compressed stream expands beyond its limit"},
+        // Within the stream's block size and the limit, but more than is ever decoded at once:
+        // refused before memory is given to it.
+        HostileStream{"sixGibibyteBlock",
+                      [] {
+                          const std::uint64_t size = std::uint64_t{6} << 30;
+                          return concat(
+                              {streamHeader(size),
+                               framedBlock(size, concat({rawBlock(Bytes(10, 1)), endOfStream}))});
+                      },
+                      true, std::uint64_t{8} << 30,
+                      "a compressed stream block declares more than a reader decodes at once"},
+        HostileStream{"storedArchivePastTheLimit",
+                      [] {
+                          return concat({bytesOf("AA01"), Bytes(200, 0)});
+                      },
+                      true, 100, "the stored archive is larger than its limit"},
         HostileStream{"blockCutOff",
                       [] {
                           Bytes b = concat(

@@ -183,6 +183,28 @@ TEST_F(UpdateControllerTest, EachEndOfACheckShowsItsAlert) {
          },
          {"The update could not be downloaded."},
          "The update server did not answer."},
+        // An address is shown as it was written, never made a sentence's capital.
+        {"a cause that starts with an address",
+         [](auto& ui) {
+             ui.showError(UpdateError::make(
+                 UpdateErrorCode::downloadFailed,
+                 std::make_shared<const UpdateError>(UpdateError::make(
+                     UpdateErrorCode::downloadFailed,
+                     "http://127.0.0.1:8080/feed.json answered nothing it could read"))));
+         },
+         {"The update could not be downloaded."},
+         "http://127.0.0.1:8080/feed.json answered nothing it could read."},
+        {"a download cut short",
+         [](auto& ui) {
+             ui.showError(
+                 UpdateError::make(UpdateErrorCode::downloadFailed,
+                                   std::make_shared<const UpdateError>(UpdateError::make(
+                                       UpdateErrorCode::downloadFailed,
+                                       "the download stopped after 6.1 of 17.0 MB; the update "
+                                       "server closed the connection"))));
+         },
+         {"The update could not be downloaded."},
+         "The download stopped after 6.1 of 17.0 MB; the update server closed the connection."},
         {"the user's own decline",
          [](auto& ui) { ui.showError(UpdateError::make(UpdateErrorCode::declinedByUser)); },
          {}},
