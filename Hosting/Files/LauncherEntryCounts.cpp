@@ -1,6 +1,8 @@
 // Launcher-entry counts, kept from the bus's launcher-entry signals.
 #include "Hosting/Files/LauncherEntryCounts.h"
 
+#include "Platform/Applications/DesktopEntryReader.h"
+
 namespace vorlane {
 
 namespace {
@@ -20,10 +22,17 @@ std::optional<std::string> LauncherEntryCountBook::desktopFileId(std::string_vie
     return std::string(id);
 }
 
+LauncherEntryCountBook::LauncherEntryCountBook(InstalledCheck isInstalled)
+    : isInstalled_(std::move(isInstalled)) {}
+
 bool LauncherEntryCountBook::apply(const std::string& sender, std::string_view appURI,
                                    const Update& update) {
     const auto id = desktopFileId(appURI);
     if (!id) {
+        return false;
+    }
+    if (entries_.count(*id) == 0 &&
+        (entries_.size() >= maximumEntries || !isInstalled_ || !isInstalled_(*id))) {
         return false;
     }
     const auto before = counts();
@@ -55,8 +64,11 @@ std::map<std::string, std::int64_t> LauncherEntryCountBook::counts() const {
     return result;
 }
 
-LauncherEntryCountReader::LauncherEntryCountReader(const std::string& busAddress)
-    : book_(std::make_unique<LauncherEntryCountBook>()),
+LauncherEntryCountReader::LauncherEntryCountReader(
+    const std::string& busAddress, LauncherEntryCountBook::InstalledCheck isInstalled)
+    : book_(std::make_unique<LauncherEntryCountBook>(
+          isInstalled ? std::move(isInstalled)
+                      : LauncherEntryCountBook::InstalledCheck(&platform::desktopEntryInstalled))),
       changes_(std::make_shared<platform::HandlerList<>>()) {
     auto* book = book_.get();
     auto* changes = changes_.get();

@@ -11,6 +11,7 @@
 #include "Sources/Decorations/NotificationBadgeService.h"
 #include "Sources/Decorations/NotificationCountChanges.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -21,10 +22,18 @@
 
 namespace vorlane {
 
-// The counts as the updates have set them. Main thread.
+// The counts as the updates have set them. Main thread. Any client on the bus may send any
+// number of updates, so only an id that names an installed application is kept: the book holds
+// at most one entry per installed application, and never more than maximumEntries.
 class LauncherEntryCountBook {
 public:
     using Update = platform::LauncherEntryUpdate;
+    // Whether a desktop-file id names an installed application.
+    using InstalledCheck = std::function<bool(const std::string& desktopFileId)>;
+
+    static constexpr std::size_t maximumEntries = 1024;
+
+    explicit LauncherEntryCountBook(InstalledCheck isInstalled);
 
     // The desktop-file id of an "application://" URI; absent for any other text or an empty id.
     static std::optional<std::string> desktopFileId(std::string_view appURI);
@@ -36,8 +45,11 @@ public:
     bool senderLeft(const std::string& sender);
     // Desktop-file id to count, for each entry whose count is set and visible.
     std::map<std::string, std::int64_t> counts() const;
+    // The entries kept.
+    std::size_t size() const { return entries_.size(); }
 
 private:
+    InstalledCheck isInstalled_;
     struct Entry {
         std::string sender;
         std::int64_t count = 0;
@@ -54,8 +66,10 @@ private:
 class LauncherEntryCountReader final : public NotificationBadgeService,
                                        public NotificationCountChanges {
 public:
-    // An empty address is the user's session bus.
-    explicit LauncherEntryCountReader(const std::string& busAddress = {});
+    // An empty address is the user's session bus; the check defaults to the desktop entries GIO
+    // finds on the data directories.
+    explicit LauncherEntryCountReader(const std::string& busAddress = {},
+                                      LauncherEntryCountBook::InstalledCheck isInstalled = {});
     ~LauncherEntryCountReader() override;
     LauncherEntryCountReader(const LauncherEntryCountReader&) = delete;
     LauncherEntryCountReader& operator=(const LauncherEntryCountReader&) = delete;

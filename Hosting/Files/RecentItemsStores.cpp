@@ -4,10 +4,12 @@
 #include "Platform/Applications/DesktopEntryReader.h"
 #include "Platform/Files/BookmarkFile.h"
 #include "Platform/Files/DesktopHandlers.h"
-#include "Platform/Storage/AtomicFile.h"
+#include "Platform/Logging/NoticeLog.h"
 #include "Platform/Text/UnicodeText.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -21,20 +23,25 @@ namespace {
 
 using Use = platform::BookmarkUse;
 
-std::optional<std::string> readCapped(const std::optional<std::string>& location) {
+// The uses the file at the location keeps, read as a stream; a file too large to read at all is
+// said in the log (once for each size it is found at), since it leaves the recent rows empty.
+std::optional<std::vector<platform::BookmarkUse>>
+readUses(const std::optional<std::string>& location) {
     if (!location) {
         return std::nullopt;
     }
-    try {
-        const auto bytes = platform::readRegularFile(
-            *location, LiveRecentApplicationsStore::kMaxFileBytes, platform::SymbolicLinks::follow);
-        if (!bytes) {
-            return std::nullopt;
+    auto read = platform::readBookmarkFile(*location);
+    if (read.status == platform::BookmarkFileStatus::tooLarge) {
+        static std::atomic<std::uint64_t> loggedSize{0};
+        if (loggedSize.exchange(read.fileBytes) != read.fileBytes) {
+            platform::noticeLog("recently used file " + *location + " is too large to read (" +
+                                std::to_string(read.fileBytes) + " bytes)");
         }
-        return std::string(bytes->begin(), bytes->end());
-    } catch (const std::exception&) {
+    }
+    if (read.status != platform::BookmarkFileStatus::read) {
         return std::nullopt;
     }
+    return std::move(read.uses);
 }
 
 platform::Task<std::vector<std::string>> answered(std::vector<std::string> ids) {
@@ -120,15 +127,13 @@ std::string programOwnedByApplication(const std::string& applicationID) {
     return running == 1 ? program : std::string();
 }
 
-std::vector<std::string> recentApplicationsFromBookmarks(std::string_view xbel,
-                                                         const RecentApplicationResolver& resolve) {
+namespace {
+
+std::vector<std::string> recentApplicationsOf(const std::vector<Use>& uses,
+                                              const RecentApplicationResolver& resolve) {
     std::vector<std::string> result;
-    const auto uses = platform::readBookmarkUses(xbel);
-    if (!uses) {
-        return result;
-    }
     // Each application's latest use over every bookmark.
-    auto latest = latestUsePerKey(*uses, [](const Use& use) { return use.application; });
+    auto latest = latestUsePerKey(uses, [](const Use& use) { return use.application; });
     sortNewestFirst(latest);
     for (const auto& use : latest) {
         auto id = resolve(use.application, use.exec);
@@ -139,15 +144,11 @@ std::vector<std::string> recentApplicationsFromBookmarks(std::string_view xbel,
     return result;
 }
 
-std::vector<std::string> recentDocumentsFromBookmarks(std::string_view xbel,
-                                                      const std::string& name, std::size_t limit) {
+std::vector<std::string> recentDocumentsOf(const std::vector<Use>& all, const std::string& name,
+                                           std::size_t limit) {
     std::vector<std::string> result;
-    const auto all = platform::readBookmarkUses(xbel);
-    if (!all) {
-        return result;
-    }
     std::vector<Use> uses;
-    for (const Use& use : *all) {
+    for (const Use& use : all) {
         if (use.application == name) {
             uses.push_back(use);
         }
@@ -162,6 +163,20 @@ std::vector<std::string> recentDocumentsFromBookmarks(std::string_view xbel,
     return result;
 }
 
+} // namespace
+
+std::vector<std::string> recentApplicationsFromBookmarks(std::string_view xbel,
+                                                         const RecentApplicationResolver& resolve) {
+    const auto uses = platform::readBookmarkUses(xbel);
+    return uses ? recentApplicationsOf(*uses, resolve) : std::vector<std::string>{};
+}
+
+std::vector<std::string> recentDocumentsFromBookmarks(std::string_view xbel,
+                                                      const std::string& name, std::size_t limit) {
+    const auto uses = platform::readBookmarkUses(xbel);
+    return uses ? recentDocumentsOf(*uses, name, limit) : std::vector<std::string>{};
+}
+
 bool bookmarkNamesApplication(const std::string& name, const std::string& applicationID) {
     if (name.empty() || applicationID.empty()) {
         return false;
@@ -170,18 +185,15 @@ bool bookmarkNamesApplication(const std::string& name, const std::string& applic
            platform::asciiLowercased(name) + ".desktop" == applicationID;
 }
 
-std::vector<std::string> recentDocumentURIsOfApplication(std::string_view xbel,
-                                                         const std::string& applicationID,
-                                                         std::size_t limit,
-                                                         const std::string& executable) {
+namespace {
+
+std::vector<std::string> recentDocumentURIsOf(const std::vector<Use>& all,
+                                              const std::string& applicationID, std::size_t limit,
+                                              const std::string& executable) {
     std::vector<std::string> result;
-    const auto all = platform::readBookmarkUses(xbel);
-    if (!all) {
-        return result;
-    }
     // One use per document: an application known by two names has used it once, at its latest.
     std::vector<Use> named;
-    for (const Use& use : *all) {
+    for (const Use& use : all) {
         if (bookmarkNamesApplication(use.application, applicationID) ||
             (!executable.empty() && bookmarkProgram(use.exec) == executable)) {
             named.push_back(use);
@@ -198,15 +210,26 @@ std::vector<std::string> recentDocumentURIsOfApplication(std::string_view xbel,
     return result;
 }
 
+} // namespace
+
+std::vector<std::string> recentDocumentURIsOfApplication(std::string_view xbel,
+                                                         const std::string& applicationID,
+                                                         std::size_t limit,
+                                                         const std::string& executable) {
+    const auto uses = platform::readBookmarkUses(xbel);
+    return uses ? recentDocumentURIsOf(*uses, applicationID, limit, executable)
+                : std::vector<std::string>{};
+}
+
 LiveRecentApplicationsStore::LiveRecentApplicationsStore(std::optional<std::string> location,
                                                          RecentApplicationResolver resolve)
     : location_(std::move(location)), resolve_(std::move(resolve)) {}
 
 platform::Task<std::vector<std::string>> LiveRecentApplicationsStore::recentBundleIDs() {
-    const auto text = readCapped(location_);
+    const auto uses = readUses(location_);
     std::vector<std::string> ids;
-    if (text) {
-        ids = recentApplicationsFromBookmarks(*text, resolve_);
+    if (uses) {
+        ids = recentApplicationsOf(*uses, resolve_);
     }
     return answered(std::move(ids));
 }
@@ -214,11 +237,11 @@ platform::Task<std::vector<std::string>> LiveRecentApplicationsStore::recentBund
 std::vector<std::string>
 LiveRecentDocumentsStore::recentDocumentPaths(const std::string& name,
                                               std::optional<std::string> location) {
-    const auto text = readCapped(location);
-    if (!text) {
+    const auto uses = readUses(location);
+    if (!uses) {
         return {};
     }
-    return recentDocumentsFromBookmarks(*text, name, 10);
+    return recentDocumentsOf(*uses, name, 10);
 }
 
 std::vector<std::string>
@@ -229,12 +252,11 @@ LiveRecentDocumentsStore::recentDocumentURLs(const std::string& applicationID) {
 std::vector<std::string>
 LiveRecentDocumentsStore::recentDocumentURLs(const std::string& applicationID,
                                              std::optional<std::string> location) {
-    const auto text = readCapped(location);
-    if (!text) {
+    const auto uses = readUses(location);
+    if (!uses) {
         return {};
     }
-    return recentDocumentURIsOfApplication(*text, applicationID, 10,
-                                           programOwnedByApplication(applicationID));
+    return recentDocumentURIsOf(*uses, applicationID, 10, programOwnedByApplication(applicationID));
 }
 
 } // namespace vorlane

@@ -65,8 +65,6 @@ std::string programOwnedByApplication(const std::string& applicationID);
 
 class LiveRecentApplicationsStore final : public RecentApplicationsReader {
 public:
-    static constexpr std::size_t kMaxFileBytes = 8 * 1024 * 1024;
-
     // The location and resolver default to the desktop's own.
     explicit LiveRecentApplicationsStore(
         std::optional<std::string> location = recentlyUsedFileLocation(),

@@ -2,9 +2,11 @@
 #include "Hosting/Stores/BarState.h"
 
 #include "Engine/Common/JsonCoding.h"
+#include "Platform/Json/JsonSalvage.h"
 
 #include <nlohmann/json.hpp>
 
+#include <exception>
 #include <utility>
 
 namespace vorlane {
@@ -19,7 +21,71 @@ template <class T> nlohmann::json arrayOf(const std::vector<T>& values) {
     return array;
 }
 
+// Each element of the document's list that decodes on its own; the others counted as lost.
+template <class T>
+std::vector<T> salvagedList(const nlohmann::json& document, const char* key, std::size_t& lost) {
+    std::vector<T> kept;
+    const auto found = document.find(key);
+    if (found == document.end() || !found->is_array()) {
+        return kept;
+    }
+    for (const auto& element : *found) {
+        try {
+            kept.push_back(decodeJson<T>(platform::JsonReader(element)));
+        } catch (const std::exception&) {
+            ++lost;
+        }
+    }
+    return kept;
+}
+
+void appendCount(std::string& text, std::size_t count, const char* one, const char* many) {
+    if (count == 0) {
+        return;
+    }
+    if (!text.empty()) {
+        text += ", ";
+    }
+    text += std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 } // namespace
+
+std::optional<BarStateSalvage> salvageBarState(std::span<const std::uint8_t> bytes) {
+    const auto document = platform::salvageJsonPrefix(bytes);
+    if (!document || !document->is_object()) {
+        return std::nullopt;
+    }
+    BarStateSalvage salvage;
+    if (const auto version = document->find("formatVersion"); version != document->end()) {
+        if (!version->is_number_integer() ||
+            !BarState::isSupportedFormatVersion(version->get<std::int64_t>())) {
+            return std::nullopt;
+        }
+        salvage.state.formatVersion = version->get<std::int64_t>();
+    }
+    auto& state = salvage.state;
+    state.groups = salvagedList<UserGroupRecord>(*document, "groups", salvage.lost);
+    state.placementOverrides =
+        salvagedList<PresetOverride>(*document, "placementOverrides", salvage.lost);
+    state.membershipOverrides =
+        salvagedList<MembershipOverrideRecord>(*document, "membershipOverrides", salvage.lost);
+    state.renderOverrides =
+        salvagedList<PresetRenderOverride>(*document, "renderOverrides", salvage.lost);
+    state.itemPreferenceOverrides = salvagedList<PresetItemPreferenceRecord>(
+        *document, "itemPreferenceOverrides", salvage.lost);
+    return salvage;
+}
+
+std::string BarStateSalvage::keptText() const {
+    std::string text;
+    appendCount(text, state.groups.size(), "group", "groups");
+    appendCount(text, state.placementOverrides.size(), "placement pin", "placement pins");
+    appendCount(text, state.membershipOverrides.size(), "membership edit", "membership edits");
+    appendCount(text, state.renderOverrides.size(), "look edit", "look edits");
+    appendCount(text, state.itemPreferenceOverrides.size(), "item preference", "item preferences");
+    return text;
+}
 
 BarState BarState::make(std::vector<UserGroupRecord> groups,
                         std::vector<PresetOverride> placementOverrides,

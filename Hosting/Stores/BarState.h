@@ -8,7 +8,11 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace vorlane {
@@ -40,6 +44,19 @@ struct BarState {
 
     bool operator==(const BarState&) const = default;
 };
+
+// What a damaged state file still holds: every record of the five lists that decodes on its
+// own, read from what parses of the file (a file cut short keeps what lies before the cut). The
+// state keeps the file's version; one of a version this build does not read salvages nothing.
+struct BarStateSalvage {
+    BarState state;
+    // The records that could not be read and were left out.
+    std::size_t lost = 0;
+
+    // "2 groups, 1 placement pin": each list that kept a record, in the state's order.
+    std::string keptText() const;
+};
+std::optional<BarStateSalvage> salvageBarState(std::span<const std::uint8_t> bytes);
 
 // {"formatVersion", "groups", "placementOverrides", "membershipOverrides", "renderOverrides",
 // "itemPreferenceOverrides"}: all six always written. Reading requires the first five and reads

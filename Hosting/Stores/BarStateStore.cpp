@@ -102,7 +102,14 @@ BarState BarStateStore::load(const std::filesystem::path& url) {
     // decoded a second time. A store moved aside earlier is not assessed again: then the file
     // is read here.
     auto accepted = std::make_shared<Accepted>();
+    const std::string key(storeKey);
+    const auto* latest = damageLedger_->latestReport(key);
+    const std::optional<StoreDamage> earlier =
+        latest ? std::optional<StoreDamage>(*latest) : std::nullopt;
     damageLedger_->assessAndRecord(declaration(url, accepted));
+    if (auto salvaged = salvageMovedAside(earlier, url)) {
+        return std::move(*salvaged);
+    }
     if (!accepted->state) {
         std::optional<std::vector<std::uint8_t>> bytes;
         try {
@@ -123,6 +130,30 @@ BarState BarStateStore::load(const std::filesystem::path& url) {
     }
     lastAccepted_ = LastAccepted{url, std::move(accepted->bytes)};
     return std::move(*accepted->state);
+}
+
+std::optional<BarState> BarStateStore::salvageMovedAside(const std::optional<StoreDamage>& earlier,
+                                                         const std::filesystem::path& url) {
+    const std::string key(storeKey);
+    const auto* latest = damageLedger_->latestReport(key);
+    if (latest == nullptr || !latest->wasPreserved || (earlier && *earlier == *latest)) {
+        return std::nullopt;
+    }
+    std::optional<std::vector<std::uint8_t>> bytes;
+    try {
+        bytes = platform::readRegularFile(latest->fileURL, std::numeric_limits<std::size_t>::max(),
+                                          platform::SymbolicLinks::refuse);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    auto salvage = bytes ? salvageBarState(*bytes) : std::nullopt;
+    if (!salvage || salvage->keptText().empty()) {
+        return std::nullopt;
+    }
+    damageLedger_->noteKept(key, salvage->keptText());
+    // Written at once, so what was kept is on disk again however this run ends.
+    (void)persist(salvage->state, url);
+    return std::move(salvage->state);
 }
 
 bool BarStateStore::holdsLastAccepted(const std::filesystem::path& url) const {

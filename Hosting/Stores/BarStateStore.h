@@ -56,7 +56,9 @@ public:
 
     // The stored state, or BarState::empty() when there is none usable; never fails. A damaged
     // file is moved aside first (or, when it cannot be, the store is latched); a file a newer
-    // build wrote stays where it is and latches the store.
+    // build wrote stays where it is and latches the store. From a file moved aside, every
+    // record that can still be read is kept (salvageBarState), written at once to a fresh file
+    // and told to the ledger, which names what was kept beside the damage report.
     BarState load(const std::filesystem::path& url);
 
     // Writes the state compactly and atomically, creating missing folders; true when written.
@@ -84,6 +86,10 @@ private:
 
     static StoreDamageDeclaration declaration(const std::filesystem::path& url,
                                               std::shared_ptr<Accepted> accepted);
+    // What a damaged file moved aside by this load still holds, kept and written to `url`;
+    // nothing when this load moved nothing aside or nothing could be read.
+    std::optional<BarState> salvageMovedAside(const std::optional<StoreDamage>& earlier,
+                                              const std::filesystem::path& url);
     // Whether the file at `url` holds exactly the bytes last written or loaded there.
     bool holdsLastAccepted(const std::filesystem::path& url) const;
 

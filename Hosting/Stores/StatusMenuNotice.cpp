@@ -54,6 +54,10 @@ std::vector<StatusMenuNotice> StatusMenuNoticeText::notices(const StatusMenuNoti
     for (const auto& damage : facts.storeDamages) {
         rows.push_back(informational(damage.subject + std::string(unreadableSuffix)));
         rows.push_back(informational(damage.refusal + " " + damage.consequence));
+        if (!damage.kept.empty()) {
+            rows.push_back(informational(std::string(keptPrefix) + damage.kept +
+                                         ". The damaged copy is " + damage.fileURL.string() + "."));
+        }
         rows.push_back(informational(damage.remedy));
         // Also for a file that could not be moved: it reveals where the file lies.
         rows.push_back(StatusMenuNotice{std::string(revealRow), revealedFile(damage), false});

@@ -57,6 +57,8 @@ public:
 
     static constexpr std::string_view unreadableSuffix = " could not be read";
     static constexpr std::string_view revealRow = "Show the renamed file in Files\u2026";
+    // Before what a store could still read from a damaged file and kept.
+    static constexpr std::string_view keptPrefix = "Kept what could still be read: ";
     static constexpr std::string_view unreadableMedia =
         "Your own media could not be read, so the bar is drawing its plain surface. Choose it "
         "again under Settings > Background.";
@@ -70,7 +72,9 @@ public:
         "status-notice-reveal-row-without-file";
 
     // The rows in a fixed order: the degraded reason; four rows per store damage (what could not
-    // be read, why and what was done, the remedy, and a row revealing where the file now lies);
+    // be read, why and what was done, the remedy, and a row revealing where the file now lies),
+    // with one more after the second when the store kept records it could still read (what they
+    // were and where the damaged copy lies);
     // the pending write failures; the recovery line; unreadable media (or the shader the
     // graphics cannot draw); an unreadable
     // application menu; the paused canvas and its resume row; the import warnings when the user

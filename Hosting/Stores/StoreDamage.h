@@ -50,6 +50,9 @@ struct StoreDamage {
     bool wasPreserved = false;
     // A newer build's file: it is never moved aside, and its store does not write.
     bool heldInPlace = false;
+    // What the store could still read from the damaged file and kept ("2 groups, 1 placement
+    // pin"); empty when it kept nothing.
+    std::string kept;
 
     bool operator==(const StoreDamage&) const = default;
 };

@@ -2,9 +2,11 @@
 #include "Hosting/Stores/StoreDamageLedger.h"
 
 #include "Hosting/Stores/StoreDamageAssessment.h"
+#include "Platform/Logging/NoticeLog.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <utility>
 
 namespace vorlane {
@@ -18,13 +20,21 @@ bool StoreDamageLedger::preserveAll(std::vector<StoreDamage>& reports) {
     bool allMoved = true;
     for (StoreDamage& report : reports) {
         platform::assertMainThread("StoreDamageLedger.assessAndRecord");
+        const std::filesystem::path found = report.fileURL;
         if (report.heldInPlace) {
             // Left for the build that wrote it: the store writes nothing while it is there.
             allMoved = false;
+            platform::noticeLog("stored file " + found.string() +
+                                " is kept in place: " + report.refusal);
             continue;
         }
         report = StoreDamageAssessment::preserve(report);
         allMoved = allMoved && report.wasPreserved;
+        platform::noticeLog(
+            "stored file " + found.string() + " could not be read (" + report.refusal + "); " +
+            (report.wasPreserved ? "the damaged copy is " + report.fileURL.string()
+                                 : std::string("it could not be moved aside, so nothing is "
+                                               "written over it")));
     }
     return allMoved;
 }
@@ -100,6 +110,24 @@ std::vector<StoreDamage> StoreDamageLedger::reports() const {
         }
     }
     return all;
+}
+
+const StoreDamage* StoreDamageLedger::latestReport(const std::string& storeKey) const {
+    platform::assertMainThread("StoreDamageLedger.latestReport");
+    const auto found = damagesByStore_.find(storeKey);
+    return found == damagesByStore_.end() || found->second.empty() ? nullptr
+                                                                   : &found->second.back();
+}
+
+void StoreDamageLedger::noteKept(const std::string& storeKey, std::string kept) {
+    platform::assertMainThread("StoreDamageLedger.noteKept");
+    const auto found = damagesByStore_.find(storeKey);
+    if (found == damagesByStore_.end() || found->second.empty() || kept.empty()) {
+        return;
+    }
+    StoreDamage& report = found->second.back();
+    platform::noticeLog("kept from " + report.fileURL.string() + ": " + kept);
+    report.kept = std::move(kept);
 }
 
 bool StoreDamageLedger::hasDamage(const std::string& storeKey) const {

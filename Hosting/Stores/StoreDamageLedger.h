@@ -4,6 +4,7 @@
 
 #include "Hosting/Stores/StoreDamage.h"
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -40,6 +41,11 @@ public:
     // Every current report: stores in the order each was first recorded, each store's reports
     // in their recorded order.
     std::vector<StoreDamage> reports() const;
+    // The store's latest report, if it has one.
+    const StoreDamage* latestReport(const std::string& storeKey) const;
+    // What the store could still read from its latest damaged file and kept; told to the log
+    // once, and shown with the report.
+    void noteKept(const std::string& storeKey, std::string kept);
     bool hasDamage(const std::string& storeKey) const;
     bool isLatched(const std::string& storeKey) const;
     // Forgets reports, latches and moved-aside stores.

@@ -56,29 +56,36 @@ namespace {
 
 using State = LauncherEntryListener::State;
 
+// Takes the body (of type "(sa{sv})") as it is.
+LauncherEntrySignal signalOf(GVariant* parameters) {
+    const gchar* uri = nullptr;
+    GVariantIter* properties = nullptr;
+    g_variant_get(parameters, "(&sa{sv})", &uri, &properties);
+    LauncherEntrySignal signal;
+    signal.appURI = uri;
+    const gchar* key = nullptr;
+    GVariant* value = nullptr;
+    while (g_variant_iter_loop(properties, "{&sv}", &key, &value)) {
+        const std::string_view name(key);
+        if (name == "count") {
+            signal.update.count = integerOf(value);
+        } else if (name == "count-visible" && g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN)) {
+            signal.update.countVisible = g_variant_get_boolean(value) != FALSE;
+        }
+    }
+    g_variant_iter_free(properties);
+    return signal;
+}
+
 void onUpdate(GDBusConnection*, const gchar* sender, const gchar*, const gchar*, const gchar*,
               GVariant* parameters, gpointer data) {
     auto* state = static_cast<State*>(data);
     if (sender == nullptr || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(sa{sv})"))) {
         return;
     }
-    const gchar* uri = nullptr;
-    GVariantIter* properties = nullptr;
-    g_variant_get(parameters, "(&sa{sv})", &uri, &properties);
-    LauncherEntryUpdate update;
-    const gchar* key = nullptr;
-    GVariant* value = nullptr;
-    while (g_variant_iter_loop(properties, "{&sv}", &key, &value)) {
-        const std::string_view name(key);
-        if (name == "count") {
-            update.count = integerOf(value);
-        } else if (name == "count-visible" && g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN)) {
-            update.countVisible = g_variant_get_boolean(value) != FALSE;
-        }
-    }
-    g_variant_iter_free(properties);
+    const auto signal = signalOf(parameters);
     if (state->handlers.update) {
-        state->handlers.update(sender, uri, update);
+        state->handlers.update(sender, signal.appURI, signal.update);
     }
 }
 
@@ -132,6 +139,28 @@ void onConnected(GObject*, GAsyncResult* result, gpointer data) {
 }
 
 } // namespace
+
+std::optional<LauncherEntrySignal> readLauncherEntrySignal(std::span<const std::uint8_t> body) {
+    // Copied, so the bytes are aligned as GVariant wants them; not trusted, so every part is
+    // checked as it is read, as the bus does for a message from another client.
+    GBytes* bytes = g_bytes_new(body.data(), body.size());
+    GVariant* parameters =
+        g_variant_ref_sink(g_variant_new_from_bytes(G_VARIANT_TYPE("(sa{sv})"), bytes, FALSE));
+    g_bytes_unref(bytes);
+    std::optional<LauncherEntrySignal> signal;
+    if (G_BYTE_ORDER != G_LITTLE_ENDIAN) {
+        GVariant* swapped = g_variant_byteswap(parameters);
+        g_variant_unref(parameters);
+        parameters = swapped;
+    }
+    // Only a body in normal form is read, as GDBus's own reading of a message makes it (one
+    // out of normal form reads as the type's defaults in its faulty parts).
+    if (g_variant_is_normal_form(parameters)) {
+        signal = signalOf(parameters);
+    }
+    g_variant_unref(parameters);
+    return signal;
+}
 
 LauncherEntryListener::LauncherEntryListener(const std::string& busAddress,
                                              LauncherEntryHandlers handlers)

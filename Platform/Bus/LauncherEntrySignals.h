@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,17 @@ struct LauncherEntryUpdate {
     std::optional<std::int64_t> count;
     std::optional<bool> countVisible;
 };
+
+// One "Update" signal's body: the application URI and what the properties carry ("count" as any
+// integer type that fits 64 signed bits, "count-visible" as a boolean; other keys and types are
+// passed over).
+struct LauncherEntrySignal {
+    std::string appURI;
+    LauncherEntryUpdate update;
+};
+// The body read from its serialized form (D-Bus's "(sa{sv})", little-endian), as the bus hands
+// it over from any client; absent for bytes that are no such body.
+std::optional<LauncherEntrySignal> readLauncherEntrySignal(std::span<const std::uint8_t> body);
 
 struct LauncherEntryHandlers {
     // The sender's unique bus name, the application URI and what the update carries.

@@ -3,7 +3,17 @@
 
 #include <glib.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
 namespace vorlane::platform {
 
@@ -11,6 +21,98 @@ namespace {
 
 struct BookmarkFileFree {
     void operator()(GBookmarkFile* file) const { g_bookmark_file_free(file); }
+};
+
+constexpr std::string_view bookmarkEnd = "</bookmark>";
+
+// Where the next bookmark element begins ("<bookmark" then a space or '>'; never the
+// "<bookmark:" elements of its metadata).
+std::size_t bookmarkStart(const std::string& text, std::size_t from) {
+    for (auto at = text.find("<bookmark", from); at != std::string::npos;
+         at = text.find("<bookmark", at + 1)) {
+        const auto after = at + 9;
+        if (after < text.size() &&
+            (text[after] == ' ' || text[after] == '>' || text[after] == '\n' ||
+             text[after] == '\t' || text[after] == '\r')) {
+            return at;
+        }
+    }
+    return std::string::npos;
+}
+
+// Each application's newest uses, of the applications used last, in the order they came.
+class UseKeeper {
+public:
+    explicit UseKeeper(const BookmarkStreamLimits& limits) : limits_(limits) {}
+
+    void add(std::vector<BookmarkUse> uses) {
+        for (auto& use : uses) {
+            auto& kept = kept_[use.application];
+            kept.latest = std::max(kept.latest, use.when);
+            kept.uses.emplace_back(next_++, std::move(use));
+            if (kept.uses.size() >= 2 * limits_.usesPerApplication + 1) {
+                trim(kept);
+            }
+        }
+        if (kept_.size() >= 2 * limits_.applications + 1) {
+            trimApplications();
+        }
+    }
+
+    std::vector<BookmarkUse> finish() {
+        trimApplications();
+        std::vector<std::pair<std::uint64_t, BookmarkUse>> all;
+        for (auto& [name, kept] : kept_) {
+            trim(kept);
+            std::move(kept.uses.begin(), kept.uses.end(), std::back_inserter(all));
+        }
+        kept_.clear();
+        std::sort(all.begin(), all.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<BookmarkUse> uses;
+        uses.reserve(all.size());
+        for (auto& [order, use] : all) {
+            uses.push_back(std::move(use));
+        }
+        return uses;
+    }
+
+private:
+    struct Kept {
+        std::int64_t latest = LLONG_MIN;
+        std::vector<std::pair<std::uint64_t, BookmarkUse>> uses;
+    };
+
+    void trim(Kept& kept) const {
+        if (kept.uses.size() <= limits_.usesPerApplication) {
+            return;
+        }
+        std::stable_sort(kept.uses.begin(), kept.uses.end(), [](const auto& a, const auto& b) {
+            return a.second.when > b.second.when;
+        });
+        kept.uses.resize(limits_.usesPerApplication);
+    }
+    void trimApplications() {
+        if (kept_.size() <= limits_.applications) {
+            return;
+        }
+        std::vector<std::pair<std::int64_t, std::string>> latest;
+        latest.reserve(kept_.size());
+        for (const auto& [name, kept] : kept_) {
+            latest.emplace_back(kept.latest, name);
+        }
+        std::nth_element(latest.begin(),
+                         latest.begin() + static_cast<std::ptrdiff_t>(limits_.applications),
+                         latest.end(), [](const auto& a, const auto& b) { return a > b; });
+        for (auto at = latest.begin() + static_cast<std::ptrdiff_t>(limits_.applications);
+             at != latest.end(); ++at) {
+            kept_.erase(at->second);
+        }
+    }
+
+    BookmarkStreamLimits limits_;
+    std::unordered_map<std::string, Kept> kept_;
+    std::uint64_t next_ = 0;
 };
 
 } // namespace
@@ -50,6 +152,103 @@ std::optional<std::vector<BookmarkUse>> readBookmarkUses(std::string_view xbel) 
     }
     g_strfreev(uris);
     return uses;
+}
+
+BookmarkFileUses readBookmarkFile(const std::string& path, const BookmarkStreamLimits& limits) {
+    BookmarkFileUses result;
+    // Not blocking on a pipe put in its place; only a regular file is read.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) {
+        return result;
+    }
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        return result;
+    }
+    result.fileBytes = static_cast<std::uint64_t>(status.st_size);
+    if (result.fileBytes > limits.maximumFileBytes) {
+        ::close(descriptor);
+        result.status = BookmarkFileStatus::tooLarge;
+        return result;
+    }
+    UseKeeper keeper(limits);
+    bool anyPieceRead = false;
+    bool anyPieceRefused = false;
+    // The file's own beginning (up to its first bookmark), which every piece is read within.
+    std::optional<std::string> header;
+    std::string pending;
+    std::string piece;
+    bool passingOver = false;
+    const auto readPiece = [&] {
+        if (piece.empty()) {
+            return;
+        }
+        if (auto uses = readBookmarkUses(*header + piece + "</xbel>")) {
+            anyPieceRead = true;
+            keeper.add(std::move(*uses));
+        } else {
+            anyPieceRefused = true;
+        }
+        piece.clear();
+    };
+    std::vector<char> buffer(64 * 1024);
+    for (bool end = false; !end;) {
+        const ssize_t count = ::read(descriptor, buffer.data(), buffer.size());
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            ::close(descriptor);
+            return BookmarkFileUses{BookmarkFileStatus::unreadable, {}, result.fileBytes};
+        }
+        end = count == 0;
+        pending.append(buffer.data(), static_cast<std::size_t>(count));
+        if (!header) {
+            const auto start = bookmarkStart(pending, 0);
+            if (start == std::string::npos) {
+                if (pending.size() > limits.pieceBytes) {
+                    break;
+                }
+                continue;
+            }
+            header = pending.substr(0, start);
+            pending.erase(0, start);
+        }
+        for (;;) {
+            const auto close = pending.find(bookmarkEnd);
+            if (close == std::string::npos) {
+                if (pending.size() > limits.pieceBytes) {
+                    // One bookmark longer than a piece: passed over up to its end.
+                    passingOver = true;
+                    pending.erase(0, pending.size() - bookmarkEnd.size());
+                }
+                break;
+            }
+            const auto stop = close + bookmarkEnd.size();
+            // One bookmark longer than a piece is passed over alone.
+            if (!passingOver && stop <= limits.pieceBytes) {
+                piece.append(pending, 0, stop);
+                if (piece.size() >= limits.pieceBytes) {
+                    readPiece();
+                }
+            }
+            passingOver = false;
+            pending.erase(0, stop);
+        }
+    }
+    ::close(descriptor);
+    if (!header) {
+        // No bookmark at all: a bookmark file of none, or something else.
+        const bool empty = pending.size() <= limits.pieceBytes && readBookmarkUses(pending);
+        result.status = empty ? BookmarkFileStatus::read : BookmarkFileStatus::notBookmarks;
+        return result;
+    }
+    readPiece();
+    result.status = anyPieceRead || !anyPieceRefused ? BookmarkFileStatus::read
+                                                     : BookmarkFileStatus::notBookmarks;
+    result.uses = keeper.finish();
+    return result;
 }
 
 } // namespace vorlane::platform

@@ -301,4 +301,89 @@ std::optional<std::string> StartupMessageAssembler::take(std::uint32_t window, b
     return std::nullopt;
 }
 
+std::optional<std::int32_t> windowProcess(std::optional<std::int32_t> serverPid,
+                                          std::optional<std::uint32_t> claimedPid,
+                                          ProcessStanding claimedStanding) {
+    if (serverPid && *serverPid > 0) {
+        return serverPid;
+    }
+    if (!claimedPid || *claimedPid <= 1 || *claimedPid > 0x7FFFFFFFu ||
+        claimedStanding != ProcessStanding::user) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(*claimedPid);
+}
+
+std::string StartupMessage::value(std::string_view key) const {
+    const auto found = values.find(key);
+    return found == values.end() ? std::string() : found->second;
+}
+
+std::string quotedStartupValue(std::string_view value) {
+    std::string result = "\"";
+    for (const char c : value) {
+        if (c == '"' || c == '\\') {
+            result.push_back('\\');
+        }
+        result.push_back(c);
+    }
+    result.push_back('"');
+    return result;
+}
+
+std::optional<StartupMessage> parseStartupMessage(std::string_view message) {
+    const auto colon = message.find(':');
+    if (colon == std::string_view::npos || colon == 0) {
+        return std::nullopt;
+    }
+    StartupMessage parsed;
+    parsed.kind = std::string(message.substr(0, colon));
+    std::size_t at = colon + 1;
+    const auto size = message.size();
+    while (at < size) {
+        while (at < size && message[at] == ' ') {
+            ++at;
+        }
+        if (at >= size) {
+            break;
+        }
+        const auto keyStart = at;
+        while (at < size && message[at] != '=' && message[at] != ' ' && message[at] != '"' &&
+               message[at] != '\\') {
+            ++at;
+        }
+        const bool hasValue = at < size && message[at] == '=';
+        const auto key = message.substr(keyStart, at - keyStart);
+        if (hasValue) {
+            ++at;
+        }
+        // The value, quoted or bare; read in full even for a piece that is passed over, so
+        // that what it holds is never taken for keys.
+        std::string value;
+        bool quoted = false;
+        while (at < size) {
+            const char c = message[at];
+            if (c == '\\' && at + 1 < size) {
+                value.push_back(message[at + 1]);
+                at += 2;
+                continue;
+            }
+            if (c == '"') {
+                quoted = !quoted;
+                ++at;
+                continue;
+            }
+            if (c == ' ' && !quoted) {
+                break;
+            }
+            value.push_back(c);
+            ++at;
+        }
+        if (hasValue && !key.empty()) {
+            parsed.values.try_emplace(std::string(key), std::move(value));
+        }
+    }
+    return parsed;
+}
+
 } // namespace vorlane::platform::x11

@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorlane::platform::x11 {
@@ -83,6 +84,43 @@ struct PixmapBytes {
 // out.
 std::optional<CapturedImage> decodePixmap(const PixmapBytes& pixmap,
                                           const std::optional<PixmapBytes>& mask, int maximumSide);
+
+// What the bar knows of a process when a window names it.
+enum class ProcessStanding {
+    gone,      // no such process
+    otherUser, // another user's: never signalled
+    session,   // pid 1, the bar itself, or the session that started it: never signalled
+    user,      // one of the user's own programs
+};
+
+// The process a window belongs to. The X server's answer (the local client that made the
+// window, from the X-Resource extension) stands wherever it has one, whatever the window says:
+// _NET_WM_PID is only what a client claims, and a client may name any process there. Without an
+// answer (a remote client, a server without the extension) the claim is taken only for one of
+// the user's own running programs; anything else gives none, so the window is neither grouped
+// with that process nor is the process ever signalled on its behalf.
+std::optional<std::int32_t> windowProcess(std::optional<std::int32_t> serverPid,
+                                          std::optional<std::uint32_t> claimedPid,
+                                          ProcessStanding claimedStanding);
+
+// A startup-notification message, "kind: KEY=VALUE KEY="VALUE" ...": the kind before the
+// colon ("new", "change", "remove") and each key's value. A value is quoted with '"' or runs to
+// the next space; a backslash keeps the byte after it as it is, inside quotes or out. Keys are
+// read only where one may begin (after the kind, or after a whole value and its spaces), so text
+// inside another key's value never reads as a key; a key given twice keeps its first value, and
+// a piece with no '=' or no key is passed over up to the next space.
+struct StartupMessage {
+    std::string kind;
+    std::map<std::string, std::string, std::less<>> values;
+
+    // The key's value; empty when the message has none.
+    std::string value(std::string_view key) const;
+    bool operator==(const StartupMessage&) const = default;
+};
+// Absent for a message with no kind (no colon, or nothing before it).
+std::optional<StartupMessage> parseStartupMessage(std::string_view message);
+// A value as a message writes it: quoted, with '"' and '\' escaped, so that it reads back whole.
+std::string quotedStartupValue(std::string_view value);
 
 // The longest startup-notification message kept: real ones are a few hundred bytes, so one that
 // passes this is dropped whole rather than grown without end.

@@ -286,36 +286,7 @@ bool fixedClientSize(const std::vector<std::uint32_t>& hints) {
 
 // A value of a startup-notification message, quoted so spaces and quotes survive.
 std::string quoted(const std::string& value) {
-    std::string result = "\"";
-    for (const char c : value) {
-        if (c == '"' || c == '\\') {
-            result.push_back('\\');
-        }
-        result.push_back(c);
-    }
-    result.push_back('"');
-    return result;
-}
-
-// The ID= value of a startup-notification message, quoted or not; empty when it has none.
-std::string startupMessageID(const std::string& message) {
-    auto at = message.find(" ID=");
-    if (at == std::string::npos) {
-        return {};
-    }
-    at += 4;
-    std::string value;
-    if (at < message.size() && message[at] == '"') {
-        for (++at; at < message.size() && message[at] != '"'; ++at) {
-            if (message[at] == '\\' && at + 1 < message.size()) {
-                ++at;
-            }
-            value.push_back(message[at]);
-        }
-        return value;
-    }
-    const auto end = message.find(' ', at);
-    return message.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    return quotedStartupValue(value);
 }
 
 // The properties of the root window the cache holds.
@@ -380,7 +351,9 @@ std::shared_ptr<X11Desktop> X11Desktop::connect(const char* displayName) {
 }
 
 X11Desktop::X11Desktop(std::unique_ptr<XcbConnection> connection)
-    : connection_(std::move(connection)), ownPid_(static_cast<std::int32_t>(::getpid())) {
+    : connection_(std::move(connection)), ownPid_(static_cast<std::int32_t>(::getpid())),
+      parentPid_(static_cast<std::int32_t>(::getppid())),
+      sessionPid_(static_cast<std::int32_t>(::getsid(0))) {
     connection_->watch({connection_->root()});
 }
 
@@ -561,8 +534,9 @@ bool X11Desktop::waitForEvents(Duration timeout) {
 void X11Desktop::collectStartupPiece(const XEvent& event) {
     const auto complete = startupMessages_.take(
         event.window, event.atom == connection_->atom(Atom::netStartupInfoBegin), event.bytes);
-    if (complete && complete->rfind("remove:", 0) == 0) {
-        const auto id = startupMessageID(*complete);
+    if (complete && complete->starts_with("remove:")) {
+        const auto message = parseStartupMessage(*complete);
+        const auto id = message ? message->value("ID") : std::string();
         std::erase_if(startups_, [&](const Startup& startup) { return startup.id == id; });
     }
 }
@@ -778,7 +752,11 @@ void X11Desktop::fetchClients() {
     }
     ++roundTrips_;
     const auto values = connection_->properties(requests);
+    // The server tells which local client made each window: what names its process.
+    ++roundTrips_;
+    const auto serverPids = connection_->creatorPids(fresh);
     std::size_t at = 0;
+    std::size_t index = 0;
     for (const auto window : fresh) {
         Client client;
         client.id = window;
@@ -786,15 +764,10 @@ void X11Desktop::fetchClients() {
         // `fresh` follows the stacking order from the bottom, so at start the bottom window
         // counts as the oldest.
         client.firstSeenOrder = nextFirstSeenOrder_++;
+        client.serverPid = serverPids[index++];
         for (const auto name : clientProperties) {
             const auto& value = values[at++];
             applyProperty(client, connection_->atom(name), value ? &*value : nullptr);
-        }
-        if (!client.pid) {
-            // A window without _NET_WM_PID: the server knows which local process made it.
-            ++roundTrips_;
-            client.pid = connection_->creatorPid(window);
-            client.pidFromServer = client.pid.has_value();
         }
         clients_.emplace(window, std::move(client));
         taskbarMemo_.made = false;
@@ -928,15 +901,17 @@ void X11Desktop::applyProperty(Client& client, std::uint32_t atom, const Propert
     } else if (is(Atom::wmName)) {
         client.wmName = value ? value->text() : std::string();
     } else if (is(Atom::netWmPid)) {
-        const auto pid = value ? value->firstCardinal() : std::nullopt;
-        if (!pid && client.pidFromServer) {
-            // The server's answer stands while the window names no process itself.
-            return;
-        }
-        client.pidFromServer = false;
-        client.pid.reset();
-        if (pid && *pid > 0 && *pid <= 0x7FFFFFFFu) {
-            client.pid = static_cast<std::int32_t>(*pid);
+        client.claimedPid = value ? value->firstCardinal() : std::nullopt;
+        const auto claimed = client.claimedPid;
+        client.pid = windowProcess(client.serverPid, claimed,
+                                   claimed && *claimed <= 0x7FFFFFFFu
+                                       ? standingOf(static_cast<std::int32_t>(*claimed))
+                                       : ProcessStanding::gone);
+        if (claimed && (!client.pid || static_cast<std::uint32_t>(*client.pid) != *claimed) &&
+            debugLogEnabled()) {
+            debugLog("X11 desktop: window " + std::to_string(client.id) + " claims process " +
+                     std::to_string(*claimed) + ", taken as " +
+                     (client.pid ? std::to_string(*client.pid) : std::string("none")));
         }
     } else if (is(Atom::netWmWindowType)) {
         client.types = value ? value->cardinals() : std::vector<std::uint32_t>{};
@@ -2165,14 +2140,26 @@ bool X11Desktop::unhideApplication(std::int32_t pid) {
     return any;
 }
 
+ProcessStanding X11Desktop::standingOf(std::int32_t pid) const {
+    if (pid <= 1 || pid == ownPid_ || pid == parentPid_ || pid == sessionPid_) {
+        return ProcessStanding::session;
+    }
+    struct stat status {};
+    if (::stat(("/proc/" + std::to_string(pid)).c_str(), &status) != 0) {
+        return ProcessStanding::gone;
+    }
+    return status.st_uid == ::geteuid() ? ProcessStanding::user : ProcessStanding::otherUser;
+}
+
 bool X11Desktop::terminateApplication(std::int32_t pid) {
-    // Only a running application of this desktop is ever signalled, never ourselves.
+    // Only a running application of this desktop is ever asked to end, never ourselves; its
+    // windows are asked to close, and only one of the user's own programs is signalled.
     if (pid <= 0 || pid == ownPid_ || applications_.count(pid) == 0) {
         return false;
     }
     const auto windows = windowsOf(pid);
     if (windows.empty()) {
-        return ::kill(pid, SIGTERM) == 0;
+        return standingOf(pid) == ProcessStanding::user && ::kill(pid, SIGTERM) == 0;
     }
     bool any = false;
     for (const auto window : windows) {
@@ -2185,7 +2172,16 @@ bool X11Desktop::forceTerminateApplication(std::int32_t pid) {
     if (pid <= 0 || pid == ownPid_ || applications_.count(pid) == 0) {
         return false;
     }
-    return ::kill(pid, SIGKILL) == 0;
+    if (standingOf(pid) == ProcessStanding::user) {
+        return ::kill(pid, SIGKILL) == 0;
+    }
+    // A process the bar may not signal (another user's, or one the session runs on): the server
+    // cuts its connection instead, which ends the windows it made.
+    const auto windows = windowsOf(pid);
+    for (const auto window : windows) {
+        connection_->killClient(window);
+    }
+    return !windows.empty();
 }
 
 std::optional<std::int32_t> X11Desktop::launchApplication(const std::string& desktopID,

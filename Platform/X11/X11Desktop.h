@@ -324,9 +324,12 @@ private:
         // The top-level window the window manager put the client in (the client itself when it
         // was not reparented).
         std::uint32_t frame = 0;
+        // The process the window belongs to (see windowProcess()).
         std::optional<std::int32_t> pid;
-        // The pid came from the X-Resource extension, not from _NET_WM_PID.
-        bool pidFromServer = false;
+        // The local client that made the window, as the X-Resource extension tells.
+        std::optional<std::int32_t> serverPid;
+        // _NET_WM_PID: what the window claims.
+        std::optional<std::uint32_t> claimedPid;
         std::string netName;
         std::string wmName;
         std::vector<std::uint32_t> types;
@@ -382,6 +385,8 @@ private:
     void fetchDirtyProperties();
     void fetchGeometry();
     void applyProperty(Client& client, std::uint32_t atom, const PropertyValue* value);
+    // Whether the process is the user's own to signal (see ProcessStanding).
+    ProcessStanding standingOf(std::int32_t pid) const;
     void updateApplications();
     void collectStartupPiece(const XEvent& event);
     void endShownStartups();
@@ -494,6 +499,9 @@ private:
     StartupMessageAssembler startupMessages_;
     std::uint64_t nextStartup_ = 1;
     std::int32_t ownPid_ = 0;
+    // The process that started the bar and the leader of its session: never signalled.
+    std::int32_t parentPid_ = 0;
+    std::int32_t sessionPid_ = 0;
     std::optional<std::pair<std::string, std::string>> ownApplication_;
     std::function<bool(std::uint32_t)> isProgramWindow_;
     // The bound on a request to another application (menus over the accessibility bus); the

@@ -993,15 +993,33 @@ std::optional<std::int32_t> XcbConnection::creatorPid(WindowID window) {
     if (window == 0) {
         return std::nullopt;
     }
-    xcb_res_client_id_spec_t clientQuery{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-    xcb_generic_error_t* error = nullptr;
-    Reply<xcb_res_query_client_ids_reply_t> reply(xcb_res_query_client_ids_reply(
-        connection_, xcb_res_query_client_ids(connection_, 1, &clientQuery), &error));
-    Reply<xcb_generic_error_t> heldError(error);
-    if (!reply) {
-        return std::nullopt;
+    const WindowID windows[] = {window};
+    return creatorPids(windows).front();
+}
+
+std::vector<std::optional<std::int32_t>>
+XcbConnection::creatorPids(std::span<const WindowID> windows) {
+    std::vector<xcb_res_query_client_ids_cookie_t> cookies;
+    cookies.reserve(windows.size());
+    for (const auto window : windows) {
+        xcb_res_client_id_spec_t clientQuery{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+        cookies.push_back(xcb_res_query_client_ids(connection_, 1, &clientQuery));
     }
-    return pidOf(*reply);
+    std::vector<std::optional<std::int32_t>> pids;
+    pids.reserve(windows.size());
+    for (const auto cookie : cookies) {
+        xcb_generic_error_t* error = nullptr;
+        Reply<xcb_res_query_client_ids_reply_t> reply(
+            xcb_res_query_client_ids_reply(connection_, cookie, &error));
+        Reply<xcb_generic_error_t> heldError(error);
+        pids.push_back(reply ? pidOf(*reply) : std::nullopt);
+    }
+    return pids;
+}
+
+void XcbConnection::killClient(WindowID window) {
+    xcb_kill_client(connection_, window);
+    xcb_flush(connection_);
 }
 
 } // namespace vorlane::platform::x11

@@ -12,6 +12,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -297,6 +298,11 @@ public:
     // The process of the client that created the window (X-Resource extension), waited for;
     // absent when the server cannot tell.
     std::optional<std::int32_t> creatorPid(WindowID window);
+    // creatorPid() of each window, in one round trip.
+    std::vector<std::optional<std::int32_t>> creatorPids(std::span<const WindowID> windows);
+    // Asks the server to close the connection of the client that made the window (its windows
+    // and resources go with it).
+    void killClient(WindowID window);
 
     // ---- Key grabs (a connection of its own, read on a worker thread) ----
     // The key codes held by each of the eight modifiers (shift, lock, control, mod1 ... mod5);

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -279,6 +280,79 @@ TEST(WindowPropertyDecodingTest, ManySendersThatNeverEndAreBounded) {
     const auto message = assembler.take(5000, false, end);
     ASSERT_TRUE(message);
     EXPECT_EQ(*message, std::string(20, 'q') + "!");
+}
+
+TEST(WindowPropertyDecodingTest, AWindowsClaimedProcessCountsOnlyWhereTheServerCannotTell) {
+    struct Case {
+        const char* what;
+        std::optional<std::int32_t> server;
+        std::optional<std::uint32_t> claim;
+        ProcessStanding standing;
+        std::optional<std::int32_t> process;
+    };
+    const Case cases[] = {
+        {"the server's answer over a claim of another process", 700, 900, ProcessStanding::user,
+         700},
+        {"the server's answer over a claim of pid 1", 700, 1, ProcessStanding::session, 700},
+        {"the server's answer with no claim", 700, std::nullopt, ProcessStanding::gone, 700},
+        {"no answer: the user's own running program", std::nullopt, 900, ProcessStanding::user,
+         900},
+        {"no answer: another user's process", std::nullopt, 900, ProcessStanding::otherUser,
+         std::nullopt},
+        {"no answer: the session's own", std::nullopt, 900, ProcessStanding::session, std::nullopt},
+        {"no answer: no such process", std::nullopt, 900, ProcessStanding::gone, std::nullopt},
+        {"no answer: pid 1 however it stands", std::nullopt, 1, ProcessStanding::user,
+         std::nullopt},
+        {"no answer: pid 0", std::nullopt, 0, ProcessStanding::user, std::nullopt},
+        {"no answer: past the largest pid", std::nullopt, 0x80000000u, ProcessStanding::user,
+         std::nullopt},
+        {"neither", std::nullopt, std::nullopt, ProcessStanding::gone, std::nullopt},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.what);
+        EXPECT_EQ(windowProcess(testCase.server, testCase.claim, testCase.standing),
+                  testCase.process);
+    }
+}
+
+TEST(WindowPropertyDecodingTest, StartupMessagesAreReadKeyByKeyNeverInsideAValue) {
+    struct Case {
+        std::string message;
+        std::optional<std::string> kind;
+        std::map<std::string, std::string, std::less<>> values;
+    };
+    const std::vector<Case> cases = {
+        {R"(remove: ID="vorlane-1-2_TIME3")", "remove", {{"ID", "vorlane-1-2_TIME3"}}},
+        {"remove: ID=bare-id", "remove", {{"ID", "bare-id"}}},
+        // Another key's quoted value that holds " ID=" names no launch.
+        {R"(remove: NAME="x ID=victim" ID=real)",
+         "remove",
+         {{"NAME", "x ID=victim"}, {"ID", "real"}}},
+        {R"(remove: NAME="x ID=victim")", "remove", {{"NAME", "x ID=victim"}}},
+        // Nor does a key that only ends in ID.
+        {"change: APPLICATION_ID=org.example.App",
+         "change",
+         {{"APPLICATION_ID", "org.example.App"}}},
+        // Escapes keep quotes, backslashes and spaces.
+        {R"(new: ID="a\"b\\c" NAME=two\ words)", "new", {{"ID", "a\"b\\c"}, {"NAME", "two words"}}},
+        // The first of a key given twice stands; pieces without a key or '=' are passed over.
+        {R"(new:   ID=first ID=second junk ="x ID=y" "ID=z w" SCREEN=0)",
+         "new",
+         {{"ID", "first"}, {"SCREEN", "0"}}},
+        {R"(new: ID="never closed)", "new", {{"ID", "never closed"}}},
+        {"remove:", "remove", {}},
+        {"no colon ID=x", std::nullopt, {}},
+        {": ID=x", std::nullopt, {}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.message);
+        const auto parsed = parseStartupMessage(testCase.message);
+        ASSERT_EQ(parsed.has_value(), testCase.kind.has_value());
+        if (parsed) {
+            EXPECT_EQ(parsed->kind, *testCase.kind);
+            EXPECT_EQ(parsed->values, testCase.values);
+        }
+    }
 }
 
 } // namespace

@@ -1329,6 +1329,31 @@ TEST_F(X11DesktopTest, ForceTerminateKillsARunningApplicationOnly) {
     ASSERT_TRUE(waitUntil([&] { return !listed(client.window); }));
 }
 
+TEST_F(X11DesktopTest, AWindowNamingAnotherProcessBelongsToItsClientAndForceQuitSparesTheOther) {
+    // A bystander, pid 1 and this very process (the bar's place) as a window's claim: each
+    // window is its own client's, and only that client is ever signalled.
+    ChildProcess bystander({"sleep", "60"});
+    const std::int32_t claims[] = {bystander.pid(), 1, static_cast<std::int32_t>(::getpid())};
+    for (const auto claim : claims) {
+        SCOPED_TRACE(claim);
+        const auto liar = startClient({"--claim-pid", std::to_string(claim), "--title", "PidLie"});
+        ASSERT_NE(liar.window, 0u);
+        ASSERT_TRUE(waitUntil([&] { return listed(liar.window); }));
+        EXPECT_EQ(entry(liar.window)->ownerPID, liar.process->pid());
+        const auto application = desktop->runningApplication(liar.process->pid());
+        ASSERT_TRUE(application);
+        EXPECT_EQ(application->pid, liar.process->pid());
+        EXPECT_FALSE(desktop->runningApplication(claim).has_value());
+        EXPECT_FALSE(desktop->forceTerminateApplication(claim));
+        EXPECT_FALSE(desktop->terminateApplication(claim));
+
+        ASSERT_TRUE(desktop->forceTerminateApplication(liar.process->pid()));
+        EXPECT_EQ(liar.process->waitForExit(10s), 128 + SIGKILL);
+        ASSERT_TRUE(waitUntil([&] { return !listed(liar.window); }));
+    }
+    EXPECT_FALSE(bystander.waitForExit(0ms).has_value()) << "the bystander was signalled";
+}
+
 TEST_F(X11DesktopTest, CaptureGivesAMappedWindowsPixelsAndNoneForAMinimizedOne) {
     const auto client = startClient({"--title", "Striped"});
     ASSERT_TRUE(waitUntil([&] { return onScreen(client.window); }));

@@ -11,12 +11,13 @@
 // its windows has the keyboard focus. With --focus-child each window keeps the focus the way
 // many toolkits do: it takes the focus when the window manager offers it (WM_TAKE_FOCUS) and
 // puts it on an input-only child of its own, so the X server names the child, not the window
-// the window manager manages, as the focused window.
+// the window manager manages, as the focused window. With --claim-pid P its windows name process P
+// in _NET_WM_PID instead of its own, as a hostile client may.
 //
 //   X11TestClient [--title T] [--class instance,Class] [--app-id ID] [--type normal|dialog|utility]
-//                 [--count N] [--no-pid] [--ignore-close] [--no-ping] [--icon SIDE:RRGGBB]...
-//                 [--max-size W,H] [--min-size W,H] [--report-presses] [--report-keys]
-//                 [--focus-child] [FILE]
+//                 [--count N] [--no-pid] [--claim-pid P] [--ignore-close] [--no-ping]
+//                 [--icon SIDE:RRGGBB]... [--max-size W,H] [--min-size W,H] [--report-presses]
+//                 [--report-keys] [--focus-child] [FILE]
 //
 // Each --icon adds a square icon of one opaque colour to the windows' _NET_WM_ICON, in order.
 #include <xcb/xcb.h>
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
     std::string type = "normal";
     int count = 1;
     bool withPid = true;
+    std::uint32_t claimedPid = static_cast<std::uint32_t>(::getpid());
     bool ignoresClose = false;
     bool takesPings = true;
     bool reportsPresses = false;
@@ -108,6 +110,8 @@ int main(int argc, char** argv) {
             count = std::atoi(argv[++index]);
         } else if (argument == "--no-pid") {
             withPid = false;
+        } else if (argument == "--claim-pid" && hasValue) {
+            claimedPid = static_cast<std::uint32_t>(std::strtoul(argv[++index], nullptr, 10));
         } else if (argument == "--ignore-close") {
             ignoresClose = true;
         } else if (argument == "--no-ping") {
@@ -224,8 +228,7 @@ int main(int argc, char** argv) {
             setText(connection, window, startupID, utf8, startup);
         }
         if (withPid) {
-            setCardinals(connection, window, netPid, XCB_ATOM_CARDINAL,
-                         {static_cast<std::uint32_t>(::getpid())});
+            setCardinals(connection, window, netPid, XCB_ATOM_CARDINAL, {claimedPid});
         }
         setCardinals(connection, window, windowType, XCB_ATOM_ATOM, {typeAtom});
         if (!icons.empty()) {

@@ -9,18 +9,25 @@
 #include <gio/gio.h>
 
 #include <csignal>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <vector>
 
 namespace vorlane {
 namespace {
 
 using Update = LauncherEntryCountBook::Update;
 
+// The applications the tests' bus peers play.
+bool installedTestApplication(const std::string& id) {
+    return id == "mail.desktop" || id == "chat.desktop";
+}
+
 TEST(LauncherEntryCountBook, KeepsVisibleCountsByDesktopFileId) {
-    LauncherEntryCountBook book;
+    LauncherEntryCountBook book(&installedTestApplication);
     book.apply(":1.5", "application://mail.desktop", Update{4, true});
     book.apply(":1.6", "application://chat.desktop", Update{7, std::nullopt}); // not shown yet
     book.apply(":1.7", "file:///not-an-app", Update{1, true});
@@ -31,6 +38,83 @@ TEST(LauncherEntryCountBook, KeepsVisibleCountsByDesktopFileId) {
     EXPECT_EQ(book.counts(), (std::map<std::string, std::int64_t>{{"chat.desktop", 7}}));
     book.senderLeft(":1.6");
     EXPECT_TRUE(book.counts().empty());
+}
+
+// One client may send updates for any number of ids: only installed applications' are kept,
+// and never more than the bound however many are installed.
+TEST(LauncherEntryCountBook, AFloodOfIdsKeepsOnlyInstalledApplicationsWithinTheBound) {
+    LauncherEntryCountBook book(&installedTestApplication);
+    for (int index = 0; index < 20000; ++index) {
+        book.apply(":1.9", "application://flood-" + std::to_string(index) + ".desktop",
+                   Update{index, true});
+    }
+    book.apply(":1.9", "application://mail.desktop", Update{2, true});
+    EXPECT_EQ(book.size(), 1u);
+    EXPECT_EQ(book.counts(), (std::map<std::string, std::int64_t>{{"mail.desktop", 2}}));
+
+    LauncherEntryCountBook everything([](const std::string&) { return true; });
+    for (std::size_t index = 0; index < 3 * LauncherEntryCountBook::maximumEntries; ++index) {
+        everything.apply(":1.9", "application://any-" + std::to_string(index) + ".desktop",
+                         Update{1, true});
+    }
+    EXPECT_EQ(everything.size(), LauncherEntryCountBook::maximumEntries);
+    // An entry already kept still takes its updates.
+    everything.apply(":1.9", "application://any-0.desktop", Update{5, true});
+    EXPECT_EQ(everything.counts().at("any-0.desktop"), 5);
+}
+
+// The signal's body as the bus hands it over: the count in any integer type that fits, the
+// visibility only as a boolean, anything else passed over, and bytes that are no body refused.
+TEST(LauncherEntrySignalReading, ReadsTheCountInEachIntegerTypeAndRefusesOtherBodies) {
+    const auto serialized = [](GVariant* count, GVariant* visible) {
+        GVariantBuilder properties;
+        g_variant_builder_init(&properties, G_VARIANT_TYPE("a{sv}"));
+        if (count != nullptr) {
+            g_variant_builder_add(&properties, "{sv}", "count", count);
+        }
+        if (visible != nullptr) {
+            g_variant_builder_add(&properties, "{sv}", "count-visible", visible);
+        }
+        g_variant_builder_add(&properties, "{sv}", "progress", g_variant_new_double(0.5));
+        GVariant* body = g_variant_ref_sink(
+            g_variant_new("(sa{sv})", "application://mail.desktop", &properties));
+        if (G_BYTE_ORDER != G_LITTLE_ENDIAN) {
+            GVariant* swapped = g_variant_byteswap(body);
+            g_variant_unref(body);
+            body = swapped;
+        }
+        const auto* data = static_cast<const std::uint8_t*>(g_variant_get_data(body));
+        std::vector<std::uint8_t> bytes(data, data + g_variant_get_size(body));
+        g_variant_unref(body);
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        GVariant* count;
+        GVariant* visible;
+        Update update;
+    };
+    const Case cases[] = {
+        {"int64", g_variant_new_int64(-3), g_variant_new_boolean(TRUE), Update{-3, true}},
+        {"int32", g_variant_new_int32(7), nullptr, Update{7, std::nullopt}},
+        {"uint32", g_variant_new_uint32(4000000000u), nullptr, Update{4000000000ll, std::nullopt}},
+        {"uint64 that fits", g_variant_new_uint64(9), g_variant_new_boolean(FALSE),
+         Update{9, false}},
+        {"uint64 past int64", g_variant_new_uint64(G_MAXUINT64), nullptr, Update{}},
+        {"a count as text", g_variant_new_string("12"), nullptr, Update{}},
+        {"visibility as a number", nullptr, g_variant_new_int32(1), Update{}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.what);
+        const auto read =
+            platform::readLauncherEntrySignal(serialized(testCase.count, testCase.visible));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->appURI, "application://mail.desktop");
+        EXPECT_EQ(read->update.count, testCase.update.count);
+        EXPECT_EQ(read->update.countVisible, testCase.update.countVisible);
+    }
+    const std::vector<std::uint8_t> junk = {0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x02};
+    EXPECT_FALSE(platform::readLauncherEntrySignal(junk));
 }
 
 class LauncherEntryCountReaderTest : public ::testing::Test {
@@ -76,7 +160,7 @@ protected:
 };
 
 TEST_F(LauncherEntryCountReaderTest, HearsCountsAndDropsThemWhenTheApplicationLeaves) {
-    LauncherEntryCountReader reader(bus.address());
+    LauncherEntryCountReader reader(bus.address(), &installedTestApplication);
     EXPECT_TRUE(reader.counts().empty());
     ASSERT_TRUE(test_support::runUntil(context, [&] { return reader.isListening(); }));
     GDBusConnection* mail = application();
@@ -103,7 +187,7 @@ TEST_F(LauncherEntryCountReaderTest, HearsCountsAndDropsThemWhenTheApplicationLe
 // Whoever draws the counts hears of each change as its signal arrives, and of nothing else: a
 // repeated count, or an update for an id that is not an application's, asks for no redraw.
 TEST_F(LauncherEntryCountReaderTest, TellsOfEachChangeOfTheCountsAsItArrives) {
-    LauncherEntryCountReader reader(bus.address());
+    LauncherEntryCountReader reader(bus.address(), &installedTestApplication);
     int changes = 0;
     const auto token = reader.observeCountChanges([&] { ++changes; });
     ASSERT_TRUE(test_support::runUntil(context, [&] { return reader.isListening(); }));
@@ -143,7 +227,8 @@ TEST_F(LauncherEntryCountReaderTest, TellsOfEachChangeOfTheCountsAsItArrives) {
 }
 
 TEST_F(LauncherEntryCountReaderTest, ABusThatCannotBeReachedGivesNoCountsAndNoWait) {
-    LauncherEntryCountReader reader("unix:path=/nonexistent/vorlane-test-bus");
+    LauncherEntryCountReader reader("unix:path=/nonexistent/vorlane-test-bus",
+                                    &installedTestApplication);
     EXPECT_TRUE(reader.counts().empty());
     // The failed connection is reported on the context; the reader stays silent.
     for (int i = 0; i < 100; ++i) {

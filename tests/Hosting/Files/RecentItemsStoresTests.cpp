@@ -2,14 +2,22 @@
 // installed; an application's documents newest first, bounded; faults read as empty.
 #include "Hosting/Files/RecentItemsStores.h"
 
+#include "Platform/Files/BookmarkFile.h"
 #include "tests/Hosting/Files/FileServiceTestSupport.h"
 #include "tests/Support/BookmarkFileText.h"
+#include "tests/Support/CapturedDebugLog.h"
 #include "tests/Support/ExecutorFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace vorlane {
 namespace {
@@ -75,9 +83,8 @@ TEST(RecentItems, AMissingForeignOrOversizedFileReadsEmpty) {
     EXPECT_TRUE(LiveRecentDocumentsStore::recentDocumentPaths(
                     "Editor", (dir.path() / "missing.xbel").string())
                     .empty());
-    const auto huge =
-        dir.write("huge.xbel", std::string(LiveRecentApplicationsStore::kMaxFileBytes + 1, ' '));
-    EXPECT_TRUE(LiveRecentDocumentsStore::recentDocumentPaths("Editor", huge.string()).empty());
+    const auto blank = dir.write("blank.xbel", std::string(9 * 1024 * 1024, ' '));
+    EXPECT_TRUE(LiveRecentDocumentsStore::recentDocumentPaths("Editor", blank.string()).empty());
 }
 
 TEST(RecentItems, AnApplicationsDocumentsComeByEveryNameTheFileGivesIt) {
@@ -200,39 +207,109 @@ TEST_F(LiveRecentApplicationsStoreTest, ReadsTheFileAtEachCall) {
 }
 
 // A bookmark file is another program's to write, and it can grow without end: one of 50 MB of
-// real bookmarks is refused at the cap without being read, and one just under the cap naming a
-// different application in every bookmark is read whole, each application once.
+// real bookmarks, each naming an application of its own, is read as a stream and gives the
+// applications used last, each once, and the newest documents of one of them; one too large to
+// read at all gives nothing and says so in the log.
 TEST_F(LiveRecentApplicationsStoreTest,
-       AFileOfFiftyMegabytesIsRefusedAndOneUnderTheCapIsReadWhole) {
+       AFileOfFiftyMegabytesIsReadAsAStreamAndOneTooLargeToReadIsLogged) {
     test_support::ScratchDir dir;
     const auto resolveAll = [](const std::string& name,
                                const std::string&) -> std::optional<std::string> { return name; };
-    std::vector<std::string> bookmarks;
-    std::size_t length = 0;
-    for (int index = 0; length < LiveRecentApplicationsStore::kMaxFileBytes - 4096; ++index) {
-        const auto name = "app" + std::to_string(index);
-        bookmarks.push_back(
-            bookmark("file:///home/user/document-" + std::to_string(index), {{name, at(1)}}));
-        length += bookmarks.back().size();
-    }
-    const std::string underCap = xbel(bookmarks);
-    ASSERT_LE(underCap.size(), LiveRecentApplicationsStore::kMaxFileBytes);
-    const auto under = dir.write("recently-used.xbel", underCap);
-    LiveRecentApplicationsStore read(under.string(), resolveAll);
-    const auto applications = finish(read.recentBundleIDs());
-    EXPECT_EQ(applications.size(), bookmarks.size());
-    EXPECT_EQ(std::set<std::string>(applications.begin(), applications.end()).size(),
-              bookmarks.size());
-
-    std::string huge = underCap.substr(0, underCap.size() - std::string("</xbel>").size());
+    std::string huge = xbel({});
+    huge.resize(huge.size() - std::string("</xbel>").size());
+    const auto prefixEnd = huge.size();
+    int count = 0;
     while (huge.size() < 50u * 1024 * 1024) {
-        huge += bookmarks[huge.size() % bookmarks.size()];
+        // The days rise through the file, so the newest uses are its last.
+        const auto name = "app" + std::to_string(count);
+        huge += bookmark("file:///home/user/document-" + std::to_string(count),
+                         {{name, "2026-03-01T10:00:" + std::string(count % 60 < 10 ? "0" : "") +
+                                     std::to_string(count % 60) + "Z"}});
+        ++count;
+    }
+    // The last application used many documents, past what is kept of one.
+    for (int index = 0; index < 100; ++index) {
+        huge += bookmark("file:///home/user/late-" + std::to_string(index),
+                         {{"late", at(10 + index % 15)}});
     }
     huge += "</xbel>";
-    const auto over = dir.write("huge.xbel", huge);
-    LiveRecentApplicationsStore refused(over.string(), resolveAll);
+    ASSERT_GT(huge.size() - prefixEnd, 50u * 1024 * 1024);
+    const auto path = dir.write("recently-used.xbel", huge);
+    LiveRecentApplicationsStore read(path.string(), resolveAll);
+    const auto applications = finish(read.recentBundleIDs());
+    const platform::BookmarkStreamLimits limits;
+    ASSERT_EQ(applications.size(), limits.applications);
+    EXPECT_EQ(applications.front(), "late");
+    EXPECT_EQ(std::set<std::string>(applications.begin(), applications.end()).size(),
+              applications.size());
+    const auto documents = LiveRecentDocumentsStore::recentDocumentPaths("late", path.string());
+    ASSERT_EQ(documents.size(), 10u);
+    // The newest day (24) first: documents 14, 29, 44, ...
+    EXPECT_EQ(documents.front(), "/home/user/late-14");
+
+    // Past the size a file is read at all (a sparse file: nothing of it is written or read).
+    const auto tooLarge = dir.path() / "too-large.xbel";
+    { std::ofstream create(tooLarge); }
+    std::filesystem::resize_file(tooLarge, limits.maximumFileBytes + 1);
+    test_support::CapturedDebugLog log;
+    LiveRecentApplicationsStore refused(tooLarge.string(), resolveAll);
     EXPECT_TRUE(finish(refused.recentBundleIDs()).empty());
-    EXPECT_TRUE(LiveRecentDocumentsStore::recentDocumentPaths("app1", over.string()).empty());
+    EXPECT_TRUE(test_support::hasLine(log, "recently used file " + tooLarge.string() +
+                                               " is too large to read"));
+}
+
+// The stream's pieces: bookmarks split across pieces read as a whole file does, a bookmark
+// longer than a piece is passed over alone, and each application keeps only its newest uses.
+TEST(RecentItems, TheStreamReadsPiecesAsTheWholeFileAndBoundsWhatItKeeps) {
+    test_support::ScratchDir dir;
+    std::vector<std::string> bookmarks;
+    for (int index = 0; index < 200; ++index) {
+        bookmarks.push_back(bookmark("file:///home/u/" + std::to_string(index),
+                                     {{"app" + std::to_string(index % 7), at(1 + index % 28)}}));
+    }
+    const auto text = xbel(bookmarks);
+    const auto path = dir.write("recently-used.xbel", text);
+    platform::BookmarkStreamLimits small;
+    small.pieceBytes = 700;
+    small.usesPerApplication = 1000;
+    const auto whole = platform::readBookmarkUses(text);
+    ASSERT_TRUE(whole);
+    const auto streamed = platform::readBookmarkFile(path.string(), small);
+    EXPECT_EQ(streamed.status, platform::BookmarkFileStatus::read);
+    EXPECT_EQ(streamed.uses, *whole);
+
+    // One bookmark far longer than a piece, among others.
+    auto withLong = bookmarks;
+    withLong.insert(withLong.begin() + 3,
+                    bookmark("file:///home/u/" + std::string(5000, 'x'), {{"app0", at(2)}}));
+    const auto longPath = dir.write("long.xbel", xbel(withLong));
+    const auto passed = platform::readBookmarkFile(longPath.string(), small);
+    EXPECT_EQ(passed.status, platform::BookmarkFileStatus::read);
+    EXPECT_EQ(passed.uses, *whole);
+
+    small.usesPerApplication = 3;
+    small.applications = 2;
+    const auto bounded = platform::readBookmarkFile(path.string(), small);
+    ASSERT_EQ(bounded.uses.size(), 6u);
+    std::map<std::string, std::vector<std::int64_t>> kept;
+    for (const auto& use : bounded.uses) {
+        kept[use.application].push_back(use.when);
+    }
+    ASSERT_EQ(kept.size(), 2u);
+    for (const auto& [name, times] : kept) {
+        std::int64_t newest = 0;
+        for (const auto& use : *whole) {
+            if (use.application == name) {
+                newest = std::max(newest, use.when);
+            }
+        }
+        EXPECT_EQ(*std::max_element(times.begin(), times.end()), newest) << name;
+    }
+    EXPECT_EQ(platform::readBookmarkFile((dir.path() / "none.xbel").string()).status,
+              platform::BookmarkFileStatus::unreadable);
+    const auto html = dir.write("page.xbel", "<html>not bookmarks</html>");
+    EXPECT_EQ(platform::readBookmarkFile(html.string()).status,
+              platform::BookmarkFileStatus::notBookmarks);
 }
 
 } // namespace

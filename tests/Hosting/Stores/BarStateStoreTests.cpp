@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -105,6 +106,9 @@ struct DamagedCase {
     const char* name;
     std::string content;
     std::string_view refusal;
+    // What the load keeps of the records that still read, and how the report names them.
+    std::optional<BarState> kept = std::nullopt;
+    std::string keptText = {};
 };
 
 std::vector<DamagedCase> damagedCases() {
@@ -123,18 +127,29 @@ std::vector<DamagedCase> damagedCases() {
         document["groups"] = groups;
         return document.dump();
     };
+    auto sampleWithout = [](auto clear) {
+        BarState state = sampleBarState();
+        clear(state);
+        return state;
+    };
+    const auto noGroups = sampleWithout([](BarState& state) { state.groups.clear(); });
+    const auto noLooks = sampleWithout([](BarState& state) { state.renderOverrides.clear(); });
+    const std::string allButGroups =
+        "1 placement pin, 1 membership edit, 1 look edit, 1 item preference";
     const auto shape = BarStateStore::shapeRefusal;
     const auto version = BarStateStore::versionRefusal;
     return {
         {"not JSON", "{\"formatVersion\": 7,", shape},
         {"empty file", "", shape},
         {"an array", "[]", shape},
-        {"no groups", without("groups"), shape},
-        {"no format version", without("formatVersion"), shape},
-        {"no render overrides", without("renderOverrides"), shape},
-        {"groups not an array", groupsAs("none"), shape},
+        {"no groups", without("groups"), shape, noGroups, allButGroups},
+        {"no format version", without("formatVersion"), shape, sampleBarState(),
+         "1 group, " + allButGroups},
+        {"no render overrides", without("renderOverrides"), shape, noLooks,
+         "1 group, 1 placement pin, 1 membership edit, 1 item preference"},
+        {"groups not an array", groupsAs("none"), shape, noGroups, allButGroups},
         {"a group without a name", groupsAs(nlohmann::json::parse(R"([{"identityToken":"g"}])")),
-         shape},
+         shape, noGroups, allButGroups},
         {"version as text", versioned("7"), shape},
         {"fractional version", versioned(6.5), shape},
         {"version 0", versioned(0), version},
@@ -142,7 +157,7 @@ std::vector<DamagedCase> damagedCases() {
     };
 }
 
-TEST_F(BarStateStoreTest, DamagedFilesAreMovedAsideWithTheirSentence) {
+TEST_F(BarStateStoreTest, DamagedFilesAreMovedAsideWithTheirSentenceAndWhatStillReadsIsKept) {
     for (const auto& c : damagedCases()) {
         SCOPED_TRACE(c.name);
         ScratchFolder folder;
@@ -150,8 +165,8 @@ TEST_F(BarStateStoreTest, DamagedFilesAreMovedAsideWithTheirSentence) {
         writePlain(path, c.content);
         auto own = std::make_shared<StoreDamageLedger>();
         BarStateStore damaged(own);
-        EXPECT_EQ(damaged.load(path), BarState::empty());
-        const StoreDamage expected{
+        EXPECT_EQ(damaged.load(path), c.kept.value_or(BarState::empty()));
+        StoreDamage expected{
             "bar-state",
             "The bar's current arrangement",
             "The group roster, placement pins, membership edits, and look edits are gone. "
@@ -160,14 +175,46 @@ TEST_F(BarStateStoreTest, DamagedFilesAreMovedAsideWithTheirSentence) {
             "The renamed file is yours. Open it if you want to look at it, or throw it away.",
             folder.path() / "state (unreadable).json",
             true};
+        expected.kept = c.keptText;
         EXPECT_THAT(own->reports(), ElementsAre(expected));
         EXPECT_EQ(textOf(folder.path() / "state (unreadable).json"), c.content);
         EXPECT_FALSE(damaged.isPersistLatched());
+        // What was kept is on disk again at once, in a fresh file under the old name.
+        EXPECT_EQ(fs::exists(path), c.kept.has_value());
+        if (c.kept) {
+            BarStateStore reader(std::make_shared<StoreDamageLedger>());
+            EXPECT_EQ(reader.load(path), *c.kept);
+        }
         // The next save writes a fresh file under the old name and keeps the moved one.
         EXPECT_TRUE(damaged.persist(sampleBarState(), path));
         EXPECT_EQ(damaged.load(path), sampleBarState());
         EXPECT_EQ(textOf(folder.path() / "state (unreadable).json"), c.content);
     }
+}
+
+// The attack's file: one record of a list cut in half where the file ends. Every record before
+// it is kept (the groups, the pins that are the user's kept applications and their order), the
+// half record is left out, and the report says what was kept.
+TEST_F(BarStateStoreTest, AStateFileWhoseLastRecordIsCutInHalfKeepsEveryRecordBeforeIt) {
+    BarState whole = sampleBarState(3, 4);
+    // The pins come after the groups in the file: cut the third group in half.
+    const std::string text = textWith(documentOf(whole));
+    const auto third = text.find("group:usergroup:2");
+    ASSERT_NE(third, std::string::npos);
+    writePlain(file, text.substr(0, third + 8));
+    BarState kept = whole;
+    kept.groups.resize(2);
+    kept.placementOverrides.clear();
+    kept.membershipOverrides.clear();
+    kept.renderOverrides.clear();
+    kept.itemPreferenceOverrides.clear();
+    ASSERT_LT(text.find("\"formatVersion\""), text.find("\"groups\""));
+    EXPECT_EQ(store.load(file), kept);
+    ASSERT_EQ(ledger->reports().size(), 1u);
+    EXPECT_EQ(ledger->reports()[0].kept, "2 groups");
+    EXPECT_EQ(ledger->reports()[0].fileURL, scratch.path() / "state (unreadable).json");
+    BarStateStore reader(std::make_shared<StoreDamageLedger>());
+    EXPECT_EQ(reader.load(file), kept);
 }
 
 // A state file cut short at any byte (a full disk, a crash of another writer) is refused with
@@ -177,6 +224,7 @@ TEST_F(BarStateStoreTest, AStateFileTruncatedAtEveryByteIsRefusedAndKeptAside) {
     const BarState whole = sampleBarState(1, 2);
     const std::string text = textWith(documentOf(whole));
     ASSERT_GT(text.size(), 100u);
+    std::size_t lastKept = 0;
     for (std::size_t length = 0; length < text.size(); ++length) {
         SCOPED_TRACE(length);
         ScratchFolder folder;
@@ -186,17 +234,34 @@ TEST_F(BarStateStoreTest, AStateFileTruncatedAtEveryByteIsRefusedAndKeptAside) {
         writePlain(path, cut);
         auto own = std::make_shared<StoreDamageLedger>();
         BarStateStore damaged(own);
-        ASSERT_EQ(damaged.load(path), BarState::empty());
+        const BarState loaded = damaged.load(path);
+        // What a cut file keeps is whole records of the file, never more as the cut comes
+        // earlier.
+        const auto records = loaded.groups.size() + loaded.placementOverrides.size() +
+                             loaded.membershipOverrides.size() + loaded.renderOverrides.size() +
+                             loaded.itemPreferenceOverrides.size();
+        ASSERT_GE(records, lastKept);
+        lastKept = records;
+        for (const auto& group : loaded.groups) {
+            EXPECT_EQ(group, whole.groups[0]);
+        }
+        for (const auto& pin : loaded.placementOverrides) {
+            EXPECT_NE(
+                std::find(whole.placementOverrides.begin(), whole.placementOverrides.end(), pin),
+                whole.placementOverrides.end());
+        }
         ASSERT_EQ(own->reports().size(), 1u);
         EXPECT_EQ(own->reports()[0].refusal, BarStateStore::shapeRefusal);
         EXPECT_TRUE(own->reports()[0].wasPreserved);
         ASSERT_TRUE(fs::exists(aside));
         EXPECT_EQ(textOf(aside), cut);
-        EXPECT_FALSE(fs::exists(path));
+        EXPECT_EQ(fs::exists(path), records > 0);
+        EXPECT_EQ(own->reports()[0].kept.empty(), records == 0);
         EXPECT_TRUE(damaged.persist(whole, path));
         EXPECT_EQ(damaged.load(path), whole);
         EXPECT_EQ(textOf(aside), cut);
     }
+    EXPECT_EQ(lastKept, 6u) << "the last cut keeps every record";
     writePlain(file, text);
     EXPECT_EQ(store.load(file), whole);
     EXPECT_THAT(ledger->reports(), IsEmpty());
