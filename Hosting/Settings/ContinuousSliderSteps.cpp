@@ -44,12 +44,18 @@ int decimals(const SettingsContinuousSlider& row) {
     return 4;
 }
 
-std::string labelText(const SettingsContinuousSlider& row, double value) {
-    auto text = platform::formatFixed(value, decimals(row));
-    if (row.unit) {
-        text += " " + *row.unit;
+std::string labelText(double value, int decimals, const std::string& unitSuffix) {
+    std::string text = platform::formatFixed(value, decimals);
+    // A small negative value rounds to a zero that would keep its sign.
+    if (!text.empty() && text.front() == '-' &&
+        text.find_first_not_of("0.", 1) == std::string::npos) {
+        text.erase(0, 1);
     }
-    return text;
+    return text + unitSuffix;
+}
+
+std::string labelText(const SettingsContinuousSlider& row, double value) {
+    return labelText(value, decimals(row), row.unit ? " " + *row.unit : std::string());
 }
 
 namespace {
@@ -74,10 +80,11 @@ double raisedThenLowered(double value, double min, double max) {
 } // namespace
 
 double settledValue(double min, double max, double step, double value, SettleOrder order) {
-    if (order == SettleOrder::clampThenSnap) {
-        return snappedToStep(raisedThenLowered(value, min, max), step);
-    }
-    return raisedThenLowered(snappedToStep(value, step), min, max);
+    const double settled = order == SettleOrder::clampThenSnap
+                               ? snappedToStep(raisedThenLowered(value, min, max), step)
+                               : raisedThenLowered(snappedToStep(value, step), min, max);
+    // A negative value snapped to zero comes out as -0, which would be stored as "-0".
+    return settled == 0 ? 0.0 : settled;
 }
 
 double settledValue(const SettingsContinuousSlider& row, double value) {

@@ -22,8 +22,11 @@ int tickMarkCount(const SettingsContinuousSlider& row);
 // decimals that show the step's fraction (step x 10 whole: 1, x 100: 2, x 1000: 3), at most 4.
 int decimals(const SettingsContinuousSlider& row);
 
-// The value with those decimals, then a space and the unit when the row has one.
+// The value with those decimals, then a space and the unit when the row has one. A value that
+// shows as zero shows without a sign ("0.000", never "-0.000").
 std::string labelText(const SettingsContinuousSlider& row, double value);
+// The same from the decimals and the unit's suffix (" x", or empty).
+std::string labelText(double value, int decimals, const std::string& unitSuffix);
 
 // The order in which a moved value is settled. Only the planted fault of the slider's writer
 // clamps first, which leaves a bound that is no multiple of the step unreachable.
@@ -33,7 +36,7 @@ enum class SettleOrder { snapThenClamp, clampThenSnap };
 // (halves away from zero), then raised to `min` when below it (NaN included), then lowered to
 // `max` when not below it: a bound is kept as it is, unsnapped, and a band whose min exceeds its
 // max gives max. A zero or non-finite step, or a snap that is not finite, leaves the value as
-// moved.
+// moved. Zero is always positive zero, so it is stored as "0".
 double settledValue(double min, double max, double step, double value,
                     SettleOrder order = SettleOrder::snapThenClamp);
 double settledValue(const SettingsContinuousSlider& row, double value);

@@ -5,6 +5,7 @@
 #include "Platform/Scheduling/FolderWatch.h"
 
 #include "Platform/Applications/DesktopEntryReader.h"
+#include "Platform/Icons/IconTheme.h"
 #include "Platform/Lifetime/GObjectPointer.h"
 
 #include <gio/gio.h>
@@ -23,6 +24,8 @@ namespace {
 
 // An icon larger than this is no icon a bar would draw.
 constexpr std::uintmax_t maximumIconBytes = 4 * 1024 * 1024;
+// The size an application's icon is looked up at: the bar's items at twice their usual scale.
+constexpr int preferredIconSize = 48;
 
 bool isRegularFile(const std::string& path) {
     std::error_code error;
@@ -89,12 +92,6 @@ struct DesktopEntryDirectory::Monitors {
     }
 };
 
-const std::vector<std::string>& DesktopEntryDirectory::iconSizes() {
-    static const std::vector<std::string> sizes = {
-        "48x48", "scalable", "64x64", "128x128", "256x256", "32x32", "24x24", "16x16", "512x512"};
-    return sizes;
-}
-
 std::shared_ptr<DesktopEntryDirectory>
 DesktopEntryDirectory::create(std::vector<std::string> applicationFolders,
                               std::vector<std::string> iconFolders) {
@@ -113,13 +110,10 @@ std::shared_ptr<DesktopEntryDirectory> DesktopEntryDirectory::fromEnvironment() 
         dataFolders.push_back(std::move(folder));
     }
     std::vector<std::string> applications;
-    std::vector<std::string> icons;
     for (const auto& folder : dataFolders) {
         applications.push_back(folder + "/applications");
-        icons.push_back(folder + "/icons");
     }
-    icons.emplace_back("/usr/share/pixmaps");
-    return create(std::move(applications), std::move(icons));
+    return create(std::move(applications), iconThemeBaseFolders());
 }
 
 DesktopEntryDirectory::DesktopEntryDirectory(std::vector<std::string> applicationFolders,
@@ -167,28 +161,19 @@ std::optional<ApplicationIcon> DesktopEntryDirectory::loadIcon(const std::string
     if (!isValidIconName(iconName)) {
         return std::nullopt;
     }
-    for (const auto& folder : iconFolders_) {
-        for (const auto& size : iconSizes()) {
-            for (const char* extension : {".png", ".svg"}) {
-                const std::string path =
-                    folder + "/hicolor/" + size + "/apps/" + iconName + extension;
-                if (isRegularFile(path)) {
-                    if (auto icon = readIcon(path)) {
-                        return icon;
-                    }
-                }
-            }
+    // The desktop's theme, looked up in this directory's own icon folders.
+    const auto desktop = desktopIconTheme();
+    std::shared_ptr<const IconThemeLookup> lookup = desktop;
+    if (desktop->baseFolders() != iconFolders_) {
+        const std::lock_guard lock(iconLookupMutex_);
+        if (!iconLookup_ || iconLookup_->themeName() != desktop->themeName()) {
+            iconLookup_ =
+                std::make_shared<const IconThemeLookup>(desktop->themeName(), iconFolders_);
         }
+        lookup = iconLookup_;
     }
-    for (const auto& folder : iconFolders_) {
-        for (const char* extension : {".png", ".svg", ".xpm"}) {
-            const std::string path = folder + "/" + iconName + extension;
-            if (isRegularFile(path)) {
-                if (auto icon = readIcon(path)) {
-                    return icon;
-                }
-            }
-        }
+    if (const auto path = lookup->find(iconName, preferredIconSize)) {
+        return readIcon(*path);
     }
     return std::nullopt;
 }

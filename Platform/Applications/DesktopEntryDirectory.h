@@ -8,24 +8,24 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace vorlane::platform {
 
+class IconThemeLookup;
+
 class DesktopEntryDirectory final : public ApplicationDirectory,
                                     public std::enable_shared_from_this<DesktopEntryDirectory> {
 public:
-    // The icon theme folders' sizes, in the order they are searched.
-    static const std::vector<std::string>& iconSizes();
-
     // `applicationFolders` are searched in order (the first holding an entry wins);
-    // `iconFolders` are the roots holding icon themes ("hicolor" is searched in each), then
-    // loose icons.
+    // `iconFolders` are the roots holding icon themes and loose icons, where the desktop's
+    // theme, its parents and hicolor are looked up.
     static std::shared_ptr<DesktopEntryDirectory>
     create(std::vector<std::string> applicationFolders, std::vector<std::string> iconFolders);
-    // The folders of $XDG_DATA_HOME and $XDG_DATA_DIRS (with their defaults), and
-    // /usr/share/pixmaps for loose icons.
+    // The folders of $XDG_DATA_HOME and $XDG_DATA_DIRS (with their defaults), and the icon
+    // theme's base folders.
     static std::shared_ptr<DesktopEntryDirectory> fromEnvironment();
     ~DesktopEntryDirectory() override;
 
@@ -50,6 +50,8 @@ private:
 
     std::vector<std::string> applicationFolders_;
     std::vector<std::string> iconFolders_;
+    mutable std::mutex iconLookupMutex_;
+    mutable std::shared_ptr<const IconThemeLookup> iconLookup_;
     std::unique_ptr<Monitors> monitors_;
     std::shared_ptr<std::atomic<std::size_t>> running_;
 };

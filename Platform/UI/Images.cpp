@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QImage>
 #include <QImageReader>
 #include <QMimeDatabase>
@@ -13,6 +12,7 @@
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 
+#include "Platform/Icons/IconTheme.h"
 #include "Platform/Text/NumberText.h"
 
 #include <algorithm>
@@ -171,27 +171,51 @@ std::optional<Image> renderArtwork(const std::string& name, double pointSize, do
 
 // Without a desktop's platform theme (offscreen, a bare X server) Qt looks for icon themes only
 // in its resources: add the freedesktop folders once.
-void addIconSearchPaths() {
-    static const bool added = [] {
-        QStringList paths = QIcon::themeSearchPaths();
-        QStringList wanted;
-        const QString home = qEnvironmentVariable("HOME");
-        const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME", home + "/.local/share");
-        wanted << home + "/.icons" << dataHome + "/icons";
-        const QString dataDirs =
-            qEnvironmentVariable("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
-        for (const QString& dir : dataDirs.split(':', Qt::SkipEmptyParts)) {
-            wanted << dir + "/icons";
+// The icon file at `path` drawn into a square of `side` pixels, its proportions kept and
+// centred; a vector icon drawn at that size rather than scaled from its own.
+std::optional<QImage> iconPicture(const std::string& path, int side) {
+    const QString file = QString::fromStdString(path);
+    QImage picture;
+    if (file.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+        QSvgRenderer renderer(file);
+        if (!renderer.isValid()) {
+            return std::nullopt;
         }
-        for (const QString& path : wanted) {
-            if (!paths.contains(path)) {
-                paths << path;
-            }
+        QSizeF natural = renderer.defaultSize();
+        if (natural.isEmpty()) {
+            natural = QSizeF(side, side);
         }
-        QIcon::setThemeSearchPaths(paths);
-        return true;
-    }();
-    (void)added;
+        const QSizeF drawn = natural.scaled(QSizeF(side, side), Qt::KeepAspectRatio);
+        picture = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        renderer.render(&painter, QRectF((side - drawn.width()) / 2, (side - drawn.height()) / 2,
+                                         drawn.width(), drawn.height()));
+    } else {
+        QImageReader reader(file);
+        const QImage read = reader.read();
+        if (read.isNull()) {
+            return std::nullopt;
+        }
+        const QImage scaled =
+            read.size() == QSize(side, side)
+                ? read
+                : read.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        picture = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.drawImage((side - scaled.width()) / 2, (side - scaled.height()) / 2, scaled);
+    }
+    return picture;
+}
+
+// The desktop icon theme's icon of that name at `side` pixels; absent when no theme has it.
+std::optional<QImage> themePicture(const std::string& name, int side) {
+    const auto path = desktopIconTheme()->find(name, side);
+    if (!path) {
+        return std::nullopt;
+    }
+    return iconPicture(*path, side);
 }
 
 bool& cameFromTheme() {
@@ -363,45 +387,23 @@ std::optional<Image> Symbols::image(const std::string& name, double pointSize, d
 }
 
 std::optional<Image> Symbols::themeIcon(const std::string& name, double pointSize, double scale) {
-    const QString themeName = QString::fromStdString(name);
     // A name with a path in it would be read as a file, not looked up in the theme.
-    if (themeName.isEmpty() || themeName.contains(QLatin1Char('/')) ||
+    if (name.empty() || name.find('/') != std::string::npos ||
         !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         return std::nullopt;
     }
-    addIconSearchPaths();
-    if (!QIcon::hasThemeIcon(themeName)) {
+    const auto picture = themePicture(name, pixels(pointSize, scale));
+    if (!picture) {
         return std::nullopt;
     }
-    const QIcon icon = QIcon::fromTheme(themeName);
-    const int side = pixels(pointSize, scale);
-    const QImage picture = icon.pixmap(QSize(side, side)).toImage();
-    if (picture.isNull()) {
-        return std::nullopt;
-    }
-    const QImage square =
-        picture.size() == QSize(side, side)
-            ? picture
-            : picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return Image(bitmapOf(square, scale));
+    return Image(bitmapOf(*picture, scale));
 }
 
 Image NamedImages::image(NamedImage name, double pointSize, double scale) {
-    const QString themeName = name == NamedImage::trashFull ? QStringLiteral("user-trash-full")
-                                                            : QStringLiteral("user-trash");
-    addIconSearchPaths();
-    const QIcon icon = QIcon::fromTheme(themeName);
-    const int side = pixels(pointSize, scale);
-    if (!icon.isNull()) {
-        const QImage picture = icon.pixmap(QSize(side, side)).toImage();
-        if (!picture.isNull()) {
-            cameFromTheme() = true;
-            const QImage square =
-                picture.size() == QSize(side, side)
-                    ? picture
-                    : picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-            return Image(bitmapOf(square, scale));
-        }
+    const std::string themeName = name == NamedImage::trashFull ? "user-trash-full" : "user-trash";
+    if (const auto picture = themePicture(themeName, pixels(pointSize, scale))) {
+        cameFromTheme() = true;
+        return Image(bitmapOf(*picture, scale));
     }
     cameFromTheme() = false;
     return *renderArtwork(name == NamedImage::trashFull ? "trash.full" : "trash", pointSize, scale);
@@ -410,23 +412,20 @@ Image NamedImages::image(NamedImage name, double pointSize, double scale) {
 Image FileIcons::image(const std::string& path, double pointSize, double scale) {
     const QString file = QString::fromStdString(path);
     const bool folder = QFileInfo(file).isDir();
+    // The shared MIME database's type of the file, by its name and its first bytes.
     const QMimeType type = QMimeDatabase().mimeTypeForFile(file);
-    addIconSearchPaths();
-    QStringList names{type.iconName(), type.genericIconName()};
-    names.push_back(folder ? QStringLiteral("folder") : QStringLiteral("text-x-generic"));
+    std::vector<std::string> names;
+    if (folder) {
+        names.emplace_back("folder");
+    } else {
+        names.push_back(type.iconName().toStdString());
+        names.push_back(type.genericIconName().toStdString());
+        names.emplace_back("text-x-generic");
+    }
     const int side = pixels(pointSize, scale);
-    for (const QString& name : names) {
-        const QIcon icon = QIcon::fromTheme(name);
-        if (icon.isNull()) {
-            continue;
-        }
-        const QImage picture = icon.pixmap(QSize(side, side)).toImage();
-        if (!picture.isNull()) {
-            return Image(bitmapOf(
-                picture.size() == QSize(side, side)
-                    ? picture
-                    : picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation),
-                scale));
+    for (const auto& name : names) {
+        if (const auto picture = themePicture(name, side)) {
+            return Image(bitmapOf(*picture, scale));
         }
     }
     return *renderArtwork(folder ? "folder" : "doc", pointSize, scale);

@@ -1,12 +1,14 @@
 // The choice between the live and the simulated desktop.
 #include "Platform/X11/DesktopChoice.h"
 
+#include "Platform/Icons/IconTheme.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Simulated/SimulatedApplicationDirectory.h"
 #include "Platform/Simulated/SimulatedDesktop.h"
 #include "Platform/Simulated/SimulatedDesktopStage.h"
 #include "Platform/Simulated/SimulatedMenuBars.h"
 #include "Platform/X11/X11Desktop.h"
+#include "Platform/X11/XSettings.h"
 
 #include <cstdlib>
 #include <string>
@@ -23,6 +25,8 @@ ChosenDesktop chooseDesktop(const char* displayName) {
             chosen.live = X11Desktop::connect(display);
         }
         if (chosen.live) {
+            // Icons by name come from the theme the desktop's settings manager names.
+            setDesktopIconThemeSetting(desktopXSettingsIconTheme(display));
             chosen.services = chosen.live->services();
             debugLog([&] { return std::string("desktop: live X11 desktop on ") + display; });
             return chosen;

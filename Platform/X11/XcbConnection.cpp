@@ -119,6 +119,8 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Atom::count)> at
     "_NET_WM_STATE_MAXIMIZED_HORZ",
     "_NET_WM_STATE_SHADED",
     "_NET_WORKAREA",
+    "_XSETTINGS_S0",
+    "_XSETTINGS_SETTINGS",
 };
 
 } // namespace
@@ -627,9 +629,13 @@ void XcbConnection::selectKeys(WindowID window) {
 }
 
 bool XcbConnection::selectionOwned(AtomID selection) {
+    return selectionOwner(selection) != WindowID{XCB_WINDOW_NONE};
+}
+
+WindowID XcbConnection::selectionOwner(AtomID selection) {
     Reply<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(
         connection_, xcb_get_selection_owner(connection_, selection), nullptr));
-    return reply && reply->owner != XCB_WINDOW_NONE;
+    return reply ? reply->owner : WindowID{XCB_WINDOW_NONE};
 }
 
 std::optional<CapturedImage> XcbConnection::pixmapImage(WindowID pixmap, WindowID mask,

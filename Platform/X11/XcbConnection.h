@@ -85,6 +85,8 @@ enum class Atom : std::size_t {
     netWmStateMaximizedHorz,
     netWmStateShaded,
     netWorkarea,
+    xsettingsS0,
+    xsettingsSettings,
     count,
 };
 
@@ -257,6 +259,8 @@ public:
     void selectKeys(WindowID window);
     // Whether some client owns the selection, waited for.
     bool selectionOwned(AtomID selection);
+    // The window owning the selection, waited for; 0 when none.
+    WindowID selectionOwner(AtomID selection);
     // Broadcasts a startup-notification message ("new: ID=...") to every client listening on
     // the root, in 20-byte pieces, the first of type _NET_STARTUP_INFO_BEGIN.
     void sendStartupMessage(const std::string& text);

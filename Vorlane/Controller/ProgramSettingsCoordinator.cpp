@@ -9,6 +9,7 @@
 #include "Platform/UI/Appearance.h"
 #include "Vorlane/Background/BundledSamples.h"
 #include "Vorlane/Background/MediaPickSettings.h"
+#include "Vorlane/Render/SurfaceLegibility.h"
 
 #include <cstdlib>
 
@@ -238,6 +239,14 @@ ProgramSettingsCoordinator::ProgramSettingsCoordinator(const SettingsParts& part
         const auto panel = substrate.lock();
         if (const auto bar = panel ? panel->barPanel() : nullptr) {
             bar->setBackgroundSurface(std::move(view));
+            // The marks and plates were judged against the surface drawn before: judged again
+            // against this one, so a light surface gets dark marks without waiting for another
+            // change of the items.
+            if (const auto content = bar->contentContainerView()) {
+                for (const auto& item : SurfaceLegibility::itemViewsInSubtree(*content)) {
+                    item->applyLegibility();
+                }
+            }
         }
     };
     links.surfaceContext = [substrate] {

@@ -69,8 +69,9 @@ std::optional<SliderTexts> sliderTexts(const SliderWriting& writing, double valu
     if (!std::isfinite(settled)) {
         return std::nullopt;
     }
-    return SliderTexts{platform::formatFixed(settled, writing.decimals) + writing.unitSuffix,
-                       platform::formatGeneral(settled, 10)};
+    return SliderTexts{
+        ContinuousSliderSteps::labelText(settled, writing.decimals, writing.unitSuffix),
+        ContinuousSliderSteps::storedText(settled)};
 }
 
 std::function<void()> writeToggleValue(QCheckBox& box, Binding binding, SettingWriter write) {

@@ -46,6 +46,7 @@
 #include "tests/PlatformWeb/Support/WebMClip.h"
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/PlatformX11/DesktopWait.h"
+#include "tests/PlatformX11/XSettingsManager.h"
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
 #include "tests/VorlaneX11/LauncherEntrySender.h"
@@ -60,6 +61,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -76,6 +78,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -341,82 +344,178 @@ TEST(ProgramBarX11, TheProgramShowsOneItemPerRunningApplicationWithItsIcon) {
     EXPECT_TRUE(test_support::showsColour(seen->shot, test_support::probeColor));
 }
 
+// The desktop's settings manager names a theme of the user's own that inherits from a second
+// one, which holds the probe's icon in another colour than hicolor's: the bar draws the
+// inherited theme's icon, as the freedesktop lookup finds it before hicolor's.
+TEST(ProgramBarX11, AnApplicationsIconComesFromTheThemeTheSettingsManagerNamesAndItsParent) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const StoredConfiguration stored("icon-theme-configuration");
+    ASSERT_TRUE(ConfigStore::write(bytesOf(FlagshipPresets::spar()), stored.file()));
+    const std::filesystem::path dataHome = std::getenv("XDG_DATA_HOME");
+    const std::filesystem::path dataDirs = std::getenv("XDG_DATA_DIRS");
+    const auto themeFolder = [](const std::filesystem::path& base, const std::string& name,
+                                const std::string& body) {
+        std::filesystem::create_directories(base / name / "48x48" / "apps");
+        std::ofstream(base / name / "index.theme")
+            << "[Icon Theme]\nName=" << name << "\n"
+            << body << "Directories=48x48/apps\n\n[48x48/apps]\nSize=48\nType=Fixed\n";
+        return base / name / "48x48" / "apps";
+    };
+    const auto own = themeFolder(dataHome / "icons", "VorlaneOwn", "Inherits=VorlaneParent\n");
+    const auto parent = themeFolder(dataDirs / "icons", "VorlaneParent", "");
+    const QColor themed(30, 170, 60);
+    QImage icon(48, 48, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::transparent);
+    {
+        QPainter painter(&icon);
+        painter.setBrush(themed);
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QRectF(6, 6, 36, 36));
+    }
+    ASSERT_TRUE(icon.save(QString::fromStdString((parent / "org.example.Probe.png").string())));
+    const auto removeThemes = [&] {
+        std::filesystem::remove_all(own.parent_path().parent_path());
+        std::filesystem::remove_all(parent.parent_path().parent_path());
+    };
+    const test_support::XSettingsManager manager(
+        std::getenv("DISPLAY"),
+        test_support::SettingsBytes(false).text("Net/IconThemeName", "VorlaneOwn").bytes());
+
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    clients.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{testClient, "--title", "Themed", "--class", "probe,Probe"}));
+    if (!clients.back()->readLine(10s)) {
+        removeThemes();
+        FAIL() << "the test client showed no window";
+    }
+    std::optional<QImage> shot;
+    std::string lastShown;
+    const auto run = runProgramUntil(20s, [&](BarController& bar) {
+        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        lastShown = test_support::describe(coordinator);
+        if (!test_support::showsIcon(coordinator, test_support::probeEntry) ||
+            test_support::itemViewsMove(coordinator)) {
+            return false;
+        }
+        shot = test_support::panelScreenshot(substrateOf(bar), artifactFolder, "themed-icon.png");
+        return test_support::showsColour(*shot, themed);
+    });
+    clients.clear();
+    removeThemes();
+
+    EXPECT_EQ(run.status, 0);
+    ASSERT_TRUE(shot) << "the bar never showed the probe's icon: " << lastShown;
+    EXPECT_TRUE(test_support::showsColour(*shot, themed)) << "the inherited theme's icon";
+    EXPECT_FALSE(test_support::showsColour(*shot, test_support::probeColor)) << "hicolor's icon";
+}
+
 // The running and active marks under an application's item, read from the panel's own picture:
 // each one stands out from what is drawn right beside it (its plate, or the bar's surface) by
 // at least the ratio a mark that is not text needs.
 TEST(ProgramBarX11, TheRunningAndActiveMarksStandOutFromTheSurfaceBehindThem) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
-    const StoredConfiguration stored("marks-configuration");
-    // Three windows of one application: three marks, the frontmost one solid.
-    std::vector<std::unique_ptr<ChildProcess>> clients;
-    clients.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{
-        testClient, "--title", "Marked", "--class", "probe,Probe", "--count", "3"}));
-    for (int k = 0; k < 3; ++k) {
-        ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
-    }
+    // The bar as it starts, on the theme's solid colour (a light one on this desktop) chosen
+    // while it runs, and started again on the configuration that choice left: the marks must
+    // stand out from the surface drawn, whichever way it came.
+    struct Surface {
+        std::string name;
+        // The Background page's choice, when one is made.
+        std::optional<std::string_view> material;
+        // Started on the configuration the case before stored.
+        bool restarted = false;
+    };
+    const std::vector<Surface> surfaces{{"default", std::nullopt},
+                                        {"system-solid", BundledMaterialKey::solidSystem},
+                                        {"system-solid-restarted", std::nullopt, true}};
+    std::string carried;
+    for (const auto& surface : surfaces) {
+        SCOPED_TRACE(surface.name);
+        const StoredConfiguration stored("marks-configuration-" + surface.name);
+        if (surface.restarted) {
+            ASSERT_FALSE(carried.empty()) << "the case before stored no configuration";
+            std::ofstream(stored.file(), std::ios::binary) << carried;
+        }
+        bool chosen = !surface.material;
+        // Three windows of one application: three marks, the frontmost one solid.
+        std::vector<std::unique_ptr<ChildProcess>> clients;
+        clients.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{
+            testClient, "--title", "Marked", "--class", "probe,Probe", "--count", "3"}));
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
+        }
 
-    struct Mark {
-        QColor ink;
-        QColor ground;
-        double ratio = 0;
-    };
-    std::vector<Mark> marks;
-    std::string lastShown;
-    const auto colour = [](const QColor& pixel) {
-        return CodableColor{pixel.redF(), pixel.greenF(), pixel.blueF(), 1};
-    };
-    const auto run = runProgramUntil(30s, [&](BarController& bar) {
-        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
-        lastShown = test_support::describe(coordinator);
-        std::shared_ptr<BoxItemView> item;
-        for (std::size_t i = 0; i < coordinator.itemViews().size(); ++i) {
-            if (test_support::applicationOf(coordinator.itemViewSourceItems()[i]) ==
-                test_support::probeEntry) {
-                item = coordinator.itemViews()[i];
-            }
-        }
-        if (!item || item->multiplicitySlotLayers.size() != 3 ||
-            !item->windowSetOrdinal->activeIndex || test_support::itemViewsMove(coordinator)) {
-            return false;
-        }
-        const QImage shot =
-            test_support::panelScreenshot(substrateOf(bar), artifactFolder, "marks.png");
-        marks.clear();
-        for (const auto& layer : item->multiplicitySlotLayers) {
-            if (layer->model().hidden) {
+        struct Mark {
+            QColor ink;
+            QColor ground;
+            double ratio = 0;
+        };
+        std::vector<Mark> marks;
+        std::string lastShown;
+        const auto colour = [](const QColor& pixel) {
+            return CodableColor{pixel.redF(), pixel.greenF(), pixel.blueF(), 1};
+        };
+        const auto run = runProgramUntil(30s, [&](BarController& bar) {
+            const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+            lastShown = test_support::describe(coordinator);
+            if (!chosen) {
+                BarControllerTestAccess::settings(bar)->writeSetting(
+                    builtin::materials, std::string(BundledMaterialExtension::materialConfigKey),
+                    std::string(*surface.material));
+                chosen = true;
                 return false;
             }
-            const platform::Rect inWindow = item->convertToWindow(layer->model().frame);
-            const QRect area(static_cast<int>(std::floor(inWindow.minX())),
-                             static_cast<int>(std::floor(shot.height() - inWindow.maxY())),
-                             std::max(1, static_cast<int>(std::floor(inWindow.width()))),
-                             std::max(1, static_cast<int>(std::floor(inWindow.height()))));
-            // Right beside the mark, inside any plate it was given.
-            Mark mark;
-            mark.ground = shot.pixelColor(area.left() - 2, area.center().y());
-            // The mark's own colour: its pixel that differs most from that ground.
-            for (int y = area.top(); y <= area.bottom(); ++y) {
-                for (int x = area.left(); x <= area.right(); ++x) {
-                    const QColor pixel = shot.pixelColor(x, y);
-                    const double ratio = Contrast::ratio(colour(pixel), colour(mark.ground));
-                    if (ratio > mark.ratio) {
-                        mark.ratio = ratio;
-                        mark.ink = pixel;
-                    }
+            std::shared_ptr<BoxItemView> item;
+            for (std::size_t i = 0; i < coordinator.itemViews().size(); ++i) {
+                if (test_support::applicationOf(coordinator.itemViewSourceItems()[i]) ==
+                    test_support::probeEntry) {
+                    item = coordinator.itemViews()[i];
                 }
             }
-            marks.push_back(mark);
-        }
-        return true;
-    });
-    clients.clear();
+            if (!item || item->multiplicitySlotLayers.size() != 3 ||
+                !item->windowSetOrdinal->activeIndex || test_support::itemViewsMove(coordinator)) {
+                return false;
+            }
+            const QImage shot = test_support::panelScreenshot(substrateOf(bar), artifactFolder,
+                                                              "marks-" + surface.name + ".png");
+            marks.clear();
+            for (const auto& layer : item->multiplicitySlotLayers) {
+                if (layer->model().hidden) {
+                    return false;
+                }
+                const platform::Rect inWindow = item->convertToWindow(layer->model().frame);
+                const QRect area(static_cast<int>(std::floor(inWindow.minX())),
+                                 static_cast<int>(std::floor(shot.height() - inWindow.maxY())),
+                                 std::max(1, static_cast<int>(std::floor(inWindow.width()))),
+                                 std::max(1, static_cast<int>(std::floor(inWindow.height()))));
+                // Right beside the mark, inside any plate it was given.
+                Mark mark;
+                mark.ground = shot.pixelColor(area.left() - 2, area.center().y());
+                // The mark's own colour: its pixel that differs most from that ground.
+                for (int y = area.top(); y <= area.bottom(); ++y) {
+                    for (int x = area.left(); x <= area.right(); ++x) {
+                        const QColor pixel = shot.pixelColor(x, y);
+                        const double ratio = Contrast::ratio(colour(pixel), colour(mark.ground));
+                        if (ratio > mark.ratio) {
+                            mark.ratio = ratio;
+                            mark.ink = pixel;
+                        }
+                    }
+                }
+                marks.push_back(mark);
+            }
+            return true;
+        });
+        clients.clear();
 
-    EXPECT_EQ(run.status, 0);
-    ASSERT_EQ(marks.size(), 3u) << "the bar never drew three marks: " << lastShown;
-    for (std::size_t i = 0; i < marks.size(); ++i) {
-        EXPECT_GE(marks[i].ratio, Contrast::nonTextFloor)
-            << "mark " << i << " is " << marks[i].ink.name().toStdString() << " beside "
-            << marks[i].ground.name().toStdString();
+        EXPECT_EQ(run.status, 0);
+        ASSERT_EQ(marks.size(), 3u) << "the bar never drew three marks: " << lastShown;
+        for (std::size_t i = 0; i < marks.size(); ++i) {
+            EXPECT_GE(marks[i].ratio, Contrast::nonTextFloor)
+                << "mark " << i << " is " << marks[i].ink.name().toStdString() << " beside "
+                << marks[i].ground.name().toStdString();
+        }
+        std::ifstream kept(stored.file(), std::ios::binary);
+        carried.assign(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>());
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <map>
 #include <string>
@@ -182,6 +183,20 @@ TEST(ContinuousSliderStepsTest, DecimalsShowTheStepsFraction) {
     EXPECT_EQ(ContinuousSliderSteps::decimals(sliderOf(0, 10, 0.0001)), 4);
     EXPECT_EQ(ContinuousSliderSteps::labelText(sliderOf(0, 10, 0.25, "pt"), 1.5), "1.50 pt");
     EXPECT_EQ(ContinuousSliderSteps::labelText(sliderOf(0, 10, 1), 2.5), "2");
+}
+
+TEST(ContinuousSliderStepsTest, AZeroReachedFromBelowShowsAndIsStoredWithoutASign) {
+    // The Crowding page's tightest gap: from -3.5 to 3 in eighths.
+    const auto row = sliderOf(-3.5, 3, 0.125, "×");
+    const double settled = ContinuousSliderSteps::settledValue(row, -0.01);
+    EXPECT_EQ(settled, 0);
+    EXPECT_FALSE(std::signbit(settled));
+    EXPECT_EQ(ContinuousSliderSteps::storedText(settled), "0");
+    for (const double shown : {-0.0, -0.0004, 0.0}) {
+        EXPECT_EQ(ContinuousSliderSteps::labelText(row, shown), "0.000 ×") << shown;
+    }
+    EXPECT_EQ(ContinuousSliderSteps::labelText(row, -0.125), "-0.125 ×");
+    EXPECT_EQ(ContinuousSliderSteps::labelText(sliderOf(-1, 1, 1), -0.4), "0");
 }
 
 TEST(ContinuousSliderStepsTest, MovedValuesSnapToMultiplesOfTheStepFromZeroWithinTheBand) {

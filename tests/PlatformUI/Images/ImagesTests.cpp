@@ -1,9 +1,17 @@
+// Images and bitmaps, the kit's own artwork, and the icon theme's icons for names and files.
+#include "Platform/Icons/IconTheme.h"
 #include "Platform/UI/Images.h"
+#include "tests/Support/ScratchFolder.h"
 
-#include <QIcon>
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <set>
 
 namespace vorlane::platform {
@@ -162,8 +170,7 @@ TEST(ImagesTest, AVectorImagesSizeIsItsDeclaredSizeRoundedToWholePixels) {
 }
 
 TEST(SymbolsTest, ANameTheArtworkLacksIsTheIconThemesIconInItsOwnColours) {
-    const QString before = QIcon::themeName();
-    QIcon::setThemeName("Adwaita");
+    setDesktopIconThemeSetting("Adwaita");
     // Names the desktop's theme holds (Adwaita's here), none of them the kit's own artwork.
     for (const char* name : {"user-trash", "folder-music"}) {
         const auto image = Symbols::image(name, 16, 2);
@@ -178,12 +185,11 @@ TEST(SymbolsTest, ANameTheArtworkLacksIsTheIconThemesIconInItsOwnColours) {
     EXPECT_FALSE(Symbols::image("no-such-icon-anywhere", 16, 2));
     EXPECT_FALSE(Symbols::themeIcon("/usr/share/icons/Adwaita/index.theme", 16, 2));
     EXPECT_FALSE(Symbols::themeIcon("", 16, 2));
-    QIcon::setThemeName(before);
+    setDesktopIconThemeSetting(std::nullopt);
 }
 
 TEST(NamedImagesTest, TrashComesFromTheIconThemeElseFromTheKitsOwnDrawing) {
-    const QString before = QIcon::themeName();
-    QIcon::setThemeName("Adwaita");
+    setDesktopIconThemeSetting("Adwaita");
     const Image empty = NamedImages::image(NamedImage::trashEmpty, 32, 1);
     EXPECT_TRUE(NamedImages::lastCameFromTheme());
     const Image full = NamedImages::image(NamedImage::trashFull, 32, 1);
@@ -191,16 +197,82 @@ TEST(NamedImagesTest, TrashComesFromTheIconThemeElseFromTheKitsOwnDrawing) {
     EXPECT_EQ(empty.size(), (Size{32, 32}));
     EXPECT_NE(empty.bitmap().pixels, full.bitmap().pixels);
 
-    QIcon::setThemeName("no-such-theme");
-    QIcon::setFallbackThemeName("no-such-theme");
+    // hicolor, where an unknown theme's lookup ends, has no trash.
+    setDesktopIconThemeSetting("no-such-theme");
     const Image fallback = NamedImages::image(NamedImage::trashFull, 32, 2);
     EXPECT_FALSE(NamedImages::lastCameFromTheme());
     EXPECT_EQ(fallback.size(), (Size{32, 32}));
     EXPECT_GT(opaqueCount(fallback.bitmap()), 20);
     EXPECT_NE(fallback.bitmap().pixels,
               NamedImages::image(NamedImage::trashEmpty, 32, 2).bitmap().pixels);
-    QIcon::setThemeName(before);
-    QIcon::setFallbackThemeName("hicolor");
+    setDesktopIconThemeSetting(std::nullopt);
+}
+
+// The colour that most opaque pixels of a bitmap have, as 0xRRGGBB.
+std::uint32_t commonColour(const Bitmap& bitmap) {
+    std::map<std::uint32_t, int> counts;
+    for (const auto p : bitmap.pixels) {
+        if (alphaOf(p) == 255) {
+            ++counts[p & 0xFFFFFFu];
+        }
+    }
+    std::uint32_t best = 0;
+    int most = 0;
+    for (const auto& [colour, count] : counts) {
+        if (count > most) {
+            best = colour;
+            most = count;
+        }
+    }
+    return best;
+}
+
+// A theme of the desktop's own in a scratch data folder, named by the settings manager, that
+// inherits from a second one holding the type icons: each file is drawn with the icon of the
+// type the shared MIME database gives it, a folder with the folder icon.
+TEST(FileIconsTest, AFileShowsItsTypesIconFromTheDesktopsThemeAndAFolderItsFolderIcon) {
+    const test_support::ScratchFolder scratch("vorlane-file-icons");
+    const auto icons = scratch.path() / "icons";
+    const auto theme = [&](const std::string& name, const std::string& inherits) {
+        std::filesystem::create_directories(icons / name / "32x32/mimetypes");
+        std::ofstream(icons / name / "index.theme")
+            << "[Icon Theme]\nName=" << name << "\nInherits=" << inherits
+            << "\nDirectories=32x32/mimetypes\n\n[32x32/mimetypes]\nSize=32\nType=Fixed\n";
+    };
+    theme("FileIconsOwn", "FileIconsParent");
+    theme("FileIconsParent", "hicolor");
+    const auto paint = [&](const std::string& name, std::uint32_t rgb) {
+        QImage image(32, 32, QImage::Format_ARGB32);
+        image.fill(QColor::fromRgb(0xFF000000u | rgb));
+        image.save(QString::fromStdString(
+            (icons / "FileIconsParent/32x32/mimetypes" / (name + ".png")).string()));
+    };
+    paint("text-plain", 0x2080C0);
+    paint("image-png", 0xC04020);
+    paint("folder", 0x30A050);
+    const auto files = scratch.path() / "files";
+    std::filesystem::create_directories(files / "a folder");
+    std::ofstream(files / "notes.txt") << "plain words\n";
+    // A PNG's own signature, whatever its name says.
+    std::ofstream(files / "picture.png", std::ios::binary) << "\x89PNG\r\n\x1a\n";
+
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const std::string saved = dataHome ? dataHome : "";
+    ::setenv("XDG_DATA_HOME", scratch.path().c_str(), 1);
+    setDesktopIconThemeSetting("FileIconsOwn");
+    const auto colourOf = [&](const std::filesystem::path& path) {
+        return commonColour(FileIcons::image(path.string(), 16, 2).bitmap());
+    };
+    EXPECT_EQ(colourOf(files / "notes.txt"), 0x2080C0u);
+    EXPECT_EQ(colourOf(files / "picture.png"), 0xC04020u);
+    EXPECT_EQ(colourOf(files / "a folder"), 0x30A050u);
+    EXPECT_EQ(FileIcons::image((files / "notes.txt").string(), 16, 2).bitmap().width, 32);
+    setDesktopIconThemeSetting(std::nullopt);
+    if (dataHome) {
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_DATA_HOME");
+    }
 }
 
 } // namespace

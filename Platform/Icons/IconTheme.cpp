@@ -1,0 +1,501 @@
+// The icon theme lookup: theme indexes read with GLib's key-file reader, icons found by
+// existence checks in the order the specification gives, the theme name from its settings.
+#include "Platform/Icons/IconTheme.h"
+
+#include <glib.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <utility>
+
+namespace vorlane::platform {
+namespace {
+
+constexpr std::uintmax_t largestIndexBytes = 4 * 1024 * 1024;
+constexpr std::string_view themeGroup = "Icon Theme";
+constexpr std::string_view fallbackTheme = "hicolor";
+constexpr std::string_view toolkitDefaultTheme = "Adwaita";
+const char* const themedExtensions[] = {".png", ".svg", ".xpm"};
+
+bool isRegularFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+std::optional<std::string> readSmallFile(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || size > largestIndexBytes) {
+        return std::nullopt;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return std::nullopt;
+    }
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// A name is looked up as a file name: one path component, no way out of the folders.
+bool isPlainIconName(std::string_view name) {
+    return !name.empty() && name.front() != '.' && name.find('/') == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
+}
+
+// A theme name names a folder among the base folders, no more.
+bool isPlainThemeName(std::string_view name) {
+    return isPlainIconName(name);
+}
+
+struct KeyFile {
+    GKeyFile* file = g_key_file_new();
+    KeyFile() { g_key_file_set_list_separator(file, ','); }
+    ~KeyFile() { g_key_file_free(file); }
+    KeyFile(const KeyFile&) = delete;
+    KeyFile& operator=(const KeyFile&) = delete;
+
+    std::optional<std::string> string(const char* group, const char* key) const {
+        gchar* value = g_key_file_get_string(file, group, key, nullptr);
+        if (!value) {
+            return std::nullopt;
+        }
+        std::string text(value);
+        g_free(value);
+        return text;
+    }
+    std::vector<std::string> list(const char* group, const char* key) const {
+        std::vector<std::string> values;
+        gsize length = 0;
+        gchar** items = g_key_file_get_string_list(file, group, key, &length, nullptr);
+        if (!items) {
+            return values;
+        }
+        for (gsize i = 0; i < length; ++i) {
+            std::string item(items[i]);
+            item.erase(0, item.find_first_not_of(" \t"));
+            item.erase(item.find_last_not_of(" \t") + 1);
+            if (!item.empty()) {
+                values.push_back(std::move(item));
+            }
+        }
+        g_strfreev(items);
+        return values;
+    }
+    std::optional<int> integer(const char* group, const char* key) const {
+        GError* error = nullptr;
+        const gint value = g_key_file_get_integer(file, group, key, &error);
+        if (error) {
+            g_error_free(error);
+            return std::nullopt;
+        }
+        return value;
+    }
+};
+
+std::vector<std::string> splitPaths(const char* value, const char* fallback) {
+    const std::string text = value && *value ? value : fallback;
+    std::vector<std::string> paths;
+    std::stringstream stream(text);
+    std::string item;
+    while (std::getline(stream, item, ':')) {
+        if (!item.empty() && item.front() == '/') {
+            paths.push_back(item);
+        }
+    }
+    return paths;
+}
+
+std::optional<std::string> environmentFolder(const char* name) {
+    const char* value = std::getenv(name);
+    if (value && *value == '/') {
+        return std::string(value);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> homeFolder() {
+    return environmentFolder("HOME");
+}
+
+// hicolor's folders as the theme specification lays them out, for a desktop whose hicolor lost
+// its index: the sizes applications install into, each for the usual contexts.
+IconThemeIndex standardHicolor() {
+    IconThemeIndex index;
+    index.name = std::string(fallbackTheme);
+    index.displayName = "Hicolor";
+    const char* const contexts[] = {"apps",    "mimetypes",  "places", "devices",
+                                    "actions", "categories", "status", "emblems"};
+    for (const int size : {48, 16, 22, 24, 32, 64, 96, 128, 256, 512}) {
+        for (const char* context : contexts) {
+            IconThemeDirectory directory;
+            directory.path = std::to_string(size) + "x" + std::to_string(size) + "/" + context;
+            directory.size = size;
+            directory.minSize = size;
+            directory.maxSize = size;
+            directory.context = context;
+            index.directories.push_back(std::move(directory));
+        }
+    }
+    for (const char* context : contexts) {
+        IconThemeDirectory directory;
+        directory.path = std::string("scalable/") + context;
+        directory.type = IconThemeDirectory::Type::scalable;
+        directory.size = 128;
+        directory.minSize = 1;
+        directory.maxSize = 512;
+        directory.context = context;
+        index.directories.push_back(std::move(directory));
+    }
+    return index;
+}
+
+} // namespace
+
+bool IconThemeDirectory::matchesSize(int wanted, int wantedScale) const {
+    if (scale != wantedScale) {
+        return false;
+    }
+    switch (type) {
+    case Type::fixed:
+        return size == wanted;
+    case Type::scalable:
+        return minSize <= wanted && wanted <= maxSize;
+    case Type::threshold:
+        return size - threshold <= wanted && wanted <= size + threshold;
+    }
+    return false;
+}
+
+int IconThemeDirectory::sizeDistance(int wanted, int wantedScale) const {
+    const long want = static_cast<long>(wanted) * wantedScale;
+    long distance = 0;
+    switch (type) {
+    case Type::fixed:
+        distance = std::labs(static_cast<long>(size) * scale - want);
+        break;
+    case Type::scalable:
+        if (want < static_cast<long>(minSize) * scale) {
+            distance = static_cast<long>(minSize) * scale - want;
+        } else if (want > static_cast<long>(maxSize) * scale) {
+            distance = want - static_cast<long>(maxSize) * scale;
+        }
+        break;
+    case Type::threshold:
+        // Measured from the folder's own size: the specification's text here mixes in the
+        // scalable bounds, which a threshold folder does not have.
+        if (want < static_cast<long>(size - threshold) * scale) {
+            distance = static_cast<long>(size) * scale - want;
+        } else if (want > static_cast<long>(size + threshold) * scale) {
+            distance = want - static_cast<long>(size) * scale;
+        }
+        break;
+    }
+    return static_cast<int>(std::min<long>(distance, INT_MAX));
+}
+
+std::optional<IconThemeIndex> parseIconThemeIndex(std::string_view text, std::string folderName) {
+    KeyFile keys;
+    if (!g_key_file_load_from_data(keys.file, text.data(), text.size(), G_KEY_FILE_NONE, nullptr) ||
+        !g_key_file_has_group(keys.file, themeGroup.data())) {
+        return std::nullopt;
+    }
+    IconThemeIndex index;
+    index.name = std::move(folderName);
+    index.displayName = keys.string(themeGroup.data(), "Name").value_or(index.name);
+    index.inherits = keys.list(themeGroup.data(), "Inherits");
+    std::vector<std::string> folders = keys.list(themeGroup.data(), "Directories");
+    for (auto& scaled : keys.list(themeGroup.data(), "ScaledDirectories")) {
+        folders.push_back(std::move(scaled));
+    }
+    std::set<std::string> seen;
+    for (const auto& folder : folders) {
+        if (!seen.insert(folder).second || !g_key_file_has_group(keys.file, folder.c_str())) {
+            continue;
+        }
+        const auto size = keys.integer(folder.c_str(), "Size");
+        if (!size || *size <= 0) {
+            continue;
+        }
+        IconThemeDirectory directory;
+        directory.path = folder;
+        directory.size = *size;
+        directory.scale = std::max(1, keys.integer(folder.c_str(), "Scale").value_or(1));
+        directory.context = keys.string(folder.c_str(), "Context").value_or("");
+        const std::string type = keys.string(folder.c_str(), "Type").value_or("Threshold");
+        directory.type = type == "Fixed"      ? IconThemeDirectory::Type::fixed
+                         : type == "Scalable" ? IconThemeDirectory::Type::scalable
+                                              : IconThemeDirectory::Type::threshold;
+        directory.minSize = keys.integer(folder.c_str(), "MinSize").value_or(*size);
+        directory.maxSize = keys.integer(folder.c_str(), "MaxSize").value_or(*size);
+        directory.threshold = keys.integer(folder.c_str(), "Threshold").value_or(2);
+        index.directories.push_back(std::move(directory));
+    }
+    return index;
+}
+
+IconThemeLookup::IconThemeLookup(std::string themeName, std::vector<std::string> baseFolders)
+    : themeName_(std::move(themeName)), baseFolders_(std::move(baseFolders)) {}
+
+std::optional<IconThemeIndex> IconThemeLookup::index(const std::string& theme) const {
+    {
+        const std::lock_guard lock(mutex_);
+        if (const auto found = indexes_.find(theme); found != indexes_.end()) {
+            return found->second;
+        }
+    }
+    std::optional<IconThemeIndex> read;
+    if (isPlainThemeName(theme)) {
+        // The first base folder holding the theme's index describes it.
+        for (const auto& base : baseFolders_) {
+            if (const auto text = readSmallFile(base + "/" + theme + "/index.theme")) {
+                read = parseIconThemeIndex(*text, theme);
+                if (read) {
+                    break;
+                }
+            }
+        }
+    }
+    if (!read && theme == fallbackTheme) {
+        read = standardHicolor();
+    }
+    const std::lock_guard lock(mutex_);
+    indexes_.emplace(theme, read);
+    return read;
+}
+
+std::vector<std::string> IconThemeLookup::searchedThemes() const {
+    std::vector<std::string> order;
+    std::set<std::string> visited;
+    // Depth first through the parents, each theme once (an index may name itself, or a cycle).
+    const auto visit = [&](const auto& self, const std::string& theme) -> void {
+        if (!visited.insert(theme).second) {
+            return;
+        }
+        const auto found = index(theme);
+        if (!found) {
+            return;
+        }
+        order.push_back(theme);
+        for (const auto& parent : found->inherits) {
+            self(self, parent);
+        }
+    };
+    visit(visit, themeName_);
+    visit(visit, std::string(fallbackTheme));
+    return order;
+}
+
+std::optional<std::string> IconThemeLookup::lookupIn(const IconThemeIndex& theme,
+                                                     std::string_view iconName, int size,
+                                                     int scale) const {
+    const std::string name(iconName);
+    for (const auto& directory : theme.directories) {
+        if (!directory.matchesSize(size, scale)) {
+            continue;
+        }
+        for (const auto& base : baseFolders_) {
+            for (const char* extension : themedExtensions) {
+                std::string path =
+                    base + "/" + theme.name + "/" + directory.path + "/" + name + extension;
+                if (isRegularFile(path)) {
+                    return path;
+                }
+            }
+        }
+    }
+    std::optional<std::string> closest;
+    int closestDistance = INT_MAX;
+    for (const auto& directory : theme.directories) {
+        const int distance = directory.sizeDistance(size, scale);
+        if (distance >= closestDistance) {
+            continue;
+        }
+        for (const auto& base : baseFolders_) {
+            for (const char* extension : themedExtensions) {
+                std::string path =
+                    base + "/" + theme.name + "/" + directory.path + "/" + name + extension;
+                if (distance < closestDistance && isRegularFile(path)) {
+                    closest = std::move(path);
+                    closestDistance = distance;
+                }
+            }
+        }
+    }
+    return closest;
+}
+
+std::optional<std::string> IconThemeLookup::unthemed(std::string_view iconName) const {
+    for (const auto& folder : baseFolders_) {
+        for (const char* extension : themedExtensions) {
+            std::string path = folder + "/" + std::string(iconName) + extension;
+            if (isRegularFile(path)) {
+                return path;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> IconThemeLookup::find(std::string_view iconName, int size,
+                                                 int scale) const {
+    if (!isPlainIconName(iconName)) {
+        return std::nullopt;
+    }
+    size = std::max(1, size);
+    scale = std::max(1, scale);
+    for (const auto& theme : searchedThemes()) {
+        if (const auto found = index(theme)) {
+            if (auto path = lookupIn(*found, iconName, size, scale)) {
+                return path;
+            }
+        }
+    }
+    return unthemed(iconName);
+}
+
+std::vector<ThemeIconName> IconThemeLookup::iconNames() const {
+    std::map<std::string, std::string> names;
+    for (const auto& theme : searchedThemes()) {
+        const auto found = index(theme);
+        if (!found) {
+            continue;
+        }
+        for (const auto& directory : found->directories) {
+            for (const auto& base : baseFolders_) {
+                std::error_code error;
+                std::filesystem::directory_iterator entries(
+                    base + "/" + theme + "/" + directory.path, error);
+                if (error) {
+                    continue;
+                }
+                for (const auto& entry : entries) {
+                    const auto path = entry.path();
+                    const std::string extension = path.extension().string();
+                    if (extension != ".png" && extension != ".svg" && extension != ".xpm") {
+                        continue;
+                    }
+                    names.emplace(path.stem().string(), directory.context);
+                }
+            }
+        }
+    }
+    std::vector<ThemeIconName> result;
+    result.reserve(names.size());
+    for (auto& [name, context] : names) {
+        result.push_back({name, std::move(context)});
+    }
+    return result;
+}
+
+std::vector<std::string> iconThemeBaseFolders() {
+    std::vector<std::string> folders;
+    if (const auto home = homeFolder()) {
+        folders.push_back(*home + "/.icons");
+    }
+    if (const auto dataHome = environmentFolder("XDG_DATA_HOME")) {
+        folders.push_back(*dataHome + "/icons");
+    } else if (const auto home = homeFolder()) {
+        folders.push_back(*home + "/.local/share/icons");
+    }
+    for (const auto& folder :
+         splitPaths(std::getenv("XDG_DATA_DIRS"), "/usr/local/share:/usr/share")) {
+        folders.push_back(folder + "/icons");
+    }
+    folders.emplace_back("/usr/share/pixmaps");
+    return folders;
+}
+
+std::vector<std::string> gtkSettingsFiles() {
+    std::vector<std::string> configFolders;
+    if (const auto configHome = environmentFolder("XDG_CONFIG_HOME")) {
+        configFolders.push_back(*configHome);
+    } else if (const auto home = homeFolder()) {
+        configFolders.push_back(*home + "/.config");
+    }
+    for (auto& folder : splitPaths(std::getenv("XDG_CONFIG_DIRS"), "/etc/xdg")) {
+        configFolders.push_back(std::move(folder));
+    }
+    std::vector<std::string> files;
+    for (const auto& folder : configFolders) {
+        files.push_back(folder + "/gtk-4.0/settings.ini");
+        files.push_back(folder + "/gtk-3.0/settings.ini");
+    }
+    // GTK's own system-wide settings file.
+    files.emplace_back("/etc/gtk-3.0/settings.ini");
+    return files;
+}
+
+std::optional<std::string> gtkIconThemeName(std::string_view settingsText) {
+    KeyFile keys;
+    if (!g_key_file_load_from_data(keys.file, settingsText.data(), settingsText.size(),
+                                   G_KEY_FILE_NONE, nullptr)) {
+        return std::nullopt;
+    }
+    auto name = keys.string("Settings", "gtk-icon-theme-name");
+    if (!name || name->empty()) {
+        return std::nullopt;
+    }
+    return name;
+}
+
+std::string desktopIconThemeName(const std::optional<std::string>& xsettingsName,
+                                 const std::vector<std::string>& gtkFiles,
+                                 const std::vector<std::string>& baseFolders) {
+    if (xsettingsName && isPlainThemeName(*xsettingsName)) {
+        return *xsettingsName;
+    }
+    for (const auto& file : gtkFiles) {
+        if (const auto text = readSmallFile(file)) {
+            if (auto name = gtkIconThemeName(*text); name && isPlainThemeName(*name)) {
+                return *name;
+            }
+        }
+    }
+    for (const auto& base : baseFolders) {
+        if (isRegularFile(base + "/" + std::string(toolkitDefaultTheme) + "/index.theme")) {
+            return std::string(toolkitDefaultTheme);
+        }
+    }
+    return std::string(fallbackTheme);
+}
+
+namespace {
+
+struct DesktopTheme {
+    std::mutex mutex;
+    std::optional<std::string> setting;
+    std::shared_ptr<const IconThemeLookup> lookup;
+};
+
+DesktopTheme& desktopTheme() {
+    static DesktopTheme* theme = new DesktopTheme();
+    return *theme;
+}
+
+} // namespace
+
+void setDesktopIconThemeSetting(std::optional<std::string> xsettingsName) {
+    auto& theme = desktopTheme();
+    const std::lock_guard lock(theme.mutex);
+    theme.setting = std::move(xsettingsName);
+    theme.lookup.reset();
+}
+
+std::shared_ptr<const IconThemeLookup> desktopIconTheme() {
+    auto& theme = desktopTheme();
+    const std::lock_guard lock(theme.mutex);
+    // Made again when the environment names other folders (a test's scratch desktop).
+    auto bases = iconThemeBaseFolders();
+    if (!theme.lookup || theme.lookup->baseFolders() != bases) {
+        std::string name = desktopIconThemeName(theme.setting, gtkSettingsFiles(), bases);
+        theme.lookup = std::make_shared<const IconThemeLookup>(std::move(name), std::move(bases));
+    }
+    return theme.lookup;
+}
+
+} // namespace vorlane::platform
