@@ -5,13 +5,19 @@
 
 #include <gio/gio.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 
 namespace vorlane::platform {
 
 namespace {
 
 constexpr const char* kInterface = "com.canonical.Unity.LauncherEntry";
+// The scheme and the longest desktop entry id (a file name): a longer URI names no entry, and a
+// flood of such signals is refused before it is copied anywhere.
+constexpr std::size_t kLongestAppURI = std::string_view("application://").size() + 255;
 
 std::optional<std::int64_t> integerOf(GVariant* value) {
     if (g_variant_is_of_type(value, G_VARIANT_TYPE_INT64)) {
@@ -65,6 +71,10 @@ void onUpdate(GDBusConnection*, const gchar* sender, const gchar*, const gchar*,
     const gchar* uri = nullptr;
     GVariantIter* properties = nullptr;
     g_variant_get(parameters, "(&sa{sv})", &uri, &properties);
+    if (std::strlen(uri) > kLongestAppURI) {
+        g_variant_iter_free(properties);
+        return;
+    }
     LauncherEntryUpdate update;
     const gchar* key = nullptr;
     GVariant* value = nullptr;
