@@ -5,13 +5,18 @@
 
 #include <gio/gio.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace vorlane::platform {
 
 namespace {
 
 constexpr const char* kInterface = "com.canonical.Unity.LauncherEntry";
+// The scheme and the longest desktop entry id (a file name): a longer URI names no entry, and a
+// flood of such signals is refused before it is copied anywhere.
+constexpr std::size_t kLongestAppURI = std::string_view("application://").size() + 255;
 
 std::optional<std::int64_t> integerOf(GVariant* value) {
     if (g_variant_is_of_type(value, G_VARIANT_TYPE_INT64)) {
@@ -84,6 +89,10 @@ void onUpdate(GDBusConnection*, const gchar* sender, const gchar*, const gchar*,
         return;
     }
     const auto signal = signalOf(parameters);
+    // No desktop entry id is longer than a file name: a longer one names nothing the bar shows.
+    if (signal.appURI.size() > kLongestAppURI) {
+        return;
+    }
     if (state->handlers.update) {
         state->handlers.update(sender, signal.appURI, signal.update);
     }

@@ -7,13 +7,19 @@
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 namespace vorlane::platform {
 
 WorkerPool::WorkerPool(std::size_t threadCount, std::string name, Duration idleLinger)
+    : WorkerPool(threadCount, std::move(name), idleLinger,
+                 [](std::function<void()> body) { return std::thread(std::move(body)); }) {}
+
+WorkerPool::WorkerPool(std::size_t threadCount, std::string name, Duration idleLinger,
+                       ThreadStart start)
     : limit_(threadCount == 0 ? 1 : threadCount), name_(std::move(name).substr(0, 15)),
-      idleLinger_(idleLinger) {}
+      idleLinger_(idleLinger), start_(std::move(start)) {}
 
 WorkerPool::~WorkerPool() {
     std::vector<std::thread> threads;
@@ -34,6 +40,7 @@ void WorkerPool::submit(std::function<void()> job) {
     if (!job) {
         throw std::invalid_argument("WorkerPool::submit: the job is empty");
     }
+    std::deque<std::function<void()>> stranded;
     {
         std::lock_guard lock(mutex_);
         if (stopping_) {
@@ -44,11 +51,41 @@ void WorkerPool::submit(std::function<void()> job) {
         // A thread is started only when the queued jobs outnumber the threads free to take them.
         if (queue_.size() > idle_ && live_ < limit_) {
             ++live_;
-            threads_.emplace_back([this] { runJobs(); });
-            threadsChanged_.notify_all();
+            try {
+                threads_.push_back(start_([this] { runJobs(); }));
+                threadsChanged_.notify_all();
+            } catch (const std::system_error& error) {
+                --live_;
+                if (!startFailureReported_) {
+                    startFailureReported_ = true;
+                    std::fprintf(stderr,
+                                 "[vorlane] a %s thread could not start (%s); its work runs on "
+                                 "the thread that hands it over\n",
+                                 name_.c_str(), error.what());
+                }
+                // No thread would ever take them: they run here, once the lock is let go.
+                if (live_ == 0) {
+                    stranded.swap(queue_);
+                }
+            }
         }
     }
     wake_.notify_one();
+    for (auto& waiting : stranded) {
+        runJob(waiting);
+    }
+}
+
+void WorkerPool::runJob(std::function<void()>& job) {
+    try {
+        job();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "[vorlane] a worker job ended with an exception: %s\n", error.what());
+    } catch (...) {
+        std::fprintf(stderr, "[vorlane] a worker job ended with an exception\n");
+    }
+    // Dropped here, with what it holds, as a worker drops a job it ran.
+    job = nullptr;
 }
 
 std::size_t WorkerPool::threadCount() const {
@@ -100,14 +137,7 @@ void WorkerPool::runJobs() {
             job = std::move(queue_.front());
             queue_.pop_front();
         }
-        try {
-            job();
-        } catch (const std::exception& error) {
-            std::fprintf(stderr, "[vorlane] a worker job ended with an exception: %s\n",
-                         error.what());
-        } catch (...) {
-            std::fprintf(stderr, "[vorlane] a worker job ended with an exception\n");
-        }
+        runJob(job);
     }
 }
 

@@ -23,7 +23,9 @@ namespace vorlane::platform {
 // that has waited the idle linger without a job ends, so a program that sits idle keeps none.
 // Destroying the pool waits for the jobs that are running and drops those still queued (a task
 // awaiting a dropped job through runOffMain can never resume and is freed as abandoned); destroy
-// it on the main thread, before the executor its results go to.
+// it on the main thread, before the executor its results go to. When no thread can be started
+// and none lives to take the work, the jobs queued run at once on the thread that submits, in
+// order: slower for that thread, but the work is done and its results come as they would.
 class WorkerPool final : public Worker {
 public:
     static constexpr Duration defaultIdleLinger = std::chrono::seconds(20);
@@ -32,6 +34,11 @@ public:
     // as the system lists them.
     explicit WorkerPool(std::size_t threadCount, std::string name = "worker",
                         Duration idleLinger = defaultIdleLinger);
+    // Starts a thread running `body`, or throws std::system_error when the system gives none
+    // (a process at its limit of address space or of threads).
+    using ThreadStart = std::function<std::thread(std::function<void()> body)>;
+    // As above, starting its threads through `start`.
+    WorkerPool(std::size_t threadCount, std::string name, Duration idleLinger, ThreadStart start);
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
     ~WorkerPool() override;
@@ -45,12 +52,16 @@ public:
 
 private:
     void runJobs();
+    static void runJob(std::function<void()>& job);
     // Joins the threads that ended; under the lock.
     void reapEnded();
 
     const std::size_t limit_;
     const std::string name_;
     const Duration idleLinger_;
+    const ThreadStart start_;
+    // Whether a failed start was reported already: once is enough to tell why work runs late.
+    bool startFailureReported_ = false;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     mutable std::condition_variable threadsChanged_;

@@ -897,9 +897,9 @@ void X11Desktop::applyProperty(Client& client, std::uint32_t atom, const Propert
     taskbarMemo_.made = false;
     const auto is = [&](Atom name) { return atom == connection_->atom(name); };
     if (is(Atom::netWmName)) {
-        client.netName = value ? value->text() : std::string();
+        client.netName = value ? value->text(longestTitleBytes) : std::string();
     } else if (is(Atom::wmName)) {
-        client.wmName = value ? value->text() : std::string();
+        client.wmName = value ? value->text(longestTitleBytes) : std::string();
     } else if (is(Atom::netWmPid)) {
         client.claimedPid = value ? value->firstCardinal() : std::nullopt;
         const auto claimed = client.claimedPid;

@@ -139,6 +139,22 @@ std::string PropertyValue::text() const {
     return decodeText(type, format, bytes);
 }
 
+std::string PropertyValue::text(std::size_t maximumBytes) const {
+    std::string whole = text();
+    if (whole.size() <= maximumBytes) {
+        return whole;
+    }
+    // Back to the start of the character the cut would fall in: continuation bytes are
+    // 10xxxxxx.
+    std::size_t end = maximumBytes;
+    while (end > 0 && (static_cast<unsigned char>(whole[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    whole.resize(end);
+    whole.shrink_to_fit();
+    return whole;
+}
+
 std::vector<std::string> PropertyValue::texts() const {
     return decodeTexts(type, format, bytes);
 }

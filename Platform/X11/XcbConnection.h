@@ -8,6 +8,7 @@
 #include "Platform/Geometry/Geometry.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -92,6 +93,9 @@ enum class Atom : std::size_t {
 
 // One property as read: its type, item size (8, 16 or 32 bits) and bytes; absent when the
 // window has no such property or is gone.
+// The most of a window's title that is kept: more than any bar, caption or menu row shows.
+inline constexpr std::size_t longestTitleBytes = 4096;
+
 struct PropertyValue {
     AtomID type = 0;
     std::uint8_t format = 0;
@@ -100,6 +104,9 @@ struct PropertyValue {
     std::vector<std::uint32_t> cardinals() const;
     std::optional<std::uint32_t> firstCardinal() const;
     std::string text() const;
+    // The text cut to at most `maximumBytes`, never inside a character: for what a client may
+    // make as long as it likes (a title of a megabyte) and no one can show whole.
+    std::string text(std::size_t maximumBytes) const;
     // The NUL-separated strings of a list property (WM_CLASS).
     std::vector<std::string> texts() const;
 };

@@ -119,6 +119,17 @@ void BarBackground::install(const ResolvedBarMaterial& material) {
             links_.surfaceContext ? links_.surfaceContext() : BarSurfaceContext{};
         installed_.update(*installed_.surface, context);
     }
+    if (!keeps) {
+        tellInstallation();
+    }
+}
+
+void BarBackground::tellInstallation() const {
+    if (installationObserver_) {
+        // A copy: the observer may replace itself.
+        const auto observer = installationObserver_;
+        observer();
+    }
 }
 
 std::shared_ptr<platform::View> BarBackground::surfaceView(const ResolvedBarMaterial& material) {
@@ -171,12 +182,16 @@ BarBackground::Installed BarBackground::build(const ResolvedBarMaterial& materia
 }
 
 void BarBackground::drop() {
-    if (installed_.material || installed_.view) {
+    const bool held = installed_.material || installed_.view;
+    if (held) {
         ++installation_;
     }
     installed_ = Installed{};
     if (links_.setBackgroundSurface) {
         links_.setBackgroundSurface(nullptr);
+    }
+    if (held) {
+        tellInstallation();
     }
 }
 

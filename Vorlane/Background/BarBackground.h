@@ -108,6 +108,11 @@ public:
     // Changes every time a surface is built or dropped, so a reading can tell it still reads
     // the surface it started on.
     std::uint64_t installation() const { return installation_; }
+    // Called after each change of installation(), once the surface is built or dropped; one
+    // observer (the canvas watchdog's), replaced by the next.
+    void observeInstallation(std::function<void()> observer) {
+        installationObserver_ = std::move(observer);
+    }
 
 private:
     struct Installed {
@@ -121,6 +126,7 @@ private:
     void install(const ResolvedBarMaterial& material);
     Installed build(const ResolvedBarMaterial& material) const;
     void drop();
+    void tellInstallation() const;
 
     std::shared_ptr<BarMaterialRealizerUnionRegistry> materials_;
     HostedSurfaceViews hostedViews_;
@@ -131,6 +137,7 @@ private:
     Installed shown_;
     std::uint64_t installation_ = 0;
     std::optional<std::string> suspendedLabel_;
+    std::function<void()> installationObserver_;
 };
 
 } // namespace vorlane

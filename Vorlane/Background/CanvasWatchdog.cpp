@@ -14,8 +14,14 @@ namespace vorlane {
 std::shared_ptr<CanvasWatchdog> CanvasWatchdog::create(std::shared_ptr<BarBackground> background,
                                                        CanvasWatchdogLinks links,
                                                        platform::Executor& executor) {
-    return std::shared_ptr<CanvasWatchdog>(
+    std::shared_ptr<CanvasWatchdog> watchdog(
         new CanvasWatchdog(std::move(background), std::move(links), executor));
+    watchdog->background_->observeInstallation([weak = std::weak_ptr<CanvasWatchdog>(watchdog)] {
+        if (const auto held = weak.lock()) {
+            held->wake();
+        }
+    });
+    return watchdog;
 }
 
 CanvasWatchdog::CanvasWatchdog(std::shared_ptr<BarBackground> background, CanvasWatchdogLinks links,
@@ -67,6 +73,7 @@ std::optional<CanvasWatchTarget> CanvasWatchdog::targetFor(const std::optional<B
 
 void CanvasWatchdog::start() {
     platform::assertMainThread("CanvasWatchdog.start");
+    started_ = true;
     loop_ = platform::spawn(*executor_, [weak = weak_from_this(), executor = executor_] {
         return loop(weak, executor);
     });
@@ -74,7 +81,19 @@ void CanvasWatchdog::start() {
 
 void CanvasWatchdog::cancel() {
     platform::assertMainThread("CanvasWatchdog.cancel");
+    started_ = false;
     loop_ = {};
+}
+
+void CanvasWatchdog::wake() {
+    platform::assertMainThread("CanvasWatchdog.wake");
+    if (started_ && !isTicking()) {
+        start();
+    }
+}
+
+bool CanvasWatchdog::isTicking() const {
+    return loop_.isValid() && !loop_.isFinished() && !loop_.isCancelled();
 }
 
 platform::Task<void> CanvasWatchdog::loop(std::weak_ptr<CanvasWatchdog> weak,
@@ -85,12 +104,23 @@ platform::Task<void> CanvasWatchdog::loop(std::weak_ptr<CanvasWatchdog> weak,
         if (weak.expired()) {
             co_return;
         }
-        co_await tickOf(weak);
+        // With nothing to read, a tick every interval would only wake an idle bar: the loop
+        // ends, and a change of what it depends on starts it again.
+        platform::Task<bool> reading = tickOf(weak);
+        const bool watching = co_await reading;
+        if (!watching) {
+            co_return;
+        }
     }
 }
 
 platform::Task<void> CanvasWatchdog::tick() {
-    return tickOf(weak_from_this());
+    return tickIgnoringRest(weak_from_this());
+}
+
+platform::Task<void> CanvasWatchdog::tickIgnoringRest(std::weak_ptr<CanvasWatchdog> weak) {
+    platform::Task<bool> reading = tickOf(std::move(weak));
+    (void)co_await reading;
 }
 
 void CanvasWatchdog::forget() {
@@ -98,67 +128,74 @@ void CanvasWatchdog::forget() {
     watchedKey_.reset();
 }
 
-platform::Task<void> CanvasWatchdog::tickOf(std::weak_ptr<CanvasWatchdog> weak) {
+platform::Task<bool> CanvasWatchdog::tickOf(std::weak_ptr<CanvasWatchdog> weak) {
     auto self = weak.lock();
     if (!self) {
-        co_return;
+        co_return false;
     }
     const auto& links = self->links_;
     if (links.hostAlive && !links.hostAlive()) {
-        co_return;
+        co_return false;
     }
     if (links.enabled && !links.enabled()) {
         self->forget();
-        co_return;
+        co_return false;
     }
     if (self->background_->suspendedLabel()) {
-        co_return;
+        co_return false;
     }
     const std::shared_ptr<BarSurface> surface = self->background_->installedSurface();
     const auto canvas =
         surface ? std::dynamic_pointer_cast<HostedCanvas>(surface->hosted()) : nullptr;
     const auto view = self->background_->installedView();
-    if (!canvas || !view || view->isHiddenOrHasHiddenAncestor()) {
+    if (!canvas || !view) {
         self->forget();
-        co_return;
+        co_return false;
+    }
+    if (view->isHiddenOrHasHiddenAncestor()) {
+        // Shown again without a notice: the watch goes on, counting afresh.
+        self->forget();
+        co_return true;
     }
     const auto target = links.target ? links.target() : std::nullopt;
     if (!target) {
         self->forget();
-        co_return;
+        co_return false;
     }
     if (self->watchedKey_ != target->key) {
         self->accumulator_.reset();
         self->watchedKey_ = target->key;
-        co_return;
+        co_return true;
     }
     if (!target->graded) {
-        co_return;
+        co_return false;
     }
     const std::uint64_t installation = self->background_->installation();
     self.reset();
     const std::optional<double> answer = co_await canvas->readNumber(std::string(frameReadScript));
     self = weak.lock();
     if (!self) {
-        co_return;
+        co_return false;
     }
     // Whatever ran during the read may have replaced the canvas, suspended it or moved the
     // watch to another file: the reading then says nothing of what is watched now.
     if (self->watchedKey_ != target->key || self->background_->installation() != installation ||
         self->background_->suspendedLabel()) {
-        co_return;
+        co_return true;
     }
     const auto budget = self->budget(links.budgetText ? links.budgetText() : std::nullopt);
     if (self->accumulator_.isTripped) {
         self->background_->suspend(target->label);
-        co_return;
+        co_return false;
     }
     const bool still = answer && *answer == stillAnswer;
     self->accumulator_.record(still ? budget.minimumFramesPerInterval : framesFromAnswer(answer),
                               budget);
     if (self->accumulator_.isTripped) {
         self->background_->suspend(target->label);
+        co_return false;
     }
+    co_return true;
 }
 
 bool CanvasWatchdog::resume() {

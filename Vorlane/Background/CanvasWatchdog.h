@@ -1,7 +1,10 @@
 // Watches the media canvas of the user's picked file: every two seconds it reads how many frames
 // the page drew since the last reading, and after three readings in a row below the user's
 // budget it suspends the canvas, so a page that cannot keep up stops burning the machine's time
-// behind the bar. The panel then draws its own floor until the user resumes the canvas.
+// behind the bar. The panel then draws its own floor until the user resumes the canvas. While
+// there is nothing to read (no canvas of picked media, the watchdog turned off, a canvas
+// suspended) it rests, with no timer, until the background installs another surface or the
+// settings change.
 #pragma once
 
 #include "Engine/Rendering/CanvasFrameWatchdog.h"
@@ -60,9 +63,15 @@ public:
                                                   CanvasWatchdogLinks links,
                                                   platform::Executor& executor);
 
-    // Cancels a running loop and starts a new one: a tick every interval.
+    // Cancels a running loop and starts a new one: a tick every interval, until a tick finds
+    // nothing to read.
     void start();
     void cancel();
+    // Something the watch depends on may have changed (the settings, the installed surface):
+    // between start() and cancel(), a resting loop ticks again an interval from now.
+    void wake();
+    // Whether the loop is ticking (started, not cancelled, and not resting).
+    bool isTicking() const;
     // One reading: watching starts on the first tick that sees a canvas, counting on the next.
     // A still page's reading ends a run of misses, as an interval within the budget does.
     platform::Task<void> tick();
@@ -92,13 +101,17 @@ private:
 
     static platform::Task<void> loop(std::weak_ptr<CanvasWatchdog> weak,
                                      platform::Executor* executor);
-    static platform::Task<void> tickOf(std::weak_ptr<CanvasWatchdog> weak);
+    // One reading; false when there was nothing to read, so the loop may rest.
+    static platform::Task<bool> tickOf(std::weak_ptr<CanvasWatchdog> weak);
+    static platform::Task<void> tickIgnoringRest(std::weak_ptr<CanvasWatchdog> weak);
     void forget();
 
     std::shared_ptr<BarBackground> background_;
     CanvasWatchdogLinks links_;
     platform::Executor* executor_;
     platform::TaskHandle<void> loop_;
+    // Between start() and cancel(): a wake() may start the loop again.
+    bool started_ = false;
     CanvasFrameWatchdogAccumulator accumulator_;
     std::optional<std::string> watchedKey_;
 };

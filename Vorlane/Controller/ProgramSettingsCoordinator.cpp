@@ -332,9 +332,14 @@ ProgramSettingsCoordinator::ProgramSettingsCoordinator(const SettingsParts& part
                                          kind.value_or(std::string{}));
     };
     watchdog_ = CanvasWatchdog::create(background_, std::move(watch), executor);
-    coordinator_->barMaterialApply = [weak = std::weak_ptr<BarBackground>(background_)] {
+    // A change of the materials settings may turn the watchdog on or pin another file.
+    coordinator_->barMaterialApply = [weak = std::weak_ptr<BarBackground>(background_),
+                                      watchdog = std::weak_ptr<CanvasWatchdog>(watchdog_)] {
         if (const auto background = weak.lock()) {
             background->apply();
+        }
+        if (const auto held = watchdog.lock()) {
+            held->wake();
         }
     };
     makeMediaParts(executor);

@@ -10,6 +10,7 @@
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainLoop.h"
 #include "Platform/Scheduling/TerminationSignals.h"
+#include "Platform/Startup/HeapRest.h"
 #include "Platform/Startup/StartupPages.h"
 #include "Platform/Storage/InstanceLock.h"
 #include "Platform/Storage/SupportDirectory.h"
@@ -152,6 +153,8 @@ struct RelaunchAtExit {
 
 int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDelegate&)>& started,
                   const shell::ProgramProbesMaker& makeProbes) {
+    // Before any thread starts: each would otherwise reserve an arena of its own.
+    platform::useFewHeapArenas();
     // Before anything resolves a per-user folder or starts a thread: a probe launch moves its
     // stores and folders into a scratch root by changing the environment.
     const auto probeLaunch = probes::ProbeLaunch::current(argc, argv);
@@ -205,6 +208,8 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
     std::unique_ptr<platform::LiveEventInput> input;
     std::shared_ptr<platform::Disposable> heldOnDesktopSwitch;
     std::shared_ptr<platform::Disposable> screensFollowed;
+    std::shared_ptr<platform::HeapRest> heapRest;
+    std::shared_ptr<void> heapTurns;
     // SIGTERM and SIGINT end the program the way "Quit Vorlane" does: the bar's state written,
     // what it started ended, status 0. When the loop does not get that done within the grace (it
     // is held), or a second signal comes meanwhile, the watch's own thread ends the program with
@@ -283,6 +288,15 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
         // pages of code and constants only start-up touched are handed back, to be read back
         // from their files if touched again.
         executor.schedule(startUpSettled, [] { (void)platform::pageOutIdlePages(); });
+        // What a burst freed (long titles, a flood of signals, many windows gone) is handed
+        // back once the bar is quiet again.
+        heapRest = platform::HeapRest::make(executor, [] { (void)platform::trimFreeHeap(); });
+        heapTurns =
+            platform::observeMainLoopTurns([weak = std::weak_ptr<platform::HeapRest>(heapRest)] {
+                if (const auto rest = weak.lock()) {
+                    rest->turned();
+                }
+            });
         if (started) {
             started(*delegate);
         }
@@ -304,6 +318,8 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
     const auto finish = [&] {
         heldOnDesktopSwitch.reset();
         screensFollowed.reset();
+        heapTurns.reset();
+        heapRest.reset();
         if (delegate) {
             delegate->willTerminate();
         }

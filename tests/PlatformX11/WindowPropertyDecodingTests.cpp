@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -22,6 +23,46 @@ constexpr std::uint32_t utf8Type = 300; // any atom other than STRING
 
 std::vector<std::uint8_t> bytesOf(std::string_view text) {
     return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+// A client may make a title as long as the server takes (a megabyte); what is kept is cut where
+// it is read, at a character's start, so nothing downstream copies or measures the rest.
+TEST(WindowPropertyDecodingTest, ATitleLongerThanAnyBarShowsIsCutAtACharacter) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::size_t limit;
+        std::string expected;
+    };
+    const std::string euro = "\xE2\x82\xAC";
+    const std::vector<Case> cases = {
+        {"short enough stays whole", "Notes", 5, "Notes"},
+        {"ASCII cut at the limit", "Notes of today", 5, "Notes"},
+        {"a character the limit falls in goes whole", "ab" + euro + "c", 4, "ab"},
+        {"a character ending at the limit stays", "ab" + euro + "c", 5, "ab" + euro},
+        {"bad bytes are repaired before the cut", "ab\xFF\xFF", 4, "ab"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PropertyValue value;
+        value.type = utf8Type;
+        value.format = 8;
+        value.bytes = bytesOf(c.bytes);
+        EXPECT_EQ(value.text(c.limit), c.expected);
+    }
+    PropertyValue huge;
+    huge.type = utf8Type;
+    huge.format = 8;
+    std::string megabyte;
+    while (megabyte.size() < (1u << 20)) {
+        megabyte += "Caf\xC3\xA9 ";
+    }
+    huge.bytes = bytesOf(megabyte);
+    const std::string kept = huge.text(longestTitleBytes);
+    EXPECT_LE(kept.size(), longestTitleBytes);
+    EXPECT_GT(kept.size(), longestTitleBytes - 4);
+    EXPECT_TRUE(isWellFormedUtf8(kept));
+    EXPECT_EQ(megabyte.compare(0, kept.size(), kept), 0);
 }
 
 TEST(WindowPropertyDecodingTest, TitlesBecomeWellFormedUtf8ThatTheWriterTakes) {

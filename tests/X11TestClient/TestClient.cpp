@@ -12,18 +12,20 @@
 // many toolkits do: it takes the focus when the window manager offers it (WM_TAKE_FOCUS) and
 // puts it on an input-only child of its own, so the X server names the child, not the window
 // the window manager manages, as the focused window. With --claim-pid P its windows name process P
-// in _NET_WM_PID instead of its own, as a hostile client may.
+// in _NET_WM_PID instead of its own, as a hostile client may. With --title-bytes N the title is
+// repeated until it is N bytes long (a megabyte, say, which no command line takes).
 //
 //   X11TestClient [--title T] [--class instance,Class] [--app-id ID] [--type normal|dialog|utility]
 //                 [--count N] [--no-pid] [--claim-pid P] [--ignore-close] [--no-ping]
 //                 [--icon SIDE:RRGGBB]... [--max-size W,H] [--min-size W,H] [--report-presses]
-//                 [--report-keys] [--focus-child] [FILE]
+//                 [--report-keys] [--focus-child] [--title-bytes N] [FILE]
 //
 // Each --icon adds a square icon of one opaque colour to the windows' _NET_WM_ICON, in order.
 #include <xcb/xcb.h>
 
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -92,11 +94,15 @@ int main(int argc, char** argv) {
     std::vector<std::uint32_t> icons;
     // A panel's reservation along the top of the screen (--strut-top), in pixels.
     std::uint32_t strutTop = 0;
+    // A title padded to this many bytes (--title-bytes), longer than the command line takes.
+    std::size_t titleBytes = 0;
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];
         const bool hasValue = index + 1 < argc;
         if (argument == "--title" && hasValue) {
             title = argv[++index];
+        } else if (argument == "--title-bytes" && hasValue) {
+            titleBytes = static_cast<std::size_t>(std::strtoul(argv[++index], nullptr, 10));
         } else if (argument == "--class" && hasValue) {
             const std::string value = argv[++index];
             const auto comma = value.find(',');
@@ -153,6 +159,14 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(stderr, "X11TestClient: unknown argument %s\n", argument.c_str());
             return 2;
+        }
+    }
+
+    if (titleBytes > title.size()) {
+        const std::string unit = title.empty() ? std::string("x") : title + " ";
+        title.reserve(titleBytes);
+        while (title.size() < titleBytes) {
+            title += unit.substr(0, titleBytes - title.size());
         }
     }
 

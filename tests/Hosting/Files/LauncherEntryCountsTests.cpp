@@ -1,6 +1,7 @@
 // Launcher-entry counts: the book's rules, and the reader on a private session bus that the
 // test starts (never the user's), fed by a second connection playing an application.
 #include "Hosting/Files/LauncherEntryCounts.h"
+#include "Platform/Bus/LauncherEntrySignals.h"
 
 #include "tests/Hosting/Files/PrivateBus.h"
 
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <vector>
@@ -224,6 +226,37 @@ TEST_F(LauncherEntryCountReaderTest, TellsOfEachChangeOfTheCountsAsItArrives) {
     EXPECT_EQ(changes, 4) << "a disposed observation hears nothing";
     g_dbus_connection_close_sync(mail, nullptr, nullptr);
     g_object_unref(mail);
+}
+
+// An id is a file name: a URI longer than any is refused where the signal is read, so a flood of
+// them holds nothing.
+TEST_F(LauncherEntryCountReaderTest, AnApplicationURILongerThanAnyDesktopEntryIdIsRefused) {
+    std::vector<std::string> heard;
+    platform::LauncherEntryHandlers handlers;
+    handlers.update = [&](const std::string&, std::string_view uri,
+                          const platform::LauncherEntryUpdate&) { heard.emplace_back(uri); };
+    platform::LauncherEntryListener listener(bus.address(), std::move(handlers));
+    ASSERT_TRUE(test_support::runUntil(context, [&] { return listener.isListening(); }));
+    GDBusConnection* app = application();
+    ASSERT_NE(app, nullptr);
+    const std::string longest = "application://" + std::string(247, 'a') + ".desktop";
+    const std::string tooLong = "application://" + std::string(248, 'b') + ".desktop";
+    ASSERT_TRUE(test_support::runUntil(context, [&] {
+        if (!heard.empty()) {
+            return true;
+        }
+        sendCount(app, longest.c_str(), 5, true);
+        return false;
+    }));
+    heard.clear();
+    // Signals from one sender arrive in order: once the last is heard, the one before it was.
+    sendCount(app, tooLong.c_str(), 7, true);
+    sendCount(app, "application://mail.desktop", 6, true);
+    ASSERT_TRUE(test_support::runUntil(
+        context, [&] { return !heard.empty() && heard.back() == "application://mail.desktop"; }));
+    EXPECT_EQ(heard, (std::vector<std::string>{"application://mail.desktop"}));
+    g_dbus_connection_close_sync(app, nullptr, nullptr);
+    g_object_unref(app);
 }
 
 TEST_F(LauncherEntryCountReaderTest, ABusThatCannotBeReachedGivesNoCountsAndNoWait) {

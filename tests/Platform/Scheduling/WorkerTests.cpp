@@ -14,6 +14,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -355,6 +357,55 @@ TEST_F(WorkerPoolTest, AThreadIdleForTheLingerEndsAndTheNextJobStartsOne) {
         ASSERT_TRUE(held.waitFor(held.finished, 1));
         EXPECT_TRUE(pool.waitForThreadCount(0, 10s));
     }
+}
+
+// A process at its limit of address space cannot start a thread: the work still runs, on the
+// thread that hands it over, and its result comes back on the main thread as before; a thread
+// that can start again takes the work from then on.
+TEST_F(WorkerPoolTest, WorkNoThreadCanTakeRunsWhereItIsHandedOver) {
+    QtExecutor executor;
+    setMainExecutor(&executor);
+    const auto mainThread = std::this_thread::get_id();
+    {
+        std::atomic<bool> threadsFail{true};
+        std::atomic<int> attempts{0};
+        WorkerPool pool(
+            2, "failing-pool", WorkerPool::defaultIdleLinger, [&](std::function<void()> body) {
+                ++attempts;
+                if (threadsFail) {
+                    throw std::system_error(
+                        std::make_error_code(std::errc::resource_unavailable_try_again));
+                }
+                return std::thread(std::move(body));
+            });
+        for (const bool failing : {true, false}) {
+            SCOPED_TRACE(failing ? "no thread starts" : "threads start again");
+            threadsFail = failing;
+            QEventLoop loop;
+            const std::vector<int> inputs = {4, -1, 9};
+            std::vector<Seen> seen(inputs.size());
+            int left = static_cast<int>(inputs.size());
+            std::vector<Task<void>> tasks;
+            for (std::size_t i = 0; i < inputs.size(); ++i) {
+                tasks.push_back(offMainOnPool(&pool, inputs[i], &seen[i], &left, &loop));
+            }
+            exec(loop);
+            for (std::size_t i = 0; i < inputs.size(); ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_TRUE(tasks[i].isReady());
+                EXPECT_EQ(seen[i].workThread == mainThread, failing);
+                EXPECT_TRUE(seen[i].resumedOnMain);
+                if (inputs[i] < 0) {
+                    EXPECT_EQ(seen[i].failure, "negative input");
+                } else {
+                    EXPECT_EQ(seen[i].value, inputs[i] * 2);
+                }
+            }
+            EXPECT_EQ(pool.threadCount() == 0, failing);
+        }
+        EXPECT_GE(attempts.load(), 4);
+    }
+    setMainExecutor(nullptr);
 }
 
 } // namespace

@@ -330,6 +330,59 @@ TEST_F(CanvasWatchdogTest, TheLoopTicksEveryTwoSecondsUntilCancelled) {
     EXPECT_EQ(canvas().scripts.size(), 1u);
 }
 
+// An idle bar must not wake every two seconds for a watchdog with nothing to read: the loop
+// rests with no timer scheduled, and what may give it something to read starts it again.
+TEST_F(CanvasWatchdogTest, WithNothingToReadTheLoopRestsUntilSomethingItReadsChanges) {
+    const auto restsAfterATick = [this] {
+        executor.advanceBy(CanvasWatchdog::interval);
+        executor.runUntilIdle();
+        return !watchdog->isTicking() && !executor.nextDueTime();
+    };
+    watchdog->start();
+    EXPECT_TRUE(restsAfterATick()) << "no canvas installed";
+
+    // Installing the canvas wakes it: one tick starts the watch, the next reads.
+    install({20, 20, 20, 0, 0, 0});
+    executor.runUntilIdle();
+    ASSERT_TRUE(watchdog->isTicking());
+    EXPECT_EQ(executor.nextDueTime(), executor.now() + CanvasWatchdog::interval);
+    executor.advanceBy(CanvasWatchdog::interval);
+    executor.runUntilIdle();
+    EXPECT_EQ(watchdog->watchedKey(), "media:H1");
+    executor.advanceBy(CanvasWatchdog::interval);
+    executor.runUntilIdle();
+    EXPECT_EQ(canvas().scripts.size(), 1u);
+
+    // Turned off, it rests; a settings change wakes it.
+    rig.settings[enabledKey] = "false";
+    EXPECT_TRUE(restsAfterATick()) << "turned off";
+    EXPECT_EQ(canvas().scripts.size(), 1u);
+    rig.settings[enabledKey] = "true";
+    watchdog->wake();
+    EXPECT_TRUE(watchdog->isTicking());
+
+    // Tripped, it suspends the canvas and rests; resuming installs a canvas, which wakes it.
+    for (int i = 0; i < 6 && !rig.background->suspendedLabel(); ++i) {
+        executor.advanceBy(CanvasWatchdog::interval);
+        executor.runUntilIdle();
+    }
+    ASSERT_TRUE(rig.background->suspendedLabel());
+    EXPECT_FALSE(watchdog->isTicking());
+    EXPECT_FALSE(executor.nextDueTime());
+    answers = {20};
+    EXPECT_TRUE(watchdog->resume());
+    EXPECT_TRUE(watchdog->isTicking());
+
+    // Dropped, and cancelled: nothing wakes it any more.
+    rig.background->clear();
+    EXPECT_TRUE(restsAfterATick()) << "canvas dropped";
+    watchdog->cancel();
+    install({20});
+    executor.runUntilIdle();
+    EXPECT_FALSE(watchdog->isTicking());
+    EXPECT_FALSE(executor.nextDueTime());
+}
+
 TEST(CanvasWatchdogLabels, EachKindIsNamedTheWayTheStatusMenuSaysIt) {
     const struct {
         const char* kind;
