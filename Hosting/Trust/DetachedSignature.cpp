@@ -2,6 +2,7 @@
 #include "Hosting/Trust/DetachedSignature.h"
 
 #include "Platform/Crypto/Base64.h"
+#include "Platform/Crypto/Sha256.h"
 #include "Platform/Json/DecodingError.h"
 #include "Platform/Json/JsonReader.h"
 
@@ -125,6 +126,38 @@ DetachedSignature::imageSignatureMessage(const platform::Sha256Digest& digest) {
     std::vector<uint8_t> message(imageSignaturePrefix.size() + digest.size());
     std::ranges::copy(digest, std::ranges::copy(imageSignaturePrefix, message.begin()).out);
     return message;
+}
+
+platform::Ed25519Signature DetachedSignature::certify(const platform::Ed25519PrivateKey& anchor,
+                                                      std::string_view team,
+                                                      const platform::Ed25519PublicKey& signerKey) {
+    return platform::ed25519Sign(anchor, teamCertificateMessage(team, signerKey));
+}
+
+DetachedSignature DetachedSignature::make(std::string identifier, std::string team,
+                                          const platform::Ed25519PrivateKey& signer,
+                                          const platform::Ed25519Signature& teamCertificate,
+                                          std::span<const uint8_t> image) {
+    DetachedSignature made;
+    made.identifier = std::move(identifier);
+    made.team = std::move(team);
+    made.signerKey = platform::ed25519PublicKey(signer);
+    made.teamCertificate = teamCertificate;
+    made.imageSHA256 = platform::sha256(image);
+    made.signature = platform::ed25519Sign(signer, imageSignatureMessage(made.imageSHA256));
+    return made;
+}
+
+std::string DetachedSignature::text() const {
+    const nlohmann::json document{
+        {"identifier", identifier},
+        {"team", team},
+        {"signerKey", platform::base64Encode(signerKey)},
+        {"teamCertificate", platform::base64Encode(teamCertificate)},
+        {"imageSHA256", platform::digestHex(imageSHA256)},
+        {"signature", platform::base64Encode(signature)},
+    };
+    return document.dump(2) + "\n";
 }
 
 bool DetachedSignature::vouchesFor(const platform::Sha256Digest& digest,

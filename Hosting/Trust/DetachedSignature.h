@@ -54,6 +54,18 @@ struct DetachedSignature {
                                                        const platform::Ed25519PublicKey& signerKey);
     static std::vector<uint8_t> imageSignatureMessage(const platform::Sha256Digest& digest);
 
+    // What a signing tool makes. The anchor's certificate that `signerKey` speaks for `team`.
+    static platform::Ed25519Signature certify(const platform::Ed25519PrivateKey& anchor,
+                                              std::string_view team,
+                                              const platform::Ed25519PublicKey& signerKey);
+    // The record for an image's bytes, signed by `signer` under its team's certificate.
+    static DetachedSignature make(std::string identifier, std::string team,
+                                  const platform::Ed25519PrivateKey& signer,
+                                  const platform::Ed25519Signature& teamCertificate,
+                                  std::span<const uint8_t> image);
+    // The file's text, which read() takes back to the same record.
+    std::string text() const;
+
     // True when the anchor certified the signer key for the team, the signer signed `digest`, and
     // the file names that same digest.
     bool vouchesFor(const platform::Sha256Digest& digest,

@@ -55,6 +55,13 @@ public:
         (void)window;
         return std::nullopt;
     }
+    // The symbol the key with the window system's own key code types when no modifier is held
+    // (on X11 the key's first key symbol, whatever the layout): Shift and 1 then name the key
+    // "1", not the "!" it types. None where the window system cannot tell.
+    virtual std::optional<std::uint32_t> unshiftedKeySymbol(std::uint32_t nativeKeyCode) {
+        (void)nativeKeyCode;
+        return std::nullopt;
+    }
     // Sends what the toolkit and these calls queued.
     virtual void flush() = 0;
 };

@@ -3,6 +3,7 @@
 
 #include "Platform/UI/QtInput.h"
 
+#include "Platform/Desktop/PanelWindowSystem.h"
 #include "Platform/Geometry/ScreenSpace.h"
 #include "Platform/Scheduling/Clock.h"
 #include "Platform/Scheduling/Executor.h"
@@ -407,6 +408,30 @@ std::uint16_t keyCodeOf(int qtKey, bool keypad) {
     return 0xFFFF;
 }
 
+// The key a press or release names. With Shift held Qt names the character the key types ("!"
+// for Shift and 1, "/" for Shift and 7 on a German keyboard), while a combination names keys: the
+// key's own symbol without modifiers names it, where the window system tells it (on X11 from the
+// server's keyboard map, by the event's key code). Elsewhere the table above stands in.
+std::uint16_t keyCodeOfKeyEvent(const QKeyEvent& key) {
+    const bool keypad = key.modifiers() & Qt::KeypadModifier;
+    if ((key.modifiers() & Qt::ShiftModifier) && !keypad && key.nativeScanCode() != 0) {
+        if (const auto system = panelWindowSystem()) {
+            // The printable ASCII symbols are their characters, as Qt's keys are; Qt names a
+            // letter's key by its capital.
+            if (const auto symbol = system->unshiftedKeySymbol(key.nativeScanCode());
+                symbol && *symbol >= 0x20 && *symbol <= 0x7e) {
+                const int qtKey = *symbol >= 'a' && *symbol <= 'z'
+                                      ? static_cast<int>(*symbol - 'a' + 'A')
+                                      : static_cast<int>(*symbol);
+                if (const auto code = keyCodeOf(qtKey, false); code != 0xFFFF) {
+                    return code;
+                }
+            }
+        }
+    }
+    return keyCodeOf(key.key(), keypad);
+}
+
 } // namespace
 
 namespace {
@@ -490,7 +515,7 @@ std::optional<Event> eventFromQt(QWindow& window, QEvent& qtEventRef, WheelTrans
         auto* k = static_cast<QKeyEvent*>(qtEvent);
         Event e;
         e.type = qtEvent->type() == QEvent::KeyPress ? EventType::keyDown : EventType::keyUp;
-        e.keyCode = keyCodeOf(k->key(), k->modifiers() & Qt::KeypadModifier);
+        e.keyCode = keyCodeOfKeyEvent(*k);
         e.characters = k->text().toStdString();
         e.modifierFlags = flagsOf(k->modifiers());
         event = e;
@@ -523,7 +548,7 @@ std::optional<Event> keyEventFromQt(const QKeyEvent& key) {
     }
     Event e;
     e.type = key.type() == QEvent::KeyPress ? EventType::keyDown : EventType::keyUp;
-    e.keyCode = keyCodeOf(key.key(), key.modifiers() & Qt::KeypadModifier);
+    e.keyCode = keyCodeOfKeyEvent(key);
     e.characters = key.text().toStdString();
     e.modifierFlags = flagsOf(key.modifiers());
     e.timestamp = nowSeconds();

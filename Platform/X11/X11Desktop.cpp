@@ -11,6 +11,7 @@
 #include "Platform/X11/AccessibilityBus.h"
 #include "Platform/X11/WindowPropertyDecoding.h"
 #include "Platform/X11/X11MenuBarAccess.h"
+#include "Platform/X11/X11Monitors.h"
 #include "Platform/X11/X11WindowStream.h"
 #include "Platform/X11/XcbConnection.h"
 
@@ -2344,26 +2345,24 @@ std::unique_ptr<WindowStream> X11Desktop::startWindowStream(std::uint32_t window
 
 Task<std::optional<std::vector<CaptureDisplay>>> X11Desktop::displays() {
     assertMainThread("X11Desktop.displays");
-    const auto root = connection_->placements({connection_->root()});
-    if (!root[0]) {
-        return readyDisplays(std::nullopt);
-    }
-    return readyDisplays(std::vector<CaptureDisplay>{
-        CaptureDisplay{connection_->root(), static_cast<int>(root[0]->rect.size.width),
-                       static_cast<int>(root[0]->rect.size.height)}});
+    return readyDisplays(monitorDisplays(*connection_));
 }
 
 Task<std::optional<CapturedImage>> X11Desktop::captureStrip(StripRequest request) {
     assertMainThread("X11Desktop.captureStrip");
-    if (request.display != connection_->root()) {
+    // The request is in the display's own points: a monitor's are offset on the root.
+    const auto origin = monitorDisplayOrigin(*connection_, request.display);
+    if (!origin) {
         return readyImage(std::nullopt);
     }
-    const int left = static_cast<int>(std::floor(request.area.origin.x));
-    const int top = static_cast<int>(std::floor(request.area.origin.y));
-    const int width = std::max(
-        1, static_cast<int>(std::ceil(request.area.origin.x + request.area.size.width)) - left);
-    const int height = std::max(
-        1, static_cast<int>(std::ceil(request.area.origin.y + request.area.size.height)) - top);
+    const double areaLeft = request.area.origin.x + origin->x;
+    const double areaTop = request.area.origin.y + origin->y;
+    const int left = static_cast<int>(std::floor(areaLeft));
+    const int top = static_cast<int>(std::floor(areaTop));
+    const int width =
+        std::max(1, static_cast<int>(std::ceil(areaLeft + request.area.size.width)) - left);
+    const int height =
+        std::max(1, static_cast<int>(std::ceil(areaTop + request.area.size.height)) - top);
     CapturedImage strip;
     strip.width = width;
     strip.height = height;

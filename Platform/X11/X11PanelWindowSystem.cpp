@@ -120,6 +120,14 @@ bool X11PanelWindowSystem::compositing() {
     return connection_->selectionOwned(connection_->atom(Atom::netWmCmS0));
 }
 
+std::optional<std::uint32_t> X11PanelWindowSystem::unshiftedKeySymbol(std::uint32_t nativeKeyCode) {
+    assertMainThread("X11PanelWindowSystem.unshiftedKeySymbol");
+    if (nativeKeyCode > 255) {
+        return std::nullopt;
+    }
+    return connection_->unshiftedKeySymbol(static_cast<std::uint8_t>(nativeKeyCode));
+}
+
 std::optional<bool> X11PanelWindowSystem::standsUncovered(std::uint64_t window) {
     assertMainThread("X11PanelWindowSystem.standsUncovered");
     const auto id = static_cast<WindowID>(window);

@@ -29,6 +29,8 @@ public:
     // From _NET_CLIENT_LIST_STACKING and the listed windows' placements; none when the window
     // manager keeps no such list.
     std::optional<bool> standsUncovered(std::uint64_t window) override;
+    // From the server's keyboard map, read each time: the layout may change under us.
+    std::optional<std::uint32_t> unshiftedKeySymbol(std::uint32_t nativeKeyCode) override;
     void flush() override;
 
 private:

@@ -5,6 +5,7 @@
 
 #include <xcb/composite.h>
 #include <xcb/dpms.h>
+#include <xcb/randr.h>
 #include <xcb/res.h>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
@@ -235,6 +236,41 @@ std::optional<MonitorPower> XcbConnection::monitorPower() {
         return std::nullopt;
     }
     return MonitorPower{reply->state != 0, reply->power_level == XCB_DPMS_DPMS_MODE_ON};
+}
+
+std::optional<std::vector<MonitorArea>> XcbConnection::monitors() {
+    const auto* extension = xcb_get_extension_data(connection_, &xcb_randr_id);
+    if (!extension || !extension->present) {
+        return std::nullopt;
+    }
+    xcb_generic_error_t* error = nullptr;
+    Reply<xcb_randr_query_version_reply_t> version(xcb_randr_query_version_reply(
+        connection_, xcb_randr_query_version(connection_, 1, 5), &error));
+    Reply<xcb_generic_error_t> versionError(error);
+    if (!version || version->major_version < 1 ||
+        (version->major_version == 1 && version->minor_version < 5)) {
+        return std::nullopt;
+    }
+    error = nullptr;
+    Reply<xcb_randr_get_monitors_reply_t> reply(xcb_randr_get_monitors_reply(
+        connection_, xcb_randr_get_monitors(connection_, root_, 1), &error));
+    Reply<xcb_generic_error_t> heldError(error);
+    if (!reply) {
+        return std::nullopt;
+    }
+    std::vector<MonitorArea> monitors;
+    for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem;
+         xcb_randr_monitor_info_next(&it)) {
+        const xcb_randr_monitor_info_t* info = it.data;
+        if (info->width == 0 || info->height == 0) {
+            continue;
+        }
+        monitors.push_back(MonitorArea{
+            info->name, info->primary != 0,
+            Rect{Point{static_cast<double>(info->x), static_cast<double>(info->y)},
+                 Size{static_cast<double>(info->width), static_cast<double>(info->height)}}});
+    }
+    return monitors;
 }
 
 int XcbConnection::fileDescriptor() const {
@@ -979,6 +1015,24 @@ std::vector<std::vector<std::uint8_t>> XcbConnection::modifierMapping() {
         }
     }
     return mapping;
+}
+
+std::optional<std::uint32_t> XcbConnection::unshiftedKeySymbol(std::uint8_t keycode) {
+    const xcb_setup_t* setup = xcb_get_setup(connection_);
+    if (setup == nullptr || keycode < setup->min_keycode || keycode > setup->max_keycode) {
+        return std::nullopt;
+    }
+    Reply<xcb_get_keyboard_mapping_reply_t> reply(xcb_get_keyboard_mapping_reply(
+        connection_, xcb_get_keyboard_mapping(connection_, keycode, 1), nullptr));
+    if (!reply || reply->keysyms_per_keycode == 0 ||
+        xcb_get_keyboard_mapping_keysyms_length(reply.get()) < 1) {
+        return std::nullopt;
+    }
+    const std::uint32_t symbol = xcb_get_keyboard_mapping_keysyms(reply.get())[0];
+    if (symbol == 0) {
+        return std::nullopt;
+    }
+    return symbol;
 }
 
 bool XcbConnection::grabKey(std::uint8_t keycode, std::uint16_t modifiers) {

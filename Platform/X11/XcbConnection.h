@@ -196,6 +196,18 @@ struct MonitorPower {
     bool poweredOn = true;
 };
 
+// One monitor of the root, as RandR 1.5 lists them (a physical screen, or an area a user defined
+// with `xrandr --setmonitor`).
+struct MonitorArea {
+    // The monitor's name atom: unique among the listed monitors while they last.
+    std::uint32_t name = 0;
+    bool primary = false;
+    // In root coordinates.
+    Rect rect;
+
+    bool operator==(const MonitorArea&) const = default;
+};
+
 class XcbConnection final {
 public:
     // Absent when the display cannot be reached.
@@ -234,6 +246,8 @@ public:
     // The monitors' power state; absent when the server has no power management extension or
     // does not answer.
     std::optional<MonitorPower> monitorPower();
+    // The root's active monitors, waited for; absent when the server has no RandR 1.5.
+    std::optional<std::vector<MonitorArea>> monitors();
     // Placement of each window in root coordinates; absent for a window that is gone.
     std::vector<std::optional<WindowPlacement>> placements(const std::vector<WindowID>& windows);
 
@@ -319,6 +333,10 @@ public:
     // The key codes held by each of the eight modifiers (shift, lock, control, mod1 ... mod5);
     // empty when the server does not answer.
     std::vector<std::vector<std::uint8_t>> modifierMapping();
+    // The key symbol the key of that code types with no modifier held (the first of its
+    // symbols in the server's keyboard map); absent when it has none or the server does not
+    // answer.
+    std::optional<std::uint32_t> unshiftedKeySymbol(std::uint8_t keycode);
     // A passive grab of the key with exactly these modifiers on the root window, so that its
     // presses come to this connection wherever the focus is. False when the server refuses it
     // (another client holds the same grab).

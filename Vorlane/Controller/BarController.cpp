@@ -737,7 +737,10 @@ SectionModel BarController::assembledSections() const {
 }
 
 void BarController::applySectionModel() {
-    resolution_->applySections(assembledSections());
+    // Once the settings exist, the sections come from the stored order and justify setting, so a
+    // feature withdrawn and restored (Spaces from the Extensions page) keeps what the user set.
+    resolution_->applySections(settingsCoordinator_ ? settingsCoordinator_->assembleSections()
+                                                    : assembledSections());
 }
 
 void BarController::watchPendingWork() {

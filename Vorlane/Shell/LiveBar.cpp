@@ -24,7 +24,7 @@
 #include "Hosting/Services/LiveWindowService.h"
 #include "Hosting/Services/UnresponsivenessMonitor.h"
 #include "Hosting/Trust/DetachedSignatureReader.h"
-#include "Hosting/Trust/ShippedAnchor.h"
+#include "Hosting/Trust/ExtensionTrustAnchor.h"
 #include "Hosting/World/SpaceEnumeration.h"
 #include "Hosting/World/WindowEnumeration.h"
 #include "Platform/Applications/DesktopEntryDirectory.h"
@@ -44,6 +44,10 @@
 #include "Vorlane/Shell/SimulatedFileOpening.h"
 
 #include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace vorlane::shell {
 namespace {
@@ -316,7 +320,12 @@ ProgramBarBase LiveBar::programBarBase(
     services.presetPanels = std::make_shared<QtPresetPanels>();
     services.settingsDestinations = std::move(settingsDestinations);
     services.defaults = defaults_;
-    services.signatureReader = std::make_shared<const DetachedSignatureReader>(shippedAnchorKey);
+    // The anchor a user or a distribution set, else the shipped one; read once per start.
+    const char* configDirs = std::getenv("XDG_CONFIG_DIRS");
+    services.signatureReader =
+        std::make_shared<const DetachedSignatureReader>(ExtensionTrustAnchor::chosen(
+            *defaults_, ExtensionTrustAnchor::systemConfigFolders(
+                            configDirs ? std::optional<std::string>(configDirs) : std::nullopt)));
     services.extensionsDirectory = ExtensionDirectory::url();
     // Extensions that may not run inside the bar each get a runner process of their own, started
     // from the runner program beside the bar's.

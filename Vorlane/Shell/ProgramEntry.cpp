@@ -4,6 +4,7 @@
 #include "Engine/Surface/PanelDisplayAccess.h"
 #include "Hosting/Canvas/CanvasEngineSwitches.h"
 #include "Hosting/Input/X11GlobalEventSource.h"
+#include "Hosting/Stores/ConfigStore.h"
 #include "Hosting/Stores/StoreDamageLedger.h"
 #include "Platform/Desktop/Workspace.h"
 #include "Platform/Faults/PlantedFault.h"
@@ -235,6 +236,11 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
         deps.executor = &executor;
         deps.application = std::make_shared<shell::MainLoopApplication>();
         deps.allowPanelDisplay = &PanelDisplayAccess::allow;
+        // Every launch, not only a probe's: the named file is then the bar's whole configuration,
+        // read at start and written on each save, and the support folder's file is left alone.
+        deps.setConfigOverridePath = [](const std::string& path) {
+            ConfigStore::setTestOverrideURL(std::filesystem::path(path));
+        };
         // The delegate is made below, before the probes start their hooks.
         selfChecks->wire(deps, executor, desktop,
                          [&delegate] { return std::weak_ptr<shell::AppDelegate>(delegate); });

@@ -2,8 +2,10 @@
 // (scripts/with-x11-desktop with VORLANE_X11_COMPOSITOR): a translucent bar (stored opacity 0.3,
 // over a dark surface standing in for the bar's material) blends with the white window beneath,
 // so the reader of the screen under the bar finds a light backdrop and the item labels turn dark
-// or get plates. A program of its own, since the entry makes its own application object; it keeps
-// a screenshot of the panel and one of the screen under artifacts/.
+// or get plates; and with two monitors under one root the bar stands on the primary one, reads
+// the strip beneath it there and follows the primary monitor when it changes. A program of its
+// own, since the entry makes its own application object; it keeps a screenshot of the panel and
+// one of the screen under artifacts/.
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Engine/Rendering/Contrast.h"
 #include "Hosting/History/HistoryStore.h"
@@ -27,12 +29,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorlane {
@@ -131,6 +135,18 @@ LabelState labelsOf(const RenderCoordinator& coordinator) {
     return state;
 }
 
+// The bar at opacity 0.3 with its labels and their legibility fill, always shown and reserving no
+// room: what lies beneath it shows through, and its reader reads it.
+std::vector<std::uint8_t> translucentBarConfiguration() {
+    PresetEnvelope envelope = FlagshipPresets::spar();
+    envelope.config.chrome.surfaceOpacity = 0.3;
+    envelope.config.chrome.showsItemLabels = true;
+    envelope.config.chrome.drawsLegibilityFill = true;
+    envelope.config.chrome.reservesSpace = false;
+    envelope.config.chrome.normalPresence = BarPresenceMode::alwaysShown;
+    return PresetEnvelopeIO::exportPreset(envelope.config, envelope.lockfile, envelope.meta);
+}
+
 TEST(LegibilityX11, LabelsOnATranslucentBarOverAWhiteWindowTurnDarkOrGetPlates) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     ASSERT_NE(std::getenv("VORLANE_X11_COMPOSITOR"), nullptr)
@@ -146,15 +162,7 @@ TEST(LegibilityX11, LabelsOnATranslucentBarOverAWhiteWindowTurnDarkOrGetPlates) 
         }
     });
     const StoredConfiguration stored("legibility-configuration");
-    PresetEnvelope envelope = FlagshipPresets::spar();
-    envelope.config.chrome.surfaceOpacity = 0.3;
-    envelope.config.chrome.showsItemLabels = true;
-    envelope.config.chrome.drawsLegibilityFill = true;
-    envelope.config.chrome.reservesSpace = false;
-    envelope.config.chrome.normalPresence = BarPresenceMode::alwaysShown;
-    ASSERT_TRUE(ConfigStore::write(
-        PresetEnvelopeIO::exportPreset(envelope.config, envelope.lockfile, envelope.meta),
-        stored.file()));
+    ASSERT_TRUE(ConfigStore::write(translucentBarConfiguration(), stored.file()));
     std::vector<std::unique_ptr<ChildProcess>> clients;
     // A white terminal larger than the screen, so it lies under the whole bar.
     clients.push_back(std::make_unique<ChildProcess>(
@@ -238,6 +246,135 @@ TEST(LegibilityX11, LabelsOnATranslucentBarOverAWhiteWindowTurnDarkOrGetPlates) 
         << "the white window shows through the bar";
     EXPECT_TRUE(reached) << "the labels stayed light and unplated over the white window";
     EXPECT_FALSE(seen.inks.empty());
+}
+
+// Runs a command to its end within ten seconds; whether it ended with status 0.
+bool ran(std::vector<std::string> command) {
+    ChildProcess process(std::move(command));
+    return process.waitForExit(10s) == 0;
+}
+
+// A frame on the server, in root coordinates.
+struct ServerFrame {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Where the server has the window now (xdotool's reading of its geometry).
+std::optional<ServerFrame> serverFrame(std::uint64_t window) {
+    ChildProcess process({"xdotool", "getwindowgeometry", "--shell", std::to_string(window)});
+    ServerFrame frame;
+    int read = 0;
+    while (const auto line = process.readLine(5s)) {
+        const auto equals = line->find('=');
+        if (equals == std::string::npos) {
+            continue;
+        }
+        const std::string name = line->substr(0, equals);
+        const int value = std::atoi(line->c_str() + equals + 1);
+        for (auto [key, field] :
+             {std::pair{"X", &frame.x}, std::pair{"Y", &frame.y}, std::pair{"WIDTH", &frame.width},
+              std::pair{"HEIGHT", &frame.height}}) {
+            if (name == key) {
+                *field = value;
+                ++read;
+            }
+        }
+    }
+    (void)process.waitForExit(5s);
+    return read == 4 ? std::optional<ServerFrame>(frame) : std::nullopt;
+}
+
+// A terminal of one colour at an exact place on the root, once the server shows it there.
+std::unique_ptr<ChildProcess> colouredTerminal(const std::string& title, const std::string& colour,
+                                               int x, int y, int width, int height) {
+    auto terminal = std::make_unique<ChildProcess>(std::vector<std::string>{
+        "xterm", "-title", title, "-bg", colour, "-fg", colour, "-geometry", "10x4+0+0"});
+    (void)ran({"xdotool", "search", "--sync", "--name", "^" + title + "$", "windowsize", "--sync",
+               std::to_string(width), std::to_string(height), "windowmove", "--sync",
+               std::to_string(x), std::to_string(y)});
+    return terminal;
+}
+
+// Two monitors under one root (1280x800): LEFT (640x800 at the left edge) and, primary, RIGHT
+// (640x600 at the top of the right half). The bar stands centred on RIGHT's bottom edge, not
+// across the root, and reads the strip beneath it there: a white terminal fills RIGHT's lower
+// half, while black ones lie below RIGHT and along LEFT's bottom.
+TEST(LegibilityX11, OnTwoMonitorsTheBarStandsOnThePrimaryOneAndReadsTheStripBeneathIt) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    ::unsetenv("VORLANE_NO_SCREEN_CAPTURE");
+    ASSERT_TRUE(ran({"xrandr", "--setmonitor", "LEFT", "640/169x800/212+0+0", "screen"}));
+    ASSERT_TRUE(ran({"xrandr", "--setmonitor", "*RIGHT", "640/169x600/159+640+0", "none"}));
+    struct Restore {
+        ~Restore() {
+            (void)ran({"xrandr", "--delmonitor", "RIGHT"});
+            (void)ran({"xrandr", "--delmonitor", "LEFT"});
+        }
+    } restore;
+    const StoredConfiguration stored("monitors-configuration");
+    ASSERT_TRUE(ConfigStore::write(translucentBarConfiguration(), stored.file()));
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    clients.push_back(colouredTerminal("White on the primary", "white", 640, 300, 640, 300));
+    clients.push_back(colouredTerminal("Black below the primary", "black", 640, 600, 640, 200));
+    clients.push_back(colouredTerminal("Black along the left", "black", 0, 560, 640, 240));
+    clients.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{testClient, "--title", "Probe one", "--class", "probe,Probe"}));
+    ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
+
+    std::shared_ptr<platform::View> surface;
+    std::optional<SurfaceComposite> readOnRight;
+    std::optional<SurfaceComposite> lastRead;
+    std::optional<ServerFrame> lastFrame;
+    int status = -1;
+    const auto centredOnBottom = [](const ServerFrame& frame, int left, int width, int bottom) {
+        const int centre = frame.x + frame.width / 2;
+        return std::abs(centre - (left + width / 2)) <= 2 && frame.y + frame.height <= bottom &&
+               frame.y + frame.height >= bottom - 40 && frame.x >= left &&
+               frame.x + frame.width <= left + width;
+    };
+    (void)runProgramUntil(
+        40s,
+        [&](BarController& bar) {
+            const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+            auto& substrate = substrateOf(bar);
+            if (!test_support::showsIcon(coordinator, test_support::probeEntry) ||
+                substrate.panel().frame() != substrate.panelFrame()) {
+                return false;
+            }
+            if (!surface) {
+                surface = std::make_shared<platform::View>();
+                surface->layer()->setBackgroundColor(platform::SRGBColor{0.15, 0.15, 0.15, 1});
+                substrate.setBackgroundSurface(surface);
+                substrate.panel().display();
+                return false;
+            }
+            lastFrame = serverFrame(substrate.panel().windowNumber());
+            const auto& reader = coordinator.surfaceCompositeReader();
+            lastRead = reader ? reader->composite() : std::nullopt;
+            if (!lastFrame || !lastRead) {
+                return false;
+            }
+            if (!centredOnBottom(*lastFrame, 640, 640, 600) ||
+                Contrast::relativeLuminance(lastRead->lightest) <= Contrast::inkCrossover) {
+                return false;
+            }
+            readOnRight = lastRead;
+            return true;
+        },
+        status);
+    clients.clear();
+    const auto describe = [](const std::optional<ServerFrame>& frame) {
+        return frame ? std::to_string(frame->width) + "x" + std::to_string(frame->height) + "+" +
+                           std::to_string(frame->x) + "+" + std::to_string(frame->y)
+                     : std::string("none");
+    };
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(readOnRight) << "the bar never stood on the primary monitor's bottom edge over "
+                                "the white strip; last at "
+                             << describe(lastFrame) << ", read "
+                             << (lastRead ? "something" : "nothing");
 }
 
 } // namespace

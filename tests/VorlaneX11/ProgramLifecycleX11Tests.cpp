@@ -3,7 +3,8 @@
 // while the first bar runs on, alone on the screen; SIGTERM and SIGINT end the bar like "Quit
 // Vorlane" (its state written, status 0), and still end it within five seconds when its main
 // loop is held, with the state it saved last whole on disk and one line on stderr saying so; a
-// bar that crashed leaves no lock behind.
+// bar that crashed leaves no lock behind; a launch with VORLANE_CONFIG_OVERRIDE_PATH reads and
+// writes only the file it names.
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/Support/ScratchFolder.h"
 
@@ -258,6 +259,53 @@ TEST_F(ProgramLifecycleX11, ASignalEndsABarWhoseMainLoopIsHeldWithItsLastStateWh
             EXPECT_TRUE(temporaries.empty());
         }
     }
+}
+
+// The configuration files under the user's data folder, wherever the support folder is.
+std::vector<std::filesystem::path> configurationFilesUnder(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with("config.vorlanepreset")) {
+            found.push_back(entry.path());
+        }
+    }
+    return found;
+}
+
+// A launch with VORLANE_CONFIG_OVERRIDE_PATH keeps its whole configuration in the file it names:
+// the first launch writes it there, the next reads what it holds (an item size put into it comes
+// back in the bar's next write of it), and the support folder's configuration is never written.
+TEST_F(ProgramLifecycleX11, AConfigurationOverrideIsTheOnlyConfigurationReadAndWritten) {
+    const auto named = scratch.path() / "elsewhere" / "named.vorlanepreset";
+    ::setenv("VORLANE_CONFIG_OVERRIDE_PATH", named.c_str(), 1);
+    const auto launchAndQuit = [] {
+        ChildProcess bar({program});
+        ASSERT_TRUE(barShown(bar));
+        ASSERT_EQ(::kill(bar.pid(), SIGTERM), 0);
+        EXPECT_EQ(bar.waitForExit(60s), 0);
+    };
+    launchAndQuit();
+    ASSERT_TRUE(std::filesystem::exists(named)) << "the named file was never written";
+    EXPECT_EQ(configurationFilesUnder(scratch.path() / "XDG_DATA_HOME"),
+              std::vector<std::filesystem::path>{})
+        << "the support folder's configuration was written";
+
+    auto document = nlohmann::json::parse(textOf(named));
+    ASSERT_TRUE(document["config"]["chrome"]["itemSize"].is_number());
+    ASSERT_NE(document["config"]["chrome"]["itemSize"].get<double>(), 52.0);
+    document["config"]["chrome"]["itemSize"] = 52.0;
+    // Indented, unlike the bar's own writing, so its next write shows.
+    const std::string seeded = document.dump(2);
+    std::ofstream(named, std::ios::binary | std::ios::trunc) << seeded;
+    launchAndQuit();
+    ::unsetenv("VORLANE_CONFIG_OVERRIDE_PATH");
+    const std::string written = textOf(named);
+    EXPECT_NE(written, seeded) << "the bar did not write the named file again";
+    ASSERT_TRUE(nlohmann::json::accept(written)) << written;
+    EXPECT_EQ(nlohmann::json::parse(written)["config"]["chrome"]["itemSize"], 52.0)
+        << "the bar did not read the named file";
+    EXPECT_EQ(configurationFilesUnder(scratch.path() / "XDG_DATA_HOME"),
+              std::vector<std::filesystem::path>{});
 }
 
 TEST_F(ProgramLifecycleX11, ABarThatCrashedLeavesNoLockBehind) {

@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -501,48 +502,44 @@ TEST(ProgramSettingsX11, TheShownControlFollowsAnAppliedVersionAnUndoAndARedo) {
     EXPECT_EQ(tipText.rfind("Undo Change. ", 0), 0U) << tipText;
 }
 
-TEST(ProgramSettingsX11, ACombinationRecordedFromTheKeysWorksFromAnotherProgram) {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
-    test_support::ScratchStore store("settings-shortcuts");
-    OtherProgramTerminal terminal;
-    const auto clickRecord = [](BarController&) {
-        return clickRecordButtonOf(openSettingsCommand);
+// Done once the command's field records.
+std::function<bool(BarController&)> recording(const std::string& commandID) {
+    return [commandID](BarController&) {
+        auto* recorder = shownRecorder(commandID);
+        return recorder && recorder->isCapturing() &&
+               recorderTitle(commandID) == ShortcutCaptureControlView::recordingTitle;
     };
-    const auto recording = [](const std::string& commandID) {
-        return [commandID](BarController&) {
-            auto* recorder = shownRecorder(commandID);
-            return recorder && recorder->isCapturing() &&
-                   recorderTitle(commandID) == ShortcutCaptureControlView::recordingTitle;
-        };
-    };
-    const auto recorded = [](std::string commandID, std::string text, std::string title) {
-        return [=](BarController&) {
-            auto* recorder = shownRecorder(commandID);
-            return recorder && !recorder->isCapturing() && storedCombo(commandID) == text &&
-                   recorderTitle(commandID) == title;
-        };
-    };
-    const auto clickRecordOf = [](std::string commandID) {
-        return [commandID](BarController&) { return clickRecordButtonOf(commandID); };
-    };
-    // Records `keys` in the Open Settings field, closes Settings, and opens it again with those
-    // keys pressed in the terminal.
-    const auto recordAndUse = [&](const std::string& keys, const std::string& text,
-                                  const std::string& title) {
-        return std::vector<Step>{
-            {"click the Open Settings field for " + keys, clickRecord,
-             recording(openSettingsCommand)},
-            pressKeys("press " + keys, keys, recorded(openSettingsCommand, text, title)),
-            closeSettingsWindow("close Settings after recording " + keys),
-            terminal.activate("make the terminal active to press " + keys),
-            pressKeys("press " + keys + " in the terminal", keys,
-                      [](BarController&) { return settingsWindowShows(); }),
-        };
-    };
-    std::optional<std::string> collisionOfOpen;
-    std::optional<std::string> collisionOfNext;
+}
 
-    std::vector<Step> script{
+// Done once the command's field has stopped recording, stores `text` and shows `title`.
+std::function<bool(BarController&)> recorded(std::string commandID, std::string text,
+                                             std::string title) {
+    return [=](BarController&) {
+        auto* recorder = shownRecorder(commandID);
+        return recorder && !recorder->isCapturing() && storedCombo(commandID) == text &&
+               recorderTitle(commandID) == title;
+    };
+}
+
+// Records `keys` in the Open Settings field, closes Settings, and opens it again with those keys
+// pressed in the terminal.
+std::vector<Step> recordAndUseSteps(OtherProgramTerminal& terminal, const std::string& keys,
+                                    const std::string& text, const std::string& title) {
+    return std::vector<Step>{
+        {"click the Open Settings field for " + keys,
+         [](BarController&) { return clickRecordButtonOf(openSettingsCommand); },
+         recording(openSettingsCommand)},
+        pressKeys("press " + keys, keys, recorded(openSettingsCommand, text, title)),
+        closeSettingsWindow("close Settings after recording " + keys),
+        terminal.activate("make the terminal active to press " + keys),
+        pressKeys("press " + keys + " in the terminal", keys,
+                  [](BarController&) { return settingsWindowShows(); }),
+    };
+}
+
+// From the terminal, Settings opened with its shipped keys and its Shortcuts page shown.
+std::vector<Step> shortcutsPageOpenedFrom(OtherProgramTerminal& terminal) {
+    return std::vector<Step>{
         terminal.activate("make the terminal the active window"),
         pressKeys("open Settings from the terminal with its shipped keys", "alt+shift+super+Return",
                   [](BarController&) { return settingsWindowShows(); }),
@@ -552,6 +549,26 @@ TEST(ProgramSettingsX11, ACombinationRecordedFromTheKeysWorksFromAnotherProgram)
              return recorderTitle(openSettingsCommand) == "Alt-Shift-Super-Return";
          }},
     };
+}
+
+TEST(ProgramSettingsX11, ACombinationRecordedFromTheKeysWorksFromAnotherProgram) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    test_support::ScratchStore store("settings-shortcuts");
+    OtherProgramTerminal terminal;
+    const auto clickRecord = [](BarController&) {
+        return clickRecordButtonOf(openSettingsCommand);
+    };
+    const auto clickRecordOf = [](std::string commandID) {
+        return [commandID](BarController&) { return clickRecordButtonOf(commandID); };
+    };
+    const auto recordAndUse = [&terminal](const std::string& keys, const std::string& text,
+                                          const std::string& title) {
+        return recordAndUseSteps(terminal, keys, text, title);
+    };
+    std::optional<std::string> collisionOfOpen;
+    std::optional<std::string> collisionOfNext;
+
+    std::vector<Step> script = shortcutsPageOpenedFrom(terminal);
     const auto add = [&script](std::vector<Step> steps) {
         script.insert(script.end(), std::make_move_iterator(steps.begin()),
                       std::make_move_iterator(steps.end()));
@@ -610,7 +627,7 @@ TEST(ProgramSettingsX11, ACombinationRecordedFromTheKeysWorksFromAnotherProgram)
          recording(openSettingsCommand)},
         closeSettingsWindow("close Settings while the field records"),
         pressKeys("open Settings again with its keys", "super+alt+o",
-                  [recorded](BarController& bar) {
+                  [](BarController& bar) {
                       return settingsWindowShows() &&
                              recorded(openSettingsCommand, "option+command+o", "Alt-Super-O")(bar);
                   }),
@@ -659,6 +676,42 @@ TEST(ProgramSettingsX11, ACombinationRecordedFromTheKeysWorksFromAnotherProgram)
     EXPECT_EQ(stoppedAt, "") << "the bar showed: " << lastShown;
     EXPECT_EQ(collisionOfOpen, "Also bound to Next window in the group.");
     EXPECT_EQ(collisionOfNext, "Also bound to Open Settings.");
+}
+
+// The keyboard layout of the X server, as a user switches it.
+bool setLayout(const std::string& layout) {
+    ChildProcess process({"setxkbmap", layout});
+    return process.waitForExit(10s) == 0;
+}
+
+// Shift with a digit is recorded by the digit's key, Shift a modifier ("Shift-1", not the "!" it
+// types), and the grab then works from another program; also on a layout whose Shift and 7 type
+// "/", so that no table of the characters of one layout stands in for the key.
+TEST(ProgramSettingsX11, ShiftWithADigitIsRecordedByItsKeyAndWorksFromAnotherProgram) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    ASSERT_TRUE(setLayout("us"));
+    test_support::ScratchStore store("settings-shift-digit");
+    OtherProgramTerminal terminal;
+    const auto recordAndUse = [&terminal](const std::string& keys, const std::string& text,
+                                          const std::string& title) {
+        return recordAndUseSteps(terminal, keys, text, title);
+    };
+    std::vector<Step> script = shortcutsPageOpenedFrom(terminal);
+    const auto add = [&script](std::vector<Step> steps) {
+        script.insert(script.end(), std::make_move_iterator(steps.begin()),
+                      std::make_move_iterator(steps.end()));
+    };
+    add(recordAndUse("shift+1", "shift+1", "Shift-1"));
+    add(recordAndUse("ctrl+shift+9", "control+shift+9", "Ctrl-Shift-9"));
+    add({{"switch the keyboard to a German layout", [](BarController&) { return setLayout("de"); },
+          [](BarController&) { return true; }}});
+    add(recordAndUse("shift+7", "shift+7", "Shift-7"));
+    std::string lastShown;
+    const auto stoppedAt = test_support::runScript(script, lastShown);
+    EXPECT_TRUE(setLayout("us"));
+    EXPECT_EQ(stoppedAt, "") << "the bar showed: " << lastShown << "; the field reads \""
+                             << recorderTitle(openSettingsCommand) << "\", stored \""
+                             << storedCombo(openSettingsCommand).value_or("(none)") << "\"";
 }
 
 // The texts of a view and all it holds that a person reads or hears.

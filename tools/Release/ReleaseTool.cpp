@@ -247,19 +247,6 @@ int feedCommand(const std::vector<std::string>& arguments, std::ostream& out) {
 
 } // namespace
 
-std::string keyText(std::span<const std::uint8_t, 32> key) {
-    return platform::base64Encode(key);
-}
-
-std::optional<std::array<std::uint8_t, 32>> readKeyText(std::string_view text) {
-    const auto bytes = platform::base64Decode(platform::trimmedAsciiSpace(text));
-    if (!bytes || bytes->size() != 32)
-        return std::nullopt;
-    std::array<std::uint8_t, 32> key{};
-    std::copy(bytes->begin(), bytes->end(), key.begin());
-    return key;
-}
-
 void writePrivateKeyFile(const fs::path& file, const Ed25519PrivateKey& key) {
     // O_EXCL: a key already there is never replaced; the mode is the owner's alone from the
     // moment the file exists.

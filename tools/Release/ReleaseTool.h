@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Platform/Crypto/Ed25519.h"
+#include "Platform/Crypto/KeyText.h"
 #include "Platform/Update/UpdateError.h"
 #include "Platform/Update/UpdateFeed.h"
 #include "Platform/Update/UpdatePackage.h"
@@ -26,10 +27,9 @@ using platform::Ed25519KeyPair;
 using platform::Ed25519PrivateKey;
 using platform::Ed25519PublicKey;
 
-// A key's text: its 32 bytes in Base64, one line.
-std::string keyText(std::span<const std::uint8_t, 32> key);
-// Reads a key's text (surrounding white space allowed); none for anything else.
-std::optional<std::array<std::uint8_t, 32>> readKeyText(std::string_view text);
+// A key's text: its 32 bytes in Base64, one line; reading it allows white space around it.
+using platform::keyText;
+using platform::readKeyText;
 
 // Writes the private key's text to `file`, readable by its owner alone (0600), refusing to
 // replace a file that exists. Throws std::runtime_error.

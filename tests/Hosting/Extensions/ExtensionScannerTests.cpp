@@ -9,13 +9,19 @@
 #include "Engine/Trust/InMemoryConsentStore.h"
 #include "Hosting/Extensions/ExtensionScanner.h"
 #include "Hosting/Extensions/ExtensionState.h"
+#include "Hosting/Trust/DetachedSignature.h"
 #include "Hosting/Trust/DetachedSignatureReader.h"
+#include "Hosting/Trust/ExtensionTrustAnchor.h"
+#include "Hosting/Trust/ShippedAnchor.h"
+#include "Platform/Crypto/KeyText.h"
 #include "Platform/Scheduling/ManualExecutor.h"
 
 #include "tests/Engine/Loading/LoaderTestSupport.h"
+#include "tests/Support/Bytes.h"
 #include "tests/Support/CapturedDebugLog.h"
 #include "tests/Support/ImageSigning.h"
 #include "tests/Support/ScratchFolder.h"
+#include "tools/ExtensionSigning/ExtensionSigningTool.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +29,7 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <sstream>
 
 namespace vorlane {
 namespace {
@@ -399,6 +406,170 @@ TEST_F(ScannerTest, AQuarantinedImageIsNotHandedToARunner) {
     harness.ledger->quarantine("unsigned");
     scanner->consent("unsigned");
     EXPECT_TRUE(runners->calls.empty());
+}
+
+// Runs the signing tool's command line; its status, with what it printed on failure.
+int signingTool(std::vector<std::string> arguments, std::string* said = nullptr) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = extension_signing::runExtensionSigningTool(arguments, out, err);
+    if (said) {
+        *said = out.str() + err.str();
+    }
+    return status;
+}
+
+std::string fileText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The anchor a user set, a distribution's file under the system's configuration folders, and the
+// shipped key, in that order; text that holds no key is passed over.
+TEST(ExtensionTrustAnchorTest, TheSettingThenTheSystemFileThenTheShippedKey) {
+    test_support::ScratchFolder scratch;
+    const auto settingKey = platform::makeEd25519KeyPair().publicKey;
+    const auto systemKey = platform::makeEd25519KeyPair().publicKey;
+    const auto empty = scratch.path() / "empty";
+    const auto distribution = scratch.path() / "distribution";
+    std::filesystem::create_directories(distribution / "Vorlane");
+    std::ofstream(distribution / ExtensionTrustAnchor::systemFile)
+        << platform::keyText(systemKey) << "\n";
+    const struct {
+        const char* what;
+        std::optional<std::string> setting;
+        std::vector<std::filesystem::path> folders;
+        platform::Ed25519PublicKey expected;
+    } cases[] = {
+        {"nothing set", std::nullopt, {empty}, shippedAnchorKey},
+        {"the setting", platform::keyText(settingKey) + "\n", {distribution}, settingKey},
+        {"the system file", std::nullopt, {empty, distribution}, systemKey},
+        {"a setting that holds no key", "not a key", {distribution}, systemKey},
+        {"a setting of a short key",
+         platform::keyText(settingKey).substr(4),
+         {empty},
+         shippedAnchorKey},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::InMemoryUserDefaults defaults;
+        if (c.setting) {
+            defaults.set(ExtensionTrustAnchor::settingKey, *c.setting);
+        }
+        EXPECT_EQ(ExtensionTrustAnchor::chosen(defaults, c.folders), c.expected);
+    }
+    EXPECT_EQ(ExtensionTrustAnchor::systemConfigFolders(std::nullopt),
+              (std::vector<std::filesystem::path>{"/etc/xdg"}));
+    EXPECT_EQ(ExtensionTrustAnchor::systemConfigFolders("/opt/xdg:relative::/usr/etc/xdg"),
+              (std::vector<std::filesystem::path>{"/opt/xdg", "/usr/etc/xdg"}));
+}
+
+// The fixture extension signed with the signing tool, both ways: certified by the anchor the
+// setting names for Vorlane's own team it runs inside the bar; certified for another team it is
+// handed to a runner of its own without asking; with its signature damaged (an image byte, or the
+// signature file's own signature) while it names Vorlane's team, or certified by an anchor the bar
+// does not trust, it is refused and waits for consent like any unsigned image.
+TEST_F(ScannerTest, ImagesSignedWithTheSigningToolRunAsTheAnchorTheSettingNamesCertified) {
+    const auto keys = scratch.path() / "keys";
+    std::filesystem::create_directories(keys);
+    std::string said;
+    for (const char* name : {"anchor.key", "stranger.key", "host-team.key", "other-team.key"}) {
+        ASSERT_EQ(signingTool({"keygen", (keys / name).string()}, &said), 0) << said;
+    }
+    ASSERT_EQ(signingTool({"keygen", (keys / "anchor.key").string()}, &said), 1)
+        << "a key already there is replaced";
+    const auto certify = [&](const char* anchor, const std::string& team, const char* signer,
+                             const char* certificate) {
+        ASSERT_EQ(signingTool({"certify", (keys / anchor).string(), team,
+                               (keys / (std::string(signer) + ".pub")).string(),
+                               (keys / certificate).string()},
+                              &said),
+                  0)
+            << said;
+    };
+    certify("anchor.key", hostTeam, "host-team.key", "host-team.certificate");
+    certify("anchor.key", "OTHERTEAM", "other-team.key", "other-team.certificate");
+    certify("stranger.key", hostTeam, "host-team.key", "stranger.certificate");
+    // The bar trusts the anchor because its setting holds the anchor's public key.
+    defaults->set(ExtensionTrustAnchor::settingKey, fileText(keys / "anchor.key.pub"));
+    const auto anchor = ExtensionTrustAnchor::chosen(*defaults, {scratch.path() / "none"});
+    ASSERT_NE(anchor, shippedAnchorKey);
+
+    const auto sign = [&](const std::filesystem::path& image, const char* key,
+                          const std::string& team, const char* certificate) {
+        ASSERT_EQ(signingTool({"sign", (keys / key).string(), team, (keys / certificate).string(),
+                               image.string(), "--identifier", "app.vorlane.test-image"},
+                              &said),
+                  0)
+            << said;
+    };
+    const struct {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> prepare;
+        TrustClass trust;
+        // "in process", "runner" or "consent".
+        std::string runs;
+    } cases[] = {
+        {"certified for Vorlane's team",
+         [&](const auto& image) {
+             sign(image, "host-team.key", hostTeam, "host-team.certificate");
+         },
+         TrustClass::classA, "in process"},
+        {"certified for another team",
+         [&](const auto& image) {
+             sign(image, "other-team.key", "OTHERTEAM", "other-team.certificate");
+         },
+         TrustClass::classB, "runner"},
+        {"an image byte changed after signing for Vorlane's team",
+         [&](const auto& image) {
+             sign(image, "host-team.key", hostTeam, "host-team.certificate");
+             std::ofstream(image, std::ios::binary | std::ios::app) << "x";
+         },
+         TrustClass::classC, "consent"},
+        {"the signature damaged, naming Vorlane's team",
+         [&](const auto& image) {
+             sign(image, "host-team.key", hostTeam, "host-team.certificate");
+             const auto file = DetachedSignature::pathBeside(image);
+             auto signature = *DetachedSignature::read(test_support::bytesOf(fileText(file)));
+             signature.signature[5] ^= 0x01;
+             std::ofstream(file, std::ios::binary | std::ios::trunc) << signature.text();
+         },
+         TrustClass::classC, "consent"},
+        {"certified for Vorlane's team by an anchor the bar does not trust",
+         [&](const auto& image) { sign(image, "host-team.key", hostTeam, "stranger.certificate"); },
+         TrustClass::classC, "consent"},
+    };
+    const auto classifier = std::make_shared<const BundledTrustClassifier>(
+        std::make_shared<const DetachedSignatureReader>(anchor));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder());
+        const auto image = placeTestImage();
+        c.prepare(image);
+        const ExtensionCandidate candidate(
+            ExtensionManifest{}, [] { return std::shared_ptr<Extension>(); }, image, std::nullopt);
+        EXPECT_EQ(classifier->classify(candidate).trust, c.trust);
+
+        testing::LoaderHarness fresh;
+        const auto scanningReader = std::make_shared<const DetachedSignatureReader>(anchor);
+        const auto scanning = std::make_shared<const BundledTrustClassifier>(scanningReader);
+        loader = std::make_shared<ExtensionLoader>(fresh.host, scanning, fresh.ledger,
+                                                   SemanticVersion{1, 0, 0}, consent);
+        scanner = std::make_unique<ExtensionScanner>(loader, scanning, state, consent, folder(),
+                                                     scanningReader);
+        const auto runners = std::make_shared<RecordingRunners>();
+        scanner->setRunnerHosting(runners);
+        scanner->scan();
+        const bool inProcess = scanner->hasActiveImage("app.vorlane.test-image");
+        const bool waits = !scanner->awaitingConsent().empty();
+        const std::string runs = inProcess                 ? "in process"
+                                 : !runners->calls.empty() ? "runner"
+                                 : waits                   ? "consent"
+                                                           : "nothing";
+        EXPECT_EQ(runs, c.runs) << ::testing::PrintToString(runners->calls);
+        scanner.reset();
+        loader.reset();
+    }
 }
 
 } // namespace

@@ -293,7 +293,8 @@ void FakeInput::clearTowerChildDragSource() {
     note("clearTowerChildDragSource");
 }
 
-FakeSettings::FakeSettings(Trace trace) : TracedCoordinator("settings", std::move(trace)) {}
+FakeSettings::FakeSettings(Trace trace, std::shared_ptr<SectionRegistering> sections)
+    : TracedCoordinator("settings", std::move(trace)), sections(std::move(sections)) {}
 
 void FakeSettings::setHost(std::weak_ptr<BarController> host) {
     takeHost(std::move(host));
@@ -356,7 +357,10 @@ void FakeSettings::applyChromeChange(const std::string& extensionID, const std::
 
 SectionModel FakeSettings::assembleSections() {
     note("assembleSections");
-    return sectionModel;
+    if (sectionModel) {
+        return *sectionModel;
+    }
+    return sections ? sections->assemble({}, MainAlign::center) : SectionModel{};
 }
 
 void FakeSettings::restoreSectionOrder(const std::vector<std::string>& order) {
@@ -766,8 +770,8 @@ BarControllerFactories ControllerHarness::factories() {
     f.inputRouter = [this](const InputParts&) {
         return input = std::make_shared<FakeInput>(trace);
     };
-    f.settings = [this](const SettingsParts&) {
-        return settingsCoordinator = std::make_shared<FakeSettings>(trace);
+    f.settings = [this](const SettingsParts& parts) {
+        return settingsCoordinator = std::make_shared<FakeSettings>(trace, parts.sections);
     };
     f.preset = [this](const PresetParts&) { return preset = std::make_shared<FakePreset>(trace); };
     f.render = [this](const RenderParts&) { return render = std::make_shared<FakeRender>(trace); };

@@ -210,7 +210,9 @@ public:
 
 class FakeSettings final : public SettingsCoordinating, public TracedCoordinator {
 public:
-    explicit FakeSettings(Trace trace);
+    // With the section registry it was handed, its sections are assembled as the settings
+    // coordinator assembles them without a stored order, unless a test sets `sectionModel`.
+    FakeSettings(Trace trace, std::shared_ptr<SectionRegistering> sections);
     void setHost(std::weak_ptr<BarController> host) override;
     void writeSetting(const std::string& extensionID, const std::string& key,
                       const std::string& value) override;
@@ -244,7 +246,8 @@ public:
         std::string extensionID, key, value;
     };
     std::vector<std::pair<std::string, decltype(SettingsBag::values)>> merged;
-    SectionModel sectionModel;
+    std::optional<SectionModel> sectionModel;
+    std::shared_ptr<SectionRegistering> sections;
     std::vector<std::vector<std::string>> restoredOrders;
     std::vector<SettingsCommand> steps;
     SettingsStepPresentation presentation;

@@ -5,6 +5,7 @@
 // writes their list into the debug log.
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Geometry/BarGeometry.h"
+#include "Hosting/Extensions/ExtensionScanner.h"
 #include "Hosting/Files/LiveFileProbe.h"
 #include "Hosting/History/HistoryStore.h"
 #include "Hosting/Services/InstalledApplicationIndex.h"
@@ -12,6 +13,7 @@
 #include "Hosting/Services/LiveSpaceService.h"
 #include "Hosting/Services/LiveWindowService.h"
 #include "Hosting/Services/MinimizedWindowLedger.h"
+#include "Hosting/Settings/SectionOrderStorage.h"
 #include "Hosting/Stores/ConfigStore.h"
 #include "Hosting/Stores/StoreDamageLedger.h"
 #include "Hosting/World/SpaceEnumeration.h"
@@ -20,9 +22,11 @@
 #include "Platform/Scheduling/Worker.h"
 #include "Platform/Simulated/SimulatedApplicationDirectory.h"
 #include "Platform/Simulated/SimulatedDesktop.h"
+#include "Strategies/Layout/FlexLayoutManagerExtension.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Controller/ProgramFactories.h"
 #include "tests/Support/CapturedDebugLog.h"
+#include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/Vorlane/Controller/ControllerFakes.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
@@ -134,7 +138,9 @@ protected:
         forgetParts();
         factories.scanner = [this, make = std::move(factories.scanner)](const ScannerInputs& in) {
             loader = in.loader;
-            return make(in);
+            auto made = make(in);
+            scanner = std::dynamic_pointer_cast<ExtensionScanner>(made);
+            return made;
         };
         factories.render = [this, make = std::move(factories.render)](const RenderParts& parts) {
             renderParts = parts;
@@ -186,6 +192,7 @@ protected:
     test_support::ScratchFolder scratch;
     void forgetParts() {
         loader.reset();
+        scanner.reset();
         renderParts.reset();
         madeRender.reset();
         inputBarPort.reset();
@@ -193,6 +200,7 @@ protected:
 
     std::shared_ptr<BarController> controller;
     std::shared_ptr<ExtensionLoader> loader;
+    std::shared_ptr<ExtensionScanner> scanner;
     std::optional<RenderParts> renderParts;
     std::shared_ptr<RenderCoordinating> madeRender;
     std::weak_ptr<InputBarControl> inputBarPort;
@@ -310,6 +318,43 @@ TEST_F(SimulatedDesktopBar, EveryBuiltInFeatureLoadsItsExtension) {
                            &builtin::previews, &builtin::materials}) {
         EXPECT_EQ(loader->statuses().at(*id), ActivationStatus::active()) << *id;
     }
+}
+
+// Turning the desktops' extension off and on again from the Extensions page takes its sections
+// away and brings them back: the sections the bar then places into keep the stored order and the
+// justify setting, not the built-in order centred.
+TEST_F(SimulatedDesktopBar, TheStoredSectionOrderAndJustifySurviveTurningDesktopsOffAndOn) {
+    start();
+    ASSERT_NE(scanner, nullptr);
+    const auto& settings = BarControllerTestAccess::settings(*controller);
+    const auto& resolution = BarControllerTestAccess::resolution(*controller);
+    std::vector<std::string> order;
+    for (const auto& section : resolution->sectionModel().sections) {
+        order.push_back(section.affinity);
+    }
+    ASSERT_GE(order.size(), 3u);
+    std::reverse(order.begin(), order.end());
+    settings->mergeIntoBag(
+        {{std::string(SectionOrderStorage::sectionOrderKey),
+          SettingsValue::text(SectionOrderStorage::encode(order))},
+         {std::string(FlexLayoutManagerExtension::justifyConfigKey), SettingsValue::text("end")}},
+        builtin::flexLayout);
+    settings->restoreSectionOrder(order);
+    const SectionModel stored = resolution->sectionModel();
+    ASSERT_EQ(stored, settings->assembleSections());
+    ASSERT_FALSE(stored.sections.empty());
+    ASSERT_EQ(stored.sections.front().affinity, order.front());
+    ASSERT_EQ(stored.sections.front().justify, MainAlign::end);
+
+    ASSERT_TRUE(scanner->disable(builtin::spaces));
+    executor.runUntilIdle();
+    for (const auto& section : resolution->sectionModel().sections) {
+        EXPECT_EQ(section.justify, MainAlign::end) << "with desktops off: " << section.affinity;
+    }
+    scanner->enable(builtin::spaces);
+    executor.runUntilIdle();
+    EXPECT_EQ(loader->statuses().at(builtin::spaces), ActivationStatus::active());
+    EXPECT_EQ(resolution->sectionModel(), stored);
 }
 
 TEST_F(SimulatedDesktopBar, TheWindowPreviewsDrawEveryBuiltInKeyAndDeclareTheirPage) {
