@@ -372,10 +372,23 @@ TEST(ProgramBarX11, AnApplicationsIconComesFromTheThemeTheSettingsManagerNamesAn
         painter.setPen(Qt::NoPen);
         painter.drawEllipse(QRectF(6, 6, 36, 36));
     }
-    ASSERT_TRUE(icon.save(QString::fromStdString((parent / "org.example.Probe.png").string())));
+    // An application of this test's own, so no icon an earlier bar of this process read stands
+    // in: hicolor holds its icon too, in the probe's colour.
+    const std::string themedEntry = "org.example.Themed.desktop";
+    std::ofstream(dataHome / "applications" / themedEntry)
+        << "[Desktop Entry]\nType=Application\nName=Themed\nIcon=org.example.Themed\nExec="
+        << testClient << " --class themed,Themed\nStartupWMClass=Themed\n";
+    ASSERT_TRUE(icon.save(QString::fromStdString((parent / "org.example.Themed.png").string())));
+    const auto hicolorIcon =
+        dataHome / "icons" / "hicolor" / "48x48" / "apps" / "org.example.Themed.png";
+    ASSERT_TRUE(std::filesystem::copy_file(
+        dataHome / "icons" / "hicolor" / "48x48" / "apps" / "org.example.Probe.png", hicolorIcon,
+        std::filesystem::copy_options::overwrite_existing));
     const auto removeThemes = [&] {
         std::filesystem::remove_all(own.parent_path().parent_path());
         std::filesystem::remove_all(parent.parent_path().parent_path());
+        std::filesystem::remove(dataHome / "applications" / themedEntry);
+        std::filesystem::remove(hicolorIcon);
     };
     const test_support::XSettingsManager manager(
         std::getenv("DISPLAY"),
@@ -383,7 +396,7 @@ TEST(ProgramBarX11, AnApplicationsIconComesFromTheThemeTheSettingsManagerNamesAn
 
     std::vector<std::unique_ptr<ChildProcess>> clients;
     clients.push_back(std::make_unique<ChildProcess>(
-        std::vector<std::string>{testClient, "--title", "Themed", "--class", "probe,Probe"}));
+        std::vector<std::string>{testClient, "--title", "Themed", "--class", "themed,Themed"}));
     if (!clients.back()->readLine(10s)) {
         removeThemes();
         FAIL() << "the test client showed no window";
@@ -393,7 +406,7 @@ TEST(ProgramBarX11, AnApplicationsIconComesFromTheThemeTheSettingsManagerNamesAn
     const auto run = runProgramUntil(20s, [&](BarController& bar) {
         const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
         lastShown = test_support::describe(coordinator);
-        if (!test_support::showsIcon(coordinator, test_support::probeEntry) ||
+        if (!test_support::showsIcon(coordinator, themedEntry) ||
             test_support::itemViewsMove(coordinator)) {
             return false;
         }
@@ -404,7 +417,7 @@ TEST(ProgramBarX11, AnApplicationsIconComesFromTheThemeTheSettingsManagerNamesAn
     removeThemes();
 
     EXPECT_EQ(run.status, 0);
-    ASSERT_TRUE(shot) << "the bar never showed the probe's icon: " << lastShown;
+    ASSERT_TRUE(shot) << "the bar never showed the application's icon: " << lastShown;
     EXPECT_TRUE(test_support::showsColour(*shot, themed)) << "the inherited theme's icon";
     EXPECT_FALSE(test_support::showsColour(*shot, test_support::probeColor)) << "hicolor's icon";
 }
