@@ -120,9 +120,10 @@ HostLifetimeServices makeHostLifetimeServices(const std::shared_ptr<SpaceService
                                               const std::filesystem::path& stateURL,
                                               platform::Executor& executor) {
     ledger->assessAndRecord(DamagedStoreDeclarations::configDeclaration(ConfigStore::url()));
-    ledger->assessAndRecord(BarStateStore::declaration(stateURL));
     HostLifetimeServices services;
     services.stateStore = std::make_shared<BarStateStore>(ledger);
+    // The load assesses the state file itself: a damaged one is set aside there, and what it
+    // still holds is kept, which an assessment ahead of it would have moved out of reach.
     std::error_code error;
     if (std::filesystem::exists(stateURL, error)) {
         services.restoredState = services.stateStore->load(stateURL);

@@ -13,6 +13,7 @@
 // own application object. Screenshots of the panel are kept under the build folder.
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Engine/Model/ItemIdentityForms.h"
 #include "Engine/Rendering/Contrast.h"
 #include "Hosting/Extensions/ExtensionScanner.h"
 #include "Hosting/History/ConfigRecoveryPolicy.h"
@@ -21,11 +22,18 @@
 #include "Hosting/History/HistoryStore.h"
 #include "Hosting/Materials/BundledMaterialExtension.h"
 #include "Hosting/Media/BarMediaFormats.h"
+#include "Hosting/Stores/BarStateStore.h"
 #include "Hosting/Stores/ConfigStore.h"
 #include "Hosting/Stores/FlagshipPresets.h"
 #include "Hosting/Stores/StatusMenuNotice.h"
+#include "Hosting/Stores/StoreDamageLedger.h"
+#include "Platform/Json/JsonWriter.h"
+#include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/Executor.h"
+#include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/UI/Panel.h"
 #include "Platform/X11/X11Desktop.h"
+#include "Sources/Composition/UserGroupStore.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Vorlane/Chrome/ChromeCoordinator.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
@@ -33,6 +41,7 @@
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
+#include "Vorlane/Input/VerbRouter.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
 #include "Vorlane/SettingsWindow/HistoryListView.h"
 #include "Vorlane/SettingsWindow/SettingsListView.h"
@@ -72,6 +81,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -82,6 +92,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -425,6 +436,46 @@ TEST(ProgramBarX11, AnApplicationsIconComesFromTheThemeTheSettingsManagerNamesAn
 // The running and active marks under an application's item, read from the panel's own picture:
 // each one stands out from what is drawn right beside it (its plate, or the bar's surface) by
 // at least the ratio a mark that is not text needs.
+// A window that names an unrelated process in _NET_WM_PID: the bar shows it as its own client's
+// application, and its Force Quit ends that client while the named process lives on.
+TEST(ProgramBarX11, ForceQuitOfAWindowNamingAnotherProcessEndsItsClientAndSparesTheOther) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const StoredConfiguration stored("pid-lie");
+    ChildProcess bystander({"sleep", "60"});
+    ChildProcess liar({testClient, "--title", "PidLie", "--class", "probe,Probe", "--claim-pid",
+                       std::to_string(bystander.pid())});
+    ASSERT_TRUE(liar.readLine(10s)) << "the lying client showed no window";
+
+    bool shown = false;
+    bool asked = false;
+    std::optional<platform::TaskHandle<void>> forceQuit;
+    std::optional<int> liarEnd;
+    const auto run = runProgramUntil(20s, [&](BarController& bar) {
+        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        const auto applications = test_support::applicationsOn(coordinator);
+        shown = shown ||
+                std::ranges::find(applications, test_support::probeEntry) != applications.end();
+        if (shown && !asked) {
+            // The item's Force Quit, as its menu row invokes it once confirmed.
+            asked = true;
+            const auto verbs = BarControllerTestAccess::verbs(bar);
+            forceQuit = platform::spawn(platform::mainExecutor(), [verbs] {
+                return verbs->invoke("app.vorlane.applicationverbs.forceQuit",
+                                     BundleIdentity::make(test_support::probeEntry), std::nullopt);
+            });
+        }
+        if (asked && !liarEnd) {
+            liarEnd = liar.waitForExit(0ms);
+        }
+        return liarEnd.has_value();
+    });
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(shown) << "the bar never showed the lying client's application";
+    EXPECT_EQ(liarEnd, 128 + SIGKILL) << "the window's own client was not ended";
+    EXPECT_FALSE(bystander.waitForExit(0ms).has_value()) << "the named process was signalled";
+}
+
 TEST(ProgramBarX11, TheRunningAndActiveMarksStandOutFromTheSurfaceBehindThem) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     // The bar as it starts, on the theme's solid colour (a light one on this desktop) chosen
@@ -1628,6 +1679,74 @@ TEST(ProgramBarX11, ADamagedConfigurationIsSetAsideForTheRetainedVersion) {
     ASSERT_TRUE(written) << "quitting stores a configuration again";
     EXPECT_EQ(PresetEnvelopeIO::decodeEnvelope(*written).envelope.config.sections,
               kept.config.sections);
+}
+
+// A state file whose last record is cut in half (another writer's crash, a full disk): the bar
+// keeps every record before the cut, tells in the status menu and the log what it kept and where
+// the damaged copy lies, and has the kept records on disk again.
+TEST(ProgramBarX11, AStateFileWithARecordCutInHalfKeepsEveryRecordBeforeItAndSaysSo) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const StoredConfiguration stored("cut-state");
+    const auto statePath = stored.folder() / "state.json";
+    const auto aside = stored.folder() / "state (unreadable).json";
+    BarStateStore::setTestOverrideURL(statePath);
+    StoreDamageLedger::shared()->clear();
+    UserGroupRecord kept;
+    kept.identityToken = "group:usergroup:kept";
+    kept.name = "Kept";
+    kept.memberIdentities = {BundleIdentity::make("org.example.Probe.desktop"),
+                             BundleIdentity::make(scribeEntry)};
+    UserGroupRecord cut = kept;
+    cut.identityToken = "group:usergroup:cut";
+    cut.name = "Cut";
+    const std::string whole =
+        platform::dumpCompact(toJson(BarState::make({kept, cut}, {}, {}, {}, {})));
+    const auto cutAt = whole.find("group:usergroup:cut");
+    ASSERT_NE(cutAt, std::string::npos);
+    const std::string damaged = whole.substr(0, cutAt + 10);
+    std::ofstream(statePath, std::ios::binary) << damaged;
+
+    // The lines the log always gets (the program puts the system log in place only for debug).
+    ::unsetenv("VORLANE_DEBUG");
+    platform::rereadLoggingEnvironment();
+    std::vector<std::string> logLines;
+    const auto previousSink = platform::setDebugLogSink(
+        [&logLines](std::string_view line) { logLines.emplace_back(line); });
+    const auto logged = [&logLines](const std::string& text) {
+        return std::ranges::any_of(logLines, [&text](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        });
+    };
+    std::optional<std::vector<UserGroupRecord>> groups;
+    std::vector<std::string> statusRows;
+    const std::string keptRow = std::string(StatusMenuNoticeText::keptPrefix) +
+                                "1 group. The damaged copy is " + aside.string() + ".";
+    const auto run = runProgramUntil(20s, [&](BarController& bar, shell::AppDelegate& delegate) {
+        groups = BarControllerTestAccess::userGroups(bar)->records();
+        platform::Menu menu;
+        delegate.rebuildStatusMenu(menu);
+        statusRows = menu.titles();
+        return std::ranges::find(statusRows, keptRow) != statusRows.end();
+    });
+    platform::setDebugLogSink(previousSink);
+    BarStateStore::setTestOverrideURL(std::nullopt);
+    StoreDamageLedger::shared()->clear();
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.reached) << "no row tells what was kept";
+    // The bar runs with the kept group.
+    EXPECT_EQ(groups, std::vector<UserGroupRecord>{kept});
+    EXPECT_TRUE(logged("stored file " + statePath.string() + " could not be read"));
+    EXPECT_TRUE(logged("the damaged copy is " + aside.string()));
+    EXPECT_TRUE(logged("kept from " + aside.string() + ": 1 group"));
+    std::ifstream asideFile(aside, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(asideFile), {}), damaged);
+    std::ifstream stateFile(statePath, std::ios::binary);
+    const std::string written(std::istreambuf_iterator<char>(stateFile), {});
+    const auto reread = BarStateStore::decode(
+        std::span(reinterpret_cast<const std::uint8_t*>(written.data()), written.size()));
+    ASSERT_TRUE(reread) << "no whole state file after the run";
+    EXPECT_EQ(reread->groups, std::vector<UserGroupRecord>{kept});
 }
 
 TEST(ProgramBarX11, SettingsFromTheStatusMenuMoveTheItemsToTheStartOfTheBar) {

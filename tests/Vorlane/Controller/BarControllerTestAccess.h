@@ -76,6 +76,9 @@ public:
     static const std::shared_ptr<WindowService>& windows(const BarController& bar) {
         return bar.services_.windows;
     }
+    static const std::shared_ptr<input::VerbRouter>& verbs(const BarController& bar) {
+        return bar.verbs_;
+    }
     static const std::shared_ptr<WindowPreviewRealizerUnionRegistry>&
     previews(const BarController& bar) {
         return bar.previews_;
