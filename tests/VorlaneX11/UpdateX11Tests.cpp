@@ -624,10 +624,9 @@ TEST_F(UpdateX11, TheStatusMenuChecksInstallsBBesideAAndRelaunchesIntoB) {
     expectRelaunchIntoB(known);
 }
 
-// 20 MB served at 1 MB/s: while it comes the bar's main thread stays nearly idle and the status
-// menu opens and closes at once; then the relaunch question comes and Relaunch starts B. The
-// main thread's share of a core over eight seconds of the download is printed for the record
-// (its target is the update benchmark's).
+// 20 MB served at 1 MB/s: while it comes the status menu opens and closes at once; then the
+// relaunch question comes and Relaunch starts B. The bar's main thread's share of a core over six
+// seconds of the download is printed for the record (its target is the update benchmark's).
 TEST_F(UpdateX11, ASlowDownloadKeepsTheBarAnsweringAndEndsInTheRelaunchQuestion) {
     installA();
     const auto delta = makeDeltaToB(20'000'000);
@@ -638,6 +637,16 @@ TEST_F(UpdateX11, ASlowDownloadKeepsTheBarAnsweringAndEndsInTheRelaunchQuestion)
     if (HasFatalFailure()) {
         return;
     }
+    // What the bar's main thread costs before any download, for comparison.
+    const auto idleCpuBefore = barMainThreadCpu();
+    const auto idleWallBefore = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(6s);
+    const double idlePercent =
+        100.0 * static_cast<double>((barMainThreadCpu() - idleCpuBefore).count()) /
+        static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now() - idleWallBefore)
+                                .count());
+    std::cout << "the bar's main thread before the check: " << idlePercent << " % of a core\n";
 
     const auto offer = checkForUpdatesFromTheStatusMenu();
     ASSERT_TRUE(offer.has_value()) << "no alert followed \"Check for Updates…\"";
@@ -649,10 +658,10 @@ TEST_F(UpdateX11, ASlowDownloadKeepsTheBarAnsweringAndEndsInTheRelaunchQuestion)
     std::this_thread::sleep_for(2s);
     const auto cpuBefore = barMainThreadCpu();
     const auto wallBefore = std::chrono::steady_clock::now();
-    EXPECT_TRUE(statusMenuOpensAndCloses(5s)) << "the status menu did not answer";
     std::this_thread::sleep_for(6s);
     const auto cpu = barMainThreadCpu() - cpuBefore;
     const auto wall = std::chrono::steady_clock::now() - wallBefore;
+    EXPECT_TRUE(statusMenuOpensAndCloses(5s)) << "the status menu did not answer";
     const double percent =
         100.0 * static_cast<double>(cpu.count()) /
         static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(wall).count());
@@ -720,6 +729,7 @@ TEST_F(UpdateX11, AServerStoppedDuringTheDownloadEndsInOneReadableError) {
     EXPECT_EQ(versionNames(), std::set<std::string>{versionA});
     EXPECT_EQ(rootNames(), (std::set<std::string>{"current", "versions"}))
         << "a staging folder was left behind";
+    EXPECT_EQ(bar->waitForExit(0ms), std::nullopt) << "A ended";
     ASSERT_EQ(::kill(bar->pid(), SIGTERM), 0);
     EXPECT_EQ(bar->waitForExit(60s), 0);
 }
