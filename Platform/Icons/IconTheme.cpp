@@ -186,8 +186,8 @@ int IconThemeDirectory::sizeDistance(int wanted, int wantedScale) const {
         }
         break;
     case Type::threshold:
-        // Measured from the folder's own size: the specification's text here mixes in the
-        // scalable bounds, which a threshold folder does not have.
+        // Measured from the folder's own size: the icon theme specification's text here mixes in
+        // the scalable bounds, which a threshold folder does not have.
         if (want < static_cast<long>(size - threshold) * scale) {
             distance = static_cast<long>(size) * scale - want;
         } else if (want > static_cast<long>(size + threshold) * scale) {
