@@ -1,7 +1,8 @@
 // The recent documents of the bar program on a real X server with a window manager
 // (scripts/with-x11-desktop), written by a real GTK program: mousepad opens a file whose name
 // needs percent-encoding and records it in the recently-used bookmark file under a name of its
-// own ("Mousepad"), which is not its desktop entry's id. Once mousepad is closed, its kept
+// own ("Mousepad"), which is not its desktop entry's id, while its preferences' entry runs the same
+// program, as on a user's system. Once mousepad is closed, its kept
 // launcher's menu, opened with a right click, lists the file under "Recent Documents"; moved away,
 // the file is still listed, marked missing and not choosable. Screenshots of both submenus are
 // kept under the build folder.
@@ -42,6 +43,8 @@ using test_support::Step;
 const std::string recentArtifacts = VORLANE_TEST_ARTIFACTS;
 const std::string mousepadEntry = "org.xfce.mousepad.desktop";
 const std::filesystem::path installedMousepadEntry = "/usr/share/applications/" + mousepadEntry;
+const std::filesystem::path installedMousepadSettingsEntry =
+    "/usr/share/applications/org.xfce.mousepad-settings.desktop";
 
 // A row of the shown "Recent Documents" submenu.
 struct RecentRowSeen {
@@ -138,13 +141,17 @@ std::vector<Step> recentSubmenuSteps(const std::string& application, const std::
 
 TEST(ProgramRecentDocumentsX11, AFileMousepadOpenedIsListedOnItsLauncherAndMarkedOnceMovedAway) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
-    ASSERT_TRUE(std::filesystem::is_regular_file(installedMousepadEntry))
+    ASSERT_TRUE(std::filesystem::is_regular_file(installedMousepadEntry) &&
+                std::filesystem::is_regular_file(installedMousepadSettingsEntry))
         << "mousepad is not installed (scripts/bootstrap installs it)";
     const test_support::ScratchStore store("recent-documents-store");
     const std::filesystem::path dataHome = std::getenv("XDG_DATA_HOME");
-    // The bar knows mousepad by its installed entry; the scratch data folders hold no other.
-    std::filesystem::copy_file(installedMousepadEntry, dataHome / "applications" / mousepadEntry,
-                               std::filesystem::copy_options::overwrite_existing);
+    // The bar knows mousepad by its installed entries, as a user's system holds them: the
+    // editor's, and its preferences' of the same program, which opens no files.
+    for (const auto& entry : {installedMousepadEntry, installedMousepadSettingsEntry}) {
+        std::filesystem::copy_file(entry, dataHome / "applications" / entry.filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
     const auto xbel = dataHome / "recently-used.xbel";
     std::filesystem::remove(xbel);
     const auto folder = dataHome / "recent-documents";
