@@ -114,7 +114,7 @@ std::string programOwnedByApplication(const std::string& applicationID) {
     std::size_t running = 0;
     const auto entries = platform::readInstalledDesktopEntries();
     for (const auto& entry : entries) {
-        if (entry.id == id) {
+        if (entry.id == id && entry.takesFiles) {
             program = entry.executable;
         }
     }
@@ -122,7 +122,7 @@ std::string programOwnedByApplication(const std::string& applicationID) {
         return {};
     }
     for (const auto& entry : entries) {
-        running += !entry.hidden && entry.executable == program ? 1 : 0;
+        running += !entry.hidden && entry.takesFiles && entry.executable == program ? 1 : 0;
     }
     return running == 1 ? program : std::string();
 }

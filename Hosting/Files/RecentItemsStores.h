@@ -58,9 +58,10 @@ std::vector<std::string> recentDocumentURIsOfApplication(std::string_view xbel,
                                                          std::size_t limit,
                                                          const std::string& executable = {});
 
-// The program the installed application with the identifier runs, when no other installed
-// application runs it too (so a use of that program can only be this application's); empty
-// otherwise.
+// The program the installed application with the identifier runs, when it opens files and no
+// other installed application that opens files runs it too (so a document that program opened
+// can only be this application's: an entry of the same program that takes no files, such as its
+// preferences, opens none); empty otherwise.
 std::string programOwnedByApplication(const std::string& applicationID);
 
 class LiveRecentApplicationsStore final : public RecentApplicationsReader {

@@ -22,6 +22,19 @@ std::optional<std::size_t> indexOf(const std::vector<ItemIdentity>& windows,
     return static_cast<std::size_t>(found - windows.begin());
 }
 
+// The open windows of the applications, by their identity text.
+std::vector<ItemIdentity> windowsOf(const std::set<std::string>& applications,
+                                    const std::vector<WindowInfo>& windows) {
+    std::vector<ItemIdentity> listed;
+    for (const auto& window : windows) {
+        if (applications.contains(window.ownerBundleID)) {
+            listed.push_back(window.identity);
+        }
+    }
+    std::ranges::sort(listed, {}, &ItemIdentity::token);
+    return listed;
+}
+
 } // namespace
 
 std::optional<ItemIdentity> next(const std::vector<ItemIdentity>& windows,
@@ -70,14 +83,16 @@ std::vector<ItemIdentity> userGroupWindows(const std::optional<ItemIdentity>& ac
             applications.insert(std::move(*application));
         }
     }
-    std::vector<ItemIdentity> listed;
-    for (const auto& window : windows) {
-        if (applications.contains(window.ownerBundleID)) {
-            listed.push_back(window.identity);
-        }
+    return windowsOf(applications, windows);
+}
+
+std::vector<ItemIdentity> applicationWindows(const std::optional<ItemIdentity>& active,
+                                             const std::vector<WindowInfo>& windows) {
+    auto activeApplication = active ? namedApplication(*active) : std::nullopt;
+    if (!activeApplication) {
+        return {};
     }
-    std::ranges::sort(listed, {}, &ItemIdentity::token);
-    return listed;
+    return windowsOf({std::move(*activeApplication)}, windows);
 }
 
 } // namespace vorlane::GroupClickCycle

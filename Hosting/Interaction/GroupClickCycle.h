@@ -27,4 +27,10 @@ std::vector<ItemIdentity> userGroupWindows(const std::optional<ItemIdentity>& ac
                                            const std::vector<UserGroupRecord>& groups,
                                            const std::vector<WindowInfo>& windows);
 
+// The open windows of the active window's own application, by their identity text: the group
+// the bar shows an application's windows in when no user group holds it. Empty when the active
+// identity names no application.
+std::vector<ItemIdentity> applicationWindows(const std::optional<ItemIdentity>& active,
+                                             const std::vector<WindowInfo>& windows);
+
 } // namespace vorlane::GroupClickCycle

@@ -46,9 +46,17 @@ std::vector<ApplicationMenuEntry>
 ApplicationDockMenuSource::readOwnMenuRows(const platform::ApplicationDirectory& applications,
                                            const std::string& bundleID) {
     std::vector<ApplicationMenuEntry> rows;
+    // An action is often named after its application as well ("Mousepad Preferences" beside
+    // the menu bar's "Preferences"): it is found on the menu bar by the rest of its name.
+    const auto entry = applications.lookup(bundleID);
+    const std::string named = entry ? entry->name + " " : std::string();
     for (const auto& action : applications.actions(bundleID)) {
-        rows.push_back(action.name.empty() ? ApplicationMenuEntry::separator()
-                                           : ApplicationMenuEntry::leaf(action.name, true));
+        std::string title = action.name;
+        if (named.size() > 1 && title.size() > named.size() && title.starts_with(named)) {
+            title.erase(0, named.size());
+        }
+        rows.push_back(title.empty() ? ApplicationMenuEntry::separator()
+                                     : ApplicationMenuEntry::leaf(title, true));
     }
     return ApplicationMenuEntryFilter::strippingDuplicateTitles(rows, desktopOwnTitles());
 }

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <exception>
+#include <string_view>
 
 namespace vorlane {
 
@@ -106,8 +107,32 @@ namespace {
 // its first one (often "File") carries commands like any other.
 constexpr std::size_t firstSearchedTopLevelMenu = 0;
 
-std::optional<MenuBarPath> pathOf(const std::string& title,
+// A title as a row and a menu item are compared: without the spaces around it, which some
+// toolkits pad a label with to line up its shortcut, and without the ellipsis that marks an item
+// asking for more ("Preferences…", "Preferences...").
+std::string_view comparedTitle(std::string_view title) {
+    const auto trim = [](std::string_view text) {
+        while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+            text.remove_prefix(1);
+        }
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+            text.remove_suffix(1);
+        }
+        return text;
+    };
+    title = trim(title);
+    for (const std::string_view ellipsis : {std::string_view("\u2026"), std::string_view("...")}) {
+        if (title.size() > ellipsis.size() && title.ends_with(ellipsis)) {
+            title.remove_suffix(ellipsis.size());
+            break;
+        }
+    }
+    return trim(title);
+}
+
+std::optional<MenuBarPath> pathOf(const std::string& rowTitle,
                                   const std::vector<ApplicationMenuEntry>& menuBar) {
+    const auto title = comparedTitle(rowTitle);
     if (title.empty()) {
         return std::nullopt;
     }
@@ -124,7 +149,7 @@ std::optional<MenuBarPath> pathOf(const std::string& title,
     while (!queue.empty()) {
         auto [path, entry] = std::move(queue.front());
         queue.pop_front();
-        if (entry->title() == title) {
+        if (comparedTitle(entry->title()) == title) {
             return path;
         }
         if (path.size() <= 2) {

@@ -18,26 +18,30 @@ std::vector<Element> childrenOf(platform::MenuBarAccess& menus, Element element,
     return children ? std::move(*children) : std::vector<Element>{};
 }
 
-ApplicationMenuEntry entryOf(platform::MenuBarAccess& menus, Element element, int depth,
-                             platform::Duration timeout) {
-    const auto title = menus.title(element, timeout);
-    if (!title || title->empty()) {
+// How deep a read goes: top-level menus, their items, and the items of their submenus.
+constexpr int submenuLevels = 2;
+
+ApplicationMenuEntry entryOf(const platform::MenuBarAccess::Node& node, int depth) {
+    if (!node.title || node.title->empty()) {
         return ApplicationMenuEntry::separator();
     }
-    const bool enabled = menus.enabled(element, timeout).value_or(true);
-    if (depth > 2) {
-        return ApplicationMenuEntry::leaf(*title, enabled);
-    }
-    const auto items = ApplicationMenuBarSwitch::menuItems(menus, element, timeout);
-    if (items.empty()) {
-        return ApplicationMenuEntry::leaf(*title, enabled);
+    const bool enabled = node.enabled.value_or(true);
+    if (depth > submenuLevels) {
+        return ApplicationMenuEntry::leaf(*node.title, enabled);
     }
     std::vector<ApplicationMenuEntry> entries;
-    entries.reserve(items.size());
-    for (const auto item : items) {
-        entries.push_back(entryOf(menus, item, depth + 1, timeout));
+    for (const auto& menu : node.children) {
+        if (menu.role != "AXMenu") {
+            continue;
+        }
+        for (const auto& item : menu.children) {
+            entries.push_back(entryOf(item, depth + 1));
+        }
     }
-    return ApplicationMenuEntry::submenu(*title, enabled, std::move(entries));
+    if (entries.empty()) {
+        return ApplicationMenuEntry::leaf(*node.title, enabled);
+    }
+    return ApplicationMenuEntry::submenu(*node.title, enabled, std::move(entries));
 }
 
 } // namespace
@@ -88,13 +92,13 @@ std::vector<Element> ApplicationMenuBarSwitch::menuItems(platform::MenuBarAccess
 std::optional<std::vector<ApplicationMenuEntry>>
 ApplicationMenuBarSwitch::readMenuBar(platform::MenuBarAccess& menus, std::int32_t pid,
                                       platform::Duration timeout) {
-    const auto bar = menus.menuBar(pid, timeout);
+    const auto bar = menus.menuBarTree(pid, submenuLevels, timeout);
     if (!bar) {
         return std::nullopt;
     }
     std::vector<ApplicationMenuEntry> entries;
-    for (const auto child : childrenOf(menus, *bar, timeout)) {
-        entries.push_back(entryOf(menus, child, 1, timeout));
+    for (const auto& child : bar->children) {
+        entries.push_back(entryOf(child, 1));
     }
     return entries;
 }

@@ -6,6 +6,8 @@
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <optional>
 #include <string_view>
@@ -39,6 +41,7 @@ DesktopEntryFields fieldsOf(GAppInfo* info) {
     entry.id = safeText(g_app_info_get_id(info));
     entry.name = safeText(g_app_info_get_name(info));
     entry.executable = baseName(safeText(g_app_info_get_executable(info)));
+    entry.takesFiles = g_app_info_supports_files(info) || g_app_info_supports_uris(info);
     if (GIcon* icon = g_app_info_get_icon(info)) {
         OwnedText text(g_icon_to_string(icon));
         entry.icon = safeText(text.get());
@@ -103,6 +106,23 @@ GObjectPointer<GDesktopAppInfo> withoutDeprecatedFieldCodes(GDesktopAppInfo* inf
     return GObjectPointer<GDesktopAppInfo>(g_desktop_app_info_new_from_keyfile(file.get()));
 }
 
+// What the started program's process does before it runs the program, as a desktop's launcher
+// does: a session of its own, so the end of the bar's terminal or process group (Ctrl-C) is not
+// its end, and the user's home folder to work in unless its entry names a folder (Path).
+struct ChildStart {
+    // None when the entry names its own folder, which GLib has changed to already.
+    const char* folder = nullptr;
+};
+
+// Runs in the child between fork and exec: only async-signal-safe calls.
+void startChild(gpointer data) {
+    const auto* start = static_cast<const ChildStart*>(data);
+    (void)::setsid();
+    if (start->folder != nullptr) {
+        (void)!::chdir(start->folder);
+    }
+}
+
 DesktopEntryLaunch launch(GDesktopAppInfo* entry, const DesktopEntryLaunchRequest& request) {
     DesktopEntryLaunch result;
     if (!entry) {
@@ -124,8 +144,14 @@ DesktopEntryLaunch launch(GDesktopAppInfo* entry, const DesktopEntryLaunchReques
         G_SPAWN_SEARCH_PATH | (watched ? G_SPAWN_DO_NOT_REAP_CHILD : G_SPAWN_DEFAULT));
     GError* failure = nullptr;
     std::vector<std::int32_t> pids;
+    OwnedText entryFolder(g_desktop_app_info_get_string(info, "Path"));
+    const std::string home = safeText(g_get_home_dir());
+    ChildStart start;
+    if ((!entryFolder || *entryFolder.get() == '\0') && !home.empty()) {
+        start.folder = home.c_str();
+    }
     const gboolean started = g_desktop_app_info_launch_uris_as_manager(
-        info, list, context.get(), flags, nullptr, nullptr, &rememberPid, &pids, &failure);
+        info, list, context.get(), flags, &startChild, &start, &rememberPid, &pids, &failure);
     g_list_free(list);
     // Each child started is ours to reap, also those of a launch that failed part way.
     for (const auto pid : pids) {

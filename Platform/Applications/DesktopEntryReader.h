@@ -36,6 +36,8 @@ struct DesktopEntryFields {
     std::string executable;
     // NoDisplay is no reason to hide it; Hidden is.
     bool hidden = false;
+    // Its Exec line takes files or URIs (%f, %F, %u, %U): only such an entry opens documents.
+    bool takesFiles = false;
 };
 
 // The entry in the file; absent when GIO cannot read it (nor find its program).

@@ -37,6 +37,22 @@ public:
     virtual std::optional<bool> enabled(Element element, Duration timeout) = 0;
     // Presses it ("AXPress"); whether the application accepted the press in time.
     virtual bool press(Element element, Duration timeout) = 0;
+
+    // An element of a menu bar read at once: its role, title and enabled state as the calls
+    // above answer them, and the children the read went on to.
+    struct Node {
+        Element element;
+        std::optional<std::string> role;
+        std::optional<std::string> title;
+        std::optional<bool> enabled;
+        std::vector<Node> children;
+    };
+    // The application's menu bar with its items: each item's title and enabled state, and for
+    // an item with a title at most `levels` deep (the bar's own items are level 1), its children
+    // with their roles and, for an "AXMenu" child, that menu's items one level deeper. Absent
+    // when there is no menu bar or it does not answer in time. This default reads element by
+    // element through the calls above; a backend may read in fewer round trips.
+    virtual std::optional<Node> menuBarTree(std::int32_t pid, int levels, Duration timeout);
 };
 
 } // namespace vorlane::platform

@@ -75,6 +75,9 @@ struct AccessibilityBus::State {
     GDBusConnection* connection = nullptr;
     std::map<std::uint64_t, Reference> objects;
     std::map<Reference, std::uint64_t> numbers;
+    // The stand-ins for GTK items' submenus, by number, each with its item's number, and back.
+    std::map<std::uint64_t, std::uint64_t> submenus;
+    std::map<std::uint64_t, std::uint64_t> submenuOf;
     std::uint64_t next = 1;
     Clock::time_point deadline;
 
@@ -240,6 +243,124 @@ struct AccessibilityBus::State {
         g_variant_unref(reply);
         return static_cast<AtspiRole>(role);
     }
+    // A request of a batch, and the batch sent at once: every request goes out before any
+    // answer is waited for, each bounded by what is left of the call's time; an answer is none
+    // on an error or a time-out. Parameters are consumed.
+    struct Request {
+        Reference target;
+        const char* interface;
+        const char* method;
+        GVariant* parameters;
+        const GVariantType* replyType;
+    };
+    std::vector<GVariant*> callAll(const std::vector<Request>& requests) const {
+        std::vector<GVariant*> replies(requests.size(), nullptr);
+        const int timeout = left();
+        if (!connection || timeout <= 0) {
+            for (const auto& request : requests) {
+                if (request.parameters) {
+                    g_variant_unref(g_variant_ref_sink(request.parameters));
+                }
+            }
+            return replies;
+        }
+        struct Waiting {
+            GVariant** reply;
+            std::size_t* outstanding;
+        };
+        std::size_t outstanding = requests.size();
+        for (std::size_t index = 0; index < requests.size(); ++index) {
+            const auto& request = requests[index];
+            g_dbus_connection_call(
+                connection, request.target.bus.c_str(), request.target.path.c_str(),
+                request.interface, request.method, request.parameters, request.replyType,
+                G_DBUS_CALL_FLAGS_NO_AUTO_START, timeout, nullptr,
+                [](GObject* source, GAsyncResult* result, gpointer data) {
+                    const auto* waiting = static_cast<Waiting*>(data);
+                    GError* error = nullptr;
+                    *waiting->reply =
+                        g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+                    if (error) {
+                        g_error_free(error);
+                    }
+                    --*waiting->outstanding;
+                    delete waiting;
+                },
+                new Waiting{&replies[index], &outstanding});
+        }
+        // Every call ends by its time-out at the latest.
+        while (outstanding > 0) {
+            g_main_context_iteration(context, TRUE);
+        }
+        return replies;
+    }
+    static std::optional<std::string> nameIn(GVariant* reply) {
+        std::optional<std::string> name;
+        if (!reply) {
+            return name;
+        }
+        GVariant* value = nullptr;
+        g_variant_get(reply, "(v)", &value);
+        if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING)) {
+            name = std::string(g_variant_get_string(value, nullptr));
+        }
+        g_variant_unref(value);
+        g_variant_unref(reply);
+        return name;
+    }
+    static std::optional<bool> sensitiveIn(GVariant* reply) {
+        if (!reply) {
+            return std::nullopt;
+        }
+        // The states are bits of 32-bit words, the first word holding states 0 to 31.
+        GVariant* words = g_variant_get_child_value(reply, 0);
+        gsize count = 0;
+        const auto* bits = static_cast<const guint32*>(g_variant_get_fixed_array(words, &count, 4));
+        const auto state32 = static_cast<gsize>(ATSPI_STATE_SENSITIVE);
+        const bool sensitive =
+            state32 / 32 < count && (bits[state32 / 32] & (1u << (state32 % 32))) != 0;
+        g_variant_unref(words);
+        g_variant_unref(reply);
+        return sensitive;
+    }
+    static std::optional<AtspiRole> roleIn(GVariant* reply) {
+        if (!reply) {
+            return std::nullopt;
+        }
+        guint32 role = 0;
+        g_variant_get(reply, "(u)", &role);
+        g_variant_unref(reply);
+        return static_cast<AtspiRole>(role);
+    }
+    static std::optional<std::vector<Reference>> childrenIn(GVariant* reply) {
+        if (!reply) {
+            return std::nullopt;
+        }
+        GVariant* list = g_variant_get_child_value(reply, 0);
+        auto children = referencesIn(list);
+        g_variant_unref(list);
+        g_variant_unref(reply);
+        return children;
+    }
+    // Whether an element of the role, under a parent of that role, is a GTK item that opens a
+    // submenu: a "menu" straight on the bar or in another menu (a menu of other toolkits hangs
+    // under its item).
+    static bool opensSubmenu(std::optional<AtspiRole> role, std::optional<AtspiRole> parent) {
+        return role == ATSPI_ROLE_MENU &&
+               (parent == ATSPI_ROLE_MENU_BAR || parent == ATSPI_ROLE_MENU);
+    }
+    // The number of the stand-in for the submenu of the item numbered `item`.
+    std::uint64_t submenuNumber(std::uint64_t item) {
+        if (const auto found = submenuOf.find(item); found != submenuOf.end()) {
+            return found->second;
+        }
+        const auto number = next++;
+        submenus[number] = item;
+        submenuOf[item] = number;
+        return number;
+    }
+    bool isSubmenu(std::uint64_t number) const { return submenus.count(number) != 0; }
+
     std::optional<Reference> parentOf(const Reference& element) const {
         GVariant* value = property(element, ATSPI_DBUS_INTERFACE_ACCESSIBLE, "Parent");
         if (!value) {
@@ -295,7 +416,11 @@ struct AccessibilityBus::State {
         numbers[element] = number;
         return number;
     }
+    // The element a number names; a submenu's stand-in names its item.
     const Reference* object(std::uint64_t number) const {
+        if (const auto submenu = submenus.find(number); submenu != submenus.end()) {
+            number = submenu->second;
+        }
         const auto found = objects.find(number);
         return found == objects.end() ? nullptr : &found->second;
     }
@@ -411,6 +536,10 @@ std::optional<std::uint64_t> AccessibilityBus::menuBar(std::int32_t pid, Duratio
 std::optional<std::string> AccessibilityBus::role(std::uint64_t element, Duration timeout) {
     return ask<std::string>(
         [element](State& state, std::optional<std::string>& result) {
+            if (state.isSubmenu(element)) {
+                result = "AXMenu";
+                return;
+            }
             const Reference* object = state.object(element);
             if (!object) {
                 return;
@@ -423,7 +552,16 @@ std::optional<std::string> AccessibilityBus::role(std::uint64_t element, Duratio
             case ATSPI_ROLE_MENU_BAR:
                 result = "AXMenuBar";
                 break;
-            case ATSPI_ROLE_MENU:
+            case ATSPI_ROLE_MENU: {
+                const auto parent = state.parentOf(*object);
+                const auto parentRole = parent ? state.roleOf(*parent) : std::nullopt;
+                if (State::opensSubmenu(role, parentRole)) {
+                    result = parentRole == ATSPI_ROLE_MENU_BAR ? "AXMenuBarItem" : "AXMenuItem";
+                } else {
+                    result = "AXMenu";
+                }
+                break;
+            }
             case ATSPI_ROLE_POPUP_MENU:
                 result = "AXMenu";
                 break;
@@ -473,6 +611,14 @@ std::optional<std::vector<std::uint64_t>> AccessibilityBus::children(std::uint64
             const Reference* object = state.object(element);
             if (!object) {
                 return;
+            }
+            if (!state.isSubmenu(element) && state.roleOf(*object) == ATSPI_ROLE_MENU) {
+                const auto parent = state.parentOf(*object);
+                if (State::opensSubmenu(ATSPI_ROLE_MENU,
+                                        parent ? state.roleOf(*parent) : std::nullopt)) {
+                    result = std::vector<std::uint64_t>{state.submenuNumber(element)};
+                    return;
+                }
             }
             const auto children = state.childrenOf(*object);
             if (!children) {
@@ -532,6 +678,192 @@ std::optional<bool> AccessibilityBus::enabled(std::uint64_t element, Duration ti
             result = state32 / 32 < count && (bits[state32 / 32] & (1u << (state32 % 32))) != 0;
             g_variant_unref(words);
             g_variant_unref(reply);
+        },
+        timeout);
+}
+
+std::optional<MenuBarAccess::Node> AccessibilityBus::menuBarTree(std::int32_t pid, int levels,
+                                                                 Duration timeout) {
+    return ask<MenuBarAccess::Node>(
+        [pid, levels](State& state, std::optional<MenuBarAccess::Node>& result) {
+            if (!state.ready()) {
+                return;
+            }
+            std::optional<Reference> bar;
+            for (const auto& application :
+                 state.childrenOf(desktop).value_or(std::vector<Reference>{})) {
+                if (state.processOf(application.bus) == pid) {
+                    bar = state.findRole(application, ATSPI_ROLE_MENU_BAR, 3);
+                    if (bar) {
+                        break;
+                    }
+                }
+            }
+            if (!bar) {
+                return;
+            }
+            using Node = MenuBarAccess::Node;
+            using Request = State::Request;
+            Node root{
+                {state.remember(*bar)}, std::string("AXMenuBar"), std::nullopt, std::nullopt, {}};
+            const auto topLevel = state.childrenOf(*bar);
+            if (!topLevel) {
+                return;
+            }
+            // The items of one level, each where its node stands and with its parent's role.
+            struct Item {
+                Reference element;
+                Node* node;
+                std::optional<AtspiRole> parentRole;
+            };
+            std::vector<Item> items;
+            root.children.reserve(topLevel->size());
+            for (const auto& element : *topLevel) {
+                root.children.push_back(
+                    Node{{state.remember(element)}, std::nullopt, std::nullopt, std::nullopt, {}});
+            }
+            for (std::size_t index = 0; index < topLevel->size(); ++index) {
+                items.push_back(
+                    Item{(*topLevel)[index], &root.children[index], ATSPI_ROLE_MENU_BAR});
+            }
+            for (int level = 1; !items.empty(); ++level) {
+                // Each item's title, state and role.
+                std::vector<Request> asks;
+                for (const auto& item : items) {
+                    asks.push_back({item.element, propertiesInterface, "Get",
+                                    g_variant_new("(ss)", ATSPI_DBUS_INTERFACE_ACCESSIBLE, "Name"),
+                                    G_VARIANT_TYPE("(v)")});
+                    asks.push_back({item.element, ATSPI_DBUS_INTERFACE_ACCESSIBLE, "GetState",
+                                    nullptr, G_VARIANT_TYPE("(au)")});
+                    asks.push_back({item.element, ATSPI_DBUS_INTERFACE_ACCESSIBLE, "GetRole",
+                                    nullptr, G_VARIANT_TYPE("(u)")});
+                }
+                auto answers = state.callAll(asks);
+                std::vector<Item> opened;
+                std::vector<std::optional<AtspiRole>> openedRoles;
+                for (std::size_t index = 0; index < items.size(); ++index) {
+                    auto& item = items[index];
+                    item.node->title = State::nameIn(answers[index * 3]);
+                    const auto sensitive = State::sensitiveIn(answers[index * 3 + 1]);
+                    const auto role = State::roleIn(answers[index * 3 + 2]);
+                    const bool opens = State::opensSubmenu(role, item.parentRole);
+                    if (opens || role == ATSPI_ROLE_MENU_ITEM ||
+                        role == ATSPI_ROLE_CHECK_MENU_ITEM || role == ATSPI_ROLE_RADIO_MENU_ITEM) {
+                        item.node->role =
+                            item.parentRole == ATSPI_ROLE_MENU_BAR ? "AXMenuBarItem" : "AXMenuItem";
+                    }
+                    if (!item.node->title || item.node->title->empty()) {
+                        continue;
+                    }
+                    item.node->enabled = sensitive;
+                    if (level <= levels) {
+                        opened.push_back(item);
+                        openedRoles.push_back(role);
+                    }
+                }
+                if (opened.empty()) {
+                    break;
+                }
+                // Their children.
+                asks.clear();
+                for (const auto& item : opened) {
+                    asks.push_back({item.element, ATSPI_DBUS_INTERFACE_ACCESSIBLE, "GetChildren",
+                                    nullptr, G_VARIANT_TYPE("(a(so))")});
+                }
+                answers = state.callAll(asks);
+                std::vector<Item> next;
+                // Children of other toolkits' items whose roles tell whether they are menus.
+                std::vector<std::pair<Node*, Reference>> unsorted;
+                for (std::size_t index = 0; index < opened.size(); ++index) {
+                    auto& item = opened[index];
+                    const auto children = State::childrenIn(answers[index]);
+                    if (!children) {
+                        continue;
+                    }
+                    if (State::opensSubmenu(openedRoles[index], item.parentRole)) {
+                        // The stand-in for its submenu, and the submenu's items.
+                        const auto itemNumber = item.node->element.handle;
+                        item.node->children.push_back(Node{{state.submenuNumber(itemNumber)},
+                                                           std::string("AXMenu"),
+                                                           std::nullopt,
+                                                           std::nullopt,
+                                                           {}});
+                        auto& submenu = item.node->children.back();
+                        submenu.children.reserve(children->size());
+                        for (const auto& child : *children) {
+                            submenu.children.push_back(Node{{state.remember(child)},
+                                                            std::nullopt,
+                                                            std::nullopt,
+                                                            std::nullopt,
+                                                            {}});
+                        }
+                        for (std::size_t at = 0; at < children->size(); ++at) {
+                            next.push_back(
+                                Item{(*children)[at], &submenu.children[at], ATSPI_ROLE_MENU});
+                        }
+                        continue;
+                    }
+                    item.node->children.reserve(children->size());
+                    for (const auto& child : *children) {
+                        item.node->children.push_back(Node{
+                            {state.remember(child)}, std::nullopt, std::nullopt, std::nullopt, {}});
+                    }
+                    for (std::size_t at = 0; at < children->size(); ++at) {
+                        unsorted.emplace_back(&item.node->children[at], (*children)[at]);
+                    }
+                }
+                if (!unsorted.empty()) {
+                    // The roles of those children, and the items of those that are menus.
+                    asks.clear();
+                    for (const auto& [node, element] : unsorted) {
+                        asks.push_back({element, ATSPI_DBUS_INTERFACE_ACCESSIBLE, "GetRole",
+                                        nullptr, G_VARIANT_TYPE("(u)")});
+                    }
+                    answers = state.callAll(asks);
+                    std::vector<std::pair<Node*, Reference>> menus;
+                    for (std::size_t index = 0; index < unsorted.size(); ++index) {
+                        const auto role = State::roleIn(answers[index]);
+                        if (role == ATSPI_ROLE_MENU || role == ATSPI_ROLE_POPUP_MENU) {
+                            unsorted[index].first->role = "AXMenu";
+                            menus.push_back(unsorted[index]);
+                        } else {
+                            unsorted[index].first->role =
+                                role == ATSPI_ROLE_SEPARATOR || role == ATSPI_ROLE_MENU_ITEM ||
+                                        role == ATSPI_ROLE_CHECK_MENU_ITEM ||
+                                        role == ATSPI_ROLE_RADIO_MENU_ITEM
+                                    ? "AXMenuItem"
+                                    : "AXUnknown";
+                        }
+                    }
+                    asks.clear();
+                    for (const auto& [node, element] : menus) {
+                        asks.push_back({element, ATSPI_DBUS_INTERFACE_ACCESSIBLE, "GetChildren",
+                                        nullptr, G_VARIANT_TYPE("(a(so))")});
+                    }
+                    answers = state.callAll(asks);
+                    for (std::size_t index = 0; index < menus.size(); ++index) {
+                        const auto children = State::childrenIn(answers[index]);
+                        if (!children) {
+                            continue;
+                        }
+                        Node& menu = *menus[index].first;
+                        menu.children.reserve(children->size());
+                        for (const auto& child : *children) {
+                            menu.children.push_back(Node{{state.remember(child)},
+                                                         std::nullopt,
+                                                         std::nullopt,
+                                                         std::nullopt,
+                                                         {}});
+                        }
+                        for (std::size_t at = 0; at < children->size(); ++at) {
+                            next.push_back(
+                                Item{(*children)[at], &menu.children[at], ATSPI_ROLE_MENU});
+                        }
+                    }
+                }
+                items = std::move(next);
+            }
+            result = std::move(root);
         },
         timeout);
 }

@@ -5,6 +5,7 @@
 // that hangs makes its menus unreadable for that long, never the bar.
 #pragma once
 
+#include "Platform/Desktop/MenuBarAccess.h"
 #include "Platform/Scheduling/Clock.h"
 
 #include <cstdint>
@@ -32,7 +33,10 @@ public:
     // no bus, or the answer does not come in time.
     std::optional<std::uint64_t> menuBar(std::int32_t pid, Duration timeout);
     // The element's role as the bar's rules name them ("AXMenuBar", "AXMenuBarItem", "AXMenu",
-    // "AXMenuItem"; others "AXUnknown").
+    // "AXMenuItem"; others "AXUnknown"). A GTK item that opens a submenu is a "menu" whose
+    // children are the submenu's items; it is told as an item, with one child of its own, an
+    // "AXMenu" standing for its submenu, whose children are its items, as other toolkits shape
+    // a menu bar.
     std::optional<std::string> role(std::uint64_t element, Duration timeout);
     std::optional<std::string> name(std::uint64_t element, Duration timeout);
     std::optional<std::vector<std::uint64_t>> children(std::uint64_t element, Duration timeout);
@@ -42,6 +46,11 @@ public:
     std::optional<bool> enabled(std::uint64_t element, Duration timeout);
     // Whether the press was accepted in time.
     bool press(std::uint64_t element, Duration timeout);
+    // The application's menu bar read as MenuBarAccess::menuBarTree describes, a level of the
+    // tree at a time: the requests of a level go out together and their answers come back
+    // together, so a read costs a few round trips rather than several per element. Elements are
+    // numbered as the calls above number them.
+    std::optional<MenuBarAccess::Node> menuBarTree(std::int32_t pid, int levels, Duration timeout);
 
     // What the worker keeps (its connection, the elements handed out), and what it shares with
     // the callers (the queue); both live in the implementation.

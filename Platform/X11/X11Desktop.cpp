@@ -543,12 +543,18 @@ void X11Desktop::collectStartupPiece(const XEvent& event) {
 }
 
 void X11Desktop::endShownStartups() {
-    // A launch ends when its window shows (by its startup id or its process); the launched
-    // program may not say so itself, so the end is announced for it.
+    // A launch ends when its window shows (by its startup id or its process), when its program
+    // ends, or once it has waited the time-out without a window; the launched program may not
+    // say so itself, so the end is announced for it.
+    const auto now = std::chrono::steady_clock::now();
     std::erase_if(startups_, [&](const Startup& startup) {
-        const bool shown = std::any_of(clients_.begin(), clients_.end(), [&](const auto& entry) {
-            return entry.second.startupID == startup.id || entry.second.pid == startup.pid;
-        });
+        const bool shown = std::any_of(clients_.begin(), clients_.end(),
+                                       [&](const auto& entry) {
+                                           return entry.second.startupID == startup.id ||
+                                                  entry.second.pid == startup.pid;
+                                       }) ||
+                           applications_.count(startup.pid) == 0 ||
+                           now - startup.announced >= startupTimeout;
         if (shown) {
             connection_->sendStartupMessage("remove: ID=" + quoted(startup.id));
         }
@@ -964,8 +970,6 @@ void X11Desktop::updateApplications() {
             continue;
         }
         const RunningApplication ended{at->first, at->second.desktopID};
-        const auto pid = at->first;
-        std::erase_if(startups_, [&](const Startup& startup) { return startup.pid == pid; });
         if (frontmost_ == at->first) {
             frontmost_.reset();
         }
@@ -2214,7 +2218,7 @@ std::optional<std::int32_t> X11Desktop::launchApplication(const std::string& des
         }
         return std::nullopt;
     }
-    startups_.push_back(Startup{startupID, *pid});
+    startups_.push_back(Startup{startupID, *pid, std::chrono::steady_clock::now()});
     Application application;
     application.pid = *pid;
     application.desktopID = desktopID;

@@ -493,7 +493,11 @@ private:
     struct Startup {
         std::string id;
         std::int32_t pid = 0;
+        // When the launch was announced: past startupTimeout without a window it is ended.
+        std::chrono::steady_clock::time_point announced;
     };
+    // How long a launch stays announced while its program shows no window, as launchers wait.
+    static constexpr std::chrono::seconds startupTimeout{15};
     std::vector<Startup> startups_;
     // Startup messages being put together, by sending window.
     StartupMessageAssembler startupMessages_;

@@ -47,4 +47,9 @@ bool X11MenuBarAccess::press(Element element, Duration timeout) {
     return bus_->press(element.handle, timeout);
 }
 
+std::optional<MenuBarAccess::Node> X11MenuBarAccess::menuBarTree(std::int32_t pid, int levels,
+                                                                 Duration timeout) {
+    return bus_->menuBarTree(pid, levels, timeout);
+}
+
 } // namespace vorlane::platform::x11

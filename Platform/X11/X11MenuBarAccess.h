@@ -22,6 +22,8 @@ public:
     std::optional<std::string> title(Element element, Duration timeout) override;
     std::optional<bool> enabled(Element element, Duration timeout) override;
     bool press(Element element, Duration timeout) override;
+    // A level of the tree a round trip.
+    std::optional<Node> menuBarTree(std::int32_t pid, int levels, Duration timeout) override;
 
 private:
     std::shared_ptr<AccessibilityBus> bus_;

@@ -134,12 +134,23 @@ platform::Task<void> BarController::stepGroupWindow(bool forward) {
     const auto order = services_.windows->focusOrder();
     const std::optional<ItemIdentity> active =
         order.empty() ? std::nullopt : std::optional<ItemIdentity>(order.front());
-    const auto listed = userGroupWindows(active);
+    auto listed = userGroupWindows(active);
+    // Outside every user group the active window's group is its application's, as the bar shows
+    // it.
+    if (listed.empty()) {
+        listed = GroupClickCycle::applicationWindows(active, services_.windows->currentWindows());
+    }
     std::optional<ItemIdentity> target;
     if (listed.size() >= 2) {
         target = forward ? GroupClickCycle::next(listed, active)
                          : GroupClickCycle::previous(listed, active);
     }
+    platform::debugLog([&] {
+        return std::string("group window step ") + (forward ? "forward" : "backward") + " from " +
+               (active ? active->token : std::string("no active window")) + " over " +
+               std::to_string(listed.size()) + " window(s) to " +
+               (target ? target->token : std::string("none"));
+    });
     return activateWindow(verbs_, std::move(target));
 }
 

@@ -107,20 +107,24 @@ std::vector<FocusSlot> InputRouter::spaceFocusSlots() const {
     if (!views) {
         return slots;
     }
+    // The current desktop stands after the desktops before it and before the others, wherever
+    // the bar's other items stand (kept launchers, an empty main section): only desktops are
+    // stepped over.
     bool currentPlaced = false;
     for (const auto& view : views->itemViews()) {
         const auto facts = viewFacts(view.get());
         if (!facts) {
             continue;
         }
+        const auto owner = services_.resolution->sourceID(facts->identity);
+        if (!owner || (*owner != spacesSourceID && *owner != spaceGroupsSourceID)) {
+            continue;
+        }
         if (!currentPlaced && facts->section != spacesBeforeSection) {
             slots.push_back(FocusSlot{currentSpaceSlot, false});
             currentPlaced = true;
         }
-        const auto owner = services_.resolution->sourceID(facts->identity);
-        if (owner && (*owner == spacesSourceID || *owner == spaceGroupsSourceID)) {
-            slots.push_back(FocusSlot{facts->identity, facts->vends(CapabilityKeys::activate)});
-        }
+        slots.push_back(FocusSlot{facts->identity, facts->vends(CapabilityKeys::activate)});
     }
     if (!currentPlaced) {
         slots.push_back(FocusSlot{currentSpaceSlot, false});
@@ -154,8 +158,12 @@ void InputRouter::backgroundScrollStep(GestureDirection direction, ModifierSet m
         return;
     }
     platform::debugLog([&] {
+        std::string order;
+        for (const auto& slot : slots) {
+            order += (order.empty() ? "" : " ") + slot.identity.token;
+        }
         return "background scroll step " + directionName(direction) + " resolved key " + verb +
-               ", cycling focus to " + next->token;
+               ", cycling focus to " + next->token + " (desktops in order: " + order + ")";
     });
     platform::spawn(*services_.executor, &InputRouter::runBackgroundVerb, shared_from_this(), verb,
                     *next)

@@ -229,7 +229,8 @@ ProgramBarBase LiveBar::programBarBase(
     auto grants = std::make_shared<LiveGrantReader>();
     std::shared_ptr<platform::ApplicationDirectory> directory = desktop_.applications;
     if (!directory) {
-        directory = platform::DesktopEntryDirectory::fromEnvironment();
+        directory =
+            desktop_.launchingThroughDesktop(platform::DesktopEntryDirectory::fromEnvironment());
     }
     directory_ = directory;
     auto index = InstalledApplicationIndex::create(directory, indexWorker_, executor_);

@@ -12,6 +12,7 @@
 #include "Platform/UI/TitledWindow.h"
 #include "Platform/X11/DesktopChoice.h"
 #include "Platform/X11/PingProbe.h"
+#include "Platform/X11/StartupNotifyingDirectory.h"
 #include "Platform/X11/X11Desktop.h"
 #include "Platform/X11/X11GlobalHotkeys.h"
 #include "Vorlane/Shell/SimulatedDocumentWorkspace.h"
@@ -53,6 +54,13 @@ ChosenDesktop chooseDesktop() {
         chosen.live->setProgramWindows(
             [](std::uint32_t window) { return platform::isProgramWindow(window); });
         result.owner = chosen.live;
+        result.launchingThroughDesktop =
+            [weak = std::weak_ptr<platform::x11::X11Desktop>(chosen.live)](
+                std::shared_ptr<platform::ApplicationDirectory> directory)
+            -> std::shared_ptr<platform::ApplicationDirectory> {
+            return std::make_shared<platform::x11::StartupNotifyingDirectory>(std::move(directory),
+                                                                              weak);
+        };
         result.probe = platform::x11::PingProbe::connect();
         result.followMainLoop = [weak = std::weak_ptr<platform::x11::X11Desktop>(chosen.live)](
                                     platform::Executor& executor) {

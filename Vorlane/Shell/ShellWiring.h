@@ -33,6 +33,13 @@ struct ChosenDesktop {
     std::shared_ptr<platform::ApplicationDirectory> applications;
     // Asks whether an application still answers; absent when none can be made.
     std::shared_ptr<platform::ResponsivenessProbe> probe;
+    // The installed applications of the environment as this desktop launches them: on the live
+    // desktop each launch is announced (startup notification) and its program counted as one
+    // the bar started; the simulated desktop takes the directory as it is.
+    std::function<std::shared_ptr<platform::ApplicationDirectory>(
+        std::shared_ptr<platform::ApplicationDirectory>)>
+        launchingThroughDesktop =
+            [](std::shared_ptr<platform::ApplicationDirectory> directory) { return directory; };
     // Once the main loop runs, it reads the desktop's events as they come (the live desktop);
     // nothing for the simulated one.
     std::function<void(platform::Executor&)> followMainLoop = [](platform::Executor&) {};

@@ -43,6 +43,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -236,6 +237,77 @@ TEST(KeysX11, GroupSteppingAndKeyboardAccessAnswerKeysPressedAnywhere) {
     EXPECT_EQ(stoppedAt, "") << "the bar showed: " << lastShown << " (second item "
                              << (secondItem ? secondItem->token : "none") << ")";
     EXPECT_TRUE(terminalWindow.has_value());
+}
+
+// Three windows of one application and no user group: the group keys step through the
+// application's windows, wrapping, each press making another of them the active one, and the
+// previous-window keys step back to the window the step came from.
+TEST(KeysX11, TheGroupKeysStepThroughTheActiveApplicationsWindowsOutsideEveryUserGroup) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const test_support::ScratchStore store("keys-application-group-store", true);
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    std::vector<std::string> windows;
+    for (int i = 1; i <= 3; ++i) {
+        clients.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{
+            testClient, "--title", "Stepped " + std::to_string(i), "--class", "probe,Probe"}));
+        const auto line = clients.back()->readLine(10s);
+        ASSERT_TRUE(line && line->rfind("window ", 0) == 0) << "the test client showed no window";
+        windows.push_back(line->substr(7));
+    }
+    const auto press = [](std::string keys) {
+        return [keys](BarController&) {
+            xdotool({"key", keys});
+            return true;
+        };
+    };
+    const auto isOneOfThem = [&](const std::optional<std::string>& window) {
+        return window && std::find(windows.begin(), windows.end(), *window) != windows.end();
+    };
+    // The active window after each step, the second client's first.
+    std::vector<std::string> visited;
+    const auto movedOn = [&](BarController&) {
+        const auto active = activeWindow();
+        if (!isOneOfThem(active) || *active == visited.back()) {
+            return false;
+        }
+        visited.push_back(*active);
+        return true;
+    };
+    std::vector<test_support::Step> script{
+        {"wait for the three windows on the bar", [](BarController&) { return true; },
+         [&](BarController& bar) {
+             const auto shown = test_support::applicationsOn(renderOf(bar));
+             return std::find(shown.begin(), shown.end(), test_support::probeEntry) != shown.end();
+         }},
+        {"make the second window active",
+         [&](BarController&) {
+             xdotool({"windowactivate", "--sync", windows[1]});
+             return true;
+         },
+         [&](BarController&) {
+             if (activeWindow() != windows[1]) {
+                 return false;
+             }
+             visited = {windows[1]};
+             return true;
+         }},
+    };
+    for (int i = 0; i < 3; ++i) {
+        script.push_back(
+            {"step to the next window in the group", press("alt+shift+super+Right"), movedOn});
+    }
+    script.push_back({"step back to the previous window", press("alt+shift+super+Left"), movedOn});
+    std::string lastShown;
+    EXPECT_EQ(test_support::runScript(std::move(script), lastShown), "")
+        << "the bar showed: " << lastShown << "; the active windows were "
+        << ::testing::PrintToString(visited);
+    ASSERT_EQ(visited.size(), 5u) << ::testing::PrintToString(visited);
+    // Three steps on went through every window and back to the second; one step back undid the
+    // last.
+    EXPECT_EQ(std::set<std::string>(visited.begin(), visited.begin() + 3),
+              std::set<std::string>(windows.begin(), windows.end()));
+    EXPECT_EQ(visited[3], windows[1]);
+    EXPECT_EQ(visited[4], visited[2]);
 }
 
 // Keys on the server's keyboard, as X numbers them (evdev's numbering plus 8): x, and the

@@ -1,8 +1,11 @@
 // The bar program's desktops on a real X server with a window manager and four desktops
 // (scripts/with-x11-desktop), driven through the server's pointer: a wheel step over the empty
-// bar shows the next or the previous desktop, whichever desktop is shown and whether the one it
-// reaches is empty or holds windows; a right click on an empty desktop's item opens its menu
-// above the click, away from the bar's edge, and its "Activate" shows that desktop.
+// bar shows the next or the previous desktop, whichever desktop is shown, whether the one it
+// reaches is empty or holds windows, and whether a kept launcher stands before the desktops; a
+// right click on an empty desktop's item opens its menu above the click, away from the bar's edge,
+// and its "Activate" shows that desktop.
+#include "Sources/Applications/KeptApplications.h"
+#include "Vorlane/Controller/ControllerPorts.h"
 #include "Vorlane/Shell/AppDelegate.h"
 #include "tests/InputX11/ProgramScriptX11Support.h"
 #include "tests/PlatformX11/ChildProcess.h"
@@ -18,6 +21,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace vorlane {
@@ -70,10 +74,25 @@ test_support::Step showDesktop(int desktop) {
             }};
 }
 
-TEST(ProgramDesktopsX11, AWheelStepOverTheEmptyBarShowsTheNextOrThePreviousDesktop) {
+// Windows as items of their own or grouped by application (as the bar starts for a user), with or
+// without a kept application that is not running, whose launcher stands at the start of the bar
+// before every desktop's item: a wheel step over the empty bar reaches the next or the previous
+// desktop in every case, from an empty desktop as from one with windows.
+class WheelOverTheEmptyBar : public ::testing::TestWithParam<std::tuple<bool, bool>> {};
+
+INSTANTIATE_TEST_SUITE_P(ProgramDesktopsX11, WheelOverTheEmptyBar,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) ? "GroupedByApplication"
+                                                                        : "WindowsApart") +
+                                    (std::get<1>(info.param) ? "WithAKeptLauncher" : "");
+                         });
+
+TEST_P(WheelOverTheEmptyBar, AStepShowsTheNextOrThePreviousDesktop) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     ASSERT_TRUE(test_support::showFirstDesktop());
-    const test_support::ScratchStore store("desktops-wheel-store");
+    const auto [grouped, keepsALauncher] = GetParam();
+    const test_support::ScratchStore store("desktops-wheel-store", grouped);
     ChildProcess client(
         {VORLANE_X11_TEST_CLIENT, "--title", "First desktop's window", "--class", "probe,Probe"});
     ASSERT_TRUE(client.readLine(10s)) << "the test client showed no window";
@@ -89,6 +108,18 @@ TEST(ProgramDesktopsX11, AWheelStepOverTheEmptyBarShowsTheNextOrThePreviousDeskt
         {1, 4, 2}, {2, 4, 3}, {3, 5, 2}, {2, 5, 1}, {0, 4, 1},
     };
     std::vector<test_support::Step> script;
+    if (keepsALauncher) {
+        const auto launcher = KeptApplications::pinIdentity(test_support::terminalEntry).token;
+        script.push_back({"keep the terminal, which is not running, on the bar",
+                          [](BarController& bar) {
+                              static_cast<InputBarControl&>(bar).setKeptInBar(
+                                  test_support::terminalEntry, true);
+                              return true;
+                          },
+                          [launcher](BarController& bar) {
+                              return test_support::itemSpotOf(bar, launcher).has_value();
+                          }});
+    }
     for (const auto& wheel : cases) {
         script.push_back(showDesktop(wheel.shown));
         script.push_back({"wheel " + std::string(wheel.button == 4 ? "up" : "down") +

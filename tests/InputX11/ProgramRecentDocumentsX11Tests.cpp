@@ -1,7 +1,8 @@
 // The recent documents of the bar program on a real X server with a window manager
 // (scripts/with-x11-desktop), written by a real GTK program: mousepad opens a file whose name
 // needs percent-encoding and records it in the recently-used bookmark file under a name of its
-// own ("Mousepad"), which is not its desktop entry's id. Once mousepad is closed, its kept
+// own ("Mousepad"), which is not its desktop entry's id, while its preferences' entry runs the same
+// program, as on a user's system. Once mousepad is closed, its kept
 // launcher's menu, opened with a right click, lists the file under "Recent Documents"; moved away,
 // the file is still listed, marked missing and not choosable. Screenshots of both submenus are
 // kept under the build folder.
@@ -42,6 +43,8 @@ using test_support::Step;
 const std::string recentArtifacts = VORLANE_TEST_ARTIFACTS;
 const std::string mousepadEntry = "org.xfce.mousepad.desktop";
 const std::filesystem::path installedMousepadEntry = "/usr/share/applications/" + mousepadEntry;
+const std::filesystem::path installedMousepadSettingsEntry =
+    "/usr/share/applications/org.xfce.mousepad-settings.desktop";
 
 // A row of the shown "Recent Documents" submenu.
 struct RecentRowSeen {
@@ -138,13 +141,17 @@ std::vector<Step> recentSubmenuSteps(const std::string& application, const std::
 
 TEST(ProgramRecentDocumentsX11, AFileMousepadOpenedIsListedOnItsLauncherAndMarkedOnceMovedAway) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
-    ASSERT_TRUE(std::filesystem::is_regular_file(installedMousepadEntry))
+    ASSERT_TRUE(std::filesystem::is_regular_file(installedMousepadEntry) &&
+                std::filesystem::is_regular_file(installedMousepadSettingsEntry))
         << "mousepad is not installed (scripts/bootstrap installs it)";
     const test_support::ScratchStore store("recent-documents-store");
     const std::filesystem::path dataHome = std::getenv("XDG_DATA_HOME");
-    // The bar knows mousepad by its installed entry; the scratch data folders hold no other.
-    std::filesystem::copy_file(installedMousepadEntry, dataHome / "applications" / mousepadEntry,
-                               std::filesystem::copy_options::overwrite_existing);
+    // The bar knows mousepad by its installed entries, as a user's system holds them: the
+    // editor's, and its preferences' of the same program, which opens no files.
+    for (const auto& entry : {installedMousepadEntry, installedMousepadSettingsEntry}) {
+        std::filesystem::copy_file(entry, dataHome / "applications" / entry.filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
     const auto xbel = dataHome / "recently-used.xbel";
     std::filesystem::remove(xbel);
     const auto folder = dataHome / "recent-documents";
@@ -226,6 +233,119 @@ TEST(ProgramRecentDocumentsX11, AFileMousepadOpenedIsListedOnItsLauncherAndMarke
     EXPECT_EQ(listedOnceMoved, std::vector<std::string>{uri});
     EXPECT_EQ(rowsWhileThere, (std::vector<RecentRowSeen>{{name, true}}));
     EXPECT_EQ(rowsOnceMoved, (std::vector<RecentRowSeen>{{name + " (missing)", false}}));
+}
+
+// The rows of the shown item menu, their labels without the spaces a toolkit pads them with.
+std::vector<std::string> shownRowTitles() {
+    std::vector<std::string> rows;
+    if (auto* menu = test_support::shownMenu()) {
+        for (auto* action : menu->actions()) {
+            rows.push_back(action->text().trimmed().toStdString());
+        }
+    }
+    return rows;
+}
+
+// mousepad offers "Mousepad Preferences" in its desktop entry and "Preferences…" on its menu
+// bar, a GTK menu bar (each top-level item a "menu" holding its items) of well over a hundred
+// items: its window item's menu shows the command, and choosing it there opens mousepad's
+// preferences window.
+TEST(ProgramRecentDocumentsX11, MousepadsOwnCommandShowsOnItsItemMenuAndOpensItsWindow) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    ASSERT_TRUE(std::filesystem::is_regular_file(installedMousepadEntry))
+        << "mousepad is not installed (scripts/bootstrap installs it)";
+    const test_support::ScratchStore store("own-commands-store");
+    const std::filesystem::path dataHome = std::getenv("XDG_DATA_HOME");
+    std::filesystem::copy_file(installedMousepadEntry, dataHome / "applications" / mousepadEntry,
+                               std::filesystem::copy_options::overwrite_existing);
+    const auto document = dataHome / "own-commands.txt";
+    std::ofstream(document) << "a few words\n";
+    test_support::ChildProcess mousepad({"env", "-u", "NO_AT_BRIDGE", "GDK_BACKEND=x11",
+                                         "XDG_DATA_DIRS=/usr/local/share:/usr/share",
+                                         "GSETTINGS_BACKEND=memory", "mousepad",
+                                         document.string()});
+    const auto isPreferences = [](const std::string& row) {
+        return row.rfind("Preferences", 0) == 0;
+    };
+    std::vector<std::string> rows;
+    std::vector<Step> script{
+        {"wait for mousepad's window on the bar", [](BarController&) { return true; },
+         [](BarController& bar) {
+             const auto shown = test_support::applicationsOn(test_support::drawnBy(bar));
+             return std::find(shown.begin(), shown.end(), mousepadEntry) != shown.end();
+         }},
+    };
+    // The toolkit joins the accessibility bus a moment after its window shows, and makes its
+    // elements as they are first asked for: the menu is opened again until it holds the command.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        script.push_back({"right-click mousepad's window item",
+                          [&](BarController& bar) {
+                              if (std::any_of(rows.begin(), rows.end(), isPreferences)) {
+                                  return true;
+                              }
+                              const auto at = test_support::itemOnScreen(
+                                  bar, test_support::windowItemOf(mousepadEntry));
+                              if (at) {
+                                  pointer({"mousemove", std::to_string(at->first),
+                                           std::to_string(at->second), "click", "3"});
+                              }
+                              return at.has_value();
+                          },
+                          [&](BarController&) {
+                              if (std::any_of(rows.begin(), rows.end(), isPreferences)) {
+                                  return true;
+                              }
+                              if (!test_support::shownMenu()) {
+                                  return false;
+                              }
+                              rows = shownRowTitles();
+                              if (!std::any_of(rows.begin(), rows.end(), isPreferences)) {
+                                  pointer({"key", "Escape"});
+                              }
+                              return true;
+                          }});
+        script.push_back({"wait for the menu to close or hold the command",
+                          [](BarController&) { return true; },
+                          [&](BarController&) {
+                              return std::any_of(rows.begin(), rows.end(), isPreferences) ||
+                                     !test_support::shownMenu();
+                          }});
+    }
+    script.push_back(
+        {"choose the command",
+         [&](BarController&) {
+             auto* menu = test_support::shownMenu();
+             if (!menu) {
+                 return false;
+             }
+             for (auto* action : menu->actions()) {
+                 if (isPreferences(action->text().trimmed().toStdString())) {
+                     return test_support::pressShownMenuRow(action->text().toStdString());
+                 }
+             }
+             return false;
+         },
+         [](BarController&) {
+             if (test_support::firstLine({"sh", "-c",
+                                          "wmctrl -l | grep -q 'Mousepad Preferences' && echo "
+                                          "shown"}) != "shown") {
+                 return false;
+             }
+             std::filesystem::create_directories(recentArtifacts);
+             (void)test_support::runToEnd(
+                 {"import", "-window", "root", recentArtifacts + "/own-command.png"});
+             return true;
+         }});
+    std::string lastShown;
+    const auto stoppedAt = test_support::runScript(std::move(script), lastShown);
+    if (auto* menu = test_support::shownMenu()) {
+        menu->close();
+    }
+    ::kill(mousepad.pid(), SIGTERM);
+    EXPECT_EQ(stoppedAt, "") << "the bar showed: " << lastShown << "; the menu's rows were "
+                             << ::testing::PrintToString(rows);
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), isPreferences))
+        << ::testing::PrintToString(rows);
 }
 
 } // namespace

@@ -2,12 +2,14 @@
 // server (scripts/with-x11-desktop) it starts the bar, a terminal, a GTK program and the fixture
 // applications, then opens item menus and walks their rows, rests the pointer along the bar,
 // moves along it with keyboard access, opens the settings window, searches it for a command's
-// shortcut, records Ctrl-Alt-O for it and opens the window again with those keys, crowds the bar to
-// thirty items, drags an item along it and switches desktops. After every step the bar must answer
-// a _NET_WM_PING on its panel within a second (the toolkit answers it on the main thread, so the
-// answer is a round trip through the bar's main loop) and its panel must still be drawn (more than
-// one colour); the steps that change what the panel shows wait for its pixels to change. Each step
-// prints its name and time; the first that fails is named and the program exits 1.
+// shortcut, records Ctrl-Alt-O for it and opens the window again with those keys, steps through
+// three terminals with "Next window in the group" and "Previous window in the group", crowds the
+// bar to thirty items, drags an item along it and switches desktops. After every step the bar
+// must answer a _NET_WM_PING on its panel within a second (the toolkit answers it on the main
+// thread, so the answer is a round trip through the bar's main loop) and its panel must still be
+// drawn (more than one colour); the steps that change what the panel shows wait for its pixels to
+// change. Each step prints its name and time; the first that fails is named and the program
+// exits 1.
 //
 //   UserSessionX11 BAR-PROGRAM TEST-CLIENT FIXTURE-PROGRAMS-FOLDER
 #include "tests/PlatformX11/ChildProcess.h"
@@ -81,7 +83,7 @@ public:
         for (const char* name :
              {"WM_PROTOCOLS", "_NET_WM_PING", "_NET_WM_PID", "_NET_WM_WINDOW_TYPE",
               "_NET_WM_WINDOW_TYPE_DOCK", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_CURRENT_DESKTOP",
-              "_NET_WM_NAME", "UTF8_STRING"}) {
+              "_NET_WM_NAME", "UTF8_STRING", "_NET_ACTIVE_WINDOW"}) {
             atoms_[name] = intern(name);
         }
     }
@@ -192,6 +194,23 @@ public:
         }
         std::free(reply);
         return result;
+    }
+
+    std::optional<std::uint32_t> activeWindow() {
+        const auto values = cardinals(root_, atom("_NET_ACTIVE_WINDOW"));
+        return values.empty() || values.front() == 0 ? std::nullopt : std::optional(values.front());
+    }
+
+    // The shown windows whose title is `title`.
+    std::vector<xcb_window_t> windowsTitled(const std::string& title) {
+        std::vector<xcb_window_t> found;
+        for (const auto window : allWindows()) {
+            if (viewable(window) && (text(window, atom("_NET_WM_NAME")) == title ||
+                                     text(window, XCB_ATOM_WM_NAME) == title)) {
+                found.push_back(window);
+            }
+        }
+        return found;
     }
 
     std::optional<std::uint32_t> currentDesktop() {
@@ -771,6 +790,52 @@ std::vector<Step> Session::script() {
                          return std::string();
                      }});
     steps.push_back({"close the settings window again", [this] { return closeSettings(); }});
+    // Three terminals are one application's group: with the second active, the group keys make
+    // another of them the active window, and the previous-window keys go back.
+    steps.push_back(
+        {"three terminals: Next window in the group, then Previous", [this] {
+             for (const char* title : {"Session terminal 2", "Session terminal 3"}) {
+                 start({"xterm", "-title", title});
+             }
+             std::vector<xcb_window_t> terminals;
+             if (!waitFor([&] {
+                     terminals.clear();
+                     for (const char* title :
+                          {"Session terminal", "Session terminal 2", "Session terminal 3"}) {
+                         const auto found = server_.windowsTitled(title);
+                         if (found.size() != 1) {
+                             return false;
+                         }
+                         terminals.push_back(found.front());
+                     }
+                     return true;
+                 })) {
+                 return std::string("the three terminals did not show");
+             }
+             runToEnd({"xdotool", "windowactivate", "--sync", std::to_string(terminals[1])});
+             if (!waitFor([&] { return server_.activeWindow() == terminals[1]; })) {
+                 return std::string("the second terminal did not become active");
+             }
+             const auto isTerminal = [&](std::optional<std::uint32_t> window) {
+                 return window &&
+                        std::find(terminals.begin(), terminals.end(), *window) != terminals.end();
+             };
+             runToEnd({"xdotool", "key", "alt+shift+super+Right"});
+             std::optional<std::uint32_t> reached;
+             if (!waitFor([&] {
+                     reached = server_.activeWindow();
+                     return isTerminal(reached) && reached != terminals[1];
+                 })) {
+                 return std::string("Next window in the group left the second "
+                                    "terminal active");
+             }
+             runToEnd({"xdotool", "key", "alt+shift+super+Left"});
+             if (!waitFor([&] { return server_.activeWindow() == terminals[1]; })) {
+                 return std::string("Previous window in the group did not go back to "
+                                    "the second terminal");
+             }
+             return std::string();
+         }});
     // Crowding: applications of their own, opened one after another as a user opens them (each
     // waited for until the panel has drawn it), until the bar holds thirty items.
     for (int batch = 0; batch < 5; ++batch) {

@@ -128,6 +128,24 @@ TEST(ApplicationDockShapeAlignment, TitlesMapToTheShallowestLeftmostMenuBarItem)
               std::vector<ApplicationDockShapeRow>{ApplicationDockShapeRow::command({1, 0})});
 }
 
+TEST(ApplicationDockShapeAlignment, PaddedLabelsAndEllipsesStillMatchTheirRows) {
+    using namespace ApplicationDockShapeAlignment;
+    // A GTK program pads its labels with spaces to line up their shortcuts, and marks a command
+    // that asks for more with an ellipsis; neither makes another command.
+    const std::vector<Entry> bar{
+        Entry::submenu("File", true,
+                       {Entry::leaf("New      ", true), Entry::leaf("Open...", true)}),
+        Entry::submenu("Edit", true,
+                       {Entry::leaf("Preferences\u2026   ", true), Entry::leaf("...", true)})};
+    EXPECT_EQ(shape(fromTitles({"New", "Open", "Preferences", "Open..."}), bar, "1").rows,
+              (std::vector<ApplicationDockShapeRow>{ApplicationDockShapeRow::command({0, 0}),
+                                                    ApplicationDockShapeRow::command({0, 1}),
+                                                    ApplicationDockShapeRow::command({1, 0}),
+                                                    ApplicationDockShapeRow::command({0, 1})}));
+    // Other titles still find nothing: the ellipsis alone is no title to match.
+    EXPECT_TRUE(shape(fromTitles({"Pref", "Edit", "."}), bar, "1").rows.empty());
+}
+
 TEST(ApplicationDockShapeAlignment, LayingAShapeDropsPathsThatNoLongerFit) {
     using namespace ApplicationDockShapeAlignment;
     const ApplicationDockShape stored{"1",

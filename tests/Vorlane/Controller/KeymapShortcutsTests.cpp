@@ -247,6 +247,29 @@ TEST_F(GroupStepping, StepsWrapThroughTheGroupsWindowsInTheirTextOrder) {
     }
 }
 
+TEST_F(GroupStepping, OutsideEveryUserGroupStepsGoThroughTheActiveApplicationsOwnWindows) {
+    userGroups->remove("group:usergroup:5E1F");
+    windows->windows = {window("mail", 9), window("notes", 2), window("mail", 10),
+                        window("mail", 11), window("web", 1)};
+    const struct {
+        std::string front;
+        bool forward;
+        std::string activated;
+    } cases[] = {
+        {"window:mail:10", true, "window:mail:11"},
+        {"window:mail:11", true, "window:mail:9"},
+        {"window:mail:9", true, "window:mail:10"},
+        {"window:mail:10", false, "window:mail:9"},
+        {"window:mail:11", false, "window:mail:10"},
+        // An application with one window has no other to step to.
+        {"window:notes:2", true, ""},
+        {"window:web:1", false, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(step(c.front, c.forward), c.activated) << c.front << (c.forward ? " +" : " -");
+    }
+}
+
 TEST_F(GroupStepping, AGroupWithOneOpenWindowOrNoFrontWindowStepsNowhere) {
     windows->windows = {window("mail", 9), window("web", 1)};
     EXPECT_EQ(step("window:mail:9", true), "");

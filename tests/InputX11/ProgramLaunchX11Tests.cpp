@@ -1,0 +1,162 @@
+// A program the bar starts, started as a desktop's launcher starts it, on a real X server with a
+// window manager (scripts/with-x11-desktop): a click on a kept launcher runs an entry whose
+// program records where and how it runs before it shows a window. It runs in the user's home
+// folder (not the bar's working folder), in a session of its own (so the end of the bar's
+// terminal is not its end), with the startup id the bar announced on the root window
+// ("new:" on _NET_STARTUP_INFO_BEGIN), and the launch is ended ("remove:") once its window shows.
+#include "Sources/Applications/KeptApplications.h"
+#include "Vorlane/Controller/ControllerPorts.h"
+#include "tests/InputX11/ProgramScriptX11Support.h"
+#include "tests/PlatformX11/StartupListener.h"
+#include "tests/VorlaneX11/BarX11Support.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vorlane {
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::drawnBy;
+using test_support::itemSpotOf;
+using test_support::xdotool;
+
+const std::string recordedEntry = "org.example.Recorded.desktop";
+
+// The lines "name=value" the recording program wrote, none before it wrote them all.
+std::optional<std::map<std::string, std::string>> recorded(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::map<std::string, std::string> values;
+    for (std::string line; std::getline(in, line);) {
+        const auto equals = line.find('=');
+        if (equals != std::string::npos) {
+            values[line.substr(0, equals)] = line.substr(equals + 1);
+        }
+    }
+    return values;
+}
+
+// The startup id a "new:" or "remove:" message names, quoted or not.
+std::string startupIDOf(const std::string& message) {
+    const auto at = message.find("ID=");
+    if (at == std::string::npos) {
+        return {};
+    }
+    std::string rest = message.substr(at + 3);
+    if (!rest.empty() && rest.front() == '"') {
+        return rest.substr(1, rest.find('"', 1) - 1);
+    }
+    return rest.substr(0, rest.find(' '));
+}
+
+TEST(ProgramLaunchX11, AKeptLauncherStartsItsProgramAtHomeInASessionOfItsOwnAndAnnouncesIt) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    ASSERT_TRUE(dataHome && home);
+    const std::filesystem::path folder = std::filesystem::path(dataHome) / "launch-recording";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto record = folder / "launched.txt";
+    const auto script = folder / "record.sh";
+    std::ofstream(script) << "out=" << record.string() << "\n"
+                          << "{ echo \"id=$DESKTOP_STARTUP_ID\"; echo \"folder=$(pwd -P)\";"
+                             " echo \"session=$(ps -o sid= -p $$ | tr -d ' ')\"; echo \"pid=$$\"; }"
+                             " > \"$out.part\"\n"
+                          << "mv \"$out.part\" \"$out\"\n"
+                          << "exec " << VORLANE_X11_TEST_CLIENT
+                          << " --title 'Launched recorder' --class recorded,Recorded\n";
+    const auto entry = std::filesystem::path(dataHome) / "applications" / recordedEntry;
+    std::ofstream(entry) << "[Desktop Entry]\nType=Application\nName=Recorded\nExec=/bin/sh "
+                         << script.string() << "\nStartupWMClass=Recorded\n";
+    // The bar works in a folder that is not the home folder, as when started from a terminal.
+    const auto startedIn = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    const test_support::ScratchStore store("launch-store");
+    test_support::StartupListener listener;
+
+    std::optional<std::map<std::string, std::string>> values;
+    std::vector<test_support::Step> steps{
+        {"keep the recorded program on the bar",
+         [](BarController& bar) {
+             static_cast<InputBarControl&>(bar).setKeptInBar(recordedEntry, true);
+             return true;
+         },
+         [](BarController& bar) {
+             return itemSpotOf(bar, KeptApplications::pinIdentity(recordedEntry).token) &&
+                    !test_support::itemViewsMove(drawnBy(bar));
+         }},
+        {"click its launcher",
+         [](BarController& bar) {
+             const auto at = itemSpotOf(bar, KeptApplications::pinIdentity(recordedEntry).token);
+             if (at) {
+                 xdotool({"mousemove", std::to_string(at->first), std::to_string(at->second),
+                          "click", "1"});
+             }
+             return at.has_value();
+         },
+         [&](BarController&) { return (values = recorded(record)).has_value(); }},
+        {"wait for the launch's end on the root window", [](BarController&) { return true; },
+         [&](BarController&) {
+             const auto& messages = listener.messages();
+             return std::any_of(messages.begin(), messages.end(), [](const std::string& message) {
+                 return message.rfind("remove:", 0) == 0;
+             });
+         }},
+        {"keep a picture of the desktop with the launched window",
+         [](BarController&) {
+             std::filesystem::create_directories(VORLANE_TEST_ARTIFACTS);
+             (void)test_support::runToEnd(
+                 {"import", "-window", "root",
+                  std::string(VORLANE_TEST_ARTIFACTS) + "/launched-from-the-bar.png"});
+             return true;
+         },
+         [](BarController&) { return true; }},
+    };
+    std::string lastShown;
+    const auto stoppedAt = test_support::runScript(std::move(steps), lastShown);
+    std::filesystem::current_path(startedIn);
+    // The program runs on as the exec'ed test client, under the pid it recorded.
+    if (values && !(*values)["pid"].empty()) {
+        ::kill(static_cast<pid_t>(std::stol((*values)["pid"])), SIGTERM);
+    }
+    EXPECT_EQ(stoppedAt, "") << "the bar showed: " << lastShown;
+    ASSERT_TRUE(values);
+    EXPECT_EQ((*values)["folder"], std::filesystem::canonical(home).string());
+    EXPECT_NE((*values)["session"], std::to_string(::getsid(0)));
+    EXPECT_FALSE((*values)["session"].empty());
+    const auto& messages = listener.messages();
+    std::vector<std::string> announced;
+    std::copy_if(messages.begin(), messages.end(), std::back_inserter(announced),
+                 [](const std::string& message) { return message.rfind("new:", 0) == 0; });
+    ASSERT_EQ(announced.size(), 1u) << ::testing::PrintToString(messages);
+    EXPECT_NE(announced[0].find("APPLICATION_ID=\"" + recordedEntry + "\""), std::string::npos)
+        << announced[0];
+    EXPECT_NE(announced[0].find("NAME=\"Recorded\""), std::string::npos) << announced[0];
+    const std::string id = startupIDOf(announced[0]);
+    EXPECT_FALSE(id.empty());
+    EXPECT_EQ((*values)["id"], id);
+    EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const std::string& message) {
+        return message.rfind("remove:", 0) == 0 && startupIDOf(message) == id;
+    })) << ::testing::PrintToString(messages);
+}
+
+} // namespace
+} // namespace vorlane
