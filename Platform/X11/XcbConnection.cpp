@@ -119,6 +119,8 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Atom::count)> at
     "_NET_WM_STATE_MAXIMIZED_HORZ",
     "_NET_WM_STATE_SHADED",
     "_NET_WORKAREA",
+    "_NET_WM_STRUT",
+    "_NET_WM_STRUT_PARTIAL",
 };
 
 } // namespace

@@ -84,6 +84,8 @@ enum class Atom : std::size_t {
     netWmStateMaximizedHorz,
     netWmStateShaded,
     netWorkarea,
+    netWmStrut,
+    netWmStrutPartial,
     count,
 };
 
