@@ -5,6 +5,7 @@
 #include "Engine/Extensions/Extension.h"
 #include "Engine/Trust/BundledTrustClassifier.h"
 #include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/FolderWatch.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Storage/SupportDirectory.h"
 
@@ -119,6 +120,9 @@ ExtensionScanner::ExtensionScanner(std::shared_ptr<ExtensionLoader> loader,
 }
 
 ExtensionScanner::~ExtensionScanner() {
+    if (folderWatch_) {
+        folderWatch_->dispose();
+    }
     // Every extension an image supplied is withdrawn before its image closes.
     for (const auto& [id, image] : activeImages_) {
         (void)loader_->deactivate(id);
@@ -153,10 +157,54 @@ void ExtensionScanner::scan() {
     awaitingConsent_.clear();
     discovered_.clear();
     discoveredOrder_.clear();
-    for (const auto& image : ExtensionDirectory::discover(directory_)) {
+    const auto images = ExtensionDirectory::discover(directory_);
+    lastListing_ = listing(images);
+    for (const auto& image : images) {
         scanImage(image);
         logFinding(image);
     }
+}
+
+std::vector<ExtensionScanner::Listed>
+ExtensionScanner::listing(const std::vector<std::filesystem::path>& images) {
+    std::vector<Listed> listed;
+    for (const auto& image : images) {
+        std::error_code error;
+        Listed entry{image, std::filesystem::file_size(image, error), {}};
+        if (error) {
+            entry.size = 0;
+        }
+        entry.changed = std::filesystem::last_write_time(image, error);
+        listed.push_back(std::move(entry));
+    }
+    return listed;
+}
+
+void ExtensionScanner::watchFolder() {
+    platform::assertMainThread("ExtensionScanner.watchFolder");
+    if (folderWatch_) {
+        return;
+    }
+    const std::weak_ptr<ExtensionScanner> weak = weak_from_this();
+    if (weak.expired()) {
+        return;
+    }
+    folderWatch_ = platform::watchFolders({directory_.string()}, [weak] {
+        const auto scanner = weak.lock();
+        if (!scanner) {
+            return;
+        }
+        // A notice may tell of nothing the scan would see (a file being written, then closed):
+        // the folder is scanned again only when its images differ from the last scan's.
+        if (listing(ExtensionDirectory::discover(scanner->directory_)) == scanner->lastListing_) {
+            return;
+        }
+        platform::debugLog("extensions folder: changed, scanning it again");
+        scanner->scan();
+        if (scanner->folderChangeObserver_) {
+            scanner->folderChangeObserver_();
+        }
+    });
 }
 
 void ExtensionScanner::logFinding(const std::filesystem::path& image) const {

@@ -15,7 +15,9 @@
 #include "Hosting/Extensions/InstalledExtension.h"
 #include "Hosting/Extensions/RunnerHosting.h"
 #include "Hosting/Trust/DigestAwareConsentStore.h"
+#include "Platform/Lifetime/Disposable.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -54,7 +56,8 @@ struct PendingConsent {
 
 // Main thread only; no locks. The loader, classifier, state and signature reader must outlive
 // it; the consent store may be null.
-class ExtensionScanner final : public ExtensionScanning {
+class ExtensionScanner final : public ExtensionScanning,
+                               public std::enable_shared_from_this<ExtensionScanner> {
 public:
     ExtensionScanner(std::shared_ptr<ExtensionLoader> loader,
                      std::shared_ptr<const TrustClassifier> classifier,
@@ -76,6 +79,14 @@ public:
     // Forgets the last discovery (loaded images, known images and hooks stay), then examines
     // every image of the folder in turn.
     void scan() override;
+    // From now on, scans again whenever what the folder holds changes (an image added, removed,
+    // replaced or rewritten), then tells the observer; a scanner not owned by a shared pointer
+    // does not watch. Where the system tells nothing of a folder's changes, nothing is watched.
+    void watchFolder();
+    // Called after each scan a change of the folder brought.
+    void setFolderChangeObserver(std::function<void()> observer) {
+        folderChangeObserver_ = std::move(observer);
+    }
 
     // The extensions of the last discovery in its order, then the built-in extensions the loader
     // knows by identifier (a discovered one of the same identifier hides the built-in). A failure
@@ -141,6 +152,17 @@ private:
     std::vector<std::string> discoveredOrder_;
     std::map<std::string, std::function<void()>> withdrawalHooks_;
     std::map<std::string, std::function<void()>> restorationHooks_;
+    // What the folder held at the last scan: each image with its size and change time.
+    struct Listed {
+        std::filesystem::path image;
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type changed;
+        bool operator==(const Listed&) const = default;
+    };
+    static std::vector<Listed> listing(const std::vector<std::filesystem::path>& images);
+    std::vector<Listed> lastListing_;
+    std::shared_ptr<platform::Disposable> folderWatch_;
+    std::function<void()> folderChangeObserver_;
 };
 
 } // namespace vorlane

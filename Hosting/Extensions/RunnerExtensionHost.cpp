@@ -293,6 +293,28 @@ void RunnerExtensionHost::setUpAnswered(const std::string& id, bool loaded) {
         return;
     }
     found->second.status = status;
+    if (!loaded) {
+        // Nothing of the extension runs: its runner ends, and no other is started for its items,
+        // which could only fail the same way. After the call in flight, which waits on this
+        // answer, has come back.
+        executor_->post([weak = weak_from_this(), id] {
+            const auto host = weak.lock();
+            if (!host) {
+                return;
+            }
+            const auto hosted = host->hosted_.find(id);
+            if (hosted == host->hosted_.end() ||
+                hosted->second.status == ActivationStatus::active()) {
+                return;
+            }
+            if (auto registration = std::move(hosted->second.registration)) {
+                registration->dispose();
+            }
+            if (host->ender_) {
+                host->ender_(id);
+            }
+        });
+    }
     notify(id);
 }
 

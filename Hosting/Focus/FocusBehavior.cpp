@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -240,6 +243,49 @@ void FocusBehavior::disable() {
         }
     }
     ledger_.clear();
+    restoreFrames();
+}
+
+namespace {
+
+// The window's frame as its position and size read now; none when either cannot be read.
+std::optional<platform::Rect> frameOf(platform::Accessibility& accessibility,
+                                      const platform::AccessibilityElement& window) {
+    const auto position = accessibility.attribute(window, positionKey);
+    const auto size = accessibility.attribute(window, sizeKey);
+    if (!position || !size || !std::holds_alternative<platform::Point>(*position) ||
+        !std::holds_alternative<platform::Size>(*size)) {
+        return std::nullopt;
+    }
+    return platform::Rect{std::get<platform::Point>(*position), std::get<platform::Size>(*size)};
+}
+
+bool sameFrame(const platform::Rect& a, const platform::Rect& b) {
+    const auto near = [](double x, double y) { return std::abs(x - y) <= 1.0; };
+    return near(a.minX(), b.minX()) && near(a.minY(), b.minY()) && near(a.width(), b.width()) &&
+           near(a.height(), b.height());
+}
+
+} // namespace
+
+void FocusBehavior::restoreFrames() {
+    platform::assertMainThread("FocusBehavior.restoreFrames");
+    auto placed = std::exchange(placed_, {});
+    for (const auto& entry : placed) {
+        // One the user moved or resized since keeps what the user chose.
+        const auto now = frameOf(*accessibility_, entry.window);
+        if (!now || !sameFrame(*now, entry.given)) {
+            continue;
+        }
+        (void)accessibility_->setAttribute(entry.window, sizeKey,
+                                           platform::AccessibilityValue{entry.own.size});
+        (void)accessibility_->setAttribute(entry.window, positionKey,
+                                           platform::AccessibilityValue{entry.own.origin});
+        platform::debugLog([&] {
+            return "[519] frame restored to size=" + pair(entry.own.width(), entry.own.height()) +
+                   " origin=" + pair(entry.own.minX(), entry.own.minY());
+        });
+    }
 }
 
 void FocusBehavior::ensureMessagingTimeout() {
@@ -278,6 +324,16 @@ void FocusBehavior::place(const platform::AccessibilityElement& window, const pl
         area);
     const auto requested = asked.size;
     const auto origin = asked.origin;
+    // The frame from before Focus mode first changed it, to give back when Focus mode ends.
+    auto known = std::find_if(placed_.begin(), placed_.end(),
+                              [&](const Placed& entry) { return entry.window == window; });
+    if (known == placed_.end()) {
+        const auto own = frameOf(*accessibility_, window);
+        if (own) {
+            placed_.push_back(Placed{window, *own, *own});
+            known = std::prev(placed_.end());
+        }
+    }
     platform::debugLog([&] {
         return "[519] frame requestedSize=" + pair(requested.width, requested.height) +
                " requestedOrigin=" + pair(origin.x, origin.y);
@@ -296,6 +352,9 @@ void FocusBehavior::place(const platform::AccessibilityElement& window, const pl
             {MaximizeFrame::origin(area, actual, xAlignment, yAlignment), actual}, area)
             .origin;
     (void)accessibility_->setAttribute(window, positionKey, platform::AccessibilityValue{aligned});
+    if (known != placed_.end()) {
+        known->given = platform::Rect{aligned, actual};
+    }
 }
 
 void FocusBehavior::maximizeFocusedWindow(double widthFraction, double heightFraction,

@@ -85,8 +85,12 @@ public:
     void rehide(std::int32_t pid);
     void revealAllTemporarily();
     void rehideLedger();
-    // Shows every recorded process and empties the ledger.
+    // Shows every recorded process and empties the ledger, then gives each window Focus mode
+    // resized its own frame back.
     void disable();
+    // Gives each window Focus mode resized its frame from before the first resize back, unless
+    // it was moved or resized since, and forgets them.
+    void restoreFrames();
 
     // Puts the focused window (a standard one, not full screen, not this program's) into the
     // fractions of the area.
@@ -121,6 +125,14 @@ private:
     std::int32_t selfPID_;
     SpaceReserver focusReader_;
     std::map<std::int32_t, Recorded> ledger_;
+    // A window Focus mode resized: its frame before the first resize, and the one it was given
+    // last.
+    struct Placed {
+        platform::AccessibilityElement window;
+        platform::Rect own;
+        platform::Rect given;
+    };
+    std::vector<Placed> placed_;
     bool timeoutSet_ = false;
 };
 

@@ -1,7 +1,8 @@
 // What the bar's own panels ask of the window system beyond what the toolkit says for them: the
 // states the window manager reads when it maps one, stacking beside another program's window,
-// the keyboard focus taken and given back directly, and whether a compositing manager blends
-// clear pixels. Window numbers are the toolkit's native ones (X window ids on X11).
+// the keyboard focus taken and given back directly, whether a compositing manager blends clear
+// pixels, and the strips of the screen a panel keeps for itself (and those other programs' panels
+// keep). Window numbers are the toolkit's native ones (X window ids on X11).
 //
 // The UI kit reads the installed one; the X11 backend implements it over the toolkit's own
 // connection (so requests about a panel's window follow the toolkit's creating it), and the
@@ -9,9 +10,12 @@
 // window system.
 #pragma once
 
+#include "Platform/Geometry/Geometry.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace vorlane::platform {
 
@@ -24,6 +28,15 @@ struct PanelWindowStates {
     bool above = false;
 
     bool operator==(const PanelWindowStates&) const = default;
+};
+
+// A strip along one edge of the screen, in the toolkit's coordinates (top left, y down).
+struct PanelWindowStrip {
+    enum class Edge { left, right, top, bottom };
+    Edge edge = Edge::bottom;
+    Rect frame;
+
+    bool operator==(const PanelWindowStrip&) const = default;
 };
 
 // Main thread only; nothing throws. A request about a window that is gone does nothing.
@@ -62,6 +75,15 @@ public:
         (void)nativeKeyCode;
         return std::nullopt;
     }
+    // The strip the window manager keeps other windows out of while it manages `window` (on X11
+    // its struts); none gives it back.
+    virtual void declareStrip(std::uint64_t window, const std::optional<PanelWindowStrip>& strip) {
+        (void)window;
+        (void)strip;
+    }
+    // The strips other programs' windows keep for themselves now, which the screens' visible
+    // frames leave out; none where the window system cannot tell.
+    virtual std::optional<std::vector<PanelWindowStrip>> stripsOfOthers() { return std::nullopt; }
     // Sends what the toolkit and these calls queued.
     virtual void flush() = 0;
 };

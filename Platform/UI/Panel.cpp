@@ -303,13 +303,7 @@ Panel::Panel(const PanelStyle& style, const Rect& frame)
     applyFlags();
     applyGeometry();
     native_->window->create();
-    if (const auto system = panelWindowSystem()) {
-        PanelWindowStates states;
-        states.sticky = style_.onEveryDesktop;
-        states.skipsTaskbarAndPager = style_.ignoredByCycling;
-        states.above = style_.level == WindowLevel::floating;
-        system->declareStates(windowNumber(), states);
-    }
+    declareWindowStates();
     detail::registerAccessibleWindow(native_->window.get(), contentView_);
     registration_ = EventMonitors::shared().registerWindow(
         windowNumber(),
@@ -370,6 +364,67 @@ void Panel::applyFlags() {
     }
 }
 
+void Panel::declareWindowStates() {
+    if (const auto system = panelWindowSystem()) {
+        PanelWindowStates states;
+        states.sticky = style_.onEveryDesktop;
+        states.skipsTaskbarAndPager = style_.ignoredByCycling;
+        states.above = style_.level == WindowLevel::floating;
+        system->declareStates(windowNumber(), states);
+    }
+}
+
+void Panel::declareReservedStrip() {
+    const auto system = panelWindowSystem();
+    if (!system) {
+        return;
+    }
+    if (!reservedStrip_) {
+        system->declareStrip(windowNumber(), std::nullopt);
+        return;
+    }
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QRect primaryGeometry = primary ? primary->geometry() : QRect();
+    const ScreenSpace space(
+        Rect{{double(primaryGeometry.x()), double(primaryGeometry.y())},
+             {double(primaryGeometry.width()), double(primaryGeometry.height())}});
+    PanelWindowStrip strip;
+    strip.frame = space.toToolkit(reservedStrip_->frame);
+    switch (reservedStrip_->edge) {
+    case StripEdge::left:
+        strip.edge = PanelWindowStrip::Edge::left;
+        break;
+    case StripEdge::right:
+        strip.edge = PanelWindowStrip::Edge::right;
+        break;
+    case StripEdge::top:
+        strip.edge = PanelWindowStrip::Edge::top;
+        break;
+    case StripEdge::bottom:
+        strip.edge = PanelWindowStrip::Edge::bottom;
+        break;
+    }
+    system->declareStrip(windowNumber(), strip);
+}
+
+void Panel::setReservedStrip(const std::optional<ReservedStrip>& strip) {
+    assertMainThread("Panel.setReservedStrip");
+    if (strip == reservedStrip_) {
+        return;
+    }
+    reservedStrip_ = strip;
+    declareReservedStrip();
+}
+
+void Panel::showNative() {
+    if (!native_->window->isVisible()) {
+        // Mapped again after an unmap, the window is new to the window manager, which forgot
+        // what it was told before.
+        declareWindowStates();
+    }
+    native_->window->show();
+}
+
 void Panel::applyGeometry() {
     const QScreen* primary = QGuiApplication::primaryScreen();
     const QRect primaryGeometry = primary ? primary->geometry() : QRect();
@@ -400,7 +455,7 @@ void Panel::orderFront() {
         applyGeometry();
     }
     display();
-    native_->window->show();
+    showNative();
     if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
         native_->window->raise();
     }
@@ -536,7 +591,7 @@ void Panel::makeKey() {
     previousFocus_ = focused == windowNumber() ? 0 : focused;
     if (holdsKeysUnmanaged_) {
         applyGeometry();
-        native_->window->show();
+        showNative();
     }
     // Directly, not through the window manager: a panel that does not activate the program is
     // no window it would hand the focus to.

@@ -12,11 +12,25 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vorlane::platform {
 
 enum class WindowLevel { normal, floating };
+
+// The screen edges a strip along one can stand on.
+enum class StripEdge { left, right, top, bottom };
+
+// A strip of the screen along one edge that a panel keeps for itself, so that the window manager
+// places and maximizes other windows beside it; the frame is in global coordinates as the
+// panel's own.
+struct ReservedStrip {
+    StripEdge edge = StripEdge::bottom;
+    Rect frame;
+
+    bool operator==(const ReservedStrip&) const = default;
+};
 
 struct PanelStyle {
     // Clicks never take the keyboard focus from the application in front.
@@ -80,6 +94,10 @@ public:
     void setAboveFullScreen(bool above);
     void setOpaque(bool opaque);
     void setHasShadow(bool hasShadow);
+    // The strip the window manager keeps other windows out of while the panel is managed; none
+    // gives it back.
+    void setReservedStrip(const std::optional<ReservedStrip>& strip);
+    const std::optional<ReservedStrip>& reservedStrip() const { return reservedStrip_; }
 
     // The whole window's opacity, 0 to 1. Blending needs a compositing manager; at 0 the panel
     // shows nothing either way (without one it is cut to no shape at all) and lets clicks
@@ -130,6 +148,12 @@ private:
     // Applies the flags, unmapping and mapping again a panel on screen.
     void remapWithFlags();
     void applyGeometry();
+    // What the window manager reads when it maps the window: its states (a window manager drops
+    // them, the desktop it is on among them, whenever the window is unmapped) and its strip.
+    void declareWindowStates();
+    void declareReservedStrip();
+    // Maps the window, declaring its states first when it is not mapped.
+    void showNative();
 
     PanelStyle style_;
     Rect frame_;
@@ -152,6 +176,7 @@ private:
     bool outOfSight_ = false;
     // Flags that take a remap came while the panel held the keys.
     bool remapPending_ = false;
+    std::optional<ReservedStrip> reservedStrip_;
 };
 
 // The pixel rectangles (x, y from the top left, in pixels) covering every pixel that is not

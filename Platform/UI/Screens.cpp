@@ -1,6 +1,7 @@
 // Screen lists.
 #include "Platform/UI/Screens.h"
 
+#include "Platform/Desktop/PanelWindowSystem.h"
 #include "Platform/Geometry/ScreenSpace.h"
 
 #include <QGuiApplication>
@@ -9,6 +10,9 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
 
 namespace vorlane::platform {
 
@@ -113,10 +117,54 @@ Rect toRect(const QRect& rect) {
                 {double(rect.width()), double(rect.height())}};
 }
 
-Screen describe(const QScreen& screen, const ScreenSpace& space) {
-    return Screen{space.toSystem(toRect(screen.geometry())),
-                  space.toSystem(toRect(screen.availableGeometry())), screen.devicePixelRatio(),
-                  screen.name().toStdString()};
+// The screen's geometry less the strips other programs' panels keep along its edges. The
+// toolkit's own available area also leaves out the strips this program keeps, and a bar placed
+// inside that would push itself inward.
+QRect availableBeside(const QRect& geometry, const std::vector<PanelWindowStrip>& strips) {
+    int left = geometry.left();
+    int top = geometry.top();
+    int right = geometry.right() + 1;
+    int bottom = geometry.bottom() + 1;
+    for (const auto& strip : strips) {
+        const QRect frame(
+            int(std::lround(strip.frame.minX())), int(std::lround(strip.frame.minY())),
+            int(std::lround(strip.frame.width())), int(std::lround(strip.frame.height())));
+        if (!frame.intersects(geometry)) {
+            continue;
+        }
+        switch (strip.edge) {
+        case PanelWindowStrip::Edge::left:
+            left = std::max(left, frame.right() + 1);
+            break;
+        case PanelWindowStrip::Edge::right:
+            right = std::min(right, frame.left());
+            break;
+        case PanelWindowStrip::Edge::top:
+            top = std::max(top, frame.bottom() + 1);
+            break;
+        case PanelWindowStrip::Edge::bottom:
+            bottom = std::min(bottom, frame.top());
+            break;
+        }
+    }
+    if (right <= left || bottom <= top) {
+        return geometry;
+    }
+    return QRect(left, top, right - left, bottom - top);
+}
+
+Screen describe(const QScreen& screen, const ScreenSpace& space,
+                const std::optional<std::vector<PanelWindowStrip>>& strips) {
+    const QRect available =
+        strips ? availableBeside(screen.geometry(), *strips) : screen.availableGeometry();
+    return Screen{space.toSystem(toRect(screen.geometry())), space.toSystem(toRect(available)),
+                  screen.devicePixelRatio(), screen.name().toStdString()};
+}
+
+// What other programs' panels keep, where the window system tells.
+std::optional<std::vector<PanelWindowStrip>> othersStrips() {
+    const auto system = panelWindowSystem();
+    return system ? system->stripsOfOthers() : std::nullopt;
 }
 
 ScreenSpace primarySpace() {
@@ -163,10 +211,11 @@ std::vector<Screen> QtScreens::screens() const {
         return result;
     }
     const ScreenSpace space = primarySpace();
-    result.push_back(describe(*primary, space));
+    const auto strips = othersStrips();
+    result.push_back(describe(*primary, space, strips));
     for (const QScreen* screen : QGuiApplication::screens()) {
         if (screen != primary) {
-            result.push_back(describe(*screen, space));
+            result.push_back(describe(*screen, space, strips));
         }
     }
     return result;
@@ -175,7 +224,7 @@ std::vector<Screen> QtScreens::screens() const {
 std::optional<Screen> QtScreens::main() const {
     if (const QWindow* focus = QGuiApplication::focusWindow()) {
         if (const QScreen* screen = focus->screen()) {
-            return describe(*screen, primarySpace());
+            return describe(*screen, primarySpace(), othersStrips());
         }
     }
     return primary();

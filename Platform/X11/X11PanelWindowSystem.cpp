@@ -6,6 +6,7 @@
 #include "Platform/X11/XcbConnection.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace vorlane::platform::x11 {
@@ -153,6 +154,118 @@ std::optional<bool> X11PanelWindowSystem::standsUncovered(std::uint64_t window) 
         }
     }
     return platform::standsUncovered(window, bottomFirst);
+}
+
+void X11PanelWindowSystem::declareStrip(std::uint64_t window,
+                                        const std::optional<PanelWindowStrip>& strip) {
+    assertMainThread("X11PanelWindowSystem.declareStrip");
+    const auto id = static_cast<WindowID>(window);
+    // Left, right, top, bottom; then the start and end of each along its edge.
+    std::vector<std::uint32_t> partial(12, 0);
+    const auto root = connection_->placements({connection_->root()});
+    if (strip && !root.empty() && root[0]) {
+        const Rect& screen = root[0]->rect;
+        const Rect& frame = strip->frame;
+        const auto whole = [](double value) {
+            return static_cast<std::uint32_t>(std::max(0.0, std::round(value)));
+        };
+        const std::uint32_t startX = whole(frame.minX());
+        const std::uint32_t endX = std::max(startX, whole(frame.maxX()) - 1);
+        const std::uint32_t startY = whole(frame.minY());
+        const std::uint32_t endY = std::max(startY, whole(frame.maxY()) - 1);
+        switch (strip->edge) {
+        case PanelWindowStrip::Edge::left:
+            partial = {whole(frame.maxX()), 0, 0, 0, startY, endY, 0, 0, 0, 0, 0, 0};
+            break;
+        case PanelWindowStrip::Edge::right:
+            partial = {0, whole(screen.maxX() - frame.minX()), 0, 0, 0, 0, startY, endY, 0, 0, 0,
+                       0};
+            break;
+        case PanelWindowStrip::Edge::top:
+            partial = {0, 0, whole(frame.maxY()), 0, 0, 0, 0, 0, startX, endX, 0, 0};
+            break;
+        case PanelWindowStrip::Edge::bottom:
+            partial = {0, 0,      0,   whole(screen.maxY() - frame.minY()), 0, 0, 0, 0, 0,
+                       0, startX, endX};
+            break;
+        }
+    }
+    const bool reserves =
+        std::any_of(partial.begin(), partial.begin() + 4, [](std::uint32_t v) { return v > 0; });
+    if (reserves) {
+        declaredStrips_.insert(window);
+    }
+    connection_->setProperty(id, connection_->atom(Atom::netWmStrutPartial), cardinalType, partial);
+    connection_->setProperty(id, connection_->atom(Atom::netWmStrut), cardinalType,
+                             {partial[0], partial[1], partial[2], partial[3]});
+    connection_->flush();
+}
+
+std::optional<std::vector<PanelWindowStrip>> X11PanelWindowSystem::stripsOfOthers() {
+    assertMainThread("X11PanelWindowSystem.stripsOfOthers");
+    if (!supports(connection_->atom(Atom::netWmStrutPartial)) &&
+        !supports(connection_->atom(Atom::netWmStrut))) {
+        return std::nullopt;
+    }
+    const auto listed = connection_->properties(
+        {PropertyRequest{connection_->root(), connection_->atom(Atom::netClientList)}});
+    const auto root = connection_->placements({connection_->root()});
+    if (!listed[0] || root.empty() || !root[0]) {
+        return std::nullopt;
+    }
+    const Rect screen = root[0]->rect;
+    std::vector<WindowID> clients;
+    for (const auto client : listed[0]->cardinals()) {
+        if (!declaredStrips_.contains(client)) {
+            clients.push_back(client);
+        }
+    }
+    std::vector<PropertyRequest> requests;
+    for (const auto client : clients) {
+        requests.push_back({client, connection_->atom(Atom::netWmStrutPartial)});
+        requests.push_back({client, connection_->atom(Atom::netWmStrut)});
+    }
+    const auto values = connection_->properties(requests);
+    std::vector<PanelWindowStrip> strips;
+    for (std::size_t index = 0; index + 1 < values.size(); index += 2) {
+        std::vector<std::uint32_t> strut =
+            values[index] ? values[index]->cardinals() : std::vector<std::uint32_t>{};
+        if (strut.size() < 12) {
+            // The older form runs along the whole edge.
+            strut =
+                values[index + 1] ? values[index + 1]->cardinals() : std::vector<std::uint32_t>{};
+            if (strut.size() < 4) {
+                continue;
+            }
+            const auto width = static_cast<std::uint32_t>(std::max(0.0, screen.width() - 1));
+            const auto height = static_cast<std::uint32_t>(std::max(0.0, screen.height() - 1));
+            strut = {strut[0], strut[1], strut[2], strut[3], 0, height,
+                     0,        height,   0,        width,    0, width};
+        }
+        const auto along = [](std::uint32_t start, std::uint32_t end) {
+            return std::pair{static_cast<double>(start), static_cast<double>(std::max(start, end)) +
+                                                             1.0 - static_cast<double>(start)};
+        };
+        if (strut[0] > 0) {
+            const auto [y, h] = along(strut[4], strut[5]);
+            strips.push_back({PanelWindowStrip::Edge::left, Rect{{0, y}, {double(strut[0]), h}}});
+        }
+        if (strut[1] > 0) {
+            const auto [y, h] = along(strut[6], strut[7]);
+            strips.push_back({PanelWindowStrip::Edge::right,
+                              Rect{{screen.maxX() - strut[1], y}, {double(strut[1]), h}}});
+        }
+        if (strut[2] > 0) {
+            const auto [x, w] = along(strut[8], strut[9]);
+            strips.push_back({PanelWindowStrip::Edge::top, Rect{{x, 0}, {w, double(strut[2])}}});
+        }
+        if (strut[3] > 0) {
+            const auto [x, w] = along(strut[10], strut[11]);
+            strips.push_back({PanelWindowStrip::Edge::bottom,
+                              Rect{{x, screen.maxY() - strut[3]}, {w, double(strut[3])}}});
+        }
+    }
+    return strips;
 }
 
 void X11PanelWindowSystem::flush() {

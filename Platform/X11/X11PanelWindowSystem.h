@@ -5,7 +5,9 @@
 
 #include "Platform/Desktop/PanelWindowSystem.h"
 
+#include <cstdint>
 #include <memory>
+#include <set>
 
 namespace vorlane::platform::x11 {
 
@@ -31,6 +33,12 @@ public:
     std::optional<bool> standsUncovered(std::uint64_t window) override;
     // From the server's keyboard map, read each time: the layout may change under us.
     std::optional<std::uint32_t> unshiftedKeySymbol(std::uint32_t nativeKeyCode) override;
+    // _NET_WM_STRUT_PARTIAL and _NET_WM_STRUT, measured from the root window's edges; zeros
+    // when none.
+    void declareStrip(std::uint64_t window, const std::optional<PanelWindowStrip>& strip) override;
+    // The struts of the windows the window manager manages, but for those declared here; none
+    // when the window manager keeps no client list or honours no struts.
+    std::optional<std::vector<PanelWindowStrip>> stripsOfOthers() override;
     void flush() override;
 
 private:
@@ -40,6 +48,8 @@ private:
     bool supports(unsigned hintAtom);
 
     std::unique_ptr<XcbConnection> connection_;
+    // The windows this program declared struts for.
+    std::set<std::uint64_t> declaredStrips_;
 };
 
 } // namespace vorlane::platform::x11

@@ -122,6 +122,8 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Atom::count)> at
     "_NET_WORKAREA",
     "_XSETTINGS_S0",
     "_XSETTINGS_SETTINGS",
+    "_NET_WM_STRUT",
+    "_NET_WM_STRUT_PARTIAL",
 };
 
 } // namespace

@@ -88,6 +88,8 @@ enum class Atom : std::size_t {
     netWorkarea,
     xsettingsS0,
     xsettingsSettings,
+    netWmStrut,
+    netWmStrutPartial,
     count,
 };
 

@@ -339,7 +339,8 @@ SettingsSubpage hideAndShow() {
                 {"fullscreen", "full screen", "full-screen", "presence", "always", "auto", "hide",
                  "never", "show"},
                 presenceOptions(), toString(Chrome::defaultFullscreenPresence),
-                "Sets when the bar shows on a full screen desktop.",
+                "Sets when the bar shows on a full screen desktop. Never shown keeps it out of "
+                "sight until the pointer rests at the screen's edge.",
                 Chrome::fullscreenPresenceConfigKey),
          slider(Chrome::revealDebounceConfigLabel,
                 {"reveal", "debounce", "dwell", "delay", "wait", "brush", "edge", "auto", "hide",

@@ -451,6 +451,10 @@ void BarController::start() {
             builtin::declaredIconDecoration, std::make_shared<LoaderDeclaredIconSource>(loader_))));
     loadBuiltInExtensions();
     scanner_->scan();
+    // An extension copied into the folder while the bar runs is found at once.
+    if (const auto scanner = std::dynamic_pointer_cast<ExtensionScanner>(scanner_)) {
+        scanner->watchFolder();
+    }
     if (focusMode_) {
         focusMode_->installPeekMonitors();
     }

@@ -172,6 +172,10 @@ public:
         }
     }
     void setOnExtensionStatusChange(std::function<void()> callback) override {
+        // What the extensions folder holds changed too.
+        if (const auto found = scanner()) {
+            found->setFolderChangeObserver(callback);
+        }
         if (const auto bar = bar_.lock(); bar && bar->runnerHost_) {
             bar->runnerHost_->setStatusObserver(
                 [callback = std::move(callback)](const std::string&) {

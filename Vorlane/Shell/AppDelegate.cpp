@@ -566,6 +566,11 @@ void AppDelegate::applySpaceReserve() {
         zone =
             BarGeometry::reservedZone(BarGeometry::barFrame(edge, screen, thickness), 0.0, screen);
     }
+    if (controller_ && deps_.declareReservedZone) {
+        // The window manager keeps new and maximized windows out of the strip; the reserve below
+        // also trims those moved into it, which a window manager lets stand.
+        deps_.declareReservedZone(enabled ? zone : std::nullopt, edge, screen);
+    }
     auto& reserve = *deps_.reserve;
     reserve.enabled = enabled;
     reserve.currentEdge = edge;

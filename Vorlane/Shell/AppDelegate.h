@@ -77,6 +77,12 @@ struct ShellDependencies {
     std::shared_ptr<platform::UserDefaults> defaults;
     // The thickness of a bar laid out with the default chrome and one item.
     std::function<double()> defaultThickness;
+    // Tells the window manager which strip of the screen the bar keeps (its reserved zone, in
+    // top-left coordinates of the screen), so that it places and maximizes windows beside it;
+    // none while the bar reserves nothing.
+    std::function<void(const std::optional<platform::Rect>& zone, const DockEdge& edge,
+                       const ScreenMetrics& screen)>
+        declareReservedZone;
     std::function<void(const std::string& path)> setConfigOverridePath;
     std::function<void()> allowPanelDisplay;
     std::function<void()> openSettings;

@@ -3,6 +3,7 @@
 #include "Vorlane/Shell/RunnerProgram.h"
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Engine/Geometry/BarGeometry.h"
 #include "Hosting/Extensions/ExtensionScanner.h"
 #include "Hosting/Files/DesktopOpener.h"
 #include "Hosting/Files/FreedesktopTrash.h"
@@ -42,6 +43,7 @@
 #include "Vorlane/Controller/SpaceReserveCoordinator.h"
 #include "Vorlane/Presets/QtPresetPanels.h"
 #include "Vorlane/Shell/SimulatedFileOpening.h"
+#include "Vorlane/Surface/BarPanelSubstrate.h"
 
 #include <unistd.h>
 
@@ -166,6 +168,37 @@ void LiveBar::revealFile(const std::filesystem::path& file) const {
     if (const auto url = platform::fileURIOfPath(file.string())) {
         documents_->reveal(*url);
     }
+}
+
+void LiveBar::declareReservedZone(const std::optional<platform::Rect>& zone, const DockEdge& edge,
+                                  const ScreenMetrics& screen) const {
+    const auto substrate = controller_ ? controller_->substrate() : nullptr;
+    const auto bar = substrate ? substrate->barPanel() : nullptr;
+    if (!bar) {
+        return;
+    }
+    if (!zone) {
+        bar->panel().setReservedStrip(std::nullopt);
+        return;
+    }
+    // The zone counts down from the screen's top; the panel's frames count up from its bottom.
+    platform::ReservedStrip strip;
+    strip.frame = platform::Rect{{zone->minX(), screen.frame.height() - zone->maxY()}, zone->size};
+    switch (BarGeometry::physicalEdge(edge)) {
+    case PhysicalEdge::left:
+        strip.edge = platform::StripEdge::left;
+        break;
+    case PhysicalEdge::right:
+        strip.edge = platform::StripEdge::right;
+        break;
+    case PhysicalEdge::top:
+        strip.edge = platform::StripEdge::top;
+        break;
+    case PhysicalEdge::bottom:
+        strip.edge = platform::StripEdge::bottom;
+        break;
+    }
+    bar->panel().setReservedStrip(strip);
 }
 
 StatusMenuNoticeFacts ControllerPortAdapter::statusNoticeFacts() const {

@@ -100,6 +100,10 @@ public:
     // Shows the file in the file manager, through the bar's document workspace; nothing before
     // a controller is made.
     void revealFile(const std::filesystem::path& file) const;
+    // The bar's panel keeps the zone (top-left coordinates of the screen) from other windows
+    // through the window manager; none gives it back. Nothing before a controller is made.
+    void declareReservedZone(const std::optional<platform::Rect>& zone, const DockEdge& edge,
+                             const ScreenMetrics& screen) const;
 
 private:
     // Declared first, so they go last: every service below may have work on them. Each starts

@@ -265,6 +265,13 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
             return live->makeController(screen, std::move(callbacks));
         };
         deps.reserve = live->reserve();
+        deps.declareReservedZone = [weakLive = std::weak_ptr<shell::LiveBar>(live)](
+                                       const std::optional<platform::Rect>& zone,
+                                       const DockEdge& edge, const ScreenMetrics& screen) {
+            if (const auto bar = weakLive.lock()) {
+                bar->declareReservedZone(zone, edge, screen);
+            }
+        };
         deps.statusItem = std::make_shared<shell::TrayStatusItem>();
         deps.alerts = std::make_shared<platform::QtAlertPresenter>();
         deps.launchAtLogin = shell::HostedLaunchAtLogin::forUser(deps.defaults);

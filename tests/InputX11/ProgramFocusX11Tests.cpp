@@ -100,6 +100,23 @@ std::string describeStates(const std::vector<std::uint32_t>& windows) {
     return text + "active " + (active ? std::to_string(*active) : "none");
 }
 
+// The frame the window manager gives the window now, as the live desktop reads it; none while it
+// does not know the window.
+std::optional<platform::Rect> frameOf(platform::x11::X11Desktop& desktop, std::uint32_t window) {
+    desktop.processEvents();
+    const auto list = desktop.windowList(platform::WindowListScope::all);
+    for (const auto& entry : list ? *list : std::vector<platform::WindowListEntry>{}) {
+        if (entry.number == window && entry.bounds) {
+            return *entry.bounds;
+        }
+    }
+    return std::nullopt;
+}
+
+// Another panel along the top of the screen reserving 40 pixels (its strut), as a tray or a
+// panel of the desktop does; the work area the window manager gives leaves it out.
+constexpr int topPanelDepth = 40;
+
 TEST(ProgramFocusX11, FocusModeHidesTheOthersPeeksKeepsTheProtectedMaximizesAndShowsAllAtQuit) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     const test_support::ScratchStore store("focus-mode");
@@ -113,6 +130,12 @@ TEST(ProgramFocusX11, FocusModeHidesTheOthersPeeksKeepsTheProtectedMaximizesAndS
     std::vector<std::string> bundles;
     std::vector<std::unique_ptr<ChildProcess>> clients;
     std::vector<std::uint32_t> windows;
+    clients.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{VORLANE_X11_TEST_CLIENT, "--title", "Top panel", "--type", "dock",
+                                 "--strut-top", std::to_string(topPanelDepth)}));
+    ASSERT_TRUE(clients.back()->readLine(10s)) << "the top panel showed no window";
+    auto topPanel = std::move(clients.back());
+    clients.clear();
     for (int number = 1; number <= 3; ++number) {
         bundles.push_back(test_support::numberedEntry(number));
         clients.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{
@@ -128,6 +151,9 @@ TEST(ProgramFocusX11, FocusModeHidesTheOthersPeeksKeepsTheProtectedMaximizesAndS
     const auto firstKeepsTheFocus = [&] { return activeWindow() == first; };
 
     std::set<std::string> concealed;
+    // Each window's own frame before Focus mode changed any, and after Focus mode was turned off.
+    std::map<std::uint32_t, platform::Rect> ownFrames;
+    std::map<std::uint32_t, platform::Rect> framesAfter;
     std::optional<platform::Rect> area;
     std::optional<platform::Rect> maximizedFrame;
     std::optional<test_support::Spot> secondItem;
@@ -154,8 +180,16 @@ TEST(ProgramFocusX11, FocusModeHidesTheOthersPeeksKeepsTheProtectedMaximizesAndS
                      return false;
                  }
              }
-             return bar.focusMode() && shown(first) && shown(second) && shown(third) &&
-                    !test_support::itemViewsMove(test_support::drawnBy(bar));
+             if (!bar.focusMode() || !shown(first) || !shown(second) || !shown(third) ||
+                 test_support::itemViewsMove(test_support::drawnBy(bar))) {
+                 return false;
+             }
+             for (const auto window : windows) {
+                 if (const auto frame = frameOf(*desktop, window)) {
+                     ownFrames[window] = *frame;
+                 }
+             }
+             return ownFrames.size() == windows.size();
          }},
         {"turn Focus mode on, Alt peeking",
          [&](BarController& bar) {
@@ -297,6 +331,25 @@ TEST(ProgramFocusX11, FocusModeHidesTheOthersPeeksKeepsTheProtectedMaximizesAndS
              thirdFocused = bar.focusMode()->lastFocusedPID() == clients[2]->pid();
              return activeWindow() == third && iconified(first) && shown(second) && shown(third);
          }},
+        // Turned off, Focus mode shows what it hid and gives each window it resized its own
+        // frame back.
+        {"turn Focus mode off",
+         [&](BarController& bar) {
+             write(bar, "enabled", "false");
+             return true;
+         },
+         [&](BarController&) {
+             if (!shown(first) || !shown(second) || !shown(third)) {
+                 return false;
+             }
+             framesAfter.clear();
+             for (const auto window : windows) {
+                 if (const auto frame = frameOf(*desktop, window)) {
+                     framesAfter[window] = *frame;
+                 }
+             }
+             return framesAfter == ownFrames;
+         }},
     };
     std::string lastShown;
     const auto stoppedAt = runScript(std::move(script), lastShown);
@@ -308,12 +361,24 @@ TEST(ProgramFocusX11, FocusModeHidesTheOthersPeeksKeepsTheProtectedMaximizesAndS
         allShown = shown(first) && shown(second) && shown(third);
     }
     clients.clear();
+    topPanel.reset();
 
-    EXPECT_EQ(stoppedAt, "") << "states " << statesAtEnd << "; the bar showed " << lastShown;
+    const auto framesText = [](const std::map<std::uint32_t, platform::Rect>& frames) {
+        std::string text;
+        for (const auto& [window, frame] : frames) {
+            text += std::to_string(window) + " " + platform::toText(frame) + "; ";
+        }
+        return text;
+    };
+    EXPECT_EQ(stoppedAt, "") << "states " << statesAtEnd << "; the bar showed " << lastShown
+                             << "; own frames " << framesText(ownFrames) << " frames after "
+                             << framesText(framesAfter);
     EXPECT_EQ(concealed, (std::set<std::string>{bundles[1], bundles[2]}))
         << "the bar marks the applications Focus mode hid";
     EXPECT_FALSE(firstLostTheFocus) << "showing an application again took the focus";
     ASSERT_TRUE(area);
+    // The work area leaves out the panel at the top and the bar at the bottom.
+    EXPECT_GE(area->minY(), topPanelDepth) << platform::toText(*area);
     ASSERT_TRUE(maximizedFrame);
     EXPECT_NEAR(maximizedFrame->minX(), area->minX(), 1.0);
     EXPECT_NEAR(maximizedFrame->minY(), area->minY(), 1.0);
@@ -321,19 +386,6 @@ TEST(ProgramFocusX11, FocusModeHidesTheOthersPeeksKeepsTheProtectedMaximizesAndS
     EXPECT_NEAR(maximizedFrame->height(), area->height(), 1.0);
     EXPECT_TRUE(thirdFocused) << "the application clicked during a peek is the focused one";
     EXPECT_TRUE(allShown) << "quitting shows what Focus mode hid";
-}
-
-// The frame the window manager gives the window now, as the live desktop reads it; none while it
-// does not know the window.
-std::optional<platform::Rect> frameOf(platform::x11::X11Desktop& desktop, std::uint32_t window) {
-    desktop.processEvents();
-    const auto list = desktop.windowList(platform::WindowListScope::all);
-    for (const auto& entry : list ? *list : std::vector<platform::WindowListEntry>{}) {
-        if (entry.number == window && entry.bounds) {
-            return *entry.bounds;
-        }
-    }
-    return std::nullopt;
 }
 
 // Watches windows until each is shown and its frame has not changed for a second: the window

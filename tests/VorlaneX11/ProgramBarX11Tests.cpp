@@ -1410,6 +1410,325 @@ TEST(ProgramBarX11, AWindowMovedIntoTheStripIsClampedOutOfAStripAsDeepAsTheBar) 
     EXPECT_GT(last->maxY(), screenHeight - thickness - 30);
 }
 
+// A window property of 32-bit values as the X server holds it now (xprop); empty when the window
+// carries none, absent when xprop could not read the window. Window 0 is the root.
+std::optional<std::vector<std::uint32_t>> cardinalProperty(std::uint64_t window,
+                                                           const std::string& property) {
+    ChildProcess xprop(
+        window == 0 ? std::vector<std::string>{"xprop", "-root", property}
+                    : std::vector<std::string>{"xprop", "-id", std::to_string(window), property});
+    const auto line = xprop.readLine(3s);
+    (void)xprop.waitForExit(3s);
+    if (!line) {
+        return std::nullopt;
+    }
+    if (line->find("not found") != std::string::npos ||
+        line->find("no such") != std::string::npos) {
+        return std::vector<std::uint32_t>{};
+    }
+    const auto equals = line->find(" = ");
+    if (equals == std::string::npos) {
+        return std::nullopt;
+    }
+    std::vector<std::uint32_t> values;
+    std::stringstream rest(line->substr(equals + 3));
+    std::string value;
+    while (std::getline(rest, value, ',')) {
+        values.push_back(static_cast<std::uint32_t>(std::stoul(value)));
+    }
+    return values;
+}
+
+std::string describeValues(const std::optional<std::vector<std::uint32_t>>& values) {
+    if (!values) {
+        return "unread";
+    }
+    std::string text = "[";
+    for (const auto value : *values) {
+        text += (text.size() > 1 ? ", " : "") + std::to_string(value);
+    }
+    return text + "]";
+}
+
+// The bar declares the strip it stands on as a dock does (_NET_WM_STRUT_PARTIAL and
+// _NET_WM_STRUT): along the bottom edge, as deep as its reserved zone and as wide as the panel,
+// following the bar as it grows, and none while it reserves no space or hides itself. The bar
+// itself stays at the screen's edge, and a terminal the window manager maximizes stops at the
+// bar's edge.
+TEST(ProgramBarX11, TheBarDeclaresItsStripAndAMaximizedWindowStopsAtIt) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const StoredConfiguration stored("strut-configuration");
+    PresetEnvelope envelope = FlagshipPresets::spar();
+    envelope.config.chrome.itemSize = 48;
+    envelope.config.chrome.edgeInset = 0;
+    envelope.config.chrome.reservesSpace = true;
+    envelope.config.chrome.normalPresence = BarPresenceMode::alwaysShown;
+    ASSERT_TRUE(ConfigStore::write(bytesOf(envelope), stored.file()));
+    const auto desktop = platform::x11::X11Desktop::connect();
+    ASSERT_TRUE(desktop);
+    const std::string title = "Strut terminal";
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    clients.push_back(
+        std::make_unique<ChildProcess>(std::vector<std::string>{"xterm", "-title", title}));
+
+    enum class Stage { declared, maximized, grown, unreserved, reservedAgain, autoHidden, done };
+    Stage stage = Stage::declared;
+    std::vector<std::string> reached;
+    std::string last;
+    double screenHeight = 0;
+    double firstDepth = 0;
+    std::optional<platform::Rect> maximized;
+    bool barAtItsEdge = true;
+    const auto write = [](BarController& bar, std::string_view key, const std::string& value) {
+        BarControllerTestAccess::settings(bar)->writeSetting(builtin::chrome, std::string(key),
+                                                             value);
+    };
+    const auto run = runProgramUntil(50s, [&](BarController& bar, shell::AppDelegate& delegate) {
+        desktop->processEvents();
+        auto& substrate = substrateOf(bar);
+        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        const auto terminal = windowTitled(*desktop, title);
+        if (!terminal || coordinator.itemViews().empty() ||
+            substrate.panel().frame() != substrate.panelFrame() || !substrate.panel().isVisible()) {
+            return false;
+        }
+        const ScreenMetrics screen = BarControllerTestAccess::shape(bar).screen;
+        screenHeight = screen.frame.height();
+        const platform::Rect frame = substrate.panel().frame();
+        const auto zone = delegate.controller()->reservedZone(screen);
+        const auto window = substrate.panel().windowNumber();
+        const auto partial = cardinalProperty(window, "_NET_WM_STRUT_PARTIAL");
+        const auto strut = cardinalProperty(window, "_NET_WM_STRUT");
+        last = "partial " + describeValues(partial) + ", strut " + describeValues(strut) +
+               ", panel " + platform::toText(frame) + ", terminal " +
+               platform::toText(terminal->second);
+        // The panel's own frame stands on the screen's bottom edge whatever it declares.
+        barAtItsEdge = barAtItsEdge && (stage == Stage::autoHidden || frame.minY() == 0.0);
+        const auto declaresTheZone = [&] {
+            if (!zone || !partial || !strut || partial->size() != 12 || strut->size() != 4) {
+                return false;
+            }
+            const auto depth = static_cast<std::uint32_t>(std::lround(screenHeight - zone->minY()));
+            const std::vector<std::uint32_t> expected{0,
+                                                      0,
+                                                      0,
+                                                      depth,
+                                                      0,
+                                                      0,
+                                                      0,
+                                                      0,
+                                                      0,
+                                                      0,
+                                                      static_cast<std::uint32_t>(frame.minX()),
+                                                      static_cast<std::uint32_t>(frame.maxX()) - 1};
+            return depth == static_cast<std::uint32_t>(frame.height()) && *partial == expected &&
+                   *strut == std::vector<std::uint32_t>{0, 0, 0, depth};
+        };
+        const auto declaresNone = [&] {
+            const auto none = [](const std::optional<std::vector<std::uint32_t>>& values) {
+                return values && std::all_of(values->begin(), values->end(),
+                                             [](std::uint32_t value) { return value == 0; });
+            };
+            return none(partial) && none(strut);
+        };
+        switch (stage) {
+        case Stage::declared:
+            if (!declaresTheZone()) {
+                return false;
+            }
+            firstDepth = frame.height();
+            reached.push_back("declared");
+            {
+                ChildProcess maximize(
+                    {"wmctrl", "-r", title, "-b", "add,maximized_vert,maximized_horz"});
+                EXPECT_EQ(maximize.waitForExit(5s), 0);
+            }
+            stage = Stage::maximized;
+            return false;
+        case Stage::maximized:
+            // Maximized: taller than half the screen, and its bottom at the bar's edge.
+            if (terminal->second.height() < screenHeight / 2 ||
+                std::abs(terminal->second.maxY() - (screenHeight - firstDepth)) > 0.5) {
+                return false;
+            }
+            maximized = terminal->second;
+            reached.push_back("maximized");
+            write(bar, BundledChromeStrategyExtension::iconSizeConfigKey, "72");
+            stage = Stage::grown;
+            return false;
+        case Stage::grown:
+            if (frame.height() <= firstDepth || !declaresTheZone()) {
+                return false;
+            }
+            reached.push_back("grown");
+            write(bar, BundledChromeStrategyExtension::reserveSpaceConfigKey, "false");
+            stage = Stage::unreserved;
+            return false;
+        case Stage::unreserved:
+            if (!declaresNone()) {
+                return false;
+            }
+            reached.push_back("unreserved");
+            write(bar, BundledChromeStrategyExtension::reserveSpaceConfigKey, "true");
+            stage = Stage::reservedAgain;
+            return false;
+        case Stage::reservedAgain:
+            if (!declaresTheZone()) {
+                return false;
+            }
+            reached.push_back("reserved again");
+            write(bar, BundledChromeStrategyExtension::normalPresenceConfigKey,
+                  std::string(toString(BarPresenceMode::autoHide)));
+            stage = Stage::autoHidden;
+            return false;
+        case Stage::autoHidden:
+            if (!declaresNone()) {
+                return false;
+            }
+            reached.push_back("auto-hidden");
+            stage = Stage::done;
+            return true;
+        case Stage::done:
+            return true;
+        }
+        return false;
+    });
+    clients.clear();
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(reached, (std::vector<std::string>{"declared", "maximized", "grown", "unreserved",
+                                                 "reserved again", "auto-hidden"}))
+        << "last seen: " << last;
+    EXPECT_TRUE(barAtItsEdge) << "the bar moved off the screen's edge: " << last;
+    if (maximized) {
+        EXPECT_EQ(maximized->maxY(), screenHeight - firstDepth);
+    }
+}
+
+// The bar stays on every desktop (_NET_WM_DESKTOP 0xFFFFFFFF, on screen on another desktop)
+// through every change of its presence: a window in full screen and back, never shown and back,
+// auto-hide and back.
+TEST(ProgramBarX11, TheBarStaysOnEveryDesktopThroughEveryPresenceChange) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const StoredConfiguration stored("every-desktop-configuration");
+    PresetEnvelope envelope = FlagshipPresets::spar();
+    envelope.config.chrome.normalPresence = BarPresenceMode::alwaysShown;
+    envelope.config.chrome.fullscreenPresence = BarPresenceMode::neverShown;
+    ASSERT_TRUE(ConfigStore::write(bytesOf(envelope), stored.file()));
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    ASSERT_TRUE(startProbeClient(clients)) << "the test client showed no window";
+    const std::string terminalTitle = "Every desktop terminal";
+    clients.push_back(
+        std::make_unique<ChildProcess>(std::vector<std::string>{"xterm", "-title", terminalTitle}));
+
+    const auto run = [](std::vector<std::string> command) {
+        ChildProcess process(std::move(command));
+        return process.waitForExit(5s) == 0;
+    };
+    const auto write = [](BarController& bar, const std::string& value) {
+        BarControllerTestAccess::settings(bar)->writeSetting(
+            builtin::chrome, std::string(BundledChromeStrategyExtension::normalPresenceConfigKey),
+            value);
+    };
+    const std::string always(toString(BarPresenceMode::alwaysShown));
+    // Each step acts, then waits for the bar to be shown as a dock on every desktop again.
+    struct Change {
+        std::string name;
+        std::function<bool(BarController&)> act;
+        // What shows the change took effect before the bar is back.
+        std::function<bool(BarPanelSubstrate&)> took;
+        std::function<void(BarController&)> back;
+    };
+    std::vector<Change> changes{
+        {"full screen",
+         [&](BarController&) {
+             return run({"wmctrl", "-r", terminalTitle, "-b", "add,fullscreen"}) &&
+                    run({"wmctrl", "-a", terminalTitle});
+         },
+         [](BarPanelSubstrate& substrate) { return substrate.concealment().isAlphaHidden; },
+         [&](BarController&) {
+             (void)run({"wmctrl", "-r", terminalTitle, "-b", "remove,fullscreen"});
+         }},
+        {"never shown",
+         [&](BarController& bar) {
+             write(bar, std::string(toString(BarPresenceMode::neverShown)));
+             return true;
+         },
+         [](BarPanelSubstrate& substrate) { return substrate.concealment().isWithdrawn; },
+         [&](BarController& bar) { write(bar, always); }},
+        {"auto-hide",
+         [&](BarController& bar) {
+             write(bar, std::string(toString(BarPresenceMode::autoHide)));
+             return true;
+         },
+         [](BarPanelSubstrate& substrate) { return substrate.concealment().isSlidOffEdge; },
+         [&](BarController& bar) { write(bar, always); }},
+    };
+    std::size_t next = 0;
+    enum class Phase { settled, changed, back };
+    Phase phase = Phase::settled;
+    std::vector<std::string> onEveryDesktop;
+    std::string last;
+    bool onTheSecondDesktop = false;
+    std::unique_ptr<CurrentDesktop> secondDesktop;
+    const auto result = runProgramUntil(80s, [&](BarController& bar) {
+        auto& substrate = substrateOf(bar);
+        if (!test_support::showsIcon(*renderOf(bar).coordinator(), test_support::probeEntry)) {
+            return false;
+        }
+        const auto window = substrate.panel().windowNumber();
+        const auto desktopOf = cardinalProperty(window, "_NET_WM_DESKTOP");
+        const bool shown =
+            substrate.panel().isVisible() && !substrate.concealment().isAlphaHidden &&
+            !substrate.concealment().isWithdrawn && !substrate.concealment().isSlidOffEdge &&
+            test_support::windowViewable(window);
+        const bool sticky = desktopOf == std::vector<std::uint32_t>{0xFFFFFFFFu};
+        last = "desktop " + describeValues(desktopOf) + ", shown " + std::to_string(shown);
+        switch (phase) {
+        case Phase::settled:
+            if (!shown || !sticky) {
+                return false;
+            }
+            onEveryDesktop.push_back(next == 0 ? "at start" : "after " + changes[next - 1].name);
+            if (next == changes.size()) {
+                // On another desktop the bar is still there.
+                secondDesktop = std::make_unique<CurrentDesktop>(1);
+                phase = Phase::back;
+                return false;
+            }
+            if (changes[next].act(bar)) {
+                phase = Phase::changed;
+            }
+            return false;
+        case Phase::changed:
+            if (!changes[next].took(substrate)) {
+                return false;
+            }
+            changes[next].back(bar);
+            ++next;
+            phase = Phase::settled;
+            return false;
+        case Phase::back: {
+            const auto current = cardinalProperty(0, "_NET_CURRENT_DESKTOP");
+            last += ", switched " + std::to_string(secondDesktop->switched()) +
+                    ", current desktop " + describeValues(current);
+            onTheSecondDesktop = secondDesktop->switched() &&
+                                 current == std::vector<std::uint32_t>{1} && shown && sticky;
+            return onTheSecondDesktop;
+        }
+        }
+        return false;
+    });
+    secondDesktop.reset();
+    clients.clear();
+
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(onEveryDesktop, (std::vector<std::string>{"at start", "after full screen",
+                                                        "after never shown", "after auto-hide"}))
+        << "last seen: " << last;
+    EXPECT_TRUE(onTheSecondDesktop) << "on the second desktop: " << last;
+}
+
 // A terminal and the test client stand well clear of the strip the bar reserves. Minimized and
 // restored (from outside, as xdotool and wmctrl do, and as the bar's own items ask), hidden and
 // shown again (as focus mode does), taken into full screen and out, maximized and back, each

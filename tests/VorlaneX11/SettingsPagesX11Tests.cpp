@@ -891,26 +891,58 @@ bool hasTagText(const std::optional<ExtensionsListRow>& row, const std::string& 
     return row && std::ranges::find(row->tags, text) != row->tags.end();
 }
 
+// The runner processes of this program running now: those started from the runner program.
+std::vector<int> runningRunners() {
+    std::vector<int> pids;
+    const auto runner = std::filesystem::path(VORLANE_RUNNER_PROGRAM);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::error_code unreadable;
+        const auto program = std::filesystem::read_symlink(entry.path() / "exe", unreadable);
+        if (!unreadable && program == runner) {
+            pids.push_back(std::stoi(name));
+        }
+    }
+    return pids;
+}
+
 TEST(ProgramSettingsX11, ASharedLibraryThatIsNoExtensionIsListedAndRefusedOnceConsentedTo) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     const test_support::ScratchStore stored("settings-extensions");
     // Where the user puts extensions: the data folder's Extensions, under a name of its own for
-    // each run (consent is kept in the user's defaults under it).
+    // each run (consent is kept in the user's defaults under it). The library is copied there
+    // while the bar runs and its Extensions page is open, as a user installs one.
     const std::string stem = "plain-library-" + std::to_string(::getpid());
     const auto folder = platform::supportDirectory() / "Extensions";
     std::filesystem::create_directories(folder);
     const auto image = folder / (stem + ".so");
-    std::filesystem::copy_file(VORLANE_NOT_AN_EXTENSION_IMAGE, image,
-                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(image);
     RunnerProgram::setTestOverridePath(std::filesystem::path(VORLANE_RUNNER_PROGRAM));
 
     std::optional<ExtensionsListRow> waiting;
     std::optional<ExtensionsListRow> refused;
     bool barShown = false;
+    std::vector<int> runnersLeft;
     auto script = std::vector<Step>{waitForTheBar()};
     for (auto& step : openSettingsOn("Extensions")) {
         script.push_back(std::move(step));
     }
+    script.push_back({"copy the library into the extensions folder",
+                      [&](BarController&) {
+                          std::error_code error;
+                          std::filesystem::copy_file(
+                              VORLANE_NOT_AN_EXTENSION_IMAGE, image,
+                              std::filesystem::copy_options::overwrite_existing, error);
+                          return !error;
+                      },
+                      [&](BarController&) {
+                          waiting = extensionsListRow(stem);
+                          return waiting.has_value();
+                      }});
     script.push_back({"open the library's row menu",
                       [&](BarController&) {
                           waiting = extensionsListRow(stem);
@@ -935,15 +967,74 @@ TEST(ProgramSettingsX11, ASharedLibraryThatIsNoExtensionIsListedAndRefusedOnceCo
                                          .isVisible();
                           return hasTagText(refused, "Failed to load");
                       }});
+    // The runner that could not load the library has nothing left to do: it ends.
+    script.push_back({"the runner that failed to load ends", [](BarController&) { return true; },
+                      [&](BarController&) {
+                          runnersLeft = runningRunners();
+                          return runnersLeft.empty();
+                      }});
     const auto stopped = runSettingsScript(std::move(script));
     RunnerProgram::setTestOverridePath(std::nullopt);
     std::filesystem::remove(image);
 
     EXPECT_EQ(stopped, "");
+    EXPECT_TRUE(waiting) << "the library copied in while the bar ran was never listed";
     EXPECT_TRUE(hasTagText(waiting, "Unsigned")) << "the library is not listed as unsigned";
     EXPECT_TRUE(hasTagText(waiting, "Awaiting consent"));
     EXPECT_TRUE(hasTagText(refused, "Failed to load")) << "the refusal is not shown in words";
     EXPECT_TRUE(barShown) << "the bar went down";
+    EXPECT_TRUE(runnersLeft.empty()) << runnersLeft.size() << " runner processes still run";
+}
+
+// ---- Hide and show ----
+
+// The texts of the shown labels in the pane, in no particular order.
+std::vector<std::string> shownPaneTexts() {
+    std::vector<std::string> texts;
+    if (auto* pane = settingsPane()) {
+        for (auto* label : pane->findChildren<QLabel*>()) {
+            if (label->isVisible()) {
+                texts.push_back(label->text().toStdString());
+            }
+        }
+    }
+    return texts;
+}
+
+// "Never shown" over a full-screen window keeps the bar out of sight until the pointer rests at
+// the screen's edge, and brings it back then: the page that offers it says so.
+TEST(ProgramSettingsX11, TheFullScreenPresenceSaysNeverShownComesBackAtTheEdge) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const test_support::ScratchStore stored("settings-hide-and-show");
+    std::string caption;
+    bool offersNeverShown = false;
+    auto script = std::vector<Step>{waitForTheBar()};
+    for (auto& step : openSettingsOn("Hide and show")) {
+        script.push_back(std::move(step));
+    }
+    script.push_back(
+        {"read the full screen presence's caption", [](BarController&) { return true; },
+         [&](BarController&) {
+             for (const auto& text : shownPaneTexts()) {
+                 if (text.starts_with("Sets when the bar shows on a full screen desktop.")) {
+                     caption = text;
+                 }
+             }
+             if (auto* pane = settingsPane()) {
+                 for (auto* picker : pane->findChildren<QComboBox*>()) {
+                     offersNeverShown =
+                         offersNeverShown || (picker->isVisible() &&
+                                              picker->findText(QStringLiteral("Never shown")) >= 0);
+                 }
+             }
+             return !caption.empty() && offersNeverShown;
+         }});
+    const auto stopped = runSettingsScript(std::move(script));
+
+    EXPECT_EQ(stopped, "");
+    EXPECT_TRUE(offersNeverShown);
+    EXPECT_NE(caption.find("Never shown"), std::string::npos) << caption;
+    EXPECT_NE(caption.find("rests at the screen's edge"), std::string::npos) << caption;
 }
 
 // ---- Focus ----

@@ -294,6 +294,32 @@ TEST_F(FocusResizingTest, AlignsTheWindowAtTheSizeItSettlesAt) {
     EXPECT_EQ(pause->pauses, (std::vector<platform::Duration>{25ms, 25ms, 25ms}));
 }
 
+// Focus mode gives back what it changed: each window it resized gets the frame it had before
+// the first resize, once, unless it was moved or resized since (the user's frame stays).
+TEST_F(FocusResizingTest, GivesTheWindowsItResizedTheirOwnFramesBackUnlessMovedSince) {
+    const Rect area{{0, 25}, {1440, 875}};
+    const auto own300 = windows->frameOf(300);
+    const auto own500 = windows->frameOf(500);
+    behavior.maximizeFocusedWindow(1.0, 1.0, X::center, Y::center, area);
+    behavior.maximizeFocusedWindow(0.8, 0.8, X::center, Y::center, area);
+    windows->keyFocus = AccessibilityElement{500};
+    windows->owners = {{300, 300}, {500, 500}};
+    behavior.maximizeFocusedWindow(1.0, 1.0, X::center, Y::center, area);
+    ASSERT_NE(windows->frameOf(300), own300);
+    ASSERT_NE(windows->frameOf(500), own500);
+    // The user moves the second one afterwards.
+    windows->elements[500]["AXPosition"] = platform::AccessibilityValue{Point{40, 60}};
+    const auto moved = windows->frameOf(500);
+
+    behavior.disable();
+    EXPECT_EQ(windows->frameOf(300), own300);
+    EXPECT_EQ(windows->frameOf(500), moved);
+    // Given back once: what comes after is the window's own business.
+    windows->writes.clear();
+    behavior.restoreFrames();
+    EXPECT_TRUE(windows->writes.empty());
+}
+
 TEST_F(FocusResizingTest, WritesItsDebugLinesInOrder) {
     test_support::CapturedDebugLog log;
     behavior.maximizeFocusedWindow(0.8, 0.8, X::center, Y::center, Rect{{0, 25}, {1440, 875}});
