@@ -58,7 +58,7 @@ public:
     static constexpr std::string_view unreadableSuffix = " could not be read";
     static constexpr std::string_view revealRow = "Show the renamed file in Files\u2026";
     static constexpr std::string_view unreadableMedia =
-        "Your own media could not be read, so the bar is drawing its plain surface. Choose it "
+        "Your own media could not be read, so the bar is drawing its plain background. Choose it "
         "again under Settings > Background.";
     static constexpr std::string_view applicationMenuUnreadable =
         "An application's own menu entries could not be read";
