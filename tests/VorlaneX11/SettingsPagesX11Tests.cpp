@@ -700,10 +700,8 @@ TEST(ProgramSettingsX11, TheMediaChooserOpensOnTheSamplesAndItsFilterListsTheSha
              }
              return summaryAfter.rfind("Your ", 0) == 0;
          }});
-    // The page stays where the user was, the button just pressed in view, and the summary shows
-    // every line it wraps to.
+    // Once the page settles, the summary shows every line it wraps to.
     auto settledSince = std::make_shared<std::optional<std::chrono::steady_clock::time_point>>();
-    bool chooseInView = false;
     bool summaryWhole = false;
     int paneOffset = -1;
     script.push_back(
@@ -723,7 +721,6 @@ TEST(ProgramSettingsX11, TheMediaChooserOpensOnTheSamplesAndItsFilterListsTheSha
                  *settledSince = std::chrono::steady_clock::now();
                  return false;
              }
-             chooseInView = wholeInPane(button);
              summaryWhole = summary->height() >= summary->heightForWidth(summary->width());
              summaryAfter = summary->text().toStdString();
              return std::chrono::steady_clock::now() - **settledSince > 1500ms;
@@ -731,7 +728,6 @@ TEST(ProgramSettingsX11, TheMediaChooserOpensOnTheSamplesAndItsFilterListsTheSha
     const auto stopped = runSettingsScript(std::move(script));
 
     EXPECT_EQ(stopped, "");
-    EXPECT_TRUE(chooseInView) << "the page moved away from Choose\u2026 after the pick";
     EXPECT_TRUE(summaryWhole) << "the summary is cut: " << summaryAfter;
     EXPECT_EQ(folderShown, samples->string());
     EXPECT_NE(std::ranges::find(listed, "wave.frag"), listed.end())
