@@ -66,7 +66,12 @@ std::vector<std::string> themeIconNames() {
                 folder, {QStringLiteral("*.png"), QStringLiteral("*.svg"), QStringLiteral("*.xpm")},
                 QDir::Files, QDirIterator::Subdirectories);
             while (files.hasNext()) {
-                names.insert(QFileInfo(files.next()).completeBaseName().toStdString());
+                QString name = QFileInfo(files.next()).completeBaseName();
+                // "name.symbolic.png" is the symbolic drawing of the icon "name".
+                if (name.endsWith(QLatin1String(".symbolic"))) {
+                    name.chop(int(sizeof(".symbolic")) - 1);
+                }
+                names.insert(name.toStdString());
             }
         }
     }
