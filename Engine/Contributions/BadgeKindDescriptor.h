@@ -1,11 +1,14 @@
 // One kind of badge an extension declares: its identifier, its owner, its name in settings,
-// the looks it allows, its default colour and who decides whether it is drawn.
+// the looks it allows, its default colour, who decides whether it is drawn, and the corner its
+// badges ask for while the user pins none.
 #pragma once
 
+#include "Engine/Look/BadgeCorner.h"
 #include "Engine/Look/BadgeLookDeclaration.h"
 #include "Engine/Look/BadgeVisibilityDeclaration.h"
 #include "Engine/Look/CodableColor.h"
 
+#include <optional>
 #include <string>
 
 namespace vorlane {
@@ -17,6 +20,7 @@ struct BadgeKindDescriptor {
     BadgeLookDeclaration permittedLooks;
     CodableColor defaultTint; // when the user chose no colour
     BadgeVisibilityDeclaration visibility;
+    std::optional<BadgeCorner> corner; // none: the kind does not say
 
     bool operator==(const BadgeKindDescriptor&) const = default;
 };

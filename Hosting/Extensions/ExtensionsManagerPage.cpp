@@ -4,12 +4,13 @@
 
 namespace vorlane::ExtensionsManagerSettingsPage {
 
-SettingsPage page() {
+SettingsPage page(const std::vector<std::string>& listedNames) {
     SettingsList installed;
     installed.key = std::string(listViewKey);
     installed.label = "Installed extensions";
     installed.keywords = {"extension", "install", "enable",   "disable", "remove",  "consent",
                           "trust",     "signed",  "unsigned", "review",  "awaiting"};
+    installed.keywords.insert(installed.keywords.end(), listedNames.begin(), listedNames.end());
     installed.caption =
         "Extensions you have installed. An unsigned one waits here for your review.";
     installed.reorders = false;

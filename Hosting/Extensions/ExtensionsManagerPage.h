@@ -5,7 +5,9 @@
 
 #include "Engine/Configuration/SettingsPage.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorlane::ExtensionsManagerSettingsPage {
 
@@ -13,6 +15,8 @@ inline constexpr std::string_view pageID = "app.vorlane.extensions.page";
 inline constexpr std::string_view listViewKey = "installedExtensionList";
 
 // "Extensions", without subpages; its list neither reorders nor binds settings, and always shows.
-SettingsPage page();
+// The names of the extensions listed are among the list's keywords, so that a search for an
+// extension by its name finds the page that lists it.
+SettingsPage page(const std::vector<std::string>& listedNames = {});
 
 } // namespace vorlane::ExtensionsManagerSettingsPage

@@ -116,7 +116,7 @@ SettingsPage FocusExtension::settingsPage(const std::string& id) {
     focus.push_back(toggle(neverHideRowConfigLabel,
                            {"focus", "item menu", "context menu", "right-click", "row", "protect",
                             "never hide", "exclude"},
-                           "Adds Never hide in Focus mode to an item menu, the second surface onto "
+                           "Adds Never hide in Focus mode to an item menu, a second way to change "
                            "the list below. A protected app reads Stop protecting from Focus mode.",
                            defaultNeverHideRowShown, focusOn, neverHideRowConfigKey));
     focus.push_back(picker(unitConfigLabel, {"focus", "unit", "group", "app", "keep", "visible"},

@@ -47,7 +47,7 @@ ExtensionManifest materialManifest(std::string id, bool declaresRealizer) {
         contributes.insert(contributes.begin(), ContributionKind::materialRealizer);
     }
     return builtInSourceManifest(std::move(id), "Background",
-                                 "The bundled bar-surface materials and their settings pane.",
+                                 "The bar's bundled backgrounds and their settings pane.",
                                  std::move(contributes));
 }
 
@@ -159,20 +159,20 @@ BundledMaterialExtension::settingsPage(const std::set<std::string>& realizableKe
     style.push_back(SettingsRow::color(SettingsColor{"Color 1",
                                                      {"shader", "color", "colour"},
                                                      defaultColorA,
-                                                     "The first colour a shader can read.",
+                                                     "The first color a shader can read.",
                                                      pair,
                                                      bound(colorAConfigKey)}));
     style.push_back(SettingsRow::color(SettingsColor{"Color 2",
                                                      {"shader", "color", "colour"},
                                                      defaultColorB,
-                                                     "The second colour a shader can read.",
+                                                     "The second color a shader can read.",
                                                      pair,
                                                      bound(colorBConfigKey)}));
     style.push_back(SettingsRow::color(
         SettingsColor{"Color",
                       {"solid", "flat", "color", "colour", "fill", "plain"},
                       floorColor,
-                      "The one flat color the bar's surface draws, with nothing of the desktop "
+                      "The one flat color the bar's background draws, with nothing of the desktop "
                       "through it.",
                       materialIs({std::string(solidFormChoice)}),
                       bound(solidColorConfigKey)}));
@@ -219,7 +219,7 @@ BundledMaterialExtension::settingsPage(const std::set<std::string>& realizableKe
         1,
         100,
         percent,
-        "How much of what is behind the bar shows through its surface, whichever kind is "
+        "How much of what is behind the bar shows through its background, whichever kind is "
         "picked above.",
         materialIs(surfaces),
         bound(opacityConfigKey)}));
@@ -227,7 +227,7 @@ BundledMaterialExtension::settingsPage(const std::set<std::string>& realizableKe
         std::string(tintColorConfigLabel),
         {"tint", "colour", "color", "hue"},
         ChromeConfig::defaultSurfaceTintColor,
-        "The color the bar's surface leans toward, whichever background is picked above. Does "
+        "The color the bar's background leans toward, whichever one is picked above. Does "
         "nothing until the strength below is raised.",
         materialIs(tintable),
         bound(tintColorConfigKey)}));

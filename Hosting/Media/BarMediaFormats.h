@@ -84,13 +84,13 @@ bool exceedsPixelBudget(std::int64_t pixelWidth, std::int64_t pixelHeight);
 inline constexpr std::string_view panelMessageAliasFault = "bar-media-panel-message-names-alias";
 std::string panelMessage();
 inline constexpr std::string_view unreadableNotice =
-    "Your own media could not be read, so the bar is drawing its plain surface. Choose it again "
+    "Your own media could not be read, so the bar is drawing its plain background. Choose it again "
     "under Settings > Background.";
 inline constexpr std::string_view shadersUnavailableSummary =
     "Your shader cannot be drawn here: this computer's graphics cannot draw shaders.";
 inline constexpr std::string_view shadersUnavailableNotice =
     "Your shader cannot be drawn here: this computer's graphics cannot draw shaders, so the bar "
-    "is drawing its plain surface. Choose other media under Settings > Background.";
+    "is drawing its plain background. Choose other media under Settings > Background.";
 inline constexpr std::string_view refusalTitle = "Vorlane could not draw that file";
 std::string refusalDetail();
 inline constexpr std::string_view emptyFileTitle = "That file holds nothing";

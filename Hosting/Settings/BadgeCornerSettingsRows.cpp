@@ -8,7 +8,8 @@ namespace vorlane {
 
 BadgeCornerSettingsModel
 BadgeCornerSettingsRows::model(const std::vector<BadgeKindDescriptor>& kinds,
-                               const Placements& placements) {
+                               const Placements& placements,
+                               const std::function<bool(const BadgeKindDescriptor&)>& drawn) {
     std::unordered_map<BadgeCorner, const BadgeKindDescriptor*> occupants;
     for (const auto& kind : kinds) {
         const auto found = placements.find(kind.kind);
@@ -32,6 +33,22 @@ BadgeCornerSettingsRows::model(const std::vector<BadgeKindDescriptor>& kinds,
                         [&](const auto& entry) { return entry.second->kind == kind.kind; });
         if (!occupies) {
             result.shelf.push_back(kind);
+        }
+    }
+    const auto& rotation = BadgeArbiter::cornerRotation;
+    for (const auto& kind : result.shelf) {
+        if (!kind.corner || (drawn && !drawn(kind))) {
+            continue;
+        }
+        const auto own = std::find(rotation.begin(), rotation.end(), *kind.corner);
+        const auto start =
+            static_cast<std::size_t>(own == rotation.end() ? 0 : own - rotation.begin());
+        for (std::size_t step = 0; step < rotation.size(); ++step) {
+            auto& well = result.wells[(start + step) % rotation.size()];
+            if (!well.occupant && !well.automatic) {
+                well.automatic = kind;
+                break;
+            }
         }
     }
     return result;

@@ -7,6 +7,7 @@
 #include "Engine/Look/CodableBadge.h"
 #include "Engine/Rendering/BadgePlacement.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -17,6 +18,8 @@ namespace vorlane {
 struct BadgeWellRow {
     BadgeCorner corner;
     std::optional<BadgeKindDescriptor> occupant;
+    // With no kind pinned here: the kind the bar puts here of its own accord, if any.
+    std::optional<BadgeKindDescriptor> automatic;
 
     bool operator==(const BadgeWellRow&) const = default;
 };
@@ -34,9 +37,14 @@ namespace BadgeCornerSettingsRows {
 using Placements = std::unordered_map<std::string, BadgePlacement>;
 
 // One well per corner of the arbiter's rotation, holding the last kind (in `kinds` order) placed
-// at it; the shelf holds the kinds that occupy no well, in order, a displaced kind included.
+// at it; the shelf holds the kinds that occupy no well, in order, a displaced kind included. A
+// kind on the shelf that names its own corner is also shown, as the bar settles it, in the well
+// of the first corner from its own onwards in the rotation that no kind holds: where the bar
+// draws its badge while the user pins none. `drawn`, when given, leaves out of the wells the
+// kinds the bar does not draw now (their visibility is off).
 BadgeCornerSettingsModel model(const std::vector<BadgeKindDescriptor>& kinds,
-                               const Placements& placements);
+                               const Placements& placements,
+                               const std::function<bool(const BadgeKindDescriptor&)>& drawn = {});
 
 // The kind placed at the corner; any other kind placed there becomes automatic (its entry stays),
 // so a corner never holds two kinds.

@@ -46,11 +46,12 @@ SettingsSection versionSection(const std::optional<std::string>& runningVersion)
                 {"build", "version", "timestamp", "date"}),
          custom(checkForUpdatesViewKey, "Check for Updates", true,
                 runningVersion.value_or("Version unavailable") +
-                    ". Look on the Vorlane web site for anything newer.",
+                    ". An installed copy looks in its update feed for a newer build; a copy run "
+                    "from its build folder says how to install one that does.",
                 {"update", "check", "version", updater, "upgrade", "install"}),
          custom(automaticUpdateChecksViewKey, "Automatically check for updates", true,
-                "Vorlane looks for a newer version on its web site on its own schedule. A found "
-                "update reaches you the same way a manual check does.",
+                "An installed copy looks in its update feed for a newer build on its own schedule. "
+                "A found update reaches you the same way a manual check does.",
                 {"update", "automatic", "background", updater, "schedule"}),
          custom(preReleaseChannelViewKey, "Get pre-release builds", true,
                 "Also offer a build ahead of the regular release line. Turning this off returns "
@@ -66,7 +67,7 @@ SettingsSection startupSection() {
                 "Open Vorlane automatically when you log in.",
                 {"startup", "login", "launch", "boot", "automatic", "open"}),
          custom(reportDroppedSettingViewKey, "Report a dropped setting at startup", true,
-                "Name a setting on the menu bar icon's menu when it could not carry forward "
+                "Name a setting on the tray icon's menu when it could not carry forward "
                 "while Vorlane opened.",
                 {"startup", "dropped", "report", "notice", "menu", "roundness"}),
          custom(
@@ -76,7 +77,7 @@ SettingsSection startupSection() {
              "are kept elsewhere and are untouched either way.",
              {"startup", "recover", "restore", "lost", "missing", "damaged", "history", "version"}),
          custom(reportConfigRecoveryViewKey, "Report a recovery at startup", true,
-                "Name on the menu bar icon's menu what happened to a lost configuration while "
+                "Name on the tray icon's menu what happened to a lost configuration while "
                 "Vorlane opened.",
                 {"startup", "recover", "report", "notice", "menu", "configuration"})}};
 }
@@ -202,7 +203,7 @@ SettingsSection presetsSection() {
                 "they are.",
                 {"reset", "arrangement", "pins", "order", "clear", "group", "groups"}),
          custom(resetAllSettingsViewKey, std::string(resetAllSettingsLabel), true,
-                "Reset every setting to the opinionated default.",
+                "Reset every setting to the default.",
                 {"reset", "settings", "default", "clear", "everything"})}};
 }
 
@@ -223,7 +224,7 @@ SettingsSection quitSection() {
     return SettingsSection{
         "Quit",
         {custom(quitViewKey, "Quit Vorlane", true,
-                "Close Vorlane. Reopen it from the menu bar icon or by launching it again.",
+                "Close Vorlane. Reopen it from the tray icon or by launching it again.",
                 {"quit", "exit", "close", "terminate", "stop"})}};
 }
 
@@ -231,15 +232,22 @@ SettingsSection quitSection() {
 
 SettingsPage page(const std::vector<PermissionRow>& permissions,
                   const std::optional<std::string>& runningVersion,
-                  const std::vector<SettingsRow>& itemMenuRows) {
-    return SettingsPage{std::string(pageID),
-                        "General",
-                        {versionSection(runningVersion), startupSection(),
-                         permissionsSection(permissions), keyboardSection(), undoSection(),
-                         SettingsSection{"Item Menu", itemMenuRows}, applicationCommandsSection(),
-                         systemDockSection(), dropTargetSection(), presetsSection(),
-                         storageSection(), quitSection()},
-                        {}};
+                  const std::vector<SettingsRow>& itemMenuRows, DesktopFacilities desktop) {
+    std::vector<SettingsSection> sections{versionSection(runningVersion), startupSection()};
+    if (desktop.asksForGrants) {
+        sections.push_back(permissionsSection(permissions));
+    }
+    sections.push_back(keyboardSection());
+    sections.push_back(undoSection());
+    sections.push_back(SettingsSection{"Item Menu", itemMenuRows});
+    sections.push_back(applicationCommandsSection());
+    if (desktop.hasSystemDock) {
+        sections.push_back(systemDockSection());
+    }
+    for (auto section : {dropTargetSection(), presetsSection(), storageSection(), quitSection()}) {
+        sections.push_back(std::move(section));
+    }
+    return SettingsPage{std::string(pageID), "General", std::move(sections), {}};
 }
 
 std::string permissionViewKey(GrantKind kind) {

@@ -50,10 +50,15 @@ inline constexpr std::string_view permissionViewKeyPrefix = "generalPermission."
 // Quit), the Permissions section holding one row per grant given (none for an empty list).
 // `itemMenuRows` are the toggles the item-menu row generator makes for the rows items' menus
 // offer; they go into "Item Menu" unchanged. Without a running version the update row's caption
-// begins "Version unavailable".
+// begins "Version unavailable". A desktop without grants to give or without a system dock gets
+// the page without the section of that facility, since its rows would change nothing there.
+struct DesktopFacilities {
+    bool asksForGrants = true;
+    bool hasSystemDock = true;
+};
 SettingsPage page(const std::vector<PermissionRow>& permissions,
                   const std::optional<std::string>& runningVersion,
-                  const std::vector<SettingsRow>& itemMenuRows);
+                  const std::vector<SettingsRow>& itemMenuRows, DesktopFacilities desktop = {});
 
 // "generalPermission." and the grant's name: "axTrust" or "screenCapture".
 std::string permissionViewKey(GrantKind kind);

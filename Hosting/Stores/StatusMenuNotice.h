@@ -60,7 +60,7 @@ public:
     // Before what a store could still read from a damaged file and kept.
     static constexpr std::string_view keptPrefix = "Kept what could still be read: ";
     static constexpr std::string_view unreadableMedia =
-        "Your own media could not be read, so the bar is drawing its plain surface. Choose it "
+        "Your own media could not be read, so the bar is drawing its plain background. Choose it "
         "again under Settings > Background.";
     static constexpr std::string_view applicationMenuUnreadable =
         "An application's own menu entries could not be read";

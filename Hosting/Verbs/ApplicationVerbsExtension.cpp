@@ -46,8 +46,8 @@ const VerbRowText& rowText(ApplicationVerb verb) {
          "Vorlane alone.",
          {"hide others", "others", "conceal", "focus"}},
         {"Show an application in Files",
-         "Adds Show in Files to an item menu. It reveals the application's own bundle in a Files "
-         "window.",
+         "Adds Show in Files to an item menu. It reveals the application's desktop entry in a "
+         "Files window.",
          {"show in files", "files", "reveal", "bundle"}},
         {"Show all of an application's windows",
          "Adds Show All Windows to an item menu. It brings every window of that application "

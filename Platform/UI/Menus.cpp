@@ -3,9 +3,11 @@
 
 #include "Platform/Geometry/ScreenSpace.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Platform/UI/MenuRowText.h"
 #include "Platform/UI/QtMenuWindows.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QMenu>
@@ -115,6 +117,18 @@ void fill(QMenu& qmenu, const Menu& menu, std::function<void()>& chosen) {
             break;
         }
         const QString title = QString::fromStdString(item.title);
+        if (!item.submenu && !item.action && !menu.isEnabled(item) &&
+            item.state == MenuItemState::off) {
+            // A notice reads at a readable width: one row per line of it.
+            const QFontMetrics metrics(qmenu.font());
+            for (const auto& line :
+                 wrappedMenuRowLines(item.title, [&metrics](const std::string& text) {
+                     return metrics.horizontalAdvance(QString::fromStdString(text));
+                 })) {
+                qmenu.addAction(QString::fromStdString(line))->setEnabled(false);
+            }
+            continue;
+        }
         QAction* action = nullptr;
         if (item.submenu) {
             auto* sub = qmenu.addMenu(title);

@@ -2,10 +2,12 @@
 #include "Platform/UI/TrayIcon.h"
 
 #include "Platform/Logging/DebugLog.h"
+#include "Platform/UI/MenuRowText.h"
 #include "Platform/UI/QtMenuWindows.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
@@ -41,8 +43,21 @@ void fill(QMenu& target, const Menu& model) {
             target.addSection(QString::fromStdString(item.title));
             break;
         case MenuItem::Kind::row: {
-            auto* action = target.addAction(QString::fromStdString(item.title));
-            action->setEnabled(model.isEnabled(item));
+            const QString title = QString::fromStdString(item.title);
+            const bool enabled = model.isEnabled(item);
+            if (!enabled && !item.action) {
+                // A notice reads at a readable width: one row per line of it.
+                const QFontMetrics metrics(target.font());
+                for (const auto& line :
+                     wrappedMenuRowLines(item.title, [&metrics](const std::string& text) {
+                         return metrics.horizontalAdvance(QString::fromStdString(text));
+                     })) {
+                    target.addAction(QString::fromStdString(line))->setEnabled(false);
+                }
+                break;
+            }
+            auto* action = target.addAction(title);
+            action->setEnabled(enabled);
             if (item.action) {
                 auto work = item.action;
                 // Queued: the quit row removes the item and its menu, which must not happen

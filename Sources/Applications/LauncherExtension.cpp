@@ -49,7 +49,7 @@ SettingsPage LauncherExtension::settingsPage(const ExtensionManifest& manifest) 
                          PickerOption{"Intermingled with windows", "intermingled"}};
     placement.defaultValue = std::string(defaultArrangement);
     placement.caption = "Own section keeps every launcher together. Intermingled places a "
-                        "launcher among window items, first, the way the system dock does.";
+                        "launcher among window items, first.";
     placement.binding = SettingsBinding{std::string(arrangementConfigKey), std::nullopt};
     return SettingsPage{
         manifest.id + ".settings",

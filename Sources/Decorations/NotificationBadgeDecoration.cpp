@@ -11,6 +11,13 @@
 
 namespace vorlane {
 
+namespace {
+
+// Where the count sits while the user pins no corner.
+constexpr BadgeCorner badgeCorner{BadgeCorner::AxisEnd::end, BadgeCorner::AxisEnd::end};
+
+} // namespace
+
 const BadgeLookDeclaration& NotificationBadgeDecoration::declaredLooks() {
     static const BadgeLookDeclaration looks(BadgeLook::value, {BadgeLook::value, BadgeLook::dot});
     return looks;
@@ -55,8 +62,7 @@ RenderAttributes NotificationBadgeDecoration::decorate(const RenderAttributes& a
     }
     return appendingBadge(
         attributes,
-        decorationBadge(BadgeCorner{BadgeCorner::AxisEnd::end, BadgeCorner::AxisEnd::end},
-                        std::string(badgeKind),
+        decorationBadge(badgeCorner, std::string(badgeKind),
                         CodableBadge::Value::text(std::to_string(found->second), defaultTint()),
                         declaredLooks()));
 }
@@ -77,8 +83,8 @@ void NotificationBadgeExtension::activate(std::shared_ptr<ExtensionContext> cont
     auto decoration =
         std::make_shared<NotificationBadgeDecoration>(ownDecorationID, std::move(reader));
     const std::weak_ptr<NotificationBadgeDecoration> contributed = decoration;
-    const BadgeKindDescriptor descriptor =
-        badgeKindDescriptor<NotificationBadgeDecoration>(manifest_.id);
+    BadgeKindDescriptor descriptor = badgeKindDescriptor<NotificationBadgeDecoration>(manifest_.id);
+    descriptor.corner = badgeCorner;
     contributeBadgeDecoration(*context, manifest_.id, manifest_.name, std::move(decoration),
                               descriptor);
 

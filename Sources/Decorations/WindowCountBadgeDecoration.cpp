@@ -47,11 +47,12 @@ WindowCountBadgeExtension::WindowCountBadgeExtension(std::string id,
 
 void WindowCountBadgeExtension::activate(std::shared_ptr<ExtensionContext> context) {
     platform::assertMainThread("WindowCountBadgeExtension.activate");
-    auto decoration = std::make_shared<WindowCountBadgeDecoration>(
-        decorationID(manifest_.id),
-        BadgeCorner{BadgeCorner::AxisEnd::end, BadgeCorner::AxisEnd::start});
-    const BadgeKindDescriptor descriptor =
+    const BadgeCorner corner{BadgeCorner::AxisEnd::end, BadgeCorner::AxisEnd::start};
+    auto decoration =
+        std::make_shared<WindowCountBadgeDecoration>(decorationID(manifest_.id), corner);
+    BadgeKindDescriptor descriptor =
         badgeKindDescriptor<WindowCountBadgeDecoration>(manifest_.id, visibility_);
+    descriptor.corner = corner;
     contributeBadgeDecoration(*context, manifest_.id, manifest_.name, std::move(decoration),
                               descriptor);
 }

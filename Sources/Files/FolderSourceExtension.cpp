@@ -161,7 +161,7 @@ SettingsPage FolderSourceExtension::settingsPage(const ExtensionManifest& manife
                                     allFolderSortDirections(), defaultSortDirection)),
          SettingsRow::picker(picker(
              "Presentation", {"folder", "presentation", "list", "grid", "off", "layout"},
-             "How a folder's contents draw on the bar's own surface. Off turns the surface off: "
+             "How a folder's contents show when you rest on the folder. Off shows nothing there: "
              "resting on the folder opens nothing, and a click still opens the folder itself.",
              presentationConfigKey, allFolderPresentations(), defaultPresentation))}};
 

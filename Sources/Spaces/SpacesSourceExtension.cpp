@@ -85,7 +85,8 @@ SettingsPage SpacesSourceExtension::settingsPage() const {
     SettingsToggle scroll{
         "Switch desktops on scroll",
         {"scroll", "switch", "space", "background", "cycle", "direction", "natural"},
-        "A scroll over the bar's empty surface (not on any item) switches to the next or previous "
+        "A scroll over the bar's empty background (not on any item) switches to the next or "
+        "previous "
         "desktop. Which direction is next is set once for every scroll, by Natural scroll "
         "direction "
         "in Behavior > Grouping's Interactions section.",

@@ -111,7 +111,7 @@ BundledChromeStrategyExtension::BundledChromeStrategyExtension(std::string id, b
                                                                ChromeConfig config)
     : manifest_(builtInSourceManifest(
           std::move(id), "Bar",
-          "The bundled chrome strategy, bar-surface bindings, and settings pane.",
+          "The bar's bundled look, its background's bindings, and its settings pane.",
           chromeContributions(declaresChrome))),
       strategy_(std::make_shared<BundledChromeStrategy>(std::move(config))) {}
 

@@ -47,7 +47,7 @@ Options alignmentOptions() {
 
 HoverTowerExtension::HoverTowerExtension(std::string id, bool declaresExpansion)
     : manifest_(builtInSourceManifest(
-          std::move(id), "Window Switcher", "The bundled hover-tower expansion strategy.",
+          std::move(id), "Window Switcher", "The bundled panel of an item's windows.",
           declaresExpansion ? std::vector<ContributionKind>{ContributionKind::expansionStrategy,
                                                             ContributionKind::settingsPane}
                             : std::vector<ContributionKind>{ContributionKind::itemSource})),
@@ -87,7 +87,7 @@ SettingsPage HoverTowerExtension::settingsPage() const {
         "Placement",
         {slider("Distance from bar", Geometry::barOffsetKey, Geometry::barOffsetRange.lower,
                 Geometry::barOffsetRange.upper, 4, Geometry::defaultBarOffset, "pt",
-                "How far the tower sits from the bar edge. Negative values overlap the bar.",
+                "How far the panel sits from the bar edge. Negative values overlap the bar.",
                 {"distance", "offset", "gap", "bar", "placement", "position"}),
          picker("Alignment", Geometry::towerAlignmentKey, rawValue(Geometry::defaultTowerAlignment),
                 {PickerOption{"Center", rawValue(HoverTowerAlignment::center)},
@@ -95,7 +95,7 @@ SettingsPage HoverTowerExtension::settingsPage() const {
                  PickerOption{"End", rawValue(HoverTowerAlignment::end)},
                  PickerOption{"Center on first column",
                               rawValue(HoverTowerAlignment::centerFirstColumn)}},
-                "Aligns the tower against the item that opened it.",
+                "Aligns the panel against the item that opened it.",
                 {"alignment", "align", "anchor", "flush", "placement", "position"})}};
 
     SettingsSection grid{
@@ -104,11 +104,11 @@ SettingsPage HoverTowerExtension::settingsPage() const {
                 {PickerOption{"Along the bar first", rawValue(HoverTowerGridFill::along)},
                  PickerOption{"Auto (square)", rawValue(HoverTowerGridFill::automatic)},
                  PickerOption{"Away from the bar first", rawValue(HoverTowerGridFill::away)}},
-                "Sets which way the tower fills before it wraps.",
+                "Sets which way the panel fills before it wraps.",
                 {"fill", "direction", "grid", "rows", "columns", "wrap", "auto"}),
          slider("Previews per row", Geometry::lineCapKey, Geometry::lineCapRange.lower,
                 Geometry::lineCapRange.upper, 1, static_cast<double>(Geometry::defaultLineCap),
-                std::nullopt, "How many previews fill one row before the tower wraps.",
+                std::nullopt, "How many previews fill one row before the panel wraps.",
                 {"previews", "row", "count", "line", "grid", "cap"},
                 SettingsCondition(std::string(Geometry::gridFillKey),
                                   {rawValue(HoverTowerGridFill::along)})),
@@ -121,13 +121,13 @@ SettingsPage HoverTowerExtension::settingsPage() const {
                  PickerOption{"By age", rawValue(HoverTowerChildOrder::age)},
                  PickerOption{"By window name", rawValue(HoverTowerChildOrder::windowName)},
                  PickerOption{"By app name", rawValue(HoverTowerChildOrder::appName)}},
-                "Orders the windows inside the tower.",
+                "Orders the windows inside the panel.",
                 {"sort", "order", "windows", "age", "name", "app"}),
          picker("Direction", Geometry::towerOrderDirectionKey,
                 rawValue(Geometry::defaultOrderDirection),
                 {PickerOption{"Ascending", rawValue(HoverTowerOrderDirection::ascending)},
                  PickerOption{"Descending", rawValue(HoverTowerOrderDirection::descending)}},
-                "Sets which way the tower grows from the bar.",
+                "Sets which way the panel grows from the bar.",
                 {"direction", "ascending", "descending", "sort", "order"},
                 SettingsCondition(std::string(Geometry::towerOrderKey), sortedOrders))}};
 
@@ -168,24 +168,24 @@ SettingsPage HoverTowerExtension::settingsPage() const {
                 static_cast<double>(Timing::openDwellRange.lower),
                 static_cast<double>(Timing::openDwellRange.upper), 50,
                 static_cast<double>(Timing::defaultOpenDwellMilliseconds), "ms",
-                "Waits this long before the tower opens.",
+                "Waits this long before the panel opens.",
                 {"open", "dwell", "cold", "hover", "delay", "timing"}),
          slider("Swap delay", Timing::swapDwellKey,
                 static_cast<double>(Timing::swapDwellRange.lower),
                 static_cast<double>(Timing::swapDwellRange.upper), 50,
                 static_cast<double>(Timing::defaultSwapDwellMilliseconds), "ms",
-                "Waits this long before the tower swaps to another item.",
+                "Waits this long before the panel swaps to another item.",
                 {"swap", "warm", "switch", "dwell", "delay", "timing"}),
          slider("Close delay", Timing::graceKey, static_cast<double>(Timing::graceRange.lower),
                 static_cast<double>(Timing::graceRange.upper), 50,
                 static_cast<double>(Timing::defaultGraceMilliseconds), "ms",
-                "Waits this long before the tower closes.",
+                "Waits this long before the panel closes.",
                 {"close", "grace", "dismiss", "delay", "timing"}),
          slider("Re-entry window", Timing::reentryWindowKey,
                 static_cast<double>(Timing::reentryWindowRange.lower),
                 static_cast<double>(Timing::reentryWindowRange.upper), 250,
                 static_cast<double>(Timing::defaultReentryWindowMilliseconds), "ms",
-                "Reopens the tower instantly within this window.",
+                "Reopens the panel instantly within this window.",
                 {"re-entry", "reentry", "warm", "warmth", "window", "timing"})}};
 
     return SettingsPage{manifest_.id + ".settings",

@@ -258,6 +258,9 @@ public:
     // Whether the key press is one of the keymap's combinations, exactly; its command is
     // dispatched on a later turn.
     bool handleKeymapKeyDown(const platform::Event& event);
+    // Whether another program holds that combination (its stored text) so that the bar's claim
+    // of it is refused; false for a combination the bar holds itself or cannot name.
+    bool shortcutHeldElsewhere(const std::string& comboText);
     // Runs the command on a later turn, as a key press of it does; does nothing once the bar is
     // gone, and a failing command is dropped.
     void dispatchCommandLater(const std::string& commandID);
@@ -447,6 +450,8 @@ private:
     std::shared_ptr<FocusModeController> focusMode_;
     // The keymap's claims, or its global monitor; empty while no monitor is installed.
     std::vector<std::shared_ptr<platform::Disposable>> keymapMonitor_;
+    // The combinations the keymap's claims hold (modifiers, key code).
+    std::set<std::pair<std::uint64_t, std::uint16_t>> claimedCombos_;
     Keymap keymap_;
     std::shared_ptr<VolumeEjecter> volumeEjecter_;
 

@@ -1,6 +1,7 @@
 // The bar's keys: the shortcuts that run the bar's commands from anywhere, the two commands that
 // step through the windows of the frontmost window's user group, and keyboard access to the bar.
 #include "Hosting/Interaction/GroupClickCycle.h"
+#include "Hosting/Interaction/KeyCombo.h"
 #include "Hosting/Interaction/KeyboardAccessPreference.h"
 #include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
@@ -92,13 +93,31 @@ void BarController::installKeymapMonitor() {
             });
         if (!claim) {
             platform::debugLog([&] {
-                return "shortcut " + combo.description() + " of " + id +
+                return "shortcut " + combo.displayName() + " of " + id +
                        " is held by another program, left out";
             });
             continue;
         }
         keymapMonitor_.push_back(std::move(claim));
+        claimedCombos_.insert({combo.modifiers, combo.keyCode});
     }
+}
+
+bool BarController::shortcutHeldElsewhere(const std::string& comboText) {
+    platform::assertMainThread("BarController.shortcutHeldElsewhere");
+    const auto combo = KeyCombo::parse(comboText);
+    if (!combo || !services_.hotkeys ||
+        claimedCombos_.contains({combo->modifiers, combo->keyCode})) {
+        return false;
+    }
+    // Asked of the desktop itself: a claim another program's grab refuses, let go at once when
+    // it is granted (the keymap's own install claims it again).
+    const auto trial = services_.hotkeys->claim(combo->modifiers, combo->keyCode, [] {});
+    if (!trial) {
+        return true;
+    }
+    trial->dispose();
+    return false;
 }
 
 void BarController::removeKeymapMonitor() {
@@ -108,6 +127,7 @@ void BarController::removeKeymapMonitor() {
         }
     }
     keymapMonitor_.clear();
+    claimedCombos_.clear();
 }
 
 bool BarController::handleKeymapKeyDown(const platform::Event& event) {

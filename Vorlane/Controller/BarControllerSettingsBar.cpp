@@ -205,6 +205,10 @@ public:
         const auto bar = bar_.lock();
         return bar && bar->handleKeymapKeyDown(event);
     }
+    bool shortcutHeldElsewhere(const std::string& comboText) override {
+        const auto bar = bar_.lock();
+        return bar && bar->shortcutHeldElsewhere(comboText);
+    }
     void setKeyboardAccessEnabled(bool enabled) override {
         if (const auto bar = bar_.lock(); bar && bar->keyboardAccessController_) {
             bar->keyboardAccessController_->setEnabled(enabled);

@@ -46,6 +46,30 @@ void ProgramCustomizeItem::open(const std::string& sourceID, const ItemIdentity&
     *closing = made.get();
     inspector_ = std::move(made);
     inspector_->showWindow();
+    spawn(executor_, [weak, identity, shown = inspector_.get()] {
+        return nameTheItem(weak, identity, shown);
+    }).detach();
+}
+
+platform::Task<void>
+ProgramCustomizeItem::nameTheItem(std::weak_ptr<ProgramCustomizeItem> weak, ItemIdentity identity,
+                                  const CustomizeItemInspectorController* shown) {
+    std::optional<SourceItem> item;
+    if (const auto self = weak.lock()) {
+        if (const auto bar = self->bar_.lock()) {
+            item = co_await bar->sourceItem(identity, std::nullopt);
+        }
+    }
+    const auto self = weak.lock();
+    // Another window may have taken this one's place meanwhile.
+    if (!self || !item || self->inspector_.get() != shown) {
+        co_return;
+    }
+    // The item's own caption: what the bar names it by, whatever the override says.
+    const auto* composed = item->render.as<RenderSpec::Composed>();
+    if (composed && composed->attributes.label && !composed->attributes.label->empty()) {
+        self->inspector_->setItemName(*composed->attributes.label);
+    }
 }
 
 void ProgramCustomizeItem::commit(const RenderOverrideDraft& draft, const std::string& sourceID,

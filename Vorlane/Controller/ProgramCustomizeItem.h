@@ -39,6 +39,10 @@ private:
                 const ItemIdentity& identity);
     void closed(const CustomizeItemInspectorController* closing);
     static platform::Task<void> refresh(std::weak_ptr<InputBarControl> bar);
+    // Tells the window shown which item it edits, once the bar has looked the item up.
+    static platform::Task<void> nameTheItem(std::weak_ptr<ProgramCustomizeItem> weak,
+                                            ItemIdentity identity,
+                                            const CustomizeItemInspectorController* shown);
 
     std::weak_ptr<RenderOverrideStore> overrides_;
     std::weak_ptr<InputBarControl> bar_;

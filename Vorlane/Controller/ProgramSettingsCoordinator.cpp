@@ -6,6 +6,7 @@
 #include "Hosting/Materials/BundledMaterialExtension.h"
 #include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/TaskHandle.h"
+#include "Platform/Storage/UserFolders.h"
 #include "Platform/UI/Appearance.h"
 #include "Vorlane/Background/BundledSamples.h"
 #include "Vorlane/Background/MediaPickSettings.h"
@@ -366,8 +367,7 @@ void ProgramSettingsCoordinator::makeMediaParts(platform::Executor& executor) {
     pick.alerts = services_.alerts.get();
     pick.bar = mediaPickBar_;
     pick.showsPickedMedia = [pinned] { return currentMediaAssetHash(pinned()).has_value(); };
-    const char* home = std::getenv("HOME");
-    pick.fallbackDirectory = home ? home : "/";
+    pick.fallbackDirectory = platform::fileDialogFolder().string();
     if (const auto samples = bundledSamplesURL()) {
         pick.samplesFolder = samples->string();
     }

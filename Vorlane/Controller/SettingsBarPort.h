@@ -91,6 +91,7 @@ public:
     virtual std::vector<DeclaredCommand> declaredCommands() const { return {}; }
     // True when the key press is one of the bar's key combinations; its command runs later.
     virtual bool handleKeymapKeyDown(const platform::Event&) { return false; }
+    virtual bool shortcutHeldElsewhere(const std::string&) { return false; }
     virtual void setKeyboardAccessEnabled(bool) {}
 
     // Sections and compaction.

@@ -5,6 +5,8 @@
 #include "Platform/Text/UnicodeText.h"
 #include "Platform/UI/Images.h"
 #include "Platform/UI/Text.h"
+#include "Platform/UI/ThemeIconNames.h"
+#include "Vorlane/Editors/IconChooser.h"
 #include "Vorlane/SettingsWindow/ControlActionTarget.h"
 #include "Vorlane/SettingsWindow/SettingsControlFactory.h"
 
@@ -173,7 +175,8 @@ CustomizeItemInspectorController::CustomizeItemInspectorController(const RenderO
                                                                    std::function<void()> onClose)
     : commit_(std::move(commit)), onClose_(std::move(onClose)), window_(new Window),
       nameField_(new QLineEdit), symbolField_(new QLineEdit), symbolNote_(new QLabel),
-      closeButton_(new QPushButton(QString::fromLatin1(closeTitle))),
+      chooseIconButton_(new QPushButton(QString::fromUtf8(chooseIconTitle))),
+      itemLabel_(new QLabel), closeButton_(new QPushButton(QString::fromLatin1(closeTitle))),
       tintRow_(std::make_unique<ColorRow>(draft.tint)),
       foregroundRow_(std::make_unique<ColorRow>(draft.foreground)),
       backgroundRow_(std::make_unique<ColorRow>(draft.background)) {
@@ -182,26 +185,36 @@ CustomizeItemInspectorController::CustomizeItemInspectorController(const RenderO
     window_->setAttribute(Qt::WA_DeleteOnClose, false);
     window_->willClose = [this] { windowWillClose(); };
 
+    nameField_->setObjectName(QStringLiteral("customize.name"));
+    symbolField_->setObjectName(QStringLiteral("customize.symbol"));
     nameField_->setText(QString::fromStdString(draft.label));
     nameField_->setPlaceholderText(QString::fromLatin1(namePlaceholder));
     symbolField_->setText(QString::fromStdString(draft.symbolName));
     symbolField_->setPlaceholderText(QString::fromLatin1(symbolPlaceholder));
     buildLayout();
     showSymbolNote();
+    // The icon shows on the bar as its name is typed or picked: each change of the icon field's
+    // text commits. The name commits when its editing ends (return, or leaving it changed),
+    // never per keystroke; a color commits on every click of its box and every color its well
+    // sends.
+    auto& symbolTarget = attachActionTarget(*symbolField_, [this] {
+        showSymbolNote();
+        collectAndCommit();
+    });
     QObject::connect(symbolField_, &QLineEdit::textChanged, symbolField_,
-                     [this] { showSymbolNote(); });
-
-    // A text field commits when its editing ends (return, or leaving it changed), never per
-    // keystroke; a colour commits on every click of its box and every colour its well sends.
-    for (auto* field : {nameField_, symbolField_}) {
-        const bool waits = field == nameField_ && platform::plantedFault(nameWaitsForApplyFault);
-        auto& target = attachActionTarget(*field, [this, waits] {
-            if (!waits) {
-                collectAndCommit();
-            }
-        });
-        QObject::connect(field, &QLineEdit::editingFinished, field, [&target] { target.fire(); });
-    }
+                     [&symbolTarget] { symbolTarget.fire(); });
+    const bool waits = platform::plantedFault(nameWaitsForApplyFault);
+    auto& nameTarget = attachActionTarget(*nameField_, [this, waits] {
+        if (!waits) {
+            collectAndCommit();
+        }
+    });
+    QObject::connect(nameField_, &QLineEdit::editingFinished, nameField_,
+                     [&nameTarget] { nameTarget.fire(); });
+    chooseIconButton_->setObjectName(QStringLiteral("customize.chooseIcon"));
+    chooseIconButton_->setAutoDefault(false);
+    QObject::connect(chooseIconButton_, &QPushButton::clicked, window_,
+                     [this] { openIconChooser(); });
     for (auto* row : {tintRow_.get(), foregroundRow_.get(), backgroundRow_.get()}) {
         row->onChange = [this] { collectAndCommit(); };
     }
@@ -211,7 +224,35 @@ CustomizeItemInspectorController::~CustomizeItemInspectorController() {
     platform::assertMainThread("CustomizeItemInspectorController teardown");
     ended_ = true;
     window_->willClose = nullptr;
+    // The chooser's dialog is the window's child: it goes first.
+    iconChooser_.reset();
     delete window_;
+}
+
+std::string CustomizeItemInspectorController::itemLine(const std::string& itemName) {
+    return "The look of \u201c" + itemName + "\u201d on the bar";
+}
+
+void CustomizeItemInspectorController::setItemName(const std::string& name) {
+    platform::assertMainThread("CustomizeItemInspectorController.setItemName");
+    if (name.empty()) {
+        return;
+    }
+    itemLabel_->setText(QString::fromStdString(itemLine(name)));
+    itemLabel_->show();
+    fitWindow();
+}
+
+void CustomizeItemInspectorController::openIconChooser() {
+    platform::assertMainThread("CustomizeItemInspectorController.openIconChooser");
+    if (!iconChooser_) {
+        iconChooser_ = std::make_unique<IconChooser>(
+            *window_, platform::themeIconNames(), [this](const std::string& name) {
+                // As if typed: the field's change commits it.
+                symbolField_->setText(QString::fromStdString(name));
+            });
+    }
+    iconChooser_->open();
 }
 
 std::optional<std::vector<std::uint8_t>> CustomizeItemInspectorController::contentPNG() const {
@@ -258,10 +299,24 @@ void CustomizeItemInspectorController::buildLayout() {
         grid->addWidget(rowLabel(word), row, 0, Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(&control, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
     };
+    // Which item the window edits, above everything it edits.
+    itemLabel_->setObjectName(QStringLiteral("customize.item"));
+    itemLabel_->setFont(systemFont(platform::Fonts::kSystemFontSize));
+    itemLabel_->setTextFormat(Qt::PlainText);
+    itemLabel_->setWordWrap(true);
+    itemLabel_->hide();
+    outer->addWidget(itemLabel_);
+    outer->addSpacing(sectionPadding);
     merged(0, headerLabel("Name"), 0);
     pair(1, "Name", *nameField_);
     merged(2, headerLabel("Icon"), sectionPadding);
-    pair(3, "Icon", *symbolField_);
+    auto* iconRow = new QWidget;
+    auto* iconLayout = new QHBoxLayout(iconRow);
+    iconLayout->setContentsMargins(0, 0, 0, 0);
+    iconLayout->setSpacing(6);
+    iconLayout->addWidget(symbolField_);
+    iconLayout->addWidget(chooseIconButton_);
+    pair(3, "Icon", *iconRow);
     // Under the field, while it names an icon the theme lacks.
     symbolNote_->setObjectName(QStringLiteral("customize.symbolNote"));
     symbolNote_->setFont(systemFont(platform::Fonts::kSmallSystemFontSize));

@@ -1,6 +1,8 @@
-// The "Customize Item" window: one bar item's own name, icon and three optional colours, applied
-// live. After each finished change (a text field's editing ends, a colour box is clicked, the
-// well sends a colour) it hands the whole current draft to `commit`; there is no OK or Cancel,
+// The "Customize Item" window: one bar item's own name, icon and three optional colors, applied
+// live, under a line that names the item. After each finished change (the name field's editing
+// ends, the icon field's text changes as it is typed or an icon is picked in the chooser of the
+// theme's icons, a color box is clicked, the well sends a color) it hands the whole current draft
+// to `commit`; there is no OK or Cancel,
 // only a Close button that does what the title bar's close does, and closing the window commits
 // nothing more. The window knows nothing of where drafts go.
 #pragma once
@@ -24,6 +26,8 @@ class QPushButton;
 class QWidget;
 
 namespace vorlane {
+
+class IconChooser;
 
 // One optional colour: a box that is on while the colour is set, and a well that shows it and
 // lets the user pick another. The well is enabled only while the box is on.
@@ -83,6 +87,9 @@ public:
     // Under the icon field while the icon theme has no icon of the name it holds.
     static constexpr const char* unknownSymbolNote =
         "The icon theme has no icon of this name, so the item keeps its own icon.";
+    static constexpr const char* chooseIconTitle = "Choose\u2026";
+    // The line above the fields, with the item's name.
+    static std::string itemLine(const std::string& itemName);
     // The button that ends the editing as closing the window does.
     static constexpr const char* closeTitle = "Close";
     // The planted fault of the live apply: the name's end of editing commits nothing, so the
@@ -111,6 +118,13 @@ public:
 
     QLineEdit& nameField() const { return *nameField_; }
     QLineEdit& symbolField() const { return *symbolField_; }
+    // Opens the chooser of the theme's icons; the icon picked there goes into the icon field.
+    QPushButton& chooseIconButton() const { return *chooseIconButton_; }
+    // The chooser while it is open (or was opened), else nullptr.
+    IconChooser* iconChooser() const { return iconChooser_.get(); }
+    // The line naming the item the window edits; hidden until the name is known.
+    QLabel& itemLabel() const { return *itemLabel_; }
+    void setItemName(const std::string& name);
     // The note under the icon field; shown only while the field names an icon that neither the
     // bar's own artwork nor the icon theme has.
     QLabel& symbolNote() const { return *symbolNote_; }
@@ -132,6 +146,7 @@ private:
     void buildLayout();
     void fitWindow();
     void showSymbolNote();
+    void openIconChooser();
     void collectAndCommit();
     void windowWillClose();
 
@@ -143,6 +158,9 @@ private:
     QLineEdit* nameField_ = nullptr;
     QLineEdit* symbolField_ = nullptr;
     QLabel* symbolNote_ = nullptr;
+    QPushButton* chooseIconButton_ = nullptr;
+    QLabel* itemLabel_ = nullptr;
+    std::unique_ptr<IconChooser> iconChooser_;
     QPushButton* closeButton_ = nullptr;
     std::unique_ptr<ColorRow> tintRow_;
     std::unique_ptr<ColorRow> foregroundRow_;

@@ -1,6 +1,7 @@
 #include "Vorlane/Presets/QtPresetPanels.h"
 
 #include "Platform/Scheduling/MainThread.h"
+#include "Platform/Storage/UserFolders.h"
 #include "Platform/UI/QtAlertDialog.h"
 
 #include <QDialog>
@@ -28,6 +29,8 @@ constexpr int fileListHeight = 340;
 constexpr int windowFrameAllowance = 48;
 // The accessory's room never shrinks below this; beyond it the accessory scrolls.
 constexpr int accessoryMinimumHeight = 160;
+// ... and on a work area too short for that, never below this.
+constexpr int accessoryFloorHeight = 60;
 
 QString qText(const std::string& text) {
     return QString::fromStdString(text);
@@ -45,6 +48,8 @@ QString nameFilter(const std::vector<std::string>& types) {
 void prepareFileDialog(QFileDialog& dialog, const std::vector<std::string>& types) {
     // The toolkit's own dialog behaves the same on every desktop and can carry an accessory.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    // The user's own folder, never the folder the last dialog of the program was left in.
+    dialog.setDirectory(QString::fromStdString(platform::fileDialogFolder().string()));
     if (!types.empty()) {
         dialog.setNameFilter(nameFilter(types));
     }
@@ -113,6 +118,15 @@ std::optional<std::filesystem::path> QtPresetPanels::runSavePanel(PresetSavePane
             dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen();
         const int screenHeight =
             screen ? screen->availableGeometry().height() - windowFrameAllowance : 0;
+        // On a short work area the accessory's room gives up height first, so the panel never
+        // needs more than the screen leaves it.
+        if (screenHeight > 0) {
+            const int excess = dialog.minimumSizeHint().height() - screenHeight;
+            if (excess > 0) {
+                room->setMinimumHeight(
+                    std::max(accessoryFloorHeight, room->minimumHeight() - excess));
+            }
+        }
         const int wanted = accessory.height() + fileListHeight;
         dialog.resize(std::max(dialog.sizeHint().width(), fileListWidth),
                       screenHeight > 0 ? std::min(wanted, screenHeight) : wanted);

@@ -214,7 +214,8 @@ RenderCoordinator::runCommitSpaceChange(std::shared_ptr<RenderCoordinator> self)
 void RenderCoordinator::flushDisplayToScreen() {
     dependencies_.substrate->displayIfNeeded();
     platform::debugLog([&] {
-        return "[148] flushDisplayToScreen: CATransaction.flush() returned" + stamped(executor());
+        return "[148] flushDisplayToScreen: the bar window's repaint returned" +
+               stamped(executor());
     });
 }
 

@@ -84,14 +84,19 @@ void SettingsCoordinator::writeSetting(const std::string& extensionID, const std
                                        const std::string& value) {
     platform::assertMainThread("SettingsCoordinator.writeSetting");
     clearActivePresetName();
-    auto before = text(extensionID, key);
-    undoStack_.record(extensionID, key, std::move(before), value);
-    notifyHistoryChange();
-    undoSettleTask_ = platform::spawn(*executor_, &SettingsCoordinator::settleAfterPause,
-                                      weak_from_this(), executor_);
+    recordOpenEdit(extensionID, key, text(extensionID, key), value);
     platform::spawn(*executor_, &SettingsCoordinator::storeAndApply, weak_from_this(), extensionID,
                     key, value, true)
         .detach();
+}
+
+void SettingsCoordinator::recordOpenEdit(const std::string& extensionID, const std::string& key,
+                                         std::optional<std::string> before,
+                                         std::optional<std::string> after) {
+    undoStack_.record(extensionID, key, std::move(before), std::move(after));
+    notifyHistoryChange();
+    undoSettleTask_ = platform::spawn(*executor_, &SettingsCoordinator::settleAfterPause,
+                                      weak_from_this(), executor_);
 }
 
 platform::Task<void> SettingsCoordinator::settleAfterPause(std::weak_ptr<SettingsCoordinator> weak,
@@ -199,8 +204,14 @@ std::string SettingsCoordinator::openStepName() {
             declaredSectionsRead ? declaredSectionsRead() : std::vector<OwnedSettingsSection>{};
         for (const auto& field : fields) {
             if (!changeLabelCache_.contains(field)) {
-                changeLabelCache_.emplace(
-                    field, SettingsRowCatalog::label(field, sections).value_or(std::string()));
+                auto label = SettingsRowCatalog::label(field, sections).value_or(std::string());
+                // A shortcut's row is labelled with its command alone ("Open Settings"), which
+                // as the name of a change reads as that command's action.
+                if (!label.empty() && field.extensionID == ids::shortcuts &&
+                    field.key.starts_with(Keymap::configKey(""))) {
+                    label = "Shortcut for " + label;
+                }
+                changeLabelCache_.emplace(field, std::move(label));
             }
         }
     }
@@ -529,9 +540,12 @@ std::vector<SectionOverviewRow>
 SettingsCoordinator::applySectionOrderEdit(const std::vector<std::string>& liveOrder) {
     clearActivePresetName();
     const auto merged = SectionOrderEdit::merged(liveOrder, storedSectionOrder());
-    mergeIntoBag({{std::string(SectionOrderStorage::sectionOrderKey),
-                   SettingsValue::text(SectionOrderStorage::encode(merged))}},
-                 ids::flexLayout);
+    const std::string key(SectionOrderStorage::sectionOrderKey);
+    const auto encoded = SectionOrderStorage::encode(merged);
+    // A step of its own, as every change made on a page is: the header's undo takes back this
+    // order, not some earlier change.
+    recordOpenEdit(ids::flexLayout, key, text(ids::flexLayout, key), encoded);
+    mergeIntoBag({{key, SettingsValue::text(encoded)}}, ids::flexLayout);
     resolution_->applySections(assembleSections());
     if (auto live = links_.live.lock(); live && links_.bar.lock()) {
         live->requestRefresh();
@@ -541,9 +555,12 @@ SettingsCoordinator::applySectionOrderEdit(const std::vector<std::string>& liveO
 }
 
 void SettingsCoordinator::setSectionProtection(const std::string& affinity, bool compacts) {
+    const std::string key(SectionOrderStorage::protectedSectionsKey);
+    const auto before = text(ids::flexLayout, key);
     settings_->seed(
         SectionOrderStorage::withProtection(settings_->bag(ids::flexLayout), affinity, compacts),
         ids::flexLayout);
+    recordOpenEdit(ids::flexLayout, key, before, text(ids::flexLayout, key));
     if (auto live = links_.live.lock(); live && links_.bar.lock()) {
         live->resetDirtyGate();
         live->requestRefresh();
@@ -561,7 +578,9 @@ void SettingsCoordinator::removeFlexKey(std::string_view key) {
 
 void SettingsCoordinator::resetSectionOrder() {
     clearActivePresetName();
-    removeFlexKey(SectionOrderStorage::sectionOrderKey);
+    const std::string key(SectionOrderStorage::sectionOrderKey);
+    recordOpenEdit(ids::flexLayout, key, text(ids::flexLayout, key), std::nullopt);
+    removeFlexKey(key);
     resolution_->applySections(assembleSections());
     if (auto live = links_.live.lock(); live && links_.bar.lock()) {
         live->requestRefresh();

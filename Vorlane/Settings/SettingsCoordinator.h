@@ -163,6 +163,9 @@ private:
     static platform::Task<void> restoreMutations(std::weak_ptr<SettingsCoordinator> weak,
                                                  std::vector<SettingsMutation> mutations);
 
+    // Puts one change into the open undo window and restarts its settle.
+    void recordOpenEdit(const std::string& extensionID, const std::string& key,
+                        std::optional<std::string> before, std::optional<std::string> after);
     void notifyHistoryChange() const;
     void clearActivePresetName() const;
     void scheduleSave() const;

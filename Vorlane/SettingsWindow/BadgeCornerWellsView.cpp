@@ -17,6 +17,7 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
@@ -432,7 +433,7 @@ void BadgeCornerWellsView::reload(const std::optional<Placements>& given) {
     platform::assertMainThread("BadgeCornerWellsView::reload");
     const auto placements =
         given ? *given : (controls_.placementsRead ? controls_.placementsRead() : Placements{});
-    const auto model = BadgeCornerSettingsRows::model(controls_.kinds, placements);
+    const auto model = BadgeCornerSettingsRows::model(controls_.kinds, placements, controls_.drawn);
     const auto look = controls_.lookPolicy ? controls_.lookPolicy() : BadgeLookPolicy{};
     const auto color = controls_.colorPolicy ? controls_.colorPolicy() : BadgeColorPolicy{};
     const auto sample = [&](const BadgeKindDescriptor& kind, const BadgeCorner& corner) {
@@ -445,10 +446,20 @@ void BadgeCornerWellsView::reload(const std::optional<Placements>& given) {
         if (found == parts_->wellDropViews.end()) {
             continue;
         }
-        found->second->showSwatch(
-            row.occupant
-                ? new BadgeDragSwatchView(row.occupant->kind, sample(*row.occupant, row.corner))
-                : nullptr);
+        const auto& shown = row.occupant ? row.occupant : row.automatic;
+        auto* swatch =
+            shown ? new BadgeDragSwatchView(shown->kind, sample(*shown, row.corner)) : nullptr;
+        if (swatch && !row.occupant) {
+            // Where the bar draws the kind while no corner is pinned: shown lighter, and still
+            // dragged onto a corner of the user's own.
+            auto* lighter = new QGraphicsOpacityEffect(swatch);
+            lighter->setOpacity(automaticOpacity);
+            swatch->setGraphicsEffect(lighter);
+            swatch->setAccessibleName(qText(shown->label + ", placed by the bar"));
+            swatch->setToolTip(qText(shown->label + ": placed by the bar. Drag it onto a corner "
+                                                    "to keep it there."));
+        }
+        found->second->showSwatch(swatch);
     }
 
     for (auto* row : parts_->shelfRows) {
@@ -511,6 +522,12 @@ std::optional<std::string> BadgeCornerWellsView::wellOccupant(const BadgeCorner&
         return std::nullopt;
     }
     return found->second->swatch->kind();
+}
+
+bool BadgeCornerWellsView::wellShowsAutomatic(const BadgeCorner& corner) const {
+    const auto found = parts_->wellDropViews.find(corner);
+    return found != parts_->wellDropViews.end() && found->second->swatch &&
+           found->second->swatch->graphicsEffect() != nullptr;
 }
 
 std::optional<BadgeRender> BadgeCornerWellsView::wellRender(const BadgeCorner& corner) const {
@@ -631,6 +648,16 @@ BadgeCornerWellsView::controlsFromSettings(std::vector<BadgeKindDescriptor> kind
     };
     controls.lookPolicy = [kinds, read] { return lookPolicyFromSettings(kinds, read); };
     controls.colorPolicy = [kinds, read] { return colorPolicyFromSettings(kinds, read); };
+    // A kind is drawn while its own row is on, or while the setting of the extension that
+    // claims it says so (the window count only while the bar shows counts).
+    controls.drawn = [read](const BadgeKindDescriptor& kind) {
+        if (const auto* claim = kind.visibility.as<BadgeVisibilityDeclaration::ClaimedBy>()) {
+            return claim->condition.isSatisfied(
+                [&](const std::string& key) { return read(claim->extensionID, key); });
+        }
+        const auto shown = read(kind.extensionID, BadgeKindSettings::visibilityKey(kind.kind));
+        return shown ? *shown == "true" : BadgeKindSettings::defaultVisible;
+    };
     return controls;
 }
 

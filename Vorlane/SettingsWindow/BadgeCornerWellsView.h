@@ -44,6 +44,8 @@ public:
         std::function<void(const Placements&)> placementsWrite;
         std::function<BadgeLookPolicy()> lookPolicy;
         std::function<BadgeColorPolicy()> colorPolicy;
+        // Whether the bar draws badges of the kind now; unset: every kind.
+        std::function<bool(const BadgeKindDescriptor&)> drawn;
     };
 
     // A dragged badge is one item carrying only its kind identifier, as plain text of this type.
@@ -54,6 +56,8 @@ public:
     static constexpr double cornerRadiusFraction = 0.42;
     static constexpr int editorWidth = 340;
     static constexpr const char* emptyShelfText = "No badges available.";
+    // How a kind the bar places by itself is drawn in its well.
+    static constexpr double automaticOpacity = 0.5;
     static constexpr const char* captionText =
         "Drag a badge onto a corner. Each corner holds one. Drag it back to the list to clear the "
         "corner.";
@@ -84,7 +88,9 @@ public:
     static std::pair<double, double> wellTopLeft(const BadgeCorner& corner);
 
     // What the editor shows now: the kind in each well, and the shelf's kinds in order.
+    // A well with no pinned kind shows the kind the bar places there by itself, if any.
     std::optional<std::string> wellOccupant(const BadgeCorner& corner) const;
+    bool wellShowsAutomatic(const BadgeCorner& corner) const;
     std::optional<BadgeRender> wellRender(const BadgeCorner& corner) const;
     std::vector<std::string> shelfKinds() const;
     std::vector<BadgeRender> shelfRenders() const;

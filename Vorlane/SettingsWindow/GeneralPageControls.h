@@ -46,6 +46,6 @@ inline constexpr const char* resetArrangementInformative =
     "are.";
 inline constexpr const char* resetAllSettingsMessage = "Reset all settings?";
 inline constexpr const char* resetAllSettingsInformative =
-    "This resets every setting to the opinionated default.";
+    "This resets every setting to the default.";
 
 } // namespace vorlane::GeneralPageControls

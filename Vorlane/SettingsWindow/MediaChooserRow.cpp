@@ -32,6 +32,12 @@ QString qText(const std::string& text) {
 
 } // namespace
 
+void fitHeight(QLabel& line) {
+    const std::string text = line.text().toStdString();
+    line.setFixedHeight(
+        std::max(buildHeight(text, line.font()), line.heightForWidth(summaryMaximumWidth)));
+}
+
 int buildHeight(const std::string& text, const QFont& font) {
     const QFontMetricsF metrics(font);
     const int width =
@@ -58,14 +64,13 @@ QWidget* make(const SummaryRead& summaryRead, Choose choose) {
     auto* label = SettingsControlFactory::makePlainLabel(summary.text(), font);
     label->setObjectName(QStringLiteral("settings.media.summary"));
     label->setWordWrap(true);
-    label->setMaximumWidth(summaryMaximumWidth);
-    // Drawn from the top, so a text longer than the room shows its first two lines, not the
-    // middle of three.
+    // As wide as it wraps at, so its lines are the ones measured.
+    label->setFixedWidth(summaryMaximumWidth);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // The line gives way to the button across, never down: its height is fixed now, whatever a
-    // later pick makes it say, so a longer summary is cut rather than growing the row.
-    label->setFixedHeight(buildHeight(summary.text(), font));
-    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Room for two lines at least, so a pick that says as much never moves the rows below; a
+    // longer text is shown whole on as many lines as it wraps to.
+    fitHeight(*label);
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     QPointer<QLabel> weakLabel(label);
     auto* button = SettingsCustomViewFactory::makePushButton(
@@ -77,6 +82,7 @@ QWidget* make(const SummaryRead& summaryRead, Choose choose) {
             choose([weakLabel](BarMediaSummary chosen) {
                 if (weakLabel) {
                     weakLabel->setText(qText(chosen.text()));
+                    fitHeight(*weakLabel);
                 }
             });
         });

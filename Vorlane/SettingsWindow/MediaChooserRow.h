@@ -10,6 +10,7 @@
 #include <string_view>
 
 class QFont;
+class QLabel;
 class QWidget;
 
 namespace vorlane::MediaChooserRow {
@@ -18,7 +19,7 @@ using SummaryRead = std::function<BarMediaSummary()>;
 using Choose = std::function<void(std::function<void(BarMediaSummary)> done)>;
 
 inline constexpr const char* chooseTitle = "Choose\u2026";
-// The summary wraps within this width, on two lines at most.
+// The summary wraps within this width, on two lines at least and as many more as it needs.
 inline constexpr int summaryMaximumWidth = 260;
 inline constexpr int summaryLineLimit = 2;
 inline constexpr int spacing = 8;
@@ -34,6 +35,9 @@ inline constexpr std::string_view wideMeasureFault = "media-summary-measured-at-
 // The height of `text` wrapped within `measuringWidth` points, from one line to
 // `summaryLineLimit` lines, rounded up to a whole point.
 int buildHeight(const std::string& text, const QFont& font);
+// Fixes the summary line's height for its text: `buildHeight`, or the height of all the lines it
+// wraps to within `summaryMaximumWidth` when that is more.
+void fitHeight(QLabel& line);
 
 // A parentless row: the summary of `summaryRead()` (read once, now) and the button, which calls
 // `choose`. Either callback may be empty: no summary reads as nothing chosen, and the button

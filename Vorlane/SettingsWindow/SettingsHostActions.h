@@ -29,7 +29,8 @@
 
 namespace vorlane {
 
-// The 72 callbacks, in their declared order. A retained version is named by its identifier text.
+// The 72 callbacks, in their declared order, and two answers of the desktop. A retained version is
+// named by its identifier text.
 struct SettingsHostActions {
     template <class T> using Read = std::function<T()>;
     template <class T> using Write = std::function<void(T)>;
@@ -96,6 +97,8 @@ struct SettingsHostActions {
                        const std::string& value)>
         configWrite;
     Read<std::vector<DeclaredCommand>> declaredCommandsRead;
+    // Whether another program holds a combination (its stored text), so the bar never gets it.
+    std::function<bool(const std::string& comboText)> shortcutHeldElsewhere;
     // Sections and compaction.
     Read<std::vector<SectionOverviewRow>> sectionOverviewRead;
     std::function<std::vector<SectionOverviewRow>(const std::vector<std::string>& sectionIDs)>
@@ -122,6 +125,11 @@ struct SettingsHostActions {
     // Grants.
     Read<GrantState> grantStateRead;
     Write<GrantKind> openPrivacyPane;
+    // Whether this desktop has what a row of the General page acts on: grants a user gives, a
+    // system dock to hide. A row of a facility the desktop lacks is left out (its stored value is
+    // kept). Unset: it has.
+    Read<bool> desktopAsksForGrants;
+    Read<bool> desktopHasSystemDock;
     // Extensions.
     Read<std::vector<InstalledExtension>> installedExtensionsRead;
     std::function<void(bool enabled, const std::string& extensionID)> setExtensionEnabled;

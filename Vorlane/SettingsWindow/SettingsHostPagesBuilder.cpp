@@ -34,9 +34,11 @@ std::optional<std::vector<OwnedSettingsSection>> buildHostPage(const SettingsHos
         const auto grants = readOr(actions.grantStateRead, GrantState{});
         const auto menuRows =
             readOr(actions.itemMenuRowsRead, std::vector<ItemMenuRowDescriptor>{});
+        const GeneralSettingsPage::DesktopFacilities desktop{
+            readOr(actions.desktopAsksForGrants, true), readOr(actions.desktopHasSystemDock, true)};
         return owned(GeneralSettingsPage::page(PermissionsStatus::rows(grants),
                                                RunningVersion::current(),
-                                               ItemMenuRowSettingsRows::rows(menuRows)),
+                                               ItemMenuRowSettingsRows::rows(menuRows), desktop),
                      hostSettingsOwnerID());
     }
     if (id == SettingsHostModel::badgesID) {
@@ -48,7 +50,12 @@ std::optional<std::vector<OwnedSettingsSection>> buildHostPage(const SettingsHos
         return owned(*page, builtin::chrome);
     }
     if (id == SettingsHostModel::extensionsID) {
-        return owned(ExtensionsManagerSettingsPage::page(), hostSettingsOwnerID());
+        std::vector<std::string> names;
+        for (const auto& extension :
+             readOr(actions.installedExtensionsRead, std::vector<InstalledExtension>{})) {
+            names.push_back(extension.name);
+        }
+        return owned(ExtensionsManagerSettingsPage::page(names), hostSettingsOwnerID());
     }
     if (id == SettingsHostModel::historyID) {
         return owned(HistoryPage::page(), hostSettingsOwnerID());

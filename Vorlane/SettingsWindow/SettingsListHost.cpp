@@ -56,8 +56,9 @@ std::optional<std::vector<SettingsListRow>> consent(const SettingsHostActions& a
     alert.messageText = "Review and consent to \u201c" + extension->name + "\u201d?";
     alert.informativeText =
         "This extension is not signed. Its developer is not verified.\n\n"
-        "It runs isolated from the host. It reaches the system only through host services.\n\n"
-        "The host takes no responsibility for it. You are consenting at your own risk.";
+        "It runs isolated from Vorlane. It reaches the system only through what Vorlane "
+        "offers it.\n\n"
+        "Vorlane takes no responsibility for it. You are consenting at your own risk.";
     alert.buttons = {platform::AlertButton{"Cancel"}, platform::AlertButton{"Consent"}};
     if (!confirmed(services, std::move(alert))) {
         return std::nullopt;

@@ -129,6 +129,21 @@ private:
     QPointer<QWidget> view_;
 };
 
+// The caption of a command whose combination another program holds, so that the bar's claim of
+// it is refused and the keys go on doing what that program does with them.
+std::optional<std::string> heldElsewhereCaption(const Keymap& keymap, const std::string& commandID,
+                                                const SettingsHostActions& actions) {
+    if (!actions.shortcutHeldElsewhere) {
+        return std::nullopt;
+    }
+    for (const auto& [id, combo] : keymap.installable()) {
+        if (id == commandID && actions.shortcutHeldElsewhere(combo.description())) {
+            return std::string(ShortcutCaptureControlView::heldElsewhereCaption);
+        }
+    }
+    return std::nullopt;
+}
+
 QFont smallSystemFont() {
     QFont font = QApplication::font();
     font.setPointSizeF(platform::Fonts::kSmallSystemFontSize);
@@ -200,7 +215,12 @@ void ShortcutCaptureControlView::build() {
     buttons->setSpacing(6);
     buttons->addWidget(recordButton_, 0, Qt::AlignVCenter);
     buttons->addWidget(clearButton_, 0, Qt::AlignVCenter);
+    // The buttons keep to the leading edge however wide the view is.
+    buttons->addStretch(1);
 
+    // As wide with its caption as without, so that a caption shown or hidden moves no field of
+    // the page sideways.
+    view_->setMinimumWidth(captionWidth);
     auto* stack = new QVBoxLayout(view_);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(4);
@@ -418,7 +438,10 @@ QWidget* makeShortcutCaptureControl(const DeclaredCommand& command,
                     }
                     return read(key);
                 });
-            return keymap.collisionCaption(id, declared);
+            if (auto collision = keymap.collisionCaption(id, declared)) {
+                return collision;
+            }
+            return heldElsewhereCaption(keymap, id, *shared);
         };
     return &ShortcutCaptureControlView::make(std::move(controls)).view();
 }

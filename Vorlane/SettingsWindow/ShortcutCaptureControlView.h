@@ -48,6 +48,8 @@ public:
     static constexpr const char* clearDescription = "Clear";
     static constexpr int recordButtonMinimumWidth = 160;
     static constexpr int captionWidth = 260;
+    static constexpr const char* heldElsewhereCaption =
+        "Another program holds this shortcut, so it never reaches Vorlane. Record another.";
 
     // A new recorder in a parentless view, showing the stored combination and its caption.
     // Main thread.

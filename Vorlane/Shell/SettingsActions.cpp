@@ -318,6 +318,11 @@ SettingsHostActions makeSettingsActions(std::weak_ptr<AppDelegate> delegate) {
         return withBar(weak, std::vector<DeclaredCommand>{},
                        [](SettingsBarPort& bar) { return bar.declaredCommands(); });
     };
+    a.shortcutHeldElsewhere = [weak](const std::string& comboText) {
+        return withBar(weak, false, [&comboText](SettingsBarPort& bar) {
+            return bar.shortcutHeldElsewhere(comboText);
+        });
+    };
 
     a.sectionOverviewRead = [weak] {
         return withBar(weak, std::vector<SectionOverviewRow>{},
@@ -401,6 +406,9 @@ SettingsHostActions makeSettingsActions(std::weak_ptr<AppDelegate> delegate) {
     };
     // The desktop has no privacy panes to open.
     a.openPrivacyPane = [](vorlane::GrantKind) {};
+    // An X11 desktop lets every client list, act on and capture windows: no grant to ask for.
+    a.desktopAsksForGrants = [] { return false; };
+    a.desktopHasSystemDock = [] { return AbsentSystemDockControl().isAvailable(); };
 
     a.installedExtensionsRead = [weak] {
         return withBar(weak, std::vector<InstalledExtension>{},

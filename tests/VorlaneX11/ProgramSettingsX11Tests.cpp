@@ -38,6 +38,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -714,6 +715,71 @@ TEST(ProgramSettingsX11, ShiftWithADigitIsRecordedByItsKeyAndWorksFromAnotherPro
                              << storedCombo(openSettingsCommand).value_or("(none)") << "\"";
 }
 
+// Where each shortcut field's record button is on screen, by command.
+std::map<std::string, QPoint> recordButtonPlaces() {
+    std::map<std::string, QPoint> places;
+    const auto window = scriptedSettingsWindow();
+    if (!window) {
+        return places;
+    }
+    for (const auto& [owned, control] : window->detail().controlsByRowLabel()) {
+        if (auto* recorder = ShortcutCaptureControlView::of(control)) {
+            places[owned.key] = recorder->recordButton().mapToGlobal(QPoint(0, 0));
+        }
+    }
+    return places;
+}
+
+// Super-F2 switches openbox's desktops: the combination is the window manager's, and the field
+// says so as it says a combination is shared, with no field moving sideways for it.
+TEST(ProgramSettingsX11, ACombinationTheWindowManagerHoldsIsToldOnItsFieldInPlace) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    test_support::ScratchStore store("settings-held-keys");
+    std::map<std::string, QPoint> before;
+    std::map<std::string, QPoint> after;
+    std::string caption;
+    std::vector<Step> script{
+        pressKeys("open Settings with its shipped keys", "alt+shift+super+Return",
+                  [](BarController&) { return settingsWindowShows(); }),
+        {"show the Shortcuts page",
+         [](BarController&) { return showSettingsPageTitled("Shortcuts"); },
+         [&](BarController&) {
+             before = recordButtonPlaces();
+             auto* recorder = shownRecorder(openSettingsCommand);
+             return recorder && recorder->collisionCaptionLabel().isHidden() &&
+                    recorderTitle(openSettingsCommand) == "Alt-Shift-Super-Return";
+         }},
+        {"click the Open Settings field",
+         [](BarController&) { return clickRecordButtonOf(openSettingsCommand); },
+         [](BarController&) {
+             auto* recorder = shownRecorder(openSettingsCommand);
+             return recorder && recorder->isCapturing();
+         }},
+        pressKeys("press Super-F2", "super+F2",
+                  [&](BarController&) {
+                      auto* recorder = shownRecorder(openSettingsCommand);
+                      if (!recorder || recorder->isCapturing() ||
+                          storedCombo(openSettingsCommand) != "command+f2" ||
+                          recorder->collisionCaptionLabel().isHidden()) {
+                          return false;
+                      }
+                      caption = recorder->collisionCaptionLabel().text().toStdString();
+                      after = recordButtonPlaces();
+                      return true;
+                  }),
+    };
+    std::string lastShown;
+    const auto stoppedAt = test_support::runScript(script, lastShown);
+    EXPECT_EQ(stoppedAt, "") << "the bar showed: " << lastShown;
+    EXPECT_EQ(caption, ShortcutCaptureControlView::heldElsewhereCaption);
+    ASSERT_FALSE(before.empty());
+    for (const auto& [key, place] : before) {
+        const auto moved = after.find(key);
+        ASSERT_NE(moved, after.end()) << key;
+        EXPECT_EQ(moved->second.x(), place.x()) << key << " moved sideways";
+    }
+}
+
 // The texts of a view and all it holds that a person reads or hears.
 void gatherShownTexts(QWidget& root, std::vector<std::string>& texts) {
     std::vector<QWidget*> views{&root};
@@ -759,6 +825,17 @@ std::optional<std::string> wordingFault(const std::string& text) {
         found.hasMatch()) {
         return "the other platform's key name in \"" + found.captured(0).toStdString() + "\"";
     }
+    // The rest of the wording table: the other platform's programs and settings, the program's
+    // own words for its parts, and one spelling of color, gray and center.
+    static const QRegularExpression otherWords(
+        QStringLiteral("\\b(colour|grey|centre|centred|host|hosts|chrome|tower|towers|surface|"
+                       "surfaces|opinionated|web site|bundle|bundles|Finder|macOS|Mac|Apple|"
+                       "System Settings|System Preferences|Mission Control|Screen Recording|"
+                       "Granted|system dock|menu bar icon|the menu bar)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (const auto found = otherWords.match(QString::fromStdString(text)); found.hasMatch()) {
+        return "the word \"" + found.captured(0).toStdString() + "\" WORDING.md leaves out";
+    }
     static const QRegularExpression spaces(QStringLiteral("(?<![-\\w])Spaces?\\b"));
     QString shown = QString::fromStdString(text);
     // Room between things, not a desktop.
@@ -788,6 +865,21 @@ TEST(ProgramSettingsX11, NoPageShowsTheOtherPlatformsKeySymbolsOrSpaces) {
     EXPECT_FALSE(wordingFault("the space it gives back"));
     EXPECT_FALSE(wordingFault("Spacing"));
     EXPECT_FALSE(wordingFault("Space before the first icon and after the last."));
+    // The words of the issue's list, and words that only look like them.
+    for (const char* faulty :
+         {"Reset every setting to the opinionated default.", "Group chrome",
+          "How far the tower sits from the bar edge.", "It runs isolated from the host.",
+          "the second surface onto the list", "The first colour a shader can read.",
+          "Reopen it from the menu bar icon", "Look on the Vorlane web site for anything newer.",
+          "It reveals the application's own bundle in a Files window.", "Hide the system dock",
+          "Screen Recording", "\u2713 Granted", "Show in Finder"}) {
+        EXPECT_TRUE(wordingFault(faulty)) << faulty;
+    }
+    for (const char* fine :
+         {"Color", "The color the bar leans toward", "the tray icon",
+          "Add the commands an application offers on its own menu bar", "Ghosting", "Chromebook"}) {
+        EXPECT_FALSE(wordingFault(fine)) << fine;
+    }
 
     test_support::ScratchStore store("settings-wording");
     std::vector<std::string> faults;

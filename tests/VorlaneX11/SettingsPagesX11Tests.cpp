@@ -30,9 +30,11 @@
 #include "Vorlane/Presets/QtPresetPanels.h"
 #include "Vorlane/Presets/SharedConfigImportReviewView.h"
 #include "Vorlane/Render/ItemViewBuilder.h"
+#include "Vorlane/SettingsWindow/DetailViewController.h"
 #include "Vorlane/SettingsWindow/HistoryListView.h"
 #include "Vorlane/SettingsWindow/SettingsFormGridView.h"
 #include "Vorlane/SettingsWindow/SettingsListView.h"
+#include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/Shell/RunnerProgram.h"
 #include "tests/InputX11/ProgramScriptX11Support.h"
 #include "tests/PlatformX11/ChildProcess.h"
@@ -207,13 +209,14 @@ bool wheelPaneUntilShown(QWidget* widget) {
     return false;
 }
 
-// The whole frame of a top-level window, as the window manager placed it, lies on the screen.
-bool fitsTheScreen(QWidget* window) {
+// The whole frame of a top-level window, as the window manager placed it, lies in the screen's
+// work area: the screen less what the bar and any other panel reserve.
+bool fitsTheWorkArea(QWidget* window) {
     if (window == nullptr || !window->isVisible()) {
         return false;
     }
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    return screen != nullptr && screen->geometry().contains(window->frameGeometry());
+    return screen != nullptr && screen->availableGeometry().contains(window->frameGeometry());
 }
 
 std::string describeFrame(QWidget* window) {
@@ -376,7 +379,7 @@ QWidget* customizeWindowShown() {
 
 QLineEdit* customizeIconField() {
     auto* window = customizeWindowShown();
-    return window ? window->findChildren<QLineEdit*>().value(1) : nullptr;
+    return window ? window->findChild<QLineEdit*>(QStringLiteral("customize.symbol")) : nullptr;
 }
 
 QLabel* customizeIconNote() {
@@ -463,6 +466,10 @@ TEST(ProgramSettingsX11, CustomizeItemTakesAnIconByItsThemeNameAndKeepsItAfterAR
         return picture && test_support::showsColour(*picture, colour);
     };
     bool noteForThemeName = true;
+    std::string customizeFrame;
+    bool customizeFits = false;
+    std::string chooserFrame;
+    bool chooserFits = false;
     bool noteForUnknownName = false;
     bool pictureForUnknownName = false;
     std::vector<Step> script{
@@ -480,6 +487,26 @@ TEST(ProgramSettingsX11, CustomizeItemTakesAnIconByItsThemeNameAndKeepsItAfterAR
         {"choose Customize Item…",
          [](BarController&) { return pressMenuRowTitled(QStringLiteral("Customize Item\u2026")); },
          [](BarController&) { return customizeIconField() != nullptr; }},
+        {"see the window whole in the work area", [](BarController&) { return true; },
+         [&](BarController&) {
+             auto* window = customizeWindowShown();
+             customizeFrame = describeFrame(window);
+             customizeFits = fitsTheWorkArea(window);
+             return window != nullptr;
+         }},
+        {"type the theme's icon name without leaving the field",
+         [&](BarController&) {
+             auto* field = customizeIconField();
+             if (!clickWidget(field)) {
+                 return false;
+             }
+             xdotool({"type", "--delay", "20", themeName});
+             return true;
+         },
+         [&](BarController& bar) {
+             auto* field = customizeIconField();
+             return field && field->hasFocus() && showsColour(bar, themeColour);
+         }},
         {"type the theme's icon name and press Tab",
          [&](BarController&) { return typeIconName(themeName); },
          [&](BarController& bar) {
@@ -499,12 +526,43 @@ TEST(ProgramSettingsX11, CustomizeItemTakesAnIconByItsThemeNameAndKeepsItAfterAR
              pictureForUnknownName = showsColour(bar, test_support::probeColor);
              return true;
          }},
+        // The chooser of the theme's icons: searched, and its row taken with Return.
+        {"open the icon chooser",
+         [](BarController&) {
+             auto* window = customizeWindowShown();
+             return clickWidget(
+                 window ? window->findChild<QPushButton*>(QStringLiteral("customize.chooseIcon"))
+                        : nullptr);
+         },
+         [&](BarController&) {
+             auto* chooser = QApplication::activeWindow();
+             if (chooser == nullptr ||
+                 chooser->objectName() != QLatin1String("customize.iconChooser")) {
+                 return false;
+             }
+             chooserFrame = describeFrame(chooser);
+             chooserFits = fitsTheWorkArea(chooser);
+             return true;
+         }},
+        {"search the chooser for the theme's icon and take it with Return",
+         [&](BarController&) {
+             xdotool({"type", "--delay", "20", themeName});
+             xdotool({"key", "Return"});
+             return true;
+         },
+         [&](BarController& bar) {
+             auto* field = customizeIconField();
+             auto* note = customizeIconNote();
+             return field && field->text().toStdString() == themeName && note &&
+                    !note->isVisible() && showsColour(bar, themeColour);
+         }},
         // Pressing Close ends the icon field's editing first: the note under it goes, and the
         // button must stay under the pointer for the click to land.
         {"type a name, then the theme's icon name, and press Close without leaving the field",
          [&](BarController&) {
              auto* window = customizeWindowShown();
-             auto* name = window ? window->findChildren<QLineEdit*>().value(0) : nullptr;
+             auto* name =
+                 window ? window->findChild<QLineEdit*>(QStringLiteral("customize.name")) : nullptr;
              if (!clickWidget(name)) {
                  return false;
              }
@@ -527,6 +585,8 @@ TEST(ProgramSettingsX11, CustomizeItemTakesAnIconByItsThemeNameAndKeepsItAfterAR
     EXPECT_TRUE(noteForUnknownName) << "the window says nothing of a name the theme lacks";
     EXPECT_TRUE(pictureForUnknownName) << "a name the theme lacks took the item's own icon";
     EXPECT_FALSE(noteForThemeName);
+    EXPECT_TRUE(customizeFits) << "Customize Item " << customizeFrame;
+    EXPECT_TRUE(chooserFits) << "the icon chooser " << chooserFrame;
 
     // Started again, the bar shows the icon and the name the item was given.
     const auto again = runSettingsScript(
@@ -640,9 +700,35 @@ TEST(ProgramSettingsX11, TheMediaChooserOpensOnTheSamplesAndItsFilterListsTheSha
              }
              return summaryAfter.rfind("Your ", 0) == 0;
          }});
+    // Once the page settles, the summary shows every line it wraps to.
+    auto settledSince = std::make_shared<std::optional<std::chrono::steady_clock::time_point>>();
+    bool summaryWhole = false;
+    int paneOffset = -1;
+    script.push_back(
+        {"see the page where it was once it settles", [](BarController&) { return true; },
+         [&, settledSince](BarController&) {
+             auto* pane = settingsPane();
+             auto* button = paneWidgetTexted<QPushButton>(QStringLiteral("Choose\u2026"));
+             auto* summary =
+                 pane ? pane->findChild<QLabel*>(QStringLiteral("settings.media.summary"))
+                      : nullptr;
+             if (pane == nullptr || button == nullptr || summary == nullptr) {
+                 return false;
+             }
+             const int offset = pane->verticalScrollBar()->value();
+             if (offset != paneOffset) {
+                 paneOffset = offset;
+                 *settledSince = std::chrono::steady_clock::now();
+                 return false;
+             }
+             summaryWhole = summary->height() >= summary->heightForWidth(summary->width());
+             summaryAfter = summary->text().toStdString();
+             return std::chrono::steady_clock::now() - **settledSince > 1500ms;
+         }});
     const auto stopped = runSettingsScript(std::move(script));
 
     EXPECT_EQ(stopped, "");
+    EXPECT_TRUE(summaryWhole) << "the summary is cut: " << summaryAfter;
     EXPECT_EQ(folderShown, samples->string());
     EXPECT_NE(std::ranges::find(listed, "wave.frag"), listed.end())
         << "the chooser's filter hides the shader";
@@ -738,6 +824,11 @@ TEST(ProgramSettingsX11, TheSavePanelAndTheReviewOfALoadedFileFitTheScreenAndThe
     bool settingsFits = false;
     std::string saveFrame;
     bool saveFits = false;
+    std::string saveFolder;
+    // The user's documents folder where there is one, else home.
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "/";
+    const std::string userFolder =
+        std::filesystem::is_directory(home + "/Documents") ? home + "/Documents" : home;
     std::string reviewFrame;
     bool reviewFits = false;
     std::optional<ReviewLines> opened;
@@ -757,9 +848,12 @@ TEST(ProgramSettingsX11, TheSavePanelAndTheReviewOfALoadedFileFitTheScreenAndThe
             return false;
         }
         settingsFrame = describeFrame(settingsWindowShown());
-        settingsFits = fitsTheScreen(settingsWindowShown());
+        settingsFits = fitsTheWorkArea(settingsWindowShown());
         saveFrame = describeFrame(panel);
-        saveFits = fitsTheScreen(panel);
+        saveFits = fitsTheWorkArea(panel);
+        if (auto* files = qobject_cast<QFileDialog*>(panel)) {
+            saveFolder = files->directory().absolutePath().toStdString();
+        }
         return true;
     }));
     add({{"save the file",
@@ -780,7 +874,7 @@ TEST(ProgramSettingsX11, TheSavePanelAndTheReviewOfALoadedFileFitTheScreenAndThe
                   return false;
               }
               reviewFrame = describeFrame(alert);
-              reviewFits = fitsTheScreen(alert);
+              reviewFits = fitsTheWorkArea(alert);
               return true;
           }},
          {"make the review's alert larger",
@@ -837,6 +931,8 @@ TEST(ProgramSettingsX11, TheSavePanelAndTheReviewOfALoadedFileFitTheScreenAndThe
     EXPECT_EQ(stopped, "");
     EXPECT_TRUE(settingsFits) << settingsFrame;
     EXPECT_TRUE(saveFits) << "the save panel " << saveFrame;
+    EXPECT_EQ(std::filesystem::path(saveFolder), std::filesystem::canonical(userFolder))
+        << "the save panel opens in the user's folder";
     EXPECT_TRUE(reviewFits) << "the review " << reviewFrame;
     ASSERT_TRUE(opened && enlarged);
     // Opened, the lines take the review's width (no narrow column) and show all their words.
@@ -848,6 +944,158 @@ TEST(ProgramSettingsX11, TheSavePanelAndTheReviewOfALoadedFileFitTheScreenAndThe
     // A file cut short is named damaged, not one a newer version might open.
     EXPECT_NE(refusal.find("damaged"), std::string::npos) << refusal;
     EXPECT_EQ(refusal.find("version"), std::string::npos) << refusal;
+}
+
+// ---- Regions, and the search ----
+
+std::shared_ptr<SettingsSidebarController> settingsController() {
+    auto* delegate = test_support::scriptedDelegate();
+    return delegate ? delegate->settingsWindow() : nullptr;
+}
+
+std::optional<std::string> storedSetting(const std::string& owner, const std::string& key) {
+    const auto window = settingsController();
+    if (!window || !window->actions() || !window->actions()->configRead) {
+        return std::nullopt;
+    }
+    return window->actions()->configRead(owner, key);
+}
+
+constexpr const char* flexLayoutOwner = "app.vorlane.layout.flex";
+
+SettingsListView* regionsList() {
+    const auto window = settingsController();
+    if (!window) {
+        return nullptr;
+    }
+    const auto& controls = window->detail().controlsByRowLabel();
+    const auto found = controls.find({flexLayoutOwner, "sectionOverview"});
+    return found == controls.end() ? nullptr : SettingsListView::of(found->second);
+}
+
+std::vector<std::string> regionIDs() {
+    std::vector<std::string> ids;
+    if (auto* list = regionsList()) {
+        for (const auto& row : list->rows()) {
+            ids.push_back(row.id);
+        }
+    }
+    return ids;
+}
+
+QAbstractButton* stepButton(const char* name) {
+    auto* window = settingsWindowShown();
+    return window ? window->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
+}
+
+// Whether the header's step button is there to press and names that step ("Undo Bar regions").
+bool stepButtonOffers(const char* name, const QString& offer) {
+    auto* button = stepButton(name);
+    return button != nullptr && button->isEnabled() &&
+           button->accessibleName().startsWith(offer + QLatin1Char(','));
+}
+
+TEST(ProgramSettingsX11, ADragOnTheRegionsPageIsOneStepTheHeaderTakesBackAlone) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const test_support::ScratchStore stored("settings-regions");
+
+    std::vector<std::string> shipped;
+    std::optional<std::string> orderBefore;
+    std::vector<std::string> dragged;
+    std::optional<std::string> orderDragged;
+    QPoint from;
+    QPoint to;
+    std::string backOffer;
+    auto script = std::vector<Step>{waitForTheBar()};
+    for (auto& step : openSettingsOn("Regions")) {
+        script.push_back(std::move(step));
+    }
+    script.push_back({"press on the last region's row",
+                      [&](BarController&) {
+                          auto* list = regionsList();
+                          const auto count = list ? list->rows().size() : 0;
+                          QWidget* last = count > 1 ? list->cellView(int(count) - 1) : nullptr;
+                          QWidget* first = count > 1 ? list->cellView(0) : nullptr;
+                          if (last == nullptr || first == nullptr || !wholeInPane(last)) {
+                              return false;
+                          }
+                          shipped = regionIDs();
+                          orderBefore = storedSetting(flexLayoutOwner, "sectionOrder");
+                          from = last->mapToGlobal(last->rect().center());
+                          to = first->mapToGlobal(QPoint(first->width() / 2, 2));
+                          test_support::pointer({"mousemove", std::to_string(from.x()),
+                                                 std::to_string(from.y()), "mousedown", "1"});
+                          return true;
+                      },
+                      [](BarController&) { return true; }});
+    // The drag moves in steps, each seen by the program before the next.
+    for (int step = 1; step <= 8; ++step) {
+        script.push_back({"drag it up, step " + std::to_string(step),
+                          [&, step](BarController&) {
+                              const QPoint at = from + (to - from) * step / 8;
+                              test_support::pointer(
+                                  {"mousemove", std::to_string(at.x()), std::to_string(at.y())});
+                              return true;
+                          },
+                          [](BarController&) { return true; }});
+    }
+    script.push_back({"drop it on top",
+                      [](BarController&) {
+                          test_support::pointer({"mouseup", "1"});
+                          return true;
+                      },
+                      [&](BarController&) {
+                          dragged = regionIDs();
+                          orderDragged = storedSetting(flexLayoutOwner, "sectionOrder");
+                          return !shipped.empty() && !dragged.empty() &&
+                                 dragged.front() == shipped.back() && orderDragged != orderBefore;
+                      }});
+    script.push_back(
+        {"see the header offer the drag as its undo", [](BarController&) { return true; },
+         [&](BarController&) {
+             auto* back = stepButton("settings.step.back");
+             backOffer = back ? back->accessibleName().toStdString() : "";
+             return stepButtonOffers("settings.step.back", QStringLiteral("Undo Bar regions"));
+         }});
+    script.push_back({"undo in the header",
+                      [](BarController&) { return clickWidget(stepButton("settings.step.back")); },
+                      [&](BarController&) {
+                          return regionIDs() == shipped &&
+                                 storedSetting(flexLayoutOwner, "sectionOrder") == orderBefore &&
+                                 stepButtonOffers("settings.step.forward",
+                                                  QStringLiteral("Redo Bar regions"));
+                      }});
+    script.push_back(
+        {"redo in the header",
+         [](BarController&) { return clickWidget(stepButton("settings.step.forward")); },
+         [&](BarController&) {
+             return regionIDs() == dragged &&
+                    storedSetting(flexLayoutOwner, "sectionOrder") == orderDragged;
+         }});
+    const auto stopped = runSettingsScript(std::move(script));
+    EXPECT_EQ(stopped, "") << "the undo button offered \"" << backOffer << "\"; the regions were "
+                           << ::testing::PrintToString(shipped) << ", then "
+                           << ::testing::PrintToString(dragged);
+}
+
+QLineEdit* sidebarSearchField() {
+    auto* window = settingsWindowShown();
+    auto* sidebar =
+        window ? window->findChild<QWidget*>(QStringLiteral("settings.sidebar")) : nullptr;
+    return sidebar ? sidebar->findChild<QLineEdit*>() : nullptr;
+}
+
+// The paths the search results show, top to bottom.
+std::vector<std::string> shownSearchPaths() {
+    std::vector<std::string> paths;
+    auto* window = settingsWindowShown();
+    for (auto* label :
+         window ? window->findChildren<QLabel*>(QStringLiteral("pathLabel")) : QList<QLabel*>{}) {
+        if (label->isVisible()) {
+            paths.push_back(label->text().toStdString());
+        }
+    }
+    return paths;
 }
 
 // ---- Extensions ----
@@ -943,6 +1191,32 @@ TEST(ProgramSettingsX11, ASharedLibraryThatIsNoExtensionIsListedAndRefusedOnceCo
                           waiting = extensionsListRow(stem);
                           return waiting.has_value();
                       }});
+    // The search finds the library by a part of its name, as the Extensions page lists it.
+    std::vector<std::string> searchPaths;
+    script.push_back({"search for a part of the library's name",
+                      [&](BarController&) {
+                          if (!clickWidget(sidebarSearchField())) {
+                              return false;
+                          }
+                          xdotool({"type", "--delay", "20", stem.substr(6)});
+                          return true;
+                      },
+                      [&](BarController&) {
+                          searchPaths = shownSearchPaths();
+                          return std::ranges::any_of(searchPaths, [](const std::string& path) {
+                              return path.starts_with("Extensions");
+                          });
+                      }});
+    script.push_back({"end the search",
+                      [](BarController&) {
+                          auto* field = sidebarSearchField();
+                          if (!clickWidget(field)) {
+                              return false;
+                          }
+                          xdotool({"key", "ctrl+a", "BackSpace"});
+                          return true;
+                      },
+                      [](BarController&) { return settingsPageIs("Extensions"); }});
     script.push_back({"open the library's row menu",
                       [&](BarController&) {
                           waiting = extensionsListRow(stem);
@@ -977,7 +1251,7 @@ TEST(ProgramSettingsX11, ASharedLibraryThatIsNoExtensionIsListedAndRefusedOnceCo
     RunnerProgram::setTestOverridePath(std::nullopt);
     std::filesystem::remove(image);
 
-    EXPECT_EQ(stopped, "");
+    EXPECT_EQ(stopped, "") << "the search showed " << ::testing::PrintToString(searchPaths);
     EXPECT_TRUE(waiting) << "the library copied in while the bar ran was never listed";
     EXPECT_TRUE(hasTagText(waiting, "Unsigned")) << "the library is not listed as unsigned";
     EXPECT_TRUE(hasTagText(waiting, "Awaiting consent"));

@@ -149,9 +149,10 @@ TEST(BarMediaText, SentencesOfThePickAndItsRefusals) {
               "bar changed, and nothing was saved. Choose a smaller image, or scale this one down "
               "first.");
     EXPECT_EQ(BarMediaText::adoptStepName, "the media you chose");
-    EXPECT_EQ(BarMediaText::unreadableNotice,
-              "Your own media could not be read, so the bar is drawing its plain surface. Choose "
-              "it again under Settings > Background.");
+    EXPECT_EQ(
+        BarMediaText::unreadableNotice,
+        "Your own media could not be read, so the bar is drawing its plain background. Choose "
+        "it again under Settings > Background.");
     EXPECT_EQ(BarMediaText::refusalTitle, "Vorlane could not draw that file");
     EXPECT_EQ(BarMediaText::emptyFileTitle, "That file holds nothing");
     EXPECT_EQ(

@@ -58,6 +58,56 @@ TEST(BadgeCornerSettingsTest, TheLaterOfTwoKindsAtOneCornerHoldsItAndTheOtherGoe
     EXPECT_EQ(model.shelf, (std::vector<BadgeKindDescriptor>{countKind, otherKind}));
 }
 
+// A kind that names its own corner shows in the well where the bar draws it while no corner is
+// pinned: its own corner, or the next free one of the rotation when a pinned kind holds that.
+TEST(BadgeCornerSettingsTest, AKindWithItsOwnCornerIsShownWhereTheBarSettlesIt) {
+    auto count = countKind;
+    count.corner = endStart;
+    auto notes = notesKind;
+    notes.corner = endStart;
+    struct Case {
+        std::string name;
+        Placements placements;
+        std::vector<std::optional<std::string>> automatic; // per well, in rotation order
+    };
+    const auto kinds = std::vector<BadgeKindDescriptor>{count, notes, otherKind};
+    const std::vector<Case> cases{
+        {"nothing pinned", {}, {std::nullopt, "count", "notes", std::nullopt}},
+        {"the other kind pinned at count's corner",
+         {{"other", BadgePlacement::placed(endStart)}},
+         {std::nullopt, std::nullopt, "count", "notes"}},
+        {"count pinned elsewhere",
+         {{"count", BadgePlacement::placed(startStart)}},
+         {std::nullopt, "notes", std::nullopt, std::nullopt}},
+    };
+    for (const auto& c : cases) {
+        const auto model = BadgeCornerSettingsRows::model(kinds, c.placements);
+        std::vector<std::optional<std::string>> automatic;
+        for (const auto& well : model.wells) {
+            automatic.push_back(well.automatic ? std::optional(well.automatic->kind)
+                                               : std::nullopt);
+            if (well.automatic) {
+                EXPECT_FALSE(well.occupant) << c.name;
+            }
+        }
+        EXPECT_EQ(automatic, c.automatic) << c.name;
+        // A kind the bar does not draw now shows in no well: the window count while the bar
+        // shows its windows as dots.
+        const auto hidden = BadgeCornerSettingsRows::model(
+            kinds, c.placements,
+            [](const BadgeKindDescriptor& kind) { return kind.kind != "count"; });
+        for (const auto& well : hidden.wells) {
+            EXPECT_FALSE(well.automatic && well.automatic->kind == "count") << c.name;
+        }
+        // The shelf still holds every kind that keeps no corner of its own.
+        for (const auto& kind : model.shelf) {
+            EXPECT_FALSE(c.placements.contains(kind.kind) &&
+                         c.placements.at(kind.kind).as<BadgePlacement::Placed>())
+                << c.name;
+        }
+    }
+}
+
 TEST(BadgeCornerSettingsTest, PlacingDisplacesTheHolderAndClearingAddsAnAutomaticEntry) {
     const Placements start{{"count", BadgePlacement::placed(endEnd)},
                            {"other", BadgePlacement::placed(startStart)}};

@@ -97,7 +97,7 @@ TEST(StatusMenuNoticeText, EveryFactHasItsPlaceInTheOrder) {
             ::testing::_, "Show the renamed file in Files\u2026",
             "Vorlane could not remove an older version, so History holds more than your limit.",
             "recovered",
-            "Your own media could not be read, so the bar is drawing its plain surface. Choose "
+            "Your own media could not be read, so the bar is drawing its plain background. Choose "
             "it again under Settings > Background.",
             "An application's own menu entries could not be read",
             "Vorlane paused the shader. It kept missing its own frame budget.", "Resume the shader",
@@ -120,7 +120,7 @@ TEST(StatusMenuNoticeText, AShaderTheGraphicsCannotDrawIsSaidSoWithoutBlamingThe
     facts.shadersUnavailable = true;
     EXPECT_THAT(StatusMenuNoticeText::notices(facts),
                 ElementsAre(row("Your shader cannot be drawn here: this computer's graphics "
-                                "cannot draw shaders, so the bar is drawing its plain surface. "
+                                "cannot draw shaders, so the bar is drawing its plain background. "
                                 "Choose other media under Settings > Background.")));
     // Only unreadable media has a row at all.
     facts.unreadableMedia = false;

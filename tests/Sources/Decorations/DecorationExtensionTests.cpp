@@ -254,10 +254,11 @@ TEST(DecorationExtensions, WindowCountCarriesTheGivenVisibility) {
         ActivationStatus::active());
     const auto kinds = host.registries->badgeKinds().ordered();
     ASSERT_EQ(kinds.size(), 1u);
-    EXPECT_EQ(kinds[0],
-              (BadgeKindDescriptor{"windowcount", "app.vorlane.windowcount", "Window count",
-                                   BadgeLookDeclaration(BadgeLook::value, {BadgeLook::dot}),
-                                   CodableColor{0.0, 0.478, 1.0, 1.0}, claim}));
+    EXPECT_EQ(kinds[0], (BadgeKindDescriptor{
+                            "windowcount", "app.vorlane.windowcount", "Window count",
+                            BadgeLookDeclaration(BadgeLook::value, {BadgeLook::dot}),
+                            CodableColor{0.0, 0.478, 1.0, 1.0}, claim,
+                            BadgeCorner{BadgeCorner::AxisEnd::end, BadgeCorner::AxisEnd::start}}));
     const auto decorations = host.f.host->decorations().ordered();
     ASSERT_EQ(decorations.size(), 1u);
     const auto* decoration = dynamic_cast<WindowCountBadgeDecoration*>(decorations[0].get());

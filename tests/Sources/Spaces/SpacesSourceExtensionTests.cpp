@@ -141,7 +141,7 @@ TEST(SpacesSourceExtension, TheSettingsPageRowsAndDefaults) {
     EXPECT_EQ(everywhere->keywords.size(), 8u);
     const auto* scroll = page.sections[1].rows[0].control<SettingsToggle>();
     ASSERT_NE(scroll, nullptr);
-    EXPECT_TRUE(scroll->caption->starts_with("A scroll over the bar's empty surface"));
+    EXPECT_TRUE(scroll->caption->starts_with("A scroll over the bar's empty background"));
     EXPECT_EQ(scroll->visibleWhen, std::nullopt);
 }
 

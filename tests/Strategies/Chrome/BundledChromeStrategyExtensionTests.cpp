@@ -46,7 +46,7 @@ TEST(BundledChromeStrategyExtension, DeclaresItsManifest) {
     EXPECT_EQ(manifest.id, "app.vorlane.chrome");
     EXPECT_EQ(manifest.name, "Bar");
     EXPECT_EQ(manifest.summary,
-              "The bundled chrome strategy, bar-surface bindings, and settings pane.");
+              "The bar's bundled look, its background's bindings, and its settings pane.");
     EXPECT_EQ(manifest.contributes,
               (std::vector<ContributionKind>{ContributionKind::chromeStrategy,
                                              ContributionKind::barSurfaceBinding,

@@ -113,7 +113,7 @@ TEST(HoverTowerExtension, DeclaresItsManifest) {
     const ExtensionManifest& manifest = extension->manifest();
     EXPECT_EQ(manifest.id, "app.vorlane.hovertower");
     EXPECT_EQ(manifest.name, "Window Switcher");
-    EXPECT_EQ(manifest.summary, "The bundled hover-tower expansion strategy.");
+    EXPECT_EQ(manifest.summary, "The bundled panel of an item's windows.");
     EXPECT_EQ(manifest.contributes,
               (std::vector<ContributionKind>{ContributionKind::expansionStrategy,
                                              ContributionKind::settingsPane}));

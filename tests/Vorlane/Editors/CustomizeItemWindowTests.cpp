@@ -1,9 +1,12 @@
 #include "Vorlane/Editors/CustomizeItemWindow.h"
 
+#include "Platform/UI/ThemeIconNames.h"
+#include "Vorlane/Editors/IconChooser.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,7 +100,9 @@ TEST_F(CustomizeItemInspectorTest, AnOverrideOpensAsItsOwnDraft) {
     }
 }
 
-TEST_F(CustomizeItemInspectorTest, TypingCommitsOnlyWhenTheFieldsEditingEnds) {
+// The name commits when its editing ends; the icon as it is typed, so the bar shows each name the
+// theme draws at once.
+TEST_F(CustomizeItemInspectorTest, TheNameCommitsWhenItsEditingEndsAndTheIconAsItIsTyped) {
     const RenderOverrideDraft draft{"folder", "", red, std::nullopt, std::nullopt};
     auto& shown = open(draft);
     type(shown.nameField(), "Mail");
@@ -110,9 +116,45 @@ TEST_F(CustomizeItemInspectorTest, TypingCommitsOnlyWhenTheFieldsEditingEnds) {
     EXPECT_FALSE(commits.front().background.has_value());
 
     type(shown.symbolField(), "  ");
-    pressReturn(shown.symbolField());
-    ASSERT_EQ(commits.size(), 2u);
+    ASSERT_EQ(commits.size(), 3u) << "one commit per keystroke in the icon field";
+    EXPECT_EQ(commits[1].symbolName, "folder ");
     EXPECT_EQ(commits.back().symbolName, "folder  ") << "texts go exactly as they stand";
+    EXPECT_EQ(commits.back().label, "Mail");
+    pressReturn(shown.symbolField());
+    EXPECT_EQ(commits.size(), 3u) << "Return commits nothing the typing did not";
+}
+
+// The chooser lists the theme's icon names, narrows them as the search is typed, and a name
+// chosen from it goes into the icon field and is committed; the window says which item it edits.
+TEST_F(CustomizeItemInspectorTest, AnIconChosenFromTheThemesListIsCommittedAndTheItemIsNamed) {
+    auto& shown = open(RenderOverrideDraft{"", "", {}, {}, {}});
+    EXPECT_FALSE(shown.itemLabel().isVisible()) << "no name before the bar tells it";
+    shown.setItemName("Probe one");
+    EXPECT_TRUE(shown.itemLabel().isVisible());
+    EXPECT_EQ(shown.itemLabel().text().toStdString(),
+              "The look of \u201cProbe one\u201d on the bar");
+
+    shown.chooseIconButton().click();
+    auto* chooser = shown.iconChooser();
+    ASSERT_NE(chooser, nullptr);
+    const auto all = chooser->shownNames();
+    EXPECT_EQ(all, platform::themeIconNames()) << "the list is the theme lookup's, whole";
+    ASSERT_FALSE(all.empty()) << "the test's icon theme lists no icon";
+    const std::string wanted = all.back();
+    type(chooser->searchField(), wanted);
+    const auto narrowed = chooser->shownNames();
+    ASSERT_FALSE(narrowed.empty());
+    EXPECT_TRUE(std::ranges::all_of(narrowed, [&](const std::string& name) {
+        return QString::fromStdString(name).contains(QString::fromStdString(wanted),
+                                                     Qt::CaseInsensitive);
+    })) << ::testing::PrintToString(narrowed);
+    EXPECT_TRUE(commits.empty()) << "searching commits nothing";
+    // Return takes the first row the search leaves.
+    pressReturn(chooser->searchField());
+    EXPECT_FALSE(chooser->dialog().isVisible());
+    EXPECT_EQ(shown.symbolField().text().toStdString(), narrowed.front());
+    ASSERT_EQ(commits.size(), 1u);
+    EXPECT_EQ(commits.back().symbolName, narrowed.front());
 }
 
 TEST_F(CustomizeItemInspectorTest, AnIconNameNothingDrawsIsNamedUnderTheFieldAndStillCommitted) {

@@ -1,13 +1,19 @@
 // What a written value does to the live bar: keys gathered per extension into one live apply,
 // the chrome keys applied on the spot, the pinned material, grouping, and the bar's sections.
+#include "Hosting/Interaction/ShortcutsExtension.h"
+#include "Strategies/Layout/FlexLayoutManagerExtension.h"
 #include "tests/Support/CapturedDebugLog.h"
 #include "tests/Vorlane/Settings/SettingsTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+
 namespace vorlane {
 namespace {
 
+using namespace std::chrono_literals;
 using test_support::SettingsCoordinatorFixture;
 
 const std::string chrome = "app.vorlane.chrome";
@@ -116,6 +122,27 @@ TEST_F(SettingsLiveApply, GroupingIsWrittenOnlyWhenItChanges) {
     EXPECT_TRUE(coordinator->undoStack().hasOpenWindow()) << "one undo step like any write";
 }
 
+// A shortcut's change is named as a shortcut, in the undo step and in the version kept: its row
+// is labelled with its command alone, which as a name reads as the command's action.
+TEST_F(SettingsLiveApply, AShortcutsChangeIsNamedAsTheShortcutOfItsCommand) {
+    const std::string shortcuts = "app.vorlane.shortcuts";
+    coordinator->declaredSectionsRead = [shortcuts] {
+        std::vector<OwnedSettingsSection> sections;
+        for (const auto& section :
+             ShortcutsExtension(shortcuts)
+                 .settingsPage({{"app.vorlane.bar.settings", "Open Settings", ""}})
+                 .sections) {
+            sections.push_back(OwnedSettingsSection{shortcuts, section});
+        }
+        return sections;
+    };
+    coordinator->writeSetting(shortcuts, "combo.app.vorlane.bar.settings", "command+f2");
+    executor.advanceBy(1s);
+    EXPECT_EQ(coordinator->undoStack().stepBackName(), "Shortcut for Open Settings");
+    EXPECT_EQ(ports->mintNames,
+              (std::vector<std::optional<std::string>>{"Shortcut for Open Settings"}));
+}
+
 class SettingsSections : public SettingsCoordinatorFixture {
 protected:
     void SetUp() override {
@@ -179,6 +206,62 @@ TEST_F(SettingsSections, AnOrderEditIsStoredAppliedSavedAndAnsweredInTheNewOrder
 
     coordinator->resetSectionOrder();
     EXPECT_EQ(stored(flex, "sectionOrder"), std::nullopt);
+}
+
+// Each section change is one step of the header's undo, and the undo takes back that change and
+// no earlier one: an order edit, a reset of the order and a protection switch alike.
+TEST_F(SettingsSections, EachSectionChangeIsOneStepThatUndoTakesBackAlone) {
+    // The step is named as the window names the row: "Bar regions" of the Regions page.
+    coordinator->declaredSectionsRead = [] {
+        std::vector<OwnedSettingsSection> sections;
+        for (const auto& section : FlexLayoutManagerExtension(flex).settingsPage().sections) {
+            sections.push_back(OwnedSettingsSection{flex, section});
+        }
+        return sections;
+    };
+    const std::string other = "app.test.other";
+    coordinator->writeSetting(other, "earlier", "kept");
+    executor.advanceBy(1s);
+    ASSERT_EQ(coordinator->undoStack().recordedCommands().size(), 1u);
+    struct Case {
+        std::string name;
+        std::function<void()> change;
+        std::string key;
+    };
+    const std::vector<Case> cases{
+        {"order edit",
+         [this] {
+             (void)coordinator->applySectionOrderEdit({"gamma", "beta", "alpha"});
+         },
+         "sectionOrder"},
+        {"reset of the order", [this] { coordinator->resetSectionOrder(); }, "sectionOrder"},
+        {"protection", [this] { coordinator->setSectionProtection("beta", false); },
+         "protectedSections"},
+    };
+    for (const auto& c : cases) {
+        const auto before = stored(flex, c.key);
+        std::vector<std::string> order;
+        for (const auto& section : coordinator->assembleSections().sections) {
+            order.push_back(section.affinity);
+        }
+        ports->mintNames.clear();
+        c.change();
+        const auto after = stored(flex, c.key);
+        ASSERT_NE(before, after) << c.name;
+        executor.advanceBy(1s);
+        EXPECT_EQ(coordinator->undoStack().stepBackName(), "Bar regions") << c.name;
+        EXPECT_EQ(ports->mintNames, (std::vector<std::optional<std::string>>{"Bar regions"}))
+            << c.name << ": the change is kept as a version too";
+
+        coordinator->undo();
+        turn();
+        EXPECT_EQ(stored(flex, c.key), before) << c.name;
+        EXPECT_EQ(appliedOrder(), order) << c.name << ": the bar takes the order back";
+        EXPECT_EQ(stored(other, "earlier"), "kept") << c.name << ": the earlier change stays";
+        coordinator->redo();
+        turn();
+        EXPECT_EQ(stored(flex, c.key), after) << c.name;
+    }
 }
 
 TEST_F(SettingsSections, AStoredOrderThatIsNoListOfTextsCountsAsNone) {

@@ -234,7 +234,7 @@ TEST_F(GeneralPageControlsTest, TheResetsAskFirstAndOnlyResetGoesOn) {
          "they are.",
          "resetArrangement"},
         {"generalResetAllSettings", "Reset All Settings\u2026", "Reset all settings?",
-         "This resets every setting to the opinionated default.", "resetAllSettings"},
+         "This resets every setting to the default.", "resetAllSettings"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);

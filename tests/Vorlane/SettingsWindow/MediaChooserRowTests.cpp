@@ -99,7 +99,9 @@ TEST_F(MediaChooserRowTest, WithoutAPickTheButtonDoesNothingAndTheLineSaysNothin
     EXPECT_EQ(summary(*row)->text().toStdString(), "No media chosen yet.");
 }
 
-TEST_F(MediaChooserRowTest, ALongSummaryIsCutAtTwoLinesInsteadOfGrowingTheRow) {
+// A summary longer than two lines is shown whole: the line grows to every line it wraps to, at the
+// width it wraps at (the shader notice was cut to its first words).
+TEST_F(MediaChooserRowTest, ALongSummaryIsShownWholeOnAsManyLinesAsItWrapsTo) {
     actions.barMediaSummaryRead = [] { return BarMediaSummary::nothingChosen(); };
     const auto row = make();
     auto* line = summary(*row);
@@ -110,10 +112,20 @@ TEST_F(MediaChooserRowTest, ALongSummaryIsCutAtTwoLinesInsteadOfGrowingTheRow) {
     EXPECT_GE(height, static_cast<int>(metrics.lineSpacing() * 2)) << "room for two lines";
     EXPECT_LT(height, static_cast<int>(metrics.lineSpacing() * 3)) << "and no more";
 
-    line->setText(line->text().repeated(8));
-    row->adjustSize();
-    EXPECT_GT(line->heightForWidth(260), height) << "the text would need more than two lines";
-    EXPECT_EQ(line->height(), height);
+    std::vector<std::function<void(BarMediaSummary)>> pending;
+    actions.chooseBarMedia = [&pending](std::function<void(BarMediaSummary)> done) {
+        pending.push_back(std::move(done));
+    };
+    const auto picked = make();
+    button(*picked)->click();
+    ASSERT_EQ(pending.size(), 1u);
+    pending.back()(BarMediaSummary::shadersUnavailable());
+    picked->adjustSize();
+    auto* notice = summary(*picked);
+    EXPECT_EQ(notice->width(), 260);
+    EXPECT_GT(notice->heightForWidth(260), height) << "the notice takes more than two lines";
+    EXPECT_GE(notice->height(), notice->heightForWidth(notice->width()))
+        << "the notice is cut: " << notice->text().toStdString();
 }
 
 TEST_F(MediaChooserRowTest, TheHeightIsMeasuredForTheNarrowWidthAtBuildAndKeptThroughLaterPicks) {

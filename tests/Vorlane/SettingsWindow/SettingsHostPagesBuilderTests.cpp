@@ -46,6 +46,11 @@ struct ActionsFixture {
         actions->grantStateRead = [this] { return grants; };
         actions->itemMenuRowsRead = [this] { return menuRows; };
         actions->badgeKindsRead = [this] { return kinds; };
+        actions->installedExtensionsRead = [this] { return installed; };
+        if (desktop) {
+            actions->desktopAsksForGrants = [this] { return desktop->asksForGrants; };
+            actions->desktopHasSystemDock = [this] { return desktop->hasSystemDock; };
+        }
         actions->configRead = [this](const std::string& extensionID,
                                      const std::string& key) -> std::optional<std::string> {
             const auto found = values.find(extensionID + " " + key);
@@ -57,6 +62,8 @@ struct ActionsFixture {
     GrantState grants{true, false};
     std::vector<ItemMenuRowDescriptor> menuRows;
     std::vector<BadgeKindDescriptor> kinds;
+    std::vector<InstalledExtension> installed;
+    std::optional<GeneralSettingsPage::DesktopFacilities> desktop;
     std::map<std::string, std::string> values;
 };
 
@@ -194,6 +201,62 @@ TEST(SettingsHostPagesBuilderTest, TheModelJudgesVisibilityThroughConfigRead) {
     EXPECT_TRUE(found());
     // Each call makes a model of its own.
     EXPECT_NE(makeSettingsHostModel(panes, fixture.make()), model);
+}
+
+// A desktop without grants to give or a system dock to hide gets no row for them; the others keep
+// theirs, and the sections around them stay in their order.
+TEST(SettingsHostPagesBuilderTest, TheGeneralPageLeavesOutTheRowsOfFacilitiesTheDesktopLacks) {
+    const auto titles = [](const std::optional<std::vector<OwnedSettingsSection>>& sections) {
+        std::vector<std::string> shown;
+        for (const auto& section : sections.value_or(std::vector<OwnedSettingsSection>{})) {
+            shown.push_back(section.section.title);
+        }
+        return shown;
+    };
+    const auto has = [](const std::vector<std::string>& shown, const char* title) {
+        return std::ranges::find(shown, title) != shown.end();
+    };
+    struct Case {
+        std::optional<GeneralSettingsPage::DesktopFacilities> desktop;
+        bool permissions;
+        bool systemDock;
+    };
+    for (const auto& c :
+         std::vector<Case>{{std::nullopt, true, true},
+                           {GeneralSettingsPage::DesktopFacilities{false, false}, false, false},
+                           {GeneralSettingsPage::DesktopFacilities{true, false}, true, false},
+                           {GeneralSettingsPage::DesktopFacilities{false, true}, false, true}}) {
+        ActionsFixture fixture;
+        fixture.desktop = c.desktop;
+        const auto shown = titles(makeSettingsHostPages(fixture.make()).build("host.general"));
+        EXPECT_EQ(has(shown, "Permissions"), c.permissions) << ::testing::PrintToString(shown);
+        EXPECT_EQ(has(shown, "System Dock"), c.systemDock) << ::testing::PrintToString(shown);
+        EXPECT_TRUE(has(shown, "Keyboard") && has(shown, "Drop Target") && has(shown, "Quit"));
+    }
+}
+
+// An extension is found by its name, as the Extensions page lists it, whatever part of the name
+// is typed.
+TEST(SettingsHostPagesBuilderTest, ASearchFindsAnExtensionByItsListedName) {
+    auto panes = std::make_shared<DeclaredSettingsPaneRegistry>();
+    ActionsFixture fixture;
+    const auto model = makeSettingsHostModel(panes, fixture.make());
+    const auto landsOnExtensions = [&](const char* query) {
+        return std::ranges::any_of(model->searchResults(query),
+                                   [](const SettingsSearchResult& result) {
+                                       return result.destinationID == "host.extensions" &&
+                                              result.rowKey == "installedExtensionList";
+                                   });
+    };
+    EXPECT_FALSE(landsOnExtensions("trivial"));
+    InstalledExtension listed;
+    listed.id = "libtrivial";
+    listed.name = "libtrivial";
+    fixture.installed = {listed};
+    for (const char* query : {"trivial", "libtrivial", "TRIVIAL"}) {
+        EXPECT_TRUE(landsOnExtensions(query)) << query;
+    }
+    EXPECT_FALSE(landsOnExtensions("trivially"));
 }
 
 } // namespace

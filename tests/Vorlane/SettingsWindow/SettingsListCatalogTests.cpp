@@ -504,9 +504,9 @@ TEST_F(SettingsExtensionAlertsTest, ConsentAndRemovalAskFirstAndCancelChangesNot
             EXPECT_EQ(alert.messageText, "Review and consent to \u201cExtension x.one\u201d?");
             EXPECT_EQ(alert.informativeText,
                       "This extension is not signed. Its developer is not verified.\n\n"
-                      "It runs isolated from the host. It reaches the system only through host "
-                      "services.\n\n"
-                      "The host takes no responsibility for it. You are consenting at your own "
+                      "It runs isolated from Vorlane. It reaches the system only through what "
+                      "Vorlane offers it.\n\n"
+                      "Vorlane takes no responsibility for it. You are consenting at your own "
                       "risk.");
             EXPECT_EQ(alert.buttons,
                       (std::vector<platform::AlertButton>{{"Cancel", false}, {"Consent", false}}));

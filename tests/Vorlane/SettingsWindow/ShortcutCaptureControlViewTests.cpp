@@ -398,6 +398,45 @@ TEST_F(ShortcutCaptureControlViewTest, TwoRecordersSayWhichOtherCommandSharesThe
     EXPECT_EQ(caption(bar), "Also bound to Focus.");
 }
 
+// The width a layout gives a view: its size hint, never less than its minimum.
+int laidOutWidth(const QWidget& view) {
+    return view.sizeHint().expandedTo(view.minimumSize()).width();
+}
+
+// A combination another program holds is told on its field, as a shared one is; the field and
+// the buttons in it keep their width and place whichever caption shows.
+TEST_F(ShortcutCaptureControlViewTest, ACombinationAnotherProgramHoldsIsToldOnItsFieldInPlace) {
+    std::vector<std::string> asked;
+    actions.shortcutHeldElsewhere = [&asked](const std::string& comboText) {
+        asked.push_back(comboText);
+        return comboText == "command+f2";
+    };
+    auto& focus = recorder(declared[1]);
+    auto* field = fields.back();
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(caption(focus), std::nullopt);
+    const int width = laidOutWidth(focus.view());
+    const QPoint buttonAt = focus.recordButton().pos();
+
+    focus.recordButton().click();
+    press(*field, Qt::Key_F2, Qt::MetaModifier);
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(caption(focus), ShortcutCaptureControlView::heldElsewhereCaption);
+    EXPECT_EQ(asked.back(), "command+f2");
+    EXPECT_EQ(laidOutWidth(focus.view()), width) << "the field widened with its caption";
+    EXPECT_EQ(focus.recordButton().pos(), buttonAt) << "the button moved with its caption";
+
+    // A combination shared with another command is told first; one held by nobody, not at all.
+    store("app.vorlane.toggle-bar", "control+option+9");
+    focus.recordButton().click();
+    press(*field, Qt::Key_9, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(caption(focus), "Also bound to Show or Hide.");
+    focus.recordButton().click();
+    press(*field, Qt::Key_F3, Qt::MetaModifier);
+    EXPECT_EQ(caption(focus), std::nullopt);
+    EXPECT_EQ(laidOutWidth(focus.view()), width);
+}
+
 // A caption takes one line as long as its text up to 260 points and wraps by words beyond, with a
 // size fixed to the lines it takes, so the page that holds it lays it out whole.
 TEST_F(ShortcutCaptureControlViewTest, ACaptionIsSizedToTheLinesItWrapsTo) {
