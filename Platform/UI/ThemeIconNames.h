@@ -7,8 +7,7 @@
 
 namespace vorlane::platform {
 
-// Sorted, each name once. Empty without a GUI application (there is no theme to ask then).
-// Main thread.
+// Sorted, each name once.
 std::vector<std::string> themeIconNames();
 
 } // namespace vorlane::platform
