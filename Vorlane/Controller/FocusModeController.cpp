@@ -101,9 +101,6 @@ void FocusModeController::applyFocus(std::optional<std::int32_t> pid) {
     }
     if (FocusExtension::isMaximizing(setting(FocusExtension::maximizeConfigKey))) {
         maximize(pid, kept);
-    } else {
-        // Maximizing turned off gives the windows it resized their own frames back.
-        behavior_->restoreFrames();
     }
 }
 
