@@ -5,14 +5,17 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/MenuRowText.h"
 #include "Platform/UI/QtMenuWindows.h"
+#include "Platform/UI/Screens.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QMenu>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vorlane::platform {
@@ -151,6 +154,40 @@ void fill(QMenu& qmenu, const Menu& menu, std::function<void()>& chosen) {
     }
 }
 
+// Puts a menu where it was asked for as it shows: the toolkit keeps a menu inside its own
+// available area, which also leaves out this program's strip, so a menu opened above an item of
+// the bar would stand the bar's thickness above the click.
+class PlaceOnShow final : public QObject {
+public:
+    explicit PlaceOnShow(QPoint corner) : corner_(corner) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            if (auto* widget = qobject_cast<QWidget*>(watched)) {
+                widget->move(corner_);
+            }
+        }
+        return false;
+    }
+
+private:
+    QPoint corner_;
+};
+
+// `frame` moved inside `area` where it has room, its top left corner kept where it has not.
+QPoint keptInside(const QRect& frame, const QRect& area) {
+    QPoint corner = frame.topLeft();
+    if (frame.right() > area.right()) {
+        corner.rx() -= frame.right() - area.right();
+    }
+    if (frame.bottom() > area.bottom()) {
+        corner.ry() -= frame.bottom() - area.bottom();
+    }
+    corner.rx() = std::max(corner.x(), area.left());
+    corner.ry() = std::max(corner.y(), area.top());
+    return corner;
+}
+
 } // namespace
 
 bool QtMenuPresenter::popUp(const Menu& menu, Point atScreen, MenuOpening opening) {
@@ -175,7 +212,18 @@ bool QtMenuPresenter::popUp(const Menu& menu, Point atScreen, MenuOpening openin
     } else if (opening == MenuOpening::left) {
         corner.rx() -= size.width();
     }
+    // Inside the screen's area beside other programs' panels, the bar's own strip included.
+    const auto screen = QtScreens().screenOf(Rect{atScreen, {1, 1}});
+    if (screen) {
+        const Rect area = space.toToolkit(screen->visibleFrame);
+        corner = keptInside(QRect(corner, size),
+                            QRect(int(std::lround(area.minX())), int(std::lround(area.minY())),
+                                  int(std::lround(area.width())), int(std::lround(area.height()))));
+    }
+    PlaceOnShow placement(corner);
+    qmenu.installEventFilter(&placement);
     qmenu.exec(corner);
+    qmenu.removeEventFilter(&placement);
     if (!chosen) {
         return false;
     }
