@@ -52,6 +52,7 @@
 #include "Vorlane/Shell/ProgramEntry.h"
 #include "Vorlane/Shell/RunnerProgram.h"
 #include "Vorlane/Shell/SettingsActions.h"
+#include "tests/InputX11/ProgramScriptX11Support.h"
 #include "tests/PlatformWeb/Support/WebMClip.h"
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/PlatformX11/DesktopWait.h"
@@ -64,6 +65,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
@@ -433,11 +435,9 @@ TEST(ProgramBarX11, AnApplicationsIconComesFromTheThemeTheSettingsManagerNamesAn
     EXPECT_FALSE(test_support::showsColour(*shot, test_support::probeColor)) << "hicolor's icon";
 }
 
-// The running and active marks under an application's item, read from the panel's own picture:
-// each one stands out from what is drawn right beside it (its plate, or the bar's surface) by
-// at least the ratio a mark that is not text needs.
 // A window that names an unrelated process in _NET_WM_PID: the bar shows it as its own client's
-// application, and its Force Quit ends that client while the named process lives on.
+// application, and its Force Quit, chosen as a user does (a right click on the item, the menu's
+// row, the confirmation's button), ends that client while the named process lives on.
 TEST(ProgramBarX11, ForceQuitOfAWindowNamingAnotherProcessEndsItsClientAndSparesTheOther) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     const StoredConfiguration stored("pid-lie");
@@ -446,36 +446,48 @@ TEST(ProgramBarX11, ForceQuitOfAWindowNamingAnotherProcessEndsItsClientAndSpares
                        std::to_string(bystander.pid())});
     ASSERT_TRUE(liar.readLine(10s)) << "the lying client showed no window";
 
-    bool shown = false;
-    bool asked = false;
-    std::optional<platform::TaskHandle<void>> forceQuit;
+    // The confirmation on screen: the dialog with a Force Quit button.
+    const auto confirmButton = []() -> QPushButton* {
+        for (auto* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(widget);
+            if (!dialog || !dialog->isVisible()) {
+                continue;
+            }
+            for (auto* button : dialog->findChildren<QPushButton*>()) {
+                if (button->text() == "Force Quit") {
+                    return button;
+                }
+            }
+        }
+        return nullptr;
+    };
     std::optional<int> liarEnd;
-    const auto run = runProgramUntil(20s, [&](BarController& bar) {
-        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
-        const auto applications = test_support::applicationsOn(coordinator);
-        shown = shown ||
-                std::ranges::find(applications, test_support::probeEntry) != applications.end();
-        if (shown && !asked) {
-            // The item's Force Quit, as its menu row invokes it once confirmed.
-            asked = true;
-            const auto verbs = BarControllerTestAccess::verbs(bar);
-            forceQuit = platform::spawn(platform::mainExecutor(), [verbs] {
-                return verbs->invoke("app.vorlane.applicationverbs.forceQuit",
-                                     BundleIdentity::make(test_support::probeEntry), std::nullopt);
-            });
-        }
-        if (asked && !liarEnd) {
-            liarEnd = liar.waitForExit(0ms);
-        }
-        return liarEnd.has_value();
-    });
-
-    EXPECT_EQ(run.status, 0);
-    EXPECT_TRUE(shown) << "the bar never showed the lying client's application";
+    auto script = test_support::itemMenuRowSteps(
+        "the lying client's application", test_support::windowItemOf(test_support::probeEntry),
+        "Force Quit", [&](BarController&) { return confirmButton() != nullptr; });
+    script.push_back({"confirm the Force Quit",
+                      [&](BarController&) {
+                          auto* button = confirmButton();
+                          if (button) {
+                              const auto middle = button->mapToGlobal(button->rect().center());
+                              test_support::xdotool({"mousemove", std::to_string(middle.x()),
+                                                     std::to_string(middle.y()), "click", "1"});
+                          }
+                          return button != nullptr;
+                      },
+                      [&](BarController&) {
+                          liarEnd = liar.waitForExit(0ms);
+                          return liarEnd.has_value();
+                      }});
+    std::string lastShown;
+    EXPECT_EQ(test_support::runScript(script, lastShown), "") << lastShown;
     EXPECT_EQ(liarEnd, 128 + SIGKILL) << "the window's own client was not ended";
     EXPECT_FALSE(bystander.waitForExit(0ms).has_value()) << "the named process was signalled";
 }
 
+// The running and active marks under an application's item, read from the panel's own picture:
+// each one stands out from what is drawn right beside it (its plate, or the bar's surface) by
+// at least the ratio a mark that is not text needs.
 TEST(ProgramBarX11, TheRunningAndActiveMarksStandOutFromTheSurfaceBehindThem) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     // The bar as it starts, on the theme's solid colour (a light one on this desktop) chosen
