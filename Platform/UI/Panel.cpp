@@ -10,6 +10,7 @@
 #include "Platform/UI/QtAccessibility.h"
 #include "Platform/UI/QtInput.h"
 #include "Platform/UI/Renderer.h"
+#include "Platform/UI/Screens.h"
 #include "Platform/UI/ToolkitConnection.h"
 
 #include <QAccessible>
@@ -265,6 +266,7 @@ struct Panel::Native {
     std::unique_ptr<PanelWindow> window;
     bool masked = false;
     QRegion mask;
+    QtScreens screens;
 };
 
 namespace {
@@ -314,6 +316,10 @@ Panel::Panel(const PanelStyle& style, const Rect& frame)
                 view->notifyAppearanceChange(change);
             }
         });
+    // The frame is kept from the primary screen's corner: once another screen becomes the
+    // primary one, or the primary one moves, the same frame lies elsewhere on the root, though
+    // nobody sets it again when it reads the same.
+    screensChange_ = native_->screens.onChange([this] { applyGeometry(); });
     // The live renderer draws a frame on every animation tick, and only then.
     frames_ = AnimationDriver::shared().onFrame([this] {
         if (isVisible()) {
@@ -325,6 +331,7 @@ Panel::Panel(const PanelStyle& style, const Rect& frame)
 Panel::~Panel() {
     std::erase(livePanels(), this);
     frames_->dispose();
+    screensChange_->dispose();
     registration_->dispose();
     appearance_->dispose();
     detail::unregisterAccessibleWindow(native_->window.get());

@@ -1,8 +1,9 @@
 // A borderless top-level window that shows a view tree: the bar and its companions. Its frame is
-// in global coordinates (bottom-left of the primary screen, y up). On X11 it is a frameless tool
-// window the window manager keeps on every desktop and out of the taskbar, pager and window
-// cycling; one that ignores the mouse has an empty input shape; a clear one is blended only
-// under a compositing manager, and without one is cut to the shape of what it draws.
+// in global coordinates (bottom-left of the primary screen, y up), kept when another screen
+// becomes the primary one or the primary one moves. On X11 it is a frameless tool window the
+// window manager keeps on every desktop and out of the taskbar, pager and window cycling; one
+// that ignores the mouse has an empty input shape; a clear one is blended only under a
+// compositing manager, and without one is cut to the shape of what it draws.
 #pragma once
 
 #include "Platform/Geometry/Geometry.h"
@@ -161,6 +162,7 @@ private:
     Bitmap drawn_;
     std::unique_ptr<Native> native_;
     std::shared_ptr<Disposable> frames_;
+    std::shared_ptr<Disposable> screensChange_;
     std::shared_ptr<Disposable> registration_;
     std::shared_ptr<Disposable> appearance_;
     std::shared_ptr<bool> alive_;

@@ -301,7 +301,9 @@ std::unique_ptr<ChildProcess> colouredTerminal(const std::string& title, const s
 // Two monitors under one root (1280x800): LEFT (640x800 at the left edge) and, primary, RIGHT
 // (640x600 at the top of the right half). The bar stands centred on RIGHT's bottom edge, not
 // across the root, and reads the strip beneath it there: a white terminal fills RIGHT's lower
-// half, while black ones lie below RIGHT and along LEFT's bottom.
+// half, while black ones lie below RIGHT and along LEFT's bottom. Once LEFT is made the primary
+// one, the bar moves to LEFT's bottom edge, though in each monitor's own coordinates the two
+// bottom edges are the same place.
 TEST(LegibilityX11, OnTwoMonitorsTheBarStandsOnThePrimaryOneAndReadsTheStripBeneathIt) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     ::unsetenv("VORLANE_NO_SCREEN_CAPTURE");
@@ -325,6 +327,8 @@ TEST(LegibilityX11, OnTwoMonitorsTheBarStandsOnThePrimaryOneAndReadsTheStripBene
 
     std::shared_ptr<platform::View> surface;
     std::optional<SurfaceComposite> readOnRight;
+    bool madeLeftPrimary = false;
+    bool onLeft = false;
     std::optional<SurfaceComposite> lastRead;
     std::optional<ServerFrame> lastFrame;
     int status = -1;
@@ -356,11 +360,22 @@ TEST(LegibilityX11, OnTwoMonitorsTheBarStandsOnThePrimaryOneAndReadsTheStripBene
             if (!lastFrame || !lastRead) {
                 return false;
             }
-            if (!centredOnBottom(*lastFrame, 640, 640, 600) ||
-                Contrast::relativeLuminance(lastRead->lightest) <= Contrast::inkCrossover) {
+            if (!readOnRight) {
+                if (!centredOnBottom(*lastFrame, 640, 640, 600) ||
+                    Contrast::relativeLuminance(lastRead->lightest) <= Contrast::inkCrossover) {
+                    return false;
+                }
+                readOnRight = lastRead;
+                // The server will not redefine a monitor in place on the output it holds.
+                madeLeftPrimary =
+                    ran({"xrandr", "--delmonitor", "LEFT"}) &&
+                    ran({"xrandr", "--setmonitor", "*LEFT", "640/169x800/212+0+0", "screen"});
+                return !madeLeftPrimary;
+            }
+            if (!centredOnBottom(*lastFrame, 0, 640, 800)) {
                 return false;
             }
-            readOnRight = lastRead;
+            onLeft = true;
             return true;
         },
         status);
@@ -375,6 +390,10 @@ TEST(LegibilityX11, OnTwoMonitorsTheBarStandsOnThePrimaryOneAndReadsTheStripBene
                                 "the white strip; last at "
                              << describe(lastFrame) << ", read "
                              << (lastRead ? "something" : "nothing");
+    EXPECT_TRUE(madeLeftPrimary) << "xrandr did not make LEFT the primary monitor";
+    EXPECT_TRUE(onLeft) << "once LEFT was the primary one, the bar never stood on its bottom "
+                           "edge; last at "
+                        << describe(lastFrame);
 }
 
 } // namespace
