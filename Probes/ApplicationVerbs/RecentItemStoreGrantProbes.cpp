@@ -71,8 +71,10 @@ void driveRecentGrant(GrantStore kind, const ProbeRun& probe) {
 
     std::optional<std::vector<std::uint8_t>> bytes;
     try {
-        bytes = platform::readRegularFile(*location, LiveRecentApplicationsStore::kMaxFileBytes,
-                                          platform::SymbolicLinks::follow);
+        // The fixture's store is a few records; the grant shows in whether it reads at all.
+        constexpr std::size_t kMostBytesRead = 8 * 1024 * 1024;
+        bytes =
+            platform::readRegularFile(*location, kMostBytesRead, platform::SymbolicLinks::follow);
     } catch (const std::system_error& error) {
         report.fact("READ FAILED domain=" + std::string(error.code().category().name()) +
                     " code=" + std::to_string(error.code().value()) +
