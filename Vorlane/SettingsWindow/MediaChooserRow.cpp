@@ -64,13 +64,21 @@ QWidget* make(const SummaryRead& summaryRead, Choose choose) {
     auto* label = SettingsControlFactory::makePlainLabel(summary.text(), font);
     label->setObjectName(QStringLiteral("settings.media.summary"));
     label->setWordWrap(true);
-    // As wide as it wraps at, so its lines are the ones measured.
-    label->setFixedWidth(summaryMaximumWidth);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Room for two lines at least, so a pick that says as much never moves the rows below; a
-    // longer text is shown whole on as many lines as it wraps to.
-    fitHeight(*label);
-    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    if (platform::plantedFault(wideMeasureFault)) {
+        // The line measured at the widest it may take while the row gives it less, so its
+        // height is one line short where the text wraps.
+        label->setMaximumWidth(summaryMaximumWidth);
+        label->setFixedHeight(buildHeight(summary.text(), font));
+        label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    } else {
+        // As wide as it wraps at, so its lines are the ones measured.
+        label->setFixedWidth(summaryMaximumWidth);
+        // Room for two lines at least, so a pick that says as much never moves the rows below;
+        // a longer text is shown whole on as many lines as it wraps to.
+        fitHeight(*label);
+        label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
 
     QPointer<QLabel> weakLabel(label);
     auto* button = SettingsCustomViewFactory::makePushButton(
