@@ -1,5 +1,6 @@
 // The icon theme lookup: theme indexes read with GLib's key-file reader, icons found by
-// existence checks in the order the specification gives, the theme name from its settings.
+// existence checks in the order the icon theme specification gives, the theme name from its
+// settings.
 #include "Platform/Icons/IconTheme.h"
 
 #include <glib.h>

@@ -92,8 +92,9 @@ private:
     mutable std::map<std::string, std::optional<IconThemeIndex>> indexes_;
 };
 
-// The folders themes live in, as the specification orders them: $HOME/.icons, then "icons" in
-// $XDG_DATA_HOME and each of $XDG_DATA_DIRS (with their defaults), then /usr/share/pixmaps.
+// The folders themes live in, as the icon theme specification orders them: $HOME/.icons, then
+// "icons" in $XDG_DATA_HOME and each of $XDG_DATA_DIRS (with their defaults), then
+// /usr/share/pixmaps.
 std::vector<std::string> iconThemeBaseFolders();
 // The GTK settings files that may name the icon theme, the user's first.
 std::vector<std::string> gtkSettingsFiles();
