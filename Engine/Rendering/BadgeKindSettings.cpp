@@ -78,7 +78,7 @@ SettingsRow BadgeKindSettings::contentRow(const BadgeKindDescriptor& descriptor)
 SettingsRow BadgeKindSettings::colorRow(const BadgeKindDescriptor& descriptor) {
     return SettingsRow::color(SettingsColor{
         "Color",
-        {descriptor.label, "badge", "color", "colour", "tint"},
+        {descriptor.label, "badge", "color", "tint"},
         descriptor.defaultTint,
         "Tints this badge.",
         std::nullopt,

@@ -157,20 +157,20 @@ BundledMaterialExtension::settingsPage(const std::set<std::string>& realizableKe
     const auto pair = SettingsCondition::all(
         {media, SettingsCondition(kind, MediaKindToken::colorPairReading())});
     style.push_back(SettingsRow::color(SettingsColor{"Color 1",
-                                                     {"shader", "color", "colour"},
+                                                     {"shader", "color"},
                                                      defaultColorA,
                                                      "The first color a shader can read.",
                                                      pair,
                                                      bound(colorAConfigKey)}));
     style.push_back(SettingsRow::color(SettingsColor{"Color 2",
-                                                     {"shader", "color", "colour"},
+                                                     {"shader", "color"},
                                                      defaultColorB,
                                                      "The second color a shader can read.",
                                                      pair,
                                                      bound(colorBConfigKey)}));
     style.push_back(SettingsRow::color(
         SettingsColor{"Color",
-                      {"solid", "flat", "color", "colour", "fill", "plain"},
+                      {"solid", "flat", "color", "fill", "plain"},
                       floorColor,
                       "The one flat color the bar's background draws, with nothing of the desktop "
                       "through it.",
@@ -225,7 +225,7 @@ BundledMaterialExtension::settingsPage(const std::set<std::string>& realizableKe
         bound(opacityConfigKey)}));
     desktop.push_back(SettingsRow::color(SettingsColor{
         std::string(tintColorConfigLabel),
-        {"tint", "colour", "color", "hue"},
+        {"tint", "color", "hue"},
         ChromeConfig::defaultSurfaceTintColor,
         "The color the bar's background leans toward, whichever one is picked above. Does "
         "nothing until the strength below is raised.",
@@ -233,7 +233,7 @@ BundledMaterialExtension::settingsPage(const std::set<std::string>& realizableKe
         bound(tintColorConfigKey)}));
     desktop.push_back(SettingsRow::continuousSlider(SettingsContinuousSlider{
         std::string(tintStrengthConfigLabel),
-        {"tint", "strength", "colour", "color", "intensity"},
+        {"tint", "strength", "color", "intensity"},
         0,
         100,
         1,

@@ -32,19 +32,6 @@ bool isRegularFile(const std::string& path) {
     return std::filesystem::is_regular_file(path, error);
 }
 
-std::vector<std::string> splitPaths(const char* value, const char* fallback) {
-    std::string text = value && *value ? value : fallback;
-    std::vector<std::string> paths;
-    std::stringstream stream(text);
-    std::string item;
-    while (std::getline(stream, item, ':')) {
-        if (!item.empty() && item.front() == '/') {
-            paths.push_back(item);
-        }
-    }
-    return paths;
-}
-
 std::string baseName(const std::string& path) {
     return withoutDesktopSuffix(std::filesystem::path(path).filename().string());
 }
@@ -106,7 +93,8 @@ std::shared_ptr<DesktopEntryDirectory> DesktopEntryDirectory::fromEnvironment() 
     } else if (const char* home = std::getenv("HOME"); home && *home == '/') {
         dataFolders.push_back(std::string(home) + "/.local/share");
     }
-    for (auto& folder : splitPaths(std::getenv("XDG_DATA_DIRS"), "/usr/local/share:/usr/share")) {
+    for (auto& folder :
+         splitSearchPaths(std::getenv("XDG_DATA_DIRS"), "/usr/local/share:/usr/share")) {
         dataFolders.push_back(std::move(folder));
     }
     std::vector<std::string> applications;

@@ -1,5 +1,5 @@
 // The icon theme lookup: theme indexes read with GLib's key-file reader, icons found by
-// existence checks in the order the icon theme specification gives, the theme name from its
+// existence checks in the freedesktop order, the theme name from its
 // settings.
 #include "Platform/Icons/IconTheme.h"
 
@@ -98,19 +98,6 @@ struct KeyFile {
     }
 };
 
-std::vector<std::string> splitPaths(const char* value, const char* fallback) {
-    const std::string text = value && *value ? value : fallback;
-    std::vector<std::string> paths;
-    std::stringstream stream(text);
-    std::string item;
-    while (std::getline(stream, item, ':')) {
-        if (!item.empty() && item.front() == '/') {
-            paths.push_back(item);
-        }
-    }
-    return paths;
-}
-
 std::optional<std::string> environmentFolder(const char* name) {
     const char* value = std::getenv(name);
     if (value && *value == '/') {
@@ -123,7 +110,7 @@ std::optional<std::string> homeFolder() {
     return environmentFolder("HOME");
 }
 
-// hicolor's folders as the theme specification lays them out, for a desktop whose hicolor lost
+// hicolor's folders as the freedesktop layout has them, for a desktop whose hicolor lost
 // its index: the sizes applications install into, each for the usual contexts.
 IconThemeIndex standardHicolor() {
     IconThemeIndex index;
@@ -187,7 +174,7 @@ int IconThemeDirectory::sizeDistance(int wanted, int wantedScale) const {
         }
         break;
     case Type::threshold:
-        // Measured from the folder's own size: the icon theme specification's text here mixes in
+        // Measured from the folder's own size: the freedesktop text here mixes in
         // the scalable bounds, which a threshold folder does not have.
         if (want < static_cast<long>(size - threshold) * scale) {
             distance = static_cast<long>(size) * scale - want;
@@ -393,6 +380,19 @@ std::vector<ThemeIconName> IconThemeLookup::iconNames() const {
     return result;
 }
 
+std::vector<std::string> splitSearchPaths(const char* value, const char* fallback) {
+    const std::string text = value && *value ? value : fallback;
+    std::vector<std::string> paths;
+    std::stringstream stream(text);
+    std::string item;
+    while (std::getline(stream, item, ':')) {
+        if (!item.empty() && item.front() == '/') {
+            paths.push_back(item);
+        }
+    }
+    return paths;
+}
+
 std::vector<std::string> iconThemeBaseFolders() {
     std::vector<std::string> folders;
     if (const auto home = homeFolder()) {
@@ -404,7 +404,7 @@ std::vector<std::string> iconThemeBaseFolders() {
         folders.push_back(*home + "/.local/share/icons");
     }
     for (const auto& folder :
-         splitPaths(std::getenv("XDG_DATA_DIRS"), "/usr/local/share:/usr/share")) {
+         splitSearchPaths(std::getenv("XDG_DATA_DIRS"), "/usr/local/share:/usr/share")) {
         folders.push_back(folder + "/icons");
     }
     folders.emplace_back("/usr/share/pixmaps");
@@ -418,7 +418,7 @@ std::vector<std::string> gtkSettingsFiles() {
     } else if (const auto home = homeFolder()) {
         configFolders.push_back(*home + "/.config");
     }
-    for (auto& folder : splitPaths(std::getenv("XDG_CONFIG_DIRS"), "/etc/xdg")) {
+    for (auto& folder : splitSearchPaths(std::getenv("XDG_CONFIG_DIRS"), "/etc/xdg")) {
         configFolders.push_back(std::move(folder));
     }
     std::vector<std::string> files;

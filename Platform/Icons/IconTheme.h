@@ -1,4 +1,4 @@
-// Icons by name as the freedesktop icon theme specification finds them: the desktop's theme,
+// Icons by name as the freedesktop icon lookup finds them: the desktop's theme,
 // the themes it inherits from, then hicolor, then the unthemed icons; and the desktop's theme
 // name, from its XSETTINGS, its GTK settings files or the toolkit's default.
 #pragma once
@@ -92,10 +92,13 @@ private:
     mutable std::map<std::string, std::optional<IconThemeIndex>> indexes_;
 };
 
-// The folders themes live in, as the icon theme specification orders them: $HOME/.icons, then
+// The folders themes live in, in the freedesktop order: $HOME/.icons, then
 // "icons" in $XDG_DATA_HOME and each of $XDG_DATA_DIRS (with their defaults), then
 // /usr/share/pixmaps.
 std::vector<std::string> iconThemeBaseFolders();
+// The absolute folders of a colon-separated search path such as $XDG_DATA_DIRS: `value`, else
+// `fallback` where it is unset or empty; relative entries are left out.
+std::vector<std::string> splitSearchPaths(const char* value, const char* fallback);
 // The GTK settings files that may name the icon theme, the user's first.
 std::vector<std::string> gtkSettingsFiles();
 // The value of gtk-icon-theme-name in a GTK settings file's text; absent when it names none.

@@ -1,4 +1,4 @@
-// XSETTINGS read as its specification lays the property out: a byte-order mark, a serial and a
+// XSETTINGS read as the property is laid out: a byte-order mark, a serial and a
 // count, then each setting's type, name, serial and value, every part padded to four bytes.
 #include "Platform/X11/XSettings.h"
 

@@ -90,7 +90,7 @@ TEST(BadgeKindSettings, ColourAndVisibilityRowsAndProducerSections) {
     ASSERT_EQ(color.kind(), SettingsRow::Kind::color);
     EXPECT_EQ(*color.control<SettingsColor>(),
               (SettingsColor{"Color",
-                             {"Unread", "badge", "color", "colour", "tint"},
+                             {"Unread", "badge", "color", "tint"},
                              kTint,
                              "Tints this badge.",
                              std::nullopt,

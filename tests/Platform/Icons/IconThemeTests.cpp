@@ -124,7 +124,7 @@ TEST_F(IconThemeTest, TheIconNamesOfTheSearchedThemesAreListedOnceEachWithTheirC
                                                               {"vector-icon", "Applications"}}));
 }
 
-TEST(IconThemeIndexTest, AnIndexGivesItsParentsAndFoldersWithTheSpecificationsDefaults) {
+TEST(IconThemeIndexTest, AnIndexGivesItsParentsAndFoldersWithTheirDefaults) {
     const auto index = parseIconThemeIndex(
         "[Icon Theme]\nName=Shown Name\nInherits=One, Two\nDirectories=a,b,c,a\n"
         "ScaledDirectories=a@2\n\n[a]\nSize=24\n\n[b]\nSize=16\nType=Fixed\nContext=Places\n\n"
