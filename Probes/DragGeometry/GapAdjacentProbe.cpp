@@ -308,6 +308,10 @@ platform::Task<std::vector<ClaimSample>> sweep(GapAdjacentFixture fixture,
     co_await probePause(*executor, gapAdjacentStepPause);
     for (std::size_t i = 1; i < points.size(); ++i) {
         drag->move(points[i].point);
+        // A move that reorders the draft re-measures the bar after the next pass; sampling before
+        // that pass reads the claim against the old layout, which on a loaded machine is the
+        // usual case, so each sample waits for the pass.
+        (void)co_await fixture.bar->renderCoordinator()->refresh();
         co_await probePause(*executor, gapAdjacentStepPause);
         samples.push_back({points[i].main, currentClaim(fixture)});
     }
