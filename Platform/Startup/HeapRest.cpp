@@ -9,6 +9,7 @@
 #include <QObject>
 
 #include <malloc.h>
+#include <stdlib.h>
 
 #include <utility>
 
@@ -62,6 +63,10 @@ void HeapRest::rest() {
 
 void useFewHeapArenas() {
     (void)::mallopt(M_ARENA_MAX, 2);
+    // GLib's slice allocator keeps every block it ever handed out (a flood of bus messages'
+    // variants) in caches of its own, out of the heap's reach: freed to the heap instead, the
+    // heap's rest can hand them back. A value the user set stays.
+    (void)::setenv("G_SLICE", "always-malloc", 0);
 }
 
 std::shared_ptr<void> observeMainLoopTurns(std::function<void()> turned) {

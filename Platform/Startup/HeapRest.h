@@ -16,7 +16,7 @@ namespace vorlane::platform {
 // Main thread only.
 class HeapRest final : public std::enable_shared_from_this<HeapRest> {
 public:
-    static constexpr Duration defaultQuiet = std::chrono::seconds(10);
+    static constexpr Duration defaultQuiet = std::chrono::seconds(5);
 
     // `release` hands the free heap back (trimFreeHeap in the program).
     static std::shared_ptr<HeapRest> make(Executor& executor, std::function<void()> release,
@@ -52,7 +52,8 @@ private:
 // that allocates while another holds the heap an arena of its own, reserving 64 MB of address
 // space for each: a bar of a dozen idle threads then holds most of a gigabyte of address space,
 // and under a limit of it (ulimit -v) the next thread cannot start; the memory each arena keeps
-// after a burst is handed back apart too. Call before any thread starts.
+// after a burst is handed back apart too. GLib's slice allocator is made to allocate from this heap
+// too. Call before any thread starts and before GLib is first used.
 void useFewHeapArenas();
 
 // Calls `turned` at the start of each turn of the calling thread's Qt event loop, until the

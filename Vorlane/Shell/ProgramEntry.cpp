@@ -302,8 +302,12 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
         // from their files if touched again.
         executor.schedule(startUpSettled, [] { (void)platform::pageOutIdlePages(); });
         // What a burst freed (long titles, a flood of signals, many windows gone) is handed
-        // back once the bar is quiet again.
-        heapRest = platform::HeapRest::make(executor, [] { (void)platform::trimFreeHeap(); });
+        // back once the bar is quiet again, and so is the code it ran: pages of the program and
+        // its libraries that only the burst's paths touched stay resident until handed back.
+        heapRest = platform::HeapRest::make(executor, [] {
+            (void)platform::trimFreeHeap();
+            (void)platform::pageOutIdlePages();
+        });
         heapTurns =
             platform::observeMainLoopTurns([weak = std::weak_ptr<platform::HeapRest>(heapRest)] {
                 if (const auto rest = weak.lock()) {
