@@ -716,16 +716,28 @@ std::optional<MenuBarAccess::Node> AccessibilityBus::menuBarTree(std::int32_t pi
                 Node* node;
                 std::optional<AtspiRole> parentRole;
             };
+            // Gives `parent` a node for each child, remembered for later calls; where the first
+            // of them stands.
+            const auto adopt = [&state](Node& parent, const std::vector<Reference>& children) {
+                const std::size_t first = parent.children.size();
+                parent.children.reserve(first + children.size());
+                for (const auto& child : children) {
+                    parent.children.push_back(Node{
+                        {state.remember(child)}, std::nullopt, std::nullopt, std::nullopt, {}});
+                }
+                return first;
+            };
+            // Adopts the children and queues each for the next level, as items of a `role`.
+            const auto adoptForNextLevel = [&adopt](std::vector<Item>& queue, Node& parent,
+                                                    const std::vector<Reference>& children,
+                                                    AtspiRole role) {
+                const std::size_t first = adopt(parent, children);
+                for (std::size_t at = 0; at < children.size(); ++at) {
+                    queue.push_back(Item{children[at], &parent.children[first + at], role});
+                }
+            };
             std::vector<Item> items;
-            root.children.reserve(topLevel->size());
-            for (const auto& element : *topLevel) {
-                root.children.push_back(
-                    Node{{state.remember(element)}, std::nullopt, std::nullopt, std::nullopt, {}});
-            }
-            for (std::size_t index = 0; index < topLevel->size(); ++index) {
-                items.push_back(
-                    Item{(*topLevel)[index], &root.children[index], ATSPI_ROLE_MENU_BAR});
-            }
+            adoptForNextLevel(items, root, *topLevel, ATSPI_ROLE_MENU_BAR);
             for (int level = 1; !items.empty(); ++level) {
                 // Each item's title, state and role.
                 std::vector<Request> asks;
@@ -788,28 +800,13 @@ std::optional<MenuBarAccess::Node> AccessibilityBus::menuBarTree(std::int32_t pi
                                                            std::nullopt,
                                                            std::nullopt,
                                                            {}});
-                        auto& submenu = item.node->children.back();
-                        submenu.children.reserve(children->size());
-                        for (const auto& child : *children) {
-                            submenu.children.push_back(Node{{state.remember(child)},
-                                                            std::nullopt,
-                                                            std::nullopt,
-                                                            std::nullopt,
-                                                            {}});
-                        }
-                        for (std::size_t at = 0; at < children->size(); ++at) {
-                            next.push_back(
-                                Item{(*children)[at], &submenu.children[at], ATSPI_ROLE_MENU});
-                        }
+                        adoptForNextLevel(next, item.node->children.back(), *children,
+                                          ATSPI_ROLE_MENU);
                         continue;
                     }
-                    item.node->children.reserve(children->size());
-                    for (const auto& child : *children) {
-                        item.node->children.push_back(Node{
-                            {state.remember(child)}, std::nullopt, std::nullopt, std::nullopt, {}});
-                    }
+                    const std::size_t first = adopt(*item.node, *children);
                     for (std::size_t at = 0; at < children->size(); ++at) {
-                        unsorted.emplace_back(&item.node->children[at], (*children)[at]);
+                        unsorted.emplace_back(&item.node->children[first + at], (*children)[at]);
                     }
                 }
                 if (!unsorted.empty()) {
@@ -846,19 +843,7 @@ std::optional<MenuBarAccess::Node> AccessibilityBus::menuBarTree(std::int32_t pi
                         if (!children) {
                             continue;
                         }
-                        Node& menu = *menus[index].first;
-                        menu.children.reserve(children->size());
-                        for (const auto& child : *children) {
-                            menu.children.push_back(Node{{state.remember(child)},
-                                                         std::nullopt,
-                                                         std::nullopt,
-                                                         std::nullopt,
-                                                         {}});
-                        }
-                        for (std::size_t at = 0; at < children->size(); ++at) {
-                            next.push_back(
-                                Item{(*children)[at], &menu.children[at], ATSPI_ROLE_MENU});
-                        }
+                        adoptForNextLevel(next, *menus[index].first, *children, ATSPI_ROLE_MENU);
                     }
                 }
                 items = std::move(next);
