@@ -484,6 +484,27 @@ TEST_F(UpdaterTest, ProgressIsToldAFewTimesASecondHoweverSmallThePiecesCome) {
         << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
 }
 
+// An updater that goes while its download comes ends the request with it: what the fetcher's
+// thread had posted before is never told, and nothing of the cycle comes after.
+TEST_F(UpdaterTest, AnUpdaterEndedDuringItsDownloadEndsTheRequest) {
+    writeFile(newTree() / "share" / "vorlane" / "large.bin", noiseText(1'500'000, 14));
+    publish({});
+    server.setThrottle(500'000);
+    auto updater = makeUpdater();
+    updater->checkForUpdates();
+    runUntil([&] { return !ui.received.empty(); });
+    ASSERT_FALSE(ui.received.empty()) << "the download never began";
+    updater.reset();
+    const auto told = ui.received.size();
+    const auto events = ui.events;
+    int turns = 0;
+    runUntil([&] { return ++turns >= 5; });
+    EXPECT_EQ(ui.received.size(), told) << "progress was told after the updater went";
+    EXPECT_EQ(ui.events, events);
+    EXPECT_EQ(ui.finishedCount, 0);
+    expectRunningVersionIntact();
+}
+
 // A main executor that says when work is posted to it: the main thread then waits for the
 // updater's next step without turning an event loop of its own.
 class WakingExecutor final : public Executor {
