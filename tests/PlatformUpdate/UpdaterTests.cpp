@@ -37,6 +37,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <variant>
 #include <vector>
@@ -174,6 +175,18 @@ public:
         ++finishedCount;
     }
 };
+
+// ---- table cases: each reads as its name, in gtest's messages and in the test's name
+
+template <class Case>
+requires requires(const Case& c) {
+    std::string_view(c.name);
+}
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+constexpr auto caseName = [](const auto& info) { return std::string(info.param.name); };
 
 // ---- what a release publishes
 
@@ -430,6 +443,10 @@ private:
     std::unique_ptr<QCoreApplication> application_;
     std::unique_ptr<QtExecutor> qtExecutor_;
 };
+
+// The updater's cycle over a table of cases.
+template <class Case>
+class UpdaterTable : public UpdaterTest, public ::testing::WithParamInterface<Case> {};
 
 // ---- good installs
 
@@ -734,11 +751,7 @@ struct FallbackCase {
     int deltaFailure;
 };
 
-void PrintTo(const FallbackCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class UpdaterFallback : public UpdaterTest, public ::testing::WithParamInterface<FallbackCase> {};
+using UpdaterFallback = UpdaterTable<FallbackCase>;
 
 TEST_P(UpdaterFallback, AFailedDeltaFallsBackToTheFullArchiveOnce) {
     const auto& c = GetParam();
@@ -768,7 +781,7 @@ TEST_P(UpdaterFallback, AFailedDeltaFallsBackToTheFullArchiveOnce) {
 INSTANTIATE_TEST_SUITE_P(Cases, UpdaterFallback,
                          ::testing::Values(FallbackCase{"missing", true, false, 2008},
                                            FallbackCase{"tampered", false, true, 3001}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         caseName);
 
 TEST_F(UpdaterTest, AFailedFullArchiveAfterAFailedDeltaIsNotTriedAgain) {
     Publish p{.offerDelta = true};
@@ -800,11 +813,7 @@ struct RefusalCase {
     const char* text;            // the exact text the user reads, where the issue names it
 };
 
-void PrintTo(const RefusalCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class UpdaterRefusal : public UpdaterTest, public ::testing::WithParamInterface<RefusalCase> {};
+using UpdaterRefusal = UpdaterTable<RefusalCase>;
 
 TEST_P(UpdaterRefusal, RefusesWithAClearErrorAndLeavesTheRunningVersionAsItWas) {
     const auto& c = GetParam();
@@ -901,7 +910,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"oversizedFeed", {.oversizedFeed = true}, {}, {}, 2010, false, 0, nullptr},
         RefusalCase{
             "deviceInArchive", {.hostile = Hostile::device}, {}, {}, 2013, true, 1, nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    caseName);
 
 TEST_F(UpdaterTest, RefusesAFeedAddressOfPlainHttpToAnotherHostAndFetchesNothing) {
     publish({});
@@ -955,11 +964,7 @@ struct ChannelCase {
     bool offered;
 };
 
-void PrintTo(const ChannelCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class UpdaterChannels : public UpdaterTest, public ::testing::WithParamInterface<ChannelCase> {};
+using UpdaterChannels = UpdaterTable<ChannelCase>;
 
 TEST_P(UpdaterChannels, OffersOnlyItemsOfTheRegularLineOrAnAllowedChannel) {
     const auto& c = GetParam();
@@ -985,7 +990,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ChannelCase{"preReleaseHidden", "prerelease", {}, false},
                       ChannelCase{"preReleaseAllowed", "prerelease", {"prerelease"}, true},
                       ChannelCase{"otherChannelHidden", "nightly", {"prerelease"}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    caseName);
 
 TEST_F(UpdaterTest, NothingNewerMeansUpToDateAndNothingDownloaded) {
     UpdateFeed feed;
@@ -1012,11 +1017,7 @@ struct DeclineCase {
     std::int64_t archiveFetches;
 };
 
-void PrintTo(const DeclineCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class UpdaterDecline : public UpdaterTest, public ::testing::WithParamInterface<DeclineCase> {};
+using UpdaterDecline = UpdaterTable<DeclineCase>;
 
 TEST_P(UpdaterDecline, ADeclinedUpdateEndsAsDeclinedAndLeavesNoStaging) {
     const auto& c = GetParam();
@@ -1036,7 +1037,7 @@ TEST_P(UpdaterDecline, ADeclinedUpdateEndsAsDeclinedAndLeavesNoStaging) {
 INSTANTIATE_TEST_SUITE_P(Cases, UpdaterDecline,
                          ::testing::Values(DeclineCase{"atTheOffer", true, 0},
                                            DeclineCase{"whenReadyToInstall", false, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         caseName);
 
 enum class RootChange { none, ownedByRoot, unversioned };
 
@@ -1048,11 +1049,7 @@ struct CopyCase {
     int code;
 };
 
-void PrintTo(const CopyCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class UpdaterCopies : public UpdaterTest, public ::testing::WithParamInterface<CopyCase> {};
+using UpdaterCopies = UpdaterTable<CopyCase>;
 
 TEST_P(UpdaterCopies, ACopyThatCannotUpdateSaysWhyAndFetchesNothing) {
     const auto& c = GetParam();
@@ -1099,7 +1096,7 @@ INSTANTIATE_TEST_SUITE_P(
         CopyCase{"rootOwnedRoot", CopyKind::perUserInstall, false, RootChange::ownedByRoot, 2004},
         CopyCase{"unversionedRoot", CopyKind::perUserInstall, false, RootChange::unversioned,
                  2004}),
-    [](const auto& info) { return std::string(info.param.name); });
+    caseName);
 
 TEST_F(UpdaterTest, ABackgroundCheckOffersWhatItFindsButKeepsQuietOtherwise) {
     publish({.feedByOtherKey = true});
@@ -1138,11 +1135,7 @@ struct FlagCase {
     bool expected;
 };
 
-void PrintTo(const FlagCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class UpdaterFlag : public UpdaterTest, public ::testing::WithParamInterface<FlagCase> {};
+using UpdaterFlag = UpdaterTable<FlagCase>;
 
 TEST_P(UpdaterFlag, TheUsersStoredChoiceOverridesTheShippedValue) {
     const auto& c = GetParam();
@@ -1160,7 +1153,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, UpdaterFlag,
                                            FlagCase{"shippedOn", true, std::nullopt, true},
                                            FlagCase{"storedOnOverOff", false, true, true},
                                            FlagCase{"storedOffOverOn", true, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         caseName);
 
 TEST_F(UpdaterTest, TheChoiceIsStoredAndSurvivesANewUpdater) {
     const auto folder = scratch.path() / "defaults";
