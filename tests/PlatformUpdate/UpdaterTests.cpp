@@ -279,6 +279,16 @@ protected:
         return std::make_unique<Updater>(environment(), delegate, ui);
     }
 
+    // A check the user asked for whose update of 1.5 MB comes at 500 kB/s, in many pieces.
+    std::unique_ptr<Updater> checkWithASlowDownload() {
+        writeFile(newTree() / "share" / "vorlane" / "large.bin", noiseText(1'500'000, 12));
+        publish({});
+        server.setThrottle(500'000);
+        auto updater = makeUpdater();
+        updater->checkForUpdates();
+        return updater;
+    }
+
     template <class T, class E> static T take(std::variant<T, E> result) {
         if (auto* error = std::get_if<E>(&result)) {
             ADD_FAILURE() << error->description;
@@ -504,11 +514,7 @@ TEST_F(UpdaterTest, ProgressIsToldAFewTimesASecondHoweverSmallThePiecesCome) {
 // An updater that goes while its download comes ends the request with it: what the fetcher's
 // thread had posted before is never told, and nothing of the cycle comes after.
 TEST_F(UpdaterTest, AnUpdaterEndedDuringItsDownloadEndsTheRequest) {
-    writeFile(newTree() / "share" / "vorlane" / "large.bin", noiseText(1'500'000, 14));
-    publish({});
-    server.setThrottle(500'000);
-    auto updater = makeUpdater();
-    updater->checkForUpdates();
+    auto updater = checkWithASlowDownload();
     runUntil([&] { return !ui.received.empty(); });
     ASSERT_FALSE(ui.received.empty()) << "the download never began";
     updater.reset();
@@ -593,11 +599,7 @@ TEST_F(UpdaterWithoutAnEventLoop, ADownloadCompletesWhileTheMainThreadOnlyRunsWh
 // The server going away half way ends the cycle with one error that says how far the download
 // came and why it stopped, and nothing of it is left.
 TEST_F(UpdaterTest, ADownloadCutOffByTheServerSaysHowFarItCameAndWhy) {
-    writeFile(newTree() / "share" / "vorlane" / "large.bin", noiseText(1'500'000, 12));
-    publish({});
-    server.setThrottle(500'000);
-    auto updater = makeUpdater();
-    updater->checkForUpdates();
+    const auto updater = checkWithASlowDownload();
     runUntil([&] { return !ui.received.empty() && ui.received.back() >= 300'000; });
     ASSERT_FALSE(ui.received.empty()) << "the download never began";
     server.stop();
