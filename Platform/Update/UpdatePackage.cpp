@@ -35,8 +35,6 @@ constexpr std::uint64_t kManifestLimit = 64ull << 20;
 constexpr std::uint64_t kUnpackedLimit = 8ull << 30;
 // Files go to disk through a buffer of this size, whatever size they declare.
 constexpr std::size_t kPieceSize = 1 << 20;
-// Left free on the disk besides the tree, for its folders and whatever else the user writes.
-constexpr std::uint64_t kFreeSpaceMargin = 64ull << 20;
 
 std::span<const std::uint8_t> bytesOf(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
@@ -186,9 +184,9 @@ std::string megabytes(std::uint64_t bytes) {
 class Unpacker {
 public:
     Unpacker(const fs::path& destination, std::string_view expectedManifestSha256,
-             const std::optional<fs::path>& runningVersionDir)
-        : destination_(destination), expected_(expectedManifestSha256),
-          running_(runningVersionDir) {}
+             const std::optional<fs::path>& runningVersionDir, const FreeSpaceQuery& freeSpace)
+        : destination_(destination), expected_(expectedManifestSha256), running_(runningVersionDir),
+          freeSpace_(freeSpace) {}
 
     std::optional<UpdateError> run(std::span<const std::uint8_t> bytes) {
         try {
@@ -257,11 +255,14 @@ private:
                                              megabytes(kUnpackedLimit) + " an update may hold");
             total += entry.size;
         }
-        const auto free = freeSpaceUnder(destination_.parent_path());
-        if (free && (*free < kFreeSpaceMargin || total > *free - kFreeSpaceMargin))
+        const fs::path staging = destination_.parent_path();
+        const auto free = freeSpace_ ? freeSpace_(staging) : freeSpaceUnder(staging);
+        if (free && (*free < unpackFreeSpaceMargin || total > *free - unpackFreeSpaceMargin))
             return UpdateError::make(UpdateErrorCode::installFailed,
-                                     "it needs " + megabytes(total) + " on the disk, which has " +
-                                         megabytes(*free) + " free");
+                                     "it needs " + megabytes(total) + " on the disk and " +
+                                         megabytes(unpackFreeSpaceMargin) +
+                                         " left to spare, but the disk has " +
+                                         std::to_string(*free / 1'000'000) + " MB free");
         return std::nullopt;
     }
 
@@ -446,6 +447,7 @@ private:
     fs::path destination_;
     std::string expected_;
     std::optional<fs::path> running_;
+    const FreeSpaceQuery& freeSpace_;
     std::vector<std::uint8_t> manifestBytes_;
     UpdateManifest manifest_;
     bool delta_ = false;
@@ -500,14 +502,15 @@ verifyArchive(std::span<const std::uint8_t> bytes, const UpdateArchiveRef& refer
 std::optional<UpdateError> unpackArchive(std::span<const std::uint8_t> bytes,
                                          const fs::path& destination,
                                          std::string_view expectedManifestSha256,
-                                         const std::optional<fs::path>& runningVersionDir) {
+                                         const std::optional<fs::path>& runningVersionDir,
+                                         const FreeSpaceQuery& freeSpace) {
     std::error_code error;
     if (fs::symlink_status(destination, error).type() != fs::file_type::not_found)
         return UpdateError::make(UpdateErrorCode::installFailed,
                                  destination.string() + " exists already");
     // Whatever goes wrong inside (memory, the file system, a reader's own fault) ends here as a
     // refusal, and the tree begun goes with it.
-    Unpacker unpacker(destination, expectedManifestSha256, runningVersionDir);
+    Unpacker unpacker(destination, expectedManifestSha256, runningVersionDir, freeSpace);
     std::optional<UpdateError> failure;
     try {
         failure = unpacker.run(bytes);

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -52,15 +53,25 @@ std::variant<Ed25519PublicKey, UpdateError>
 verifyArchive(std::span<const std::uint8_t> bytes, const UpdateArchiveRef& reference,
               std::span<const Ed25519PublicKey> trustedKeys);
 
+// What the disk under a folder has free for this user, in bytes; none when it cannot tell.
+using FreeSpaceQuery = std::function<std::optional<std::uint64_t>(const std::filesystem::path&)>;
+
+// What an unpacked tree leaves free on its disk at the least, for its folders and whatever else
+// the user writes meanwhile.
+inline constexpr std::uint64_t unpackFreeSpaceMargin = std::uint64_t{64} << 20;
+
 // Unpacks `bytes` into `destination`, a folder that must not exist yet inside a staging folder.
 // 2012 for an archive that is not ours; 2013 for an absolute path, a ".." part, a device, a fifo
 // or a link leaving the tree; 2014 when the manifest's digest is not `expectedManifestSha256`
-// or an entry differs from the manifest. A delta takes its unchanged files from
+// or an entry differs from the manifest; 2015 before anything is written when the tree the
+// manifest lists would leave less than the margin free under the staging folder (`freeSpace`
+// asks about it; none: the file system's own answer). A delta takes its unchanged files from
 // `runningVersionDir` (required for one) and checks them too. Nothing is written outside
 // `destination`; on failure `destination` is removed again.
 std::optional<UpdateError>
 unpackArchive(std::span<const std::uint8_t> bytes, const std::filesystem::path& destination,
               std::string_view expectedManifestSha256,
-              const std::optional<std::filesystem::path>& runningVersionDir = std::nullopt);
+              const std::optional<std::filesystem::path>& runningVersionDir = std::nullopt,
+              const FreeSpaceQuery& freeSpace = {});
 
 } // namespace vorlane::platform::update

@@ -1,9 +1,9 @@
 // The updater's cycle, one step after another on the main thread: the copy's own check, the feed
-// and its signature over Qt Network, the replay guard, the offer, the download into a private
-// staging folder, the archive's checks and the unpacking of its tree against the manifest (on
-// the worker), and the install beside the running version. Each step hands on to the next from
-// a network, worker or user callback; every callback holds the cycle weakly, so one that comes
-// after the cycle ended (or after the updater went) does nothing.
+// and its signature (fetched on the fetcher's thread), the replay guard, the offer, the download
+// into a private staging folder, the archive's checks and the unpacking of its tree against the
+// manifest (on the worker), and the install beside the running version. Each step hands on to the
+// next from a fetcher, worker or user callback; every callback holds the cycle weakly, so one that
+// comes after the cycle ended (or after the updater went) does nothing.
 #include "Platform/Update/Updater.h"
 
 #include "Platform/Ipc/ChildProcess.h"
@@ -13,22 +13,16 @@
 #include "Platform/Scheduling/Task.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/Scheduling/WorkerPool.h"
-#include "Platform/Text/NumberText.h"
 #include "Platform/Update/InstallRoot.h"
+#include "Platform/Update/UpdateFetcher.h"
 #include "Platform/Update/UpdatePackage.h"
 
 #include <QByteArray>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QObject>
 #include <QString>
 #include <QUrl>
-#include <QVariant>
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <span>
 #include <string>
 #include <utility>
@@ -47,11 +41,14 @@ namespace {
 // A feed and its signature are small; a server that sends more is not ours.
 constexpr std::uint64_t feedByteLimit = 4 * 1024 * 1024;
 constexpr std::uint64_t signatureByteLimit = 4 * 1024;
-// How often the user interface hears of a download's progress, however small its pieces come.
-constexpr Duration progressInterval = std::chrono::milliseconds(250);
 
 std::string text(const QString& value) {
     return value.toStdString();
+}
+
+// An address as the fetcher reads it back, every byte as it was resolved here.
+std::string encoded(const QUrl& url) {
+    return url.toEncoded().toStdString();
 }
 
 // https to any host; plain http only to this machine's loopback address, where the feed server
@@ -83,63 +80,19 @@ UpdateError presented(UpdateError error) {
     return UpdateError::make(code, std::make_shared<const UpdateError>(std::move(error)));
 }
 
-// What one request ended with: the bytes, or why not.
-using FetchResult = std::variant<std::vector<std::uint8_t>, UpdateError>;
-
-struct FetchRequest {
-    QUrl url;
-    std::string written;      // the address as the feed or the delegate wrote it
-    std::uint64_t limit = 0;  // more bytes than this end the request
-    bool exactLength = false; // fewer bytes than `limit` fail too (a declared length)
-    UpdateErrorCode overLimit = UpdateErrorCode::downloadTooLong;
-    std::filesystem::path saveAs; // where the bytes go as they arrive; empty: kept in memory only
-    bool reportsProgress = false;
-};
-
-// One request under way. A piece that arrives costs its bytes only: it moves the time of the
-// last arrival, which the one stall timer reads when it comes due, and the progress is told on
-// its own interval.
+// One request under way, as the main thread follows it: the fetcher's thread receives its
+// pieces and tells how far it came a few times a second; each telling moves the time of the last
+// arrival, which the one stall timer reads when it comes due.
 struct Fetch {
-    FetchRequest request;
-    QNetworkReply* reply = nullptr;
+    std::string written;
+    std::uint64_t limit = 0;
+    bool reportsProgress = false;
+    FetchHandle handle;
     ScheduledWork stall;
     MonotonicInstant lastArrival{};
-    std::optional<MonotonicInstant> lastProgress;
-    std::vector<std::uint8_t> bytes;
-    std::ofstream file;
+    std::uint64_t bytesSoFar = 0;
     std::function<void(FetchResult)> done;
 };
-
-// "6.1 of 17.0 MB": how far a download came, as a user reads it.
-std::string portionOf(std::uint64_t bytes, std::uint64_t whole) {
-    const auto megabytes = [](std::uint64_t count) {
-        return formatFixed(static_cast<double>(count) / 1'000'000.0, 1);
-    };
-    return megabytes(bytes) + " of " + megabytes(whole) + " MB";
-}
-
-// Why a request ended before its bytes were whole, in words: what the network said, for the
-// address as it was written.
-std::string networkFailure(QNetworkReply::NetworkError error, const std::string& written,
-                           const QString& qtText) {
-    switch (error) {
-    case QNetworkReply::RemoteHostClosedError:
-        return "the update server closed the connection";
-    case QNetworkReply::ConnectionRefusedError:
-        return "the update server at " + written + " refused the connection";
-    case QNetworkReply::HostNotFoundError:
-        return "the update server of " + written + " was not found";
-    case QNetworkReply::TimeoutError:
-        return "the connection to the update server timed out";
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-        return "the network connection was lost";
-    case QNetworkReply::SslHandshakeFailedError:
-        return "the secure connection to the update server of " + written + " failed";
-    default:
-        return "the network said \"" + text(qtText) + "\" for " + written;
-    }
-}
 
 // The job the worker does with a download: its checks against the feed, then the unpacking of
 // its tree. Everything it reads is its own copy.
@@ -201,7 +154,7 @@ struct Updater::Impl {
     UpdaterDelegate& delegate;
     UpdaterUserInterface& ui;
     std::shared_ptr<Worker> worker;
-    std::unique_ptr<QNetworkAccessManager> network;
+    std::unique_ptr<UpdateFetcher> network;
     ScheduledWork backgroundCheck;
     bool started = false;
     std::shared_ptr<Session> session;
@@ -348,7 +301,7 @@ struct Updater::Impl {
             return;
         }
         FetchRequest request;
-        request.url = feedUrl;
+        request.url = encoded(feedUrl);
         request.written = *address;
         request.limit = feedByteLimit;
         request.overLimit = UpdateErrorCode::feedMalformed;
@@ -370,9 +323,11 @@ struct Updater::Impl {
             return;
         }
         FetchRequest request;
-        request.url = QUrl(QString::fromStdString(s->feedAddress)).adjusted(QUrl::RemoveQuery);
-        request.url.setPath(request.url.path() + QStringLiteral(".sig"));
-        request.written = text(request.url.toString());
+        QUrl signatureUrl =
+            QUrl(QString::fromStdString(s->feedAddress)).adjusted(QUrl::RemoveQuery);
+        signatureUrl.setPath(signatureUrl.path() + QStringLiteral(".sig"));
+        request.url = encoded(signatureUrl);
+        request.written = text(signatureUrl.toString());
         request.limit = signatureByteLimit;
         request.overLimit = UpdateErrorCode::feedNotVerified;
         start(s, std::move(request),
@@ -498,7 +453,7 @@ struct Updater::Impl {
             return;
         }
         FetchRequest request;
-        request.url = url;
+        request.url = encoded(url);
         request.written = archive.url;
         request.limit = archive.length;
         request.exactLength = true;
@@ -669,9 +624,9 @@ struct Updater::Impl {
 
     // ---- requests
 
-    QNetworkAccessManager& manager() {
+    UpdateFetcher& fetcher() {
         if (!network) {
-            network = std::make_unique<QNetworkAccessManager>();
+            network = std::make_unique<UpdateFetcher>();
         }
         return *network;
     }
@@ -682,12 +637,7 @@ struct Updater::Impl {
         }
         auto fetch = std::move(s.fetch);
         fetch->stall.cancel();
-        if (fetch->reply) {
-            QObject::disconnect(fetch->reply, nullptr, nullptr, nullptr);
-            fetch->reply->abort();
-            fetch->reply->deleteLater();
-            fetch->reply = nullptr;
-        }
+        fetch->handle.cancel();
     }
 
     void start(const std::shared_ptr<Session>& s, FetchRequest request,
@@ -695,43 +645,37 @@ struct Updater::Impl {
         dropFetch(*s);
         s->fetch = std::make_unique<Fetch>();
         Fetch& fetch = *s->fetch;
-        fetch.request = std::move(request);
+        fetch.written = request.written;
+        fetch.limit = request.limit;
+        fetch.reportsProgress = request.reportsProgress;
         fetch.done = std::move(done);
-        if (!fetch.request.saveAs.empty()) {
-            fetch.file.open(fetch.request.saveAs, std::ios::binary | std::ios::trunc);
-            if (!fetch.file) {
-                end(s, UpdateError::make(UpdateErrorCode::downloadFailed,
-                                         fetch.request.saveAs.filename().string()));
-                return;
-            }
-        }
-        QNetworkRequest networkRequest(fetch.request.url);
-        // Never followed: a redirect could lead from https to plain http, or away from the
-        // loopback address.
-        networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                                    QNetworkRequest::ManualRedirectPolicy);
-        networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                                    QNetworkRequest::AlwaysNetwork);
-        networkRequest.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-        fetch.reply = manager().get(networkRequest);
-        QNetworkReply* reply = fetch.reply;
         const std::weak_ptr<Session> weak = s;
-        QObject::connect(reply, &QNetworkReply::readyRead, reply, [this, weak] {
-            if (const auto s = live(weak)) {
-                received(s);
-            }
-        });
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this, weak] {
-            if (const auto s = live(weak)) {
-                headersArrived(s);
-            }
-        });
-        QObject::connect(reply, &QNetworkReply::finished, reply, [this, weak] {
-            if (const auto s = live(weak)) {
-                replyFinished(s);
-            }
-        });
+        fetch.handle = fetcher().start(
+            std::move(request), mainExecutor(),
+            [this, weak](std::uint64_t bytesSoFar) {
+                if (const auto s = live(weak); s && s->fetch) {
+                    receiving(*s->fetch, bytesSoFar);
+                }
+            },
+            [this, weak](FetchResult result) {
+                if (const auto s = live(weak); s && s->fetch) {
+                    end(s, std::move(result));
+                }
+            });
         armStall(s);
+    }
+
+    // The fetcher's thread says the request is receiving: the stall time-out starts again, and
+    // a download the user watches tells how far it came.
+    void receiving(Fetch& fetch, std::uint64_t bytesSoFar) {
+        fetch.lastArrival = mainExecutor().now();
+        if (bytesSoFar <= fetch.bytesSoFar) {
+            return;
+        }
+        fetch.bytesSoFar = bytesSoFar;
+        if (fetch.reportsProgress) {
+            ui.downloadReceived(bytesSoFar);
+        }
     }
 
     // One timer for the request's whole life: when it comes due it ends the request if nothing
@@ -767,112 +711,14 @@ struct Updater::Impl {
         const std::string quiet = "nothing came from the update server for " +
                                   std::to_string(std::max<std::int64_t>(1, seconds)) +
                                   (seconds == 1 ? " second" : " seconds");
-        if (fetch.request.reportsProgress) {
-            return "the download stopped after " +
-                   portionOf(fetch.bytes.size(), fetch.request.limit) + "; " + quiet;
+        if (fetch.reportsProgress) {
+            return "the download stopped after " + portionOf(fetch.bytesSoFar, fetch.limit) + "; " +
+                   quiet;
         }
-        return quiet + " (" + fetch.request.written + ")";
+        return quiet + " (" + fetch.written + ")";
     }
 
-    // A status other than 200 is answered when the request finishes; a declared body longer than
-    // allowed is refused before any of it is read.
-    void headersArrived(const std::shared_ptr<Session>& s) {
-        Fetch& fetch = *s->fetch;
-        fetch.lastArrival = mainExecutor().now();
-        const QVariant status = fetch.reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (!status.isValid() || status.toInt() != 200) {
-            return;
-        }
-        const QVariant length = fetch.reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toULongLong() > fetch.request.limit) {
-            end(s, UpdateError::make(fetch.request.overLimit, fetch.request.written));
-        }
-    }
-
-    void received(const std::shared_ptr<Session>& s) {
-        Fetch& fetch = *s->fetch;
-        const QVariant status = fetch.reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (status.isValid() && status.toInt() != 200) {
-            fetch.reply->readAll(); // an error page: answered when the request finishes
-            fetch.lastArrival = mainExecutor().now();
-            return;
-        }
-        const QByteArray piece = fetch.reply->readAll();
-        if (piece.isEmpty()) {
-            return;
-        }
-        const MonotonicInstant now = mainExecutor().now();
-        fetch.lastArrival = now;
-        if (fetch.bytes.size() + static_cast<std::size_t>(piece.size()) > fetch.request.limit) {
-            end(s, UpdateError::make(fetch.request.overLimit, fetch.request.written));
-            return;
-        }
-        fetch.bytes.insert(fetch.bytes.end(), piece.begin(), piece.end());
-        if (fetch.file.is_open()) {
-            fetch.file.write(piece.constData(), piece.size());
-        }
-        if (fetch.request.reportsProgress &&
-            (!fetch.lastProgress || now - *fetch.lastProgress >= progressInterval ||
-             fetch.bytes.size() == fetch.request.limit)) {
-            fetch.lastProgress = now;
-            ui.downloadReceived(fetch.bytes.size());
-        }
-    }
-
-    void replyFinished(const std::shared_ptr<Session>& s) {
-        received(s);
-        if (!live(s) || !s->fetch) {
-            return;
-        }
-        Fetch& fetch = *s->fetch;
-        const QVariant status = fetch.reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        const bool answered = status.isValid() && status.toInt() == 200;
-        if (status.isValid() && !answered) {
-            const QString reason =
-                fetch.reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-            std::string detail = "the update server answered " + std::to_string(status.toInt());
-            if (!reason.isEmpty()) {
-                detail += " " + text(reason);
-            }
-            end(s, UpdateError::make(UpdateErrorCode::downloadFailed,
-                                     detail + " for " + fetch.request.written));
-            return;
-        }
-        const bool broken = fetch.reply->error() != QNetworkReply::NoError || !answered;
-        const bool cutShort =
-            fetch.request.exactLength && fetch.bytes.size() != fetch.request.limit;
-        if (broken || cutShort) {
-            // An answer begun and not ended says how far it came; a closed connection after a
-            // short body is the server's doing, whatever Qt calls it.
-            std::string why = broken ? networkFailure(fetch.reply->error(), fetch.request.written,
-                                                      fetch.reply->errorString())
-                                     : "the update server closed the connection";
-            std::string detail;
-            if (fetch.request.reportsProgress && answered) {
-                detail = "the download stopped after " +
-                         portionOf(fetch.bytes.size(), fetch.request.limit) + "; " + why;
-            } else if (answered && cutShort) {
-                detail = "only " + std::to_string(fetch.bytes.size()) + " of " +
-                         std::to_string(fetch.request.limit) + " bytes came from " +
-                         fetch.request.written + "; " + why;
-            } else {
-                detail = std::move(why);
-            }
-            end(s, UpdateError::make(UpdateErrorCode::downloadFailed, detail));
-            return;
-        }
-        if (fetch.file.is_open()) {
-            fetch.file.close();
-            if (!fetch.file) {
-                end(s, UpdateError::make(UpdateErrorCode::downloadFailed,
-                                         fetch.request.saveAs.filename().string()));
-                return;
-            }
-        }
-        end(s, std::move(fetch.bytes));
-    }
-
-    // Hands a request's outcome on, once; the reply goes with the request.
+    // Hands a request's outcome on, once; the request ends with it.
     void end(const std::shared_ptr<Session>& s, FetchResult result) {
         auto done = std::move(s->fetch->done);
         dropFetch(*s);

@@ -1,9 +1,9 @@
 // The software updater: fetches the signed feed for the running copy, offers the newest build
 // its channels allow, downloads it into a private staging folder, checks every digest and
-// signature, and installs it beside the running version. It runs on the main thread; network
-// work goes through the event loop, every timer through the main executor, and the checks and
-// the unpacking of a downloaded archive through a worker, so the main thread answers input
-// while they run.
+// signature, and installs it beside the running version. It runs on the main thread; its
+// requests run on a thread of their own (which tells the main thread how far one came a few
+// times a second), every timer goes through the main executor, and the checks and the unpacking
+// of a downloaded archive through a worker, so the main thread answers input while they run.
 //
 // The delegate answers questions (feed address, channels, relaunch); the user interface hears
 // every step of a cycle and gives the user's answers through the replies it is handed. A cycle

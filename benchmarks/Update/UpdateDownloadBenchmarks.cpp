@@ -13,6 +13,7 @@
 #include "Platform/Update/UpdateInstallation.h"
 #include "Platform/Update/UpdatePackage.h"
 #include "Platform/Update/Updater.h"
+#include "tests/PlatformUpdate/Support/ServedUpdate.h"
 #include "tests/Support/ScratchFolder.h"
 #include "tools/Release/ReleaseTool.h"
 
@@ -28,14 +29,11 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <variant>
-
-#include <unistd.h>
 
 namespace vorlane::bench {
 namespace {
@@ -45,23 +43,6 @@ namespace update = platform::update;
 using namespace std::chrono_literals;
 
 constexpr std::uint64_t rate = 1'000'000; // bytes per second
-
-void writeFile(const fs::path& file, const std::string& bytes, fs::perms mode = fs::perms(0644)) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-    fs::permissions(file, mode);
-}
-
-// Bytes that do not compress.
-std::string noise(std::size_t length, std::uint32_t seed) {
-    std::string bytes(length, '\0');
-    std::uint32_t state = seed;
-    for (auto& byte : bytes) {
-        state = state * 1664525u + 1013904223u;
-        byte = static_cast<char>(state >> 24);
-    }
-    return bytes;
-}
 
 std::chrono::nanoseconds threadCpu() {
     timespec now{};
@@ -110,13 +91,6 @@ public:
 
 class NoDelegate final : public update::UpdaterDelegate {};
 
-void chownTree(const fs::path& top, unsigned user) {
-    (void)::lchown(top.c_str(), user, user);
-    for (const auto& entry : fs::recursive_directory_iterator(top)) {
-        (void)::lchown(entry.path().c_str(), user, user);
-    }
-}
-
 void BM_SlowUpdateDownload(benchmark::State& state) {
     static int argc = 1;
     static char name[] = "VorlaneUpdateBenchmarks";
@@ -129,7 +103,6 @@ void BM_SlowUpdateDownload(benchmark::State& state) {
     platform::setMainExecutor(&executor);
     const auto megabytes = static_cast<std::size_t>(state.range(0));
     const auto key = platform::makeEd25519KeyPair();
-    const unsigned user = ::geteuid() == 0 ? 4242u : static_cast<unsigned>(::geteuid());
 
     double cpuPercent = 0;
     double longestGapMs = 0;
@@ -142,26 +115,13 @@ void BM_SlowUpdateDownload(benchmark::State& state) {
         platform::net::LoopbackFeedServer server(served);
         server.start();
         const auto configuration = [&](const std::string& version, std::int64_t build) {
-            update::UpdateConfiguration c;
-            c.version = version;
-            c.build = build;
-            c.feedAddress = server.address() + "feed.json";
-            c.trustedKeys = {key.publicKey};
-            return c;
+            return update_test::versionConfiguration(version, build, server.address() + "feed.json",
+                                                     key.publicKey);
         };
-        const auto running = root / "versions" / "1.0.0";
-        writeFile(running / "bin" / "vorlane", "#!/bin/sh\nexit 0\n", fs::perms(0755));
-        writeFile(running / "update.json",
-                  update::writeUpdateConfiguration(configuration("1.0.0", 1)));
-        fs::create_directory_symlink("versions/1.0.0", root / "current");
-        if (::geteuid() == 0) {
-            chownTree(root, user);
-        }
+        const auto running = update_test::installRunningVersion(root, configuration("1.0.0", 1));
         const auto tree = scratch.path() / "tree";
-        writeFile(tree / "bin" / "vorlane", "#!/bin/sh\nexit 0\n", fs::perms(0755));
-        writeFile(tree / "lib" / "libvorlane.so", noise(megabytes * 1'000'000, 3));
-        writeFile(tree / "update.json",
-                  update::writeUpdateConfiguration(configuration("2.0.0", 2)));
+        update_test::writeVersionTree(tree, configuration("2.0.0", 2),
+                                      update_test::noiseText(megabytes * 1'000'000, 3));
         auto packed = update::packTree(tree, update::ArchiveStorage::stored);
         if (!std::holds_alternative<update::PackedArchive>(packed)) {
             state.SkipWithError("the tree did not pack");
@@ -176,11 +136,9 @@ void BM_SlowUpdateDownload(benchmark::State& state) {
         update::UpdateFeed feed;
         feed.sequence = 1;
         feed.items = {item};
-        const auto signedFeed = release::signFeed(key.privateKey, feed);
-        writeFile(served / "feed.json", signedFeed.bytes);
-        writeFile(served / "feed.json.sig", signedFeed.signature);
-        writeFile(served / "update.archive",
-                  std::string(archive.bytes.begin(), archive.bytes.end()));
+        update_test::serveFeed(served, key.privateKey, feed);
+        update_test::writeFile(served / "update.archive",
+                               std::string(archive.bytes.begin(), archive.bytes.end()));
         server.setThrottle(rate);
 
         update::UpdaterEnvironment environment;
@@ -189,7 +147,7 @@ void BM_SlowUpdateDownload(benchmark::State& state) {
         environment.copy.versionDir = running;
         environment.copy.configuration = configuration("1.0.0", 1);
         environment.defaults = std::make_shared<platform::InMemoryUserDefaults>();
-        environment.effectiveUserId = user;
+        environment.effectiveUserId = update_test::scratchRootUser();
         NoDelegate delegate;
         MeasuringUi ui;
         ui.length = item.archive.length;

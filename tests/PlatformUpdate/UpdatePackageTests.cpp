@@ -332,6 +332,70 @@ TEST(UpdatePackageTests, AnArchiveThatAsksForMoreThanAnUpdateMayHoldIsRefusedBef
     }
 }
 
+// The disk's free space is asked about the staging folder before anything is made in it: a tree
+// that would leave less than the margin free is refused with a reason that gives the sizes, and
+// nothing of it is left; a tree that fits to the byte, or a disk that cannot tell, unpacks.
+TEST(UpdatePackageTests, ATreeTheDiskHasNoRoomForIsRefusedBeforeAnyWrite) {
+    test_support::ScratchFolder scratch;
+    const fs::path tree = scratch.path() / "tree";
+    std::string large(4'000'000, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>((i * 2654435761u) >> 11);
+    makeVersionTree(tree, "2.0.0", 2, {{"lib/large.bin", large}});
+    const PackedArchive archive = packed(packTree(tree, ArchiveStorage::stored));
+    // What the tree takes: its files and its manifest.
+    std::uint64_t treeBytes = archive.manifestBytes.size();
+    for (const auto& entry : fs::recursive_directory_iterator(tree)) {
+        if (entry.is_regular_file() && entry.path().filename() != "manifest.json")
+            treeBytes += entry.file_size();
+    }
+    constexpr std::uint64_t margin = platform::update::unpackFreeSpaceMargin;
+    const struct {
+        const char* name;
+        std::optional<std::uint64_t> free;
+        bool refused;
+    } cases[] = {
+        {"the disk cannot tell", std::nullopt, false},
+        {"room for the tree and the margin to the byte", margin + treeBytes, false},
+        {"one byte short", margin + treeBytes - 1, true},
+        {"room for the tree but not the margin", treeBytes * 2, true},
+        {"less free than the margin", margin / 2, true},
+    };
+    for (const auto& c : cases) {
+        test_support::ScratchFolder staging;
+        const fs::path out = staging.path() / "tree";
+        std::vector<fs::path> asked;
+        bool destinationMadeFirst = false;
+        const auto freeSpace = [&](const fs::path& folder) {
+            asked.push_back(folder);
+            destinationMadeFirst = destinationMadeFirst || fs::exists(out);
+            return c.free;
+        };
+        std::optional<UpdateError> error;
+        EXPECT_NO_THROW(error = unpackArchive(archive.bytes, out, archive.manifestSha256,
+                                              std::nullopt, freeSpace))
+            << c.name;
+        EXPECT_EQ(asked, std::vector<fs::path>{staging.path()}) << c.name;
+        EXPECT_FALSE(destinationMadeFirst)
+            << c.name << ": the tree's folder came before the question";
+        if (!c.refused) {
+            EXPECT_EQ(error, std::nullopt) << c.name << ": " << describe(error);
+            EXPECT_EQ(readText(out / "lib/large.bin"), large) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(error.has_value()) << c.name;
+        EXPECT_TRUE(error->is(UpdateErrorCode::installFailed)) << c.name << ": " << describe(error);
+        const std::string needs = std::to_string((treeBytes + 999'999) / 1'000'000) + " MB";
+        const std::string has = std::to_string(*c.free / 1'000'000) + " MB free";
+        EXPECT_EQ(error->description, "The update could not be installed (it needs " + needs +
+                                          " on the disk and 68 MB left to spare, but the disk "
+                                          "has " +
+                                          has + ").")
+            << c.name;
+        EXPECT_EQ(namesIn(staging.path()), std::vector<std::string>{}) << c.name;
+    }
+}
+
 // A file far larger than the unpacker's buffer goes to disk whole, its digest taken across the
 // pieces; one byte off near its end is still found, and the tree begun goes.
 TEST(UpdatePackageTests, AFileLargerThanTheBufferIsWrittenWholeOrRefusedWhole) {

@@ -26,16 +26,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <ostream>
 #include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <variant>
 #include <vector>
@@ -51,16 +53,10 @@ using namespace std::chrono_literals;
 
 // ---- files and trees
 
-void writeFile(const fs::path& file, const std::string& bytes, fs::perms mode = fs::perms(0644)) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-    fs::permissions(file, mode);
-}
-
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using update_test::giveToScratchRootUser;
+using update_test::noiseText;
+using update_test::readText;
+using update_test::writeFile;
 
 // Every entry of a folder (path, kind, mode, bytes or link target), as one digest; the top-level
 // manifest.json can be left out, for comparing an installed tree with the tree it was packed
@@ -80,7 +76,7 @@ std::string folderDigest(const fs::path& folder, bool withManifest = true) {
         } else if (fs::is_directory(status)) {
             line += "folder";
         } else {
-            line += "file " + sha256Hex(readFile(it->path()));
+            line += "file " + sha256Hex(readText(it->path()));
         }
         lines.push_back(line);
     }
@@ -90,24 +86,6 @@ std::string folderDigest(const fs::path& folder, bool withManifest = true) {
         all += line + "\n";
     }
     return sha256Hex(all);
-}
-
-// Bytes that do not compress, so an archive holding them is long enough to arrive in pieces.
-std::string noise(std::size_t length, std::uint32_t seed) {
-    std::string bytes(length, '\0');
-    std::uint32_t state = seed;
-    for (auto& byte : bytes) {
-        state = state * 1664525u + 1013904223u;
-        byte = static_cast<char>(state >> 24);
-    }
-    return bytes;
-}
-
-void chownTree(const fs::path& top, unsigned user) {
-    ASSERT_EQ(::lchown(top.c_str(), user, user), 0);
-    for (const auto& entry : fs::recursive_directory_iterator(top)) {
-        ASSERT_EQ(::lchown(entry.path().c_str(), user, user), 0) << entry.path();
-    }
 }
 
 const Ed25519KeyPair& releaseKey() {
@@ -198,6 +176,18 @@ public:
     }
 };
 
+// ---- table cases: each reads as its name, in gtest's messages and in the test's name
+
+template <class Case>
+requires requires(const Case& c) {
+    std::string_view(c.name);
+}
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+constexpr auto caseName = [](const auto& info) { return std::string(info.param.name); };
+
 // ---- what a release publishes
 
 // Archives the packer never makes, each signed as a release would sign it.
@@ -230,7 +220,7 @@ protected:
         }
         installExecutor();
         port_ = server.start();
-        user_ = ::geteuid() == 0 ? 4242u : static_cast<unsigned>(::geteuid());
+        user_ = update_test::scratchRootUser();
         makeRunningVersion();
         makeNewTree();
         runningDigest_ = folderDigest(runningDir());
@@ -249,36 +239,19 @@ protected:
     fs::path newTree() const { return scratch.path() / "work" / "2.0.0"; }
     std::string feedAddress() const { return server.address() + "feed.json"; }
 
-    static void writeTree(const fs::path& top, const UpdateConfiguration& configuration,
-                          const std::string& library) {
-        writeFile(top / "bin" / "vorlane", "#!/bin/sh\nexit 0\n", fs::perms(0755));
-        writeFile(top / "lib" / "libvorlane.so", library);
-        writeFile(top / "share" / "vorlane" / "unchanged.txt", noise(20'000, 7));
-        writeFile(top / "update.json", writeUpdateConfiguration(configuration));
-    }
-
     UpdateConfiguration configuration(std::string version, std::int64_t build) const {
-        UpdateConfiguration result;
-        result.version = std::move(version);
-        result.build = build;
-        result.feedAddress = feedAddress();
-        result.trustedKeys = {releaseKey().publicKey};
-        result.automaticChecks = false;
-        return result;
+        return update_test::versionConfiguration(std::move(version), build, feedAddress(),
+                                                 releaseKey().publicKey);
     }
 
+    // The scratch root belongs to the user the updater is told it runs as.
     void makeRunningVersion() {
-        writeTree(runningDir(), configuration("1.0.0", 100), "library of 1.0.0");
-        fs::create_directory_symlink("versions/1.0.0", root() / "current");
-        if (::geteuid() == 0) {
-            // The updater refuses a root owned by root: the scratch root belongs to the user the
-            // updater is told it runs as.
-            chownTree(root(), user_);
-        }
+        update_test::installRunningVersion(root(), configuration("1.0.0", 100));
     }
 
     void makeNewTree() {
-        writeTree(newTree(), configuration("2.0.0", 200), "library of 2.0.0 " + noise(60'000, 9));
+        update_test::writeVersionTree(newTree(), configuration("2.0.0", 200),
+                                      "library of 2.0.0 " + noiseText(60'000, 9));
         writeFile(newTree() / "share" / "vorlane" / "new.txt", "only in 2.0.0");
     }
 
@@ -304,6 +277,16 @@ protected:
 
     std::unique_ptr<Updater> makeUpdater() {
         return std::make_unique<Updater>(environment(), delegate, ui);
+    }
+
+    // A check the user asked for whose update of 1.5 MB comes at 500 kB/s, in many pieces.
+    std::unique_ptr<Updater> checkWithASlowDownload() {
+        writeFile(newTree() / "share" / "vorlane" / "large.bin", noiseText(1'500'000, 12));
+        publish({});
+        server.setThrottle(500'000);
+        auto updater = makeUpdater();
+        updater->checkForUpdates();
+        return updater;
     }
 
     template <class T, class E> static T take(std::variant<T, E> result) {
@@ -385,18 +368,17 @@ protected:
     }
 
     void publishFeed(const UpdateFeed& feed, const Publish& p = {}) {
-        auto signed_ =
-            release::signFeed((p.feedByOtherKey ? otherKey() : releaseKey()).privateKey, feed);
-        if (p.alterFeedAfterSigning) {
-            const auto at = signed_.bytes.find("2.0.0");
-            ASSERT_NE(at, std::string::npos);
-            signed_.bytes.replace(at, 5, "9.0.0");
-        }
-        if (p.oversizedFeed) {
-            signed_.bytes += std::string(5 * 1024 * 1024, ' ');
-        }
-        writeFile(served() / "feed.json", signed_.bytes);
-        writeFile(served() / "feed.json.sig", signed_.signature);
+        update_test::serveFeed(served(), (p.feedByOtherKey ? otherKey() : releaseKey()).privateKey,
+                               feed, [&p](std::string& bytes) {
+                                   if (p.alterFeedAfterSigning) {
+                                       const auto at = bytes.find("2.0.0");
+                                       ASSERT_NE(at, std::string::npos);
+                                       bytes.replace(at, 5, "9.0.0");
+                                   }
+                                   if (p.oversizedFeed) {
+                                       bytes += std::string(5 * 1024 * 1024, ' ');
+                                   }
+                               });
     }
 
     // Turns the event loop until the cycle ended, woken every 10 ms, for 30 s at most.
@@ -472,6 +454,10 @@ private:
     std::unique_ptr<QtExecutor> qtExecutor_;
 };
 
+// The updater's cycle over a table of cases.
+template <class Case>
+class UpdaterTable : public UpdaterTest, public ::testing::WithParamInterface<Case> {};
+
 // ---- good installs
 
 TEST_F(UpdaterTest, InstallsTheFullArchiveBesideTheRunningVersionReportingEveryStep) {
@@ -503,7 +489,7 @@ TEST_F(UpdaterTest, InstallsTheFullArchiveBesideTheRunningVersionReportingEveryS
 // millisecond's worth at a time) is told to the user interface a few times a second, not once a
 // piece; bytes that keep coming keep a stall time-out shorter than the download from ending it.
 TEST_F(UpdaterTest, ProgressIsToldAFewTimesASecondHoweverSmallThePiecesCome) {
-    writeFile(newTree() / "share" / "vorlane" / "large.bin", noise(1'200'000, 11));
+    writeFile(newTree() / "share" / "vorlane" / "large.bin", noiseText(1'200'000, 11));
     const auto item = publish({});
     server.setThrottle(1'000'000);
     stallTimeout = 500ms;
@@ -525,14 +511,95 @@ TEST_F(UpdaterTest, ProgressIsToldAFewTimesASecondHoweverSmallThePiecesCome) {
         << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
 }
 
+// An updater that goes while its download comes ends the request with it: what the fetcher's
+// thread had posted before is never told, and nothing of the cycle comes after.
+TEST_F(UpdaterTest, AnUpdaterEndedDuringItsDownloadEndsTheRequest) {
+    auto updater = checkWithASlowDownload();
+    runUntil([&] { return !ui.received.empty(); });
+    ASSERT_FALSE(ui.received.empty()) << "the download never began";
+    updater.reset();
+    const auto told = ui.received.size();
+    const auto events = ui.events;
+    int turns = 0;
+    runUntil([&] { return ++turns >= 5; });
+    EXPECT_EQ(ui.received.size(), told) << "progress was told after the updater went";
+    EXPECT_EQ(ui.events, events);
+    EXPECT_EQ(ui.finishedCount, 0);
+    expectRunningVersionIntact();
+}
+
+// A main executor that says when work is posted to it: the main thread then waits for the
+// updater's next step without turning an event loop of its own.
+class WakingExecutor final : public Executor {
+public:
+    void post(std::function<void()> work) override {
+        inner_.post(std::move(work));
+        const std::lock_guard lock(mutex_);
+        ++posted_;
+        wake_.notify_all();
+    }
+    MonotonicInstant now() const override { return inner_.now(); }
+    WallInstant wallNow() const override { return inner_.wallNow(); }
+
+    // Runs what is posted until `done` holds, or `bound` passed with nothing more posted.
+    void runUntil(const std::function<bool()>& done, std::chrono::milliseconds bound) {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            lock.unlock();
+            inner_.runUntilIdle();
+            if (done()) {
+                return;
+            }
+            lock.lock();
+            if (posted_ == 0 && !wake_.wait_for(lock, bound, [&] { return posted_ > 0; })) {
+                return;
+            }
+            posted_ = 0;
+        }
+    }
+
+protected:
+    void enqueue(Duration delay, std::shared_ptr<detail::WorkSlot> slot) override {
+        inner_.schedule(delay, [slot = std::move(slot)] { runSlot(*slot); });
+    }
+
+private:
+    ManualExecutor inner_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    int posted_ = 0;
+};
+
+// The requests are the fetcher's thread's: a check goes from the feed to the installed update
+// while the main thread turns no event loop at all, only running what the updater posts to it,
+// and hears a paced progress of the download on the way.
+class UpdaterWithoutAnEventLoop : public UpdaterTest {
+protected:
+    void installExecutor() override { setMainExecutor(&waking); }
+    WakingExecutor waking;
+};
+
+TEST_F(UpdaterWithoutAnEventLoop, ADownloadCompletesWhileTheMainThreadOnlyRunsWhatIsPosted) {
+    writeFile(newTree() / "share" / "vorlane" / "large.bin", noiseText(1'200'000, 13));
+    const auto item = publish({});
+    server.setThrottle(2'000'000);
+    auto updater = makeUpdater();
+    updater->checkForUpdates();
+    waking.runUntil([&] { return ui.finishedCount >= 1; }, 30s);
+
+    ASSERT_EQ(ui.finishedCount, 1) << "the cycle did not end; it came to: "
+                                   << (ui.events.empty() ? "nothing" : ui.events.back());
+    EXPECT_EQ(ui.finishedWith, std::nullopt) << ui.finishedWith->description;
+    expectInstalledNewVersion();
+    ASSERT_GE(ui.received.size(), 2u) << "the download's progress is told as it comes";
+    EXPECT_TRUE(std::is_sorted(ui.received.begin(), ui.received.end()));
+    EXPECT_EQ(ui.received.back(), item.archive.length);
+}
+
 // The server going away half way ends the cycle with one error that says how far the download
 // came and why it stopped, and nothing of it is left.
 TEST_F(UpdaterTest, ADownloadCutOffByTheServerSaysHowFarItCameAndWhy) {
-    writeFile(newTree() / "share" / "vorlane" / "large.bin", noise(1'500'000, 12));
-    publish({});
-    server.setThrottle(500'000);
-    auto updater = makeUpdater();
-    updater->checkForUpdates();
+    const auto updater = checkWithASlowDownload();
     runUntil([&] { return !ui.received.empty() && ui.received.back() >= 300'000; });
     ASSERT_FALSE(ui.received.empty()) << "the download never began";
     server.stop();
@@ -569,15 +636,26 @@ public:
     std::vector<std::function<void()>> jobs;
 };
 
+// A check the user asked for, on a worker held by the test: the update comes whole and is handed
+// to the worker, which holds its checks and unpacking until the test runs them.
+class UpdaterOnAHeldWorker : public UpdaterTest {
+protected:
+    std::unique_ptr<Updater> checkUntilTheWorkerHoldsTheDownload() {
+        worker = held;
+        publish({});
+        auto updater = makeUpdater();
+        updater->checkForUpdates();
+        runUntil([&] { return !held->jobs.empty(); });
+        return updater;
+    }
+
+    std::shared_ptr<HeldWorker> held = std::make_shared<HeldWorker>();
+};
+
 // The archive's checks and unpacking are the worker's: until it has run them the cycle waits
 // (the main thread turning all the while), and their answer carries the cycle on.
-TEST_F(UpdaterTest, TheDownloadIsCheckedAndUnpackedOnTheWorker) {
-    const auto held = std::make_shared<HeldWorker>();
-    worker = held;
-    publish({});
-    auto updater = makeUpdater();
-    updater->checkForUpdates();
-    runUntil([&] { return !held->jobs.empty(); });
+TEST_F(UpdaterOnAHeldWorker, TheDownloadIsCheckedAndUnpackedOnTheWorker) {
+    const auto updater = checkUntilTheWorkerHoldsTheDownload();
     ASSERT_EQ(held->jobs.size(), 1u);
     int turns = 0;
     runUntil([&] { return ++turns >= 5; });
@@ -592,13 +670,8 @@ TEST_F(UpdaterTest, TheDownloadIsCheckedAndUnpackedOnTheWorker) {
 
 // An updater that goes while its worker unpacks leaves the staging folder to the worker's
 // answer, which removes it.
-TEST_F(UpdaterTest, AnUpdaterEndedWhileItsWorkerUnpacksLeavesNoStaging) {
-    const auto held = std::make_shared<HeldWorker>();
-    worker = held;
-    publish({});
-    auto updater = makeUpdater();
-    updater->checkForUpdates();
-    runUntil([&] { return !held->jobs.empty(); });
+TEST_F(UpdaterOnAHeldWorker, AnUpdaterEndedWhileItsWorkerUnpacksLeavesNoStaging) {
+    auto updater = checkUntilTheWorkerHoldsTheDownload();
     ASSERT_EQ(held->jobs.size(), 1u);
     updater.reset();
     held->runOnAnotherThread();
@@ -680,11 +753,7 @@ struct FallbackCase {
     int deltaFailure;
 };
 
-void PrintTo(const FallbackCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class UpdaterFallback : public UpdaterTest, public ::testing::WithParamInterface<FallbackCase> {};
+using UpdaterFallback = UpdaterTable<FallbackCase>;
 
 TEST_P(UpdaterFallback, AFailedDeltaFallsBackToTheFullArchiveOnce) {
     const auto& c = GetParam();
@@ -714,7 +783,7 @@ TEST_P(UpdaterFallback, AFailedDeltaFallsBackToTheFullArchiveOnce) {
 INSTANTIATE_TEST_SUITE_P(Cases, UpdaterFallback,
                          ::testing::Values(FallbackCase{"missing", true, false, 2008},
                                            FallbackCase{"tampered", false, true, 3001}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         caseName);
 
 TEST_F(UpdaterTest, AFailedFullArchiveAfterAFailedDeltaIsNotTriedAgain) {
     Publish p{.offerDelta = true};
@@ -746,11 +815,7 @@ struct RefusalCase {
     const char* text;            // the exact text the user reads, where the issue names it
 };
 
-void PrintTo(const RefusalCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class UpdaterRefusal : public UpdaterTest, public ::testing::WithParamInterface<RefusalCase> {};
+using UpdaterRefusal = UpdaterTable<RefusalCase>;
 
 TEST_P(UpdaterRefusal, RefusesWithAClearErrorAndLeavesTheRunningVersionAsItWas) {
     const auto& c = GetParam();
@@ -847,7 +912,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"oversizedFeed", {.oversizedFeed = true}, {}, {}, 2010, false, 0, nullptr},
         RefusalCase{
             "deviceInArchive", {.hostile = Hostile::device}, {}, {}, 2013, true, 1, nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    caseName);
 
 TEST_F(UpdaterTest, RefusesAFeedAddressOfPlainHttpToAnotherHostAndFetchesNothing) {
     publish({});
@@ -901,11 +966,7 @@ struct ChannelCase {
     bool offered;
 };
 
-void PrintTo(const ChannelCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class UpdaterChannels : public UpdaterTest, public ::testing::WithParamInterface<ChannelCase> {};
+using UpdaterChannels = UpdaterTable<ChannelCase>;
 
 TEST_P(UpdaterChannels, OffersOnlyItemsOfTheRegularLineOrAnAllowedChannel) {
     const auto& c = GetParam();
@@ -931,7 +992,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ChannelCase{"preReleaseHidden", "prerelease", {}, false},
                       ChannelCase{"preReleaseAllowed", "prerelease", {"prerelease"}, true},
                       ChannelCase{"otherChannelHidden", "nightly", {"prerelease"}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    caseName);
 
 TEST_F(UpdaterTest, NothingNewerMeansUpToDateAndNothingDownloaded) {
     UpdateFeed feed;
@@ -958,11 +1019,7 @@ struct DeclineCase {
     std::int64_t archiveFetches;
 };
 
-void PrintTo(const DeclineCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class UpdaterDecline : public UpdaterTest, public ::testing::WithParamInterface<DeclineCase> {};
+using UpdaterDecline = UpdaterTable<DeclineCase>;
 
 TEST_P(UpdaterDecline, ADeclinedUpdateEndsAsDeclinedAndLeavesNoStaging) {
     const auto& c = GetParam();
@@ -982,7 +1039,7 @@ TEST_P(UpdaterDecline, ADeclinedUpdateEndsAsDeclinedAndLeavesNoStaging) {
 INSTANTIATE_TEST_SUITE_P(Cases, UpdaterDecline,
                          ::testing::Values(DeclineCase{"atTheOffer", true, 0},
                                            DeclineCase{"whenReadyToInstall", false, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         caseName);
 
 enum class RootChange { none, ownedByRoot, unversioned };
 
@@ -994,11 +1051,7 @@ struct CopyCase {
     int code;
 };
 
-void PrintTo(const CopyCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class UpdaterCopies : public UpdaterTest, public ::testing::WithParamInterface<CopyCase> {};
+using UpdaterCopies = UpdaterTable<CopyCase>;
 
 TEST_P(UpdaterCopies, ACopyThatCannotUpdateSaysWhyAndFetchesNothing) {
     const auto& c = GetParam();
@@ -1018,7 +1071,7 @@ TEST_P(UpdaterCopies, ACopyThatCannotUpdateSaysWhyAndFetchesNothing) {
         // A folder of the user's own, with a version's files but no versions folder.
         environment.copy.installRoot = scratch.path() / "unversioned";
         fs::create_directories(environment.copy.installRoot / "bin");
-        chownTree(environment.copy.installRoot, user_);
+        giveToScratchRootUser(environment.copy.installRoot);
     }
     Updater updater(environment, delegate, ui);
     const auto refusal = updater.start();
@@ -1045,7 +1098,7 @@ INSTANTIATE_TEST_SUITE_P(
         CopyCase{"rootOwnedRoot", CopyKind::perUserInstall, false, RootChange::ownedByRoot, 2004},
         CopyCase{"unversionedRoot", CopyKind::perUserInstall, false, RootChange::unversioned,
                  2004}),
-    [](const auto& info) { return std::string(info.param.name); });
+    caseName);
 
 TEST_F(UpdaterTest, ABackgroundCheckOffersWhatItFindsButKeepsQuietOtherwise) {
     publish({.feedByOtherKey = true});
@@ -1084,11 +1137,7 @@ struct FlagCase {
     bool expected;
 };
 
-void PrintTo(const FlagCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class UpdaterFlag : public UpdaterTest, public ::testing::WithParamInterface<FlagCase> {};
+using UpdaterFlag = UpdaterTable<FlagCase>;
 
 TEST_P(UpdaterFlag, TheUsersStoredChoiceOverridesTheShippedValue) {
     const auto& c = GetParam();
@@ -1106,7 +1155,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, UpdaterFlag,
                                            FlagCase{"shippedOn", true, std::nullopt, true},
                                            FlagCase{"storedOnOverOff", false, true, true},
                                            FlagCase{"storedOffOverOn", true, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         caseName);
 
 TEST_F(UpdaterTest, TheChoiceIsStoredAndSurvivesANewUpdater) {
     const auto folder = scratch.path() / "defaults";
@@ -1123,8 +1172,8 @@ TEST_F(UpdaterTest, TheChoiceIsStoredAndSurvivesANewUpdater) {
     EXPECT_EQ(defaults->boolean(Updater::automaticChecksKey), true);
 }
 
-// The schedule on virtual time: the main executor is a manual one, the network still rides the
-// Qt event loop.
+// The schedule on virtual time: the main executor is a manual one, which the test turns; the
+// requests run on the fetcher's thread all the same.
 class UpdaterSchedule : public UpdaterTest {
 protected:
     void installExecutor() override { setMainExecutor(&manual); }

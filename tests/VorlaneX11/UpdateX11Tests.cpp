@@ -637,10 +637,13 @@ TEST_F(UpdateX11, ASlowDownloadKeepsTheBarAnsweringAndEndsInTheRelaunchQuestion)
     if (HasFatalFailure()) {
         return;
     }
+    // Ten seconds after its start-up the bar hands back the pages only that touched, and reads
+    // some back as it goes on: none of that is the download's, so both readings come after it.
+    std::this_thread::sleep_for(10500ms);
     // What the bar's main thread costs before any download, for comparison.
     const auto idleCpuBefore = barMainThreadCpu();
     const auto idleWallBefore = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(6s);
+    std::this_thread::sleep_for(3s);
     const double idlePercent =
         100.0 * static_cast<double>((barMainThreadCpu() - idleCpuBefore).count()) /
         static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -731,7 +734,7 @@ TEST_F(UpdateX11, AServerStoppedDuringTheDownloadEndsInOneReadableError) {
         << "a staging folder was left behind";
     EXPECT_EQ(bar->waitForExit(0ms), std::nullopt) << "A ended";
     ASSERT_EQ(::kill(bar->pid(), SIGTERM), 0);
-    EXPECT_EQ(bar->waitForExit(60s), 0);
+    EXPECT_EQ(bar->waitForExit(60s), 0) << barLogTail();
 }
 
 TEST_F(UpdateX11, ATamperedArchiveShowsTheErrorAndLeavesAAsItWas) {

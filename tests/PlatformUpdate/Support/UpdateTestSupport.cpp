@@ -4,7 +4,6 @@
 #include "Platform/Archive/CompressedStream.h"
 #include "Platform/Crypto/Sha256.h"
 #include "Platform/Update/UpdateInstallation.h"
-#include "tests/Support/Noise.h"
 #include "tools/Release/ReleaseTool.h"
 
 #include <algorithm>
@@ -12,24 +11,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace vorlane::update_test {
-
-namespace {
-
-// The user a test root belongs to when the tests run as root: any id but 0 will do, as root may
-// write into it all the same.
-constexpr unsigned kStandInUser = 4242;
-
-void giveTo(const fs::path& path, unsigned user) {
-    if (::geteuid() != 0)
-        return;
-    if (::lchown(path.c_str(), user, user) != 0)
-        throw std::runtime_error("cannot give " + path.string() + " away");
-}
-
-} // namespace
 
 fs::path testKeysFolder() {
     return VORLANE_UPDATE_TEST_KEYS;
@@ -48,14 +31,6 @@ Ed25519PublicKey trustedPublicKey() {
 
 Ed25519PrivateKey otherPrivateKey() {
     return release::readPrivateKeyFile(testKeysFolder() / "other-release.key");
-}
-
-void writeFile(const fs::path& file, std::string_view text, fs::perms mode) {
-    fs::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    fs::permissions(file, mode);
 }
 
 std::string readText(const fs::path& file) {
@@ -97,11 +72,7 @@ std::map<std::string, std::string> sampleFiles(const std::string& flavour) {
         {"share/vorlane/Samples/readme.txt", "samples of " + flavour + "\n"},
         {"share/vorlane/empty", ""},
         // Incompressible, so an archive that carries it shows in its length.
-        {"share/vorlane/unchanged.bin",
-         [] {
-             const auto bytes = test_support::noise(50000, 7);
-             return std::string(bytes.begin(), bytes.end());
-         }()},
+        {"share/vorlane/unchanged.bin", noiseText(50000, 7)},
     };
 }
 
@@ -138,7 +109,7 @@ std::vector<std::string> namesIn(const fs::path& folder) {
 }
 
 InstallFixture::InstallFixture() : root_(scratch_.path() / "vorlane") {
-    user_ = ::geteuid() == 0 ? kStandInUser : ::geteuid();
+    user_ = scratchRootUser();
     fs::create_directories(root_ / "versions");
     makeVersionTree(runningDir(), "1.0.0", 1, sampleFiles("one"));
     fs::create_symlink("versions/1.0.0", root_ / "current");
@@ -152,9 +123,7 @@ void InstallFixture::addVersion(const std::string& version, std::int64_t build,
 }
 
 void InstallFixture::ownAll() const {
-    giveTo(root_, user_);
-    for (const auto& entry : fs::recursive_directory_iterator(root_))
-        giveTo(entry.path(), user_);
+    giveToScratchRootUser(root_);
 }
 
 InstallFixture::Snapshot InstallFixture::snapshot() const {

@@ -5,6 +5,7 @@
 #include "Platform/Crypto/Ed25519.h"
 #include "Platform/Update/UpdateError.h"
 #include "Platform/Update/UpdateInstallation.h"
+#include "tests/PlatformUpdate/Support/ServedUpdate.h"
 #include "tests/Support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,6 @@ inline std::span<const std::uint8_t> spanOf(const std::string& text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-void writeFile(const fs::path& file, std::string_view text, fs::perms mode = fs::perms(0644));
 std::string readText(const fs::path& file);
 std::vector<std::uint8_t> readBytes(const fs::path& file);
 

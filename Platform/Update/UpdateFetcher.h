@@ -1,0 +1,87 @@
+// The updater's requests (the feed, its signature, an archive), each run on a thread of the
+// fetcher's own with a network manager of its own, so the pieces a download arrives in cost the
+// main thread nothing: it hears how far a request came a few times a second, and its outcome
+// once, through the executor it named.
+#pragma once
+
+#include "Platform/Scheduling/Executor.h"
+#include "Platform/Update/UpdateError.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace vorlane::platform::update {
+
+// What one request ended with: the bytes, or why not.
+using FetchResult = std::variant<std::vector<std::uint8_t>, UpdateError>;
+
+struct FetchRequest {
+    std::string url;          // the address to ask, encoded
+    std::string written;      // the address as the feed or the delegate wrote it
+    std::uint64_t limit = 0;  // more bytes than this end the request
+    bool exactLength = false; // fewer bytes than `limit` fail too (a declared length)
+    UpdateErrorCode overLimit = UpdateErrorCode::downloadTooLong;
+    std::filesystem::path saveAs; // where the bytes go as they arrive; empty: kept in memory only
+    bool reportsProgress = false; // a download the user watches: its reasons say how far it came
+};
+
+// How often the executor hears that a request is receiving, however small its pieces come.
+inline constexpr Duration fetchProgressInterval = std::chrono::milliseconds(250);
+
+// "6.1 of 17.0 MB": how far a download came, as a user reads it.
+std::string portionOf(std::uint64_t bytes, std::uint64_t whole);
+
+struct FetchDelivery;
+struct FetchThreadState;
+
+// One request as its starter holds it, on the executor's thread. Dropping or cancelling it ends
+// the request; nothing of it is told after that.
+class FetchHandle {
+public:
+    FetchHandle() = default;
+    FetchHandle(FetchHandle&&) noexcept;
+    FetchHandle& operator=(FetchHandle&&) noexcept;
+    FetchHandle(const FetchHandle&) = delete;
+    FetchHandle& operator=(const FetchHandle&) = delete;
+    ~FetchHandle();
+
+    void cancel();
+
+private:
+    friend class UpdateFetcher;
+    std::shared_ptr<FetchDelivery> delivery_;
+    std::weak_ptr<FetchThreadState> thread_;
+    std::uint64_t id_ = 0;
+};
+
+class UpdateFetcher {
+public:
+    // The thread starts with the first request.
+    UpdateFetcher();
+    // Ends every request under way and waits for the thread.
+    ~UpdateFetcher();
+    UpdateFetcher(const UpdateFetcher&) = delete;
+    UpdateFetcher& operator=(const UpdateFetcher&) = delete;
+
+    // Starts `request`. On `executor`'s thread, `receiving` hears the bytes come so far whenever
+    // the server sent something (its headers or bytes): at most once an interval, once more with
+    // what came after the last, and at once when the bytes reach `limit`; then `done` hears the
+    // outcome once. A status other than 200, a declared or received length over the limit, a
+    // short body where the length was exact, and a connection lost are failures whose detail
+    // says what happened, for the address as written. The file to save into is made here, on
+    // the caller's thread.
+    FetchHandle start(FetchRequest request, Executor& executor,
+                      std::function<void(std::uint64_t)> receiving,
+                      std::function<void(FetchResult)> done);
+
+private:
+    std::shared_ptr<FetchThreadState> thread_;
+    std::uint64_t nextId_ = 1;
+};
+
+} // namespace vorlane::platform::update
