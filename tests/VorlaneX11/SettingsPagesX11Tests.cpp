@@ -1383,6 +1383,44 @@ std::set<std::string> shownSettingLabels() {
     return labels;
 }
 
+// The window-count badge is drawn only while the bar's "Multiple windows" shows the count, which
+// is not the bar's first choice: the Badges page says so beside the corners it places the count
+// in.
+TEST(ProgramSettingsX11, TheBadgesPageSaysTheWindowCountNeedsTheCountBadgeChoice) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const test_support::ScratchStore stored("settings-badges");
+    const auto countNote = [] {
+        auto* pane = settingsPane();
+        for (auto* label : pane ? pane->findChildren<QLabel*>() : QList<QLabel*>{}) {
+            if (label->isVisible() &&
+                label->text().contains(QStringLiteral("is drawn only while"))) {
+                return label;
+            }
+        }
+        return static_cast<QLabel*>(nullptr);
+    };
+    std::string note;
+    auto script = std::vector<Step>{waitForTheBar()};
+    for (auto& step : openSettingsOn("Badges")) {
+        script.push_back(std::move(step));
+    }
+    script.push_back({"read the note under the corners",
+                      [&](BarController&) { return wheelPaneUntilShown(countNote()); },
+                      [&](BarController&) {
+                          auto* label = countNote();
+                          if (!wholeInPane(label)) {
+                              return false;
+                          }
+                          note = label->text().toStdString();
+                          return true;
+                      }});
+    EXPECT_EQ(runSettingsScript(std::move(script)), "");
+    EXPECT_NE(note.find("\u201cWindow count\u201d is drawn only while \u201cMultiple "
+                        "windows\u201d (Bar, Item detail) is \u201cCount badge\u201d."),
+              std::string::npos)
+        << note;
+}
+
 TEST(ProgramSettingsX11, TheFocusPageShowsEverySettingAndItsListNamesEachApplicationOnce) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     const test_support::ScratchStore stored("settings-focus");
