@@ -1,9 +1,14 @@
 #include "Hosting/Settings/BadgeSettingsPage.h"
 
+#include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Engine/Geometry/IndicatorStyles.h"
 #include "Engine/Rendering/BadgeDraw.h"
 #include "Engine/Rendering/BadgeKindSettings.h"
 #include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Strategies/Chrome/BundledChromeStrategyExtension.h"
+
+#include <algorithm>
 
 #include <string>
 #include <string_view>
@@ -29,12 +34,40 @@ std::string stopLabel(BadgeDraw::BadgeSize size) {
     return {};
 }
 
+// Whether the kind is drawn only while the bar's "Multiple windows" picker is on its count: a
+// corner given to it shows nothing under any other choice, so the page says where to choose it.
+bool drawnOnlyAsTheWindowCount(const BadgeKindDescriptor& kind) {
+    const auto* claim = kind.visibility.as<BadgeVisibilityDeclaration::ClaimedBy>();
+    if (claim == nullptr || claim->extensionID != builtin::chrome ||
+        claim->condition.key() !=
+            std::string(BundledChromeStrategyExtension::multiplicityStyleConfigKey)) {
+        return false;
+    }
+    const auto values = claim->condition.visibleValues();
+    return values &&
+           std::ranges::find(*values, rawValue(MultiplicityStyle::count)) != values->end();
+}
+
+std::string cornersCaption(const std::vector<BadgeKindDescriptor>& kinds) {
+    using Chrome = BundledChromeStrategyExtension;
+    std::string caption = "Assigns each badge to a corner of the item it marks.";
+    for (const auto& kind : kinds) {
+        if (drawnOnlyAsTheWindowCount(kind)) {
+            caption += " \u201c" + kind.label + "\u201d is drawn only while \u201c" +
+                       std::string(Chrome::multiplicityStyleConfigLabel) + "\u201d (Bar, " +
+                       std::string(Chrome::itemDetailSubpageTitle) + ") is \u201c" +
+                       std::string(Chrome::multiplicityCountLabel) + "\u201d.";
+        }
+    }
+    return caption;
+}
+
 SettingsSection cornersSection(const std::vector<BadgeKindDescriptor>& kinds) {
     platform::assertMainThread("BadgeSettingsPage.cornersSection");
     SettingsCustomViewKey wells{std::string(cornerWellsViewKey),
                                 "Badge corners",
                                 {"badge", "corner", "placement", "drag", "shelf", "well"},
-                                "Assigns each badge to a corner of the item it marks.",
+                                cornersCaption(kinds),
                                 true,
                                 {},
                                 std::nullopt};

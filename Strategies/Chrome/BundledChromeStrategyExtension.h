@@ -263,6 +263,11 @@ public:
     static constexpr std::string_view presenceAutoHideLabel = "Auto-hide";
     static constexpr std::string_view presenceNeverShownLabel = "Never shown";
     static constexpr std::string_view showLabelsConfigLabel = "Show item labels";
+    // The picker of how several windows behind one icon show, on the "Item detail" subpage, and
+    // its choice that draws the window-count badge.
+    static constexpr std::string_view multiplicityStyleConfigLabel = "Multiple windows";
+    static constexpr std::string_view multiplicityCountLabel = "Count badge";
+    static constexpr std::string_view itemDetailSubpageTitle = "Item detail";
     static constexpr std::string_view legibilityFillConfigLabel = "Legibility backdrop";
     static constexpr std::string_view panelShadowConfigLabel = "Cast a shadow";
     static constexpr std::string_view panelShadowConfigCaption =

@@ -249,11 +249,12 @@ SettingsSubpage itemDetail() {
                 rawValue(Chrome::defaultActiveIndicatorStyle),
                 "Marks the window that is frontmost right now.",
                 Chrome::activeIndicatorStyleConfigKey),
-         picker("Multiple windows",
+         picker(std::string(Chrome::multiplicityStyleConfigLabel),
                 {"multiple", "windows", "count", "badge", "several", "many", "number", "off",
                  "hide", "dots"},
                 {PickerOption{"Off", rawValue(MultiplicityStyle::off)},
-                 PickerOption{"Count badge", rawValue(MultiplicityStyle::count)},
+                 PickerOption{std::string(Chrome::multiplicityCountLabel),
+                              rawValue(MultiplicityStyle::count)},
                  PickerOption{"Dots", rawValue(MultiplicityStyle::dots)},
                  PickerOption{"Segmented bar", rawValue(MultiplicityStyle::segments)}},
                 rawValue(Chrome::defaultMultiplicityStyle),
@@ -321,7 +322,9 @@ SettingsSubpage itemDetail() {
                 "Draws a backdrop behind each label, icon, caption, and focus ring, sized to what "
                 "the bar background needs, so every mark stays readable.",
                 Chrome::defaultDrawsLegibilityFill, Chrome::legibilityFillConfigKey)}};
-    return SettingsSubpage{"content", "Item detail", {labels, indicators, hover, legibility}};
+    return SettingsSubpage{"content",
+                           std::string(Chrome::itemDetailSubpageTitle),
+                           {labels, indicators, hover, legibility}};
 }
 
 // ---- Hide and show. ----

@@ -1,7 +1,11 @@
 #include "Vorlane/Controller/ProgramCustomizeItem.h"
 
+#include "Engine/Model/ItemIdentityForms.h"
+#include "Engine/Rendering/RenderResolver.h"
+#include "Engine/Rendering/ViewFactoryBinding.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
+#include "Sources/Windows/WindowSource.h"
 
 #include <utility>
 
@@ -9,15 +13,43 @@ namespace vorlane {
 
 std::shared_ptr<ProgramCustomizeItem>
 ProgramCustomizeItem::create(std::weak_ptr<RenderOverrideStore> overrides,
-                             std::weak_ptr<InputBarControl> bar, platform::Executor& executor) {
-    return std::shared_ptr<ProgramCustomizeItem>(
-        new ProgramCustomizeItem(std::move(overrides), std::move(bar), executor));
+                             std::weak_ptr<InputBarControl> bar, platform::Executor& executor,
+                             ApplicationName applicationName) {
+    return std::shared_ptr<ProgramCustomizeItem>(new ProgramCustomizeItem(
+        std::move(overrides), std::move(bar), executor, std::move(applicationName)));
 }
 
 ProgramCustomizeItem::ProgramCustomizeItem(std::weak_ptr<RenderOverrideStore> overrides,
                                            std::weak_ptr<InputBarControl> bar,
-                                           platform::Executor& executor)
-    : overrides_(std::move(overrides)), bar_(std::move(bar)), executor_(executor) {}
+                                           platform::Executor& executor,
+                                           ApplicationName applicationName)
+    : overrides_(std::move(overrides)), bar_(std::move(bar)), executor_(executor),
+      applicationName_(std::move(applicationName)) {}
+
+std::optional<std::string> ProgramCustomizeItem::itemName(const SourceItem& item,
+                                                          const ApplicationName& applicationName) {
+    const NoViewFactories none;
+    const ResolvedRender resolved = RenderResolver::resolve(item.render, none);
+    if (const auto* attributes = resolved.as<ResolvedRender::Attributes>()) {
+        if (const auto& label = attributes->attributes.label; label && !label->empty()) {
+            return label;
+        }
+    }
+    // An application's group of windows is drawn as its windows, without a caption of its own.
+    std::optional<std::string> bundle = WindowSource::bundleID(item.traits);
+    if (!bundle) {
+        bundle = namedApplication(item.identity);
+    }
+    if (!bundle || bundle->empty()) {
+        return std::nullopt;
+    }
+    if (applicationName) {
+        if (auto name = applicationName(*bundle); name && !name->empty()) {
+            return name;
+        }
+    }
+    return bundle;
+}
 
 ProgramCustomizeItem::~ProgramCustomizeItem() = default;
 
@@ -66,9 +98,8 @@ ProgramCustomizeItem::nameTheItem(std::weak_ptr<ProgramCustomizeItem> weak, Item
         co_return;
     }
     // The item's own caption: what the bar names it by, whatever the override says.
-    const auto* composed = item->render.as<RenderSpec::Composed>();
-    if (composed && composed->attributes.label && !composed->attributes.label->empty()) {
-        self->inspector_->setItemName(*composed->attributes.label);
+    if (const auto name = itemName(*item, self->applicationName_)) {
+        self->inspector_->setItemName(*name);
     }
 }
 

@@ -11,7 +11,9 @@
 #include "Vorlane/Controller/ControllerPorts.h"
 #include "Vorlane/Editors/CustomizeItemWindow.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vorlane {
@@ -20,9 +22,12 @@ class ProgramCustomizeItem final : public std::enable_shared_from_this<ProgramCu
 public:
     // Both held weakly: once either is gone a commit changes nothing of it. The executor must
     // outlive this.
+    // The name of a running application by its identifier; none when it is not running.
+    using ApplicationName = std::function<std::optional<std::string>(const std::string&)>;
+
     static std::shared_ptr<ProgramCustomizeItem>
     create(std::weak_ptr<RenderOverrideStore> overrides, std::weak_ptr<InputBarControl> bar,
-           platform::Executor& executor);
+           platform::Executor& executor, ApplicationName applicationName = {});
     ~ProgramCustomizeItem();
     ProgramCustomizeItem(const ProgramCustomizeItem&) = delete;
     ProgramCustomizeItem& operator=(const ProgramCustomizeItem&) = delete;
@@ -32,9 +37,16 @@ public:
     // The open window's controller, or nullptr.
     CustomizeItemInspectorController* inspector() const { return inspector_.get(); }
 
+    // What the window calls the item it edits: the caption its look gives it (a plain icon's
+    // title too), else, for an item drawn without one, its application's name (the identifier
+    // where the application is not running); none for an item with neither.
+    static std::optional<std::string> itemName(const SourceItem& item,
+                                               const ApplicationName& applicationName);
+
 private:
     ProgramCustomizeItem(std::weak_ptr<RenderOverrideStore> overrides,
-                         std::weak_ptr<InputBarControl> bar, platform::Executor& executor);
+                         std::weak_ptr<InputBarControl> bar, platform::Executor& executor,
+                         ApplicationName applicationName);
     void commit(const RenderOverrideDraft& draft, const std::string& sourceID,
                 const ItemIdentity& identity);
     void closed(const CustomizeItemInspectorController* closing);
@@ -47,6 +59,7 @@ private:
     std::weak_ptr<RenderOverrideStore> overrides_;
     std::weak_ptr<InputBarControl> bar_;
     platform::Executor& executor_;
+    ApplicationName applicationName_;
     std::shared_ptr<CustomizeItemInspectorController> inspector_;
 };
 

@@ -32,6 +32,17 @@
 namespace vorlane::input {
 namespace {
 
+// The name of the running application with the identifier; none when it is not running.
+std::optional<std::string> runningApplicationName(platform::Workspace& workspace,
+                                                  const std::string& bundleID) {
+    for (const auto& application : workspace.runningApplications()) {
+        if (application.bundleID == bundleID) {
+            return application.localizedName;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<UserGroupRecord> userGroup(const UserGroupStore& store, const std::string& token) {
     const auto& records = store.effectiveRecords();
     const auto found = std::find_if(records.begin(), records.end(), [&](const auto& record) {
@@ -456,8 +467,11 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
                 executor);
             made.hover = std::make_shared<RenderOverlapHover>(render, hostPorts.panel, parts.bar,
                                                               parts.settingsSteps);
-            made.menus->setCustomizeItem(
-                ProgramCustomizeItem::create(parts.renderOverrides, parts.bar, executor));
+            made.menus->setCustomizeItem(ProgramCustomizeItem::create(
+                parts.renderOverrides, parts.bar, executor,
+                [workspace = services.workspace](const std::string& bundleID) {
+                    return runningApplicationName(*workspace, bundleID);
+                }));
 
             const std::shared_ptr<VerbInvoking> verbs = parts.verbs;
 
@@ -494,15 +508,9 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
                 return path && std::filesystem::exists(*path, error);
             };
             s.documents = services.documents;
-            s.runningApplicationName =
-                [workspace = services.workspace](
-                    const std::string& bundleID) -> std::optional<std::string> {
-                for (const auto& application : workspace->runningApplications()) {
-                    if (application.bundleID == bundleID) {
-                        return application.localizedName;
-                    }
-                }
-                return std::nullopt;
+            s.runningApplicationName = [workspace =
+                                            services.workspace](const std::string& bundleID) {
+                return runningApplicationName(*workspace, bundleID);
             };
             s.activateSelf = services.activateSelf;
             s.towerChildDrags = programTowerChildDragging(parts.tower);

@@ -24,9 +24,6 @@ namespace {
 // The room the file list and the panel's own controls are given above a save panel's accessory.
 constexpr int fileListWidth = 720;
 constexpr int fileListHeight = 340;
-// What the window manager adds around a dialog (its title bar and borders), kept free on the
-// screen so the whole panel fits.
-constexpr int windowFrameAllowance = 48;
 // The accessory's room never shrinks below this; beyond it the accessory scrolls.
 constexpr int accessoryMinimumHeight = 160;
 // ... and on a work area too short for that, never below this.
@@ -117,7 +114,8 @@ std::optional<std::filesystem::path> QtPresetPanels::runSavePanel(PresetSavePane
         const QScreen* screen =
             dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen();
         const int screenHeight =
-            screen ? screen->availableGeometry().height() - windowFrameAllowance : 0;
+            screen ? screen->availableGeometry().height() - QtPresetPanels::windowFrameAllowance
+                   : 0;
         // On a short work area the accessory's room gives up height first, so the panel never
         // needs more than the screen leaves it.
         if (screenHeight > 0) {

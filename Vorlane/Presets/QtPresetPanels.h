@@ -16,6 +16,9 @@ public:
     static constexpr const char* openPanelName = "preset-open-panel";
     // The scrolling room of the save panel's accessory.
     static constexpr const char* saveAccessoryRoomName = "preset-save-accessory";
+    // What the window manager adds around a dialog (its title bar and borders), kept free on the
+    // screen so the whole panel fits.
+    static constexpr int windowFrameAllowance = 48;
 
     std::size_t runAlert(const platform::Alert& alert, QWidget* accessory) override;
     std::optional<std::filesystem::path> runSavePanel(PresetSavePanel& panel) override;

@@ -12,6 +12,7 @@
 #include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Grouping/GroupingSettingsExtension.h"
+#include "Sources/Spaces/SpacesSource.h"
 #include "Strategies/Members/MemberAxisArrangement.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/GroupMemberPlanner.h"
@@ -100,7 +101,11 @@ ItemSizingStage::ItemSizingStage(RenderCoordinator& coordinator,
         entry.foldedAway = isFoldedAway(i);
         if (i < sources.size()) {
             const SourceItem& item = sources[i];
-            const bool container = contexts_[i] ? true : (foldHost_ && *foldHost_ == i);
+            // An empty desktop's item is the group that desktop's windows make once it has
+            // some: a container without members, walled off from its neighbours as the group
+            // is, so crowding never lays one desktop over another.
+            const bool container =
+                contexts_[i] || (foldHost_ && *foldHost_ == i) || standsForDesktop(item);
             entry.side = PairSide{item.placement.section, container, isProtected(item)};
         }
         items_.push_back(std::move(entry));
@@ -234,6 +239,10 @@ BadgeCornerSurvival ItemSizingStage::overlapSurvivingCorners(const RenderCoordin
 }
 
 // MARK: Items
+
+bool ItemSizingStage::standsForDesktop(const SourceItem& item) {
+    return item.identity.token.starts_with(SpacesSource::identityToken(""));
+}
 
 std::optional<GapContext> ItemSizingStage::gapContext(const SourceItem& item) {
     const auto flavour = GroupMemberPlanner::memberLayoutFlavour(item);

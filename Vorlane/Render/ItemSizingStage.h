@@ -89,6 +89,8 @@ public:
 
     // The kind of member container an item is; none for an item that is not member-laid.
     static std::optional<GapContext> gapContext(const SourceItem& item);
+    // The item of another desktop that holds no window.
+    static bool standsForDesktop(const SourceItem& item);
     // The item lowered with its label dropped when asked; an item that draws nothing without
     // its label keeps it, so one such item never stops the bar from dropping the others'.
     static std::optional<Lowered> lowerForSizing(RenderCoordinator& coordinator,

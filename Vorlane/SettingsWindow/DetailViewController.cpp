@@ -327,6 +327,12 @@ void DetailViewController::clearContent() {
     if (!view) {
         return;
     }
+    // A control of the old page that holds the keyboard lets it go first: hidden with the
+    // focus, it would hand it on to the next control, and the pane would scroll down the page
+    // after it, one control at a time.
+    if (QWidget* focus = QApplication::focusWidget(); focus && view->isAncestorOf(focus)) {
+        focus->clearFocus();
+    }
     const auto children = view->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     for (auto* child : children) {
         child->hide();

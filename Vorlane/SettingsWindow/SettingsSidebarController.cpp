@@ -457,19 +457,22 @@ void SettingsSidebarController::followSettingsChanges() {
     if (!behind) {
         return;
     }
-    // The page comes back where it was: scrolled as far, the keyboard on the same control.
+    const auto destination = *shown_->destination;
+    renderInPlace([&] { renderDestination(destination); });
+}
+
+void SettingsSidebarController::renderInPlace(const std::function<void()>& render) {
     const int scrolled = detail_->scrollOffset();
     std::optional<OwnedSettingsKey> focusedKey;
     if (QWidget* focus = firstResponder()) {
-        for (const auto& [key, control] : controls) {
+        for (const auto& [key, control] : detail_->controlsByRowLabel()) {
             if (control == focus || control->isAncestorOf(focus)) {
                 focusedKey = key;
                 break;
             }
         }
     }
-    const auto destination = *shown_->destination;
-    renderDestination(destination);
+    render();
     detail_->scrollTo(scrolled);
     if (focusedKey) {
         detail_->focusControl(focusedKey->extensionID, focusedKey->key);
@@ -571,7 +574,9 @@ void SettingsSidebarController::refreshGeneralIfShown() {
 
 void SettingsSidebarController::refreshIfShown(std::string_view entryID) {
     if (currentEntryID_ == entryID) {
-        showDestination(std::string(entryID));
+        // A change made elsewhere (a picture chosen in a file dialog) leaves the user where they
+        // were on the page.
+        renderInPlace([&] { showDestination(std::string(entryID)); });
     }
 }
 

@@ -123,7 +123,8 @@ public:
     // Renders General again when it is the page shown.
     void refreshGeneralIfShown();
     // Renders the page of this sidebar entry (a host page's, or an extension's identifier) again
-    // when it is the page shown.
+    // when it is the page shown, where it was scrolled to and with the keyboard on the same
+    // control.
     void refreshIfShown(std::string_view entryID);
     // The list of retained versions the shown page holds, if any; reloaded after a preview
     // change that did not start in it.
@@ -151,6 +152,9 @@ private:
     void cancelActivePreview();
     // Renders the destination into the pane; a history preview under way goes on.
     void renderDestination(const SettingsRenderedDestination& destination);
+    // Runs `render`, which draws the page shown again, and brings the page back where it was:
+    // scrolled as far, the keyboard on the same control.
+    void renderInPlace(const std::function<void()>& render);
 
     struct Window;
     std::shared_ptr<const SettingsHostModel> model_;

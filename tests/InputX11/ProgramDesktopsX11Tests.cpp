@@ -13,6 +13,7 @@
 #include "tests/VorlaneX11/BarX11Support.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 
 #include <gtest/gtest.h>
@@ -201,6 +202,51 @@ TEST(ProgramDesktopsX11, AnEmptyDesktopsMenuOpensAboveTheClickAndActivateShowsTh
         << "the menu reaches from y " << menuFrame->top() << " to " << menuFrame->bottom()
         << ", the click was at y " << clicked->second;
     EXPECT_TRUE(test_support::showFirstDesktop());
+}
+
+// Customize Item on another desktop's item, whose look is a plain icon with a title: the window
+// says which item it edits, as it does for a window's captioned item.
+TEST(ProgramDesktopsX11, CustomizeItemOnADesktopsItemNamesTheDesktopItEdits) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    ASSERT_TRUE(test_support::showFirstDesktop());
+    const test_support::ScratchStore store("desktops-customize-store");
+    std::string itemLine;
+    std::vector<test_support::Step> script{
+        {"right-click the second desktop's item",
+         [](BarController& bar) {
+             const auto at = test_support::itemSpotOf(bar, "space:2");
+             if (!at) {
+                 return false;
+             }
+             pointer({"mousemove", std::to_string(at->first), std::to_string(at->second), "click",
+                      "3"});
+             return true;
+         },
+         [](BarController&) {
+             auto* menu = shownMenu();
+             return menu && menu->isVisible();
+         }},
+        {"press Customize Item",
+         [](BarController&) { return test_support::pressShownMenuRow("Customize Item\u2026"); },
+         [&](BarController&) {
+             auto* window = test_support::shownCustomizeItemWindow();
+             auto* line = window ? window->findChild<QLabel*>("customize.item") : nullptr;
+             if (!line || !line->isVisible()) {
+                 return false;
+             }
+             itemLine = line->text().toStdString();
+             return true;
+         }},
+        {"close Customize Item",
+         [](BarController&) {
+             return test_support::firstLine({"sh", "-c",
+                                             "wmctrl -c 'Customize Item' && echo "
+                                             "closed"}) == "closed";
+         },
+         [](BarController&) { return test_support::shownCustomizeItemWindow() == nullptr; }}};
+    std::string lastShown;
+    EXPECT_EQ(runScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
+    EXPECT_EQ(itemLine, "The look of \u201cDesktop 2\u201d on the bar");
 }
 
 } // namespace

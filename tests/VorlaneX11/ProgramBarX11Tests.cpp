@@ -132,6 +132,28 @@ public:
 [[maybe_unused]] const auto* const scribe =
     ::testing::AddGlobalTestEnvironment(new ScribeApplication);
 
+// Forty applications for a crowded bar, org.example.Crowd01 to org.example.Crowd40, whose windows
+// carry the class "crowdN,CrowdN": the test client's windows would otherwise all be taken for the
+// first entry that runs it.
+constexpr int crowdApplications = 40;
+class CrowdApplications : public ::testing::Environment {
+public:
+    void SetUp() override {
+        const char* dataHome = std::getenv("XDG_DATA_HOME");
+        ASSERT_NE(dataHome, nullptr);
+        for (int i = 1; i <= crowdApplications; ++i) {
+            const std::string number = (i < 10 ? "0" : "") + std::to_string(i);
+            std::ofstream(std::filesystem::path(dataHome) / "applications" /
+                          ("org.example.Crowd" + number + ".desktop"))
+                << "[Desktop Entry]\nType=Application\nName=Crowd " << number
+                << "\nExec=" << testClient << " --class crowd" << i << ",Crowd" << i
+                << "\nStartupWMClass=Crowd" << i << "\n";
+        }
+    }
+};
+[[maybe_unused]] const auto* const crowd =
+    ::testing::AddGlobalTestEnvironment(new CrowdApplications);
+
 // What the running program showed once the bar had both applications with their icons.
 struct Seen {
     std::vector<std::string> applications;
@@ -1039,6 +1061,145 @@ PresetCoordinator& presetsOf(BarController& bar) {
                 BarControllerTestAccess::preset(bar))
                 ->coordinator();
 }
+
+// A bar crowded as a user crowds it: forty applications, each with a window of its own, on the
+// first of four desktops, so the three others stand as desktop items after them, and the trash.
+struct CrowdedView {
+    std::string token;
+    platform::Rect frame; // in the X server's pixels, top-left origin
+};
+
+// Every item view the bar shows, in bar order, in the X server's pixels.
+std::vector<CrowdedView> shownItems(BarController& bar) {
+    const RenderCoordinator& state = *renderOf(bar).coordinator();
+    const double height = BarControllerTestAccess::shape(bar).screen.frame.height();
+    std::vector<CrowdedView> shown;
+    for (std::size_t i = 0; i < state.itemViews().size(); ++i) {
+        const auto& view = state.itemViews()[i];
+        if (view->isHidden()) {
+            continue;
+        }
+        const auto frame = view->convertToScreen(view->bounds());
+        if (!frame) {
+            continue;
+        }
+        shown.push_back({state.itemViewSourceItems()[i].identity.token,
+                         platform::Rect{frame->origin.x, height - frame->maxY(), frame->width(),
+                                        frame->height()}});
+    }
+    return shown;
+}
+
+// The tightest gap of the Crowding page: the default, at which neighbours overlap by up to three
+// quarters of an icon, or 0, at which they stand side by side.
+class CrowdedProgramBar : public ::testing::TestWithParam<const char*> {};
+
+// Whether the panel's picture shows the bar's plate (as drawn at its leading end) halfway between
+// two items, at the middle of their height: neither is drawn there. The panel and the
+// items in the X server's pixels.
+bool plateBetween(const QImage& shot, const platform::Rect& panel, const CrowdedView& leading,
+                  const CrowdedView& trailing) {
+    const int y = static_cast<int>(std::lround(leading.frame.midY() - panel.origin.y));
+    const QColor plate = shot.pixelColor(4, y);
+    // The middle of the gap: the items' antialiased edges stay out of it.
+    const int x = static_cast<int>(
+        std::lround((leading.frame.maxX() + trailing.frame.origin.x) / 2 - panel.origin.x));
+    const QColor pixel = shot.pixelColor(x, y);
+    return std::abs(pixel.red() - plate.red()) <= 24 &&
+           std::abs(pixel.green() - plate.green()) <= 24 &&
+           std::abs(pixel.blue() - plate.blue()) <= 24;
+}
+
+TEST_P(CrowdedProgramBar, FortyApplicationsStayOnTheBarAndTheDesktopItemsStandApart) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    constexpr int applications = crowdApplications;
+    for (int i = 1; i <= applications; ++i) {
+        const std::string name = "crowd" + std::to_string(i);
+        clients.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{
+            testClient, "--title", "Crowd " + std::to_string(i), "--class",
+            name + ",Crowd" + std::to_string(i), "--icon",
+            "48:" + QColor::fromHsv(i * 9 % 360, 200, 210).name().mid(1).toStdString()}));
+    }
+    for (auto& client : clients) {
+        ASSERT_TRUE(client->readLine(10s)) << "a test client showed no window";
+    }
+    const std::string gapMinimum = GetParam();
+    const bool sideBySide = gapMinimum == "0";
+    bool seeded = false;
+    std::vector<CrowdedView> shown;
+    std::vector<CrowdedView> previous;
+    std::size_t stillPasses = 0;
+    platform::Rect panel;
+    std::string lastShown;
+    QImage shot;
+    const auto run = runProgramUntil(40s, [&](BarController& bar) {
+        if (!seeded) {
+            BarControllerTestAccess::settingsStore(bar)->seed(
+                SettingsBag{{{"gap-minimum", SettingsValue::text(gapMinimum)}}},
+                builtin::compaction);
+            seeded = true;
+        }
+        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        lastShown = test_support::describe(coordinator);
+        shown = shownItems(bar);
+        const auto count = [&](std::string_view prefix) {
+            return std::ranges::count_if(
+                shown, [&](const CrowdedView& view) { return view.token.starts_with(prefix); });
+        };
+        if (count("window:") != applications || count("space:") != 3 || count("type:trash") != 1 ||
+            test_support::itemViewsMove(coordinator)) {
+            stillPasses = 0;
+            return false;
+        }
+        // The last of forty windows may still push the bar down a step: the frames must hold
+        // for a while.
+        const bool same = std::ranges::equal(shown, previous, [](const auto& a, const auto& b) {
+            return a.token == b.token && a.frame == b.frame;
+        });
+        previous = shown;
+        stillPasses = same ? stillPasses + 1 : 0;
+        if (stillPasses < 10) {
+            return false;
+        }
+        // The panel in the X server's pixels, as the items are.
+        panel = substrateOf(bar).panel().frame();
+        panel.origin.y = BarControllerTestAccess::shape(bar).screen.frame.height() - panel.maxY();
+        shot = test_support::panelScreenshot(substrateOf(bar), artifactFolder,
+                                             std::string("program-bar-crowded-") +
+                                                 (sideBySide ? "gap-0" : "gap-default") + ".png");
+        return true;
+    });
+    clients.clear();
+    EXPECT_EQ(run.status, 0);
+    ASSERT_TRUE(run.controllerFound) << "the shell runs no bar controller";
+    ASSERT_TRUE(run.reached) << lastShown;
+
+    // Every item on the bar, in order along it.
+    for (const auto& view : shown) {
+        EXPECT_GE(view.frame.origin.x, panel.origin.x - 0.5) << view.token;
+        EXPECT_LE(view.frame.maxX(), panel.maxX() + 0.5) << view.token;
+    }
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+        const auto& leading = shown[i - 1];
+        const auto& trailing = shown[i];
+        EXPECT_GT(trailing.frame.origin.x, leading.frame.origin.x) << trailing.token;
+        if (sideBySide) {
+            // At 0 none stands over another.
+            EXPECT_GE(trailing.frame.origin.x, leading.frame.maxX() - 0.5)
+                << leading.token << " and " << trailing.token;
+        }
+        // A desktop item stands clear of its neighbours, the bar's plate drawn between them.
+        if (leading.token.starts_with("space:") || trailing.token.starts_with("space:")) {
+            EXPECT_GT(trailing.frame.origin.x, leading.frame.maxX() + 1)
+                << leading.token << " and " << trailing.token;
+            EXPECT_TRUE(plateBetween(shot, panel, leading, trailing))
+                << leading.token << " and " << trailing.token;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TightestGaps, CrowdedProgramBar, ::testing::Values("-3.375", "0"));
 
 // The share of the panel's width, from its start, before which the colour first shows; 1 when
 // it never does.

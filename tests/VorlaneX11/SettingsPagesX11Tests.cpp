@@ -656,11 +656,17 @@ TEST(ProgramSettingsX11, TheMediaChooserOpensOnTheSamplesAndItsFilterListsTheSha
          [](BarController&) {
              return paneWidgetTexted<QPushButton>(QStringLiteral("Choose\u2026")) != nullptr;
          }});
+    // Where the user scrolled the page to before the pick.
+    int offsetBefore = -1;
     script.push_back({"press Choose…",
-                      [](BarController&) {
+                      [&](BarController&) {
                           auto* button =
                               paneWidgetTexted<QPushButton>(QStringLiteral("Choose\u2026"));
-                          return wheelPaneUntilShown(button) && clickWidget(button);
+                          if (!wheelPaneUntilShown(button)) {
+                              return false;
+                          }
+                          offsetBefore = settingsPane()->verticalScrollBar()->value();
+                          return clickWidget(button);
                       },
                       [&](BarController&) {
                           auto* dialog = qobject_cast<QFileDialog*>(modalNamed("open-panel"));
@@ -703,6 +709,7 @@ TEST(ProgramSettingsX11, TheMediaChooserOpensOnTheSamplesAndItsFilterListsTheSha
     // Once the page settles, the summary shows every line it wraps to.
     auto settledSince = std::make_shared<std::optional<std::chrono::steady_clock::time_point>>();
     bool summaryWhole = false;
+    bool chooseShown = false;
     int paneOffset = -1;
     script.push_back(
         {"see the page where it was once it settles", [](BarController&) { return true; },
@@ -723,12 +730,16 @@ TEST(ProgramSettingsX11, TheMediaChooserOpensOnTheSamplesAndItsFilterListsTheSha
              }
              summaryWhole = summary->height() >= summary->heightForWidth(summary->width());
              summaryAfter = summary->text().toStdString();
+             chooseShown = wholeInPane(button);
              return std::chrono::steady_clock::now() - **settledSince > 1500ms;
          }});
     const auto stopped = runSettingsScript(std::move(script));
 
     EXPECT_EQ(stopped, "");
     EXPECT_TRUE(summaryWhole) << "the summary is cut: " << summaryAfter;
+    // The page reopens where the user had it, Choose… in view.
+    EXPECT_EQ(paneOffset, offsetBefore);
+    EXPECT_TRUE(chooseShown) << "Choose\u2026 is out of view after the pick";
     EXPECT_EQ(folderShown, samples->string());
     EXPECT_NE(std::ranges::find(listed, "wave.frag"), listed.end())
         << "the chooser's filter hides the shader";
@@ -1370,6 +1381,44 @@ std::set<std::string> shownSettingLabels() {
         }
     }
     return labels;
+}
+
+// The window-count badge is drawn only while the bar's "Multiple windows" shows the count, which
+// is not the bar's first choice: the Badges page says so beside the corners it places the count
+// in.
+TEST(ProgramSettingsX11, TheBadgesPageSaysTheWindowCountNeedsTheCountBadgeChoice) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const test_support::ScratchStore stored("settings-badges");
+    const auto countNote = [] {
+        auto* pane = settingsPane();
+        for (auto* label : pane ? pane->findChildren<QLabel*>() : QList<QLabel*>{}) {
+            if (label->isVisible() &&
+                label->text().contains(QStringLiteral("is drawn only while"))) {
+                return label;
+            }
+        }
+        return static_cast<QLabel*>(nullptr);
+    };
+    std::string note;
+    auto script = std::vector<Step>{waitForTheBar()};
+    for (auto& step : openSettingsOn("Badges")) {
+        script.push_back(std::move(step));
+    }
+    script.push_back({"read the note under the corners",
+                      [&](BarController&) { return wheelPaneUntilShown(countNote()); },
+                      [&](BarController&) {
+                          auto* label = countNote();
+                          if (!wholeInPane(label)) {
+                              return false;
+                          }
+                          note = label->text().toStdString();
+                          return true;
+                      }});
+    EXPECT_EQ(runSettingsScript(std::move(script)), "");
+    EXPECT_NE(note.find("\u201cWindow count\u201d is drawn only while \u201cMultiple "
+                        "windows\u201d (Bar, Item detail) is \u201cCount badge\u201d."),
+              std::string::npos)
+        << note;
 }
 
 TEST(ProgramSettingsX11, TheFocusPageShowsEverySettingAndItsListNamesEachApplicationOnce) {

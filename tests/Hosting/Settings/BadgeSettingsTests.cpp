@@ -1,5 +1,6 @@
 // The badge corner editor's model and placement edits, moving per-kind badge settings out of the
 // chrome bag, and the Badges page.
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Rendering/BadgeKindSettings.h"
 #include "Hosting/Settings/BadgeCornerSettingsRows.h"
 #include "Hosting/Settings/BadgeSettingsBagMove.h"
@@ -212,6 +213,33 @@ TEST(BadgeSettingsPageTest, KindsWithoutOwnRowsGiveThreeSectionsCornersFirst) {
     EXPECT_TRUE(wells->carriesOwnLabel);
     EXPECT_EQ(wells->bindings,
               (std::vector<SettingsBinding>{{"badge-corner.claimed", "com.example.claim"}}));
+}
+
+// The window count is drawn only while the bar's "Multiple windows" shows the count: the wells'
+// caption says where that is chosen, for that kind and no other.
+TEST(BadgeSettingsPageTest, TheCornersSayWhereTheWindowCountIsSwitchedOn) {
+    const auto windowCount =
+        kindOf("window-count", "app.vorlane.windowcount",
+               BadgeVisibilityDeclaration::claimedBy(
+                   builtin::chrome, SettingsCondition("multiplicity-style", {"count"})));
+    const auto otherClaim = kindOf("claimed", "com.example.claim",
+                                   BadgeVisibilityDeclaration::claimedBy(
+                                       "com.example.host", SettingsCondition("show", {"true"})));
+    const auto caption = [](const std::vector<BadgeKindDescriptor>& kinds) {
+        const auto page = BadgeSettingsPage::page(kinds);
+        for (const auto& section : page ? page->sections : std::vector<SettingsSection>{}) {
+            if (section.title == "Corners") {
+                return section.rows.at(0).control<SettingsCustomViewKey>()->caption.value_or("");
+            }
+        }
+        return std::string();
+    };
+    EXPECT_EQ(caption({otherClaim, notesKind}),
+              "Assigns each badge to a corner of the item it marks.");
+    EXPECT_EQ(caption({windowCount, otherClaim}),
+              "Assigns each badge to a corner of the item it marks. \u201c" + windowCount.label +
+                  "\u201d is drawn only while \u201cMultiple windows\u201d (Bar, Item detail) is "
+                  "\u201cCount badge\u201d.");
 }
 
 TEST(BadgeSettingsPageTest, ContentAndSizeAreBarWideChoicesOfTheChromeBag) {

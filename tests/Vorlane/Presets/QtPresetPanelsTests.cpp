@@ -15,10 +15,12 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -122,6 +124,38 @@ TEST_F(QtPresetPanelsTest, TheSavePanelCarriesTheAccessoryAndFollowsTheProposedN
     EXPECT_EQ(chosen->filename(), "Second.vorlaneshare");
     EXPECT_EQ(accessory->parentWidget(), nullptr);
     EXPECT_FALSE(panel.onProposedFileNameChange) << "nothing follows the name once it is down";
+}
+
+// An accessory taller than the screen leaves room for: the panel still fits the screen's work
+// area, the file list keeps its room and the accessory scrolls in what is left.
+TEST_F(QtPresetPanelsTest, TheSavePanelFitsAScreenTooShortForItsAccessory) {
+    auto accessory = std::make_unique<QWidget>();
+    PresetSavePanel panel;
+    panel.allowedTypes = {"vorlaneshare"};
+    panel.setProposedFileName("Tall.vorlaneshare");
+    bool ran = false;
+    int panelHeight = 0;
+    int workHeight = 0;
+    int listHeight = 0;
+    whenShown(QtPresetPanels::savePanelName, [&](QDialog& dialog) {
+        ran = true;
+        const QScreen* screen = dialog.screen();
+        ASSERT_NE(screen, nullptr);
+        workHeight = screen->availableGeometry().height();
+        // What the window manager adds around the panel is left free on the screen too.
+        panelHeight = dialog.height() + QtPresetPanels::windowFrameAllowance;
+        if (auto* list = dialog.findChild<QWidget*>(QStringLiteral("listView"))) {
+            listHeight = list->height();
+        }
+        dialog.reject();
+    });
+    // As tall as the work area itself.
+    accessory->setFixedSize(420, QGuiApplication::primaryScreen()->availableGeometry().height());
+    panel.accessory = accessory.get();
+    EXPECT_FALSE(panels.runSavePanel(panel));
+    ASSERT_TRUE(ran);
+    EXPECT_LE(panelHeight, workHeight);
+    EXPECT_GT(listHeight, 60) << "the file list keeps room of its own";
 }
 
 TEST_F(QtPresetPanelsTest, ACancelledPanelAnswersNothing) {

@@ -234,6 +234,33 @@ TEST_F(ItemSizingStageTest, ProtectedItemsKeepTheirSizeAndTheirGapsFreeze) {
     EXPECT_TRUE(coordinator->sizingOutcome().barOverlapActive());
 }
 
+// Other desktops' items of one section: an empty desktop's item is the same desktop item as the
+// group it becomes once a window moves there, so it keeps a wall to its neighbours as that group
+// does, and crowding never lays one desktop over another.
+TEST_F(ItemSizingStageTest, EmptyDesktopItemsKeepAWallBetweenThemUnderPressure) {
+    std::vector<SourceItem> items;
+    for (int i = 0; i < 6; ++i) {
+        items.push_back(icon(i));
+    }
+    for (int i = 2; i <= 4; ++i) {
+        items.push_back(test_support::iconItem(
+            "d" + std::to_string(i), "space:" + std::to_string(i),
+            ImageRef::systemSymbol("macwindow"), std::nullopt, {}, "spaces.after"));
+    }
+    show(items);
+    ItemSizingStage solver(*coordinator);
+    EXPECT_EQ(ItemSizeSolver::pairGapKind(solver.items(), 4), PairGapKind::travelling);
+    EXPECT_EQ(ItemSizeSolver::pairGapKind(solver.items(), 5), PairGapKind::wall);
+    EXPECT_EQ(ItemSizeSolver::pairGapKind(solver.items(), 6), PairGapKind::wall);
+    EXPECT_EQ(ItemSizeSolver::pairGapKind(solver.items(), 7), PairGapKind::wall);
+    // Pressed until the window items overlap: the desktop items still stand apart.
+    const BarSizing sizing = solve(200);
+    ASSERT_EQ(sizing.pairGaps.size(), 8u);
+    EXPECT_LT(sizing.pairGaps[0], 0);
+    EXPECT_GT(sizing.pairGaps[6], 0);
+    EXPECT_GT(sizing.pairGaps[7], 0);
+}
+
 TEST_F(ItemSizingStageTest, AWallBetweenSectionsGivesUpTheHoverLiftOfBareIcons) {
     chromeStrategy->config.gapModifier = 0;
     show({icon(0, "launchers"), icon(1, "primary")});
