@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,33 +43,24 @@ std::vector<std::uint32_t> listedWindows(XcbConnection& connection) {
 // Starts the program and waits until a window of its process is viewable: the seconds that took,
 // absent when none showed within the limit. The program is ended either way.
 std::optional<double> timeToScreen(XcbConnection& connection, const std::string& program) {
-    const std::set<std::uint32_t> before = [&] {
-        const auto listed = listedWindows(connection);
-        return std::set<std::uint32_t>(listed.begin(), listed.end());
-    }();
     const auto started = Clock::now();
     test_support::ChildProcess child({program}, test_support::ChildErrors::passedThrough);
     const auto pid = static_cast<std::uint32_t>(child.pid());
-    std::set<std::uint32_t> others = before;
     std::optional<double> seconds;
     while (!seconds && Clock::now() - started < showLimit) {
-        std::vector<std::uint32_t> fresh;
-        for (const auto window : listedWindows(connection)) {
-            if (others.count(window) == 0) {
-                fresh.push_back(window);
-            }
-        }
+        // Every listed window's process, read afresh each time: the server hands the numbers of
+        // an ended program's windows to the next program, and the window manager may still list
+        // the ended one's for a moment.
+        const auto listed = listedWindows(connection);
         std::vector<platform::x11::PropertyRequest> owners;
-        for (const auto window : fresh) {
+        for (const auto window : listed) {
             owners.push_back({window, connection.atom(Atom::netWmPid)});
         }
         const auto values = connection.properties(owners);
         std::vector<std::uint32_t> ours;
-        for (std::size_t index = 0; index < fresh.size(); ++index) {
+        for (std::size_t index = 0; index < listed.size(); ++index) {
             if (values[index] && values[index]->firstCardinal() == pid) {
-                ours.push_back(fresh[index]);
-            } else {
-                others.insert(fresh[index]);
+                ours.push_back(listed[index]);
             }
         }
         for (const auto& placement : connection.placements(ours)) {
