@@ -13,6 +13,7 @@
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/LiveBar.h"
 #include "Vorlane/Shell/ProgramEntry.h"
+#include "benchmarks/ScratchHome.h"
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
@@ -25,12 +26,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -46,40 +44,6 @@ constexpr int moveCount = 20;
 constexpr auto quietBeforeMove = 300ms;
 // A move the bar has not followed by then counts as missed.
 constexpr auto moveLimit = 3s;
-
-// The folders the program writes its stores to, in a scratch folder for the length of the run,
-// and the environment as it was put back afterwards.
-class ScratchHome {
-public:
-    ScratchHome() {
-        root_ = std::filesystem::temp_directory_path() /
-                ("vorlane-desktop-move-benchmark-" + std::to_string(::getpid()));
-        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
-            const char* value = std::getenv(name);
-            saved_[name] = value ? std::optional<std::string>(value) : std::nullopt;
-            const auto folder = root_ / name;
-            std::filesystem::create_directories(folder);
-            ::setenv(name, folder.c_str(), 1);
-        }
-    }
-    ~ScratchHome() {
-        for (const auto& [name, value] : saved_) {
-            if (value) {
-                ::setenv(name.c_str(), value->c_str(), 1);
-            } else {
-                ::unsetenv(name.c_str());
-            }
-        }
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    ScratchHome(const ScratchHome&) = delete;
-    ScratchHome& operator=(const ScratchHome&) = delete;
-
-private:
-    std::filesystem::path root_;
-    std::map<std::string, std::optional<std::string>> saved_;
-};
 
 // Whether the bar draws the window among its main items: an item of its own, not a member of
 // another desktop's group.
@@ -201,7 +165,7 @@ void BM_DesktopMoveReachesTheBar(benchmark::State& state) {
         }
         return;
     }
-    const ScratchHome home;
+    const bench::ScratchHome home("vorlane-desktop-move-benchmark");
     test_support::ChildProcess client(
         {VORLANE_X11_TEST_CLIENT, "--title", "Moved window", "--class", "mover,Mover"});
     const auto line = client.readLine(10s);

@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -19,6 +20,8 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <mutex>
+#include <utility>
 
 namespace vorlane::platform {
 
@@ -209,13 +212,59 @@ std::optional<QImage> iconPicture(const std::string& path, int side) {
     return picture;
 }
 
+// The icon files drawn lately, by file and size, with the file's change time and length when it
+// was read: the bar draws the same few themed icons in every pass (the trash's among them), and
+// reading and decoding each file again cost a pass more than the rest of its drawing. A file
+// changed since is read again.
+class ThemePictureMemo {
+public:
+    std::optional<QImage> picture(const std::string& path, int side) {
+        const QFileInfo file(QString::fromStdString(path));
+        const Stamp stamp{file.lastModified().toMSecsSinceEpoch(), file.size()};
+        const Key key{path, side};
+        {
+            const std::lock_guard lock(mutex_);
+            if (const auto found = drawn_.find(key);
+                found != drawn_.end() && found->second.stamp == stamp) {
+                return found->second.picture;
+            }
+        }
+        auto picture = iconPicture(path, side);
+        if (picture) {
+            const std::lock_guard lock(mutex_);
+            if (drawn_.size() >= capacity) {
+                drawn_.clear();
+            }
+            drawn_[key] = Drawn{stamp, *picture};
+        }
+        return picture;
+    }
+
+private:
+    // Enough for every icon a crowded bar shows at two sizes; the memo starts afresh past it.
+    static constexpr std::size_t capacity = 512;
+    using Key = std::pair<std::string, int>;
+    struct Stamp {
+        qint64 modified = 0;
+        qint64 length = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    struct Drawn {
+        Stamp stamp;
+        QImage picture;
+    };
+    std::mutex mutex_;
+    std::map<Key, Drawn> drawn_;
+};
+
 // The desktop icon theme's icon of that name at `side` pixels; absent when no theme has it.
 std::optional<QImage> themePicture(const std::string& name, int side) {
     const auto path = desktopIconTheme()->find(name, side);
     if (!path) {
         return std::nullopt;
     }
-    return iconPicture(*path, side);
+    static ThemePictureMemo memo;
+    return memo.picture(*path, side);
 }
 
 bool& cameFromTheme() {

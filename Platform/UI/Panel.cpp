@@ -430,6 +430,11 @@ void Panel::showNative() {
         declareWindowStates();
     }
     native_->window->show();
+    // Sent now rather than when the loop next turns: the window manager maps the window while
+    // the program goes on (the bar's own start-up after its first show, say).
+    if (const auto system = panelWindowSystem()) {
+        system->flush();
+    }
 }
 
 void Panel::applyGeometry() {

@@ -323,8 +323,10 @@ void XcbConnection::watch(const std::vector<WindowID>& windows) {
     for (const auto window : windows) {
         std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
         if (window == root_) {
-            // Substructure events show the frames' moves and the replies to pings.
-            mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+            // Substructure events show the frames' moves and the replies to pings; Qt's windows
+            // send their replies to the root's structure watchers instead, so those too.
+            mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY |
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         }
         xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &mask);
     }

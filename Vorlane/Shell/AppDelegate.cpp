@@ -15,6 +15,7 @@
 #include "Vorlane/Shell/SettingsActions.h"
 
 #include <chrono>
+#include <utility>
 
 namespace vorlane::shell {
 namespace {
@@ -312,27 +313,13 @@ void AppDelegate::handleWorkspaceEvent(const platform::WorkspaceEvent& event) {
         bundleID = event.application->bundleID;
         pid = event.application->pid;
     }
-    std::weak_ptr<AppDelegate> weak = weak_from_this();
     switch (event.kind) {
     case Kind::willLaunch:
     case Kind::terminated:
         if (!bundleID) {
             return;
         }
-        deps_.executor->post([weak, id = *bundleID, kind = event.kind] {
-            auto self = weak.lock();
-            if (!self || !self->controller_) {
-                return;
-            }
-            if (kind == Kind::willLaunch) {
-                self->controller_->noteWillLaunch(id);
-            } else {
-                self->controller_->noteLaunchEnded(id);
-            }
-            if (!self->controller_->isDragActive()) {
-                self->controller_->refreshAndFlush();
-            }
-        });
+        noteLaunchChange(event.kind, *bundleID);
         return;
     case Kind::launched:
         if (pid && controller_) {
@@ -341,16 +328,7 @@ void AppDelegate::handleWorkspaceEvent(const platform::WorkspaceEvent& event) {
         if (!bundleID) {
             return;
         }
-        deps_.executor->post([weak, id = *bundleID] {
-            auto self = weak.lock();
-            if (!self || !self->controller_) {
-                return;
-            }
-            self->controller_->noteLaunchEnded(id);
-            if (!self->controller_->isDragActive()) {
-                self->controller_->refreshAndFlush();
-            }
-        });
+        noteLaunchChange(event.kind, *bundleID);
         return;
     case Kind::activated:
         handleApplicationActivated(pid);
@@ -359,6 +337,37 @@ void AppDelegate::handleWorkspaceEvent(const platform::WorkspaceEvent& event) {
         handleActiveSpaceChanged();
         return;
     }
+}
+
+void AppDelegate::noteLaunchChange(platform::WorkspaceEventKind kind, const std::string& bundleID) {
+    // A session that closes, or a script that starts many programs, brings a change for each
+    // application in one turn: each is noted in order, and the bar is refreshed once for all of
+    // them, so it stays free for input rather than running a whole refresh per application.
+    pendingLaunchChanges_.emplace_back(kind, bundleID);
+    if (pendingLaunchChanges_.size() > 1) {
+        return;
+    }
+    std::weak_ptr<AppDelegate> weak = weak_from_this();
+    deps_.executor->post([weak] {
+        auto self = weak.lock();
+        if (!self) {
+            return;
+        }
+        const auto changes = std::exchange(self->pendingLaunchChanges_, {});
+        if (!self->controller_) {
+            return;
+        }
+        for (const auto& [kind, id] : changes) {
+            if (kind == platform::WorkspaceEventKind::willLaunch) {
+                self->controller_->noteWillLaunch(id);
+            } else {
+                self->controller_->noteLaunchEnded(id);
+            }
+        }
+        if (!self->controller_->isDragActive()) {
+            self->controller_->refreshAndFlush();
+        }
+    });
 }
 
 void AppDelegate::handleApplicationActivated(std::optional<std::int32_t> pid) {

@@ -24,6 +24,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorlane {
@@ -160,6 +161,9 @@ private:
     // The channel delegate over the pre-release preference and the update controller with it;
     // its updater starts, but checks nothing yet.
     void installUpdateController();
+    // A launch begun or ended: noted on the bar with any others of the same turn, then one
+    // refresh.
+    void noteLaunchChange(platform::WorkspaceEventKind kind, const std::string& bundleID);
     void handleApplicationActivated(std::optional<std::int32_t> pid);
     void handleActiveSpaceChanged();
     // Paints, walks the windows of the edge that changed (timed, told to `walked` in
@@ -182,6 +186,8 @@ private:
     std::shared_ptr<UpdateController> updateController_;
     bool terminationInFlight_ = false;
     bool tornDown_ = false;
+    // Launch changes not yet handed to the bar; one posted turn hands them all over.
+    std::vector<std::pair<platform::WorkspaceEventKind, std::string>> pendingLaunchChanges_;
     std::vector<std::shared_ptr<platform::Disposable>> observerTokens_;
     std::shared_ptr<platform::Disposable> screenParamsObserver_;
 };

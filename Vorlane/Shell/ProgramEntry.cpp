@@ -174,9 +174,6 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
     // The program lives in the tray: closing a window (settings, an alert) must not end it.
     const platform::GuiApplication application(argc, argv, "Vorlane",
                                                {.quitOnLastWindowClosed = false});
-    // The bar's views speak for themselves to screen readers through the toolkit's
-    // accessibility; without the export its panels offer assistive technologies nothing.
-    platform::installAccessibilityExport();
     if (platform::debugLogEnabled()) {
         // A developer who asked for debug lines also sees them on the terminal that started the
         // program, which matters where no system log daemon runs (a headless session).
@@ -297,6 +294,12 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
         };
         delegate = shell::AppDelegate::create(std::move(deps));
         delegate->startUp();
+        // The bar's views speak for themselves to screen readers through the toolkit's
+        // accessibility; without the export its panels offer assistive technologies nothing.
+        // Installed once the bar has asked for its first map: starting the bridge to the
+        // accessibility bus takes several round trips there, which would hold the bar's first
+        // appearance, and what the bridge reads of the panels is there by then.
+        platform::installAccessibilityExport();
         // By then the first render, the application index and the icons have long settled: the
         // pages of code and constants only start-up touched are handed back, to be read back
         // from their files if touched again.

@@ -1605,6 +1605,31 @@ TEST_F(X11DesktopTest, TheProbeTellsAnApplicationThatAnswersFromOneThatHangs) {
     EXPECT_EQ(probe->probe(::getpid(), 300ms), platform::ResponsivenessAnswer::answered);
 }
 
+// Qt's windows send their answers to the root's structure watchers, where other programs send
+// them to its substructure's: both reach the probe, so a Qt program is never taken for hung.
+TEST_F(X11DesktopTest, AnAnswerSentToTheRootsStructureWatchersCounts) {
+    const auto probe = platform::x11::PingProbe::connect();
+    ASSERT_TRUE(probe);
+    const auto client = startClient({"--title", "Answers as Qt does", "--ping-to-structure"});
+    ASSERT_TRUE(waitUntil([&] { return listed(client.window); }));
+    const auto pid = client.process->pid();
+    const auto ask = [&](std::chrono::milliseconds timeout) {
+        platform::ResponsivenessAnswer answer{};
+        std::thread worker([&] { answer = probe->probe(pid, timeout); });
+        worker.join();
+        return answer;
+    };
+    // A process without a window to ask counts as answering: first see, while it is stopped,
+    // that the probe asks its window.
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    siginfo_t stopped{};
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(pid), &stopped, WSTOPPED | WEXITED | WNOWAIT), 0);
+    ASSERT_TRUE(waitUntil(
+        [&] { return ask(300ms) == platform::ResponsivenessAnswer::cannotComplete; }, 10s));
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    EXPECT_EQ(ask(5000ms), platform::ResponsivenessAnswer::answered);
+}
+
 TEST_F(X11DesktopTest, ThePingsOfAPassGoOutTogetherSoHungApplicationsCostOneWait) {
     const auto probe = platform::x11::PingProbe::connect();
     ASSERT_TRUE(probe);

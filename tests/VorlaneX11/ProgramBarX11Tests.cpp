@@ -379,6 +379,67 @@ TEST(ProgramBarX11, TheProgramShowsOneItemPerRunningApplicationWithItsIcon) {
     EXPECT_TRUE(test_support::showsColour(seen->shot, test_support::probeColor));
 }
 
+// A hundred applications, a window each, all end at once (a session closing): the bar sheds
+// every one of their items and is left with the items it drew before they came.
+TEST(ProgramBarX11, ManyApplicationsEndingAtOnceLeaveNoneOfTheirItems) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    constexpr std::size_t ending = 100;
+    const auto isEnding = [](const std::string& application) {
+        return application.find("ending") != std::string::npos;
+    };
+    const auto endingOn = [&](const RenderCoordinator& coordinator) {
+        const auto applications = test_support::applicationsOn(coordinator);
+        return static_cast<std::size_t>(
+            std::count_if(applications.begin(), applications.end(), isEnding));
+    };
+    // The test client under a name of its own: the scratch entries start the client by its own
+    // name, which would make every window one of theirs.
+    const auto program = std::filesystem::temp_directory_path() /
+                         ("vorlane-ending-client-" + std::to_string(::getpid()));
+    std::filesystem::copy_file(testClient, program,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    std::optional<std::vector<std::string>> before;
+    bool allShown = false;
+    std::string lastShown;
+    const auto run = runProgramUntil(55s, [&](BarController& bar) {
+        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        lastShown = test_support::describe(coordinator);
+        if (!before) {
+            // The bar's own items, once it has drawn them, before the applications come.
+            if (coordinator.itemViewSourceItems().empty()) {
+                return false;
+            }
+            before = test_support::applicationsOn(coordinator);
+            for (std::size_t index = 0; index < ending; ++index) {
+                const std::string number = std::to_string(index);
+                clients.push_back(std::make_unique<ChildProcess>(
+                    std::vector<std::string>{program.string(), "--title", "Ending " + number,
+                                             "--class", "ending" + number + ",Ending" + number}));
+            }
+            return false;
+        }
+        if (!allShown) {
+            if (endingOn(coordinator) < ending) {
+                return false;
+            }
+            allShown = true;
+            for (const auto& client : clients) {
+                ::kill(client->pid(), SIGKILL);
+            }
+            return false;
+        }
+        return test_support::applicationsOn(coordinator) == *before;
+    });
+    clients.clear();
+    std::filesystem::remove(program);
+
+    EXPECT_EQ(run.status, 0);
+    ASSERT_TRUE(run.controllerFound) << "the shell runs no bar controller";
+    ASSERT_TRUE(allShown) << "the bar never drew all " << ending << " applications: " << lastShown;
+    EXPECT_TRUE(run.reached) << "the items of the ended applications stayed: " << lastShown;
+}
+
 // The desktop's settings manager names a theme of the user's own that inherits from a second
 // one, which holds the probe's icon in another colour than hicolor's: the bar draws the
 // inherited theme's icon, as the freedesktop lookup finds it before hicolor's.

@@ -3,7 +3,9 @@
 // windows are mapped, draws stripes (so captures see varied content), answers pings, and exits
 // when its last window is closed through WM_DELETE_WINDOW. With --ignore-close it refuses every
 // close request, printing "ignored close" for each, as a hung or stubborn program would. With
-// --no-ping its windows do not offer to answer pings, as many older programs' do not. With
+// --no-ping its windows do not offer to answer pings, as many older programs' do not; with
+// --ping-to-structure it answers them sent to the root's structure watchers, as Qt's windows do,
+// rather than its substructure's. With
 // --max-size W,H its windows ask the window manager never to make them larger than that, with
 // --min-size W,H never smaller (both the same size: a window that cannot be resized). With
 // --report-presses it prints "press <button> <root x> <root y>" for each pointer button pressed
@@ -17,6 +19,7 @@
 //
 //   X11TestClient [--title T] [--class instance,Class] [--app-id ID] [--type normal|dialog|utility]
 //                 [--count N] [--no-pid] [--claim-pid P] [--ignore-close] [--no-ping]
+//                 [--ping-to-structure]
 //                 [--icon SIDE:RRGGBB]... [--max-size W,H] [--min-size W,H] [--report-presses]
 //                 [--report-keys] [--focus-child] [--title-bytes N] [FILE]
 //
@@ -84,6 +87,7 @@ int main(int argc, char** argv) {
     std::uint32_t claimedPid = static_cast<std::uint32_t>(::getpid());
     bool ignoresClose = false;
     bool takesPings = true;
+    bool pingsToStructure = false;
     bool reportsPresses = false;
     bool reportsKeys = false;
     bool focusChild = false;
@@ -122,6 +126,8 @@ int main(int argc, char** argv) {
             ignoresClose = true;
         } else if (argument == "--no-ping") {
             takesPings = false;
+        } else if (argument == "--ping-to-structure") {
+            pingsToStructure = true;
         } else if (argument == "--report-presses") {
             reportsPresses = true;
         } else if (argument == "--report-keys") {
@@ -338,7 +344,8 @@ int main(int argc, char** argv) {
                 // listen for it.
                 message->window = screen->root;
                 xcb_send_event(connection, 0, screen->root,
-                               XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY |
+                               (pingsToStructure ? XCB_EVENT_MASK_STRUCTURE_NOTIFY
+                                                 : XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY) |
                                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                                reinterpret_cast<const char*>(message));
                 xcb_flush(connection);

@@ -436,6 +436,35 @@ TEST_F(AppDelegateTest, WorldAndLedgerCallbacksRefreshTheBar) {
     EXPECT_EQ(since(), (Lines{"controller.refreshUnlessDragging", "controller.refreshOpenTower"}));
 }
 
+// Two hundred applications ending at once (a session closing its windows) reach the bar in one
+// turn: each end is noted, in order, and the bar is refreshed once for all of them, so it stays
+// free for input instead of running a refresh per application.
+TEST_F(AppDelegateTest, ManyApplicationsEndingInOneTurnRefreshTheBarOnce) {
+    startUp();
+    constexpr int ending = 200;
+    for (int pid = 1; pid <= ending; ++pid) {
+        shell.delegate->handleWorkspaceEvent(
+            {platform::WorkspaceEventKind::terminated,
+             platform::RunningApplication{pid, "org.example.App" + std::to_string(pid)}});
+    }
+    shell.delegate->handleWorkspaceEvent(
+        {platform::WorkspaceEventKind::willLaunch, platform::RunningApplication{900, "a.b"}});
+    executor.runUntilIdle();
+    Lines expected;
+    for (int pid = 1; pid <= ending; ++pid) {
+        expected.push_back("controller.noteLaunchEnded org.example.App" + std::to_string(pid));
+    }
+    expected.emplace_back("controller.noteWillLaunch a.b");
+    expected.emplace_back("controller.refreshAndFlush");
+    EXPECT_EQ(since(), expected);
+    // An end in a later turn is refreshed for again.
+    shell.delegate->handleWorkspaceEvent(
+        {platform::WorkspaceEventKind::launched, platform::RunningApplication{900, "a.b"}});
+    executor.runUntilIdle();
+    EXPECT_EQ(since(), (Lines{"controller.justLaunchedPID 900", "controller.noteLaunchEnded a.b",
+                              "controller.refreshAndFlush"}));
+}
+
 TEST_F(AppDelegateTest, ALaunchWithoutAnIdentifierOnlyRecordsTheProcess) {
     startUp();
     shell.delegate->handleWorkspaceEvent(
