@@ -4,12 +4,12 @@
 // moves along it with keyboard access, opens the settings window, searches it for a command's
 // shortcut, records Ctrl-Alt-O for it and opens the window again with those keys, steps through
 // three terminals with "Next window in the group" and "Previous window in the group", crowds the
-// bar to thirty items, drags an item along it and switches desktops. After every step the bar
-// must answer a _NET_WM_PING on its panel within a second (the toolkit answers it on the main
-// thread, so the answer is a round trip through the bar's main loop) and its panel must still be
-// drawn (more than one colour); the steps that change what the panel shows wait for its pixels to
-// change. Each step prints its name and time; the first that fails is named and the program
-// exits 1.
+// bar to thirty items, drags an item along it, switches desktops and steps the wheel over the
+// empty bar from an empty desktop. After every step the bar must answer a _NET_WM_PING on its
+// panel within a second (the toolkit answers it on the main thread, so the answer is a round trip
+// through the bar's main loop) and its panel must still be drawn (more than one color); the steps
+// that change what the panel shows wait for its pixels to change. Each step prints its name and
+// time; the first that fails is named and the program exits 1.
 //
 //   UserSessionX11 BAR-PROGRAM TEST-CLIENT FIXTURE-PROGRAMS-FOLDER
 #include "tests/PlatformX11/ChildProcess.h"
