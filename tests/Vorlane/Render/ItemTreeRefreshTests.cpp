@@ -17,6 +17,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace vorlane {
@@ -632,6 +633,41 @@ TEST_F(ItemTreeRefreshTest, ApplicationsAndFilesKeepTheDraggedOrderAcrossThreeRe
         std::sort(shownWindows.begin(), shownWindows.end());
         EXPECT_EQ(windowPins, shownWindows);
     }
+}
+
+// A state written before the applications' places were kept holds a pin for every window the bar
+// ever showed (several at the same number) and none for the applications: the applications take
+// their places from those pins in their order, the pins of the windows that are gone go, and the
+// applications' next windows come back in that order.
+TEST_F(ItemTreeRefreshTest, AStateWithAPinForEveryWindowEverShownBecomesOnePlacePerApplication) {
+    const std::string src = "app.test.source";
+    layOutByPins(*layout);
+    const std::vector<std::pair<std::string, std::int64_t>> stored{
+        {"window:ed:1", 0}, {"window:ed:2", 0},   {"window:ant:1", 1},
+        {"window:ed:3", 1}, {"group:app:zed", 2}, {"window:zed:4", 3}};
+    for (const auto& [token, ordinal] : stored) {
+        host->overrides().setPlacement(ItemPlacement::pinned(ordinal), src, ItemIdentity{token},
+                                       unscoped);
+    }
+    ASSERT_TRUE(refresh());
+    std::vector<SourceItem> shown;
+    for (const auto& [id, token, bundle] :
+         std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"wz", "window:zed:7", "zed"},
+             {"wa", "window:ant:8", "ant"},
+             {"we", "window:ed:9", "ed"}}) {
+        shown.push_back(appItem(id, token, bundle));
+        source->setItems(shown);
+        ASSERT_TRUE(refresh());
+    }
+    EXPECT_EQ(viewTokens(),
+              (std::vector<std::string>{"window:ed:9", "window:ant:8", "window:zed:7"}));
+    std::vector<std::string> kept;
+    for (const auto& entry : host->overrides().portableEntries()) {
+        kept.push_back(entry.identity.token);
+    }
+    EXPECT_EQ(kept, (std::vector<std::string>{"bundle:ant", "bundle:ed", "bundle:zed",
+                                              "window:ant:8", "window:ed:9", "window:zed:7"}));
 }
 
 // A kept application the user dragged before a running application's group quits and starts
