@@ -430,6 +430,83 @@ TEST(ProgramDragX11, ADraggedOrderComesBackAfterThreeRestartsWhateverOrderTheWin
     }
 }
 
+// A kept application the user put before the terminals' item (two terminals, one icon) quits and
+// starts again, twice: each time its window comes back before the terminals, where the user last
+// put it, and while it is away its launcher stands with the kept ones.
+TEST(ProgramDragX11, AKeptApplicationPutBeforeTheTerminalsComesBackThereWhenItStartsAgain) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    ASSERT_TRUE(test_support::showFirstDesktop());
+    const test_support::ScratchStore store("kept-place-store", true);
+    const std::string terminalGroup =
+        std::string(GroupIdentity::appGroupPrefix) + test_support::terminalEntry;
+    const std::string launcher = KeptApplications::pinIdentity(test_support::probeEntry).token;
+    const std::vector<std::string> probe{VORLANE_X11_TEST_CLIENT, "--title", "Kept probe",
+                                         "--class", "probe,Probe"};
+    const auto inPlace = [&](BarController& bar) {
+        const auto placed = drawnWindowItem(bar, test_support::probeEntry);
+        const auto terminals = drawnWindowItem(bar, test_support::terminalEntry);
+        return placed && terminals && terminals->token == terminalGroup &&
+               placed->x < terminals->x && !test_support::itemViewsMove(drawnBy(bar));
+    };
+    ChildProcess first({"xterm", "-title", "Kept place terminal"});
+    ChildProcess second({"xterm", "-title", "Kept place terminal"});
+    std::optional<ChildProcess> client;
+    client.emplace(probe);
+    ASSERT_TRUE(client->readLine(10s)) << "the test client showed no window";
+    std::vector<std::string> shown;
+    TwoItems items;
+    std::vector<Step> script{
+        {"keep the test client on the bar and wait for the terminals' item",
+         [&](BarController& bar) {
+             static_cast<InputBarControl&>(bar).setKeptInBar(test_support::probeEntry, true);
+             return true;
+         },
+         [&](BarController& bar) {
+             const auto item = drawnWindowItem(bar, test_support::terminalEntry);
+             return item && item->token == terminalGroup;
+         }}};
+    for (auto& step : pressLeftAndMoveTo(items, [&] {
+             return Spot{items.right->x + items.right->width, items.left->y};
+         })) {
+        script.push_back(std::move(step));
+    }
+    script.push_back({"release the terminals past the test client",
+                      [&](BarController&) {
+                          pointer({"mouseup", "1"});
+                          return true;
+                      },
+                      [&](BarController& bar) { return inPlace(bar); }});
+    for (int start = 1; start <= 2; ++start) {
+        script.push_back({"the test client quits",
+                          [&](BarController&) {
+                              client.reset();
+                              return true;
+                          },
+                          [&](BarController& bar) {
+                              return !drawnWindowItem(bar, test_support::probeEntry) &&
+                                     test_support::itemSpotOf(bar, launcher).has_value();
+                          }});
+        script.push_back({"the test client starts again",
+                          [&](BarController&) {
+                              client.emplace(probe);
+                              return true;
+                          },
+                          [&, start](BarController& bar) {
+                              shown = drawnOrder(bar);
+                              if (!inPlace(bar)) {
+                                  return false;
+                              }
+                              (void)test_support::panelScreenshot(
+                                  dragSubstrateOf(bar), artifactFolder,
+                                  "kept-place-start-" + std::to_string(start) + ".png");
+                              return true;
+                          }});
+    }
+    std::string lastShown;
+    EXPECT_EQ(runDragScript(std::move(script), lastShown), "")
+        << "the bar showed: " << lastShown << "; " << ::testing::PrintToString(shown);
+}
+
 // The icon stored for the application's window item that is drawn now, none without one.
 std::optional<ImageRef> storedIconOf(BarController& bar, const std::string& application) {
     for (const auto& item : drawnBy(bar).itemViewSourceItems()) {
