@@ -29,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorlane {
@@ -189,6 +190,9 @@ public:
     const std::vector<std::string>& capabilityKeys() const { return parameters_.capabilityKeys; }
     const TextSet& traits() const { return parameters_.traits; }
     const std::string& section() const { return parameters_.section; }
+    // A view reused for its item follows the item into another section (a desktop's item moves
+    // to the other side of the current desktop when another is shown).
+    void setSection(std::string section) { parameters_.section = std::move(section); }
     const Parameters& parameters() const { return parameters_; }
     HoverEffect hoverEffect() const { return parameters_.hoverEffect; }
     const std::shared_ptr<const LeafExtentResolving>& measurer() const {

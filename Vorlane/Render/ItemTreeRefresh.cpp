@@ -34,20 +34,52 @@ constexpr std::string_view placementNotMigratedFault = "by-app-transition-placem
 // The planted fault of a refresh during a drag that shows the dragged member in its group again.
 constexpr std::string_view refreshShowsDraggedMemberFault = "drag-refresh-shows-dragged-member";
 
-// Where each application kept under a source stands in the order the user gave them, from 0:
-// the copies under the application, by pin, equal pins by bundle identifier.
+// The key of an item's place in the order the user gave: the copy kept under the window source
+// for an application's window or group ("bundle:" and its bundle identifier), the item's own
+// token for an item the user placed that is no application's (a dropped file); none for a
+// launcher or another group, which keep their own pins.
+std::optional<std::string> placeKeyOf(const std::string& token) {
+    if (token.starts_with(WindowIdentity::prefix)) {
+        const auto bundleID = WindowIdentity::bundleID(token);
+        return bundleID ? std::optional(BundleIdentity::make(*bundleID).token) : std::nullopt;
+    }
+    if (const auto bundleID = GroupIdentity::appGroupBundleID(token)) {
+        return bundleID->empty() ? std::nullopt
+                                 : std::optional(BundleIdentity::make(*bundleID).token);
+    }
+    if (token.starts_with(GroupIdentity::prefix) || token.starts_with(BundleIdentity::prefix)) {
+        return std::nullopt;
+    }
+    return token;
+}
+
+// A stored place of the kept order: an application's copy, or a placed item's own key.
+bool isPlaceKey(const std::string& token) {
+    return token.starts_with(BundleIdentity::prefix) ||
+           (!token.starts_with(WindowIdentity::prefix) &&
+            !token.starts_with(GroupIdentity::prefix));
+}
+
+// What an application's window or group pins for one run of it: the application's copy holds
+// its place across runs.
+bool isRunPin(const std::string& token) {
+    return token.starts_with(WindowIdentity::prefix) ||
+           token.starts_with(GroupIdentity::appGroupPrefix);
+}
+
+// Where each application and each placed file under a source stands in the order the user gave
+// them, from 0, by place key: the copies under the source, by pin, equal pins by key.
 using KeptOrder = std::unordered_map<std::string, std::size_t>;
 
 KeptOrder keptOrder(const OverrideStore& placements, const std::string& source) {
     std::vector<std::pair<std::int64_t, std::string>> kept;
     for (const auto& entry : placements.portableEntries()) {
-        if (entry.sourceID != source || !(entry.context == unscoped)) {
+        if (entry.sourceID != source || !(entry.context == unscoped) ||
+            !isPlaceKey(entry.identity.token)) {
             continue;
         }
-        const auto* pinned = entry.placement.as<ItemPlacement::Pinned>();
-        auto bundleID = BundleIdentity::bundleID(entry.identity.token);
-        if (pinned && bundleID) {
-            kept.emplace_back(pinned->ordinal, std::move(*bundleID));
+        if (const auto* pinned = entry.placement.as<ItemPlacement::Pinned>()) {
+            kept.emplace_back(pinned->ordinal, entry.identity.token);
         }
     }
     std::sort(kept.begin(), kept.end());
@@ -56,6 +88,41 @@ KeptOrder keptOrder(const OverrideStore& placements, const std::string& source) 
         order.emplace(kept[i].second, i);
     }
     return order;
+}
+
+// The pins of windows and groups of a source that are no longer on the bar go: the application's
+// copy holds its place. One whose application has no copy yet (a state written before the copies
+// were kept) first gives it one, after the kept ones, in the order of those pins.
+void pruneRunPins(OverrideStore& placements, const std::string& source,
+                  const std::unordered_set<std::string>& shownTokens) {
+    const KeptOrder kept = keptOrder(placements, source);
+    std::vector<std::pair<std::int64_t, std::string>> uncopied;
+    std::vector<ItemIdentity> gone;
+    for (const auto& entry : placements.portableEntries()) {
+        if (entry.sourceID != source || !(entry.context == unscoped) ||
+            !isRunPin(entry.identity.token) || shownTokens.contains(entry.identity.token)) {
+            continue;
+        }
+        gone.push_back(entry.identity);
+        const auto key = placeKeyOf(entry.identity.token);
+        const auto* pinned = entry.placement.as<ItemPlacement::Pinned>();
+        if (key && pinned && !kept.contains(*key)) {
+            uncopied.emplace_back(pinned->ordinal, *key);
+        }
+    }
+    std::stable_sort(uncopied.begin(), uncopied.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto next = static_cast<std::int64_t>(kept.size());
+    std::unordered_set<std::string> copied;
+    for (const auto& [ordinal, key] : uncopied) {
+        if (copied.insert(key).second) {
+            placements.setPlacement(ItemPlacement::pinned(next++), source, ItemIdentity{key},
+                                    unscoped);
+        }
+    }
+    for (const auto& identity : gone) {
+        placements.removePlacement(source, identity, unscoped);
+    }
 }
 
 // A window that comes back to its application's kept place.
@@ -211,22 +278,20 @@ const std::vector<ByAppGroupTransitions::Migration>& ItemTreeRefresh::StandingIt
 }
 
 const std::vector<std::pair<std::string, ItemIdentity>>&
-ItemTreeRefresh::StandingItems::standingWindows(
+ItemTreeRefresh::StandingItems::standingApplications(
     const std::unordered_map<std::string, SourceItem>& itemsByID) {
-    if (!standingWindows_) {
+    if (!standingApplications_) {
         auto all = next(itemsByID).all();
-        std::erase_if(all, [](const auto& entry) {
-            return !entry.second.token.starts_with(WindowIdentity::prefix);
-        });
-        standingWindows_ = std::move(all);
+        std::erase_if(all, [](const auto& entry) { return !isRunPin(entry.second.token); });
+        standingApplications_ = std::move(all);
     }
-    return *standingWindows_;
+    return *standingApplications_;
 }
 
 void ItemTreeRefresh::StandingItems::itemsReplaced() {
     next_.reset();
     migrations_.reset();
-    standingWindows_.reset();
+    standingApplications_.reset();
 }
 
 void ItemTreeRefresh::recordExpansions(RenderCoordinator& coordinator,
@@ -504,12 +569,12 @@ platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::adoptApplicationOverr
         }
         return found->second;
     };
-    // The windows that come back to a kept place, by section.
+    // The windows and groups that come back to a kept place, by section.
     std::map<std::string, std::vector<Arrival>> arrivals;
     bool placementCame = false;
     // Copied: the resolution below replaces the items the shared reading was taken from.
-    const auto windows = standing->standingWindows(*itemsByID);
-    for (const auto& [bundleID, standing] : windows) {
+    const auto applications = standing->standingApplications(*itemsByID);
+    for (const auto& [bundleID, standing] : applications) {
         if (previousTokens.contains(standing.token)) {
             continue;
         }
@@ -521,9 +586,10 @@ platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::adoptApplicationOverr
         // leave it, as a change from the group to its window does.
         const ItemIdentity group{GroupIdentity::appGroupToken(bundleID)};
         const ItemIdentity application = BundleIdentity::make(bundleID);
+        const bool isGroup = standing == group;
         const bool ownPin = placements.placement(*source, standing, unscoped).has_value();
         const KeptOrder& kept = keptOf(*source);
-        const auto rank = kept.find(bundleID);
+        const auto rank = kept.find(application.token);
         if (rank != kept.end() && !(ownPin && tookAPlace.contains(standing.token))) {
             // Its place among the others is what the application's copy says, whatever pin a
             // window of this number had in an earlier run.
@@ -532,7 +598,7 @@ platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::adoptApplicationOverr
                     arrivals[section->second].push_back(Arrival{standing, *source, rank->second});
                 }
             }
-        } else if (!ownPin) {
+        } else if (!ownPin && !isGroup) {
             if (const auto placement = placements.placement(*source, group, unscoped)) {
                 placements.setPlacement(*placement, *source, standing, unscoped);
                 placements.removePlacement(*source, group, unscoped);
@@ -540,7 +606,8 @@ platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::adoptApplicationOverr
             }
         }
         if (renders && !renders->render(*source, standing, unscoped)) {
-            if (const auto render = renders->render(*source, group, unscoped)) {
+            if (const auto render =
+                    isGroup ? std::nullopt : renders->render(*source, group, unscoped)) {
                 renders->setRender(*render, *source, standing, unscoped);
                 renders->removeRender(*source, group, unscoped);
             } else if (const auto keptLook = renders->render(*source, application, unscoped)) {
@@ -578,13 +645,12 @@ platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::adoptApplicationOverr
             if (!pinned) {
                 continue;
             }
+            // Ranked in the order kept under the source of the windows that come.
             std::optional<std::size_t> rank;
-            if (found->second.identity.token.starts_with(WindowIdentity::prefix)) {
-                if (const auto bundleID = WindowIdentity::bundleID(found->second.identity.token)) {
-                    const KeptOrder& kept = keptOf(*source);
-                    if (const auto at = kept.find(*bundleID); at != kept.end()) {
-                        rank = at->second;
-                    }
+            if (const auto key = placeKeyOf(found->second.identity.token)) {
+                const KeptOrder& kept = keptOf(coming.front().source);
+                if (const auto at = kept.find(*key); at != kept.end()) {
+                    rank = at->second;
                 }
             }
             present.emplace_back(pinned->ordinal, Placed{found->second.identity, *source, rank});
@@ -634,25 +700,34 @@ void ItemTreeRefresh::keepApplicationOverrides(const RenderCoordinator& coordina
     }
     OverrideStore& placements = deps.resolution->overrides();
     RenderOverrideStore* renders = deps.renderOverrideStore.get();
-    // Per source, the standing applications in their present order, and those without a pin.
+    // Per source, the standing applications and the placed files beside them in their present
+    // order, and the applications without a pin, by place key.
     std::map<std::string, std::vector<std::pair<std::int64_t, std::string>>> pinnedBySource;
     std::map<std::string, std::unordered_set<std::string>> unpinnedBySource;
-    for (const auto& [bundleID, standing] : standingItems.standingWindows(*itemsByID)) {
+    std::map<std::string, std::set<std::string>> sectionsBySource;
+    std::unordered_map<std::string, const SourceItem*> byToken;
+    for (const auto& [id, item] : *itemsByID) {
+        byToken.emplace(item.identity.token, &item);
+    }
+    for (const auto& [bundleID, standing] : standingItems.standingApplications(*itemsByID)) {
         const auto source = deps.resolution->sourceID(standing);
         if (!source) {
             continue;
         }
+        const ItemIdentity application = BundleIdentity::make(bundleID);
+        if (const auto found = byToken.find(standing.token); found != byToken.end()) {
+            sectionsBySource[*source].insert(found->second->placement.section);
+        }
         const auto placement = placements.placement(*source, standing, unscoped);
         const auto* pinned = placement ? placement->as<ItemPlacement::Pinned>() : nullptr;
         if (pinned) {
-            pinnedBySource[*source].emplace_back(pinned->ordinal, bundleID);
+            pinnedBySource[*source].emplace_back(pinned->ordinal, application.token);
         } else {
-            unpinnedBySource[*source].insert(bundleID);
+            unpinnedBySource[*source].insert(application.token);
         }
         if (!renders) {
             continue;
         }
-        const ItemIdentity application = BundleIdentity::make(bundleID);
         const auto render = renders->render(*source, standing, unscoped);
         if (render != renders->render(*source, application, unscoped)) {
             if (render) {
@@ -669,40 +744,59 @@ void ItemTreeRefresh::keepApplicationOverrides(const RenderCoordinator& coordina
     for (const auto& [source, unpinned] : unpinnedBySource) {
         sources.insert(source);
     }
+    std::unordered_set<std::string> shownTokens;
+    for (const auto& [token, item] : byToken) {
+        shownTokens.insert(token);
+    }
     for (const auto& source : sources) {
+        pruneRunPins(placements, source, shownTokens);
         auto& present = pinnedBySource[source];
+        // The files the user placed among the source's items take their places in the same order.
+        const auto& sections = sectionsBySource[source];
+        for (const auto& [token, item] : byToken) {
+            const auto key = placeKeyOf(token);
+            if (!key || *key != token || !sections.contains(item->placement.section)) {
+                continue;
+            }
+            const auto itsSource = deps.resolution->sourceID(item->identity);
+            const auto placement = itsSource
+                                       ? placements.placement(*itsSource, item->identity, unscoped)
+                                       : std::nullopt;
+            if (const auto* pinned = placement ? placement->as<ItemPlacement::Pinned>() : nullptr) {
+                present.emplace_back(pinned->ordinal, token);
+            }
+        }
         std::stable_sort(present.begin(), present.end());
         const auto& unpinned = unpinnedBySource[source];
-        // The kept order with the applications on the bar in their present order, and those that
-        // are not on the bar where they stood among them: an application that comes back later
-        // finds its place between the same neighbours.
+        // The kept order with the items on the bar in their present order, and those that are
+        // not on the bar where they stood among them: an application that comes back later finds
+        // its place between the same neighbours.
         const KeptOrder kept = keptOrder(placements, source);
         std::vector<std::string> order(kept.size());
-        for (const auto& [bundleID, rank] : kept) {
-            order[rank] = bundleID;
+        for (const auto& [key, rank] : kept) {
+            order[rank] = key;
         }
-        std::erase_if(order,
-                      [&](const std::string& bundleID) { return unpinned.contains(bundleID); });
+        std::erase_if(order, [&](const std::string& key) { return unpinned.contains(key); });
         std::unordered_set<std::string> presentSet;
-        for (const auto& [ordinal, bundleID] : present) {
-            presentSet.insert(bundleID);
+        for (const auto& [ordinal, key] : present) {
+            presentSet.insert(key);
         }
         std::vector<std::string> presentKept;
-        for (const auto& [ordinal, bundleID] : present) {
-            if (kept.contains(bundleID)) {
-                presentKept.push_back(bundleID);
+        for (const auto& [ordinal, key] : present) {
+            if (kept.contains(key)) {
+                presentKept.push_back(key);
             }
         }
         std::size_t next = 0;
-        for (auto& bundleID : order) {
-            if (presentSet.contains(bundleID)) {
-                bundleID = presentKept[next++];
+        for (auto& key : order) {
+            if (presentSet.contains(key)) {
+                key = presentKept[next++];
             }
         }
-        // Applications kept for the first time follow the one before them on the bar.
+        // Items kept for the first time follow the one before them on the bar.
         std::optional<std::string> previousOnBar;
-        for (const auto& [ordinal, bundleID] : present) {
-            if (!kept.contains(bundleID)) {
+        for (const auto& [ordinal, key] : present) {
+            if (!kept.contains(key)) {
                 auto at = previousOnBar ? std::find(order.begin(), order.end(), *previousOnBar)
                                         : order.end();
                 if (at != order.end()) {
@@ -710,23 +804,23 @@ void ItemTreeRefresh::keepApplicationOverrides(const RenderCoordinator& coordina
                 } else {
                     const auto firstOnBar =
                         std::find_if(order.begin(), order.end(),
-                                     [&](const std::string& b) { return presentSet.contains(b); });
+                                     [&](const std::string& k) { return presentSet.contains(k); });
                     at = previousOnBar ? order.end() : firstOnBar;
                 }
-                order.insert(at, bundleID);
+                order.insert(at, key);
             }
-            previousOnBar = bundleID;
+            previousOnBar = key;
         }
-        for (const auto& bundleID : unpinned) {
-            if (kept.contains(bundleID)) {
-                placements.removePlacement(source, BundleIdentity::make(bundleID), unscoped);
+        for (const auto& key : unpinned) {
+            if (kept.contains(key)) {
+                placements.removePlacement(source, ItemIdentity{key}, unscoped);
             }
         }
         for (std::size_t i = 0; i < order.size(); ++i) {
             const auto ordinal = ItemPlacement::pinned(static_cast<std::int64_t>(i));
-            const ItemIdentity application = BundleIdentity::make(order[i]);
-            if (placements.placement(source, application, unscoped) != ordinal) {
-                placements.setPlacement(ordinal, source, application, unscoped);
+            const ItemIdentity copy{order[i]};
+            if (placements.placement(source, copy, unscoped) != ordinal) {
+                placements.setPlacement(ordinal, source, copy, unscoped);
             }
         }
     }

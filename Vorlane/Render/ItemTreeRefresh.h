@@ -65,17 +65,17 @@ public:
         next(const std::unordered_map<std::string, SourceItem>& itemsByID);
         const std::vector<ByAppGroupTransitions::Migration>&
         migrations(const std::unordered_map<std::string, SourceItem>& itemsByID);
-        // Each application that stands on the bar through its only window item, with that
-        // window's identity, in ascending order of bundle identifier.
+        // Each application that stands on the bar through its group item or its only window
+        // item, with that item's identity, in ascending order of bundle identifier.
         const std::vector<std::pair<std::string, ItemIdentity>>&
-        standingWindows(const std::unordered_map<std::string, SourceItem>& itemsByID);
+        standingApplications(const std::unordered_map<std::string, SourceItem>& itemsByID);
         void itemsReplaced();
 
     private:
         ByAppGroupTransitions::Representatives previous_;
         std::optional<ByAppGroupTransitions::Representatives> next_;
         std::optional<std::vector<ByAppGroupTransitions::Migration>> migrations_;
-        std::optional<std::vector<std::pair<std::string, ItemIdentity>>> standingWindows_;
+        std::optional<std::vector<std::pair<std::string, ItemIdentity>>> standingApplications_;
     };
     using Standing = std::shared_ptr<StandingItems>;
 
@@ -93,26 +93,27 @@ public:
         std::unordered_map<std::string, std::string> previousSections, ItemsByID itemsByID);
 
     // A window's number names one run of its application, so what the user placed or dressed on
-    // an application that stands on the bar through its only window is kept under the
-    // application too ("bundle:" and its identifier, under the window's source): its look, and
-    // its place in the order of every application so kept, those not on the bar included. A
-    // window item that stands alone for its application and was not drawn before (the
-    // application or the bar started anew) goes back to that place: in front of the first
-    // pinned item of its section whose application the user put after it, the section's pins
-    // rewritten densely around it, whatever pin a window of its number had in an earlier run;
-    // one that took the place of the application's earlier item keeps what it carried. Without
-    // a kept place it takes its application's group's pin when it has none of its own; its look
-    // comes from the group, else from the copy. The slots are resolved once more when a pin came.
-    // Unchanged slots while a drag is active.
+    // an application that stands on the bar through its only window or its group is kept under
+    // the application too ("bundle:" and its identifier, under the window's source): its look,
+    // and its place in the order of every application so kept, those not on the bar included,
+    // and of the files placed among them (each under its own identity there). An item that
+    // stands for its application and was not drawn before (the application or the bar started
+    // anew) goes back to that place: in front of the first pinned item of its section that the
+    // user put after it, the section's pins rewritten densely around it, whatever pin a window
+    // of its number had in an earlier run; one that took the place of the application's earlier
+    // item keeps what it carried. Without a kept place a window takes its application's group's
+    // pin when it has none of its own; its look comes from the group, else from the copy. The
+    // slots are resolved once more when a pin came. Unchanged slots while a drag is active.
     static platform::Task<std::vector<ResolvedSlot>>
     adoptApplicationOverrides(std::shared_ptr<RenderCoordinator> coordinator,
                               std::vector<ResolvedSlot> slots, Standing standing,
                               std::unordered_set<std::string> previousTokens, ItemsByID itemsByID);
-    // Writes the copies kept under the applications from what the window items that stand alone
-    // for them now carry: the same look or none, and the kept order with those applications in
-    // their present order (an application that has no pin now leaves it, one pinned for the first
-    // time follows its neighbour on the bar), the others keeping their places among them. Nothing
-    // while a drag is active.
+    // Writes the copies kept under the applications from what the items that stand for them now
+    // (their only window, or their group) carry: the same look or none, and the kept order with
+    // those applications and the files placed beside them in their present order (an application
+    // that has no pin now leaves it, one pinned for the first time follows its neighbour on the
+    // bar), the others keeping their places among them. The pins of windows and groups no longer
+    // on the bar go, their application's copy holding the place. Nothing while a drag is active.
     static void keepApplicationOverrides(const RenderCoordinator& coordinator,
                                          const ItemsByID& itemsByID, StandingItems& standing);
 

@@ -270,6 +270,7 @@ void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> ite
             found != reuse.end() && !reused.contains(found->second.get())) {
             view = found->second;
             view->setHidden(false);
+            view->setSection(item.placement.section);
             // A view already showing this box, or this box shrunk to the side the bar settled at
             // last, is left alone: the sizing below applies the box the bar settles at now, and
             // rebuilding the leaves twice on a crowded bar would change nothing.

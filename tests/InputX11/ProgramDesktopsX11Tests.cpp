@@ -103,10 +103,14 @@ TEST_P(WheelOverTheEmptyBar, AStepShowsTheNextOrThePreviousDesktop) {
         // Button 4 steps toward the bar's end, button 5 toward its start.
         int button;
         int reached;
+        // A desktop shown just before, so that the items of the desktops between the two change
+        // sides of the current one while the bar keeps their views.
+        std::optional<int> from = std::nullopt;
     };
     const std::vector<WheelCase> cases{
         {1, 5, 0}, // back onto the desktop holding the window, shown as a group
-        {1, 4, 2}, {2, 4, 3}, {3, 5, 2}, {2, 5, 1}, {0, 4, 1},
+        {1, 4, 2}, {2, 4, 3},    {3, 5, 2},    {2, 5, 1},
+        {0, 4, 1}, {1, 4, 2, 3}, {1, 5, 0, 3}, {2, 5, 1, 0},
     };
     std::vector<test_support::Step> script;
     if (keepsALauncher) {
@@ -122,23 +126,28 @@ TEST_P(WheelOverTheEmptyBar, AStepShowsTheNextOrThePreviousDesktop) {
                           }});
     }
     for (const auto& wheel : cases) {
+        if (wheel.from) {
+            script.push_back(showDesktop(*wheel.from));
+        }
         script.push_back(showDesktop(wheel.shown));
-        script.push_back({"wheel " + std::string(wheel.button == 4 ? "up" : "down") +
-                              " over the empty bar on desktop " + std::to_string(wheel.shown + 1) +
-                              ", for desktop " + std::to_string(wheel.reached + 1),
-                          [button = wheel.button](BarController& bar) {
-                              const auto at = emptyBarSpot(bar);
-                              if (!at) {
-                                  return false;
-                              }
-                              pointer({"mousemove", std::to_string(at->first),
-                                       std::to_string(at->second), "click",
-                                       std::to_string(button)});
-                              return true;
-                          },
-                          [reached = wheel.reached](BarController&) {
-                              return currentDesktopNumber() == reached;
-                          }});
+        script.push_back(
+            {"wheel " + std::string(wheel.button == 4 ? "up" : "down") +
+                 " over the empty bar on desktop " + std::to_string(wheel.shown + 1) +
+                 (wheel.from ? " (shown after desktop " + std::to_string(*wheel.from + 1) + ")"
+                             : std::string()) +
+                 ", for desktop " + std::to_string(wheel.reached + 1),
+             [button = wheel.button](BarController& bar) {
+                 const auto at = emptyBarSpot(bar);
+                 if (!at) {
+                     return false;
+                 }
+                 pointer({"mousemove", std::to_string(at->first), std::to_string(at->second),
+                          "click", std::to_string(button)});
+                 return true;
+             },
+             [reached = wheel.reached](BarController&) {
+                 return currentDesktopNumber() == reached;
+             }});
     }
     std::string lastShown;
     EXPECT_EQ(runScript(std::move(script), lastShown), "")

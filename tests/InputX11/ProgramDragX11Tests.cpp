@@ -329,6 +329,184 @@ TEST(ProgramDragX11, AnItemDraggedPastItsNeighbourTakesTheNewPlaceAndKeepsItAfte
         << ::testing::PrintToString(restarted);
 }
 
+// The user drags the test client before the terminals' item (two terminals, one icon for the
+// application, as the bar starts for a user); then three times the programs and the bar end, the
+// bar starts on its own and the programs come back one at a time, in another order each time.
+// After every restart the test client stands before the terminals, where the user put it.
+TEST(ProgramDragX11, ADraggedOrderComesBackAfterThreeRestartsWhateverOrderTheWindowsComeIn) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    ASSERT_TRUE(test_support::showFirstDesktop());
+    const test_support::ScratchStore store("drag-restarts-store", true);
+    const std::string terminalGroup =
+        std::string(GroupIdentity::appGroupPrefix) + test_support::terminalEntry;
+    const std::vector<std::string> terminal{"xterm", "-title", "Restarted terminal"};
+    const std::vector<std::string> probe{VORLANE_X11_TEST_CLIENT, "--title", "Restarted probe",
+                                         "--class", "probe,Probe"};
+    // The test client before the terminals' item, both drawn and still.
+    const auto inPlace = [&](BarController& bar) {
+        const auto placed = drawnWindowItem(bar, test_support::probeEntry);
+        const auto terminals = drawnWindowItem(bar, test_support::terminalEntry);
+        return placed && terminals && terminals->token == terminalGroup &&
+               placed->x < terminals->x && !test_support::itemViewsMove(drawnBy(bar));
+    };
+    std::string lastShown;
+    std::vector<std::string> shown;
+    {
+        ChildProcess first(terminal);
+        ChildProcess second(terminal);
+        ChildProcess client(probe);
+        ASSERT_TRUE(client.readLine(10s)) << "the test client showed no window";
+        TwoItems items;
+        std::vector<Step> script{
+            {"wait for the terminals' item", [](BarController&) { return true; },
+             [&](BarController& bar) {
+                 const auto item = drawnWindowItem(bar, test_support::terminalEntry);
+                 return item && item->token == terminalGroup;
+             }}};
+        for (auto& step : pressLeftAndMoveTo(items, [&] {
+                 return Spot{items.right->x + items.right->width, items.left->y};
+             })) {
+            script.push_back(std::move(step));
+        }
+        script.push_back({"release the terminals past the test client",
+                          [&](BarController&) {
+                              pointer({"mouseup", "1"});
+                              return true;
+                          },
+                          [&](BarController& bar) {
+                              shown = drawnOrder(bar);
+                              return inPlace(bar);
+                          }});
+        ASSERT_EQ(runDragScript(std::move(script), lastShown), "")
+            << "the bar showed: " << lastShown << "; " << ::testing::PrintToString(shown);
+        ASSERT_EQ(items.left->token, terminalGroup) << "the terminals were not the item dragged";
+    }
+    const std::vector<std::vector<bool>> arrivals{
+        // true: a terminal, false: the test client.
+        {true, false, true},
+        {true, true, false},
+        {false, true, true},
+    };
+    for (std::size_t run = 0; run < arrivals.size(); ++run) {
+        SCOPED_TRACE("restart " + std::to_string(run + 1));
+        std::vector<std::unique_ptr<ChildProcess>> programs;
+        std::vector<Step> script{{"wait for the bar without the earlier windows",
+                                  [](BarController&) { return true; },
+                                  [](BarController& bar) {
+                                      return !drawnWindowItem(bar, test_support::terminalEntry) &&
+                                             !drawnWindowItem(bar, test_support::probeEntry);
+                                  }}};
+        int terminals = 0;
+        for (const bool isTerminal : arrivals[run]) {
+            const int count = isTerminal ? ++terminals : 0;
+            script.push_back(
+                {isTerminal ? "start terminal " + std::to_string(count) : "start the test client",
+                 [&, isTerminal](BarController&) {
+                     programs.push_back(
+                         std::make_unique<ChildProcess>(isTerminal ? terminal : probe));
+                     return true;
+                 },
+                 [&, isTerminal, count](BarController& bar) {
+                     const auto item = drawnWindowItem(bar, isTerminal ? test_support::terminalEntry
+                                                                       : test_support::probeEntry);
+                     return item && (count != 2 || item->token == terminalGroup) &&
+                            !test_support::itemViewsMove(drawnBy(bar));
+                 }});
+        }
+        script.push_back({"the test client stands before the terminals",
+                          [](BarController&) { return true; },
+                          [&](BarController& bar) {
+                              shown = drawnOrder(bar);
+                              if (!inPlace(bar)) {
+                                  return false;
+                              }
+                              (void)test_support::panelScreenshot(
+                                  dragSubstrateOf(bar), artifactFolder,
+                                  "order-after-restart-" + std::to_string(run + 1) + ".png");
+                              return true;
+                          }});
+        EXPECT_EQ(runDragScript(std::move(script), lastShown), "")
+            << "the bar showed: " << lastShown << "; " << ::testing::PrintToString(shown);
+    }
+}
+
+// A kept application the user put before the terminals' item (two terminals, one icon) quits and
+// starts again, twice: each time its window comes back before the terminals, where the user last
+// put it, and while it is away its launcher stands with the kept ones.
+TEST(ProgramDragX11, AKeptApplicationPutBeforeTheTerminalsComesBackThereWhenItStartsAgain) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    ASSERT_TRUE(test_support::showFirstDesktop());
+    const test_support::ScratchStore store("kept-place-store", true);
+    const std::string terminalGroup =
+        std::string(GroupIdentity::appGroupPrefix) + test_support::terminalEntry;
+    const std::string launcher = KeptApplications::pinIdentity(test_support::probeEntry).token;
+    const std::vector<std::string> probe{VORLANE_X11_TEST_CLIENT, "--title", "Kept probe",
+                                         "--class", "probe,Probe"};
+    const auto inPlace = [&](BarController& bar) {
+        const auto placed = drawnWindowItem(bar, test_support::probeEntry);
+        const auto terminals = drawnWindowItem(bar, test_support::terminalEntry);
+        return placed && terminals && terminals->token == terminalGroup &&
+               placed->x < terminals->x && !test_support::itemViewsMove(drawnBy(bar));
+    };
+    ChildProcess first({"xterm", "-title", "Kept place terminal"});
+    ChildProcess second({"xterm", "-title", "Kept place terminal"});
+    std::optional<ChildProcess> client;
+    client.emplace(probe);
+    ASSERT_TRUE(client->readLine(10s)) << "the test client showed no window";
+    std::vector<std::string> shown;
+    TwoItems items;
+    std::vector<Step> script{
+        {"keep the test client on the bar and wait for the terminals' item",
+         [&](BarController& bar) {
+             static_cast<InputBarControl&>(bar).setKeptInBar(test_support::probeEntry, true);
+             return true;
+         },
+         [&](BarController& bar) {
+             const auto item = drawnWindowItem(bar, test_support::terminalEntry);
+             return item && item->token == terminalGroup;
+         }}};
+    for (auto& step : pressLeftAndMoveTo(items, [&] {
+             return Spot{items.right->x + items.right->width, items.left->y};
+         })) {
+        script.push_back(std::move(step));
+    }
+    script.push_back({"release the terminals past the test client",
+                      [&](BarController&) {
+                          pointer({"mouseup", "1"});
+                          return true;
+                      },
+                      [&](BarController& bar) { return inPlace(bar); }});
+    for (int start = 1; start <= 2; ++start) {
+        script.push_back({"the test client quits",
+                          [&](BarController&) {
+                              client.reset();
+                              return true;
+                          },
+                          [&](BarController& bar) {
+                              return !drawnWindowItem(bar, test_support::probeEntry) &&
+                                     test_support::itemSpotOf(bar, launcher).has_value();
+                          }});
+        script.push_back({"the test client starts again",
+                          [&](BarController&) {
+                              client.emplace(probe);
+                              return true;
+                          },
+                          [&, start](BarController& bar) {
+                              shown = drawnOrder(bar);
+                              if (!inPlace(bar)) {
+                                  return false;
+                              }
+                              (void)test_support::panelScreenshot(
+                                  dragSubstrateOf(bar), artifactFolder,
+                                  "kept-place-start-" + std::to_string(start) + ".png");
+                              return true;
+                          }});
+    }
+    std::string lastShown;
+    EXPECT_EQ(runDragScript(std::move(script), lastShown), "")
+        << "the bar showed: " << lastShown << "; " << ::testing::PrintToString(shown);
+}
+
 // The icon stored for the application's window item that is drawn now, none without one.
 std::optional<ImageRef> storedIconOf(BarController& bar, const std::string& application) {
     for (const auto& item : drawnBy(bar).itemViewSourceItems()) {

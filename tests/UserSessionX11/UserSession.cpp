@@ -4,12 +4,12 @@
 // moves along it with keyboard access, opens the settings window, searches it for a command's
 // shortcut, records Ctrl-Alt-O for it and opens the window again with those keys, steps through
 // three terminals with "Next window in the group" and "Previous window in the group", crowds the
-// bar to thirty items, drags an item along it and switches desktops. After every step the bar
-// must answer a _NET_WM_PING on its panel within a second (the toolkit answers it on the main
-// thread, so the answer is a round trip through the bar's main loop) and its panel must still be
-// drawn (more than one colour); the steps that change what the panel shows wait for its pixels to
-// change. Each step prints its name and time; the first that fails is named and the program
-// exits 1.
+// bar to thirty items, drags an item along it, switches desktops and steps the wheel over the
+// empty bar from an empty desktop. After every step the bar must answer a _NET_WM_PING on its
+// panel within a second (the toolkit answers it on the main thread, so the answer is a round trip
+// through the bar's main loop) and its panel must still be drawn (more than one color); the steps
+// that change what the panel shows wait for its pixels to change. Each step prints its name and
+// time; the first that fails is named and the program exits 1.
 //
 //   UserSessionX11 BAR-PROGRAM TEST-CLIENT FIXTURE-PROGRAMS-FOLDER
 #include "tests/PlatformX11/ChildProcess.h"
@@ -892,6 +892,38 @@ std::vector<Step> Session::script() {
         steps.push_back({"switch to desktop " + std::to_string(desktop + 1),
                          [this, desktop] { return switchDesktop(desktop); }});
     }
+    // From an empty desktop shown right after another, a wheel step up over the empty bar shows
+    // the next desktop: the items of the desktops between the two changed sides meanwhile.
+    steps.push_back({"wheel up over the empty bar on desktop 2, shown after desktop 4", [this] {
+                         for (const std::uint32_t desktop : {3u, 1u}) {
+                             const auto before = bar_->shot();
+                             if (auto problem = switchDesktop(desktop); !problem.empty()) {
+                                 return problem;
+                             }
+                             if (auto problem = waitForRedraw(
+                                     before, "desktop " + std::to_string(desktop + 1) + " showed");
+                                 !problem.empty()) {
+                                 return problem;
+                             }
+                         }
+                         const auto items = settledItems();
+                         const auto shot = bar_->shot();
+                         if (items.empty() || !shot || items.front().x - shot->frame.x < 8) {
+                             return std::string("the bar shows no empty room before its items");
+                         }
+                         const int x = (shot->frame.x + items.front().x) / 2;
+                         runToEnd({"xdotool", "mousemove", std::to_string(x),
+                                   std::to_string(items.front().midY()), "click", "4"});
+                         const bool reached =
+                             waitFor([this] { return server_.currentDesktop() == 2; });
+                         pointerAway();
+                         if (!reached) {
+                             return "the wheel step showed desktop " +
+                                    std::to_string(server_.currentDesktop().value_or(0) + 1) +
+                                    " instead of desktop 3";
+                         }
+                         return switchDesktop(0);
+                     }});
     steps.push_back({"the panel is drawn after the desktop switches", [this] {
                          const auto before = bar_->shot();
                          const auto items = settledItems();

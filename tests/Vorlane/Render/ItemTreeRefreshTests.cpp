@@ -2,6 +2,7 @@
 // groups expand into members (and a failing expansion never stops the refresh), and the timing
 // line.
 #include "Engine/Model/CapabilityKeys.h"
+#include "Engine/Resolution/FlexLayoutManager.h"
 #include "Sources/Common/SourceItemList.h"
 #include "Sources/Grouping/GroupsProducer.h"
 #include "tests/Support/CapturedDebugLog.h"
@@ -16,6 +17,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace vorlane {
@@ -55,6 +57,16 @@ platform::Task<std::vector<SourceItem>> failing() {
 }
 
 const std::string memberStrip = *GroupsProducer::flavourTrait(GroupFlavour::memberStrip);
+
+// The bar's own layout over the fixture's two sections, so pins order what is drawn.
+void layOutByPins(test_support::RecordingLayout& layout) {
+    layout.script = [](const std::vector<PlacedItem>& items) {
+        return FlexLayoutManager().resolve(items,
+                                           SectionModel{{SectionSpec{"launchers", MainAlign::start},
+                                                         SectionSpec{"primary", MainAlign::start}},
+                                                        "primary"});
+    };
+}
 
 class ItemTreeRefreshTest : public test_support::RenderFixture {};
 
@@ -535,6 +547,174 @@ TEST_F(ItemTreeRefreshTest, AKeptApplicationKeepsItsPlaceWhenItStartsAndWhenItQu
             host->overrides().removePlacement(kept, ItemIdentity{token}, unscoped);
             renderOverrides->removeRender(kept, ItemIdentity{token}, unscoped);
         }
+    }
+}
+
+// The order the user gave three applications (one of them with two windows, so an application's
+// group) and two dropped files comes back after three restarts in a row, whatever order the
+// windows come back in, and the state keeps one place per application and per file, not one per
+// window the bar ever showed.
+TEST_F(ItemTreeRefreshTest, ApplicationsAndFilesKeepTheDraggedOrderAcrossThreeRestarts) {
+    const std::string src = "app.test.source";
+    const std::string fileSource = "app.test.files";
+    auto files = std::make_shared<test_support::ScriptedSource>(fileSource, false);
+    tokens.push_back(host->sources().registerSource(files));
+    const auto document = [](const std::string& name) {
+        return iconItem("item.document:" + name, "document:/home/u/" + name,
+                        ImageRef::systemSymbol("doc"));
+    };
+    const std::vector<SourceItem> dropped{document("notes.txt"), document("todo.txt")};
+    layOutByPins(*layout);
+    const auto window = [](const std::string& bundle, int run, int n = 0) {
+        const auto token = "window:" + bundle + ":" + std::to_string(run * 10 + n);
+        return appItem("w" + token, token, bundle);
+    };
+    const auto xtermGroup = appItem("gx", "group:app:xterm", "xterm");
+    // The user's order: the terminals, thunar, mousepad, then the two files.
+    source->setItems({xtermGroup, window("thunar", 0), window("mousepad", 0)});
+    files->setItems(dropped);
+    const std::vector<std::pair<std::string, std::string>> dragged{
+        {src, "group:app:xterm"},
+        {src, "window:thunar:0"},
+        {src, "window:mousepad:0"},
+        {fileSource, "document:/home/u/notes.txt"},
+        {fileSource, "document:/home/u/todo.txt"}};
+    for (std::size_t i = 0; i < dragged.size(); ++i) {
+        host->overrides().setPlacement(ItemPlacement::pinned(static_cast<std::int64_t>(i)),
+                                       dragged[i].first, ItemIdentity{dragged[i].second}, unscoped);
+    }
+    ASSERT_TRUE(refresh());
+    ASSERT_EQ(viewTokens(), (std::vector<std::string>{
+                                "group:app:xterm", "window:thunar:0", "window:mousepad:0",
+                                "document:/home/u/notes.txt", "document:/home/u/todo.txt"}));
+    // Each restart: the bar starts with the files alone, then the programs show their windows
+    // one at a time; the second terminal makes the application's group.
+    const std::vector<std::vector<std::string>> arrivals{
+        {"mousepad", "thunar", "xterm", "xterm"},
+        {"xterm", "xterm", "mousepad", "thunar"},
+        {"thunar", "xterm", "mousepad", "xterm"},
+    };
+    for (std::size_t run = 1; run <= arrivals.size(); ++run) {
+        SCOPED_TRACE("restart " + std::to_string(run));
+        source->setItems({});
+        files->setItems({});
+        ASSERT_TRUE(refresh());
+        files->setItems(dropped);
+        ASSERT_TRUE(refresh());
+        std::vector<SourceItem> shown;
+        int terminals = 0;
+        for (const auto& bundle : arrivals[run - 1]) {
+            if (bundle == "xterm" && ++terminals == 2) {
+                std::erase_if(shown, [](const SourceItem& item) {
+                    return item.identity.token.starts_with("window:xterm:");
+                });
+                shown.push_back(xtermGroup);
+            } else {
+                shown.push_back(window(bundle, static_cast<int>(run)));
+            }
+            source->setItems(shown);
+            ASSERT_TRUE(refresh());
+        }
+        const auto at = [&](const std::string& bundle) {
+            return "window:" + bundle + ":" + std::to_string(run * 10);
+        };
+        EXPECT_EQ(viewTokens(), (std::vector<std::string>{
+                                    "group:app:xterm", at("thunar"), at("mousepad"),
+                                    "document:/home/u/notes.txt", "document:/home/u/todo.txt"}));
+        // No pin of a window that is gone stays stored.
+        std::vector<std::string> windowPins;
+        for (const auto& entry : host->overrides().portableEntries()) {
+            if (entry.identity.token.starts_with("window:")) {
+                windowPins.push_back(entry.identity.token);
+            }
+        }
+        std::sort(windowPins.begin(), windowPins.end());
+        std::vector<std::string> shownWindows{at("mousepad"), at("thunar")};
+        std::sort(shownWindows.begin(), shownWindows.end());
+        EXPECT_EQ(windowPins, shownWindows);
+    }
+}
+
+// A state written before the applications' places were kept holds a pin for every window the bar
+// ever showed (several at the same number) and none for the applications: the applications take
+// their places from those pins in their order, the pins of the windows that are gone go, and the
+// applications' next windows come back in that order.
+TEST_F(ItemTreeRefreshTest, AStateWithAPinForEveryWindowEverShownBecomesOnePlacePerApplication) {
+    const std::string src = "app.test.source";
+    layOutByPins(*layout);
+    const std::vector<std::pair<std::string, std::int64_t>> stored{
+        {"window:ed:1", 0}, {"window:ed:2", 0},   {"window:ant:1", 1},
+        {"window:ed:3", 1}, {"group:app:zed", 2}, {"window:zed:4", 3}};
+    for (const auto& [token, ordinal] : stored) {
+        host->overrides().setPlacement(ItemPlacement::pinned(ordinal), src, ItemIdentity{token},
+                                       unscoped);
+    }
+    ASSERT_TRUE(refresh());
+    std::vector<SourceItem> shown;
+    for (const auto& [id, token, bundle] :
+         std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"wz", "window:zed:7", "zed"},
+             {"wa", "window:ant:8", "ant"},
+             {"we", "window:ed:9", "ed"}}) {
+        shown.push_back(appItem(id, token, bundle));
+        source->setItems(shown);
+        ASSERT_TRUE(refresh());
+    }
+    EXPECT_EQ(viewTokens(),
+              (std::vector<std::string>{"window:ed:9", "window:ant:8", "window:zed:7"}));
+    std::vector<std::string> kept;
+    for (const auto& entry : host->overrides().portableEntries()) {
+        kept.push_back(entry.identity.token);
+    }
+    EXPECT_EQ(kept, (std::vector<std::string>{"bundle:ant", "bundle:ed", "bundle:zed",
+                                              "window:ant:8", "window:ed:9", "window:zed:7"}));
+}
+
+// A kept application the user dragged before a running application's group quits and starts
+// again: its window comes back before the group, where the user last put it.
+TEST_F(ItemTreeRefreshTest, AKeptApplicationDraggedBeforeAGroupComesBackThereAfterItQuits) {
+    const std::string windows = "app.test.source";
+    const std::string kept = "app.test.launchers";
+    auto launchers = std::make_shared<test_support::ScriptedSource>(kept, false);
+    tokens.push_back(host->sources().registerSource(launchers));
+    const auto launcher = iconItem("item.launcher.bundle:thunar", "bundle:thunar",
+                                   ImageRef::systemSymbol("app.badge"), std::nullopt,
+                                   TextSet{"app:thunar"}, "launchers");
+    const auto xtermGroup = appItem("gx", "group:app:xterm", "xterm");
+    const auto mousepad = appItem("wm", "window:mousepad:1", "mousepad");
+    layOutByPins(*layout);
+    host->overrides().setPlacement(ItemPlacement::pinned(0), kept, ItemIdentity{"bundle:thunar"},
+                                   unscoped);
+    source->setItems({xtermGroup, mousepad});
+    launchers->setItems({launcher});
+    ASSERT_TRUE(refresh());
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE("start " + std::to_string(run));
+        const auto thunar = appItem("wt", "window:thunar:" + std::to_string(run), "thunar");
+        source->setItems({xtermGroup, mousepad, thunar});
+        launchers->setItems({});
+        ASSERT_TRUE(refresh());
+        if (run == 1) {
+            EXPECT_EQ(viewTokens(),
+                      (std::vector<std::string>{"group:app:xterm", "window:mousepad:1",
+                                                thunar.identity.token}));
+            // The user drags it before the terminals.
+            const std::vector<std::string> dragged{thunar.identity.token, "group:app:xterm",
+                                                   "window:mousepad:1"};
+            for (std::size_t i = 0; i < dragged.size(); ++i) {
+                host->overrides().setPlacement(ItemPlacement::pinned(static_cast<std::int64_t>(i)),
+                                               windows, ItemIdentity{dragged[i]}, unscoped);
+            }
+            ASSERT_TRUE(refresh());
+        }
+        EXPECT_EQ(viewTokens(), (std::vector<std::string>{thunar.identity.token, "group:app:xterm",
+                                                          "window:mousepad:1"}));
+        // It quits from its menu: its launcher is back.
+        source->setItems({xtermGroup, mousepad});
+        launchers->setItems({launcher});
+        ASSERT_TRUE(refresh());
+        EXPECT_EQ(viewTokens(), (std::vector<std::string>{"bundle:thunar", "group:app:xterm",
+                                                          "window:mousepad:1"}));
     }
 }
 
