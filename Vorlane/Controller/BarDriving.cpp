@@ -64,20 +64,28 @@ void deliverClick(const BarController& bar, const platform::Event& event) {
     }
 }
 
+namespace {
+
+// The drop target's enter or move handler given the drag, as the window server's update is.
+unsigned
+update(const BarController& bar, const DragContents& contents, platform::Point point,
+       input::BarDragDestinationView::DragHandler input::BarDragDestinationView::*handler) {
+    const auto target = seam::dropTargetOf(bar);
+    return target && (*target).*handler
+               ? ((*target).*handler)(contents.files, contents.items, contents.urls, point)
+               : 0;
+}
+
+} // namespace
+
 unsigned dragEnter(const BarController& bar, const DragContents& contents, platform::Point point) {
     platform::assertMainThread("driving.dragEnter");
-    const auto target = seam::dropTargetOf(bar);
-    return target && target->onDragEnter
-               ? target->onDragEnter(contents.files, contents.items, contents.urls, point)
-               : 0;
+    return update(bar, contents, point, &input::BarDragDestinationView::onDragEnter);
 }
 
 unsigned dragMove(const BarController& bar, const DragContents& contents, platform::Point point) {
     platform::assertMainThread("driving.dragMove");
-    const auto target = seam::dropTargetOf(bar);
-    return target && target->onDragMove
-               ? target->onDragMove(contents.files, contents.items, contents.urls, point)
-               : 0;
+    return update(bar, contents, point, &input::BarDragDestinationView::onDragMove);
 }
 
 bool drop(const BarController& bar, const DragContents& contents, platform::Point point) {

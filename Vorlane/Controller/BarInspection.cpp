@@ -72,6 +72,23 @@ std::vector<ItemViewReading> itemViews(const BarController& bar) {
     return readings;
 }
 
+std::vector<ItemViewReading> containerItemViews(const BarController& bar) {
+    platform::assertMainThread("inspection.containerItemViews");
+    std::vector<ItemViewReading> readings;
+    const auto render = seam::renderOf(bar);
+    const auto& substrate = render ? render->dependencies().substrate : nullptr;
+    const auto container = substrate ? substrate->itemContainerView() : nullptr;
+    if (!container) {
+        return readings;
+    }
+    for (const auto& subview : container->subviews()) {
+        if (const auto* view = dynamic_cast<const BoxItemView*>(subview.get())) {
+            readings.push_back(readingOf(*view));
+        }
+    }
+    return readings;
+}
+
 std::optional<ItemViewReading> itemView(const BarController& bar, std::string_view identity) {
     std::optional<ItemViewReading> found;
     readItemView(bar, identity, [&](const BoxItemView& view) { found = readingOf(view); });

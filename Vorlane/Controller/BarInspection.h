@@ -49,6 +49,10 @@ std::vector<ItemViewReading> itemViews(const BarController& bar);
 // The first top-level item view showing the identity.
 std::optional<ItemViewReading> itemView(const BarController& bar, std::string_view identity);
 
+// The item views standing in the bar's item container now, in subview order: the top-level
+// views, and any other the container holds for the moment (a view on its way out, say).
+std::vector<ItemViewReading> containerItemViews(const BarController& bar);
+
 // Lends the first top-level item view showing the identity to `read`, for that call only; false,
 // calling nothing, when no view shows it.
 bool readItemView(const BarController& bar, std::string_view identity,
