@@ -24,6 +24,7 @@
 #include "Probes/Kit/SharedProbeRoutines.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
 #include "Sources/Applications/KeptApplications.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
@@ -132,10 +133,8 @@ bool isKept(BarController& bar) {
 
 std::vector<std::string> drawnIdentities(const BarController& bar) {
     std::vector<std::string> identities;
-    if (const auto render = programRenderOf(bar)) {
-        for (const auto& view : render->itemViews()) {
-            identities.push_back(view->identity().token);
-        }
+    for (const auto& view : inspection::itemViews(bar)) {
+        identities.push_back(view.identity);
     }
     return identities;
 }

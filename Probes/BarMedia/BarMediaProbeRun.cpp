@@ -25,6 +25,7 @@
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 
+#include "Vorlane/Controller/BarDriving.h"
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -188,7 +189,7 @@ platform::Task<Failure> landingLegs(Run* run) {
     run->steps.at("leg-a-a-pick-lands-without-a-relaunch");
     const auto before = installedSurface(*bar).view;
     const auto outcome =
-        co_await bar->settings->adoptPickedMedia(run->at("chosen-wallpaper.png").string());
+        co_await driving::pickMedia(*bar->bar.controller, run->at("chosen-wallpaper.png").string());
     if (outcome != BarMediaPickOutcome::adopted(h, false)) {
         co_return "leg A: the pick did not land, it reported " + pickOutcomeText(outcome);
     }
@@ -231,8 +232,8 @@ platform::Task<Failure> landingLegs(Run* run) {
 
     run->steps.at("leg-c-identical-bytes-deduplicate");
     writeIgnoringErrors(run->at("a-copy-under-another-name.png"), run->image);
-    const auto again =
-        co_await bar->settings->adoptPickedMedia(run->at("a-copy-under-another-name.png").string());
+    const auto again = co_await driving::pickMedia(
+        *bar->bar.controller, run->at("a-copy-under-another-name.png").string());
     if (again != BarMediaPickOutcome::adopted(h, true)) {
         co_return "leg C: a second pick of identical bytes reported " + pickOutcomeText(again) +
             " rather than succeeding";
@@ -337,7 +338,7 @@ platform::Task<Failure> refusalLegsRun(Run* run) {
             writeIgnoringErrors(run->at(leg.fixture), bytes);
         }
         const auto outcome =
-            co_await bar->settings->adoptPickedMedia(run->at(leg.fixture).string());
+            co_await driving::pickMedia(*bar->bar.controller, run->at(leg.fixture).string());
         auto after = refusalState(*bar, *run, leg.fixture);
         if (auto failure = refusalFailure(leg, outcome, bytes, h, before, after)) {
             co_return failure;
@@ -408,7 +409,7 @@ platform::Task<Failure> fillLegs(Run* run) {
     }
     writeIgnoringErrors(run->at("fill-fixture.png"), *fixture);
     const auto adopted =
-        co_await bar->settings->adoptPickedMedia(run->at("fill-fixture.png").string());
+        co_await driving::pickMedia(*bar->bar.controller, run->at("fill-fixture.png").string());
     if (adopted.kind != BarMediaPickOutcome::Kind::adopted) {
         co_return "leg J: the fill fixture was not adopted, it reported " +
             pickOutcomeText(adopted);
@@ -418,7 +419,7 @@ platform::Task<Failure> fillLegs(Run* run) {
     const auto writer = bar->bar.controller->settingsStore()->writer();
     for (const MediaFill fill : allMediaFills()) {
         co_await writer->setString(toString(fill), key, builtin::materials);
-        bar->settings->applyChromeChange(builtin::materials, key);
+        driving::applyChromeChange(*bar->bar.controller, builtin::materials, key);
         int yields = 0;
         while (!fillHasLanded(bar->pinned(), f, fill) && yields < fillYieldBudget) {
             co_await platform::yieldNow(run->executor());
@@ -509,7 +510,8 @@ platform::Task<Failure> videoAndVectorLegs(Run* run) {
     writeIgnoringErrors(run->at("picked.mov"), video);
     const std::string v = AssetStore::hash(video);
     const ProbeBar* bar = &*run->inUse;
-    const auto picked = co_await bar->settings->adoptPickedMedia(run->at("picked.mov").string());
+    const auto picked =
+        co_await driving::pickMedia(*bar->bar.controller, run->at("picked.mov").string());
     if (picked != BarMediaPickOutcome::adopted(v, false)) {
         co_return "leg L: the video pick did not land, it reported " + pickOutcomeText(picked);
     }
@@ -533,7 +535,8 @@ platform::Task<Failure> videoAndVectorLegs(Run* run) {
     run->steps.at("leg-m-an-oversized-video-is-refused");
     bar = &*run->inUse;
     writeIgnoringErrors(run->at("too-large.mov"), makeMovieFixture("qt  ", 4000, 3100));
-    const auto large = co_await bar->settings->adoptPickedMedia(run->at("too-large.mov").string());
+    const auto large =
+        co_await driving::pickMedia(*bar->bar.controller, run->at("too-large.mov").string());
     if (large != BarMediaPickOutcome::oversized(4000, 3100)) {
         co_return "leg M: an oversized video reported " + pickOutcomeText(large) +
             " rather than .oversized";
@@ -544,7 +547,8 @@ platform::Task<Failure> videoAndVectorLegs(Run* run) {
 
     run->steps.at("leg-n-a-video-container-without-a-movie-box-is-refused");
     writeIgnoringErrors(run->at("no-moov.mov"), makeMovieWithoutMovieBox("qt  "));
-    const auto empty = co_await bar->settings->adoptPickedMedia(run->at("no-moov.mov").string());
+    const auto empty =
+        co_await driving::pickMedia(*bar->bar.controller, run->at("no-moov.mov").string());
     if (empty != BarMediaPickOutcome::undrawable()) {
         co_return "leg N: a video container with no moov reported " + pickOutcomeText(empty) +
             " rather than .undrawable";

@@ -11,6 +11,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProgramCoordinators.h"
 #include "Sources/Composition/UserGroupStore.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/RenderCoordinator.h"
@@ -44,18 +45,9 @@ std::string originText(double main) {
 
 std::vector<ContainerViewSighting> containerSightings(const BarController& controller) {
     std::vector<ContainerViewSighting> sightings;
-    const auto render = programRenderOf(controller);
-    const auto& substrate = render ? render->dependencies().substrate : nullptr;
-    const auto container = substrate ? substrate->itemContainerView() : nullptr;
-    if (!container) {
-        return sightings;
-    }
-    for (const auto& subview : container->subviews()) {
-        if (const auto view = std::dynamic_pointer_cast<BoxItemView>(subview)) {
-            sightings.push_back({view->identity().token, view->isHidden(),
-                                 ProbeMemberSurfaces::memberSurfaces(*view),
-                                 controller.mainAxisMin(view->frame())});
-        }
+    for (const auto& view : inspection::containerItemViews(controller)) {
+        sightings.push_back({view.identity, view.hidden, ProbeMemberSurfaces::memberSurfaces(view),
+                             controller.mainAxisMin(view.frame)});
     }
     return sightings;
 }
@@ -247,12 +239,10 @@ CrossGroupSample sampleCrossGroupExit(const BarController& controller, const std
 
     int rTotal = 0;
     int rVisible = 0;
-    const auto render = programRenderOf(controller);
-    const auto views = render ? render->itemViews() : std::vector<std::shared_ptr<BoxItemView>>{};
-    for (const auto& view : views) {
-        if (view->identity().token == member) {
+    for (const auto& view : inspection::itemViews(controller)) {
+        if (view.identity == member) {
             ++rTotal;
-            rVisible += view->isHidden() ? 0 : 1;
+            rVisible += view.hidden ? 0 : 1;
         }
     }
     const auto containerTotal =

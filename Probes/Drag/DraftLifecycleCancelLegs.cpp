@@ -47,7 +47,7 @@ platform::Task<void> driveOutAndBack(DraftLegRun leg, OutAndBack drag) {
         moveDrag(*leg, drag.crossing);
         co_await draftLegPause(leg, draftCancelStepPause);
     }
-    const auto* session = probeDragSession(bar);
+    const auto session = probeDragSession(bar);
     measures.migratedWhileCrossing =
         session && session->draft && session->seedDraft && *session->draft != *session->seedDraft;
     measures.orderWhileCrossing = renderedOrder(bar);

@@ -66,7 +66,7 @@ platform::Task<void> runLeaveLand(DraftLegRun leg) {
     const ItemIdentity y{draftWindowIdentity("y")};
     const ItemIdentity b{draftWindowIdentity("b")};
     seedProbeDragDraft(bar, y.token);
-    auto* session = probeDragSession(bar);
+    const auto session = probeDragSession(bar);
     const auto seedOrder = session && session->seedDraft ? session->seedDraft->topLevelIdentities()
                                                          : std::vector<ItemIdentity>{};
     const auto landing = std::find(seedOrder.begin(), seedOrder.end(), b);
@@ -121,24 +121,27 @@ platform::Task<void> runCrossGroupAbort(DraftLegRun leg) {
     const ItemIdentity y{draftWindowIdentity("y")};
 
     seedProbeDragDraft(bar, y.token);
-    auto* session = probeDragSession(bar);
-    if (session && session->draft) {
-        DragDraft next = *session->draft;
+    // The draft as each step left it.
+    const auto liveDraft = [&bar]() -> std::optional<DragDraft> {
+        const auto session = probeDragSession(bar);
+        return session ? session->draft : std::nullopt;
+    };
+    if (const auto seeded = liveDraft()) {
+        DragDraft next = *seeded;
         next.leave(y, 0);
         applyProbeDragDraftLive(bar, next);
     }
     CrossGroupAbortMeasures measures;
     std::optional<std::string> yHint;
-    if (session && session->draft) {
-        DragDraft next = *session->draft;
+    if (const auto left = liveDraft()) {
+        DragDraft next = *left;
         next.join(y, targetToken, std::nullopt);
         applyProbeDragDraftLive(bar, next);
-        measures.drafted = draftedInto(*session->draft, targetToken, y);
-        if (const auto hint = session->draft->sourceHints.find(y);
-            hint != session->draft->sourceHints.end()) {
+        const DragDraft live = liveDraft().value_or(DragDraft{});
+        measures.drafted = draftedInto(live, targetToken, y);
+        if (const auto hint = live.sourceHints.find(y); hint != live.sourceHints.end()) {
             yHint = hint->second;
         }
-        const DragDraft live = *session->draft;
         revertProbeDragDraftLive(bar, live);
         clearProbeDragDraft(bar);
     }

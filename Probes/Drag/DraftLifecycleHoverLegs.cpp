@@ -25,7 +25,7 @@ constexpr std::string_view fixturesMissing = "fixtures did not render";
 
 // The first group of the working draft holding the member; none without a draft or such a group.
 std::optional<std::string> draftGroupHolding(const BarController& bar, const std::string& member) {
-    const auto* session = probeDragSession(bar);
+    const auto session = probeDragSession(bar);
     if (!session || !session->draft) {
         return std::nullopt;
     }
@@ -41,7 +41,7 @@ std::optional<std::string> draftGroupHolding(const BarController& bar, const std
 
 std::vector<std::string> draftGroupDescriptions(const BarController& bar) {
     std::vector<std::string> descriptions;
-    const auto* session = probeDragSession(bar);
+    const auto session = probeDragSession(bar);
     if (session && session->draft) {
         for (const auto& [token, members] : session->draft->groups()) {
             descriptions.push_back(groupDescription(token, members));
@@ -227,8 +227,8 @@ platform::Task<void> runCrossGroupJoinHide(DraftLegRun leg) {
     const auto records = draftLegStoredGroups(bar);
     const auto source = groupHoldingMember(records, y);
     const auto target = groupHoldingMember(records, draftWindowIdentity("m"));
-    const auto sourceView = source ? probeItemView(bar, *source) : nullptr;
-    const auto targetView = target ? probeItemView(bar, *target) : nullptr;
+    const auto sourceView = source ? probeItemView(bar, *source) : std::nullopt;
+    const auto targetView = target ? probeItemView(bar, *target) : std::nullopt;
     if (!sourceView || !targetView) {
         failDraftLeg(*leg, groupsMissing);
         co_return;

@@ -30,7 +30,7 @@ void endOpenDrag(DraftLeg& leg) {
     if (!leg.drag || !leg.bar) {
         return;
     }
-    const auto* session = probeDragSession(*leg.bar);
+    const auto session = probeDragSession(*leg.bar);
     if (session && session->machine.isActive()) {
         leg.drag->end(leg.lastPoint.value_or(platform::Point{}));
     }

@@ -12,7 +12,7 @@
 #include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
 #include "Sources/Composition/UserGroupStore.h"
-#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 
 #include <algorithm>
@@ -44,8 +44,8 @@ double activeItemSize(const BarController& controller) {
 }
 
 std::optional<DragDraft> liveDraft(const BarController& controller) {
-    const auto router = programInputRouterOf(controller);
-    return router ? router->dragSession().draft : std::nullopt;
+    const auto session = inspection::dragSession(controller);
+    return session ? session->draft : std::nullopt;
 }
 
 platform::Task<std::vector<std::string>> noMembers() {

@@ -16,8 +16,9 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/ProgramCoordinators.h"
+#include "Probes/Kit/ProgramItemViews.h"
 #include "Probes/Kit/RealPointerGesture.h"
-#include "Vorlane/Render/RenderCoordinator.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Settings/SettingsCoordinator.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 
@@ -57,15 +58,13 @@ std::shared_ptr<BoxItemView> viewAfter(const BarController& bar, const std::stri
     if (found == order.end() || std::next(found) == order.end()) {
         return nullptr;
     }
-    return probeFirstItemView(bar, *std::next(found));
+    return probeItemViewObject(bar, *std::next(found));
 }
 
 std::vector<std::string> storedOrder(const BarController& bar) {
     std::vector<std::string> order;
-    if (const auto render = programRenderOf(bar)) {
-        for (const auto& view : render->itemViews()) {
-            order.push_back(view->identity().token);
-        }
+    for (const auto& view : inspection::itemViews(bar)) {
+        order.push_back(view.identity);
     }
     return order;
 }
@@ -106,9 +105,9 @@ platform::Task<FusedOriginFixture> buildFixture(platform::Executor* executor) {
     fixture.bar = co_await makeFusedProbeBarController(
         probeWindowsOf(records), probeSpaceOf("probe.space", records), executor);
     if (fixture.bar) {
-        fixture.x = probeFirstItemView(*fixture.bar, fusedGroupIdentity("x"));
-        fixture.z = probeFirstItemView(*fixture.bar, fusedGroupIdentity("z"));
-        fixture.w = probeFirstItemView(*fixture.bar, fusedGroupIdentity("w"));
+        fixture.x = probeItemViewObject(*fixture.bar, fusedGroupIdentity("x"));
+        fixture.z = probeItemViewObject(*fixture.bar, fusedGroupIdentity("z"));
+        fixture.w = probeItemViewObject(*fixture.bar, fusedGroupIdentity("w"));
     }
     co_return fixture;
 }

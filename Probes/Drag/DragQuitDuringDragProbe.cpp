@@ -7,7 +7,6 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Render/RenderCoordinator.h"
 
 #include <algorithm>
 #include <chrono>
@@ -46,13 +45,13 @@ platform::Task<void> driveQuitDuringDrag(ProbeRun run) {
     std::erase_if(windows->windows,
                   [&](const WindowInfo& window) { return window.identity == w.identity; });
     co_await refreshProbeBarUnlessDragging(bar);
-    const bool renderedMidDrag = probeFirstItemView(*bar, w.identity.token) != nullptr;
+    const bool renderedMidDrag = probeFirstItemView(*bar, w.identity.token).has_value();
 
     drag->exit();
     drag->end(start);
     co_await probePause(*run.executor, 150ms);
     // No refresh of the probe's own: the drag's end brings the bar up to date by itself.
-    const bool goneAfterEnd = probeFirstItemView(*bar, w.identity.token) == nullptr;
+    const bool goneAfterEnd = !probeFirstItemView(*bar, w.identity.token).has_value();
 
     const bool passed = dragActive && renderedMidDrag && goneAfterEnd;
     const std::string detail = std::string("dragActive=") + truthText(dragActive) +

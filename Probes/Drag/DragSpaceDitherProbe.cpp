@@ -3,8 +3,7 @@
 
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Probes/Kit/ProbeBarController.h"
-#include "Probes/Kit/ProgramCoordinators.h"
-#include "Vorlane/Render/RenderCoordinator.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <algorithm>
 
@@ -27,12 +26,10 @@ std::vector<std::string> identitiesOf(const std::vector<WindowInfo>& records) {
 std::set<std::string> shownIdentities(const BarController& bar, std::size_t& count) {
     std::set<std::string> shown;
     count = 0;
-    if (const auto render = programRenderOf(bar)) {
-        const auto views = render->itemViews();
-        count = views.size();
-        for (const auto& view : views) {
-            shown.insert(view->identity().token);
-        }
+    const auto views = inspection::itemViews(bar);
+    count = views.size();
+    for (const auto& view : views) {
+        shown.insert(view.identity);
     }
     return shown;
 }

@@ -9,7 +9,6 @@
 #include "Probes/Kit/ProbeMotionRecords.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Render/RenderCoordinator.h"
 
 #include <chrono>
 #include <cmath>

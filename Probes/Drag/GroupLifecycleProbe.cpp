@@ -7,8 +7,7 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbePause.h"
-#include "Probes/Kit/ProgramCoordinators.h"
-#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
@@ -111,12 +110,12 @@ std::optional<std::string> firstGroupToken(const BarController& bar) {
 }
 
 bool materializedFor(const BarController& bar, const std::string& identity) {
-    const auto router = programInputRouterOf(bar);
-    if (!router || !router->dragSession().draft) {
+    const auto session = inspection::dragSession(bar);
+    if (!session || !session->draft) {
         return false;
     }
     std::vector<std::pair<std::string, std::vector<std::string>>> groups;
-    for (const auto& [token, members] : router->dragSession().draft->groups()) {
+    for (const auto& [token, members] : session->draft->groups()) {
         std::vector<std::string> names;
         for (const auto& member : members) {
             names.push_back(member.token);
@@ -185,7 +184,7 @@ platform::Task<void> memberFloor(ProbeRun run, std::shared_ptr<BarController> ba
     const std::string tag(memberFloorFrame);
     co_await refreshProbeBarUnlessDragging(bar);
     const auto token = firstGroupToken(*bar);
-    const auto groupView = token ? probeFirstItemView(*bar, *token) : nullptr;
+    const auto groupView = token ? probeFirstItemView(*bar, *token) : std::nullopt;
     const auto aView = probeFirstItemView(*bar, dragProbeIdentity("a"));
     if (!groupView || !aView) {
         finishDragProbe(*report, run.output, tag, false, noGroup, bar);
@@ -218,7 +217,7 @@ platform::Task<void> dissolve(ProbeRun run, std::shared_ptr<BarController> bar,
     const std::string tag(dissolveFrame);
     co_await refreshProbeBarUnlessDragging(bar);
     const auto token = firstGroupToken(*bar);
-    const auto groupView = token ? probeFirstItemView(*bar, *token) : nullptr;
+    const auto groupView = token ? probeFirstItemView(*bar, *token) : std::nullopt;
     const auto bView = probeFirstItemView(*bar, dragProbeIdentity("b"));
     if (!groupView || !bView) {
         finishDragProbe(*report, run.output, tag, false, noGroup, bar);

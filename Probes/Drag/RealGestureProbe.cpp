@@ -14,9 +14,10 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/ProgramCoordinators.h"
+#include "Probes/Kit/ProgramItemViews.h"
 #include "Probes/Kit/RealPointerGesture.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Input/BarItemDragSource.h"
-#include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 
 #include <chrono>
@@ -35,15 +36,13 @@ constexpr double deliveryFloor = 20;
 // The stored order with the fixture's common prefix taken off each identity.
 std::vector<std::string> shortOrder(const BarController& bar) {
     std::vector<std::string> order;
-    if (const auto render = programRenderOf(bar)) {
-        for (const auto& view : render->itemViews()) {
-            std::string identity = view->identity().token;
-            for (auto at = identity.find(dragProbeIdentityPrefix); at != std::string::npos;
-                 at = identity.find(dragProbeIdentityPrefix)) {
-                identity.erase(at, dragProbeIdentityPrefix.size());
-            }
-            order.push_back(std::move(identity));
+    for (const auto& view : inspection::itemViews(bar)) {
+        std::string identity = view.identity;
+        for (auto at = identity.find(dragProbeIdentityPrefix); at != std::string::npos;
+             at = identity.find(dragProbeIdentityPrefix)) {
+            identity.erase(at, dragProbeIdentityPrefix.size());
         }
+        order.push_back(std::move(identity));
     }
     return order;
 }
@@ -87,9 +86,9 @@ platform::Task<void> driveRealGesture(ProbeRun run) {
     }
     co_await probePause(*run.executor, 800ms);
 
-    const auto aView = probeFirstItemView(*bar, a.identity.token);
-    const auto cView = probeFirstItemView(*bar, c.identity.token);
-    const auto dView = probeFirstItemView(*bar, d.identity.token);
+    const auto aView = probeItemViewObject(*bar, a.identity.token);
+    const auto cView = probeItemViewObject(*bar, c.identity.token);
+    const auto dView = probeItemViewObject(*bar, d.identity.token);
     const auto container = aView ? aView->superview() : nullptr;
     if (!aView || !cView || !dView || !container) {
         report.failEarly(frame, "fixture did not render", stop);

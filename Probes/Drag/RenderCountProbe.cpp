@@ -58,7 +58,7 @@ platform::Task<void> driveRenderCount(ProbeRun run) {
     const auto aView = probeFirstItemView(*bar, a);
     const auto& groups = bar->readout().userGroupStore->records();
     const auto groupView =
-        groups.empty() ? nullptr : probeFirstItemView(*bar, groups.front().identityToken);
+        groups.empty() ? std::nullopt : probeFirstItemView(*bar, groups.front().identityToken);
     if (!aView || !groupView) {
         finishDragProbe(report, run.output, tag, false, noFixture, bar);
         co_return;
@@ -70,7 +70,7 @@ platform::Task<void> driveRenderCount(ProbeRun run) {
     (void)co_await simulateBarDrag(bar, a, a, std::move(path), false, *run.executor);
     std::vector<std::string> identities;
     for (const auto& view : probeTopLevelViews(*bar)) {
-        identities.push_back(view->identity().token);
+        identities.push_back(view.identity().token);
     }
     const auto count = countViews(identities);
     finishDragProbe(report, run.output, tag, noGhost(count), ghostDetail(count), bar);

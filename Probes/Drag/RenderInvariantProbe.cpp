@@ -98,7 +98,7 @@ platform::Task<int> hoverItemReference(std::shared_ptr<BarController> bar, Rende
     const auto drag = DropTargetDrag::of(bar, leg.anchor, leg.dragged);
     const auto anchorView = probeFirstItemView(*bar, leg.anchor);
     const bool exits = leg.variant == HoverVariant::exit;
-    const auto targetView = exits ? nullptr : probeFirstItemView(*bar, leg.target);
+    const auto targetView = exits ? std::nullopt : probeFirstItemView(*bar, leg.target);
     if (!drag || !anchorView || (!exits && !targetView)) {
         co_return -1;
     }

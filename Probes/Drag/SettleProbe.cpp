@@ -99,9 +99,10 @@ platform::Task<void> runSettleFrame(ProbeRun run) {
     auto spaces = probeSpaceOf("probe.space", records);
     const auto bar = co_await makeProbeBarController(windows, spaces, false);
     const std::string a = dragProbeIdentity("a");
-    const auto aView = bar ? probeFirstItemView(*bar, a) : nullptr;
-    const auto cView = bar ? probeFirstItemView(*bar, dragProbeIdentity("c")) : nullptr;
-    const auto dView = bar && !back ? probeFirstItemView(*bar, dragProbeIdentity("d")) : nullptr;
+    const auto aView = bar ? probeFirstItemView(*bar, a) : std::nullopt;
+    const auto cView = bar ? probeFirstItemView(*bar, dragProbeIdentity("c")) : std::nullopt;
+    const auto dView =
+        bar && !back ? probeFirstItemView(*bar, dragProbeIdentity("d")) : std::nullopt;
     if (!aView || !cView || (!back && !dView)) {
         finishDragProbe(report, run.output, frame, false, "fixture items did not render", bar);
         co_return;

@@ -178,7 +178,7 @@ platform::Task<void> join(ProbeRun run, std::shared_ptr<BarController> bar, Prob
     const auto a = dragProbeIdentity("a");
     const auto aView = probeFirstItemView(*bar, a);
     const auto token = firstGroupToken(*bar);
-    const auto groupView = token ? probeFirstItemView(*bar, *token) : nullptr;
+    const auto groupView = token ? probeFirstItemView(*bar, *token) : std::nullopt;
     if (!aView || !groupView) {
         finishDragProbe(*report, run.output, tag, false, noGroup, bar);
         co_return;
@@ -190,7 +190,7 @@ platform::Task<void> join(ProbeRun run, std::shared_ptr<BarController> bar, Prob
     (void)co_await simulateBarDrag(bar, a, a, std::move(points), true, *run.executor);
     co_await refreshProbeBarUnlessDragging(bar);
     const auto members = groupMembers(*bar, *token);
-    const bool aTopLevel = probeFirstItemView(*bar, a) != nullptr;
+    const bool aTopLevel = probeFirstItemView(*bar, a).has_value();
     finishDragProbe(*report, run.output, tag, joinPassed(members, aTopLevel),
                     joinDetail(members, aTopLevel), bar);
 }
@@ -200,7 +200,7 @@ platform::Task<void> member(ProbeRun run, std::shared_ptr<BarController> bar, Pr
     bar->createUserGroup(itemIdentities({"x", "y", "z"}));
     co_await refreshProbeBarUnlessDragging(bar);
     const auto token = firstGroupToken(*bar);
-    const auto groupView = token ? probeFirstItemView(*bar, *token) : nullptr;
+    const auto groupView = token ? probeFirstItemView(*bar, *token) : std::nullopt;
     const auto aView = probeFirstItemView(*bar, dragProbeIdentity("a"));
     const auto bView = probeFirstItemView(*bar, dragProbeIdentity("b"));
     if (!groupView || !aView || !bView) {
@@ -228,7 +228,7 @@ platform::Task<void> inGroup(ProbeRun run, std::shared_ptr<BarController> bar,
     bar->createUserGroup(itemIdentities({"x", "y", "z"}));
     co_await refreshProbeBarUnlessDragging(bar);
     const auto token = firstGroupToken(*bar);
-    const auto groupView = token ? probeFirstItemView(*bar, *token) : nullptr;
+    const auto groupView = token ? probeFirstItemView(*bar, *token) : std::nullopt;
     if (!groupView) {
         finishDragProbe(*report, run.output, tag, false, noGroup, bar);
         co_return;

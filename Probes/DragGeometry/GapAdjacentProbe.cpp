@@ -10,8 +10,7 @@
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Probes/Kit/ProgramCoordinators.h"
-#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
@@ -268,8 +267,8 @@ std::optional<Geometry> measureGapAdjacentGeometry(const GapAdjacentFixture& fix
 std::vector<std::string> orderTokens(const GapAdjacentFixture& fixture) {
     std::vector<ProbeViewFrame> frames;
     for (const auto& view : probeTopLevelViews(*fixture.bar)) {
-        if (view->section() == fixture.section) {
-            frames.push_back({view->identity().token, view->frame(), view->isHidden()});
+        if (view.section() == fixture.section) {
+            frames.push_back({view.identity().token, view.frame(), view.isHidden()});
         }
     }
     std::vector<std::string> tokens;
@@ -281,11 +280,11 @@ std::vector<std::string> orderTokens(const GapAdjacentFixture& fixture) {
 
 // What the drag would join if let go now: the group target of the drag machine's session.
 std::string currentClaim(const GapAdjacentFixture& fixture) {
-    const auto router = programInputRouterOf(*fixture.bar);
-    if (!router || !router->dragSession().machine.session) {
+    const auto session = inspection::dragSession(*fixture.bar);
+    if (!session || !session->machine.session) {
         return "-";
     }
-    const auto& target = router->dragSession().machine.session->groupTarget;
+    const auto& target = session->machine.session->groupTarget;
     return claimText(target ? std::optional(target->token) : std::nullopt, fixture.groupToken);
 }
 

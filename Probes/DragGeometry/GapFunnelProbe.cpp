@@ -11,9 +11,8 @@
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Probes/Kit/ProgramCoordinators.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Drag/DragSession.h"
-#include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
@@ -163,7 +162,7 @@ platform::Point pointAt(const GapFunnelFixture& fixture, double main) {
                           fixture.vertical);
 }
 
-drag::DragSession* sessionOf(const GapFunnelFixture& fixture) {
+std::optional<drag::DragSession> sessionOf(const GapFunnelFixture& fixture) {
     return probeDragSession(*fixture.bar);
 }
 
@@ -211,44 +210,44 @@ makeGapFunnelFixture(std::vector<std::string> letters, bool grouped) {
 }
 
 // The render pass's views of the fixture's section, hidden ones included.
-std::vector<std::shared_ptr<BoxItemView>> gapFunnelSectionViews(const GapFunnelFixture& fixture) {
-    std::vector<std::shared_ptr<BoxItemView>> views;
+std::vector<ProbeItemView> gapFunnelSectionViews(const GapFunnelFixture& fixture) {
+    std::vector<ProbeItemView> views;
     for (const auto& view : probeTopLevelViews(*fixture.bar)) {
-        if (view->section() == fixture.section) {
+        if (view.section() == fixture.section) {
             views.push_back(view);
         }
     }
     return views;
 }
 
-std::shared_ptr<BoxItemView> crossTarget(const GapFunnelFixture& fixture) {
+std::optional<ProbeItemView> crossTarget(const GapFunnelFixture& fixture) {
     const auto views = gapFunnelSectionViews(fixture);
     const auto dragged = std::find_if(views.begin(), views.end(), [&](const auto& view) {
-        return view->identity().token == fixture.dragged;
+        return view.identity().token == fixture.dragged;
     });
     if (dragged == views.end()) {
-        return nullptr;
+        return std::nullopt;
     }
     const auto index =
         crossTargetIndex(views.size(), static_cast<std::size_t>(dragged - views.begin()));
-    return index ? views[*index] : nullptr;
+    return index ? std::optional<ProbeItemView>(views[*index]) : std::nullopt;
 }
 
 std::optional<std::pair<double, double>> visibleHole(const GapFunnelFixture& fixture) {
     std::vector<std::pair<double, double>> intervals;
     for (const auto& view : gapFunnelSectionViews(fixture)) {
-        if (view->isHidden() || view->identity().token == fixture.dragged) {
+        if (view.isHidden() || view.identity().token == fixture.dragged) {
             continue;
         }
-        const auto frame = view->frame();
+        const auto frame = view.frame();
         intervals.emplace_back(probeMainMin(frame, fixture.vertical),
                                probeMainEnd(frame, fixture.vertical));
     }
-    const auto router = programInputRouterOf(*fixture.bar);
-    if (!router) {
+    const auto gap = inspection::interItemGap(*fixture.bar);
+    if (!gap) {
         return std::nullopt;
     }
-    return widestHole(std::move(intervals), router->interItemGap());
+    return widestHole(std::move(intervals), *gap);
 }
 
 double seedDraggedExtent(const drag::DragGeometrySnapshot& seed, const std::string& dragged) {
@@ -261,7 +260,7 @@ double seedDraggedExtent(const drag::DragGeometrySnapshot& seed, const std::stri
 }
 
 std::string draftOrder(const GapFunnelFixture& fixture) {
-    const auto* session = sessionOf(fixture);
+    const auto session = sessionOf(fixture);
     if (!session || !session->draft) {
         return "-";
     }
@@ -289,11 +288,11 @@ void endDrag(const GapFunnelFixture& fixture) {
 }
 
 // Enters at the dragged item's middle and moves 2 points at a time to the target's middle.
-platform::Task<void> approach(GapFunnelFixture fixture, std::shared_ptr<BoxItemView> target,
+platform::Task<void> approach(GapFunnelFixture fixture, ProbeItemView target,
                               platform::Executor* executor) {
     enterDrag(fixture);
     co_await probePause(*executor, gapFunnelStepPause);
-    const auto frame = target->frame();
+    const auto frame = target.frame();
     const double targetMid =
         probeMainMin(frame, fixture.vertical) + 0.5 * probeMainLength(frame, fixture.vertical);
     const auto steps =
@@ -323,9 +322,9 @@ measureGapFunnelGeometry(Configuration configuration, platform::Executor* execut
         cleanupGapFunnel(*fixture);
         co_return std::nullopt;
     }
-    co_await approach(*fixture, target, executor);
+    co_await approach(*fixture, *target, executor);
     std::optional<GeometryReading> reading;
-    const auto* session = sessionOf(*fixture);
+    const auto session = sessionOf(*fixture);
     if (session && session->gapFunnel && session->seedGeometry) {
         const auto& seed = *session->seedGeometry;
         const auto derived = GapFunnel::gapInterval(
@@ -392,7 +391,7 @@ platform::Task<InstalledCorridor> installCorridor(platform::Executor* executor) 
         co_return InstalledCorridor{std::nullopt, {}, Outcome{false, std::string(noCorridor)}};
     }
     co_await approach(*fixture, views.back(), executor);
-    const auto* session = sessionOf(*fixture);
+    const auto session = sessionOf(*fixture);
     if (!session || !session->gapFunnel) {
         endDrag(*fixture);
         cleanupGapFunnel(*fixture);
@@ -409,7 +408,6 @@ platform::Task<Outcome> runCorridor(platform::Executor* executor) {
     }
     const auto fixture = std::move(corridor.fixture);
     const auto installed = corridor.funnel;
-    const auto* session = sessionOf(*fixture);
     std::set<std::int64_t> ordinals{installed.ordinal};
     std::set<std::string> orders{draftOrder(*fixture)};
     int samples = 0;
@@ -417,6 +415,7 @@ platform::Task<Outcome> runCorridor(platform::Executor* executor) {
     for (double x = installed.corridor.lower; x <= installed.corridor.upper; x += step) {
         co_await moveTo(*fixture, x, executor);
         ++samples;
+        const auto session = sessionOf(*fixture);
         ordinals.insert(session->gapFunnel ? session->gapFunnel->ordinal : -1);
         orders.insert(draftOrder(*fixture));
         engagements += engagedOnGroup(*session) ? 1 : 0;
@@ -446,12 +445,12 @@ platform::Task<Outcome> runSeed(platform::Executor* executor) {
     }
     const auto fixture = std::move(corridor.fixture);
     const auto installed = corridor.funnel;
-    const auto* session = sessionOf(*fixture);
     std::set<std::string> corridors{corridorOf(installed)};
     for (double x = installed.corridor.lower; x <= installed.corridor.upper; x += step) {
         co_await moveTo(*fixture, x, executor);
-        corridors.insert(corridorOf(session->gapFunnel));
+        corridors.insert(corridorOf(sessionOf(*fixture)->gapFunnel));
     }
+    const auto session = sessionOf(*fixture);
     if (!session->seedGeometry) {
         endDrag(*fixture);
         cleanupGapFunnel(*fixture);

@@ -107,26 +107,25 @@ namespace {
 using namespace std::chrono_literals;
 
 // The section's top-level views in bar order.
-std::vector<std::shared_ptr<BoxItemView>>
-previewSingularitySectionViews(const BarController& bar, const std::string& section) {
-    std::vector<std::shared_ptr<BoxItemView>> views;
+std::vector<ProbeItemView> previewSingularitySectionViews(const BarController& bar,
+                                                          const std::string& section) {
+    std::vector<ProbeItemView> views;
     for (const auto& view : probeTopLevelViews(bar)) {
-        if (view->section() == section) {
+        if (view.section() == section) {
             views.push_back(view);
         }
     }
     const bool vertical = probeBarIsVertical(bar);
     std::stable_sort(views.begin(), views.end(), [vertical](const auto& left, const auto& right) {
-        return probeMainMin(left->frame(), vertical) < probeMainMin(right->frame(), vertical);
+        return probeMainMin(left.frame(), vertical) < probeMainMin(right.frame(), vertical);
     });
     return views;
 }
 
-std::vector<std::string>
-previewSingularityIdentitiesOf(const std::vector<std::shared_ptr<BoxItemView>>& views) {
+std::vector<std::string> previewSingularityIdentitiesOf(const std::vector<ProbeItemView>& views) {
     std::vector<std::string> identities;
     for (const auto& view : views) {
-        identities.push_back(view->identity().token);
+        identities.push_back(view.identity().token);
     }
     return identities;
 }
@@ -176,7 +175,7 @@ platform::Task<std::optional<Fixture>> makeFixture(ProbeOutput output) {
 }
 
 std::string draftedOrderText(const Fixture& fixture) {
-    const auto* session = probeDragSession(*fixture.controller);
+    const auto session = probeDragSession(*fixture.controller);
     if (!session || !session->draft) {
         return orderText(std::nullopt);
     }
@@ -209,7 +208,7 @@ platform::Task<SweepResult> runSweep(ProbeRun run) {
     const bool vertical = fixture.vertical;
     const auto frame = draggedView->frame();
     const double centre = probeMainMin(frame, vertical) + 0.5 * probeMainLength(frame, vertical);
-    const double lastEnd = probeMainEnd(section.back()->frame(), vertical);
+    const double lastEnd = probeMainEnd(section.back().frame(), vertical);
     const double cross = probeCrossMid(frame, vertical);
 
     drag->holdAnchor();
@@ -221,7 +220,7 @@ platform::Task<SweepResult> runSweep(ProbeRun run) {
     for (int i = 1; i <= steps; ++i) {
         drag->move(probeAxisPoint(centre + 2.0 * i, cross, vertical));
         co_await probePause(executor, 20ms);
-        const auto* session = probeDragSession(*bar);
+        const auto session = probeDragSession(*bar);
         if (!session || !session->machine.session) {
             continue;
         }

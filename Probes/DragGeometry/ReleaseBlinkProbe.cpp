@@ -9,7 +9,8 @@
 #include "Probes/Kit/ProbeMotionRecords.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Probes/Kit/ProgramCoordinators.h"
+#include "Probes/Kit/ProgramItemViews.h"
+#include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/MemberViews.h"
 
@@ -78,7 +79,7 @@ std::string memberDetail(const ReleaseFadeRecord& twoMember, const ReleaseFadeRe
 std::map<std::string, std::shared_ptr<BoxItemView>>
 topLevelViewsByIdentity(const BarController& bar) {
     std::map<std::string, std::shared_ptr<BoxItemView>> views;
-    for (const auto& view : probeTopLevelViews(bar)) {
+    for (const auto& view : probeTopLevelViewObjects(bar)) {
         views.try_emplace(view->identity().token, view);
     }
     return views;
@@ -87,7 +88,7 @@ topLevelViewsByIdentity(const BarController& bar) {
 std::map<std::string, std::shared_ptr<BoxItemView>>
 memberViewsByIdentity(const BarController& bar) {
     std::map<std::string, std::shared_ptr<BoxItemView>> members;
-    for (const auto& view : probeTopLevelViews(bar)) {
+    for (const auto& view : probeTopLevelViewObjects(bar)) {
         if (!isGroupContainerView(*view)) {
             continue;
         }
@@ -161,10 +162,10 @@ platform::Task<void> runPlainFrame(ProbeRun run, std::string frame) {
     const auto bar = co_await groupedFixture(std::move(names), std::move(members), "0");
     const std::string a = dragProbeIdentity("a");
     const auto group = bar ? userGroupListing(*bar, dragProbeIdentity("x")) : std::nullopt;
-    const auto groupView = group ? probeFirstItemView(*bar, *group) : nullptr;
-    const auto aView = bar ? probeFirstItemView(*bar, a) : nullptr;
-    const auto bView = bar ? probeFirstItemView(*bar, dragProbeIdentity("b")) : nullptr;
-    const auto cView = bar ? probeFirstItemView(*bar, dragProbeIdentity("c")) : nullptr;
+    const auto groupView = group ? probeItemViewObject(*bar, *group) : nullptr;
+    const auto aView = bar ? probeItemViewObject(*bar, a) : nullptr;
+    const auto bView = bar ? probeItemViewObject(*bar, dragProbeIdentity("b")) : nullptr;
+    const auto cView = bar ? probeItemViewObject(*bar, dragProbeIdentity("c")) : nullptr;
     if (!groupView || !aView || !bView || !cView) {
         finishDragProbe(report, run.output, frame, false, "fixture did not render", bar);
         co_return;
@@ -182,7 +183,7 @@ platform::Task<void> runPlainFrame(ProbeRun run, std::string frame) {
     ReleaseGlideRecord plain{probeGlideStarts(*motion, a), probeRectCentredOn(target, size),
                              instanceKept(before, topLevelViewsByIdentity(*bar), a)};
 
-    const auto aAgain = probeFirstItemView(*bar, a);
+    const auto aAgain = probeItemViewObject(*bar, a);
     if (!aAgain) {
         finishDragProbe(report, run.output, frame, false, "A did not re-render after the plain leg",
                         bar);
@@ -208,8 +209,8 @@ platform::Task<void> runGroupFrame(ProbeRun run, std::string frame) {
     std::vector<std::string> members{"x", "y"};
     const auto bar = co_await groupedFixture(std::move(names), std::move(members), "2");
     const auto group = bar ? userGroupListing(*bar, dragProbeIdentity("x")) : std::nullopt;
-    const auto groupView = group ? probeFirstItemView(*bar, *group) : nullptr;
-    const auto cView = bar ? probeFirstItemView(*bar, dragProbeIdentity("c")) : nullptr;
+    const auto groupView = group ? probeItemViewObject(*bar, *group) : nullptr;
+    const auto cView = bar ? probeItemViewObject(*bar, dragProbeIdentity("c")) : nullptr;
     if (!groupView || !cView) {
         finishDragProbe(report, run.output, frame, false, "fixture group did not render", bar);
         co_return;
@@ -253,8 +254,8 @@ platform::Task<std::optional<ReleaseFadeRecord>> memberReleaseRun(int count,
     const std::string first = dragProbeIdentity(members.front());
     const std::string dragged = dragProbeIdentity(members.back());
     const auto group = bar ? userGroupListing(*bar, first) : std::nullopt;
-    const auto groupView = group ? probeFirstItemView(*bar, *group) : nullptr;
-    const auto bView = bar ? probeFirstItemView(*bar, dragProbeIdentity("b")) : nullptr;
+    const auto groupView = group ? probeItemViewObject(*bar, *group) : nullptr;
+    const auto bView = bar ? probeItemViewObject(*bar, dragProbeIdentity("b")) : nullptr;
     std::shared_ptr<BoxItemView> memberView;
     if (groupView) {
         const auto inGroup = itemViewsByIdentity(*groupView);
@@ -277,9 +278,7 @@ platform::Task<std::optional<ReleaseFadeRecord>> memberReleaseRun(int count,
     const auto containerBefore = groupView;
 
     drag->holdAnchor();
-    if (const auto router = programInputRouterOf(*bar)) {
-        router->dragImageSize = size;
-    }
+    driving::markItemDragImageSize(*bar, size);
     drag->enter(start);
     co_await probePause(*executor, 150ms);
     drag->move(target);
@@ -303,7 +302,7 @@ platform::Task<std::optional<ReleaseFadeRecord>> memberReleaseRun(int count,
         }
     }
     record.release = probeRectCentredOn(target, size);
-    const auto containerAfter = probeFirstItemView(*bar, *group);
+    const auto containerAfter = probeItemViewObject(*bar, *group);
     if (containerAfter) {
         // Member views live in their container's coordinates.
         const auto origin = containerAfter->frame().origin;

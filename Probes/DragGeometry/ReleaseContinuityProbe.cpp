@@ -10,7 +10,9 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProgramCoordinators.h"
-#include "Vorlane/Input/InputRouter.h"
+#include "Probes/Kit/ProgramItemViews.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Render/SettleCourier.h"
@@ -80,7 +82,7 @@ std::optional<platform::Rect> probeDrawnItemRect(const BarController& controller
     if (const auto flier = probeFlierRectInContainer(controller, identity)) {
         return flier;
     }
-    const auto views = probeTopLevelViews(controller);
+    const auto views = probeTopLevelViewObjects(controller);
     const bool vertical = probeBarIsVertical(controller);
     // The first in bar order: the least main-axis start, the stored order between equals.
     std::shared_ptr<BoxItemView> topLevel;
@@ -138,8 +140,8 @@ platform::Task<void> runProbe(ProbeRun run) {
             group = groups.front().identityToken;
         }
     }
-    const auto groupView = group ? probeFirstItemView(*bar, *group) : nullptr;
-    const auto thirdView = bar ? probeFirstItemView(*bar, third) : nullptr;
+    const auto groupView = group ? probeItemViewObject(*bar, *group) : nullptr;
+    const auto thirdView = bar ? probeItemViewObject(*bar, third) : nullptr;
     if (!groupView || !thirdView) {
         finishDragProbe(report, run.output, tag, false, "the fixture group did not render", bar);
         co_return;
@@ -152,9 +154,7 @@ platform::Task<void> runProbe(ProbeRun run) {
     }
     const platform::Point point{groupView->frame().midX(), groupView->frame().midY()};
     drag->holdAnchor();
-    if (const auto router = programInputRouterOf(*bar)) {
-        router->dragImageSize = thirdView->frame().size;
-    }
+    driving::markItemDragImageSize(*bar, thirdView->frame().size);
     drag->enter(point);
     co_await probePause(*run.executor, 150ms);
     drag->move(point);
@@ -164,8 +164,8 @@ platform::Task<void> runProbe(ProbeRun run) {
     // Read before anything else runs: what the very next frame would show.
     const auto drawn = probeDrawnItemRect(*bar, third);
     std::optional<platform::Rect> origin;
-    if (const auto router = programInputRouterOf(*bar)) {
-        const auto& origins = router->dragSession().settleOrigins;
+    if (const auto session = inspection::dragSession(*bar)) {
+        const auto& origins = session->settleOrigins;
         if (const auto found = origins.find(ItemIdentity{third}); found != origins.end()) {
             origin = found->second;
         }
@@ -177,7 +177,7 @@ platform::Task<void> runProbe(ProbeRun run) {
     drag->releaseImageSize();
     co_await probePause(*run.executor, 400ms);
 
-    const auto groupAfter = probeFirstItemView(*bar, *group);
+    const auto groupAfter = probeItemViewObject(*bar, *group);
     const auto members = groupAfter ? itemViewsByIdentity(*groupAfter)
                                     : std::map<std::string, std::shared_ptr<BoxItemView>>{};
     const bool joined = !members.empty() && members.contains(third);

@@ -11,11 +11,9 @@
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Probes/Kit/ProgramCoordinators.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Drag/DragSession.h"
-#include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Render/RenderStages.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 
@@ -191,28 +189,24 @@ std::vector<WindowInfo> fixtureWindows() {
 }
 
 ChromeConfig chromeOf(const BarController& bar) {
-    const auto render = programRenderOf(bar);
-    return render ? render->currentChrome() : ChromeConfig{};
+    const auto layout = inspection::layout(bar);
+    return layout ? layout->chrome : ChromeConfig{};
 }
 
 double currentIconSide(const BarController& bar) {
-    const auto render = programRenderOf(bar);
+    const auto layout = inspection::layout(bar);
     std::optional<double> smallest;
-    if (render) {
-        for (const auto& [index, degradation] : render->sizingOutcome().degradations()) {
-            if (degradation.iconSide) {
-                smallest =
-                    std::min(smallest.value_or(*degradation.iconSide), *degradation.iconSide);
-            }
+    if (layout) {
+        for (const double side : layout->degradedIconSides) {
+            smallest = std::min(smallest.value_or(side), side);
         }
     }
     return smallest.value_or(chromeOf(bar).itemSize);
 }
 
 double barContentExtent(const BarController& bar) {
-    const auto render = programRenderOf(bar);
-    if (render) {
-        if (const auto cached = render->settled().contentExtent()) {
+    if (const auto layout = inspection::layout(bar)) {
+        if (const auto cached = layout->settledContentExtent) {
             return *cached;
         }
     }
@@ -222,16 +216,13 @@ double barContentExtent(const BarController& bar) {
 }
 
 double barSpan(const BarController& bar) {
-    const auto panel = barPanelOf(bar);
-    return panel ? bar.mainAxisLength(panel->currentFrame()) : 0.0;
+    const auto frame = inspection::panelFrame(bar);
+    return frame ? bar.mainAxisLength(*frame) : 0.0;
 }
 
 double mainAxisAvailability(const BarController& bar) {
-    const auto render = programRenderOf(bar);
-    if (!render || !render->dependencies().stages) {
-        return 0.0;
-    }
-    return render->dependencies().stages->mainAxisAvailability(*render);
+    const auto layout = inspection::layout(bar);
+    return layout ? layout->mainAxisAvailability : 0.0;
 }
 
 // The render pass's item views in their stored order, each with its start and end along the
@@ -239,15 +230,15 @@ double mainAxisAvailability(const BarController& bar) {
 RenderedItems renderedBarItems(const BarController& bar) {
     RenderedItems items;
     for (const auto& view : probeTopLevelViews(bar)) {
-        const double start = bar.mainAxisMin(view->frame());
+        const double start = bar.mainAxisMin(view.frame());
         items.push_back(
-            {view->identity(), view->section(), start, start + bar.mainAxisLength(view->frame())});
+            {view.identity(), view.section(), start, start + bar.mainAxisLength(view.frame())});
     }
     return items;
 }
 
 bool sessionHoldsDraft(const BarController& bar) {
-    const auto* session = probeDragSession(bar);
+    const auto session = probeDragSession(bar);
     return session && session->draft.has_value();
 }
 
@@ -280,7 +271,7 @@ platform::Task<std::optional<CreateHoverResult>> holdCreateHover(std::shared_ptr
     drag->move(hoverPoint);
     co_await probePause(*executor, hoverStepWait);
 
-    const auto* session = probeDragSession(*bar);
+    const auto session = probeDragSession(*bar);
     if (!session || !session->draft) {
         co_return std::nullopt;
     }
@@ -330,8 +321,8 @@ findContentFitBoundary(std::shared_ptr<BarController> bar,
                        std::shared_ptr<DragProbeWindowService> windowService,
                        std::vector<WindowInfo> baseWindows) {
     const auto chrome = chromeOf(*bar);
-    const auto render = programRenderOf(*bar);
-    const auto settledGap = render ? render->settled().gap() : std::nullopt;
+    const auto layout = inspection::layout(*bar);
+    const auto settledGap = layout ? layout->settledGap : std::nullopt;
     const double gap = settledGap.value_or(chrome.itemSize * 2.0 / 9.0 * chrome.gapModifier);
     const int base = static_cast<int>(baseWindows.size());
     const int estimate =

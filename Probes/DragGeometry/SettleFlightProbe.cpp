@@ -15,7 +15,9 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProgramCoordinators.h"
-#include "Vorlane/Input/InputRouter.h"
+#include "Probes/Kit/ProgramItemViews.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Render/SettleCourier.h"
@@ -172,9 +174,9 @@ platform::Task<FlightStage> buildStage() {
             stage.screen = screens->screenOf(stage.panel->panel().frame());
         }
     }
-    stage.aView = probeFirstItemView(*stage.bar, dragged);
-    stage.cView = probeFirstItemView(*stage.bar, "probe.drag.c");
-    stage.dView = probeFirstItemView(*stage.bar, "probe.drag.d");
+    stage.aView = probeItemViewObject(*stage.bar, dragged);
+    stage.cView = probeItemViewObject(*stage.bar, "probe.drag.c");
+    stage.dView = probeItemViewObject(*stage.bar, "probe.drag.d");
     stage.drag = DropTargetDrag::of(stage.bar, dragged, dragged);
     co_return stage;
 }
@@ -185,19 +187,17 @@ platform::Rect flierRect(const SettleCourier& courier) {
 }
 
 std::optional<platform::Rect> settleOrigin(const BarController& bar) {
-    const auto router = programInputRouterOf(bar);
-    if (!router) {
+    const auto session = inspection::dragSession(bar);
+    if (!session) {
         return std::nullopt;
     }
-    const auto& origins = router->dragSession().settleOrigins;
+    const auto& origins = session->settleOrigins;
     const auto found = origins.find(ItemIdentity{dragged});
     return found == origins.end() ? std::nullopt : std::optional(found->second);
 }
 
 void setImageSize(const BarController& bar, std::optional<platform::Size> size) {
-    if (const auto router = programInputRouterOf(bar)) {
-        router->dragImageSize = size;
-    }
+    driving::markItemDragImageSize(bar, size);
 }
 
 // The far-away end point of a drag let go outside the bar.
@@ -286,7 +286,7 @@ platform::Task<Measured> measure(bool releaseOutside, platform::Executor* execut
     if (const auto flier = probeFlierRectInContainer(bar, dragged)) {
         record.drawn = true;
         record.drawnAt = *flier;
-    } else if (const auto view = probeFirstItemView(bar, dragged)) {
+    } else if (const auto view = probeItemViewObject(bar, dragged)) {
         record.drawn = !view->isHidden();
         record.drawnAt = view->frame();
     }
@@ -390,7 +390,7 @@ platform::Task<void> runPath(ProbeRun run) {
     co_await probePause(*run.executor, 400ms);
     const auto* flightPanel = courier.panel();
     reading.flightStillUp = flightPanel && flightPanel->isVisible();
-    const auto settled = probeFirstItemView(bar, dragged);
+    const auto settled = probeItemViewObject(bar, dragged);
     reading.settledDrawn = settled && !settled->isHidden();
     reading.settledFrame = settled ? settled->frame() : platform::Rect{};
     captureSettleFlight(stage, "FLIGHT-PATH-1-c-settled");

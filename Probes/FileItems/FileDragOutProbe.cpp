@@ -24,7 +24,6 @@
 #include "Vorlane/Input/BarItemDragSource.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Settings/SettingsCoordinator.h"
 
 #include <nlohmann/json.hpp>

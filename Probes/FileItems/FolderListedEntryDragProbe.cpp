@@ -22,7 +22,6 @@
 #include "Vorlane/Controller/ProgramTowerCoordinator.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Towers/TowerCoordinator.h"
 
 #include <algorithm>

@@ -8,14 +8,11 @@
 #include "Platform/Geometry/Geometry.h"
 #include "Sources/Composition/DragDraft.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Drag/DragSession.h"
 
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace vorlane::drag {
-struct DragSession;
-}
 
 namespace vorlane::probes {
 
@@ -23,8 +20,8 @@ namespace vorlane::probes {
 std::optional<std::string> probeSourceID(const BarController& controller,
                                          const std::string& identity);
 
-// The drag session of the bar's input router; null without the program's router.
-drag::DragSession* probeDragSession(const BarController& controller);
+// The drag session of the bar's input router as it stands now; none without the program's router.
+std::optional<drag::DragSession> probeDragSession(const BarController& controller);
 
 // One bar item carried through the bar's drop target: no files, no links and the one reference.
 // A handler the drop target lacks is skipped; every step after the bar is gone does nothing.

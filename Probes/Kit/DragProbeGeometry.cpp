@@ -7,11 +7,8 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Probes/Kit/ProgramCoordinators.h"
-#include "Vorlane/Input/BarDragDestinationView.h"
-#include "Vorlane/Input/InputRouter.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Render/RenderCoordinator.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,16 +109,19 @@ ProbeBarSpan probeBarSpan(const BarController& bar, const platform::Rect& frame)
                         probeCrossMid(frame, vertical)};
 }
 
-std::vector<std::shared_ptr<BoxItemView>> probeTopLevelViews(const BarController& bar) {
+std::vector<ProbeItemView> probeTopLevelViews(const BarController& bar) {
     platform::assertMainThread("probeTopLevelViews");
-    const auto render = programRenderOf(bar);
-    return render ? render->itemViews() : std::vector<std::shared_ptr<BoxItemView>>{};
+    std::vector<ProbeItemView> views;
+    for (auto& reading : inspection::itemViews(bar)) {
+        views.emplace_back(bar, std::move(reading));
+    }
+    return views;
 }
 
 std::vector<ProbeViewFrame> probeTopLevelFrames(const BarController& bar) {
     std::vector<ProbeViewFrame> frames;
-    for (const auto& view : probeTopLevelViews(bar)) {
-        frames.push_back({view->identity().token, view->frame(), view->isHidden()});
+    for (const auto& view : inspection::itemViews(bar)) {
+        frames.push_back({view.identity, view.frame, view.hidden});
     }
     return frames;
 }
@@ -130,20 +130,17 @@ std::vector<std::string> probeBarOrder(const BarController& bar) {
     return probeBarOrderOf(probeTopLevelFrames(bar), probeBarIsVertical(bar));
 }
 
-std::shared_ptr<BoxItemView> probeFirstItemView(const BarController& bar,
+std::optional<ProbeItemView> probeFirstItemView(const BarController& bar,
                                                 std::string_view identity) {
-    for (const auto& view : probeTopLevelViews(bar)) {
-        if (view->identity().token == identity) {
-            return view;
-        }
-    }
-    return nullptr;
+    auto reading = inspection::itemView(bar, identity);
+    return reading ? std::optional<ProbeItemView>(ProbeItemView(bar, std::move(*reading)))
+                   : std::nullopt;
 }
 
 int probeVisibleRenderCount(const BarController& bar, std::string_view identity) {
     int count = 0;
-    for (const auto& view : probeTopLevelViews(bar)) {
-        if (view->identity().token == identity && !view->isHidden()) {
+    for (const auto& view : inspection::itemViews(bar)) {
+        if (view.identity == identity && !view.hidden) {
             ++count;
         }
     }
@@ -151,8 +148,7 @@ int probeVisibleRenderCount(const BarController& bar, std::string_view identity)
 }
 
 bool probeDragMachineActive(const BarController& bar) {
-    const auto router = programInputRouterOf(bar);
-    return router && router->dragSession().machine.isActive();
+    return inspection::dragMachineActive(bar);
 }
 
 void armProbeGlideStarts(ProbeMotionRecords& records, const std::string& identity) {
@@ -223,11 +219,9 @@ void finishDragProbe(ProbeReport& report, const ProbeOutput& output, std::string
                      bool passed, std::string_view detail,
                      const std::shared_ptr<BarController>& bar) {
     if (bar) {
-        if (const auto router = programInputRouterOf(*bar)) {
-            router->handleDragEnded(std::nullopt);
-            router->dragSession().itemDragAnchorIdentity.reset();
-            router->dragImageSize.reset();
-        }
+        driving::dragEnd(*bar, std::nullopt);
+        driving::markItemDragAnchor(*bar, std::nullopt);
+        driving::markItemDragImageSize(*bar, std::nullopt);
     }
     probeBarStopper(bar)();
     if (output.restoreStores) {

@@ -9,6 +9,7 @@
 #include "Engine/Resolution/DroppedItemRef.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Probes/Kit/DragProbeDriving.h"
+#include "Probes/Kit/ProbeItemView.h"
 #include "Probes/Kit/ProbeMotionRecords.h"
 #include "Vorlane/Controller/BarController.h"
 
@@ -19,10 +20,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace vorlane {
-class BoxItemView;
-} // namespace vorlane
 
 namespace vorlane::probes {
 
@@ -95,12 +92,12 @@ struct ProbeBarSpan {
 };
 ProbeBarSpan probeBarSpan(const BarController& bar, const platform::Rect& frame);
 // The render pass's top-level item views, in stored order; empty without the program's render.
-std::vector<std::shared_ptr<BoxItemView>> probeTopLevelViews(const BarController& bar);
+std::vector<ProbeItemView> probeTopLevelViews(const BarController& bar);
 std::vector<ProbeViewFrame> probeTopLevelFrames(const BarController& bar);
 // The identities of the top-level views in bar order.
 std::vector<std::string> probeBarOrder(const BarController& bar);
-// The first top-level view, in stored order, showing the identity; null when none does.
-std::shared_ptr<BoxItemView> probeFirstItemView(const BarController& bar,
+// The first top-level view, in stored order, showing the identity; none when none does.
+std::optional<ProbeItemView> probeFirstItemView(const BarController& bar,
                                                 std::string_view identity);
 // The shown top-level views bearing the identity plus its shown member surfaces inside group
 // views: how many times the bar draws the item now.

@@ -8,7 +8,6 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Render/RenderCoordinator.h"
 
 #include <algorithm>
 
@@ -63,12 +62,12 @@ std::vector<ItemIdentity> renderedOrder(const BarController& controller) {
     return order;
 }
 
-std::shared_ptr<BoxItemView> probeItemView(const BarController& controller,
+std::optional<ProbeItemView> probeItemView(const BarController& controller,
                                            const std::string& identity) {
     return probeFirstItemView(controller, identity);
 }
 
-platform::Point itemCenter(const BoxItemView& view, const BarController& controller) {
+platform::Point itemCenter(const ProbeItemView& view, const BarController& controller) {
     return probeViewCentre(view.frame(), probeBarIsVertical(controller));
 }
 
@@ -79,7 +78,7 @@ MemberSurfaceState memberSurfaceState(const BarController& controller, const std
     if (!view) {
         return {};
     }
-    return memberSurfaceStateOf(ProbeMemberSurfaces::memberSurfaces(*view), member);
+    return memberSurfaceStateOf(ProbeMemberSurfaces::memberSurfaces(view->reading()), member);
 }
 
 std::optional<ItemPlacement> probeGlobalPlacement(BarController& controller,

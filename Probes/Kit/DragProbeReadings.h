@@ -7,6 +7,7 @@
 #include "Engine/Model/ItemIdentity.h"
 #include "Engine/Resolution/ItemPlacement.h"
 #include "Platform/Geometry/Geometry.h"
+#include "Probes/Kit/DragProbeGeometry.h"
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Sources/Composition/UserGroupRecord.h"
 
@@ -49,10 +50,10 @@ MemberSurfaceState memberSurfaceStateOf(const std::vector<ProbeMemberSurfaces::S
 // The bar's item views in the order they are drawn along its main axis.
 std::vector<ItemIdentity> renderedOrder(const BarController& controller);
 // The first item view of the render pass showing the identity; null when none does.
-std::shared_ptr<BoxItemView> probeItemView(const BarController& controller,
+std::optional<ProbeItemView> probeItemView(const BarController& controller,
                                            const std::string& identity);
 // The point a drag holds the view by, in the drop target's coordinates.
-platform::Point itemCenter(const BoxItemView& view, const BarController& controller);
+platform::Point itemCenter(const ProbeItemView& view, const BarController& controller);
 // What the group's view shows of the member; nothing at all when the group has no view.
 MemberSurfaceState memberSurfaceState(const BarController& controller, const std::string& group,
                                       const std::string& member);

@@ -5,7 +5,7 @@
 #include "Platform/UI/Layer.h"
 #include "Platform/UI/PngEncoding.h"
 #include "Platform/UI/View.h"
-#include "Probes/Kit/ProgramCoordinators.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 
 namespace vorlane::probes {
@@ -49,8 +49,8 @@ std::optional<PixelRep> panelPixelsRep(const BarPanelSubstrate& panel) {
 }
 
 std::optional<PixelRep> panelPixelsRep(const BarController& bar) {
-    const auto panel = barPanelOf(bar);
-    return panel ? panelPixelsRep(*panel) : std::nullopt;
+    const auto drawn = inspection::panelPicture(bar);
+    return drawn ? std::optional(PixelRep::fromBitmap(*drawn)) : std::nullopt;
 }
 
 std::optional<std::vector<std::uint8_t>> ownPixelsPNG(const BarPanelSubstrate& panel) {
@@ -62,8 +62,8 @@ std::optional<std::vector<std::uint8_t>> ownPixelsPNG(const BarPanelSubstrate& p
 }
 
 std::optional<std::vector<std::uint8_t>> ownPixelsPNG(const BarController& bar) {
-    const auto panel = barPanelOf(bar);
-    return panel ? ownPixelsPNG(*panel) : std::nullopt;
+    const auto drawn = inspection::panelPicture(bar);
+    return drawn ? platform::pngBytes(*drawn) : std::nullopt;
 }
 
 std::optional<std::int64_t> backgroundTranslucency(const BarPanelSubstrate& panel) {

@@ -5,6 +5,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 
@@ -13,7 +14,7 @@ namespace vorlane::probes {
 namespace {
 
 void writeMaterialsSetting(BarController& bar, const std::string& key, const std::string& value) {
-    bar.settingsCoordinator()->writeSetting(builtin::materials, key, value);
+    driving::writeSetting(bar, builtin::materials, key, value);
 }
 
 void reloadAndApplyChrome(BarController& bar) {

@@ -15,6 +15,7 @@
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Kit/ProgramCoordinators.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
+#include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/PrimaryScreenMetrics.h"
 #include "Vorlane/Shell/ProbeLaunch.h"
 
@@ -112,8 +113,10 @@ buildProbeBarController(ProgramBarBase base, std::shared_ptr<DragProbeWindowServ
         clearProbeStoreOverrides();
         return nullptr;
     }
+    std::shared_ptr<ProbeMotionRecords> records;
     if (!base.inputs.motionObserver) {
-        base.inputs.motionObserver = std::make_shared<ProbeMotionRecords>();
+        records = std::make_shared<ProbeMotionRecords>();
+        base.inputs.motionObserver = records;
     }
     auto controller = initForDragProbeServices(
         std::move(base), probeStageScreen(stage), std::move(windows), std::move(spaces),
@@ -121,6 +124,7 @@ buildProbeBarController(ProgramBarBase base, std::shared_ptr<DragProbeWindowServ
     if (!controller) {
         clearProbeStoreOverrides();
     }
+    noteProbeMotionRecords(controller, std::move(records));
     return controller;
 }
 
@@ -172,7 +176,7 @@ std::shared_ptr<BoxItemView> firstUserGroupItemView(const BarController& bar) {
 
 platform::Task<void> refreshProbeBarUnlessDragging(std::shared_ptr<BarController> bar) {
     if (!bar->isDragActive()) {
-        (void)co_await bar->renderCoordinator()->refresh();
+        (void)co_await driving::refresh(*bar);
     }
 }
 

@@ -3,10 +3,7 @@
 
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Kit/ProbeBarReadings.h"
-#include "Probes/Kit/ProgramCoordinators.h"
-#include "Vorlane/Input/InputRouter.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Render/RenderCoordinator.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <algorithm>
 
@@ -68,8 +65,7 @@ void ProbeBarDrag::end(platform::Point point) {
 }
 
 bool ProbeBarDrag::machineActive() const {
-    const auto router = programInputRouterOf(*bar_);
-    return router && router->dragSession().machine.isActive();
+    return inspection::dragMachineActive(*bar_);
 }
 
 } // namespace vorlane::probes

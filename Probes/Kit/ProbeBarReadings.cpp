@@ -10,11 +10,9 @@
 #include "Platform/X11/DisplayPower.h"
 #include "Probes/Kit/ProbeBarDrag.h"
 #include "Probes/Kit/ProbePause.h"
-#include "Probes/Kit/ProgramCoordinators.h"
-#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/MemberViewReconciliation.h"
-#include "Vorlane/Render/RenderCoordinator.h"
 
 #include <algorithm>
 #include <chrono>
@@ -30,11 +28,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr platform::Duration dragStepPause = 150ms;
-
-std::vector<std::shared_ptr<BoxItemView>> barItemViews(const BarController& controller) {
-    const auto render = programRenderOf(controller);
-    return render ? render->itemViews() : std::vector<std::shared_ptr<BoxItemView>>{};
-}
 
 platform::Task<bool> nothingDriven() {
     co_return false;
@@ -78,7 +71,7 @@ platform::Task<void> nothingWritten() {
 } // namespace
 
 bool isGroupContainerView(const BoxItemView& view) {
-    return view.grantedContainerBox || view.foldHostFootprint || view.declaredContainerFootprint;
+    return inspection::readingOf(view).groupContainer;
 }
 
 std::map<std::string, std::shared_ptr<BoxItemView>>
@@ -93,19 +86,18 @@ itemViewsByIdentity(const platform::View& view) {
 std::optional<platform::Rect> draggedItemFrame(const BarController& controller,
                                                const std::string& identity) {
     platform::assertMainThread("draggedItemFrame");
-    const auto views = barItemViews(controller);
+    const auto views = inspection::itemViews(controller);
     for (const auto& view : views) {
-        if (view->identity().token == identity) {
-            return view->frame();
+        if (view.identity == identity) {
+            return view.frame;
         }
     }
     for (const auto& view : views) {
-        if (!isGroupContainerView(*view)) {
-            continue;
-        }
-        const auto members = itemViewsByIdentity(*view);
-        if (const auto member = members.find(identity); member != members.end()) {
-            return member->second->frame();
+        // The first member with the identity, as the container's subviews hold them.
+        for (const auto& member : view.members) {
+            if (member.identity == identity) {
+                return member.frame;
+            }
         }
     }
     return std::nullopt;
@@ -128,25 +120,25 @@ platform::Task<bool> simulateBarDrag(std::shared_ptr<BarController> controller,
 }
 
 std::vector<ProbeMemberSurfaces::Surface>
-ProbeMemberSurfaces::memberSurfaces(const BoxItemView& view) {
+ProbeMemberSurfaces::memberSurfaces(const inspection::ItemViewReading& view) {
     std::vector<Surface> surfaces;
-    if (!isGroupContainerView(view)) {
-        return surfaces;
-    }
-    for (const auto& subview : view.subviews()) {
-        if (const auto member = std::dynamic_pointer_cast<BoxItemView>(subview)) {
-            surfaces.push_back(Surface{member->identity().token, member->isHidden()});
-        }
+    for (const auto& member : view.members) {
+        surfaces.push_back(Surface{member.identity, member.hidden});
     }
     return surfaces;
+}
+
+std::vector<ProbeMemberSurfaces::Surface>
+ProbeMemberSurfaces::memberSurfaces(const BoxItemView& view) {
+    return memberSurfaces(inspection::readingOf(view));
 }
 
 int ProbeMemberSurfaces::visibleSurfaceCount(const BarController& controller,
                                              const std::string& identity) {
     platform::assertMainThread("ProbeMemberSurfaces.visibleSurfaceCount");
     int count = 0;
-    for (const auto& view : barItemViews(controller)) {
-        for (const auto& surface : memberSurfaces(*view)) {
+    for (const auto& view : inspection::itemViews(controller)) {
+        for (const auto& surface : memberSurfaces(view)) {
             if (surface.identity == identity && !surface.isHidden) {
                 ++count;
             }
@@ -159,8 +151,8 @@ std::optional<double> barItemsFarEnd(const BarController& controller) {
     platform::assertMainThread("barItemsFarEnd");
     const bool sideEdge = controller.edge().orientation == Orientation::vertical;
     std::optional<double> farEnd;
-    for (const auto& view : barItemViews(controller)) {
-        const auto frame = view->frame();
+    for (const auto& view : inspection::itemViews(controller)) {
+        const auto& frame = view.frame;
         const double end =
             sideEdge ? frame.minY() + frame.size.height : frame.minX() + frame.size.width;
         farEnd = farEnd ? std::max(*farEnd, end) : end;

@@ -6,7 +6,9 @@
 #include "Platform/Desktop/DisplayPower.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Scheduling/Task.h"
+#include "Probes/Kit/ProbeItemView.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <filesystem>
 #include <map>
@@ -64,7 +66,11 @@ struct ProbeMemberSurfaces {
 
     // The member views of a group container view (its subviews that are item views, in order);
     // nothing for any other view.
+    static std::vector<Surface> memberSurfaces(const inspection::ItemViewReading& view);
     static std::vector<Surface> memberSurfaces(const BoxItemView& view);
+    static std::vector<Surface> memberSurfaces(const ProbeItemView& view) {
+        return memberSurfaces(view.reading());
+    }
     // How many member surfaces with the identity are shown, over every item view of the bar.
     static int visibleSurfaceCount(const BarController& controller, const std::string& identity);
     // The same reading under its other name.

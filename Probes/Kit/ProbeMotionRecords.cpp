@@ -1,19 +1,48 @@
 // The motion records of a fixture bar.
 #include "Probes/Kit/ProbeMotionRecords.h"
 
-#include "Probes/Kit/ProgramCoordinators.h"
-#include "Vorlane/Render/RenderCoordinator.h"
+#include "Platform/Scheduling/MainThread.h"
+
+#include <algorithm>
 
 namespace vorlane::probes {
 
+namespace {
+
+struct NotedRecords {
+    std::weak_ptr<BarController> bar;
+    std::shared_ptr<ProbeMotionRecords> records;
+};
+
+// The fixture bars built with records of their own; a bar gone takes its entry with it at the
+// next note.
+std::vector<NotedRecords>& notedRecords() {
+    static std::vector<NotedRecords> noted;
+    return noted;
+}
+
+} // namespace
+
 std::shared_ptr<ProbeMotionRecords> probeMotionRecords(const BarController& bar) {
-    if (const auto render = programRenderOf(bar)) {
-        if (auto records = std::dynamic_pointer_cast<ProbeMotionRecords>(
-                render->dependencies().motionObserver)) {
-            return records;
+    platform::assertMainThread("probeMotionRecords");
+    for (const auto& entry : notedRecords()) {
+        if (entry.bar.lock().get() == &bar) {
+            return entry.records;
         }
     }
     return std::make_shared<ProbeMotionRecords>();
+}
+
+void noteProbeMotionRecords(const std::shared_ptr<BarController>& bar,
+                            std::shared_ptr<ProbeMotionRecords> records) {
+    platform::assertMainThread("noteProbeMotionRecords");
+    auto& noted = notedRecords();
+    noted.erase(std::remove_if(noted.begin(), noted.end(),
+                               [](const NotedRecords& entry) { return entry.bar.expired(); }),
+                noted.end());
+    if (bar && records) {
+        noted.push_back({bar, std::move(records)});
+    }
 }
 
 void ProbeMotionRecords::noteDuration(double seconds) {

@@ -143,5 +143,9 @@ private:
 // for a bar built without them, fresh records that nothing writes, so whatever a probe reads of
 // them stays empty.
 std::shared_ptr<ProbeMotionRecords> probeMotionRecords(const BarController& bar);
+// Notes the records a fixture bar was built with, as its motion observer, before it started; held
+// while the bar lives.
+void noteProbeMotionRecords(const std::shared_ptr<BarController>& bar,
+                            std::shared_ptr<ProbeMotionRecords> records);
 
 } // namespace vorlane::probes

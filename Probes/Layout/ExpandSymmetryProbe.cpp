@@ -15,6 +15,7 @@
 #include "Probes/Kit/ProbeMotionRecords.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Kit/ProgramItemViews.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
@@ -157,8 +158,8 @@ platform::Task<std::optional<ExpandApproachReading>> runExpandApproach(bool from
     const ItemIdentity neighbour = fromLeft ? a.identity : b.identity;
     const auto group =
         groupHoldingMember(bar->readout().userGroupStore->records(), x.identity.token);
-    const auto groupView = group ? probeFirstItemView(*bar, *group) : nullptr;
-    const auto neighbourView = probeFirstItemView(*bar, neighbour.token);
+    const auto groupView = group ? probeItemViewObject(*bar, *group) : nullptr;
+    const auto neighbourView = probeItemViewObject(*bar, neighbour.token);
     const auto source = probeSourceID(*bar, neighbour.token);
     if (!group || !groupView || !neighbourView || !source) {
         tearDownProbeBar(bar);
@@ -189,7 +190,7 @@ platform::Task<std::optional<ExpandApproachReading>> runExpandApproach(bool from
     reading.passDurations.assign(motion->motionDurationLog().begin(),
                                  motion->motionDurationLog().end());
     reading.expansionSeen = expansionDurationSeen(reading.passDurations);
-    const auto hovered = probeFirstItemView(*bar, *group);
+    const auto hovered = probeItemViewObject(*bar, *group);
     if (hovered) {
         reading.total =
             groupContainerTotal(hovered->grantedContainerBox, hovered->foldHostFootprint,

@@ -16,6 +16,7 @@
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/ProgramCoordinators.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
+#include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/RenderCoordinator.h"
@@ -217,10 +218,8 @@ platform::Task<FoldClickOutcome> measure(ProbeBarStage stage) {
     if (!router || windowNumber == 0) {
         co_return FoldClickOutcome{bar, false, "could not synthesize the pointer pair"};
     }
-    (void)router->routeClickMonitorEvent(
-        leftButton(platform::EventType::leftMouseDown, at, windowNumber));
-    (void)router->routeClickMonitorEvent(
-        leftButton(platform::EventType::leftMouseUp, at, windowNumber));
+    driving::deliverClick(*bar, leftButton(platform::EventType::leftMouseDown, at, windowNumber));
+    driving::deliverClick(*bar, leftButton(platform::EventType::leftMouseUp, at, windowNumber));
     co_await waitForFoldClickRaise(*executor, windows);
 
     ClickReading reading;

@@ -12,6 +12,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProgramCoordinators.h"
+#include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Drag/DragSession.h"
 #include "Vorlane/Input/BarDragDestinationView.h"
@@ -275,7 +276,7 @@ midDragSlots(const BarController& bar, const RenderCoordinator& render,
 }
 
 bool gapOffsetLive(const BarController& bar) {
-    const auto* drag = probeDragSession(bar);
+    const auto drag = probeDragSession(bar);
     if (!drag || !drag->machine.session) {
         return false;
     }
@@ -339,25 +340,16 @@ GeometryAuthority::measureDragBasis(ProbeBarStage stage) {
     }
     const auto point = probeViewCentre(target->frame(), probeBarIsVertical(*bar));
     const std::vector<std::string> files{std::string(outsideDragFile)};
-    const auto destination = dropTargetOf(*bar);
-    if (destination && destination->onDragEnter) {
-        (void)destination->onDragEnter(files, {}, {}, point);
-    }
+    (void)driving::dragEnter(*bar, {files, {}, {}}, point);
     co_await probePause(*stage.executor, dragStepWait);
-    if (destination && destination->onDragMove) {
-        (void)destination->onDragMove(files, {}, {}, point);
-    }
+    (void)driving::dragMove(*bar, {files, {}, {}}, point);
     co_await probePause(*stage.executor, dragStepWait);
     layOutContent(*render);
 
     reading.offsetLive = gapOffsetLive(*bar);
     reading.shift = midDragShift(midDragSlots(*bar, *render, router->dragSlotFrames()));
-    if (destination && destination->onDragExit) {
-        destination->onDragExit();
-    }
-    if (destination && destination->onDragEnd) {
-        destination->onDragEnd(point);
-    }
+    driving::dragExit(*bar);
+    driving::dragEnd(*bar, point);
     measure.reading = reading;
     co_return measure;
 }

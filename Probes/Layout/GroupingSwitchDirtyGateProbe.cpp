@@ -45,7 +45,7 @@ using namespace std::chrono_literals;
 std::vector<std::string> topLevelIdentities(const BarController& bar) {
     std::vector<std::string> identities;
     for (const auto& view : probeTopLevelViews(bar)) {
-        identities.push_back(view->identity().token);
+        identities.push_back(view.identity().token);
     }
     return identities;
 }

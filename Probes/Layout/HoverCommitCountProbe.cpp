@@ -11,6 +11,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProgramCoordinators.h"
 #include "Sources/Composition/DragDraft.h"
+#include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Drag/DragSession.h"
 #include "Vorlane/Input/BarDragDestinationView.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
@@ -85,7 +86,7 @@ constexpr std::string_view longCreateDwell = "600";
 
 // The drop-gap layout of the drag machine's session; none without a session.
 std::optional<DropGapPreview::Layout> gapLayoutOf(const BarController& bar) {
-    const auto* session = probeDragSession(bar);
+    const auto session = probeDragSession(bar);
     if (!session || !session->machine.session) {
         return std::nullopt;
     }
@@ -93,7 +94,7 @@ std::optional<DropGapPreview::Layout> gapLayoutOf(const BarController& bar) {
 }
 
 std::optional<DragDraft> draftOf(const BarController& bar) {
-    const auto* session = probeDragSession(bar);
+    const auto session = probeDragSession(bar);
     return session ? session->draft : std::nullopt;
 }
 
@@ -128,27 +129,16 @@ struct HoverDrag {
 };
 
 void sendEnter(const BarController& bar, const HoverDrag& drag, platform::Point point) {
-    const auto target = dropTargetOf(bar);
-    if (target && target->onDragEnter) {
-        (void)target->onDragEnter(drag.files, drag.items, {}, point);
-    }
+    (void)driving::dragEnter(bar, {drag.files, drag.items, {}}, point);
 }
 
 void sendMove(const BarController& bar, const HoverDrag& drag, platform::Point point) {
-    const auto target = dropTargetOf(bar);
-    if (target && target->onDragMove) {
-        (void)target->onDragMove(drag.files, drag.items, {}, point);
-    }
+    (void)driving::dragMove(bar, {drag.files, drag.items, {}}, point);
 }
 
 void sendExitAndEnd(const BarController& bar, platform::Point point) {
-    const auto target = dropTargetOf(bar);
-    if (target && target->onDragExit) {
-        target->onDragExit();
-    }
-    if (target && target->onDragEnd) {
-        target->onDragEnd(point);
-    }
+    driving::dragExit(bar);
+    driving::dragEnd(bar, point);
 }
 
 // One criterion line per condition of the verdict, ahead of the verdict line.

@@ -13,8 +13,9 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProgramCoordinators.h"
+#include "Probes/Kit/ProgramItemViews.h"
 #include "Sources/Composition/UserGroupStore.h"
-#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 
@@ -250,8 +251,8 @@ platform::Task<std::optional<JoinSlotFixture>> makeJoinSlotFixture(JoinSlotLeg l
     const auto& records = bar->readout().userGroupStore->records();
     const auto render = programRenderOf(*bar);
     const auto groupView =
-        records.empty() ? nullptr : probeFirstItemView(*bar, records.front().identityToken);
-    const auto draggedView = probeFirstItemView(*bar, a.identity.token);
+        records.empty() ? nullptr : probeItemViewObject(*bar, records.front().identityToken);
+    const auto draggedView = probeItemViewObject(*bar, a.identity.token);
     const auto source = probeSourceID(*bar, a.identity.token);
     std::vector<platform::Rect> memberFrames;
     if (groupView) {
@@ -288,8 +289,8 @@ platform::Task<std::optional<JoinSlotFixture>> makeJoinSlotFixture(JoinSlotLeg l
 }
 
 std::optional<std::int64_t> readSlot(const JoinSlotFixture& fixture) {
-    const auto router = programInputRouterOf(*fixture.controller);
-    return joinSlotReading(router ? router->dragSession().draft : std::nullopt, fixture.groupToken,
+    const auto session = inspection::dragSession(*fixture.controller);
+    return joinSlotReading(session ? session->draft : std::nullopt, fixture.groupToken,
                            fixture.dragged);
 }
 

@@ -16,6 +16,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Support/ProbeWebBridge.h"
+#include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
@@ -160,7 +161,7 @@ struct PointerRun {
     // caused, none when it caused none.
     std::optional<platform::MonotonicInstant> moveOnce(platform::Point point) {
         router->lastPointerFeedPush.reset();
-        router->updateOverlapHover(point);
+        driving::movePointer(*bar, point);
         return router->lastPointerFeedPush;
     }
     platform::Point overPoint() const {
@@ -198,7 +199,7 @@ platform::Task<void> readingLeg(PointerRun* run, std::string leg, platform::Poin
     run->router->lastPointerFeedPush.reset();
     std::string reset = "window.__probeCapturedPointer = null, true";
     co_await evaluateIgnoringAnswer(run->page, std::move(reset));
-    run->router->updateOverlapHover(point);
+    driving::movePointer(*run->bar, point);
     co_await probePause(run->executor(), pushSettle);
     std::string read = "window.__probeCapturedPointer";
     const auto answer = co_await run->page->evaluate(std::move(read));
@@ -226,7 +227,7 @@ platform::Task<void> coalescingLeg(PointerRun* run) {
     int calls = 0;
     const auto start = run->executor().now();
     while (run->executor().now() - start < drive) {
-        run->router->updateOverlapHover(point);
+        driving::movePointer(*run->bar, point);
         ++calls;
     }
     co_await probePause(run->executor(), pushSettle);

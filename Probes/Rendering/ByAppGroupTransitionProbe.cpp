@@ -6,9 +6,8 @@
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
-#include "Probes/Kit/ProgramCoordinators.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Render/RenderCoordinator.h"
 
 #include <nlohmann/json.hpp>
 
@@ -77,10 +76,8 @@ WindowInfo window(std::string_view identity, std::string_view bundleID, std::str
 
 std::vector<std::string> itemViewIdentities(const BarController& bar) {
     std::vector<std::string> identities;
-    if (const auto render = programRenderOf(bar)) {
-        for (const auto& view : render->itemViews()) {
-            identities.push_back(view->identity().token);
-        }
+    for (const auto& view : inspection::itemViews(bar)) {
+        identities.push_back(view.identity);
     }
     return identities;
 }

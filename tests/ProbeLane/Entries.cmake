@@ -180,6 +180,10 @@ function(vorlane_probe_test)
     # A build that cannot arm the fault cannot show the probe catching it.
     return()
   endif()
+  if(DEFINED PROBE_PLANT)
+    # Every fault the lane arms, for the check that the shipped bar carries none of them.
+    set_property(GLOBAL APPEND PROPERTY VORLANE_LANE_PLANTED_FAULTS ${PROBE_PLANT})
+  endif()
   set(name Probe.${PROBE_NAME})
   add_test(NAME ${name} COMMAND ${VORLANE_ROOT}/scripts/run-probe ${arguments} ${PROBE_VARIABLES})
   # What the entry expects of a sound build, counted apart in the test command's summary: an

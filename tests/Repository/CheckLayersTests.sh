@@ -14,6 +14,10 @@ trap 'rm -rf "$scratch"' EXIT
 for layer in Platform Engine Sources Strategies Hosting Vorlane VorlaneRunner Probes; do
   cp -a "$repo/$layer" "$scratch/"
 done
+# The self-checks' tests and the list of files still to move onto their seam go with them.
+mkdir -p "$scratch/tests" "$scratch/scripts"
+cp -a "$repo/tests/Probes" "$scratch/tests/"
+cp "$repo/scripts/probe-seam-pending" "$scratch/scripts/"
 
 failures=0
 passed=0
@@ -130,6 +134,16 @@ refused "the self-checks including the bar's entry" Probes/Kit/PlantedEntry.cpp 
 refused "the self-checks including the runner" Probes/Kit/PlantedRunner.cpp \
   "layer violation: Probes/Kit/PlantedRunner.cpp (Probes) includes VorlaneRunner" \
   "#include \"$(header VorlaneRunner)\""
+refused "a probe reaching the input router past the seam" Probes/Kit/PlantedRouter.cpp \
+  "seam violation: Probes/Kit/PlantedRouter.cpp includes Vorlane/Input/InputRouter.h" \
+  '#include "Vorlane/Input/InputRouter.h"'
+refused "a probe reaching the render pass past the seam" Probes/Drag/PlantedRender.cpp \
+  "seam violation: Probes/Drag/PlantedRender.cpp includes Vorlane/Render/RenderCoordinator.h" \
+  '#include "Vorlane/Render/RenderCoordinator.h"'
+refused "a probe test reaching the input router past the seam" \
+  tests/Probes/Kit/PlantedRouterTests.cpp \
+  "seam violation: tests/Probes/Kit/PlantedRouterTests.cpp includes Vorlane/Input/InputRouter.h" \
+  '#include "Vorlane/Input/InputRouter.h"'
 refused "product code including the tests" Engine/Model/PlantedTests.cpp \
   "layer violation: Engine/Model/PlantedTests.cpp (Engine) includes tests/" \
   '#include "tests/Support/MainThreadViolations.h"'
@@ -266,8 +280,12 @@ accepted "the probes' support on Qt Widgets and Qt Network" Probes/Support/Plant
   "#include <QWidget>" "#include <QTcpServer>"
 accepted "the probes' tables on their areas" Probes/PlantedTable.cpp "#include \"$(header Probes/Versions)\""
 accepted "the bar's entry on the self-checks" Vorlane/PlantedEntry.cpp "#include \"$(header Probes)\""
-accepted "the self-checks on the bar's areas" Probes/Kit/PlantedBar.cpp \
-  "#include \"$(header Vorlane/Shell)\"" "#include \"$(header Vorlane/Controller)\""
+accepted "the self-checks on the seam and the bar's public ports" Probes/Kit/PlantedBar.cpp \
+  '#include "Vorlane/Controller/BarInspection.h"' '#include "Vorlane/Controller/BarDriving.h"' \
+  '#include "Vorlane/Controller/BarController.h"' '#include "Vorlane/Drag/DragSession.h"'
+accepted "a probe test on the seam, gtest and its own support" tests/Probes/Kit/PlantedSeamTests.cpp \
+  '#include "Vorlane/Controller/BarInspection.h"' '#include <gtest/gtest.h>' \
+  '#include "tests/Probes/ProbeTestSupport.h"'
 
 result=$("$check" "$scratch" 2>&1)
 status=$?
@@ -296,6 +314,26 @@ if [ $status -ne 0 ]; then
 else
   passed=$((passed + ${#accepted_names[@]}))
 fi
+
+# The list of files still to move only shrinks: a listed file that reaches no further than the
+# seam is refused, and so is a listed file that is not there.
+clean=Probes/Kit/PlantedClean.cpp
+printf '%s\n' '#include "Vorlane/Controller/BarInspection.h"' >"$scratch/$clean"
+cp "$scratch/scripts/probe-seam-pending" "$scratch/pending.kept"
+printf '%s\n' "$clean" Probes/Kit/PlantedMissing.cpp >>"$scratch/scripts/probe-seam-pending"
+result=$("$check" "$scratch" 2>&1)
+status=$?
+mv "$scratch/pending.kept" "$scratch/scripts/probe-seam-pending"
+rm -f "$scratch/$clean"
+for expected in "seam list: $clean includes only the seam" \
+  "seam list: Probes/Kit/PlantedMissing.cpp is listed in scripts/probe-seam-pending but is no file"; do
+  if [ $status -eq 1 ] && grep -qF -- "$expected" <<<"$result"; then
+    passed=$((passed + 1))
+  else
+    report "the seam list: no line holding '$expected' (status $status)"
+    echo "$result"
+  fi
+done
 
 echo "$passed passed, $failures failed"
 [ $failures -eq 0 ]

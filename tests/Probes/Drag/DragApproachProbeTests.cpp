@@ -7,9 +7,8 @@
 #include "Probes/Kit/DragProbeFixture.h"
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Sources/Composition/UserGroupStore.h"
-#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -86,10 +85,11 @@ TEST_F(DragApproachBarTest, TheSideOfTheApproachOrdersTheDraftedGroupAndNothingS
     const auto forward =
         settle(driveApproachDrag(bar.controller, a.identity, b.identity, true, executor));
     EXPECT_EQ(forward, (std::vector<std::string>{"a", "b"}));
-    const auto router = programInputRouterOf(*bar.controller);
+    const auto session = inspection::dragSession(*bar.controller);
+    ASSERT_TRUE(session);
     // The drag ended without a drop: no draft, no anchor, no group stored.
-    EXPECT_FALSE(router->dragSession().draft);
-    EXPECT_FALSE(router->dragSession().itemDragAnchorIdentity);
+    EXPECT_FALSE(session->draft);
+    EXPECT_FALSE(session->itemDragAnchorIdentity);
     EXPECT_TRUE(bar.controller->readout().userGroupStore->records().empty());
     const auto backward =
         settle(driveApproachDrag(bar.controller, a.identity, b.identity, false, executor));
@@ -105,7 +105,6 @@ TEST_F(DragApproachBarTest, AnItemWithoutASourceOrAViewDrivesNothing) {
     const auto a = makeDragProbeWindow("a", "A");
     bar = settle(makeFixtureBar({a}, stage()));
     ASSERT_NE(bar.controller, nullptr);
-    const auto router = programInputRouterOf(*bar.controller);
     const auto started = executor.now();
     EXPECT_TRUE(settle(driveApproachDrag(bar.controller, ItemIdentity{"probe.drag.none"},
                                          a.identity, true, executor))
@@ -115,7 +114,9 @@ TEST_F(DragApproachBarTest, AnItemWithoutASourceOrAViewDrivesNothing) {
                     .empty());
     // Nothing was driven, so no pause was taken either.
     EXPECT_EQ(executor.now(), started);
-    EXPECT_FALSE(router->dragSession().itemDragAnchorIdentity);
+    const auto session = inspection::dragSession(*bar.controller);
+    ASSERT_TRUE(session);
+    EXPECT_FALSE(session->itemDragAnchorIdentity);
 }
 
 } // namespace

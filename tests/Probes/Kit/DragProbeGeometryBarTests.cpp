@@ -5,10 +5,9 @@
 #include "Probes/Kit/DragProbeGeometry.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarReadings.h"
-#include "Probes/Kit/ProgramCoordinators.h"
-#include "Vorlane/Input/InputRouter.h"
+#include "Probes/Kit/ProgramItemViews.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Render/RenderCoordinator.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +33,10 @@ protected:
         ASSERT_NE(controller, nullptr);
     }
     void refresh() { settle(refreshProbeBarUnlessDragging(controller)); }
-    std::shared_ptr<input::InputRouter> router() const { return programInputRouterOf(*controller); }
+    std::optional<ItemIdentity> dragAnchor() const {
+        const auto session = inspection::dragSession(*controller);
+        return session ? session->itemDragAnchorIdentity : std::nullopt;
+    }
 
     FixtureServices fixture;
     std::shared_ptr<BarController> controller;
@@ -47,10 +49,12 @@ TEST_F(DragProbeGeometryBarTest, TheBarOrderAndTheShownCountReadTheRenderedViews
     const auto c = probeOrdinalIn(order, "probe.drag.c");
     ASSERT_TRUE(a && c);
     EXPECT_LT(*a, *c);
-    const auto view = probeFirstItemView(*controller, "probe.drag.b");
-    ASSERT_NE(view, nullptr);
-    EXPECT_EQ(probeFirstItemView(*controller, "probe.drag.none"), nullptr);
+    ASSERT_TRUE(probeFirstItemView(*controller, "probe.drag.b"));
+    EXPECT_FALSE(probeFirstItemView(*controller, "probe.drag.none"));
     EXPECT_EQ(probeVisibleRenderCount(*controller, "probe.drag.b"), 1);
+    // Hidden as a pass hides a view, which no act of a user does alone.
+    const auto view = probeItemViewObject(*controller, "probe.drag.b");
+    ASSERT_NE(view, nullptr);
     view->setHidden(true);
     EXPECT_EQ(probeVisibleRenderCount(*controller, "probe.drag.b"), 0);
     EXPECT_EQ(probeVisibleRenderCount(*controller, "probe.drag.none"), 0);
@@ -70,14 +74,14 @@ TEST_F(DragProbeGeometryBarTest, ADraggedMemberLeavesItsCellAsTheDragEnters) {
     ASSERT_EQ(records.size(), 1u);
     const auto token = records.front().identityToken;
     const auto group = probeFirstItemView(*controller, token);
-    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(group);
     ASSERT_EQ(probeVisibleRenderCount(*controller, "probe.drag.b"), 1);
 
     const auto drag = DropTargetDrag::of(controller, token, "probe.drag.b");
     ASSERT_TRUE(drag);
     EXPECT_EQ(drag->reference().identity.token, "probe.drag.b");
     drag->holdAnchor();
-    EXPECT_EQ(router()->dragSession().itemDragAnchorIdentity, ItemIdentity{token});
+    EXPECT_EQ(dragAnchor(), ItemIdentity{token});
     const auto centre = probeViewCentre(group->frame(), probeBarIsVertical(*controller));
     drag->enter(centre);
     // No pass has run yet: the cell is hidden by the enter itself.
@@ -93,7 +97,7 @@ TEST_F(DragProbeGeometryBarTest, ADraggedMemberLeavesItsCellAsTheDragEnters) {
     executor.advanceBy(std::chrono::seconds(2));
     refresh();
     EXPECT_FALSE(probeDragMachineActive(*controller));
-    EXPECT_FALSE(router()->dragSession().itemDragAnchorIdentity);
+    EXPECT_FALSE(dragAnchor());
     EXPECT_EQ(probeVisibleRenderCount(*controller, "probe.drag.b"), 1);
 }
 

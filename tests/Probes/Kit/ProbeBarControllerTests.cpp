@@ -13,13 +13,14 @@
 #include "Probes/Kit/ProbeMotionRecords.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Kit/ProgramCoordinators.h"
+#include "Probes/Kit/ProgramItemViews.h"
 #include "Probes/ProbeRouter.h"
 #include "Sources/Grouping/GroupingSettingsExtension.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Input/BarDragDestinationView.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Render/RenderCoordinator.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -59,8 +60,8 @@ protected:
     // The bar's item views' identities, in bar order.
     std::vector<std::string> order() const {
         std::vector<std::string> identities;
-        for (const auto& view : programRenderOf(*controller)->itemViews()) {
-            identities.push_back(view->identity().token);
+        for (const auto& view : inspection::itemViews(*controller)) {
+            identities.push_back(view.identity);
         }
         return identities;
     }
@@ -391,11 +392,11 @@ TEST_F(ProbeBarControllerTest, ADragWithoutAnAnchorsSourceOrPointsDrivesNothing)
 
 TEST_F(ProbeBarControllerTest, TheFarEndIsTheLastItemsEndAlongTheBar) {
     build();
-    const auto views = programRenderOf(*controller)->itemViews();
+    const auto views = inspection::itemViews(*controller);
     ASSERT_FALSE(views.empty());
-    double rightmost = views.front()->frame().maxX();
+    double rightmost = views.front().frame.maxX();
     for (const auto& view : views) {
-        rightmost = std::max(rightmost, view->frame().maxX());
+        rightmost = std::max(rightmost, view.frame.maxX());
     }
     const auto farEnd = barItemsFarEnd(*controller);
     ASSERT_TRUE(farEnd);
@@ -406,7 +407,8 @@ TEST_F(ProbeBarControllerTest, TheFarEndIsTheLastItemsEndAlongTheBar) {
 
 TEST_F(ProbeBarControllerTest, MemberSurfacesAreTheItemViewsInsideAGroupContainer) {
     build();
-    const auto views = programRenderOf(*controller)->itemViews();
+    // Staged by hand on the drawn views, as no act of a user makes a container of them.
+    const auto views = probeTopLevelViewObjects(*controller);
     ASSERT_FALSE(views.empty());
     const auto& host = views.front();
     EXPECT_TRUE(ProbeMemberSurfaces::memberSurfaces(*host).empty());

@@ -130,7 +130,7 @@ TEST_F(HoverCommitFixtureBarTest, TheStartedBarDrawsTheThreeWindows) {
     ASSERT_TRUE(fixture.controller);
     std::vector<std::string> drawn;
     for (const auto& view : probeTopLevelViews(*fixture.controller)) {
-        drawn.push_back(view->identity().token);
+        drawn.push_back(view.identity().token);
     }
     tearDownProbeBar(fixture.controller);
     EXPECT_EQ(fixture.windows, fixtureWindows());

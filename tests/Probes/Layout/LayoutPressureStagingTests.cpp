@@ -1,10 +1,10 @@
 // The geometry authority legs and the group pressure staging on the program's bar, run on virtual
 // time over the simulated screens: what each probe reads of a bar that works as it should.
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Layout/GeometryAuthorityProbe.h"
 #include "Probes/Layout/GroupContainerCrossFitProbe.h"
 #include "Probes/Layout/GroupCreatePressureProbe.h"
 #include "Sources/Composition/UserGroupStore.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +61,7 @@ TEST_F(LayoutPressureStagingTest, AnOutsideDragMovesTheViewsButNotTheBasis) {
     EXPECT_TRUE(GeometryAuthority::dragBasisPassed(reading))
         << GeometryAuthority::dragBasisDetail(reading);
     // The drag ended without a drop: nothing was added to the bar.
-    EXPECT_EQ(reading.basis.compared, static_cast<int>(programRenderOf(*bar)->itemViews().size()));
+    EXPECT_EQ(reading.basis.compared, static_cast<int>(inspection::itemViews(*bar).size()));
 }
 
 TEST_F(LayoutPressureStagingTest, AGroupMadeUnderPressureIsScaledAndFitsItsContainer) {

@@ -1,0 +1,93 @@
+// What a check may read of a running bar, and nothing it could change the bar through: the item
+// views as drawn (identities, frames, whether hidden, group containers with their members), the
+// drag session's state, the panel's picture and frame. Every reading is a value taken when it is
+// asked for; where a check must look at a drawn view itself (to picture it, to read its look) the
+// view is lent as a const reference for the length of one call and never leaves it. Main thread
+// only.
+#pragma once
+
+#include "Engine/Configuration/ChromeConfig.h"
+#include "Platform/Geometry/Geometry.h"
+#include "Platform/UI/Bitmap.h"
+#include "Vorlane/Drag/DragSession.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorlane {
+
+class BarController;
+class BoxItemView;
+
+namespace inspection {
+
+// One item view of the bar as the last pass drew it.
+struct ItemViewReading {
+    std::string identity;
+    // The bar section it is drawn in.
+    std::string section;
+    // In the bar host view's coordinates for a top-level view, in its container's for a member.
+    platform::Rect frame;
+    bool hidden = false;
+    // It has a granted container box, a fold-host footprint or a declared container footprint.
+    bool groupContainer = false;
+    // For a group container: the item views among its direct subviews, in subview order.
+    std::vector<ItemViewReading> members;
+
+    bool operator==(const ItemViewReading&) const = default;
+};
+
+// The reading of one item view: one the bar lent, or one a check made itself.
+ItemViewReading readingOf(const BoxItemView& view);
+
+// The bar's top-level item views in view order; empty on a bar the program's render pass does
+// not draw.
+std::vector<ItemViewReading> itemViews(const BarController& bar);
+// The first top-level item view showing the identity.
+std::optional<ItemViewReading> itemView(const BarController& bar, std::string_view identity);
+
+// The item views standing in the bar's item container now, in subview order: the top-level
+// views, and any other the container holds for the moment (a view on its way out, say).
+std::vector<ItemViewReading> containerItemViews(const BarController& bar);
+
+// Lends the first top-level item view showing the identity to `read`, for that call only; false,
+// calling nothing, when no view shows it.
+bool readItemView(const BarController& bar, std::string_view identity,
+                  const std::function<void(const BoxItemView&)>& read);
+
+// The gap between neighbouring items: the settled one, else what the chrome's item size makes.
+std::optional<double> interItemGap(const BarController& bar);
+
+// What the render pass laid the bar out with.
+struct LayoutReading {
+    ChromeConfig chrome;
+    // The gap and the content's main-axis extent of the last settled pass; none before one.
+    std::optional<double> settledGap;
+    std::optional<double> settledContentExtent;
+    // The icon sides compaction shrank items to, in item order.
+    std::vector<double> degradedIconSides;
+    // The main-axis room the bar's stages give its items.
+    double mainAxisAvailability = 0.0;
+};
+std::optional<LayoutReading> layout(const BarController& bar);
+
+// The drag session as it stands (draft, seed, engaged container, marks, settle origins); none on
+// a bar without the program's input router.
+std::optional<drag::DragSession> dragSession(const BarController& bar);
+// A drag is in flight over the bar.
+bool dragMachineActive(const BarController& bar);
+// The picture size the current item drag carries; none when no item drag set one.
+std::optional<platform::Size> dragImageSize(const BarController& bar);
+
+// The panel's frame on the screen; none without the bar panel.
+std::optional<platform::Rect> panelFrame(const BarController& bar);
+// The panel's content as drawn, at the panel's backing scale, over the window background; none
+// without the bar panel or while it has no area.
+std::optional<platform::Bitmap> panelPicture(const BarController& bar);
+
+} // namespace inspection
+
+} // namespace vorlane
