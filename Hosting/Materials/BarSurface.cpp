@@ -20,6 +20,15 @@ void BarSurface::setFill(std::optional<platform::SRGBColor> fill) {
     changed();
 }
 
+void BarSurface::setBackdrop(std::optional<SurfaceBackdrop> backdrop) {
+    platform::assertMainThread("BarSurface.setBackdrop");
+    if (backdrop_ == backdrop) {
+        return;
+    }
+    backdrop_ = backdrop;
+    changed();
+}
+
 void BarSurface::setHosted(std::shared_ptr<HostedSurfaceContent> hosted) {
     platform::assertMainThread("BarSurface.setHosted");
     if (hosted_ == hosted) {

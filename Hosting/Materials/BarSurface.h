@@ -1,7 +1,8 @@
 // What a material realizer draws the bar's surface with, and what it is told when the bar moves
 // or its chrome changes. A surface is a flat fill (opaque, translucent or none) with, optionally,
-// content above it that a view of the program hosts (the canvas); the program's background view
-// shows both and follows every change. The fill stays beneath hosted content, so a canvas that
+// what lies behind the bar shown blurred beneath the fill, and content above it that a view of
+// the program hosts (the canvas); the program's background view shows them and follows every
+// change. The fill stays beneath hosted content, so a canvas that
 // cannot draw leaves the fill showing rather than a black or frozen bar.
 #pragma once
 
@@ -34,6 +35,23 @@ struct BarSurfaceContext {
     bool operator==(const BarSurfaceContext&) const = default;
 };
 
+// What lies behind the bar, blurred beneath the fill, and the edge of a glass over it.
+struct SurfaceBackdrop {
+    // In points.
+    double blurRadius = 0.0;
+    // 1 keeps the colors of what is behind; more strengthens them.
+    double saturation = 1.0;
+    // A thin light line along the surface's outline and a faint light over its upper half, as
+    // a pane of glass catches the light; none for a plain frosted pane.
+    std::optional<platform::SRGBColor> edge;
+    double edgeWidth = 0.0;
+    std::optional<platform::SRGBColor> sheen;
+    // The rounding of the outline, in points.
+    double cornerRadius = 0.0;
+
+    bool operator==(const SurfaceBackdrop&) const = default;
+};
+
 // Main thread only. The view that shows it observes it; a change that leaves everything as it
 // was tells nobody.
 class BarSurface {
@@ -45,6 +63,9 @@ public:
     // No fill draws nothing: what is behind the bar shows through.
     const std::optional<platform::SRGBColor>& fill() const { return fill_; }
     void setFill(std::optional<platform::SRGBColor> fill);
+    // None shows no blur: only the fill.
+    const std::optional<SurfaceBackdrop>& backdrop() const { return backdrop_; }
+    void setBackdrop(std::optional<SurfaceBackdrop> backdrop);
     const std::shared_ptr<HostedSurfaceContent>& hosted() const { return hosted_; }
     void setHosted(std::shared_ptr<HostedSurfaceContent> hosted);
 
@@ -55,6 +76,7 @@ private:
     void changed() const;
 
     std::optional<platform::SRGBColor> fill_;
+    std::optional<SurfaceBackdrop> backdrop_;
     std::shared_ptr<HostedSurfaceContent> hosted_;
     std::function<void()> observer_;
 };

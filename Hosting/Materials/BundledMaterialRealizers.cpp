@@ -1,4 +1,4 @@
-// The built-in realizers as palette fills.
+// The built-in realizers as palette fills over what lies behind the bar.
 #include "Hosting/Materials/BundledMaterialRealizers.h"
 
 #include "Hosting/Materials/BundledMaterialExtension.h"
@@ -11,18 +11,23 @@
 namespace vorlane {
 namespace {
 
-// A fill of the palette colour at a fixed alpha (none: no fill), read again on every update.
+// A fill of the palette color at a fixed alpha (none: no fill), read again on every update,
+// over what is behind the bar when a backdrop is given.
 class PaletteFillRealizer final : public BarMaterialRealizer {
 public:
     PaletteFillRealizer(std::set<std::string> keys, SurfacePalette palette,
-                        std::optional<double> alpha)
-        : keys_(std::move(keys)), palette_(std::move(palette)), alpha_(alpha) {}
+                        std::optional<double> alpha,
+                        std::optional<SurfaceBackdrop> backdrop = std::nullopt)
+        : keys_(std::move(keys)), palette_(std::move(palette)), alpha_(alpha), backdrop_(backdrop) {
+    }
 
     std::set<std::string> keys() const override { return keys_; }
 
     std::shared_ptr<BarSurface> makeSurface(const std::string&) override {
         platform::assertMainThread("PaletteFillRealizer.makeSurface");
-        return std::make_shared<BarSurface>(currentFill());
+        auto surface = std::make_shared<BarSurface>(currentFill());
+        surface->setBackdrop(backdrop_);
+        return surface;
     }
 
     void updateSurface(BarSurface& surface, const std::string&, const BarSurfaceContext&) override {
@@ -43,6 +48,31 @@ private:
     std::set<std::string> keys_;
     SurfacePalette palette_;
     std::optional<double> alpha_;
+    std::optional<SurfaceBackdrop> backdrop_;
+};
+
+// Glass: a light over what is behind the bar, its edge rounded as the panel's corners are when
+// all four are.
+class LiquidGlassRealizer final : public BarMaterialRealizer {
+public:
+    std::set<std::string> keys() const override {
+        return {std::string(BundledMaterialKey::liquidGlass)};
+    }
+
+    std::shared_ptr<BarSurface> makeSurface(const std::string&) override {
+        platform::assertMainThread("LiquidGlassRealizer.makeSurface");
+        auto surface = std::make_shared<BarSurface>(BundledMaterialRealizers::glassFill);
+        surface->setBackdrop(BundledMaterialRealizers::glassBackdrop);
+        return surface;
+    }
+
+    void updateSurface(BarSurface& surface, const std::string&,
+                       const BarSurfaceContext& context) override {
+        platform::assertMainThread("LiquidGlassRealizer.updateSurface");
+        SurfaceBackdrop backdrop = BundledMaterialRealizers::glassBackdrop;
+        backdrop.cornerRadius = context.cornerShape.uniformRadius();
+        surface.setBackdrop(backdrop);
+    }
 };
 
 std::set<std::string> keySet(std::string_view key) {
@@ -55,8 +85,8 @@ std::vector<std::shared_ptr<BarMaterialRealizer>>
 BundledMaterialRealizers::make(SurfacePalette palette) {
     return {
         std::make_shared<PaletteFillRealizer>(keySet(BundledMaterialKey::frosted), palette,
-                                              frostedAlpha),
-        std::make_shared<PaletteFillRealizer>(std::set<std::string>{}, palette, std::nullopt),
+                                              frostedAlpha, frostedBackdrop),
+        std::make_shared<LiquidGlassRealizer>(),
         std::make_shared<PaletteFillRealizer>(keySet(BundledMaterialKey::solidSystem), palette,
                                               1.0),
         std::make_shared<PaletteFillRealizer>(keySet(BundledMaterialKey::noSurface), palette,

@@ -84,6 +84,16 @@ public:
     // The strips other programs' windows keep for themselves now, which the screens' visible
     // frames leave out; none where the window system cannot tell.
     virtual std::optional<std::vector<PanelWindowStrip>> stripsOfOthers() { return std::nullopt; }
+    // Whether a compositing manager runs that blurs what lies behind the region a window names
+    // (on X11 one that announces _KDE_NET_WM_BLUR_BEHIND_REGION on the root).
+    virtual bool blursBehind() { return false; }
+    // The region of `window` (in its own pixels, top left, y down) behind which the compositing
+    // manager blurs; none asks for no blur.
+    virtual void declareBlurBehind(std::uint64_t window,
+                                   const std::optional<std::vector<Rect>>& region) {
+        (void)window;
+        (void)region;
+    }
     // Sends what the toolkit and these calls queued.
     virtual void flush() = 0;
 };

@@ -7,6 +7,7 @@
 #include "Platform/Desktop/WindowCoverage.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,18 @@ public:
         stacking_ = std::move(bottomFirst);
     }
     void setCompositing(bool compositing) { compositing_ = compositing; }
+    bool blursBehind() override { return blursBehind_; }
+    void setBlursBehind(bool blurs) { blursBehind_ = blurs; }
+    void declareBlurBehind(std::uint64_t window,
+                           const std::optional<std::vector<Rect>>& region) override {
+        if (region) {
+            blurRegions_[window] = *region;
+        } else {
+            blurRegions_.erase(window);
+        }
+    }
+    // The blur region each window names now.
+    const std::map<std::uint64_t, std::vector<Rect>>& blurRegions() const { return blurRegions_; }
     // What was asked, in order ("states <window>", "restack <window> above|below <sibling>",
     // "focus <window>", "return-focus <window>", "hear-keys <window>", "uncovered? <window>").
     const std::vector<std::string>& requests() const { return requests_; }
@@ -39,6 +52,8 @@ private:
     std::optional<std::vector<StackedWindow>> stacking_;
     std::uint64_t focused_ = 0;
     bool compositing_ = true;
+    bool blursBehind_ = false;
+    std::map<std::uint64_t, std::vector<Rect>> blurRegions_;
     std::vector<std::string> requests_;
 };
 

@@ -437,18 +437,30 @@ void Panel::showNative() {
     }
 }
 
-void Panel::applyGeometry() {
+Rect toolkitRect(const Rect& globalRect) {
     const QScreen* primary = QGuiApplication::primaryScreen();
     const QRect primaryGeometry = primary ? primary->geometry() : QRect();
     const ScreenSpace space(
         Rect{{double(primaryGeometry.x()), double(primaryGeometry.y())},
              {double(primaryGeometry.width()), double(primaryGeometry.height())}});
-    const Rect toolkit = space.toToolkit(frame_);
+    return space.toToolkit(globalRect);
+}
+
+std::shared_ptr<Disposable> Panel::observePlacement(std::function<void()> observer) {
+    assertMainThread("Panel.observePlacement");
+    const auto id = placementObservers_.add([observer = std::move(observer)] { observer(); });
+    return std::make_shared<RegistryToken>(std::weak_ptr<const void>(alive_),
+                                           [this, id] { placementObservers_.remove(id); });
+}
+
+void Panel::applyGeometry() {
+    const Rect toolkit = toolkitRect(frame_);
     // Out of sight: where no screen reaches.
     const Point origin = windowSystemOrigin(outOfSight_ ? Point{-32768, -32768} : toolkit.origin);
     native_->window->setGeometry(QRect(int(std::lround(origin.x)), int(std::lround(origin.y)),
                                        std::max(1, int(std::lround(toolkit.size.width))),
                                        std::max(1, int(std::lround(toolkit.size.height)))));
+    placementObservers_.callEach();
 }
 
 void Panel::setFrame(const Rect& frame) {

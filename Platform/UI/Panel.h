@@ -8,10 +8,12 @@
 
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Lifetime/Disposable.h"
+#include "Platform/Lifetime/HandlerList.h"
 #include "Platform/UI/Bitmap.h"
 #include "Platform/UI/View.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -63,6 +65,10 @@ struct PanelStyle {
 // every screen stays far off instead of wrapping onto one. The panel's own frame keeps the
 // position it was given.
 Point windowSystemOrigin(Point origin);
+
+// A rectangle in global coordinates (bottom-left of the primary screen, y up) in the toolkit's
+// (top left, y down) as the primary screen stands now. Needs a QGuiApplication.
+Rect toolkitRect(const Rect& globalRect);
 
 class Panel final : public ViewHost {
 public:
@@ -128,6 +134,10 @@ public:
     // compositing manager).
     bool isShapeMasked() const;
 
+    // Called after each placement of the window (a new frame, or the screens moving under the
+    // same one), until the token is disposed; the panel's end ends it too.
+    std::shared_ptr<Disposable> observePlacement(std::function<void()> observer);
+
     Rect frameInScreen() const override { return frame_; }
     double backingScale() const override;
     // Coalesces into one display on a later executor turn.
@@ -179,6 +189,7 @@ private:
     // Flags that take a remap came while the panel held the keys.
     bool remapPending_ = false;
     std::optional<ReservedStrip> reservedStrip_;
+    HandlerList<> placementObservers_;
 };
 
 // The pixel rectangles (x, y from the top left, in pixels) covering every pixel that is not

@@ -121,6 +121,50 @@ bool X11PanelWindowSystem::compositing() {
     return connection_->selectionOwned(connection_->atom(Atom::netWmCmS0));
 }
 
+bool X11PanelWindowSystem::blursBehind() {
+    assertMainThread("X11PanelWindowSystem.blursBehind");
+    if (!compositing()) {
+        return false;
+    }
+    const auto announced = connection_->properties(
+        {PropertyRequest{connection_->root(), connection_->atom(Atom::kdeNetWmBlurBehindRegion)}},
+        1);
+    return announced[0].has_value();
+}
+
+void X11PanelWindowSystem::declareBlurBehind(std::uint64_t window,
+                                             const std::optional<std::vector<Rect>>& region) {
+    assertMainThread("X11PanelWindowSystem.declareBlurBehind");
+    const auto id = static_cast<WindowID>(window);
+    const AtomID property = connection_->atom(Atom::kdeNetWmBlurBehindRegion);
+    if (!region) {
+        connection_->deleteProperty(id, property);
+        connection_->flush();
+        return;
+    }
+    std::vector<std::uint32_t> values;
+    for (const Rect& rect : *region) {
+        const double left = std::max(0.0, std::floor(rect.origin.x));
+        const double top = std::max(0.0, std::floor(rect.origin.y));
+        const double right = std::ceil(rect.origin.x + rect.size.width);
+        const double bottom = std::ceil(rect.origin.y + rect.size.height);
+        if (right <= left || bottom <= top) {
+            continue;
+        }
+        values.push_back(static_cast<std::uint32_t>(left));
+        values.push_back(static_cast<std::uint32_t>(top));
+        values.push_back(static_cast<std::uint32_t>(right - left));
+        values.push_back(static_cast<std::uint32_t>(bottom - top));
+    }
+    if (values.empty()) {
+        // An empty region would ask for the whole window.
+        connection_->deleteProperty(id, property);
+    } else {
+        connection_->setProperty(id, property, cardinalType, values);
+    }
+    connection_->flush();
+}
+
 std::optional<std::uint32_t> X11PanelWindowSystem::unshiftedKeySymbol(std::uint32_t nativeKeyCode) {
     assertMainThread("X11PanelWindowSystem.unshiftedKeySymbol");
     if (nativeKeyCode > 255) {

@@ -39,6 +39,12 @@ public:
     // The struts of the windows the window manager manages, but for those declared here; none
     // when the window manager keeps no client list or honours no struts.
     std::optional<std::vector<PanelWindowStrip>> stripsOfOthers() override;
+    // A compositing manager runs and the root carries the blur region's property, which a
+    // compositor that honours it puts there.
+    bool blursBehind() override;
+    // _KDE_NET_WM_BLUR_BEHIND_REGION as x, y, width, height quadruples; deleted for none.
+    void declareBlurBehind(std::uint64_t window,
+                           const std::optional<std::vector<Rect>>& region) override;
     void flush() override;
 
 private:

@@ -124,6 +124,8 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Atom::count)> at
     "_XSETTINGS_SETTINGS",
     "_NET_WM_STRUT",
     "_NET_WM_STRUT_PARTIAL",
+    "ESETROOT_PMAP_ID",
+    "_KDE_NET_WM_BLUR_BEHIND_REGION",
 };
 
 } // namespace
@@ -330,6 +332,11 @@ void XcbConnection::watch(const std::vector<WindowID>& windows) {
         }
         xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &mask);
     }
+}
+
+void XcbConnection::watchProperties(WindowID window) {
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &mask);
 }
 
 std::vector<std::vector<WindowID>> XcbConnection::ancestors(const std::vector<WindowID>& windows) {
@@ -625,6 +632,10 @@ void XcbConnection::setProperty(WindowID window, AtomID property, AtomID type,
                                 const std::vector<std::uint32_t>& values) {
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, property, type, 32,
                         static_cast<std::uint32_t>(values.size()), values.data());
+}
+
+void XcbConnection::deleteProperty(WindowID window, AtomID property) {
+    xcb_delete_property(connection_, window, property);
 }
 
 void XcbConnection::configureStacking(WindowID window, WindowID sibling, bool above) {

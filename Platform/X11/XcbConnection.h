@@ -90,6 +90,8 @@ enum class Atom : std::size_t {
     xsettingsSettings,
     netWmStrut,
     netWmStrutPartial,
+    esetrootPmapId,
+    kdeNetWmBlurBehindRegion,
     count,
 };
 
@@ -240,6 +242,8 @@ public:
     std::optional<CapturedImage> pixmapImage(WindowID pixmap, WindowID mask, int maximumSide);
     // Selects property and structure events on each window (substructure too on the root).
     void watch(const std::vector<WindowID>& windows);
+    // Selects the window's property events alone.
+    void watchProperties(WindowID window);
     // The chain of parents of each window up to (not including) the root, nearest first; empty
     // for a window that is gone. One round trip per level, shared by all windows.
     std::vector<std::vector<WindowID>> ancestors(const std::vector<WindowID>& windows);
@@ -267,6 +271,7 @@ public:
     // Replaces a property of 32-bit items (`type` ATOM or CARDINAL, say).
     void setProperty(WindowID window, AtomID property, AtomID type,
                      const std::vector<std::uint32_t>& values);
+    void deleteProperty(WindowID window, AtomID property);
     // Restacks just above or below `sibling` without the window manager.
     void configureStacking(WindowID window, WindowID sibling, bool above);
     // The window with the keyboard focus, waited for; 0 when none or the pointer's root.

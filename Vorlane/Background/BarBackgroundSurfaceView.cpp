@@ -6,6 +6,16 @@
 #include <utility>
 
 namespace vorlane {
+namespace {
+
+// A view that only paints and never takes the mouse.
+class PaintOnlyView final : public platform::View {
+public:
+    using platform::View::View;
+    platform::View* hitTest(platform::Point) override { return nullptr; }
+};
+
+} // namespace
 
 BarBackgroundSurfaceView::BarBackgroundSurfaceView(std::shared_ptr<BarSurface> surface,
                                                    HostedSurfaceViews hostedViews)
@@ -19,9 +29,70 @@ BarBackgroundSurfaceView::~BarBackgroundSurfaceView() {
     surface_->setObserver({});
 }
 
+void BarBackgroundSurfaceView::layout() {
+    const platform::Rect all = bounds();
+    const std::shared_ptr<platform::View> filling[] = {backdropView_, fillView_, edgeView_,
+                                                       hostedView_};
+    for (const auto& view : filling) {
+        if (view) {
+            view->setFrame(all);
+        }
+    }
+    if (sheenView_) {
+        // The upper half, where a pane lit from above is brightest.
+        sheenView_->setFrame(platform::Rect{{all.origin.x, all.origin.y + all.size.height / 2},
+                                            {all.size.width, all.size.height / 2}});
+    }
+}
+
+void BarBackgroundSurfaceView::showBackdrop() {
+    const auto& backdrop = surface_->backdrop();
+    if (!backdrop) {
+        const std::shared_ptr<platform::View> parts[] = {backdropView_, fillView_, sheenView_,
+                                                         edgeView_};
+        for (const auto& view : parts) {
+            if (view) {
+                view->removeFromSuperview();
+            }
+        }
+        backdropView_.reset();
+        fillView_.reset();
+        sheenView_.reset();
+        edgeView_.reset();
+        layer()->setBackgroundColor(surface_->fill());
+        return;
+    }
+    const platform::BackdropStyle style{backdrop->blurRadius, backdrop->saturation,
+                                        backdrop->cornerRadius};
+    if (!backdropView_) {
+        backdropView_ = std::make_shared<platform::BackdropView>(style, bounds());
+        fillView_ = std::make_shared<PaintOnlyView>(bounds());
+        sheenView_ = std::make_shared<PaintOnlyView>();
+        edgeView_ = std::make_shared<PaintOnlyView>(bounds());
+        addSubview(backdropView_);
+        addSubview(fillView_);
+        addSubview(sheenView_);
+        addSubview(edgeView_);
+        // The hosted content stays in front.
+        if (hostedView_) {
+            addSubview(hostedView_);
+        }
+    } else {
+        backdropView_->setStyle(style);
+    }
+    // The fill lies over what is behind, not under it.
+    layer()->setBackgroundColor(std::nullopt);
+    fillView_->layer()->setBackgroundColor(surface_->fill());
+    sheenView_->layer()->setBackgroundColor(backdrop->sheen);
+    edgeView_->layer()->setBorderColor(backdrop->edge);
+    edgeView_->layer()->setBorderWidth(backdrop->edge ? backdrop->edgeWidth : 0.0);
+    edgeView_->layer()->setCornerRadius(backdrop->cornerRadius);
+    setNeedsLayout(true);
+}
+
 void BarBackgroundSurfaceView::show() {
     platform::assertMainThread("BarBackgroundSurfaceView.show");
-    layer()->setBackgroundColor(surface_->fill());
+    showBackdrop();
     if (surface_->hosted() == shownContent_) {
         return;
     }

@@ -1,9 +1,12 @@
 // The view that shows a material realizer's surface beneath the panel's drawing: its fill as
 // the layer's own background, so it can be read back, and the hosted content (the canvas) in a
-// view of its own above the fill, filling it and never taking the mouse.
+// view of its own above the fill, filling it and never taking the mouse. A surface that shows
+// what lies behind the bar has that, blurred, at the back, its fill in a view above it and the
+// glass's edge and sheen above that.
 #pragma once
 
 #include "Hosting/Materials/BarSurface.h"
+#include "Platform/UI/BackdropView.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 
 #include <functional>
@@ -26,14 +29,25 @@ public:
     const std::shared_ptr<BarSurface>& surface() const { return surface_; }
     // The view showing the hosted content now, or null.
     const std::shared_ptr<platform::View>& hostedView() const { return hostedView_; }
+    // The view showing what lies behind the bar, while the surface has a backdrop.
+    const std::shared_ptr<platform::BackdropView>& backdropView() const { return backdropView_; }
+
+    void layout() override;
 
 private:
     void show();
+    void showBackdrop();
 
     std::shared_ptr<BarSurface> surface_;
     HostedSurfaceViews hostedViews_;
     std::shared_ptr<HostedSurfaceContent> shownContent_;
     std::shared_ptr<platform::View> hostedView_;
+    // While the surface has a backdrop: what is behind, the fill over it, the glass's sheen and
+    // edge.
+    std::shared_ptr<platform::BackdropView> backdropView_;
+    std::shared_ptr<platform::View> fillView_;
+    std::shared_ptr<platform::View> sheenView_;
+    std::shared_ptr<platform::View> edgeView_;
 };
 
 } // namespace vorlane

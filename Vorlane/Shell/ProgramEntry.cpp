@@ -24,6 +24,7 @@
 #include "Platform/UI/ToolkitConnection.h"
 #include "Platform/Web/WebEngine.h"
 #include "Platform/X11/GlobalInputSource.h"
+#include "Platform/X11/X11DesktopBackground.h"
 #include "Platform/X11/X11PanelWindowSystem.h"
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/BarLock.h"
@@ -198,6 +199,10 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
     // The panels' window-system requests go through the X11 backend, over Qt's own connection.
     platform::setPanelWindowSystem(
         platform::x11::X11PanelWindowSystem::over(platform::toolkitX11Connection()));
+    // The wallpaper a frosted or glass bar blurs where no compositing manager blurs for it.
+    if (platform::toolkitX11Connection() != nullptr) {
+        platform::setDesktopBackground(platform::x11::X11DesktopBackground::open());
+    }
     const auto desktop = shell::chooseDesktop();
     std::shared_ptr<shell::LiveBar> live;
     std::shared_ptr<shell::AppDelegate> delegate;
@@ -350,6 +355,7 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
         platform::EventMonitors::shared().setGlobalSource(nullptr);
     };
     const int status = platform::runMainLoop(start, finish);
+    platform::setDesktopBackground(nullptr);
     platform::setPanelWindowSystem(nullptr);
     return status;
 }

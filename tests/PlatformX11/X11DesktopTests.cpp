@@ -19,6 +19,7 @@
 #include "Platform/X11/X11Desktop.h"
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/PlatformX11/DesktopWait.h"
+#include "tests/PlatformX11/RootBackground.h"
 #include "tests/PlatformX11/StartupListener.h"
 #include "tests/Support/CapturedDebugLog.h"
 #include "tests/Support/ExecutorFixture.h"
@@ -1437,42 +1438,7 @@ TEST_F(X11DesktopTest, AStreamOfAChangingTerminalDeliversDistinctFramesUntilStop
     EXPECT_EQ(streamer->streamCount(), 0u);
 }
 
-// A desktop background as the programs that set one leave it: a pixmap of one colour named by
-// _XROOTPMAP_ID on the root, alive while this connection is.
-struct RootBackground {
-    explicit RootBackground(std::uint32_t pixel) {
-        connection = xcb_connect(nullptr, nullptr);
-        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-        pixmap = xcb_generate_id(connection);
-        xcb_create_pixmap(connection, screen->root_depth, pixmap, screen->root,
-                          screen->width_in_pixels, screen->height_in_pixels);
-        const xcb_gcontext_t context = xcb_generate_id(connection);
-        xcb_create_gc(connection, context, pixmap, XCB_GC_FOREGROUND, &pixel);
-        const xcb_rectangle_t all{0, 0, screen->width_in_pixels, screen->height_in_pixels};
-        xcb_poly_fill_rectangle(connection, pixmap, context, 1, &all);
-        xcb_free_gc(connection, context);
-        auto* atom = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, 13, "_XROOTPMAP_ID"), nullptr);
-        property = atom->atom;
-        std::free(atom);
-        root = screen->root;
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root, property, XCB_ATOM_PIXMAP, 32,
-                            1, &pixmap);
-        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-    }
-    ~RootBackground() {
-        xcb_delete_property(connection, root, property);
-        xcb_free_pixmap(connection, pixmap);
-        xcb_disconnect(connection);
-    }
-    RootBackground(const RootBackground&) = delete;
-    RootBackground& operator=(const RootBackground&) = delete;
-
-    xcb_connection_t* connection = nullptr;
-    std::uint32_t pixmap = 0;
-    std::uint32_t property = 0;
-    std::uint32_t root = 0;
-};
+using test_support::RootBackground;
 
 // A process whose only windows are panels is an accessory, one with an ordinary window among
 // them a regular application; the regular one is read before the panel comes, so a reading kept

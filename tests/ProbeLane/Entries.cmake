@@ -1203,7 +1203,7 @@ vorlane_probe_test(NAME BackgroundPickerOrder STAGE simulated STATUS 0
 vorlane_probe_test(NAME BackgroundPickerOrderNoneBeforeForms STAGE simulated STATUS 1
   FINAL "PROBE BACKGROUND-PICKER-ORDER: FAIL"
   PLANT background-picker-none-before-forms
-  LINE "PROBE leg-b-none-is-the-last-option: FAIL (order=default,frosted,solid-system,no-surface,solid,media)"
+  LINE "PROBE leg-b-none-is-the-last-option: FAIL (order=default,liquidGlass,frosted,solid-system,no-surface,solid,media)"
   VARIABLES VORLANE_PROBE_BACKGROUND_PICKER_ORDER=1)
 
 # The bar media formats probe and the media summary fitting probe, each on a never-started bar

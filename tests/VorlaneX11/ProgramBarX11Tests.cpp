@@ -56,6 +56,7 @@
 #include "tests/PlatformWeb/Support/WebMClip.h"
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/PlatformX11/DesktopWait.h"
+#include "tests/PlatformX11/RootBackground.h"
 #include "tests/PlatformX11/XSettingsManager.h"
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
@@ -3039,6 +3040,282 @@ QImage barStrip(BarPanelSubstrate& substrate) {
     return screenStrip(frame).copy(static_cast<int>(frame.minX()), 0,
                                    static_cast<int>(frame.width()),
                                    static_cast<int>(frame.height()));
+}
+
+// The rows of the strip above its items (its top eighth, but for the edge itself), from `left`
+// (inclusive) to `right`: where only the background shows.
+struct Band {
+    int left = 0;
+    int right = 0;
+};
+
+std::vector<QRgb> pixelsAboveItems(const QImage& strip, Band band) {
+    std::vector<QRgb> pixels;
+    for (int y = 2; y < std::max(3, strip.height() / 8); ++y) {
+        for (int x = std::max(band.left, 0); x < std::min(band.right, strip.width()); ++x) {
+            pixels.push_back(strip.pixel(x, y));
+        }
+    }
+    return pixels;
+}
+
+QColor meanOf(const std::vector<QRgb>& pixels) {
+    if (pixels.empty()) {
+        return QColor();
+    }
+    double red = 0;
+    double green = 0;
+    double blue = 0;
+    for (const QRgb pixel : pixels) {
+        red += qRed(pixel);
+        green += qGreen(pixel);
+        blue += qBlue(pixel);
+    }
+    const auto count = static_cast<double>(pixels.size());
+    return QColor(static_cast<int>(red / count), static_cast<int>(green / count),
+                  static_cast<int>(blue / count));
+}
+
+// The median step of the red channel from one pixel to the next along the rows above the items:
+// 255 over the stripes themselves, near 0 once they are blurred.
+int medianRedStep(const QImage& strip, Band band) {
+    std::vector<int> steps;
+    for (int y = 2; y < std::max(3, strip.height() / 8); ++y) {
+        for (int x = std::max(band.left, 0); x + 1 < std::min(band.right, strip.width()); ++x) {
+            steps.push_back(std::abs(qRed(strip.pixel(x + 1, y)) - qRed(strip.pixel(x, y))));
+        }
+    }
+    if (steps.empty()) {
+        return 255;
+    }
+    std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2),
+                     steps.end());
+    return steps[steps.size() / 2];
+}
+
+// What a background drawn over the desktop's picture showed: its two ends and how sharp it is.
+struct BlurReading {
+    QColor leftEnd;
+    QColor rightEnd;
+    int medianStep = 255;
+    double floorShare = 1.0;
+
+    // Red stripes show through on the left and blue ones on the right, blurred smooth: the left
+    // is redder than the right, the right bluer than the left.
+    bool showsTheBlurredPicture() const {
+        return leftEnd.red() > rightEnd.red() + 10 && rightEnd.blue() > leftEnd.blue() + 10 &&
+               medianStep <= 3;
+    }
+    std::string describe() const {
+        std::ostringstream text;
+        text << "left third " << leftEnd.name().toStdString() << ", right third "
+             << rightEnd.name().toStdString() << ", median step " << medianStep
+             << ", floor color over " << floorShare << " of the bar";
+        return text.str();
+    }
+};
+
+// The screen's own pixels where the bar's rectangle stands (it may stand clear of the edge).
+QImage screenUnderBar(BarPanelSubstrate& substrate) {
+    const platform::Rect frame = substrate.currentFrame();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen
+        ->grabWindow(0, static_cast<int>(frame.minX()),
+                     screen->geometry().height() - static_cast<int>(frame.maxY()),
+                     static_cast<int>(frame.width()), static_cast<int>(frame.height()))
+        .toImage();
+}
+
+BlurReading readBlur(const QImage& strip) {
+    BlurReading reading;
+    // Clear of the rounded corners.
+    const int corner = std::min(16, strip.width() / 8);
+    const Band whole{corner, strip.width() - corner};
+    reading.leftEnd = meanOf(pixelsAboveItems(strip, Band{corner, strip.width() / 3}));
+    reading.rightEnd =
+        meanOf(pixelsAboveItems(strip, Band{strip.width() * 2 / 3, strip.width() - corner}));
+    reading.medianStep = medianRedStep(strip, whole);
+    const auto floor = BundledMaterialExtension::floorColor;
+    reading.floorShare = shareOf(strip, QColor::fromRgbF(static_cast<float>(floor.red),
+                                                         static_cast<float>(floor.green),
+                                                         static_cast<float>(floor.blue)));
+    return reading;
+}
+
+// Frosted and Liquid Glass over a desktop picture of sharp stripes, red on the screen's left half
+// and blue on its right, named on the root once the bar is up (so the bar follows the picture it
+// is given later): each shows the stripes' colors on the bar's left and right, blurred smooth,
+// where a plain fill would show one color throughout and no blur the stripes themselves.
+TEST(ProgramBarX11, FrostedAndLiquidGlassShowTheDesktopPictureBlurredBehindTheBar) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const StoredConfiguration stored("glass-backgrounds");
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    ASSERT_TRUE(startProbeClient(clients)) << "the test client showed no window";
+    std::unique_ptr<test_support::RootBackground> picture;
+    const auto stripes = [](std::uint16_t width, std::uint16_t height) {
+        std::vector<test_support::RootFill> fills;
+        for (int x = 0; x < width; x += 4) {
+            fills.push_back({static_cast<std::int16_t>(x), 0, 2, height,
+                             x < width / 2 ? 0xFF0000u : 0x0000FFu});
+        }
+        return fills;
+    };
+    enum class Stage { waiting, frosted, glass, done };
+    Stage stage = Stage::waiting;
+    BlurReading frosted;
+    BlurReading glass;
+    QImage frostedStrip;
+    QImage glassStrip;
+    bool frostedSeen = false;
+    // Each material has its own while to show, so a failure of the first still reads the second.
+    std::chrono::steady_clock::time_point stageStart;
+    const auto stageOver = [&] { return std::chrono::steady_clock::now() - stageStart > 15s; };
+    const auto run = runProgramUntil(40s, [&](BarController& bar) {
+        BarPanelSubstrate& substrate = substrateOf(bar);
+        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        if (!substrate.panel().isVisible() ||
+            !test_support::showsIcon(coordinator, test_support::probeEntry) ||
+            test_support::itemViewsMove(coordinator)) {
+            return false;
+        }
+        const auto& settings = BarControllerTestAccess::settings(bar);
+        const auto pick = [&](std::string_view material) {
+            settings->writeSetting(builtin::materials,
+                                   std::string(BundledMaterialExtension::materialConfigKey),
+                                   std::string(material));
+        };
+        switch (stage) {
+        case Stage::waiting: {
+            pick(BundledMaterialKey::frosted);
+            QScreen* screen = QGuiApplication::primaryScreen();
+            const auto width = static_cast<std::uint16_t>(screen->geometry().width());
+            const auto height = static_cast<std::uint16_t>(screen->geometry().height());
+            picture =
+                std::make_unique<test_support::RootBackground>(0x000000u, stripes(width, height));
+            stage = Stage::frosted;
+            stageStart = std::chrono::steady_clock::now();
+            return false;
+        }
+        case Stage::frosted: {
+            frostedStrip = screenUnderBar(substrate);
+            frosted = readBlur(frostedStrip);
+            frostedSeen = frosted.showsTheBlurredPicture();
+            if (!frostedSeen && !stageOver()) {
+                return false;
+            }
+            pick(BundledMaterialKey::liquidGlass);
+            stage = Stage::glass;
+            stageStart = std::chrono::steady_clock::now();
+            return false;
+        }
+        case Stage::glass: {
+            glassStrip = screenUnderBar(substrate);
+            glass = readBlur(glassStrip);
+            if (!glass.showsTheBlurredPicture() || glass.floorShare > 0.3) {
+                return false;
+            }
+            stage = Stage::done;
+            return true;
+        }
+        case Stage::done:
+            return true;
+        }
+        return false;
+    });
+    picture.reset();
+    clients.clear();
+    std::filesystem::create_directories(artifactFolder);
+    frostedStrip.save(QString::fromStdString(artifactFolder + "/background-frosted.png"));
+    glassStrip.save(QString::fromStdString(artifactFolder + "/background-glass.png"));
+
+    EXPECT_EQ(run.status, 0);
+    ASSERT_NE(stage, Stage::waiting) << "the bar never showed its item";
+    EXPECT_TRUE(frostedSeen) << "Frosted showed " << frosted.describe();
+    EXPECT_TRUE(run.reached) << "Liquid Glass showed " << glass.describe();
+}
+
+// Where a compositing manager announces that it blurs behind the region a window names (it
+// puts _KDE_NET_WM_BLUR_BEHIND_REGION on the root, as this test does for xcompmgr), the glass bar
+// names its rounded shape on its own window: rows that together span exactly the bar's
+// rectangle inside the panel, cut at its corners; a solid background names none.
+TEST(ProgramBarX11, ACompositorThatBlursBehindIsNamedTheGlassBarsShape) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const std::string hint = "_KDE_NET_WM_BLUR_BEHIND_REGION";
+    const auto announce = [&](bool on) {
+        ChildProcess xprop(
+            on ? std::vector<std::string>{"xprop", "-root", "-f", hint, "32c", "-set", hint, "0"}
+               : std::vector<std::string>{"xprop", "-root", "-remove", hint});
+        return xprop.waitForExit(3s) == std::optional<int>(0);
+    };
+    ASSERT_TRUE(announce(true));
+    const StoredConfiguration stored("glass-blur-hint");
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    ASSERT_TRUE(startProbeClient(clients)) << "the test client showed no window";
+    std::optional<std::vector<std::uint32_t>> named;
+    std::optional<std::vector<std::uint32_t>> afterSolid;
+    platform::Rect expected;
+    bool spans = false;
+    bool cornersCut = false;
+    bool solidPicked = false;
+    const auto run = runProgramUntil(30s, [&](BarController& bar) {
+        BarPanelSubstrate& substrate = substrateOf(bar);
+        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        if (!substrate.panel().isVisible() ||
+            !test_support::showsIcon(coordinator, test_support::probeEntry) ||
+            test_support::itemViewsMove(coordinator)) {
+            return false;
+        }
+        const auto window = substrate.panel().windowNumber();
+        if (!solidPicked) {
+            const platform::Rect panel = substrate.panelFrame();
+            const platform::Rect frame = substrate.currentFrame();
+            expected = platform::Rect{{frame.minX() - panel.minX(), panel.maxY() - frame.maxY()},
+                                      frame.size};
+            named = cardinalProperty(window, hint);
+            if (!named || named->empty() || named->size() % 4 != 0) {
+                return false;
+            }
+            double left = 1e9;
+            double top = 1e9;
+            double right = -1e9;
+            double bottom = -1e9;
+            bool corner = false;
+            for (std::size_t at = 0; at + 3 < named->size(); at += 4) {
+                const double x = (*named)[at];
+                const double y = (*named)[at + 1];
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x + (*named)[at + 2]);
+                bottom = std::max(bottom, y + (*named)[at + 3]);
+                // The top row starts in from the left: the corner is cut.
+                corner = corner || (y == expected.minY() && x > expected.minX());
+            }
+            spans = std::abs(left - expected.minX()) <= 1 && std::abs(top - expected.minY()) <= 1 &&
+                    std::abs(right - expected.maxX()) <= 1 &&
+                    std::abs(bottom - expected.maxY()) <= 1;
+            cornersCut = corner;
+            if (!spans) {
+                return false;
+            }
+            BarControllerTestAccess::settings(bar)->writeSetting(
+                builtin::materials, std::string(BundledMaterialExtension::materialConfigKey),
+                std::string(BundledMaterialKey::solidSystem));
+            solidPicked = true;
+            return false;
+        }
+        afterSolid = cardinalProperty(window, hint);
+        return afterSolid && afterSolid->empty();
+    });
+    clients.clear();
+    EXPECT_TRUE(announce(false));
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(spans) << "named " << describeValues(named) << " for the bar at " << expected.minX()
+                       << "," << expected.minY() << " " << expected.width() << "x"
+                       << expected.height();
+    EXPECT_TRUE(cornersCut) << describeValues(named);
+    EXPECT_TRUE(run.reached) << "with a solid background the window names "
+                             << describeValues(afterSolid);
 }
 
 TEST(ProgramBarX11, AChosenPictureBackgroundShowsAndUndoTakesItOffAgain) {

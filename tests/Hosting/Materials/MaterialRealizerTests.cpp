@@ -19,19 +19,39 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(BundledMaterialRealizers, EachDrawsThePalettesColourAsItsMaterialSaysAndReadsItAgainOnUpdate) {
+// Each realizer's fill: the palette's color at an alpha (read again on every update), or a
+// fixed color, or none; and what it shows of what lies behind the bar, the glass's edge
+// rounded as the panel's four corners are.
+TEST(BundledMaterialRealizers, EachDrawsThePalettesColorAsItsMaterialSaysAndReadsItAgainOnUpdate) {
     platform::SRGBColor palette{0.9, 0.9, 0.9, 1.0};
     const auto realizers = BundledMaterialRealizers::make([&palette] { return palette; });
     ASSERT_EQ(realizers.size(), 4u);
+    const platform::SRGBColor glass = BundledMaterialRealizers::glassFill;
+    SurfaceBackdrop roundedGlass = BundledMaterialRealizers::glassBackdrop;
+    roundedGlass.cornerRadius = 12.0;
     const struct {
         std::set<std::string> keys;
+        // The palette's color at this alpha; else `fixed`.
         std::optional<double> alpha;
+        std::optional<platform::SRGBColor> fixed;
+        std::optional<SurfaceBackdrop> made;
+        std::optional<SurfaceBackdrop> updated;
     } expected[] = {
-        {{"frosted"}, BundledMaterialRealizers::frostedAlpha},
-        {{}, std::nullopt},
-        {{"solid-system"}, 1.0},
-        {{"no-surface"}, std::nullopt},
+        {{"frosted"},
+         BundledMaterialRealizers::frostedAlpha,
+         std::nullopt,
+         BundledMaterialRealizers::frostedBackdrop,
+         BundledMaterialRealizers::frostedBackdrop},
+        {{"liquidGlass"},
+         std::nullopt,
+         glass,
+         BundledMaterialRealizers::glassBackdrop,
+         roundedGlass},
+        {{"solid-system"}, 1.0, std::nullopt, std::nullopt, std::nullopt},
+        {{"no-surface"}, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
     };
+    BarSurfaceContext rounded;
+    rounded.cornerShape.radius = 12.0;
     for (std::size_t i = 0; i < realizers.size(); ++i) {
         SCOPED_TRACE(i);
         palette = platform::SRGBColor{0.9, 0.9, 0.9, 1.0};
@@ -41,16 +61,18 @@ TEST(BundledMaterialRealizers, EachDrawsThePalettesColourAsItsMaterialSaysAndRea
         EXPECT_EQ(surface->hosted(), nullptr);
         const auto fillOf = [&](platform::SRGBColor color) -> std::optional<platform::SRGBColor> {
             if (!expected[i].alpha) {
-                return std::nullopt;
+                return expected[i].fixed;
             }
             color.alpha = *expected[i].alpha;
             return color;
         };
         EXPECT_EQ(surface->fill(), fillOf(palette));
+        EXPECT_EQ(surface->backdrop(), expected[i].made);
         // A theme change reaches the surface on the next update.
         palette = platform::SRGBColor{0.1, 0.2, 0.3, 1.0};
-        realizers[i]->updateSurface(*surface, "any", BarSurfaceContext{});
+        realizers[i]->updateSurface(*surface, "any", rounded);
         EXPECT_EQ(surface->fill(), fillOf(palette));
+        EXPECT_EQ(surface->backdrop(), expected[i].updated);
     }
 }
 

@@ -381,9 +381,9 @@ TEST_F(SimulatedDesktopBar, TheBackgroundOffersTheBuiltInMaterialsAndTheHostsCan
     for (const auto& option : picker->options) {
         values.push_back(option.value);
     }
-    // Liquid Glass draws nothing here, so it is not offered.
-    EXPECT_EQ(values, (std::vector<std::string>{"default", "frosted", "solid-system", "solid",
-                                                "media", "no-surface"}));
+    // The built-in materials in their order, Liquid Glass first.
+    EXPECT_EQ(values, (std::vector<std::string>{"default", "liquidGlass", "frosted", "solid-system",
+                                                "solid", "media", "no-surface"}));
 }
 
 } // namespace
