@@ -119,11 +119,20 @@ SharedConfigPartOverlay::merge(std::span<const std::uint8_t> file,
                                const std::vector<std::string>& wholeValuePaths) {
     const Json baseDocument = parseObject(base);
     const Json fileDocument = parseObject(file);
+    const std::string text = platform::dumpCompact(
+        mergeDocuments(fileDocument, baseDocument, identifiedArrayPaths, wholeValuePaths));
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+Json SharedConfigPartOverlay::mergeDocuments(const Json& file, const Json& base,
+                                             const std::vector<std::string>& identifiedArrayPaths,
+                                             const std::vector<std::string>& wholeValuePaths) {
+    if (!file.is_object() || !base.is_object()) {
+        throw OverlayFailure(OverlayFailure::Kind::notAnObject);
+    }
     const MergePaths paths{{identifiedArrayPaths.begin(), identifiedArrayPaths.end()},
                            {wholeValuePaths.begin(), wholeValuePaths.end()}};
-    const std::string text =
-        platform::dumpCompact(mergeValue(fileDocument, baseDocument, "", paths));
-    return std::vector<std::uint8_t>(text.begin(), text.end());
+    return mergeValue(file, base, "", paths);
 }
 
 namespace {

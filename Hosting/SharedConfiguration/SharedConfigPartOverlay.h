@@ -42,6 +42,12 @@ public:
                                            const std::vector<std::string>& identifiedArrayPaths,
                                            const std::vector<std::string>& wholeValuePaths);
 
+    // merge over documents already read, with the same paths, unwritten. OverlayFailure when
+    // either is not an object.
+    static nlohmann::json mergeDocuments(const nlohmann::json& file, const nlohmann::json& base,
+                                         const std::vector<std::string>& identifiedArrayPaths,
+                                         const std::vector<std::string>& wholeValuePaths);
+
     // The narrowed file laid over the live envelope as a load lays it: the extension settings
     // and the sources merged by "id", the whole-value paths of the carried values replaced
     // whole, except the lockfile, whose pins are merged by "id" too: a pin of the file replaces

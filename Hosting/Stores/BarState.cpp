@@ -2,6 +2,7 @@
 #include "Hosting/Stores/BarState.h"
 
 #include "Engine/Common/JsonCoding.h"
+#include "Hosting/Stores/KeptText.h"
 #include "Platform/Json/JsonSalvage.h"
 
 #include <nlohmann/json.hpp>
@@ -39,16 +40,6 @@ std::vector<T> salvagedList(const nlohmann::json& document, const char* key, std
     return kept;
 }
 
-void appendCount(std::string& text, std::size_t count, const char* one, const char* many) {
-    if (count == 0) {
-        return;
-    }
-    if (!text.empty()) {
-        text += ", ";
-    }
-    text += std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 } // namespace
 
 std::optional<BarStateSalvage> salvageBarState(std::span<const std::uint8_t> bytes) {
@@ -78,13 +69,13 @@ std::optional<BarStateSalvage> salvageBarState(std::span<const std::uint8_t> byt
 }
 
 std::string BarStateSalvage::keptText() const {
-    std::string text;
-    appendCount(text, state.groups.size(), "group", "groups");
-    appendCount(text, state.placementOverrides.size(), "placement pin", "placement pins");
-    appendCount(text, state.membershipOverrides.size(), "membership edit", "membership edits");
-    appendCount(text, state.renderOverrides.size(), "look edit", "look edits");
-    appendCount(text, state.itemPreferenceOverrides.size(), "item preference", "item preferences");
-    return text;
+    return vorlane::keptText({
+        {state.groups.size(), "group", "groups"},
+        {state.placementOverrides.size(), "placement pin", "placement pins"},
+        {state.membershipOverrides.size(), "membership edit", "membership edits"},
+        {state.renderOverrides.size(), "look edit", "look edits"},
+        {state.itemPreferenceOverrides.size(), "item preference", "item preferences"},
+    });
 }
 
 BarState BarState::make(std::vector<UserGroupRecord> groups,

@@ -26,6 +26,7 @@
 #include "Hosting/Verbs/ApplicationDockMenuSource.h"
 #include "Platform/Lifetime/Disposable.h"
 #include "Platform/Scheduling/Executor.h"
+#include "Platform/Scheduling/PollLoop.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/Storage/UserDefaults.h"
 #include "Platform/UI/Alerts.h"
@@ -39,6 +40,7 @@
 #include "Vorlane/Input/InputPorts.h"
 #include "Vorlane/Input/TowerChildDragging.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -459,6 +461,11 @@ public:
     // switches the hover look of the item and member views. Every pointer move, the render pass
     // and the drag destination call it.
     void updateOverlapHover(platform::Point screenLocation);
+    // Follows the pointer with the overlap hover until it is off the bar: after a drag the
+    // toolkit tells the bar of no move and no leave until the pointer enters it again, so an item
+    // raised under the pointer would stay raised. Polls only while the pointer is on the bar.
+    void followPointerOffTheBar();
+    static constexpr std::chrono::milliseconds pointerFollowPeriod{16};
     // How many times the overlap hover was evaluated in this process, for the probes.
     static std::int64_t overlapHoverEvaluations();
 
@@ -555,6 +562,10 @@ private:
     std::shared_ptr<platform::Disposable> globalScrollMonitor_;
     std::shared_ptr<platform::Disposable> overlapMoveMonitor_;
     std::shared_ptr<platform::Disposable> overlapGlobalMoveMonitor_;
+    platform::PollLoop pointerFollow_;
+    std::optional<platform::Point> followedPointer_;
+    // Whether the last overlap hover found the pointer over the bar.
+    bool pointerOverBar_ = false;
     ScrollStepAccumulator scrollAccumulator_;
     std::optional<platform::TaskCompletion<void>> interactionTask_;
     std::optional<PressTracking> pressTracking_;

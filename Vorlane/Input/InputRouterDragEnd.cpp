@@ -132,6 +132,7 @@ void InputRouter::handleDragEnded(std::optional<platform::Point> point) {
     markDropTarget(nullptr, ApplicationFileDrop::Mark::unmarked);
     dragSession_.dropMarkVerdicts.clear();
     dragSession_.machine.session.reset();
+    followPointerOffTheBar();
     if (dragSession_.settleOrigins.empty()) {
         if (const auto host = dragHost()) {
             host->placeItemViewsForDrag();

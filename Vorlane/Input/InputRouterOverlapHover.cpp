@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,7 @@ void InputRouter::updateOverlapHover(platform::Point screenLocation) {
     const auto control = bar();
     const auto hover = hoverHost();
     if (!control || !hover) {
+        pointerOverBar_ = false;
         return;
     }
     feedCanvasPointer(*hover, screenLocation);
@@ -57,6 +59,7 @@ void InputRouter::updateOverlapHover(platform::Point screenLocation) {
                                                              screenLocation.y - frame->origin.y});
     }
     hover->updateHoverFieldCursor(local);
+    pointerOverBar_ = local.has_value();
 
     const auto topView = local ? topLevelItemView(*local) : nullptr;
     const auto topFacts = topView ? viewFacts(topView.get()) : std::nullopt;
@@ -98,6 +101,46 @@ void InputRouter::updateOverlapHover(platform::Point screenLocation) {
     }
     applyHoverStates(top, member, hover->hoverLiftDistance(),
                      control->isVertical() ? Orientation::vertical : Orientation::horizontal);
+}
+
+namespace {
+
+// How long the pointer stays off the bar before the following ends: longer than a drop's
+// settle, in which the panel grows back under a pointer that does not move.
+constexpr std::chrono::milliseconds pointerFollowSettle{500};
+
+} // namespace
+
+void InputRouter::followPointerOffTheBar() {
+    platform::assertMainThread("InputRouter.followPointerOffTheBar");
+    if (!services_.overlapHover) {
+        return;
+    }
+    followedPointer_.reset();
+    pointerFollow_.stop();
+    pointerFollow_.start(
+        *services_.executor, pointerFollowPeriod, weak_from_this(),
+        [offTicks = std::make_shared<int>(0)](const std::shared_ptr<InputRouter>& self) {
+            const auto location = self->services_.monitors->mouseLocation();
+            if (location != self->followedPointer_) {
+                self->followedPointer_ = location;
+                platform::debugLog([&] {
+                    return "pointer followed after a drag to " + truncated(location.x) + "," +
+                           truncated(location.y);
+                });
+            }
+            // Read at every tick, moved or not: the bar settles under a resting
+            // pointer after a drop (the dropped item comes back, the panel grows
+            // again), and no event tells of it.
+            self->services_.overlapHover(location);
+            // Off the bar once the drop has settled (the panel it grows back to
+            // may reach the pointer yet), the toolkit's own moves and leaves
+            // tell again.
+            *offTicks = self->pointerOverBar_ ? 0 : *offTicks + 1;
+            if (*offTicks * pointerFollowPeriod >= pointerFollowSettle) {
+                self->pointerFollow_.stop();
+            }
+        });
 }
 
 void InputRouter::feedCanvasPointer(OverlapHoverHost& hover, platform::Point screenLocation) {

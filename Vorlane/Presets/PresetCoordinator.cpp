@@ -7,6 +7,7 @@
 #include "Engine/Configuration/PresetSettingsFieldTable.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Extensions/Identity.h"
+#include "Hosting/History/ConfigSalvage.h"
 #include "Hosting/History/DamagedStoreDeclarations.h"
 #include "Hosting/History/RunningVersion.h"
 #include "Hosting/History/StoredDate.h"
@@ -577,6 +578,13 @@ bool PresetCoordinator::loadPersistedConfig() {
     if (launchRecoveryOutcome_.is<ConfigRecoveryPolicy::Outcome::Recovered>()) {
         return true;
     }
+    // No retained version to go back to: what the refused file still holds becomes one, so it
+    // is a step away on the History page, while the bar runs the default as the outcome says.
+    // With recovery off, the user keeps the default alone, as the switch says.
+    if (lost == ConfigRecoveryPolicy::LostConfiguration::refused &&
+        launchRecoveryOutcome_.is<ConfigRecoveryPolicy::Outcome::NoUsableVersion>()) {
+        (void)keepSalvagedConfiguration();
+    }
     if (host_ && host_->isPresent()) {
         host_->mergeIntoBag(builtin::flexLayout,
                             std::string(SectionOrderStorage::placementSchemaVersionKey),
@@ -584,6 +592,48 @@ bool PresetCoordinator::loadPersistedConfig() {
     }
     nameDrawnMultiplicityStyle();
     return false;
+}
+
+bool PresetCoordinator::keepSalvagedConfiguration() {
+    const std::string key(DamagedStoreDeclarations::configStoreKey);
+    const StoreDamage* damage = parts_.damageLedger->latestReport(key);
+    // A newer build's file is no damage, and stays as it is for that build; one already kept (by
+    // another screen's bar) is not kept twice.
+    if (damage == nullptr || damage->heldInPlace || !damage->kept.empty()) {
+        return false;
+    }
+    const std::filesystem::path damaged = damage->fileURL;
+    const auto bytes = ConfigStore::read(damaged);
+    const auto salvage =
+        bytes ? salvageConfiguration(*bytes, FlagshipPresets::berth()) : std::nullopt;
+    if (!salvage) {
+        platform::debugLog([&] { return "nothing could be kept from " + damaged.string(); });
+        return false;
+    }
+    const PresetMeta meta = SharedConfigText::ownWords().presetMeta(RunningVersion::current());
+    std::vector<std::uint8_t> version;
+    try {
+        version = PresetEnvelopeIO::exportPreset(salvage->envelope.config,
+                                                 salvage->envelope.lockfile, meta);
+    } catch (const std::exception&) {
+        return false;
+    }
+    HistoryMintOptions options;
+    options.writtenByBuild = meta.writtenByBuild;
+    options.automaticCap = historyRetentionPreference_.cap();
+    options.now = StoredDate::fromInstant(parts_.executor->wallNow());
+    options.deduplicates = false;
+    options.changeName = std::string(salvagedVersionName);
+    const auto report = parts_.history->mint(version, salvage->envelope.config, options);
+    if (!report.entry()) {
+        writeFailures_.insert(StoreWriteFailure::retainedVersion);
+        return false;
+    }
+    parts_.damageLedger->noteKept(key, salvage->keptText() + std::string(salvagedVersionPlace));
+    if (historyPreview_.onChange) {
+        historyPreview_.onChange();
+    }
+    return true;
 }
 
 std::optional<std::string> PresetCoordinator::recoveryNotice() const {

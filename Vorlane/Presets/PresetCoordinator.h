@@ -237,12 +237,19 @@ public:
     void clearActivePresetName() { activePresetName_.reset(); }
 
     // The launch load: the stored configuration, or a retained version when it is lost and the
-    // user lets it be recovered; true when one was applied.
+    // user lets it be recovered; true when one was applied. When none applies, what a damaged
+    // file still holds is kept as a retained version for the user to apply.
     bool loadPersistedConfig();
     const ConfigRecoveryPolicy::Outcome& launchRecoveryOutcome() const {
         return launchRecoveryOutcome_;
     }
     const std::vector<PresetWarning>& launchDropWarnings() const { return launchDropWarnings_; }
+    // The History page's caption of the version kept of a damaged configuration, and the words
+    // after what was kept that say where it is.
+    static constexpr std::string_view salvagedVersionName =
+        "what could still be read of the damaged settings";
+    static constexpr std::string_view salvagedVersionPlace =
+        ", as a version under Settings > History";
     // The status menu's line on what the launch load recovered; none when nothing was lost or
     // the user turned the report off.
     std::optional<std::string> recoveryNotice() const;
@@ -352,6 +359,10 @@ private:
     void moveBadgeSettings();
     void adoptSections(const ConfigSnapshot& snapshot);
     bool applyLoaded(const std::vector<std::uint8_t>& bytes, const std::string& name);
+    // What the damaged configuration file set aside at this launch still holds, laid over the
+    // default and kept as a retained version (the bar itself goes on with the default), told to
+    // the damage ledger; false when nothing of it could be kept.
+    bool keepSalvagedConfiguration();
     // The parts of this machine, from the settings window's destinations now.
     std::vector<SharedConfigPart> configurationParts() const;
     // The file as an envelope beside the live one: the live meta, the file's lockfile and

@@ -1426,15 +1426,21 @@ TEST(ProgramDragX11, APlainTextDragLeavesTheBarAsItWas) {
     EXPECT_EQ(before, after);
 }
 
-// Whether the bar draws the item with the token in its hover look.
-bool drawnHovered(BarController& bar, const std::string& token) {
+// The bar's view of the item with the token; none while it draws no such item.
+std::shared_ptr<BoxItemView> drawnView(BarController& bar, const std::string& token) {
     const RenderCoordinator& state = drawnBy(bar);
     for (std::size_t i = 0; i < state.itemViews().size(); ++i) {
         if (state.itemViewSourceItems()[i].identity.token == token) {
-            return state.itemViews()[i]->isHovered();
+            return state.itemViews()[i];
         }
     }
-    return false;
+    return nullptr;
+}
+
+// Whether the bar draws the item with the token in its hover look.
+bool drawnHovered(BarController& bar, const std::string& token) {
+    const auto view = drawnView(bar, token);
+    return view && view->isHovered();
 }
 
 TEST(ProgramHoverX11, TheItemUnderThePointerTakesItsHoverLookAndLosesItOffTheBar) {
@@ -1584,6 +1590,54 @@ TEST(ProgramHoverX11, OnACrowdedBarTheItemUnderThePointerIsRaisedAndStaysRaisedO
          }},
     };
     EXPECT_EQ(runDragScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
+}
+
+// How far the bar lifts the item with the token above its edge now; none while it draws no such
+// item.
+std::optional<double> drawnLift(BarController& bar, const std::string& token) {
+    const auto view = drawnView(bar, token);
+    return view ? std::optional(view->hoverLiftOffset) : std::nullopt;
+}
+
+// An item lifted off the bar and let go above it flies back to its place on the bar; the
+// pointer is no longer on it, so it is not raised, although after a drag the toolkit tells the
+// bar of no move and no leave until the pointer enters it again.
+TEST(ProgramHoverX11, AnItemLetGoAboveTheBarFliesBackUnraised) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const DragScratchStore store;
+    ChildProcess terminal({"xterm", "-title", "Let go terminal"});
+    ChildProcess probe(
+        {VORLANE_X11_TEST_CLIENT, "--title", "Let go probe", "--class", "probe,Probe"});
+    ASSERT_TRUE(probe.readLine(10s)) << "the test client showed no window";
+    std::string lastShown;
+    TwoItems items;
+    std::optional<double> liftBefore;
+    std::optional<double> liftAfter;
+    auto script = pressLeftAndMoveTo(items, [&] { return Spot{items.left->x, 300}; });
+    script.insert(script.begin() + 1, Step{"rest on the left item, which is raised",
+                                           [&](BarController&) {
+                                               pointer({"mousemove", std::to_string(items.left->x),
+                                                        std::to_string(items.left->y)});
+                                               return true;
+                                           },
+                                           [&](BarController& bar) {
+                                               liftBefore = drawnLift(bar, items.left->token);
+                                               return liftBefore && *liftBefore != 0.0;
+                                           }});
+    script.push_back({"let go above the bar",
+                      [](BarController&) {
+                          pointer({"mouseup", "1"});
+                          return true;
+                      },
+                      [&](BarController& bar) {
+                          liftAfter = drawnLift(bar, items.left->token);
+                          return !platform::DragController::shared().isDragging() &&
+                                 !test_support::itemViewsMove(drawnBy(bar)) && liftAfter == 0.0 &&
+                                 drawnLift(bar, items.right->token) == 0.0;
+                      }});
+    EXPECT_EQ(runDragScript(std::move(script), lastShown), "")
+        << "the bar showed: " << lastShown << "; the item's lift under the pointer was "
+        << liftBefore.value_or(-1) << ", back on the bar " << liftAfter.value_or(-1);
 }
 
 } // namespace

@@ -62,6 +62,8 @@
 #include "tests/VorlaneX11/BarX11Support.h"
 #include "tests/VorlaneX11/LauncherEntrySender.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -2235,6 +2237,34 @@ TEST(ProgramBarX11, ADamagedConfigurationIsSetAsideForTheRetainedVersion) {
               kept.config.sections);
 }
 
+// The lines the log always gets while it lives (the program puts the system log in place only
+// for debug).
+class LogLines {
+public:
+    LogLines() {
+        ::unsetenv("VORLANE_DEBUG");
+        platform::rereadLoggingEnvironment();
+        previous_ =
+            platform::setDebugLogSink([this](std::string_view line) { lines_.emplace_back(line); });
+    }
+    ~LogLines() { stop(); }
+    void stop() {
+        if (previous_) {
+            platform::setDebugLogSink(std::move(*previous_));
+            previous_.reset();
+        }
+    }
+    bool holds(const std::string& text) const {
+        return std::ranges::any_of(lines_, [&text](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        });
+    }
+
+private:
+    std::vector<std::string> lines_;
+    std::optional<platform::DebugLogSink> previous_;
+};
+
 // A state file whose last record is cut in half (another writer's crash, a full disk): the bar
 // keeps every record before the cut, tells in the status menu and the log what it kept and where
 // the damaged copy lies, and has the kept records on disk again.
@@ -2260,17 +2290,7 @@ TEST(ProgramBarX11, AStateFileWithARecordCutInHalfKeepsEveryRecordBeforeItAndSay
     const std::string damaged = whole.substr(0, cutAt + 10);
     std::ofstream(statePath, std::ios::binary) << damaged;
 
-    // The lines the log always gets (the program puts the system log in place only for debug).
-    ::unsetenv("VORLANE_DEBUG");
-    platform::rereadLoggingEnvironment();
-    std::vector<std::string> logLines;
-    const auto previousSink = platform::setDebugLogSink(
-        [&logLines](std::string_view line) { logLines.emplace_back(line); });
-    const auto logged = [&logLines](const std::string& text) {
-        return std::ranges::any_of(logLines, [&text](const std::string& line) {
-            return line.find(text) != std::string::npos;
-        });
-    };
+    LogLines log;
     std::optional<std::vector<UserGroupRecord>> groups;
     std::vector<std::string> statusRows;
     const std::string keptRow = std::string(StatusMenuNoticeText::keptPrefix) +
@@ -2282,7 +2302,7 @@ TEST(ProgramBarX11, AStateFileWithARecordCutInHalfKeepsEveryRecordBeforeItAndSay
         statusRows = menu.titles();
         return std::ranges::find(statusRows, keptRow) != statusRows.end();
     });
-    platform::setDebugLogSink(previousSink);
+    log.stop();
     BarStateStore::setTestOverrideURL(std::nullopt);
     StoreDamageLedger::shared()->clear();
 
@@ -2290,9 +2310,9 @@ TEST(ProgramBarX11, AStateFileWithARecordCutInHalfKeepsEveryRecordBeforeItAndSay
     EXPECT_TRUE(run.reached) << "no row tells what was kept";
     // The bar runs with the kept group.
     EXPECT_EQ(groups, std::vector<UserGroupRecord>{kept});
-    EXPECT_TRUE(logged("stored file " + statePath.string() + " could not be read"));
-    EXPECT_TRUE(logged("the damaged copy is " + aside.string()));
-    EXPECT_TRUE(logged("kept from " + aside.string() + ": 1 group"));
+    EXPECT_TRUE(log.holds("stored file " + statePath.string() + " could not be read"));
+    EXPECT_TRUE(log.holds("the damaged copy is " + aside.string()));
+    EXPECT_TRUE(log.holds("kept from " + aside.string() + ": 1 group"));
     std::ifstream asideFile(aside, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(asideFile), {}), damaged);
     std::ifstream stateFile(statePath, std::ios::binary);
@@ -2301,6 +2321,174 @@ TEST(ProgramBarX11, AStateFileWithARecordCutInHalfKeepsEveryRecordBeforeItAndSay
         std::span(reinterpret_cast<const std::uint8_t*>(written.data()), written.size()));
     ASSERT_TRUE(reread) << "no whole state file after the run";
     EXPECT_EQ(reread->groups, std::vector<UserGroupRecord>{kept});
+}
+
+// A configuration file whose last record is cut in half, with no retained version to go back
+// to: the bar starts from the default, as the recovery says, and keeps every setting and section
+// the file still holds as a version on the History page; the status menu and the log tell what
+// was kept and where the damaged copy lies, and applying that version on the History page brings
+// the file's look and alignment back and stores them.
+TEST(ProgramBarX11, AConfigurationWithARecordCutInHalfKeepsWhatStillReadsAsAVersionAndSaysSo) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const StoredConfiguration stored("cut-configuration");
+    const auto aside = stored.folder() / "config (unreadable).vorlanepreset";
+    StoreDamageLedger::shared()->clear();
+    // Items from the start of a full-width bar at 56 points: none of it the default's.
+    PresetEnvelope envelope = FlagshipPresets::keel();
+    envelope.config.chrome.itemSize = 56;
+    const auto bytes = bytesOf(envelope);
+    const std::string whole(bytes.begin(), bytes.end());
+    // The item source is the configuration's last record: cut in the middle of its name.
+    const auto sourcesAt = whole.find("\"sources\":[");
+    ASSERT_NE(sourcesAt, std::string::npos);
+    const auto cutAt = whole.find(builtin::grouping, sourcesAt);
+    ASSERT_NE(cutAt, std::string::npos);
+    const std::string damaged = whole.substr(0, cutAt + 10);
+    std::ofstream(stored.file(), std::ios::binary) << damaged;
+    // What lies before the cut: every look member, every key of the bags, every section.
+    const auto document = nlohmann::json::parse(whole);
+    const auto& config = document["config"];
+    std::size_t settings = config["chrome"].size();
+    for (const char* slot : {"chromeStrategy", "expansionStrategy", "layoutManager"}) {
+        settings += config[slot]["settings"]["values"].size();
+    }
+    for (const auto& entry : config["extensionSettings"]) {
+        settings += entry["settings"]["values"].size();
+    }
+    const std::string kept = std::to_string(settings) + " settings, " +
+                             std::to_string(config["sections"]["sections"].size()) + " sections" +
+                             std::string(PresetCoordinator::salvagedVersionPlace);
+    const std::string keptRow = std::string(StatusMenuNoticeText::keptPrefix) + kept +
+                                ". The damaged copy is " + aside.string() + ".";
+    const auto probeIconSize = [](const RenderCoordinator& coordinator) {
+        for (std::size_t i = 0; i < coordinator.itemViews().size(); ++i) {
+            const auto& image = coordinator.itemViews()[i]->imageView();
+            if (coordinator.itemViewSourceItems()[i].identity.token.find("org.example.Probe") !=
+                    std::string::npos &&
+                image) {
+                return image->frame().size;
+            }
+        }
+        return platform::Size{};
+    };
+
+    LogLines log;
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    ASSERT_TRUE(startProbeClient(clients)) << "the test client showed no window";
+    enum class Stage { started, opening, listing, previewing, applying, done };
+    Stage stage = Stage::started;
+    std::optional<ConfigRecoveryPolicy::Outcome> outcome;
+    platform::Size startIcon;
+    std::optional<MainAlign> startJustify;
+    std::vector<std::string> statusRows;
+    std::optional<HistoryEntry> keptVersion;
+    platform::Size appliedIcon;
+    std::optional<ChromeConfig> appliedChrome;
+    const auto run = runProgramUntil(40s, [&](BarController& bar, shell::AppDelegate& delegate) {
+        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        const bool settled = test_support::showsIcon(coordinator, test_support::probeEntry) &&
+                             !test_support::itemViewsMove(coordinator);
+        const auto window = delegate.settingsWindow();
+        auto* list = window ? window->historyList() : nullptr;
+        switch (stage) {
+        case Stage::started: {
+            platform::Menu menu;
+            delegate.rebuildStatusMenu(menu);
+            statusRows = menu.titles();
+            if (!settled || std::ranges::find(statusRows, keptRow) == statusRows.end()) {
+                return false;
+            }
+            outcome = presetsOf(bar).launchRecoveryOutcome();
+            startIcon = probeIconSize(coordinator);
+            startJustify = firstSectionJustify(bar);
+            (void)test_support::panelScreenshot(substrateOf(bar), artifactFolder,
+                                                "cut-configuration-default.png");
+            if (!chooseSettingsInStatusMenu(delegate)) {
+                return false;
+            }
+            stage = Stage::opening;
+            return false;
+        }
+        case Stage::opening:
+            if (!window) {
+                return false;
+            }
+            window->showDestination(std::string(SettingsHostModel::historyID));
+            stage = Stage::listing;
+            return false;
+        case Stage::listing: {
+            if (list == nullptr) {
+                return false;
+            }
+            const auto versions = window->actions()->historyEntriesRead();
+            const auto found = std::ranges::find_if(versions, [](const HistoryEntry& entry) {
+                return entry.changeName == std::string(PresetCoordinator::salvagedVersionName);
+            });
+            const auto rows = list->rowViews();
+            if (found == versions.end() || rows.size() != versions.size()) {
+                return false;
+            }
+            keptVersion = *found;
+            auto* button = dynamic_cast<QAbstractButton*>(
+                rows[static_cast<std::size_t>(found - versions.begin())]);
+            if (button == nullptr) {
+                return false;
+            }
+            button->click();
+            stage = Stage::previewing;
+            return false;
+        }
+        case Stage::previewing:
+            // The version shows on the bar before it is applied.
+            if (!settled || list == nullptr || firstSectionJustify(bar) != MainAlign::start) {
+                return false;
+            }
+            list->applyButton().click();
+            stage = Stage::applying;
+            return false;
+        case Stage::applying:
+            appliedIcon = probeIconSize(coordinator);
+            if (!settled || appliedIcon != platform::Size{56, 56} ||
+                firstSectionJustify(bar) != MainAlign::start) {
+                return false;
+            }
+            appliedChrome = presetsOf(bar).liveSnapshot().config.chrome;
+            (void)test_support::panelScreenshot(substrateOf(bar), artifactFolder,
+                                                "cut-configuration-applied.png");
+            stage = Stage::done;
+            return true;
+        case Stage::done:
+            return true;
+        }
+        return false;
+    });
+    clients.clear();
+    log.stop();
+    StoreDamageLedger::shared()->clear();
+
+    EXPECT_EQ(run.status, 0);
+    ASSERT_TRUE(run.reached) << "stopped at stage " << static_cast<int>(stage);
+    // At launch: the default, and the menu says so and what was kept.
+    EXPECT_EQ(outcome, ConfigRecoveryPolicy::Outcome::noUsableVersion());
+    EXPECT_EQ(startIcon, (platform::Size{44, 44}));
+    EXPECT_NE(startJustify, MainAlign::start);
+    EXPECT_NE(std::ranges::find(statusRows, std::string(ConfigRecoveryNoticeText::noUsableVersion)),
+              statusRows.end());
+    EXPECT_TRUE(log.holds("stored file " + stored.file().string() + " could not be read"));
+    EXPECT_TRUE(log.holds("the damaged copy is " + aside.string()));
+    EXPECT_TRUE(log.holds("kept from " + aside.string() + ": " + kept));
+    std::ifstream asideFile(aside, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(asideFile), {}), damaged);
+    // Applied from the History page: the file's look and alignment, stored again.
+    ASSERT_TRUE(keptVersion);
+    ASSERT_TRUE(appliedChrome);
+    EXPECT_EQ(appliedChrome->sizing, envelope.config.chrome.sizing);
+    EXPECT_EQ(appliedChrome->itemSize, 56.0);
+    const auto written = ConfigStore::read(stored.file());
+    ASSERT_TRUE(written) << "no configuration file after the run";
+    const auto reread = PresetEnvelopeIO::decodeEnvelope(*written).envelope.config;
+    EXPECT_EQ(reread.chrome.itemSize, 56.0);
+    EXPECT_EQ(reread.sections, envelope.config.sections);
 }
 
 TEST(ProgramBarX11, SettingsFromTheStatusMenuMoveTheItemsToTheStartOfTheBar) {

@@ -1,0 +1,202 @@
+// What the bar keeps of a damaged configuration file: each part the import still accepts, laid
+// over the default, and nothing of a file that is refused for what it is rather than damaged.
+#include "Engine/Configuration/PresetEnvelopeIO.h"
+#include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Hosting/History/ConfigSalvage.h"
+#include "Hosting/Stores/BundledPalette.h"
+#include "Hosting/Stores/FlagshipPresets.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlane {
+namespace {
+
+using Json = nlohmann::json;
+
+// The file: none of its look, alignment or focus settings is the default's.
+PresetEnvelope storedEnvelope() {
+    PresetEnvelope envelope = FlagshipPresets::keel();
+    envelope.config.chrome.itemSize = 56;
+    SettingsBag focus;
+    focus.values.emplace("dims-others", SettingsValue::boolean(true));
+    focus.values.emplace("level", SettingsValue::integer(3));
+    envelope.config.extensionSettings.push_back(ExtensionSelection{builtin::focus, focus});
+    return envelope;
+}
+
+std::string storedText() {
+    const PresetEnvelope envelope = storedEnvelope();
+    const auto bytes =
+        PresetEnvelopeIO::exportPreset(envelope.config, envelope.lockfile, envelope.meta);
+    return {bytes.begin(), bytes.end()};
+}
+
+std::vector<std::uint8_t> bytesOf(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+// The file cut `past` bytes after where `marker` first occurs at or after `from`.
+std::vector<std::uint8_t> cutAt(const std::string& marker, std::size_t past,
+                                const std::string& from = "") {
+    const std::string whole = storedText();
+    const auto start = from.empty() ? 0 : whole.find(from);
+    const auto at = whole.find(marker, start);
+    EXPECT_NE(at, std::string::npos) << marker;
+    return bytesOf(whole.substr(0, at + past));
+}
+
+// The whole file with one change made to its document.
+std::vector<std::uint8_t> changed(const std::function<void(Json&)>& change) {
+    Json document = Json::parse(storedText());
+    change(document);
+    return bytesOf(document.dump());
+}
+
+std::size_t bagValues(const ConfigSnapshot& config) {
+    std::size_t count = config.layoutManager.settings.values.size() +
+                        config.expansionStrategy.settings.values.size() +
+                        config.chromeStrategy.settings.values.size();
+    for (const auto& entry : config.extensionSettings) {
+        count += entry.settings.values.size();
+    }
+    return count;
+}
+
+std::size_t chromeMembers() {
+    return Json::parse(storedText())["config"]["chrome"].size();
+}
+
+std::optional<SettingsBag> bagOf(const ConfigSnapshot& config, const std::string& id) {
+    return config.settings(id);
+}
+
+TEST(ConfigSalvage, KeepsWhatTheFileStillHoldsOverTheDefault) {
+    const PresetEnvelope file = storedEnvelope();
+    const PresetEnvelope fallback = FlagshipPresets::berth();
+    struct Row {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::function<void(const ConfigSalvage&)> check;
+    };
+    const std::vector<Row> rows = {
+        {"the last record, the item source, cut in half",
+         cutAt(builtin::grouping, 10, "\"sources\":["),
+         [&](const ConfigSalvage& salvage) {
+             const auto& config = salvage.envelope.config;
+             EXPECT_EQ(config.chrome, file.config.chrome);
+             EXPECT_EQ(config.layoutManager, file.config.layoutManager);
+             EXPECT_EQ(config.sections, file.config.sections);
+             EXPECT_EQ(bagOf(config, builtin::focus), bagOf(file.config, builtin::focus));
+             // The cut record is the default's.
+             EXPECT_EQ(config.sources, fallback.config.sources);
+             EXPECT_EQ(salvage.settings, chromeMembers() + bagValues(file.config));
+             EXPECT_EQ(salvage.sections, file.config.sections.sections.size());
+             EXPECT_EQ(salvage.sources, 0u);
+             EXPECT_EQ(salvage.keptText(), std::to_string(salvage.settings) + " settings, " +
+                                               std::to_string(salvage.sections) + " sections");
+         }},
+        {"cut inside the look's icon size, after its first digit", cutAt("\"itemSize\":56", 12),
+         [&](const ConfigSalvage& salvage) {
+             const auto& chrome = salvage.envelope.config.chrome;
+             // "5" is no icon size the file held: the default's stands.
+             EXPECT_EQ(chrome.itemSize, fallback.config.chrome.itemSize);
+             // What came before it is the file's, what came after the default's.
+             EXPECT_EQ(chrome.edgeInset, file.config.chrome.edgeInset);
+             EXPECT_EQ(chrome.sizing, fallback.config.chrome.sizing);
+             EXPECT_EQ(salvage.envelope.config.layoutManager, fallback.config.layoutManager);
+             EXPECT_EQ(salvage.sections, 0u);
+             EXPECT_GT(salvage.settings, 0u);
+         }},
+        {"a whole file with one section that does not read", changed([](Json& document) {
+             document["config"]["sections"]["sections"][1]["justify"] = 5;
+         }),
+         [&](const ConfigSalvage& salvage) {
+             const auto& sections = salvage.envelope.config.sections.sections;
+             const auto& stored = file.config.sections.sections;
+             ASSERT_EQ(sections.size(), stored.size());
+             EXPECT_EQ(salvage.sections, stored.size() - 1);
+             // The others keep their order; the region of the unread one has the default's
+             // section, after them.
+             std::vector<SectionSpec> expected = stored;
+             expected.erase(expected.begin() + 1);
+             const auto standIn = std::ranges::find(fallback.config.sections.sections,
+                                                    stored[1].affinity, &SectionSpec::affinity);
+             ASSERT_NE(standIn, fallback.config.sections.sections.end());
+             expected.push_back(*standIn);
+             EXPECT_EQ(sections, expected);
+             EXPECT_EQ(salvage.envelope.config.chrome, file.config.chrome);
+             EXPECT_EQ(salvage.sources, file.config.sources.size());
+         }},
+        {"a whole file with one setting that does not read", changed([](Json& document) {
+             for (auto& entry : document["config"]["extensionSettings"]) {
+                 if (entry["id"] == builtin::focus) {
+                     entry["settings"]["values"]["level"] = {{"int", {{"_0", "three"}}}};
+                 }
+             }
+         }),
+         [&](const ConfigSalvage& salvage) {
+             SettingsBag kept;
+             kept.values.emplace("dims-others", SettingsValue::boolean(true));
+             EXPECT_EQ(bagOf(salvage.envelope.config, builtin::focus), kept);
+             EXPECT_EQ(salvage.settings, chromeMembers() + bagValues(file.config) - 1);
+         }},
+        {"another layout manager than the default's", changed([](Json& document) {
+             document["config"]["layoutManager"]["id"] = builtin::compaction;
+             document["config"]["chrome"]["itemSize"] = "large";
+         }),
+         [&](const ConfigSalvage& salvage) {
+             // Its settings never land in the default layout manager's bag.
+             EXPECT_EQ(salvage.envelope.config.layoutManager, fallback.config.layoutManager);
+             EXPECT_EQ(salvage.envelope.config.chrome.itemSize, fallback.config.chrome.itemSize);
+             EXPECT_EQ(salvage.envelope.config.chrome.edgeInset, file.config.chrome.edgeInset);
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto salvage = salvageConfiguration(row.bytes, fallback);
+        ASSERT_TRUE(salvage);
+        row.check(*salvage);
+        // What it gives is a configuration the bar reads back as it is.
+        const auto& envelope = salvage->envelope;
+        const auto reread = PresetEnvelopeIO::importPreset(
+            PresetEnvelopeIO::exportPreset(envelope.config, envelope.lockfile, envelope.meta),
+            BundledPalette{});
+        EXPECT_EQ(reread.snapshot, envelope.config);
+    }
+}
+
+TEST(ConfigSalvage, KeepsNothingOfAFileThatIsNotDamagedOrHoldsNothing) {
+    const PresetEnvelope fallback = FlagshipPresets::berth();
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    } rows[] = {
+        {"a whole file the bar reads", bytesOf(storedText())},
+        {"a file of a format version this build does not write",
+         changed([](Json& document) { document["formatVersion"] = 99; })},
+        {"a file pinned to another major version of an extension it uses",
+         changed([](Json& document) {
+             for (auto& pin : document["lockfile"]["extensions"]) {
+                 pin["version"]["major"] = 2;
+             }
+         })},
+        {"a file cut before its first setting", cutAt("\"chrome\":{", 5)},
+        {"no JSON at all", bytesOf("not a configuration")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_FALSE(salvageConfiguration(row.bytes, fallback));
+    }
+}
+
+} // namespace
+} // namespace vorlane
