@@ -463,7 +463,8 @@ public:
     void updateOverlapHover(platform::Point screenLocation);
     // Follows the pointer with the overlap hover until it is off the bar: after a drag the
     // toolkit tells the bar of no move and no leave until the pointer enters it again, so an item
-    // raised under the pointer would stay raised. Polls only while the pointer is on the bar.
+    // raised under the pointer would stay raised. Polls only while the pointer is on the bar, and
+    // stops once it has rested there past the drop's settle.
     void followPointerOffTheBar();
     static constexpr std::chrono::milliseconds pointerFollowPeriod{16};
     // How many times the overlap hover was evaluated in this process, for the probes.

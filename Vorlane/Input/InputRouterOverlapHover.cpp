@@ -108,6 +108,9 @@ namespace {
 // How long the pointer stays off the bar before the following ends: longer than a drop's
 // settle, in which the panel grows back under a pointer that does not move.
 constexpr std::chrono::milliseconds pointerFollowSettle{500};
+// How long a pointer resting on the bar is still followed: past the drop's settle, a bar left
+// under a still pointer would otherwise wake sixty times a second for as long as it rests.
+constexpr std::chrono::milliseconds pointerFollowRest{2000};
 
 } // namespace
 
@@ -120,8 +123,10 @@ void InputRouter::followPointerOffTheBar() {
     pointerFollow_.stop();
     pointerFollow_.start(
         *services_.executor, pointerFollowPeriod, weak_from_this(),
-        [offTicks = std::make_shared<int>(0)](const std::shared_ptr<InputRouter>& self) {
+        [offTicks = std::make_shared<int>(0),
+         stillTicks = std::make_shared<int>(0)](const std::shared_ptr<InputRouter>& self) {
             const auto location = self->services_.monitors->mouseLocation();
+            *stillTicks = location == self->followedPointer_ ? *stillTicks + 1 : 0;
             if (location != self->followedPointer_) {
                 self->followedPointer_ = location;
                 platform::debugLog([&] {
@@ -137,7 +142,8 @@ void InputRouter::followPointerOffTheBar() {
             // may reach the pointer yet), the toolkit's own moves and leaves
             // tell again.
             *offTicks = self->pointerOverBar_ ? 0 : *offTicks + 1;
-            if (*offTicks * pointerFollowPeriod >= pointerFollowSettle) {
+            if (*offTicks * pointerFollowPeriod >= pointerFollowSettle ||
+                *stillTicks * pointerFollowPeriod >= pointerFollowRest) {
                 self->pointerFollow_.stop();
             }
         });
