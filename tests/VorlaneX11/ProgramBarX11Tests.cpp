@@ -1165,13 +1165,19 @@ bool plateBetween(const QImage& shot, const platform::Rect& panel, const Crowded
                   const CrowdedView& trailing) {
     const int y = static_cast<int>(std::lround(leading.frame.midY() - panel.origin.y));
     const QColor plate = shot.pixelColor(4, y);
-    // The middle of the gap: the items' antialiased edges stay out of it.
-    const int x = static_cast<int>(
-        std::lround((leading.frame.maxX() + trailing.frame.origin.x) / 2 - panel.origin.x));
-    const QColor pixel = shot.pixelColor(x, y);
-    return std::abs(pixel.red() - plate.red()) <= 24 &&
-           std::abs(pixel.green() - plate.green()) <= 24 &&
-           std::abs(pixel.blue() - plate.blue()) <= 24;
+    // Inside the gap, the items' antialiased edges left out; a section's divider may stand in
+    // its middle, the plate beside it.
+    const int from = static_cast<int>(std::ceil(leading.frame.maxX() - panel.origin.x)) + 1;
+    const int to = static_cast<int>(std::floor(trailing.frame.origin.x - panel.origin.x)) - 1;
+    for (int x = from; x <= to; ++x) {
+        const QColor pixel = shot.pixelColor(x, y);
+        if (std::abs(pixel.red() - plate.red()) <= 24 &&
+            std::abs(pixel.green() - plate.green()) <= 24 &&
+            std::abs(pixel.blue() - plate.blue()) <= 24) {
+            return true;
+        }
+    }
+    return false;
 }
 
 TEST_P(CrowdedProgramBar, FortyApplicationsStayOnTheBarAndTheDesktopItemsStandApart) {
@@ -1202,6 +1208,11 @@ TEST_P(CrowdedProgramBar, FortyApplicationsStayOnTheBarAndTheDesktopItemsStandAp
             BarControllerTestAccess::settingsStore(bar)->seed(
                 SettingsBag{{{"gap-minimum", SettingsValue::text(gapMinimum)}}},
                 builtin::compaction);
+            // An even plate, so the pixels between two items tell the plate from an item: the
+            // default glass is lit unevenly across the bar.
+            BarControllerTestAccess::settings(bar)->writeSetting(
+                builtin::materials, std::string(BundledMaterialExtension::materialConfigKey),
+                std::string(BundledMaterialKey::frosted));
             seeded = true;
         }
         const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
@@ -3070,9 +3081,21 @@ TEST(ProgramBarX11, ASolidColorBackgroundPaintsThePanelAndUndoBringsBackItsSurfa
     double chosenShare = 0.0;
     double afterShare = 0.0;
     QColor after;
+    bool evenSurface = false;
     const auto run = runProgramUntil(30s, [&](BarController& bar) {
         BarPanelSubstrate& substrate = substrateOf(bar);
         const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        if (!evenSurface) {
+            // The surface undo must bring back, one step of its own: an even one, whose most
+            // common color covers the bar (the default glass is lit unevenly across it).
+            const auto& settings = BarControllerTestAccess::settings(bar);
+            settings->writeSetting(builtin::materials,
+                                   std::string(BundledMaterialExtension::materialConfigKey),
+                                   std::string(BundledMaterialKey::frosted));
+            settings->settleOpenUndoStep();
+            evenSurface = true;
+            return false;
+        }
         if (!substrate.panel().isVisible() ||
             !test_support::showsIcon(coordinator, test_support::probeEntry) ||
             test_support::itemViewsMove(coordinator)) {
