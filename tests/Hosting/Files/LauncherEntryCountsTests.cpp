@@ -250,10 +250,12 @@ TEST_F(LauncherEntryCountReaderTest, AnApplicationURILongerThanAnyDesktopEntryId
     }));
     heard.clear();
     // Signals from one sender arrive in order: once the last is heard, the one before it was.
+    // Copies of the first, sent again while the wait above turned, may still come before them.
     sendCount(app, tooLong.c_str(), 7, true);
     sendCount(app, "application://mail.desktop", 6, true);
     ASSERT_TRUE(test_support::runUntil(
         context, [&] { return !heard.empty() && heard.back() == "application://mail.desktop"; }));
+    std::erase(heard, longest);
     EXPECT_EQ(heard, (std::vector<std::string>{"application://mail.desktop"}));
     g_dbus_connection_close_sync(app, nullptr, nullptr);
     g_object_unref(app);
