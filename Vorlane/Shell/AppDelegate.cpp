@@ -250,14 +250,6 @@ void AppDelegate::rebuildStatusMenu(platform::Menu& menu) {
             disabledLine(std::move(notice.title));
         }
     }
-    // The desktop has no privacy panes to open: the rows stay informative until grants exist
-    // on this platform.
-    if (!ax) {
-        disabledLine("Open Accessibility Settings\u2026");
-    }
-    if (!capture) {
-        disabledLine("Open Screen Recording Settings\u2026");
-    }
     if (!menu.items().empty()) {
         menu.addItem(platform::MenuItem::separator());
     }

@@ -250,13 +250,12 @@ TEST_F(AppDelegateTest, StatusMenuRowsFollowTheGrants) {
          {"Check for Updates\u2026", "Settings\u2026", "-", "Quit Vorlane"},
          "Vorlane"},
         {{false, false},
-         {"Accessibility off, windows hidden", "Open Accessibility Settings\u2026",
-          "Open Screen Recording Settings\u2026", "-", "Check for Updates\u2026", "Settings\u2026",
+         {"Accessibility off, windows hidden", "-", "Check for Updates\u2026", "Settings\u2026",
           "-", "Quit Vorlane"},
          "Accessibility off, windows hidden"},
         {{true, false},
-         {"Screen Recording off, previews show icons", "Open Screen Recording Settings\u2026", "-",
-          "Check for Updates\u2026", "Settings\u2026", "-", "Quit Vorlane"},
+         {"Screen Recording off, previews show icons", "-", "Check for Updates\u2026",
+          "Settings\u2026", "-", "Quit Vorlane"},
          "Screen Recording off, previews show icons"},
     };
     for (const auto& c : cases) {
@@ -314,13 +313,13 @@ TEST_F(AppDelegateTest, StatusMenuShowsTheBarsNoticesAndRevealsAMovedFile) {
     harness.make()->startUp();
 
     auto menu = harness.statusItem->open();
-    EXPECT_EQ(menu.titles(),
-              (Lines{"Screen Recording off, previews show icons", "Bar settings could not be read",
-                     "It is not a configuration. The bar started from a retained version.",
-                     "Keep the renamed file to look at it later.",
-                     "Show the renamed file in Files\u2026", "Your configuration was recovered.",
-                     "Undoing it left one item out.", "Open Screen Recording Settings\u2026", "-",
-                     "Check for Updates\u2026", "Settings\u2026", "-", "Quit Vorlane"}));
+    EXPECT_EQ(
+        menu.titles(),
+        (Lines{"Screen Recording off, previews show icons", "Bar settings could not be read",
+               "It is not a configuration. The bar started from a retained version.",
+               "Keep the renamed file to look at it later.", "Show the renamed file in Files\u2026",
+               "Your configuration was recovered.", "Undoing it left one item out.", "-",
+               "Check for Updates\u2026", "Settings\u2026", "-", "Quit Vorlane"}));
     EXPECT_FALSE(menu.isEnabled(*menu.item("Your configuration was recovered.")));
     platform::ScriptedMenuPresenter presenter;
     presenter.chooseNext({"Show the renamed file in Files\u2026"});
