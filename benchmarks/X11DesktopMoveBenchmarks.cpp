@@ -10,22 +10,20 @@
 #include "Platform/X11/XcbConnection.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
-#include "Vorlane/Shell/AppDelegate.h"
-#include "Vorlane/Shell/LiveBar.h"
-#include "Vorlane/Shell/ProgramEntry.h"
+#include "benchmarks/BarProgramTurns.h"
 #include "benchmarks/ScratchHome.h"
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
 
 #include <QCoreApplication>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,44 +78,23 @@ MoveTimes timeMoves(std::uint32_t window) {
         return times;
     }
     const std::string number = std::to_string(window);
-    std::unique_ptr<QTimer> turn;
     enum class Phase { settling, moving };
     Phase phase = Phase::settling;
     bool awayWanted = true;
     auto stillSince = Clock::now();
     auto askedAt = Clock::now();
     const auto deadline = Clock::now() + 120s;
-    char name[] = "Vorlane";
-    char* argv[] = {name, nullptr};
-    (void)runBarProgram(1, argv, [&](shell::AppDelegate& delegate) {
-        const auto port =
-            std::dynamic_pointer_cast<shell::ControllerPortAdapter>(delegate.controller());
-        if (!port || !port->controller()) {
-            times.missed = "the program made no bar controller";
-            delegate.requestQuit();
-            return;
-        }
-        turn = std::make_unique<QTimer>();
-        turn->setTimerType(Qt::PreciseTimer);
-        // Held weakly: the timer outlives the program, which must take its bar down itself.
-        const std::weak_ptr<shell::ControllerPortAdapter> heldPort = port;
-        QObject::connect(turn.get(), &QTimer::timeout, [&, heldPort] {
-            const auto livePort = heldPort.lock();
-            const auto bar = livePort ? livePort->controller() : nullptr;
-            if (!bar) {
-                return;
-            }
-            const auto now = Clock::now();
+    const auto missed = bench::runBarProgramTurns(
+        [&](const BarController& bar, Clock::time_point now, const std::function<void()>& stop) {
             const auto finish = [&](std::string why) {
                 times.missed = std::move(why);
-                turn->stop();
-                delegate.requestQuit();
+                stop();
             };
             if (now > deadline) {
                 finish("the moves took longer than two minutes");
                 return;
             }
-            const bool main = drawsAsMainItem(*bar, number);
+            const bool main = drawsAsMainItem(bar, number);
             if (phase == Phase::moving) {
                 if (main != awayWanted) {
                     times.seconds.push_back(std::chrono::duration<double>(now - askedAt).count());
@@ -125,8 +102,7 @@ MoveTimes timeMoves(std::uint32_t window) {
                     phase = Phase::settling;
                     stillSince = now;
                     if (times.seconds.size() == moveCount) {
-                        turn->stop();
-                        delegate.requestQuit();
+                        stop();
                     }
                 } else if (now - askedAt > moveLimit) {
                     finish("move " + std::to_string(times.seconds.size() + 1) +
@@ -135,7 +111,7 @@ MoveTimes timeMoves(std::uint32_t window) {
                 return;
             }
             // Settling: the window stands where the last move put it and nothing glides.
-            if (main != awayWanted || itemsMove(*bar)) {
+            if (main != awayWanted || itemsMove(bar)) {
                 stillSince = now;
                 return;
             }
@@ -149,9 +125,9 @@ MoveTimes timeMoves(std::uint32_t window) {
             askedAt = Clock::now();
             phase = Phase::moving;
         });
-        turn->start(1);
-    });
-    turn.reset();
+    if (!missed.empty()) {
+        times.missed = missed;
+    }
     return times;
 }
 

@@ -14,16 +14,13 @@
 #include "Platform/X11/XcbConnection.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
-#include "Vorlane/Shell/AppDelegate.h"
-#include "Vorlane/Shell/LiveBar.h"
-#include "Vorlane/Shell/ProgramEntry.h"
+#include "benchmarks/BarProgramTurns.h"
 #include "benchmarks/ScratchHome.h"
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
 
 #include <QCoreApplication>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +29,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -204,38 +202,18 @@ Shedding shedManyApplications() {
     std::vector<std::unique_ptr<test_support::ChildProcess>> clients;
     std::unique_ptr<InputProbe> probe;
     std::unique_ptr<ClientListWatch> listWatch;
-    std::unique_ptr<QTimer> turn;
     enum class Phase { starting, showing, shedding, done };
     Phase phase = Phase::starting;
     auto phaseStart = Clock::now();
     auto stillSince = Clock::now();
     std::size_t lastCount = 0;
     Clock::time_point shedAt;
-    char name[] = "Vorlane";
-    char* argv[] = {name, nullptr};
-    (void)runBarProgram(1, argv, [&](shell::AppDelegate& delegate) {
-        const auto port =
-            std::dynamic_pointer_cast<shell::ControllerPortAdapter>(delegate.controller());
-        if (!port || !port->controller()) {
-            result.missed = "the program made no bar controller";
-            delegate.requestQuit();
-            return;
-        }
-        turn = std::make_unique<QTimer>();
-        turn->setTimerType(Qt::PreciseTimer);
-        const std::weak_ptr<shell::ControllerPortAdapter> heldPort = port;
-        QObject::connect(turn.get(), &QTimer::timeout, [&, heldPort] {
-            const auto livePort = heldPort.lock();
-            const auto bar = livePort ? livePort->controller() : nullptr;
-            if (!bar) {
-                return;
-            }
-            const auto now = Clock::now();
+    const auto missed = bench::runBarProgramTurns(
+        [&](const BarController& bar, Clock::time_point now, const std::function<void()>& stop) {
             const auto finish = [&](std::string why) {
                 result.missed = std::move(why);
                 phase = Phase::done;
-                turn->stop();
-                delegate.requestQuit();
+                stop();
             };
             switch (phase) {
             case Phase::starting:
@@ -250,8 +228,8 @@ Shedding shedManyApplications() {
                 phaseStart = stillSince = now;
                 return;
             case Phase::showing: {
-                const auto count = shedItems(*bar);
-                if (count != lastCount || test_support::itemViewsMove(coordinatorOf(*bar))) {
+                const auto count = shedItems(bar);
+                if (count != lastCount || test_support::itemViewsMove(coordinatorOf(bar))) {
                     lastCount = count;
                     stillSince = now;
                 }
@@ -278,17 +256,16 @@ Shedding shedManyApplications() {
                 return;
             }
             case Phase::shedding:
-                if (shedItems(*bar) == 0) {
+                if (shedItems(bar) == 0) {
                     result.matchSeconds = std::chrono::duration<double>(now - shedAt).count();
                     result.matchAfterLastGoneSeconds =
                         std::chrono::duration<double>(now - listWatch->lastChange()).count();
                     result.longestGapSeconds = probe->longestGapSeconds(shedAt, now);
                     result.answers = probe->answersBetween(shedAt, now);
                     phase = Phase::done;
-                    turn->stop();
-                    delegate.requestQuit();
+                    stop();
                 } else if (now - shedAt > shedLimit) {
-                    finish("the bar still drew " + std::to_string(shedItems(*bar)) +
+                    finish("the bar still drew " + std::to_string(shedItems(bar)) +
                            " of the ended applications a minute later");
                 }
                 return;
@@ -296,9 +273,9 @@ Shedding shedManyApplications() {
                 return;
             }
         });
-        turn->start(1);
-    });
-    turn.reset();
+    if (!missed.empty()) {
+        result.missed = missed;
+    }
     probe.reset();
     listWatch.reset();
     clients.clear();
