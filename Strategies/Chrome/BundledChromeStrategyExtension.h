@@ -387,6 +387,10 @@ public:
 
     // The 23 keys a chrome record writes, the four corners first.
     static const std::vector<ChromeGeometryField>& geometryWriteFields();
+    // The chrome record the bag holds: every field of geometryWriteFields read back, and the
+    // edge, auto-hide and full-screen visibility the bar's own controls write. The material and
+    // the surface come from the materials' bag and stay at the record's defaults. Main thread.
+    static ChromeConfig chromeRecord(const SettingsReader& chrome);
     // Writes every field of geometryWriteFields in order into the bag of `extensionID`, one
     // write finished before the next starts; no other key changes. Main thread.
     static platform::Task<void> applyGeometry(ChromeConfig config,

@@ -1,8 +1,9 @@
-// One chrome setting that a chrome record writes back into the chrome strategy's settings bag:
-// the key and how its stored value is read off the record.
+// One chrome setting of the chrome record: its key in the chrome strategy's settings bag, how the
+// record's value is written there, and how the stored value is read back into the record.
 #pragma once
 
 #include "Engine/Configuration/ChromeConfig.h"
+#include "Engine/Configuration/SettingsReader.h"
 
 #include <functional>
 #include <string>
@@ -37,6 +38,9 @@ private:
 struct ChromeGeometryField {
     std::string key;
     std::function<ChromeGeometryFieldValue(const ChromeConfig&)> encode;
+    // Sets the record's value from what the bag stores at `key`; nothing stored, or a value that
+    // does not read, gives the record's default.
+    std::function<void(const SettingsReader&, ChromeConfig&)> decode;
 };
 
 } // namespace vorlane

@@ -2,6 +2,10 @@
 // written back as text, and the write-back of a chrome record into the settings bag.
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 
+#include "Engine/Configuration/SettingsReader.h"
+#include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Strategies/Chrome/ChromeEdgeName.h"
+
 #include "Platform/Numbers/Clamp.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Text/NumberText.h"
@@ -64,26 +68,64 @@ std::string wholeNumberText(double value) {
     return platform::formatFixed(std::round(value) + 0.0, 0);
 }
 
+// The record every missing or unreadable stored value falls back to.
+const ChromeConfig& recordDefaults() {
+    static const ChromeConfig defaults;
+    return defaults;
+}
+
 ChromeGeometryField cornerField(PanelCornerSet corner, std::string_view key) {
-    return ChromeGeometryField{std::string(key), [corner](const ChromeConfig& config) {
-                                   return ChromeGeometryFieldValue::string(
-                                       std::string(config.panelRoundedCorners.contains(corner)
-                                                       ? Chrome::cornerRoundedValue
-                                                       : Chrome::cornerSquaredValue));
-                               }};
+    return ChromeGeometryField{
+        std::string(key),
+        [corner](const ChromeConfig& config) {
+            return ChromeGeometryFieldValue::string(std::string(
+                config.panelRoundedCorners.contains(corner) ? Chrome::cornerRoundedValue
+                                                            : Chrome::cornerSquaredValue));
+        },
+        [corner, key = std::string(key)](const SettingsReader& reader, ChromeConfig& config) {
+            auto& corners = config.panelRoundedCorners;
+            corners = Chrome::isCornerRounded(reader.string(key))
+                          ? corners | corner
+                          : PanelCornerSet{corners.rawValue & ~corner.rawValue};
+        }};
 }
 
+// A setting stored as text: written by `text`, read back from the stored value's text by `read`.
 ChromeGeometryField textField(std::string_view key,
-                              std::function<std::string(const ChromeConfig&)> text) {
-    return ChromeGeometryField{std::string(key), [text = std::move(text)](const ChromeConfig& c) {
+                              std::function<std::string(const ChromeConfig&)> text,
+                              std::function<void(const Text&, ChromeConfig&)> read) {
+    return ChromeGeometryField{std::string(key),
+                               [text = std::move(text)](const ChromeConfig& c) {
                                    return ChromeGeometryFieldValue::string(text(c));
+                               },
+                               [read = std::move(read), key = std::string(key)](
+                                   const SettingsReader& reader, ChromeConfig& config) {
+                                   read(reader.string(key), config);
                                }};
 }
 
+// A setting stored as a truth value; anything else stored reads as the record's default.
 ChromeGeometryField flagField(std::string_view key, bool ChromeConfig::*flag) {
-    return ChromeGeometryField{std::string(key), [flag](const ChromeConfig& config) {
-                                   return ChromeGeometryFieldValue::boolean(config.*flag);
-                               }};
+    return ChromeGeometryField{
+        std::string(key),
+        [flag](const ChromeConfig& config) {
+            return ChromeGeometryFieldValue::boolean(config.*flag);
+        },
+        [flag, key = std::string(key)](const SettingsReader& reader, ChromeConfig& config) {
+            config.*flag = reader.boolValue(key).value_or(recordDefaults().*flag);
+        }};
+}
+
+// A setting of points or multiples, written by `text` and read by `decode` into `field`.
+ChromeGeometryField numberField(std::string_view key, double ChromeConfig::*field,
+                                std::string (*text)(double), double (*decode)(const Text&)) {
+    return textField(
+        key, [field, text](const ChromeConfig& c) { return text(c.*field); },
+        [field, decode](const Text& stored, ChromeConfig& c) { c.*field = decode(stored); });
+}
+
+std::optional<BarPresenceMode> storedPresence(const Text& text) {
+    return text ? parseBarPresenceMode(*text) : std::nullopt;
 }
 
 // The writes of one chrome record, one after the other.
@@ -367,56 +409,90 @@ const std::vector<ChromeGeometryField>& Chrome::geometryWriteFields() {
         for (const auto& entry : cornerConfigKeys()) {
             built.push_back(cornerField(entry.corner, entry.key));
         }
-        built.push_back(textField(sizingConfigKey, [](const ChromeConfig& c) {
-            return std::string(c.sizing == ChromeSizing::contentHugging ? sizingContentHugging
-                                                                        : sizingFullAxis);
-        }));
-        built.push_back(textField(edgeInsetConfigKey,
-                                  [](const ChromeConfig& c) { return extentString(c.edgeInset); }));
-        built.push_back(textField(iconSizeConfigKey,
-                                  [](const ChromeConfig& c) { return extentString(c.itemSize); }));
-        built.push_back(textField(itemGapModifierConfigKey, [](const ChromeConfig& c) {
-            return gapModifierString(ChromeConfig::clampedGapModifier(c.gapModifier));
-        }));
+        // Only a stored text names a sizing; anything else is the full axis.
+        built.push_back(ChromeGeometryField{
+            std::string(sizingConfigKey),
+            [](const ChromeConfig& c) {
+                return ChromeGeometryFieldValue::string(
+                    std::string(c.sizing == ChromeSizing::contentHugging ? sizingContentHugging
+                                                                         : sizingFullAxis));
+            },
+            [](const SettingsReader& reader, ChromeConfig& c) {
+                c.sizing = reader.textValue(std::string(sizingConfigKey)) ==
+                                   std::optional<std::string>(sizingContentHugging)
+                               ? ChromeSizing::contentHugging
+                               : ChromeSizing::fullAxis;
+            }});
+        built.push_back(
+            numberField(edgeInsetConfigKey, &ChromeConfig::edgeInset, extentString, edgeInset));
+        built.push_back(
+            numberField(iconSizeConfigKey, &ChromeConfig::itemSize, extentString, itemSize));
+        built.push_back(numberField(
+            itemGapModifierConfigKey, &ChromeConfig::gapModifier,
+            [](double value) { return gapModifierString(ChromeConfig::clampedGapModifier(value)); },
+            gapModifier));
         // The wall minimum goes through the gap modifier's band, not its own.
-        built.push_back(textField(wallMinimumConfigKey, [](const ChromeConfig& c) {
-            return gapModifierString(ChromeConfig::clampedGapModifier(c.wallMinimum));
-        }));
-        built.push_back(textField(containerPadMinimumConfigKey, [](const ChromeConfig& c) {
-            return extentString(c.containerPadMinimum);
-        }));
-        built.push_back(textField(containerPadMaximumConfigKey, [](const ChromeConfig& c) {
-            return extentString(c.containerPadMaximum);
-        }));
-        built.push_back(textField(endPadConfigKey,
-                                  [](const ChromeConfig& c) { return extentString(c.endPad); }));
-        built.push_back(textField(crossPadConfigKey,
-                                  [](const ChromeConfig& c) { return extentString(c.crossPad); }));
-        built.push_back(textField(cornerRoundnessConfigKey, [](const ChromeConfig& c) {
-            return roundnessPercentString(c.cornerRoundness);
-        }));
-        built.push_back(textField(itemCornerRoundnessConfigKey, [](const ChromeConfig& c) {
-            return roundnessPercentString(c.itemCornerRoundness);
-        }));
-        built.push_back(textField(cornerCurveConfigKey, [](const ChromeConfig& c) {
-            return toString(c.panelCornerCurve);
-        }));
-        built.push_back(textField(normalPresenceConfigKey, [](const ChromeConfig& c) {
-            return toString(c.effectiveNormalPresence());
-        }));
-        built.push_back(textField(fullscreenPresenceConfigKey, [](const ChromeConfig& c) {
-            return toString(c.effectiveFullscreenPresence());
-        }));
+        built.push_back(numberField(
+            wallMinimumConfigKey, &ChromeConfig::wallMinimum,
+            [](double value) { return gapModifierString(ChromeConfig::clampedGapModifier(value)); },
+            wallMinimum));
+        built.push_back(numberField(containerPadMinimumConfigKey,
+                                    &ChromeConfig::containerPadMinimum, extentString,
+                                    containerPadMinimum));
+        built.push_back(numberField(containerPadMaximumConfigKey,
+                                    &ChromeConfig::containerPadMaximum, extentString,
+                                    containerPadMaximum));
+        built.push_back(numberField(endPadConfigKey, &ChromeConfig::endPad, extentString, endPad));
+        built.push_back(
+            numberField(crossPadConfigKey, &ChromeConfig::crossPad, extentString, crossPad));
+        built.push_back(numberField(cornerRoundnessConfigKey, &ChromeConfig::cornerRoundness,
+                                    roundnessPercentString, cornerRoundness));
+        built.push_back(numberField(itemCornerRoundnessConfigKey,
+                                    &ChromeConfig::itemCornerRoundness, roundnessPercentString,
+                                    itemCornerRoundness));
+        built.push_back(textField(
+            cornerCurveConfigKey,
+            [](const ChromeConfig& c) { return toString(c.panelCornerCurve); },
+            [](const Text& stored, ChromeConfig& c) { c.panelCornerCurve = cornerCurve(stored); }));
+        built.push_back(textField(
+            normalPresenceConfigKey,
+            [](const ChromeConfig& c) { return toString(c.effectiveNormalPresence()); },
+            [](const Text& stored, ChromeConfig& c) {
+                c.normalPresence = storedPresence(stored);
+            }));
+        built.push_back(textField(
+            fullscreenPresenceConfigKey,
+            [](const ChromeConfig& c) { return toString(c.effectiveFullscreenPresence()); },
+            [](const Text& stored, ChromeConfig& c) {
+                c.fullscreenPresence = storedPresence(stored);
+            }));
         built.push_back(flagField(reserveSpaceConfigKey, &ChromeConfig::reservesSpace));
         built.push_back(flagField(showLabelsConfigKey, &ChromeConfig::showsItemLabels));
         built.push_back(flagField(legibilityFillConfigKey, &ChromeConfig::drawsLegibilityFill));
         built.push_back(flagField(panelShadowConfigKey, &ChromeConfig::panelCastsShadow));
-        built.push_back(textField(revealDebounceConfigKey, [](const ChromeConfig& c) {
-            return revealDebounceMillisecondString(c.revealDebounce);
-        }));
+        built.push_back(numberField(revealDebounceConfigKey, &ChromeConfig::revealDebounce,
+                                    revealDebounceMillisecondString, revealDebounce));
         return built;
     }();
     return fields;
+}
+
+ChromeConfig Chrome::chromeRecord(const SettingsReader& chrome) {
+    platform::assertMainThread("BundledChromeStrategyExtension.chromeRecord");
+    ChromeConfig config;
+    const auto edgeText = chrome.textValue(std::string(builtin::chromeEdgeKey));
+    const auto edge = edgeText ? parseChromeEdgeName(*edgeText) : std::nullopt;
+    const ChromeEdgeName edgeName = edge.value_or(defaultChromeEdgeName);
+    config.orientation = orientation(edgeName);
+    config.crossSide = crossSide(edgeName);
+    config.autoHide =
+        chrome.boolValue(std::string(builtin::chromeAutoHideKey)).value_or(config.autoHide);
+    config.visibleInFullscreen = chrome.boolValue(std::string(showInFullscreenConfigKey))
+                                     .value_or(config.visibleInFullscreen);
+    for (const auto& field : geometryWriteFields()) {
+        field.decode(chrome, config);
+    }
+    return config;
 }
 
 platform::Task<void> Chrome::applyGeometry(ChromeConfig config,

@@ -51,12 +51,6 @@ std::string logNumber(double value) {
     return settingsValueText(SettingsValue::real(value));
 }
 
-std::optional<BarPresenceMode> storedPresence(const SettingsReader& reader,
-                                              const std::string& key) {
-    const auto text = reader.string(key);
-    return text ? parseBarPresenceMode(*text) : std::nullopt;
-}
-
 } // namespace
 
 std::shared_ptr<ChromeCoordinator>
@@ -83,54 +77,14 @@ ChromeCoordinator::~ChromeCoordinator() {
 // ---- Chrome ----
 
 ChromeConfig ChromeCoordinator::chromeConfig() const {
-    const auto chrome = d_.settings->reader(builtin::chrome);
+    ChromeConfig config = Chrome::chromeRecord(*d_.settings->reader(builtin::chrome));
     const auto materials = d_.settings->reader(builtin::materials);
-    const auto text = [&chrome](std::string_view key) { return chrome->string(std::string(key)); };
-    const auto flag = [&chrome](const std::string& key, bool missing) {
-        return chrome->boolValue(key).value_or(missing);
-    };
-
-    ChromeConfig config;
-    const auto edgeText = chrome->textValue(std::string(builtin::chromeEdgeKey));
-    const auto edge = edgeText ? parseChromeEdgeName(*edgeText) : std::nullopt;
-    const ChromeEdgeName edgeName = edge.value_or(defaultChromeEdgeName);
-    config.orientation = orientation(edgeName);
-    config.crossSide = crossSide(edgeName);
-    config.autoHide = flag(std::string(builtin::chromeAutoHideKey), false);
-    config.sizing = chrome->textValue(key(Chrome::sizingConfigKey)) ==
-                            std::optional<std::string>(Chrome::sizingContentHugging)
-                        ? ChromeSizing::contentHugging
-                        : ChromeSizing::fullAxis;
-    config.edgeInset = Chrome::edgeInset(text(Chrome::edgeInsetConfigKey));
-    config.material = BarMaterial::solid(CodableColor{0.0, 0.0, 0.0, 1.0});
     config.surfaceOpacity =
         Materials::surfaceOpacity(materials->string(std::string(Materials::opacityConfigKey)));
     config.surfaceTintColor =
         Materials::tintColor(materials->string(std::string(Materials::tintColorConfigKey)));
     config.surfaceTintStrength =
         Materials::tintStrength(materials->string(std::string(Materials::tintStrengthConfigKey)));
-    config.itemSize = Chrome::itemSize(text(Chrome::iconSizeConfigKey));
-    config.gapModifier = Chrome::gapModifier(text(Chrome::itemGapModifierConfigKey));
-    config.wallMinimum = Chrome::wallMinimum(text(Chrome::wallMinimumConfigKey));
-    config.containerPadMinimum =
-        Chrome::containerPadMinimum(text(Chrome::containerPadMinimumConfigKey));
-    config.containerPadMaximum =
-        Chrome::containerPadMaximum(text(Chrome::containerPadMaximumConfigKey));
-    config.endPad = Chrome::endPad(text(Chrome::endPadConfigKey));
-    config.crossPad = Chrome::crossPad(text(Chrome::crossPadConfigKey));
-    config.cornerRoundness = Chrome::cornerRoundness(text(Chrome::cornerRoundnessConfigKey));
-    config.itemCornerRoundness =
-        Chrome::itemCornerRoundness(text(Chrome::itemCornerRoundnessConfigKey));
-    config.panelRoundedCorners = Chrome::panelRoundedCorners(text);
-    config.panelCornerCurve = Chrome::cornerCurve(text(Chrome::cornerCurveConfigKey));
-    config.panelCastsShadow = flag(key(Chrome::panelShadowConfigKey), true);
-    config.showsItemLabels = flag(key(Chrome::showLabelsConfigKey), false);
-    config.drawsLegibilityFill = flag(key(Chrome::legibilityFillConfigKey), true);
-    config.visibleInFullscreen = flag(key(Chrome::showInFullscreenConfigKey), false);
-    config.reservesSpace = flag(key(Chrome::reserveSpaceConfigKey), true);
-    config.normalPresence = storedPresence(*chrome, key(Chrome::normalPresenceConfigKey));
-    config.fullscreenPresence = storedPresence(*chrome, key(Chrome::fullscreenPresenceConfigKey));
-    config.revealDebounce = Chrome::revealDebounce(text(Chrome::revealDebounceConfigKey));
     return config;
 }
 
@@ -225,26 +179,12 @@ std::optional<platform::Rect> ChromeCoordinator::reservedScreenZone(const Screen
 // ---- Presence ----
 
 BarPresenceMode ChromeCoordinator::normalPresenceMode() const {
-    const auto chrome = d_.settings->reader(builtin::chrome);
-    if (const auto stored = storedPresence(*chrome, key(Chrome::normalPresenceConfigKey))) {
-        return *stored;
-    }
-    return chrome->boolValue(std::string(builtin::chromeAutoHideKey)).value_or(false)
-               ? BarPresenceMode::autoHide
-               : BarPresenceMode::alwaysShown;
+    return Chrome::chromeRecord(*d_.settings->reader(builtin::chrome)).effectiveNormalPresence();
 }
 
 BarPresenceMode ChromeCoordinator::fullscreenPresenceMode() const {
-    const auto chrome = d_.settings->reader(builtin::chrome);
-    if (const auto stored = storedPresence(*chrome, key(Chrome::fullscreenPresenceConfigKey))) {
-        return *stored;
-    }
-    if (!chrome->boolValue(key(Chrome::showInFullscreenConfigKey)).value_or(false)) {
-        return BarPresenceMode::neverShown;
-    }
-    return chrome->boolValue(std::string(builtin::chromeAutoHideKey)).value_or(false)
-               ? BarPresenceMode::autoHide
-               : BarPresenceMode::alwaysShown;
+    return Chrome::chromeRecord(*d_.settings->reader(builtin::chrome))
+        .effectiveFullscreenPresence();
 }
 
 PresenceContext ChromeCoordinator::presenceContext() const {
@@ -270,8 +210,7 @@ AutoHideProfile ChromeCoordinator::autoHideProfile(PresenceContext context) cons
 }
 
 double ChromeCoordinator::revealDebounce() const {
-    return Chrome::revealDebounce(
-        d_.settings->reader(builtin::chrome)->string(key(Chrome::revealDebounceConfigKey)));
+    return Chrome::chromeRecord(*d_.settings->reader(builtin::chrome)).revealDebounce;
 }
 
 double ChromeCoordinator::revealReach() const {

@@ -506,6 +506,50 @@ TEST_F(ChromeWriteBack, AWrittenBackChromeDecodesToTheSameChrome) {
     EXPECT_EQ(reader->string("show-labels"), "false");
 }
 
+// The bar reads its chrome through the same field list it writes back with: a record that
+// differs from the default in every field comes back whole, and an empty bag reads as the
+// record's defaults.
+TEST_F(ChromeWriteBack, TheChromeRecordReadsBackWholeFromWhatItWrote) {
+    ChromeConfig config;
+    config.orientation = Orientation::vertical;
+    config.crossSide = CrossSide::start;
+    config.autoHide = true;
+    config.visibleInFullscreen = true;
+    config.panelRoundedCorners = PanelCornerSet::startInner | PanelCornerSet::endOuter;
+    config.sizing = ChromeSizing::contentHugging;
+    config.edgeInset = 6;
+    config.itemSize = 52;
+    config.gapModifier = 2.25;
+    config.wallMinimum = 0.5;
+    config.containerPadMinimum = 3;
+    config.containerPadMaximum = 9;
+    config.endPad = 14;
+    config.crossPad = 7;
+    config.cornerRoundness = 0.25;
+    config.itemCornerRoundness = 0.8;
+    config.panelCornerCurve = PanelCornerCurve::continuous;
+    config.normalPresence = BarPresenceMode::autoHide;
+    config.fullscreenPresence = BarPresenceMode::alwaysShown;
+    config.reservesSpace = false;
+    config.showsItemLabels = true;
+    config.drawsLegibilityFill = false;
+    config.panelCastsShadow = false;
+    config.revealDebounce = 1.25;
+
+    SettingsStore store(std::make_shared<test::RecordingSourceRegistry>());
+    SettingsBag controls;
+    controls.values["edge"] = SettingsValue::text("left");
+    controls.values["auto-hide"] = SettingsValue::boolean(true);
+    controls.values["show-in-fullscreen"] = SettingsValue::boolean(true);
+    store.seed(controls, "app.vorlane.chrome");
+    finish(Chrome::applyGeometry(config, store.writer(), "app.vorlane.chrome"));
+
+    EXPECT_EQ(Chrome::chromeRecord(*store.reader("app.vorlane.chrome")), config);
+
+    SettingsStore empty(std::make_shared<test::RecordingSourceRegistry>());
+    EXPECT_EQ(Chrome::chromeRecord(*empty.reader("app.vorlane.chrome")), ChromeConfig{});
+}
+
 TEST_F(ChromeWriteBack, KeysNoChromeFieldWritesAreLeftAsTheyWere) {
     SettingsStore store(std::make_shared<test::RecordingSourceRegistry>());
     SettingsBag bag;
