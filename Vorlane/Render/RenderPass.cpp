@@ -130,66 +130,100 @@ ResolvedRenderSignature RenderPass::signature(const RenderCoordinator& coordinat
     return signature;
 }
 
+struct RenderPass::Built {
+    std::vector<std::shared_ptr<BoxItemView>> views;
+    std::vector<const ResolvedBox*> keptBoxes;
+    std::unordered_set<const BoxItemView*> reused;
+    std::size_t kept = 0;
+};
+
 void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> items) {
     platform::assertMainThread("RenderCoordinator.renderPass");
     const auto& deps = coordinator.dependencies();
     auto& state = ItemViewSet::of(coordinator);
 
-    // 1. Container.
-    const auto container = deps.substrate->itemContainerView();
+    const auto container = prepareContainer(coordinator);
     if (!container) {
         return;
     }
     state.contentContainer_ = container;
-    container->setAccessibilityIdentifier("vorlane.bar");
-    // The item container is no accessibility element; the content view that speaks for the bar
-    // and lists the items as its children carries the identifier assistive tools find it by.
-    if (const auto content = deps.substrate->contentContainerView()) {
-        content->setAccessibilityIdentifier("vorlane.bar");
-    }
-    // 2. Presence.
-    if (deps.chromeCoordinator) {
-        deps.chromeCoordinator->reapplyPresenceIfNeeded();
-    }
-    // 3. Signified fingerprint: a change of state traits alone rebuilds.
+    // A change of state traits alone rebuilds.
     auto fingerprint = signifiedFingerprint(items);
     if (fingerprint != state.signifiedFingerprint_) {
         state.signifiedFingerprint_ = std::move(fingerprint);
         state.dirtyGate_ = ResolvedRenderDirtyGate{};
     }
-    // 4. Member plans.
     deps.stages->invalidateForMemberChanges(coordinator, items);
-    // 6. Lowering.
-    std::vector<ResolvedBox> boxes;
-    std::vector<ItemIdentity> identities;
-    std::vector<std::optional<ResolvedBox>> lowered;
-    boxes.reserve(items.size());
-    identities.reserve(items.size());
-    lowered.reserve(items.size());
-    for (const auto& item : items) {
-        auto box = ItemViewBuilder::lowerItem(coordinator, item, false, std::nullopt,
-                                              BadgeCornerSurvival::all());
-        if (box) {
-            boxes.push_back(*box);
-            identities.push_back(item.identity);
-        }
-        lowered.push_back(std::move(box));
-    }
-    // 7. Gate.
+    auto lowered = lower(coordinator, items);
     const bool alwaysRemeasures = platform::plantedFault(gateAlwaysRemeasuresFault);
     if (!state.dirtyGate_.isDirty(
-            signature(coordinator, std::move(boxes), std::move(identities))) &&
+            signature(coordinator, std::move(lowered.boxes), std::move(lowered.identities))) &&
         !alwaysRemeasures) {
-        // 8. Clean pass: only motion of a drag or a settle goes on.
+        // A clean pass: only the motion of a drag or a settle goes on.
         if (deps.inputRouter->hasSettleOrigins() || deps.inputRouter->hasDragRenderState()) {
             runTail(coordinator, *container, false);
         }
         return;
     }
     const bool reapplyBoxes = std::exchange(state.hostImagesArrived_, false);
-    // 9. Measure context.
-    const auto& measurer = *deps.leafMeasurer;
     const ChromeConfig chrome = coordinator.currentChrome();
+    keepMeasureContext(coordinator, state, chrome, alwaysRemeasures);
+    // Keyed by the old views' identities in place: the views outlive the lookups below.
+    std::deque<std::string> madeKeys;
+    const auto reuse = reusableViews(coordinator, state, chrome, madeKeys);
+    auto built = buildViews(coordinator, items, lowered, reuse, madeKeys, chrome, reapplyBoxes);
+    retireStaleViews(state, built);
+    auto keptBoxes = std::move(built.keptBoxes);
+    install(coordinator, *container, std::move(built), std::move(items));
+    addOverlays(coordinator, *container);
+    // The tail, with the boxes lowered above for the sizing; they live only as long as this pass.
+    state.passBoxes_ = std::move(keptBoxes);
+    struct ForgetPassBoxes {
+        ItemViewSet& state;
+        ~ForgetPassBoxes() { state.passBoxes_.clear(); }
+    } forget{state};
+    runTail(coordinator, *container, true);
+}
+
+std::shared_ptr<platform::View> RenderPass::prepareContainer(RenderCoordinator& coordinator) {
+    const auto& deps = coordinator.dependencies();
+    auto container = deps.substrate->itemContainerView();
+    if (!container) {
+        return nullptr;
+    }
+    container->setAccessibilityIdentifier("vorlane.bar");
+    // The item container is no accessibility element; the content view that speaks for the bar
+    // and lists the items as its children carries the identifier assistive tools find it by.
+    if (const auto content = deps.substrate->contentContainerView()) {
+        content->setAccessibilityIdentifier("vorlane.bar");
+    }
+    if (deps.chromeCoordinator) {
+        deps.chromeCoordinator->reapplyPresenceIfNeeded();
+    }
+    return container;
+}
+
+RenderPass::Lowered RenderPass::lower(RenderCoordinator& coordinator,
+                                      const std::vector<SourceItem>& items) {
+    Lowered lowered;
+    lowered.byItem.reserve(items.size());
+    lowered.boxes.reserve(items.size());
+    lowered.identities.reserve(items.size());
+    for (const auto& item : items) {
+        auto box = ItemViewBuilder::lowerItem(coordinator, item, false, std::nullopt,
+                                              BadgeCornerSurvival::all());
+        if (box) {
+            lowered.boxes.push_back(*box);
+            lowered.identities.push_back(item.identity);
+        }
+        lowered.byItem.push_back(std::move(box));
+    }
+    return lowered;
+}
+
+void RenderPass::keepMeasureContext(RenderCoordinator& coordinator, ItemViewSet& state,
+                                    const ChromeConfig& chrome, bool alwaysRemeasures) {
+    const auto& measurer = *coordinator.dependencies().leafMeasurer;
     ItemMeasureContext context{measurer.font().name, measurer.font().pointSize,
                                measurer.backingScale(), coordinator.barAxis(), chrome.itemSize};
     if (alwaysRemeasures || !state.measureContext_ || !(*state.measureContext_ == context)) {
@@ -197,7 +231,12 @@ void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> ite
         state.shrunkSizes_.clear();
         state.measureContext_ = context;
     }
-    // 10. Construction key.
+}
+
+RenderPass::ReuseTable RenderPass::reusableViews(RenderCoordinator& coordinator, ItemViewSet& state,
+                                                 const ChromeConfig& chrome,
+                                                 std::deque<std::string>& madeKeys) {
+    const auto& deps = coordinator.dependencies();
     ItemViewConstructionKey key{chrome.itemCornerRoundness,
                                 chrome.itemSize,
                                 ItemLookSettings::hoverEffect(coordinator),
@@ -205,9 +244,7 @@ void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> ite
                                 ItemLookSettings::badgeLookPolicy(coordinator),
                                 ItemLookSettings::badgeSize(coordinator),
                                 ItemLookSettings::badgeColorPolicy(coordinator)};
-    // Keyed by the old views' identities in place: the views outlive the lookups below.
-    std::deque<std::string> madeKeys;
-    std::unordered_map<std::string_view, std::shared_ptr<BoxItemView>> reuse;
+    ReuseTable reuse;
     reuse.reserve(state.views_.size());
     // The planted reuse by place keeps the old views through a change of what they are built
     // from as well.
@@ -231,23 +268,27 @@ void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> ite
             }
         }
     }
-    const bool oldContainersStay = platform::plantedFault(dragGroupLeavesOldContainerFault);
-    if (oldContainersStay && deps.inputRouter->hasDragRenderState()) {
+    if (platform::plantedFault(dragGroupLeavesOldContainerFault) &&
+        deps.inputRouter->hasDragRenderState()) {
         std::erase_if(reuse, [](const auto& entry) { return isContainerView(*entry.second); });
     }
     state.constructionKey_ = std::move(key);
-    // 11. Views.
+    return reuse;
+}
+
+RenderPass::Built RenderPass::buildViews(RenderCoordinator& coordinator,
+                                         std::vector<SourceItem>& items, const Lowered& lowered,
+                                         const ReuseTable& reuse, std::deque<std::string>& madeKeys,
+                                         const ChromeConfig& chrome, bool reapplyBoxes) {
+    const auto& deps = coordinator.dependencies();
     // Read once for the pass: every reused view that carries a band takes the same one.
     std::optional<BoxItemView::ActiveIndicatorBand> band;
-    std::vector<std::shared_ptr<BoxItemView>> views;
     // The drawn items are gathered at the front of the list, which the views then keep: the
     // list is already in memory, where a new one would be fresh pages on every pass.
-    std::size_t kept = 0;
-    std::vector<const ResolvedBox*> keptBoxes;
-    views.reserve(items.size());
-    keptBoxes.reserve(items.size());
-    std::unordered_set<const BoxItemView*> reused;
-    reused.reserve(items.size());
+    Built built;
+    built.views.reserve(items.size());
+    built.keptBoxes.reserve(items.size());
+    built.reused.reserve(items.size());
     const std::optional<double> settledSide = coordinator.sizingOutcome().settledIconSide();
     const auto showsShrunk = [&settledSide, &chrome](const ResolvedBox& shown,
                                                      const ResolvedBox& resting) {
@@ -261,13 +302,13 @@ void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> ite
     };
     for (std::size_t i = 0; i < items.size(); ++i) {
         SourceItem& item = items[i];
-        const auto& box = lowered[i];
+        const auto& box = lowered.byItem[i];
         if (!box) {
             continue;
         }
         std::shared_ptr<BoxItemView> view;
         if (const auto found = reuse.find(reuseKey(item.identity.token, i, madeKeys));
-            found != reuse.end() && !reused.contains(found->second.get())) {
+            found != reuse.end() && !built.reused.contains(found->second.get())) {
             view = found->second;
             view->setHidden(false);
             view->setSection(item.placement.section);
@@ -286,7 +327,7 @@ void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> ite
                 view->activeIndicatorBand = band;
                 view->setNeedsLayout(true);
             }
-            reused.insert(view.get());
+            built.reused.insert(view.get());
         } else {
             view = ItemViewBuilder::makeItemView(coordinator, item, true, false, std::nullopt);
             if (!view) {
@@ -300,46 +341,54 @@ void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> ite
                 deps.stages->clearMemberPlans(coordinator, *view);
             }
         }
-        views.push_back(std::move(view));
-        if (kept != i) {
-            items[kept] = std::move(item);
+        built.views.push_back(std::move(view));
+        if (built.kept != i) {
+            items[built.kept] = std::move(item);
         }
-        ++kept;
-        keptBoxes.push_back(&*box);
+        ++built.kept;
+        built.keptBoxes.push_back(&*box);
     }
-    // 12. Stale views.
+    return built;
+}
+
+void RenderPass::retireStaleViews(const ItemViewSet& state, Built& built) {
     const bool staleViewsStay = platform::plantedFault("stale-item-views-stay-on-the-bar");
+    const bool oldContainersStay = platform::plantedFault(dragGroupLeavesOldContainerFault);
     for (const auto& view : state.views_) {
-        if (!reused.contains(view.get())) {
+        if (!built.reused.contains(view.get())) {
             if (staleViewsStay || (oldContainersStay && isContainerView(*view))) {
-                views.push_back(view);
+                built.views.push_back(view);
             } else {
                 view->removeFromSuperview();
             }
         }
     }
-    // 13. Install.
-    state.views_ = std::move(views);
-    items.erase(items.begin() + std::ptrdiff_t(kept), items.end());
+}
+
+void RenderPass::install(RenderCoordinator& coordinator, platform::View& container, Built built,
+                         std::vector<SourceItem> items) {
+    const auto& deps = coordinator.dependencies();
+    auto& state = ItemViewSet::of(coordinator);
+    state.views_ = std::move(built.views);
+    items.erase(items.begin() + std::ptrdiff_t(built.kept), items.end());
     state.sourceItems_ = std::move(items);
     for (const auto& view : state.views_) {
-        if (view->superview() != container.get()) {
-            container->addSubview(view);
+        if (view->superview() != &container) {
+            container.addSubview(view);
         }
     }
-    // 14. Group containers above plain items when a view was made.
-    if (reused.size() < state.views_.size()) {
+    // Group containers above plain items when a view was made.
+    if (built.reused.size() < state.views_.size()) {
         for (const auto& view : state.views_) {
             if (isContainerView(*view)) {
-                container->addSubview(view);
+                container.addSubview(view);
             }
         }
     }
-    // 15. Focus starts over.
+    // Focus starts over.
     if (deps.focusRouter) {
         deps.focusRouter->clearIndex();
     }
-    // 16. Pruning.
     std::unordered_set<ItemIdentity> shown;
     shown.reserve(state.views_.size());
     for (const auto& view : state.views_) {
@@ -350,9 +399,12 @@ void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> ite
     std::erase_if(state.shrunkSizes_,
                   [&shown](const auto& entry) { return !shown.contains(entry.first); });
     GroupMemberPlanner::keepPlansOf(coordinator, shown);
-    // 17. Overlays.
+}
+
+void RenderPass::addOverlays(RenderCoordinator& coordinator, platform::View& container) {
+    const auto& deps = coordinator.dependencies();
     if (deps.dragDestination) {
-        container->addCoveringSubview(deps.dragDestination);
+        container.addCoveringSubview(deps.dragDestination);
     }
     if (deps.chromeCoordinator && deps.chromeCoordinator->autoHideActive()) {
         const auto content = deps.substrate->contentContainerView();
@@ -361,13 +413,6 @@ void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> ite
             content->addCoveringSubview(tracker);
         }
     }
-    // 18. Tail, with the boxes lowered above for the sizing; they live only as long as this pass.
-    state.passBoxes_ = std::move(keptBoxes);
-    struct ForgetPassBoxes {
-        ItemViewSet& state;
-        ~ForgetPassBoxes() { state.passBoxes_.clear(); }
-    } forget{state};
-    runTail(coordinator, *container, true);
 }
 
 } // namespace vorlane
