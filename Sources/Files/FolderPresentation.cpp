@@ -60,9 +60,9 @@ const platform::RawTextTable<FolderPresentation>& presentationLabels() {
     return table;
 }
 
-constexpr std::string_view sortPrefix = "folder.sort.";
-constexpr std::string_view directionPrefix = "folder.direction.";
-constexpr std::string_view presentationPrefix = "folder.presentation.";
+constexpr std::string_view sortPrefix = folderSortCapabilityPrefix;
+constexpr std::string_view directionPrefix = folderDirectionCapabilityPrefix;
+constexpr std::string_view presentationPrefix = folderPresentationCapabilityPrefix;
 
 std::optional<std::string_view> afterPrefix(std::string_view key, std::string_view prefix) {
     if (!key.starts_with(prefix)) {

@@ -40,7 +40,10 @@ const std::string& label(FolderSortKey value);
 const std::string& label(FolderSortDirection value);
 const std::string& label(FolderPresentation value);
 
-// "folder.sort.", "folder.direction." or "folder.presentation." and the raw value.
+inline constexpr std::string_view folderSortCapabilityPrefix = "folder.sort.";
+inline constexpr std::string_view folderDirectionCapabilityPrefix = "folder.direction.";
+inline constexpr std::string_view folderPresentationCapabilityPrefix = "folder.presentation.";
+// One of the three prefixes and the raw value.
 std::string capabilityKey(FolderSortKey value);
 std::string capabilityKey(FolderSortDirection value);
 std::string capabilityKey(FolderPresentation value);

@@ -282,7 +282,8 @@ public:
     // The row title and order of a capability key on an item.
     virtual std::string title(const std::string& key, const ItemIdentity& identity) const = 0;
     virtual std::int64_t baselineOrder(const std::string& key) const = 0;
-    virtual bool trashIsEmpty() const = 0;
+    // Whether the key's row can be chosen now (Empty Trash only while the trash holds something).
+    virtual bool rowEnabled(const std::string& key) const = 0;
 };
 
 // One slot the keyboard focus can move over.

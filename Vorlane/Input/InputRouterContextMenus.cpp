@@ -16,6 +16,7 @@
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Sources/Trash/TrashSource.h"
 #include "Vorlane/Input/InputEvents.h"
 
 #include <algorithm>
@@ -26,7 +27,6 @@ namespace vorlane::input {
 
 namespace {
 
-constexpr std::string_view trashEmptyKey = "app.vorlane.trash.empty";
 // The planted fault of the application's own rows: a row repeating a title the bar already shows
 // for the application is kept even while such rows are to be stripped.
 constexpr std::string_view duplicateRowsKeptFault = "application-menu-duplicates-kept";
@@ -95,10 +95,11 @@ std::size_t InputRouter::itemMenuSeparatorCount(const ItemFacts& facts) {
 
 bool InputRouter::itemRowEnabled(const std::string& key, bool isCommand,
                                  const VerbInvoking& verbs) {
-    if (isCommand || key != trashEmptyKey) {
+    if (isCommand) {
         return true;
     }
-    return !verbs.trashIsEmpty() || platform::plantedFault(emptyTrashAlwaysEnabledFault);
+    return verbs.rowEnabled(key) ||
+           (key == TrashSource::emptyVerb && platform::plantedFault(emptyTrashAlwaysEnabledFault));
 }
 
 std::shared_ptr<platform::Menu> InputRouter::buildItemMenu(const ItemFacts& facts) {

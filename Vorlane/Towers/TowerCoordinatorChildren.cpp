@@ -12,6 +12,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Common/SourceItemList.h"
 #include "Sources/Decorations/TowerFullscreenBadge.h"
+#include "Sources/Windows/WindowSource.h"
 #include "Strategies/Towers/HoverTowerOptions.h"
 #include "Strategies/Towers/TowerEligibility.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
@@ -26,8 +27,6 @@ namespace {
 
 constexpr std::string_view leafExpansionTrait = "expansion:leaf";
 constexpr std::string_view signifyPrefix = "signify:";
-constexpr std::string_view windowCloseVerb = "app.vorlane.window.close";
-constexpr std::string_view windowMinimizeVerb = "app.vorlane.window.minimize";
 
 bool hasKey(const SourceItem& item, std::string_view key) {
     return textSetContains(item.capabilities.keys(), key);
@@ -63,7 +62,8 @@ std::optional<std::string> resolvedLabel(const RenderSpec& render) {
 } // namespace
 
 const TextSet& TowerCoordinator::windowVerbKeys() {
-    static const TextSet keys{std::string(windowCloseVerb), std::string(windowMinimizeVerb)};
+    static const TextSet keys{std::string(WindowSource::closeVerb),
+                              std::string(WindowSource::minimizeVerb)};
     return keys;
 }
 
@@ -96,9 +96,9 @@ SourceItem TowerCoordinator::makeTowerChildItem(const SourceItem& child, const S
     }
     attributes.opacity = 1;
     item.render = RenderSpec::composed(std::move(attributes));
-    item.capabilities =
-        CapabilitySet(TextSet{std::string(CapabilityKeys::activate), std::string(windowCloseVerb),
-                              std::string(windowMinimizeVerb)});
+    item.capabilities = CapabilitySet(TextSet{std::string(CapabilityKeys::activate),
+                                              std::string(WindowSource::closeVerb),
+                                              std::string(WindowSource::minimizeVerb)});
     item.traits = std::move(traits);
     return item;
 }
@@ -286,7 +286,7 @@ platform::Task<void> TowerCoordinator::runClose(std::weak_ptr<TowerCoordinator> 
     if (!verbs) {
         co_return;
     }
-    co_await verbs->invoke(std::string(windowCloseVerb), std::move(identity), std::nullopt);
+    co_await verbs->invoke(std::string(WindowSource::closeVerb), std::move(identity), std::nullopt);
     const auto self = weak.lock();
     if (!self) {
         co_return;

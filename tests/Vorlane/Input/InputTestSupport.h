@@ -255,7 +255,9 @@ public:
     std::int64_t baselineOrder(const std::string& key) const override {
         return VerbRouter::rowOrder(key);
     }
-    bool trashIsEmpty() const override { return trashEmpty; }
+    bool rowEnabled(const std::string& key) const override {
+        return key != VerbRouter::emptyTrashVerb || !trashEmpty;
+    }
 
     std::vector<std::string> invoked;
     std::vector<ItemIdentity>* frontmost = nullptr;

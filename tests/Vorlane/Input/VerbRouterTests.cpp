@@ -49,7 +49,7 @@ using Trace = std::shared_ptr<std::vector<std::string>>;
 class RecordingTrash final : public TrashService {
 public:
     explicit RecordingTrash(Trace trace) : trace_(std::move(trace)) {}
-    bool isEmpty() const override { return false; }
+    bool isEmpty() const override { return holdsNothing; }
     platform::Task<void> trash(std::vector<std::string> paths) override {
         for (const auto& path : paths) {
             trace_->push_back("trash " + path);
@@ -64,6 +64,8 @@ public:
     std::shared_ptr<platform::Disposable> onChange(std::function<void()>) override {
         return std::make_shared<platform::NullDisposable>();
     }
+
+    bool holdsNothing = false;
 
 private:
     Trace trace_;
@@ -340,6 +342,17 @@ TEST_F(VerbRouterTest, VerbRowsHaveTheirTitlesAndOrder) {
         EXPECT_EQ(VerbRouter::rowTitle(c.verb, ItemIdentity{c.token}), c.title);
         EXPECT_EQ(VerbRouter::rowOrder(c.verb), c.order);
     }
+}
+
+TEST_F(VerbRouterTest, EmptyTrashCanBeChosenOnlyWhileTheTrashHoldsSomething) {
+    const auto trash = std::make_shared<RecordingTrash>(trace);
+    const auto router = VerbRouter::create(windows, trash);
+    EXPECT_TRUE(router->rowEnabled("app.vorlane.trash.empty"));
+    trash->holdsNothing = true;
+    EXPECT_FALSE(router->rowEnabled("app.vorlane.trash.empty"));
+    EXPECT_TRUE(router->rowEnabled("app.vorlane.window.close")) << "other rows have no rule";
+    EXPECT_FALSE(VerbRouter::create(windows, nullptr)->rowEnabled("app.vorlane.trash.empty"))
+        << "without a trash there is nothing to empty";
 }
 
 TEST_F(VerbRouterTest, TheApplicationVerbSlotActsOnTheApplicationAnIdentityNames) {

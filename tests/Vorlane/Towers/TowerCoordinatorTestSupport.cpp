@@ -1,5 +1,7 @@
 #include "tests/Vorlane/Towers/TowerCoordinatorTestSupport.h"
 
+#include "Sources/Trash/TrashSource.h"
+
 namespace vorlane::tower_test {
 
 SubSurfaceHandle RecordingTowerPanel::provisionSubSurface() {
@@ -125,8 +127,8 @@ std::int64_t RecordingVerbs::baselineOrder(const std::string&) const {
     return 0;
 }
 
-bool RecordingVerbs::trashIsEmpty() const {
-    return true;
+bool RecordingVerbs::rowEnabled(const std::string& key) const {
+    return key != TrashSource::emptyVerb;
 }
 
 bool SwitchableGrants::isGranted(GrantKind kind) const {

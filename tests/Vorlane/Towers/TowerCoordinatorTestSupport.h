@@ -91,7 +91,8 @@ public:
     std::optional<bool> lastForceQuitSucceeded() const override;
     std::string title(const std::string& key, const ItemIdentity&) const override;
     std::int64_t baselineOrder(const std::string&) const override;
-    bool trashIsEmpty() const override;
+    // An empty trash: its Empty Trash row cannot be chosen.
+    bool rowEnabled(const std::string& key) const override;
 
     std::vector<std::string> invoked;
 };
