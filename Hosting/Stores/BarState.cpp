@@ -2,12 +2,14 @@
 #include "Hosting/Stores/BarState.h"
 
 #include "Engine/Common/JsonCoding.h"
+#include "Engine/Model/ItemIdentityForms.h"
 #include "Hosting/Stores/KeptText.h"
 #include "Platform/Json/JsonSalvage.h"
 
 #include <nlohmann/json.hpp>
 
 #include <exception>
+#include <map>
 #include <utility>
 
 namespace vorlane {
@@ -40,7 +42,69 @@ std::vector<T> salvagedList(const nlohmann::json& document, const char* key, std
     return kept;
 }
 
+// The application whose run a pin names: a window's owner or an application group's, on every
+// monitor and Space; none for any other pin.
+struct RunPin {
+    std::string bundleID;
+    bool group = false;
+};
+
+std::optional<RunPin> runPinOf(const PresetOverride& entry) {
+    if (!(entry.context == ContextKey::everywhere())) {
+        return std::nullopt;
+    }
+    const std::string& token = entry.identity.token;
+    if (token.starts_with(WindowIdentity::prefix)) {
+        if (auto owner = WindowIdentity::bundleID(token)) {
+            return RunPin{std::move(*owner), false};
+        }
+        return std::nullopt;
+    }
+    if (auto owner = GroupIdentity::appGroupBundleID(token); owner && !owner->empty()) {
+        return RunPin{std::move(*owner), true};
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+BarState storedForm(BarState state) {
+    // By source and application: whether its copy holds a place, and how many window pins and
+    // group pins it has.
+    struct Counts {
+        bool copyHoldsPlace = false;
+        std::size_t windows = 0;
+        std::size_t groups = 0;
+    };
+    std::map<std::pair<std::string, std::string>, Counts> applications;
+    for (const auto& entry : state.placementOverrides) {
+        if (const auto pin = runPinOf(entry)) {
+            auto& counts = applications[{entry.sourceID, pin->bundleID}];
+            ++(pin->group ? counts.groups : counts.windows);
+        }
+    }
+    for (const auto& entry : state.placementOverrides) {
+        const auto bundleID = BundleIdentity::bundleID(entry.identity.token);
+        if (!bundleID || !(entry.context == ContextKey::everywhere()) ||
+            !entry.placement.placement.as<ItemPlacement::Pinned>()) {
+            continue;
+        }
+        if (const auto found = applications.find({entry.sourceID, *bundleID});
+            found != applications.end()) {
+            found->second.copyHoldsPlace = true;
+        }
+    }
+    std::erase_if(state.placementOverrides, [&](const PresetOverride& entry) {
+        const auto pin = runPinOf(entry);
+        if (!pin) {
+            return false;
+        }
+        const auto& counts = applications.at({entry.sourceID, pin->bundleID});
+        const bool windowsOfTheirOwn = counts.windows >= 2 && counts.groups == 0;
+        return counts.copyHoldsPlace && !windowsOfTheirOwn;
+    });
+    return state;
+}
 
 std::optional<BarStateSalvage> salvageBarState(std::span<const std::uint8_t> bytes) {
     const auto document = platform::salvageJsonPrefix(bytes);

@@ -45,6 +45,15 @@ struct BarState {
     bool operator==(const BarState&) const = default;
 };
 
+// The state as the file keeps it. An application that stands on the bar through its only window
+// or its group has its place kept in its copy ("bundle:" and its identifier, under the window
+// source, on every monitor and Space), which the next start puts the item back to; the pins of
+// its windows and group name one run of it, and the next start would prune them. So once the
+// copy holds the place they are left out, keeping one stored place per application. The windows
+// of an application shown as two or more items of their own (their pins without a group pin)
+// keep theirs, since one place cannot hold each of them. Every other record is kept as it is.
+BarState storedForm(BarState state);
+
 // What a damaged state file still holds: every record of the five lists that decodes on its
 // own, read from what parses of the file (a file cut short keeps what lies before the cut). The
 // state keeps the file's version; one of a version this build does not read salvages nothing.

@@ -183,7 +183,7 @@ bool BarStateStore::persist(const BarState& state, const std::filesystem::path& 
     }
     std::string text;
     try {
-        text = platform::dumpCompact(toJson(state));
+        text = platform::dumpCompact(toJson(storedForm(state)));
     } catch (const std::exception&) {
         return false;
     }

@@ -61,7 +61,8 @@ public:
     // and told to the ledger, which names what was kept beside the damage report.
     BarState load(const std::filesystem::path& url);
 
-    // Writes the state compactly and atomically, creating missing folders; true when written.
+    // Writes the state's stored form (storedForm) compactly and atomically, creating missing
+    // folders; true when written. The caller's state, which undo keeps, stays as it is.
     // False without touching the disk while the store is latched; false too when the file in
     // place is one this build refuses and cannot be moved aside first, so such a file is never
     // overwritten however it got there.

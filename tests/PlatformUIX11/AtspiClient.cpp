@@ -1,6 +1,10 @@
 // A small assistive client over libatspi: prints the accessible tree of the application of the
 // given name, one "depth role|name" line per element, as a screen reader would see it, and exits
-// 0; exits 1 when no such application is on the accessibility bus.
+// 0; exits 1 when no such application is on the accessibility bus. With --frames after the name
+// each line also gives the element's frame on the screen, "depth role|name|x,y,width,height"
+// (none when the element has no component).
+//
+//   PlatformUIX11AtspiClient APPLICATION-NAME [--frames]
 #include <atspi/atspi.h>
 
 #include <cstdio>
@@ -8,15 +12,30 @@
 
 namespace {
 
+bool printFrames = false;
+
 void walk(AtspiAccessible* node, int depth) {
     GError* error = nullptr;
     gchar* role = atspi_accessible_get_role_name(node, &error);
     g_clear_error(&error);
     gchar* name = atspi_accessible_get_name(node, &error);
     g_clear_error(&error);
-    std::printf("%d %s|%s\n", depth, role ? role : "?", name ? name : "");
+    std::printf("%d %s|%s", depth, role ? role : "?", name ? name : "");
     g_free(role);
     g_free(name);
+    if (printFrames) {
+        if (AtspiComponent* component = atspi_accessible_get_component_iface(node)) {
+            AtspiRect* frame =
+                atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, &error);
+            g_clear_error(&error);
+            if (frame) {
+                std::printf("|%d,%d,%d,%d", frame->x, frame->y, frame->width, frame->height);
+                g_free(frame);
+            }
+            g_object_unref(component);
+        }
+    }
+    std::printf("\n");
     const gint count = atspi_accessible_get_child_count(node, &error);
     g_clear_error(&error);
     for (gint i = 0; i < count && depth < 12; ++i) {
@@ -32,9 +51,11 @@ void walk(AtspiAccessible* node, int depth) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || atspi_init() < 0) {
+    if (argc < 2 || (argc == 3 && std::strcmp(argv[2], "--frames") != 0) || argc > 3 ||
+        atspi_init() < 0) {
         return 2;
     }
+    printFrames = argc == 3;
     int found = 0;
     AtspiAccessible* desktop = atspi_get_desktop(0);
     GError* error = nullptr;

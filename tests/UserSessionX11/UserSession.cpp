@@ -5,13 +5,19 @@
 // shortcut, records Ctrl-Alt-O for it and opens the window again with those keys, steps through
 // three terminals with "Next window in the group" and "Previous window in the group", crowds the
 // bar to thirty items, drags an item along it, switches desktops and steps the wheel over the
-// empty bar from an empty desktop. After every step the bar must answer a _NET_WM_PING on its
-// panel within a second (the toolkit answers it on the main thread, so the answer is a round trip
-// through the bar's main loop) and its panel must still be drawn (more than one color); the steps
-// that change what the panel shows wait for its pixels to change. Each step prints its name and
-// time; the first that fails is named and the program exits 1.
+// empty bar from an empty desktop. Then, with the crowd gone and the bar started again with its
+// accessibility bridge on, it drags the last application's item to the front, and quits and
+// starts the bar three times (once with the programs left open, twice with them ended and
+// started again one at a time, in two other orders): each time the applications stand in the
+// order the drag left, as a screen reader reads them (an assistive client over the accessibility
+// bus, the items ordered by where it says they stand on the screen). After every step the bar
+// must answer a _NET_WM_PING on its panel within a second (the toolkit answers it on the main
+// thread, so the answer is a round trip through the bar's main loop) and its panel must still be
+// drawn (more than one color); the steps that change what the panel shows wait for its pixels to
+// change. Each step prints its name and time; the first that fails is named and the program
+// exits 1.
 //
-//   UserSessionX11 BAR-PROGRAM TEST-CLIENT FIXTURE-PROGRAMS-FOLDER
+//   UserSessionX11 BAR-PROGRAM TEST-CLIENT FIXTURE-PROGRAMS-FOLDER ASSISTIVE-CLIENT
 #include "tests/PlatformX11/ChildProcess.h"
 
 #include <xcb/xcb.h>
@@ -338,7 +344,7 @@ class Bar {
 public:
     Bar(Server& server, const std::string& program, const std::filesystem::path& log)
         : server_(server), log_(log),
-          process_({"sh", "-c", "exec \"$0\" 2>\"$1\"", program, log.string()}) {}
+          process_({"sh", "-c", "exec \"$0\" 2>>\"$1\"", program, log.string()}) {}
 
     pid_t pid() const { return process_.pid(); }
     ChildProcess& process() { return process_; }
@@ -479,11 +485,28 @@ struct Step {
     std::function<std::string()> act;
 };
 
+// An item of the bar as the assistive client reads it: its name and where it stands on screen.
+struct SpokenItem {
+    std::string name;
+    Rect frame;
+    bool operator==(const SpokenItem& other) const {
+        return name == other.name && frame.x == other.frame.x && frame.width == other.frame.width;
+    }
+};
+
+// The applications whose order the restarts keep, by the names the bar gives their items (the
+// three terminals are one item, named after their application), and how each is started.
+struct OrderedApplication {
+    std::string name;
+    std::vector<std::vector<std::string>> commands;
+};
+
 class Session {
 public:
-    Session(std::string barProgram, std::string testClient, std::filesystem::path fixtures)
+    Session(std::string barProgram, std::string testClient, std::filesystem::path fixtures,
+            std::string assistiveClient)
         : barProgram_(std::move(barProgram)), testClient_(std::move(testClient)),
-          fixtures_(std::move(fixtures)) {}
+          fixtures_(std::move(fixtures)), assistiveClient_(std::move(assistiveClient)) {}
 
     int run() {
         scratch_ = std::filesystem::temp_directory_path() /
@@ -554,6 +577,166 @@ private:
         return *apps_.back();
     }
 
+    // Starts the bar, its debug log appended to the session's; with `spoken` its accessibility
+    // bridge is on from the start, as a screen reader's user has it, so the assistive client can
+    // read it. Waits for its panel.
+    std::string startBar(bool spoken) {
+        ::setenv("VORLANE_DEBUG", "1", 1);
+        if (spoken) {
+            ::setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 1);
+        }
+        bar_ = std::make_unique<Bar>(server_, barProgram_, scratch_ / "bar.log");
+        ::unsetenv("VORLANE_DEBUG");
+        ::unsetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+        ::unsetenv("VORLANE_PLANT_FAULT");
+        if (!waitFor([this] { return bar_->shot().has_value(); }, 60s)) {
+            return std::string("the bar showed no panel");
+        }
+        return std::string();
+    }
+
+    // Quits the bar as SIGTERM does (the way "Quit Vorlane" does, its state written) and waits
+    // for it to end.
+    std::string quitBar() {
+        ::kill(bar_->pid(), SIGTERM);
+        const auto status = bar_->process().waitForExit(30s);
+        if (!status) {
+            return std::string("the bar did not end on SIGTERM");
+        }
+        bar_.reset();
+        if (*status != 0) {
+            return "the bar ended with status " + std::to_string(*status) + " on SIGTERM";
+        }
+        return std::string();
+    }
+
+    // The bar's items on its panel as the assistive client reads them, left to right by where it
+    // says they stand; none when the client does not find the bar.
+    std::vector<SpokenItem> spokenItems() {
+        const auto panel = bar_ ? bar_->panel() : std::nullopt;
+        const auto frame = panel ? server_.frame(*panel) : std::nullopt;
+        if (!frame) {
+            return {};
+        }
+        ChildProcess client({assistiveClient_, "Vorlane", "--frames"});
+        std::vector<SpokenItem> found;
+        while (const auto line = client.readLine(5s)) {
+            // "depth role|name|x,y,width,height"
+            const auto role = line->find(' ');
+            const auto name = line->find('|');
+            const auto place = line->rfind('|');
+            if (role == std::string::npos || name == std::string::npos || place == name ||
+                line->compare(role + 1, name - role - 1, "push button") != 0) {
+                continue;
+            }
+            Rect at;
+            if (std::sscanf(line->c_str() + place + 1, "%d,%d,%d,%d", &at.x, &at.y, &at.width,
+                            &at.height) != 4 ||
+                at.midY() < frame->y || at.midY() >= frame->y + frame->height ||
+                at.midX() < frame->x || at.midX() >= frame->x + frame->width) {
+                continue;
+            }
+            found.push_back(SpokenItem{line->substr(name + 1, place - name - 1), at});
+        }
+        (void)client.waitForExit(5s);
+        std::stable_sort(found.begin(), found.end(), [](const SpokenItem& a, const SpokenItem& b) {
+            return a.frame.x < b.frame.x;
+        });
+        return found;
+    }
+
+    // The spoken items once two readings in a row agree (the bar's glides have ended) and
+    // `holds` accepts them; the last reading when that does not come within the limit.
+    std::vector<SpokenItem>
+    settledSpokenItems(const std::function<bool(const std::vector<SpokenItem>&)>& holds) {
+        pointerAway();
+        std::vector<SpokenItem> last;
+        std::vector<SpokenItem> now;
+        waitFor([&] {
+            now = spokenItems();
+            const bool same = !now.empty() && now == last;
+            last = now;
+            return same && holds(now);
+        });
+        return now;
+    }
+
+    static std::vector<std::string> namesOf(const std::vector<SpokenItem>& items) {
+        std::vector<std::string> names;
+        for (const auto& item : items) {
+            names.push_back(item.name);
+        }
+        return names;
+    }
+
+    // The names of the ordered applications among `items`, in their order.
+    std::vector<std::string> applicationOrder(const std::vector<SpokenItem>& items) const {
+        std::vector<std::string> order;
+        for (const auto& item : items) {
+            if (std::any_of(ordered_.begin(), ordered_.end(),
+                            [&](const OrderedApplication& app) { return app.name == item.name; })) {
+                order.push_back(item.name);
+            }
+        }
+        return order;
+    }
+
+    static std::string listed(const std::vector<std::string>& names) {
+        std::string text;
+        for (const auto& name : names) {
+            text += (text.empty() ? "" : ", ") + name;
+        }
+        return "[" + text + "]";
+    }
+
+    // Waits for the applications to stand in the dragged order, settled.
+    std::string expectDraggedOrder(const std::string& when) {
+        const auto items = settledSpokenItems([&](const std::vector<SpokenItem>& items) {
+            return applicationOrder(items) == draggedOrder_;
+        });
+        if (applicationOrder(items) != draggedOrder_) {
+            return when + " the bar showed the applications as " + listed(applicationOrder(items)) +
+                   " instead of the dragged order " + listed(draggedOrder_) +
+                   " (its items: " + listed(namesOf(items)) + ")";
+        }
+        std::cout << "  the screen reader reads " << listed(namesOf(items)) << std::endl;
+        return std::string();
+    }
+
+    // Quits the bar and every program, starts the bar, then the applications one at a time in
+    // `arrivals` (indices into the ordered applications), each waited for on the bar, and waits
+    // for the dragged order.
+    std::string restartWithArrivals(const std::vector<std::size_t>& arrivals) {
+        if (auto problem = quitBar(); !problem.empty()) {
+            return problem;
+        }
+        apps_.clear();
+        if (auto problem = startBar(true); !problem.empty()) {
+            return problem;
+        }
+        for (const auto index : arrivals) {
+            const auto& app = ordered_[index];
+            for (const auto& command : app.commands) {
+                start(command);
+            }
+            const auto items = settledSpokenItems([&](const std::vector<SpokenItem>& items) {
+                return std::any_of(items.begin(), items.end(),
+                                   [&](const SpokenItem& item) { return item.name == app.name; });
+            });
+            if (std::none_of(items.begin(), items.end(),
+                             [&](const SpokenItem& item) { return item.name == app.name; })) {
+                return "no item named \"" + app.name + "\" showed after it started, only " +
+                       listed(namesOf(items));
+            }
+        }
+        std::string names;
+        for (const auto index : arrivals) {
+            names += (names.empty() ? "" : ", ") + ordered_[index].name;
+        }
+        return expectDraggedOrder("after a restart with the applications started as " + names +
+                                  ",");
+    }
+
     std::string openWindowAndSeeItem(std::vector<std::string> command, const std::string& what) {
         const auto before = bar_->shot();
         const auto items = before ? before->items().size() : 0;
@@ -602,7 +785,11 @@ private:
     std::string barProgram_;
     std::string testClient_;
     std::filesystem::path fixtures_;
+    std::string assistiveClient_;
     std::filesystem::path scratch_;
+    std::vector<ChildProcess*> crowd_;
+    std::vector<OrderedApplication> ordered_;
+    std::vector<std::string> draggedOrder_;
     std::unique_ptr<Bar> bar_;
     std::vector<std::unique_ptr<ChildProcess>> apps_;
     std::optional<xcb_window_t> settings_;
@@ -632,12 +819,8 @@ private:
 std::vector<Step> Session::script() {
     std::vector<Step> steps;
     steps.push_back({"start the bar", [this] {
-                         ::setenv("VORLANE_DEBUG", "1", 1);
-                         bar_ = std::make_unique<Bar>(server_, barProgram_, scratch_ / "bar.log");
-                         ::unsetenv("VORLANE_DEBUG");
-                         ::unsetenv("VORLANE_PLANT_FAULT");
-                         if (!waitFor([this] { return bar_->shot().has_value(); }, 60s)) {
-                             return std::string("the bar showed no panel");
+                         if (auto problem = startBar(false); !problem.empty()) {
+                             return problem;
                          }
                          settledItems();
                          return std::string();
@@ -847,6 +1030,7 @@ std::vector<Step> Session::script() {
                                  auto& client =
                                      start({testClient_, "--title", "Crowd " + std::to_string(i),
                                             "--class", name + ",Crowd" + std::to_string(i)});
+                                 crowd_.push_back(&client);
                                  if (!client.readLine(10s)) {
                                      return "the test client " + name + " showed no window";
                                  }
@@ -936,6 +1120,105 @@ std::vector<Step> Session::script() {
                          pointerAway();
                          return problem;
                      }});
+    // The order across restarts, on a bar of a few applications: the crowd ends, and the bar
+    // starts again with its accessibility bridge on, so its items are read by name.
+    steps.push_back({"end the crowd", [this] {
+                         const auto before = bar_->shot();
+                         std::erase_if(apps_, [this](const std::unique_ptr<ChildProcess>& app) {
+                             return std::find(crowd_.begin(), crowd_.end(), app.get()) !=
+                                    crowd_.end();
+                         });
+                         crowd_.clear();
+                         return waitForRedraw(before, "the crowd ended");
+                     }});
+    steps.push_back(
+        {"quit the bar and start it again for a screen reader", [this] {
+             ordered_ = {
+                 {"XTerm",
+                  {{"xterm", "-title", "Session terminal"},
+                   {"xterm", "-title", "Session terminal 2"}}},
+                 {"gtk3-widget-factory", {{"gtk3-widget-factory"}}},
+                 // A window item is named by its window's title.
+                 {"Untitled", {{(fixtures_ / "FixtureEditor").string()}}},
+                 {"Fixture Viewer", {{(fixtures_ / "FixtureViewer").string()}}},
+                 {"Fixture Player", {{(fixtures_ / "FixturePlayer").string()}}},
+             };
+             if (auto problem = quitBar(); !problem.empty()) {
+                 return problem;
+             }
+             if (auto problem = startBar(true); !problem.empty()) {
+                 return problem;
+             }
+             const auto items = settledSpokenItems([&](const std::vector<SpokenItem>& items) {
+                 return applicationOrder(items).size() == ordered_.size();
+             });
+             if (applicationOrder(items).size() != ordered_.size()) {
+                 return "a screen reader finds the items " + listed(namesOf(items)) + " on the bar";
+             }
+             return std::string();
+         }});
+    steps.push_back(
+        {"drag the last application's item to the front", [this] {
+             const auto items = settledSpokenItems([](const auto&) { return true; });
+             const auto order = applicationOrder(items);
+             if (order.size() != ordered_.size()) {
+                 return "a screen reader finds the items " + listed(namesOf(items)) + " on the bar";
+             }
+             const auto at = [&](const std::string& name) {
+                 return *std::find_if(items.begin(), items.end(),
+                                      [&](const SpokenItem& item) { return item.name == name; });
+             };
+             const Rect from = at(order.back()).frame;
+             const Rect first = at(order.front()).frame;
+             draggedOrder_ = order;
+             std::rotate(draggedOrder_.rbegin(), draggedOrder_.rbegin() + 1, draggedOrder_.rend());
+             runToEnd({"xdotool", "mousemove", std::to_string(from.midX()),
+                       std::to_string(from.midY()), "mousedown", "1"});
+             // Leftwards a stride at a time, each answered before the next, to the
+             // near edge of the first application's item.
+             for (int x = from.midX(); x >= first.x; x -= 6) {
+                 runToEnd(
+                     {"xdotool", "mousemove", std::to_string(x), std::to_string(from.midY() - 2)});
+                 if (!answers()) {
+                     runToEnd({"xdotool", "mouseup", "1"});
+                     return "the bar did not answer during the drag at " + std::to_string(x);
+                 }
+             }
+             runToEnd({"xdotool", "mousemove", std::to_string(first.x),
+                       std::to_string(from.midY() - 2)});
+             runToEnd({"xdotool", "mouseup", "1"});
+             return expectDraggedOrder("after the drag");
+         }});
+    steps.push_back({"quit the bar and start it again: the dragged order stays", [this] {
+                         if (auto problem = quitBar(); !problem.empty()) {
+                             return problem;
+                         }
+                         if (auto problem = startBar(true); !problem.empty()) {
+                             return problem;
+                         }
+                         return expectDraggedOrder("after a restart with the programs open,");
+                     }});
+    // The programs end with the bar and come back one at a time: the dragged one last, then
+    // first.
+    steps.push_back(
+        {"quit the bar and the programs, start them again in the order dragged from", [this] {
+             std::vector<std::size_t> arrivals;
+             for (const auto& name : draggedOrder_) {
+                 arrivals.push_back(static_cast<std::size_t>(
+                     std::find_if(ordered_.begin(), ordered_.end(),
+                                  [&](const OrderedApplication& app) { return app.name == name; }) -
+                     ordered_.begin()));
+             }
+             std::rotate(arrivals.begin(), arrivals.begin() + 1, arrivals.end());
+             return restartWithArrivals(arrivals);
+         }});
+    steps.push_back({"quit the bar and the programs, start them again in reverse", [this] {
+                         std::vector<std::size_t> arrivals;
+                         for (std::size_t i = ordered_.size(); i-- > 0;) {
+                             arrivals.push_back(i);
+                         }
+                         return restartWithArrivals(arrivals);
+                     }});
     return steps;
 }
 
@@ -993,11 +1276,12 @@ void Session::end() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::cerr << "usage: UserSessionX11 BAR-PROGRAM TEST-CLIENT FIXTURE-PROGRAMS-FOLDER\n";
+    if (argc != 5) {
+        std::cerr << "usage: UserSessionX11 BAR-PROGRAM TEST-CLIENT FIXTURE-PROGRAMS-FOLDER "
+                     "ASSISTIVE-CLIENT\n";
         return 2;
     }
     // A child that ends while the session writes to its pipe must not end the session.
     ::signal(SIGPIPE, SIG_IGN);
-    return Session(argv[1], argv[2], argv[3]).run();
+    return Session(argv[1], argv[2], argv[3], argv[4]).run();
 }

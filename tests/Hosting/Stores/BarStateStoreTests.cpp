@@ -102,6 +102,99 @@ TEST_F(BarStateStoreTest, MissingItemPreferencesReadAsEmpty) {
     EXPECT_FALSE(ledger->hasDamage("bar-state"));
 }
 
+// A pin of `token` under `source` on every monitor and Space, or on one Space.
+PresetOverride pinOf(const std::string& source, const std::string& token, std::int64_t ordinal,
+                     std::optional<std::string> space = std::nullopt) {
+    ContextKey context;
+    context.space = std::move(space);
+    return PresetOverride{context, source, ItemIdentity{token},
+                          Placement{"primary", ItemPlacement::pinned(ordinal)}};
+}
+
+std::vector<std::string> tokensOf(const std::vector<PresetOverride>& pins) {
+    std::vector<std::string> tokens;
+    for (const auto& pin : pins) {
+        tokens.push_back(pin.sourceID + " " + pin.identity.token);
+    }
+    return tokens;
+}
+
+struct StoredPlacesCase {
+    const char* name;
+    std::vector<PresetOverride> live;
+    // The indices into `live` of the pins the file keeps.
+    std::vector<std::size_t> stored;
+};
+
+// What the file keeps of the pins of a bar whose windows are open as it quits: one place per
+// application whose copy holds it, every other pin as it is.
+TEST_F(BarStateStoreTest, AWrittenStateKeepsOnePlacePerApplicationWhoseCopyHoldsIt) {
+    const std::string windows = "app.vorlane.windows";
+    const std::string launchers = "app.vorlane.launchers";
+    const std::vector<StoredPlacesCase> cases{
+        {"on the bar through its only window",
+         {pinOf(windows, "bundle:xterm", 0), pinOf(windows, "window:xterm:7", 0)},
+         {0}},
+        {"on the bar through its group, with its windows' earlier pins",
+         {pinOf(windows, "bundle:xterm", 1), pinOf(windows, "group:app:xterm", 1),
+          pinOf(windows, "window:xterm:7", 0), pinOf(windows, "window:xterm:8", 0)},
+         {0}},
+        {"a file placed among the applications keeps its own place",
+         {pinOf(windows, "bundle:xterm", 0), pinOf(windows, "window:xterm:7", 0),
+          pinOf(windows, "file:///home/user/notes.txt", 1)},
+         {0, 2}},
+        {"an application without a copy keeps its window's pin",
+         {pinOf(windows, "bundle:xterm", 0), pinOf(windows, "window:mousepad:9", 1)},
+         {0, 1}},
+        {"two windows shown as items of their own keep theirs",
+         {pinOf(windows, "bundle:thunar", 2), pinOf(windows, "window:thunar:4", 1),
+          pinOf(windows, "window:thunar:5", 2)},
+         {0, 1, 2}},
+        {"a copy under another source holds nothing here",
+         {pinOf(launchers, "bundle:xterm", 0), pinOf(windows, "window:xterm:7", 0)},
+         {0, 1}},
+        {"a window pinned on one Space keeps that pin",
+         {pinOf(windows, "bundle:xterm", 0), pinOf(windows, "window:xterm:7", 3, "space-2")},
+         {0, 1}},
+        {"a copy that is not pinned holds no place",
+         {PresetOverride{ContextKey::everywhere(), windows, ItemIdentity{"bundle:xterm"},
+                         Placement{"primary", ItemPlacement::end()}},
+          pinOf(windows, "window:xterm:7", 0)},
+         {0, 1}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        BarState live = sampleBarState(1, 0);
+        live.placementOverrides = testCase.live;
+        const BarState before = live;
+        ASSERT_TRUE(store.persist(live, file));
+        BarState expected = live;
+        expected.placementOverrides.clear();
+        for (const auto index : testCase.stored) {
+            expected.placementOverrides.push_back(testCase.live[index]);
+        }
+        const BarState stored = store.load(file);
+        EXPECT_EQ(tokensOf(stored.placementOverrides), tokensOf(expected.placementOverrides));
+        EXPECT_EQ(stored, expected);
+        // What undo keeps of the bar is the caller's state, pins of open windows and all.
+        EXPECT_EQ(live, before);
+    }
+}
+
+// A file written with a pin for every window the bar ever showed still loads whole; the next
+// start gives the applications their places from those pins.
+TEST_F(BarStateStoreTest, AFileWithAPinForEveryWindowStillLoadsWhole) {
+    BarState old = sampleBarState(1, 0);
+    const std::string windows = "app.vorlane.windows";
+    old.placementOverrides = {
+        pinOf(windows, "bundle:thunar", 0),     pinOf(windows, "window:thunar:4", 0),
+        pinOf(windows, "window:thunar:5", 0),   pinOf(windows, "window:thunar:6", 1),
+        pinOf(windows, "window:mousepad:2", 0), pinOf(windows, "group:app:mousepad", 2)};
+    writePlain(file, textWith(documentOf(old)));
+    EXPECT_EQ(store.load(file), old);
+    EXPECT_THAT(ledger->reports(), IsEmpty());
+}
+
 struct DamagedCase {
     const char* name;
     std::string content;
