@@ -168,4 +168,53 @@ void forgetDragDraft(const BarController& bar) {
     }
 }
 
+// File items, media, canvas and application verbs
+
+namespace {
+
+// Runs the first row titled `title`, as a click on it does; a copy of its handler, since the
+// handler may rebuild the menu it was chosen from.
+bool choose(const std::shared_ptr<platform::Menu>& menu, const std::string& title) {
+    if (!menu) {
+        return false;
+    }
+    for (const auto& item : menu->items()) {
+        if (item.title != title) {
+            continue;
+        }
+        if (!item.action) {
+            return false;
+        }
+        const auto action = item.action;
+        action();
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool chooseItemMenuRow(const BarController& bar, const ItemFacts& facts, const std::string& title) {
+    platform::assertMainThread("driving.chooseItemMenuRow");
+    const auto router = seam::routerOf(bar);
+    return router && choose(router->buildItemMenu(facts), title);
+}
+
+bool chooseGroupWindowMenuRow(const BarController& bar, const std::vector<GroupMenuEntry>& entries,
+                              const std::string& group, const std::string& title) {
+    platform::assertMainThread("driving.chooseGroupWindowMenuRow");
+    const auto router = seam::routerOf(bar);
+    return router && choose(router->buildGroupWindowMenu(entries, ItemIdentity{group}), title);
+}
+
+void answerForceQuitAlerts(const BarController& bar,
+                           std::function<bool(const std::string& applicationName)> confirm,
+                           std::function<void(const std::string& applicationName)> acknowledge) {
+    platform::assertMainThread("driving.answerForceQuitAlerts");
+    if (const auto router = seam::routerOf(bar)) {
+        router->confirmForceQuit = std::move(confirm);
+        router->reportForceQuitRefused = std::move(acknowledge);
+    }
+}
+
 } // namespace vorlane::driving

@@ -5,13 +5,16 @@
 // operation, or false).
 #pragma once
 
+#include "Engine/Model/ItemFacts.h"
 #include "Engine/Resolution/DroppedItemRef.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Scheduling/Task.h"
 #include "Platform/UI/Events.h"
 #include "Sources/Composition/DragDraft.h"
+#include "Sources/Grouping/GroupContextMenu.h"
 #include "Vorlane/Background/MediaPick.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,6 +72,21 @@ void applyDragDraftLive(const BarController& bar, const DragDraft& draft);
 void commitDragDraft(const BarController& bar);
 void restoreDragDraftSeed(const BarController& bar, const DragDraft& live);
 void forgetDragDraft(const BarController& bar);
+
+// File items, media, canvas and application verbs
+
+// The first row titled exactly `title` of the menu a right click on the item opens, chosen as a
+// click on it chooses it (the menu built afresh, as each right click builds it); false when no
+// such row is there or the first such row does nothing.
+bool chooseItemMenuRow(const BarController& bar, const ItemFacts& facts, const std::string& title);
+// The same for the menu a right click on an application group opens.
+bool chooseGroupWindowMenuRow(const BarController& bar, const std::vector<GroupMenuEntry>& entries,
+                              const std::string& group, const std::string& title);
+// The two alerts a force quit raises, answered as the person answers them: the confirmation
+// (true goes on) and the notice that the system refused one (acknowledged).
+void answerForceQuitAlerts(const BarController& bar,
+                           std::function<bool(const std::string& applicationName)> confirm,
+                           std::function<void(const std::string& applicationName)> acknowledge);
 
 } // namespace driving
 

@@ -1,5 +1,6 @@
 #include "Vorlane/Controller/BarInspection.h"
 
+#include "Hosting/Settings/OwnedSettingsSection.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Appearance.h"
 #include "Platform/UI/Layer.h"
@@ -12,7 +13,10 @@
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Render/RenderStages.h"
+#include "Vorlane/SettingsWindow/DetailViewController.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
+
+#include <algorithm>
 
 namespace vorlane {
 
@@ -180,6 +184,124 @@ std::optional<platform::Bitmap> panelPicture(const BarController& bar) {
         return std::nullopt;
     }
     return drawn;
+}
+
+// File items, media, canvas and application verbs
+
+std::vector<MenuRowReading> menuReading(const platform::Menu& menu) {
+    std::vector<MenuRowReading> rows;
+    for (const auto& item : menu.items()) {
+        MenuRowReading row;
+        row.kind = item.kind;
+        row.title = item.title;
+        row.keyEquivalent = item.keyEquivalent;
+        row.keyEquivalentModifiers = item.keyEquivalentModifierMask;
+        row.enabled = menu.isEnabled(item);
+        row.checked = item.state == platform::MenuItemState::on;
+        row.mixed = item.state == platform::MenuItemState::mixed;
+        row.hasSubmenu = item.submenu != nullptr;
+        if (item.submenu) {
+            row.submenu = menuReading(*item.submenu);
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<MenuRowReading> itemMenu(const BarController& bar, const ItemFacts& facts) {
+    platform::assertMainThread("inspection.itemMenu");
+    const auto router = seam::routerOf(bar);
+    const auto menu = router ? router->buildItemMenu(facts) : nullptr;
+    return menu ? menuReading(*menu) : std::vector<MenuRowReading>{};
+}
+
+platform::Task<std::vector<MenuRowReading>> itemMenuWithBlocks(const BarController& bar,
+                                                               ItemMenuBlocks blocks) {
+    platform::assertMainThread("inspection.itemMenuWithBlocks");
+    const std::weak_ptr<input::InputRouter> weak = seam::routerOf(bar);
+    std::shared_ptr<platform::Menu> menu;
+    if (const auto router = weak.lock()) {
+        menu =
+            blocks.item ? router->buildItemMenu(*blocks.item) : std::make_shared<platform::Menu>();
+    }
+    if (!menu) {
+        co_return std::vector<MenuRowReading>{};
+    }
+    for (const auto& title : blocks.leadingRows) {
+        menu->addItem(platform::MenuItem::row(title));
+    }
+    if (blocks.applicationRows) {
+        co_await input::InputRouter::appendApplicationMenus(weak, menu, blocks.bundleID);
+    }
+    if (blocks.recentDocuments) {
+        if (const auto router = weak.lock()) {
+            router->appendRecentDocuments(*menu, blocks.bundleID);
+        }
+    }
+    co_return menuReading(*menu);
+}
+
+platform::Task<std::set<std::string>> resolvedTitlesOfApplication(const BarController& bar,
+                                                                  std::string bundleID) {
+    platform::assertMainThread("inspection.resolvedTitlesOfApplication");
+    // The lookup reads and resolves; it changes nothing the bar shows.
+    input::ItemLookup& lookup = const_cast<BarController&>(bar);
+    return lookup.resolvedTitlesForBundleID(std::move(bundleID));
+}
+
+std::vector<MenuRowReading> groupWindowMenu(const BarController& bar,
+                                            const std::vector<GroupMenuEntry>& entries,
+                                            const std::string& group) {
+    platform::assertMainThread("inspection.groupWindowMenu");
+    const auto router = seam::routerOf(bar);
+    const auto menu = router ? router->buildGroupWindowMenu(entries, ItemIdentity{group}) : nullptr;
+    return menu ? menuReading(*menu) : std::vector<MenuRowReading>{};
+}
+
+std::optional<std::vector<std::uint8_t>> extensionSettingsPagePNG(const BarController& bar,
+                                                                  const std::string& extensionID,
+                                                                  int width, int heightPerRow,
+                                                                  int minimumHeight) {
+    platform::assertMainThread("inspection.extensionSettingsPagePNG");
+    const auto& registry = bar.readout().paneRegistry;
+    if (!registry) {
+        return std::nullopt;
+    }
+    std::optional<DeclaredSettingsPane> pane;
+    for (auto& declared : registry->allPanes()) {
+        if (declared.extensionID == extensionID) {
+            pane = std::move(declared);
+            break;
+        }
+    }
+    if (!pane) {
+        return std::nullopt;
+    }
+    const auto controller = DetailViewController::make();
+    std::size_t rows = 0;
+    for (const auto& section : pane->page.allSections()) {
+        rows += section.rows.size();
+    }
+    controller->setDetachedPaneSize(width,
+                                    std::max(static_cast<int>(rows) * heightPerRow, minimumHeight));
+    std::vector<OwnedSettingsSection> owned;
+    for (const auto& section : pane->page.allSections()) {
+        owned.push_back(OwnedSettingsSection{extensionID, section});
+    }
+    const std::string pageID = extensionID + ".detached";
+    const auto page = SettingsSectionOwnership::page(pageID, pane->page.title, owned);
+    const auto settings = bar.settingsStore();
+    // Drawn only: a write from it goes nowhere, and no custom or list view is made.
+    controller->buildExtensionPage(
+        pageID, pane->page.title, owned, page, {}, {},
+        [settings](const std::string& owner, const std::string& key) {
+            return settings->reader(owner)->string(key);
+        },
+        [](const std::string&, const std::string&, const std::string&) {},
+        [](const std::string&) -> QWidget* { return nullptr; },
+        [](const SettingsList&) -> QWidget* { return nullptr; });
+    controller->layOutDetachedPane();
+    return controller->detachedPanePNG();
 }
 
 } // namespace inspection

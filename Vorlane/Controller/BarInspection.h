@@ -7,12 +7,18 @@
 #pragma once
 
 #include "Engine/Configuration/ChromeConfig.h"
+#include "Engine/Model/ItemFacts.h"
 #include "Platform/Geometry/Geometry.h"
+#include "Platform/Scheduling/Task.h"
 #include "Platform/UI/Bitmap.h"
+#include "Platform/UI/Menus.h"
+#include "Sources/Grouping/GroupContextMenu.h"
 #include "Vorlane/Drag/DragSession.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,6 +93,66 @@ std::optional<platform::Rect> panelFrame(const BarController& bar);
 // The panel's content as drawn, at the panel's backing scale, over the window background; none
 // without the bar panel or while it has no area.
 std::optional<platform::Bitmap> panelPicture(const BarController& bar);
+
+// File items, media, canvas and application verbs
+
+// One row of a menu the bar builds, as a person sees it: its title, its key, whether it can be
+// chosen, whether it is checked, and the rows of its submenu.
+struct MenuRowReading {
+    platform::MenuItem::Kind kind = platform::MenuItem::Kind::row;
+    std::string title;
+    // A lower-case character or empty, with the system's modifier flags.
+    std::string keyEquivalent;
+    std::uint64_t keyEquivalentModifiers = 0;
+    bool enabled = false;
+    // Its mark: checked, or mixed (a dash), or neither.
+    bool checked = false;
+    bool mixed = false;
+    bool hasSubmenu = false;
+    std::vector<MenuRowReading> submenu;
+
+    bool operator==(const MenuRowReading&) const = default;
+};
+
+// The rows of a menu, as the menu enables them.
+std::vector<MenuRowReading> menuReading(const platform::Menu& menu);
+
+// The rows of the menu a right click on the item opens, built as that click builds them and never
+// shown: the item's own rows, before the blocks the click appends after them (below). Empty on a
+// bar without the program's input router.
+std::vector<MenuRowReading> itemMenu(const BarController& bar, const ItemFacts& facts);
+
+// The blocks a right click appends after an item's own rows, for one application: its own menu
+// entries (read from the application, hence a task) and its recent documents. The menu they are
+// appended to holds the item's own rows, or, without an item, plain rows of `leadingRows`' titles.
+struct ItemMenuBlocks {
+    std::optional<ItemFacts> item;
+    std::vector<std::string> leadingRows;
+    std::optional<std::string> bundleID;
+    bool applicationRows = false;
+    bool recentDocuments = false;
+};
+platform::Task<std::vector<MenuRowReading>> itemMenuWithBlocks(const BarController& bar,
+                                                               ItemMenuBlocks blocks);
+
+// The titles of the resolved items the application owns (and of their members), freshly resolved,
+// as the item menu reads them to leave out the application's entries that repeat one.
+platform::Task<std::set<std::string>> resolvedTitlesOfApplication(const BarController& bar,
+                                                                  std::string bundleID);
+
+// The rows of the menu a right click on an application group opens, for its member entries.
+std::vector<MenuRowReading> groupWindowMenu(const BarController& bar,
+                                            const std::vector<GroupMenuEntry>& entries,
+                                            const std::string& group);
+
+// An extension's settings page as the settings window lays it out over the running bar's
+// values, drawn by itself where no window shows it, `width` points wide and `heightPerRow` points
+// a row high (at least `minimumHeight`), encoded as PNG; none without the extension's page or a
+// picture.
+std::optional<std::vector<std::uint8_t>> extensionSettingsPagePNG(const BarController& bar,
+                                                                  const std::string& extensionID,
+                                                                  int width, int heightPerRow,
+                                                                  int minimumHeight);
 
 } // namespace inspection
 
