@@ -8,10 +8,16 @@
 
 #include "Engine/Configuration/ChromeConfig.h"
 #include "Engine/Model/ItemFacts.h"
+#include "Engine/Model/ItemIdentity.h"
+#include "Engine/Resolution/SourceItem.h"
+#include "Hosting/Interaction/DropRepositionMapping.h"
+#include "Hosting/Verbs/ApplicationFileDrop.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Scheduling/Task.h"
 #include "Platform/UI/Bitmap.h"
+#include "Platform/UI/Drags.h"
 #include "Platform/UI/Menus.h"
+#include "Platform/UI/Pasteboard.h"
 #include "Sources/Grouping/GroupContextMenu.h"
 #include "Vorlane/Drag/DragSession.h"
 
@@ -21,6 +27,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace vorlane {
@@ -153,6 +161,73 @@ std::optional<std::vector<std::uint8_t>> extensionSettingsPagePNG(const BarContr
                                                                   const std::string& extensionID,
                                                                   int width, int heightPerRow,
                                                                   int minimumHeight);
+
+// Lends each of the bar's top-level item views, in view order, to `read`, for that call only.
+void readItemViews(const BarController& bar, const std::function<void(const BoxItemView&)>& read);
+// The frame the bar's own drop targeting places the item at (an item inside a section's
+// container has its view frame in that container's space); none for an item it places nowhere.
+std::optional<platform::Rect> placedFrame(const BarController& bar, std::string_view identity);
+// The bar runs along a vertical edge.
+bool isVertical(const BarController& bar);
+// The top-level items with their settled frames along the main axis, in bar order, as a drag
+// over the bar targets them.
+std::vector<DropRepositionMapping::RenderedItem> dragSlotFrames(const BarController& bar);
+// The application item a drag of the files over the point would open them in, and the mark the
+// bar gives it; none for no payload, no item or an item that declares no application.
+std::optional<std::pair<std::string, ApplicationFileDrop::Mark>>
+fileDropPreview(const BarController& bar, const std::vector<std::string>& files,
+                platform::Point point);
+// The container the render pass lays the items out in, laid out and drawn one pixel a point over
+// the window background; none without it, or while either of its sides is 1 point or less.
+std::optional<platform::Bitmap> itemContentPicture(const BarController& bar);
+
+// The file URL a drag of the item carries out of the bar (a held document or folder while
+// carrying out is on); none when the drag carries no file.
+std::optional<std::string> fileURLForDrag(const BarController& bar, const ItemIdentity& identity);
+// What a drag of the item from the source writes to its pasteboard: the item's reference, with
+// its file when it carries one out; none when the reference cannot be encoded.
+std::optional<platform::PasteboardItem> dragPasteboardItem(const BarController& bar,
+                                                           const std::string& sourceID,
+                                                           const ItemIdentity& identity);
+// The operations a drag of a bar item offers a destination in this program or outside it.
+unsigned itemDragOperations(platform::DraggingContext context);
+// How many drags of bar items (or tower cells) have ended in this process.
+std::int64_t itemDragEndings();
+// Whether held documents and held folders carry their files out of the bar when dragged; none on
+// a bar without the program's settings coordinator.
+struct CarryOutReading {
+    bool documents = false;
+    bool folders = false;
+};
+std::optional<CarryOutReading> carryOut(const BarController& bar);
+
+// The program's hover tower as it stands: the entries it lists, the rows its columns draw and its
+// panel; none on a bar whose towers are of another kind.
+struct TowerReading {
+    // The entries the open tower lists (none while it is closed), by identity.
+    std::unordered_map<ItemIdentity, SourceItem> entries;
+    // The identities of the entries in the order the tower drew them.
+    std::vector<ItemIdentity> drawnEntries;
+    // The identities the rows of the primary column and of the beside column show, in row order.
+    std::vector<ItemIdentity> primaryRows;
+    std::vector<ItemIdentity> besideRows;
+    // The entry the beside column opened from; none while no beside column is open.
+    std::optional<ItemIdentity> besideAnchor;
+    bool panelVisible = false;
+    platform::Rect panelFrame;
+    // The panel's window number, as platform::Panel::shownPanels() names a shown panel.
+    std::uint64_t panelWindowNumber = 0;
+    // The tower's surfaces count as open (one shown, or held open by a drag).
+    bool surfacesOpen = false;
+};
+std::optional<TowerReading> tower(const BarController& bar);
+// The tower panel's content laid out and drawn one pixel a point over the window background; none
+// without the program's tower, or while either side of its content is 1 point or less.
+std::optional<platform::Bitmap> towerPicture(const BarController& bar);
+// The source a drag of the tower cell showing the identity goes under: the one that owns its
+// item, else the document or folder source for a document or folder path; none otherwise.
+std::optional<std::string> towerCellDragSource(const BarController& bar,
+                                               const ItemIdentity& identity);
 
 } // namespace inspection
 
