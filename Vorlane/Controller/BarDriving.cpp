@@ -3,6 +3,7 @@
 #include "Engine/Resolution/SubSurfaceCoordinator.h"
 #include "Engine/Surface/BindingResolver.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Vorlane/Background/CanvasBridge.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarSeamParts.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
@@ -360,6 +361,15 @@ platform::Task<void> invokeItemVerb(const BarController& bar, std::string verb,
     }
     const std::optional<SourceItem> none;
     co_await verbs->invoke(std::move(verb), std::move(identity), none);
+}
+
+void reportCanvasDrawFailed(const BarController& bar, bool failed) {
+    platform::assertMainThread("driving.reportCanvasDrawFailed");
+    const auto settings =
+        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator());
+    if (const auto& bridge = settings ? settings->canvasBridge() : nullptr) {
+        bridge->notePageDrawFailed(failed);
+    }
 }
 
 } // namespace vorlane::driving

@@ -118,6 +118,9 @@ void towerCellDraggedOut(const BarController& bar);
 // caller's; nothing on a bar without verbs.
 platform::Task<void> invokeItemVerb(const BarController& bar, std::string verb,
                                     ItemIdentity identity);
+// The bar's canvas page reports that it failed to draw (or draws again), as the page's own report
+// reaches the bar; nothing on a bar without the program's canvas.
+void reportCanvasDrawFailed(const BarController& bar, bool failed);
 
 } // namespace driving
 
