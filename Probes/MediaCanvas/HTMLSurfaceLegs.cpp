@@ -16,6 +16,7 @@
 #include "Vorlane/Background/MediaPick.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 
 #include <fstream>
@@ -47,9 +48,9 @@ std::string hashOf(const std::string& bytes) {
         std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
-// The settings coordinator of a started bar; null without one.
+// The settings coordinator of a started bar; null when it has none of the program's kind.
 std::shared_ptr<SettingsCoordinating> coordinatorOf(const StoreProbeBar& bar) {
-    if (!bar.controller) {
+    if (!bar.controller || !inspection::wearsProgramMedia(*bar.controller)) {
         return nullptr;
     }
     auto coordinator = bar.controller->settingsCoordinator();

@@ -488,6 +488,26 @@ std::optional<std::string> towerCellDragSource(const BarController& bar,
     return router ? router->towerChildSourceID(identity) : std::nullopt;
 }
 
+bool wearsProgramMedia(const BarController& bar) {
+    return std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator()) !=
+           nullptr;
+}
+
+bool wearsBackgroundSurface(const BarController& bar) {
+    platform::assertMainThread("inspection.wearsBackgroundSurface");
+    const auto& substrate = bar.substrate();
+    const auto panel = substrate ? substrate->barPanel() : nullptr;
+    return panel && panel->installedBackgroundSurface() != nullptr;
+}
+
+std::optional<std::filesystem::path> bundledSamplesFolder() {
+    return ProgramSettingsCoordinator::bundledSamplesURL();
+}
+
+CodableColor canvasFloorColor() {
+    return ProgramSettingsCoordinator::canvasFloorColor();
+}
+
 } // namespace inspection
 
 } // namespace vorlane

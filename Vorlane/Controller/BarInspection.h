@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Engine/Configuration/ChromeConfig.h"
+#include "Engine/Look/CodableColor.h"
 #include "Engine/Model/ItemFacts.h"
 #include "Engine/Model/ItemIdentity.h"
 #include "Engine/Resolution/SourceItem.h"
@@ -22,6 +23,7 @@
 #include "Vorlane/Drag/DragSession.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <set>
@@ -228,6 +230,16 @@ std::optional<platform::Bitmap> towerPicture(const BarController& bar);
 // item, else the document or folder source for a document or folder path; none otherwise.
 std::optional<std::string> towerCellDragSource(const BarController& bar,
                                                const ItemIdentity& identity);
+
+// The bar runs the program's own settings coordinator, the one that picks and wears media.
+bool wearsProgramMedia(const BarController& bar);
+// The bar panel wears a background surface now (a picture, a video or a page drawn under the
+// items); false without the bar panel.
+bool wearsBackgroundSurface(const BarController& bar);
+// The samples folder shipped with the program, when it exists.
+std::optional<std::filesystem::path> bundledSamplesFolder();
+// The color a canvas page draws under its media.
+CodableColor canvasFloorColor();
 
 } // namespace inspection
 
