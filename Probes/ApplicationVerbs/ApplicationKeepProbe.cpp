@@ -13,6 +13,7 @@
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/Storage/SupportDirectory.h"
 #include "Platform/Text/UnicodeText.h"
+#include "Probes/ApplicationVerbs/MenuRowTitles.h"
 #include "Probes/Kit/DisposableWindowSpawner.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeEvidence.h"
@@ -20,12 +21,11 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Kit/SharedProbeRoutines.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
 #include "Sources/Applications/KeptApplications.h"
+#include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/BarInspection.h"
-#include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
@@ -95,25 +95,21 @@ ItemFacts keepRowLauncherFacts() {
     return factsFor(launcherIdentity(), TextSet{std::string(CapabilityKeys::activate)});
 }
 
-std::shared_ptr<platform::Menu> keepRowItemMenu(const BarController& bar, const ItemFacts& facts) {
+std::vector<inspection::MenuRowReading> keepRowItemMenu(const BarController& bar,
+                                                        const ItemFacts& facts) {
     platform::assertMainThread("ApplicationKeepProbe.itemMenu");
-    const auto router = programInputRouterOf(bar);
-    return router ? router->buildItemMenu(facts) : nullptr;
+    return inspection::itemMenu(bar, facts);
 }
 
 // Every row's title in menu order, separators included (their titles are empty).
-std::vector<std::string> titlesOf(const std::shared_ptr<platform::Menu>& menu) {
-    return menu ? menuRowTitles(*menu) : std::vector<std::string>{};
+std::vector<std::string> titlesOf(const std::vector<inspection::MenuRowReading>& menu) {
+    return menuRowTitles(menu);
 }
 
-std::size_t separatorsOf(const std::shared_ptr<platform::Menu>& menu) {
-    if (!menu) {
-        return 0;
-    }
-    return static_cast<std::size_t>(
-        std::count_if(menu->items().begin(), menu->items().end(), [](const auto& item) {
-            return item.kind == platform::MenuItem::Kind::separator;
-        }));
+std::size_t separatorsOf(const std::vector<inspection::MenuRowReading>& menu) {
+    return static_cast<std::size_t>(std::count_if(menu.begin(), menu.end(), [](const auto& row) {
+        return row.kind == platform::MenuItem::Kind::separator;
+    }));
 }
 
 bool isKeepTitle(const std::string& title) {
@@ -121,8 +117,7 @@ bool isKeepTitle(const std::string& title) {
 }
 
 bool press(const BarController& bar, const ItemFacts& facts, std::string_view title) {
-    const auto menu = keepRowItemMenu(bar, facts);
-    return menu && pressMenuRow(std::string(title), *menu);
+    return driving::chooseItemMenuRow(bar, facts, std::string(title));
 }
 
 bool isKept(BarController& bar) {
@@ -326,7 +321,7 @@ platform::Task<void> driveKeepRow(ProbeRun probeRun) {
     spaces->currentSpaceID = std::string(spaceID);
     spaces->rosterBySpace[spaces->currentSpaceID] = {window};
     stage->first = co_await buildBar(stage, windows, spaces);
-    if (!stage->first || !programInputRouterOf(*stage->first)) {
+    if (!stage->first || !inspection::dragSession(*stage->first)) {
         report.criterion("the-fixture-bar-was-built", false, "the first fixture bar has no router");
         finishKeepRow(stage);
         co_return;
@@ -351,13 +346,9 @@ platform::Task<void> driveKeepRow(ProbeRun probeRun) {
                      offersOnly(keptTitles, unkeepRowTitle, keepRowTitle),
                      "titles=" + quotedTitleList(keptTitles));
     std::vector<std::string> states;
-    if (const auto menu = keepRowItemMenu(bar, windowFacts())) {
-        for (const auto& item : menu->items()) {
-            if (item.kind != platform::MenuItem::Kind::separator && isKeepTitle(item.title)) {
-                states.push_back(item.state == platform::MenuItemState::off  ? "0"
-                                 : item.state == platform::MenuItemState::on ? "1"
-                                                                             : "-1");
-            }
+    for (const auto& item : keepRowItemMenu(bar, windowFacts())) {
+        if (item.kind != platform::MenuItem::Kind::separator && isKeepTitle(item.title)) {
+            states.push_back(item.checked ? "1" : item.mixed ? "-1" : "0");
         }
     }
     std::string stateList;

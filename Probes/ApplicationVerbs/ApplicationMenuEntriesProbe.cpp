@@ -16,13 +16,13 @@
 #include "Platform/Storage/SupportDirectory.h"
 #include "Platform/Storage/UserDefaults.h"
 #include "Platform/Text/NumberText.h"
+#include "Probes/ApplicationVerbs/MenuRowTitles.h"
 #include "Probes/Kit/DisposableWindowSpawner.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Kit/SharedProbeRoutines.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
-#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <algorithm>
 #include <atomic>
@@ -177,13 +177,13 @@ std::string pathText(const MenuBarPath& path) {
 
 // The rows of a fresh item menu (the baseline row and what the router appends for the
 // application).
-platform::Task<std::vector<std::string>> itemMenuRows(std::shared_ptr<input::InputRouter> router,
+platform::Task<std::vector<std::string>> itemMenuRows(std::shared_ptr<BarController> bar,
                                                       std::optional<std::string> bundleID) {
-    auto menu = std::make_shared<platform::Menu>();
-    menu->addItem(platform::MenuItem::row(std::string(baselineTitle)));
-    const std::weak_ptr<input::InputRouter> weak = router;
-    co_await input::InputRouter::appendApplicationMenus(weak, menu, bundleID);
-    co_return menuRowTitles(*menu);
+    inspection::ItemMenuBlocks blocks;
+    blocks.leadingRows = {std::string(baselineTitle)};
+    blocks.bundleID = std::move(bundleID);
+    blocks.applicationRows = true;
+    co_return menuRowTitles(co_await inspection::itemMenuWithBlocks(*bar, std::move(blocks)));
 }
 
 // The path of the first menu-bar leaf with the title, as a one-row shape aligns it.
@@ -296,8 +296,7 @@ platform::Task<void> driveMenuEntries(ProbeRun probe) {
     auto parts = std::make_shared<BaseParts>();
     const std::vector<WindowInfo> noWindows;
     state.bar = co_await makeBar(noWindows, "probe.space.application-menu-entries", parts);
-    auto router = state.bar ? programInputRouterOf(*state.bar) : nullptr;
-    if (!router || !parts->directory || !parts->worker) {
+    if (!state.bar || !inspection::dragSession(*state.bar) || !parts->directory || !parts->worker) {
         report.failEarly(menuEntriesTag, "the fixture bar could not be built", [&state, &probe] {
             stopBar(state);
             if (probe.output.restoreStores) {
@@ -361,7 +360,7 @@ platform::Task<void> driveMenuEntries(ProbeRun probe) {
     report.criterion("ac1-ac2-bundleid-resolves-from-the-shared-app-trait", resolved == playerID,
                      "resolved=" + resolved.value_or("nil"));
 
-    const auto reference = co_await itemMenuRows(router, resolved);
+    const auto reference = co_await itemMenuRows(state.bar, resolved);
     report.criterion("ac1-" + shortName + "s-own-entries-appear-alongside-vorlanes-baseline",
                      ownEntriesAppear(reference), "top=" + listText(reference));
     report.criterion("ac1-the-rows-read-flat-and-never-as-the-menu-bar",
@@ -380,7 +379,7 @@ platform::Task<void> driveMenuEntries(ProbeRun probe) {
                      "titles=" + listText(reference) + " skipped=" + systemMenu.title());
 
     const std::optional<std::string> resolvedAgain = AppTrait::bundleID(sharedTraits);
-    const auto again = co_await itemMenuRows(router, resolvedAgain);
+    const auto again = co_await itemMenuRows(state.bar, resolvedAgain);
     report.criterion("ac2-a-pinned-no-window-items-own-traits-yield-the-same-entries",
                      again == reference, "titles=" + listText(again));
 
@@ -514,7 +513,7 @@ platform::Task<void> driveMenuEntries(ProbeRun probe) {
     // A source that cannot be reached.
     const auto started = executor.now();
     const std::optional<std::string> unreachableID = std::string(Identity::bundleID);
-    const auto unreachable = co_await itemMenuRows(router, unreachableID);
+    const auto unreachable = co_await itemMenuRows(state.bar, unreachableID);
     const double elapsed = std::chrono::duration<double>(executor.now() - started).count();
     report.criterion("ac5-an-unreachable-source-leaves-only-vorlanes-entries",
                      onlyBaseline(unreachable), "titles=" + listText(unreachable));
@@ -525,7 +524,7 @@ platform::Task<void> driveMenuEntries(ProbeRun probe) {
         "notice and no status menu reads it";
     report.unmeasured("ac7-an-unreachable-read-is-recorded-for-the-status-menu", noticeReason);
     const std::optional<std::string> readableID = playerID;
-    (void)co_await itemMenuRows(router, readableID);
+    (void)co_await itemMenuRows(state.bar, readableID);
     report.unmeasured("ac7-a-later-successful-read-clears-the-notice", noticeReason);
     report.unmeasured("ac6-the-accessibility-grant-withdrawn",
                       "withdrawing the developer's real grant mid-probe is itself a live-machine "
@@ -536,37 +535,30 @@ platform::Task<void> driveMenuEntries(ProbeRun probe) {
     settings->writeSetting(hostOwner, std::string(ApplicationMenuEntriesVisibility::configKey),
                            "false");
     co_await probePause(executor, menuEntriesSettleWait);
-    const auto off = co_await itemMenuRows(router, resolved);
+    const auto off = co_await itemMenuRows(state.bar, resolved);
     report.criterion("ac8-turning-the-choice-off-shows-only-vorlanes-entries", onlyBaseline(off),
                      "titles=" + listText(off));
     settings->writeSetting(hostOwner, std::string(ApplicationMenuEntriesVisibility::configKey),
                            "true");
     co_await probePause(executor, menuEntriesSettleWait);
-    const auto backOn = co_await itemMenuRows(router, resolved);
+    const auto backOn = co_await itemMenuRows(state.bar, resolved);
     report.criterion("ac8-turning-the-choice-back-on-restores-the-applications-entries",
                      backOn == reference, "titles=" + listText(backOn));
 
     // A second bar showing a window of the player titled like one of its own entries.
-    router.reset();
     stopBar(state);
     auto duplicate = makeDragProbeWindow(shortName + "-dup", "Next", playerID);
     std::vector<WindowInfo> shown{duplicate};
     state.bar = co_await makeBar(shown, "probe.space.application-menu-entries-dup", parts);
-    router = state.bar ? programInputRouterOf(*state.bar) : nullptr;
-    if (!router) {
+    if (!state.bar || !inspection::dragSession(*state.bar)) {
         report.criterion("dup-live-item-titles-includes-the-fixture-window", false,
                          "the second fixture bar could not be built");
         finishMenuEntries(report, state);
         co_return;
     }
     co_await probePause(executor, menuEntriesSettleWait);
-    (void)co_await state.bar->readout().resolution->resolve();
-    std::set<std::string> barTitles;
-    {
-        const std::string id = playerID;
-        input::ItemLookup& lookup = *state.bar;
-        barTitles = co_await lookup.resolvedTitlesForBundleID(id);
-    }
+    const std::set<std::string> barTitles =
+        co_await inspection::resolvedTitlesOfApplication(*state.bar, std::string(playerID));
     report.criterion("dup-live-item-titles-includes-the-fixture-window",
                      barTitles.count("Next") != 0, "titles=" + quotedTitleList(barTitles));
     const std::string duplicateKey(ApplicationMenuDuplicateTitleVisibility::configKey);
@@ -574,19 +566,19 @@ platform::Task<void> driveMenuEntries(ProbeRun probe) {
         report.fact("PROBE FACT the fixture configuration stored " + duplicateKey +
                     "; the duplicate rows are read on its shipped default");
     }
-    const auto shipped = co_await itemMenuRows(router, resolved);
+    const auto shipped = co_await itemMenuRows(state.bar, resolved);
     report.criterion("dup-shipped-default-strips-the-duplicate-row",
                      !contains(shipped, "Next") && contains(shipped, "Previous"),
                      "titles=" + listText(shipped));
     const auto dupSettings = state.bar->settingsCoordinator();
     dupSettings->writeSetting(hostOwner, duplicateKey, "false");
     co_await probePause(executor, menuEntriesSettleWait);
-    const auto kept = co_await itemMenuRows(router, resolved);
+    const auto kept = co_await itemMenuRows(state.bar, resolved);
     report.criterion("dup-turning-the-choice-off-restores-the-duplicate-row",
                      contains(kept, "Next"), "titles=" + listText(kept));
     dupSettings->writeSetting(hostOwner, duplicateKey, "true");
     co_await probePause(executor, menuEntriesSettleWait);
-    const auto stripped = co_await itemMenuRows(router, resolved);
+    const auto stripped = co_await itemMenuRows(state.bar, resolved);
     report.criterion("dup-turning-the-choice-back-on-strips-the-duplicate-row-again",
                      !contains(stripped, "Next"), "titles=" + listText(stripped));
     finishMenuEntries(report, state);

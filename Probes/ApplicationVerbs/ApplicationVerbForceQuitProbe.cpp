@@ -4,14 +4,15 @@
 #include "Engine/Model/ItemFacts.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
+#include "Probes/ApplicationVerbs/MenuRowTitles.h"
 #include "Probes/Kit/DisposableWindowSpawner.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Kit/SharedProbeRoutines.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
 #include "Sources/Grouping/GroupContextMenu.h"
-#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <algorithm>
 #include <chrono>
@@ -221,8 +222,7 @@ platform::Task<void> driveForceQuit(ProbeRun probe) {
     auto windows = std::make_shared<DragProbeWindowService>();
     auto spaces = emptyProbeSpace("probe.space.application-verb-force-quit");
     state.bar = co_await makeProbeBarController(windows, spaces, false, stage);
-    const auto router = state.bar ? programInputRouterOf(*state.bar) : nullptr;
-    if (!router || !*directory) {
+    if (!state.bar || !inspection::dragSession(*state.bar) || !*directory) {
         report.failEarly(forceQuitTag, "the fixture bar could not be built", [&state, &probe] {
             if (state.bar) {
                 probeBarStopper(state.bar)();
@@ -235,7 +235,8 @@ platform::Task<void> driveForceQuit(ProbeRun probe) {
     }
     co_await probePause(executor, startedWait);
     const auto refusalFired = std::make_shared<bool>(false);
-    router->reportForceQuitRefused = [refusalFired](const std::string&) { *refusalFired = true; };
+    const auto refused = [refusalFired](const std::string&) { *refusalFired = true; };
+    auto& bar = *state.bar;
     state.spawner.emplace(state.workspace, launchThroughApplications(*directory), executor);
 
     // The window item.
@@ -255,27 +256,28 @@ platform::Task<void> driveForceQuit(ProbeRun probe) {
         co_return;
     }
     const auto windowFacts = windowItemFacts();
-    const auto windowMenu = router->buildItemMenu(windowFacts);
-    const auto windowTitles = menuRowTitles(*windowMenu);
+    const auto windowTitles = menuRowTitles(inspection::itemMenu(bar, windowFacts));
     report.criterion("window-item-menu-carries-force-quit-after-quit",
                      carriesForceQuitAfterQuit(windowTitles), titlesDetail(windowTitles));
     report.criterion("force-quit-is-preceded-by-a-divider-not-packed-against-quit",
                      forceQuitIsDivided(windowTitles),
                      "row before Force Quit: " + rowBeforeForceQuit(windowTitles));
 
-    router->confirmForceQuit = [](const std::string&) { return false; };
-    bool fired = pressMenuRow("Force Quit", *windowMenu);
+    driving::answerForceQuitAlerts(
+        bar, [](const std::string&) { return false; }, refused);
+    bool fired = driving::chooseItemMenuRow(bar, windowFacts, "Force Quit");
     co_await probePause(executor, cancelledWait);
     const bool survived = !hasEnded(*state.workspace, *target);
     report.criterion("cancelling-the-confirm-leaves-the-application-untouched", fired && survived,
                      pressDetail(fired, !survived));
 
-    router->confirmForceQuit = [](const std::string&) { return true; };
-    fired = pressMenuRow("Force Quit", *windowMenu);
+    driving::answerForceQuitAlerts(
+        bar, [](const std::string&) { return true; }, refused);
+    fired = driving::chooseItemMenuRow(bar, windowFacts, "Force Quit");
     bool terminated = co_await waitForTermination(executor, state.workspace, *target);
     report.criterion("confirming-force-quit-on-a-window-item-terminates-the-application",
                      fired && terminated, pressDetail(fired, hasEnded(*state.workspace, *target)));
-    const auto afterTitles = menuRowTitles(*router->buildItemMenu(windowFacts));
+    const auto afterTitles = menuRowTitles(inspection::itemMenu(bar, windowFacts));
     report.criterion("the-block-carries-nothing-once-the-application-has-quit",
                      carriesNoQuitRow(afterTitles), titlesDetail(afterTitles));
 
@@ -293,12 +295,12 @@ platform::Task<void> driveForceQuit(ProbeRun probe) {
         finishForceQuit(report, state);
         co_return;
     }
-    const auto groupMenu = router->buildGroupWindowMenu(
-        GroupContextMenu::entries({}), ItemIdentity{"group:app:" + std::string(editorID)});
-    const auto groupTitles = menuRowTitles(*groupMenu);
+    const auto groupEntries = GroupContextMenu::entries({});
+    const std::string group = "group:app:" + std::string(editorID);
+    const auto groupTitles = menuRowTitles(inspection::groupWindowMenu(bar, groupEntries, group));
     report.criterion("group-item-menu-carries-quit-then-a-divider-then-force-quit",
                      isQuitDividerForceQuit(groupTitles), titlesDetail(groupTitles));
-    fired = pressMenuRow("Force Quit", *groupMenu);
+    fired = driving::chooseGroupWindowMenuRow(bar, groupEntries, group, "Force Quit");
     terminated = co_await waitForTermination(executor, state.workspace, *target);
     report.criterion("confirming-force-quit-on-the-group-terminates-the-application",
                      fired && terminated, pressDetail(fired, hasEnded(*state.workspace, *target)));
@@ -318,12 +320,11 @@ platform::Task<void> driveForceQuit(ProbeRun probe) {
         finishForceQuit(report, state);
         co_return;
     }
-    const auto launcherMenu = router->buildItemMenu(forceQuitLauncherFacts());
-    const auto launcherTitles = menuRowTitles(*launcherMenu);
+    const auto launcherTitles = menuRowTitles(inspection::itemMenu(bar, forceQuitLauncherFacts()));
     report.criterion("launcher-pin-menu-carries-force-quit",
                      carriesEvery(launcherTitles, forceQuitLauncherBlock()),
                      titlesDetail(launcherTitles));
-    fired = pressMenuRow("Force Quit", *launcherMenu);
+    fired = driving::chooseItemMenuRow(bar, forceQuitLauncherFacts(), "Force Quit");
     terminated = co_await waitForTermination(executor, state.workspace, *target);
     report.criterion("confirming-force-quit-on-a-launcher-pin-terminates-the-application",
                      fired && terminated, pressDetail(fired, hasEnded(*state.workspace, *target)));

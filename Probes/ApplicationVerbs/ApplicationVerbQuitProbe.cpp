@@ -6,15 +6,16 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Probes/ApplicationVerbs/ApplicationVerbChecks.h"
+#include "Probes/ApplicationVerbs/MenuRowTitles.h"
 #include "Probes/Kit/DisposableWindowSpawner.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Kit/SharedProbeRoutines.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
 #include "Sources/Grouping/GroupContextMenu.h"
-#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <algorithm>
 #include <chrono>
@@ -131,8 +132,7 @@ platform::Task<void> driveVerbQuit(ProbeRun probe) {
     auto windows = std::make_shared<DragProbeWindowService>();
     auto spaces = emptyProbeSpace("probe.space.application-verb-quit");
     const auto bar = co_await makeProbeBarController(windows, spaces, false);
-    const auto router = bar ? programInputRouterOf(*bar) : nullptr;
-    if (!bar || !router) {
+    if (!bar || !inspection::dragSession(*bar)) {
         if (bar) {
             probeBarStopper(bar)();
         }
@@ -173,12 +173,12 @@ platform::Task<void> driveVerbQuit(ProbeRun probe) {
     }
     if (!finished) {
         const std::int32_t target = *windowTarget;
-        const auto menu = router->buildItemMenu(windowItem(applicationOf(*workspace, target)));
-        const auto titles = menuRowTitles(*menu);
+        const auto item = windowItem(applicationOf(*workspace, target));
+        const auto titles = menuRowTitles(inspection::itemMenu(*bar, item));
         report.criterion("window-item-menu-carries-quit-last-in-its-block",
                          quitEndsTheBlock(titles, windowBlock),
                          "titles=" + quotedTitleList(titles));
-        const bool fired = pressMenuRow("Quit", *menu);
+        const bool fired = driving::chooseItemMenuRow(*bar, item, "Quit");
         const bool terminated = co_await waitForEnd(&executor, workspace, spawner, target);
         report.criterion("choosing-quit-on-a-window-item-terminates-the-application",
                          fired && terminated,
@@ -194,13 +194,13 @@ platform::Task<void> driveVerbQuit(ProbeRun probe) {
                               "leg");
             finished = true;
         } else {
-            const ItemIdentity group{
-                GroupIdentity::appGroupToken(applicationOf(*workspace, *target))};
-            const auto menu = router->buildGroupWindowMenu(GroupContextMenu::entries({}), group);
-            const auto titles = menuRowTitles(*menu);
+            const std::string group =
+                GroupIdentity::appGroupToken(applicationOf(*workspace, *target));
+            const auto entries = GroupContextMenu::entries({});
+            const auto titles = menuRowTitles(inspection::groupWindowMenu(*bar, entries, group));
             report.criterion("group-item-menu-carries-a-bare-quit-never-quit-appname",
                              groupMenuCarriesBareQuit(titles), "titles=" + quotedTitleList(titles));
-            const bool fired = pressMenuRow("Quit", *menu);
+            const bool fired = driving::chooseGroupWindowMenuRow(*bar, entries, group, "Quit");
             const bool terminated = co_await waitForEnd(&executor, workspace, spawner, *target);
             report.criterion("choosing-quit-on-the-group-terminates-the-application",
                              fired && terminated,
@@ -224,13 +224,12 @@ platform::Task<void> driveVerbQuit(ProbeRun probe) {
             report.criterion("launcher-pin-resolves-to-a-helper", false,
                              "the first instance is not one of ours");
         } else {
-            const auto menu =
-                router->buildItemMenu(launcherPin(applicationOf(*workspace, *target)));
-            const auto titles = menuRowTitles(*menu);
+            const auto pin = launcherPin(applicationOf(*workspace, *target));
+            const auto titles = menuRowTitles(inspection::itemMenu(*bar, pin));
             report.criterion("launcher-pin-menu-carries-the-block",
                              carriesAll(titles, verbQuitLauncherBlock),
                              "titles=" + quotedTitleList(titles));
-            const bool fired = pressMenuRow("Quit", *menu);
+            const bool fired = driving::chooseItemMenuRow(*bar, pin, "Quit");
             const bool terminated = co_await waitForEnd(&executor, workspace, spawner, *target);
             report.criterion("choosing-quit-on-a-launcher-pin-terminates-the-application",
                              fired && terminated,

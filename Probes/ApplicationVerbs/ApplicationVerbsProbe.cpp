@@ -11,16 +11,17 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Probes/ApplicationVerbs/ApplicationVerbChecks.h"
+#include "Probes/ApplicationVerbs/MenuRowTitles.h"
 #include "Probes/Kit/DisposableWindowSpawner.h"
 #include "Probes/Kit/FilesWindowProbeSupport.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Kit/SharedProbeRoutines.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
 #include "Probes/Support/WindowControlProbeSupport.h"
-#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <unistd.h>
 
@@ -63,34 +64,26 @@ ItemFacts fixtureItem(const std::string& bundleID) {
     return facts;
 }
 
-// A fresh menu of the fixture item, as a right click builds it (not shown).
-platform::Task<std::shared_ptr<platform::Menu>>
-applicationVerbsItemMenu(std::shared_ptr<input::InputRouter> router, std::string bundleID,
-                         bool appendingApplicationMenus) {
-    platform::assertMainThread("ApplicationVerbsProbe.itemMenu");
-    const ItemFacts facts = fixtureItem(bundleID);
-    auto menu = router->buildItemMenu(facts);
-    if (appendingApplicationMenus && menu) {
-        const std::weak_ptr<input::InputRouter> weak = router;
-        const std::optional<std::string> owner = bundleID;
-        co_await input::InputRouter::appendApplicationMenus(weak, menu, owner);
-    }
-    co_return menu;
-}
-
-platform::Task<std::vector<std::string>> itemMenuTitles(std::shared_ptr<input::InputRouter> router,
+// The rows of a fresh menu of the fixture item, as a right click builds it (not shown).
+platform::Task<std::vector<std::string>> itemMenuTitles(std::shared_ptr<BarController> bar,
                                                         std::string bundleID,
                                                         bool appendingApplicationMenus) {
-    const auto menu =
-        co_await applicationVerbsItemMenu(router, bundleID, appendingApplicationMenus);
-    co_return menu ? menuRowTitles(*menu) : std::vector<std::string>{};
+    platform::assertMainThread("ApplicationVerbsProbe.itemMenu");
+    const ItemFacts facts = fixtureItem(bundleID);
+    if (!appendingApplicationMenus) {
+        co_return menuRowTitles(inspection::itemMenu(*bar, facts));
+    }
+    inspection::ItemMenuBlocks blocks;
+    blocks.item = facts;
+    blocks.bundleID = bundleID;
+    blocks.applicationRows = true;
+    co_return menuRowTitles(co_await inspection::itemMenuWithBlocks(*bar, std::move(blocks)));
 }
 
 // Builds a fresh menu and chooses the row; whether it fired.
-platform::Task<bool> fireRow(std::shared_ptr<input::InputRouter> router, std::string bundleID,
+platform::Task<bool> fireRow(std::shared_ptr<BarController> bar, std::string bundleID,
                              std::string_view title) {
-    const auto menu = co_await applicationVerbsItemMenu(router, bundleID, false);
-    co_return menu&& pressMenuRow(std::string(title), *menu);
+    co_return driving::chooseItemMenuRow(*bar, fixtureItem(bundleID), std::string(title));
 }
 
 // Hidden as the windows show it: every window of the application minimized.
@@ -198,8 +191,7 @@ platform::Task<void> driveApplicationVerbs(ProbeRun probe) {
     auto windows = std::make_shared<DragProbeWindowService>();
     auto spaces = emptyProbeSpace("probe.space.application-verbs");
     const auto bar = co_await makeProbeBarController(windows, spaces, false);
-    const auto router = bar ? programInputRouterOf(*bar) : nullptr;
-    if (!bar || !router) {
+    if (!bar || !inspection::dragSession(*bar)) {
         if (bar) {
             probeBarStopper(bar)();
         }
@@ -266,11 +258,11 @@ platform::Task<void> driveApplicationVerbs(ProbeRun probe) {
         };
 
         // ac1: Hide.
-        auto titles = co_await itemMenuTitles(router, editor, false);
+        auto titles = co_await itemMenuTitles(bar, editor, false);
         report.criterion("ac1-a-running-applications-menu-carries-hide",
                          carries(titles, "Hide") && !carries(titles, "Show"),
                          "titles=" + quotedTitleList(titles));
-        bool fired = co_await fireRow(router, editor, "Hide");
+        bool fired = co_await fireRow(bar, editor, "Hide");
         co_await probePause(executor, firedWait);
         bool seen = co_await pollUntil(&executor, isHidden);
         report.criterion("ac1-choosing-hide-hides-that-application", fired && seen,
@@ -278,11 +270,11 @@ platform::Task<void> driveApplicationVerbs(ProbeRun probe) {
                              sightDetail(sight(target)));
 
         // ac2: Show in Hide's place.
-        titles = co_await itemMenuTitles(router, editor, false);
+        titles = co_await itemMenuTitles(bar, editor, false);
         report.criterion("ac2-a-hidden-applications-menu-carries-show-in-hides-place",
                          carries(titles, "Show") && !carries(titles, "Hide"),
                          "titles=" + quotedTitleList(titles));
-        fired = co_await fireRow(router, editor, "Show");
+        fired = co_await fireRow(bar, editor, "Show");
         co_await probePause(executor, firedWait);
         seen = co_await pollUntil(&executor, isShown);
         report.criterion("ac2-choosing-show-unhides-that-application", fired && seen,
@@ -290,7 +282,7 @@ platform::Task<void> driveApplicationVerbs(ProbeRun probe) {
                              sightDetail(sight(target)));
 
         // ac3: Hide Others, decided over the live running set but driven only over the helpers.
-        titles = co_await itemMenuTitles(router, editor, false);
+        titles = co_await itemMenuTitles(bar, editor, false);
         report.criterion("ac3-an-item-menu-carries-hide-others", carries(titles, "Hide Others"),
                          "titles=" + quotedTitleList(titles));
         const auto selfPID = static_cast<std::int32_t>(::getpid());
@@ -346,7 +338,7 @@ platform::Task<void> driveApplicationVerbs(ProbeRun probe) {
 
         // ac4: Show in Files opens one file manager window, which the probe closes again.
         const auto before = setOf(fileManagerTitles(desktop));
-        fired = co_await fireRow(router, editor, "Show in Files");
+        fired = co_await fireRow(bar, editor, "Show in Files");
         co_await probePause(executor, firedWait);
         co_await probePause(executor, revealExtraWait);
         std::set<std::string> added;
@@ -387,7 +379,7 @@ platform::Task<void> driveApplicationVerbs(ProbeRun probe) {
                               "the drive");
             (void)workspace->unhide(target);
         } else {
-            fired = co_await fireRow(router, editor, "Show All Windows");
+            fired = co_await fireRow(bar, editor, "Show All Windows");
             co_await probePause(executor, firedWait);
             const Condition forward = [&, handle] {
                 return sight(target) == ApplicationSight::shown &&
@@ -415,7 +407,7 @@ platform::Task<void> driveApplicationVerbs(ProbeRun probe) {
                 "ac7-an-application-supplying-no-menu-of-its-own-still-carries-the-block",
                 "the program's own process is not among the running applications");
         } else {
-            titles = co_await itemMenuTitles(router, *ownApplication, true);
+            titles = co_await itemMenuTitles(bar, *ownApplication, true);
             report.criterion(
                 "ac7-an-application-supplying-no-menu-of-its-own-still-carries-the-block",
                 carriesAll(titles, {"Hide", "Hide Others", "Show in Files", "Show All Windows"}),
@@ -423,14 +415,14 @@ platform::Task<void> driveApplicationVerbs(ProbeRun probe) {
         }
 
         // ac8: the block stands below the item's own rows.
-        titles = co_await itemMenuTitles(router, editor, false);
+        titles = co_await itemMenuTitles(bar, editor, false);
         report.criterion("ac8-the-block-sits-below-the-items-own-primary-verbs",
                          blockSitsBelow(titles, {"Activate", "Minimize", "Close"},
                                         {"Hide", "Show", "Hide Others"}),
                          "titles=" + quotedTitleList(titles));
 
         // ac6: each verb switched off leaves no row and no gap, and comes back.
-        const auto baseline = co_await itemMenuTitles(router, editor, false);
+        const auto baseline = co_await itemMenuTitles(bar, editor, false);
         for (const auto verb : ApplicationVerbs::all()) {
             if (verb == ApplicationVerb::show) {
                 continue;
@@ -438,7 +430,7 @@ platform::Task<void> driveApplicationVerbs(ProbeRun probe) {
             const auto key = ApplicationVerbVisibility::configKey(verb);
             settings->writeSetting(extension, key, "false");
             co_await probePause(executor, settingsWait);
-            titles = co_await itemMenuTitles(router, editor, false);
+            titles = co_await itemMenuTitles(bar, editor, false);
             const auto expected = expectedWithout(baseline, {ApplicationVerbs::menuTitle(verb)});
             report.criterion("ac6-turning-off-" + ApplicationVerbs::rawValue(verb) +
                                  "-leaves-no-row-and-no-gap",
@@ -446,17 +438,17 @@ platform::Task<void> driveApplicationVerbs(ProbeRun probe) {
             settings->writeSetting(extension, key, "true");
             co_await probePause(executor, settingsWait);
         }
-        titles = co_await itemMenuTitles(router, editor, false);
+        titles = co_await itemMenuTitles(bar, editor, false);
         report.criterion("ac6-turning-a-verb-back-on-restores-its-row", titles == baseline,
                          "titles=" + quotedTitleList(titles));
 
         (void)workspace->hide(target);
         (void)co_await pollUntil(&executor, isHidden);
-        const auto hiddenBaseline = co_await itemMenuTitles(router, editor, false);
+        const auto hiddenBaseline = co_await itemMenuTitles(bar, editor, false);
         const auto showKey = ApplicationVerbVisibility::configKey(ApplicationVerb::show);
         settings->writeSetting(extension, showKey, "false");
         co_await probePause(executor, settingsWait);
-        titles = co_await itemMenuTitles(router, editor, false);
+        titles = co_await itemMenuTitles(bar, editor, false);
         report.criterion("ac6-turning-off-show-leaves-no-row-and-no-gap",
                          titles == expectedWithout(hiddenBaseline, {"Show"}),
                          "titles=" + quotedTitleList(titles));
@@ -469,7 +461,7 @@ platform::Task<void> driveApplicationVerbs(ProbeRun probe) {
             settings->writeSetting(extension, ApplicationVerbVisibility::configKey(verb), "false");
         }
         co_await probePause(executor, settingsWait);
-        titles = co_await itemMenuTitles(router, editor, false);
+        titles = co_await itemMenuTitles(bar, editor, false);
         const auto every = verbTitles();
         bool carriesNone = true;
         for (const auto& title : every) {

@@ -1,10 +1,8 @@
 // The recent applications behaviour probe.
 #include "Probes/ApplicationVerbs/RecentApplicationsBehaviorProbe.h"
 
-#include "Engine/Configuration/DeclaredSettingsPaneRegistry.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/Files/RecentItemsStores.h"
-#include "Hosting/Settings/OwnedSettingsSection.h"
 #include "Hosting/Stores/ConfigStore.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
@@ -12,13 +10,12 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
 #include "Sources/Applications/RecentApplicationsExtension.h"
 #include "Sources/Windows/WindowSource.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Render/RenderCoordinator.h"
-#include "Vorlane/SettingsWindow/DetailViewController.h"
 
 #include <algorithm>
 #include <chrono>
@@ -45,18 +42,17 @@ struct BarReading {
 
 BarReading readBar(const BarController& bar) {
     BarReading reading;
-    const auto render = programRenderOf(bar);
-    if (!render) {
-        return reading;
-    }
     std::vector<std::string> identities;
-    for (const auto& view : render->itemViews()) {
-        identities.push_back(view->identity().token);
-        if (view->identity().token.starts_with(recentApplicationTokenPrefix)) {
+    for (const auto& view : inspection::itemViews(bar)) {
+        identities.push_back(view.identity);
+        if (view.identity.starts_with(recentApplicationTokenPrefix)) {
             continue;
         }
-        if (auto bundleID = WindowSource::bundleID(view->traits());
-            bundleID && !recentListContains(reading.drawn, *bundleID)) {
+        std::optional<std::string> bundleID;
+        inspection::readItemView(bar, view.identity, [&bundleID](const BoxItemView& drawn) {
+            bundleID = WindowSource::bundleID(drawn.traits());
+        });
+        if (bundleID && !recentListContains(reading.drawn, *bundleID)) {
             reading.drawn.push_back(std::move(*bundleID));
         }
     }
@@ -73,40 +69,8 @@ void writeRecentApplicationsEvidence(const BarController& bar,
     if (!folder) {
         return;
     }
-    const std::string owner = builtin::recentApplications;
-    std::optional<DeclaredSettingsPane> pane;
-    for (auto& declared : bar.readout().paneRegistry->allPanes()) {
-        if (declared.extensionID == owner) {
-            pane = std::move(declared);
-            break;
-        }
-    }
-    if (!pane) {
-        return;
-    }
-    const auto controller = DetailViewController::make();
-    std::size_t rows = 0;
-    for (const auto& section : pane->page.allSections()) {
-        rows += section.rows.size();
-    }
-    controller->setDetachedPaneSize(700, std::max(static_cast<int>(rows) * 150, 700));
-    std::vector<OwnedSettingsSection> owned;
-    for (const auto& section : pane->page.allSections()) {
-        owned.push_back(OwnedSettingsSection{owner, section});
-    }
-    const std::string pageID = "probe.recentapplications";
-    const auto page = SettingsSectionOwnership::page(pageID, pane->page.title, owned);
-    const auto settings = bar.settingsStore();
-    controller->buildExtensionPage(
-        pageID, pane->page.title, owned, page, {}, {},
-        [settings](const std::string& extensionID, const std::string& key) {
-            return settings->reader(extensionID)->string(key);
-        },
-        [](const std::string&, const std::string&, const std::string&) {},
-        [](const std::string&) -> QWidget* { return nullptr; },
-        [](const SettingsList&) -> QWidget* { return nullptr; });
-    controller->layOutDetachedPane();
-    const auto picture = controller->detachedPanePNG();
+    const auto picture =
+        inspection::extensionSettingsPagePNG(bar, builtin::recentApplications, 700, 150, 700);
     if (!picture) {
         return;
     }
@@ -120,7 +84,7 @@ void writeRecentApplicationsEvidence(const BarController& bar,
 platform::Task<void> settle(std::shared_ptr<BarController> bar, platform::Executor* executor) {
     co_await probePause(*executor, recentApplicationsSettleWait);
     if (!bar->isDragActive()) {
-        (void)co_await bar->renderCoordinator()->refresh();
+        (void)co_await driving::refresh(*bar);
     }
 }
 

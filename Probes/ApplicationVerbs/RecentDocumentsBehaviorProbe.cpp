@@ -1,6 +1,7 @@
 // The recent documents behaviour probe.
 #include "Probes/ApplicationVerbs/RecentDocumentsBehaviorProbe.h"
 
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/Files/RecentItemsStores.h"
 #include "Hosting/Interaction/RecentDocumentsMenu.h"
 #include "Hosting/Stores/ConfigStore.h"
@@ -9,17 +10,17 @@
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/Storage/AtomicFile.h"
 #include "Platform/Text/UnicodeText.h"
+#include "Probes/ApplicationVerbs/MenuRowTitles.h"
 #include "Probes/Kit/DisposableWindowSpawner.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Kit/SharedProbeRoutines.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
 #include "Sources/Files/FileUrl.h"
-#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <algorithm>
 #include <chrono>
@@ -53,12 +54,14 @@ std::string recentDocumentsVerdictDetail(const ProbeReport& report) {
     return "every driven criterion held; unmeasured: " + names;
 }
 
-std::shared_ptr<platform::Menu> probeMenu(input::InputRouter& router,
-                                          const std::optional<std::string>& bundleID) {
-    auto menu = std::make_shared<platform::Menu>();
-    menu->addItem(platform::MenuItem::row(std::string(recentDocumentsBaselineTitle)));
-    router.appendRecentDocuments(*menu, bundleID);
-    return menu;
+// A menu holding the baseline row and the block the bar appends for the application.
+platform::Task<std::vector<inspection::MenuRowReading>>
+probeMenu(std::shared_ptr<BarController> bar, std::optional<std::string> bundleID) {
+    inspection::ItemMenuBlocks blocks;
+    blocks.leadingRows = {std::string(recentDocumentsBaselineTitle)};
+    blocks.bundleID = std::move(bundleID);
+    blocks.recentDocuments = true;
+    co_return co_await inspection::itemMenuWithBlocks(*bar, std::move(blocks));
 }
 
 bool fileExists(const std::string& url) {
@@ -115,13 +118,12 @@ platform::Task<void> driveRecentDocuments(ProbeRun probe) {
     }
     bar->start();
     co_await probePause(*probe.executor, recentDocumentsSettleWait);
-    const auto router = programInputRouterOf(*bar);
-    if (!router) {
+    if (!inspection::dragSession(*bar)) {
         report.failEarly(recentDocumentsTag, "the fixture bar has no input router",
                          probeBarStopper(bar));
         co_return;
     }
-    const std::string owner(input::InputRouter::hostSettingsOwner);
+    const std::string owner = builtin::host;
     const std::string key(RecentDocumentsVisibility::configKey);
     // The default is judged on what ships, whatever the configuration copied for the launch
     // says of the block.
@@ -133,8 +135,8 @@ platform::Task<void> driveRecentDocuments(ProbeRun probe) {
     const auto staged = LiveRecentDocumentsStore::recentDocumentURLs(editor);
     const bool stagedMissing = std::any_of(staged.begin(), staged.end(),
                                            [](const std::string& url) { return !fileExists(url); });
-    const auto menuA = probeMenu(*router, editor);
-    const auto rowsA = recentDocumentsRowTitles(*menuA);
+    const auto menuA = co_await probeMenu(bar, editor);
+    const auto rowsA = recentDocumentsRowTitles(menuA);
     const auto rows = rowsA.value_or(std::vector<std::string>{});
     const auto missing = firstMissingRow(rows);
     constexpr std::string_view shipsOn =
@@ -155,18 +157,18 @@ platform::Task<void> driveRecentDocuments(ProbeRun probe) {
     } else {
         report.criterion(shipsOn, rowsA && !rowsA->empty(), "rows=" + quotedTitleList(rows));
         report.criterion(keepsRow, missing.has_value(), "rows=" + quotedTitleList(rows));
-        report.criterion(disabledRow, missing && recentDocumentsRowIsDisabled(*menuA, *missing),
+        report.criterion(disabledRow, missing && recentDocumentsRowIsDisabled(menuA, *missing),
                          "missingRow=" + missing.value_or("nil"));
     }
 
     const auto settings = bar->settingsCoordinator();
     settings->writeSetting(owner, key, "false");
     co_await probePause(*probe.executor, recentDocumentsSettleWait);
-    const auto menuB = probeMenu(*router, editor);
+    const auto menuB = co_await probeMenu(bar, editor);
     constexpr std::string_view turnsOff = "turning-it-off-removes-the-whole-block";
-    const std::string titlesB = "titles=" + quotedTitleList(menuRowTitles(*menuB));
+    const std::string titlesB = "titles=" + quotedTitleList(menuRowTitles(menuB));
     if (rowsA) {
-        report.criterion(turnsOff, !recentDocumentsRowTitles(*menuB).has_value(), titlesB);
+        report.criterion(turnsOff, !recentDocumentsRowTitles(menuB).has_value(), titlesB);
     } else {
         // Without a block while shown, a menu without one says nothing of the switch.
         report.unmeasured(turnsOff, "no block was drawn while it was shown; " + titlesB);
@@ -174,17 +176,17 @@ platform::Task<void> driveRecentDocuments(ProbeRun probe) {
 
     settings->writeSetting(owner, key, "true");
     co_await probePause(*probe.executor, recentDocumentsSettleWait);
-    const auto menuC = probeMenu(*router, std::string(doesNotExist));
-    const auto titlesC = menuRowTitles(*menuC);
+    const auto menuC = co_await probeMenu(bar, std::string(doesNotExist));
+    const auto titlesC = menuRowTitles(menuC);
     report.criterion("an-unreadable-source-offers-no-rows-and-nothing-else-degrades",
-                     !recentDocumentsRowTitles(*menuC).has_value() &&
+                     !recentDocumentsRowTitles(menuC).has_value() &&
                          titlesC ==
                              std::vector<std::string>{std::string(recentDocumentsBaselineTitle)},
                      "titles=" + quotedTitleList(titlesC));
-    const auto menuD = probeMenu(*router, std::nullopt);
+    const auto menuD = co_await probeMenu(bar, std::nullopt);
     report.criterion("a-non-application-item-draws-no-block",
-                     !recentDocumentsRowTitles(*menuD).has_value(),
-                     "titles=" + quotedTitleList(menuRowTitles(*menuD)));
+                     !recentDocumentsRowTitles(menuD).has_value(),
+                     "titles=" + quotedTitleList(menuRowTitles(menuD)));
 
     constexpr std::string_view storage =
         "nothing-this-feature-stores-names-a-document-or-an-application";
@@ -280,13 +282,26 @@ platform::Task<void> driveRecentDocuments(ProbeRun probe) {
 
 } // namespace
 
-std::optional<std::vector<std::string>> recentDocumentsRowTitles(const platform::Menu& menu) {
-    const auto* item = menu.item(std::string(RecentDocumentsMenu::title));
-    if (item == nullptr || !item->submenu) {
+namespace {
+
+// The menu's first top-level row with the block's title, or null.
+const inspection::MenuRowReading* blockRow(const std::vector<inspection::MenuRowReading>& menu) {
+    const auto found = std::find_if(menu.begin(), menu.end(), [](const auto& row) {
+        return row.title == RecentDocumentsMenu::title;
+    });
+    return found == menu.end() || !found->hasSubmenu ? nullptr : &*found;
+}
+
+} // namespace
+
+std::optional<std::vector<std::string>>
+recentDocumentsRowTitles(const std::vector<inspection::MenuRowReading>& menu) {
+    const auto* item = blockRow(menu);
+    if (item == nullptr) {
         return std::nullopt;
     }
     std::vector<std::string> titles;
-    for (const auto& row : item->submenu->items()) {
+    for (const auto& row : item->submenu) {
         titles.push_back(row.title);
     }
     return titles;
@@ -302,13 +317,15 @@ std::optional<std::string> firstMissingRow(const std::vector<std::string>& rows)
     return *found;
 }
 
-bool recentDocumentsRowIsDisabled(const platform::Menu& menu, const std::string& title) {
-    const auto* item = menu.item(std::string(RecentDocumentsMenu::title));
-    if (item == nullptr || !item->submenu) {
+bool recentDocumentsRowIsDisabled(const std::vector<inspection::MenuRowReading>& menu,
+                                  const std::string& title) {
+    const auto* item = blockRow(menu);
+    if (item == nullptr) {
         return false;
     }
-    const auto* row = item->submenu->item(title);
-    return row != nullptr && !item->submenu->isEnabled(*row);
+    const auto row = std::find_if(item->submenu.begin(), item->submenu.end(),
+                                  [&title](const auto& one) { return one.title == title; });
+    return row != item->submenu.end() && !row->enabled;
 }
 
 bool configurationNamesNoDocument(std::string_view text, const std::vector<std::string>& rows,

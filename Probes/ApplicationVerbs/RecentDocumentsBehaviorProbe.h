@@ -6,8 +6,8 @@
 // which then remembers it.
 #pragma once
 
-#include "Platform/UI/Menus.h"
 #include "Probes/Kit/ProbeRun.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <optional>
 #include <string>
@@ -26,13 +26,15 @@ inline constexpr std::string_view recentDocumentsBaselineTitle = "Vorlane Baseli
 
 // The titles of the rows of the menu's "Recent Documents" submenu, in order; absent when the
 // menu has no such top-level item or it has no submenu.
-std::optional<std::vector<std::string>> recentDocumentsRowTitles(const platform::Menu& menu);
+std::optional<std::vector<std::string>>
+recentDocumentsRowTitles(const std::vector<inspection::MenuRowReading>& menu);
 
 // The first row title that marks a document gone from disk.
 std::optional<std::string> firstMissingRow(const std::vector<std::string>& rows);
 
 // Whether the block's row with exactly that title exists and is disabled.
-bool recentDocumentsRowIsDisabled(const platform::Menu& menu, const std::string& title);
+bool recentDocumentsRowIsDisabled(const std::vector<inspection::MenuRowReading>& menu,
+                                  const std::string& title);
 
 // Whether the configuration text names none of the rows and not the application.
 bool configurationNamesNoDocument(std::string_view text, const std::vector<std::string>& rows,

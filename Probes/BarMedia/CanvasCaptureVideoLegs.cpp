@@ -16,7 +16,7 @@
 #include "Probes/Kit/ProbeBytes.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Vorlane/Background/BarMediaCanvas.h"
+#include "Vorlane/Background/MediaFacts.h"
 #include "Vorlane/Controller/BarController.h"
 
 #include <nlohmann/json.hpp>

@@ -12,7 +12,8 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeScratch.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <nlohmann/json.hpp>
 
@@ -241,7 +242,8 @@ void removeItemIgnoringError(const std::filesystem::path& path) {
 // The leg's state, kept on the heap so the coroutine frame holds one pointer.
 struct SvgLegRun {
     std::shared_ptr<BarController> controller;
-    std::shared_ptr<ProgramSettingsCoordinator> coordinator;
+    // The bar runs the program's settings coordinator, which picks media and applies its chrome.
+    bool wearsMedia = false;
     std::filesystem::path assetsFolder;
     std::optional<std::filesystem::path> evidenceFolder;
     PanelOnScreen panel;
@@ -265,10 +267,11 @@ platform::Task<BarMediaPickOutcome> adoptSvgBackground(std::shared_ptr<SvgLegRun
                                                        std::string name, std::string text) {
     const auto path = run->scratch / name;
     writeProbeFixture(path, text);
-    if (!run->coordinator) {
+    if (!run->wearsMedia) {
         co_return BarMediaPickOutcome::unreadableSource();
     }
-    const BarMediaPickOutcome outcome = co_await run->coordinator->adoptPickedMedia(path.string());
+    const BarMediaPickOutcome outcome =
+        co_await driving::pickMedia(*run->controller, path.string());
     co_return outcome;
 }
 
@@ -305,9 +308,9 @@ platform::Task<void> writeFill(std::shared_ptr<SvgLegRun> run, MediaFill fill) {
     const auto writer = run->controller->settingsStore()->writer();
     co_await writer->setString(toString(fill), std::string(BundledMaterialExtension::fillConfigKey),
                                builtin::materials);
-    if (run->coordinator) {
-        run->coordinator->applyChromeChange(builtin::materials,
-                                            std::string(BundledMaterialExtension::fillConfigKey));
+    if (run->wearsMedia) {
+        driving::applyChromeChange(*run->controller, builtin::materials,
+                                   std::string(BundledMaterialExtension::fillConfigKey));
     }
 }
 
@@ -508,9 +511,7 @@ runSVGBackgroundLeg(std::shared_ptr<BarController> controller, std::filesystem::
     }
     run->report = report;
     run->controller = std::move(controller);
-    run->coordinator = run->controller ? std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
-                                             run->controller->settingsCoordinator())
-                                       : nullptr;
+    run->wearsMedia = run->controller && inspection::wearsProgramMedia(*run->controller);
     run->assetsFolder = std::move(assetsFolder);
     run->evidenceFolder = std::move(evidenceFolder);
     run->panel = std::move(panel);

@@ -8,10 +8,9 @@
 #include "Probes/Kit/FilesWindowProbeSupport.h"
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbePause.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Sources/Files/FileUrl.h"
-#include "Vorlane/Input/BarDragDestinationView.h"
-#include "Vorlane/Render/RenderCoordinator.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <chrono>
 #include <variant>
@@ -43,90 +42,88 @@ std::vector<std::string> fixtureURLs(const DropRun& run, const std::vector<std::
     return urls;
 }
 
-std::vector<std::shared_ptr<BoxItemView>> renderedItemViews(const BarController& bar) {
-    const auto render = programRenderOf(bar);
-    return render ? render->itemViews() : std::vector<std::shared_ptr<BoxItemView>>{};
-}
-
-std::shared_ptr<BoxItemView> renderedItemView(const BarController& bar, std::string_view identity) {
-    for (const auto& view : renderedItemViews(bar)) {
-        if (view->identity().token == identity) {
-            return view;
-        }
-    }
-    return nullptr;
+bool rendersItem(const BarController& bar, std::string_view identity) {
+    return inspection::itemView(bar, identity).has_value();
 }
 
 std::vector<std::string> renderedIdentities(const BarController& bar) {
     std::vector<std::string> identities;
-    for (const auto& view : renderedItemViews(bar)) {
-        identities.push_back(view->identity().token);
+    for (const auto& view : inspection::itemViews(bar)) {
+        identities.push_back(view.identity);
     }
     return identities;
 }
 
+BoxItemView::DragMark markOf(const BarController& bar, std::string_view identity) {
+    auto mark = BoxItemView::DragMark::none;
+    inspection::readItemView(bar, identity,
+                             [&mark](const BoxItemView& view) { mark = view.dragMark(); });
+    return mark;
+}
+
 std::vector<BoxItemView::DragMark> renderedMarks(const BarController& bar) {
     std::vector<BoxItemView::DragMark> marks;
-    for (const auto& view : renderedItemViews(bar)) {
-        marks.push_back(view->dragMark());
-    }
+    inspection::readItemViews(
+        bar, [&marks](const BoxItemView& view) { marks.push_back(view.dragMark()); });
     return marks;
 }
 
 std::vector<BoxItemView::DragMark> marksOfOthers(const BarController& bar,
-                                                 const BoxItemView& except) {
+                                                 std::string_view except) {
     std::vector<BoxItemView::DragMark> marks;
-    for (const auto& view : renderedItemViews(bar)) {
-        if (view.get() != &except) {
-            marks.push_back(view->dragMark());
+    inspection::readItemViews(bar, [&](const BoxItemView& view) {
+        if (view.identity().token != except) {
+            marks.push_back(view.dragMark());
         }
-    }
+    });
     return marks;
 }
 
-platform::Rect dropTargetFrame(const BarController& bar, const BoxItemView& view) {
+platform::Rect dropTargetFrame(const BarController& bar, std::string_view identity) {
     // The frame the bar's own drop targeting places the item at (an item inside a section's
     // container has its view frame in that container's space); the view's frame without one.
-    if (const auto render = programRenderOf(bar)) {
-        const auto& frames = render->placement().basePlacedFrames();
-        if (const auto found = frames.find(view.identity()); found != frames.end()) {
-            return found->second;
-        }
+    if (const auto placed = inspection::placedFrame(bar, identity)) {
+        return *placed;
     }
-    return view.frame();
+    const auto view = inspection::itemView(bar, identity);
+    return view ? view->frame : platform::Rect{};
 }
 
-platform::Point centreOf(const BarController& bar, const BoxItemView& view) {
-    return itemCentre(dropTargetFrame(bar, view));
+platform::Point centreOf(const BarController& bar, std::string_view identity) {
+    return itemCentre(dropTargetFrame(bar, identity));
 }
+
+namespace {
+
+driving::DragContents filesOf(const std::vector<std::string>& files) {
+    driving::DragContents contents;
+    contents.files = files;
+    return contents;
+}
+
+} // namespace
 
 unsigned dragEnter(const BarController& bar, const std::vector<std::string>& files,
                    platform::Point point) {
     platform::assertMainThread("DocumentDrop.dragEnter");
-    const auto target = dropTargetOf(bar);
-    return target && target->onDragEnter ? target->onDragEnter(files, {}, {}, point) : 0;
+    return driving::dragEnter(bar, filesOf(files), point);
 }
 
 unsigned dragMove(const BarController& bar, const std::vector<std::string>& files,
                   platform::Point point) {
     platform::assertMainThread("DocumentDrop.dragMove");
-    const auto target = dropTargetOf(bar);
-    return target && target->onDragMove ? target->onDragMove(files, {}, {}, point) : 0;
+    return driving::dragMove(bar, filesOf(files), point);
 }
 
 bool dragDrop(const BarController& bar, const std::vector<std::string>& files,
               platform::Point point) {
     platform::assertMainThread("DocumentDrop.dragDrop");
-    const auto target = dropTargetOf(bar);
-    return target && target->onDrop && target->onDrop(files, {}, {}, point);
+    return driving::drop(bar, filesOf(files), point);
 }
 
 void dragEnd(const BarController& bar, platform::Point point) {
     platform::assertMainThread("DocumentDrop.dragEnd");
-    const auto target = dropTargetOf(bar);
-    if (target && target->onDragEnd) {
-        target->onDragEnd(point);
-    }
+    driving::dragEnd(bar, point);
 }
 
 platform::Task<void> hoverFiles(DropRun run, std::vector<std::string> files,
@@ -135,14 +132,14 @@ platform::Task<void> hoverFiles(DropRun run, std::vector<std::string> files,
     co_await probePause(*run.executor, dropSettle);
 }
 
-platform::Task<DropOutcome> dropFilesOnItem(DropRun run, std::shared_ptr<BoxItemView> item,
+platform::Task<DropOutcome> dropFilesOnItem(DropRun run, std::string item,
                                             std::vector<std::string> names) {
     std::vector<std::string> before;
     for (const auto& name : names) {
         before.push_back(fileFingerprint(run.folder / name));
     }
     const auto urls = fixtureURLs(run, names);
-    const auto point = centreOf(*run.bar, *item);
+    const auto point = centreOf(*run.bar, item);
     (void)dragEnter(*run.bar, urls, point);
     co_await probePause(*run.executor, dropSettle);
     DropOutcome outcome;

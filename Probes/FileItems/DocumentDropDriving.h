@@ -42,18 +42,17 @@ struct DropRun {
 std::string fixtureURL(const DropRun& run, std::string_view name);
 std::vector<std::string> fixtureURLs(const DropRun& run, const std::vector<std::string>& names);
 
-// The render coordinator's item views, in their order; the first with the identity.
-std::vector<std::shared_ptr<BoxItemView>> renderedItemViews(const BarController& bar);
-std::shared_ptr<BoxItemView> renderedItemView(const BarController& bar, std::string_view identity);
+// Whether a top-level item view shows the identity; the identities the views show, in order.
+bool rendersItem(const BarController& bar, std::string_view identity);
 std::vector<std::string> renderedIdentities(const BarController& bar);
-// Every rendered item view's mark, in order; and those of all but one view.
+// The mark of the first view showing the identity (none without one); every rendered item view's
+// mark, in order; and those of every view but the ones showing the identity.
+BoxItemView::DragMark markOf(const BarController& bar, std::string_view identity);
 std::vector<BoxItemView::DragMark> renderedMarks(const BarController& bar);
-std::vector<BoxItemView::DragMark> marksOfOthers(const BarController& bar,
-                                                 const BoxItemView& except);
-// The item view's frame in the drop target's coordinates, and its centre there.
-platform::Rect dropTargetFrame(const BarController& bar, const BoxItemView& view);
-platform::Point centreOf(const BarController& bar, const BoxItemView& view);
-
+std::vector<BoxItemView::DragMark> marksOfOthers(const BarController& bar, std::string_view except);
+// The item's frame in the drop target's coordinates, and its centre there.
+platform::Rect dropTargetFrame(const BarController& bar, std::string_view identity);
+platform::Point centreOf(const BarController& bar, std::string_view identity);
 // The drop target's callbacks; one the bar lacks is skipped (an entry or move answers 0, a drop
 // is not taken).
 unsigned dragEnter(const BarController& bar, const std::vector<std::string>& files,
@@ -73,7 +72,7 @@ struct DropOutcome {
 };
 // Fingerprints the fixtures, enters at the item's centre, waits 250 ms, drops, ends there,
 // waits 250 ms and fingerprints them again.
-platform::Task<DropOutcome> dropFilesOnItem(DropRun run, std::shared_ptr<BoxItemView> item,
+platform::Task<DropOutcome> dropFilesOnItem(DropRun run, std::string item,
                                             std::vector<std::string> names);
 
 // Whether a running application has the identifier; and the process identifiers of those that

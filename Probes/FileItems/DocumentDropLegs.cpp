@@ -1,25 +1,22 @@
 // The Trash, pin, group and sweep legs of the document drop probe.
 #include "Probes/FileItems/DocumentDropLegs.h"
 
-#include "Engine/Contributions/InputBindingUnionRegistry.h"
 #include "Engine/Model/ContextKey.h"
 #include "Engine/Model/ItemFacts.h"
 #include "Engine/Resolution/DropInfo.h"
 #include "Engine/Resolution/MembershipMutableSource.h"
 #include "Engine/Resolution/MembershipStore.h"
 #include "Engine/Resolution/ResolutionHost.h"
-#include "Engine/Surface/BindingResolver.h"
 #include "Hosting/Interaction/GroupDropTargeting.h"
 #include "Platform/Applications/DesktopEntryDirectory.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Probes/FileItems/DocumentDropChecks.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Sources/Files/FileUrl.h"
 #include "Sources/Trash/TrashSource.h"
-#include "Vorlane/Input/InputRouter.h"
-#include "Vorlane/Render/RenderCoordinator.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <algorithm>
 #include <chrono>
@@ -31,29 +28,23 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool isMarked(const BoxItemView& view) {
-    return view.dragMark() != BoxItemView::DragMark::none;
-}
-
 bool containsIdentity(const MembershipOverride& pins, const ItemIdentity& identity) {
     return std::find(pins.added.begin(), pins.added.end(), identity) != pins.added.end();
 }
 
 // The bar's own targeting of a point: the item whose entry band holds it along the main axis.
 std::optional<std::string> resolvedTarget(const BarController& bar, platform::Point point) {
-    const auto router = programInputRouterOf(bar);
-    const auto render = programRenderOf(bar);
-    if (!router || !render) {
+    if (!inspection::dragSession(bar) || !inspection::layout(bar)) {
         return std::nullopt;
     }
-    const double along = render->isVertical() ? point.y : point.x;
+    const double along = inspection::isVertical(bar) ? point.y : point.x;
     const auto region =
-        GroupDropTargeting::regionKind(along, router->dragSlotFrames(), std::nullopt);
+        GroupDropTargeting::regionKind(along, inspection::dragSlotFrames(bar), std::nullopt);
     const auto* onItem = region.as<GroupDropTargeting::RegionKind::OnItem>();
     if (!onItem) {
         return std::nullopt;
     }
-    if (!router->topLevelItemView(onItem->identity)) {
+    if (!rendersItem(bar, onItem->identity.token)) {
         return std::nullopt;
     }
     return onItem->identity.token;
@@ -63,12 +54,7 @@ std::optional<std::string> resolvedTarget(const BarController& bar, platform::Po
 ApplicationFileDrop::Mark hoverPreview(const BarController& bar,
                                        const std::vector<std::string>& files,
                                        platform::Point point) {
-    const auto router = programInputRouterOf(bar);
-    if (!router) {
-        return ApplicationFileDrop::Mark::unmarked;
-    }
-    input::DragUpdate update{files, {}, {}, point};
-    const auto target = router->fileDropTarget(update);
+    const auto target = inspection::fileDropPreview(bar, files, point);
     return target ? target->second : ApplicationFileDrop::Mark::unmarked;
 }
 
@@ -76,22 +62,25 @@ ApplicationFileDrop::Mark hoverPreview(const BarController& bar,
 
 platform::Task<void> runTrashLeg(DropRun run) {
     auto& report = *run.report;
-    const auto trash = renderedItemView(*run.bar, TrashSource::identityToken);
-    if (!trash) {
+    const std::string trash(TrashSource::identityToken);
+    const auto trashView = inspection::itemView(*run.bar, trash);
+    if (!trashView) {
         report.skippedAsUnmeasured("ac6", "the fixture bar renders no Trash item");
         co_return;
     }
     const std::vector<std::string> payload = {fixtureURL(run, "drop-trash.txt")};
-    const auto point = centreOf(*run.bar, *trash);
+    const auto point = centreOf(*run.bar, trash);
     TrashReading reading;
     (void)dragEnter(*run.bar, payload, point);
     co_await probePause(*run.executor, dropSettle);
     // Read while the drag is over the bar, as its drop will be targeted.
     reading.resolvedTarget = resolvedTarget(*run.bar, point);
-    reading.trashMark = trash->dragMark();
+    reading.trashMark = markOf(*run.bar, trash);
     reading.liveVerdict = hoverPreview(*run.bar, payload, point);
-    const std::set<std::string> keys(trash->capabilityKeys().begin(),
-                                     trash->capabilityKeys().end());
+    std::set<std::string> keys;
+    inspection::readItemView(*run.bar, trash, [&keys](const BoxItemView& view) {
+        keys.insert(view.capabilityKeys().begin(), view.capabilityKeys().end());
+    });
     reading.decision =
         dropDecision(keys, 0, true, reading.liveVerdict == ApplicationFileDrop::Mark::accepts);
     reading.dropTaken = dragDrop(*run.bar, payload, point);
@@ -145,17 +134,17 @@ platform::Task<void> runPinLeg(DropRun run) {
     const auto before = membership.current(targetID, everywhere);
 
     std::vector<platform::Rect> frames;
-    for (const auto& view : renderedItemViews(*run.bar)) {
-        frames.push_back(dropTargetFrame(*run.bar, *view));
+    for (const auto& identity : renderedIdentities(*run.bar)) {
+        frames.push_back(dropTargetFrame(*run.bar, identity));
     }
-    const auto render = programRenderOf(*run.bar);
-    const auto point = pinDropPoint(frames, render && render->isVertical());
+    const auto point = pinDropPoint(frames, inspection::isVertical(*run.bar));
     (void)dragEnter(*run.bar, drop.files, point);
     co_await probePause(*run.executor, dropSettle);
     PinReading reading;
-    const auto views = renderedItemViews(*run.bar);
-    reading.nothingMarked =
-        std::none_of(views.begin(), views.end(), [](const auto& view) { return isMarked(*view); });
+    const auto marks = renderedMarks(*run.bar);
+    reading.nothingMarked = std::none_of(marks.begin(), marks.end(), [](const auto& mark) {
+        return mark != BoxItemView::DragMark::none;
+    });
     reading.dropTaken = dragDrop(*run.bar, drop.files, point);
     dragEnd(*run.bar, point);
     co_await probePause(*run.executor, 1s);
@@ -181,8 +170,8 @@ platform::Task<void> runAppGroupLeg(DropRun run) {
     co_await refreshProbeBarUnlessDragging(run.bar);
     co_await probePause(*run.executor, 400ms);
 
-    const auto group = renderedItemView(*run.bar, acceptingGroupIdentity);
-    if (!group) {
+    const std::string group(acceptingGroupIdentity);
+    if (!rendersItem(*run.bar, group)) {
         std::string rendered;
         for (const auto& identity : renderedIdentities(*run.bar)) {
             rendered += (rendered.empty() ? "" : " ") + identity;
@@ -192,12 +181,12 @@ platform::Task<void> runAppGroupLeg(DropRun run) {
             "the automatic per-app grouping produced no group item to drive: rendered " + rendered);
     } else {
         const std::vector<std::string> payload = {fixtureURL(run, "drop-five.txt")};
-        const auto point = centreOf(*run.bar, *group);
+        const auto point = centreOf(*run.bar, group);
         (void)dragEnter(*run.bar, payload, point);
         co_await probePause(*run.executor, dropSettle);
-        const auto mark = group->dragMark();
+        const auto mark = markOf(*run.bar, group);
         const bool taken = dragDrop(*run.bar, payload, point);
-        dragEnd(*run.bar, centreOf(*run.bar, *group));
+        dragEnd(*run.bar, centreOf(*run.bar, group));
         co_await probePause(*run.executor, dropSettle);
         const auto verdict = groupDrop(mark, taken);
         report.criterion("ac9-app-group", verdict.passed, verdict.detail);
@@ -220,8 +209,8 @@ platform::Task<void> runHoverSweepLeg(DropRun run) {
         platform::Point centre;
     };
     std::vector<Stop> stops;
-    for (const auto& view : renderedItemViews(*run.bar)) {
-        stops.push_back({view->identity().token, centreOf(*run.bar, *view)});
+    for (const auto& identity : renderedIdentities(*run.bar)) {
+        stops.push_back({identity, centreOf(*run.bar, identity)});
     }
     if (stops.empty()) {
         report.criterion("ac10", false, "the fixture bar rendered no item to sweep");
@@ -233,16 +222,15 @@ platform::Task<void> runHoverSweepLeg(DropRun run) {
     reading.displayAsleep = run.displayAsleep;
     for (const auto& stop : stops) {
         reading.answers.push_back(dragMove(*run.bar, payload, stop.centre));
-        const auto views = renderedItemViews(*run.bar);
         std::size_t marked = 0;
-        for (const auto& view : views) {
-            if (isMarked(*view)) {
+        inspection::readItemViews(*run.bar, [&](const BoxItemView& view) {
+            if (view.dragMark() != BoxItemView::DragMark::none) {
                 if (marked == 0) {
-                    reading.marks.push_back(view->identity().token);
+                    reading.marks.push_back(view.identity().token);
                 }
                 ++marked;
             }
-        }
+        });
         if (marked > 1) {
             report.criterion("ac10-single-mark", false, manyMarksDetail(marked));
             break;
@@ -256,39 +244,24 @@ platform::Task<void> runHoverSweepLeg(DropRun run) {
     if (windows) {
         windows->raised.clear();
     }
-    const auto router = programInputRouterOf(*run.bar);
     // The first item that shows one of the fixture's windows, whose press the window service
     // records: the pin leg's application may now stand before them, and pressing it would
     // launch an application rather than raise a window.
-    std::shared_ptr<BoxItemView> pressed;
-    for (const auto& view : renderedItemViews(*run.bar)) {
+    std::optional<std::string> pressed;
+    for (const auto& identity : renderedIdentities(*run.bar)) {
         const bool fixtureWindow =
             windows && std::any_of(windows->windows.begin(), windows->windows.end(),
                                    [&](const WindowInfo& window) {
-                                       return window.identity == view->identity();
+                                       return window.identity.token == identity;
                                    });
         if (fixtureWindow) {
-            pressed = view;
+            pressed = identity;
             break;
         }
     }
-    if (router && pressed) {
-        const auto& first = pressed;
-        ItemFacts facts;
-        facts.id = first->identity().token;
-        facts.identity = first->identity();
-        facts.section = first->section();
-        facts.capabilityKeys =
-            TextSet(first->capabilityKeys().begin(), first->capabilityKeys().end());
-        facts.traits = first->traits();
-        const auto bindings = router->services().bindings;
-        const auto verb = bindings ? BindingResolver::resolve(PointerButton::primary, ModifierSet{},
-                                                              facts, bindings->unionList())
-                                   : std::nullopt;
-        if (verb) {
-            platform::debugLog(
-                [&] { return "document drop press: " + *verb + " on " + facts.identity.token; });
-            router->performClick(*verb, first);
+    if (pressed) {
+        if (driving::clickItem(*run.bar, *pressed)) {
+            platform::debugLog([&] { return "document drop press on " + *pressed; });
         } else {
             platform::debugLog("AX press on item hit no input binding");
         }

@@ -22,8 +22,7 @@
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Probes/Kit/ProgramCoordinators.h"
-#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/Controller/BarDriving.h"
 
 #include <algorithm>
 #include <chrono>
@@ -123,20 +122,17 @@ platform::Task<void> endStartedInstances(DropRun run, std::vector<DisposableInst
 // The application opens the files when asked directly, the way a drop hands them over.
 platform::Task<bool> openDirectly(DropRun run, std::vector<std::string> names,
                                   std::string bundleID) {
-    const auto router = programInputRouterOf(*run.bar);
-    const auto host = router ? router->fileDropHost() : nullptr;
-    if (!host) {
-        co_return false;
-    }
     auto urls = fixtureURLs(run, names);
-    const bool accepted = co_await host->openFiles(std::move(urls), std::move(bundleID));
+    const bool accepted =
+        co_await driving::openFilesInApplication(*run.bar, std::move(urls), std::move(bundleID));
     co_return accepted;
 }
 
+// The identities of the fixture's three items.
 struct DocumentDropFixture {
-    std::shared_ptr<BoxItemView> accepting;
-    std::shared_ptr<BoxItemView> refusing;
-    std::shared_ptr<BoxItemView> gone;
+    std::string accepting;
+    std::string refusing;
+    std::string gone;
 };
 
 // Legs 1 and 2: the accepting item alone takes the hover, the refusing one refuses, and every
@@ -146,18 +142,18 @@ platform::Task<void> runHoverAndRefusalLegs(DropRun run, DocumentDropFixture fix
     auto& report = *run.report;
     auto& bar = *run.bar;
     const std::vector<std::string> one = {fixtureURL(run, "drop-one.txt")};
-    const auto acceptingCentre = centreOf(*run.bar, *fixture.accepting);
+    const auto acceptingCentre = centreOf(*run.bar, fixture.accepting);
     co_await hoverFiles(run, one, acceptingCentre);
     const auto hovered =
-        hoverAccepted(fixture.accepting->dragMark(), marksOfOthers(bar, *fixture.accepting));
+        hoverAccepted(markOf(bar, fixture.accepting), marksOfOthers(bar, fixture.accepting));
     report.criterion("ac3", hovered.passed, hovered.detail);
     writeProbeEvidenceImage(report, run.bar.get(), run.folder, "ac3-accepts");
 
-    const auto refusingCentre = centreOf(*run.bar, *fixture.refusing);
+    const auto refusingCentre = centreOf(*run.bar, fixture.refusing);
     const unsigned operation = dragMove(bar, one, refusingCentre);
     RefusalReading refusalReading;
-    refusalReading.refusingMark = fixture.refusing->dragMark();
-    refusalReading.acceptingMark = fixture.accepting->dragMark();
+    refusalReading.refusingMark = markOf(bar, fixture.refusing);
+    refusalReading.acceptingMark = markOf(bar, fixture.accepting);
     writeProbeEvidenceImage(report, run.bar.get(), run.folder, "ac4-refuses");
     const std::vector<std::string> before = {fileFingerprint(run.folder / "drop-one.txt")};
     refusalReading.dropTaken = dragDrop(bar, one, refusingCentre);
@@ -222,9 +218,9 @@ platform::Task<void> runMixedAndGoneLegs(DropRun run, DocumentDropFixture fixtur
     auto& report = *run.report;
     auto& bar = *run.bar;
     const auto mixed = fixtureURLs(run, {"drop-one.txt", std::string(imageFixture)});
-    const auto acceptingCentre = centreOf(*run.bar, *fixture.accepting);
+    const auto acceptingCentre = centreOf(*run.bar, fixture.accepting);
     co_await hoverFiles(run, mixed, acceptingCentre);
-    const auto mixedMark = fixture.accepting->dragMark();
+    const auto mixedMark = markOf(bar, fixture.accepting);
     const bool mixedTaken = dragDrop(bar, mixed, acceptingCentre);
     dragEnd(bar, acceptingCentre);
     co_await probePause(*run.executor, dropSettle);
@@ -232,10 +228,10 @@ platform::Task<void> runMixedAndGoneLegs(DropRun run, DocumentDropFixture fixtur
     report.criterion("mixed-payload", wholeRefused.passed, wholeRefused.detail);
 
     const std::vector<std::string> one = {fixtureURL(run, "drop-one.txt")};
-    const auto goneCentre = centreOf(*run.bar, *fixture.gone);
+    const auto goneCentre = centreOf(*run.bar, fixture.gone);
     co_await hoverFiles(run, one, goneCentre);
     GoneReading reading;
-    reading.goneMark = fixture.gone->dragMark();
+    reading.goneMark = markOf(bar, fixture.gone);
     const std::vector<std::string> before = {fileFingerprint(run.folder / "drop-one.txt")};
     reading.dropTaken = dragDrop(bar, one, goneCentre);
     co_await probePause(*run.executor, dropSettle);
@@ -247,9 +243,9 @@ platform::Task<void> runMixedAndGoneLegs(DropRun run, DocumentDropFixture fixtur
     const std::string gone(goneBundleID);
     const bool goneOpened = co_await openDirectly(run, names, gone);
     reading.openRefused = !goneOpened;
-    const auto refusingCentre = centreOf(*run.bar, *fixture.refusing);
+    const auto refusingCentre = centreOf(*run.bar, fixture.refusing);
     co_await hoverFiles(run, one, refusingCentre);
-    reading.neighbourMark = fixture.refusing->dragMark();
+    reading.neighbourMark = markOf(bar, fixture.refusing);
     dragEnd(bar, refusingCentre);
     co_await probePause(*run.executor, dropSettle);
     const auto refused = goneRefuses(reading);
@@ -287,19 +283,21 @@ platform::Task<void> runStatelessLeg(DropRun run) {
     const auto verdict = stateless(statelessReading(*text, run.folder.string()));
     report.criterion("stateless", verdict.passed, verdict.detail);
 
-    auto target = renderedItemView(bar, acceptingIdentity);
-    if (!target) {
-        target = renderedItemView(bar, acceptingGroupIdentity);
+    std::string target;
+    if (rendersItem(bar, acceptingIdentity)) {
+        target = acceptingIdentity;
+    } else if (rendersItem(bar, acceptingGroupIdentity)) {
+        target = acceptingGroupIdentity;
     }
-    if (!target) {
+    if (target.empty()) {
         report.criterion("mark-off", false, "no rendered item carries the accepting application");
         co_return;
     }
     const std::vector<std::string> one = {fixtureURL(run, "drop-one.txt")};
-    const auto centre = centreOf(*run.bar, *target);
+    const auto centre = centreOf(*run.bar, target);
     (void)dragEnter(bar, one, centre);
     co_await probePause(*run.executor, dropSettle);
-    const auto mark = target->dragMark();
+    const auto mark = markOf(bar, target);
     const bool taken = dragDrop(bar, one, centre);
     dragEnd(bar, centre);
     co_await probePause(*run.executor, dropSettle);
@@ -365,10 +363,10 @@ platform::Task<void> runProbe(ProbeRun probe) {
         rendered += (rendered.empty() ? "" : ",") + identity;
     }
     report.fact("PROBE rendered: " + rendered);
-    DocumentDropFixture fixture{renderedItemView(*run.bar, acceptingIdentity),
-                                renderedItemView(*run.bar, refusingIdentity),
-                                renderedItemView(*run.bar, goneIdentity)};
-    if (!fixture.accepting || !fixture.refusing || !fixture.gone) {
+    DocumentDropFixture fixture{std::string(acceptingIdentity), std::string(refusingIdentity),
+                                std::string(goneIdentity)};
+    if (!rendersItem(*run.bar, fixture.accepting) || !rendersItem(*run.bar, fixture.refusing) ||
+        !rendersItem(*run.bar, fixture.gone)) {
         report.criterion("setup", false,
                          "the fixture bar rendered no item for one of the fixture windows");
         co_await finish(run, editorsAtStart, viewersAtStart);

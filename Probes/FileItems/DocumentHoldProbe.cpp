@@ -174,7 +174,7 @@ platform::Task<void> driveDocumentHold(ProbeRun probe) {
         co_return;
     }
     const bool vertical = bar.edge().orientation == Orientation::vertical;
-    const auto dropPoint = pointBetweenItems(viewA->frame(), viewB->frame(), vertical);
+    const auto dropPoint = pointBetweenItems(viewA->frame, viewB->frame, vertical);
 
     // Leg 1: the hold by a drop between the two items.
     const ItemIdentity identity = DocumentSource::identity(reportPath.string());
@@ -193,7 +193,7 @@ platform::Task<void> driveDocumentHold(ProbeRun probe) {
                      "the pin also wrote a placement override at the drop's own ordinal: " +
                          placementText(placement));
     co_await refreshAndSettle(controller, executor);
-    report.criterion("br1-renders", barItemView(bar, identity.token) != nullptr,
+    report.criterion("br1-renders", barItemView(bar, identity.token).has_value(),
                      "the held document renders as a bar item");
     writeProbeEvidenceImage(report, &bar, folder, "br1-held-between-a-and-b");
 

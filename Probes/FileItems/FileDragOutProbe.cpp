@@ -10,21 +10,18 @@
 #include "Hosting/Stores/ConfigStore.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
+#include "Platform/UI/Drags.h"
 #include "Platform/UI/Pasteboard.h"
 #include "Probes/FileItems/FileItemFixtureRoutines.h"
 #include "Probes/FileItems/FileItemProbeKit.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Sources/Files/DocumentSource.h"
 #include "Sources/Files/FileUrl.h"
 #include "Sources/Files/FolderSource.h"
-#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
-#include "Vorlane/Input/BarItemDragSource.h"
-#include "Vorlane/Input/InputRouter.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Settings/SettingsCoordinator.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <nlohmann/json.hpp>
 
@@ -163,21 +160,6 @@ constexpr platform::Duration savePoll = 25ms;
 
 const ContextKey defaultContext{};
 
-// The drag source's end that does nothing, for the masks alone.
-class MaskReading final {
-public:
-    MaskReading() : source_([](unsigned, platform::Point) {}) {}
-    unsigned outside() {
-        return source_.sourceOperationMask(platform::DraggingContext::outsideApplication);
-    }
-    unsigned within() {
-        return source_.sourceOperationMask(platform::DraggingContext::withinApplication);
-    }
-
-private:
-    input::BarItemDragSource source_;
-};
-
 // How one real item drag went: whether it began from the item's view and whether its source
 // was told of its end.
 struct DragEnd {
@@ -185,39 +167,37 @@ struct DragEnd {
     bool ended = false;
 };
 
-// Drags the view's item with the toolkit's scripted drags (no pointer, no drag loop of the
-// window system) and ends the drag at a point of the screen with the operation a destination
-// there took; the router's own source and end handling run as for a drag the user made.
-DragEnd driveItemDragEnd(input::InputRouter& router, const std::shared_ptr<BoxItemView>& view,
+// Drags the item with the toolkit's scripted drags (no pointer, no drag loop of the window
+// system) and ends the drag at a point of the screen with the operation a destination there
+// took; the bar's own source and end handling run as for a drag the user made.
+DragEnd driveItemDragEnd(const BarController& bar, const ItemIdentity& identity,
                          platform::Point endPoint, unsigned operation) {
     auto& drags = platform::DragController::shared();
     DragEnd outcome;
     const bool wasScripted = drags.isScripted();
     drags.setScripted(true);
-    const auto endedBefore = input::BarItemDragSource::endedCount();
-    const platform::Rect bounds = view->bounds();
-    router.beginReorderDrag(view,
-                            view->convertToWindow(platform::Point{bounds.midX(), bounds.midY()}));
+    const auto endedBefore = inspection::itemDragEndings();
+    (void)driving::beginItemDrag(bar, identity.token);
     outcome.began = drags.isDragging();
     if (outcome.began) {
         drags.endSession(endPoint, operation);
     }
-    outcome.ended = input::BarItemDragSource::endedCount() > endedBefore;
+    outcome.ended = inspection::itemDragEndings() > endedBefore;
     drags.setScripted(wasScripted);
     return outcome;
 }
 
 // The file path a drag of the item carries on a pasteboard, its reference first encoded as the
 // drag writes it and decoded again as the destination reads it.
-std::optional<std::string> pastedFilePath(const input::InputRouter& router,
-                                          const std::string& sourceID,
+std::optional<std::string> pastedFilePath(const BarController& bar, const std::string& sourceID,
                                           const ItemIdentity& identity) {
     const auto bytes = BarItemRefPayload::encode(DroppedItemRef{sourceID, identity});
     const auto decoded = bytes ? BarItemRefPayload::decode(*bytes) : std::nullopt;
     if (!decoded) {
         return std::nullopt;
     }
-    return pasteboardFilePath(router.makeDragPasteboardItem(decoded->sourceID, decoded->identity));
+    return pasteboardFilePath(
+        inspection::dragPasteboardItem(bar, decoded->sourceID, decoded->identity));
 }
 
 std::string dragEndDetail(const DragEnd& end, bool pinned) {
@@ -258,11 +238,7 @@ platform::Task<void> runFileDragOut(ProbeRun probe, ProbeBarStage stage) {
         co_return;
     }
     const auto stopper = probeBarStopper(bar);
-    const auto router = programInputRouterOf(*bar);
-    const auto programSettings =
-        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar->settingsCoordinator());
-    const auto settings = programSettings ? programSettings->coordinator() : nullptr;
-    if (!router || !settings) {
+    if (!inspection::dragSession(*bar) || !inspection::carryOut(*bar)) {
         report.criterion("setup", false,
                          "the fixture bar has no input router or settings coordinator");
         report.finishStoppingController(tag, false, fileItemVerdictSummary(report, false), stopper);
@@ -277,21 +253,22 @@ platform::Task<void> runFileDragOut(ProbeRun probe, ProbeBarStage stage) {
     co_await probePause(*executor, settlePause);
 
     // Leg 1: each item resolves to its own real path, also across a pasteboard.
-    const auto documentGot = pathOfURL(router->fileURLForDrag(fixture.documentIdentity));
+    const auto documentGot = pathOfURL(inspection::fileURLForDrag(*bar, fixture.documentIdentity));
     report.criterion("c1-document-resolves-its-own-real-path", documentGot == fixture.documentPath,
                      "got=" + optionalQuotedText(documentGot) + " want=" + fixture.documentPath);
-    const auto folderGot = pathOfURL(router->fileURLForDrag(fixture.folderIdentity));
+    const auto folderGot = pathOfURL(inspection::fileURLForDrag(*bar, fixture.folderIdentity));
     report.criterion("c1-folder-resolves-its-own-real-path", folderGot == fixture.folderPath,
                      "got=" + optionalQuotedText(folderGot) + " want=" + fixture.folderPath);
-    const auto pasted = pastedFilePath(*router, documentSourceID, fixture.documentIdentity);
+    const auto pasted = pastedFilePath(*bar, documentSourceID, fixture.documentIdentity);
     report.criterion("c1-pasteboard-round-trips-as-a-real-file-url", pasted == fixture.documentPath,
                      "readObjects(NSURL.self) yielded " + optionalQuotedText(pasted) + ", want " +
                          fixture.documentPath);
 
     // Leg 2: the operations a drag of an item offers.
-    MaskReading masks;
-    const unsigned outside = masks.outside();
-    const unsigned within = masks.within();
+    const unsigned outside =
+        inspection::itemDragOperations(platform::DraggingContext::outsideApplication);
+    const unsigned within =
+        inspection::itemDragOperations(platform::DraggingContext::withinApplication);
     report.criterion("c2-outside-the-app-offers-copy-only", outside == platform::dragop::copy,
                      "mask=" + std::to_string(outside));
     report.criterion("c2-outside-the-app-never-offers-move",
@@ -313,13 +290,15 @@ platform::Task<void> runFileDragOut(ProbeRun probe, ProbeBarStage stage) {
         report.unmeasured("c3-a-taken-drop-leaves-the-item", reason);
         report.unmeasured("c3-a-refused-or-nowhere-drop-unpins-as-today", reason);
     } else {
-        const auto taken = driveItemDragEnd(*router, documentView, offBar, platform::dragop::copy);
+        const auto taken =
+            driveItemDragEnd(*bar, fixture.documentIdentity, offBar, platform::dragop::copy);
         const bool documentKept = keepsPinned(membership.current(documentSourceID, defaultContext),
                                               fixture.documentIdentity);
         report.criterion("c3-a-taken-drop-leaves-the-item",
                          taken.began && taken.ended && documentKept,
                          dragEndDetail(taken, documentKept));
-        const auto refused = driveItemDragEnd(*router, folderView, offBar, platform::dragop::none);
+        const auto refused =
+            driveItemDragEnd(*bar, fixture.folderIdentity, offBar, platform::dragop::none);
         const bool folderGone = leftUnpinned(membership.current(folderSourceID, defaultContext),
                                              fixture.folderIdentity);
         report.criterion("c3-a-refused-or-nowhere-drop-unpins-as-today",
@@ -339,24 +318,25 @@ platform::Task<void> runFileDragOut(ProbeRun probe, ProbeBarStage stage) {
     co_await refreshProbeBarUnlessDragging(bar);
 
     // Leg 4: carrying out is on by default, and off leaves the drag without a file.
-    report.criterion("c4-document-carries-out-by-default", settings->documentsCarryOutEnabled());
-    report.criterion("c4-folder-carries-out-by-default", settings->foldersCarryOutEnabled());
+    const auto carriesOut = inspection::carryOut(*bar);
+    report.criterion("c4-document-carries-out-by-default", carriesOut && carriesOut->documents);
+    report.criterion("c4-folder-carries-out-by-default", carriesOut && carriesOut->folders);
     const auto writer = bar->settingsStore()->writer();
-    const std::string carriesOut = "carriesOut";
+    const std::string carriesOutKey = "carriesOut";
     const std::string documentsOwner = builtin::documents;
     const std::string foldersOwner = builtin::folders;
     const SettingsValue off = SettingsValue::boolean(false);
     const SettingsValue on = SettingsValue::boolean(true);
-    co_await writer->setValue(off, carriesOut, documentsOwner);
-    co_await writer->setValue(off, carriesOut, foldersOwner);
-    const auto documentOff = router->fileURLForDrag(fixture.documentIdentity);
+    co_await writer->setValue(off, carriesOutKey, documentsOwner);
+    co_await writer->setValue(off, carriesOutKey, foldersOwner);
+    const auto documentOff = inspection::fileURLForDrag(*bar, fixture.documentIdentity);
     report.criterion("c4-off-restores-todays-drag-for-the-document", !documentOff,
                      "got=" + optionalBareText(documentOff));
-    const auto folderOff = router->fileURLForDrag(fixture.folderIdentity);
+    const auto folderOff = inspection::fileURLForDrag(*bar, fixture.folderIdentity);
     report.criterion("c4-off-restores-todays-drag-for-the-folder", !folderOff,
                      "got=" + optionalBareText(folderOff));
-    co_await writer->setValue(on, carriesOut, documentsOwner);
-    co_await writer->setValue(on, carriesOut, foldersOwner);
+    co_await writer->setValue(on, carriesOutKey, documentsOwner);
+    co_await writer->setValue(on, carriesOutKey, foldersOwner);
 
     // Leg 5: the saved configuration, once the save is seen landing.
     const auto configURL = ConfigStore::url();

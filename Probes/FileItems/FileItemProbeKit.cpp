@@ -6,8 +6,6 @@
 #include "Probes/Kit/PanelPixelCapture.h"
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbeEvidence.h"
-#include "Probes/Kit/ProgramCoordinators.h"
-#include "Vorlane/Render/RenderCoordinator.h"
 
 #include <cmath>
 #include <utility>
@@ -31,25 +29,14 @@ makeFileItemFixtureBar(std::vector<WindowInfo> windows, ProbeBarStage stage) {
                                               std::move(stage));
 }
 
-std::vector<std::shared_ptr<BoxItemView>> barItemViewList(const BarController& bar) {
-    const auto render = programRenderOf(bar);
-    if (!render) {
-        return {};
-    }
-    return render->itemViews();
+std::optional<inspection::ItemViewReading> barItemView(const BarController& bar,
+                                                       const ItemIdentity& identity) {
+    return inspection::itemView(bar, identity.token);
 }
 
-std::shared_ptr<BoxItemView> barItemView(const BarController& bar, const ItemIdentity& identity) {
-    for (const auto& view : barItemViewList(bar)) {
-        if (view && view->identity() == identity) {
-            return view;
-        }
-    }
-    return nullptr;
-}
-
-std::shared_ptr<BoxItemView> barItemView(const BarController& bar, std::string_view token) {
-    return barItemView(bar, ItemIdentity{std::string(token)});
+std::optional<inspection::ItemViewReading> barItemView(const BarController& bar,
+                                                       std::string_view token) {
+    return inspection::itemView(bar, token);
 }
 
 std::optional<std::string> missingFixtureItemView(const BarController& bar,
@@ -74,24 +61,27 @@ void writeProbeEvidenceImage(ProbeReport& report, const BarController* bar,
                              const std::filesystem::path& folder, std::string_view name,
                              std::shared_ptr<platform::View> view, bool withSize) {
     platform::assertMainThread("writeProbeEvidenceImage");
-    if (!view && bar) {
-        if (const auto render = programRenderOf(*bar)) {
-            view = render->viewSet().contentContainer();
+    if (view) {
+        view->layoutSubtreeIfNeeded();
+        const platform::Size size = view->bounds().size;
+        if (!(size.width > 1) || !(size.height > 1)) {
+            return;
         }
+        writeProbeEvidencePicture(report, folder, name, viewPixels(*view, 1.0), withSize, size);
+    } else if (bar) {
+        writeProbeEvidencePicture(report, folder, name, inspection::itemContentPicture(*bar),
+                                  withSize);
     }
-    if (!view) {
+}
+
+void writeProbeEvidencePicture(ProbeReport& report, const std::filesystem::path& folder,
+                               std::string_view name,
+                               const std::optional<platform::Bitmap>& picture, bool withSize,
+                               std::optional<platform::Size> size) {
+    if (!picture) {
         return;
     }
-    view->layoutSubtreeIfNeeded();
-    const platform::Size size = view->bounds().size;
-    if (!(size.width > 1) || !(size.height > 1)) {
-        return;
-    }
-    const auto pixels = viewPixels(*view, 1.0);
-    if (!pixels) {
-        return;
-    }
-    const auto png = platform::pngBytes(*pixels);
+    const auto png = platform::pngBytes(*picture);
     if (!png) {
         return;
     }
@@ -102,8 +92,9 @@ void writeProbeEvidenceImage(ProbeReport& report, const BarController* bar,
     std::string line = written ? "PROBE image: " + written->string()
                                : "PROBE image: none (write failed: " + fileName + ")";
     if (withSize) {
-        line += " size=" + std::to_string(static_cast<long long>(std::trunc(size.width))) + "x" +
-                std::to_string(static_cast<long long>(std::trunc(size.height)));
+        const platform::Size shown = size.value_or(picture->pointSize());
+        line += " size=" + std::to_string(static_cast<long long>(std::trunc(shown.width))) + "x" +
+                std::to_string(static_cast<long long>(std::trunc(shown.height)));
     }
     report.fact(line);
 }

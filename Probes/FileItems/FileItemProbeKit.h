@@ -5,12 +5,13 @@
 #pragma once
 
 #include "Platform/Scheduling/Task.h"
+#include "Platform/UI/Bitmap.h"
 #include "Platform/UI/View.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Sources/Windows/WindowInfo.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <filesystem>
 #include <memory>
@@ -32,11 +33,11 @@ platform::Task<std::shared_ptr<BarController>>
 makeFileItemFixtureBar(std::vector<WindowInfo> windows,
                        ProbeBarStage stage = ProbeBarStage::program());
 
-// The bar's item views; empty without the program's render coordinator.
-std::vector<std::shared_ptr<BoxItemView>> barItemViewList(const BarController& bar);
-// The bar's item view with that identity (or identity token); null when none has it.
-std::shared_ptr<BoxItemView> barItemView(const BarController& bar, const ItemIdentity& identity);
-std::shared_ptr<BoxItemView> barItemView(const BarController& bar, std::string_view token);
+// The bar's item view with that identity (or identity token), as drawn; none when none has it.
+std::optional<inspection::ItemViewReading> barItemView(const BarController& bar,
+                                                       const ItemIdentity& identity);
+std::optional<inspection::ItemViewReading> barItemView(const BarController& bar,
+                                                       std::string_view token);
 
 // The identity token of the first fixture window that has no item view on the bar, in the
 // windows' order; none when every one has a view.
@@ -47,7 +48,7 @@ std::optional<std::string> missingFixtureItemView(const BarController& bar,
 void printDisplayAsleepPreflight(ProbeReport& report, bool asleep);
 void printDisplayAsleepPreflight(ProbeReport& report);
 
-// The evidence picture: `view` (or, when it is null, the bar's content container) laid out and,
+// The evidence picture: `view` (or, when it is null, the bar's item container) laid out and,
 // when both its sides are over 1 point, drawn over the window background into "<name>.png" in
 // `folder`, then "PROBE image: <path>" and, `withSize`, " size=<W>x<H>" (whole points, cut
 // toward zero). A write that fails prints "PROBE image: none (write failed: <name>.png)" in its
@@ -55,6 +56,12 @@ void printDisplayAsleepPreflight(ProbeReport& report);
 void writeProbeEvidenceImage(ProbeReport& report, const BarController* bar,
                              const std::filesystem::path& folder, std::string_view name,
                              std::shared_ptr<platform::View> view = nullptr, bool withSize = false);
+// The same for a picture already drawn (none: nothing is written or printed), its size `size`
+// or, without one, the picture's own size in points.
+void writeProbeEvidencePicture(ProbeReport& report, const std::filesystem::path& folder,
+                               std::string_view name,
+                               const std::optional<platform::Bitmap>& picture,
+                               bool withSize = false, std::optional<platform::Size> size = {});
 
 // Whether every path lies strictly inside the folder: after lexical normalisation it begins with
 // the folder's path followed by a separator, so neither "<folder>-other/x" nor "<folder>/../x"

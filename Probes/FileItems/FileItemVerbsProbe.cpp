@@ -21,13 +21,13 @@
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeRun.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Sources/Common/IdentityGrammar.h"
 #include "Sources/Common/SourceItemList.h"
 #include "Sources/Files/DocumentSource.h"
 #include "Sources/Files/FileUrl.h"
 #include "Sources/Files/FolderSource.h"
-#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Input/VerbRouter.h"
 
 #include <nlohmann/json.hpp>
@@ -98,14 +98,13 @@ ItemFacts fileVerbsFactsOf(const SourceItem& item, TextSet keys) {
     return facts;
 }
 
-// The titles of the item's menu as the input router builds it, dividers left out.
-std::vector<std::string> itemMenuTitles(input::InputRouter& router, const ItemFacts& facts) {
+// The titles of the item's menu as a right click builds it, dividers left out.
+std::vector<std::string> itemMenuTitles(const BarController& bar, const ItemFacts& facts) {
     platform::assertMainThread("FileItemVerbsProbe.itemMenuTitles");
     std::vector<std::string> titles;
-    const auto menu = router.buildItemMenu(facts);
-    for (const auto& item : menu->items()) {
-        if (item.kind != platform::MenuItem::Kind::separator) {
-            titles.push_back(item.title);
+    for (const auto& row : inspection::itemMenu(bar, facts)) {
+        if (row.kind != platform::MenuItem::Kind::separator) {
+            titles.push_back(row.title);
         }
     }
     return titles;
@@ -301,9 +300,7 @@ platform::Task<void> driveFileVerbs(ProbeRun probe, FileItemVerbsStage stage) {
     const auto stop = probeBarStopper(bar);
     bar->start();
     co_await probePause(executor, menuSettle);
-    const auto router = programInputRouterOf(*bar);
-    const auto& coordinator = bar->settingsCoordinator();
-    if (!router || !coordinator) {
+    if (!inspection::dragSession(*bar) || !bar->settingsCoordinator()) {
         report.criterion("setup", false, "the item menu's bar has no input router");
         report.finishStoppingController(
             tag, false, fileItemVerbsSummary(report.failures(), unmeasured, root), stop);
@@ -315,8 +312,8 @@ platform::Task<void> driveFileVerbs(ProbeRun probe, FileItemVerbsStage stage) {
     }
     const auto before = fileVerbsFactsOf(heldItem, withoutVerbs);
     const auto after = fileVerbsFactsOf(heldItem, heldItem.capabilities.keys());
-    const auto menuBefore = itemMenuTitles(*router, before);
-    const auto menuAfter = itemMenuTitles(*router, after);
+    const auto menuBefore = itemMenuTitles(*bar, before);
+    const auto menuAfter = itemMenuTitles(*bar, after);
     const auto removed = titlesMissingFrom(menuBefore, menuAfter);
     report.criterion("every-row-the-menu-carried-before-still-carries-it", removed.empty(),
                      "before=" + quotedTexts(menuBefore) + " after=" + quotedTexts(menuAfter) +
@@ -327,15 +324,15 @@ platform::Task<void> driveFileVerbs(ProbeRun probe, FileItemVerbsStage stage) {
 
     const std::string host = std::string(Identity::extensionNamespace) + ".host";
     const std::string key = ItemMenuRowVisibility::configKey(FileItemVerbs::reveal);
-    coordinator->writeSetting(host, key, "false");
+    driving::writeSetting(*bar, host, key, "false");
     co_await probePause(executor, menuSettle);
-    const auto withRevealOff = itemMenuTitles(*router, after);
+    const auto withRevealOff = itemMenuTitles(*bar, after);
     report.criterion("turning-the-derived-row-off-yields-no-entry",
                      onlyTheRowLeft(menuAfter, withRevealOff, revealRowTitle),
                      "criterion 3, withRevealOff=" + quotedTexts(withRevealOff));
-    coordinator->writeSetting(host, key, "true");
+    driving::writeSetting(*bar, host, key, "true");
     co_await probePause(executor, menuSettle);
-    const auto withRevealOn = itemMenuTitles(*router, after);
+    const auto withRevealOn = itemMenuTitles(*bar, after);
     report.criterion("turning-it-back-on-restores-it-in-place", withRevealOn == menuAfter);
 
     report.finishStoppingController(

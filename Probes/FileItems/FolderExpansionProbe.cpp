@@ -12,16 +12,14 @@
 #include "Probes/Kit/ProbeFixtureFiles.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Kit/SharedProbeRoutines.h"
 #include "Sources/Files/FolderPresentation.h"
 #include "Sources/Files/FolderSource.h"
 #include "Strategies/Towers/HoverTowerTiming.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Towers/HoverTower.h"
-#include "Vorlane/Towers/TowerCoordinator.h"
 
 #include <algorithm>
 #include <chrono>
@@ -113,24 +111,36 @@ ItemFacts folderExpansionFactsOf(const BoxItemView& view) {
 
 std::vector<std::string> folderExpansionTowerTitles(const BarController& bar) {
     const auto tower = folderTowerOf(bar);
-    if (!tower.coordinator || !tower.tower) {
+    if (!tower) {
         return {};
     }
-    return entryTitlesInRowOrder(tower.tower->renderedChildIdentities(),
-                                 tower.coordinator->towerChildItems());
-}
-
-std::shared_ptr<platform::View> folderExpansionTowerContent(const BarController& bar) {
-    const auto tower = folderTowerOf(bar);
-    return tower.tower ? tower.tower->panel().contentView() : nullptr;
+    return entryTitlesInRowOrder(tower->drawnEntries, tower->entries);
 }
 
 // The held folder's view as the bar draws it now; the one found at set-up when a refresh left
 // none with its identity, so a leg never acts on nothing.
-std::shared_ptr<BoxItemView> heldView(const BarController& bar, const ItemIdentity& identity,
-                                      const std::shared_ptr<BoxItemView>& found) {
+std::optional<inspection::ItemViewReading>
+heldView(const BarController& bar, const ItemIdentity& identity,
+         const std::optional<inspection::ItemViewReading>& found) {
     auto view = barItemView(bar, identity);
     return view ? view : found;
+}
+
+// The titles of the held folder's right-click menu, a separator's as the empty text; none
+// without a view of it.
+std::vector<std::string> heldMenuTitles(const BarController& bar, const ItemIdentity& identity) {
+    std::optional<ItemFacts> facts;
+    inspection::readItemView(bar, identity.token, [&facts](const BoxItemView& view) {
+        facts = folderExpansionFactsOf(view);
+    });
+    std::vector<std::string> titles;
+    if (facts) {
+        for (const auto& row : inspection::itemMenu(bar, *facts)) {
+            titles.push_back(row.kind == platform::MenuItem::Kind::separator ? std::string()
+                                                                             : row.title);
+        }
+    }
+    return titles;
 }
 
 std::string summary(const ProbeReport& report) {
@@ -212,19 +222,12 @@ platform::Task<void> runFolderExpansion(ProbeRun run, ProbeBarStage stage) {
     // 4. Frame 1: the shipped default order in a list.
     judgeFolderExpansion(report, "frame1-default-sort",
                          defaultSort(folderExpansionTowerTitles(*bar)));
-    writeProbeEvidenceImage(report, bar.get(), root, "frame1-list-default",
-                            folderExpansionTowerContent(*bar));
+    writeProbeEvidencePicture(report, root, "frame1-list-default", inspection::towerPicture(*bar));
     dismissFolderTower(*bar);
     co_await probePause(executor, folderExpansionStepSettle);
 
     // 5. The folder's own right-click menu.
-    std::vector<std::string> menuTitles;
-    if (const auto router = programInputRouterOf(*bar)) {
-        const auto current = heldView(*bar, identity, view);
-        if (const auto menu = router->buildItemMenu(folderExpansionFactsOf(*current))) {
-            menuTitles = menuRowTitles(*menu);
-        }
-    }
+    const auto menuTitles = heldMenuTitles(*bar, identity);
     judgeFolderExpansion(report, "menu-reachable", menuReachable(menuTitles));
 
     // 6-7. Sort by date modified, descending.
@@ -250,8 +253,7 @@ platform::Task<void> runFolderExpansion(ProbeRun run, ProbeBarStage stage) {
     (void)co_await openFolderTowerAndWait(executor, bar, gridView);
     const bool gridShown = towerPanelVisible(folderTowerOf(*bar));
     judgeFolderExpansion(report, "frame2-grid-opens", gridOpens(gridShown));
-    writeProbeEvidenceImage(report, bar.get(), root, "frame2-grid",
-                            folderExpansionTowerContent(*bar));
+    writeProbeEvidencePicture(report, root, "frame2-grid", inspection::towerPicture(*bar));
     dismissFolderTower(*bar);
     co_await probePause(executor, folderExpansionStepSettle);
 
@@ -270,9 +272,8 @@ platform::Task<void> runFolderExpansion(ProbeRun run, ProbeBarStage stage) {
 
     // 12. A rest on the off folder. Its staying shut measures something only where a rest was
     // seen to open the tower at all.
-    const auto tower = folderTowerOf(*bar);
-    if (tower.coordinator) {
-        tower.coordinator->openTowerForItemView(heldView(*bar, identity, view));
+    if (const auto current = heldView(*bar, identity, view)) {
+        (void)driving::openTower(*bar, current->identity);
     }
     co_await probePause(executor, folderExpansionStepSettle);
     if (gridShown) {

@@ -20,13 +20,11 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Sources/Common/SourceItemList.h"
 #include "Sources/Files/FileUrl.h"
 #include "Sources/Files/FolderSource.h"
-#include "Vorlane/Controller/ProgramTowerCoordinator.h"
-#include "Vorlane/Towers/HoverTower.h"
-#include "Vorlane/Towers/TowerCoordinator.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <nlohmann/json.hpp>
 
@@ -62,43 +60,30 @@ void buildHeldFolder(const fs::path& root) {
     writeText(root / heldName / "Nested" / "nested.txt", "nested fixture\n");
 }
 
-std::shared_ptr<TowerCoordinator> towerCoordinator(const BarController& bar) {
-    const auto tower = programTowerOf(bar);
-    return tower ? tower->coordinator() : nullptr;
-}
-
-std::shared_ptr<HoverTower> hoverTower(const BarController& bar) {
-    const auto tower = programTowerOf(bar);
-    return tower ? tower->tower() : nullptr;
-}
-
 bool folderHoldPanelVisible(const BarController& bar) {
-    const auto tower = hoverTower(bar);
-    return tower && tower->panel().isVisible();
-}
-
-std::shared_ptr<platform::View> folderHoldTowerContent(const BarController& bar) {
-    const auto tower = hoverTower(bar);
-    return tower ? tower->panel().contentView() : nullptr;
+    const auto tower = inspection::tower(bar);
+    return tower && tower->panelVisible;
 }
 
 TextSet towerEntryTitles(const BarController& bar) {
     TextSet titles;
-    if (const auto coordinator = towerCoordinator(bar)) {
-        for (const auto& [identity, item] : coordinator->towerChildItems()) {
+    if (const auto tower = inspection::tower(bar)) {
+        for (const auto& [identity, item] : tower->entries) {
             titles.insert(entryTitle(item));
         }
     }
     return titles;
 }
 
-std::vector<ItemIdentity>
-folderHoldRowIdentities(const std::vector<std::shared_ptr<BoxItemView>>& rows) {
-    std::vector<ItemIdentity> identities;
-    for (const auto& row : rows) {
-        identities.push_back(row->identity());
-    }
-    return identities;
+// The identities the rows of the tower's primary column and of its beside column show now.
+std::vector<ItemIdentity> primaryRows(const BarController& bar) {
+    const auto tower = inspection::tower(bar);
+    return tower ? tower->primaryRows : std::vector<ItemIdentity>{};
+}
+
+std::vector<ItemIdentity> besideRows(const BarController& bar) {
+    const auto tower = inspection::tower(bar);
+    return tower ? tower->besideRows : std::vector<ItemIdentity>{};
 }
 
 // Waits while `pending` answers true, up to the tower deadline: whether it stopped in time.
@@ -113,27 +98,24 @@ platform::Task<bool> waitWhile(platform::Executor* executor, std::function<bool(
     co_return true;
 }
 
-// Opens the tower on the item view and waits for its entries.
-platform::Task<void> openTowerOn(std::shared_ptr<BarController> bar,
-                                 std::shared_ptr<BoxItemView> view, platform::Executor* executor) {
-    const auto coordinator = towerCoordinator(*bar);
-    if (!coordinator) {
+// Opens the tower on the item's view and waits for its entries.
+platform::Task<void> openTowerOn(std::shared_ptr<BarController> bar, std::string identity,
+                                 platform::Executor* executor) {
+    if (!driving::openTower(*bar, identity)) {
         co_return;
     }
-    coordinator->openTowerForItemView(view);
-    const std::weak_ptr<TowerCoordinator> weak = coordinator;
+    const std::weak_ptr<BarController> weak = bar;
     const std::function<bool()> empty = [weak] {
         const auto held = weak.lock();
-        return !held || held->towerChildItems().empty();
+        const auto tower = held ? inspection::tower(*held) : std::nullopt;
+        return !tower || tower->entries.empty();
     };
     (void)co_await waitWhile(executor, empty);
 }
 
 platform::Task<void> dismissTower(std::shared_ptr<BarController> bar,
                                   platform::Executor* executor) {
-    if (const auto coordinator = towerCoordinator(*bar)) {
-        coordinator->dismissTower();
-    }
+    driving::dismissTower(*bar);
     co_await probePause(*executor, towerCloseWait);
 }
 
@@ -244,7 +226,7 @@ platform::Task<void> driveFolderHold(ProbeRun probe) {
         co_return;
     }
     const bool vertical = bar.edge().orientation == Orientation::vertical;
-    const auto dropPoint = pointBetweenItems(viewA->frame(), viewB->frame(), vertical);
+    const auto dropPoint = pointBetweenItems(viewA->frame, viewB->frame, vertical);
 
     // The drop, the pin and its placement.
     const std::string heldPath = (root / heldName).string();
@@ -261,7 +243,7 @@ platform::Task<void> driveFolderHold(ProbeRun probe) {
                      "the pin also wrote a placement override at the drop's own ordinal: " +
                          placementText(placement));
     co_await refreshAndSettle(controller, executor);
-    report.criterion("br1-renders", barItemView(bar, held.token) != nullptr,
+    report.criterion("br1-renders", barItemView(bar, held.token).has_value(),
                      "the held folder renders as a bar item");
     writeProbeEvidenceImage(report, &bar, root, "br1-held-between-a-and-b");
 
@@ -281,7 +263,7 @@ platform::Task<void> driveFolderHold(ProbeRun probe) {
         finishNow();
         co_return;
     }
-    co_await openTowerOn(controller, heldView, executor);
+    co_await openTowerOn(controller, heldView->identity, executor);
     const auto titles = towerEntryTitles(bar);
     report.criterion("frame2-reveals-entries",
                      folderHoldPanelVisible(bar) && titles.count("top.txt") != 0 &&
@@ -289,13 +271,13 @@ platform::Task<void> driveFolderHold(ProbeRun probe) {
                      "tower open, rendered children=" + textSetList(titles));
     report.criterion("br2-no-window", windowService->raised.empty(),
                      "raise() was never called by resting on the folder");
-    writeProbeEvidenceImage(report, &bar, root, "frame2-folder-contents-open",
-                            folderHoldTowerContent(bar));
+    writeProbeEvidencePicture(report, root, "frame2-folder-contents-open",
+                              inspection::towerPicture(bar));
 
     // Resting on the nested folder opens its entries beside the first column.
     std::optional<ItemIdentity> nested;
-    if (const auto coordinator = towerCoordinator(bar)) {
-        for (const auto& [identity, item] : coordinator->towerChildItems()) {
+    if (const auto tower = inspection::tower(bar)) {
+        for (const auto& [identity, item] : tower->entries) {
             if (entryTitle(item) == "Nested") {
                 nested = identity;
                 break;
@@ -310,34 +292,29 @@ platform::Task<void> driveFolderHold(ProbeRun probe) {
     const std::string swapKey = "swap-dwell-ms";
     const std::string swapValue = "0";
     co_await writeSettingText(controller, towerID, swapKey, swapValue);
-    const auto tower = hoverTower(bar);
-    const auto firstColumn =
-        tower ? folderHoldRowIdentities(tower->primaryRowViews()) : std::vector<ItemIdentity>{};
-    if (const auto coordinator = towerCoordinator(bar)) {
-        coordinator->scheduleBesideColumn(nested);
-    }
-    const std::weak_ptr<HoverTower> weakTower = tower;
-    const std::function<bool()> besideClosed = [weakTower] {
-        const auto shown = weakTower.lock();
-        return !shown || !shown->besideAnchorIdentity();
+    const auto firstColumn = primaryRows(bar);
+    driving::openBesideColumn(bar, nested);
+    const std::weak_ptr<BarController> weakBar = controller;
+    const std::function<bool()> besideClosed = [weakBar] {
+        const auto held = weakBar.lock();
+        const auto tower = held ? inspection::tower(*held) : std::nullopt;
+        return !tower || !tower->besideAnchor;
     };
     const bool besideOpened = co_await waitWhile(executor, besideClosed);
-    const auto beside =
-        tower ? folderHoldRowIdentities(tower->besideRowViews()) : std::vector<ItemIdentity>{};
+    const auto beside = besideRows(bar);
     const bool reachesNested =
         std::any_of(beside.begin(), beside.end(), [](const ItemIdentity& identity) {
             return identity.token.ends_with("nested.txt");
         });
     report.criterion("frame6-reaches-nested-contents-beside", besideOpened && reachesNested,
                      "resting on Nested opened a column holding " + identityList(beside));
-    const auto firstColumnNow =
-        tower ? folderHoldRowIdentities(tower->primaryRowViews()) : std::vector<ItemIdentity>{};
+    const auto firstColumnNow = primaryRows(bar);
     report.criterion("frame6-keeps-the-first-contents", firstColumnNow == firstColumn,
                      "the entries rested from are still drawn: " + identityList(firstColumn));
     report.criterion("frame6-no-window-either", windowService->raised.empty(),
                      "raise() was still never called");
-    writeProbeEvidenceImage(report, &bar, root, "frame6-nested-folder-contents",
-                            folderHoldTowerContent(bar));
+    writeProbeEvidencePicture(report, root, "frame6-nested-folder-contents",
+                              inspection::towerPicture(bar));
     co_await dismissTower(controller, executor);
 
     // An empty folder opens one placeholder that nothing can be done with.
@@ -350,12 +327,12 @@ platform::Task<void> driveFolderHold(ProbeRun probe) {
         finishNow();
         co_return;
     }
-    co_await openTowerOn(controller, emptyView, executor);
+    co_await openTowerOn(controller, emptyView->identity, executor);
     std::size_t entryCount = 0;
     bool choosable = false;
-    if (const auto coordinator = towerCoordinator(bar)) {
-        entryCount = coordinator->towerChildItems().size();
-        for (const auto& [identity, item] : coordinator->towerChildItems()) {
+    if (const auto tower = inspection::tower(bar)) {
+        entryCount = tower->entries.size();
+        for (const auto& [identity, item] : tower->entries) {
             choosable = choosable || !item.capabilities.keys().empty();
         }
     }
@@ -363,7 +340,7 @@ platform::Task<void> driveFolderHold(ProbeRun probe) {
         "frame7-empty-says-empty", folderHoldPanelVisible(bar) && entryCount == 1 && !choosable,
         "an empty folder opens with exactly one non-choosable placeholder, count=" +
             std::to_string(entryCount) + " choosable=" + (choosable ? "true" : "false"));
-    writeProbeEvidenceImage(report, &bar, root, "frame7-empty-folder", folderHoldTowerContent(bar));
+    writeProbeEvidencePicture(report, root, "frame7-empty-folder", inspection::towerPicture(bar));
     co_await dismissTower(controller, executor);
 
     // A large folder reveals at most the bound.

@@ -15,14 +15,11 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Sources/Files/DocumentSource.h"
 #include "Sources/Files/FolderSource.h"
 #include "Strategies/Towers/HoverTowerTiming.h"
-#include "Vorlane/Controller/ProgramTowerCoordinator.h"
-#include "Vorlane/Input/InputRouter.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Towers/TowerCoordinator.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <algorithm>
 #include <chrono>
@@ -104,20 +101,23 @@ constexpr platform::Duration reopenPause = 300ms;
 constexpr platform::Duration towerWait = 1500ms;
 constexpr platform::Duration listedDragTowerPoll = 15ms;
 
-std::vector<ItemIdentity> listedIdentities(const TowerCoordinator& tower) {
+// The entries the bar's tower lists now.
+std::vector<ItemIdentity> listedIdentities(const BarController& bar) {
     std::vector<ItemIdentity> identities;
-    for (const auto& [identity, item] : tower.towerChildItems()) {
-        identities.push_back(identity);
+    if (const auto tower = inspection::tower(bar)) {
+        for (const auto& [identity, item] : tower->entries) {
+            identities.push_back(identity);
+        }
     }
     return identities;
 }
 
 // The tower's entries once it lists any, or as they are after 1.5 s.
 platform::Task<std::vector<std::string>> waitForListing(platform::Executor* executor,
-                                                        std::shared_ptr<TowerCoordinator> tower) {
-    const std::function<bool()> empty = [tower] { return tower->towerChildItems().empty(); };
+                                                        std::shared_ptr<BarController> bar) {
+    const std::function<bool()> empty = [bar] { return listedIdentities(*bar).empty(); };
     (void)co_await waitWhileLoading(*executor, empty, towerWait, listedDragTowerPoll);
-    co_return sortedIdentities(listedIdentities(*tower));
+    co_return sortedIdentities(listedIdentities(*bar));
 }
 
 } // namespace
@@ -166,15 +166,13 @@ platform::Task<void> runFolderListedEntryDrag(ProbeRun probe, ProbeBarStage stag
 
     // Open the listing.
     const auto view = barItemView(*bar, fixture.folderIdentity);
-    const auto programTower = programTowerOf(*bar);
-    const auto tower = programTower ? programTower->coordinator() : nullptr;
-    if (!view || !tower) {
+    if (!view || !inspection::tower(*bar)) {
         report.criterion("setup", false, "no box view for the fixture folder");
         report.finishStoppingController(tag, false, fileItemVerdictSummary(report, false), stopper);
         co_return;
     }
-    tower->openTowerForItemView(view);
-    const auto listed = co_await waitForListing(executor, tower);
+    (void)driving::openTower(*bar, view->identity);
+    const auto listed = co_await waitForListing(executor, bar);
 
     report.criterion("listing-holds-both", listsBoth(listed, fixture),
                      "listed=" + quotedTexts(listed));
@@ -188,14 +186,11 @@ platform::Task<void> runFolderListedEntryDrag(ProbeRun probe, ProbeBarStage stag
                      "resolver answered " + optionalQuotedText(nestedOwner) +
                          " for the listed nested folder's own identity");
 
-    const auto router = programInputRouterOf(*bar);
     const std::string documentSourceID = builtin::documentSource;
-    const auto fileDrag =
-        router ? router->towerChildSourceID(fixture.fileIdentity) : std::optional<std::string>();
+    const auto fileDrag = inspection::towerCellDragSource(*bar, fixture.fileIdentity);
     report.criterion("drag-begins-for-file", fileDrag == documentSourceID,
                      "resolved=" + optionalQuotedText(fileDrag) + ", want=" + documentSourceID);
-    const auto nestedDrag =
-        router ? router->towerChildSourceID(fixture.nestedIdentity) : std::optional<std::string>();
+    const auto nestedDrag = inspection::towerCellDragSource(*bar, fixture.nestedIdentity);
     report.criterion("drag-begins-for-nested", nestedDrag == folderSourceID,
                      "resolved=" + optionalQuotedText(nestedDrag) + ", want=" + folderSourceID);
     const auto carried = wireRoundTripPath(fileDrag, fixture.fileIdentity, documentSourceID);
@@ -205,15 +200,12 @@ platform::Task<void> runFolderListedEntryDrag(ProbeRun probe, ProbeBarStage stag
 
     // A drag of an entry that began inside the tower and ended outside it, then the tower anew.
     // The listing must have gone with the tower in between, or the reopened one proves nothing.
-    if (const auto& subSurfaces = tower->subSurfaces()) {
-        subSurfaces->dragBegan(true);
-        subSurfaces->dragResolved(false);
-    }
-    tower->dismissTower();
-    const bool closedBetween = tower->towerChildItems().empty();
+    driving::towerCellDraggedOut(*bar);
+    driving::dismissTower(*bar);
+    const bool closedBetween = listedIdentities(*bar).empty();
     co_await probePause(*executor, reopenPause);
-    tower->openTowerForItemView(view);
-    const auto listedAfter = co_await waitForListing(executor, tower);
+    (void)driving::openTower(*bar, view->identity);
+    const auto listedAfter = co_await waitForListing(executor, bar);
     report.criterion("listing-keeps-entry", closedBetween && listsBoth(listedAfter, fixture),
                      "listed after=" + quotedTexts(listedAfter) +
                          ", closed between=" + (closedBetween ? "true" : "false"));

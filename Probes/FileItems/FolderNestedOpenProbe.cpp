@@ -18,9 +18,8 @@
 #include "Strategies/Towers/HoverTowerGeometry.h"
 #include "Strategies/Towers/HoverTowerTiming.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Towers/HoverTower.h"
-#include "Vorlane/Towers/TowerCoordinator.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <algorithm>
 #include <chrono>
@@ -174,24 +173,34 @@ void judgeNestedOpen(ProbeReport& into, std::string_view criterion, const Verdic
     into.criterion(criterion, verdict.passed, verdict.detail);
 }
 
-std::vector<std::string>
-nestedOpenRowIdentities(const std::vector<std::shared_ptr<BoxItemView>>& rows) {
+std::vector<std::string> nestedOpenRowIdentities(const std::vector<ItemIdentity>& rows) {
     std::vector<std::string> identities;
     for (const auto& row : rows) {
-        if (row) {
-            identities.push_back(row->identity().token);
-        }
+        identities.push_back(row.token);
     }
     return identities;
 }
 
+// The tokens of the rows of the tower's primary and beside columns; none without the tower.
+std::vector<std::string> primaryRowTokens(const FolderTower& tower) {
+    return tower ? nestedOpenRowIdentities(tower->primaryRows) : std::vector<std::string>{};
+}
+
+std::vector<std::string> besideRowTokens(const FolderTower& tower) {
+    return tower ? nestedOpenRowIdentities(tower->besideRows) : std::vector<std::string>{};
+}
+
+platform::Rect panelFrameOf(const FolderTower& tower) {
+    return tower ? tower->panelFrame : platform::Rect::zero();
+}
+
 // The entry titled "Nested": the first in row order, then any other the tower holds.
 std::optional<ItemIdentity> nestedEntry(const FolderTower& tower) {
-    if (!tower.coordinator || !tower.tower) {
+    if (!tower) {
         return std::nullopt;
     }
-    const auto& entries = tower.coordinator->towerChildItems();
-    for (const auto& identity : tower.tower->renderedChildIdentities()) {
+    const auto& entries = tower->entries;
+    for (const auto& identity : tower->drawnEntries) {
         const auto found = entries.find(identity);
         if (found != entries.end() && resolvedEntryTitle(found->second) == nestedFolderName) {
             return identity;
@@ -207,13 +216,12 @@ std::optional<ItemIdentity> nestedEntry(const FolderTower& tower) {
 
 std::set<std::string> nestedOpenTowerTitles(const BarController& bar) {
     const auto tower = folderTowerOf(bar);
-    return tower.coordinator ? entryTitleSet(tower.coordinator->towerChildItems())
-                             : std::set<std::string>{};
+    return tower ? entryTitleSet(tower->entries) : std::set<std::string>{};
 }
 
 std::optional<ItemIdentity> besideAnchor(const BarController& bar) {
     const auto tower = folderTowerOf(bar);
-    return tower.tower ? tower.tower->besideAnchorIdentity() : std::nullopt;
+    return tower ? tower->besideAnchor : std::nullopt;
 }
 
 std::string mode(const BarController& bar) {
@@ -223,17 +231,11 @@ std::string mode(const BarController& bar) {
 
 void evidenceImage(ProbeReport& report, const BarController& bar, const fs::path& folder,
                    std::string_view name) {
-    const auto tower = folderTowerOf(bar);
-    if (!tower.tower || !tower.tower->panel().contentView()) {
-        return;
-    }
-    writeProbeEvidenceImage(report, &bar, folder, name, tower.tower->panel().contentView(), true);
+    writeProbeEvidencePicture(report, folder, name, inspection::towerPicture(bar), true);
 }
 
 void restNested(const BarController& bar, const ItemIdentity& identity) {
-    if (const auto tower = folderTowerOf(bar); tower.coordinator) {
-        tower.coordinator->scheduleBesideColumn(identity);
-    }
+    driving::openBesideColumn(bar, identity);
 }
 
 std::string earlyDetail(const ProbeReport& report) {
@@ -327,11 +329,8 @@ platform::Task<void> runFolderNestedOpen(ProbeRun run, ProbeBarStage stage) {
                     surfaceOpens(towerPanelVisible(tower), nestedOpenTowerTitles(*bar)));
 
     // 6. What the first column showed before the rest.
-    const platform::Rect panelBefore =
-        tower.tower ? tower.tower->panel().frame() : platform::Rect::zero();
-    const std::vector<std::string> rowsBefore =
-        tower.tower ? nestedOpenRowIdentities(tower.tower->primaryRowViews())
-                    : std::vector<std::string>{};
+    const platform::Rect panelBefore = panelFrameOf(tower);
+    const std::vector<std::string> rowsBefore = primaryRowTokens(tower);
     const std::size_t panelsBefore = shownPanelCount();
     evidenceImage(report, *bar, root, "857-before-one-column");
 
@@ -353,24 +352,20 @@ platform::Task<void> runFolderNestedOpen(ProbeRun run, ProbeBarStage stage) {
     const bool besideInTime =
         co_await waitWhileLoading(executor, besideClosed, folderTowerWait, folderTowerPoll);
     const auto anchor = besideAnchor(*bar);
-    const std::vector<std::string> besideRows =
-        tower.tower ? nestedOpenRowIdentities(tower.tower->besideRowViews())
-                    : std::vector<std::string>{};
+    const auto besideTower = folderTowerOf(*bar);
+    const std::vector<std::string> besideRows = besideRowTokens(besideTower);
     judgeNestedOpen(report, "beside-opens",
                     besideOpens(besideInTime, anchor, *nestedIdentity, besideRows.size()));
     judgeNestedOpen(report, "beside-holds-the-entries", besideHoldsTheEntries(besideRows));
-    const std::vector<std::string> rowsAfter =
-        tower.tower ? nestedOpenRowIdentities(tower.tower->primaryRowViews())
-                    : std::vector<std::string>{};
+    const std::vector<std::string> rowsAfter = primaryRowTokens(besideTower);
     judgeNestedOpen(report, "beside-keeps-what-was-shown",
                     besideKeepsWhatWasShown(rowsBefore, rowsAfter));
-    const bool coordinatorOpen = tower.coordinator && tower.coordinator->subSurfaces()->isOpen();
+    const bool coordinatorOpen = besideTower && besideTower->surfacesOpen;
     judgeNestedOpen(report, "beside-is-one-surface",
-                    besideIsOneSurface(towerPanelVisible(tower), coordinatorOpen,
-                                       towerPanelShownCount(tower), panelsBefore,
+                    besideIsOneSurface(towerPanelVisible(besideTower), coordinatorOpen,
+                                       towerPanelShownCount(besideTower), panelsBefore,
                                        shownPanelCount()));
-    const platform::Rect panelAfter =
-        tower.tower ? tower.tower->panel().frame() : platform::Rect::zero();
+    const platform::Rect panelAfter = panelFrameOf(besideTower);
     judgeNestedOpen(report, "beside-grows-the-panel", besideGrowsThePanel(panelBefore, panelAfter));
     judgeNestedOpen(report, "beside-no-window", besideNoWindow(windows->raised));
     evidenceImage(report, *bar, root, "857-after-two-columns");
@@ -390,8 +385,8 @@ platform::Task<void> runFolderNestedOpen(ProbeRun run, ProbeBarStage stage) {
                     besideClosesOnMoveBack(siblingIdentity, besideAnchor(*bar)));
     evidenceImage(report, *bar, root, "857-after-move-back");
     std::optional<TextSet> nestedKeys;
-    if (tower.coordinator) {
-        const auto& entries = tower.coordinator->towerChildItems();
+    if (const auto movedBack = folderTowerOf(*bar)) {
+        const auto& entries = movedBack->entries;
         if (const auto found = entries.find(*nestedIdentity); found != entries.end()) {
             nestedKeys = found->second.capabilities.keys();
         }
@@ -419,29 +414,28 @@ platform::Task<void> runFolderNestedOpen(ProbeRun run, ProbeBarStage stage) {
     (void)co_await openFolderTowerAndWait(executor, bar, reopened);
 
     // 14. A rest opens nothing.
-    const auto shownBefore = tower.coordinator
-                                 ? entryIdentitySet(tower.coordinator->towerChildItems())
-                                 : std::set<std::string>{};
+    const auto reopenedTower = folderTowerOf(*bar);
+    const auto shownBefore =
+        reopenedTower ? entryIdentitySet(reopenedTower->entries) : std::set<std::string>{};
     restNested(*bar, *nestedIdentity);
     co_await probePause(executor, nestedOpenStepSettle);
     judgeNestedOpen(report, "in-place-ignores-a-rest", inPlaceIgnoresARest(besideAnchor(*bar)));
 
     // 15-16. A click replaces the shown entries with the nested folder's.
-    if (tower.tower && tower.tower->onChildActivate) {
-        tower.tower->onChildActivate(*nestedIdentity);
-    }
-    const std::weak_ptr<TowerCoordinator> weakCoordinator = tower.coordinator;
-    const std::function<bool()> unchanged = [weakCoordinator, shownBefore] {
-        const auto coordinator = weakCoordinator.lock();
-        if (!coordinator) {
+    (void)driving::activateTowerEntry(*bar, *nestedIdentity);
+    const std::function<bool()> unchanged = [weakBar, shownBefore] {
+        const auto held = weakBar.lock();
+        const auto shownTower = held ? folderTowerOf(*held) : std::nullopt;
+        if (!shownTower) {
             return false;
         }
-        const auto shown = entryIdentitySet(coordinator->towerChildItems());
+        const auto shown = entryIdentitySet(shownTower->entries);
         return shown.empty() || shown == shownBefore;
     };
     (void)co_await waitWhileLoading(executor, unchanged, folderTowerWait, folderTowerPoll);
-    judgeNestedOpen(report, "in-place-replaces",
-                    inPlaceReplaces(towerPanelVisible(tower), nestedOpenTowerTitles(*bar)));
+    judgeNestedOpen(
+        report, "in-place-replaces",
+        inPlaceReplaces(towerPanelVisible(folderTowerOf(*bar)), nestedOpenTowerTitles(*bar)));
     judgeNestedOpen(report, "in-place-no-window", inPlaceNoWindow(windows->raised));
     evidenceImage(report, *bar, root, "857-in-place-replaced");
     dismissFolderTower(*bar);

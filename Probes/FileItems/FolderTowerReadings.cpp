@@ -17,14 +17,9 @@
 #include "Platform/Text/NumberText.h"
 #include "Platform/UI/Panel.h"
 #include "Probes/Kit/ProbePause.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Sources/Files/FolderSource.h"
-#include "Vorlane/Controller/ProgramTowerCoordinator.h"
-#include "Vorlane/Input/VerbRouter.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Render/RenderCoordinator.h"
-#include "Vorlane/Towers/HoverTower.h"
-#include "Vorlane/Towers/TowerCoordinator.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <nlohmann/json.hpp>
 
@@ -178,22 +173,18 @@ std::shared_ptr<MembershipMutableSource> registeredFolderSource(const BarControl
 }
 
 FolderTower folderTowerOf(const BarController& bar) {
-    const auto program = programTowerOf(bar);
-    if (!program) {
-        return {};
-    }
-    return FolderTower{program->coordinator(), program->tower()};
+    return inspection::tower(bar);
 }
 
 bool towerPanelVisible(const FolderTower& tower) {
-    return tower.tower && tower.tower->panel().isVisible();
+    return tower && tower->panelVisible;
 }
 
 int towerPanelShownCount(const FolderTower& tower) {
-    if (!tower.tower) {
+    if (!tower) {
         return 0;
     }
-    const auto number = tower.tower->panel().windowNumber();
+    const auto number = tower->panelWindowNumber;
     const auto shown = platform::Panel::shownPanels();
     return static_cast<int>(
         std::count_if(shown.begin(), shown.end(), [number](const platform::Panel::Shown& panel) {
@@ -238,27 +229,21 @@ platform::Task<void> writeHoverTowerSetting(std::shared_ptr<BarController> bar, 
 
 platform::Task<void> invokeBarVerb(std::shared_ptr<BarController> bar, std::string verb,
                                    ItemIdentity identity) {
-    const auto verbs = bar->readout().verbs;
-    if (!verbs) {
-        co_return;
-    }
-    const std::optional<SourceItem> none;
-    co_await verbs->invoke(std::move(verb), std::move(identity), none);
+    co_await driving::invokeItemVerb(*bar, std::move(verb), std::move(identity));
 }
 
 platform::Task<bool> openFolderTowerAndWait(platform::Executor& executor,
                                             std::shared_ptr<BarController> bar,
-                                            std::shared_ptr<BoxItemView> view) {
+                                            std::optional<inspection::ItemViewReading> view) {
     platform::assertMainThread("openFolderTowerAndWait");
-    const auto tower = folderTowerOf(*bar);
-    if (!tower.coordinator || !view) {
+    if (!view || !driving::openTower(*bar, view->identity)) {
         co_return false;
     }
-    tower.coordinator->openTowerForItemView(view);
-    const std::weak_ptr<TowerCoordinator> weak = tower.coordinator;
+    const std::weak_ptr<BarController> weak = bar;
     const std::function<bool()> empty = [weak] {
-        const auto coordinator = weak.lock();
-        return !coordinator || coordinator->towerChildItems().empty();
+        const auto held = weak.lock();
+        const auto tower = held ? inspection::tower(*held) : std::nullopt;
+        return !tower || tower->entries.empty();
     };
     const bool filled =
         co_await waitWhileLoading(executor, empty, folderTowerWait, folderTowerPoll);
@@ -266,9 +251,7 @@ platform::Task<bool> openFolderTowerAndWait(platform::Executor& executor,
 }
 
 void dismissFolderTower(const BarController& bar) {
-    if (const auto tower = folderTowerOf(bar); tower.coordinator) {
-        tower.coordinator->dismissTower();
-    }
+    driving::dismissTower(bar);
 }
 
 platform::Task<StoredFiles> saveAndReadStoreFiles(platform::Executor& executor,

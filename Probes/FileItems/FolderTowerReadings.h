@@ -28,9 +28,6 @@
 
 namespace vorlane {
 class BarController;
-class BoxItemView;
-class HoverTower;
-class TowerCoordinator;
 } // namespace vorlane
 
 namespace vorlane::probes {
@@ -90,11 +87,8 @@ HeldFolderStorage readHeldFolderStorage(const std::optional<std::vector<std::uin
 // Of the fixture bar: the membership-mutable source registered under the folder source's
 // identifier, or null.
 std::shared_ptr<MembershipMutableSource> registeredFolderSource(const BarController& bar);
-// The program's tower coordinator and its panel; both null when the bar has other towers.
-struct FolderTower {
-    std::shared_ptr<TowerCoordinator> coordinator;
-    std::shared_ptr<HoverTower> tower;
-};
+// The program's tower as it stands; none when the bar has other towers.
+using FolderTower = std::optional<inspection::TowerReading>;
 FolderTower folderTowerOf(const BarController& bar);
 // Whether the tower's panel is shown.
 bool towerPanelVisible(const FolderTower& tower);
@@ -109,11 +103,11 @@ void pinHeldFolder(BarController& bar, const ItemIdentity& identity, const std::
 inline constexpr platform::Duration heldFolderPinSettle = std::chrono::milliseconds(400);
 // What pinning the held folder on the fixture bar came to: whether the folder source is
 // registered (nothing is pinned without it) and its identifier, and the view the folder drew
-// (null: none).
+// (none: none).
 struct PinnedHeldFolder {
     bool wired = false;
     std::string sourceID;
-    std::shared_ptr<BoxItemView> view;
+    std::optional<inspection::ItemViewReading> view;
 };
 // Pins the folder (pinHeldFolder) under the registered folder source, refreshes the bar, lets the
 // pin settle and looks for the folder's view.
@@ -130,7 +124,7 @@ platform::Task<void> invokeBarVerb(std::shared_ptr<BarController> bar, std::stri
 // whether it held entries in time. Nothing opens without the program's towers or a view.
 platform::Task<bool> openFolderTowerAndWait(platform::Executor& executor,
                                             std::shared_ptr<BarController> bar,
-                                            std::shared_ptr<BoxItemView> view);
+                                            std::optional<inspection::ItemViewReading> view);
 // Closes the tower at once.
 void dismissFolderTower(const BarController& bar);
 

@@ -17,9 +17,8 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Probes/Kit/ProgramCoordinators.h"
-#include "Vorlane/Input/BarDragDestinationView.h"
-#include "Vorlane/Render/RenderCoordinator.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <nlohmann/json.hpp>
 
@@ -193,16 +192,17 @@ std::vector<std::int32_t> newProcessIDs(const std::vector<std::int32_t>& before,
 }
 
 bool anyBarItemMarked(const BarController& bar) {
-    const auto views = barItemViewList(bar);
-    return std::any_of(views.begin(), views.end(), [](const auto& view) {
-        return view->dragMark() != BoxItemView::DragMark::none;
+    bool marked = false;
+    inspection::readItemViews(bar, [&marked](const BoxItemView& view) {
+        marked = marked || view.dragMark() != BoxItemView::DragMark::none;
     });
+    return marked;
 }
 
 std::string renderedIdentityLine(const BarController& bar) {
     std::vector<std::string> tokens;
-    for (const auto& view : barItemViewList(bar)) {
-        tokens.push_back(view->identity().token);
+    for (const auto& view : inspection::itemViews(bar)) {
+        tokens.push_back(view.identity);
     }
     return joinedTexts(tokens, ",");
 }
@@ -211,19 +211,13 @@ platform::Task<HeldDropReading> dropFileBetweenItems(std::shared_ptr<BarControll
                                                      std::string fileURL, platform::Point point,
                                                      platform::Executor* executor) {
     HeldDropReading reading;
-    const auto target = dropTargetOf(*bar);
-    std::vector<std::string> files{fileURL};
-    if (target && target->onDragEnter) {
-        (void)target->onDragEnter(files, {}, {}, point);
-    }
+    driving::DragContents files;
+    files.files = {fileURL};
+    (void)driving::dragEnter(*bar, files, point);
     co_await probePause(*executor, dropHoverWait);
     reading.anyMarked = anyBarItemMarked(*bar);
-    if (target && target->onDrop) {
-        reading.dropTaken = target->onDrop(files, {}, {}, point);
-    }
-    if (target && target->onDragEnd) {
-        target->onDragEnd(point);
-    }
+    reading.dropTaken = driving::drop(*bar, files, point);
+    driving::dragEnd(*bar, point);
     co_await probePause(*executor, dropSettleWait);
     co_return reading;
 }
@@ -295,13 +289,13 @@ toggleHeldFeature(std::shared_ptr<BarController> bar, platform::Executor* execut
     std::string owner = extensionID;
     co_await writer->setValue(std::move(off), std::move(key), std::move(owner));
     co_await refreshAndSettle(bar, executor);
-    reading.hiddenWhenOff = barItemView(*bar, identity.token) == nullptr;
+    reading.hiddenWhenOff = !inspection::itemView(*bar, identity.token);
     auto on = SettingsValue::boolean(true);
     std::string keyOn = "enabled";
     std::string ownerOn = extensionID;
     co_await writer->setValue(std::move(on), std::move(keyOn), std::move(ownerOn));
     co_await refreshAndSettle(bar, executor);
-    reading.shownAgainWhenOn = barItemView(*bar, identity.token) != nullptr;
+    reading.shownAgainWhenOn = inspection::itemView(*bar, identity.token).has_value();
     reading.pinUntouched = pinUntouched(before, globalPins(*bar, sourceID), identity);
     co_return reading;
 }

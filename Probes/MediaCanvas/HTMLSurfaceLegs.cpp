@@ -13,11 +13,11 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Stores/StoreProbeBar.h"
-#include "Vorlane/Background/CanvasBridge.h"
-#include "Vorlane/Background/CanvasWatchdog.h"
 #include "Vorlane/Background/MediaPick.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/ControllerPorts.h"
 
 #include <fstream>
 #include <span>
@@ -49,27 +49,20 @@ std::string hashOf(const std::string& bytes) {
 }
 
 // The settings coordinator of a started bar; null when it has none of the program's kind.
-std::shared_ptr<ProgramSettingsCoordinator> coordinatorOf(const StoreProbeBar& bar) {
-    if (!bar.controller) {
+std::shared_ptr<SettingsCoordinating> coordinatorOf(const StoreProbeBar& bar) {
+    if (!bar.controller || !inspection::wearsProgramMedia(*bar.controller)) {
         return nullptr;
     }
-    auto coordinator = std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
-        bar.controller->settingsCoordinator());
+    auto coordinator = bar.controller->settingsCoordinator();
     // Its own time-outs would take the canvas away in the middle of the leg.
-    if (coordinator && coordinator->watchdog()) {
-        coordinator->watchdog()->cancel();
+    if (coordinator) {
+        coordinator->cancelCanvasWatchdog();
     }
     return coordinator;
 }
 
-void setPageDrawFailed(ProgramSettingsCoordinator& coordinator, bool failed) {
-    if (const auto& bridge = coordinator.canvasBridge()) {
-        bridge->notePageDrawFailed(failed);
-    }
-}
-
 // The row once the adopted file's kind has been learnt (or the limit passed).
-platform::Task<BarMediaSummary> settledRow(std::shared_ptr<ProgramSettingsCoordinator> coordinator,
+platform::Task<BarMediaSummary> settledRow(std::shared_ptr<SettingsCoordinating> coordinator,
                                            platform::Executor* executor) {
     const auto deadline = executor->now() + rowSettleLimit;
     auto row = coordinator->backgroundCanvasKind();
@@ -150,7 +143,8 @@ platform::Task<void> stagePickedPage(std::string pageBytes,
                                        "the probe bar could not be built");
         co_return;
     }
-    const BarMediaPickOutcome outcome = co_await coordinator->adoptPickedMedia(file.string());
+    const BarMediaPickOutcome outcome =
+        co_await driving::pickMedia(*bar->controller, file.string());
     const std::string expected = hashOf(pageBytes);
     const BarMediaSummary row = co_await settledRow(coordinator, run->probe.executor);
     const bool unreadableNotice =
@@ -184,13 +178,13 @@ platform::Task<void> stageWiringPick(std::string pageBytes,
         co_return;
     }
     // The adoption's outcome is not judged here: the legs judge the row whatever it was.
-    (void)co_await coordinator->adoptPickedMedia(file.string());
+    (void)co_await driving::pickMedia(*bar->controller, file.string());
     const BarMediaSummary before = co_await settledRow(coordinator, run->probe.executor);
-    setPageDrawFailed(*coordinator, true);
+    driving::reportCanvasDrawFailed(*bar->controller, true);
     const BarMediaSummary after = coordinator->backgroundCanvasKind();
     const bool raised = coordinator->backgroundCanvasKind() == BarMediaSummary::unreadable();
     const std::string notice(BarMediaText::unreadableNotice);
-    setPageDrawFailed(*coordinator, false);
+    driving::reportCanvasDrawFailed(*bar->controller, false);
     const BarMediaSummary final = coordinator->backgroundCanvasKind();
     const bool cleared = coordinator->backgroundCanvasKind() != BarMediaSummary::unreadable();
     endBar(*bar);

@@ -22,12 +22,13 @@
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Stores/StoreProbeBar.h"
-#include "Vorlane/Background/BarMediaCanvas.h"
+#include "Vorlane/Background/MediaFacts.h"
+#include "Vorlane/Background/MediaPick.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
-#include "Vorlane/Surface/BarPanelSubstrate.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/ControllerPorts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -292,16 +293,13 @@ struct PickedShaderRun {
     ProbeRun probe;
     ProbeReport report;
     StoreProbeBar bar;
-    std::shared_ptr<ProgramSettingsCoordinator> coordinator;
+    std::shared_ptr<SettingsCoordinating> coordinator;
     std::optional<fs::path> evidence;
     // The criteria this run could not measure, for the verdict.
     std::vector<std::string> unmeasured;
 
     platform::Executor& executor() const { return *probe.executor; }
-    bool wearsSurface() const {
-        const auto panel = barPanelOf(*bar.controller);
-        return panel && panel->installedBackgroundSurface() != nullptr;
-    }
+    bool wearsSurface() const { return inspection::wearsBackgroundSurface(*bar.controller); }
     void reportAll(const std::vector<ShaderCriterionRecord>& records) {
         for (const auto& record : records) {
             report.criterion(record.name, record.ok, record.detail);
@@ -448,7 +446,7 @@ runBrokenShaderLeg(std::shared_ptr<PickedShaderRun> run) {
 
     const auto before = wornBackgroundCanvas(*run->bar.controller);
     const auto pinnedBefore = pinnedMediaHashOf(*run->bar.controller);
-    const auto outcome = co_await run->coordinator->adoptPickedMedia(file.string());
+    const auto outcome = co_await driving::pickMedia(*run->bar.controller, file.string());
     const bool adopted = outcome.kind == BarMediaPickOutcome::Kind::adopted;
     records.push_back({std::string(criterion::brokenAdopted), adopted,
                        adopted ? std::string() : "reported " + pickOutcomeText(outcome)});
@@ -476,7 +474,7 @@ runBrokenShaderLeg(std::shared_ptr<PickedShaderRun> run) {
 // Legs a and b; the page of the adopted sample, or null when the run ended early.
 platform::Task<std::shared_ptr<CanvasPage>> pickTheSample(std::shared_ptr<PickedShaderRun> run) {
     enterProbeLeg("leg-a");
-    const auto samples = ProgramSettingsCoordinator::bundledSamplesURL();
+    const auto samples = inspection::bundledSamplesFolder();
     const char* home = std::getenv("HOME");
     const auto request = MediaPick::mediaOpenPanelRequest(
         false, samples ? std::optional<std::string>(samples->string()) : std::nullopt,
@@ -503,7 +501,7 @@ platform::Task<std::shared_ptr<CanvasPage>> pickTheSample(std::shared_ptr<Picked
     enterProbeLeg("leg-b");
     const auto before = wornBackgroundCanvas(*run->bar.controller);
     const auto pinnedBefore = pinnedMediaHashOf(*run->bar.controller);
-    const auto outcome = co_await run->coordinator->adoptPickedMedia(sample->string());
+    const auto outcome = co_await driving::pickMedia(*run->bar.controller, sample->string());
     const bool adopted = outcome.kind == BarMediaPickOutcome::Kind::adopted;
     run->report.criterion(criterion::sampleAdopted, adopted,
                           adopted ? std::string() : "reported " + pickOutcomeText(outcome));
@@ -540,7 +538,7 @@ platform::Task<void> drawingLegs(std::shared_ptr<PickedShaderRun> run,
                           "reported " + optionalFlagText(failed));
 
     enterProbeLeg("leg-d");
-    const auto floor = ProgramSettingsCoordinator::canvasFloorColor();
+    const auto floor = inspection::canvasFloorColor();
     const auto first = co_await readShaderCanvasPixels(page, run->evidence, "picked-shader-first");
     co_await probePause(run->executor(), readbackGap);
     const auto second =
@@ -571,8 +569,9 @@ platform::Task<void> drivePickedShader(ProbeRun probe) {
         co_return;
     }
     run->bar = std::move(*bar);
-    run->coordinator = std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
-        run->bar.controller->settingsCoordinator());
+    run->coordinator = inspection::wearsProgramMedia(*run->bar.controller)
+                           ? run->bar.controller->settingsCoordinator()
+                           : nullptr;
     if (!run->coordinator) {
         finishPickedShaderProbe(*run, true);
         co_return;

@@ -17,6 +17,7 @@
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Vorlane/Background/BackgroundServices.h"
 #include "Vorlane/Background/CanvasBridge.h"
+#include "Vorlane/Background/MediaFacts.h"
 
 #include <cstdint>
 #include <functional>
@@ -34,14 +35,6 @@ namespace vorlane {
 inline constexpr std::string_view mediaPushCarriesIdentityFault =
     "media-push-carries-item-identity";
 
-// The natural pixel size of stored media.
-struct MediaDimensions {
-    std::int64_t width = 0;
-    std::int64_t height = 0;
-
-    bool operator==(const MediaDimensions&) const = default;
-};
-
 // The natural size of the last stored media measured; no dimensions when the file has no
 // measurable size (or the store does not hold it).
 struct MediaResolution {
@@ -50,27 +43,6 @@ struct MediaResolution {
 
     bool operator==(const MediaResolution&) const = default;
 };
-
-// What is known of one stored file.
-struct StoredMediaFacts {
-    std::string kindToken;
-    std::optional<MediaDimensions> dimensions;
-    // The file's text when it is a shader written in well-formed UTF-8.
-    std::optional<std::string> shaderSource;
-
-    bool operator==(const StoredMediaFacts&) const = default;
-};
-
-// The kind token of a content type: "video" for any "video/" type, "svg", "html" and "shader"
-// for theirs, "image" for every other.
-std::string mediaKindTokenOfType(std::string_view contentType);
-// The kind token of a file's bytes by their leading bytes; "image" without bytes.
-std::string mediaKindToken(const std::optional<std::vector<std::uint8_t>>& bytes);
-// The pixel size an image decoder reads (a vector image's own size, rounded to whole pixels),
-// else the size a video container in the bytes declares, else nothing. Any thread.
-std::optional<MediaDimensions> mediaNaturalSize(std::span<const std::uint8_t> bytes);
-// All that is kept of a stored file's bytes. Any thread.
-StoredMediaFacts storedMediaFacts(std::span<const std::uint8_t> bytes);
 
 struct BarMediaCanvasLinks {
     // A stored text of the materials settings.

@@ -1,11 +1,20 @@
 #include "Vorlane/Controller/BarDriving.h"
 
+#include "Engine/Resolution/SubSurfaceCoordinator.h"
+#include "Engine/Surface/BindingResolver.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Vorlane/Background/CanvasBridge.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarSeamParts.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
+#include "Vorlane/Controller/ProgramTowerCoordinator.h"
 #include "Vorlane/Input/BarDragDestinationView.h"
+#include "Vorlane/Input/InputPorts.h"
 #include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Render/RenderCoordinator.h"
+#include "Vorlane/Towers/HoverTower.h"
+#include "Vorlane/Towers/TowerCoordinator.h"
 
 namespace vorlane::driving {
 
@@ -165,6 +174,201 @@ void forgetDragDraft(const BarController& bar) {
     platform::assertMainThread("driving.forgetDragDraft");
     if (const auto router = seam::routerOf(bar)) {
         router->dragSession().resetDraftState();
+    }
+}
+
+// File items, media, canvas and application verbs
+
+namespace {
+
+// Runs the first row titled `title`, as a click on it does; a copy of its handler, since the
+// handler may rebuild the menu it was chosen from.
+bool choose(const std::shared_ptr<platform::Menu>& menu, const std::string& title) {
+    if (!menu) {
+        return false;
+    }
+    for (const auto& item : menu->items()) {
+        if (item.title != title) {
+            continue;
+        }
+        if (!item.action) {
+            return false;
+        }
+        const auto action = item.action;
+        action();
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool chooseItemMenuRow(const BarController& bar, const ItemFacts& facts, const std::string& title) {
+    platform::assertMainThread("driving.chooseItemMenuRow");
+    const auto router = seam::routerOf(bar);
+    return router && choose(router->buildItemMenu(facts), title);
+}
+
+bool chooseGroupWindowMenuRow(const BarController& bar, const std::vector<GroupMenuEntry>& entries,
+                              const std::string& group, const std::string& title) {
+    platform::assertMainThread("driving.chooseGroupWindowMenuRow");
+    const auto router = seam::routerOf(bar);
+    return router && choose(router->buildGroupWindowMenu(entries, ItemIdentity{group}), title);
+}
+
+void answerForceQuitAlerts(const BarController& bar,
+                           std::function<bool(const std::string& applicationName)> confirm,
+                           std::function<void(const std::string& applicationName)> acknowledge) {
+    platform::assertMainThread("driving.answerForceQuitAlerts");
+    if (const auto router = seam::routerOf(bar)) {
+        router->confirmForceQuit = std::move(confirm);
+        router->reportForceQuitRefused = std::move(acknowledge);
+    }
+}
+
+namespace {
+
+// The first of the render pass's top-level item views showing the identity.
+std::shared_ptr<BoxItemView> renderedView(const BarController& bar, const std::string& identity) {
+    const auto render = seam::renderOf(bar);
+    if (!render) {
+        return nullptr;
+    }
+    for (const auto& view : render->itemViews()) {
+        if (view->identity().token == identity) {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool clickItem(const BarController& bar, const std::string& identity) {
+    platform::assertMainThread("driving.clickItem");
+    const auto router = seam::routerOf(bar);
+    const auto view = renderedView(bar, identity);
+    const auto* item = view.get();
+    const auto& bindings = router ? router->services().bindings : nullptr;
+    if (!item || !bindings) {
+        return false;
+    }
+    ItemFacts facts;
+    facts.id = item->identity().token;
+    facts.identity = item->identity();
+    facts.section = item->section();
+    facts.capabilityKeys = TextSet(item->capabilityKeys().begin(), item->capabilityKeys().end());
+    facts.traits = item->traits();
+    const auto verb = BindingResolver::resolve(PointerButton::primary, ModifierSet{}, facts,
+                                               bindings->unionList());
+    if (!verb) {
+        return false;
+    }
+    router->performClick(*verb, view);
+    return true;
+}
+
+namespace {
+
+platform::Task<bool> nothingOpened() {
+    co_return false;
+}
+
+} // namespace
+
+platform::Task<bool> openFilesInApplication(const BarController& bar,
+                                            std::vector<std::string> fileURLs,
+                                            std::string bundleID) {
+    platform::assertMainThread("driving.openFilesInApplication");
+    const auto router = seam::routerOf(bar);
+    const auto host = router ? router->fileDropHost() : nullptr;
+    return host ? host->openFiles(std::move(fileURLs), std::move(bundleID)) : nothingOpened();
+}
+
+bool beginItemDrag(const BarController& bar, const std::string& identity) {
+    platform::assertMainThread("driving.beginItemDrag");
+    const auto router = seam::routerOf(bar);
+    const auto view = renderedView(bar, identity);
+    if (!router || !view) {
+        return false;
+    }
+    const platform::Rect bounds = view->bounds();
+    router->beginReorderDrag(view,
+                             view->convertToWindow(platform::Point{bounds.midX(), bounds.midY()}));
+    return true;
+}
+
+namespace {
+
+std::shared_ptr<TowerCoordinator> towerOf(const BarController& bar) {
+    const auto program = std::dynamic_pointer_cast<ProgramTowerCoordinator>(bar.towerCoordinator());
+    return program ? program->coordinator() : nullptr;
+}
+
+} // namespace
+
+bool openTower(const BarController& bar, const std::string& identity) {
+    platform::assertMainThread("driving.openTower");
+    const auto tower = towerOf(bar);
+    const auto view = renderedView(bar, identity);
+    if (!tower || !view) {
+        return false;
+    }
+    tower->openTowerForItemView(view);
+    return true;
+}
+
+void dismissTower(const BarController& bar) {
+    platform::assertMainThread("driving.dismissTower");
+    if (const auto tower = towerOf(bar)) {
+        tower->dismissTower();
+    }
+}
+
+void openBesideColumn(const BarController& bar, const std::optional<ItemIdentity>& entry) {
+    platform::assertMainThread("driving.openBesideColumn");
+    if (const auto tower = towerOf(bar)) {
+        tower->scheduleBesideColumn(entry);
+    }
+}
+
+bool activateTowerEntry(const BarController& bar, const ItemIdentity& entry) {
+    platform::assertMainThread("driving.activateTowerEntry");
+    const auto program = std::dynamic_pointer_cast<ProgramTowerCoordinator>(bar.towerCoordinator());
+    const auto& hover = program ? program->tower() : nullptr;
+    if (!hover || !hover->onChildActivate) {
+        return false;
+    }
+    hover->onChildActivate(entry);
+    return true;
+}
+
+void towerCellDraggedOut(const BarController& bar) {
+    platform::assertMainThread("driving.towerCellDraggedOut");
+    const auto tower = towerOf(bar);
+    if (const auto& surfaces = tower ? tower->subSurfaces() : nullptr) {
+        surfaces->dragBegan(true);
+        surfaces->dragResolved(false);
+    }
+}
+
+platform::Task<void> invokeItemVerb(const BarController& bar, std::string verb,
+                                    ItemIdentity identity) {
+    platform::assertMainThread("driving.invokeItemVerb");
+    const auto verbs = bar.readout().verbs;
+    if (!verbs) {
+        co_return;
+    }
+    const std::optional<SourceItem> none;
+    co_await verbs->invoke(std::move(verb), std::move(identity), none);
+}
+
+void reportCanvasDrawFailed(const BarController& bar, bool failed) {
+    platform::assertMainThread("driving.reportCanvasDrawFailed");
+    const auto settings =
+        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator());
+    if (const auto& bridge = settings ? settings->canvasBridge() : nullptr) {
+        bridge->notePageDrawFailed(failed);
     }
 }
 

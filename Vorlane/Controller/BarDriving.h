@@ -5,13 +5,16 @@
 // operation, or false).
 #pragma once
 
+#include "Engine/Model/ItemFacts.h"
 #include "Engine/Resolution/DroppedItemRef.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Scheduling/Task.h"
 #include "Platform/UI/Events.h"
 #include "Sources/Composition/DragDraft.h"
+#include "Sources/Grouping/GroupContextMenu.h"
 #include "Vorlane/Background/MediaPick.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,6 +72,55 @@ void applyDragDraftLive(const BarController& bar, const DragDraft& draft);
 void commitDragDraft(const BarController& bar);
 void restoreDragDraftSeed(const BarController& bar, const DragDraft& live);
 void forgetDragDraft(const BarController& bar);
+
+// File items, media, canvas and application verbs
+
+// The first row titled exactly `title` of the menu a right click on the item opens, chosen as a
+// click on it chooses it (the menu built afresh, as each right click builds it); false when no
+// such row is there or the first such row does nothing.
+bool chooseItemMenuRow(const BarController& bar, const ItemFacts& facts, const std::string& title);
+// The same for the menu a right click on an application group opens.
+bool chooseGroupWindowMenuRow(const BarController& bar, const std::vector<GroupMenuEntry>& entries,
+                              const std::string& group, const std::string& title);
+// The two alerts a force quit raises, answered as the person answers them: the confirmation
+// (true goes on) and the notice that the system refused one (acknowledged).
+void answerForceQuitAlerts(const BarController& bar,
+                           std::function<bool(const std::string& applicationName)> confirm,
+                           std::function<void(const std::string& applicationName)> acknowledge);
+
+// A click of the primary button, without modifiers, on the item's top-level view, performed as
+// the release of a press on it performs it: the verb the bar's bindings give that click; false,
+// doing nothing, when no view shows the item or no binding answers.
+bool clickItem(const BarController& bar, const std::string& identity);
+// The files (file URLs) handed to the application as a drop on its item hands them over; true
+// when it took every one.
+platform::Task<bool> openFilesInApplication(const BarController& bar,
+                                            std::vector<std::string> fileURLs,
+                                            std::string bundleID);
+// The drag of the item started from the centre of its top-level view, as pressing it and moving
+// past the drag threshold starts one; false, starting nothing, when no view shows the item.
+bool beginItemDrag(const BarController& bar, const std::string& identity);
+// The program's hover tower opened on the item's top-level view, as resting the pointer on it
+// opens it; false, opening nothing, without the program's tower or a view showing the item.
+bool openTower(const BarController& bar, const std::string& identity);
+// The tower closed at once, as a click elsewhere closes it.
+void dismissTower(const BarController& bar);
+// The beside column asked for the tower's entry (none: closed), as resting on a folder row asks
+// for it.
+void openBesideColumn(const BarController& bar, const std::optional<ItemIdentity>& entry);
+// The tower's entry activated, as a click on its cell activates it; false without the program's
+// tower or a handler for it.
+bool activateTowerEntry(const BarController& bar, const ItemIdentity& entry);
+// A drag of a tower cell that began inside the tower ended outside it, as the tower's surfaces
+// learn of one: held open while it flew, then let go.
+void towerCellDraggedOut(const BarController& bar);
+// The item's verb carried out as its menu row or a click carries it out, with no item of the
+// caller's; nothing on a bar without verbs.
+platform::Task<void> invokeItemVerb(const BarController& bar, std::string verb,
+                                    ItemIdentity identity);
+// The bar's canvas page reports that it failed to draw (or draws again), as the page's own report
+// reaches the bar; nothing on a bar without the program's canvas.
+void reportCanvasDrawFailed(const BarController& bar, bool failed);
 
 } // namespace driving
 

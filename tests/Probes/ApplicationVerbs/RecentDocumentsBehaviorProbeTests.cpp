@@ -4,6 +4,7 @@
 #include "Probes/ApplicationVerbs/RecentDocumentsBehaviorProbe.h"
 
 #include "Probes/Kit/SharedProbeRoutines.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <gtest/gtest.h>
 
@@ -38,18 +39,23 @@ Menu menuWith(std::shared_ptr<Menu> submenu, const std::string& title = "Recent 
     return menu;
 }
 
+// The menu as the inspection reads it off a bar.
+std::vector<inspection::MenuRowReading> read(const Menu& menu) {
+    return inspection::menuReading(menu);
+}
+
 TEST(RecentDocumentsBehavior, RowsComeFromTheBlocksSubmenuOnly) {
     const auto menu = menuWith(block({{"a.txt", true}, {"gone.txt (missing)", false}}));
-    EXPECT_EQ(recentDocumentsRowTitles(menu), (List{"a.txt", "gone.txt (missing)"}));
+    EXPECT_EQ(recentDocumentsRowTitles(read(menu)), (List{"a.txt", "gone.txt (missing)"}));
     EXPECT_EQ(menuRowTitles(menu), (List{"Vorlane Baseline", "", "Recent Documents"}));
 
     // An empty block is still a block.
-    EXPECT_EQ(recentDocumentsRowTitles(menuWith(block({}))), List{});
-    EXPECT_EQ(recentDocumentsRowTitles(menuWith(block({{"a.txt", true}}), "Recent Files")),
+    EXPECT_EQ(recentDocumentsRowTitles(read(menuWith(block({})))), List{});
+    EXPECT_EQ(recentDocumentsRowTitles(read(menuWith(block({{"a.txt", true}}), "Recent Files"))),
               std::nullopt);
     Menu rowOnly;
     rowOnly.addItem(MenuItem::row("Recent Documents", [] {}));
-    EXPECT_EQ(recentDocumentsRowTitles(rowOnly), std::nullopt);
+    EXPECT_EQ(recentDocumentsRowTitles(read(rowOnly)), std::nullopt);
 }
 
 TEST(RecentDocumentsBehavior, TheMissingRowIsTheFirstMarkedOne) {
@@ -75,11 +81,11 @@ TEST(RecentDocumentsBehavior, ADisabledRowIsJudgedAsTheMenuEnablesIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(recentDocumentsRowIsDisabled(menuWith(c.submenu), c.title), c.disabled);
+        EXPECT_EQ(recentDocumentsRowIsDisabled(read(menuWith(c.submenu)), c.title), c.disabled);
     }
     Menu noBlock;
     noBlock.addItem(MenuItem::row("Vorlane Baseline"));
-    EXPECT_FALSE(recentDocumentsRowIsDisabled(noBlock, "Vorlane Baseline"));
+    EXPECT_FALSE(recentDocumentsRowIsDisabled(read(noBlock), "Vorlane Baseline"));
 }
 
 TEST(RecentDocumentsBehavior, TheConfigurationMayNameNeitherARowNorTheApplication) {

@@ -6,7 +6,7 @@
 #include "Hosting/Media/AssetContentType.h"
 #include "Hosting/Media/VideoContainerDimensions.h"
 #include "Hosting/Stores/AssetStore.h"
-#include "Vorlane/Background/BarMediaCanvas.h"
+#include "Vorlane/Background/MediaFacts.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "Engine/Configuration/BarMaterial.h"
 #include "Platform/UI/Images.h"
-#include "Vorlane/Background/BarMediaCanvas.h"
+#include "Vorlane/Background/MediaFacts.h"
 #include "tests/Probes/ProbeTestSupport.h"
 #include "tests/Support/ScratchFolder.h"
 
