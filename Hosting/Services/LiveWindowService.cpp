@@ -1,5 +1,5 @@
-// Listing the current Space's windows from the world model and acting on windows through their
-// elements.
+// Listing the current Space's windows from the world model and acting on windows: straight to
+// the window manager where the desktop can, else through their elements.
 #include "Hosting/Services/LiveWindowService.h"
 
 #include "Engine/Model/ItemIdentityForms.h"
@@ -156,9 +156,16 @@ platform::Task<void> LiveWindowService::act(std::shared_ptr<LiveWindowService> s
     if (!self->granted(GrantKind::axTrust)) {
         co_return;
     }
+    // Straight to the window manager when the desktop knows the window under that owner;
+    // otherwise (or where the desktop has no window-level act) through the window's element,
+    // which finds it among its owner's windows.
+    const auto number = self->knownWindow(window.token);
+    auto& server = *self->live_.desktop.windowServer;
     if (verb == minimizeVerb) {
-        self->control_.minimizeByIdentity(window.token);
-    } else {
+        if (!number || !server.minimizeWindow(*number)) {
+            self->control_.minimizeByIdentity(window.token);
+        }
+    } else if (!number || !server.closeWindow(*number)) {
         self->control_.closeByIdentity(window.token);
     }
     co_return;
@@ -189,8 +196,21 @@ platform::Task<void> LiveWindowService::raiseWindow(std::shared_ptr<LiveWindowSe
     if (!parts) {
         co_return;
     }
+    if (const auto number = self->knownWindow(window.token);
+        number && self->live_.desktop.windowServer->activateWindow(*number)) {
+        co_return;
+    }
     self->control_.activateOwner(parts->windowNumber);
     self->control_.raiseByIdentity(window.token);
+}
+
+std::optional<std::uint32_t> LiveWindowService::knownWindow(std::string_view token) const {
+    const auto parts = WindowControl::parseWindowIdentity(token);
+    if (!parts || !model_->admittedIdentities().contains(
+                      WindowIdentityKey{parts->ownerBundleID, parts->windowNumber})) {
+        return std::nullopt;
+    }
+    return parts->windowNumber;
 }
 
 platform::Task<void> LiveWindowService::hide(ItemIdentity) {

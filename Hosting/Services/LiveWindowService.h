@@ -11,9 +11,11 @@
 #include "Sources/Windows/SpaceService.h"
 #include "Sources/Windows/WindowService.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorlane {
@@ -58,6 +60,9 @@ private:
     // The Space a switch is heading to, when the Space service reports one that differs from
     // the physical Space's home.
     std::optional<std::string> switchingTo(const std::optional<std::string>& physical) const;
+    // The number of the window a token names, when the model holds a window of that number
+    // under that owner; none otherwise.
+    std::optional<std::uint32_t> knownWindow(std::string_view token) const;
 
     static platform::Task<std::optional<std::string>>
     capture(std::shared_ptr<LiveWindowService> self, ItemIdentity window);

@@ -66,6 +66,23 @@ public:
         (void)handler;
         return nullptr;
     }
+
+    // Acts on a window of the list by its number, as a pager or a task bar asks the window
+    // manager: activate (un-minimize, raise and focus it), minimize, close (ask it to). True when
+    // the request went out; false where the window is unknown or this window server has no such
+    // act, and the caller then acts through the window's accessibility element instead.
+    virtual bool activateWindow(std::uint32_t window) {
+        (void)window;
+        return false;
+    }
+    virtual bool minimizeWindow(std::uint32_t window) {
+        (void)window;
+        return false;
+    }
+    virtual bool closeWindow(std::uint32_t window) {
+        (void)window;
+        return false;
+    }
 };
 
 } // namespace vorlane::platform

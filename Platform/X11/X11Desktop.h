@@ -143,10 +143,11 @@ public:
 
     // ---- Window actions (false when the window is unknown or the hint is missing) ----
     // Activates (raises, focuses, un-minimizes) the window, as a pager asks.
-    bool activateWindow(std::uint32_t window);
+    bool activateWindow(std::uint32_t window) override;
     bool iconifyWindow(std::uint32_t window);
+    bool minimizeWindow(std::uint32_t window) override { return iconifyWindow(window); }
     // Asks the window to close: _NET_CLOSE_WINDOW, else WM_DELETE_WINDOW.
-    bool closeWindow(std::uint32_t window);
+    bool closeWindow(std::uint32_t window) override;
     // Moves the frame's top-left corner and sizes the client area, in window-server
     // coordinates (origin top left); absent parts stay as they are.
     bool moveResizeWindow(std::uint32_t window, std::optional<Point> frameOrigin,

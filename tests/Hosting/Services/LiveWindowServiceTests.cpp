@@ -174,6 +174,56 @@ TEST_F(LiveWindowServiceTest, MinimizeAndCloseActThroughTheWindowsElement) {
     EXPECT_TRUE(desktop->actions().empty()) << "a malformed or unknown identity changes nothing";
 }
 
+// A window manager that takes window-level acts, as the X11 desktop's does: it notes each and
+// lists the simulated desktop's windows.
+class ActingWindowServer final : public platform::WindowServer {
+public:
+    explicit ActingWindowServer(std::shared_ptr<platform::WindowServer> listed)
+        : listed_(std::move(listed)) {}
+    std::optional<std::vector<platform::WindowListEntry>>
+    windowList(platform::WindowListScope scope) const override {
+        return listed_->windowList(scope);
+    }
+    bool activateWindow(std::uint32_t window) override { return note("activate", window); }
+    bool minimizeWindow(std::uint32_t window) override { return note("minimize", window); }
+    bool closeWindow(std::uint32_t window) override { return note("close", window); }
+
+    std::vector<std::string> acts;
+
+private:
+    bool note(const std::string& act, std::uint32_t window) {
+        acts.push_back(act + " " + std::to_string(window));
+        return true;
+    }
+    std::shared_ptr<platform::WindowServer> listed_;
+};
+
+TEST_F(LiveWindowServiceTest, AWindowManagerThatActsOnWindowsIsAskedStraightAwayByNumber) {
+    addWindow(editorPID, 1, "Notes", {firstDesktop});
+    addWindow(editorPID, 2, "Draft", {firstDesktop});
+    refresh();
+    auto acting = live;
+    const auto server = std::make_shared<ActingWindowServer>(acting.desktop.windowServer);
+    acting.desktop.windowServer = server;
+    const auto direct = LiveWindowService::create(grants, model, spaces, acting, ledger);
+    desktop->clearActions();
+
+    complete(direct->minimize(ItemIdentity{"window:org.example.Editor:1"}));
+    complete(direct->close(ItemIdentity{"window:org.example.Editor:2"}));
+    complete(direct->raise(ItemIdentity{"window:org.example.Editor:1"}));
+    EXPECT_EQ(server->acts, (std::vector<std::string>{"minimize 1", "close 2", "activate 1"}));
+    EXPECT_TRUE(desktop->actions().empty()) << "no element was asked";
+
+    server->acts.clear();
+    complete(direct->close(ItemIdentity{"window:org.example.Viewer:2"}));
+    EXPECT_TRUE(server->acts.empty())
+        << "a number the model holds under another owner is not closed by number";
+    desktop->clearActions();
+    complete(direct->minimize(ItemIdentity{"window:org.example.Editor:99"}));
+    EXPECT_TRUE(server->acts.empty());
+    EXPECT_TRUE(desktop->actions().empty()) << "an unknown window changes nothing";
+}
+
 TEST_F(LiveWindowServiceTest, RaiseOnTheCurrentSpaceActivatesThenUnminimizesRaisesAndMakesMain) {
     addWindow(editorPID, 1, "Notes", {firstDesktop});
     refresh();
