@@ -4,8 +4,10 @@
 // is started in turn, alternating, and timed from its start until a window of its process is
 // viewable; then it is ended with SIGINT, as Ctrl-C would. The first start of each is left out
 // (the disk cache and the bar's first configuration). Target: the bar's median within 1.5 times
-// the bare window's. VORLANE_TIME_TO_SCREEN_BAR names another bar program to time (an older
-// build, say); without a display that runs an EWMH window manager it is skipped.
+// the bare window's. VORLANE_TIME_TO_SCREEN_BAR names another bar program to time instead (an
+// older build, say), and VORLANE_TIME_TO_SCREEN_BESIDE one to time as well, in the same
+// alternation, so two builds are compared in one run ("beside…" counters); without a display that
+// runs an EWMH window manager it is skipped.
 #include "Platform/X11/XcbConnection.h"
 #include "benchmarks/ScratchHome.h"
 #include "tests/PlatformX11/ChildProcess.h"
@@ -117,19 +119,27 @@ void BM_TimeToTheScreen(benchmark::State& state) {
     while (listedWindows(*connection).size() < terminals.size() && Clock::now() < deadline) {
         std::this_thread::sleep_for(20ms);
     }
+    const char* besideProgram = std::getenv("VORLANE_TIME_TO_SCREEN_BESIDE");
+    const std::string beside = besideProgram ? besideProgram : "";
     std::vector<double> barSeconds;
     std::vector<double> bareSeconds;
+    std::vector<double> besideSeconds;
     for (int start = 0; start <= timedStarts; ++start) {
         const auto barTime = timeToScreen(*connection, bar);
         const auto bareTime = timeToScreen(*connection, VORLANE_BARE_DOCK_WINDOW);
-        if (!barTime || !bareTime) {
-            skip(std::string(barTime ? "the bare Qt window" : "the bar") +
+        const auto besideTime =
+            beside.empty() ? std::optional<double>(0) : timeToScreen(*connection, beside);
+        if (!barTime || !bareTime || !besideTime) {
+            skip(std::string(!barTime    ? "the bar"
+                             : !bareTime ? "the bare Qt window"
+                                         : beside) +
                  " showed no window within 30 seconds");
             return;
         }
         if (start > 0) {
             barSeconds.push_back(*barTime);
             bareSeconds.push_back(*bareTime);
+            besideSeconds.push_back(*besideTime);
         }
     }
     std::size_t next = 0;
@@ -146,6 +156,13 @@ void BM_TimeToTheScreen(benchmark::State& state) {
     state.counters["bareQtSlowestMs"] = bareFigures.slowest;
     state.counters["ratio"] = barFigures.median / bareFigures.median;
     state.counters["within1.5x"] = barFigures.median <= 1.5 * bareFigures.median ? 1 : 0;
+    if (!beside.empty()) {
+        const auto besideFigures = figuresOf(besideSeconds);
+        state.counters["besideMedianMs"] = besideFigures.median;
+        state.counters["besideFastestMs"] = besideFigures.fastest;
+        state.counters["besideSlowestMs"] = besideFigures.slowest;
+        state.counters["besideRatio"] = besideFigures.median / bareFigures.median;
+    }
 }
 
 BENCHMARK(BM_TimeToTheScreen)

@@ -1,6 +1,8 @@
 // Ed25519 over OpenSSL's EVP interface, which takes raw 32-byte keys and one-shot messages.
 #include "Platform/Crypto/Ed25519.h"
 
+#include "Platform/Crypto/OpenSslLibrary.h"
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
@@ -10,14 +12,52 @@
 namespace vorlane::platform {
 namespace {
 
+// The functions of libcrypto the signatures call, found together the first time one is needed.
+#define VORLANE_ED25519_FUNCTIONS(X)                                                               \
+    X(EVP_PKEY_free)                                                                               \
+    X(EVP_PKEY_CTX_free)                                                                           \
+    X(EVP_PKEY_CTX_new_id)                                                                         \
+    X(EVP_PKEY_new_raw_private_key)                                                                \
+    X(EVP_PKEY_new_raw_public_key)                                                                 \
+    X(EVP_PKEY_get_raw_private_key)                                                                \
+    X(EVP_PKEY_get_raw_public_key)                                                                 \
+    X(EVP_PKEY_keygen_init)                                                                        \
+    X(EVP_PKEY_keygen)                                                                             \
+    X(EVP_MD_CTX_new)                                                                              \
+    X(EVP_MD_CTX_free)                                                                             \
+    X(EVP_DigestSignInit)                                                                          \
+    X(EVP_DigestSign)                                                                              \
+    X(EVP_DigestVerifyInit)                                                                        \
+    X(EVP_DigestVerify)                                                                            \
+    X(OPENSSL_cleanse)
+
+struct OpenSsl {
+#define VORLANE_OPENSSL_MEMBER(name) decltype(&::name) name = nullptr;
+    VORLANE_ED25519_FUNCTIONS(VORLANE_OPENSSL_MEMBER)
+#undef VORLANE_OPENSSL_MEMBER
+};
+
+// Throws std::runtime_error naming the library or function that is missing.
+const OpenSsl& openSsl() {
+    static const OpenSsl functions = [] {
+        auto& library = libcrypto();
+        OpenSsl found;
+#define VORLANE_OPENSSL_FIND(name) found.name = library.function<decltype(::name)>(#name);
+        VORLANE_ED25519_FUNCTIONS(VORLANE_OPENSSL_FIND)
+#undef VORLANE_OPENSSL_FIND
+        return found;
+    }();
+    return functions;
+}
+
 struct KeyFree {
-    void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
+    void operator()(EVP_PKEY* key) const { openSsl().EVP_PKEY_free(key); }
 };
 struct ContextFree {
-    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
+    void operator()(EVP_MD_CTX* context) const { openSsl().EVP_MD_CTX_free(context); }
 };
 struct KeyContextFree {
-    void operator()(EVP_PKEY_CTX* context) const { EVP_PKEY_CTX_free(context); }
+    void operator()(EVP_PKEY_CTX* context) const { openSsl().EVP_PKEY_CTX_free(context); }
 };
 using Key = std::unique_ptr<EVP_PKEY, KeyFree>;
 using Context = std::unique_ptr<EVP_MD_CTX, ContextFree>;
@@ -30,8 +70,8 @@ const uint8_t* messageData(std::span<const uint8_t> message) {
 }
 
 Key privateKeyOf(const Ed25519PrivateKey& privateKey) {
-    Key key(EVP_PKEY_new_raw_private_key(EVP_PKEY_ED25519, nullptr, privateKey.data(),
-                                         privateKey.size()));
+    Key key(openSsl().EVP_PKEY_new_raw_private_key(EVP_PKEY_ED25519, nullptr, privateKey.data(),
+                                                   privateKey.size()));
     if (!key) {
         throw std::runtime_error("Ed25519: the private key was refused");
     }
@@ -41,7 +81,7 @@ Key privateKeyOf(const Ed25519PrivateKey& privateKey) {
 Ed25519PublicKey publicKeyOf(EVP_PKEY* key) {
     Ed25519PublicKey publicKey{};
     std::size_t length = publicKey.size();
-    if (EVP_PKEY_get_raw_public_key(key, publicKey.data(), &length) != 1 ||
+    if (openSsl().EVP_PKEY_get_raw_public_key(key, publicKey.data(), &length) != 1 ||
         length != publicKey.size()) {
         throw std::runtime_error("Ed25519: no public key");
     }
@@ -55,30 +95,30 @@ bool ed25519Verify(const Ed25519PublicKey& publicKey, std::span<const uint8_t> m
     if (signature.size() != Ed25519Signature().size()) {
         return false;
     }
-    Key key(
-        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, publicKey.data(), publicKey.size()));
-    Context context(EVP_MD_CTX_new());
+    Key key(openSsl().EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, publicKey.data(),
+                                                  publicKey.size()));
+    Context context(openSsl().EVP_MD_CTX_new());
     if (!key || !context ||
-        EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1) {
+        openSsl().EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1) {
         return false;
     }
-    return EVP_DigestVerify(context.get(), signature.data(), signature.size(), messageData(message),
-                            message.size()) == 1;
+    return openSsl().EVP_DigestVerify(context.get(), signature.data(), signature.size(),
+                                      messageData(message), message.size()) == 1;
 }
 
 Ed25519KeyPair makeEd25519KeyPair() {
-    KeyContext context(EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr));
+    KeyContext context(openSsl().EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr));
     EVP_PKEY* made = nullptr;
-    if (!context || EVP_PKEY_keygen_init(context.get()) != 1 ||
-        EVP_PKEY_keygen(context.get(), &made) != 1) {
+    if (!context || openSsl().EVP_PKEY_keygen_init(context.get()) != 1 ||
+        openSsl().EVP_PKEY_keygen(context.get(), &made) != 1) {
         throw std::runtime_error("Ed25519: no key pair could be made");
     }
     Key key(made);
     Ed25519KeyPair pair;
     std::size_t length = pair.privateKey.size();
-    if (EVP_PKEY_get_raw_private_key(key.get(), pair.privateKey.data(), &length) != 1 ||
+    if (openSsl().EVP_PKEY_get_raw_private_key(key.get(), pair.privateKey.data(), &length) != 1 ||
         length != pair.privateKey.size()) {
-        OPENSSL_cleanse(pair.privateKey.data(), pair.privateKey.size());
+        openSsl().OPENSSL_cleanse(pair.privateKey.data(), pair.privateKey.size());
         throw std::runtime_error("Ed25519: no private key");
     }
     pair.publicKey = publicKeyOf(key.get());
@@ -92,12 +132,13 @@ Ed25519PublicKey ed25519PublicKey(const Ed25519PrivateKey& privateKey) {
 Ed25519Signature ed25519Sign(const Ed25519PrivateKey& privateKey,
                              std::span<const uint8_t> message) {
     const Key key = privateKeyOf(privateKey);
-    Context context(EVP_MD_CTX_new());
+    Context context(openSsl().EVP_MD_CTX_new());
     Ed25519Signature signature{};
     std::size_t length = signature.size();
-    if (!context || EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1 ||
-        EVP_DigestSign(context.get(), signature.data(), &length, messageData(message),
-                       message.size()) != 1 ||
+    if (!context ||
+        openSsl().EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1 ||
+        openSsl().EVP_DigestSign(context.get(), signature.data(), &length, messageData(message),
+                                 message.size()) != 1 ||
         length != signature.size()) {
         throw std::runtime_error("Ed25519: signing failed");
     }

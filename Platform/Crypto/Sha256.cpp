@@ -1,6 +1,8 @@
 // SHA-256 through OpenSSL's EVP digests: one-shot for bytes in memory, streaming for files.
 #include "Platform/Crypto/Sha256.h"
 
+#include "Platform/Crypto/OpenSslLibrary.h"
+
 #include <openssl/evp.h>
 
 #include <fcntl.h>
@@ -16,13 +18,42 @@
 namespace vorlane::platform {
 namespace {
 
+// The functions of libcrypto the digests call, found together the first time one is needed.
+#define VORLANE_SHA256_FUNCTIONS(X)                                                                \
+    X(EVP_Digest)                                                                                  \
+    X(EVP_sha256)                                                                                  \
+    X(EVP_MD_CTX_new)                                                                              \
+    X(EVP_MD_CTX_free)                                                                             \
+    X(EVP_DigestInit_ex)                                                                           \
+    X(EVP_DigestUpdate)                                                                            \
+    X(EVP_DigestFinal_ex)
+
+struct OpenSsl {
+#define VORLANE_OPENSSL_MEMBER(name) decltype(&::name) name = nullptr;
+    VORLANE_SHA256_FUNCTIONS(VORLANE_OPENSSL_MEMBER)
+#undef VORLANE_OPENSSL_MEMBER
+};
+
+// Throws std::runtime_error naming the library or function that is missing.
+const OpenSsl& openSsl() {
+    static const OpenSsl functions = [] {
+        auto& library = libcrypto();
+        OpenSsl found;
+#define VORLANE_OPENSSL_FIND(name) found.name = library.function<decltype(::name)>(#name);
+        VORLANE_SHA256_FUNCTIONS(VORLANE_OPENSSL_FIND)
+#undef VORLANE_OPENSSL_FIND
+        return found;
+    }();
+    return functions;
+}
+
 Sha256Digest digest(const void* data, std::size_t size) {
     Sha256Digest result{};
     unsigned int length = 0;
     // OpenSSL wants a valid pointer even for an empty message.
     static const uint8_t empty = 0;
-    if (EVP_Digest(size == 0 ? &empty : data, size, result.data(), &length, EVP_sha256(),
-                   nullptr) != 1 ||
+    if (openSsl().EVP_Digest(size == 0 ? &empty : data, size, result.data(), &length,
+                             openSsl().EVP_sha256(), nullptr) != 1 ||
         length != result.size()) {
         throw std::runtime_error("SHA-256 digest failed");
     }
@@ -99,12 +130,13 @@ std::optional<Sha256Digest> sha256OfFile(const std::filesystem::path& path) {
 }
 
 struct Sha256Stream::Context {
-    std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> digest{EVP_MD_CTX_new(), EVP_MD_CTX_free};
+    std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> digest{openSsl().EVP_MD_CTX_new(),
+                                                              openSsl().EVP_MD_CTX_free};
 };
 
 Sha256Stream::Sha256Stream() : context_(std::make_unique<Context>()) {
     if (!context_->digest ||
-        EVP_DigestInit_ex(context_->digest.get(), EVP_sha256(), nullptr) != 1) {
+        openSsl().EVP_DigestInit_ex(context_->digest.get(), openSsl().EVP_sha256(), nullptr) != 1) {
         throw std::runtime_error("SHA-256 digest failed");
     }
 }
@@ -113,7 +145,7 @@ Sha256Stream::~Sha256Stream() = default;
 
 void Sha256Stream::add(std::span<const uint8_t> bytes) {
     if (!bytes.empty() &&
-        EVP_DigestUpdate(context_->digest.get(), bytes.data(), bytes.size()) != 1) {
+        openSsl().EVP_DigestUpdate(context_->digest.get(), bytes.data(), bytes.size()) != 1) {
         throw std::runtime_error("SHA-256 digest failed");
     }
 }
@@ -121,7 +153,7 @@ void Sha256Stream::add(std::span<const uint8_t> bytes) {
 Sha256Digest Sha256Stream::finish() {
     Sha256Digest result{};
     unsigned int length = 0;
-    if (EVP_DigestFinal_ex(context_->digest.get(), result.data(), &length) != 1 ||
+    if (openSsl().EVP_DigestFinal_ex(context_->digest.get(), result.data(), &length) != 1 ||
         length != result.size()) {
         throw std::runtime_error("SHA-256 digest failed");
     }

@@ -172,6 +172,24 @@ std::optional<Image> renderArtwork(const std::string& name, double pointSize, do
     return Image(bitmapOf(image, scale), true);
 }
 
+// An image file as the toolkit reads it. A ".png" goes to its own PNG reader first: a reader that
+// may detect the format (the default, with or without a format named) loads every image-format
+// plugin, and the libraries they link, to ask each whether it reads that format, which at the
+// bar's start (the trash's icon) cost more than the rest of the first frame's drawing. A file that
+// is not what its name says is read again the general way.
+QImage readImageFile(const QString& file) {
+    if (file.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
+        QImageReader reader(file, "png");
+        reader.setAutoDetectImageFormat(false);
+        QImage read = reader.read();
+        if (!read.isNull()) {
+            return read;
+        }
+    }
+    QImageReader reader(file);
+    return reader.read();
+}
+
 // Without a desktop's platform theme (offscreen, a bare X server) Qt looks for icon themes only
 // in its resources: add the freedesktop folders once.
 // The icon file at `path` drawn into a square of `side` pixels, its proportions kept and
@@ -195,8 +213,7 @@ std::optional<QImage> iconPicture(const std::string& path, int side) {
         renderer.render(&painter, QRectF((side - drawn.width()) / 2, (side - drawn.height()) / 2,
                                          drawn.width(), drawn.height()));
     } else {
-        QImageReader reader(file);
-        const QImage read = reader.read();
+        const QImage read = readImageFile(file);
         if (read.isNull()) {
             return std::nullopt;
         }
@@ -310,8 +327,7 @@ std::optional<ImageBytesSize> Images::sizeOf(std::span<const std::uint8_t> bytes
 }
 
 std::optional<Image> Images::fromFile(const std::string& path, double scale) {
-    QImageReader reader(QString::fromStdString(path));
-    const QImage image = reader.read();
+    const QImage image = readImageFile(QString::fromStdString(path));
     if (image.isNull()) {
         return std::nullopt;
     }

@@ -71,6 +71,33 @@ TEST(SymbolsTest, EveryNameTheBarUsesIsDrawnAsItsOwnTemplateShape) {
     EXPECT_FALSE(Symbols::image("trash", 16, 1)) << "the named images' fallbacks are no symbols";
 }
 
+// A file is read whatever its name says: a PNG by its name, and a picture of another kind named
+// ".png", or a PNG named otherwise, by what it holds.
+TEST(ImagesTest, AnImageFileIsReadByWhatItHoldsWhateverItsName) {
+    const test_support::ScratchFolder folder("vorlane-image-files");
+    QImage picture(7, 5, QImage::Format_ARGB32);
+    picture.fill(QColor(200, 40, 10));
+    const struct {
+        const char* name;
+        const char* format;
+    } cases[] = {{"icon.png", "PNG"},
+                 {"photo.png", "JPEG"},
+                 {"icon.PNG", "PNG"},
+                 {"icon.picture", "PNG"},
+                 {"photo.jpg", "JPEG"}};
+    for (const auto& entry : cases) {
+        const auto path = folder.path() / entry.name;
+        ASSERT_TRUE(picture.save(QString::fromStdString(path.string()), entry.format));
+        const auto read = Images::fromFile(path.string());
+        ASSERT_TRUE(read.has_value()) << entry.name << " as " << entry.format;
+        EXPECT_EQ(read->bitmap().width, 7) << entry.name;
+        EXPECT_EQ(read->bitmap().height, 5) << entry.name;
+    }
+    const auto broken = folder.path() / "broken.png";
+    std::ofstream(broken) << "not a picture";
+    EXPECT_FALSE(Images::fromFile(broken.string()).has_value());
+}
+
 TEST(ImagesTest, DrawingPlacesBottomLeftAndTintsOnlyTemplates) {
     Bitmap target = Bitmap::blank(8, 8, 2.0); // 4 by 4 points
     // A template in blue at the bottom-left point square: the bottom rows, on the left.
