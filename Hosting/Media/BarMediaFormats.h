@@ -102,6 +102,11 @@ inline constexpr std::string_view unreadableSourceTitle = "Vorlane could not rea
 inline constexpr std::string_view unreadableSourceDetail =
     "Nothing on your bar changed, and nothing was saved. Check the file is still there, then "
     "choose it again.";
+inline constexpr std::string_view conversionRefusalTitle = "Vorlane could not convert that video";
+inline constexpr std::string_view conversionRefusalDetail =
+    "The bar plays an MPEG-4 or QuickTime video once it has made a copy it can play, and making "
+    "that copy failed. Nothing on your bar changed, and nothing was saved. Choose a different "
+    "file, or save this video as WebM first.";
 inline constexpr std::string_view storeRefusalTitle = "Vorlane could not keep a copy of that media";
 inline constexpr std::string_view storeRefusalDetail =
     "Nothing on your bar changed, and nothing was saved. Check there is room on your disk, then "

@@ -466,6 +466,8 @@ std::string pickOutcomeText(const BarMediaPickOutcome& outcome) {
         return "undrawable";
     case Kind::storeRefused:
         return "storeRefused";
+    case Kind::unconverted:
+        return "unconverted";
     }
     return "undrawable";
 }

@@ -169,7 +169,8 @@ SettingsHostActions inertSettingsHostActions(InertHostActionDependencies depende
     };
     actions.importReviewDetailRead = [] { return SharedConfigImportReviewDetail::parts; };
     actions.barMediaSummaryRead = [] { return BarMediaSummary::nothingChosen(); };
-    actions.chooseBarMedia = [](std::function<void(BarMediaSummary)> finished) {
+    actions.chooseBarMedia = [](std::function<void(BarMediaSummary)> finished,
+                                std::function<void(double)> /*progress*/) {
         if (finished) {
             finished(BarMediaSummary::nothingChosen());
         }

@@ -22,6 +22,10 @@ struct BackgroundServices {
     std::shared_ptr<AssetMeasurements> measurements;
     // Must outlive whatever holds these services.
     platform::Worker* worker = nullptr;
+    // Where a picked video is converted into one the canvas plays: a worker of its own, since a
+    // conversion takes seconds and the reads of the media shown meanwhile must not wait behind
+    // it. Missing, conversions run on `worker`. Must outlive whatever holds these services.
+    platform::Worker* conversionWorker = nullptr;
     // Where canvases come from, and the view that shows a hosted canvas on the panel.
     std::shared_ptr<CanvasPort> canvases;
     HostedSurfaceViews hostedViews;

@@ -4,10 +4,13 @@
 #include "Hosting/Media/VideoContainerDimensions.h"
 #include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Images.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -72,7 +75,69 @@ PickedFileRead readWhole(const std::filesystem::path& path, std::size_t maximumB
     return read;
 }
 
+// Carries a conversion's progress from its worker to the main thread: a post per whole percent,
+// dropped once the pick no longer listens.
+struct ProgressRelay {
+    std::function<void(double)> report;
+    std::atomic<int> posted{-1};
+};
+
+// Converts `bytes` on the conversion's worker. The running task's cancellation stops the
+// conversion, and throws once it has stopped.
+platform::Task<platform::VideoConversion>
+convertPickedVideo(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                   MediaPickConversion conversion, platform::Worker& pickWorker) {
+    platform::Executor& executor = platform::mainExecutor();
+    const auto relay = std::make_shared<ProgressRelay>();
+    relay->report = std::move(conversion.progress);
+    const auto control = std::make_shared<platform::VideoConversionControl>();
+    control->progress = [relay, &executor](double fraction) {
+        const int percent = static_cast<int>(std::floor(std::clamp(fraction, 0.0, 1.0) * 100.0));
+        if (relay->posted.exchange(percent) == percent) {
+            return;
+        }
+        executor.post([relay, percent] {
+            if (relay->report) {
+                relay->report(percent / 100.0);
+            }
+        });
+    };
+    const auto flag = platform::detail::currentCancellation();
+    const std::uint64_t waker = flag ? flag->addWaker([control] { control->cancelled = true; }) : 0;
+    const platform::VideoConverter* converter = conversion.converter;
+    // Shared, not moved: a stopped pick may end before its worker does, and the caller keeps the
+    // bytes as they are when their pictures cannot be decoded.
+    auto work = [control, converter, source = std::move(bytes)] {
+        return converter ? converter->convertToWebM(*source, *control)
+                         : platform::VideoConversion{
+                               platform::VideoConversion::Kind::unavailable, {}, "no converter"};
+    };
+    platform::Worker& worker = conversion.worker ? *conversion.worker : pickWorker;
+    platform::VideoConversion converted = co_await platform::runOffMain(worker, std::move(work));
+    // Nothing reports once the conversion is over: a late post finds no listener.
+    relay->report = nullptr;
+    if (flag) {
+        flag->removeWaker(waker);
+    }
+    if (converted.kind == platform::VideoConversion::Kind::cancelled ||
+        (flag && flag->isCancelled())) {
+        throw platform::CancellationError();
+    }
+    if (converted.kind == platform::VideoConversion::Kind::converted && converted.bytes.empty()) {
+        converted = {platform::VideoConversion::Kind::failed, {}, "the conversion wrote nothing"};
+    }
+    if (converted.kind != platform::VideoConversion::Kind::converted) {
+        platform::debugLog("the picked video could not be converted: " + converted.reason);
+    }
+    co_return converted;
+}
+
 } // namespace
+
+bool needsConversion(std::span<const std::uint8_t> bytes) {
+    const std::string type = AssetContentType::detect(bytes);
+    return type == "video/mp4" || type == "video/quicktime";
+}
 
 BarMaterial adoptedMaterial(const std::string& hash) {
     return BarMaterial::image(ImageRef::file(hash), MediaFill::fill, BarMaterial::defaultFallback);
@@ -105,10 +170,9 @@ platform::Task<PickedFileRead> readPickedFile(std::string path, std::size_t maxi
     co_return co_await platform::runOffMain(worker, std::move(work));
 }
 
-platform::Task<BarMediaPickOutcome> adoptPickedMedia(std::string path,
-                                                     std::shared_ptr<AssetStore> store,
-                                                     platform::Worker& worker,
-                                                     std::weak_ptr<MediaPickBar> bar) {
+platform::Task<BarMediaPickOutcome>
+adoptPickedMedia(std::string path, std::shared_ptr<AssetStore> store, platform::Worker& worker,
+                 std::weak_ptr<MediaPickBar> bar, MediaPickConversion conversion) {
     const std::size_t limit = store->limits().maximumAssetBytes;
     PickedFileRead read = co_await readPickedFile(std::move(path), limit, worker);
     switch (read.kind) {
@@ -139,6 +203,27 @@ platform::Task<BarMediaPickOutcome> adoptPickedMedia(std::string path,
             }
         }
         co_return BarMediaPickOutcome::undrawable();
+    }
+    if (needsConversion(read.bytes)) {
+        const auto source =
+            std::make_shared<const std::vector<std::uint8_t>>(std::move(read.bytes));
+        platform::VideoConversion converted =
+            co_await convertPickedVideo(source, std::move(conversion), worker);
+        switch (converted.kind) {
+        case platform::VideoConversion::Kind::converted:
+            read.bytes = std::move(converted.bytes);
+            break;
+        case platform::VideoConversion::Kind::unreadable:
+            // No picture decodes: the canvas could not play the file either way, and draws the
+            // floor in its place, as it does for any video it cannot decode.
+            read.bytes = *source;
+            break;
+        case platform::VideoConversion::Kind::cancelled:
+            throw platform::CancellationError();
+        case platform::VideoConversion::Kind::failed:
+        case platform::VideoConversion::Kind::unavailable:
+            co_return BarMediaPickOutcome::unconverted();
+        }
     }
 
     std::optional<AssetWrite> written;
@@ -219,6 +304,9 @@ std::optional<platform::Alert> pickRefusalAlert(const BarMediaPickOutcome& outco
     case Kind::storeRefused:
         return alert(BarMediaText::storeRefusalTitle,
                      std::string(BarMediaText::storeRefusalDetail));
+    case Kind::unconverted:
+        return alert(BarMediaText::conversionRefusalTitle,
+                     std::string(BarMediaText::conversionRefusalDetail));
     }
     return std::nullopt;
 }
@@ -235,7 +323,21 @@ BarMediaSummary BarMediaPicker::summary() const {
     return parts_.summary ? parts_.summary() : BarMediaSummary::nothingChosen();
 }
 
-void BarMediaPicker::pickBarMedia(std::function<void(BarMediaSummary)> done) {
+bool BarMediaPicker::isPicking() const {
+    return pick_.isValid() && !pick_.isFinished();
+}
+
+void BarMediaPicker::cancelPick() {
+    platform::assertMainThread("BarMediaPicker.cancelPick");
+    pick_.cancel();
+    pick_ = {};
+    if (auto finish = std::exchange(pendingDone_, {})) {
+        finish(summary());
+    }
+}
+
+void BarMediaPicker::pickBarMedia(std::function<void(BarMediaSummary)> done,
+                                  std::function<void(double)> progress) {
     platform::assertMainThread("BarMediaPicker.pickBarMedia");
     const bool showsPicked = parts_.showsPickedMedia && parts_.showsPickedMedia();
     const auto request = MediaPick::mediaOpenPanelRequest(showsPicked, parts_.samplesFolder,
@@ -251,29 +353,35 @@ void BarMediaPicker::pickBarMedia(std::function<void(BarMediaSummary)> done) {
         }
         return;
     }
+    // The pick it replaces stops without calling back: this one answers its row now.
+    pendingDone_ = std::move(done);
     pick_ = platform::spawn(*parts_.executor, &BarMediaPicker::run, weak_from_this(),
-                            std::move(*chosen), std::move(done));
+                            std::move(*chosen), std::move(progress));
 }
 
 platform::Task<void> BarMediaPicker::run(std::weak_ptr<BarMediaPicker> weak, std::string path,
-                                         std::function<void(BarMediaSummary)> done) {
-    auto finish = std::move(done);
+                                         std::function<void(double)> progress) {
     std::shared_ptr<AssetStore> store;
     platform::Worker* worker = nullptr;
     std::weak_ptr<MediaPickBar> bar;
+    MediaPickConversion conversion;
     if (const auto self = weak.lock()) {
         store = self->parts_.store;
         worker = self->parts_.worker;
         bar = self->parts_.bar;
+        conversion.converter = self->parts_.converter;
+        conversion.worker = self->parts_.conversionWorker;
+        conversion.progress = std::move(progress);
     } else {
         co_return;
     }
-    const BarMediaPickOutcome outcome =
-        co_await MediaPick::adoptPickedMedia(std::move(path), store, *worker, bar);
+    const BarMediaPickOutcome outcome = co_await MediaPick::adoptPickedMedia(
+        std::move(path), store, *worker, bar, std::move(conversion));
     const auto self = weak.lock();
     if (!self) {
         co_return;
     }
+    auto finish = std::exchange(self->pendingDone_, {});
     if (const auto alert = MediaPick::pickRefusalAlert(outcome); alert && self->parts_.alerts) {
         self->parts_.alerts->runModal(*alert);
     }

@@ -7,6 +7,7 @@
 #include "Hosting/Settings/BarRestorePoint.h"
 #include "Hosting/Settings/SettingsMutation.h"
 #include "Hosting/Stores/AssetStore.h"
+#include "Platform/Media/VideoConverter.h"
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/Task.h"
 #include "Platform/Scheduling/TaskHandle.h"
@@ -27,7 +28,16 @@ namespace vorlane {
 
 // The result of one adoption.
 struct BarMediaPickOutcome {
-    enum class Kind { adopted, oversized, unreadableSource, emptyFile, undrawable, storeRefused };
+    // unconverted: a video the canvas cannot play that could not be converted into one it plays.
+    enum class Kind {
+        adopted,
+        oversized,
+        unreadableSource,
+        emptyFile,
+        undrawable,
+        storeRefused,
+        unconverted
+    };
 
     Kind kind = Kind::undrawable;
     // For adopted: where the store keeps it, and whether it already held these bytes.
@@ -43,6 +53,7 @@ struct BarMediaPickOutcome {
     static BarMediaPickOutcome emptyFile() { return {Kind::emptyFile}; }
     static BarMediaPickOutcome undrawable() { return {Kind::undrawable}; }
     static BarMediaPickOutcome storeRefused() { return {Kind::storeRefused}; }
+    static BarMediaPickOutcome unconverted() { return {Kind::unconverted}; }
 
     bool operator==(const BarMediaPickOutcome&) const = default;
 };
@@ -87,6 +98,16 @@ public:
     virtual void schedulePersist() = 0;
 };
 
+// How a picked video the canvas cannot play is made into one it plays, once, as it is adopted.
+struct MediaPickConversion {
+    const platform::VideoConverter* converter = &platform::systemVideoConverter();
+    // Where the conversion runs; none runs it on the pick's own worker.
+    platform::Worker* worker = nullptr;
+    // Called on the main thread with the share converted so far (0 to 1), at most once per
+    // whole percent, while a conversion runs.
+    std::function<void(double)> progress;
+};
+
 namespace MediaPick {
 
 // The planted fault of the pick: a file refused as undrawable is kept in the store all the same.
@@ -100,6 +121,10 @@ BarMaterial adoptedMaterial(const std::string& hash);
 // size likewise; anything else is undrawable.
 PickedMediaCheck checkPickedMedia(std::span<const std::uint8_t> bytes);
 
+// Whether the canvas needs the file converted before it can play it: a video in an MPEG-4 or
+// QuickTime container, whose pictures the web engine here cannot decode.
+bool needsConversion(std::span<const std::uint8_t> bytes);
+
 // Reads the whole file on the worker. A file larger than `maximumBytes` is refused from its size
 // alone, so a huge pick is never brought into memory.
 platform::Task<PickedFileRead> readPickedFile(std::string path, std::size_t maximumBytes,
@@ -107,11 +132,15 @@ platform::Task<PickedFileRead> readPickedFile(std::string path, std::size_t maxi
 
 // The whole adoption of a file. Every refusal leaves the bar, the store and the undo history as
 // they were; on adoption the material is pinned only after the store kept the copy, and the one
-// undo step "the media you chose" is recorded when the look changed.
-platform::Task<BarMediaPickOutcome> adoptPickedMedia(std::string path,
-                                                     std::shared_ptr<AssetStore> store,
-                                                     platform::Worker& worker,
-                                                     std::weak_ptr<MediaPickBar> bar);
+// undo step "the media you chose" is recorded when the look changed. A video that needs it is
+// converted first, off the main thread, and the converted file is what the store keeps (under
+// its own hash). One whose pictures the libraries cannot decode either is kept as it is, as any
+// video whose container reads well is, and the canvas then draws the bar's floor; one that could
+// be read but not converted (no encoder, no conversion module) is refused as unconverted.
+// Cancelling the task stops the conversion.
+platform::Task<BarMediaPickOutcome>
+adoptPickedMedia(std::string path, std::shared_ptr<AssetStore> store, platform::Worker& worker,
+                 std::weak_ptr<MediaPickBar> bar, MediaPickConversion conversion = {});
 
 // The open panel for bar media: the accepted types, the prompt "Choose" and the panel's message.
 // It starts in the samples folder only while the bar shows no media of the user's and that
@@ -143,6 +172,9 @@ public:
         std::string fallbackDirectory;
         // The media row's summary of the bar's real state, read when the pick ends.
         std::function<BarMediaSummary()> summary;
+        // Converts a picked video the canvas cannot play; the worker is the pick's when none.
+        const platform::VideoConverter* converter = &platform::systemVideoConverter();
+        platform::Worker* conversionWorker = nullptr;
     };
 
     static std::shared_ptr<BarMediaPicker> create(Parts parts);
@@ -151,17 +183,27 @@ public:
 
     // Shows the panel; a cancel calls `done` at once, a chosen file is adopted on a later turn,
     // its refusal shown, then `done` is called. `done` always gets the summary after the pick.
-    void pickBarMedia(std::function<void(BarMediaSummary)> done);
+    // While a chosen video is converted, `progress` gets the share done (0 to 1). A file chosen
+    // while an earlier pick still runs replaces it: the earlier one stops and never calls back.
+    void pickBarMedia(std::function<void(BarMediaSummary)> done,
+                      std::function<void(double)> progress = {});
+    // Whether a chosen file is still being adopted (read, converted or stored).
+    bool isPicking() const;
+    // Stops the pick under way, leaving the bar, the store and the history as they were, and
+    // calls its `done` with the summary of what the bar still wears.
+    void cancelPick();
 
 private:
     explicit BarMediaPicker(Parts parts);
 
     static platform::Task<void> run(std::weak_ptr<BarMediaPicker> weak, std::string path,
-                                    std::function<void(BarMediaSummary)> done);
+                                    std::function<void(double)> progress);
     BarMediaSummary summary() const;
 
     Parts parts_;
     platform::TaskHandle<void> pick_;
+    // The `done` of the pick under way: called once, when it ends or is cancelled.
+    std::function<void(BarMediaSummary)> pendingDone_;
 };
 
 } // namespace vorlane

@@ -258,12 +258,18 @@ public:
         return bar && bar->settingsCoordinator_ ? bar->settingsCoordinator_->backgroundCanvasKind()
                                                 : BarMediaSummary::nothingChosen();
     }
-    void chooseBarMedia(std::function<void(BarMediaSummary)> done) override {
+    void chooseBarMedia(std::function<void(BarMediaSummary)> done,
+                        std::function<void(double)> progress) override {
         const auto bar = bar_.lock();
         if (bar && bar->settingsCoordinator_) {
-            bar->settingsCoordinator_->chooseBarMedia(std::move(done));
+            bar->settingsCoordinator_->chooseBarMedia(std::move(done), std::move(progress));
         } else if (done) {
             done(BarMediaSummary::nothingChosen());
+        }
+    }
+    void cancelBarMediaPick() override {
+        if (const auto bar = bar_.lock(); bar && bar->settingsCoordinator_) {
+            bar->settingsCoordinator_->cancelBarMediaPick();
         }
     }
     std::vector<SettingsListRow> mediaLibraryRows() const override {

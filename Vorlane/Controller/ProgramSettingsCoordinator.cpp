@@ -372,6 +372,7 @@ void ProgramSettingsCoordinator::makeMediaParts(platform::Executor& executor) {
         pick.samplesFolder = samples->string();
     }
     pick.summary = [this] { return backgroundCanvasKind(); };
+    pick.conversionWorker = services_.conversionWorker;
     mediaPicker_ = BarMediaPicker::create(std::move(pick));
     AssetLibrary::Parts library;
     library.store = services_.assets;
@@ -390,21 +391,30 @@ void ProgramSettingsCoordinator::makeMediaParts(platform::Executor& executor) {
         std::weak_ptr<AssetLibrary>(library_));
 }
 
-void ProgramSettingsCoordinator::chooseBarMedia(std::function<void(BarMediaSummary)> done) {
+void ProgramSettingsCoordinator::chooseBarMedia(std::function<void(BarMediaSummary)> done,
+                                                std::function<void(double)> progress) {
     if (!mediaPicker_ || !services_.openPanels) {
-        SettingsCoordinating::chooseBarMedia(std::move(done));
+        SettingsCoordinating::chooseBarMedia(std::move(done), std::move(progress));
         return;
     }
-    mediaPicker_->pickBarMedia([weak = std::weak_ptr<AssetLibrary>(library_),
-                                done = std::move(done)](BarMediaSummary summary) {
-        // A kept copy is a new row of the library.
-        if (const auto library = weak.lock()) {
-            library->refresh();
-        }
-        if (done) {
-            done(std::move(summary));
-        }
-    });
+    mediaPicker_->pickBarMedia(
+        [weak = std::weak_ptr<AssetLibrary>(library_),
+         done = std::move(done)](BarMediaSummary summary) {
+            // A kept copy is a new row of the library.
+            if (const auto library = weak.lock()) {
+                library->refresh();
+            }
+            if (done) {
+                done(std::move(summary));
+            }
+        },
+        std::move(progress));
+}
+
+void ProgramSettingsCoordinator::cancelBarMediaPick() {
+    if (mediaPicker_) {
+        mediaPicker_->cancelPick();
+    }
 }
 
 std::vector<SettingsListRow> ProgramSettingsCoordinator::mediaLibraryRows() const {
@@ -439,8 +449,10 @@ platform::Task<BarMediaPickOutcome> ProgramSettingsCoordinator::adoptPickedMedia
         co_return BarMediaPickOutcome{};
     }
     const auto library = library_;
-    const auto outcome = co_await MediaPick::adoptPickedMedia(std::move(path), services_.assets,
-                                                              *services_.worker, mediaPickBar_);
+    MediaPickConversion conversion;
+    conversion.worker = services_.conversionWorker;
+    const auto outcome = co_await MediaPick::adoptPickedMedia(
+        std::move(path), services_.assets, *services_.worker, mediaPickBar_, conversion);
     if (library) {
         co_await library->readAgain();
     }

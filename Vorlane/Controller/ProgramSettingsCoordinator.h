@@ -68,7 +68,9 @@ public:
             (void)watchdog_->resume();
         }
     }
-    void chooseBarMedia(std::function<void(BarMediaSummary)> done) override;
+    void chooseBarMedia(std::function<void(BarMediaSummary)> done,
+                        std::function<void(double)> progress) override;
+    void cancelBarMediaPick() override;
     std::vector<SettingsListRow> mediaLibraryRows() const override;
     std::vector<SettingsListRow> deleteMediaAsset(const std::string& hash) override;
     // The library read again from the store now, as the list shows it after.

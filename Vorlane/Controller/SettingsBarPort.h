@@ -113,11 +113,14 @@ public:
     virtual BarMediaSummary backgroundCanvasKind() const {
         return BarMediaSummary::nothingChosen();
     }
-    virtual void chooseBarMedia(std::function<void(BarMediaSummary)> done) {
+    virtual void chooseBarMedia(std::function<void(BarMediaSummary)> done,
+                                std::function<void(double)> /*progress*/) {
         if (done) {
             done(backgroundCanvasKind());
         }
     }
+    // Stops a pick under way; nothing when none runs.
+    virtual void cancelBarMediaPick() {}
     virtual std::vector<SettingsListRow> mediaLibraryRows() const { return {}; }
     virtual std::vector<SettingsListRow> deleteMediaAsset(const std::string&) { return {}; }
     virtual AssetSweepStatus mediaSweepStatus() const {

@@ -32,6 +32,11 @@ QString qText(const std::string& text) {
 
 } // namespace
 
+std::string convertingText(double fraction) {
+    const int percent = static_cast<int>(std::floor(std::clamp(fraction, 0.0, 1.0) * 100.0));
+    return "Converting your video so the bar can play it: " + std::to_string(percent) + "%.";
+}
+
 void fitHeight(QLabel& line) {
     const std::string text = line.text().toStdString();
     line.setFixedHeight(
@@ -49,7 +54,7 @@ int buildHeight(const std::string& text, const QFont& font) {
     return static_cast<int>(std::ceil(lines * metrics.lineSpacing()));
 }
 
-QWidget* make(const SummaryRead& summaryRead, Choose choose) {
+QWidget* make(const SummaryRead& summaryRead, Choose choose, Cancel cancel) {
     platform::assertMainThread("MediaChooserRow::make");
     QFont font = QApplication::font();
     font.setPointSizeF(platform::Fonts::kSystemFontSize);
@@ -81,23 +86,48 @@ QWidget* make(const SummaryRead& summaryRead, Choose choose) {
     }
 
     QPointer<QLabel> weakLabel(label);
+    auto* stop =
+        SettingsCustomViewFactory::makePushButton(cancelTitle, [cancel = std::move(cancel)] {
+            platform::assertMainThread("MediaChooserRow cancel");
+            if (cancel) {
+                cancel();
+            }
+        });
+    stop->setObjectName(QStringLiteral("settings.media.cancel"));
+    stop->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    stop->hide();
+    QPointer<QWidget> weakStop(stop);
     auto* button = SettingsCustomViewFactory::makePushButton(
-        chooseTitle, [choose = std::move(choose), weakLabel] {
+        chooseTitle, [choose = std::move(choose), weakLabel, weakStop] {
             platform::assertMainThread("MediaChooserRow choose");
             if (!choose) {
                 return;
             }
-            choose([weakLabel](BarMediaSummary chosen) {
-                if (weakLabel) {
-                    weakLabel->setText(qText(chosen.text()));
-                    fitHeight(*weakLabel);
-                }
-            });
+            choose(
+                [weakLabel, weakStop](BarMediaSummary chosen) {
+                    if (weakStop) {
+                        weakStop->hide();
+                    }
+                    if (weakLabel) {
+                        weakLabel->setText(qText(chosen.text()));
+                        fitHeight(*weakLabel);
+                    }
+                },
+                [weakLabel, weakStop](double fraction) {
+                    if (weakStop) {
+                        weakStop->show();
+                    }
+                    if (weakLabel) {
+                        weakLabel->setText(qText(convertingText(fraction)));
+                        fitHeight(*weakLabel);
+                    }
+                });
         });
     button->setObjectName(QStringLiteral("settings.media.choose"));
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     layout->addWidget(label, 1, Qt::AlignVCenter);
+    layout->addWidget(stop, 0, Qt::AlignVCenter);
     layout->addWidget(button, 0, Qt::AlignVCenter);
     return row;
 }

@@ -16,9 +16,15 @@ class QWidget;
 namespace vorlane::MediaChooserRow {
 
 using SummaryRead = std::function<BarMediaSummary()>;
-using Choose = std::function<void(std::function<void(BarMediaSummary)> done)>;
+using Choose = std::function<void(std::function<void(BarMediaSummary)> done,
+                                  std::function<void(double)> progress)>;
+using Cancel = std::function<void()>;
 
 inline constexpr const char* chooseTitle = "Choose\u2026";
+inline constexpr const char* cancelTitle = "Cancel";
+
+// The line while a chosen video is converted, with the whole percent done.
+std::string convertingText(double fraction);
 // The summary wraps within this width, on two lines at least and as many more as it needs.
 inline constexpr int summaryMaximumWidth = 260;
 inline constexpr int summaryLineLimit = 2;
@@ -41,7 +47,8 @@ void fitHeight(QLabel& line);
 
 // A parentless row: the summary of `summaryRead()` (read once, now) and the button, which calls
 // `choose`. Either callback may be empty: no summary reads as nothing chosen, and the button
-// then does nothing. Main thread.
-QWidget* make(const SummaryRead& summaryRead, Choose choose);
+// then does nothing. While a chosen video is converted the line shows how far it got, and a
+// "Cancel" button beside "Choose…" calls `cancel`. Main thread.
+QWidget* make(const SummaryRead& summaryRead, Choose choose, Cancel cancel = {});
 
 } // namespace vorlane::MediaChooserRow

@@ -94,9 +94,14 @@ QWidget* makeMediaChooser(const Shared& actions) {
             return actions->barMediaSummaryRead ? actions->barMediaSummaryRead()
                                                 : BarMediaSummary::nothingChosen();
         },
-        [actions](std::function<void(BarMediaSummary)> done) {
+        [actions](std::function<void(BarMediaSummary)> done, std::function<void(double)> progress) {
             if (actions->chooseBarMedia) {
-                actions->chooseBarMedia(std::move(done));
+                actions->chooseBarMedia(std::move(done), std::move(progress));
+            }
+        },
+        [actions] {
+            if (actions->cancelBarMediaPick) {
+                actions->cancelBarMediaPick();
             }
         });
 }

@@ -81,7 +81,13 @@ struct SettingsHostActions {
     Write<bool> preReleaseChannelWrite;
     // Media and the media library.
     Read<BarMediaSummary> barMediaSummaryRead;
-    std::function<void(std::function<void(BarMediaSummary)> done)> chooseBarMedia;
+    // `progress` hears the share done (0 to 1) while a chosen video is converted; `done` the
+    // summary once the pick ends.
+    std::function<void(std::function<void(BarMediaSummary)> done,
+                       std::function<void(double)> progress)>
+        chooseBarMedia;
+    // Stops the pick under way; its `done` then hears what the bar still wears.
+    Command cancelBarMediaPick;
     Read<std::vector<SettingsListRow>> libraryRowsRead;
     std::function<std::vector<SettingsListRow>(const std::string& rowID)> deleteAsset;
     Read<AssetSweepStatus> assetSweepStatusRead;

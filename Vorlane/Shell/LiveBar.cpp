@@ -419,6 +419,7 @@ ProgramBarBase LiveBar::programBarBase(
     // The user's picked media lives in the "assets" folder of the support directory.
     const auto assetFolder = platform::supportDirectory() / "assets";
     inputs.background.worker = &assetWorker_;
+    inputs.background.conversionWorker = &conversionWorker_;
     inputs.background.assets = std::make_shared<AssetStore>(assetFolder, assetWorker_);
     inputs.background.measurements =
         AssetMeasurements::create(assetFolder, assetWorker_, executor_);

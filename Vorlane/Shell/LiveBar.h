@@ -115,6 +115,8 @@ private:
     platform::WorkerPool menuWorkers_{2, "app-menus"};
     // Reads, writes and measures the stored media.
     platform::WorkerPool assetWorker_{1, "media-store"};
+    // Converts a picked video the canvas cannot play.
+    platform::WorkerPool conversionWorker_{1, "media-convert"};
     ChosenDesktop desktop_;
     std::shared_ptr<platform::UserDefaults> defaults_;
     platform::Executor& executor_;

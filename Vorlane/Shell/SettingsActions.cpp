@@ -268,11 +268,17 @@ SettingsHostActions makeSettingsActions(std::weak_ptr<AppDelegate> delegate) {
         return withBar(weak, BarMediaSummary::nothingChosen(),
                        [](SettingsBarPort& bar) { return bar.backgroundCanvasKind(); });
     };
-    a.chooseBarMedia = [weak](const std::function<void(BarMediaSummary)>& done) {
+    a.chooseBarMedia = [weak](const std::function<void(BarMediaSummary)>& done,
+                              const std::function<void(double)>& progress) {
         if (const auto bar = barOf(weak)) {
-            bar->chooseBarMedia(done);
+            bar->chooseBarMedia(done, progress);
         } else if (done) {
             done(BarMediaSummary::nothingChosen());
+        }
+    };
+    a.cancelBarMediaPick = [weak] {
+        if (const auto bar = barOf(weak)) {
+            bar->cancelBarMediaPick();
         }
     };
     a.libraryRowsRead = [weak] {

@@ -31,6 +31,7 @@
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/TaskHandle.h"
+#include "Platform/Storage/SupportDirectory.h"
 #include "Platform/UI/Panel.h"
 #include "Platform/X11/X11Desktop.h"
 #include "Sources/Composition/UserGroupStore.h"
@@ -53,6 +54,7 @@
 #include "Vorlane/Shell/RunnerProgram.h"
 #include "Vorlane/Shell/SettingsActions.h"
 #include "tests/InputX11/ProgramScriptX11Support.h"
+#include "tests/Platform/Media/Support/H264Clip.h"
 #include "tests/PlatformWeb/Support/WebMClip.h"
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/PlatformX11/DesktopWait.h"
@@ -3720,6 +3722,117 @@ TEST(ProgramBarX11, AChosenVideoBackgroundMovesOnTheBar) {
     EXPECT_EQ(summary, "Your media, 160 by 40 pixels.");
     EXPECT_TRUE(run.reached) << "two pictures of the bar differed in only " << moved
                              << " of their pixels";
+}
+
+// The files the asset store keeps, each read whole.
+std::vector<std::vector<std::uint8_t>> keptAssets() {
+    std::vector<std::vector<std::uint8_t>> kept;
+    std::error_code error;
+    const auto folder = platform::supportDirectory() / "assets";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error)) {
+        if (entry.is_regular_file()) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            kept.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
+    return kept;
+}
+
+TEST(ProgramBarX11, AChosenH264VideoBackgroundIsConvertedOnceAndMovesOnTheBar) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const StoredConfiguration stored("picked-h264-video");
+    std::error_code ignored;
+    std::filesystem::remove_all(platform::supportDirectory() / "assets", ignored);
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    ASSERT_TRUE(startProbeClient(clients)) << "the test client showed no window";
+
+    // Two seconds of H.264 in MPEG-4, which the web engine here cannot decode.
+    const auto clipBytes = testing::makeH264Clip();
+    ASSERT_TRUE(clipBytes.has_value()) << "the libraries made no H.264 clip";
+    const auto clip = stored.folder() / "clips" / "clip.mp4";
+    std::filesystem::create_directories(clip.parent_path());
+    {
+        std::ofstream out(clip, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(clipBytes->data()),
+                  static_cast<std::streamsize>(clipBytes->size()));
+    }
+
+    bool settled = false;
+    MediaPickSteps pick(clip);
+    const QColor clipGround(testing::h264GroundRed, testing::h264GroundGreen,
+                            testing::h264GroundBlue);
+    QImage first;
+    auto firstAt = std::chrono::steady_clock::now();
+    double moved = 0.0;
+    double groundShare = 0.0;
+    std::string summary;
+    std::string pageSummary;
+    std::vector<std::string> modalTexts;
+    const auto run = runProgramUntil(90s, [&](BarController& bar, shell::AppDelegate& delegate) {
+        BarPanelSubstrate& substrate = substrateOf(bar);
+        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        if (!settled) {
+            if (!substrate.panel().isVisible() ||
+                !test_support::showsIcon(coordinator, test_support::probeEntry) ||
+                test_support::itemViewsMove(coordinator)) {
+                return false;
+            }
+            settled = true;
+        }
+        if (!pick.advance(bar, delegate)) {
+            return false;
+        }
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modalTexts = textsOf(*modal);
+        }
+        const QImage strip = barStrip(substrate);
+        if (first.isNull()) {
+            groundShare = nearShareOf(strip, clipGround, 24);
+            if (groundShare < 0.15) {
+                return false;
+            }
+            first = strip;
+            firstAt = std::chrono::steady_clock::now();
+            summary = BarControllerTestAccess::settings(bar)->backgroundCanvasKind().text();
+            const auto window = delegate.settingsWindow();
+            const auto* line =
+                window ? window->window().findChild<QLabel*>("settings.media.summary") : nullptr;
+            pageSummary = line ? line->text().toStdString() : "";
+            first.save(QString::fromStdString(artifactFolder + "/background-h264-1.png"));
+            (void)test_support::panelScreenshot(substrate, artifactFolder,
+                                                "background-h264-bar.png");
+            return false;
+        }
+        if (std::chrono::steady_clock::now() - firstAt < 300ms) {
+            return false;
+        }
+        moved = differingShare(strip, first);
+        if (moved < 0.02) {
+            return false;
+        }
+        strip.save(QString::fromStdString(artifactFolder + "/background-h264-2.png"));
+        return true;
+    });
+    clients.clear();
+
+    EXPECT_EQ(run.status, 0);
+    ASSERT_TRUE(settled) << "the bar never settled";
+    EXPECT_FALSE(first.isNull()) << "the clip's ground covered " << groundShare
+                                 << " of the bar; the pick got as far as " << pick.stageName()
+                                 << (modalTexts.empty() ? "" : "; an alert said: ")
+                                 << (modalTexts.empty() ? "" : modalTexts.front());
+    EXPECT_EQ(summary, "Your media, 160 by 40 pixels.");
+    EXPECT_EQ(pageSummary, summary) << "the Background page's media line";
+    EXPECT_TRUE(run.reached) << "two pictures of the bar differed in only " << moved
+                             << " of their pixels";
+    // What the store keeps is the converted WebM, not the file picked.
+    const auto kept = keptAssets();
+    ASSERT_EQ(kept.size(), 1u);
+    const std::vector<std::uint8_t> ebml = {0x1a, 0x45, 0xdf, 0xa3};
+    ASSERT_GE(kept.front().size(), ebml.size());
+    EXPECT_TRUE(std::equal(ebml.begin(), ebml.end(), kept.front().begin()))
+        << "the kept file is no WebM";
+    EXPECT_NE(kept.front(), *clipBytes);
 }
 
 // A fragment shader far heavier than software GL can draw five times a second.

@@ -129,7 +129,7 @@ TEST_F(InertProbeBarTest, TheActionsAnswerTheirFixedValues) {
     EXPECT_EQ(actions.importReviewDetailRead(), SharedConfigImportReviewDetail::parts);
     EXPECT_EQ(actions.grantStateRead(), (GrantState{false, false}));
     std::optional<BarMediaSummary> chosen;
-    actions.chooseBarMedia([&chosen](BarMediaSummary summary) { chosen = summary; });
+    actions.chooseBarMedia([&chosen](BarMediaSummary summary) { chosen = summary; }, {});
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->kind, BarMediaSummary::Kind::nothingChosen);
     std::optional<AssetSweepStatus> swept;

@@ -99,7 +99,7 @@ TEST(InertSettingsHostActionsTest, FixedValuesAndCompletionsBeforeReturn) {
     EXPECT_EQ(actions.assetSweepStatusRead(), AssetSweepStatus::nothingToReclaim());
     EXPECT_EQ(actions.grantStateRead(), (GrantState{false, false}));
     std::optional<BarMediaSummary> chosen;
-    actions.chooseBarMedia([&chosen](BarMediaSummary summary) { chosen = summary; });
+    actions.chooseBarMedia([&chosen](BarMediaSummary summary) { chosen = summary; }, {});
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->kind, BarMediaSummary::Kind::nothingChosen);
     std::optional<AssetSweepStatus> swept;

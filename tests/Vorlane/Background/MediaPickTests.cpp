@@ -1,6 +1,8 @@
 #include "Vorlane/Background/MediaPick.h"
 
+#include "Platform/Media/VideoConverter.h"
 #include "Platform/Scheduling/Worker.h"
+#include "tests/Platform/Media/Support/H264Clip.h"
 #include "tests/Support/Bytes.h"
 #include "tests/Support/ExecutorFixture.h"
 #include "tests/Support/ScratchFolder.h"
@@ -13,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -255,6 +258,10 @@ TEST(MediaPickAlertTest, EachRefusalHasItsWarningWithOneOK) {
         {BarMediaPickOutcome::storeRefused(), "Vorlane could not keep a copy of that media",
          "Nothing on your bar changed, and nothing was saved. Check there is room on your disk, "
          "then choose it again."},
+        {BarMediaPickOutcome::unconverted(), "Vorlane could not convert that video",
+         "The bar plays an MPEG-4 or QuickTime video once it has made a copy it can play, and "
+         "making that copy failed. Nothing on your bar changed, and nothing was saved. Choose a "
+         "different file, or save this video as WebM first."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -375,6 +382,217 @@ TEST_F(BarMediaPickerTest, WithMediaOnTheBarThePanelStaysWhereItWas) {
     picker->pickBarMedia(record);
     ASSERT_EQ(panels.shown().size(), 1u);
     EXPECT_EQ(panels.shown().front().directory, "/home");
+}
+
+// A converter that answers as told, and records what it was given and whether it was stopped.
+class ScriptedConverter final : public platform::VideoConverter {
+public:
+    platform::VideoConversion
+    convertToWebM(std::span<const std::uint8_t> source,
+                  platform::VideoConversionControl& control) const override {
+        ++calls;
+        given.assign(source.begin(), source.end());
+        sawCancelled = control.cancelled.load();
+        if (sawCancelled) {
+            return {platform::VideoConversion::Kind::cancelled, {}, "stopped"};
+        }
+        if (control.progress) {
+            control.progress(0.25);
+            control.progress(0.251);
+            control.progress(0.5);
+        }
+        return answer;
+    }
+
+    platform::VideoConversion answer{
+        platform::VideoConversion::Kind::converted, {'W', 'E', 'B', 'M', '-', '1'}, {}};
+    mutable int calls = 0;
+    mutable std::vector<std::uint8_t> given;
+    mutable bool sawCancelled = false;
+};
+
+// Holds the conversions until the test runs them, as a busy worker thread would.
+class HeldConversionWorker final : public platform::Worker {
+public:
+    void submit(std::function<void()> job) override { jobs.push_back(std::move(job)); }
+    void runAll() {
+        auto held = std::move(jobs);
+        jobs.clear();
+        for (auto& job : held) {
+            job();
+        }
+    }
+    std::vector<std::function<void()>> jobs;
+};
+
+class MediaPickConversionTest : public MediaPickTest {
+protected:
+    fs::path writeClip(const std::string& name, const std::string& container) {
+        testing::H264ClipRecipe recipe;
+        recipe.container = container;
+        const auto clip = testing::makeH264Clip(recipe);
+        EXPECT_TRUE(clip.has_value());
+        const fs::path path = scratch.path() / name;
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(clip->data()),
+                  static_cast<std::streamsize>(clip->size()));
+        return path;
+    }
+    std::vector<std::uint8_t> bytesOfFile(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    BarMediaPickOutcome adoptConverting(const fs::path& path) {
+        MediaPickConversion conversion;
+        conversion.converter = &converter;
+        conversion.progress = [this](double fraction) { heard.push_back(fraction); };
+        return finish(MediaPick::adoptPickedMedia(path.string(), store, worker, bar, conversion));
+    }
+
+    ScriptedConverter converter;
+    std::vector<double> heard;
+};
+
+TEST_F(MediaPickConversionTest, AnH264VideoIsKeptAsItsConvertedFileUnderThatFilesHash) {
+    for (const std::string container : {"mp4", "mov"}) {
+        SCOPED_TRACE(container);
+        bar->pinned.reset();
+        bar->steps.clear();
+        heard.clear();
+        const fs::path path = writeClip("clip." + container, container);
+        const auto source = bytesOfFile(path);
+        converter.answer.bytes = {'W', 'E', 'B', 'M', static_cast<std::uint8_t>(container[1])};
+        const std::string convertedHash = AssetStore::hash(converter.answer.bytes);
+
+        const auto outcome = adoptConverting(path);
+        EXPECT_EQ(outcome, BarMediaPickOutcome::adopted(convertedHash, false));
+        EXPECT_EQ(converter.given, source) << "the converter was not given the picked bytes";
+        EXPECT_TRUE(held().contains(convertedHash));
+        EXPECT_FALSE(held().contains(AssetStore::hash(source)))
+            << "the unplayable original was kept";
+        EXPECT_EQ(bar->pinned, MediaPick::adoptedMaterial(convertedHash));
+        EXPECT_EQ(bar->steps.size(), 1u);
+        // One report per whole percent, on the main thread's turns.
+        EXPECT_THAT(heard, ElementsAre(0.25, 0.5));
+    }
+}
+
+TEST_F(MediaPickConversionTest, MediaTheCanvasPlaysIsNeverConverted) {
+    EXPECT_EQ(adoptConverting(writeImage("still.png", 4, 4)).kind, Kind::adopted);
+    EXPECT_EQ(converter.calls, 0);
+    EXPECT_FALSE(MediaPick::needsConversion(bytesOfFile(writeImage("other.png", 2, 2))));
+    EXPECT_TRUE(MediaPick::needsConversion(bytesOfFile(writeClip("c.mp4", "mp4"))));
+    EXPECT_TRUE(MediaPick::needsConversion(bytesOfFile(writeClip("c.mov", "mov"))));
+}
+
+TEST_F(MediaPickConversionTest, AVideoThatCannotBeConvertedIsRefusedAndNothingIsKept) {
+    using ConversionKind = platform::VideoConversion::Kind;
+    struct Case {
+        platform::VideoConversion answer;
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {{ConversionKind::failed, {}, "no"}, "the encoder failed"},
+        {{ConversionKind::unavailable, {}, "no"}, "no conversion module"},
+        {{ConversionKind::converted, {}, {}}, "converted to nothing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        bar->calls.clear();
+        converter.answer = c.answer;
+        EXPECT_EQ(adoptConverting(writeClip("bad.mp4", "mp4")), BarMediaPickOutcome::unconverted());
+        EXPECT_TRUE(bar->calls.empty());
+        EXPECT_TRUE(held().empty());
+    }
+}
+
+TEST_F(MediaPickConversionTest, AVideoWhosePicturesCannotBeDecodedIsKeptAsItIs) {
+    // Its container reads well, so it is taken as any such video is; the canvas then draws the
+    // floor, as it would have without the conversion.
+    converter.answer = {platform::VideoConversion::Kind::unreadable, {}, "no picture"};
+    const fs::path path = writeClip("undecodable.mov", "mov");
+    const std::string hash = AssetStore::hash(bytesOfFile(path));
+    EXPECT_EQ(adoptConverting(path), BarMediaPickOutcome::adopted(hash, false));
+    EXPECT_EQ(converter.calls, 1);
+    EXPECT_TRUE(held().contains(hash));
+    EXPECT_EQ(bar->pinned, MediaPick::adoptedMaterial(hash));
+}
+
+class BarMediaPickerConversionTest : public MediaPickConversionTest {
+protected:
+    std::shared_ptr<BarMediaPicker> makePicker() {
+        BarMediaPicker::Parts parts;
+        parts.store = store;
+        parts.worker = &worker;
+        parts.executor = &executor;
+        parts.openPanels = &panels;
+        parts.alerts = &alerts;
+        parts.bar = bar;
+        parts.showsPickedMedia = [this] { return bar->pinned.has_value(); };
+        parts.fallbackDirectory = "/home";
+        parts.summary = [this] {
+            return bar->pinned ? BarMediaSummary::drawing(1, 1) : BarMediaSummary::nothingChosen();
+        };
+        parts.converter = &converter;
+        parts.conversionWorker = &conversions;
+        return BarMediaPicker::create(std::move(parts));
+    }
+
+    platform::ScriptedOpenPanelPresenter panels;
+    platform::ScriptedAlertPresenter alerts;
+    HeldConversionWorker conversions;
+    std::vector<std::string> answers;
+};
+
+TEST_F(BarMediaPickerConversionTest, TheRowHearsProgressThenTheSummary) {
+    const auto picker = makePicker();
+    panels.answerNext(writeClip("pick.mp4", "mp4").string());
+    picker->pickBarMedia([this](BarMediaSummary s) { answers.push_back(s.text()); },
+                         [this](double f) { answers.push_back(std::to_string(int(f * 100))); });
+    executor.runUntilIdle();
+    ASSERT_EQ(conversions.jobs.size(), 1u) << "the conversion went to its own worker";
+    EXPECT_TRUE(picker->isPicking());
+    EXPECT_TRUE(answers.empty());
+    conversions.runAll();
+    executor.runUntilIdle();
+    EXPECT_THAT(answers, ElementsAre("25", "50", BarMediaSummary::drawing(1, 1).text()));
+    EXPECT_FALSE(picker->isPicking());
+    EXPECT_TRUE(alerts.shown().empty());
+}
+
+TEST_F(BarMediaPickerConversionTest, CancellingAConversionStopsItKeepsNothingAndAnswersOnce) {
+    const auto picker = makePicker();
+    panels.answerNext(writeClip("pick.mp4", "mp4").string());
+    picker->pickBarMedia([this](BarMediaSummary s) { answers.push_back(s.text()); });
+    executor.runUntilIdle();
+    ASSERT_EQ(conversions.jobs.size(), 1u);
+    picker->cancelPick();
+    EXPECT_THAT(answers, ElementsAre(BarMediaSummary::nothingChosen().text()));
+    EXPECT_FALSE(picker->isPicking());
+    conversions.runAll();
+    executor.runUntilIdle();
+    EXPECT_TRUE(converter.sawCancelled) << "the running conversion was not told to stop";
+    EXPECT_EQ(answers.size(), 1u);
+    EXPECT_TRUE(held().empty());
+    EXPECT_TRUE(bar->calls.empty());
+    EXPECT_TRUE(alerts.shown().empty()) << "a cancelled pick is no refusal";
+}
+
+TEST_F(BarMediaPickerConversionTest, AFileChosenDuringAConversionReplacesIt) {
+    const auto picker = makePicker();
+    panels.answerNext(writeClip("first.mp4", "mp4").string());
+    picker->pickBarMedia([this](BarMediaSummary s) { answers.push_back("first " + s.text()); });
+    executor.runUntilIdle();
+    ASSERT_EQ(conversions.jobs.size(), 1u);
+    panels.answerNext(writeImage("second.png", 4, 4).string());
+    picker->pickBarMedia([this](BarMediaSummary s) { answers.push_back("second " + s.text()); });
+    executor.runUntilIdle();
+    conversions.runAll();
+    executor.runUntilIdle();
+    EXPECT_TRUE(converter.sawCancelled);
+    EXPECT_THAT(answers, ElementsAre("second " + BarMediaSummary::drawing(1, 1).text()));
+    EXPECT_EQ(held().size(), 1u) << "only the second pick is kept";
+    EXPECT_EQ(bar->steps.size(), 1u);
 }
 
 } // namespace

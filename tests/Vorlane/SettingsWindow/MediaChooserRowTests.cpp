@@ -72,7 +72,8 @@ TEST_F(MediaChooserRowTest, TheSummaryLineSaysWhatTheBarWears) {
 TEST_F(MediaChooserRowTest, APickThatEndsLaterShowsItsSummaryOnlyWhileTheRowExists) {
     actions.barMediaSummaryRead = [] { return BarMediaSummary::nothingChosen(); };
     std::vector<std::function<void(BarMediaSummary)>> pending;
-    actions.chooseBarMedia = [&pending](std::function<void(BarMediaSummary)> done) {
+    actions.chooseBarMedia = [&pending](std::function<void(BarMediaSummary)> done,
+                                        std::function<void(double)> /*progress*/) {
         pending.push_back(std::move(done));
     };
     auto row = make();
@@ -113,7 +114,8 @@ TEST_F(MediaChooserRowTest, ALongSummaryIsShownWholeOnAsManyLinesAsItWrapsTo) {
     EXPECT_LT(height, static_cast<int>(metrics.lineSpacing() * 3)) << "and no more";
 
     std::vector<std::function<void(BarMediaSummary)>> pending;
-    actions.chooseBarMedia = [&pending](std::function<void(BarMediaSummary)> done) {
+    actions.chooseBarMedia = [&pending](std::function<void(BarMediaSummary)> done,
+                                        std::function<void(double)> /*progress*/) {
         pending.push_back(std::move(done));
     };
     const auto picked = make();
@@ -130,7 +132,8 @@ TEST_F(MediaChooserRowTest, ALongSummaryIsShownWholeOnAsManyLinesAsItWrapsTo) {
 
 TEST_F(MediaChooserRowTest, TheHeightIsMeasuredForTheNarrowWidthAtBuildAndKeptThroughLaterPicks) {
     std::vector<std::function<void(BarMediaSummary)>> pending;
-    actions.chooseBarMedia = [&pending](std::function<void(BarMediaSummary)> done) {
+    actions.chooseBarMedia = [&pending](std::function<void(BarMediaSummary)> done,
+                                        std::function<void(double)> /*progress*/) {
         pending.push_back(std::move(done));
     };
     struct Case {
@@ -186,6 +189,38 @@ TEST_F(MediaChooserRowTest, TheBuildHeightCountsTheLinesATextWrapsToAtTenPointsU
         SCOPED_TRACE(c.text);
         EXPECT_EQ(MediaChooserRow::buildHeight(c.text, font), c.height);
     }
+}
+
+TEST_F(MediaChooserRowTest, AConversionShowsHowFarItGotWithACancelUntilThePickEnds) {
+    actions.barMediaSummaryRead = [] { return BarMediaSummary::nothingChosen(); };
+    std::function<void(BarMediaSummary)> done;
+    std::function<void(double)> progress;
+    actions.chooseBarMedia = [&](std::function<void(BarMediaSummary)> d,
+                                 std::function<void(double)> p) {
+        done = std::move(d);
+        progress = std::move(p);
+    };
+    int cancels = 0;
+    actions.cancelBarMediaPick = [&cancels] { ++cancels; };
+    const auto row = make();
+    auto* cancel = row->findChild<QPushButton*>(QStringLiteral("settings.media.cancel"));
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text().toStdString(), "Cancel");
+    EXPECT_FALSE(cancel->isVisibleTo(row.get())) << "nothing to cancel before a pick";
+
+    button(*row)->click();
+    ASSERT_TRUE(progress);
+    ASSERT_TRUE(done);
+    progress(0.427);
+    EXPECT_EQ(summary(*row)->text().toStdString(),
+              "Converting your video so the bar can play it: 42%.");
+    EXPECT_TRUE(cancel->isVisibleTo(row.get()));
+    cancel->click();
+    EXPECT_EQ(cancels, 1);
+
+    done(BarMediaSummary::nothingChosen());
+    EXPECT_EQ(summary(*row)->text().toStdString(), "No media chosen yet.");
+    EXPECT_FALSE(cancel->isVisibleTo(row.get())) << "the cancel stays after the pick ended";
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace vorlane::shell {
@@ -76,7 +77,13 @@ template <class F, class T>
 std::function<std::string(const SettingsHostActions&)> callsBack(F field, T) {
     return [field](const SettingsHostActions& a) {
         std::string heard = "not called";
-        (a.*field)([&heard](T answer) { heard = "called " + text(answer); });
+        const auto heardBy = [&heard](T answer) { heard = "called " + text(answer); };
+        if constexpr (std::is_invocable_v<decltype(a.*field), decltype(heardBy),
+                                          std::function<void(double)>>) {
+            (a.*field)(heardBy, std::function<void(double)>{});
+        } else {
+            (a.*field)(heardBy);
+        }
         return heard;
     };
 }

@@ -1,0 +1,44 @@
+// Converting a picked video the web engine cannot play (H.264 in MP4 or QuickTime) into one it
+// plays (VP9 in WebM), through the system's FFmpeg libraries in a module opened on first use.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace vorlane::platform {
+
+struct VideoConversion {
+    enum class Kind { converted, unreadable, cancelled, failed, unavailable };
+
+    Kind kind = Kind::failed;
+    // For converted: the WebM file's bytes.
+    std::vector<std::uint8_t> bytes;
+    // For the others: why, in words, for the log.
+    std::string reason;
+};
+
+// What a running conversion reports to, and is stopped through; shared between the thread that
+// converts and the one that waits.
+struct VideoConversionControl {
+    // Called on the converting thread with the share done so far (0 to 1).
+    std::function<void(double)> progress;
+    std::atomic<bool> cancelled{false};
+};
+
+class VideoConverter {
+public:
+    virtual ~VideoConverter() = default;
+    // Blocks until the conversion ends; runs on a worker, never on the main thread.
+    virtual VideoConversion convertToWebM(std::span<const std::uint8_t> source,
+                                          VideoConversionControl& control) const = 0;
+};
+
+// The converter over the system's libraries. Opening its module may fail (the libraries are not
+// installed): every conversion then answers unavailable.
+const VideoConverter& systemVideoConverter();
+
+} // namespace vorlane::platform

@@ -1,0 +1,112 @@
+// The system converter over the real libraries: H.264 clips in both containers come out as VP9
+// in WebM with every picture, their size and their colors; a file that is no video, and a
+// conversion stopped part way, come out as nothing.
+#include "Platform/Media/VideoConverter.h"
+
+#include "tests/Platform/Media/Support/H264Clip.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace vorlane::platform {
+namespace {
+
+using testing::H264ClipRecipe;
+
+struct ContainerCase {
+    const char* container;
+    int width;
+    int height;
+};
+
+class VideoConverterContainers : public ::testing::TestWithParam<ContainerCase> {};
+
+TEST_P(VideoConverterContainers, AnH264ClipBecomesVP9InWebMWithEveryPicture) {
+    H264ClipRecipe recipe;
+    recipe.container = GetParam().container;
+    recipe.width = GetParam().width;
+    recipe.height = GetParam().height;
+    const auto clip = testing::makeH264Clip(recipe);
+    ASSERT_TRUE(clip.has_value()) << "the libraries made no H.264 clip";
+    const auto source = testing::readVideo(*clip);
+    ASSERT_TRUE(source.has_value());
+    ASSERT_EQ(source->codec, "h264");
+
+    VideoConversionControl control;
+    std::vector<double> heard;
+    control.progress = [&heard](double fraction) { heard.push_back(fraction); };
+    const VideoConversion converted = systemVideoConverter().convertToWebM(*clip, control);
+    ASSERT_EQ(converted.kind, VideoConversion::Kind::converted) << converted.reason;
+
+    const auto result = testing::readVideo(converted.bytes);
+    ASSERT_TRUE(result.has_value()) << "the converted bytes hold no video the libraries read";
+    EXPECT_NE(result->container.find("webm"), std::string::npos) << result->container;
+    EXPECT_EQ(result->codec, "vp9");
+    EXPECT_EQ(result->width, recipe.width);
+    EXPECT_EQ(result->height, recipe.height);
+    EXPECT_EQ(result->decodedFrames, recipe.frameCount);
+    // The first picture keeps its colors (the encoder's loss stays within a few levels).
+    EXPECT_NEAR(result->firstRed, source->firstRed, 6.0);
+    EXPECT_NEAR(result->firstGreen, source->firstGreen, 6.0);
+    EXPECT_NEAR(result->firstBlue, source->firstBlue, 6.0);
+
+    ASSERT_FALSE(heard.empty()) << "no progress was reported";
+    for (std::size_t i = 1; i < heard.size(); ++i) {
+        EXPECT_GE(heard[i], heard[i - 1]) << "progress went back at report " << i;
+    }
+    EXPECT_LT(heard.front(), 0.5);
+    EXPECT_EQ(heard.back(), 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, VideoConverterContainers,
+                         ::testing::Values(ContainerCase{"mp4", 160, 40},
+                                           ContainerCase{"mov", 96, 54}),
+                         [](const auto& info) {
+                             return std::string(info.param.container) +
+                                    std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
+
+TEST(VideoConverter, BytesThatHoldNoVideoAreUnreadable) {
+    const std::vector<std::uint8_t> text = {'n', 'o', 't', ' ', 'a', ' ', 'v', 'i', 'd', 'e', 'o'};
+    VideoConversionControl control;
+    const auto converted = systemVideoConverter().convertToWebM(text, control);
+    EXPECT_EQ(converted.kind, VideoConversion::Kind::unreadable);
+    EXPECT_TRUE(converted.bytes.empty());
+    EXPECT_FALSE(converted.reason.empty());
+}
+
+TEST(VideoConverter, AClipCutShortBeforeItsIndexIsUnreadable) {
+    const auto clip = testing::makeH264Clip();
+    ASSERT_TRUE(clip.has_value());
+    // The MPEG-4 writer puts the index after the pictures: without it none can be found.
+    const std::vector<std::uint8_t> head(clip->begin(), clip->begin() + clip->size() / 2);
+    VideoConversionControl control;
+    const auto converted = systemVideoConverter().convertToWebM(head, control);
+    EXPECT_EQ(converted.kind, VideoConversion::Kind::unreadable) << converted.reason;
+    EXPECT_TRUE(converted.bytes.empty());
+}
+
+TEST(VideoConverter, AConversionStoppedPartWayGivesNothing) {
+    H264ClipRecipe recipe;
+    recipe.frameCount = 48;
+    const auto clip = testing::makeH264Clip(recipe);
+    ASSERT_TRUE(clip.has_value());
+    VideoConversionControl control;
+    int reports = 0;
+    control.progress = [&](double) {
+        if (++reports == 2) {
+            control.cancelled = true;
+        }
+    };
+    const auto converted = systemVideoConverter().convertToWebM(*clip, control);
+    EXPECT_EQ(converted.kind, VideoConversion::Kind::cancelled);
+    EXPECT_TRUE(converted.bytes.empty());
+    EXPECT_LT(reports, 10) << "the conversion ran on after it was stopped";
+}
+
+} // namespace
+} // namespace vorlane::platform
