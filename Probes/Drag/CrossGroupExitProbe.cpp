@@ -1,6 +1,7 @@
 // The drag cross-group exit probe.
 #include "Probes/Drag/CrossGroupExitProbe.h"
 
+#include "Hosting/Interaction/DragComposer.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/Text/NumberText.h"
@@ -9,13 +10,10 @@
 #include "Probes/Kit/ProbeBarDrag.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Sources/Composition/UserGroupStore.h"
+#include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/BarInspection.h"
-#include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Render/RenderCoordinator.h"
-#include "Vorlane/Render/RenderPorts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -110,7 +108,7 @@ platform::Task<void> driveCrossGroupExit(ProbeRun probe) {
     bar->createUserGroup({identityOf(2), identityOf(3), member});
     co_await refreshProbeBarUnlessDragging(bar);
 
-    const auto& records = bar->readout().userGroupStore->records();
+    const auto& records = inspection::userGroupRecords(*bar);
     if (records.size() != 2) {
         report.finishStoppingController(tag, false,
                                         "expected 2 groups, got " + std::to_string(records.size()),
@@ -154,8 +152,7 @@ platform::Task<void> driveCrossGroupExit(ProbeRun probe) {
     samples.push_back(sampleCrossGroupExit(*bar, member.token, others, "OVER-A(join engage)"));
     drag.move(exitPoint);
     // Forced while the drag is in flight: the point of the third sample.
-    const auto render = bar->renderCoordinator();
-    (void)co_await render->refresh();
+    (void)co_await driving::refresh(*bar);
     co_await probePause(executor, crossGroupExitStepPause);
     samples.push_back(sampleCrossGroupExit(*bar, member.token, others, "FORCED-REBUILD(mid-drag)"));
     drag.exit();
@@ -222,9 +219,8 @@ CrossGroupSample sampleCrossGroupExit(const BarController& controller, const std
                                       const std::vector<std::string>& others,
                                       const std::string& label) {
     platform::assertMainThread("CrossGroupExitProbe.sample");
-    const auto router = programInputRouterOf(controller);
-    const auto plan = router ? router->dragRenderSummary() : std::nullopt;
-    const auto phase = router ? router->dragRenderState() : std::nullopt;
+    const auto plan = inspection::dragRenderPlan(controller);
+    const auto phase = inspection::dragPhase(controller);
     const std::string hidden =
         plan && plan->hiddenIdentity ? plan->hiddenIdentity->token : std::string("nil");
     const auto draggedRef = phase ? phase->draggedRef : std::nullopt;

@@ -9,11 +9,9 @@
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarInspection.h"
-#include "Vorlane/Render/RenderCoordinator.h"
 
 #include <algorithm>
 #include <chrono>
@@ -35,12 +33,8 @@ platform::Point onBar(const BarController& controller, const AxisPoint& point) {
 }
 
 double activeItemSize(const BarController& controller) {
-    const auto render = programRenderOf(controller);
-    if (!render || !render->dependencies().chrome) {
-        return defaultItemSize;
-    }
-    const auto strategy = render->dependencies().chrome->active();
-    return strategy ? strategy->chrome().itemSize : defaultItemSize;
+    const auto chrome = inspection::activeChrome(controller);
+    return chrome ? chrome->itemSize : defaultItemSize;
 }
 
 std::optional<DragDraft> liveDraft(const BarController& controller) {
@@ -121,7 +115,7 @@ platform::Task<void> runJoinOuterHold(ProbeRun run) {
     co_await refreshProbeBarUnlessDragging(bar);
 
     std::optional<std::string> groupToken;
-    for (const auto& record : bar->readout().userGroupStore->records()) {
+    for (const auto& record : inspection::userGroupRecords(*bar)) {
         const auto& members = record.memberIdentities;
         if (std::find(members.begin(), members.end(), x.identity) != members.end()) {
             groupToken = record.identityToken;

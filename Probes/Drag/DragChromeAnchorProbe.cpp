@@ -10,8 +10,7 @@
 #include "Platform/UI/Images.h"
 #include "Platform/UI/Screens.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Vorlane/ItemViews/HostLeafMeasurer.h"
-#include "Vorlane/ItemViews/IndicatorBandView.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,7 +60,7 @@ std::shared_ptr<BoxItemView> makeChromeAnchorItemView(double scale,
     p.identity = ItemIdentity{"probe.chrome.anchor"};
     p.section = std::string(builtin::primarySection);
     p.fillCornerRadius = 6;
-    p.measurer = HostLeafMeasurer::forBar(scale);
+    p.measurer = inspection::leafMeasurer(scale);
     p.imageSlot = iconSlot;
     p.badgeSize = BadgeDraw::BadgeSize::medium;
     p.badgeArrangement = BadgeArrangement::corner;
@@ -87,8 +86,8 @@ std::optional<ChromeAnchorReading> readChromeAnchor(const BoxItemView& view) {
         return std::nullopt;
     }
     const auto badge = view.placedBadges().front().view->frame();
-    const auto icon = IndicatorBandView::iconLeafView(view);
-    const platform::Rect anchor = icon ? icon->frame() : IndicatorBandView::leafUnionFrame(view);
+    const platform::Rect anchor =
+        inspection::iconLeafFrame(view).value_or(inspection::leafUnionFrame(view));
     const platform::Point expected = BarGeometry::badgeOrigin(
         anchor, badge.size, badgeCorner, BarGeometry::badgeCornerOverhangFraction,
         BarGeometry::badgeAnchorCornerRadiusFraction);

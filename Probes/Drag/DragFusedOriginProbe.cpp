@@ -15,12 +15,11 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Kit/ProgramItemViews.h"
 #include "Probes/Kit/RealPointerGesture.h"
+#include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/BarInspection.h"
-#include "Vorlane/Settings/SettingsCoordinator.h"
-#include "Vorlane/Surface/BarPanelSubstrate.h"
+#include "Vorlane/Controller/ControllerPorts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -277,9 +276,7 @@ platform::Task<void> realLeg(ProbeRun run) {
         co_return;
     }
     const auto stop = probeBarStopper(bar);
-    if (const auto panel = barPanelOf(*bar)) {
-        panel->panel().orderFront();
-    }
+    driving::raisePanel(*bar);
     const auto screens = ProbeBarStage::program().screens;
     if (const auto all = screens->screens(); !all.empty()) {
         const auto frame = all.front().frame;

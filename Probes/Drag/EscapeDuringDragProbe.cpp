@@ -9,10 +9,9 @@
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
 #include "Sources/Composition/UserGroupStore.h"
-#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <chrono>
@@ -48,13 +47,13 @@ platform::Task<void> driveEscapeDuringDrag(ProbeRun probe) {
     bar->createUserGroup({x.identity, y.identity, z.identity});
     co_await refreshProbeBarUnlessDragging(bar);
 
-    const auto& store = *bar->readout().userGroupStore;
-    if (store.records().empty()) {
+    const auto store = inspection::userGroupRecords(*bar);
+    if (store.empty()) {
         report.finishStoppingController(tag, false, "fixture group did not render",
                                         probeBarStopper(bar));
         co_return;
     }
-    const std::string groupToken = store.records().front().identityToken;
+    const std::string groupToken = store.front().identityToken;
     const auto groupFrame = draggedItemFrame(*bar, groupToken);
     const auto bFrame = draggedItemFrame(*bar, b.identity.token);
     if (!groupFrame || !bFrame) {
@@ -77,21 +76,20 @@ platform::Task<void> driveEscapeDuringDrag(ProbeRun probe) {
         co_return;
     }
     auto drag = std::move(*entered);
-    const auto router = programInputRouterOf(*bar);
     co_await probePause(executor, enterPause);
     drag.move(target);
     co_await probePause(executor, settlePause);
-    if (router) {
-        reading.draftedMidGesture =
-            draftedMidGesture(router->dragSession().draft, router->dragSession().seedDraft);
+    if (const auto session = inspection::dragSession(*bar)) {
+        reading.draftedMidGesture = draftedMidGesture(session->draft, session->seedDraft);
     }
     // The cancelled gesture: an end with neither a drop nor an exit before it.
     drag.end(target);
     co_await probePause(executor, settlePause);
     co_await refreshProbeBarUnlessDragging(bar);
     reading.orderAfter = probeBarOrder(*bar);
-    reading.groupsAfter = groupRoster(*bar->readout().userGroupStore);
-    reading.noDraftAfter = router && !router->dragSession().draft;
+    reading.groupsAfter = groupRoster(inspection::userGroupRecords(*bar));
+    const auto sessionAfter = inspection::dragSession(*bar);
+    reading.noDraftAfter = sessionAfter && !sessionAfter->draft;
     const std::string detail = escapeDetail(reading);
     // The group's token changes with every run and the verdict's order names it; this line
     // names none, so a lane can require it.
@@ -105,9 +103,9 @@ platform::Task<void> driveEscapeDuringDrag(ProbeRun probe) {
 
 } // namespace
 
-GroupRoster groupRoster(const UserGroupStore& store) {
+GroupRoster groupRoster(const std::vector<UserGroupRecord>& records) {
     GroupRoster roster;
-    for (const auto& record : store.records()) {
+    for (const auto& record : records) {
         std::vector<std::string> members;
         for (const auto& member : record.memberIdentities) {
             members.push_back(member.token);

@@ -6,16 +6,13 @@
 
 #include "Probes/Kit/ProbeRun.h"
 #include "Sources/Composition/DragDraft.h"
+#include "Sources/Composition/UserGroupRecord.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-namespace vorlane {
-class UserGroupStore;
-}
 
 namespace vorlane::probes {
 
@@ -24,7 +21,7 @@ inline constexpr std::string_view escapeDuringDragTag = "ESC-1";
 
 // Each stored group's token with its members' identities, in roster order.
 using GroupRoster = std::vector<std::pair<std::string, std::vector<std::string>>>;
-GroupRoster groupRoster(const UserGroupStore& store);
+GroupRoster groupRoster(const std::vector<UserGroupRecord>& records);
 
 // Whether the drag had changed the bar live: a draft that differs from its seed, or a draft
 // without one.

@@ -13,12 +13,9 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
-#include "Probes/Kit/ProgramCoordinators.h"
-#include "Probes/Kit/ProgramItemViews.h"
 #include "Probes/Kit/RealPointerGesture.h"
+#include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/BarInspection.h"
-#include "Vorlane/Input/BarItemDragSource.h"
-#include "Vorlane/Surface/BarPanelSubstrate.h"
 
 #include <chrono>
 #include <cmath>
@@ -81,23 +78,22 @@ platform::Task<void> driveRealGesture(ProbeRun run) {
         co_return;
     }
     const auto stop = probeBarStopper(bar);
-    if (const auto panel = barPanelOf(*bar)) {
-        panel->panel().orderFront();
-    }
+    driving::raisePanel(*bar);
     co_await probePause(*run.executor, 800ms);
 
-    const auto aView = probeItemViewObject(*bar, a.identity.token);
-    const auto cView = probeItemViewObject(*bar, c.identity.token);
-    const auto dView = probeItemViewObject(*bar, d.identity.token);
-    const auto container = aView ? aView->superview() : nullptr;
-    if (!aView || !cView || !dView || !container) {
+    const auto aView = inspection::itemView(*bar, a.identity.token);
+    const auto cView = inspection::itemView(*bar, c.identity.token);
+    const auto dView = inspection::itemView(*bar, d.identity.token);
+    const bool contained =
+        inspection::readItemContainerView(*bar, a.identity.token, [](const platform::View&) {});
+    if (!aView || !cView || !dView || !contained) {
         report.failEarly(frame, "fixture did not render", stop);
         co_return;
     }
     const bool side = bar->edge().orientation == Orientation::vertical;
-    const auto slot = aView->frame();
-    const auto cFrame = cView->frame();
-    const auto dFrame = dView->frame();
+    const auto slot = aView->frame;
+    const auto cFrame = cView->frame;
+    const auto dFrame = dView->frame;
     const double cross = side ? cFrame.midX() : cFrame.midY();
     const auto intendedStart = probeAxisPoint(
         bar->mainAxisMin(slot) + 0.5 * bar->mainAxisLength(slot) + realGestureGrabOffset,
@@ -108,9 +104,13 @@ platform::Task<void> driveRealGesture(ProbeRun run) {
             : (bar->mainAxisMin(cFrame) + bar->mainAxisLength(cFrame) + bar->mainAxisMin(dFrame)) /
                   2;
     const auto screens = ProbeBarStage::program().screens;
-    const auto mappedStart = pixelAlignedBarPoint(*container, intendedStart, *screens);
-    const auto mappedTarget = pixelAlignedBarPoint(
-        *container, probeAxisPoint(targetMain, cross, probeBarIsVertical(*bar)), *screens);
+    std::optional<BarDisplayPoint> mappedStart;
+    std::optional<BarDisplayPoint> mappedTarget;
+    inspection::readItemContainerView(*bar, a.identity.token, [&](const platform::View& container) {
+        mappedStart = pixelAlignedBarPoint(container, intendedStart, *screens);
+        mappedTarget = pixelAlignedBarPoint(
+            container, probeAxisPoint(targetMain, cross, probeBarIsVertical(*bar)), *screens);
+    });
     if (!mappedStart || !mappedTarget) {
         report.failEarly(frame, "could not map to display space", stop);
         co_return;
@@ -124,7 +124,7 @@ platform::Task<void> driveRealGesture(ProbeRun run) {
     motion->resetMoveDecisionCount(a.identity);
     motion->unwatchMoveOrigins(a.identity);
     motion->watchMoveOrigins(a.identity);
-    const auto endsBefore = input::BarItemDragSource::endedCount();
+    const auto endsBefore = inspection::itemDragsEnded();
     platform::TaskHandle<void> churning;
     if (busy) {
         churning = platform::spawn(*run.executor, &churn, bar, run.executor);
@@ -174,7 +174,7 @@ platform::Task<void> driveRealGesture(ProbeRun run) {
     const bool held = probeConfigFingerprint(configURL) == before;
     // This window system has no slide-back of a refused drag to disarm; what stays measured is
     // that the drag source's end ran.
-    const bool sourceEnded = input::BarItemDragSource::endedCount() > endsBefore;
+    const bool sourceEnded = inspection::itemDragsEnded() > endsBefore;
     const bool passed = glideStart.atExpected && glides.size() == 1 && held && sourceEnded;
     const std::string detail =
         "from=" + probeOneDecimalRect(first) + " release=" + probeOneDecimalRect(expected) +

@@ -6,7 +6,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Text/NumberText.h"
 #include "Platform/UI/Text.h"
-#include "Vorlane/ItemViews/HostLeafMeasurer.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <array>
 #include <cstdint>
@@ -146,11 +146,9 @@ checkOverrideLabelBound(const std::function<double(const std::string&)>& width) 
 
 void runOverrideLabelBoundProbe(const ProbeRun& run) {
     platform::assertMainThread("OverrideLabelBoundProbe.run");
-    const platform::Font system =
-        platform::Fonts::systemFont(platform::Fonts::kSmallSystemFontSize);
-    const HostLeafMeasurer measurer(LeafFont{system.family, system.size}, 2.0);
+    const auto measurer = inspection::leafMeasurer(2.0);
     const std::function<double(const std::string&)> width = [&measurer](const std::string& text) {
-        return measurer.extent(Leaf::label(text), Axis::row).side(1.0, true);
+        return measurer->extent(Leaf::label(text), Axis::row).side(1.0, true);
     };
     const auto result = checkOverrideLabelBound(width);
     std::ostream& out = *run.output.out;

@@ -12,8 +12,8 @@
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Rendering/BadgeProbeItems.h"
 #include "Probes/Rendering/RenderingProbeKit.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/ItemViews/HostLeafMeasurer.h"
 
 #include <memory>
 #include <utility>
@@ -49,7 +49,7 @@ std::shared_ptr<BoxItemView> makeChip(std::string identity, const CodableBadge& 
     BoxItemView::Parameters p;
     p.identity = ItemIdentity{std::move(identity)};
     p.section = std::string(builtin::primarySection);
-    p.measurer = HostLeafMeasurer::forBar(mainScreenBackingScale());
+    p.measurer = inspection::leafMeasurer(mainScreenBackingScale());
     p.fillCornerRadius = 6;
     p.imageSlot = slot;
     p.previewWidth = previewWidth;

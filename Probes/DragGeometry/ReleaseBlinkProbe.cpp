@@ -9,10 +9,9 @@
 #include "Probes/Kit/ProbeMotionRecords.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Probes/Kit/ProgramItemViews.h"
 #include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Render/MemberViews.h"
 
 #include <cctype>
 #include <chrono>
@@ -76,31 +75,16 @@ std::string memberDetail(const ReleaseFadeRecord& twoMember, const ReleaseFadeRe
 
 } // namespace ReleaseBlinkChecks
 
-std::map<std::string, std::shared_ptr<BoxItemView>>
-topLevelViewsByIdentity(const BarController& bar) {
-    std::map<std::string, std::shared_ptr<BoxItemView>> views;
-    for (const auto& view : probeTopLevelViewObjects(bar)) {
-        views.try_emplace(view->identity().token, view);
-    }
-    return views;
+std::map<std::string, inspection::ViewInstance> topLevelViewsByIdentity(const BarController& bar) {
+    return inspection::topLevelViewInstances(bar);
 }
 
-std::map<std::string, std::shared_ptr<BoxItemView>>
-memberViewsByIdentity(const BarController& bar) {
-    std::map<std::string, std::shared_ptr<BoxItemView>> members;
-    for (const auto& view : probeTopLevelViewObjects(bar)) {
-        if (!isGroupContainerView(*view)) {
-            continue;
-        }
-        for (auto& [identity, member] : itemViewsByIdentity(*view)) {
-            members.insert_or_assign(identity, member);
-        }
-    }
-    return members;
+std::map<std::string, inspection::ViewInstance> memberViewsByIdentity(const BarController& bar) {
+    return inspection::memberViewInstances(bar);
 }
 
 std::optional<std::string> userGroupListing(const BarController& bar, const std::string& member) {
-    for (const auto& record : bar.readout().userGroupStore->records()) {
+    for (const auto& record : inspection::userGroupRecords(bar)) {
         for (const auto& identity : record.memberIdentities) {
             if (identity.token == member) {
                 return record.identityToken;
@@ -162,18 +146,18 @@ platform::Task<void> runPlainFrame(ProbeRun run, std::string frame) {
     const auto bar = co_await groupedFixture(std::move(names), std::move(members), "0");
     const std::string a = dragProbeIdentity("a");
     const auto group = bar ? userGroupListing(*bar, dragProbeIdentity("x")) : std::nullopt;
-    const auto groupView = group ? probeItemViewObject(*bar, *group) : nullptr;
-    const auto aView = bar ? probeItemViewObject(*bar, a) : nullptr;
-    const auto bView = bar ? probeItemViewObject(*bar, dragProbeIdentity("b")) : nullptr;
-    const auto cView = bar ? probeItemViewObject(*bar, dragProbeIdentity("c")) : nullptr;
+    const auto groupView = group ? inspection::itemView(*bar, *group) : std::nullopt;
+    const auto aView = bar ? inspection::itemView(*bar, a) : std::nullopt;
+    const auto bView = bar ? inspection::itemView(*bar, dragProbeIdentity("b")) : std::nullopt;
+    const auto cView = bar ? inspection::itemView(*bar, dragProbeIdentity("c")) : std::nullopt;
     if (!groupView || !aView || !bView || !cView) {
         finishDragProbe(report, run.output, frame, false, "fixture did not render", bar);
         co_return;
     }
     const bool vertical = probeBarIsVertical(*bar);
-    const platform::Size size = aView->frame().size;
-    const auto start = probeViewCentre(aView->frame(), vertical);
-    const auto target = pastNeighbour(cView->frame(), vertical);
+    const platform::Size size = aView->frame.size;
+    const auto start = probeViewCentre(aView->frame, vertical);
+    const auto target = pastNeighbour(cView->frame, vertical);
     const auto before = topLevelViewsByIdentity(*bar);
     const auto motion = probeMotionRecords(*bar);
     armProbeGlideStarts(*motion, a);
@@ -183,14 +167,16 @@ platform::Task<void> runPlainFrame(ProbeRun run, std::string frame) {
     ReleaseGlideRecord plain{probeGlideStarts(*motion, a), probeRectCentredOn(target, size),
                              instanceKept(before, topLevelViewsByIdentity(*bar), a)};
 
-    const auto aAgain = probeItemViewObject(*bar, a);
+    const auto aAgain = inspection::itemView(*bar, a);
     if (!aAgain) {
         finishDragProbe(report, run.output, frame, false, "A did not re-render after the plain leg",
                         bar);
         co_return;
     }
-    const auto start2 = probeViewCentre(aAgain->frame(), vertical);
-    const auto target2 = probeViewCentre(groupView->frame(), vertical);
+    // The group's frame as it stands after the plain leg.
+    const auto groupNow = inspection::itemView(*bar, *group);
+    const auto start2 = probeViewCentre(aAgain->frame, vertical);
+    const auto target2 = probeViewCentre(groupNow ? groupNow->frame : groupView->frame, vertical);
     // Taken before the drag, so the leg's own rebuild of the view would show.
     const auto beforeDrafted = topLevelViewsByIdentity(*bar);
     armProbeGlideStarts(*motion, a);
@@ -209,16 +195,16 @@ platform::Task<void> runGroupFrame(ProbeRun run, std::string frame) {
     std::vector<std::string> members{"x", "y"};
     const auto bar = co_await groupedFixture(std::move(names), std::move(members), "2");
     const auto group = bar ? userGroupListing(*bar, dragProbeIdentity("x")) : std::nullopt;
-    const auto groupView = group ? probeItemViewObject(*bar, *group) : nullptr;
-    const auto cView = bar ? probeItemViewObject(*bar, dragProbeIdentity("c")) : nullptr;
+    const auto groupView = group ? inspection::itemView(*bar, *group) : std::nullopt;
+    const auto cView = bar ? inspection::itemView(*bar, dragProbeIdentity("c")) : std::nullopt;
     if (!groupView || !cView) {
         finishDragProbe(report, run.output, frame, false, "fixture group did not render", bar);
         co_return;
     }
     const bool vertical = probeBarIsVertical(*bar);
-    const platform::Rect frameBefore = groupView->frame();
+    const platform::Rect frameBefore = groupView->frame;
     const auto start = probeViewCentre(frameBefore, vertical);
-    const auto target = pastNeighbour(cView->frame(), vertical);
+    const auto target = pastNeighbour(cView->frame, vertical);
     const auto before = topLevelViewsByIdentity(*bar);
     const auto motion = probeMotionRecords(*bar);
     armProbeGlideStarts(*motion, *group);
@@ -233,8 +219,8 @@ platform::Task<void> runGroupFrame(ProbeRun run, std::string frame) {
 
 int appearCount(const ItemIdentity& identity) {
     int count = 0;
-    for (const auto& decision : MemberMotionTrace::decisions(identity).value_or(
-             std::vector<FrameMotionPolicy::Motion>{})) {
+    for (const auto& decision :
+         inspection::memberMotions(identity).value_or(std::vector<FrameMotionPolicy::Motion>{})) {
         count += decision.as<FrameMotionPolicy::Motion::Appear>() ? 1 : 0;
     }
     return count;
@@ -254,14 +240,16 @@ platform::Task<std::optional<ReleaseFadeRecord>> memberReleaseRun(int count,
     const std::string first = dragProbeIdentity(members.front());
     const std::string dragged = dragProbeIdentity(members.back());
     const auto group = bar ? userGroupListing(*bar, first) : std::nullopt;
-    const auto groupView = group ? probeItemViewObject(*bar, *group) : nullptr;
-    const auto bView = bar ? probeItemViewObject(*bar, dragProbeIdentity("b")) : nullptr;
-    std::shared_ptr<BoxItemView> memberView;
+    const auto groupView = group ? inspection::itemView(*bar, *group) : std::nullopt;
+    const auto bView = bar ? inspection::itemView(*bar, dragProbeIdentity("b")) : std::nullopt;
+    std::optional<platform::Rect> memberView;
     if (groupView) {
-        const auto inGroup = itemViewsByIdentity(*groupView);
-        if (const auto found = inGroup.find(dragged); found != inGroup.end()) {
-            memberView = found->second;
-        }
+        inspection::readItemView(*bar, *group, [&](const BoxItemView& view) {
+            const auto inGroup = inspection::memberFramesByIdentity(view);
+            if (const auto found = inGroup.find(dragged); found != inGroup.end()) {
+                memberView = found->second;
+            }
+        });
     }
     const auto drag = group && groupView && bView && memberView
                           ? DropTargetDrag::of(bar, *group, dragged)
@@ -271,11 +259,11 @@ platform::Task<std::optional<ReleaseFadeRecord>> memberReleaseRun(int count,
         co_return std::nullopt;
     }
     const bool vertical = probeBarIsVertical(*bar);
-    const platform::Size size = memberView->frame().size;
-    const auto start = probeViewCentre(groupView->frame(), vertical);
-    const auto target = pastNeighbour(bView->frame(), vertical);
+    const platform::Size size = memberView->size;
+    const auto start = probeViewCentre(groupView->frame, vertical);
+    const auto target = pastNeighbour(bView->frame, vertical);
     const auto membersBefore = memberViewsByIdentity(*bar);
-    const auto containerBefore = groupView;
+    const auto containerBefore = topLevelViewsByIdentity(*bar)[*group];
 
     drag->holdAnchor();
     driving::markItemDragImageSize(*bar, size);
@@ -284,9 +272,9 @@ platform::Task<std::optional<ReleaseFadeRecord>> memberReleaseRun(int count,
     drag->move(target);
     co_await probePause(*executor, 300ms);
     // Armed after the hover, so only what the release brings is read.
-    MemberMotionTrace::reset();
-    MemberMotionTrace::watch(ItemIdentity{dragged});
-    MemberMotionTrace::watch(ItemIdentity{first});
+    inspection::forgetMemberMotions();
+    inspection::watchMemberMotion(ItemIdentity{dragged});
+    inspection::watchMemberMotion(ItemIdentity{first});
     drag->exit();
     drag->end(target);
     drag->releaseAnchor();
@@ -295,24 +283,24 @@ platform::Task<std::optional<ReleaseFadeRecord>> memberReleaseRun(int count,
     co_await refreshProbeBarUnlessDragging(bar);
 
     ReleaseFadeRecord record;
-    for (const auto& decision : MemberMotionTrace::decisions(ItemIdentity{dragged})
+    for (const auto& decision : inspection::memberMotions(ItemIdentity{dragged})
                                     .value_or(std::vector<FrameMotionPolicy::Motion>{})) {
         if (const auto* move = decision.as<FrameMotionPolicy::Motion::Move>()) {
             record.glides.push_back(move->from);
         }
     }
     record.release = probeRectCentredOn(target, size);
-    const auto containerAfter = probeItemViewObject(*bar, *group);
-    if (containerAfter) {
+    const auto containerAfter = topLevelViewsByIdentity(*bar)[*group];
+    if (const auto after = inspection::itemView(*bar, *group)) {
         // Member views live in their container's coordinates.
-        const auto origin = containerAfter->frame().origin;
+        const auto origin = after->frame.origin;
         record.release = record.release.offsetBy(-origin.x, -origin.y);
     }
     record.draggedFades = appearCount(ItemIdentity{dragged});
     record.stayingFades = appearCount(ItemIdentity{first});
     record.containerKept = containerAfter == containerBefore;
     record.stayingKept = instanceKept(membersBefore, memberViewsByIdentity(*bar), first);
-    MemberMotionTrace::reset();
+    inspection::forgetMemberMotions();
     tearDownProbeBar(bar);
     co_return record;
 }

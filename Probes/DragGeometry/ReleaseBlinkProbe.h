@@ -8,6 +8,7 @@
 
 #include "Platform/Geometry/Geometry.h"
 #include "Probes/Kit/ProbeRun.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <map>
 #include <memory>
@@ -18,7 +19,6 @@
 
 namespace vorlane {
 class BarController;
-class BoxItemView;
 } // namespace vorlane
 
 namespace vorlane::probes {
@@ -82,11 +82,10 @@ std::string memberDetail(const ReleaseFadeRecord& twoMember, const ReleaseFadeRe
 } // namespace ReleaseBlinkChecks
 
 // The first top-level view of each identity, in stored order.
-std::map<std::string, std::shared_ptr<BoxItemView>>
-topLevelViewsByIdentity(const BarController& bar);
+std::map<std::string, inspection::ViewInstance> topLevelViewsByIdentity(const BarController& bar);
 // The member views of every group container, in stored order; a later container's member view
 // wins for an identity two containers hold.
-std::map<std::string, std::shared_ptr<BoxItemView>> memberViewsByIdentity(const BarController& bar);
+std::map<std::string, inspection::ViewInstance> memberViewsByIdentity(const BarController& bar);
 // The identity token of the first user group listing the member; none when none does.
 std::optional<std::string> userGroupListing(const BarController& bar, const std::string& member);
 

@@ -9,13 +9,9 @@
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Probes/Kit/ProgramCoordinators.h"
-#include "Probes/Kit/ProgramItemViews.h"
 #include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Render/RenderCoordinator.h"
-#include "Vorlane/Render/SettleCourier.h"
 
 #include <chrono>
 #include <cmath>
@@ -51,30 +47,9 @@ std::string afterSettleNote(bool joinedAsMember, std::size_t members) {
 
 std::optional<platform::Rect> probeFlierRectInContainer(const BarController& controller,
                                                         const std::string& identity) {
-    const auto render = programRenderOf(controller);
-    if (!render) {
-        return std::nullopt;
-    }
-    const auto& courier = render->settleCourier();
-    if (!courier.flyingIdentity() || courier.flyingIdentity()->token != identity) {
-        return std::nullopt;
-    }
-    const auto container = render->viewSet().contentContainer();
-    const auto* window = container ? container->host() : nullptr;
     const auto screens = ProbeBarStage::program().screens;
-    const auto screen =
-        window && screens ? screens->screenOf(window->frameInScreen()) : std::nullopt;
-    if (!screen) {
-        return std::nullopt;
-    }
-    // The presented frame: mid-flight the model frame already stands at the landing place.
-    const platform::Rect flier = courier.flier()->layer()->presentation().frame;
-    const auto origin = container->convertFromScreen(platform::Point{
-        flier.origin.x + screen->frame.origin.x, flier.origin.y + screen->frame.origin.y});
-    if (!origin) {
-        return std::nullopt;
-    }
-    return platform::Rect{*origin, flier.size};
+    return screens ? inspection::settleFlierInContent(controller, identity, *screens)
+                   : std::nullopt;
 }
 
 std::optional<platform::Rect> probeDrawnItemRect(const BarController& controller,
@@ -82,35 +57,20 @@ std::optional<platform::Rect> probeDrawnItemRect(const BarController& controller
     if (const auto flier = probeFlierRectInContainer(controller, identity)) {
         return flier;
     }
-    const auto views = probeTopLevelViewObjects(controller);
     const bool vertical = probeBarIsVertical(controller);
     // The first in bar order: the least main-axis start, the stored order between equals.
-    std::shared_ptr<BoxItemView> topLevel;
-    for (const auto& view : views) {
-        if (view->identity().token == identity &&
+    std::optional<inspection::ItemViewReading> topLevel;
+    for (const auto& view : inspection::itemViews(controller)) {
+        if (view.identity == identity &&
             (!topLevel ||
-             probeMainMin(view->frame(), vertical) < probeMainMin(topLevel->frame(), vertical))) {
+             probeMainMin(view.frame, vertical) < probeMainMin(topLevel->frame, vertical))) {
             topLevel = view;
         }
     }
     if (topLevel) {
-        return topLevel->isHidden() ? std::nullopt : std::optional(topLevel->frame());
+        return topLevel->hidden ? std::nullopt : std::optional(topLevel->frame);
     }
-    for (const auto& view : views) {
-        if (!isGroupContainerView(*view)) {
-            continue;
-        }
-        const auto members = itemViewsByIdentity(*view);
-        const auto member = members.find(identity);
-        if (member == members.end()) {
-            continue;
-        }
-        if (member->second->isHidden() || view->isHidden() || !view->superview()) {
-            return std::nullopt;
-        }
-        return view->superview()->convertFromWindow(view->convertToWindow(member->second->frame()));
-    }
-    return std::nullopt;
+    return inspection::shownMemberFrame(controller, identity);
 }
 
 namespace ReleaseContinuityChecks {
@@ -135,13 +95,13 @@ platform::Task<void> runProbe(ProbeRun run) {
         const std::vector<ItemIdentity> members{ItemIdentity{first}, ItemIdentity{second}};
         bar->createUserGroup(members);
         co_await refreshProbeBarUnlessDragging(bar);
-        const auto& groups = bar->readout().userGroupStore->records();
+        const auto& groups = inspection::userGroupRecords(*bar);
         if (!groups.empty()) {
             group = groups.front().identityToken;
         }
     }
-    const auto groupView = group ? probeItemViewObject(*bar, *group) : nullptr;
-    const auto thirdView = bar ? probeItemViewObject(*bar, third) : nullptr;
+    const auto groupView = group ? inspection::itemView(*bar, *group) : std::nullopt;
+    const auto thirdView = bar ? inspection::itemView(*bar, third) : std::nullopt;
     if (!groupView || !thirdView) {
         finishDragProbe(report, run.output, tag, false, "the fixture group did not render", bar);
         co_return;
@@ -152,9 +112,9 @@ platform::Task<void> runProbe(ProbeRun run) {
         finishDragProbe(report, run.output, tag, false, "the fixture group did not render", bar);
         co_return;
     }
-    const platform::Point point{groupView->frame().midX(), groupView->frame().midY()};
+    const platform::Point point{groupView->frame.midX(), groupView->frame.midY()};
     drag->holdAnchor();
-    driving::markItemDragImageSize(*bar, thirdView->frame().size);
+    driving::markItemDragImageSize(*bar, thirdView->frame.size);
     drag->enter(point);
     co_await probePause(*run.executor, 150ms);
     drag->move(point);
@@ -177,9 +137,10 @@ platform::Task<void> runProbe(ProbeRun run) {
     drag->releaseImageSize();
     co_await probePause(*run.executor, 400ms);
 
-    const auto groupAfter = probeItemViewObject(*bar, *group);
-    const auto members = groupAfter ? itemViewsByIdentity(*groupAfter)
-                                    : std::map<std::string, std::shared_ptr<BoxItemView>>{};
+    std::map<std::string, platform::Rect> members;
+    inspection::readItemView(*bar, *group, [&](const BoxItemView& groupAfter) {
+        members = inspection::memberFramesByIdentity(groupAfter);
+    });
     const bool joined = !members.empty() && members.contains(third);
     const bool passed = atReleaseRect(drawn, origin) && joined;
     finishDragProbe(report, run.output, tag, passed,

@@ -14,8 +14,6 @@
 #include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Drag/DragSession.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Render/RenderStages.h"
-#include "Vorlane/Surface/BarPanelSubstrate.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,6 @@
 // The section boundary mark probe.
 #include "Probes/DragGeometry/SectionBoundaryMarkProbe.h"
 
-#include "Hosting/Settings/SectionBoundaryRenderer.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Storage/AtomicFile.h"
 #include "Platform/Text/NumberText.h"
@@ -12,7 +11,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/SectionBoundaryScenarios.h"
 #include "Probes/Rendering/RenderingProbeKit.h"
-#include "Vorlane/Render/SectionBoundaryMarks.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <cmath>
 #include <memory>
@@ -64,23 +63,19 @@ BoundaryMarkFixture makeBoundaryFixtureView() {
 BoundaryMarkFixture makeAlignedBoundaryFixture() {
     std::vector<platform::Rect> aligned;
     for (const auto& raw : rawAlignFrames) {
-        aligned.push_back(SectionBoundaryMarks::alignedFrame(raw));
+        aligned.push_back(inspection::sectionMarkAlignedFrame(raw));
     }
     return makeBoundaryMarkFixture(140, std::move(aligned));
 }
 
-using Pool = std::vector<std::unique_ptr<SectionBoundaryLayer>>;
-
-Pool reconcileMarks(const BoundaryMarkFixture& fixture, const std::vector<std::string>& sections,
-                    SectionBoundaryStyle style, double thickness) {
-    Pool layers;
-    const auto container = SectionBoundaryMarks::container(*fixture.view);
+inspection::DrawnSectionMarks reconcileMarks(const BoundaryMarkFixture& fixture,
+                                             const std::vector<std::string>& sections,
+                                             SectionBoundaryStyle style, double thickness) {
     const platform::SRGBColor label =
         platform::SystemAppearance::shared().color(platform::SystemColor::label);
-    SectionBoundaryRenderer::reconcile(
-        layers, *container, fixture.frames, sections, Orientation::horizontal, fixtureCross, style,
+    return inspection::drawSectionMarks(
+        *fixture.view, fixture.frames, sections, Orientation::horizontal, fixtureCross, style,
         thickness, CodableColor{label.red, label.green, label.blue, label.alpha});
-    return layers;
 }
 
 // The picture of one fixture; whether it was written.
@@ -119,10 +114,10 @@ SectionBoundaryPart runBoundaryVisibilityCheck(const std::optional<fs::path>& fo
     SectionBoundaryPart part;
     for (const auto& scenario : sectionBoundaryScenarios()) {
         const BoundaryMarkFixture fixture = makeBoundaryFixtureView();
-        const Pool layers =
+        const auto drawn =
             reconcileMarks(fixture, scenario.sections, scenario.style, visibilityThickness);
-        const bool gotVisible =
-            !layers.empty() && !SectionBoundaryMarks::layerOf(*layers.front())->model().hidden;
+        const auto& layers = drawn.marks;
+        const bool gotVisible = !layers.empty() && !layers.front().hidden;
         const bool ok = gotVisible == scenario.expectVisible;
         part.passed = part.passed && ok;
         const std::string prefix = "SECTION BOUNDARY " + scenario.name;
@@ -144,8 +139,9 @@ SectionBoundaryPart runBoundaryAlignCheck(const std::optional<fs::path>& folder)
     const double rawGapCenter = (rawAlignFrames[0].maxX() + rawAlignFrames[1].minX()) * 0.5;
     for (const auto& scenario : alignScenarios) {
         const BoundaryMarkFixture fixture = makeAlignedBoundaryFixture();
-        const Pool layers = reconcileMarks(fixture, {"launchers", "primary"},
-                                           SectionBoundaryStyle::line, scenario.thickness);
+        const auto drawn = reconcileMarks(fixture, {"launchers", "primary"},
+                                          SectionBoundaryStyle::line, scenario.thickness);
+        const auto& layers = drawn.marks;
         // The gap the marks must centre on is that of the frames with whole-point origins, worked
         // out here rather than read back from the frames placement aligned.
         const auto wholeOrigin = [](const platform::Rect& r) {
@@ -153,9 +149,7 @@ SectionBoundaryPart runBoundaryAlignCheck(const std::optional<fs::path>& folder)
         };
         const double alignedGapCenter =
             (wholeOrigin(rawAlignFrames[0]).maxX() + wholeOrigin(rawAlignFrames[1]).minX()) * 0.5;
-        const double markCenter =
-            layers.empty() ? -1.0
-                           : SectionBoundaryMarks::layerOf(*layers.front())->model().frame.midX();
+        const double markCenter = layers.empty() ? -1.0 : layers.front().frame.midX();
         const bool ok = std::abs(markCenter - alignedGapCenter) < 0.01 &&
                         std::abs(markCenter - rawGapCenter) > 0.01;
         part.passed = part.passed && ok;

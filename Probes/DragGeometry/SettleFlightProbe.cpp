@@ -9,19 +9,13 @@
 #include "Platform/UI/Screens.h"
 #include "Probes/DragGeometry/ReleaseContinuityProbe.h"
 #include "Probes/Kit/DragProbeGeometry.h"
-#include "Probes/Kit/PanelPixelCapture.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Probes/Kit/ProgramCoordinators.h"
-#include "Probes/Kit/ProgramItemViews.h"
 #include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Render/RenderCoordinator.h"
-#include "Vorlane/Render/SettleCourier.h"
-#include "Vorlane/Surface/BarPanelSubstrate.h"
 
 #include <chrono>
 #include <cmath>
@@ -144,16 +138,19 @@ const std::string dragged = "probe.drag.a";
 // What a measure stands on: the bar, its render, the bar window and the screen showing it.
 struct FlightStage {
     std::shared_ptr<BarController> bar;
-    std::shared_ptr<RenderCoordinator> render;
-    std::shared_ptr<platform::View> container;
-    std::shared_ptr<BarPanelSubstrate> panel;
+    // The item container's bounds and the bar window's frame, as the stage was built.
+    std::optional<platform::Rect> container;
+    std::optional<platform::Rect> panel;
     std::optional<platform::Screen> screen;
-    std::shared_ptr<BoxItemView> aView;
-    std::shared_ptr<BoxItemView> cView;
-    std::shared_ptr<BoxItemView> dView;
+    std::optional<inspection::ItemViewReading> aView;
+    std::optional<inspection::ItemViewReading> cView;
+    std::optional<inspection::ItemViewReading> dView;
     std::optional<DropTargetDrag> drag;
 
-    bool complete() const { return render && container && panel && aView && cView && drag; }
+    bool complete() const {
+        return bar && inspection::settleFlight(*bar) && container && panel && aView && cView &&
+               drag;
+    }
 };
 
 platform::Task<FlightStage> buildStage() {
@@ -166,24 +163,29 @@ platform::Task<FlightStage> buildStage() {
     if (!stage.bar) {
         co_return stage;
     }
-    stage.render = programRenderOf(*stage.bar);
-    stage.container = stage.render ? stage.render->viewSet().contentContainer() : nullptr;
-    stage.panel = barPanelOf(*stage.bar);
+    stage.container = inspection::contentContainerBounds(*stage.bar);
+    stage.panel = inspection::panelWindowFrame(*stage.bar);
     if (stage.panel) {
         if (const auto screens = ProbeBarStage::program().screens) {
-            stage.screen = screens->screenOf(stage.panel->panel().frame());
+            stage.screen = screens->screenOf(*stage.panel);
         }
     }
-    stage.aView = probeItemViewObject(*stage.bar, dragged);
-    stage.cView = probeItemViewObject(*stage.bar, "probe.drag.c");
-    stage.dView = probeItemViewObject(*stage.bar, "probe.drag.d");
+    stage.aView = inspection::itemView(*stage.bar, dragged);
+    stage.cView = inspection::itemView(*stage.bar, "probe.drag.c");
+    stage.dView = inspection::itemView(*stage.bar, "probe.drag.d");
     stage.drag = DropTargetDrag::of(stage.bar, dragged, dragged);
     co_return stage;
 }
 
-// The flier's presented rect in the courier panel's coordinates.
-platform::Rect flierRect(const SettleCourier& courier) {
-    return courier.flier()->layer()->presentation().frame;
+// The flier's presented rect in the courier panel's coordinates, read again at every call.
+platform::Rect flierRect(const BarController& bar) {
+    const auto flight = inspection::settleFlight(bar);
+    return flight ? flight->flierFrame : platform::Rect{};
+}
+
+bool flying(const BarController& bar) {
+    const auto flight = inspection::settleFlight(bar);
+    return flight && flight->flying;
 }
 
 std::optional<platform::Rect> settleOrigin(const BarController& bar) {
@@ -216,19 +218,19 @@ void captureSettleFlight(const FlightStage& stage, const std::string& name) {
     auto picture = platform::Bitmap::blank(static_cast<int>(screen.width()),
                                            static_cast<int>(screen.height()), 1.0);
     std::fill(picture.pixels.begin(), picture.pixels.end(), 0xFF333333u);
-    const auto& window = stage.panel->panel();
-    if (const auto content = window.contentView()) {
-        if (const auto bar = viewPixels(*content, 1.0)) {
-            const platform::Rect frame = window.frame();
-            platform::Images::draw(
-                platform::Image(*bar), picture,
-                platform::Rect{{frame.origin.x - screen.origin.x, frame.origin.y - screen.origin.y},
-                               content->bounds().size});
+    const auto frame = inspection::panelWindowFrame(*stage.bar);
+    const auto content = inspection::panelContentBounds(*stage.bar);
+    if (frame && content) {
+        if (const auto bar = inspection::panelPicture(*stage.bar)) {
+            platform::Images::draw(platform::Image(*bar), picture,
+                                   platform::Rect{{frame->origin.x - screen.origin.x,
+                                                   frame->origin.y - screen.origin.y},
+                                                  content->size});
         }
     }
-    const auto& courier = stage.render->settleCourier();
-    if (courier.flyingIdentity() && courier.flier()->image()) {
-        platform::Images::draw(*courier.flier()->image(), picture, flierRect(courier));
+    if (const auto flight = inspection::settleFlight(*stage.bar);
+        flight && flight->flying && flight->flierImage) {
+        platform::Images::draw(*flight->flierImage, picture, flight->flierFrame);
     }
     const auto bytes = platform::pngBytes(picture);
     if (!bytes) {
@@ -260,11 +262,11 @@ platform::Task<Measured> measure(bool releaseOutside, platform::Executor* execut
     }
     const auto& bar = *stage.bar;
     const bool vertical = probeBarIsVertical(bar);
-    const auto aFrame = stage.aView->frame();
-    const auto cFrame = stage.cView->frame();
+    const auto aFrame = stage.aView->frame;
+    const auto cFrame = stage.cView->frame;
     const auto p0 = probeViewCentre(aFrame, vertical);
     const auto p1 = probeAxisPoint(
-        (probeMainEnd(cFrame, vertical) + probeMainMin(stage.dView->frame(), vertical)) * 0.5,
+        (probeMainEnd(cFrame, vertical) + probeMainMin(stage.dView->frame, vertical)) * 0.5,
         probeCrossMid(cFrame, vertical), vertical);
     stage.drag->holdAnchor();
     setImageSize(bar, aFrame.size);
@@ -286,14 +288,16 @@ platform::Task<Measured> measure(bool releaseOutside, platform::Executor* execut
     if (const auto flier = probeFlierRectInContainer(bar, dragged)) {
         record.drawn = true;
         record.drawnAt = *flier;
-    } else if (const auto view = probeItemViewObject(bar, dragged)) {
-        record.drawn = !view->isHidden();
-        record.drawnAt = view->frame();
+    } else if (const auto view = inspection::itemView(bar, dragged)) {
+        record.drawn = !view->hidden;
+        record.drawnAt = view->frame;
     }
     record.drawnAtRelease = drawnAtRelease(record.recorded, record.drawnAt);
     if (record.recorded) {
-        record.reachesOutsideWindow = reachesOutsideWindow(
-            stage.container->convertToWindow(*record.recorded), stage.panel->panel().frame().size);
+        const auto inWindow = inspection::contentRectInWindow(bar, *record.recorded);
+        const auto window = inspection::panelWindowFrame(bar);
+        record.reachesOutsideWindow =
+            inWindow && window && reachesOutsideWindow(*inWindow, window->size);
     }
     stage.drag->releaseAnchor();
     setImageSize(bar, std::nullopt);
@@ -338,10 +342,9 @@ platform::Task<void> runPath(ProbeRun run) {
         co_return;
     }
     const auto& bar = *stage.bar;
-    const auto& courier = stage.render->settleCourier();
     const bool vertical = probeBarIsVertical(bar);
-    const auto aFrame = stage.aView->frame();
-    const auto cFrame = stage.cView->frame();
+    const auto aFrame = stage.aView->frame;
+    const auto cFrame = stage.cView->frame;
     const auto p0 = probeViewCentre(aFrame, vertical);
     const auto p1 = probeAxisPoint(probeMainEnd(cFrame, vertical) - 4,
                                    probeCrossMid(cFrame, vertical), vertical);
@@ -356,11 +359,11 @@ platform::Task<void> runPath(ProbeRun run) {
     stage.drag->end(farAway(aFrame));
 
     FlightPathReading reading;
-    reading.barWindow = stage.panel->panel().frame();
+    reading.barWindow = inspection::panelWindowFrame(bar).value_or(*stage.panel);
     const platform::Point screenOrigin = stage.screen->frame.origin;
-    reading.flyingAtRelease = courier.flyingIdentity().has_value();
+    reading.flyingAtRelease = flying(bar);
     if (reading.flyingAtRelease) {
-        reading.release = flierRect(courier);
+        reading.release = flierRect(bar);
         reading.releaseOutsideBarWindow =
             !reading.release.offsetBy(screenOrigin.x, screenOrigin.y).intersects(reading.barWindow);
     }
@@ -371,11 +374,11 @@ platform::Task<void> runPath(ProbeRun run) {
         const auto ms =
             std::chrono::duration_cast<std::chrono::milliseconds>(run.executor->now() - start)
                 .count();
-        if (!courier.flyingIdentity()) {
+        if (!flying(bar)) {
             reading.trace.push_back(std::to_string(ms) + "ms:gone");
             break;
         }
-        const platform::Rect flier = flierRect(courier);
+        const platform::Rect flier = flierRect(bar);
         reading.trace.push_back(
             std::to_string(ms) + "ms:(" +
             std::to_string(static_cast<long long>(std::trunc(flier.origin.x))) + "," +
@@ -388,11 +391,11 @@ platform::Task<void> runPath(ProbeRun run) {
         }
     }
     co_await probePause(*run.executor, 400ms);
-    const auto* flightPanel = courier.panel();
-    reading.flightStillUp = flightPanel && flightPanel->isVisible();
-    const auto settled = probeItemViewObject(bar, dragged);
-    reading.settledDrawn = settled && !settled->isHidden();
-    reading.settledFrame = settled ? settled->frame() : platform::Rect{};
+    const auto flight = inspection::settleFlight(bar);
+    reading.flightStillUp = flight && flight->panelShown;
+    const auto settled = inspection::itemView(bar, dragged);
+    reading.settledDrawn = settled && !settled->hidden;
+    reading.settledFrame = settled ? settled->frame : platform::Rect{};
     captureSettleFlight(stage, "FLIGHT-PATH-1-c-settled");
     stage.drag->releaseAnchor();
     setImageSize(bar, std::nullopt);

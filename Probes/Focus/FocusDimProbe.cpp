@@ -13,8 +13,8 @@
 #include "Platform/UI/Screens.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Sources/Common/IdentityGrammar.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/ItemViews/HostLeafMeasurer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,7 +69,7 @@ std::shared_ptr<BoxItemView> dimView(double opacity) {
     BoxItemView::Parameters parameters;
     parameters.identity = ItemIdentity{"probe.dim." + platform::formatDouble(opacity)};
     parameters.section = std::string(primarySectionAffinity);
-    parameters.measurer = HostLeafMeasurer::forBar(screen ? screen->backingScale : 1.0);
+    parameters.measurer = inspection::leafMeasurer(screen ? screen->backingScale : 1.0);
     auto view = BoxItemView::make(std::move(parameters));
     view->setFrame({{0, 0}, {viewSide, viewSide}});
     FlexBox box;

@@ -13,9 +13,8 @@
 #include "Probes/Kit/ProbeBarConstruction.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Probes/Kit/ProgramCoordinators.h"
-#include "Vorlane/Render/RenderCoordinator.h"
-#include "Vorlane/Render/RenderPass.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <iostream>
 #include <utility>
@@ -89,21 +88,20 @@ std::optional<DirtyGateDeltas> measureDirtyGate(DirtyGateStage stage) {
         return std::nullopt;
     }
     bar->start();
-    const auto render = programRenderOf(*bar);
-    if (!render || !render->dependencies().measure) {
+    if (!inspection::leafMeasurements(*bar)) {
         bar->stop();
         return std::nullopt;
     }
-    const auto& counter = *render->dependencies().measure;
-    RenderPass::run(*render, fixtureItems(2));
-    const std::int64_t built = counter.count();
-    RenderPass::run(*render, fixtureItems(2));
-    const std::int64_t clean = counter.count();
-    RenderPass::run(*render, fixtureItems(3));
-    const std::int64_t changed = counter.count();
+    const auto count = [&bar] { return inspection::leafMeasurements(*bar).value_or(0); };
+    driving::renderItems(*bar, fixtureItems(2));
+    const std::int64_t built = count();
+    driving::renderItems(*bar, fixtureItems(2));
+    const std::int64_t clean = count();
+    driving::renderItems(*bar, fixtureItems(3));
+    const std::int64_t changed = count();
     bar->setEdge(flipped(bar->edge()));
-    RenderPass::run(*render, fixtureItems(3));
-    const std::int64_t flippedCount = counter.count();
+    driving::renderItems(*bar, fixtureItems(3));
+    const std::int64_t flippedCount = count();
     bar->stop();
     return DirtyGateDeltas{clean - built, changed - clean, flippedCount - changed};
 }

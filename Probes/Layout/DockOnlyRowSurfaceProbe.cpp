@@ -9,8 +9,8 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Probes/Kit/ProgramCoordinators.h"
-#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <algorithm>
 #include <cctype>
@@ -88,13 +88,10 @@ bool isRunning(const platform::Workspace& workspace, const std::string& bundleID
 }
 
 // The item menu's application entries as the bar builds them for a right click.
-platform::Task<std::vector<std::string>> itemMenuTitles(std::shared_ptr<input::InputRouter> router,
+platform::Task<std::vector<std::string>> itemMenuTitles(std::shared_ptr<BarController> bar,
                                                         std::string bundleID) {
-    auto menu = std::make_shared<platform::Menu>();
-    const std::weak_ptr<input::InputRouter> weak = router;
-    const std::optional<std::string> application = bundleID;
-    co_await input::InputRouter::appendApplicationMenus(weak, menu, application);
-    co_return menuTitlesAtEveryDepth(*menu);
+    const auto menu = co_await inspection::applicationMenuEntries(*bar, bundleID);
+    co_return menu ? menuTitlesAtEveryDepth(*menu) : std::vector<std::string>{};
 }
 
 std::string verdictDetail(const ProbeReport& report) {
@@ -116,9 +113,8 @@ platform::Task<void> run(ProbeRun probe) {
     auto windows = std::make_shared<DragProbeWindowService>();
     auto spaces = emptyProbeSpace("probe.space.dock-only-row-surface");
     auto bar = co_await makeProbeBarController(windows, spaces, false);
-    auto router = bar ? programInputRouterOf(*bar) : nullptr;
-    const auto settings = bar ? bar->settingsCoordinator() : nullptr;
-    if (!router || !settings) {
+    // A bar without the program's input router (no drag session to read) builds no item menu.
+    if (!bar || !inspection::dragSession(*bar) || !bar->settingsCoordinator()) {
         report.failEarly(tag, "the fixture bar could not be built", [bar, &probe] {
             tearDownProbeBar(bar);
             if (probe.output.restoreStores) {
@@ -129,8 +125,8 @@ platform::Task<void> run(ProbeRun probe) {
     }
     // Whatever the seeded configuration says, the entries are asked for: a menu left empty by the
     // choice would otherwise read as a menu free of the row.
-    settings->writeSetting(hostOwner, std::string(ApplicationMenuEntriesVisibility::configKey),
-                           "true");
+    driving::writeSetting(*bar, hostOwner, std::string(ApplicationMenuEntriesVisibility::configKey),
+                          "true");
     co_await probePause(executor, settleWait);
 
     for (const auto& fixture : fixtures()) {
@@ -139,7 +135,7 @@ platform::Task<void> run(ProbeRun probe) {
             report.unmeasured(criterion, fixture.displayName + " is not running on this machine");
             continue;
         }
-        const auto titles = co_await itemMenuTitles(router, fixture.bundleID);
+        const auto titles = co_await itemMenuTitles(bar, fixture.bundleID);
         const auto reading = judge(titles, fixture.dockOnlyTitle);
         if (reading == RowReading::unmeasured) {
             report.unmeasured(criterion, fixture.displayName + "'s menu bar could not be read");

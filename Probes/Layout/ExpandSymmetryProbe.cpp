@@ -15,11 +15,10 @@
 #include "Probes/Kit/ProbeMotionRecords.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Probes/Kit/ProgramItemViews.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Render/MemberViews.h"
 
 #include <chrono>
 #include <cmath>
@@ -63,8 +62,8 @@ struct ApproachMotion {
 // The dragged item's member motion since its trace was armed.
 ApproachMotion memberMotionOf(const ItemIdentity& identity) {
     ApproachMotion motion;
-    for (const auto& decision : MemberMotionTrace::decisions(identity).value_or(
-             std::vector<FrameMotionPolicy::Motion>{})) {
+    for (const auto& decision :
+         inspection::memberMotions(identity).value_or(std::vector<FrameMotionPolicy::Motion>{})) {
         if (const auto* move = decision.as<FrameMotionPolicy::Motion::Move>()) {
             motion.glides.push_back(move->from);
         } else if (decision.as<FrameMotionPolicy::Motion::Appear>()) {
@@ -156,18 +155,17 @@ platform::Task<std::optional<ExpandApproachReading>> runExpandApproach(bool from
     co_await refreshProbeBarUnlessDragging(bar);
 
     const ItemIdentity neighbour = fromLeft ? a.identity : b.identity;
-    const auto group =
-        groupHoldingMember(bar->readout().userGroupStore->records(), x.identity.token);
-    const auto groupView = group ? probeItemViewObject(*bar, *group) : nullptr;
-    const auto neighbourView = probeItemViewObject(*bar, neighbour.token);
+    const auto group = groupHoldingMember(inspection::userGroupRecords(*bar), x.identity.token);
+    const auto groupView = group ? inspection::itemView(*bar, *group) : std::nullopt;
+    const auto neighbourView = inspection::itemView(*bar, neighbour.token);
     const auto source = probeSourceID(*bar, neighbour.token);
     if (!group || !groupView || !neighbourView || !source) {
         tearDownProbeBar(bar);
         co_return std::nullopt;
     }
     const bool vertical = probeBarIsVertical(*bar);
-    const platform::Size draggedSize = neighbourView->frame().size;
-    const auto points = expandApproachPoints(neighbourView->frame(), groupView->frame(), vertical);
+    const platform::Size draggedSize = neighbourView->frame.size;
+    const auto points = expandApproachPoints(neighbourView->frame, groupView->frame, vertical);
 
     // Sets the anchor identity and the drag image's size, then enters at S.
     auto entered = ProbeBarDrag::enter(bar, neighbour.token, points.start);
@@ -190,17 +188,16 @@ platform::Task<std::optional<ExpandApproachReading>> runExpandApproach(bool from
     reading.passDurations.assign(motion->motionDurationLog().begin(),
                                  motion->motionDurationLog().end());
     reading.expansionSeen = expansionDurationSeen(reading.passDurations);
-    const auto hovered = probeItemViewObject(*bar, *group);
-    if (hovered) {
-        reading.total =
-            groupContainerTotal(hovered->grantedContainerBox, hovered->foldHostFootprint,
-                                hovered->declaredContainerFootprint);
-    }
-    const platform::Point groupOrigin = hovered ? hovered->frame().origin : platform::Point{};
+    platform::Point groupOrigin{};
+    inspection::readItemView(*bar, *group, [&](const BoxItemView& hovered) {
+        reading.total = groupContainerTotal(hovered.grantedContainerBox, hovered.foldHostFootprint,
+                                            hovered.declaredContainerFootprint);
+        groupOrigin = hovered.frame().origin;
+    });
 
     // Only the motion the drop brings is read back.
-    MemberMotionTrace::reset();
-    MemberMotionTrace::watch(neighbour);
+    inspection::forgetMemberMotions();
+    inspection::watchMemberMotion(neighbour);
     (void)drag.drop(points.group);
     drag.end(points.group);
     co_await probePause(*executor, 300ms);
@@ -210,7 +207,7 @@ platform::Task<std::optional<ExpandApproachReading>> runExpandApproach(bool from
     reading.glides = dropped.glides;
     reading.appearCount = dropped.appears;
     reading.release = releaseInGroup(points.group, draggedSize, groupOrigin);
-    MemberMotionTrace::reset();
+    inspection::forgetMemberMotions();
     tearDownProbeBar(bar);
     co_return reading;
 }

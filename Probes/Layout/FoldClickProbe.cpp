@@ -14,14 +14,11 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeRun.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Shell/ProbeLaunch.h"
-#include "Vorlane/Surface/BarPanelSubstrate.h"
 
 #include <algorithm>
 #include <chrono>
@@ -144,21 +141,20 @@ platform::Task<void> writeFullAxisSizing(std::shared_ptr<BarController> bar) {
     chrome->applyChrome(std::nullopt);
 }
 
-NoFoldReading noFoldReading(const BarController& bar, RenderCoordinator& render,
+NoFoldReading noFoldReading(const BarController& bar, const inspection::LayoutReading& layout,
                             std::size_t roster) {
     NoFoldReading reading;
     reading.roster = roster;
-    reading.rendered = render.itemViews().size();
+    reading.rendered = inspection::itemViews(bar).size();
     reading.screenWidth = bar.readout().screen.visibleFrame.size.width;
-    if (const auto container = render.viewSet().contentContainer()) {
-        reading.containerWidth = container->bounds().size.width;
+    if (const auto container = inspection::contentContainerBounds(bar)) {
+        reading.containerWidth = container->size.width;
     }
-    const auto chrome = render.currentChrome();
+    const auto& chrome = layout.chrome;
     reading.sizing = std::string(caseName(chrome.sizing));
     reading.itemSize = chrome.itemSize;
     const bool vertical = probeBarIsVertical(bar);
-    for (const auto& view : render.itemViews()) {
-        const auto extent = render.viewExtent(*view, chrome.itemSize);
+    for (const auto& extent : inspection::itemViewExtents(bar)) {
         reading.naturals.push_back(vertical ? extent.height : extent.width);
     }
     reading.pipeline = bar.compactionPipeline();
@@ -186,36 +182,33 @@ platform::Task<FoldClickOutcome> measure(ProbeBarStage stage) {
     co_await probePause(*executor, 500ms);
     co_await refreshProbeBarUnlessDragging(bar);
 
-    const auto render = programRenderOf(*bar);
-    if (!render) {
+    const auto layout = inspection::layout(*bar);
+    if (!layout) {
         co_return FoldClickOutcome{bar, false, "no render coordinator"};
     }
-    const auto folded = render->sizingOutcome().foldedGridIndices();
-    const auto& views = render->itemViews();
+    const auto folded = inspection::foldedItemIndices(*bar);
+    const auto views = inspection::itemViews(*bar);
     if (folded.empty() || folded.front() < 0 ||
         static_cast<std::size_t>(folded.front()) >= views.size()) {
-        co_return FoldClickOutcome{bar, false, noFoldDetail(noFoldReading(*bar, *render, roster))};
+        co_return FoldClickOutcome{bar, false, noFoldDetail(noFoldReading(*bar, *layout, roster))};
     }
     const auto host = views[static_cast<std::size_t>(folded.front())];
-    std::vector<std::shared_ptr<BoxItemView>> members;
-    for (const auto& subview : host->subviews()) {
-        auto member = std::dynamic_pointer_cast<BoxItemView>(subview);
-        if (member && !member->isHidden()) {
-            members.push_back(std::move(member));
-        }
-    }
-    const bool hasWindow = host->host() != nullptr;
+    std::vector<inspection::ShownSubview> members;
+    bool hasWindow = false;
+    inspection::readItemView(*bar, host.identity, [&](const BoxItemView& view) {
+        members = inspection::shownItemSubviews(view);
+        hasWindow = view.host() != nullptr;
+    });
     if (members.size() < 2 || !hasWindow) {
-        co_return FoldClickOutcome{
-            bar, false, foldHostDetail(host->identity().token, members.size(), hasWindow)};
+        co_return FoldClickOutcome{bar, false,
+                                   foldHostDetail(host.identity, members.size(), hasWindow)};
     }
     const auto& clicked = members[1];
-    const auto bounds = clicked->bounds();
-    const auto at = clicked->convertToWindow(platform::Point{bounds.midX(), bounds.midY()});
-    const auto router = programInputRouterOf(*bar);
-    const auto panel = barPanelOf(*bar);
-    const std::uint64_t windowNumber = panel ? panel->windowNumber() : 0;
-    if (!router || windowNumber == 0) {
+    const auto at = clicked.centreInWindow;
+    // A bar without the program's input router (no drag session to read) takes no click.
+    const bool routed = inspection::dragSession(*bar).has_value();
+    const std::uint64_t windowNumber = inspection::panelWindowNumber(*bar).value_or(0);
+    if (!routed || windowNumber == 0) {
         co_return FoldClickOutcome{bar, false, "could not synthesize the pointer pair"};
     }
     driving::deliverClick(*bar, leftButton(platform::EventType::leftMouseDown, at, windowNumber));
@@ -225,8 +218,8 @@ platform::Task<FoldClickOutcome> measure(ProbeBarStage stage) {
     ClickReading reading;
     reading.roster = roster;
     reading.foldedRun = folded.size();
-    reading.host = host->identity().token;
-    reading.clicked = clicked->identity().token;
+    reading.host = host.identity;
+    reading.clicked = clicked.identity;
     for (const auto& identity : windows->raised) {
         reading.raised.push_back(identity.token);
     }

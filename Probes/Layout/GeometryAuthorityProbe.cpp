@@ -11,17 +11,10 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
+#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/Drag/DragSession.h"
-#include "Vorlane/Input/BarDragDestinationView.h"
-#include "Vorlane/Input/InputRouter.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Render/ItemSizingStage.h"
-#include "Vorlane/Render/RenderCoordinator.h"
-#include "Vorlane/Render/RenderStages.h"
-#include "Vorlane/Settings/SettingsCoordinator.h"
 
 #include <algorithm>
 #include <chrono>
@@ -176,79 +169,61 @@ std::vector<WindowInfo> dragBasisWindows() {
             makeDragProbeWindow("c", "C")};
 }
 
-std::shared_ptr<SettingsCoordinator> settingsOf(const BarController& bar) {
-    const auto program =
-        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator());
-    return program ? program->coordinator() : nullptr;
-}
-
-void layOutContent(const RenderCoordinator& render) {
-    if (const auto container = render.viewSet().contentContainer()) {
-        container->layoutSubtreeIfNeeded();
-    }
-}
-
-std::optional<platform::Rect> basePlacedFrame(const RenderCoordinator& render,
+std::optional<platform::Rect> basePlacedFrame(const inspection::PlacedFrames& frames,
                                               const ItemIdentity& identity) {
-    const auto& frames = render.placement().basePlacedFrames();
     const auto found = frames.find(identity);
     return found == frames.end() ? std::nullopt : std::optional<platform::Rect>(found->second);
 }
 
-double mainAxisAvailability(RenderCoordinator& render) {
-    const auto& stages = render.dependencies().stages;
-    return stages ? stages->mainAxisAvailability(render) : 0.0;
-}
-
-DrawnFitReading readDrawnFit(const BarController& bar, RenderCoordinator& render) {
+DrawnFitReading readDrawnFit(const BarController& bar, const inspection::LayoutReading& layout) {
     DrawnFitReading reading;
-    const auto& folded = render.sizingOutcome().foldedGridIndices();
+    const auto folded = inspection::foldedItemIndices(bar);
     if (!folded.empty()) {
         reading.foldHostIndex = folded.front();
     }
-    // The sections the user keeps out of compaction, as the settings of the coordinator's host
-    // store them; none without a host.
-    const std::set<std::string> keptSections = ItemSizingStage::protectedSections(render);
-    const auto& views = render.itemViews();
-    const auto& sources = render.itemViewSourceItems();
+    // The sections the user keeps out of compaction, as the bar's settings store them.
+    const std::set<std::string> keptSections = inspection::compactionKeptSections(bar);
+    const auto placed = inspection::placedFrames(bar);
+    const auto drawn = inspection::drawnItems(bar);
     std::vector<DrawnItem> items;
-    items.reserve(views.size());
-    for (std::size_t i = 0; i < views.size(); ++i) {
+    items.reserve(drawn.size());
+    for (const auto& view : drawn) {
         DrawnItem item;
-        if (const auto cell = basePlacedFrame(render, views[i]->identity())) {
+        if (const auto cell = basePlacedFrame(placed, ItemIdentity{view.identity})) {
             item.cellMain = bar.mainAxisLength(*cell);
         }
-        if (const auto leaf = views[i]->imageView()) {
-            item.leafMain = bar.mainAxisLength(leaf->frame());
+        if (view.imageFrame) {
+            item.leafMain = bar.mainAxisLength(*view.imageFrame);
         }
-        if (i < sources.size()) {
-            const auto& section = sources[i].placement.section;
+        if (view.sourceSection) {
+            const auto& section = *view.sourceSection;
             item.inProtectedSection = keptSections.contains(section);
             item.protectedItem = SectionPressurePolicy::isProtected(section, keptSections);
         }
         items.push_back(item);
     }
     reading.walk = walkDrawnItems(items, reading.foldHostIndex);
-    reading.floorIconSide = 0.5 * render.currentChrome().itemSize;
+    reading.floorIconSide = 0.5 * layout.chrome.itemSize;
     reading.firstCellMain = std::numeric_limits<double>::max();
-    if (!views.empty()) {
-        if (const auto first = basePlacedFrame(render, views.front()->identity())) {
+    if (!drawn.empty()) {
+        if (const auto first = basePlacedFrame(placed, ItemIdentity{drawn.front().identity})) {
             reading.firstCellMain = bar.mainAxisLength(*first);
         }
     }
     reading.settledExtent =
-        render.settled().contentExtent().value_or(std::numeric_limits<double>::quiet_NaN());
-    reading.rawAvailability = mainAxisAvailability(render);
+        layout.settledContentExtent.value_or(std::numeric_limits<double>::quiet_NaN());
+    reading.rawAvailability = layout.mainAxisAvailability;
     return reading;
 }
 
-std::vector<SlotBasis> slotBases(const BarController& bar, const RenderCoordinator& render,
+std::vector<SlotBasis> slotBases(const BarController& bar,
                                  const std::vector<DropRepositionMapping::RenderedItem>& slots) {
+    const auto placed = inspection::placedFrames(bar);
     std::vector<SlotBasis> bases;
     bases.reserve(slots.size());
     for (const auto& slot : slots) {
         SlotBasis basis{slot.identity.token, slot.mainStart, slot.mainEnd, {}, {}};
-        if (const auto frame = basePlacedFrame(render, slot.identity)) {
+        if (const auto frame = basePlacedFrame(placed, slot.identity)) {
             basis.resolvedMin = bar.mainAxisMin(*frame);
             basis.resolvedExtent = bar.mainAxisLength(*frame);
         }
@@ -258,13 +233,14 @@ std::vector<SlotBasis> slotBases(const BarController& bar, const RenderCoordinat
 }
 
 std::vector<MidDragSlot>
-midDragSlots(const BarController& bar, const RenderCoordinator& render,
+midDragSlots(const BarController& bar,
              const std::vector<DropRepositionMapping::RenderedItem>& slots) {
+    const auto placed = inspection::placedFrames(bar);
     std::vector<MidDragSlot> read;
     read.reserve(slots.size());
     for (const auto& slot : slots) {
         MidDragSlot entry{slot.mainStart, {}, {}};
-        if (const auto frame = basePlacedFrame(render, slot.identity)) {
+        if (const auto frame = basePlacedFrame(placed, slot.identity)) {
             entry.resolvedMin = bar.mainAxisMin(*frame);
         }
         if (const auto view = probeFirstItemView(bar, slot.identity.token)) {
@@ -295,20 +271,21 @@ GeometryAuthority::measureDrawnFit(bool protectedLeg, ProbeBarStage stage) {
     const auto windows = drawnFitWindows();
     const auto fixture = co_await makeFixtureBar(windows, stage);
     measure.bar = fixture.controller;
-    const auto render = measure.bar ? programRenderOf(*measure.bar) : nullptr;
-    if (!render) {
+    if (!measure.bar || !inspection::layout(*measure.bar)) {
         co_return measure;
     }
     if (protectedLeg) {
-        if (const auto settings = settingsOf(*measure.bar)) {
+        if (const auto settings = measure.bar->settingsBarPort()) {
             // Protecting a section is turning its compaction off.
-            settings->setSectionProtection("primary", false);
+            settings->setSectionCompacts("primary", false);
         }
     }
     co_await refreshProbeBarUnlessDragging(measure.bar);
     co_await refreshProbeBarUnlessDragging(measure.bar);
-    layOutContent(*render);
-    measure.reading = readDrawnFit(*measure.bar, *render);
+    driving::layOutContent(*measure.bar);
+    if (const auto layout = inspection::layout(*measure.bar)) {
+        measure.reading = readDrawnFit(*measure.bar, *layout);
+    }
     co_return measure;
 }
 
@@ -320,16 +297,14 @@ GeometryAuthority::measureDragBasis(ProbeBarStage stage) {
     const auto fixture = co_await makeFixtureBar(windows, stage);
     measure.bar = fixture.controller;
     const auto& bar = measure.bar;
-    const auto render = bar ? programRenderOf(*bar) : nullptr;
-    const auto router = bar ? programInputRouterOf(*bar) : nullptr;
-    if (!render || !router || !stage.executor) {
+    if (!bar || !inspection::layout(*bar) || !inspection::dragSession(*bar) || !stage.executor) {
         co_return measure;
     }
     co_await refreshProbeBarUnlessDragging(bar);
-    layOutContent(*render);
+    driving::layOutContent(*bar);
 
     DragBasisReading reading;
-    reading.basis = checkDragBasis(slotBases(*bar, *render, router->dragSlotFrames()));
+    reading.basis = checkDragBasis(slotBases(*bar, inspection::dragSlotFrames(*bar)));
     if (reading.basis.unplacedIdentity) {
         measure.failure = unplacedSlotDetail(*reading.basis.unplacedIdentity);
         co_return measure;
@@ -344,10 +319,10 @@ GeometryAuthority::measureDragBasis(ProbeBarStage stage) {
     co_await probePause(*stage.executor, dragStepWait);
     (void)driving::dragMove(*bar, {files, {}, {}}, point);
     co_await probePause(*stage.executor, dragStepWait);
-    layOutContent(*render);
+    driving::layOutContent(*bar);
 
     reading.offsetLive = gapOffsetLive(*bar);
-    reading.shift = midDragShift(midDragSlots(*bar, *render, router->dragSlotFrames()));
+    reading.shift = midDragShift(midDragSlots(*bar, inspection::dragSlotFrames(*bar)));
     driving::dragExit(*bar);
     driving::dragEnd(*bar, point);
     measure.reading = reading;

@@ -8,10 +8,8 @@
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Render/RenderCoordinator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,15 +75,14 @@ platform::Task<StagedGroup> stageGroupUnderPressure(int refreshesAfterCreate, Pr
     const auto windows = fixtureWindows();
     const auto fixture = co_await makeFixtureBar(windows, stage);
     staged.bar = fixture.controller;
-    staged.render = staged.bar ? programRenderOf(*staged.bar) : nullptr;
-    if (!staged.bar || !staged.render) {
+    if (!staged.bar || !inspection::layout(*staged.bar)) {
         co_return staged;
     }
     co_await refreshProbeBarUnlessDragging(staged.bar);
     co_await refreshProbeBarUnlessDragging(staged.bar);
-    const double itemSize = staged.render->currentChrome().itemSize;
+    const double itemSize = inspection::layout(*staged.bar)->chrome.itemSize;
     staged.pressureIsReal = pressureIsReal(
-        degradedIconSides(staged.render->sizingOutcome().degradations(), itemSize), itemSize);
+        degradedIconSides(inspection::itemDegradations(*staged.bar), itemSize), itemSize);
 
     const std::vector<ItemIdentity> members{windows[plainWindowCount].identity,
                                             windows[plainWindowCount + 1].identity};
@@ -93,24 +90,19 @@ platform::Task<StagedGroup> stageGroupUnderPressure(int refreshesAfterCreate, Pr
     for (int i = 0; i < refreshesAfterCreate; ++i) {
         co_await refreshProbeBarUnlessDragging(staged.bar);
     }
-    const auto& store = staged.bar->readout().userGroupStore;
-    if (!store || store->records().empty()) {
+    const auto records = inspection::userGroupRecords(*staged.bar);
+    if (records.empty()) {
         co_return staged;
     }
-    staged.record = store->records().front();
-    for (const auto& view : staged.render->itemViews()) {
-        if (view->identity().token == staged.record->identityToken) {
-            staged.groupView = view;
-            break;
-        }
-    }
+    staged.record = records.front();
+    staged.groupView = inspection::itemView(*staged.bar, staged.record->identityToken);
     co_return staged;
 }
 
-std::vector<platform::Rect> memberPlanFrames(const RenderCoordinator& render,
+std::vector<platform::Rect> memberPlanFrames(const BarController& bar,
                                              const ItemIdentity& identity) {
     std::vector<platform::Rect> frames;
-    if (const auto plan = render.memberPlan(identity)) {
+    if (const auto plan = inspection::memberPlan(bar, identity)) {
         for (const auto& arrangement : plan->arrangements) {
             frames.push_back(arrangement.frame);
         }
@@ -155,24 +147,26 @@ std::string detail(const Reading& reading) {
 }
 
 Reading read(const GroupPressure::StagedGroup& staged) {
-    const auto& render = *staged.render;
-    const auto& view = *staged.groupView;
-    const double itemSize = render.currentChrome().itemSize;
+    const auto& bar = *staged.bar;
+    const auto layout = inspection::layout(bar);
+    const double itemSize = layout ? layout->chrome.itemSize : 0.0;
 
     GroupCrossFit::Reading reading;
     reading.pressureIsReal = staged.pressureIsReal;
-    std::vector<double> heights;
-    for (const auto& frame : GroupPressure::memberPlanFrames(render, view.identity())) {
-        heights.push_back(frame.size.height);
-    }
-    reading.memberScaled = GroupPressure::anyScaledBelow(heights, itemSize);
-    reading.reportedCross = crossExtent(*staged.bar, GroupPressure::reportedBox(view));
-    reading.containerFrameCross = crossExtent(*staged.bar, view.frame().size);
-    for (const auto& member : view.childItemViews()) {
-        ++reading.memberViews;
-        reading.maxMemberCross =
-            std::max(reading.maxMemberCross, crossExtent(*staged.bar, member->frame().size));
-    }
+    inspection::readItemView(bar, staged.groupView->identity, [&](const BoxItemView& view) {
+        std::vector<double> heights;
+        for (const auto& frame : GroupPressure::memberPlanFrames(bar, view.identity())) {
+            heights.push_back(frame.size.height);
+        }
+        reading.memberScaled = GroupPressure::anyScaledBelow(heights, itemSize);
+        reading.reportedCross = crossExtent(bar, GroupPressure::reportedBox(view));
+        reading.containerFrameCross = crossExtent(bar, view.frame().size);
+        for (const platform::Rect& member : inspection::childItemFrames(view)) {
+            ++reading.memberViews;
+            reading.maxMemberCross =
+                std::max(reading.maxMemberCross, crossExtent(bar, member.size));
+        }
+    });
     return reading;
 }
 
@@ -195,7 +189,7 @@ platform::Task<void> GroupPressure::runStagedGroupCheck(ProbeRun run, std::strin
     auto staged = co_await stageGroupUnderPressure(refreshesAfterCreate, stage);
     const auto& bar = staged.bar;
     if (!staged.record || !staged.groupView) {
-        const std::size_t items = staged.render ? staged.render->itemViews().size() : 0;
+        const std::size_t items = bar ? inspection::itemViews(*bar).size() : 0;
         finishDragProbe(report, run.output, tag, false, groupDidNotRenderDetail(items), bar);
         co_return;
     }

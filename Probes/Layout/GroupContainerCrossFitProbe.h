@@ -12,7 +12,7 @@
 #include "Sources/Composition/UserGroupRecord.h"
 #include "Sources/Windows/WindowInfo.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Render/RenderRecords.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,11 +22,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace vorlane {
-class BoxItemView;
-class RenderCoordinator;
-} // namespace vorlane
 
 namespace vorlane::probes {
 
@@ -63,13 +58,12 @@ std::string groupDidNotRenderDetail(std::size_t topLevelItems);
 struct StagedGroup {
     // Null when the bar could not be staged.
     std::shared_ptr<BarController> bar;
-    std::shared_ptr<RenderCoordinator> render;
     // Read before the group existed.
     bool pressureIsReal = false;
     // The roster's first record and the top-level view carrying its token; either may be
     // missing.
     std::optional<UserGroupRecord> record;
-    std::shared_ptr<BoxItemView> groupView;
+    std::optional<inspection::ItemViewReading> groupView;
 };
 
 // Builds the fixture bar without carrying groups over, refreshes twice, reads the pressure,
@@ -90,7 +84,7 @@ platform::Task<void> runStagedGroupCheck(ProbeRun run, std::string tag, int refr
                                          StagedJudge judge);
 
 // The member plan's arrangement frames for the identity; empty without a plan.
-std::vector<platform::Rect> memberPlanFrames(const RenderCoordinator& render,
+std::vector<platform::Rect> memberPlanFrames(const BarController& bar,
                                              const ItemIdentity& identity);
 
 } // namespace GroupPressure

@@ -7,7 +7,6 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Layout/GroupContainerCrossFitProbe.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Render/RenderCoordinator.h"
 
 #include <algorithm>
 
@@ -69,22 +68,23 @@ std::string detail(const Reading& reading) {
 }
 
 Reading read(const GroupPressure::StagedGroup& staged) {
-    const auto& render = *staged.render;
-    const auto& view = *staged.groupView;
+    const auto& bar = *staged.bar;
+    const auto layout = inspection::layout(bar);
 
     Reading reading;
-    reading.itemSize = render.currentChrome().itemSize;
+    reading.itemSize = layout ? layout->chrome.itemSize : 0.0;
     reading.pressureIsReal = staged.pressureIsReal;
-    for (const auto& frame : GroupPressure::memberPlanFrames(render, view.identity())) {
-        reading.planScales.push_back(frame.size.width);
-    }
-    reading.containerMain =
-        staged.bar->mainAxisLength(platform::Rect{{0, 0}, GroupPressure::reportedBox(view)});
     std::vector<MemberExtent> members;
-    for (const auto& member : view.childItemViews()) {
-        members.push_back({staged.bar->mainAxisMin(member->frame()),
-                           staged.bar->mainAxisLength(member->frame())});
-    }
+    inspection::readItemView(bar, staged.groupView->identity, [&](const BoxItemView& view) {
+        for (const auto& frame : GroupPressure::memberPlanFrames(bar, view.identity())) {
+            reading.planScales.push_back(frame.size.width);
+        }
+        reading.containerMain =
+            bar.mainAxisLength(platform::Rect{{0, 0}, GroupPressure::reportedBox(view)});
+        for (const platform::Rect& member : inspection::childItemFrames(view)) {
+            members.push_back({bar.mainAxisMin(member), bar.mainAxisLength(member)});
+        }
+    });
     reading.memberViews = static_cast<int>(members.size());
     reading.summedMemberMains = summedLengths(members);
     reading.memberSpan = coveredSpan(members);

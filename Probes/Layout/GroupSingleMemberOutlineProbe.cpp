@@ -7,13 +7,11 @@
 #include "Engine/Resolution/ResolutionHost.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/UI/PngEncoding.h"
-#include "Probes/Kit/PanelPixelCapture.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Sources/Composition/UserGroupStore.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Render/RenderCoordinator.h"
 
 #include <nlohmann/json.hpp>
 
@@ -102,49 +100,48 @@ WindowInfo window(std::string_view identity, std::string_view bundleID, std::str
     return record;
 }
 
-std::shared_ptr<BoxItemView> viewWithIdentity(const BarController& bar, std::string_view identity) {
-    const auto render = programRenderOf(bar);
-    if (!render) {
-        return nullptr;
-    }
-    for (const auto& view : render->itemViews()) {
-        if (view->identity().token == identity) {
-            return view;
+// What a check reads of one shown item view: its resolved box, and its picture when the run
+// names a folder for pictures.
+struct ShownView {
+    std::string identity;
+    std::optional<ResolvedBox> box;
+    std::optional<platform::Bitmap> picture;
+};
+
+std::optional<ShownView> viewWithIdentity(const BarController& bar, std::string_view identity) {
+    std::optional<ShownView> shown;
+    (void)inspection::readItemView(bar, identity, [&](const BoxItemView& view) {
+        shown = ShownView{view.identity().token, view.resolvedBox(), std::nullopt};
+        if (view.bounds().size.width > 0 && view.bounds().size.height > 0) {
+            if (auto drawn = inspection::drawingOf(view); !drawn.isEmpty()) {
+                shown->picture = std::move(drawn);
+            }
         }
-    }
-    return nullptr;
+    });
+    return shown;
 }
 
-std::shared_ptr<BoxItemView> viewContaining(const BarController& bar, std::string_view needle) {
-    const auto render = programRenderOf(bar);
-    if (!render) {
-        return nullptr;
-    }
-    for (const auto& view : render->itemViews()) {
-        if (view->identity().token.find(needle) != std::string::npos) {
-            return view;
+std::optional<std::string> viewContaining(const BarController& bar, std::string_view needle) {
+    for (const auto& view : inspection::itemViews(bar)) {
+        if (view.identity.find(needle) != std::string::npos) {
+            return view.identity;
         }
     }
-    return nullptr;
+    return std::nullopt;
 }
 
-const std::vector<UserGroupRecord>& roster(const BarController& bar) {
-    return bar.readout().userGroupStore->records();
+std::vector<UserGroupRecord> roster(const BarController& bar) {
+    return inspection::userGroupRecords(bar);
 }
 
 // The picture of one item view, written only into a named absolute folder that exists; any
 // failure writes nothing and is not reported.
-void capture(const ProbeRun& run, BoxItemView& view, std::string_view name) {
+void capture(const ProbeRun& run, const ShownView& view, std::string_view name) {
     const auto named = run.launch.variable(groupSingleMemberImageVariable);
-    if (!named || named->empty() || !std::filesystem::path(*named).is_absolute()) {
+    if (!named || named->empty() || !std::filesystem::path(*named).is_absolute() || !view.picture) {
         return;
     }
-    const double scale = view.host() ? view.host()->backingScale() : 1.0;
-    const auto pixels = viewPixels(view, scale);
-    if (!pixels) {
-        return;
-    }
-    const auto png = platform::pngBytes(*pixels);
+    const auto png = platform::pngBytes(*view.picture);
     if (!png) {
         return;
     }
@@ -175,7 +172,7 @@ platform::Task<void> runGroupSingleMemberOutline(ProbeRun run, ProbeBarStage sta
 
     // The companion stands first, so the group's pin at 1 puts it right after.
     if (const auto companionView = viewContaining(*bar, companionBundle)) {
-        const ItemIdentity identity = companionView->identity();
+        const ItemIdentity identity{*companionView};
         if (const auto source = resolution->sourceID(identity)) {
             overrides.setPlacement(ItemPlacement::pinned(0), *source, identity, portable);
         }
@@ -212,8 +209,7 @@ platform::Task<void> runGroupSingleMemberOutline(ProbeRun run, ProbeBarStage sta
         co_return;
     }
     report.criterion("GROUP-SINGLE-MEMBER-OUTLINE-1 (two present members draw the outline)",
-                     drawsOutline(fused->resolvedBox()),
-                     "border=" + borderText(fused->resolvedBox()));
+                     drawsOutline(fused->box), "border=" + borderText(fused->box));
     capture(run, *fused, twoMembersImage);
     std::erase_if(windows->windows,
                   [](const WindowInfo& record) { return record.identity.token == secondMember; });
@@ -227,10 +223,9 @@ platform::Task<void> runGroupSingleMemberOutline(ProbeRun run, ProbeBarStage sta
         co_return;
     }
     report.criterion("GROUP-SINGLE-MEMBER-OUTLINE-2 (one present member draws NO outline)",
-                     !drawsOutline(survivor->resolvedBox()),
-                     "border=" + borderText(survivor->resolvedBox()));
+                     !drawsOutline(survivor->box), "border=" + borderText(survivor->box));
     report.criterion("GROUP-SINGLE-MEMBER-OUTLINE-2 (no fused container renders)",
-                     viewWithIdentity(*bar, made->identityToken) == nullptr);
+                     !viewWithIdentity(*bar, made->identityToken));
     report.criterion("GROUP-SINGLE-MEMBER-OUTLINE-2 (the record survives untouched)",
                      recordUntouched(roster(*bar), *made));
     capture(run, *survivor, oneMemberImage);
@@ -244,16 +239,16 @@ platform::Task<void> runGroupSingleMemberOutline(ProbeRun run, ProbeBarStage sta
                          "no container view after restoring the second member", stopper);
         co_return;
     }
-    const auto& afterReturn = roster(*bar);
+    const auto afterReturn = roster(*bar);
     report.criterion("GROUP-SINGLE-MEMBER-OUTLINE-3 (re-fuses into the SAME record)",
                      recordUntouched(afterReturn, *made),
-                     refused->identity().token + " recordsWithTheseMembers=" +
+                     refused->identity + " recordsWithTheseMembers=" +
                          std::to_string(recordsWithMembers(afterReturn, made->memberIdentities)));
     const auto pin = overrides.placement(*groupSource, groupIdentity, portable);
     report.criterion("GROUP-SINGLE-MEMBER-OUTLINE-3 (placement pin survives the round trip)",
                      pinnedAt(pin, 1), placementText(pin));
     report.criterion("GROUP-SINGLE-MEMBER-OUTLINE-3 (the outline is back)",
-                     drawsOutline(refused->resolvedBox()));
+                     drawsOutline(refused->box));
 
     const bool passed = report.passed();
     report.finishStoppingControllerOnly(

@@ -13,7 +13,7 @@
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Rendering/RenderingProbeKit.h"
-#include "Vorlane/ItemViews/HostLeafMeasurer.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,7 +113,7 @@ RenderedCase renderCase(const SettingsBag& bag, const std::string& identity,
     parameters.readBackgroundPixels = [behind](platform::Rect) {
         return std::optional<platform::Bitmap>(behind);
     };
-    parameters.measurer = HostLeafMeasurer::forBar(mainScreenBackingScale());
+    parameters.measurer = inspection::leafMeasurer(mainScreenBackingScale());
     RenderedCase rendered;
     rendered.view = BoxItemView::make(std::move(parameters));
     rendered.view->setFrame(frame);

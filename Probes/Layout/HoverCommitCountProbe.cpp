@@ -9,14 +9,11 @@
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Sources/Composition/DragDraft.h"
 #include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Drag/DragSession.h"
-#include "Vorlane/Input/BarDragDestinationView.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Render/RenderCoordinator.h"
-#include "Vorlane/Render/RenderStages.h"
 
 #include <algorithm>
 #include <chrono>
@@ -98,17 +95,12 @@ std::optional<DragDraft> draftOf(const BarController& bar) {
     return session ? session->draft : std::nullopt;
 }
 
-FramesByIdentity placedFramesOf(const BarController& bar) {
-    const auto render = programRenderOf(bar);
-    return render ? render->placement().basePlacedFrames() : FramesByIdentity{};
+inspection::PlacedFrames placedFramesOf(const BarController& bar) {
+    return inspection::placedFrames(bar);
 }
 
 void layOutContent(const BarController& bar) {
-    if (const auto render = programRenderOf(bar)) {
-        if (const auto container = render->viewSet().contentContainer()) {
-            container->layoutSubtreeIfNeeded();
-        }
-    }
+    driving::layOutContent(bar);
 }
 
 platform::Point itemCentre(const BarController& bar, const platform::Rect& frame) {

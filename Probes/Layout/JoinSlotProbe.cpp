@@ -12,12 +12,9 @@
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Probes/Kit/ProgramCoordinators.h"
-#include "Probes/Kit/ProgramItemViews.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Render/RenderCoordinator.h"
 
 #include <algorithm>
 #include <chrono>
@@ -217,11 +214,11 @@ struct JoinSlotFixture {
     platform::Point origin;
 };
 
-double settledOrChromeGap(const RenderCoordinator& render) {
-    if (const auto gap = render.settled().gap()) {
+double settledOrChromeGap(const inspection::LayoutReading& layout) {
+    if (const auto gap = layout.settledGap) {
         return *gap;
     }
-    return render.currentChrome().effectiveGap();
+    return layout.chrome.effectiveGap();
 }
 
 platform::Task<std::optional<JoinSlotFixture>> makeJoinSlotFixture(JoinSlotLeg leg,
@@ -248,28 +245,26 @@ platform::Task<std::optional<JoinSlotFixture>> makeJoinSlotFixture(JoinSlotLeg l
     bar->createUserGroup(members);
     co_await refreshProbeBarUnlessDragging(bar);
 
-    const auto& records = bar->readout().userGroupStore->records();
-    const auto render = programRenderOf(*bar);
-    const auto groupView =
-        records.empty() ? nullptr : probeItemViewObject(*bar, records.front().identityToken);
-    const auto draggedView = probeItemViewObject(*bar, a.identity.token);
-    const auto source = probeSourceID(*bar, a.identity.token);
+    const auto& records = inspection::userGroupRecords(*bar);
+    const auto layout = inspection::layout(*bar);
     std::vector<platform::Rect> memberFrames;
-    if (groupView) {
-        for (const auto& subview : groupView->subviews()) {
-            if (std::dynamic_pointer_cast<BoxItemView>(subview)) {
-                memberFrames.push_back(subview->frame());
-            }
-        }
-    }
-    if (!render || !groupView || !draggedView || !source ||
+    const bool groupShown =
+        !records.empty() &&
+        inspection::readItemView(*bar, records.front().identityToken, [&](const BoxItemView& view) {
+            memberFrames = inspection::childItemFrames(view);
+        });
+    const auto groupView =
+        groupShown ? inspection::itemView(*bar, records.front().identityToken) : std::nullopt;
+    const auto draggedView = inspection::itemView(*bar, a.identity.token);
+    const auto source = probeSourceID(*bar, a.identity.token);
+    if (!layout || !groupView || !draggedView || !source ||
         memberFrames.size() != fixtureMemberCount) {
         tearDownProbeBar(bar);
         co_return std::nullopt;
     }
     const bool vertical = probeBarIsVertical(*bar);
-    const platform::Rect groupFrame = groupView->frame();
-    const platform::Rect draggedFrame = draggedView->frame();
+    const platform::Rect groupFrame = groupView->frame;
+    const platform::Rect draggedFrame = draggedView->frame;
     const double lo = bar->mainAxisMin(groupFrame);
     const double d = bar->mainAxisLength(draggedFrame);
     const auto strides = joinSlotStrides(lo, bar->mainAxisLength(groupFrame), d);
@@ -280,7 +275,7 @@ platform::Task<std::optional<JoinSlotFixture>> makeJoinSlotFixture(JoinSlotLeg l
     fixture.dragged = a.identity;
     fixture.groupToken = records.front().identityToken;
     fixture.contractIndices =
-        joinSlotContractIndices(spans, strides.samples, settledOrChromeGap(*render), d);
+        joinSlotContractIndices(spans, strides.samples, settledOrChromeGap(*layout), d);
     fixture.samplePoints = joinSlotDragPath(vertical, strides.samples, draggedFrame);
     fixture.sweepPath = joinSlotDragPath(vertical, strides.sweep, draggedFrame);
     fixture.origin = probeAxisPoint(bar->mainAxisMin(draggedFrame) + 0.5 * d,

@@ -6,12 +6,10 @@
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Rendering/IndicatorProbeViews.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/ItemViews/IndicatorBandView.h"
-#include "Vorlane/Render/RenderCoordinator.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -156,7 +154,7 @@ double activeMarkCentreDelta(const BoxItemView& view) {
     if (!mark || mark->model().hidden) {
         return std::numeric_limits<double>::quiet_NaN();
     }
-    const platform::Rect content = IndicatorBandView::leafUnionFrame(view);
+    const platform::Rect content = inspection::leafUnionFrame(view);
     return std::abs(mark->model().frame.midX() - content.midX());
 }
 
@@ -165,7 +163,7 @@ ActiveCenterMeasure activeCenterLeg(const BoxItemView& view, std::string_view pr
     const auto& mark = view.activeIndicatorLayer();
     const platform::Rect markFrame = mark ? mark->model().frame : platform::Rect{};
     return {withinTolerance(delta), std::string(prefix) + probeNumberText(delta) + " content=" +
-                                        probeRectText(IndicatorBandView::leafUnionFrame(view)) +
+                                        probeRectText(inspection::leafUnionFrame(view)) +
                                         " mark=" + probeRectText(markFrame)};
 }
 
@@ -200,7 +198,7 @@ ActiveCenterMeasure checkGroupMemberMark(const BoxItemView& group, const Band& b
     const bool horizontal = band.edge.orientation == Orientation::horizontal;
     const platform::Rect bounds = group.bounds();
     const double crossExtent = horizontal ? bounds.height() : bounds.width();
-    const double iconEdge = IndicatorBandView::iconEdgeCoordinate(
+    const double iconEdge = inspection::iconEdgeCoordinate(
         group, crossExtent, activeMarkDirection(band), band.edge.orientation);
     const double expected = expectedMarkCross(band, crossExtent, iconEdge);
     const platform::Rect frame = (*visible)->model().frame;
@@ -212,8 +210,8 @@ ActiveCenterMeasure checkGroupMemberMark(const BoxItemView& group, const Band& b
 
 ActiveCenterMeasure checkGroupMemberMark(const BarController& controller,
                                          const BoxItemView& group) {
-    const auto render = programRenderOf(controller);
-    return checkGroupMemberMark(group, render ? render->activeIndicatorBand() : Band{});
+    return checkGroupMemberMark(group,
+                                inspection::activeIndicatorBand(controller).value_or(Band{}));
 }
 
 ActiveCenterMeasure activeCenterOutcome(const std::vector<ActiveCenterMeasure>& measures) {

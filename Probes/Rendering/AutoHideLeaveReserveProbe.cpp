@@ -9,12 +9,10 @@
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
-#include "Vorlane/Chrome/ChromeCoordinator.h"
-#include "Vorlane/Controller/ProgramChromeCoordinator.h"
-#include "Vorlane/Render/RenderCoordinator.h"
-#include "Vorlane/Surface/BarPanelSubstrate.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/ControllerPorts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,14 +29,13 @@ constexpr int fixtureWindowCount = 6;
 struct LeaveReserveRun {
     ProbeReport report;
     std::shared_ptr<BarController> bar;
-    std::shared_ptr<BarPanelSubstrate> panel;
 };
 
 // Releases the reserve, stops the bar, restores the stores and prints the one line.
 void finishLeaveReserve(LeaveReserveRun& run, const ProbeOutput& output, bool passed,
                         const std::string& detail) {
-    if (run.panel) {
-        run.panel->setGrowthReserve(0);
+    if (run.bar) {
+        driving::claimGrowthReserve(*run.bar, 0);
     }
     probeBarStopper(run.bar)();
     if (output.restoreStores) {
@@ -50,10 +47,18 @@ void finishLeaveReserve(LeaveReserveRun& run, const ProbeOutput& output, bool pa
 }
 
 // What the panel draws lays its tree out first; the tracker's areas follow its size there.
-void runBarLayoutPass(BarPanelSubstrate& panel) {
-    if (const auto content = panel.contentContainerView()) {
-        content->layoutSubtreeIfNeeded();
-    }
+void runBarLayoutPass(const BarController& bar) {
+    driving::layOutPanel(bar);
+}
+
+// Whether the tracker holds the point, with the container's bounds; none without either view.
+std::optional<bool> trackerHolds(const BarController& bar, platform::Point point) {
+    std::optional<bool> holds;
+    (void)inspection::readLeaveTracker(
+        bar, [&](const platform::View& tracker, const platform::View& container) {
+            holds = leaveTrackerHolds(tracker, container, point);
+        });
+    return holds;
 }
 
 platform::Task<void> runLeaveReserve(ProbeRun probeRun) {
@@ -68,14 +73,13 @@ platform::Task<void> runLeaveReserve(ProbeRun probeRun) {
     spaces->currentSpaceID = "probe.space";
     spaces->rosterBySpace["probe.space"] = windows->windows;
 
-    LeaveReserveRun state{ProbeReport(run.output), nullptr, nullptr};
+    LeaveReserveRun state{ProbeReport(run.output), nullptr};
     state.bar = co_await makeProbeBarController(windows, spaces, false);
     if (!state.bar) {
         finishLeaveReserve(state, run.output, false, "no fixture bar could be built");
         co_return;
     }
     auto& bar = *state.bar;
-    state.panel = barPanelOf(bar);
 
     const auto writer = bar.settingsStore()->writer();
     auto presence = SettingsValue::text("autoHide");
@@ -83,55 +87,58 @@ platform::Task<void> runLeaveReserve(ProbeRun probeRun) {
     std::string owner = builtin::chrome;
     co_await writer->setValue(std::move(presence), std::move(key), std::move(owner));
 
-    const auto program =
-        std::dynamic_pointer_cast<ProgramChromeCoordinator>(bar.chromeCoordinator());
-    const auto render = programRenderOf(bar);
-    if (!program || !render || !state.panel) {
+    const auto& chrome = bar.chromeCoordinator();
+    if (!chrome || !inspection::layout(bar) || !inspection::growthReserve(bar)) {
         finishLeaveReserve(state, run.output, false,
                            "the fixture bar has no program chrome, render or panel");
         co_return;
     }
-    const auto& chrome = program->coordinator();
-    program->loadChromeExtension();
-    program->applyChrome(std::nullopt);
-    program->applyPresence();
-    state.panel->revealForPointerAtEdge(false);
-    // No watch may slide the bar away or move the tracker while it is measured.
+    chrome->loadChromeExtension();
+    chrome->applyChrome(std::nullopt);
+    chrome->applyPresence();
+    driving::revealPanelAtEdge(bar);
+    // No watch may slide the bar away or move the tracker while it is measured (the reveal
+    // watch's stop stops the hold watch with it).
     chrome->stopRevealWatch();
-    chrome->stopHoldWatch();
     chrome->stopFullscreenRevealWatch();
     if (!bar.isDragActive()) {
-        co_await render->refresh();
+        (void)co_await driving::refresh(bar);
     }
 
-    const auto tracker = chrome->autoHideLeaveTracker();
-    const auto container = state.panel->itemContainerView();
-    if (!container || !tracker) {
+    std::optional<platform::Rect> containerBounds;
+    (void)inspection::readLeaveTracker(
+        bar, [&containerBounds](const platform::View&, const platform::View& container) {
+            containerBounds = container.bounds();
+        });
+    if (!containerBounds) {
         finishLeaveReserve(state, run.output, false, "no item container resolved");
         co_return;
     }
     platform::assertMainThread("runAutoHideLeaveReserveProbe");
-    const double thickness = render->barThickness();
-    const auto point = leaveReserveProbePoint(bar.edge(), thickness, container->bounds());
+    const double thickness = inspection::barThickness(bar).value_or(0.0);
+    const auto point = leaveReserveProbePoint(bar.edge(), thickness, *containerBounds);
 
     LeaveReserveReadings readings;
-    runBarLayoutPass(*state.panel);
-    readings.idleCovered = leaveTrackerHolds(*tracker, *container, point);
+    runBarLayoutPass(bar);
+    readings.idleCovered = trackerHolds(bar, point).value_or(false);
 
-    state.panel->setGrowthReserve(leaveReserveClaim);
-    runBarLayoutPass(*state.panel);
-    readings.claimed = state.panel->growthReserve() > 0;
-    const auto frame = state.panel->panelFrame();
+    driving::claimGrowthReserve(bar, leaveReserveClaim);
+    runBarLayoutPass(bar);
+    readings.claimed = inspection::growthReserve(bar).value_or(0.0) > 0;
+    const auto frame = inspection::panelTargetFrame(bar).value_or(platform::Rect{});
     const double extent =
         bar.edge().orientation == Orientation::vertical ? frame.size.width : frame.size.height;
     readings.grew = panelGrewByReserve(extent, thickness, leaveReserveClaim);
-    readings.whileClaimed = leaveTrackerHolds(*tracker, *container, point);
-    readings.trackerBounds = tracker->bounds();
-    readings.containerBounds = container->bounds();
+    readings.whileClaimed = trackerHolds(bar, point).value_or(false);
+    (void)inspection::readLeaveTracker(
+        bar, [&readings](const platform::View& tracker, const platform::View& container) {
+            readings.trackerBounds = tracker.bounds();
+            readings.containerBounds = container.bounds();
+        });
 
-    state.panel->setGrowthReserve(0);
-    runBarLayoutPass(*state.panel);
-    readings.afterRelease = leaveTrackerHolds(*tracker, *container, point);
+    driving::claimGrowthReserve(bar, 0);
+    runBarLayoutPass(bar);
+    readings.afterRelease = trackerHolds(bar, point).value_or(false);
 
     finishLeaveReserve(state, run.output, leaveReservePassed(readings),
                        leaveReserveDetail(readings));

@@ -13,7 +13,7 @@
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Rendering/BadgeProbeItems.h"
 #include "Sources/Decorations/NotificationBadgeDecoration.h"
-#include "Vorlane/ItemViews/IndicatorBandView.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,7 +54,7 @@ void addBehindEverything(platform::View& parent, const std::shared_ptr<platform:
 
 // A black 1-point frame over the item's leaves, behind everything the item draws.
 void outlineItemContent(BoxItemView& item) {
-    auto outline = std::make_shared<platform::View>(IndicatorBandView::leafUnionFrame(item));
+    auto outline = std::make_shared<platform::View>(inspection::leafUnionFrame(item));
     outline->layer()->setBorderColor(black);
     outline->layer()->setBorderWidth(1);
     addBehindEverything(item, outline);
@@ -112,8 +112,8 @@ bool captureBeforeAfter(std::ostream& out, const fs::path& folder) {
     // Where the badge sat before it overhung its corner: the same size at fraction 0.
     const auto& badgeView = item->placedBadges().front().view;
     const platform::Size size = badgeView->frame().size;
-    const auto icon = IndicatorBandView::iconLeafView(*item);
-    const platform::Rect content = icon ? icon->frame() : IndicatorBandView::leafUnionFrame(*item);
+    const platform::Rect content =
+        inspection::iconLeafFrame(*item).value_or(inspection::leafUnionFrame(*item));
     const platform::Point origin = BarGeometry::badgeOrigin(
         content, size, endEnd, 0, BarGeometry::badgeAnchorCornerRadiusFraction);
     auto outline = std::make_shared<platform::View>(platform::Rect{origin, size});

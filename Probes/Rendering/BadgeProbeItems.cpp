@@ -3,7 +3,7 @@
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Platform/UI/Images.h"
-#include "Vorlane/ItemViews/HostLeafMeasurer.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <utility>
 
@@ -33,7 +33,7 @@ std::shared_ptr<BoxItemView> makeBadgedItemView(const std::string& identity,
     BoxItemView::Parameters p;
     p.identity = ItemIdentity{identity};
     p.section = std::string(builtin::primarySection);
-    p.measurer = HostLeafMeasurer::forBar(backingScale);
+    p.measurer = inspection::leafMeasurer(backingScale);
     p.imageSlot = slot;
     p.fillCornerRadius = 6;
     p.hoverEffect = HoverEffect::standard;

@@ -5,13 +5,11 @@
 #include "Platform/Storage/AtomicFile.h"
 #include "Platform/UI/PngEncoding.h"
 #include "Platform/UI/View.h"
-#include "Probes/Kit/PanelPixelCapture.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
-#include "Vorlane/Surface/BarPanelSubstrate.h"
 
 #include <chrono>
 #include <cmath>
@@ -95,18 +93,17 @@ void captureBarPanel(const std::shared_ptr<shell::BarControllerPort>& controller
         return;
     }
     const auto bar = controller ? controller->probedController() : nullptr;
-    const auto panel = bar ? barPanelOf(*bar) : nullptr;
-    const auto content = panel ? panel->contentContainerView() : nullptr;
+    const auto content = bar ? inspection::panelContentBounds(*bar) : std::nullopt;
     if (!content) {
         fail(report, "no content view");
         return;
     }
-    const platform::Rect bounds = content->bounds();
+    const platform::Rect bounds = *content;
     if (!(bounds.size.width > 0) || !(bounds.size.height > 0)) {
         fail(report, "zero-size content view");
         return;
     }
-    const auto drawn = viewPixels(*content, panel->panel().backingScale());
+    const auto drawn = inspection::panelPicture(*bar);
     if (!drawn) {
         fail(report, "no bitmap rep");
         return;

@@ -9,19 +9,19 @@
 #include "Hosting/Files/LiveBrowserProfileStore.h"
 #include "Hosting/Stores/ConfigStore.h"
 #include "Platform/Scheduling/TaskHandle.h"
+#include "Platform/UI/Images.h"
 #include "Platform/UI/PngEncoding.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Sources/Decorations/BrowserProfileBadgeDecoration.h"
 #include "Sources/Decorations/BrowserProfileCatalog.h"
 #include "Sources/Grouping/GroupingSettingsExtension.h"
-#include "Vorlane/Controller/ProgramTowerCoordinator.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/ControllerPorts.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Render/RenderCoordinator.h"
-#include "Vorlane/Towers/HoverTower.h"
 
 #include <algorithm>
 #include <chrono>
@@ -222,35 +222,22 @@ void addFirstBadge(ProfileBadges& badges, const BoxItemView& view) {
     }
 }
 
-std::shared_ptr<HoverTower> openTower(const BarController& controller) {
-    const auto tower = programTowerOf(controller);
-    return tower ? tower->tower() : nullptr;
-}
-
 } // namespace
 
 ProfileBadges drawnProfileBadges(const BarController& controller) {
     ProfileBadges badges;
-    const auto render = programRenderOf(controller);
-    if (!render) {
-        return badges;
-    }
-    for (const auto& view : render->itemViews()) {
-        addFirstBadge(badges, *view);
-        for (const auto& [identity, member] : itemViewsByIdentity(*view)) {
-            addFirstBadge(badges, *member);
-        }
-    }
+    inspection::readEachItemView(controller, [&badges](const BoxItemView& view) {
+        addFirstBadge(badges, view);
+        inspection::readChildItemViews(
+            view, [&badges](const BoxItemView& member) { addFirstBadge(badges, member); });
+    });
     return badges;
 }
 
 ProfileBadges towerProfileBadges(const BarController& controller) {
     ProfileBadges badges;
-    if (const auto tower = openTower(controller)) {
-        for (const auto& cell : tower->childViews()) {
-            addFirstBadge(badges, *cell);
-        }
-    }
+    (void)inspection::readTowerCells(
+        controller, [&badges](const BoxItemView& cell) { addFirstBadge(badges, cell); });
     return badges;
 }
 
@@ -315,25 +302,20 @@ struct Evidence {
 
 void captureTowerEvidence(const BarController& controller, const Evidence& evidence,
                           const std::string& name) {
-    const auto tower = openTower(controller);
-    if (!evidence.folder || !tower || !tower->content()) {
+    if (!evidence.folder) {
         return;
     }
-    const auto& content = tower->content();
-    content->layoutSubtreeIfNeeded();
-    evidence.write(name, content->snapshot(content->bounds(), 1.0));
+    if (const auto picture = inspection::towerPicture(controller)) {
+        evidence.write(name, *picture);
+    }
 }
 
 bool carriesProfileBadge(const BoxItemView& view) {
-    if (!profileBadgeTexts(view).empty()) {
-        return true;
-    }
-    for (const auto& [identity, member] : itemViewsByIdentity(view)) {
-        if (!profileBadgeTexts(*member).empty()) {
-            return true;
-        }
-    }
-    return false;
+    bool carries = !profileBadgeTexts(view).empty();
+    inspection::readChildItemViews(view, [&carries](const BoxItemView& member) {
+        carries = carries || !profileBadgeTexts(member).empty();
+    });
+    return carries;
 }
 
 void captureBarItemEvidence(const BarController& controller, const Evidence& evidence,
@@ -341,40 +323,27 @@ void captureBarItemEvidence(const BarController& controller, const Evidence& evi
     if (!evidence.folder) {
         return;
     }
-    const auto render = programRenderOf(controller);
-    std::shared_ptr<BoxItemView> badged;
-    if (render) {
-        for (const auto& view : render->itemViews()) {
-            if (carriesProfileBadge(*view)) {
-                badged = view;
-                break;
-            }
+    std::optional<platform::Bitmap> badged;
+    inspection::readEachItemView(controller, [&badged](const BoxItemView& view) {
+        if (!badged && carriesProfileBadge(view)) {
+            badged = inspection::drawingOf(view);
         }
-    }
+    });
     if (!badged) {
         evidence.report->fact(
             "PROBE evidence: no item view carried a profile badge, so no image was written for " +
             name);
         return;
     }
-    // The view is lent to a dark container for the capture and then put back where it was, so
-    // the bar the later legs read is the bar the user would see.
-    auto* home = badged->superview();
-    const auto frame = badged->frame();
-    const auto size = badged->bounds().size;
-    auto container = std::make_shared<platform::View>(platform::Rect{
-        {0, 0}, {size.width + 2 * evidenceMargin, size.height + 2 * evidenceMargin}});
-    container->layer()->setBackgroundColor(platform::SRGBColor{0.2, 0.2, 0.2, 1.0});
-    container->addSubview(badged);
-    badged->setFrame(platform::Rect{{evidenceMargin, evidenceMargin}, size});
-    container->layoutSubtreeIfNeeded();
-    evidence.write(name, container->snapshot(container->bounds(), 1.0));
-    if (home) {
-        home->addSubview(badged);
-    } else {
-        badged->removeFromSuperview();
-    }
-    badged->setFrame(frame);
+    // The view's picture over a dark ground with a margin round it, as the user would see the
+    // badge against a dark bar; the bar itself is left as it is.
+    const auto size = badged->pointSize();
+    auto picture = platform::Bitmap::blank(static_cast<int>(size.width + 2 * evidenceMargin),
+                                           static_cast<int>(size.height + 2 * evidenceMargin), 1.0);
+    std::fill(picture.pixels.begin(), picture.pixels.end(), 0xFF333333u);
+    platform::Images::draw(platform::Image(*badged), picture,
+                           platform::Rect{{evidenceMargin, evidenceMargin}, size});
+    evidence.write(name, picture);
 }
 
 platform::Task<void> driveProfileBadge(ProbeRun run) {
@@ -477,26 +446,26 @@ platform::Task<void> driveProfileBadge(ProbeRun run) {
     }
 
     // 9: the grouped leg, in the hover tower of the browser's item.
-    std::shared_ptr<BoxItemView> browserItem;
-    if (const auto render = programRenderOf(*bar)) {
-        for (const auto& view : render->itemViews()) {
-            if (AppTrait::bundleID(view->traits()) == browserID) {
-                browserItem = view;
-                break;
-            }
+    std::optional<std::string> browserItem;
+    inspection::readEachItemView(*bar, [&browserItem, &browserID](const BoxItemView& view) {
+        if (!browserItem && AppTrait::bundleID(view.traits()) == browserID) {
+            browserItem = view.identity().token;
         }
-    }
-    const auto tower = programTowerOf(*bar);
-    if (!browserItem || !tower) {
+    });
+    const bool towers = inspection::readTowerCells(*bar, [](const BoxItemView&) {});
+    if (!browserItem || !towers) {
         report.unmeasured("the-badge-reaches-a-window-under-the-developer-s-own-grouping",
                           "the browser's windows resolved to no folded item this run");
     } else {
-        tower->coordinator()->openTowerForItemView(browserItem);
+        driving::openItemTower(*bar, *browserItem);
         const std::weak_ptr<BarController> weakBar = bar;
         const std::function<bool()> towerEmpty = [weakBar] {
             const auto held = weakBar.lock();
-            const auto open = held ? openTower(*held) : nullptr;
-            return !open || open->childViews().empty();
+            std::size_t cells = 0;
+            if (held) {
+                (void)inspection::readTowerCells(*held, [&cells](const BoxItemView&) { ++cells; });
+            }
+            return cells == 0;
         };
         (void)co_await waitWhileLoading(executor, towerEmpty, towerLimit, towerPoll);
         const auto children = towerProfileBadges(*bar);
@@ -504,7 +473,9 @@ platform::Task<void> driveProfileBadge(ProbeRun run) {
             "the-badge-reaches-a-window-under-the-developer-s-own-grouping", children == expected,
             "children=" + badgeMapping(children) + " expected=" + badgeMapping(expected));
         captureTowerEvidence(*bar, evidence, "grouped");
-        tower->coordinator()->dismissTower();
+        if (const auto& tower = bar->towerCoordinator()) {
+            tower->dismissTower();
+        }
         co_await probePause(executor, dismissSettle);
     }
 

@@ -15,10 +15,8 @@
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Rendering/RenderingProbeKit.h"
-#include "Vorlane/ItemViews/BackdropStack.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/ItemViews/HostLeafMeasurer.h"
-#include "Vorlane/Surface/SubstrateRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,8 +83,7 @@ CaseFixture buildCase(const CaptionGroundCase& c,
             return std::nullopt;
         }
         if (const auto* symbol = ref.as<ImageRef::SystemSymbol>()) {
-            if (auto drawn = SubstrateRenderer::makeImage(ResolvedImage::systemSymbol(symbol->name),
-                                                          NoHostPixels{})) {
+            if (auto drawn = inspection::symbolArtwork(symbol->name)) {
                 return LeafImage{std::move(*drawn), false};
             }
         }
@@ -137,7 +134,7 @@ std::optional<std::filesystem::path> render(platform::View& view, const std::str
         view.layer()->setBackgroundColor(
             platform::SystemAppearance::shared().color(platform::SystemColor::windowBackground));
     }
-    const platform::Bitmap drawing = drawingOf(view);
+    const platform::Bitmap drawing = inspection::drawingOf(view);
     if (drawing.isEmpty() || !folder) {
         return std::nullopt;
     }
@@ -205,7 +202,7 @@ CaptionGroundOutcome runCaptionGroundCases(const std::optional<std::filesystem::
     auto appearance = std::make_shared<platform::SimulatedAppearanceSource>();
     platform::SystemAppearance::shared().setSource(appearance);
     const std::shared_ptr<const LeafExtentResolving> measurer =
-        HostLeafMeasurer::forBar(mainScreenBackingScale());
+        inspection::leafMeasurer(mainScreenBackingScale());
     CaptionGroundOutcome outcome;
     for (const CaptionGroundCase& c : captionGroundCases()) {
         const CaseFixture fixture = buildCase(c, measurer, appearance);

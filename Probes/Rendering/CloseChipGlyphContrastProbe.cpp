@@ -8,7 +8,7 @@
 #include "Platform/UI/View.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Vorlane/ItemViews/BackdropStack.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
@@ -81,13 +81,13 @@ std::optional<RenderResult> renderAndMeasure(const RenderCase& render) {
     const double glyphScale = chip->glyph()->image() ? chip->glyph()->image()->bitmap().scale : 1;
     platform::Bitmap drawing = view->snapshot(view->bounds(), std::max(1.0, glyphScale));
     const std::optional<CodableColor> ground =
-        sampleBitmapRegion(drawing, groundPoint, view->bounds());
+        inspection::pixelAt(drawing, groundPoint, view->bounds());
     if (!ground) {
         return std::nullopt;
     }
     std::vector<CloseChipSample> samples;
-    for (const platform::Point point : legibilitySamplePoints(gridSide, chipFrame)) {
-        if (const auto pixel = sampleBitmapRegion(drawing, point, view->bounds())) {
+    for (const platform::Point point : inspection::samplePoints(gridSide, chipFrame)) {
+        if (const auto pixel = inspection::pixelAt(drawing, point, view->bounds())) {
             samples.push_back({Contrast::relativeLuminance(*pixel), insideChipCircle(point)});
         }
     }

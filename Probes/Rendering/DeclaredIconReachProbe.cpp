@@ -34,10 +34,8 @@
 #include "Probes/BarMedia/BackgroundPageProbeSupport.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Rendering/RenderingProbeKit.h"
-#include "Vorlane/ItemViews/BackdropStack.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/ItemViews/HostLeafMeasurer.h"
-#include "Vorlane/Surface/SubstrateRenderer.h"
 
 #include <cmath>
 #include <exception>
@@ -139,9 +137,7 @@ void drawItem(platform::View& board, const BoardSpot& spot, const std::optional<
     parameters.imageSlot = 36;
     parameters.resolveImage = [](const ImageRef& ref) -> std::optional<LeafImage> {
         if (const auto* symbol = ref.as<ImageRef::SystemSymbol>()) {
-            if (auto drawn =
-                    platform::Symbols::image(symbol->name, SubstrateRenderer::kArtworkPointSize,
-                                             SubstrateRenderer::kArtworkScale)) {
+            if (auto drawn = inspection::symbolArtwork(symbol->name)) {
                 return LeafImage{std::move(*drawn), false};
             }
         }
@@ -224,7 +220,7 @@ void runDeclaredIconReachProbe(const ProbeRun& run) {
     board->setFrame({{0, 0}, {560, 100}});
     board->layer()->setBackgroundColor(platform::SRGBColor{1, 1, 1, 1});
     const std::shared_ptr<const LeafExtentResolving> measurer =
-        HostLeafMeasurer::forBar(mainScreenBackingScale());
+        inspection::leafMeasurer(mainScreenBackingScale());
     for (std::size_t index = 0; index < boardSpots.size(); ++index) {
         drawItem(*board, boardSpots[index], checks.images[index], measurer);
     }
@@ -235,7 +231,7 @@ void runDeclaredIconReachProbe(const ProbeRun& run) {
     if (!(bounds.width() > 0) || !(bounds.height() > 0)) {
         report.fact(std::string(declaredIconVerdictPrefix) + "image=none (" +
                     std::string(declaredIconBoardFileName) + ")");
-    } else if (const auto png = platform::pngBytes(drawingOf(*board))) {
+    } else if (const auto png = platform::pngBytes(inspection::drawingOf(*board))) {
         // The image line names a file only once it is on disk: a refused folder or a failed
         // write fails the run instead.
         const EvidenceImageWrite written =

@@ -4,7 +4,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Rendering/IndicatorProbeViews.h"
-#include "Vorlane/ItemViews/IndicatorBandView.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <cmath>
 #include <limits>
@@ -69,7 +69,7 @@ double expectedIndicatorCross(const DockEdge& edge, bool towardCenter, double cr
     const auto reference = BoxItemView::make(
         indicatorProbeItemParameters("probe.indicator.height.container", std::nullopt));
     const double iconEdge =
-        IndicatorBandView::iconEdgeCoordinate(*reference, crossExtent, direction, edge.orientation);
+        inspection::iconEdgeCoordinate(*reference, crossExtent, direction, edge.orientation);
     const double outerLine = direction > 0 ? crossExtent + bandThickness : -bandThickness;
     return (outerLine + iconEdge) / 2 - halfMarkThickness;
 }

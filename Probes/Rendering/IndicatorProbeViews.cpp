@@ -5,7 +5,7 @@
 #include "Platform/Text/NumberText.h"
 #include "Platform/UI/Screens.h"
 #include "Sources/Common/IdentityGrammar.h"
-#include "Vorlane/ItemViews/HostLeafMeasurer.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 namespace vorlane::probes {
 
@@ -32,7 +32,7 @@ indicatorProbeItemParameters(const std::string& identity,
     BoxItemView::Parameters parameters;
     parameters.identity = ItemIdentity{identity};
     parameters.section = std::string(primarySectionAffinity);
-    parameters.measurer = HostLeafMeasurer::forBar(screen ? screen->backingScale : 1.0);
+    parameters.measurer = inspection::leafMeasurer(screen ? screen->backingScale : 1.0);
     parameters.imageSlot = 44;
     parameters.fillCornerRadius = 6;
     parameters.hoverEffect = HoverEffect::standard;

@@ -15,6 +15,8 @@
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Towers/HoverTower.h"
 #include "Vorlane/Towers/TowerCoordinator.h"
+#include "Vorlane/Render/RenderPass.h"
+#include "Vorlane/Surface/BarPanelSubstrate.h"
 
 namespace vorlane::driving {
 
@@ -369,6 +371,77 @@ void reportCanvasDrawFailed(const BarController& bar, bool failed) {
         std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator());
     if (const auto& bridge = settings ? settings->canvasBridge() : nullptr) {
         bridge->notePageDrawFailed(failed);
+    }
+}
+
+// Rendering, layout, drag and focus
+
+void layOutContent(const BarController& bar) {
+    platform::assertMainThread("driving.layOutContent");
+    const auto render = seam::renderOf(bar);
+    if (const auto container = render ? render->viewSet().contentContainer() : nullptr) {
+        container->layoutSubtreeIfNeeded();
+    }
+}
+
+void raisePanel(const BarController& bar) {
+    platform::assertMainThread("driving.raisePanel");
+    const auto& substrate = bar.substrate();
+    if (const auto panel = substrate ? substrate->barPanel() : nullptr) {
+        panel->panel().orderFront();
+    }
+}
+
+namespace {
+
+std::shared_ptr<BarPanelSubstrate> panelOf(const BarController& bar) {
+    const auto& substrate = bar.substrate();
+    return substrate ? substrate->barPanel() : nullptr;
+}
+
+} // namespace
+
+void layOutPanel(const BarController& bar) {
+    platform::assertMainThread("driving.layOutPanel");
+    const auto panel = panelOf(bar);
+    if (const auto content = panel ? panel->contentContainerView() : nullptr) {
+        content->layoutSubtreeIfNeeded();
+    }
+}
+
+void revealPanelAtEdge(const BarController& bar) {
+    platform::assertMainThread("driving.revealPanelAtEdge");
+    if (const auto panel = panelOf(bar)) {
+        panel->revealForPointerAtEdge(false);
+    }
+}
+
+void claimGrowthReserve(const BarController& bar, double reserve) {
+    platform::assertMainThread("driving.claimGrowthReserve");
+    if (const auto panel = panelOf(bar)) {
+        panel->setGrowthReserve(reserve);
+    }
+}
+
+void renderItems(const BarController& bar, std::vector<SourceItem> items) {
+    platform::assertMainThread("driving.renderItems");
+    if (const auto render = seam::renderOf(bar)) {
+        RenderPass::run(*render, std::move(items));
+    }
+}
+
+void openItemTower(const BarController& bar, std::string_view identity) {
+    platform::assertMainThread("driving.openItemTower");
+    const auto* towers = dynamic_cast<ProgramTowerCoordinator*>(bar.towerCoordinator().get());
+    const auto render = seam::renderOf(bar);
+    if (!towers || !render) {
+        return;
+    }
+    for (const auto& view : render->itemViews()) {
+        if (view->identity().token == identity) {
+            towers->coordinator()->openTowerForItemView(view);
+            return;
+        }
     }
 }
 

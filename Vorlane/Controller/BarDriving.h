@@ -7,6 +7,7 @@
 
 #include "Engine/Model/ItemFacts.h"
 #include "Engine/Resolution/DroppedItemRef.h"
+#include "Engine/Resolution/SourceItem.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Scheduling/Task.h"
 #include "Platform/UI/Events.h"
@@ -17,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorlane {
@@ -121,6 +123,28 @@ platform::Task<void> invokeItemVerb(const BarController& bar, std::string verb,
 // The bar's canvas page reports that it failed to draw (or draws again), as the page's own report
 // reaches the bar; nothing on a bar without the program's canvas.
 void reportCanvasDrawFailed(const BarController& bar, bool failed);
+
+// Rendering, layout, drag and focus
+
+// The layout the bar's item content still owes run now, as the window runs it before it draws.
+void layOutContent(const BarController& bar);
+// The bar window brought to the front of the others, as the window manager raises a window the
+// user brings forward, so real pointer events at its items reach it.
+void raisePanel(const BarController& bar);
+// The layout the bar window's content still owes run now, as the window runs it before it draws.
+void layOutPanel(const BarController& bar);
+// The bar panel revealed at once, as the pointer reaching the screen edge reveals a hidden bar.
+void revealPanelAtEdge(const BarController& bar);
+// The room past the bar's edge claimed for growing items, as the render pass's motion claims
+// it (0 gives it back).
+void claimGrowthReserve(const BarController& bar, double reserve);
+// One render pass over the items, as a fresh resolution hands them to the render pass; run
+// through before it returns.
+void renderItems(const BarController& bar, std::vector<SourceItem> items);
+// The hover tower of the first top-level item view showing the identity opened, as the pointer
+// resting on that item opens it once its dwell elapses; nothing without such a view or without
+// the program's hover tower.
+void openItemTower(const BarController& bar, std::string_view identity);
 
 } // namespace driving
 

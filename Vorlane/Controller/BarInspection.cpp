@@ -5,6 +5,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Appearance.h"
 #include "Platform/UI/Layer.h"
+#include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarSeamParts.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
@@ -14,16 +15,26 @@
 #include "Vorlane/Input/BarDragDestinationView.h"
 #include "Vorlane/Input/BarItemDragSource.h"
 #include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/ItemViews/BackdropStack.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/ItemViews/CountingLeafMeasurer.h"
+#include "Vorlane/ItemViews/HostLeafMeasurer.h"
+#include "Vorlane/ItemViews/IndicatorBandView.h"
+#include "Vorlane/Render/ItemSizingStage.h"
+#include "Vorlane/Render/MemberViewReconciliation.h"
+#include "Vorlane/Render/MemberViews.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Render/RenderStages.h"
 #include "Vorlane/Settings/SettingsCoordinator.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
+#include "Vorlane/Render/SectionBoundaryMarks.h"
+#include "Vorlane/Render/SettleCourier.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 #include "Vorlane/Towers/HoverTower.h"
 #include "Vorlane/Towers/TowerCoordinator.h"
 
 #include <algorithm>
+#include "Vorlane/Surface/SubstrateRenderer.h"
 
 namespace vorlane {
 
@@ -506,6 +517,451 @@ std::optional<std::filesystem::path> bundledSamplesFolder() {
 
 CodableColor canvasFloorColor() {
     return ProgramSettingsCoordinator::canvasFloorColor();
+}
+
+// Rendering, layout, drag and focus
+
+std::vector<UserGroupRecord> userGroupRecords(const BarController& bar) {
+    platform::assertMainThread("inspection.userGroupRecords");
+    const auto& store = bar.readout().userGroupStore;
+    return store ? store->records() : std::vector<UserGroupRecord>{};
+}
+
+std::shared_ptr<const LeafExtentResolving> leafMeasurer(double backingScale) {
+    return HostLeafMeasurer::forBar(backingScale);
+}
+
+platform::Rect leafUnionFrame(const BoxItemView& view) {
+    return IndicatorBandView::leafUnionFrame(view);
+}
+
+std::optional<platform::Rect> iconLeafFrame(const BoxItemView& view) {
+    const auto icon = IndicatorBandView::iconLeafView(view);
+    return icon ? std::optional(icon->frame()) : std::nullopt;
+}
+
+double iconEdgeCoordinate(const BoxItemView& view, double fallback, double sign,
+                          Orientation orientation) {
+    return IndicatorBandView::iconEdgeCoordinate(view, fallback, sign, orientation);
+}
+
+std::optional<BoxItemView::ActiveIndicatorBand> activeIndicatorBand(const BarController& bar) {
+    const auto render = seam::renderOf(bar);
+    return render ? std::optional(render->activeIndicatorBand()) : std::nullopt;
+}
+
+std::optional<ChromeConfig> activeChrome(const BarController& bar) {
+    const auto render = seam::renderOf(bar);
+    const auto& chrome = render ? render->dependencies().chrome : nullptr;
+    const auto strategy = chrome ? chrome->active() : nullptr;
+    return strategy ? std::optional(strategy->chrome()) : std::nullopt;
+}
+
+std::vector<platform::Rect> childItemFrames(const BoxItemView& view) {
+    std::vector<platform::Rect> frames;
+    for (const auto& subview : view.subviews()) {
+        if (dynamic_cast<const BoxItemView*>(subview.get())) {
+            frames.push_back(subview->frame());
+        }
+    }
+    return frames;
+}
+
+std::map<std::int64_t, ItemDegradation> itemDegradations(const BarController& bar) {
+    const auto render = seam::renderOf(bar);
+    return render ? render->sizingOutcome().degradations()
+                  : std::map<std::int64_t, ItemDegradation>{};
+}
+
+std::optional<GroupMemberPlan> memberPlan(const BarController& bar, const ItemIdentity& identity) {
+    const auto render = seam::renderOf(bar);
+    return render ? render->memberPlan(identity) : std::nullopt;
+}
+
+std::optional<DragPhase> dragPhase(const BarController& bar) {
+    const auto router = seam::routerOf(bar);
+    return router ? router->dragRenderState() : std::nullopt;
+}
+
+std::optional<DragRenderPlan> dragRenderPlan(const BarController& bar) {
+    const auto router = seam::routerOf(bar);
+    return router ? router->dragRenderSummary() : std::nullopt;
+}
+
+PlacedFrames placedFrames(const BarController& bar) {
+    const auto render = seam::renderOf(bar);
+    return render ? render->placement().basePlacedFrames() : PlacedFrames{};
+}
+
+std::optional<platform::Rect> contentContainerBounds(const BarController& bar) {
+    const auto render = seam::renderOf(bar);
+    const auto container = render ? render->viewSet().contentContainer() : nullptr;
+    return container ? std::optional(container->bounds()) : std::nullopt;
+}
+
+namespace {
+
+platform::Task<std::shared_ptr<platform::Menu>> entriesOf(std::weak_ptr<input::InputRouter> router,
+                                                          std::optional<std::string> bundleID) {
+    auto menu = std::make_shared<platform::Menu>();
+    co_await input::InputRouter::appendApplicationMenus(std::move(router), menu,
+                                                        std::move(bundleID));
+    co_return menu;
+}
+
+platform::Task<std::shared_ptr<platform::Menu>> noMenu() {
+    co_return nullptr;
+}
+
+} // namespace
+
+platform::Task<std::shared_ptr<platform::Menu>>
+applicationMenuEntries(const BarController& bar, std::optional<std::string> bundleID) {
+    platform::assertMainThread("inspection.applicationMenuEntries");
+    const auto router = seam::routerOf(bar);
+    return router ? entriesOf(router, std::move(bundleID)) : noMenu();
+}
+
+void watchMemberMotion(const ItemIdentity& identity) {
+    MemberMotionTrace::watch(identity);
+}
+
+std::optional<std::vector<FrameMotionPolicy::Motion>> memberMotions(const ItemIdentity& identity) {
+    return MemberMotionTrace::decisions(identity);
+}
+
+void forgetMemberMotions() {
+    MemberMotionTrace::reset();
+}
+
+std::map<std::string, ViewInstance> topLevelViewInstances(const BarController& bar) {
+    platform::assertMainThread("inspection.topLevelViewInstances");
+    std::map<std::string, ViewInstance> instances;
+    for (const auto& view : topLevelViews(bar)) {
+        instances.try_emplace(view->identity().token, view);
+    }
+    return instances;
+}
+
+std::map<std::string, ViewInstance> memberViewInstances(const BarController& bar) {
+    platform::assertMainThread("inspection.memberViewInstances");
+    std::map<std::string, ViewInstance> instances;
+    for (const auto& view : topLevelViews(bar)) {
+        if (!readingOf(*view).groupContainer) {
+            continue;
+        }
+        for (auto& [identity, member] : MemberViewReconciliation::itemViewsByIdentity(*view)) {
+            instances.insert_or_assign(identity.token, std::move(member));
+        }
+    }
+    return instances;
+}
+
+std::map<std::string, platform::Rect> memberFramesByIdentity(const BoxItemView& view) {
+    std::map<std::string, platform::Rect> frames;
+    for (const auto& [identity, member] : MemberViewReconciliation::itemViewsByIdentity(view)) {
+        frames.emplace(identity.token, member->frame());
+    }
+    return frames;
+}
+
+std::optional<platform::Rect> shownMemberFrame(const BarController& bar,
+                                               const std::string& identity) {
+    platform::assertMainThread("inspection.shownMemberFrame");
+    for (const auto& view : topLevelViews(bar)) {
+        if (!readingOf(*view).groupContainer) {
+            continue;
+        }
+        const auto members = MemberViewReconciliation::itemViewsByIdentity(*view);
+        const auto member = members.find(ItemIdentity{identity});
+        if (member == members.end()) {
+            continue;
+        }
+        if (member->second->isHidden() || view->isHidden() || !view->superview()) {
+            return std::nullopt;
+        }
+        return view->superview()->convertFromWindow(view->convertToWindow(member->second->frame()));
+    }
+    return std::nullopt;
+}
+
+std::optional<SettleFlightReading> settleFlight(const BarController& bar) {
+    platform::assertMainThread("inspection.settleFlight");
+    const auto render = seam::renderOf(bar);
+    if (!render) {
+        return std::nullopt;
+    }
+    const auto& courier = render->settleCourier();
+    SettleFlightReading reading;
+    reading.flying = courier.flyingIdentity().has_value();
+    if (courier.flyingIdentity()) {
+        reading.identity = courier.flyingIdentity()->token;
+    }
+    if (const auto& flier = courier.flier()) {
+        reading.flierFrame = flier->layer()->presentation().frame;
+        reading.flierImage = flier->image();
+    }
+    const auto* panel = courier.panel();
+    reading.panelShown = panel && panel->isVisible();
+    return reading;
+}
+
+std::optional<platform::Rect> settleFlierInContent(const BarController& bar,
+                                                   const std::string& identity,
+                                                   const platform::Screens& screens) {
+    platform::assertMainThread("inspection.settleFlierInContent");
+    const auto render = seam::renderOf(bar);
+    if (!render) {
+        return std::nullopt;
+    }
+    const auto& courier = render->settleCourier();
+    if (!courier.flyingIdentity() || courier.flyingIdentity()->token != identity) {
+        return std::nullopt;
+    }
+    const auto container = render->viewSet().contentContainer();
+    const auto* window = container ? container->host() : nullptr;
+    const auto screen = window ? screens.screenOf(window->frameInScreen()) : std::nullopt;
+    if (!screen) {
+        return std::nullopt;
+    }
+    const platform::Rect flier = courier.flier()->layer()->presentation().frame;
+    const auto origin = container->convertFromScreen(platform::Point{
+        flier.origin.x + screen->frame.origin.x, flier.origin.y + screen->frame.origin.y});
+    if (!origin) {
+        return std::nullopt;
+    }
+    return platform::Rect{*origin, flier.size};
+}
+
+namespace {
+
+std::shared_ptr<BarPanelSubstrate> barPanel(const BarController& bar) {
+    const auto& substrate = bar.substrate();
+    return substrate ? substrate->barPanel() : nullptr;
+}
+
+} // namespace
+
+std::optional<platform::Rect> panelWindowFrame(const BarController& bar) {
+    const auto panel = barPanel(bar);
+    return panel ? std::optional(panel->panel().frame()) : std::nullopt;
+}
+
+std::optional<std::uint64_t> panelWindowNumber(const BarController& bar) {
+    const auto panel = barPanel(bar);
+    return panel ? std::optional(panel->windowNumber()) : std::nullopt;
+}
+
+std::optional<platform::Rect> panelContentBounds(const BarController& bar) {
+    const auto panel = barPanel(bar);
+    const auto content = panel ? panel->contentContainerView() : nullptr;
+    return content ? std::optional(content->bounds()) : std::nullopt;
+}
+
+std::optional<platform::Rect> contentRectInWindow(const BarController& bar,
+                                                  const platform::Rect& rect) {
+    const auto render = seam::renderOf(bar);
+    const auto container = render ? render->viewSet().contentContainer() : nullptr;
+    return container ? std::optional(container->convertToWindow(rect)) : std::nullopt;
+}
+
+bool readItemContainerView(const BarController& bar, std::string_view identity,
+                           const std::function<void(const platform::View&)>& read) {
+    platform::assertMainThread("inspection.readItemContainerView");
+    for (const auto& view : topLevelViews(bar)) {
+        if (view->identity().token == identity) {
+            if (const auto* container = view->superview()) {
+                read(*container);
+                return true;
+            }
+            return false;
+        }
+    }
+    return false;
+}
+
+std::int64_t itemDragsEnded() {
+    return input::BarItemDragSource::endedCount();
+}
+
+std::vector<std::int64_t> foldedItemIndices(const BarController& bar) {
+    const auto render = seam::renderOf(bar);
+    return render ? render->sizingOutcome().foldedGridIndices() : std::vector<std::int64_t>{};
+}
+
+std::vector<platform::Size> itemViewExtents(const BarController& bar) {
+    platform::assertMainThread("inspection.itemViewExtents");
+    std::vector<platform::Size> extents;
+    const auto render = seam::renderOf(bar);
+    if (!render) {
+        return extents;
+    }
+    const double itemSize = render->currentChrome().itemSize;
+    for (const auto& view : render->itemViews()) {
+        extents.push_back(render->viewExtent(*view, itemSize));
+    }
+    return extents;
+}
+
+std::vector<ShownSubview> shownItemSubviews(const BoxItemView& view) {
+    std::vector<ShownSubview> shown;
+    for (const auto& subview : view.subviews()) {
+        const auto* member = dynamic_cast<const BoxItemView*>(subview.get());
+        if (member && !member->isHidden()) {
+            const auto bounds = member->bounds();
+            shown.push_back({member->identity().token, member->convertToWindow(platform::Point{
+                                                           bounds.midX(), bounds.midY()})});
+        }
+    }
+    return shown;
+}
+
+platform::Bitmap drawingOf(const platform::View& view) {
+    platform::assertMainThread("inspection.drawingOf");
+    return vorlane::drawingOf(view);
+}
+
+std::optional<CodableColor> pixelAt(const platform::Bitmap& bitmap, platform::Point point,
+                                    const platform::Rect& rect) {
+    return sampleBitmapRegion(bitmap, point, rect);
+}
+
+std::vector<platform::Point> samplePoints(int n, const platform::Rect& rect) {
+    return legibilitySamplePoints(n, rect);
+}
+
+std::optional<platform::Image> symbolArtwork(const std::string& name) {
+    return SubstrateRenderer::makeImage(ResolvedImage::systemSymbol(name), NoHostPixels{});
+}
+
+std::optional<std::int64_t> leafMeasurements(const BarController& bar) {
+    const auto render = seam::renderOf(bar);
+    const auto& counter = render ? render->dependencies().measure : nullptr;
+    return counter ? std::optional(counter->count()) : std::nullopt;
+}
+
+std::vector<DrawnItemReading> drawnItems(const BarController& bar) {
+    platform::assertMainThread("inspection.drawnItems");
+    std::vector<DrawnItemReading> drawn;
+    const auto render = seam::renderOf(bar);
+    if (!render) {
+        return drawn;
+    }
+    const auto& views = render->itemViews();
+    const auto& sources = render->itemViewSourceItems();
+    drawn.reserve(views.size());
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        DrawnItemReading item{views[i]->identity().token, std::nullopt, std::nullopt};
+        if (const auto image = views[i]->imageView()) {
+            item.imageFrame = image->frame();
+        }
+        if (i < sources.size()) {
+            item.sourceSection = sources[i].placement.section;
+        }
+        drawn.push_back(std::move(item));
+    }
+    return drawn;
+}
+
+std::set<std::string> compactionKeptSections(const BarController& bar) {
+    const auto render = seam::renderOf(bar);
+    return render ? ItemSizingStage::protectedSections(*render) : std::set<std::string>{};
+}
+
+void readEachItemView(const BarController& bar,
+                      const std::function<void(const BoxItemView&)>& read) {
+    platform::assertMainThread("inspection.readEachItemView");
+    for (const auto& view : topLevelViews(bar)) {
+        read(*view);
+    }
+}
+
+void readChildItemViews(const BoxItemView& view,
+                        const std::function<void(const BoxItemView&)>& read) {
+    for (const auto& subview : view.subviews()) {
+        if (const auto* member = dynamic_cast<const BoxItemView*>(subview.get())) {
+            read(*member);
+        }
+    }
+}
+
+namespace {
+
+std::shared_ptr<HoverTower> hoverTowerOf(const BarController& bar) {
+    const auto* towers = dynamic_cast<ProgramTowerCoordinator*>(bar.towerCoordinator().get());
+    return towers ? towers->tower() : nullptr;
+}
+
+} // namespace
+
+bool readTowerCells(const BarController& bar, const std::function<void(const BoxItemView&)>& read) {
+    platform::assertMainThread("inspection.readTowerCells");
+    const auto tower = hoverTowerOf(bar);
+    if (!tower) {
+        return false;
+    }
+    for (const auto& cell : tower->childViews()) {
+        read(*cell);
+    }
+    return true;
+}
+
+std::optional<double> growthReserve(const BarController& bar) {
+    const auto panel = barPanel(bar);
+    return panel ? std::optional(panel->growthReserve()) : std::nullopt;
+}
+
+std::optional<platform::Rect> panelTargetFrame(const BarController& bar) {
+    const auto panel = barPanel(bar);
+    return panel ? std::optional(panel->panelFrame()) : std::nullopt;
+}
+
+std::optional<double> barThickness(const BarController& bar) {
+    const auto render = seam::renderOf(bar);
+    return render ? std::optional(render->barThickness()) : std::nullopt;
+}
+
+bool readLeaveTracker(const BarController& bar,
+                      const std::function<void(const platform::View& tracker,
+                                               const platform::View& container)>& read) {
+    platform::assertMainThread("inspection.readLeaveTracker");
+    const auto render = seam::renderOf(bar);
+    const auto& chrome = render ? render->dependencies().chromeCoordinator : nullptr;
+    const auto tracker = chrome ? chrome->autoHideLeaveTracker() : nullptr;
+    const auto panel = barPanel(bar);
+    const auto container = panel ? panel->itemContainerView() : nullptr;
+    if (!tracker || !container) {
+        return false;
+    }
+    read(*tracker, *container);
+    return true;
+}
+
+platform::Rect sectionMarkAlignedFrame(const platform::Rect& frame) {
+    return SectionBoundaryMarks::alignedFrame(frame);
+}
+
+DrawnSectionMarks drawSectionMarks(platform::View& view, const std::vector<platform::Rect>& frames,
+                                   const std::vector<std::string>& sections,
+                                   Orientation orientation, double cross,
+                                   SectionBoundaryStyle style, double thickness,
+                                   const CodableColor& color) {
+    platform::assertMainThread("inspection.drawSectionMarks");
+    struct Drawn {
+        std::unique_ptr<SectionBoundaryContainer> container;
+        std::vector<std::unique_ptr<SectionBoundaryLayer>> layers;
+    };
+    auto drawn = std::make_shared<Drawn>();
+    drawn->container = SectionBoundaryMarks::container(view);
+    SectionBoundaryRenderer::reconcile(drawn->layers, *drawn->container, frames, sections,
+                                       orientation, cross, style, thickness, color);
+    DrawnSectionMarks reading;
+    for (const auto& mark : drawn->layers) {
+        const auto& model = SectionBoundaryMarks::layerOf(*mark)->model();
+        reading.marks.push_back({model.frame, model.hidden});
+    }
+    reading.drawn = std::move(drawn);
+    return reading;
 }
 
 } // namespace inspection

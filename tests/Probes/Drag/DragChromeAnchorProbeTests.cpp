@@ -3,7 +3,7 @@
 // the view's bounds or an anchor without an area fails, and the detail writes the numbers and
 // rectangles in their standard text.
 #include "Probes/Drag/DragChromeAnchorProbe.h"
-#include "Vorlane/ItemViews/IndicatorBandView.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <gtest/gtest.h>
@@ -20,12 +20,12 @@ class DragChromeAnchorTest : public vorlane::test_support::GuiTestSuite {};
 
 TEST_F(DragChromeAnchorTest, TheProbesViewHangsItsBadgeOnTheIcon) {
     const auto view = makeChromeAnchorItemView(1.0);
-    ASSERT_NE(IndicatorBandView::iconLeafView(*view), nullptr);
+    ASSERT_TRUE(inspection::iconLeafFrame(*view).has_value());
     const auto reading = readChromeAnchor(*view);
     ASSERT_TRUE(reading);
     EXPECT_LE(reading->anchorDelta, chromeAnchorTolerance);
     EXPECT_EQ(reading->bounds, (Rect{{0, 0}, {72, 72}}));
-    EXPECT_EQ(reading->anchor, IndicatorBandView::iconLeafView(*view)->frame());
+    EXPECT_EQ(reading->anchor, *inspection::iconLeafFrame(*view));
     EXPECT_NE(reading->anchor, reading->bounds);
     EXPECT_TRUE(chromeAnchorHolds(*reading));
 }
@@ -49,10 +49,10 @@ TEST_F(DragChromeAnchorTest, ABadgeMovedOffItsPlaceIsMeasuredOnTheFartherAxis) {
 TEST_F(DragChromeAnchorTest, AViewThatDrawsNoIconHasNoImageLeafToHangItsBadgeOn) {
     const auto view = makeChromeAnchorItemView(
         1.0, [](const ImageRef&) -> std::optional<LeafImage> { return std::nullopt; });
-    EXPECT_EQ(IndicatorBandView::iconLeafView(*view), nullptr);
+    EXPECT_FALSE(inspection::iconLeafFrame(*view).has_value());
     const auto reading = readChromeAnchor(*view);
     ASSERT_TRUE(reading);
-    EXPECT_EQ(reading->anchor, IndicatorBandView::leafUnionFrame(*view));
+    EXPECT_EQ(reading->anchor, inspection::leafUnionFrame(*view));
 }
 
 struct HoldCase {
