@@ -121,6 +121,10 @@ BarMediaSummary BarMediaSummary::drawingDocument() {
     return BarMediaSummary{Kind::drawingDocument};
 }
 
+BarMediaSummary BarMediaSummary::drawingShader() {
+    return BarMediaSummary{Kind::drawingDocument, 0, 0, Cause::file, Document::shader};
+}
+
 BarMediaSummary BarMediaSummary::unreadable() {
     return BarMediaSummary{Kind::unreadable};
 }
@@ -137,7 +141,8 @@ std::string BarMediaSummary::text() const {
     case Kind::nothingChosen:
         return "No media chosen yet.";
     case Kind::drawingDocument:
-        return "Your page, drawn at the bar's own size.";
+        return document == Document::shader ? "Your shader, drawn at the bar's own size."
+                                            : "Your page, drawn at the bar's own size.";
     case Kind::unreadable:
         return cause == Cause::shadersUnavailable
                    ? std::string(BarMediaText::shadersUnavailableSummary)

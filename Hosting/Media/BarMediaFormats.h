@@ -48,6 +48,8 @@ struct BarMediaSummary {
     // Why unreadable media cannot be drawn: the file itself, or graphics that give the canvas no
     // shaders (the file may be a perfectly good shader).
     enum class Cause { file, shadersUnavailable };
+    // What a drawn document is: a page, or a shader the bar draws as one.
+    enum class Document { page, shader };
 
     Kind kind = Kind::nothingChosen;
     // For drawing only.
@@ -55,10 +57,14 @@ struct BarMediaSummary {
     std::int64_t pixelHeight = 0;
     // For unreadable only.
     Cause cause = Cause::file;
+    // For drawingDocument only.
+    Document document = Document::page;
 
     static BarMediaSummary drawing(std::int64_t pixelWidth, std::int64_t pixelHeight);
     static BarMediaSummary nothingChosen();
     static BarMediaSummary drawingDocument();
+    // A shader drawn at the bar's size, which the line names as a shader, not as a page.
+    static BarMediaSummary drawingShader();
     static BarMediaSummary unreadable();
     // Unreadable because this computer's graphics cannot draw shaders.
     static BarMediaSummary shadersUnavailable();

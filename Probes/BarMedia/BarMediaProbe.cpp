@@ -175,7 +175,8 @@ std::string mediaSummaryText(const BarMediaSummary& summary) {
     case Kind::nothingChosen:
         return ".nothingChosen";
     case Kind::drawingDocument:
-        return ".drawingDocument";
+        return summary.document == BarMediaSummary::Document::shader ? ".drawingShader"
+                                                                     : ".drawingDocument";
     case Kind::unreadable:
         return ".unreadable";
     }

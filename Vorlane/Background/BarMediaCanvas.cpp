@@ -307,7 +307,7 @@ BarMediaCanvas::backgroundCanvasKind(const std::optional<std::string>& pinnedHas
                                             : BarMediaSummary::unreadable();
     }
     if (kind == MediaKindToken::shader) {
-        return BarMediaSummary::drawingDocument();
+        return BarMediaSummary::drawingShader();
     }
     if (lastResolution_ && lastResolution_->hash == *pinnedHash) {
         if (const auto& dimensions = lastResolution_->dimensions) {

@@ -244,6 +244,13 @@ public:
                         identity, std::optional<SourceItem>())
             .detach();
     }
+    bool towerCovers(platform::Point screenLocation) const override {
+        const auto tower = tower_ ? tower_() : nullptr;
+        const auto* program = dynamic_cast<const ProgramTowerCoordinator*>(tower.get());
+        const HoverTower* hover = program ? program->tower().get() : nullptr;
+        return hover && hover->panel().isVisible() &&
+               hover->panel().frame().contains(screenLocation);
+    }
 
 private:
     std::shared_ptr<TowerCoordinator> coordinator_() const {

@@ -267,6 +267,9 @@ public:
     virtual void dismissTowerIfOpen() = 0;
     // Activates a window of a tower (the group window menu's rows).
     virtual void activateChild(const ItemIdentity& identity) = 0;
+    // Whether a shown tower's panel covers that point of the screen (bottom-left, y up): a
+    // pointer there is over the tower, not over the bar the tower may overlap.
+    virtual bool towerCovers(platform::Point screenLocation) const = 0;
 };
 
 // Carries out item verbs: the built-in handlers, the application verbs, otherwise the item's

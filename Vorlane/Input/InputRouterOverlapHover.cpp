@@ -50,11 +50,14 @@ void InputRouter::updateOverlapHover(platform::Point screenLocation) {
     feedCanvasPointer(*hover, screenLocation);
 
     // Hit tests take the point in the item container, so the panel's growth reserve never counts.
+    // A shown tower lies above the bar: where it overlaps the panel (its growth reserve), the
+    // pointer is on the tower, and the item it came from settles.
     const auto views = barViews();
     const auto container = views ? views->contentContainer() : nullptr;
     std::optional<platform::Point> local;
     if (const auto frame = hover->panelFrame();
-        frame && container && !hover->panelSlidOffEdge() && frame->contains(screenLocation)) {
+        frame && container && !hover->panelSlidOffEdge() && frame->contains(screenLocation) &&
+        !(services_.towers && services_.towers->towerCovers(screenLocation))) {
         local = container->convertFromWindow(platform::Point{screenLocation.x - frame->origin.x,
                                                              screenLocation.y - frame->origin.y});
     }

@@ -24,6 +24,7 @@
 #include "Vorlane/Shell/ProgramEntry.h"
 #include "tests/InputX11/ProgramScriptX11Support.h"
 #include "tests/PlatformX11/ChildProcess.h"
+#include "tests/PlatformX11/XSettingsManager.h"
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
 
@@ -48,6 +49,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -1215,6 +1217,144 @@ TEST(ProgramDragX11, AFileDroppedOnAGapBecomesADocumentItemThereThatStaysAfterAR
                   lastShown),
               "")
         << "the bar showed: " << lastShown;
+}
+
+// How many pixels of the item's drawing on the bar's panel are near the color, read from what the
+// panel drew last.
+int drawnPixelsOf(BarController& bar, const std::string& token, const QColor& color,
+                  const std::string& shot) {
+    const RenderCoordinator& state = drawnBy(bar);
+    for (std::size_t i = 0; i < state.itemViews().size(); ++i) {
+        if (state.itemViewSourceItems()[i].identity.token != token) {
+            continue;
+        }
+        auto& panel = dragSubstrateOf(bar).panel();
+        const QImage drawn = test_support::panelScreenshot(panel, artifactFolder, shot);
+        const auto& view = *state.itemViews()[i];
+        const platform::Rect frame = view.convertToWindow(view.bounds());
+        const double scale = double(drawn.width()) / panel.frame().width();
+        const QImage item = drawn.copy(
+            static_cast<int>(frame.minX() * scale),
+            static_cast<int>((panel.frame().height() - frame.maxY()) * scale),
+            static_cast<int>(frame.width() * scale), static_cast<int>(frame.height() * scale));
+        int count = 0;
+        for (int y = 0; y < item.height(); ++y) {
+            for (int x = 0; x < item.width(); ++x) {
+                const QColor pixel = item.pixelColor(x, y);
+                count += std::abs(pixel.red() - color.red()) < 16 &&
+                         std::abs(pixel.green() - color.green()) < 16 &&
+                         std::abs(pixel.blue() - color.blue()) < 16;
+            }
+        }
+        return count;
+    }
+    return 0;
+}
+
+// The drawn item with the token, in the X server's pixels; none while the bar does not draw it.
+std::optional<DrawnItem> drawnItemOf(BarController& bar, const std::string& token) {
+    const auto& sources = drawnBy(bar).itemViewSourceItems();
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        if (sources[i].identity.token == token) {
+            return drawnItemAt(bar, i);
+        }
+    }
+    return std::nullopt;
+}
+
+// Two files of different types, dropped one after the other from another program into gaps of
+// the bar, each become a document item drawn with its type's icon from the desktop's icon theme
+// (a theme of the user's own, named by the settings manager, whose icons for plain text and for
+// images differ in color), so the two stand apart on the bar.
+TEST(ProgramDragX11, TwoDroppedFilesOfDifferentTypesShowTheirTypesIcons) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const DragScratchStore store;
+    const std::filesystem::path dataHome = std::getenv("XDG_DATA_HOME");
+    const auto theme = dataHome / "icons" / "DroppedTypes";
+    std::filesystem::create_directories(theme / "64x64" / "mimetypes");
+    std::ofstream(theme / "index.theme")
+        << "[Icon Theme]\nName=DroppedTypes\nInherits=hicolor\nDirectories=64x64/mimetypes\n\n"
+           "[64x64/mimetypes]\nSize=64\nContext=MimeTypes\nType=Fixed\n";
+    const QColor textColor(230, 130, 20);
+    const QColor imageColor(150, 40, 210);
+    const auto paint = [&](const std::filesystem::path& path, const QColor& color) {
+        QImage icon(64, 64, QImage::Format_ARGB32);
+        icon.fill(color);
+        return icon.save(QString::fromStdString(path.string()), "PNG");
+    };
+    ASSERT_TRUE(paint(theme / "64x64" / "mimetypes" / "text-x-generic.png", textColor));
+    ASSERT_TRUE(paint(theme / "64x64" / "mimetypes" / "image-x-generic.png", imageColor));
+    const auto text = scratchFile("Typed notes.txt", "notes\n");
+    const auto picture = text.parent_path() / "Typed picture.png";
+    ASSERT_TRUE(paint(picture, QColor(10, 10, 10)));
+    const test_support::XSettingsManager manager(
+        std::getenv("DISPLAY"),
+        test_support::SettingsBytes(false).text("Net/IconThemeName", "DroppedTypes").bytes());
+    ChildProcess terminal({"xterm", "-title", "Left of the files"});
+    ChildProcess probe(
+        {VORLANE_X11_TEST_CLIENT, "--title", "Right of the files", "--class", "probe,Probe"});
+    ASSERT_TRUE(probe.readLine(10s)) << "the test client showed no window";
+    DragSourceWindow source({"--title", "Files source", "--one-at-a-time", "--file", text.string(),
+                             "--file", picture.string()});
+    const auto sourceMiddle = source.waitShown();
+    ASSERT_TRUE(sourceMiddle) << "the drag source showed no window";
+    const std::string textToken = "document:" + text.string();
+    const std::string pictureToken = "document:" + picture.string();
+    std::string lastShown;
+
+    TwoItems items;
+    std::vector<Step> script{waitForDragSourceItem(), waitForTwoStillItems(items)};
+    // A drop holds one document: each file is dragged on its own, into the gap left of the right
+    // window item, the second once the first stands still on the bar.
+    std::optional<DrawnItem> before;
+    const auto dropBeforeTheRightItem = [&](const std::string& token) {
+        script.push_back({"read the gap left of the right item",
+                          [](BarController&) { return true; },
+                          [&](BarController& bar) {
+                              before = drawnItemOf(bar, items.right->token);
+                              return before && !test_support::itemViewsMove(drawnBy(bar));
+                          }});
+        script.push_back(pressAt([&] { return sourceMiddle->x; }, [&] { return sourceMiddle->y; },
+                                 "press on the drag source"));
+        appendMoves(
+            script, [&] { return *sourceMiddle; },
+            [&] {
+                return Spot{before->x - before->width / 2 - 2, before->y};
+            },
+            24);
+        script.push_back({"release in the gap",
+                          [&](BarController&) {
+                              pointer({"mouseup", "1"});
+                              return true;
+                          },
+                          [&, token](BarController& bar) {
+                              return placeOf(drawnOrder(bar), token).has_value() &&
+                                     !test_support::itemViewsMove(drawnBy(bar));
+                          }});
+    };
+    dropBeforeTheRightItem(textToken);
+    dropBeforeTheRightItem(pictureToken);
+    // Each drawn with its own type's icon and not the other's.
+    std::map<std::string, std::pair<int, int>> counts;
+    script.push_back({"read both documents' icons", [](BarController&) { return true; },
+                      [&](BarController& bar) {
+                          for (const auto& [token, own, other] :
+                               {std::tuple(textToken, textColor, imageColor),
+                                std::tuple(pictureToken, imageColor, textColor)}) {
+                              counts[token] = {
+                                  drawnPixelsOf(bar, token, own, "dropped-types.png"),
+                                  drawnPixelsOf(bar, token, other, "dropped-types.png")};
+                          }
+                          return counts[textToken].first > 200 && counts[pictureToken].first > 200;
+                      }});
+    const auto stopped = runDragScript(std::move(script), lastShown);
+    std::filesystem::remove_all(theme);
+    ASSERT_EQ(stopped, "") << "the bar showed: " << lastShown << "; own/other icon pixels: text "
+                           << counts[textToken].first << "/" << counts[textToken].second
+                           << ", picture " << counts[pictureToken].first << "/"
+                           << counts[pictureToken].second;
+    EXPECT_EQ(counts[textToken].second, 0) << "the text file wore the image icon";
+    EXPECT_EQ(counts[pictureToken].second, 0) << "the picture wore the text icon";
 }
 
 // Where each drawn item begins along the bar, in the X server's pixels, by token.

@@ -36,6 +36,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -950,5 +951,84 @@ TEST_F(ProgramTowerTerminalsX11, AJumpBackOntoThePixelThePointerLeftTheItemFromO
         << why << "; the bar showed: " << lastShown;
 }
 
+// How far the bar lifts the terminals' item above its edge now; none while it is not drawn.
+std::optional<double> terminalsLift(BarController& bar) {
+    const RenderCoordinator& state = test_support::drawnBy(bar);
+    const auto accepts = windowItemOf(test_support::terminalEntry);
+    for (std::size_t i = 0; i < state.itemViews().size(); ++i) {
+        if (accepts(state.itemViewSourceItems()[i])) {
+            return state.itemViews()[i]->hoverLiftOffset;
+        }
+    }
+    return std::nullopt;
+}
+
+// The item the pointer rests on is raised above the bar's edge while the pointer is on it and
+// settles when the pointer leaves it, also once its tower has opened: for the pointer gone into
+// the tower (just inside its edge nearest the bar, and on a cell), and for the pointer gone off
+// the bar and the tower.
+TEST_F(ProgramTowerTerminalsX11,
+       AnItemRaisedUnderThePointerSettlesWhenThePointerLeavesItsOpenTower) {
+    std::optional<double> liftOpen;
+    std::optional<double> liftNow;
+    std::string geometry;
+    const auto raised = [&](BarController& bar) {
+        liftOpen = terminalsLift(bar);
+        return towerOpen(bar) && liftOpen && *liftOpen != 0.0;
+    };
+    const auto settled = [&](std::function<bool(BarController&)> tower) {
+        return [&, tower](BarController& bar) {
+            liftNow = terminalsLift(bar);
+            return tower(bar) && liftNow == 0.0;
+        };
+    };
+    BarController* shown = nullptr;
+    const auto towerEdge = [&]() -> std::optional<std::pair<int, int>> {
+        const auto item = shown ? terminalsItem(*shown) : std::nullopt;
+        if (!item) {
+            return std::nullopt;
+        }
+        const platform::Rect tower = towersOf(*shown)->tower()->panel().frame();
+        const platform::Rect panel = substrateOf(*shown).panelFrame();
+        geometry = "tower y " + std::to_string(tower.minY()) + "-" + std::to_string(tower.maxY()) +
+                   ", bar panel y " + std::to_string(panel.minY()) + "-" +
+                   std::to_string(panel.maxY());
+        return std::pair{item->first,
+                         static_cast<int>(std::lround(screenHeight(*shown) - tower.minY())) - 2};
+    };
+    std::vector<Step> script{
+        waitForTheTerminalsItem(),
+        {"read the bar",
+         [&](BarController& bar) {
+             shown = &bar;
+             return true;
+         },
+         [](BarController&) { return true; }},
+        restUntilTheTowerShows(3),
+        {"the item under the pointer is raised", [](BarController&) { return true; }, raised},
+        moveTo("move just inside the tower's edge nearest the bar", towerEdge, settled(towerOpen)),
+        restUntilTheTowerShows(3),
+        {"the item under the pointer is raised again", [](BarController&) { return true; }, raised},
+        moveTo(
+            "move onto a cell of the tower",
+            [&]() -> std::optional<std::pair<int, int>> {
+                return std::pair{cells.at(0).spot.midX(), cells.at(0).spot.midY()};
+            },
+            settled(towerOpen)),
+        restUntilTheTowerShows(3),
+        {"the item under the pointer is raised once more", [](BarController&) { return true; },
+         raised},
+        moveTo(
+            "move off the bar and the tower",
+            []() -> std::optional<std::pair<int, int>> {
+                return std::pair{640, 200};
+            },
+            settled(towerGone)),
+    };
+    EXPECT_EQ(runScript(std::move(script), lastShown), "")
+        << why << "; the bar showed: " << lastShown << "; the item's lift with the tower open "
+        << liftOpen.value_or(-1) << ", after the pointer left it " << liftNow.value_or(-1) << "; "
+        << geometry;
+}
 } // namespace
 } // namespace vorlane

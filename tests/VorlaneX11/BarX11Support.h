@@ -86,6 +86,15 @@ public:
                       numberedClass(number) + "\nStartupWMClass=" + name + "\n");
             paintIcon(icons / ("org.example." + name + ".png"), numberedColor(number));
         }
+        // The system's shared MIME database stands in the scratch system folder, as a desktop's
+        // data folders hold it, so that files have their types.
+        for (const char* system : {"/usr/share/mime", "/usr/local/share/mime"}) {
+            std::error_code absent;
+            if (std::filesystem::exists(std::filesystem::path(system) / "mime.cache", absent)) {
+                std::filesystem::create_directory_symlink(system, root / "system" / "mime", absent);
+                break;
+            }
+        }
         ::setenv("XDG_DATA_HOME", (root / "home").c_str(), 1);
         ::setenv("XDG_DATA_DIRS", (root / "system").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);

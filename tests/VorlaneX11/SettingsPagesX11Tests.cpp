@@ -744,7 +744,8 @@ TEST(ProgramSettingsX11, TheMediaChooserOpensOnTheSamplesAndItsFilterListsTheSha
     EXPECT_NE(std::ranges::find(listed, "wave.frag"), listed.end())
         << "the chooser's filter hides the shader";
     EXPECT_TRUE(titleFits) << "the chooser's title is cut in its title bar";
-    EXPECT_EQ(summaryAfter.rfind("Your ", 0), 0u) << summaryAfter;
+    // It names the shader the bar wears, not a page.
+    EXPECT_EQ(summaryAfter, "Your shader, drawn at the bar's own size.");
 }
 
 // ---- Saving and loading a settings file ----

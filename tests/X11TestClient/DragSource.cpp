@@ -1,9 +1,10 @@
 // A small program that starts a drag when pressed, standing in for a file manager or an editor
 // in the end-to-end drag tests. It shows one window and prints "ready X Y W H" (its place on the
-// screen) once the window is shown; each press starts a drag of what it was given, and after the
-// drag it prints "dropped copy", "dropped move", "dropped link" or "dropped none".
+// screen) once the window is shown; each press starts a drag of what it was given (with
+// --one-at-a-time, of the next file alone, in turn), and after the drag it prints "dropped copy",
+// "dropped move", "dropped link" or "dropped none".
 //
-//   X11DragSource [--title T] (--file PATH)... | --text TEXT
+//   X11DragSource [--title T] [--one-at-a-time] (--file PATH)... | --text TEXT
 //
 // Files travel as their file URLs ("text/uri-list"), text as "text/plain"; the drag offers a copy
 // and a move, as a file manager does.
@@ -24,8 +25,8 @@ namespace {
 
 class SourceWindow final : public QRasterWindow {
 public:
-    SourceWindow(std::vector<std::string> files, std::string text)
-        : files_(std::move(files)), text_(std::move(text)) {}
+    SourceWindow(std::vector<std::string> files, std::string text, bool oneAtATime)
+        : files_(std::move(files)), text_(std::move(text)), oneAtATime_(oneAtATime) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -57,8 +58,13 @@ protected:
         auto* data = new QMimeData;
         if (!files_.empty()) {
             QList<QUrl> urls;
-            for (const auto& file : files_) {
-                urls.push_back(QUrl::fromLocalFile(QString::fromStdString(file)));
+            if (oneAtATime_) {
+                urls.push_back(QUrl::fromLocalFile(QString::fromStdString(files_[next_])));
+                next_ = (next_ + 1) % files_.size();
+            } else {
+                for (const auto& file : files_) {
+                    urls.push_back(QUrl::fromLocalFile(QString::fromStdString(file)));
+                }
             }
             data->setUrls(urls);
         } else {
@@ -78,6 +84,8 @@ protected:
 private:
     std::vector<std::string> files_;
     std::string text_;
+    bool oneAtATime_ = false;
+    std::size_t next_ = 0;
     bool announced_ = false;
 };
 
@@ -88,6 +96,7 @@ int main(int argc, char** argv) {
     std::string title = "Drag source";
     std::vector<std::string> files;
     std::string text;
+    bool oneAtATime = false;
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];
         const bool hasValue = index + 1 < argc;
@@ -95,6 +104,8 @@ int main(int argc, char** argv) {
             title = argv[++index];
         } else if (argument == "--file" && hasValue) {
             files.emplace_back(argv[++index]);
+        } else if (argument == "--one-at-a-time") {
+            oneAtATime = true;
         } else if (argument == "--text" && hasValue) {
             text = argv[++index];
         } else {
@@ -106,7 +117,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "give either --file PATH... or --text TEXT\n");
         return 2;
     }
-    SourceWindow window(std::move(files), std::move(text));
+    SourceWindow window(std::move(files), std::move(text), oneAtATime);
     window.setTitle(QString::fromStdString(title));
     window.resize(160, 120);
     // Away from the top left, where the window manager puts the windows started before it.

@@ -132,6 +132,8 @@ TEST(BarMediaSummary, TextsOfEachState) {
     EXPECT_EQ(BarMediaSummary::drawing(12345678, 1).text(), "Your media, 12345678 by 1 pixels.");
     EXPECT_EQ(BarMediaSummary::nothingChosen().text(), "No media chosen yet.");
     EXPECT_EQ(BarMediaSummary::drawingDocument().text(), "Your page, drawn at the bar's own size.");
+    EXPECT_EQ(BarMediaSummary::drawingShader().text(), "Your shader, drawn at the bar's own size.");
+    EXPECT_NE(BarMediaSummary::drawingShader(), BarMediaSummary::drawingDocument());
     EXPECT_EQ(BarMediaSummary::unreadable().text(), "Your media could not be read.");
     EXPECT_NE(BarMediaSummary::drawing(1, 2), BarMediaSummary::drawing(2, 1));
     EXPECT_EQ(BarMediaSummary(), BarMediaSummary::nothingChosen());

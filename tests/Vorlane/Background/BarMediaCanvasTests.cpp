@@ -239,7 +239,7 @@ TEST_F(BarMediaCanvasTest, EachKindOfFileGetsItsTokenPageSizeAndSummary) {
         {"a web page", bytesOf("<!doctype html><html><body>hello</body></html>"), "html",
          MediaCanvasDocument::html(), std::nullopt, BarMediaSummary::drawingDocument()},
         {"a shader", bytesOf(shaderText), "shader", ShaderCanvasDocument::html(), std::nullopt,
-         BarMediaSummary::drawingDocument()},
+         BarMediaSummary::drawingShader()},
         {"bytes of nothing the bar reads", bytesOf("just some words, no picture"), "image",
          MediaCanvasDocument::html(), std::nullopt, BarMediaSummary::unreadable()},
     };

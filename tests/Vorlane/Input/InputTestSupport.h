@@ -293,7 +293,12 @@ public:
     void activateChild(const ItemIdentity& identity) override {
         calls.push_back("activateChild " + identity.token);
     }
+    bool towerCovers(platform::Point screenLocation) const override {
+        return shownTower && shownTower->contains(screenLocation);
+    }
     std::vector<std::string> calls;
+    // The shown tower's panel on the screen; none while no tower is shown.
+    std::optional<platform::Rect> shownTower;
 };
 
 class FakeOwnership final : public ItemOwnership {

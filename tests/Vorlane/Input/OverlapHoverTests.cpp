@@ -90,6 +90,25 @@ TEST_F(OverlapHoverTest, HitsTakeThePointInTheItemContainerSoTheReserveNeverCoun
     EXPECT_FALSE(a->hovered);
 }
 
+TEST_F(OverlapHoverTest, WhereAShownTowerOverlapsThePanelThePointerIsOnTheTowerNotTheBar) {
+    hover->rise = true;
+    // A tower standing on the panel's upper part, from 60 points up: it covers the top of "a"
+    // (container y 10 to 54, the screen's 30 to 74).
+    move(over(20, 45));
+    ASSERT_TRUE(a->hovered);
+    EXPECT_EQ(raisedToken(), "a");
+    towers->shownTower = platform::Rect{{80, 60}, {200, 140}};
+    move(over(20, 45));
+    EXPECT_FALSE(a->hovered) << "the item under the tower kept its hover look";
+    EXPECT_EQ(hover->cursors.back(), std::nullopt) << "the bar still follows the pointer";
+    EXPECT_EQ(raisedToken(), std::nullopt);
+    // Below the tower the pointer is on the bar again.
+    move(over(20, 30));
+    EXPECT_TRUE(a->hovered);
+    ASSERT_TRUE(hover->cursors.back());
+    EXPECT_EQ(*hover->cursors.back(), (platform::Point{20, 30}));
+}
+
 TEST_F(OverlapHoverTest, OnlyTheItemUnderThePointerIsHoveredAndAStillPointerTouchesNothing) {
     hover->rise = true;
     move(over(20, 30));

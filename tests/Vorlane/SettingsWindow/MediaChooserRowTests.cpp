@@ -54,6 +54,7 @@ TEST_F(MediaChooserRowTest, TheSummaryLineSaysWhatTheBarWears) {
         {BarMediaSummary::drawing(12000, 1000), "Your media, 12000 by 1000 pixels."},
         {BarMediaSummary::nothingChosen(), "No media chosen yet."},
         {BarMediaSummary::drawingDocument(), "Your page, drawn at the bar's own size."},
+        {BarMediaSummary::drawingShader(), "Your shader, drawn at the bar's own size."},
         {BarMediaSummary::unreadable(), "Your media could not be read."},
     };
     for (const auto& c : cases) {
