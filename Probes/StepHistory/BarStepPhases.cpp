@@ -2,7 +2,6 @@
 // step entries and their reach, the Space change and what each step writes, and the settings
 // window's step header with a fresh run over the same stores.
 #include "Engine/Extensions/BuiltInIdentifiers.h"
-#include "Hosting/Settings/SettingsUndoStack.h"
 #include "Hosting/Stores/BarStateStore.h"
 #include "Hosting/Stores/ConfigStore.h"
 #include "Hosting/Stores/StoreDamageLedger.h"
@@ -15,6 +14,7 @@
 #include "Probes/StepHistory/BarStepRun.h"
 #include "Probes/Support/SettingsWindowProbeReadings.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderReadings.h"
@@ -29,18 +29,18 @@ constexpr std::string_view imageFolderVariable = "VORLANE_PROBE_IMAGE_DIR";
 constexpr std::string_view headerImageName = "bar-step-header.png";
 
 std::optional<std::string> barStepPhasesStepBackName(const BarStepRun& run) {
-    const auto* stack = barUndoStack(*run.bar);
-    return stack ? stack->stepBackName() : std::nullopt;
+    const auto steps = inspection::settingsSteps(*run.bar);
+    return steps && !steps->back.empty() ? std::optional(steps->back.front()) : std::nullopt;
 }
 
 bool canStepBack(const BarStepRun& run) {
-    const auto* stack = barUndoStack(*run.bar);
-    return stack && stack->canUndo();
+    const auto steps = inspection::settingsSteps(*run.bar);
+    return steps && !steps->back.empty();
 }
 
 bool canStepForward(const BarStepRun& run) {
-    const auto* stack = barUndoStack(*run.bar);
-    return stack && stack->canRedo();
+    const auto steps = inspection::settingsSteps(*run.bar);
+    return steps && !steps->forward.empty();
 }
 
 std::string orNone(const std::optional<std::string>& text, std::string_view none) {
@@ -439,7 +439,7 @@ platform::Task<void> runBarStepHeaderPhase(std::shared_ptr<BarStepRun> run) {
     co_await probePause(*run->executor, historySettleWait);
     const bool nothingToStep = !canStepBack(*run) && !canStepForward(*run);
     report.criterion("ac10-a-fresh-run-has-nothing-to-step-back",
-                     barUndoStack(*fresh) != nullptr && nothingToStep);
+                     inspection::settingsSteps(*fresh).has_value() && nothingToStep);
     const BarState live = fresh->currentBarState();
     report.criterion("ac10-and-shows-the-bar-the-previous-run-left", live.groups == s25.groups,
                      "groups=" + std::to_string(live.groups.size()) +

@@ -1,20 +1,14 @@
 #include "Probes/StepHistory/BarStepRoutines.h"
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
-#include "Hosting/Settings/SettingsUndoStack.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Storage/AtomicFile.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
-#include "Probes/Kit/ProgramCoordinators.h"
-#include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Controller/ControllerPorts.h"
-#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
-#include "Vorlane/Input/InputRouter.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Render/RenderCoordinator.h"
-#include "Vorlane/Settings/SettingsCoordinator.h"
 
 #include <algorithm>
 #include <cctype>
@@ -88,14 +82,8 @@ BarState barStateSnapshot(const BarController& bar) {
 
 std::vector<ItemIdentity> renderedIdentities(const BarController& bar) {
     std::vector<ItemIdentity> identities;
-    const auto render = programRenderOf(bar);
-    if (!render) {
-        return identities;
-    }
-    for (const auto& view : render->itemViews()) {
-        if (view) {
-            identities.push_back(view->identity());
-        }
+    for (const auto& view : inspection::itemViews(bar)) {
+        identities.push_back(ItemIdentity{view.identity});
     }
     return identities;
 }
@@ -123,16 +111,9 @@ std::optional<ItemIdentity> fixtureIdentity(const std::string& name, const BarCo
     return fixtureIdentity(name, renderedIdentities(bar));
 }
 
-const SettingsUndoStack* barUndoStack(const BarController& bar) {
-    const auto program =
-        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator());
-    return program && program->coordinator() ? &program->coordinator()->undoStack() : nullptr;
-}
-
 std::optional<std::string> barSettingValue(const BarController& bar, const std::string& owner,
                                            const std::string& key) {
-    const auto& settings = bar.settingsStore();
-    return settings ? settings->reader(owner)->string(key) : std::nullopt;
+    return inspection::storedSetting(bar, owner, key);
 }
 
 platform::Task<void> stepBack(std::shared_ptr<BarController> bar, platform::Executor* executor) {
@@ -148,7 +129,7 @@ bool barStepsSettled(const BarController& bar) {
     if (bar.readout().gestureSettlePending) {
         return false;
     }
-    if (const auto* stack = barUndoStack(bar); stack && stack->hasOpenWindow()) {
+    if (const auto steps = inspection::settingsSteps(bar); steps && steps->open) {
         return false;
     }
     const auto& preset = bar.presetCoordinator();
@@ -183,19 +164,7 @@ platform::Task<bool> stepForwardUntil(std::shared_ptr<BarController> bar,
 
 std::vector<platform::MenuItem> barStepMenuItems(BarStepMenuSurface surface, BarController& bar) {
     platform::assertMainThread("barStepMenuItems");
-    std::vector<platform::MenuItem> items;
-    const auto router = programInputRouterOf(bar);
-    if (!router) {
-        return items;
-    }
-    platform::Menu menu;
-    router->appendBarStepItems(menu, surface == BarStepMenuSurface::item);
-    for (const auto& item : menu.items()) {
-        if (item.kind != platform::MenuItem::Kind::separator) {
-            items.push_back(item);
-        }
-    }
-    return items;
+    return driving::barStepMenuEntries(bar, surface == BarStepMenuSurface::item);
 }
 
 void performMenuItem(const platform::MenuItem& item) {
@@ -300,23 +269,15 @@ bool sameBytes(const std::optional<std::vector<std::uint8_t>>& left,
 void performDraftGesture(BarController& bar, const ItemIdentity& dragged,
                          const std::function<void(DragDraft&)>& edit) {
     platform::assertMainThread("performDraftGesture");
-    const auto router = programInputRouterOf(bar);
-    if (!router) {
-        return;
-    }
-    if (auto ops = router->draftOperations()) {
-        ops->seedDraft(dragged);
-    }
-    if (auto ops = router->draftOperations(); ops && router->dragSession().draft) {
-        DragDraft next = *router->dragSession().draft;
+    driving::seedDragDraft(bar, dragged.token);
+    if (const auto session = inspection::dragSession(bar); session && session->draft) {
+        DragDraft next = *session->draft;
         if (edit) {
             edit(next);
         }
-        ops->applyDraftLive(next);
+        driving::applyDragDraftLive(bar, next);
     }
-    if (auto ops = router->draftOperations()) {
-        ops->commitDraft();
-    }
+    driving::commitDragDraft(bar);
 }
 
 void performStoreGesture(BarController& bar, const std::function<void()>& write) {
@@ -333,7 +294,7 @@ platform::Task<void> clearFixtureGroups(std::shared_ptr<BarController> bar,
                                         platform::Executor* executor) {
     const std::unordered_set<ItemIdentity> set(fixtures.begin(), fixtures.end());
     // A copy: each dissolution changes the store's list.
-    const std::vector<UserGroupRecord> records = bar->readout().userGroupStore->records();
+    const std::vector<UserGroupRecord> records = inspection::userGroups(*bar);
     for (const auto& record : records) {
         const bool holdsFixture =
             std::any_of(record.memberIdentities.begin(), record.memberIdentities.end(),

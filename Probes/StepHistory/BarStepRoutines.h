@@ -27,7 +27,6 @@
 
 namespace vorlane {
 class BarController;
-class SettingsUndoStack;
 } // namespace vorlane
 
 namespace vorlane::probes {
@@ -58,8 +57,6 @@ std::optional<ItemIdentity> fixtureIdentity(const std::string& name,
                                             const std::vector<ItemIdentity>& identities);
 std::optional<ItemIdentity> fixtureIdentity(const std::string& name, const BarController& bar);
 
-// The bar's settings undo stack; null when its settings coordinator is not the program's.
-const SettingsUndoStack* barUndoStack(const BarController& bar);
 // The stored text of a setting in the bar's settings store; none when it holds none.
 std::optional<std::string> barSettingValue(const BarController& bar, const std::string& owner,
                                            const std::string& key);

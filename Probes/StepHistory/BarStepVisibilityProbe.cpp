@@ -10,7 +10,8 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/StepHistory/BarStepRoutines.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <array>
 #include <chrono>
@@ -23,7 +24,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::string_view stepVisibilityTag = "BAR-STEP-VISIBILITY";
-constexpr std::string_view hostOwner = input::InputRouter::hostSettingsOwner;
 // After set-up and after each group of writes: the coordinator's own tasks (the apply, the
 // step's settle) run meanwhile.
 constexpr auto stepVisibilityWriteWait = 400ms;
@@ -95,18 +95,19 @@ platform::Task<void> driveStepVisibility(ProbeRun probe) {
     co_await probePause(executor, stepVisibilityWriteWait);
 
     const auto stored = [&](std::string_view key) {
-        return barSettingValue(*bar, std::string(hostOwner), std::string(key));
+        return barSettingValue(*bar, std::string(inspection::hostSettingsOwner()),
+                               std::string(key));
     };
     const auto unmeasurable = unmeasurableStepEntryCriteria(
         stored(BarStepEntryVisibility::showBackConfigKey),
         stored(BarStepEntryVisibility::showForwardConfigKey), stored(BarStepReaches::configKey));
 
-    const auto settings = bar->settingsCoordinator();
     std::vector<std::string> backOnly;
     for (int order = 1; order <= static_cast<int>(criteria.size()); ++order) {
         const auto& writes = writesBefore()[order - 1];
         for (const auto& [key, value] : writes) {
-            settings->writeSetting(std::string(hostOwner), std::string(key), std::string(value));
+            driving::writeSetting(*bar, std::string(inspection::hostSettingsOwner()),
+                                  std::string(key), std::string(value));
         }
         if (!writes.empty()) {
             co_await probePause(executor, stepVisibilityWriteWait);

@@ -4,7 +4,6 @@
 #include "Engine/Configuration/RenderOverrideStore.h"
 #include "Engine/Model/ItemFacts.h"
 #include "Hosting/Interaction/ItemMenuRowVisibility.h"
-#include "Hosting/Settings/SettingsUndoStack.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/Text/NumberText.h"
@@ -121,8 +120,8 @@ platform::Task<void> driveCustomizeLive(ProbeRun probe) {
     }
     fixture.sourceID = *source;
 
-    // Nothing of the set-up may stand on the stack when the burst's step is read.
-    (void)takeBackSettledSteps(bar);
+    // Nothing of the set-up may be taken for the burst's step when that is read.
+    const auto setupSteps = settledStepNames(bar);
 
     const auto router = programInputRouterOf(bar);
     const auto menu = router ? router->buildItemMenu(factsOf(*view)) : nullptr;
@@ -184,8 +183,9 @@ platform::Task<void> driveCustomizeLive(ProbeRun probe) {
     co_await probePause(executor, historySettleWait);
 
     const auto settings = bar.settingsCoordinator();
-    const auto* stack = barUndoStack(bar);
-    const auto step = stack ? stack->stepBackName() : std::nullopt;
+    const auto burstSteps = stepsSettledSince(setupSteps, settledStepNames(bar));
+    const auto step =
+        burstSteps.empty() ? std::nullopt : std::optional<std::string>(burstSteps.front());
     report.criterion("customize-live-apply-burst-settles-to-one-step", step == lookStepName,
                      "step=" + step.value_or("nil"));
     settings->undo();

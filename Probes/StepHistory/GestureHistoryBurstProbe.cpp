@@ -2,7 +2,6 @@
 #include "Probes/StepHistory/GestureHistoryBurstProbe.h"
 
 #include "Hosting/History/HistoryStore.h"
-#include "Hosting/Settings/SettingsUndoStack.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Probes/Kit/DragProbeServices.h"
@@ -12,9 +11,8 @@
 #include "Probes/Kit/ProbeScratch.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/StepHistory/BarStepRoutines.h"
-#include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <algorithm>
 #include <chrono>
@@ -46,15 +44,9 @@ constexpr std::string_view groupRenamed = "the group you renamed";
 // bursts the wait is longer than the settle.
 constexpr auto burstGap = 120ms;
 
-SettingsUndoStack* programUndoStack(const BarController& bar) {
-    const auto settings =
-        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator());
-    return settings && settings->coordinator() ? &settings->coordinator()->undoStack() : nullptr;
-}
-
 std::optional<std::string> historyBurstStepBackName(const BarController& bar) {
-    const auto* stack = programUndoStack(bar);
-    return stack ? stack->stepBackName() : std::nullopt;
+    const auto names = settledStepNames(bar);
+    return names.empty() ? std::nullopt : std::optional(names.front());
 }
 
 std::size_t historyCount() {
@@ -65,8 +57,8 @@ std::string stepAndCount(const std::optional<std::string>& name, std::size_t cou
     return "step=" + name.value_or("nil") + ", count=" + std::to_string(count);
 }
 
-const std::vector<UserGroupRecord>& groupRecords(const BarController& bar) {
-    return bar.readout().userGroupStore->records();
+std::vector<UserGroupRecord> groupRecords(const BarController& bar) {
+    return inspection::userGroups(bar);
 }
 
 std::vector<std::string> seededEntries(const std::vector<UserGroupRecord>& records) {
@@ -81,7 +73,7 @@ std::vector<std::string> seededEntries(const std::vector<UserGroupRecord>& recor
 // Renames the first stored group, after its information line; nothing without a group.
 void renameFirstGroup(BarController& bar, ProbeReport& report, std::string_view line,
                       const std::string& name) {
-    const auto& records = groupRecords(bar);
+    const auto records = groupRecords(bar);
     if (records.empty()) {
         return;
     }
@@ -134,7 +126,7 @@ platform::Task<void> driveHistoryBurst(ProbeRun probe) {
 
     // The groups come from the user's own stored bar state; without one there is nothing to
     // judge, and the run goes on over the group its first burst makes.
-    const auto& seeded = groupRecords(*bar);
+    const auto seeded = groupRecords(*bar);
     const auto seededDetail = "records=" + quotedListForm(seededEntries(seeded));
     if (const auto held = seededGroupsHold(seeded, fixtures)) {
         report.criterion(seededCriterion, *held, seededDetail);
@@ -145,7 +137,8 @@ platform::Task<void> driveHistoryBurst(ProbeRun probe) {
     }
 
     const auto baseline = historyCount();
-    const auto setupSteps = takeBackSettledSteps(*bar);
+    // The set-up's own steps stay on the stack, below every step the run judges.
+    const auto setupSteps = settledStepNames(*bar);
     if (!setupSteps.empty()) {
         report.fact("PROBE gesture-history-burst-setup-steps-drained: " +
                     quotedListForm(setupSteps));
@@ -190,7 +183,7 @@ platform::Task<void> driveHistoryBurst(ProbeRun probe) {
                      fourth == groupRenamed && fourth != third && count == baseline,
                      stepAndCount(fourth, count));
 
-    const auto drained = takeBackSettledSteps(*bar);
+    const auto drained = stepsSettledSince(setupSteps, settledStepNames(*bar));
     report.criterion(sequenceCriterion, drained == settledSequenceNames(),
                      "steps=" + quotedListForm(drained));
 
@@ -230,22 +223,24 @@ void tearDownHistoryProbeFixture(const HistoryProbeScratch& scratch,
     }
 }
 
-std::vector<std::string> takeBackSettledSteps(BarController& bar) {
-    platform::assertMainThread("takeBackSettledSteps");
-    std::vector<std::string> names;
-    auto* stack = programUndoStack(bar);
-    if (!stack) {
-        return names;
+std::vector<std::string> settledStepNames(const BarController& bar) {
+    platform::assertMainThread("settledStepNames");
+    const auto steps = inspection::settingsSteps(bar);
+    return steps ? steps->back : std::vector<std::string>{};
+}
+
+std::vector<std::string> stepsSettledSince(const std::vector<std::string>& earlier,
+                                           const std::vector<std::string>& now) {
+    if (now.size() < earlier.size() ||
+        !std::equal(earlier.rbegin(), earlier.rend(), now.rbegin())) {
+        return now;
     }
-    while (auto step = stack->undo()) {
-        names.push_back(step->name);
-    }
-    return names;
+    return {now.begin(), now.end() - static_cast<std::ptrdiff_t>(earlier.size())};
 }
 
 std::size_t recordedStepCount(const BarController& bar) {
-    const auto* stack = programUndoStack(bar);
-    return stack ? stack->recordedCommands().size() : 0;
+    const auto steps = inspection::settingsSteps(bar);
+    return steps ? steps->back.size() + steps->forward.size() : 0;
 }
 
 std::string seededGroupEntry(const UserGroupRecord& record) {

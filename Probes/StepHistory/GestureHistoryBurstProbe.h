@@ -45,10 +45,14 @@ HistoryProbeScratch pointHistoryAtScratch(std::string_view prefix);
 void tearDownHistoryProbeFixture(const HistoryProbeScratch& scratch,
                                  const std::shared_ptr<BarController>& controller);
 
-// Takes every settled step of the bar's settings undo stack back without applying any: the
-// names in the order they came off (newest first). Empty when the bar's settings coordinator
-// is not the program's.
-std::vector<std::string> takeBackSettledSteps(BarController& bar);
+// The names of the settled steps of the bar's settings undo stack, newest first (the next to
+// step back first). Empty when the bar's settings coordinator is not the program's.
+std::vector<std::string> settledStepNames(const BarController& bar);
+// The steps of `now` (a reading as above) that settled after those of `earlier`, an older
+// reading whose steps are still beneath them: newest first. All of `now` when the older steps
+// are no longer beneath it.
+std::vector<std::string> stepsSettledSince(const std::vector<std::string>& earlier,
+                                           const std::vector<std::string>& now);
 // The number of steps the bar's settings undo stack holds, settled and taken back; 0 without
 // the program's settings coordinator.
 std::size_t recordedStepCount(const BarController& bar);

@@ -5,16 +5,13 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/UI/PngEncoding.h"
-#include "Platform/UI/View.h"
-#include "Probes/Kit/PanelPixelCapture.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/StepHistory/LiveMaterialEdit.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
-#include "Vorlane/Surface/BarPanelSubstrate.h"
 
 #include <chrono>
 
@@ -139,18 +136,16 @@ bool captureUndoVisual(const BarController& bar, const std::optional<std::filesy
                        ProbeReport& report) {
     platform::assertMainThread("captureUndoVisual");
     const std::string prefix = capturePrefix(tag);
-    const auto panel = barPanelOf(bar);
-    const auto content = panel ? panel->contentContainerView() : nullptr;
-    if (!content) {
+    const auto bounds = inspection::panelContentBounds(bar);
+    if (!bounds) {
         report.fact(prefix + "FAIL no content view");
         return false;
     }
-    const auto bounds = content->bounds();
-    if (!(bounds.size.width > 0) || !(bounds.size.height > 0)) {
+    if (!(bounds->size.width > 0) || !(bounds->size.height > 0)) {
         report.fact(prefix + "FAIL zero-size content view");
         return false;
     }
-    const auto drawn = viewPixels(*content, panel->panel().backingScale());
+    const auto drawn = inspection::panelPicture(bar);
     if (!drawn) {
         report.fact(prefix + "FAIL no bitmap rep");
         return false;

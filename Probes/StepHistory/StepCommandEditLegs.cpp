@@ -6,7 +6,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/StepHistory/StepCommandLegs.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Settings/SettingsCoordinator.h"
+#include "Vorlane/Controller/BarDriving.h"
 
 #include <chrono>
 #include <string>
@@ -102,7 +102,7 @@ platform::Task<void> neverSetLeg(std::shared_ptr<StepCommandRun> run) {
         const auto writer = store->writer();
         co_await writer->removeValue(field.key, field.extensionID);
     }
-    run->settings->applyChromeChange(field.extensionID, field.key);
+    driving::applyChromeChange(*run->bar, field.extensionID, field.key);
     co_await run->pause(stepCommandStepSettle);
     const auto before = run->storedText(run->b);
     const std::string written = stepsAway(run->b, 2);

@@ -19,8 +19,7 @@
 
 namespace vorlane {
 class BarController;
-class PresetCoordinator;
-class SettingsCoordinator;
+class SettingsCoordinating;
 class SettingsSidebarController;
 class SettingsStepHeaderControls;
 } // namespace vorlane
@@ -33,8 +32,7 @@ struct StepCommandRun {
     ProbeRun probe;
     std::shared_ptr<ProbeReport> report;
     std::shared_ptr<BarController> bar;
-    std::shared_ptr<SettingsCoordinator> settings;
-    std::shared_ptr<PresetCoordinator> presets;
+    std::shared_ptr<SettingsCoordinating> settings;
     std::shared_ptr<SettingsSidebarController> window;
     StepCommandSliderSubject a;
     StepCommandSliderSubject b;

@@ -20,23 +20,19 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Kit/SettingsPortWiring.h"
 #include "Probes/Kit/StepCommandProbeKit.h"
 #include "Probes/StepHistory/StepCommandLegs.h"
 #include "Probes/Support/SettingsWindowProbeReadings.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/ProgramPresetCoordinator.h"
-#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/Controller/SettingsStepActions.h"
-#include "Vorlane/Presets/PresetCoordinator.h"
-#include "Vorlane/Settings/SettingsCoordinator.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderReadings.h"
-#include "Vorlane/Surface/BarPanelSubstrate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -229,13 +225,9 @@ platform::Task<void> driveStepCommand(ProbeRun probe) {
         report.failEarly(tag, "the fixture bar could not be built");
         co_return;
     }
-    const auto programSettings =
-        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(state.bar->settingsCoordinator());
-    const auto programPresets =
-        std::dynamic_pointer_cast<ProgramPresetCoordinator>(state.bar->presetCoordinator());
-    state.settings = programSettings ? programSettings->coordinator() : nullptr;
-    state.presets = programPresets ? programPresets->coordinator() : nullptr;
-    if (!state.settings || !state.presets) {
+    state.settings = state.bar->settingsCoordinator();
+    if (!state.settings || !inspection::settingsSteps(*state.bar) ||
+        !inspection::liveConfiguration(*state.bar)) {
         tearDownStepCommandProbe(nullptr, *state.bar);
         report.failEarly(tag, "the fixture bar has no settings or preset coordinator");
         co_return;
@@ -318,26 +310,25 @@ bool StepCommandRun::stepBackEnabled() const {
 }
 
 bool StepCommandRun::canStepBack() const {
-    return settings->undoStack().canUndo();
+    const auto steps = inspection::settingsSteps(*bar);
+    return steps && !steps->back.empty();
 }
 
 std::optional<std::string>
 StepCommandRun::storedText(const StepCommandSliderSubject& subject) const {
-    const auto& store = bar->settingsStore();
-    return store ? store->reader(subject.field.extensionID)->string(subject.field.key)
-                 : std::nullopt;
+    return inspection::storedSetting(*bar, subject.field.extensionID, subject.field.key);
 }
 
 void StepCommandRun::write(const StepCommandSliderSubject& subject, const std::string& text) const {
-    settings->writeSetting(subject.field.extensionID, subject.field.key, text);
+    driving::writeSetting(*bar, subject.field.extensionID, subject.field.key, text);
 }
 
 void StepCommandRun::stepBack() const {
-    settings->undo();
+    driving::stepBack(*bar);
 }
 
 void StepCommandRun::stepForward() const {
-    settings->redo();
+    driving::stepForward(*bar);
 }
 
 StepCommandBytes StepCommandRun::configBytes() const {
@@ -349,7 +340,7 @@ StepCommandBytes StepCommandRun::stateBytes() const {
 }
 
 BarState StepCommandRun::snapshot() const {
-    return presets->liveBarState();
+    return inspection::liveBarState(*bar).value_or(BarState{});
 }
 
 std::size_t StepCommandRun::historyCount() const {
@@ -357,16 +348,13 @@ std::size_t StepCommandRun::historyCount() const {
 }
 
 bool StepCommandRun::panelKeepsDrawing() const {
-    const auto panel = barPanelOf(*bar);
-    return panel && !panel->concealment().isSlidOffEdge;
+    return inspection::panelShown(*bar);
 }
 
 std::vector<std::string> StepCommandRun::userGroupTokens() const {
     std::vector<std::string> tokens;
-    if (const auto& groups = bar->readout().userGroupStore) {
-        for (const auto& record : groups->records()) {
-            tokens.push_back(record.identityToken);
-        }
+    for (const auto& record : inspection::userGroups(*bar)) {
+        tokens.push_back(record.identityToken);
     }
     return tokens;
 }

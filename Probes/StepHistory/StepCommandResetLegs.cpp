@@ -9,8 +9,9 @@
 #include "Probes/StepHistory/StepCommandLegs.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Presets/PresetCoordinator.h"
-#include "Vorlane/Settings/SettingsCoordinator.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/ControllerPorts.h"
 
 #include <algorithm>
 #include <chrono>
@@ -60,7 +61,7 @@ std::vector<ItemIdentity> members(std::initializer_list<const char*> tokens) {
 }
 
 void resetArrangement(const StepCommandRun& run) {
-    run.presets->resetConfiguration(BarResetScope::arrangement);
+    driving::resetConfiguration(*run.bar, BarResetScope::arrangement);
 }
 
 bool holdsGroup(const StepCommandRun& run, const std::string& token) {
@@ -153,7 +154,7 @@ platform::Task<void> allSettingsResetLeg(std::shared_ptr<StepCommandRun> run) {
     const BarState before = run->snapshot();
     const auto textBefore = run->storedText(run->a);
     const std::size_t countBefore = run->historyCount();
-    run->presets->resetConfiguration(BarResetScope::allSettings);
+    driving::resetConfiguration(*run->bar, BarResetScope::allSettings);
     co_await run->pause(resetSettle);
 
     const BarState reset = run->snapshot();

@@ -20,7 +20,8 @@
 #include "Probes/Support/SettingsWindowProbeReadings.h"
 #include "Vorlane/Background/AssetLibrary.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/SettingsWindow/SettingsListCatalog.h"
 
@@ -89,7 +90,6 @@ bool carriesPinnedTag(const SettingsListRow& row) {
 struct AssetLibraryFixture {
     ProbeRun run;
     StoreProbeBar bar;
-    std::shared_ptr<ProgramSettingsCoordinator> coordinator;
     std::shared_ptr<PresetCoordinating> presets;
     std::shared_ptr<shell::SettingsBarPort> port;
     std::optional<fs::path> evidence;
@@ -101,7 +101,7 @@ struct AssetLibraryFixture {
         presets->setPinnedMaterial(BarMaterial::image(ImageRef::file(hash), MediaFill::fill,
                                                       BarMaterial::defaultFallback));
     }
-    platform::Task<Rows> rows() const { return coordinator->rereadMediaLibraryRows(); }
+    platform::Task<Rows> rows() const { return inspection::mediaLibraryReadAgain(*bar.controller); }
     platform::Task<std::set<std::string>> held() const { return bar.assets->allHashes(); }
     // The coordinator's rows as the settings window reads them.
     std::function<Rows()> rowsReader() const {
@@ -204,7 +204,7 @@ platform::Task<std::optional<std::string>> checkAssetLibrary(AssetLibraryFixture
     } catch (const std::exception&) {
         // The pick below reads whatever is there.
     }
-    const auto outcome = co_await fixture.coordinator->adoptPickedMedia(landed.string());
+    const auto outcome = co_await driving::pickMedia(*fixture.bar.controller, landed.string());
     if (outcome.kind != BarMediaPickOutcome::Kind::adopted) {
         co_return "the probe's own landed pick did not adopt";
     }
@@ -325,13 +325,11 @@ platform::Task<void> driveAssetLibrary(ProbeRun probe) {
         co_return;
     }
     StoreProbeSteps steps(report);
-    AssetLibraryFixture fixture{probe, *bar, {}, {}, {}, evidence.folder, &steps};
-    fixture.coordinator = std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
-        bar->controller->settingsCoordinator());
+    AssetLibraryFixture fixture{probe, *bar, {}, {}, evidence.folder, &steps};
     fixture.presets = bar->controller->presetCoordinator();
     fixture.port = bar->controller->settingsBarPort();
     std::optional<std::string> failure;
-    if (!fixture.coordinator || !fixture.presets || !fixture.port) {
+    if (!bar->controller->settingsCoordinator() || !fixture.presets || !fixture.port) {
         failure = "the fixture bar could not be built";
     } else {
         failure = co_await checkAssetLibrary(fixture);

@@ -10,9 +10,9 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Stores/StoreProbeBar.h"
-#include "Vorlane/Background/AssetLibrary.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 
 #include <chrono>
@@ -59,7 +59,6 @@ std::string textOf(const fs::path& path) {
 struct AssetMetadataFixture {
     ProbeRun run;
     StoreProbeBar bar;
-    std::shared_ptr<ProgramSettingsCoordinator> coordinator;
     std::shared_ptr<SettingsCoordinating> settings;
     std::shared_ptr<PresetCoordinating> presets;
     std::shared_ptr<shell::SettingsBarPort> port;
@@ -95,7 +94,7 @@ platform::Task<std::optional<std::string>> checkAssetMetadata(AssetMetadataFixtu
     fixture.presets->setPinnedMaterial(assetMetadataImageMaterial(h3));
 
     steps.at("the-listing-ignores-sidecars");
-    const Rows before = co_await fixture.coordinator->rereadMediaLibraryRows();
+    const Rows before = co_await inspection::mediaLibraryReadAgain(*fixture.bar.controller);
     if (before.size() != 3) {
         co_return "row count before any sidecar is " + std::to_string(before.size()) +
             ", not three";
@@ -104,7 +103,7 @@ platform::Task<std::optional<std::string>> checkAssetMetadata(AssetMetadataFixtu
                           fixture.rowsReader());
     writeIgnoringFailure(fixture.sidecar(h1), readable);
     writeIgnoringFailure(fixture.sidecar(h2), makeUTF8Data("not json"));
-    const Rows after = co_await fixture.coordinator->rereadMediaLibraryRows();
+    const Rows after = co_await inspection::mediaLibraryReadAgain(*fixture.bar.controller);
     writeLibraryListImage(fixture.evidence, "issue-1010-library-after-metadata.png",
                           fixture.rowsReader());
     if (after != before) {
@@ -139,7 +138,7 @@ platform::Task<std::optional<std::string>> checkAssetMetadata(AssetMetadataFixtu
     if (!(co_await store.metadata(h4))) {
         co_return "the deletable sample's own sidecar did not read back before its delete";
     }
-    (void)co_await fixture.coordinator->rereadMediaLibraryRows();
+    (void)co_await inspection::mediaLibraryReadAgain(*fixture.bar.controller);
     (void)shell::deleteLibraryEntryUnlessWorn(h4, *fixture.port);
     // The removal lands on later turns; the bytes going is the sign, the sidecar is judged then.
     for (int poll = 0; poll < assetMetadataLandingPolls && co_await store.data(h4); ++poll) {
@@ -152,7 +151,7 @@ platform::Task<std::optional<std::string>> checkAssetMetadata(AssetMetadataFixtu
     steps.at("revert-and-redo-keep-a-picks-metadata");
     const fs::path first = fixture.bar.root / "first.html";
     writeIgnoringFailure(first, makeUTF8Data("<!doctype html><html><body>first</body></html>"));
-    const auto picked = co_await fixture.coordinator->adoptPickedMedia(first.string());
+    const auto picked = co_await driving::pickMedia(*fixture.bar.controller, first.string());
     if (picked.kind != BarMediaPickOutcome::Kind::adopted) {
         co_return "the probe's own first background pick did not adopt";
     }
@@ -163,12 +162,12 @@ platform::Task<std::optional<std::string>> checkAssetMetadata(AssetMetadataFixtu
     }
     const fs::path second = fixture.bar.root / "second.html";
     writeIgnoringFailure(second, makeUTF8Data("<!doctype html><html><body>second</body></html>"));
-    const auto again = co_await fixture.coordinator->adoptPickedMedia(second.string());
+    const auto again = co_await driving::pickMedia(*fixture.bar.controller, second.string());
     if (again.kind != BarMediaPickOutcome::Kind::adopted || again.hash == ha) {
         co_return "the probe's own second background pick did not adopt";
     }
     const std::string hb = again.hash;
-    fixture.settings->undo();
+    driving::stepBack(*fixture.bar.controller);
     co_await probePause(*fixture.run.executor, assetMetadataStepSettle);
     if (fixture.presets->pinnedMaterial() != std::optional(assetMetadataImageMaterial(ha))) {
         co_return "reverting the second pick did not restore the first pin";
@@ -176,7 +175,7 @@ platform::Task<std::optional<std::string>> checkAssetMetadata(AssetMetadataFixtu
     if (co_await store.metadata(ha) != expected) {
         co_return "the first pick's own metadata did not read back after a revert past it";
     }
-    fixture.settings->redo();
+    driving::stepForward(*fixture.bar.controller);
     co_await probePause(*fixture.run.executor, assetMetadataStepSettle);
     if (fixture.presets->pinnedMaterial() != std::optional(assetMetadataImageMaterial(hb))) {
         co_return "redoing the reverted pick did not restore the second pin";
@@ -209,13 +208,12 @@ platform::Task<void> driveAssetMetadata(ProbeRun probe) {
         co_return;
     }
     StoreProbeSteps steps(report);
-    AssetMetadataFixture fixture{probe, *bar, {}, {}, {}, {}, evidence.folder, &steps};
+    AssetMetadataFixture fixture{probe, *bar, {}, {}, {}, evidence.folder, &steps};
     fixture.settings = bar->controller->settingsCoordinator();
-    fixture.coordinator = std::dynamic_pointer_cast<ProgramSettingsCoordinator>(fixture.settings);
     fixture.presets = bar->controller->presetCoordinator();
     fixture.port = bar->controller->settingsBarPort();
     std::optional<std::string> failure;
-    if (!fixture.coordinator || !fixture.presets || !fixture.port) {
+    if (!fixture.settings || !fixture.presets || !fixture.port) {
         failure = "the fixture bar could not be built";
     } else {
         failure = co_await checkAssetMetadata(fixture);

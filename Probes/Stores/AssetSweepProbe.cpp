@@ -15,12 +15,10 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Stores/StoreProbeBar.h"
-#include "Vorlane/Background/AssetLibrary.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/ProgramPresetCoordinator.h"
-#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
-#include "Vorlane/Presets/PresetCoordinator.h"
 
 #include <chrono>
 #include <cmath>
@@ -54,10 +52,8 @@ std::string pinnedText(const std::optional<BarMaterial>& pinned) {
 struct AssetSweepFixture {
     ProbeRun run;
     StoreProbeBar bar;
-    std::shared_ptr<ProgramSettingsCoordinator> coordinator;
     std::shared_ptr<SettingsCoordinating> settings;
     std::shared_ptr<PresetCoordinating> presets;
-    std::shared_ptr<PresetCoordinator> livePresets;
     std::shared_ptr<shell::SettingsBarPort> port;
 };
 
@@ -88,7 +84,11 @@ platform::Task<bool> bytesEqual(const AssetSweepFixture& fixture, std::string ha
 // A retained version of the live configuration, with room for one automatic version only.
 enum class Mint { exported, notExported, notMinted };
 Mint mintOnlyVersion(const AssetSweepFixture& fixture) {
-    const PresetEnvelope envelope = fixture.livePresets->liveSnapshot();
+    const auto live = inspection::liveConfiguration(*fixture.bar.controller);
+    if (!live) {
+        return Mint::notExported;
+    }
+    const PresetEnvelope& envelope = *live;
     std::vector<std::uint8_t> bytes;
     try {
         bytes = PresetEnvelopeIO::exportPreset(envelope.config, envelope.lockfile, envelope.meta);
@@ -113,7 +113,7 @@ platform::Task<std::optional<std::string>> adopt(const AssetSweepFixture& fixtur
     } catch (const std::exception&) {
         // The pick reads whatever is there.
     }
-    const auto outcome = co_await fixture.coordinator->adoptPickedMedia(file.string());
+    const auto outcome = co_await driving::pickMedia(*fixture.bar.controller, file.string());
     if (outcome.kind != BarMediaPickOutcome::Kind::adopted) {
         co_return std::nullopt;
     }
@@ -182,7 +182,7 @@ platform::Task<std::optional<std::string>> checkAssetSweep(AssetSweepFixture& fi
         co_return "leg B: the probe's own third pick did not land";
     }
     const std::string hash2 = AssetStore::hash(*second);
-    fixture.settings->undo();
+    driving::stepBack(*fixture.bar.controller);
     co_await probePause(*fixture.run.executor, assetSweepStepSettle);
     auto pinned = fixture.presets->pinnedMaterial();
     report.criterion("ac2-reverting-the-pick-restores-the-prior-pin",
@@ -192,7 +192,7 @@ platform::Task<std::optional<std::string>> checkAssetSweep(AssetSweepFixture& fi
     report.criterion("ac2-a-reclaim-run-between-a-revert-and-its-redo-keeps-the-bytes",
                      nothingReclaimed(status) && co_await bytesEqual(fixture, hash3, *third),
                      "sweep reported " + statusDetail(status));
-    fixture.settings->redo();
+    driving::stepForward(*fixture.bar.controller);
     co_await probePause(*fixture.run.executor, assetSweepStepSettle);
     pinned = fixture.presets->pinnedMaterial();
     report.criterion("ac2-redoing-draws-the-same-bytes-byte-for-byte",
@@ -223,12 +223,12 @@ platform::Task<std::optional<std::string>> checkAssetSweep(AssetSweepFixture& fi
     report.criterion("ac4-the-stranded-file-is-gone-and-every-asset-survives",
                      !fs::exists(stranded) && co_await everyImageHeld());
 
-    AssetSweepAutomaticPreference(fixture.bar.defaults).setEnabled(true);
+    turnOnAutomaticMediaReclaim(fixture.bar);
     // A leftover of its own shows whether the occasion ran at all.
     const fs::path leftover = plantStranded();
     const bool leftoverPlanted = fs::exists(leftover);
     const auto before = co_await fixture.bar.assets->allHashes();
-    co_await fixture.coordinator->runAutomaticAssetSweep();
+    co_await driving::reclaimUnwornMediaAsAtLaunch(*fixture.bar.controller);
     const auto after = co_await fixture.bar.assets->allHashes();
     report.criterion("ac5-the-automatic-occasion-on-removes-no-asset",
                      after == before && co_await everyImageHeld(),
@@ -250,17 +250,13 @@ platform::Task<void> driveAssetSweep(ProbeRun probe) {
         report.failEarly(assetSweepTag, "the fixture bar could not be built");
         co_return;
     }
-    AssetSweepFixture fixture{probe, *bar, {}, {}, {}, {}, {}};
+    AssetSweepFixture fixture{probe, *bar, {}, {}, {}};
     fixture.settings = bar->controller->settingsCoordinator();
-    fixture.coordinator = std::dynamic_pointer_cast<ProgramSettingsCoordinator>(fixture.settings);
     fixture.presets = bar->controller->presetCoordinator();
-    if (const auto program = std::dynamic_pointer_cast<ProgramPresetCoordinator>(fixture.presets)) {
-        fixture.livePresets = program->coordinator();
-    }
     fixture.port = bar->controller->settingsBarPort();
     std::optional<std::string> stop;
-    if (!fixture.coordinator || !fixture.presets || !fixture.livePresets || !fixture.port ||
-        !bar->defaults) {
+    if (!fixture.settings || !fixture.presets || !inspection::liveConfiguration(*bar->controller) ||
+        !fixture.port || !bar->defaults) {
         stop = "the fixture bar could not be built";
     } else {
         stop = co_await checkAssetSweep(fixture, report);

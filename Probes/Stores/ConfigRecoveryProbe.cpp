@@ -3,8 +3,6 @@
 
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Engine/Configuration/PresetFileKind.h"
-#include "Engine/Configuration/SettingsReader.h"
-#include "Engine/Configuration/SettingsStore.h"
 #include "Engine/Configuration/SettingsValue.h"
 #include "Hosting/History/DamagedStoreDeclarations.h"
 #include "Hosting/History/HistoryPage.h"
@@ -28,13 +26,11 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/ProgramPresetCoordinator.h"
-#include "Vorlane/Presets/PresetCoordinator.h"
-#include "Vorlane/Surface/BarPanelSubstrate.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <nlohmann/json.hpp>
 
@@ -324,7 +320,8 @@ struct Golden {
 // One started scene bar and what reads it.
 struct SceneBar {
     std::shared_ptr<BarController> controller;
-    std::shared_ptr<PresetCoordinator> presets;
+    // Set only when the bar runs the program's own presets, with a live configuration to read.
+    std::shared_ptr<PresetCoordinating> presets;
     std::shared_ptr<platform::UserDefaults> defaults;
 };
 
@@ -385,10 +382,8 @@ platform::Task<SceneBar> startRecoverySceneBar(const ConfigRecoveryRun& run,
         ConfigRecoveryNoticePreference(bar.defaults).setEnabled(*noticeChoice);
     }
     bar.controller = startBarOverPointedStores(run.probe, "configrecovery", bar.defaults);
-    if (bar.controller) {
-        const auto program = std::dynamic_pointer_cast<ProgramPresetCoordinator>(
-            bar.controller->presetCoordinator());
-        bar.presets = program ? program->coordinator() : nullptr;
+    if (bar.controller && inspection::liveConfiguration(*bar.controller)) {
+        bar.presets = bar.controller->presetCoordinator();
     }
     co_await pauseConfigRecovery(run);
     co_return bar;
@@ -403,19 +398,16 @@ void stopSceneBar(SceneBar& bar) {
 }
 
 bool draws(const SceneBar& bar) {
-    const auto panel = bar.controller ? barPanelOf(*bar.controller) : nullptr;
-    return panel && !panel->isHidden();
+    return bar.controller && inspection::panelShown(*bar.controller);
 }
 
 std::optional<int> liveIconSizeMarker(const SceneBar& bar) {
     if (!bar.controller) {
         return std::nullopt;
     }
-    const auto& settings = bar.controller->settingsStore();
-    const auto reader = settings ? settings->reader(std::string(chromeID)) : nullptr;
     const auto text =
-        reader ? reader->string(std::string(BundledChromeStrategyExtension::iconSizeConfigKey))
-               : std::nullopt;
+        inspection::storedSetting(*bar.controller, std::string(chromeID),
+                                  std::string(BundledChromeStrategyExtension::iconSizeConfigKey));
     if (!text || text->empty() || std::isspace(static_cast<unsigned char>(text->front()))) {
         return std::nullopt;
     }
@@ -429,7 +421,8 @@ std::optional<int> liveIconSizeMarker(const SceneBar& bar) {
 }
 
 Outcome outcomeOf(const SceneBar& bar) {
-    return bar.presets ? bar.presets->launchRecoveryOutcome() : Outcome::nothingLost();
+    const auto load = bar.controller ? inspection::launchLoad(*bar.controller) : std::nullopt;
+    return bar.presets && load ? load->recovery : Outcome::nothingLost();
 }
 
 std::optional<HistoryEntry> appliedOf(const SceneBar& bar) {
@@ -444,7 +437,7 @@ ArrangementCounts arrangementCounts(const SceneBar& bar) {
     if (!bar.presets) {
         return {};
     }
-    const BarState state = bar.presets->liveBarState();
+    const BarState state = inspection::liveBarState(*bar.controller).value_or(BarState{});
     return {state.groups.size(), state.placementOverrides.size(), state.membershipOverrides.size(),
             state.renderOverrides.size()};
 }
@@ -453,11 +446,14 @@ std::vector<std::string> recoveryStatusMenuLines(const SceneBar& bar) {
     if (!bar.presets) {
         return {};
     }
+    const auto load = inspection::launchLoad(*bar.controller);
+    if (!load) {
+        return {};
+    }
     StatusMenuNoticeFacts facts;
-    facts.recoveryNotice =
-        ConfigRecoveryNoticeText::line(bar.presets->launchRecoveryOutcome(),
-                                       ConfigRecoveryNoticePreference(bar.defaults).isEnabled());
-    facts.dropWarnings = bar.presets->launchDropWarnings();
+    facts.recoveryNotice = ConfigRecoveryNoticeText::line(
+        load->recovery, ConfigRecoveryNoticePreference(bar.defaults).isEnabled());
+    facts.dropWarnings = load->dropWarnings;
     facts.reportDroppedSettingEnabled = true;
     std::vector<std::string> lines;
     for (const auto& notice : StatusMenuNoticeText::notices(facts)) {
@@ -479,11 +475,9 @@ void persist(const SceneBar& bar) {
 
 void writeMarker(const SceneBar& bar, int marker) {
     if (bar.controller) {
-        if (const auto& settings = bar.controller->settingsCoordinator()) {
-            settings->writeSetting(std::string(chromeID),
-                                   std::string(BundledChromeStrategyExtension::iconSizeConfigKey),
-                                   std::to_string(marker));
-        }
+        driving::writeSetting(*bar.controller, std::string(chromeID),
+                              std::string(BundledChromeStrategyExtension::iconSizeConfigKey),
+                              std::to_string(marker));
     }
 }
 
@@ -516,7 +510,7 @@ platform::Task<std::optional<Golden>> buildGoldenHistory(ConfigRecoveryRun run) 
     for (const int marker : {olderRecoveryMarker, newestRecoveryMarker}) {
         writeMarker(bar, marker);
         persist(bar);
-        (void)bar.presets->mintRetainedVersion(HistoryEntryKind::automatic, true);
+        (void)bar.presets->mintRetainedVersion(HistoryEntryKind::automatic, true, {}, std::nullopt);
         co_await pauseConfigRecovery(run);
     }
     stopSceneBar(bar);

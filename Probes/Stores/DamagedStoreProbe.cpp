@@ -1,7 +1,6 @@
 // The damaged store probe.
 #include "Probes/Stores/DamagedStoreProbe.h"
 #include "Probes/Kit/ProbeFixtureFiles.h"
-#include "Probes/Kit/ProgramPresets.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 
 #include "Engine/Configuration/RenderOverrideStore.h"
@@ -22,13 +21,10 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Kit/StepCommandProbeKit.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/ProgramPresetCoordinator.h"
-#include "Vorlane/Presets/PresetCoordinator.h"
-#include "Vorlane/Surface/BarPanelSubstrate.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <algorithm>
 #include <chrono>
@@ -100,12 +96,16 @@ BarController* controllerOf(const DamagedStoreRun& run) {
     return run.bar ? run.bar->controller.get() : nullptr;
 }
 
-std::shared_ptr<PresetCoordinator> presetsOf(const DamagedStoreRun& run) {
+// The bar's presets, where it runs the program's own with a live configuration to read.
+std::shared_ptr<PresetCoordinating> presetsOf(const DamagedStoreRun& run) {
     const auto* bar = controllerOf(run);
-    if (!bar) {
-        return nullptr;
-    }
-    return programPresetCoordinator(*bar);
+    return bar && inspection::liveConfiguration(*bar) ? bar->presetCoordinator() : nullptr;
+}
+
+BarState liveStateOf(const DamagedStoreRun& run) {
+    const auto* bar = controllerOf(run);
+    const auto state = bar ? inspection::liveBarState(*bar) : std::nullopt;
+    return state.value_or(BarState{});
 }
 
 platform::Task<void> pauseDamagedStore(const DamagedStoreRun& run) {
@@ -133,20 +133,16 @@ void stopBar(DamagedStoreRun& run) {
 
 bool paints(const DamagedStoreRun& run) {
     const auto* bar = controllerOf(run);
-    const auto panel = bar ? barPanelOf(*bar) : nullptr;
     // A bar that was never built paints nothing.
-    return panel && !panel->isHidden();
+    return bar && inspection::panelShown(*bar);
 }
 
 std::optional<std::string> iconSize(const DamagedStoreRun& run) {
     const auto* bar = controllerOf(run);
-    if (!bar) {
-        return std::nullopt;
-    }
-    const auto& settings = bar->settingsStore();
-    const auto reader = settings ? settings->reader(std::string(chromeExtension)) : nullptr;
-    return reader ? reader->string(std::string(BundledChromeStrategyExtension::iconSizeConfigKey))
-                  : std::nullopt;
+    return bar ? inspection::storedSetting(
+                     *bar, std::string(chromeExtension),
+                     std::string(BundledChromeStrategyExtension::iconSizeConfigKey))
+               : std::nullopt;
 }
 
 std::vector<StatusMenuNotice> currentNotices() {
@@ -155,8 +151,8 @@ std::vector<StatusMenuNotice> currentNotices() {
     return StatusMenuNoticeText::notices(facts);
 }
 
-GestureCounts gestureCounts(const PresetCoordinator& presets) {
-    const BarState state = presets.liveBarState();
+GestureCounts gestureCounts(const DamagedStoreRun& run) {
+    const BarState state = liveStateOf(run);
     GestureCounts counts;
     counts.groups = state.groups.size();
     counts.pins = state.placementOverrides.size();
@@ -171,10 +167,10 @@ void groupPinAndLookEdit(const DamagedStoreRun& run, const std::string& name, Pr
     GestureCounts before;
     GestureCounts after;
     if (bar && presets) {
-        before = gestureCounts(*presets);
+        before = gestureCounts(run);
         bar->createUserGroup({ItemIdentity{"window:probe-a"}, ItemIdentity{"window:probe-b"}});
         plantIdentityTokens(std::string(pinnedIdentity), *bar);
-        after = gestureCounts(*presets);
+        after = gestureCounts(run);
     }
     report.criterion(name, bar && presets && gestureLanded(before, after),
                      gestureDetail(before, after));
@@ -299,9 +295,9 @@ platform::Task<void> legB(DamagedStoreRun& run) {
     co_await nextBar(run);
     const auto presets = presetsOf(run);
     report.criterion("ac2-the-saved-gesture-survives-a-quit-and-a-restart",
-                     presets && !presets->liveBarState().groups.empty());
+                     presets && !liveStateOf(run).groups.empty());
     if (presets) {
-        (void)presets->mintRetainedVersion(HistoryEntryKind::automatic, true);
+        (void)presets->mintRetainedVersion(HistoryEntryKind::automatic, true, {}, std::nullopt);
     }
     co_await pauseDamagedStore(run);
     // A second version that differs from the first, so that one survivor of the damage can be
@@ -315,7 +311,7 @@ platform::Task<void> legB(DamagedStoreRun& run) {
     }
     co_await pauseDamagedStore(run);
     if (presets) {
-        (void)presets->mintRetainedVersion(HistoryEntryKind::automatic, true);
+        (void)presets->mintRetainedVersion(HistoryEntryKind::automatic, true, {}, std::nullopt);
     }
     co_await pauseDamagedStore(run);
 }
@@ -332,7 +328,7 @@ platform::Task<void> legC(DamagedStoreRun& run) {
     const fs::path snapshot = run.history / damaged.filename;
     writeProbeFixture(snapshot, makeUTF8Data("{ not a snapshot }"));
     const auto presets = presetsOf(run);
-    const auto before = presets ? std::optional(presets->liveBarState()) : std::nullopt;
+    const auto before = presets ? std::optional(liveStateOf(run)) : std::nullopt;
     const bool applied = presets && presets->previewRetainedVersion(damaged);
     DamagedStoreDeclarations::assessAndRecordAll(*StoreDamageLedger::shared());
     const auto renamed = findRenamedAside(snapshot);
@@ -343,7 +339,7 @@ platform::Task<void> legC(DamagedStoreRun& run) {
     report.criterion("ac6-the-bar-says-that-snapshot-cannot-be-read", matching == 1,
                      "reports=" + std::to_string(matching));
     report.criterion("ac6-the-arrangement-is-left-exactly-as-it-was",
-                     presets && !applied && before && presets->liveBarState() == *before);
+                     presets && !applied && before && liveStateOf(run) == *before);
     std::error_code ignored;
     report.criterion(
         "ac2-the-snapshot-is-renamed-aside-with-its-bytes-intact",

@@ -15,6 +15,7 @@
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Support/SettingsWindowProbeReadings.h"
+#include "Vorlane/Background/AssetLibrary.h"
 #include "Vorlane/Background/WebCanvasPort.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/SettingsWindow/SettingsListCatalog.h"
@@ -196,6 +197,12 @@ ProbeEvidenceFolder storeProbeEvidence(const ProbeRun& run, std::string_view var
                                        std::string_view prefix) {
     return run.launch.has(variable) ? probeEvidenceFolder(run.launch, variable, prefix)
                                     : ProbeEvidenceFolder{};
+}
+
+void turnOnAutomaticMediaReclaim(const StoreProbeBar& bar) {
+    if (bar.defaults) {
+        AssetSweepAutomaticPreference(bar.defaults).setEnabled(true);
+    }
 }
 
 void stopStoreProbeBar(const StoreProbeBar& bar) {

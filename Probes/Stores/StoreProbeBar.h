@@ -87,6 +87,10 @@ writeLibraryListImage(const std::optional<std::filesystem::path>& folder, std::s
 ProbeEvidenceFolder storeProbeEvidence(const ProbeRun& run, std::string_view variable,
                                        std::string_view prefix);
 
+// The user's choice to reclaim unworn media once at each launch, turned on in the bar's own
+// defaults (those the fixture was given), as the storage settings turn it on.
+void turnOnAutomaticMediaReclaim(const StoreProbeBar& bar);
+
 // Stops the bar; it may be started again only by building a new one.
 void stopStoreProbeBar(const StoreProbeBar& bar);
 

@@ -1,7 +1,6 @@
 // The future format guard probe.
 #include "Probes/Versions/FutureFormatGuardProbe.h"
 #include "Probes/Kit/ProbeFixtureFiles.h"
-#include "Probes/Kit/ProgramPresets.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 
 #include "Engine/Configuration/PresetEnvelopeIO.h"
@@ -22,13 +21,10 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Stores/StoreProbeBar.h"
-#include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/ProgramPresetCoordinator.h"
-#include "Vorlane/Presets/PresetCoordinator.h"
-#include "Vorlane/Surface/BarPanelSubstrate.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <nlohmann/json.hpp>
 
@@ -94,12 +90,9 @@ BarController* controllerOf(const Run& run) {
     return run.bar ? run.bar->controller.get() : nullptr;
 }
 
-std::shared_ptr<PresetCoordinator> formatGuardPresetsOf(const Run& run) {
+std::shared_ptr<PresetCoordinating> formatGuardPresetsOf(const Run& run) {
     const auto* bar = controllerOf(run);
-    if (!bar) {
-        return nullptr;
-    }
-    return programPresetCoordinator(*bar);
+    return bar && inspection::liveConfiguration(*bar) ? bar->presetCoordinator() : nullptr;
 }
 
 platform::Task<void> pause(const Run& run) {
@@ -128,20 +121,16 @@ platform::Task<void> nextBar(Run& run) {
 
 bool paints(const Run& run) {
     const auto* bar = controllerOf(run);
-    const auto panel = bar ? barPanelOf(*bar) : nullptr;
     // A bar that was never built paints nothing.
-    return panel && !panel->isHidden();
+    return bar && inspection::panelShown(*bar);
 }
 
 std::optional<std::string> iconSize(const Run& run) {
     const auto* bar = controllerOf(run);
-    if (!bar) {
-        return std::nullopt;
-    }
-    const auto& settings = bar->settingsStore();
-    const auto reader = settings ? settings->reader(std::string(chromeExtension)) : nullptr;
-    return reader ? reader->string(std::string(BundledChromeStrategyExtension::iconSizeConfigKey))
-                  : std::nullopt;
+    return bar ? inspection::storedSetting(
+                     *bar, std::string(chromeExtension),
+                     std::string(BundledChromeStrategyExtension::iconSizeConfigKey))
+               : std::nullopt;
 }
 
 platform::Task<void> persistBetweenPauses(const Run& run) {
@@ -172,11 +161,9 @@ platform::Task<void> configurationLeg(Run& run) {
     report.criterion("ac3-the-refusal-names-the-version-not-the-shape", refusal.namesTheBuild,
                      refusal.detail);
     if (auto* bar = controllerOf(run)) {
-        if (const auto& settings = bar->settingsCoordinator()) {
-            settings->writeSetting(std::string(chromeExtension),
-                                   std::string(BundledChromeStrategyExtension::iconSizeConfigKey),
-                                   std::string(changedIconSize));
-        }
+        driving::writeSetting(*bar, std::string(chromeExtension),
+                              std::string(BundledChromeStrategyExtension::iconSizeConfigKey),
+                              std::string(changedIconSize));
     }
     co_await persistBetweenPauses(run);
     report.criterion("ac3-the-bar-accepted-and-shows-the-setting-change",
@@ -202,9 +189,8 @@ platform::Task<void> stateLeg(Run& run, std::vector<std::uint8_t> futureState) {
     }
     co_await persistBetweenPauses(run);
     const auto* bar = controllerOf(run);
-    const auto& groups = bar ? bar->readout().userGroupStore : nullptr;
     report.criterion("ac5-a-gesture-is-accepted-on-a-future-format-state",
-                     groups && !groups->records().empty());
+                     bar && !inspection::userGroups(*bar).empty());
     reportSurvival(run, "ac5-the-future-state-file-survives-every-gesture", run.state,
                    run.stateWritten, true);
     co_await nextBar(run);

@@ -8,9 +8,9 @@
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/ProgramPresetCoordinator.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
-#include "Vorlane/Presets/PresetCoordinator.h"
 
 #include <exception>
 #include <memory>
@@ -164,30 +164,31 @@ void finishHistoryApplyLive(ProbeReport& report, const PriorStoreReading& prior)
 
 namespace {
 
-HistoryApplySteps applyLiveProgramSteps(std::shared_ptr<PresetCoordinator> presets,
+HistoryApplySteps applyLiveProgramSteps(std::shared_ptr<BarController> bar,
                                         std::shared_ptr<HistoryStore> history) {
-    using Preset = PresetCoordinator::FlagshipPreset;
-    static constexpr Preset order[] = {Preset::berth, Preset::keel, Preset::spar};
-    const auto preset = [](int index) { return order[index]; };
+    const auto presets = bar->presetCoordinator();
     HistoryApplySteps steps;
-    steps.applyShippedPreset = [presets, preset](int index) {
-        return presets->applyFlagshipPreset(preset(index), true);
+    steps.applyShippedPreset = [bar](int index) {
+        return driving::applyShippedPreset(*bar, index, true);
     };
-    steps.shippedPresetIdentifier = [preset](int index) {
-        return PresetCoordinator::identifier(preset(index));
+    steps.shippedPresetIdentifier = [](int index) {
+        return inspection::shippedPresetIdentifier(index);
     };
     steps.persist = [presets] { presets->persistConfiguration(); };
     steps.mint = [presets] {
-        return presets->mintRetainedVersion(HistoryEntryKind::automatic, true, {});
+        return presets->mintRetainedVersion(HistoryEntryKind::automatic, true, {}, std::nullopt);
     };
     steps.preview = [presets](const HistoryEntry& entry) {
         return presets->previewRetainedVersion(entry);
     };
-    steps.revertPreview = [presets] { presets->revertRetainedVersionPreview(); };
+    steps.revertPreview = [bar] { driving::revertVersionPreview(*bar); };
     steps.commit = [presets](const HistoryEntry& entry) {
         return presets->commitRetainedVersion(entry);
     };
-    steps.liveItemSize = [presets] { return presets->liveSnapshot().config.chrome.itemSize; };
+    steps.liveItemSize = [bar] {
+        const auto live = inspection::liveConfiguration(*bar);
+        return live ? live->config.chrome.itemSize : 0.0;
+    };
     steps.activePresetName = [presets] { return presets->activePresetName(); };
     steps.loadIndex = [history] { return history->loadIndex(); };
     steps.readConfiguration = [] { return ConfigStore::read(ConfigStore::url()); };
@@ -210,10 +211,7 @@ platform::Task<void> driveApplyLive(ProbeRun probe) {
     platform::assertMainThread("HistoryApplyLiveProbe.run");
     ProbeReport report(probe.output);
     const auto bar = probe.controller ? probe.controller->probedController() : nullptr;
-    const auto* program =
-        bar ? dynamic_cast<const ProgramPresetCoordinator*>(bar->presetCoordinator().get())
-            : nullptr;
-    if (!program || !program->coordinator()) {
+    if (!bar || !bar->presetCoordinator() || !inspection::liveConfiguration(*bar)) {
         // Nothing was driven, so no store can have been touched: only the verdict.
         report.criterion("history-apply-live-setup", false, "no running bar to drive");
         report.endWith(std::string(applyLiveVerdictPrefix) + "FAIL (" +
@@ -223,7 +221,7 @@ platform::Task<void> driveApplyLive(ProbeRun probe) {
     }
     const auto prior = PriorHistoryStores::take();
     ScratchHistoryStores::compose(applyLiveConfigurationPrefix, applyLiveHistoryPrefix).redirect();
-    auto steps = applyLiveProgramSteps(program->coordinator(), std::make_shared<HistoryStore>());
+    auto steps = applyLiveProgramSteps(bar, std::make_shared<HistoryStore>());
     co_await runHistoryApplyLegs(std::move(steps), probe.executor, &report);
     const auto again = readPriorStoresAgain(prior);
     finishHistoryApplyLive(report, again);

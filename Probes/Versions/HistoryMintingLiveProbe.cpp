@@ -11,9 +11,9 @@
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/ProgramPresetCoordinator.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
-#include "Vorlane/Presets/PresetCoordinator.h"
 
 #include <algorithm>
 #include <exception>
@@ -143,15 +143,15 @@ std::optional<SharedConfigPartSelection> keepEveryPartHere(const SharedConfigImp
     return SharedConfigPartSelection::everything(std::move(parts));
 }
 
-HistoryMintingSteps mintingLiveProgramSteps(std::shared_ptr<SettingsCoordinating> settings,
-                                            std::shared_ptr<PresetCoordinator> presets,
+HistoryMintingSteps mintingLiveProgramSteps(std::shared_ptr<BarController> bar,
+                                            std::shared_ptr<SettingsCoordinating> settings,
                                             std::filesystem::path historyFolder) {
     HistoryMintingSteps steps;
     const std::string undoKey = Keymap::configKey(builtin::settingsUndoCommand);
     steps.writeShortcut = [settings, undoKey](const std::string& value) {
         settings->writeSetting(builtin::shortcuts, undoKey, value);
     };
-    steps.undo = [settings] { settings->undo(); };
+    steps.undo = [bar] { driving::stepBack(*bar); };
     steps.loadIndex = [] { return HistoryStore().loadIndex(); };
     steps.listHistoryFolder = [historyFolder] { return sortedNames(historyFolder); };
     steps.snapshotSources =
@@ -166,8 +166,8 @@ HistoryMintingSteps mintingLiveProgramSteps(std::shared_ptr<SettingsCoordinating
             return std::nullopt;
         }
     };
-    steps.importSnapshot = [presets, historyFolder](const std::string& filename) {
-        (void)presets->importPresetFile(historyFolder / filename, &keepEveryPartHere);
+    steps.importSnapshot = [bar, historyFolder](const std::string& filename) {
+        (void)driving::loadConfigurationFile(*bar, historyFolder / filename, &keepEveryPartHere);
     };
     return steps;
 }
@@ -177,10 +177,7 @@ platform::Task<void> driveMintingLive(ProbeRun probe) {
     ProbeReport report(probe.output);
     const auto bar = probe.controller ? probe.controller->probedController() : nullptr;
     const auto settings = bar ? bar->settingsCoordinator() : nullptr;
-    const auto* program =
-        bar ? dynamic_cast<const ProgramPresetCoordinator*>(bar->presetCoordinator().get())
-            : nullptr;
-    if (!settings || !program || !program->coordinator()) {
+    if (!settings || !bar->presetCoordinator() || !inspection::liveConfiguration(*bar)) {
         // Nothing was driven, so no store can have been touched: only the verdict.
         report.criterion("history-live-burst-mints-one-snapshot", false, "no running bar to drive");
         report.endWith(std::string(mintingLiveVerdictPrefix) + "FAIL (" +
@@ -192,7 +189,7 @@ platform::Task<void> driveMintingLive(ProbeRun probe) {
     const auto scratch =
         ScratchHistoryStores::compose(mintingLiveConfigurationPrefix, mintingLiveHistoryPrefix);
     scratch.redirect();
-    auto steps = mintingLiveProgramSteps(settings, program->coordinator(), scratch.historyFolder);
+    auto steps = mintingLiveProgramSteps(bar, settings, scratch.historyFolder);
     const auto undo = steps.undo;
     co_await runHistoryMintingLegs(std::move(steps), probe.executor, &report);
     const auto again = readPriorStoresAgain(prior);

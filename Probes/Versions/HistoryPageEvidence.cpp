@@ -39,6 +39,14 @@ bool captureEvidence(QWidget& view, const std::optional<std::filesystem::path>& 
     return written(folder, name, SettingsWindowProbeReadings::viewImagePNG(view));
 }
 
+bool captureEvidence(const std::optional<platform::Bitmap>& picture,
+                     const std::optional<std::filesystem::path>& folder, std::string_view name) {
+    if (!folder || !picture) {
+        return false;
+    }
+    return written(folder, name, platform::pngBytes(*picture));
+}
+
 bool captureEvidence(platform::View* view, const std::optional<std::filesystem::path>& folder,
                      std::string_view name) {
     return view != nullptr && captureEvidence(*view, folder, name);

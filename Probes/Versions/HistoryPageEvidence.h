@@ -3,6 +3,8 @@
 // folder, replacing a file of that name.
 #pragma once
 
+#include "Platform/UI/Bitmap.h"
+
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -25,6 +27,11 @@ bool captureEvidence(platform::View& view, const std::optional<std::filesystem::
                      std::string_view name);
 bool captureEvidence(QWidget& view, const std::optional<std::filesystem::path>& folder,
                      std::string_view name);
+
+// A picture already drawn (the bar's panel as the inspection draws it), written the same way;
+// false for none.
+bool captureEvidence(const std::optional<platform::Bitmap>& picture,
+                     const std::optional<std::filesystem::path>& folder, std::string_view name);
 
 // The same for what may be missing: false for a null view.
 bool captureEvidence(platform::View* view, const std::optional<std::filesystem::path>& folder,

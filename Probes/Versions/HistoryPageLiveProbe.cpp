@@ -1,5 +1,4 @@
 #include "Probes/Versions/HistoryPageLiveProbe.h"
-#include "Probes/Kit/ProgramPresets.h"
 
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Hosting/History/HistoryRetentionPreference.h"
@@ -17,17 +16,15 @@
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Kit/UserStoreFiles.h"
 #include "Probes/Versions/HistoryBarActions.h"
 #include "Probes/Versions/HistoryLiveStores.h"
 #include "Probes/Versions/HistoryPageEvidence.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/ProgramPresetCoordinator.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
-#include "Vorlane/Presets/PresetCoordinator.h"
 #include "Vorlane/SettingsWindow/HistoryPageReadings.h"
-#include "Vorlane/Surface/BarPanelSubstrate.h"
 
 #include <algorithm>
 #include <chrono>
@@ -53,7 +50,7 @@ std::string rowText(const GroupSettingsProjection::Row& row) {
 struct PageRun {
     ProbeRun probe;
     std::shared_ptr<BarController> bar;
-    std::shared_ptr<PresetCoordinator> presets;
+    std::shared_ptr<PresetCoordinating> presets;
     std::optional<fs::path> evidence;
     HistoryPageRealStores before;
     // The user's own stores, where the launch found them before it isolated itself.
@@ -63,12 +60,8 @@ struct PageRun {
 };
 
 double liveItemSize(const PageRun& run) {
-    return run.presets->liveSnapshot().config.chrome.itemSize;
-}
-
-std::shared_ptr<platform::View> barContent(const PageRun& run) {
-    const auto panel = barPanelOf(*run.bar);
-    return panel ? panel->contentContainerView() : nullptr;
+    const auto live = inspection::liveConfiguration(*run.bar);
+    return live ? live->config.chrome.itemSize : 0.0;
 }
 
 std::size_t indexSize() {
@@ -100,7 +93,12 @@ void finishPageLive(ProbeReport& report, const PageRun& run) {
 std::optional<HistoryEntry> mintEntryB(const PageRun& run, const std::string& label,
                                        std::string& failure) {
     run.presets->persistConfiguration();
-    const PresetEnvelope envelope = run.presets->liveSnapshot();
+    const auto live = inspection::liveConfiguration(*run.bar);
+    if (!live) {
+        failure = "no live configuration";
+        return std::nullopt;
+    }
+    const PresetEnvelope& envelope = *live;
     PresetMeta meta = envelope.meta;
     meta.writtenByBuild = label;
     std::vector<std::uint8_t> bytes;
@@ -143,8 +141,8 @@ platform::Task<void> drivePageLive(ProbeRun probe) {
     PageRun page;
     page.probe = probe;
     page.bar = probe.controller ? probe.controller->probedController() : nullptr;
-    if (page.bar) {
-        page.presets = programPresetCoordinator(*page.bar);
+    if (page.bar && inspection::liveConfiguration(*page.bar)) {
+        page.presets = page.bar->presetCoordinator();
     }
     if (!page.presets) {
         report.endWith(std::string(historyPageVerdictPrefix) + "FAIL (no running bar to check)", 1);
@@ -178,7 +176,8 @@ platform::Task<void> drivePageLive(ProbeRun probe) {
 
     // Entry A.
     page.presets->persistConfiguration();
-    const auto entryA = page.presets->mintRetainedVersion(HistoryEntryKind::automatic, true);
+    const auto entryA =
+        page.presets->mintRetainedVersion(HistoryEntryKind::automatic, true, {}, std::nullopt);
     if (!entryA) {
         report.criterion("history-page-mint-entry-a", false, "mint returned nil");
         finishPageLive(report, page);
@@ -187,7 +186,7 @@ platform::Task<void> drivePageLive(ProbeRun probe) {
     page.entryAItemSize = liveItemSize(page);
 
     // The change: the dock-like shipped preset, written as shipped.
-    page.presets->applyFlagshipPreset(PresetCoordinator::FlagshipPreset::berth, true);
+    (void)driving::applyShippedPreset(*page.bar, 0, true);
     co_await probePause(*probe.executor, pageLiveActionWait);
 
     const std::string label = historyPageSeededBuildLabel(RunningVersion::current());
@@ -223,9 +222,9 @@ platform::Task<void> drivePageLive(ProbeRun probe) {
                      "itemSize=" + historyPageItemSizeText(liveItemSize(page)));
     report.criterion("history-page-preview-writes-no-byte",
                      historyFileBytes(scratchConfig) == bytesBeforePreview);
-    const auto content = barContent(page);
-    report.criterion("history-page-bar-during-preview-captured",
-                     captureEvidence(content.get(), page.evidence, "bar-during-preview"));
+    report.criterion(
+        "history-page-bar-during-preview-captured",
+        captureEvidence(inspection::panelPicture(*page.bar), page.evidence, "bar-during-preview"));
     const auto duringPreview = page.bar->userGroupSettingsRows();
     report.criterion("history-page-ac7-roster-unchanged-during-preview",
                      duringPreview == page.roster,
@@ -238,10 +237,9 @@ platform::Task<void> drivePageLive(ProbeRun probe) {
     report.criterion("history-page-ac3-switching-rows-switches-the-preview",
                      switched != page.entryAItemSize,
                      "itemSize=" + historyPageItemSizeText(switched));
-    const auto contentAgain = barContent(page);
-    report.criterion(
-        "history-page-bar-during-second-preview-captured",
-        captureEvidence(contentAgain.get(), page.evidence, "bar-during-second-preview"));
+    report.criterion("history-page-bar-during-second-preview-captured",
+                     captureEvidence(inspection::panelPicture(*page.bar), page.evidence,
+                                     "bar-during-second-preview"));
     first->previewRow(0);
     co_await probePause(*probe.executor, pageLiveActionWait);
 

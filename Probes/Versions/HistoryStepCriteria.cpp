@@ -2,7 +2,6 @@
 
 #include "Platform/Text/NumberText.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Vorlane/Presets/HistoryPreviewState.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -67,7 +66,7 @@ std::string commitPairText(CommitPairState pair) {
            " cancel-hidden=" + truthText(pair.cancelHidden);
 }
 
-std::optional<std::string> currentPreviewID(const HistoryPreviewState& preview) {
+std::optional<std::string> currentPreviewID(const inspection::HistoryPreviewReading& preview) {
     if (!preview.entries || !preview.position || *preview.position < 0 ||
         *preview.position >= static_cast<std::int64_t>(preview.entries->size())) {
         return std::nullopt;

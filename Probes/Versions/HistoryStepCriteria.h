@@ -5,15 +5,12 @@
 #pragma once
 
 #include "Hosting/History/HistoryEntry.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace vorlane {
-struct HistoryPreviewState;
-}
 
 namespace vorlane::probes::history_step {
 
@@ -65,7 +62,7 @@ std::string commitPairText(CommitPairState pair);
 
 // The identifier of the version the coordinator previews now: the entry at the preview position,
 // none when either is absent or the position is out of range.
-std::optional<std::string> currentPreviewID(const HistoryPreviewState& preview);
+std::optional<std::string> currentPreviewID(const inspection::HistoryPreviewReading& preview);
 // Optional("<text>") or nil.
 std::string optionalDescription(const std::optional<std::string>& text);
 

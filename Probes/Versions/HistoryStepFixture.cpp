@@ -14,7 +14,7 @@
 #include "Probes/Support/SettingsWindowProbeReadings.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/ProgramPresetCoordinator.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Controller/SettingsStepActions.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
@@ -25,16 +25,6 @@
 #include <vector>
 
 namespace vorlane::probes::history_step {
-
-namespace {
-
-std::shared_ptr<PresetCoordinator> stepFixturePresetsOf(const BarController& bar) {
-    const auto* program =
-        dynamic_cast<const ProgramPresetCoordinator*>(bar.presetCoordinator().get());
-    return program ? program->coordinator() : nullptr;
-}
-
-} // namespace
 
 platform::Task<std::shared_ptr<BarController>>
 buildFixtureBar(ProbeBarStage stage, bool keepBarState, FixtureBarIdentity identity) {
@@ -105,11 +95,11 @@ openSettingsWindow(platform::Executor* executor, std::shared_ptr<BarController> 
 }
 
 Size liveItemSize(const BarController& bar) {
-    const auto presets = stepFixturePresetsOf(bar);
-    if (!presets) {
+    const auto live = inspection::liveConfiguration(bar);
+    if (!live) {
         return std::nullopt;
     }
-    return presets->liveSnapshot().config.chrome.itemSize;
+    return live->config.chrome.itemSize;
 }
 
 void persistConfiguration(BarController& bar) {
@@ -158,16 +148,8 @@ platform::Task<Size> mintFlagshipVersion(platform::Executor* executor,
 }
 
 std::string flagshipIdentifier(int presetIndex) {
-    switch (presetIndex) {
-    case 0:
-        return PresetCoordinator::identifier(PresetCoordinator::FlagshipPreset::berth);
-    case 1:
-        return PresetCoordinator::identifier(PresetCoordinator::FlagshipPreset::keel);
-    case 2:
-        return PresetCoordinator::identifier(PresetCoordinator::FlagshipPreset::spar);
-    default:
-        return "preset" + std::to_string(presetIndex);
-    }
+    const auto identifier = inspection::shippedPresetIdentifier(presetIndex);
+    return identifier.empty() ? "preset" + std::to_string(presetIndex) : identifier;
 }
 
 void tearDown(SettingsSidebarController* window, BarController* bar) {

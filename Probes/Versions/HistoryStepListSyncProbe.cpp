@@ -66,8 +66,8 @@ historyPageActions(const std::shared_ptr<BarController>& bar,
     };
     actions.currentHistoryPreviewID = [weak]() -> std::optional<std::string> {
         const auto live = weak.lock();
-        const auto& presets = live ? live->presetCoordinator() : nullptr;
-        return presets ? currentPreviewID(presets->historyPreview()) : std::nullopt;
+        const auto preview = live ? inspection::historyPreview(*live) : std::nullopt;
+        return preview ? currentPreviewID(*preview) : std::nullopt;
     };
     return std::make_shared<const SettingsHostActions>(std::move(actions));
 }
@@ -251,9 +251,8 @@ platform::Task<void> runHistoryStepListDesync(ProbeRun run, ProbeBarStage stage)
     // 11.
     judge("history-step-list-desync-header-step-moves-live", wantGot(older, live()));
     {
-        const auto& presets = bar->presetCoordinator();
-        const auto current =
-            presets ? currentPreviewID(presets->historyPreview()) : std::optional<std::string>();
+        const auto preview = inspection::historyPreview(*bar);
+        const auto current = preview ? currentPreviewID(*preview) : std::optional<std::string>();
         report.criterion("history-step-list-desync-canonical-id-follows-header", current == olderID,
                          "want=" + olderID + " got=" + optionalDescription(current));
     }

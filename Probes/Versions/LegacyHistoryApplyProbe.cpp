@@ -1,5 +1,4 @@
 #include "Probes/Versions/LegacyHistoryApplyProbe.h"
-#include "Probes/Kit/ProgramPresets.h"
 
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Hosting/History/HistorySnapshotFilename.h"
@@ -17,9 +16,9 @@
 #include "Probes/Versions/HistoryLiveStores.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/ProgramPresetCoordinator.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
-#include "Vorlane/Presets/PresetCoordinator.h"
 
 #include <nlohmann/json.hpp>
 
@@ -61,10 +60,14 @@ std::string titlesText(const std::vector<std::string>& titles) {
 
 // The live configuration exported and made into the old format, written into the History
 // folder under a name of the history's own form.
-std::optional<LegacyFixture> writeLegacyFixture(PresetCoordinator& presets,
+std::optional<LegacyFixture> writeLegacyFixture(const BarController& bar,
                                                 platform::Executor& executor) {
     try {
-        const PresetEnvelope live = presets.liveSnapshot();
+        const auto snapshot = inspection::liveConfiguration(bar);
+        if (!snapshot) {
+            return std::nullopt;
+        }
+        const PresetEnvelope& live = *snapshot;
         const auto exported = PresetEnvelopeIO::exportPreset(live.config, live.lockfile, live.meta);
         auto bytes = legacyHistoryFixtureBytes(exported);
         if (!bytes) {
@@ -123,13 +126,23 @@ void finishLegacyApply(ProbeReport& report, const GuardedStores& before) {
     }
 }
 
+// The live configuration; the bar was seen to run the program's presets before anything began.
+ConfigSnapshot liveConfigOf(const BarController& bar) {
+    const auto live = inspection::liveConfiguration(bar);
+    return live ? live->config : ConfigSnapshot{};
+}
+
+std::vector<PresetWarning> previewDropWarnings(const BarController& bar) {
+    const auto preview = inspection::historyPreview(bar);
+    return preview ? preview->dropWarnings : std::vector<PresetWarning>{};
+}
+
 platform::Task<void> driveLegacyApply(ProbeRun probe) {
     platform::assertMainThread("LegacyHistoryApplyProbe.run");
     ProbeReport report(probe.output);
-    std::shared_ptr<PresetCoordinator> presets;
-    if (const auto bar = probe.controller ? probe.controller->probedController() : nullptr) {
-        presets = programPresetCoordinator(*bar);
-    }
+    const auto bar = probe.controller ? probe.controller->probedController() : nullptr;
+    const auto presets =
+        bar && inspection::liveConfiguration(*bar) ? bar->presetCoordinator() : nullptr;
     if (!presets) {
         report.endWith(
             std::string(legacyHistoryApplyVerdictPrefix) + "FAIL (no running bar to check)", 1);
@@ -146,7 +159,7 @@ platform::Task<void> driveLegacyApply(ProbeRun probe) {
                                   "vorlane-history-legacy-probe-history-")
         .redirect();
 
-    const auto fixture = writeLegacyFixture(*presets, *probe.executor);
+    const auto fixture = writeLegacyFixture(*bar, *probe.executor);
     if (!fixture) {
         report.criterion("history-legacy-apply-fixture-built", false,
                          "could not derive or write the legacy fixture");
@@ -174,12 +187,12 @@ platform::Task<void> driveLegacyApply(ProbeRun probe) {
     const bool previewed = presets->previewRetainedVersion(*entry);
     co_await probePause(*probe.executor, legacyApplyActionWait);
 
-    const ConfigSnapshot preview = presets->liveSnapshot().config;
+    const ConfigSnapshot preview = liveConfigOf(*bar);
     report.criterion("history-legacy-apply-preview-carries-the-renamed-key-value",
                      preview.chrome.revealDebounce == legacyRevealDwell,
                      "revealDebounce=" + platform::formatDouble(preview.chrome.revealDebounce) +
                          (previewed ? "" : " preview=refused"));
-    const auto warnings = presets->historyPreview().dropWarnings;
+    const auto warnings = previewDropWarnings(*bar);
     report.criterion("history-legacy-apply-preview-reports-the-dropped-value",
                      legacyHistoryReportsTheDroppedRoundness(warnings),
                      "warnings=" + legacyHistoryWarningsText(warnings));
@@ -199,20 +212,20 @@ platform::Task<void> driveLegacyApply(ProbeRun probe) {
 
     // The preview ends before the kept bytes are imported, so the import is judged on what it
     // applies itself, never on the preview still standing.
-    presets->revertRetainedVersionPreview();
+    driving::revertVersionPreview(*bar);
     co_await probePause(*probe.executor, legacyApplyActionWait);
-    const auto afterRevert = presets->historyPreview().dropWarnings;
+    const auto afterRevert = previewDropWarnings(*bar);
     report.criterion("history-legacy-apply-revert-clears-the-drop-report", afterRevert.empty(),
                      "warnings=" + legacyHistoryWarningsText(afterRevert));
-    const ConfigSnapshot reverted = presets->liveSnapshot().config;
+    const ConfigSnapshot reverted = liveConfigOf(*bar);
 
     if (!raw) {
         report.criterion("history-legacy-apply-the-two-reaches-agree", false,
                          "no raw bytes to apply");
     } else {
-        const auto outcome = presets->applyImportedBytes(*raw, "probe", false);
+        const auto outcome = driving::loadConfigurationBytes(*bar, *raw, "probe", false);
         co_await probePause(*probe.executor, legacyApplyActionWait);
-        const ConfigSnapshot recovered = presets->liveSnapshot().config;
+        const ConfigSnapshot recovered = liveConfigOf(*bar);
         LegacyReachesReading reading;
         reading.imported = std::holds_alternative<PresetImported>(outcome);
         reading.revertLeftThePreview = !(reverted == preview);

@@ -1,7 +1,6 @@
 // The legacy pin import probe.
 #include "Probes/Versions/LegacyPinImportProbe.h"
 #include "Probes/Kit/ProbeFixtureFiles.h"
-#include "Probes/Kit/ProgramPresets.h"
 
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Engine/Configuration/PresetFileKind.h"
@@ -18,8 +17,8 @@
 #include "Probes/Kit/UserStoreFiles.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/ProgramPresetCoordinator.h"
-#include "Vorlane/Presets/PresetCoordinator.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <chrono>
 #include <filesystem>
@@ -95,16 +94,14 @@ std::string legacyPinOptionalText(const std::optional<bool>& value) {
                  : std::string("nil");
 }
 
-std::shared_ptr<PresetCoordinator> legacyPinPresetsOf(const std::shared_ptr<BarController>& bar) {
-    if (!bar) {
-        return nullptr;
-    }
-    return programPresetCoordinator(*bar);
+// A bar that runs the program's own presets, with a live configuration to save and load over.
+bool runsPresets(const std::shared_ptr<BarController>& bar) {
+    return bar && bar->presetCoordinator() && inspection::liveConfiguration(*bar);
 }
 
 void persist(const std::shared_ptr<BarController>& bar) {
-    if (const auto presets = legacyPinPresetsOf(bar)) {
-        presets->persistConfiguration();
+    if (runsPresets(bar)) {
+        bar->presetCoordinator()->persistConfiguration();
     }
 }
 
@@ -169,9 +166,9 @@ platform::Task<void> driveLegacyPin(ProbeRun probe) {
     if (const auto live = readFileBytes(livePath)) {
         readings.liveMarkerBeforeImport = placementSchemaMarker(*live);
     }
-    if (const auto presets = legacyPinPresetsOf(first)) {
+    if (runsPresets(first)) {
         readings.importResult =
-            presets->applyImportedBytes(*fixture, std::string(fixtureName), true);
+            driving::loadConfigurationBytes(*first, *fixture, std::string(fixtureName), true);
     }
     persist(first);
     co_await probePause(executor, persistWait);

@@ -1,6 +1,5 @@
 // The preset apply generation race probe.
 #include "Probes/Versions/PresetApplyGenerationProbe.h"
-#include "Probes/Kit/ProgramPresets.h"
 
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Hosting/Stores/BundledPalette.h"
@@ -13,11 +12,9 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Vorlane/Chrome/ChromeCoordinator.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/ProgramChromeCoordinator.h"
-#include "Vorlane/Controller/ProgramPresetCoordinator.h"
-#include "Vorlane/Presets/PresetCoordinator.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <chrono>
 #include <exception>
@@ -31,21 +28,13 @@ constexpr auto raceWait = std::chrono::milliseconds(1000);
 constexpr std::string_view discardCriterion = "preset-apply-generation-loser-discarded";
 constexpr std::string_view persistedCriterion = "preset-apply-generation-winner-persisted";
 
-std::shared_ptr<PresetCoordinator> applyGenerationPresetsOf(const BarController& bar) {
-    return programPresetCoordinator(bar);
-}
-
 RaceChrome raceChromeOf(const ChromeConfig& chrome) {
     return RaceChrome{chrome.itemSize, chrome.autoHide};
 }
 
 std::optional<RaceChrome> liveChrome(const BarController& bar) {
-    const auto program =
-        std::dynamic_pointer_cast<ProgramChromeCoordinator>(bar.chromeCoordinator());
-    if (!program || !program->coordinator()) {
-        return std::nullopt;
-    }
-    return raceChromeOf(program->coordinator()->chromeConfig());
+    const auto chrome = inspection::liveChrome(bar);
+    return chrome ? std::optional(raceChromeOf(*chrome)) : std::nullopt;
 }
 
 // The chrome of the configuration stored now; none when it cannot be read or imported.
@@ -68,9 +57,9 @@ PresetEnvelope withChrome(PresetEnvelope envelope, const RaceChrome& chrome) {
     return envelope;
 }
 
-FollowUpCounts countsOf(const PresetCoordinator& presets) {
-    return FollowUpCounts{presets.applyFollowUps().applied,
-                          presets.applyFollowUps().skippedAsStale};
+FollowUpCounts countsOf(const BarController& bar) {
+    const auto counts = inspection::presetApplies(bar).value_or(inspection::PresetApplyCounts{});
+    return FollowUpCounts{counts.applied, counts.skippedAsStale};
 }
 
 platform::Task<void> driveApplyGeneration(ProbeRun probe) {
@@ -80,28 +69,28 @@ platform::Task<void> driveApplyGeneration(ProbeRun probe) {
     auto windows = std::make_shared<DragProbeWindowService>();
     auto spaces = emptyProbeSpace("probe.space.applygen");
     const auto bar = co_await makeProbeBarController(windows, spaces, false);
-    const auto presets = bar ? applyGenerationPresetsOf(*bar) : nullptr;
-    if (!bar || !presets) {
+    const auto snapshot = bar ? inspection::liveConfiguration(*bar) : std::nullopt;
+    if (!bar || !snapshot) {
         report.failEarly(tag, "the fixture bar or its preset coordinator could not be built",
                          probeBarStopper(bar));
         co_return;
     }
-    const PresetEnvelope live = presets->liveSnapshot();
+    const PresetEnvelope& live = *snapshot;
     const PresetEnvelope loser = withChrome(live, raceLoser);
     const PresetEnvelope winner = withChrome(live, raceWinner);
     const bool persistenceMeasured = persistenceMeasurable(storedChrome());
-    const FollowUpCounts before = countsOf(*presets);
+    const FollowUpCounts before = countsOf(*bar);
 
     platform::debugLog("PRESET-APPLY-GENERATION-RACE: dispatching loser then winner");
     // One turn: both apply tasks exist before either runs.
-    presets->applySnapshot(loser, true, std::nullopt);
-    presets->applySnapshot(winner, true, std::nullopt);
+    driving::applyConfiguration(*bar, loser, true);
+    driving::applyConfiguration(*bar, winner, true);
     co_await probePause(*probe.executor, raceWait);
 
     const auto liveNow = liveChrome(*bar);
     const RaceChrome liveReading = liveNow.value_or(RaceChrome{});
     const auto stored = storedChrome();
-    const auto discard = loserDiscarded(before, countsOf(*presets));
+    const auto discard = loserDiscarded(before, countsOf(*bar));
     report.criterion(discardCriterion, discard.discarded, discard.detail);
     if (!persistenceMeasured) {
         report.unmeasured(persistedCriterion,

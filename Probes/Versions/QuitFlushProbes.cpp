@@ -1,5 +1,4 @@
 #include "Probes/Versions/QuitFlushProbes.h"
-#include "Probes/Kit/ProgramPresets.h"
 
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Hosting/Stores/BundledPalette.h"
@@ -13,9 +12,9 @@
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/ProgramPresetCoordinator.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
-#include "Vorlane/Presets/PresetCoordinator.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -36,16 +35,16 @@ constexpr std::string_view terminateLaterTag = "QUIT-TERMINATE-LATER";
 // The scratch folder's name part and the fixture bar's Space.
 constexpr std::string_view raceName = "quitflushrace";
 
-// The coordinator behind the bar's preset port: the one that holds the pending apply.
-std::shared_ptr<PresetCoordinator> presetCoordinatorOf(const BarController& bar) {
-    return programPresetCoordinator(bar);
-}
-
-// The live preset with the chrome's corner roundness changed, dispatched unsaved and unminted.
-void dispatchCornerRoundness(PresetCoordinator& coordinator, double target) {
-    auto copy = coordinator.liveSnapshot();
-    copy.config.chrome.cornerRoundness = target;
-    coordinator.applySnapshot(copy, false, std::nullopt);
+// The live preset with the chrome's corner roundness changed, dispatched unsaved and unminted;
+// false on a bar with no live configuration to change.
+bool dispatchCornerRoundness(const BarController& bar, double target) {
+    auto copy = inspection::liveConfiguration(bar);
+    if (!copy) {
+        return false;
+    }
+    copy->config.chrome.cornerRoundness = target;
+    driving::applyConfiguration(bar, *copy, false);
+    return true;
 }
 
 // One leg: a bar over the scratch store in force, an apply of `target`, the write (after the
@@ -58,24 +57,16 @@ platform::Task<std::optional<double>> raceLeg(ProbeRun probe, std::filesystem::p
     if (!bar) {
         co_return std::nullopt;
     }
-    const auto coordinator = presetCoordinatorOf(*bar->controller);
-    if (!coordinator) {
+    const auto presets = bar->controller->presetCoordinator();
+    if (!presets || !dispatchCornerRoundness(*bar->controller, target)) {
         stopStoreProbeBar(*bar);
         co_return std::nullopt;
     }
-    dispatchCornerRoundness(*coordinator, target);
     if (awaitApply) {
-        const std::optional<platform::TaskCompletion<void>> pending =
-            coordinator->pendingApplyTask();
-        if (pending) {
-            try {
-                co_await *pending;
-            } catch (const std::exception&) {
-                // The apply's end is what the flush waits for, not how it ended.
-            }
-        }
+        // The apply's end is what the flush waits for, not how it ended.
+        co_await presets->pendingApply();
     }
-    coordinator->persistConfiguration();
+    presets->persistConfiguration();
     stopStoreProbeBar(*bar);
     co_return storedCornerRoundness(ConfigStore::read(ConfigStore::url()));
 }
@@ -113,8 +104,7 @@ void judgeAtWillTerminate(const TerminateLaterWatch& watch) {
 platform::Task<void> runTerminateLater(ProbeRun probe) {
     platform::assertMainThread("QuitTerminateLaterProbe.run");
     const auto bar = probe.controller ? probe.controller->probedController() : nullptr;
-    const auto coordinator = bar ? presetCoordinatorOf(*bar) : nullptr;
-    if (!coordinator) {
+    if (!bar || !inspection::liveConfiguration(*bar)) {
         ProbeReport(probe.output)
             .endWith("FAIL QUIT-TERMINATE-LATER no running bar to apply to", 1);
         co_return;
@@ -129,14 +119,14 @@ platform::Task<void> runTerminateLater(ProbeRun probe) {
     // starts with the apply still pending. Dispatched before the request instead, the apply's
     // first step (which puts the value into the live settings) always runs before the request
     // is read off the signal pipe, and a save that does not wait would pass all the same.
-    const std::weak_ptr<PresetCoordinator> weakCoordinator = coordinator;
+    const std::weak_ptr<BarController> weakBar = bar;
     auto dispatched = std::make_shared<bool>(false);
-    const auto deferred = platform::observeTermination(
-        platform::TerminationMoment::deferred, [weakCoordinator, dispatched] {
-            const auto target = weakCoordinator.lock();
+    const auto deferred =
+        platform::observeTermination(platform::TerminationMoment::deferred, [weakBar, dispatched] {
+            const auto target = weakBar.lock();
             if (target && !*dispatched) {
                 *dispatched = true;
-                dispatchCornerRoundness(*target, terminateLaterTarget);
+                (void)dispatchCornerRoundness(*target, terminateLaterTarget);
             }
         });
     // The request a desktop session makes of a program it ends; the shell answers it through

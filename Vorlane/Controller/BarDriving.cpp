@@ -6,17 +6,19 @@
 #include "Vorlane/Background/CanvasBridge.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarSeamParts.h"
+#include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Controller/ProgramTowerCoordinator.h"
 #include "Vorlane/Input/BarDragDestinationView.h"
 #include "Vorlane/Input/InputPorts.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Presets/PresetCoordinator.h"
 #include "Vorlane/Render/RenderCoordinator.h"
-#include "Vorlane/Towers/HoverTower.h"
-#include "Vorlane/Towers/TowerCoordinator.h"
 #include "Vorlane/Render/RenderPass.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
+#include "Vorlane/Towers/HoverTower.h"
+#include "Vorlane/Towers/TowerCoordinator.h"
 
 namespace vorlane::driving {
 
@@ -443,6 +445,105 @@ void openItemTower(const BarController& bar, std::string_view identity) {
             return;
         }
     }
+}
+
+// Versions, history, stores and menus
+
+namespace {
+
+std::shared_ptr<PresetCoordinator> presetsOf(const BarController& bar) {
+    const auto* program =
+        dynamic_cast<const ProgramPresetCoordinator*>(bar.presetCoordinator().get());
+    return program ? program->coordinator() : nullptr;
+}
+
+platform::Task<void> nothingToReclaim() {
+    co_return;
+}
+
+} // namespace
+
+void applyConfiguration(const BarController& bar, const PresetEnvelope& envelope, bool persist) {
+    platform::assertMainThread("driving.applyConfiguration");
+    if (const auto presets = presetsOf(bar)) {
+        presets->applySnapshot(envelope, persist, std::nullopt);
+    }
+}
+
+bool applyShippedPreset(const BarController& bar, int index, bool write) {
+    platform::assertMainThread("driving.applyShippedPreset");
+    const auto& presets = bar.presetCoordinator();
+    return presets && presets->applyFlagshipPreset(index, write);
+}
+
+void revertVersionPreview(const BarController& bar) {
+    platform::assertMainThread("driving.revertVersionPreview");
+    if (const auto presets = presetsOf(bar)) {
+        presets->revertRetainedVersionPreview();
+    }
+}
+
+PresetActionResult loadConfigurationFile(const BarController& bar,
+                                         const std::filesystem::path& path,
+                                         const ConfigurationPartChoice& choosing) {
+    platform::assertMainThread("driving.loadConfigurationFile");
+    const auto presets = presetsOf(bar);
+    return presets ? presets->importPresetFile(path, choosing)
+                   : PresetActionResult{PresetImportStopped{}};
+}
+
+PresetActionResult loadConfigurationBytes(const BarController& bar,
+                                          const std::vector<std::uint8_t>& bytes,
+                                          const std::string& name, bool persist) {
+    platform::assertMainThread("driving.loadConfigurationBytes");
+    const auto presets = presetsOf(bar);
+    return presets ? presets->applyImportedBytes(bytes, name, persist)
+                   : PresetActionResult{PresetImportStopped{}};
+}
+
+void resetConfiguration(const BarController& bar, BarResetScope scope) {
+    platform::assertMainThread("driving.resetConfiguration");
+    if (const auto presets = presetsOf(bar)) {
+        presets->resetConfiguration(scope);
+    }
+}
+
+void stepBack(const BarController& bar) {
+    platform::assertMainThread("driving.stepBack");
+    if (const auto& settings = bar.settingsCoordinator()) {
+        settings->undo();
+    }
+}
+
+void stepForward(const BarController& bar) {
+    platform::assertMainThread("driving.stepForward");
+    if (const auto& settings = bar.settingsCoordinator()) {
+        settings->redo();
+    }
+}
+
+std::vector<platform::MenuItem> barStepMenuEntries(const BarController& bar, bool itemMenu) {
+    platform::assertMainThread("driving.barStepMenuEntries");
+    std::vector<platform::MenuItem> entries;
+    const auto router = seam::routerOf(bar);
+    if (!router) {
+        return entries;
+    }
+    platform::Menu menu;
+    router->appendBarStepItems(menu, itemMenu);
+    for (const auto& item : menu.items()) {
+        if (item.kind != platform::MenuItem::Kind::separator) {
+            entries.push_back(item);
+        }
+    }
+    return entries;
+}
+
+platform::Task<void> reclaimUnwornMediaAsAtLaunch(const BarController& bar) {
+    platform::assertMainThread("driving.reclaimUnwornMediaAsAtLaunch");
+    const auto settings =
+        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator());
+    return settings ? settings->runAutomaticAssetSweep() : nothingToReclaim();
 }
 
 } // namespace vorlane::driving

@@ -5,16 +5,24 @@
 // operation, or false).
 #pragma once
 
+#include "Engine/Configuration/PresetEnvelope.h"
 #include "Engine/Model/ItemFacts.h"
 #include "Engine/Resolution/DroppedItemRef.h"
 #include "Engine/Resolution/SourceItem.h"
+#include "Hosting/Settings/BarRestorePoint.h"
+#include "Hosting/SharedConfiguration/SharedConfigImportReview.h"
+#include "Hosting/SharedConfiguration/SharedConfigPartSelection.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Scheduling/Task.h"
 #include "Platform/UI/Events.h"
+#include "Platform/UI/Menus.h"
 #include "Sources/Composition/DragDraft.h"
 #include "Sources/Grouping/GroupContextMenu.h"
 #include "Vorlane/Background/MediaPick.h"
+#include "Vorlane/Presets/PresetActionResult.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -145,6 +153,41 @@ void renderItems(const BarController& bar, std::vector<SourceItem> items);
 // resting on that item opens it once its dwell elapses; nothing without such a view or without
 // the program's hover tower.
 void openItemTower(const BarController& bar, std::string_view identity);
+
+// Versions, history, stores and menus
+
+// A configuration applied whole, as a loaded file or an applied version is: the bar takes it on
+// later turns, and saves it once it has when `persist`.
+void applyConfiguration(const BarController& bar, const PresetEnvelope& envelope, bool persist);
+// A shipped preset applied as the preset menu applies one (0 is Berth, 1 Keel, 2 Spar), written
+// afterwards when `write`; false when it did not apply.
+bool applyShippedPreset(const BarController& bar, int index, bool write);
+// Leaving a previewed version without applying it, as the History page's way back does.
+void revertVersionPreview(const BarController& bar);
+// A configuration file the user picked, loaded as the Load command loads it: reviewed, narrowed
+// to the parts `choosing` keeps, applied as one step, saved and kept as a version.
+using ConfigurationPartChoice =
+    std::function<std::optional<SharedConfigPartSelection>(const SharedConfigImportReview& review)>;
+PresetActionResult loadConfigurationFile(const BarController& bar,
+                                         const std::filesystem::path& path,
+                                         const ConfigurationPartChoice& choosing);
+// Configuration bytes loaded whole with every check of a load, as a file the user loads whole
+// is once decoded; saved and kept as a version when `persist`. `name` is for the log alone.
+PresetActionResult loadConfigurationBytes(const BarController& bar,
+                                          const std::vector<std::uint8_t>& bytes,
+                                          const std::string& name, bool persist);
+// The settings window's reset of the arrangement, or of every setting, as one undoable step.
+void resetConfiguration(const BarController& bar, BarResetScope scope);
+// The settings window's step back and forward through its undo steps.
+void stepBack(const BarController& bar);
+void stepForward(const BarController& bar);
+// The step back and forward entries of the bar's menu (or of an item's menu), as the menu shows
+// them; choosing one (its action) is the user's choice of it. Empty on a bar without the
+// program's input router.
+std::vector<platform::MenuItem> barStepMenuEntries(const BarController& bar, bool itemMenu);
+// The reclaim of stored media no configuration wears, as the launch runs it when the user turned
+// it on (nothing while the preference is off).
+platform::Task<void> reclaimUnwornMediaAsAtLaunch(const BarController& bar);
 
 } // namespace driving
 

@@ -1,13 +1,19 @@
 #include "Vorlane/Controller/BarInspection.h"
 
+#include "Engine/Configuration/SettingsReader.h"
+#include "Engine/Configuration/SettingsStore.h"
 #include "Engine/Resolution/SubSurfaceCoordinator.h"
 #include "Hosting/Settings/OwnedSettingsSection.h"
+#include "Hosting/Settings/SettingsUndoStack.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Appearance.h"
 #include "Platform/UI/Layer.h"
 #include "Sources/Composition/UserGroupStore.h"
+#include "Vorlane/Chrome/ChromeCoordinator.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarSeamParts.h"
+#include "Vorlane/Controller/ProgramChromeCoordinator.h"
+#include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Controller/ProgramTowerCoordinator.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
@@ -20,21 +26,22 @@
 #include "Vorlane/ItemViews/CountingLeafMeasurer.h"
 #include "Vorlane/ItemViews/HostLeafMeasurer.h"
 #include "Vorlane/ItemViews/IndicatorBandView.h"
+#include "Vorlane/Presets/PresetCoordinator.h"
 #include "Vorlane/Render/ItemSizingStage.h"
 #include "Vorlane/Render/MemberViewReconciliation.h"
 #include "Vorlane/Render/MemberViews.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Render/RenderStages.h"
-#include "Vorlane/Settings/SettingsCoordinator.h"
-#include "Vorlane/SettingsWindow/DetailViewController.h"
 #include "Vorlane/Render/SectionBoundaryMarks.h"
 #include "Vorlane/Render/SettleCourier.h"
+#include "Vorlane/Settings/SettingsCoordinator.h"
+#include "Vorlane/SettingsWindow/DetailViewController.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 #include "Vorlane/Towers/HoverTower.h"
 #include "Vorlane/Towers/TowerCoordinator.h"
 
-#include <algorithm>
 #include "Vorlane/Surface/SubstrateRenderer.h"
+#include <algorithm>
 
 namespace vorlane {
 
@@ -962,6 +969,139 @@ DrawnSectionMarks drawSectionMarks(platform::View& view, const std::vector<platf
     }
     reading.drawn = std::move(drawn);
     return reading;
+}
+
+// Versions, history, stores and menus
+
+namespace {
+
+std::shared_ptr<PresetCoordinator> presetsOf(const BarController& bar) {
+    const auto* program =
+        dynamic_cast<const ProgramPresetCoordinator*>(bar.presetCoordinator().get());
+    return program ? program->coordinator() : nullptr;
+}
+
+platform::Task<std::vector<SettingsListRow>> noLibraryRows() {
+    co_return std::vector<SettingsListRow>{};
+}
+
+} // namespace
+
+std::optional<PresetEnvelope> liveConfiguration(const BarController& bar) {
+    platform::assertMainThread("inspection.liveConfiguration");
+    const auto presets = presetsOf(bar);
+    return presets ? std::optional(presets->liveSnapshot()) : std::nullopt;
+}
+
+std::optional<BarState> liveBarState(const BarController& bar) {
+    platform::assertMainThread("inspection.liveBarState");
+    const auto presets = presetsOf(bar);
+    return presets ? std::optional(presets->liveBarState()) : std::nullopt;
+}
+
+std::optional<ChromeConfig> liveChrome(const BarController& bar) {
+    platform::assertMainThread("inspection.liveChrome");
+    const auto* program =
+        dynamic_cast<const ProgramChromeCoordinator*>(bar.chromeCoordinator().get());
+    return program && program->coordinator() ? std::optional(program->coordinator()->chromeConfig())
+                                             : std::nullopt;
+}
+
+std::optional<std::string> storedSetting(const BarController& bar, const std::string& extensionID,
+                                         const std::string& key) {
+    platform::assertMainThread("inspection.storedSetting");
+    const auto& settings = bar.settingsStore();
+    const auto reader = settings ? settings->reader(extensionID) : nullptr;
+    return reader ? reader->string(key) : std::nullopt;
+}
+
+std::vector<UserGroupRecord> userGroups(const BarController& bar) {
+    platform::assertMainThread("inspection.userGroups");
+    const auto groups = bar.readout().userGroupStore;
+    return groups ? groups->records() : std::vector<UserGroupRecord>{};
+}
+
+std::optional<PresetApplyCounts> presetApplies(const BarController& bar) {
+    platform::assertMainThread("inspection.presetApplies");
+    const auto presets = presetsOf(bar);
+    if (!presets) {
+        return std::nullopt;
+    }
+    const auto& counts = presets->applyFollowUps();
+    return PresetApplyCounts{counts.applied, counts.skippedAsStale};
+}
+
+std::optional<LaunchLoadReading> launchLoad(const BarController& bar) {
+    platform::assertMainThread("inspection.launchLoad");
+    const auto presets = presetsOf(bar);
+    return presets ? std::optional(LaunchLoadReading{presets->launchRecoveryOutcome(),
+                                                     presets->launchDropWarnings()})
+                   : std::nullopt;
+}
+
+std::optional<HistoryPreviewReading> historyPreview(const BarController& bar) {
+    platform::assertMainThread("inspection.historyPreview");
+    const auto presets = presetsOf(bar);
+    if (!presets) {
+        return std::nullopt;
+    }
+    const auto& preview = presets->historyPreview();
+    return HistoryPreviewReading{preview.baseline, preview.entries, preview.position,
+                                 preview.dropWarnings};
+}
+
+std::string shippedPresetIdentifier(int index) {
+    using Preset = PresetCoordinator::FlagshipPreset;
+    switch (index) {
+    case 0:
+        return PresetCoordinator::identifier(Preset::berth);
+    case 1:
+        return PresetCoordinator::identifier(Preset::keel);
+    case 2:
+        return PresetCoordinator::identifier(Preset::spar);
+    default:
+        return {};
+    }
+}
+
+std::optional<SettingsStepsReading> settingsSteps(const BarController& bar) {
+    platform::assertMainThread("inspection.settingsSteps");
+    const auto settings =
+        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator());
+    if (!settings || !settings->coordinator()) {
+        return std::nullopt;
+    }
+    const SettingsUndoStack& stack = settings->coordinator()->undoStack();
+    SettingsStepsReading reading;
+    reading.open = stack.hasOpenWindow();
+    // The stack is a plain value: copies are stepped to list its steps, the bar's own untouched.
+    SettingsUndoStack backward = stack;
+    while (auto step = backward.undo()) {
+        reading.back.push_back(std::move(step->name));
+    }
+    SettingsUndoStack forward = stack;
+    while (auto step = forward.redo()) {
+        reading.forward.push_back(std::move(step->name));
+    }
+    return reading;
+}
+
+std::string_view hostSettingsOwner() {
+    return input::InputRouter::hostSettingsOwner;
+}
+
+bool panelShown(const BarController& bar) {
+    platform::assertMainThread("inspection.panelShown");
+    const auto& substrate = bar.substrate();
+    const auto panel = substrate ? substrate->barPanel() : nullptr;
+    return panel && !panel->isHidden();
+}
+
+platform::Task<std::vector<SettingsListRow>> mediaLibraryReadAgain(const BarController& bar) {
+    platform::assertMainThread("inspection.mediaLibraryReadAgain");
+    const auto settings =
+        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator());
+    return settings ? settings->rereadMediaLibraryRows() : noLibraryRows();
 }
 
 } // namespace inspection

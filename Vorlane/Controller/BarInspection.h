@@ -7,27 +7,33 @@
 #pragma once
 
 #include "Engine/Configuration/ChromeConfig.h"
+#include "Engine/Configuration/PresetEnvelope.h"
+#include "Engine/Configuration/PresetWarning.h"
+#include "Engine/Layout/LeafExtents.h"
+#include "Engine/Layout/Orientation.h"
 #include "Engine/Look/CodableColor.h"
 #include "Engine/Model/ItemFacts.h"
 #include "Engine/Model/ItemIdentity.h"
 #include "Engine/Resolution/SourceItem.h"
-#include "Hosting/Interaction/DropRepositionMapping.h"
-#include "Hosting/Verbs/ApplicationFileDrop.h"
-#include "Engine/Layout/LeafExtents.h"
-#include "Engine/Layout/Orientation.h"
 #include "Hosting/Focus/FrameMotionPolicy.h"
+#include "Hosting/History/ConfigRecoveryPolicy.h"
+#include "Hosting/History/HistoryEntry.h"
 #include "Hosting/Interaction/DragComposer.h"
+#include "Hosting/Interaction/DropRepositionMapping.h"
 #include "Hosting/Settings/SectionBoundaryRenderer.h"
+#include "Hosting/Settings/SettingsListRow.h"
+#include "Hosting/Stores/BarState.h"
+#include "Hosting/Verbs/ApplicationFileDrop.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Scheduling/Task.h"
 #include "Platform/UI/Bitmap.h"
 #include "Platform/UI/Drags.h"
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Pasteboard.h"
-#include "Sources/Grouping/GroupContextMenu.h"
 #include "Platform/UI/Screens.h"
 #include "Platform/UI/View.h"
 #include "Sources/Composition/UserGroupRecord.h"
+#include "Sources/Grouping/GroupContextMenu.h"
 #include "Vorlane/Drag/DragSession.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/RenderRecords.h"
@@ -444,6 +450,72 @@ DrawnSectionMarks drawSectionMarks(platform::View& view, const std::vector<platf
                                    Orientation orientation, double cross,
                                    SectionBoundaryStyle style, double thickness,
                                    const CodableColor& color);
+
+// Versions, history, stores and menus
+
+// The live configuration as an envelope, as a save would write it now; none on a bar the
+// program's preset coordinator does not run.
+std::optional<PresetEnvelope> liveConfiguration(const BarController& bar);
+// The bar state (groups, pins, overrides) as a save would write it now; none as above.
+std::optional<BarState> liveBarState(const BarController& bar);
+// The chrome the bar's chrome coordinator holds now; none without the program's.
+std::optional<ChromeConfig> liveChrome(const BarController& bar);
+// A setting's stored text, as the settings store reads it; none when it is unset.
+std::optional<std::string> storedSetting(const BarController& bar, const std::string& extensionID,
+                                         const std::string& key);
+// The user groups as the group store holds them now.
+std::vector<UserGroupRecord> userGroups(const BarController& bar);
+
+// How the configuration applies have ended so far: brought to the bar, or stopped because a
+// newer one had started.
+struct PresetApplyCounts {
+    std::int64_t applied = 0;
+    std::int64_t skippedAsStale = 0;
+    bool operator==(const PresetApplyCounts&) const = default;
+};
+std::optional<PresetApplyCounts> presetApplies(const BarController& bar);
+
+// What the launch load recovered, and the settings the stored file did not carry.
+struct LaunchLoadReading {
+    ConfigRecoveryPolicy::Outcome recovery = ConfigRecoveryPolicy::Outcome::nothingLost();
+    std::vector<PresetWarning> dropWarnings;
+};
+std::optional<LaunchLoadReading> launchLoad(const BarController& bar);
+
+// The preview of a retained version as it stands: the configuration from before it, the
+// versions it steps through, the place shown among them and what the shown one could not carry.
+struct HistoryPreviewReading {
+    std::optional<PresetEnvelope> baseline;
+    std::optional<std::vector<HistoryEntry>> entries;
+    std::optional<std::int64_t> position;
+    std::vector<PresetWarning> dropWarnings;
+};
+std::optional<HistoryPreviewReading> historyPreview(const BarController& bar);
+
+// The name a shipped preset is known by ("berth", "keel", "spar" for 0, 1, 2); empty for any
+// other index.
+std::string shippedPresetIdentifier(int index);
+
+// The settings undo steps as they stand: the names of the settled steps, the next to step back
+// first; of the steps taken back, the next to step forward first; and whether a run of writes
+// is still open, not yet settled into a step. None without the program's settings coordinator.
+struct SettingsStepsReading {
+    std::vector<std::string> back;
+    std::vector<std::string> forward;
+    bool open = false;
+    bool operator==(const SettingsStepsReading&) const = default;
+};
+std::optional<SettingsStepsReading> settingsSteps(const BarController& bar);
+
+// The owner the bar's own host settings (its menus' rows, its step entries) are stored under.
+std::string_view hostSettingsOwner();
+
+// The bar's panel is on the screen, not slid off its edge; false without the bar panel.
+bool panelShown(const BarController& bar);
+
+// The Library list of stored media read again from the asset store, as the list reads it when
+// it is shown; empty without an asset store.
+platform::Task<std::vector<SettingsListRow>> mediaLibraryReadAgain(const BarController& bar);
 
 } // namespace inspection
 

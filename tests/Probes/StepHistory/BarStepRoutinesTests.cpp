@@ -5,10 +5,10 @@
 #include "Probes/StepHistory/BarStepRoutines.h"
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
-#include "Hosting/Settings/SettingsUndoStack.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "tests/Hosting/Settings/SettingsRowBuilders.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 
@@ -246,7 +246,7 @@ protected:
     void build() {
         bar = settle(makeProbeBarController(fixture.windows, fixture.spaces, true, stage()));
         ASSERT_NE(bar, nullptr);
-        ASSERT_NE(barUndoStack(*bar), nullptr);
+        ASSERT_TRUE(inspection::settingsSteps(*bar));
         // The fixture's own settings writes leave an undo window open for the bar's pause.
         ASSERT_TRUE(settle(waitForSettledSteps(bar, &executor, historySettleWait)));
     }
@@ -281,7 +281,7 @@ TEST_F(BarStepSettleTest, AGestureSettlesOnceTheBarsPauseHasMadeItAStep) {
     // The bar's settle pause is 400 ms; the wait looks again every 10 ms.
     ASSERT_TRUE(endsBetween(wait, 400ms, 410ms));
     EXPECT_TRUE(wait.result());
-    EXPECT_TRUE(barUndoStack(*bar)->canUndo());
+    EXPECT_FALSE(inspection::settingsSteps(*bar)->back.empty());
 }
 
 TEST_F(BarStepSettleTest, ASettingsWriteSettlesOnceItsUndoWindowHasClosed) {
@@ -291,7 +291,7 @@ TEST_F(BarStepSettleTest, ASettingsWriteSettlesOnceItsUndoWindowHasClosed) {
     auto wait = waitForSettledSteps(bar, &executor, historySettleWait);
     ASSERT_TRUE(endsBetween(wait, 400ms, 410ms));
     EXPECT_TRUE(wait.result());
-    EXPECT_FALSE(barUndoStack(*bar)->hasOpenWindow());
+    EXPECT_FALSE(inspection::settingsSteps(*bar)->open);
 }
 
 TEST_F(BarStepSettleTest, AnOutcomeThatNeverLandsWaitsTheWholeLimit) {

@@ -157,6 +157,31 @@ TEST(SettledSequenceTest, TheDrainNamesTheStepsNewestFirst) {
               (Titles{"the group you renamed", "the item you moved", "the group you made"}));
 }
 
+TEST(SettledSequenceTest, OnlyTheStepsAboveTheSetUpsOwnCountAsSettledSinceIt) {
+    const Titles setUp{"the item you moved", "the setting you changed"};
+    const struct {
+        const char* name;
+        Titles now;
+        Titles since;
+    } cases[] = {
+        {"nothing new", setUp, {}},
+        {"two new steps above",
+         {"b", "a", "the item you moved", "the setting you changed"},
+         {"b", "a"}},
+        // A new step of a set-up step's own name is still new.
+        {"a repeated name",
+         {"the item you moved", "the item you moved", "the setting you changed"},
+         {"the item you moved"}},
+        // The set-up's steps gone from beneath (taken back, pruned): every step left counts.
+        {"set-up taken back", {"a"}, {"a"}},
+        {"set-up partly gone", {"a", "the setting you changed"}, {"a", "the setting you changed"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(stepsSettledSince(setUp, c.now), c.since) << c.name;
+    }
+    EXPECT_EQ(stepsSettledSince({}, Titles{"a"}), Titles{"a"});
+}
+
 TEST(CustomizeLookTextTest, AnAbsentLookIsNilAndAPresentOneNamesEveryField) {
     EXPECT_EQ(renderOverrideText(std::nullopt), "nil");
     RenderOverride look;

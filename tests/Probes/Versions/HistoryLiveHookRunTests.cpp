@@ -4,9 +4,9 @@
 #include "Probes/Versions/HistoryPageLiveProbe.h"
 #include "Probes/Versions/LegacyHistoryApplyProbe.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/ProgramPresetCoordinator.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
-#include "Vorlane/Presets/PresetCoordinator.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 #include "tests/Probes/ProbeTestSupport.h"
 
@@ -89,17 +89,18 @@ protected:
     void startBar() {
         bar = settle(makeProbeBarController(fixture.windows, fixture.spaces, true, stage()));
         ASSERT_NE(bar, nullptr);
-        auto presets = std::dynamic_pointer_cast<ProgramPresetCoordinator>(bar->presetCoordinator())
-                           ->coordinator();
-        PresetEnvelope live = presets->liveSnapshot();
-        live.config.chrome.itemSize = 40;
-        presets->applySnapshot(live, true);
+        auto live = inspection::liveConfiguration(*bar);
+        ASSERT_TRUE(live);
+        live->config.chrome.itemSize = 40;
+        driving::applyConfiguration(*bar, *live, true);
         for (int step = 0; step < 40; ++step) {
             executor.runUntilIdle();
             executor.advanceBy(50ms);
         }
-        ASSERT_EQ(presets->liveSnapshot().config.chrome.itemSize, 40);
-        presets->persistConfiguration();
+        const auto applied = inspection::liveConfiguration(*bar);
+        ASSERT_TRUE(applied);
+        ASSERT_EQ(applied->config.chrome.itemSize, 40);
+        bar->presetCoordinator()->persistConfiguration();
     }
 
     ProbeRun probeRun(std::map<std::string, std::string> environment) {

@@ -2,8 +2,6 @@
 // reading, a file that could not be read or a half-shown pair would otherwise slip through.
 #include "Probes/Versions/HistoryStepCriteria.h"
 
-#include "Vorlane/Presets/HistoryPreviewState.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -155,7 +153,7 @@ TEST(HistoryStepPreviewID, IsTheEntryAtThePositionAndNothingOutOfRange) {
         {"no entries", std::nullopt, 0, std::nullopt},
     };
     for (const auto& c : cases) {
-        HistoryPreviewState preview;
+        inspection::HistoryPreviewReading preview;
         preview.entries = c.entries;
         preview.position = c.position;
         EXPECT_EQ(currentPreviewID(preview), c.id) << c.label;
