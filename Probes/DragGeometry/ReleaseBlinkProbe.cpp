@@ -12,7 +12,6 @@
 #include "Probes/Kit/ProgramItemViews.h"
 #include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Render/MemberViews.h"
 
 #include <cctype>
 #include <chrono>

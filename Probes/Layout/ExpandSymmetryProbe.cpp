@@ -19,7 +19,6 @@
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Render/MemberViews.h"
 
 #include <chrono>
 #include <cmath>

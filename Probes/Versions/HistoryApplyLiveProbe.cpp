@@ -209,7 +209,7 @@ HistoryApplySteps applyLiveProgramSteps(std::shared_ptr<PresetCoordinator> prese
 platform::Task<void> driveApplyLive(ProbeRun probe) {
     platform::assertMainThread("HistoryApplyLiveProbe.run");
     ProbeReport report(probe.output);
-    const auto bar = probe.controller ? probe.controller->probedController() : nullptr;
+    const auto bar = probe.bar;
     const auto* program =
         bar ? dynamic_cast<const ProgramPresetCoordinator*>(bar->presetCoordinator().get())
             : nullptr;

@@ -175,7 +175,7 @@ HistoryMintingSteps mintingLiveProgramSteps(std::shared_ptr<SettingsCoordinating
 platform::Task<void> driveMintingLive(ProbeRun probe) {
     platform::assertMainThread("HistoryMintingLiveProbe.run");
     ProbeReport report(probe.output);
-    const auto bar = probe.controller ? probe.controller->probedController() : nullptr;
+    const auto bar = probe.bar;
     const auto settings = bar ? bar->settingsCoordinator() : nullptr;
     const auto* program =
         bar ? dynamic_cast<const ProgramPresetCoordinator*>(bar->presetCoordinator().get())

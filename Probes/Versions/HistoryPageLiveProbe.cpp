@@ -19,6 +19,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Kit/UserStoreFiles.h"
+#include "Probes/Support/HistoryPageReadings.h"
 #include "Probes/Versions/HistoryBarActions.h"
 #include "Probes/Versions/HistoryLiveStores.h"
 #include "Probes/Versions/HistoryPageEvidence.h"
@@ -26,7 +27,6 @@
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
-#include "Vorlane/SettingsWindow/HistoryPageReadings.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 
 #include <algorithm>
@@ -142,7 +142,7 @@ platform::Task<void> drivePageLive(ProbeRun probe) {
     ProbeReport report(probe.output);
     PageRun page;
     page.probe = probe;
-    page.bar = probe.controller ? probe.controller->probedController() : nullptr;
+    page.bar = probe.bar;
     if (page.bar) {
         page.presets = programPresetCoordinator(*page.bar);
     }

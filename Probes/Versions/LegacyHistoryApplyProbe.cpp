@@ -127,7 +127,7 @@ platform::Task<void> driveLegacyApply(ProbeRun probe) {
     platform::assertMainThread("LegacyHistoryApplyProbe.run");
     ProbeReport report(probe.output);
     std::shared_ptr<PresetCoordinator> presets;
-    if (const auto bar = probe.controller ? probe.controller->probedController() : nullptr) {
+    if (const auto bar = probe.bar) {
         presets = programPresetCoordinator(*bar);
     }
     if (!presets) {

@@ -112,7 +112,7 @@ void judgeAtWillTerminate(const TerminateLaterWatch& watch) {
 
 platform::Task<void> runTerminateLater(ProbeRun probe) {
     platform::assertMainThread("QuitTerminateLaterProbe.run");
-    const auto bar = probe.controller ? probe.controller->probedController() : nullptr;
+    const auto bar = probe.bar;
     const auto coordinator = bar ? presetCoordinatorOf(*bar) : nullptr;
     if (!coordinator) {
         ProbeReport(probe.output)

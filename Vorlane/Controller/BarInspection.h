@@ -7,10 +7,12 @@
 #pragma once
 
 #include "Engine/Configuration/ChromeConfig.h"
+#include "Platform/Geometry/Color.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/UI/Bitmap.h"
 #include "Vorlane/Drag/DragSession.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,6 +22,7 @@
 namespace vorlane {
 
 class BarController;
+class BarPanelSubstrate;
 class BoxItemView;
 
 namespace inspection {
@@ -87,6 +90,22 @@ std::optional<platform::Rect> panelFrame(const BarController& bar);
 // The panel's content as drawn, at the panel's backing scale, over the window background; none
 // without the bar panel or while it has no area.
 std::optional<platform::Bitmap> panelPicture(const BarController& bar);
+
+// Kit and settings window
+
+// The same picture of a bar panel a check holds: none while the panel has no content or no area.
+std::optional<platform::Bitmap> panelPicture(const BarPanelSubstrate& panel);
+// The panel's own background pixels under its content bounds, as its material draws them; none
+// without content, with empty bounds, or when the panel cannot vouch for those pixels.
+std::optional<platform::Bitmap> panelBackgroundPixels(const BarPanelSubstrate& panel);
+// What the panel draws for a self-drawn surface over its whole content filled with `fill`, at the
+// panel's backing scale: the surface stands in the content for the drawing alone and leaves it
+// after. None without content, with empty bounds, or when nothing was drawn.
+std::optional<platform::Bitmap> selfDrawnFillPicture(const BarPanelSubstrate& panel,
+                                                     platform::SRGBColor fill);
+
+// How many times an overlap hover was evaluated in this process, by any bar; never reset.
+std::int64_t overlapHoverEvaluations();
 
 } // namespace inspection
 
