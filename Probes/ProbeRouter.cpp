@@ -209,15 +209,14 @@ bool ProbeRouter::runLaunchChain() {
     return true;
 }
 
-void ProbeRouter::startLiveHooks(std::shared_ptr<shell::BarControllerPort> controller,
-                                 LiveSettingsVerbs settings) {
+void ProbeRouter::startLiveHooks(std::shared_ptr<BarController> bar, LiveSettingsVerbs settings) {
     platform::assertMainThread("ProbeRouter.startLiveHooks");
     for (const auto& hook : liveProbeHooks()) {
         if (!launch_.has(hook.variable)) {
             continue;
         }
         auto run = runFor(hook.entry, std::nullopt);
-        run.controller = controller;
+        run.bar = bar;
         run.openSettings = settings.openSettings;
         run.settingsWindow = settings.settingsWindow;
         start(hook.entry, std::move(run), true);

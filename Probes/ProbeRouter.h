@@ -81,8 +81,7 @@ public:
 
     // The hooks beside the running bar: every hook whose variable is present starts its probe
     // as a task, given the controller and the delegate's settings verbs.
-    void startLiveHooks(std::shared_ptr<shell::BarControllerPort> controller,
-                        LiveSettingsVerbs settings = {});
+    void startLiveHooks(std::shared_ptr<BarController> bar, LiveSettingsVerbs settings = {});
 
     const ProbeLaunch& launch() const { return launch_; }
 

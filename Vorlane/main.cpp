@@ -26,7 +26,8 @@ public:
 
     void wire(shell::ShellDependencies& deps, platform::Executor& executor,
               const shell::ChosenDesktop& desktop,
-              std::function<std::weak_ptr<shell::AppDelegate>()> delegate) override {
+              std::function<std::weak_ptr<shell::AppDelegate>()> delegate,
+              std::function<std::shared_ptr<BarController>()> controller) override {
         auto router = std::make_shared<probes::ProbeRouter>(
             launch_,
             probes::ProbeServices{probes::ProbeOutput::process(), &executor, desktop.services,
@@ -34,22 +35,25 @@ public:
             [launch = launch_] { return probes::programIsolationInputs(launch); }, true);
         deps.probeRouter = router;
         deps.launchProbeChain = [router] { return router->runLaunchChain(); };
-        // The delegate's verbs are held weakly: the hooks must not keep the delegate alive.
-        deps.startLiveProbeHooks = [router, delegate = std::move(delegate)](
-                                       std::shared_ptr<shell::BarControllerPort> bar) {
-            const std::weak_ptr<shell::AppDelegate> weak = delegate();
-            probes::LiveSettingsVerbs settings;
-            settings.openSettings = [weak] {
-                if (const auto self = weak.lock()) {
-                    self->openSettings();
-                }
+        // The delegate's verbs are held weakly: the hooks must not keep the delegate alive. The
+        // hooks read the started bar through its controller, which the shell's port over it
+        // does not hand out.
+        deps.startLiveProbeHooks =
+            [router, delegate = std::move(delegate),
+             controller = std::move(controller)](const std::shared_ptr<shell::BarControllerPort>&) {
+                const std::weak_ptr<shell::AppDelegate> weak = delegate();
+                probes::LiveSettingsVerbs settings;
+                settings.openSettings = [weak] {
+                    if (const auto self = weak.lock()) {
+                        self->openSettings();
+                    }
+                };
+                settings.settingsWindow = [weak]() -> std::shared_ptr<SettingsSidebarController> {
+                    const auto self = weak.lock();
+                    return self ? self->settingsWindow() : nullptr;
+                };
+                router->startLiveHooks(controller(), std::move(settings));
             };
-            settings.settingsWindow = [weak]() -> std::shared_ptr<SettingsSidebarController> {
-                const auto self = weak.lock();
-                return self ? self->settingsWindow() : nullptr;
-            };
-            router->startLiveHooks(std::move(bar), std::move(settings));
-        };
     }
 
 private:

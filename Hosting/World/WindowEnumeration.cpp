@@ -229,18 +229,6 @@ void WindowEnumeration::rememberElements(const std::vector<AcceptedWindow>& wind
     cache_ = std::move(fresh);
 }
 
-std::vector<ProbeWindow> WindowEnumeration::sortedAcceptedWindows() {
-    std::vector<ProbeWindow> windows;
-    for (const auto& accepted : acceptedWindows()) {
-        windows.push_back(
-            ProbeWindow{accepted.record.cgWindowID, accepted.record.ownerBundleID, accepted.title});
-    }
-    std::stable_sort(
-        windows.begin(), windows.end(),
-        [](const ProbeWindow& a, const ProbeWindow& b) { return a.windowNumber < b.windowNumber; });
-    return windows;
-}
-
 std::vector<std::uint32_t>
 WindowEnumeration::onScreenWindowIDsForBundle(std::string_view bundleID) {
     std::vector<std::uint32_t> numbers;

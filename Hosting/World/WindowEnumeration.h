@@ -48,15 +48,6 @@ struct AccessibilitySurvey {
     std::unordered_set<std::uint32_t> acceptedIDs;
 };
 
-// A window as the probes list it.
-struct ProbeWindow {
-    std::uint32_t windowNumber = 0;
-    std::string ownerBundleID;
-    std::string title;
-
-    bool operator==(const ProbeWindow&) const = default;
-};
-
 // The elements of the windows the last full pass accepted. Each full pass replaces the whole
 // dictionary, so a closed window leaves it at the next pass; a miss is normal.
 struct IdentityElementCache {
@@ -93,8 +84,6 @@ public:
     // The accepted windows of all applications; refreshes the element cache.
     std::vector<AcceptedWindow> acceptedWindows();
     void rememberElements(const std::vector<AcceptedWindow>& windows);
-    // acceptedWindows(), ascending by window number.
-    std::vector<ProbeWindow> sortedAcceptedWindows();
     std::vector<std::uint32_t> onScreenWindowIDsForBundle(std::string_view bundleID);
     // (window number, application identifier) of the frontmost application's focused window.
     std::optional<std::pair<std::uint32_t, std::string>> focusedWindow();

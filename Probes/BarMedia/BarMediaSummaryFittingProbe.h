@@ -6,7 +6,7 @@
 
 #include "Probes/Kit/InertProbeBar.h"
 #include "Probes/Kit/ProbeRun.h"
-#include "Vorlane/SettingsWindow/SettingsViewTreeReadings.h"
+#include "Probes/Support/SettingsViewTreeReadings.h"
 
 #include <map>
 #include <optional>

@@ -59,7 +59,7 @@ void writeFocusSettings(SettingsCoordinating& coordinator,
 platform::Task<void> driveFocusLive(ProbeRun probe) {
     platform::assertMainThread("FocusLiveApplyProbe.run");
     ProbeReport report(probe.output);
-    const auto bar = probe.controller ? probe.controller->probedController() : nullptr;
+    const auto bar = probe.bar;
     const auto coordinator = bar ? bar->settingsCoordinator() : nullptr;
     const auto workspace = probe.desktop.workspace;
     if (!coordinator || !workspace) {

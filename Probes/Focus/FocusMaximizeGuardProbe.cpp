@@ -11,11 +11,11 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/SharedProbeRoutines.h"
+#include "Probes/Support/SettingsWindowDriving.h"
 #include "Probes/Support/WindowControlProbeSupport.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
-#include "Vorlane/SettingsWindow/SettingsWindowDriving.h"
 
 #include <unistd.h>
 
@@ -92,7 +92,7 @@ platform::Task<void> driveMaximizeGuard(ProbeRun probe) {
         report.endWith(focusGuardRefusal, 2);
         co_return;
     }
-    const auto bar = probe.controller ? probe.controller->probedController() : nullptr;
+    const auto bar = probe.bar;
     const auto coordinator = bar ? bar->settingsCoordinator() : nullptr;
     const auto behavior = bar ? bar->readout().focusBehavior : nullptr;
     const auto workspace = probe.desktop.workspace;

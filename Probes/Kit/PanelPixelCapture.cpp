@@ -6,21 +6,8 @@
 #include "Platform/UI/PngEncoding.h"
 #include "Platform/UI/View.h"
 #include "Vorlane/Controller/BarInspection.h"
-#include "Vorlane/Surface/BarPanelSubstrate.h"
 
 namespace vorlane::probes {
-
-namespace {
-
-std::optional<platform::Bitmap> panelPixels(const BarPanelSubstrate& panel) {
-    const auto content = panel.contentContainerView();
-    if (!content) {
-        return std::nullopt;
-    }
-    return viewPixels(*content, panel.panel().backingScale());
-}
-
-} // namespace
 
 std::optional<platform::Bitmap> viewPixels(platform::View& view, double scale) {
     platform::assertMainThread("viewPixels");
@@ -41,11 +28,8 @@ std::optional<platform::Bitmap> viewPixels(platform::View& view, double scale) {
 }
 
 std::optional<PixelRep> panelPixelsRep(const BarPanelSubstrate& panel) {
-    const auto drawn = panelPixels(panel);
-    if (!drawn) {
-        return std::nullopt;
-    }
-    return PixelRep::fromBitmap(*drawn);
+    const auto drawn = inspection::panelPicture(panel);
+    return drawn ? std::optional(PixelRep::fromBitmap(*drawn)) : std::nullopt;
 }
 
 std::optional<PixelRep> panelPixelsRep(const BarController& bar) {
@@ -54,11 +38,8 @@ std::optional<PixelRep> panelPixelsRep(const BarController& bar) {
 }
 
 std::optional<std::vector<std::uint8_t>> ownPixelsPNG(const BarPanelSubstrate& panel) {
-    const auto drawn = panelPixels(panel);
-    if (!drawn) {
-        return std::nullopt;
-    }
-    return platform::pngBytes(*drawn);
+    const auto drawn = inspection::panelPicture(panel);
+    return drawn ? platform::pngBytes(*drawn) : std::nullopt;
 }
 
 std::optional<std::vector<std::uint8_t>> ownPixelsPNG(const BarController& bar) {
@@ -68,44 +49,20 @@ std::optional<std::vector<std::uint8_t>> ownPixelsPNG(const BarController& bar) 
 
 std::optional<std::int64_t> backgroundTranslucency(const BarPanelSubstrate& panel) {
     platform::assertMainThread("backgroundTranslucency");
-    const auto content = panel.contentContainerView();
-    if (!content) {
-        return std::nullopt;
-    }
-    const platform::Rect bounds = content->bounds();
-    if (!(bounds.size.width > 0) || !(bounds.size.height > 0)) {
-        return std::nullopt;
-    }
-    const auto pixels = panel.backgroundPixels(bounds);
-    if (!pixels) {
-        return std::nullopt;
-    }
-    return translucentPixelCount(PixelRep::fromBitmap(*pixels));
+    const auto pixels = inspection::panelBackgroundPixels(panel);
+    return pixels ? std::optional(translucentPixelCount(PixelRep::fromBitmap(*pixels)))
+                  : std::nullopt;
 }
 
 std::optional<std::array<std::uint8_t, 3>> sampleSelfDrawnFill(const BarPanelSubstrate& panel,
                                                                const CodableColor& color) {
     platform::assertMainThread("sampleSelfDrawnFill");
-    const auto content = panel.contentContainerView();
-    if (!content) {
+    const auto drawn = inspection::selfDrawnFillPicture(
+        panel, platform::SRGBColor{color.red, color.green, color.blue, color.alpha});
+    if (!drawn) {
         return std::nullopt;
     }
-    const platform::Rect bounds = content->bounds();
-    if (!(bounds.size.width > 0) || !(bounds.size.height > 0)) {
-        return std::nullopt;
-    }
-    auto surface = std::make_shared<SelfDrawnSurfaceView>(bounds);
-    surface->layer()->setBackgroundColor(
-        platform::SRGBColor{color.red, color.green, color.blue, color.alpha});
-    content->addSubview(surface);
-    const double scale = panel.panel().backingScale();
-    const platform::Bitmap drawn = surface->snapshot(surface->bounds(), scale > 0 ? scale : 1.0);
-    surface->removeFromSuperview();
-    if (drawn.width < 1 || drawn.height < 1 ||
-        drawn.pixels.size() != std::size_t(drawn.width) * std::size_t(drawn.height)) {
-        return std::nullopt;
-    }
-    const std::uint32_t middle = drawn.pixel(drawn.width / 2, drawn.height / 2);
+    const std::uint32_t middle = drawn->pixel(drawn->width / 2, drawn->height / 2);
     return std::array<std::uint8_t, 3>{std::uint8_t(platform::redOf(middle)),
                                        std::uint8_t(platform::greenOf(middle)),
                                        std::uint8_t(platform::blueOf(middle))};

@@ -2,7 +2,6 @@
 #include "Probes/Kit/ProbeBarConstruction.h"
 
 #include "Platform/Scheduling/MainThread.h"
-#include "Vorlane/Controller/ProgramFactories.h"
 
 namespace vorlane::probes {
 
@@ -15,9 +14,8 @@ std::shared_ptr<BarController> createProbeBarController(ProgramBarBase base, Pro
     base.services.windows = std::move(parts.windows);
     base.services.spaces = std::move(parts.spaces);
     base.services.apps = std::move(parts.apps);
-    return BarController::create(parts.screen, std::move(base.services),
-                                 programFactories(std::move(base.inputs), executor),
-                                 std::move(parts.openSettings), std::move(parts.onChromeChange));
+    return makeProgramBar(std::move(base), parts.screen, executor, std::move(parts.openSettings),
+                          std::move(parts.onChromeChange));
 }
 
 } // namespace vorlane::probes

@@ -14,6 +14,11 @@ struct NotedRecords {
     std::shared_ptr<ProbeMotionRecords> records;
 };
 
+std::unordered_map<ItemIdentity, std::vector<FrameMotionPolicy::Motion>>& traceTable() {
+    static std::unordered_map<ItemIdentity, std::vector<FrameMotionPolicy::Motion>> table;
+    return table;
+}
+
 // The fixture bars built with records of their own; a bar gone takes its entry with it at the
 // next note.
 std::vector<NotedRecords>& notedRecords() {
@@ -22,6 +27,34 @@ std::vector<NotedRecords>& notedRecords() {
 }
 
 } // namespace
+
+void MemberMotionTrace::watch(const ItemIdentity& identity) {
+    platform::assertMainThread("MemberMotionTrace.watch");
+    traceTable().try_emplace(identity);
+}
+
+void MemberMotionTrace::record(const ItemIdentity& identity,
+                               const FrameMotionPolicy::Motion& motion) {
+    auto& table = traceTable();
+    const auto found = table.find(identity);
+    if (found != table.end() && found->second.size() < capacity) {
+        found->second.push_back(motion);
+    }
+}
+
+std::optional<std::vector<FrameMotionPolicy::Motion>>
+MemberMotionTrace::decisions(const ItemIdentity& identity) {
+    const auto& table = traceTable();
+    const auto found = table.find(identity);
+    if (found == table.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+void MemberMotionTrace::reset() {
+    traceTable().clear();
+}
 
 std::shared_ptr<ProbeMotionRecords> probeMotionRecords(const BarController& bar) {
     platform::assertMainThread("probeMotionRecords");
@@ -42,6 +75,13 @@ void noteProbeMotionRecords(const std::shared_ptr<BarController>& bar,
                 noted.end());
     if (bar && records) {
         noted.push_back({bar, std::move(records)});
+    }
+}
+
+void ProbeMotionRecords::noteMemberDecisions(
+    const std::unordered_map<ItemIdentity, FrameMotionPolicy::Motion>& decisions) {
+    for (const auto& [identity, decision] : decisions) {
+        MemberMotionTrace::record(identity, decision);
     }
 }
 

@@ -81,6 +81,26 @@ private:
     std::map<std::uint64_t, ItemIdentity> order_;
 };
 
+// The member motion decisions the probes watch, across every fixture bar of the process: only
+// identities entered are recorded, at most `capacity` decisions each, for the life of the
+// process (every fixture bar's records hand their member decisions on here).
+class MemberMotionTrace final {
+public:
+    static constexpr std::size_t capacity = 16;
+
+    MemberMotionTrace() = delete;
+
+    // Starts watching an identity (keeping what it recorded so far).
+    static void watch(const ItemIdentity& identity);
+    // Appends a decision to a watched identity that holds fewer than `capacity`.
+    static void record(const ItemIdentity& identity, const FrameMotionPolicy::Motion& motion);
+    // The decisions recorded; none for an identity not watched.
+    static std::optional<std::vector<FrameMotionPolicy::Motion>>
+    decisions(const ItemIdentity& identity);
+    // Forgets every identity.
+    static void reset();
+};
+
 class ProbeMotionRecords final : public MotionObserver {
 public:
     // The most entries the duration log and each per-item record keep.
@@ -98,6 +118,9 @@ public:
     void noteGlideStart(const ItemIdentity& identity,
                         std::optional<platform::Rect> presented) override;
     void noteReserveRelease() override { ++growthReserveReleaseCount_; }
+    // Handed on to the member motion trace.
+    void noteMemberDecisions(
+        const std::unordered_map<ItemIdentity, FrameMotionPolicy::Motion>& decisions) override;
 
     // ---- Read and reset by the probes ----
     // Durations of the latest motion steps, oldest first.

@@ -21,13 +21,10 @@ namespace vorlane::platform {
 class Executor;
 }
 
-namespace vorlane::shell {
-class BarControllerPort;
-}
-
 namespace vorlane {
+class BarController;
 class SettingsSidebarController;
-}
+} // namespace vorlane
 
 namespace vorlane::probes {
 
@@ -45,8 +42,9 @@ struct ProbeRun {
     std::string tag;
     // The accepted frame of a frame row.
     std::optional<std::string> frame;
-    // The running bar, for the hooks that start beside it.
-    std::shared_ptr<shell::BarControllerPort> controller;
+    // The running bar's controller, for the hooks that start beside it: read through the
+    // inspection, driven through the driving port.
+    std::shared_ptr<BarController> bar;
     // The application delegate's settings verbs, for the hooks beside the running bar: opening
     // its settings window, and reading the window it holds (null when it holds none, or once
     // it is gone). Empty where no delegate gives them.

@@ -5,9 +5,8 @@
 #include "Engine/Resolution/OverrideStore.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
+#include "Probes/Support/SettingsStepHeaderReadings.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/SettingsWindow/SettingsSidebarController.h"
-#include "Vorlane/SettingsWindow/SettingsStepHeaderReadings.h"
 
 namespace vorlane::probes {
 

@@ -4,8 +4,6 @@
 // probe's resets clear and its steps back restore holds the probe's own groups.
 #pragma once
 
-#include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +14,7 @@ class BarController;
 class MembershipStore;
 class OverrideStore;
 class SettingsSidebarController;
+class SettingsStepHeaderControls;
 
 namespace probes {
 

@@ -9,7 +9,7 @@
 #include "Platform/UI/PngEncoding.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Rendering/BadgeProbeItems.h"
-#include "Vorlane/SettingsWindow/BadgeCornerStageReadings.h"
+#include "Probes/Support/BadgeCornerStageReadings.h"
 #include "Vorlane/SettingsWindow/BadgeCornerWellsView.h"
 
 #include <algorithm>

@@ -32,11 +32,11 @@
 #include "Probes/Kit/InertProbeBar.h"
 #include "Probes/Kit/InertSettingsHost.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Support/SettingsViewTreeReadings.h"
 #include "Sources/Decorations/NotificationBadgeDecoration.h"
 #include "Sources/Decorations/NotificationBadgeService.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
-#include "Vorlane/SettingsWindow/SettingsViewTreeReadings.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -84,15 +84,14 @@ BarCapturePath barCapturePath(const ProbeLaunch& launch) {
     return {(*folder.folder / barCaptureFileName).string(), {}};
 }
 
-void captureBarPanel(const std::shared_ptr<shell::BarControllerPort>& controller,
-                     const ProbeLaunch& launch, ProbeReport& report) {
+void captureBarPanel(const std::shared_ptr<BarController>& bar, const ProbeLaunch& launch,
+                     ProbeReport& report) {
     platform::assertMainThread("captureBarPanel");
     const auto path = barCapturePath(launch);
     if (!path.path) {
         refuse(report, path.refusal);
         return;
     }
-    const auto bar = controller ? controller->probedController() : nullptr;
     const auto content = bar ? inspection::panelContentBounds(*bar) : std::nullopt;
     if (!content) {
         fail(report, "no content view");
@@ -138,7 +137,7 @@ void scheduleBarPanelCapture(const ProbeRun& run) {
     // The handle is let go: the work keeps the controller alive until it runs.
     (void)run.executor->schedule(settleDelay(barCaptureSettleSeconds(run.launch)), [run] {
         ProbeReport report(run.output);
-        captureBarPanel(run.controller, run.launch, report);
+        captureBarPanel(run.bar, run.launch, report);
     });
 }
 

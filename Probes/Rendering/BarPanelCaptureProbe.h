@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-namespace vorlane::shell {
-class BarControllerPort;
+namespace vorlane {
+class BarController;
 }
 
 namespace vorlane::probes {
@@ -38,8 +38,8 @@ BarCapturePath barCapturePath(const ProbeLaunch& launch);
 
 // Draws and writes the picture, then ends the process: "BAR CAPTURE PROBE: OK size=WxH
 // ax_trust=... population=UNVERIFIABLE path=..." with status 0, or one FAIL line with status 1.
-void captureBarPanel(const std::shared_ptr<shell::BarControllerPort>& controller,
-                     const ProbeLaunch& launch, ProbeReport& report);
+void captureBarPanel(const std::shared_ptr<BarController>& bar, const ProbeLaunch& launch,
+                     ProbeReport& report);
 
 // The probe's entry, started beside the running bar: schedules the capture once, the settle
 // delay from now, and returns.

@@ -15,13 +15,13 @@
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Kit/SettingsPortWiring.h"
 #include "Probes/StepHistory/BarStepRun.h"
+#include "Probes/Support/SettingsStepHeaderReadings.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/Controller/SettingsStepActions.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
-#include "Vorlane/SettingsWindow/SettingsStepHeaderReadings.h"
 
 #include <cctype>
 #include <filesystem>

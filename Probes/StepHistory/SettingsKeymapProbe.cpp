@@ -15,12 +15,12 @@
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Kit/UserStoreFiles.h"
 #include "Probes/StepHistory/LiveMaterialEdit.h"
+#include "Probes/Support/SettingsWindowDriving.h"
 #include "Probes/Support/SettingsWindowProbeReadings.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
-#include "Vorlane/SettingsWindow/SettingsWindowDriving.h"
 #include "Vorlane/SettingsWindow/ShortcutCaptureControlView.h"
 #include "Vorlane/SettingsWindow/SidebarViewController.h"
 

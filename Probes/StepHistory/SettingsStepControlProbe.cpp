@@ -23,13 +23,13 @@
 #include "Probes/StepHistory/SettingsStepPlacementProbeCriteria.h"
 #include "Probes/StepHistory/SettingsStepProbeCriteria.h"
 #include "Probes/StepHistory/SettingsStepSpeechProbeCriteria.h"
+#include "Probes/Support/SettingsStepHeaderReadings.h"
 #include "Probes/Support/SettingsWindowProbeReadings.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Controller/SettingsStepActions.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
-#include "Vorlane/SettingsWindow/SettingsStepHeaderReadings.h"
 
 #include <algorithm>
 #include <chrono>

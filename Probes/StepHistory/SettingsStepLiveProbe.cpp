@@ -12,12 +12,12 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/UserStoreFiles.h"
 #include "Probes/StepHistory/LiveMaterialEdit.h"
+#include "Probes/Support/SettingsStepHeaderReadings.h"
+#include "Probes/Support/SettingsWindowDriving.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
-#include "Vorlane/SettingsWindow/SettingsStepHeaderReadings.h"
-#include "Vorlane/SettingsWindow/SettingsWindowDriving.h"
 
 #include <chrono>
 
@@ -85,7 +85,7 @@ platform::Task<void> driveStepLive(ProbeRun probe) {
                        1);
         co_return;
     }
-    const auto bar = probe.controller ? probe.controller->probedController() : nullptr;
+    const auto bar = probe.bar;
     const auto coordinator = bar ? bar->settingsCoordinator() : nullptr;
     if (probe.openSettings) {
         probe.openSettings();

@@ -27,7 +27,7 @@ constexpr std::string_view verdictPrefix = "SETTINGS UNDO LIVE PERSISTENCE PROBE
 platform::Task<void> driveUndoLive(ProbeRun probe) {
     platform::assertMainThread("SettingsUndoLiveProbe.run");
     ProbeReport report(probe.output);
-    const auto bar = probe.controller ? probe.controller->probedController() : nullptr;
+    const auto bar = probe.bar;
     const auto coordinator = bar ? bar->settingsCoordinator() : nullptr;
     const auto settings = bar ? bar->settingsStore() : nullptr;
     if (!coordinator || !settings) {

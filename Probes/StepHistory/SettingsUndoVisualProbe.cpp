@@ -39,7 +39,7 @@ EvidenceFolder evidenceFolder(const ProbeLaunch& launch) {
 }
 
 std::shared_ptr<BarController> runningBar(const ProbeRun& probe) {
-    return probe.controller ? probe.controller->probedController() : nullptr;
+    return probe.bar;
 }
 
 platform::Task<void> runVisual(ProbeRun probe) {

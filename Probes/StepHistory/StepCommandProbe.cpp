@@ -23,6 +23,7 @@
 #include "Probes/Kit/SettingsPortWiring.h"
 #include "Probes/Kit/StepCommandProbeKit.h"
 #include "Probes/StepHistory/StepCommandLegs.h"
+#include "Probes/Support/SettingsStepHeaderReadings.h"
 #include "Probes/Support/SettingsWindowProbeReadings.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarDriving.h"
@@ -32,7 +33,6 @@
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
-#include "Vorlane/SettingsWindow/SettingsStepHeaderReadings.h"
 
 #include <algorithm>
 #include <cmath>

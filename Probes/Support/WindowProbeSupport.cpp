@@ -61,7 +61,16 @@ bool WindowProbeSupport::axWindowBridgeAvailable(const LiveDesktop& live) {
 }
 
 std::vector<ProbeWindow> WindowProbeSupport::currentSpaceWindows(const LiveDesktop& live) {
-    return live.windows->sortedAcceptedWindows();
+    std::vector<ProbeWindow> windows;
+    for (const auto& accepted : live.windows->acceptedWindows()) {
+        windows.push_back(
+            ProbeWindow{accepted.record.cgWindowID, accepted.record.ownerBundleID, accepted.title});
+    }
+    // The element-tree pass walks owner by owner; the list reads in window-number order.
+    std::stable_sort(
+        windows.begin(), windows.end(),
+        [](const ProbeWindow& a, const ProbeWindow& b) { return a.windowNumber < b.windowNumber; });
+    return windows;
 }
 
 bool WindowProbeSupport::hasRawWindow(const LiveDesktop& live, const std::string& ownerBundleID) {

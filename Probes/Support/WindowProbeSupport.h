@@ -17,6 +17,15 @@
 
 namespace vorlane {
 
+// A window as the probes list it.
+struct ProbeWindow {
+    std::uint32_t windowNumber = 0;
+    std::string ownerBundleID;
+    std::string title;
+
+    bool operator==(const ProbeWindow&) const = default;
+};
+
 // One Space as the window server orders them.
 struct ProbeSpaceEntry {
     std::string id;

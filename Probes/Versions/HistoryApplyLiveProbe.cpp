@@ -210,7 +210,7 @@ HistoryApplySteps applyLiveProgramSteps(std::shared_ptr<BarController> bar,
 platform::Task<void> driveApplyLive(ProbeRun probe) {
     platform::assertMainThread("HistoryApplyLiveProbe.run");
     ProbeReport report(probe.output);
-    const auto bar = probe.controller ? probe.controller->probedController() : nullptr;
+    const auto bar = probe.bar;
     if (!bar || !bar->presetCoordinator() || !inspection::liveConfiguration(*bar)) {
         // Nothing was driven, so no store can have been touched: only the verdict.
         report.criterion("history-apply-live-setup", false, "no running bar to drive");

@@ -175,7 +175,7 @@ HistoryMintingSteps mintingLiveProgramSteps(std::shared_ptr<BarController> bar,
 platform::Task<void> driveMintingLive(ProbeRun probe) {
     platform::assertMainThread("HistoryMintingLiveProbe.run");
     ProbeReport report(probe.output);
-    const auto bar = probe.controller ? probe.controller->probedController() : nullptr;
+    const auto bar = probe.bar;
     const auto settings = bar ? bar->settingsCoordinator() : nullptr;
     if (!settings || !bar->presetCoordinator() || !inspection::liveConfiguration(*bar)) {
         // Nothing was driven, so no store can have been touched: only the verdict.

@@ -10,12 +10,12 @@
 #include "Probes/Kit/InertSettingsHost.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Support/HistoryPageLayoutReadings.h"
+#include "Probes/Support/SettingsViewTreeReadings.h"
 #include "Probes/Support/SettingsWindowProbeReadings.h"
 #include "Vorlane/SettingsWindow/HistoryListView.h"
-#include "Vorlane/SettingsWindow/HistoryPageLayoutReadings.h"
 #include "Vorlane/SettingsWindow/SettingsCustomViewFactory.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
-#include "Vorlane/SettingsWindow/SettingsViewTreeReadings.h"
 
 #include <array>
 #include <cmath>

@@ -17,6 +17,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/UserStoreFiles.h"
+#include "Probes/Support/HistoryPageReadings.h"
 #include "Probes/Versions/HistoryBarActions.h"
 #include "Probes/Versions/HistoryLiveStores.h"
 #include "Probes/Versions/HistoryPageEvidence.h"
@@ -24,7 +25,6 @@
 #include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
-#include "Vorlane/SettingsWindow/HistoryPageReadings.h"
 
 #include <algorithm>
 #include <chrono>
@@ -140,7 +140,7 @@ platform::Task<void> drivePageLive(ProbeRun probe) {
     ProbeReport report(probe.output);
     PageRun page;
     page.probe = probe;
-    page.bar = probe.controller ? probe.controller->probedController() : nullptr;
+    page.bar = probe.bar;
     if (page.bar && inspection::liveConfiguration(*page.bar)) {
         page.presets = page.bar->presetCoordinator();
     }

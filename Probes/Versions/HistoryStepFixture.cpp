@@ -11,6 +11,7 @@
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Kit/SettingsPortWiring.h"
 #include "Probes/Kit/StepCommandProbeKit.h"
+#include "Probes/Support/SettingsStepHeaderReadings.h"
 #include "Probes/Support/SettingsWindowProbeReadings.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Vorlane/Controller/BarController.h"
@@ -18,7 +19,6 @@
 #include "Vorlane/Controller/SettingsStepActions.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
-#include "Vorlane/SettingsWindow/SettingsStepHeaderReadings.h"
 
 #include <cmath>
 #include <utility>

@@ -17,17 +17,17 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
+#include "Probes/Support/HistoryStepReadings.h"
+#include "Probes/Support/SettingsStepHeaderReadings.h"
 #include "Probes/Versions/HistoryBarActions.h"
 #include "Probes/Versions/HistoryStepCriteria.h"
 #include "Probes/Versions/HistoryStepFixture.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/SettingsWindow/HistoryListView.h"
-#include "Vorlane/SettingsWindow/HistoryStepReadings.h"
 #include "Vorlane/SettingsWindow/SettingsHostActions.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
-#include "Vorlane/SettingsWindow/SettingsStepHeaderReadings.h"
 
 #include <nlohmann/json.hpp>
 

@@ -9,13 +9,13 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
+#include "Probes/Support/HistoryStepReadings.h"
+#include "Probes/Support/SettingsStepHeaderReadings.h"
 #include "Probes/Versions/HistoryStepCriteria.h"
 #include "Probes/Versions/HistoryStepFixture.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/SettingsWindow/HistoryStepReadings.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
-#include "Vorlane/SettingsWindow/SettingsStepHeaderReadings.h"
 
 #include <exception>
 #include <filesystem>

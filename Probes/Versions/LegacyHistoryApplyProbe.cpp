@@ -140,7 +140,7 @@ std::vector<PresetWarning> previewDropWarnings(const BarController& bar) {
 platform::Task<void> driveLegacyApply(ProbeRun probe) {
     platform::assertMainThread("LegacyHistoryApplyProbe.run");
     ProbeReport report(probe.output);
-    const auto bar = probe.controller ? probe.controller->probedController() : nullptr;
+    const auto bar = probe.bar;
     const auto presets =
         bar && inspection::liveConfiguration(*bar) ? bar->presetCoordinator() : nullptr;
     if (!presets) {

@@ -103,7 +103,7 @@ void judgeAtWillTerminate(const TerminateLaterWatch& watch) {
 
 platform::Task<void> runTerminateLater(ProbeRun probe) {
     platform::assertMainThread("QuitTerminateLaterProbe.run");
-    const auto bar = probe.controller ? probe.controller->probedController() : nullptr;
+    const auto bar = probe.bar;
     if (!bar || !inspection::liveConfiguration(*bar)) {
         ProbeReport(probe.output)
             .endWith("FAIL QUIT-TERMINATE-LATER no running bar to apply to", 1);

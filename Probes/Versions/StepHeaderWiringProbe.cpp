@@ -4,7 +4,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/PngEncoding.h"
 #include "Probes/Kit/ProbeEvidence.h"
-#include "Vorlane/SettingsWindow/SettingsStepHeaderReadings.h"
+#include "Probes/Support/SettingsStepHeaderReadings.h"
 
 #include <cmath>
 #include <cstdio>

@@ -9,8 +9,8 @@
 #include "Platform/UI/Bitmap.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
+#include "Probes/Support/SettingsStepHeaderPairReadings.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
-#include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
 
 #include <cstdint>
 #include <filesystem>

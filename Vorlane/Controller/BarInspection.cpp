@@ -188,7 +188,33 @@ std::optional<platform::Bitmap> panelPicture(const BarController& bar) {
     platform::assertMainThread("inspection.panelPicture");
     const auto& substrate = bar.substrate();
     const auto panel = substrate ? substrate->barPanel() : nullptr;
-    const auto content = panel ? panel->contentContainerView() : nullptr;
+    return panel ? panelPicture(*panel) : std::nullopt;
+}
+
+// Kit and settings window
+
+namespace {
+
+// The panel's content view when it has an area to draw.
+std::shared_ptr<platform::View> drawableContent(const BarPanelSubstrate& panel) {
+    const auto content = panel.contentContainerView();
+    if (!content) {
+        return nullptr;
+    }
+    const platform::Rect bounds = content->bounds();
+    return bounds.size.width > 0 && bounds.size.height > 0 ? content : nullptr;
+}
+
+double drawingScale(const BarPanelSubstrate& panel) {
+    const double scale = panel.panel().backingScale();
+    return scale > 0 ? scale : 1.0;
+}
+
+} // namespace
+
+std::optional<platform::Bitmap> panelPicture(const BarPanelSubstrate& panel) {
+    platform::assertMainThread("inspection.panelPicture");
+    const auto content = panel.contentContainerView();
     if (!content) {
         return std::nullopt;
     }
@@ -202,8 +228,7 @@ std::optional<platform::Bitmap> panelPicture(const BarController& bar) {
     const auto remembered = layer.model().backgroundColor;
     layer.setBackgroundColor(
         platform::SystemAppearance::shared().color(platform::SystemColor::windowBackground));
-    const double scale = panel->panel().backingScale();
-    platform::Bitmap drawn = content->snapshot(bounds, scale > 0 ? scale : 1.0);
+    platform::Bitmap drawn = content->snapshot(bounds, drawingScale(panel));
     layer.setBackgroundColor(remembered);
     if (drawn.isEmpty()) {
         return std::nullopt;
@@ -1102,6 +1127,35 @@ platform::Task<std::vector<SettingsListRow>> mediaLibraryReadAgain(const BarCont
     const auto settings =
         std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator());
     return settings ? settings->rereadMediaLibraryRows() : noLibraryRows();
+}
+
+std::optional<platform::Bitmap> panelBackgroundPixels(const BarPanelSubstrate& panel) {
+    platform::assertMainThread("inspection.panelBackgroundPixels");
+    const auto content = drawableContent(panel);
+    return content ? panel.backgroundPixels(content->bounds()) : std::nullopt;
+}
+
+std::optional<platform::Bitmap> selfDrawnFillPicture(const BarPanelSubstrate& panel,
+                                                     platform::SRGBColor fill) {
+    platform::assertMainThread("inspection.selfDrawnFillPicture");
+    const auto content = drawableContent(panel);
+    if (!content) {
+        return std::nullopt;
+    }
+    auto surface = std::make_shared<SelfDrawnSurfaceView>(content->bounds());
+    surface->layer()->setBackgroundColor(fill);
+    content->addSubview(surface);
+    platform::Bitmap drawn = surface->snapshot(surface->bounds(), drawingScale(panel));
+    surface->removeFromSuperview();
+    if (drawn.width < 1 || drawn.height < 1 ||
+        drawn.pixels.size() != std::size_t(drawn.width) * std::size_t(drawn.height)) {
+        return std::nullopt;
+    }
+    return drawn;
+}
+
+std::int64_t overlapHoverEvaluations() {
+    return input::InputRouter::overlapHoverEvaluations();
 }
 
 } // namespace inspection

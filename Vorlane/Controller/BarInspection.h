@@ -24,6 +24,7 @@
 #include "Hosting/Settings/SettingsListRow.h"
 #include "Hosting/Stores/BarState.h"
 #include "Hosting/Verbs/ApplicationFileDrop.h"
+#include "Platform/Geometry/Color.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Scheduling/Task.h"
 #include "Platform/UI/Bitmap.h"
@@ -54,6 +55,7 @@
 namespace vorlane {
 
 class BarController;
+class BarPanelSubstrate;
 
 namespace inspection {
 
@@ -516,6 +518,22 @@ bool panelShown(const BarController& bar);
 // The Library list of stored media read again from the asset store, as the list reads it when
 // it is shown; empty without an asset store.
 platform::Task<std::vector<SettingsListRow>> mediaLibraryReadAgain(const BarController& bar);
+
+// Kit and settings window
+
+// The same picture of a bar panel a check holds: none while the panel has no content or no area.
+std::optional<platform::Bitmap> panelPicture(const BarPanelSubstrate& panel);
+// The panel's own background pixels under its content bounds, as its material draws them; none
+// without content, with empty bounds, or when the panel cannot vouch for those pixels.
+std::optional<platform::Bitmap> panelBackgroundPixels(const BarPanelSubstrate& panel);
+// What the panel draws for a self-drawn surface over its whole content filled with `fill`, at the
+// panel's backing scale: the surface stands in the content for the drawing alone and leaves it
+// after. None without content, with empty bounds, or when nothing was drawn.
+std::optional<platform::Bitmap> selfDrawnFillPicture(const BarPanelSubstrate& panel,
+                                                     platform::SRGBColor fill);
+
+// How many times an overlap hover was evaluated in this process, by any bar; never reset.
+std::int64_t overlapHoverEvaluations();
 
 } // namespace inspection
 

@@ -1,4 +1,4 @@
-// The slot of the program's base maker.
+// The slot of the program's base maker, and the program's bar over a base.
 #include "Vorlane/Controller/ProgramBarBase.h"
 
 #include "Platform/Scheduling/MainThread.h"
@@ -17,6 +17,16 @@ ProgramBarBaseMaker& installedMaker() {
 void setProgramBarBaseMaker(ProgramBarBaseMaker maker) {
     platform::assertMainThread("setProgramBarBaseMaker");
     installedMaker() = std::move(maker);
+}
+
+std::shared_ptr<BarController> makeProgramBar(ProgramBarBase base, const ScreenMetrics& screen,
+                                              platform::Executor& executor,
+                                              std::function<void()> openSettings,
+                                              std::function<void()> onChromeChange) {
+    platform::assertMainThread("makeProgramBar");
+    return BarController::create(screen, std::move(base.services),
+                                 programFactories(std::move(base.inputs), executor),
+                                 std::move(openSettings), std::move(onChromeChange));
 }
 
 std::optional<ProgramBarBase> makeProgramBarBase() {

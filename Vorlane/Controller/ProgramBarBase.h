@@ -33,4 +33,11 @@ void setProgramBarBaseMaker(ProgramBarBaseMaker maker);
 // The installed maker's answer; none without one.
 std::optional<ProgramBarBase> makeProgramBarBase();
 
+// The program's bar over the base, with the program's makers on the base's inputs, as the shell
+// makes its own: complete, not started. `executor` runs the makers' work.
+std::shared_ptr<BarController> makeProgramBar(ProgramBarBase base, const ScreenMetrics& screen,
+                                              platform::Executor& executor,
+                                              std::function<void()> openSettings,
+                                              std::function<void()> onChromeChange);
+
 } // namespace vorlane

@@ -87,9 +87,6 @@ public:
     }
     // What the settings window's actions reach of the bar; none from a bar that offers none.
     virtual std::shared_ptr<SettingsBarPort> settingsBar() const { return nullptr; }
-    // The controller itself, for the probes that start beside the running bar and read its
-    // panel; none from a bar that is no BarController.
-    virtual std::shared_ptr<BarController> probedController() const { return nullptr; }
 };
 
 // Keeps other applications' windows out of the bar's strip.

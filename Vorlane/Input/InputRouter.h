@@ -467,7 +467,7 @@ public:
     // stops once it has rested there past the drop's settle.
     void followPointerOffTheBar();
     static constexpr std::chrono::milliseconds pointerFollowPeriod{16};
-    // How many times the overlap hover was evaluated in this process, for the probes.
+    // How many times the overlap hover was evaluated in this process (the inspection reads it).
     static std::int64_t overlapHoverEvaluations();
 
 private:

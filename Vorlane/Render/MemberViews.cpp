@@ -27,11 +27,6 @@ namespace {
 // The layer key under which a view's frame glides.
 constexpr const char* frameAnimationKey = "frame";
 
-std::unordered_map<ItemIdentity, std::vector<FrameMotionPolicy::Motion>>& traceTable() {
-    static std::unordered_map<ItemIdentity, std::vector<FrameMotionPolicy::Motion>> table;
-    return table;
-}
-
 bool isContainerView(const BoxItemView& view) {
     return view.grantedContainerBox || view.foldHostFootprint || view.declaredContainerFootprint;
 }
@@ -63,33 +58,6 @@ void commitStartingFrame(BoxItemView& view, const platform::Rect& frame) {
 }
 
 } // namespace
-
-void MemberMotionTrace::watch(const ItemIdentity& identity) {
-    traceTable().try_emplace(identity);
-}
-
-void MemberMotionTrace::record(const ItemIdentity& identity,
-                               const FrameMotionPolicy::Motion& motion) {
-    auto& table = traceTable();
-    const auto found = table.find(identity);
-    if (found != table.end() && found->second.size() < capacity) {
-        found->second.push_back(motion);
-    }
-}
-
-std::optional<std::vector<FrameMotionPolicy::Motion>>
-MemberMotionTrace::decisions(const ItemIdentity& identity) {
-    const auto& table = traceTable();
-    const auto found = table.find(identity);
-    if (found == table.end()) {
-        return std::nullopt;
-    }
-    return found->second;
-}
-
-void MemberMotionTrace::reset() {
-    traceTable().clear();
-}
 
 FrameMotionPolicy::Frames MemberViews::memberTargetFrames(const GroupMemberPlan& plan) {
     FrameMotionPolicy::Frames frames;
@@ -151,8 +119,8 @@ MemberViews::glideMembers(RenderCoordinator& coordinator,
         const platform::Point origin = container->frame().origin;
         const auto decisions =
             MemberMotionResolution::decisions(previous, targets, releaseOrigins, origin, reduce);
-        for (const auto& [identity, decision] : decisions) {
-            MemberMotionTrace::record(identity, decision);
+        if (const auto& observer = coordinator.dependencies().motionObserver) {
+            observer->noteMemberDecisions(decisions);
         }
         std::vector<std::pair<std::shared_ptr<BoxItemView>, platform::Rect>> moves;
         std::vector<std::shared_ptr<BoxItemView>> appearing;

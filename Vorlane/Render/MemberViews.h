@@ -30,25 +30,6 @@ inline constexpr std::string_view draftedMemberShownFault = "drafted-member-surf
 // view in it are made anew, so the staying members fade in again.
 inline constexpr std::string_view memberReleaseRebuildsGroupFault = "member-release-rebuilds-group";
 
-// The member motion decisions that self-check probes watch: only identities entered are
-// recorded, at most `capacity` decisions each, for the life of the process.
-class MemberMotionTrace final {
-public:
-    static constexpr std::size_t capacity = 16;
-
-    MemberMotionTrace() = delete;
-
-    // Starts watching an identity (keeping what it recorded so far).
-    static void watch(const ItemIdentity& identity);
-    // Appends a decision to a watched identity that holds fewer than `capacity`.
-    static void record(const ItemIdentity& identity, const FrameMotionPolicy::Motion& motion);
-    // The decisions recorded; none for an identity not watched.
-    static std::optional<std::vector<FrameMotionPolicy::Motion>>
-    decisions(const ItemIdentity& identity);
-    // Forgets every identity.
-    static void reset();
-};
-
 class MemberViews final {
 public:
     MemberViews() = delete;

@@ -250,9 +250,9 @@ std::shared_ptr<BarControllerPort> LiveBar::makeController(const ScreenMetrics& 
     base.services.spaces = spaces;
     base.services.apps = apps;
     base.services.grants = grants;
-    controller_ = BarController::create(
-        screen, std::move(base.services), programFactories(std::move(base.inputs), executor_),
-        std::move(callbacks.openSettings), std::move(callbacks.reapplyReserve));
+    controller_ =
+        makeProgramBar(std::move(base), screen, executor_, std::move(callbacks.openSettings),
+                       std::move(callbacks.reapplyReserve));
     return std::make_shared<ControllerPortAdapter>(controller_, executor_);
 }
 

@@ -67,7 +67,6 @@ public:
     std::shared_ptr<SettingsBarPort> settingsBar() const override {
         return controller_->settingsBarPort();
     }
-    std::shared_ptr<BarController> probedController() const override { return controller_; }
 
     const std::shared_ptr<BarController>& controller() const { return controller_; }
 

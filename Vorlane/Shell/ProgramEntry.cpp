@@ -111,7 +111,8 @@ public:
         return 2;
     }
     void wire(shell::ShellDependencies&, platform::Executor&, const shell::ChosenDesktop&,
-              std::function<std::weak_ptr<shell::AppDelegate>()>) override {}
+              std::function<std::weak_ptr<shell::AppDelegate>()>,
+              std::function<std::shared_ptr<BarController>()>) override {}
 
 private:
     bool probeLaunch_;
@@ -244,8 +245,12 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
             ConfigStore::setTestOverrideURL(std::filesystem::path(path));
         };
         // The delegate is made below, before the probes start their hooks.
-        selfChecks->wire(deps, executor, desktop,
-                         [&delegate] { return std::weak_ptr<shell::AppDelegate>(delegate); });
+        selfChecks->wire(
+            deps, executor, desktop,
+            [&delegate] { return std::weak_ptr<shell::AppDelegate>(delegate); },
+            [&live]() -> std::shared_ptr<BarController> {
+                return live ? live->controller() : nullptr;
+            });
         deps.screens = std::make_shared<platform::QtScreens>();
         screensFollowed = desktop.followScreens(deps.screens);
         deps.workspace = desktop.services.workspace;

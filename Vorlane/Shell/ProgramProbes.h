@@ -13,6 +13,10 @@ namespace vorlane::platform {
 class Executor;
 }
 
+namespace vorlane {
+class BarController;
+}
+
 namespace vorlane::shell {
 
 class AppDelegate;
@@ -26,10 +30,12 @@ public:
     // on; a status: the text was written to `out` and the caller ends the process with it.
     virtual std::optional<int> prepare(std::ostream& out) = 0;
     // Puts the probe router, the launch chain and the hooks beside the running bar into the
-    // shell's dependencies. `delegate` answers the delegate once it is made.
+    // shell's dependencies. `delegate` answers the delegate once it is made, `controller` the
+    // running bar's controller once it is made (null before, and for a bar that has none).
     virtual void wire(ShellDependencies& deps, platform::Executor& executor,
                       const ChosenDesktop& desktop,
-                      std::function<std::weak_ptr<AppDelegate>()> delegate) = 0;
+                      std::function<std::weak_ptr<AppDelegate>()> delegate,
+                      std::function<std::shared_ptr<BarController>()> controller) = 0;
 };
 
 // Makes the self-checks of one launch from what it was given.

@@ -4,7 +4,6 @@
 
 #include "Platform/Simulated/SimulatedDesktop.h"
 
-#include "Vorlane/Shell/ShellPorts.h"
 #include "tests/Probes/ProbeTestSupport.h"
 #include "tests/Support/ExecutorFixture.h"
 #include "tests/Support/ScratchFolder.h"

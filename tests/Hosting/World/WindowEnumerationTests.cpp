@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace vorlane {
@@ -27,6 +28,20 @@ windowOf(std::int32_t pid, std::uint32_t number, std::string title,
     description.title = std::move(title);
     description.subrole = std::move(subrole);
     return description;
+}
+
+// An accepted window as (window number, application identifier, title).
+using AcceptedSummary = std::tuple<std::uint32_t, std::string, std::string>;
+
+// Every accepted window, ascending by window number.
+std::vector<AcceptedSummary> sortedAccepted(WindowEnumeration& enumeration) {
+    std::vector<AcceptedSummary> windows;
+    for (const auto& accepted : enumeration.acceptedWindows()) {
+        windows.emplace_back(accepted.record.cgWindowID, accepted.record.ownerBundleID,
+                             accepted.title);
+    }
+    std::sort(windows.begin(), windows.end());
+    return windows;
 }
 
 class WindowEnumerationTest : public ::testing::Test {
@@ -109,8 +124,8 @@ TEST_F(WindowEnumerationTest, RecordsNeedLayerZeroANumberAndAnOwnerWithAnIdentif
     EXPECT_EQ(records, (std::vector<CGWindowRecord>{{1, 10, "org.example.Editor", "Kept"}}));
     const auto qualities = enumeration.windowQualities();
     EXPECT_EQ(qualities.size(), 1u);
-    EXPECT_EQ(enumeration.sortedAcceptedWindows(),
-              (std::vector<ProbeWindow>{{1, "org.example.Editor", "Kept"}}));
+    EXPECT_EQ(sortedAccepted(enumeration),
+              (std::vector<AcceptedSummary>{{1, "org.example.Editor", "Kept"}}));
 }
 
 TEST_F(WindowEnumerationTest, AnUnreadableApplicationContributesNoQualitiesAndNoCacheEntries) {
@@ -152,10 +167,10 @@ TEST_F(WindowEnumerationTest, AnUnnamedWindowTakesItsElementTitleOrStaysUntitled
     desktop->addWindow(windowOf(10, 2, ""));
     desktop->addWindow(windowOf(10, 3, "From the list"));
 
-    EXPECT_EQ(enumeration.sortedAcceptedWindows(),
-              (std::vector<ProbeWindow>{{1, "org.example.Editor", "From the tree"},
-                                        {2, "org.example.Editor", ""},
-                                        {3, "org.example.Editor", "From the list"}}));
+    EXPECT_EQ(sortedAccepted(enumeration),
+              (std::vector<AcceptedSummary>{{1, "org.example.Editor", "From the tree"},
+                                            {2, "org.example.Editor", ""},
+                                            {3, "org.example.Editor", "From the list"}}));
 }
 
 TEST_F(WindowEnumerationTest, FindsTheOwnerOfAWindowThatIsNotOnScreen) {

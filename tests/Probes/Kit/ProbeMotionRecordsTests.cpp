@@ -1,5 +1,6 @@
 // A fixture bar's motion records stay bounded however long the bar runs: the latest entries of
-// each record are kept, and so is everything of the identities a probe registered.
+// each record are kept, and so is everything of the identities a probe registered. The member
+// motion trace keeps only the identities entered, at most sixteen decisions each.
 #include "Probes/Kit/ProbeMotionRecords.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,32 @@ TEST(ProbeMotionRecordsBounds, ARecentWriteKeepsAnOldKey) {
     ASSERT_TRUE(record.find(ItemIdentity{"a"}));
     EXPECT_EQ(*record.find(ItemIdentity{"a"}), 2);
     EXPECT_FALSE(record.find(ItemIdentity{"b"}));
+}
+
+TEST(MemberMotionTrace, OnlyWatchedMembersAreRecordedAndEachAtMostSixteenTimes) {
+    MemberMotionTrace::reset();
+    MemberMotionTrace::watch(ItemIdentity{"window:ed:1"});
+    ProbeMotionRecords records;
+    const Rect from{{1, 2}, {3, 4}};
+    records.noteMemberDecisions({{ItemIdentity{"window:ed:1"}, FrameMotionPolicy::Motion::snap()},
+                                 {ItemIdentity{"window:ed:2"}, FrameMotionPolicy::Motion::snap()}});
+    for (int pass = 0; pass < 20; ++pass) {
+        records.noteMemberDecisions(
+            {{ItemIdentity{"window:ed:1"}, FrameMotionPolicy::Motion::move(from)},
+             {ItemIdentity{"window:ed:2"}, FrameMotionPolicy::Motion::move(from)}});
+    }
+    const auto watched = MemberMotionTrace::decisions(ItemIdentity{"window:ed:1"});
+    ASSERT_TRUE(watched);
+    EXPECT_EQ(watched->size(), MemberMotionTrace::capacity);
+    EXPECT_EQ(watched->front(), FrameMotionPolicy::Motion::snap());
+    EXPECT_EQ(watched->back(), FrameMotionPolicy::Motion::move(from));
+    EXPECT_FALSE(MemberMotionTrace::decisions(ItemIdentity{"window:ed:2"}));
+    // Watching again keeps what was recorded; a reset forgets every identity.
+    MemberMotionTrace::watch(ItemIdentity{"window:ed:1"});
+    EXPECT_EQ(MemberMotionTrace::decisions(ItemIdentity{"window:ed:1"})->size(),
+              MemberMotionTrace::capacity);
+    MemberMotionTrace::reset();
+    EXPECT_FALSE(MemberMotionTrace::decisions(ItemIdentity{"window:ed:1"}));
 }
 
 } // namespace

@@ -26,41 +26,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The shell's port over the bar as start-up hands it to the hooks: only the controller is read.
-class HandedBar final : public shell::BarControllerPort {
-public:
-    explicit HandedBar(std::shared_ptr<BarController> bar) : bar_(std::move(bar)) {}
-    void start() override {}
-    void stop() override {}
-    void shutdown(std::function<void()> done) override { done(); }
-    bool isDragActive() const override { return false; }
-    void refreshAndFlush() override {}
-    void refreshOpenTower() override {}
-    void refreshUnlessDragging() override {}
-    void refreshFromSpaceChange() override {}
-    void markActiveItem() override {}
-    void noteWillLaunch(const std::string&) override {}
-    void noteLaunchEnded(const std::string&) override {}
-    void setJustLaunchedPID(std::int32_t) override {}
-    void focusApplicationActivated(std::int32_t) override {}
-    void updateScreen(const ScreenMetrics&) override {}
-    void setGrouping(bool) override {}
-    void revealFocusHiddenApplications() override {}
-    DockEdge edge() const override { return {}; }
-    bool chromeSetting(const std::string&) const override { return true; }
-    shell::BarPresenceMode currentPresenceMode() const override {
-        return shell::BarPresenceMode::alwaysShown;
-    }
-    std::optional<platform::Rect> reservedZone(const ScreenMetrics&) const override {
-        return std::nullopt;
-    }
-    StatusMenuNoticeFacts statusNoticeFacts() const override { return {}; }
-    std::shared_ptr<BarController> probedController() const override { return bar_; }
-
-private:
-    std::shared_ptr<BarController> bar_;
-};
-
 class HistoryLiveHookRun : public test_support::ProbeKitSuite {
 protected:
     void SetUp() override {
@@ -108,7 +73,7 @@ protected:
         run.launch = test_support::launchOf(std::move(environment));
         run.output = recorded.output();
         run.executor = &executor;
-        run.controller = std::make_shared<HandedBar>(bar);
+        run.bar = bar;
         return run;
     }
 

@@ -78,6 +78,8 @@ public:
         glideStarts.insert_or_assign(identity, presented);
     }
     void noteReserveRelease() override { ++releases; }
+    void noteMemberDecisions(
+        const std::unordered_map<ItemIdentity, FrameMotionPolicy::Motion>&) override {}
 
     std::vector<double> durations;
     std::unordered_map<ItemIdentity, FrameMotionPolicy::Motion> decisions;

@@ -4,12 +4,15 @@
 #include "Platform/UI/Appearance.h"
 #include "Vorlane/Render/MemberViewReconciliation.h"
 #include "Vorlane/Render/MemberViews.h"
+#include "Vorlane/Render/MotionObserver.h"
 #include "tests/Vorlane/Render/MembersTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace vorlane {
@@ -36,11 +39,6 @@ private:
 
 class MemberViewsTest : public test_support::MembersFixture {
 protected:
-    void TearDown() override {
-        MemberMotionTrace::reset();
-        MembersFixture::TearDown();
-    }
-
     // A Space group of the given windows (a mini grid: 28-point members 32 points apart, inside
     // the 4-point walls the sizing grants the container) after a plain window, rendered and
     // glided once.
@@ -360,17 +358,41 @@ TEST_F(MemberActiveMarksTest, ClearingTheContainerTakesItsMemberMarksAway) {
     EXPECT_TRUE(memberViewsOf(*container()).empty());
 }
 
-TEST_F(MemberViewsTest, OnlyWatchedMembersAreRecordedAndEachAtMostSixteenTimes) {
-    MemberMotionTrace::watch(ItemIdentity{"window:ed:1"});
+// The member passes' decisions, as the coordinator's motion observer is told them.
+class MemberDecisionObserver final : public MotionObserver {
+public:
+    using Decisions = std::unordered_map<ItemIdentity, FrameMotionPolicy::Motion>;
+    void noteDuration(double) override {}
+    void noteDecisions(const Decisions&) override {}
+    void noteGlideStart(const ItemIdentity&, std::optional<platform::Rect>) override {}
+    void noteReserveRelease() override {}
+    void noteMemberDecisions(const Decisions& decisions) override { passes.push_back(decisions); }
+
+    std::vector<Decisions> passes;
+};
+
+TEST_F(MemberViewsTest, EveryMemberPassTellsTheMotionObserverWhatItDecidedForEachMember) {
+    const auto observer = std::make_shared<MemberDecisionObserver>();
+    rebuildWithBarStages(observer);
     showSpace({"window:ed:1", "window:ed:2"});
-    for (int i = 0; i < 20; ++i) {
-        stages->glideMembers(*coordinator, {}, memberPassDuration);
-    }
-    const auto watched = MemberMotionTrace::decisions(ItemIdentity{"window:ed:1"});
-    ASSERT_TRUE(watched);
-    EXPECT_EQ(watched->size(), MemberMotionTrace::capacity);
-    EXPECT_EQ(watched->front(), FrameMotionPolicy::Motion::snap());
-    EXPECT_FALSE(MemberMotionTrace::decisions(ItemIdentity{"window:ed:2"}));
+    // Shown for the first time: every member snaps.
+    ASSERT_FALSE(observer->passes.empty());
+    EXPECT_EQ(observer->passes.back(),
+              (MemberDecisionObserver::Decisions{
+                  {ItemIdentity{"window:ed:1"}, FrameMotionPolicy::Motion::snap()},
+                  {ItemIdentity{"window:ed:2"}, FrameMotionPolicy::Motion::snap()}}));
+
+    // A member let go far from its place glides from there; the one that stayed snaps.
+    const platform::Point origin = container()->frame().origin;
+    const platform::Rect release = cell(1).offsetBy(origin.x + 10, origin.y);
+    const auto passes = observer->passes.size();
+    stages->glideMembers(*coordinator, {{ItemIdentity{"window:ed:2"}, release}}, 0.25);
+    ASSERT_EQ(observer->passes.size(), passes + 1);
+    EXPECT_EQ(observer->passes.back(),
+              (MemberDecisionObserver::Decisions{
+                  {ItemIdentity{"window:ed:1"}, FrameMotionPolicy::Motion::snap()},
+                  {ItemIdentity{"window:ed:2"},
+                   FrameMotionPolicy::Motion::move(cell(1).offsetBy(10, 0))}}));
 }
 
 TEST_F(MemberViewsTest, SyncReusesViewsByIdentityRemovesLeaversAndDrawsAtTheArrangementScale) {

@@ -77,12 +77,14 @@ protected:
         rebuildWithBarStages();
     }
 
-    // The base fixture's coordinator, made over the bar's stages and the member drag double.
-    void rebuildWithBarStages() {
+    // The base fixture's coordinator, made over the bar's stages and the member drag double, and
+    // watched by the observer when one is given.
+    void rebuildWithBarStages(std::shared_ptr<MotionObserver> observer = nullptr) {
         coordinator.reset();
         RenderCoordinatorDependencies d = dependencies();
         d.inputRouter = memberDrag;
         d.stages = stages;
+        d.motionObserver = std::move(observer);
         coordinator = RenderCoordinator::create(std::move(d));
         coordinator->setHost(barHost);
     }

@@ -1,7 +1,7 @@
 // The History list as a self-check holds and drives it: its rows counted without the empty
 // label, Apply pressed only while a preview offers it, the list let go at once with its preview
 // reverted.
-#include "Vorlane/SettingsWindow/HistoryPageReadings.h"
+#include "Probes/Support/HistoryPageReadings.h"
 
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 

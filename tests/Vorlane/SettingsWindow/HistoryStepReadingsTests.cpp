@@ -2,7 +2,7 @@
 // list, over fake actions: the pair read by its own hidden flags and clicked only where a user
 // could click it; and the list's Apply committing the version previewed now, also when a step
 // elsewhere moved the preview after the list's own choice.
-#include "Vorlane/SettingsWindow/HistoryStepReadings.h"
+#include "Probes/Support/HistoryStepReadings.h"
 
 #include "Hosting/History/HistoryPage.h"
 #include "Vorlane/SettingsWindow/HistoryListView.h"

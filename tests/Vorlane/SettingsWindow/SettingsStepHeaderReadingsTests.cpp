@@ -1,6 +1,6 @@
 // What a self-check reads of the step header besides the step back: what a step forward reaches,
 // whether each button takes a click, whether the window shows, and the header's picture.
-#include "Vorlane/SettingsWindow/SettingsStepHeaderReadings.h"
+#include "Probes/Support/SettingsStepHeaderReadings.h"
 
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"

@@ -1,4 +1,4 @@
-#include "Vorlane/SettingsWindow/SettingsWindowDriving.h"
+#include "Probes/Support/SettingsWindowDriving.h"
 
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"

@@ -2,7 +2,7 @@
 // sized to fit at the origin, a widget's place inside one of its ancestors, and the view let go.
 #pragma once
 
-#include "Vorlane/SettingsWindow/SettingsViewTreeReadings.h"
+#include "Probes/Support/SettingsViewTreeReadings.h"
 
 #include <cstdint>
 #include <optional>

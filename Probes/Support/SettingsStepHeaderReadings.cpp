@@ -1,4 +1,4 @@
-#include "Vorlane/SettingsWindow/SettingsStepHeaderReadings.h"
+#include "Probes/Support/SettingsStepHeaderReadings.h"
 
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"

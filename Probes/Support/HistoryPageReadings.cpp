@@ -1,4 +1,4 @@
-#include "Vorlane/SettingsWindow/HistoryPageReadings.h"
+#include "Probes/Support/HistoryPageReadings.h"
 
 #include "Platform/Scheduling/MainThread.h"
 

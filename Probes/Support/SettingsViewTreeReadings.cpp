@@ -1,5 +1,5 @@
 // The settings window's widgets as a self-check walks and measures them.
-#include "Vorlane/SettingsWindow/SettingsViewTreeReadings.h"
+#include "Probes/Support/SettingsViewTreeReadings.h"
 
 #include "Platform/Scheduling/MainThread.h"
 

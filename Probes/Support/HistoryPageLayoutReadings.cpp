@@ -1,4 +1,4 @@
-#include "Vorlane/SettingsWindow/HistoryPageLayoutReadings.h"
+#include "Probes/Support/HistoryPageLayoutReadings.h"
 
 #include "Platform/Scheduling/MainThread.h"
 

@@ -1,7 +1,7 @@
-#include "Vorlane/SettingsWindow/BadgeCornerStageReadings.h"
+#include "Probes/Support/BadgeCornerStageReadings.h"
 
 #include "Platform/Scheduling/MainThread.h"
-#include "Vorlane/SettingsWindow/SettingsViewTreeReadings.h"
+#include "Probes/Support/SettingsViewTreeReadings.h"
 
 #include <QImage>
 #include <QLayout>
