@@ -220,7 +220,7 @@ platform::Task<void> runGroupFrame(ProbeRun run, std::string frame) {
 int appearCount(const ItemIdentity& identity) {
     int count = 0;
     for (const auto& decision :
-         inspection::memberMotions(identity).value_or(std::vector<FrameMotionPolicy::Motion>{})) {
+         MemberMotionTrace::decisions(identity).value_or(std::vector<FrameMotionPolicy::Motion>{})) {
         count += decision.as<FrameMotionPolicy::Motion::Appear>() ? 1 : 0;
     }
     return count;
@@ -272,9 +272,9 @@ platform::Task<std::optional<ReleaseFadeRecord>> memberReleaseRun(int count,
     drag->move(target);
     co_await probePause(*executor, 300ms);
     // Armed after the hover, so only what the release brings is read.
-    inspection::forgetMemberMotions();
-    inspection::watchMemberMotion(ItemIdentity{dragged});
-    inspection::watchMemberMotion(ItemIdentity{first});
+    MemberMotionTrace::reset();
+    MemberMotionTrace::watch(ItemIdentity{dragged});
+    MemberMotionTrace::watch(ItemIdentity{first});
     drag->exit();
     drag->end(target);
     drag->releaseAnchor();
@@ -283,7 +283,7 @@ platform::Task<std::optional<ReleaseFadeRecord>> memberReleaseRun(int count,
     co_await refreshProbeBarUnlessDragging(bar);
 
     ReleaseFadeRecord record;
-    for (const auto& decision : inspection::memberMotions(ItemIdentity{dragged})
+    for (const auto& decision : MemberMotionTrace::decisions(ItemIdentity{dragged})
                                     .value_or(std::vector<FrameMotionPolicy::Motion>{})) {
         if (const auto* move = decision.as<FrameMotionPolicy::Motion::Move>()) {
             record.glides.push_back(move->from);
@@ -300,7 +300,7 @@ platform::Task<std::optional<ReleaseFadeRecord>> memberReleaseRun(int count,
     record.stayingFades = appearCount(ItemIdentity{first});
     record.containerKept = containerAfter == containerBefore;
     record.stayingKept = instanceKept(membersBefore, memberViewsByIdentity(*bar), first);
-    inspection::forgetMemberMotions();
+    MemberMotionTrace::reset();
     tearDownProbeBar(bar);
     co_return record;
 }

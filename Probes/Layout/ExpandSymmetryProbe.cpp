@@ -63,7 +63,7 @@ struct ApproachMotion {
 ApproachMotion memberMotionOf(const ItemIdentity& identity) {
     ApproachMotion motion;
     for (const auto& decision :
-         inspection::memberMotions(identity).value_or(std::vector<FrameMotionPolicy::Motion>{})) {
+         MemberMotionTrace::decisions(identity).value_or(std::vector<FrameMotionPolicy::Motion>{})) {
         if (const auto* move = decision.as<FrameMotionPolicy::Motion::Move>()) {
             motion.glides.push_back(move->from);
         } else if (decision.as<FrameMotionPolicy::Motion::Appear>()) {
@@ -196,8 +196,8 @@ platform::Task<std::optional<ExpandApproachReading>> runExpandApproach(bool from
     });
 
     // Only the motion the drop brings is read back.
-    inspection::forgetMemberMotions();
-    inspection::watchMemberMotion(neighbour);
+    MemberMotionTrace::reset();
+    MemberMotionTrace::watch(neighbour);
     (void)drag.drop(points.group);
     drag.end(points.group);
     co_await probePause(*executor, 300ms);
@@ -207,7 +207,7 @@ platform::Task<std::optional<ExpandApproachReading>> runExpandApproach(bool from
     reading.glides = dropped.glides;
     reading.appearCount = dropped.appears;
     reading.release = releaseInGroup(points.group, draggedSize, groupOrigin);
-    inspection::forgetMemberMotions();
+    MemberMotionTrace::reset();
     tearDownProbeBar(bar);
     co_return reading;
 }

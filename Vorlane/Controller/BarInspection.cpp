@@ -654,18 +654,6 @@ applicationMenuEntries(const BarController& bar, std::optional<std::string> bund
     return router ? entriesOf(router, std::move(bundleID)) : noMenu();
 }
 
-void watchMemberMotion(const ItemIdentity& identity) {
-    MemberMotionTrace::watch(identity);
-}
-
-std::optional<std::vector<FrameMotionPolicy::Motion>> memberMotions(const ItemIdentity& identity) {
-    return MemberMotionTrace::decisions(identity);
-}
-
-void forgetMemberMotions() {
-    MemberMotionTrace::reset();
-}
-
 std::map<std::string, ViewInstance> topLevelViewInstances(const BarController& bar) {
     platform::assertMainThread("inspection.topLevelViewInstances");
     std::map<std::string, ViewInstance> instances;

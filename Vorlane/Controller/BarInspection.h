@@ -309,12 +309,6 @@ std::optional<platform::Rect> contentContainerBounds(const BarController& bar);
 platform::Task<std::shared_ptr<platform::Menu>>
 applicationMenuEntries(const BarController& bar, std::optional<std::string> bundleID);
 
-// The motion decisions the bar's render pass makes for the members it glides, kept for the
-// identities a check watches (at most 16 each): watching starts a record (keeping what it
-// holds), forgetting ends every record. None for an identity not watched.
-void watchMemberMotion(const ItemIdentity& identity);
-std::optional<std::vector<FrameMotionPolicy::Motion>> memberMotions(const ItemIdentity& identity);
-void forgetMemberMotions();
 
 // An item view's object as a handle a check compares to tell a kept view from a rebuilt one:
 // it keeps the view alive while held (so no later view can take its place) and reads nothing of
