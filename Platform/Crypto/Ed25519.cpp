@@ -31,24 +31,7 @@ namespace {
     X(EVP_DigestVerify)                                                                            \
     X(OPENSSL_cleanse)
 
-struct OpenSsl {
-#define VORLANE_OPENSSL_MEMBER(name) decltype(&::name) name = nullptr;
-    VORLANE_ED25519_FUNCTIONS(VORLANE_OPENSSL_MEMBER)
-#undef VORLANE_OPENSSL_MEMBER
-};
-
-// Throws std::runtime_error naming the library or function that is missing.
-const OpenSsl& openSsl() {
-    static const OpenSsl functions = [] {
-        auto& library = libcrypto();
-        OpenSsl found;
-#define VORLANE_OPENSSL_FIND(name) found.name = library.function<decltype(::name)>(#name);
-        VORLANE_ED25519_FUNCTIONS(VORLANE_OPENSSL_FIND)
-#undef VORLANE_OPENSSL_FIND
-        return found;
-    }();
-    return functions;
-}
+VORLANE_OPENSSL_FUNCTIONS(VORLANE_ED25519_FUNCTIONS)
 
 struct KeyFree {
     void operator()(EVP_PKEY* key) const { openSsl().EVP_PKEY_free(key); }

@@ -13,3 +13,23 @@ namespace vorlane::platform {
 SystemLibrary& libcrypto();
 
 } // namespace vorlane::platform
+
+// In a .cpp file's unnamed namespace, after OpenSSL's own headers: declares `struct OpenSsl`,
+// one pointer for each function LIST names (LIST(X) calls X(name) for each), and
+// `const OpenSsl& openSsl()`, which finds them all the first time and throws std::runtime_error
+// naming the library or function that is missing.
+#define VORLANE_OPENSSL_FUNCTIONS(LIST)                                                            \
+    struct OpenSsl {                                                                               \
+        LIST(VORLANE_OPENSSL_MEMBER)                                                               \
+    };                                                                                             \
+    const OpenSsl& openSsl() {                                                                     \
+        static const OpenSsl functions = [] {                                                      \
+            auto& library = ::vorlane::platform::libcrypto();                                      \
+            OpenSsl found;                                                                         \
+            LIST(VORLANE_OPENSSL_FIND)                                                             \
+            return found;                                                                          \
+        }();                                                                                       \
+        return functions;                                                                          \
+    }
+#define VORLANE_OPENSSL_MEMBER(name) decltype(&::name) name = nullptr;
+#define VORLANE_OPENSSL_FIND(name) found.name = library.function<decltype(::name)>(#name);

@@ -28,24 +28,7 @@ namespace {
     X(EVP_DigestUpdate)                                                                            \
     X(EVP_DigestFinal_ex)
 
-struct OpenSsl {
-#define VORLANE_OPENSSL_MEMBER(name) decltype(&::name) name = nullptr;
-    VORLANE_SHA256_FUNCTIONS(VORLANE_OPENSSL_MEMBER)
-#undef VORLANE_OPENSSL_MEMBER
-};
-
-// Throws std::runtime_error naming the library or function that is missing.
-const OpenSsl& openSsl() {
-    static const OpenSsl functions = [] {
-        auto& library = libcrypto();
-        OpenSsl found;
-#define VORLANE_OPENSSL_FIND(name) found.name = library.function<decltype(::name)>(#name);
-        VORLANE_SHA256_FUNCTIONS(VORLANE_OPENSSL_FIND)
-#undef VORLANE_OPENSSL_FIND
-        return found;
-    }();
-    return functions;
-}
+VORLANE_OPENSSL_FUNCTIONS(VORLANE_SHA256_FUNCTIONS)
 
 Sha256Digest digest(const void* data, std::size_t size) {
     Sha256Digest result{};

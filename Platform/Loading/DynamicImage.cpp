@@ -6,9 +6,24 @@
 #include <dlfcn.h>
 
 #include <mutex>
+#include <system_error>
 #include <vector>
 
 namespace vorlane::platform {
+
+std::vector<std::filesystem::path> DynamicImage::modulePlaces(const std::string& fileName,
+                                                              const char* builtAt) {
+    std::vector<std::filesystem::path> places;
+    std::error_code failed;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", failed);
+    if (!failed) {
+        places.push_back(program.parent_path() / fileName);
+    }
+    if (builtAt != nullptr) {
+        places.emplace_back(builtAt);
+    }
+    return places;
+}
 
 std::unique_ptr<DynamicImage> DynamicImage::open(const std::filesystem::path& path,
                                                  Binding binding) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vorlane::platform {
 
@@ -29,6 +30,11 @@ public:
     // opened by and answers a later open of that name with it, so a copy that opened stays for the
     // rest of the process: its name is never given to another copy.
     static std::unique_ptr<DynamicImage> open(std::shared_ptr<const SealedImage> copy);
+    // Where a module the build makes beside the programs is looked for: beside the running
+    // program first (where a build and an install put both), then `builtAt` (where the build made
+    // it; null for nowhere else).
+    static std::vector<std::filesystem::path> modulePlaces(const std::string& fileName,
+                                                           const char* builtAt);
 
     DynamicImage(const DynamicImage&) = delete;
     DynamicImage& operator=(const DynamicImage&) = delete;

@@ -18,19 +18,12 @@ namespace {
 
 constexpr const char* moduleFileName = "libVorlaneMediaConversion.so";
 
-// Beside the running program first (where a build and an install put both), then where the
-// build made it.
 std::vector<std::filesystem::path> moduleCandidates() {
-    std::vector<std::filesystem::path> candidates;
-    std::error_code failed;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", failed);
-    if (!failed) {
-        candidates.push_back(program.parent_path() / moduleFileName);
-    }
 #ifdef VORLANE_MEDIA_CONVERSION_MODULE
-    candidates.emplace_back(VORLANE_MEDIA_CONVERSION_MODULE);
+    return DynamicImage::modulePlaces(moduleFileName, VORLANE_MEDIA_CONVERSION_MODULE);
+#else
+    return DynamicImage::modulePlaces(moduleFileName, nullptr);
 #endif
-    return candidates;
 }
 
 struct OpenedModule {

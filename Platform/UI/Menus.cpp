@@ -74,6 +74,16 @@ const MenuItem* Menu::item(const std::string& title) const {
     return nullptr;
 }
 
+bool Menu::choose(const std::string& title) const {
+    const MenuItem* chosen = item(title);
+    if (chosen == nullptr || !chosen->action) {
+        return false;
+    }
+    const auto action = chosen->action;
+    action();
+    return true;
+}
+
 std::vector<std::string> Menu::titles() const {
     std::vector<std::string> titles;
     for (const auto& item : items_) {

@@ -56,6 +56,9 @@ public:
     bool isEnabled(const MenuItem& item) const;
     // The first row with that title, or null.
     const MenuItem* item(const std::string& title) const;
+    // Runs the first row with that title, as a click on it does: false when there is none or it
+    // has no action. The action run is a copy, since it may rebuild the menu it was chosen from.
+    bool choose(const std::string& title) const;
     // Rows' titles in order, separators as "-".
     std::vector<std::string> titles() const;
 

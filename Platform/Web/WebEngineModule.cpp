@@ -2,6 +2,7 @@
 // and every view made through it.
 #include "Platform/Web/WebEngineModule.h"
 
+#include "Platform/Loading/DynamicImage.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Web/CanvasNavigationPolicy.h"
 #include "Platform/Web/WebEngine.h"
@@ -25,18 +26,12 @@ namespace {
 
 constexpr const char* moduleFileName = "libVorlaneWebEngine.so";
 
-// Beside the running program first (where a build puts both), then where the build made it.
 std::vector<std::filesystem::path> moduleCandidates() {
-    std::vector<std::filesystem::path> candidates;
-    std::error_code failed;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", failed);
-    if (!failed) {
-        candidates.push_back(program.parent_path() / moduleFileName);
-    }
 #ifdef VORLANE_WEB_ENGINE_MODULE
-    candidates.emplace_back(VORLANE_WEB_ENGINE_MODULE);
+    return DynamicImage::modulePlaces(moduleFileName, VORLANE_WEB_ENGINE_MODULE);
+#else
+    return DynamicImage::modulePlaces(moduleFileName, nullptr);
 #endif
-    return candidates;
 }
 
 const WebEngineModule* openModule() {

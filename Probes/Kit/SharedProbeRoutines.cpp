@@ -69,20 +69,8 @@ platform::Task<void> reachSpace(std::string target, std::shared_ptr<SpaceService
 }
 
 bool pressMenuRow(const std::string& title, const platform::Menu& menu) {
-    for (const auto& item : menu.items()) {
-        platform::assertMainThread("pressMenuRow");
-        if (item.title != title) {
-            continue;
-        }
-        if (!item.action) {
-            return false;
-        }
-        // A copy: the handler may rebuild the menu it was chosen from.
-        const auto action = item.action;
-        action();
-        return true;
-    }
-    return false;
+    platform::assertMainThread("pressMenuRow");
+    return menu.choose(title);
 }
 
 std::vector<std::string> menuRowTitles(const platform::Menu& menu) {

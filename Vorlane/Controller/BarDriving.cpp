@@ -185,24 +185,8 @@ void forgetDragDraft(const BarController& bar) {
 
 namespace {
 
-// Runs the first row titled `title`, as a click on it does; a copy of its handler, since the
-// handler may rebuild the menu it was chosen from.
 bool choose(const std::shared_ptr<platform::Menu>& menu, const std::string& title) {
-    if (!menu) {
-        return false;
-    }
-    for (const auto& item : menu->items()) {
-        if (item.title != title) {
-            continue;
-        }
-        if (!item.action) {
-            return false;
-        }
-        const auto action = item.action;
-        action();
-        return true;
-    }
-    return false;
+    return menu && menu->choose(title);
 }
 
 } // namespace

@@ -210,6 +210,27 @@ double drawingScale(const BarPanelSubstrate& panel) {
     return scale > 0 ? scale : 1.0;
 }
 
+// Drawn over the window background, as the panel shows over a desktop; the view's own background
+// is put back before the picture is handed out. Absent for a view no wider or higher than
+// `least` points.
+std::optional<platform::Bitmap> pictureOverWindowBackground(platform::View& content, double least,
+                                                            double scale) {
+    const platform::Rect bounds = content.bounds();
+    if (!(bounds.size.width > least) || !(bounds.size.height > least)) {
+        return std::nullopt;
+    }
+    auto& layer = *content.layer();
+    const auto remembered = layer.model().backgroundColor;
+    layer.setBackgroundColor(
+        platform::SystemAppearance::shared().color(platform::SystemColor::windowBackground));
+    platform::Bitmap drawn = content.snapshot(bounds, scale);
+    layer.setBackgroundColor(remembered);
+    if (drawn.isEmpty()) {
+        return std::nullopt;
+    }
+    return drawn;
+}
+
 } // namespace
 
 std::optional<platform::Bitmap> panelPicture(const BarPanelSubstrate& panel) {
@@ -218,22 +239,7 @@ std::optional<platform::Bitmap> panelPicture(const BarPanelSubstrate& panel) {
     if (!content) {
         return std::nullopt;
     }
-    const platform::Rect bounds = content->bounds();
-    if (!(bounds.size.width > 0) || !(bounds.size.height > 0)) {
-        return std::nullopt;
-    }
-    // Drawn over the window background, as the panel shows over a desktop; the content's own
-    // background is put back before the picture is handed out.
-    auto& layer = *content->layer();
-    const auto remembered = layer.model().backgroundColor;
-    layer.setBackgroundColor(
-        platform::SystemAppearance::shared().color(platform::SystemColor::windowBackground));
-    platform::Bitmap drawn = content->snapshot(bounds, drawingScale(panel));
-    layer.setBackgroundColor(remembered);
-    if (drawn.isEmpty()) {
-        return std::nullopt;
-    }
-    return drawn;
+    return pictureOverWindowBackground(*content, 0, drawingScale(panel));
 }
 
 // File items, media, canvas and application verbs
@@ -407,20 +413,7 @@ std::optional<platform::Bitmap> itemContentPicture(const BarController& bar) {
         return std::nullopt;
     }
     content->layoutSubtreeIfNeeded();
-    const platform::Rect bounds = content->bounds();
-    if (!(bounds.size.width > 1) || !(bounds.size.height > 1)) {
-        return std::nullopt;
-    }
-    auto& layer = *content->layer();
-    const auto remembered = layer.model().backgroundColor;
-    layer.setBackgroundColor(
-        platform::SystemAppearance::shared().color(platform::SystemColor::windowBackground));
-    platform::Bitmap drawn = content->snapshot(bounds, 1.0);
-    layer.setBackgroundColor(remembered);
-    if (drawn.isEmpty()) {
-        return std::nullopt;
-    }
-    return drawn;
+    return pictureOverWindowBackground(*content, 1, 1.0);
 }
 
 std::optional<std::string> fileURLForDrag(const BarController& bar, const ItemIdentity& identity) {
@@ -508,20 +501,7 @@ std::optional<platform::Bitmap> towerPicture(const BarController& bar) {
         return std::nullopt;
     }
     content->layoutSubtreeIfNeeded();
-    const platform::Rect bounds = content->bounds();
-    if (!(bounds.size.width > 1) || !(bounds.size.height > 1)) {
-        return std::nullopt;
-    }
-    auto& layer = *content->layer();
-    const auto remembered = layer.model().backgroundColor;
-    layer.setBackgroundColor(
-        platform::SystemAppearance::shared().color(platform::SystemColor::windowBackground));
-    platform::Bitmap drawn = content->snapshot(bounds, 1.0);
-    layer.setBackgroundColor(remembered);
-    if (drawn.isEmpty()) {
-        return std::nullopt;
-    }
-    return drawn;
+    return pictureOverWindowBackground(*content, 1, 1.0);
 }
 
 std::optional<std::string> towerCellDragSource(const BarController& bar,

@@ -309,7 +309,6 @@ std::optional<platform::Rect> contentContainerBounds(const BarController& bar);
 platform::Task<std::shared_ptr<platform::Menu>>
 applicationMenuEntries(const BarController& bar, std::optional<std::string> bundleID);
 
-
 // An item view's object as a handle a check compares to tell a kept view from a rebuilt one:
 // it keeps the view alive while held (so no later view can take its place) and reads nothing of
 // it.

@@ -3640,6 +3640,41 @@ double differingShare(const QImage& a, const QImage& b) {
     return double(differing) / double(a.width() * a.height());
 }
 
+// Watches the bar's strip play a clip: first a picture in which the clip's ground covers much of
+// the bar (decoded, so near its colour rather than exactly it), then, at least 300 ms later, one
+// that differs from it. Both are saved as <name>-1.png and <name>-2.png.
+struct PlayingStrip {
+    QColor ground;
+    std::string name;
+    QImage first;
+    std::chrono::steady_clock::time_point firstAt;
+    double groundShare = 0.0;
+    double moved = 0.0;
+
+    enum class Step { waiting, firstTaken, moved };
+    Step take(const QImage& strip) {
+        if (first.isNull()) {
+            groundShare = nearShareOf(strip, ground, 24);
+            if (groundShare < 0.15) {
+                return Step::waiting;
+            }
+            first = strip;
+            firstAt = std::chrono::steady_clock::now();
+            first.save(QString::fromStdString(artifactFolder + "/" + name + "-1.png"));
+            return Step::firstTaken;
+        }
+        if (std::chrono::steady_clock::now() - firstAt < 300ms) {
+            return Step::waiting;
+        }
+        moved = differingShare(strip, first);
+        if (moved < 0.02) {
+            return Step::waiting;
+        }
+        strip.save(QString::fromStdString(artifactFolder + "/" + name + "-2.png"));
+        return Step::moved;
+    }
+};
+
 TEST(ProgramBarX11, AChosenVideoBackgroundMovesOnTheBar) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     const StoredConfiguration stored("picked-video");
@@ -3651,10 +3686,7 @@ TEST(ProgramBarX11, AChosenVideoBackgroundMovesOnTheBar) {
     std::optional<MediaPickSteps> pick;
     const QColor clipGround(platform::testing::clipGroundRed, platform::testing::clipGroundGreen,
                             platform::testing::clipGroundBlue);
-    QImage first;
-    auto firstAt = std::chrono::steady_clock::now();
-    double moved = 0.0;
-    double groundShare = 0.0;
+    PlayingStrip playing{clipGround, "background-video"};
     std::string summary;
     std::vector<std::string> modalTexts;
     std::string lastSummary;
@@ -3684,43 +3716,25 @@ TEST(ProgramBarX11, AChosenVideoBackgroundMovesOnTheBar) {
             modalTexts = textsOf(*modal);
         }
         lastSummary = BarControllerTestAccess::settings(bar)->backgroundCanvasKind().text();
-        const QImage strip = barStrip(substrate);
-        if (first.isNull()) {
-            // The clip's pictures: its ground covers much of the bar (decoded, so near its
-            // colour rather than exactly it).
-            groundShare = nearShareOf(strip, clipGround, 24);
-            if (groundShare < 0.15) {
-                return false;
-            }
-            first = strip;
-            firstAt = std::chrono::steady_clock::now();
+        const auto step = playing.take(barStrip(substrate));
+        if (step == PlayingStrip::Step::firstTaken) {
             summary = BarControllerTestAccess::settings(bar)->backgroundCanvasKind().text();
-            first.save(QString::fromStdString(artifactFolder + "/background-video-1.png"));
-            return false;
         }
-        if (std::chrono::steady_clock::now() - firstAt < 300ms) {
-            return false;
-        }
-        moved = differingShare(strip, first);
-        if (moved < 0.02) {
-            return false;
-        }
-        strip.save(QString::fromStdString(artifactFolder + "/background-video-2.png"));
-        return true;
+        return step == PlayingStrip::Step::moved;
     });
     clients.clear();
 
     EXPECT_EQ(run.status, 0);
     ASSERT_TRUE(recorded) << "the bar never settled";
     ASSERT_TRUE(clip.has_value()) << "the engine recorded no clip";
-    EXPECT_FALSE(first.isNull()) << "the clip's ground covered " << groundShare
-                                 << " of the bar; the pick "
-                                 << "got as far as " << (pick ? pick->stageName() : "nothing")
-                                 << (modalTexts.empty() ? "" : "; an alert said: ")
-                                 << (modalTexts.empty() ? "" : modalTexts.front())
-                                 << "; the media row read: " << lastSummary;
+    EXPECT_FALSE(playing.first.isNull())
+        << "the clip's ground covered " << playing.groundShare << " of the bar; the pick "
+        << "got as far as " << (pick ? pick->stageName() : "nothing")
+        << (modalTexts.empty() ? "" : "; an alert said: ")
+        << (modalTexts.empty() ? "" : modalTexts.front())
+        << "; the media row read: " << lastSummary;
     EXPECT_EQ(summary, "Your media, 160 by 40 pixels.");
-    EXPECT_TRUE(run.reached) << "two pictures of the bar differed in only " << moved
+    EXPECT_TRUE(run.reached) << "two pictures of the bar differed in only " << playing.moved
                              << " of their pixels";
 }
 
@@ -3761,10 +3775,7 @@ TEST(ProgramBarX11, AChosenH264VideoBackgroundIsConvertedOnceAndMovesOnTheBar) {
     MediaPickSteps pick(clip);
     const QColor clipGround(testing::h264GroundRed, testing::h264GroundGreen,
                             testing::h264GroundBlue);
-    QImage first;
-    auto firstAt = std::chrono::steady_clock::now();
-    double moved = 0.0;
-    double groundShare = 0.0;
+    PlayingStrip playing{clipGround, "background-h264"};
     std::string summary;
     std::string pageSummary;
     std::vector<std::string> modalTexts;
@@ -3785,45 +3796,30 @@ TEST(ProgramBarX11, AChosenH264VideoBackgroundIsConvertedOnceAndMovesOnTheBar) {
         if (QWidget* modal = QApplication::activeModalWidget()) {
             modalTexts = textsOf(*modal);
         }
-        const QImage strip = barStrip(substrate);
-        if (first.isNull()) {
-            groundShare = nearShareOf(strip, clipGround, 24);
-            if (groundShare < 0.15) {
-                return false;
-            }
-            first = strip;
-            firstAt = std::chrono::steady_clock::now();
+        const auto step = playing.take(barStrip(substrate));
+        if (step == PlayingStrip::Step::firstTaken) {
             summary = BarControllerTestAccess::settings(bar)->backgroundCanvasKind().text();
             const auto window = delegate.settingsWindow();
             const auto* line =
                 window ? window->window().findChild<QLabel*>("settings.media.summary") : nullptr;
             pageSummary = line ? line->text().toStdString() : "";
-            first.save(QString::fromStdString(artifactFolder + "/background-h264-1.png"));
             (void)test_support::panelScreenshot(substrate, artifactFolder,
                                                 "background-h264-bar.png");
-            return false;
         }
-        if (std::chrono::steady_clock::now() - firstAt < 300ms) {
-            return false;
-        }
-        moved = differingShare(strip, first);
-        if (moved < 0.02) {
-            return false;
-        }
-        strip.save(QString::fromStdString(artifactFolder + "/background-h264-2.png"));
-        return true;
+        return step == PlayingStrip::Step::moved;
     });
     clients.clear();
 
     EXPECT_EQ(run.status, 0);
     ASSERT_TRUE(settled) << "the bar never settled";
-    EXPECT_FALSE(first.isNull()) << "the clip's ground covered " << groundShare
-                                 << " of the bar; the pick got as far as " << pick.stageName()
-                                 << (modalTexts.empty() ? "" : "; an alert said: ")
-                                 << (modalTexts.empty() ? "" : modalTexts.front());
+    EXPECT_FALSE(playing.first.isNull())
+        << "the clip's ground covered " << playing.groundShare
+        << " of the bar; the pick got as far as " << pick.stageName()
+        << (modalTexts.empty() ? "" : "; an alert said: ")
+        << (modalTexts.empty() ? "" : modalTexts.front());
     EXPECT_EQ(summary, "Your media, 160 by 40 pixels.");
     EXPECT_EQ(pageSummary, summary) << "the Background page's media line";
-    EXPECT_TRUE(run.reached) << "two pictures of the bar differed in only " << moved
+    EXPECT_TRUE(run.reached) << "two pictures of the bar differed in only " << playing.moved
                              << " of their pixels";
     // What the store keeps is the converted WebM, not the file picked.
     const auto kept = keptAssets();

@@ -60,6 +60,24 @@ struct SourceCursor {
     std::int64_t position = 0;
 };
 
+// Where a seek of the muxer's or demuxer's kind lands in a stream at `position` of `size` bytes,
+// or -1 for a mode it does not know; AVSEEK_SIZE asks the size, which is answered as is.
+std::int64_t seekTarget(std::int64_t position, std::int64_t size, std::int64_t offset, int whence) {
+    if ((whence & AVSEEK_SIZE) != 0) {
+        return size;
+    }
+    switch (whence & ~AVSEEK_FORCE) {
+    case SEEK_SET:
+        return offset;
+    case SEEK_CUR:
+        return position + offset;
+    case SEEK_END:
+        return size + offset;
+    default:
+        return -1;
+    }
+}
+
 int readSource(void* opaque, std::uint8_t* buffer, int wanted) {
     auto& cursor = *static_cast<SourceCursor*>(opaque);
     const std::int64_t left = cursor.size - cursor.position;
@@ -74,21 +92,9 @@ int readSource(void* opaque, std::uint8_t* buffer, int wanted) {
 
 std::int64_t seekSource(void* opaque, std::int64_t offset, int whence) {
     auto& cursor = *static_cast<SourceCursor*>(opaque);
+    const std::int64_t target = seekTarget(cursor.position, cursor.size, offset, whence);
     if ((whence & AVSEEK_SIZE) != 0) {
-        return cursor.size;
-    }
-    std::int64_t target = offset;
-    switch (whence & ~AVSEEK_FORCE) {
-    case SEEK_SET:
-        break;
-    case SEEK_CUR:
-        target = cursor.position + offset;
-        break;
-    case SEEK_END:
-        target = cursor.size + offset;
-        break;
-    default:
-        return -1;
+        return target;
     }
     if (target < 0 || target > cursor.size) {
         return -1;
@@ -119,21 +125,9 @@ int writeSink(void* opaque, std::uint8_t* buffer, int count) {
 
 std::int64_t seekSink(void* opaque, std::int64_t offset, int whence) {
     auto& cursor = *static_cast<SinkCursor*>(opaque);
+    const std::int64_t target = seekTarget(cursor.position, cursor.size, offset, whence);
     if ((whence & AVSEEK_SIZE) != 0) {
-        return cursor.size;
-    }
-    std::int64_t target = offset;
-    switch (whence & ~AVSEEK_FORCE) {
-    case SEEK_SET:
-        break;
-    case SEEK_CUR:
-        target = cursor.position + offset;
-        break;
-    case SEEK_END:
-        target = cursor.size + offset;
-        break;
-    default:
-        return -1;
+        return target;
     }
     if (target < 0) {
         return -1;

@@ -76,7 +76,25 @@ public:
         return finish(MediaPick::adoptPickedMedia(path.string(), store, worker, bar));
     }
     std::set<std::string> held() { return finish(store->allHashes()); }
+    // A picker over this fixture's store, bar and scripted panels.
+    BarMediaPicker::Parts pickerParts() {
+        BarMediaPicker::Parts parts;
+        parts.store = store;
+        parts.worker = &worker;
+        parts.executor = &executor;
+        parts.openPanels = &panels;
+        parts.alerts = &alerts;
+        parts.bar = bar;
+        parts.showsPickedMedia = [this] { return bar->pinned.has_value(); };
+        parts.fallbackDirectory = "/home";
+        parts.summary = [this] {
+            return bar->pinned ? BarMediaSummary::drawing(1, 1) : BarMediaSummary::nothingChosen();
+        };
+        return parts;
+    }
 
+    platform::ScriptedOpenPanelPresenter panels;
+    platform::ScriptedAlertPresenter alerts;
     platform::InlineWorker worker;
     ScratchFolder scratch;
     fs::path folder = scratch.path() / "assets";
@@ -304,24 +322,8 @@ TEST(MediaPickPanelTest, ThePanelOffersTheAcceptedTypesInOrderAndStartsInTheSamp
 
 class BarMediaPickerTest : public MediaPickTest {
 protected:
-    std::shared_ptr<BarMediaPicker> makePicker() {
-        BarMediaPicker::Parts parts;
-        parts.store = store;
-        parts.worker = &worker;
-        parts.executor = &executor;
-        parts.openPanels = &panels;
-        parts.alerts = &alerts;
-        parts.bar = bar;
-        parts.showsPickedMedia = [this] { return bar->pinned.has_value(); };
-        parts.fallbackDirectory = "/home";
-        parts.summary = [this] {
-            return bar->pinned ? BarMediaSummary::drawing(1, 1) : BarMediaSummary::nothingChosen();
-        };
-        return BarMediaPicker::create(std::move(parts));
-    }
+    std::shared_ptr<BarMediaPicker> makePicker() { return BarMediaPicker::create(pickerParts()); }
 
-    platform::ScriptedOpenPanelPresenter panels;
-    platform::ScriptedAlertPresenter alerts;
     std::vector<BarMediaSummary> summaries;
     std::function<void(BarMediaSummary)> record = [this](BarMediaSummary s) {
         summaries.push_back(s);
@@ -521,25 +523,12 @@ TEST_F(MediaPickConversionTest, AVideoWhosePicturesCannotBeDecodedIsKeptAsItIs) 
 class BarMediaPickerConversionTest : public MediaPickConversionTest {
 protected:
     std::shared_ptr<BarMediaPicker> makePicker() {
-        BarMediaPicker::Parts parts;
-        parts.store = store;
-        parts.worker = &worker;
-        parts.executor = &executor;
-        parts.openPanels = &panels;
-        parts.alerts = &alerts;
-        parts.bar = bar;
-        parts.showsPickedMedia = [this] { return bar->pinned.has_value(); };
-        parts.fallbackDirectory = "/home";
-        parts.summary = [this] {
-            return bar->pinned ? BarMediaSummary::drawing(1, 1) : BarMediaSummary::nothingChosen();
-        };
+        BarMediaPicker::Parts parts = pickerParts();
         parts.converter = &converter;
         parts.conversionWorker = &conversions;
         return BarMediaPicker::create(std::move(parts));
     }
 
-    platform::ScriptedOpenPanelPresenter panels;
-    platform::ScriptedAlertPresenter alerts;
     HeldConversionWorker conversions;
     std::vector<std::string> answers;
 };
