@@ -6,6 +6,7 @@
 
 #include "tests/Hosting/Files/FileServiceTestSupport.h"
 #include "tests/Support/ExecutorFixture.h"
+#include "tests/Support/HeldWorker.h"
 #include "tests/Support/ManualNotices.h"
 
 #include <gtest/gtest.h>
@@ -30,20 +31,6 @@ public:
     void playEmptyTrash() override { ++empties; }
     int moves = 0;
     int empties = 0;
-};
-
-// Holds the jobs it is given until the test runs them.
-class HeldWorker final : public platform::Worker {
-public:
-    void submit(std::function<void()> job) override { jobs.push_back(std::move(job)); }
-    void runAll() {
-        auto held = std::move(jobs);
-        jobs.clear();
-        for (auto& job : held) {
-            job();
-        }
-    }
-    std::vector<std::function<void()>> jobs;
 };
 
 class LiveTrashServiceTest : public test_support::ExecutorFixture {
@@ -113,7 +100,7 @@ TEST_F(LiveTrashServiceTest, EmptyingClearsFilesAndRecordsOfEveryTrashFolderOffT
     putInTrash(home(), ".hidden");
     fs::create_directories(home() / "files" / "folder" / "deep");
     putInTrash(volume(), "on-the-stick.png");
-    HeldWorker worker;
+    test_support::HeldWorker worker;
     auto trash = make(worker);
     int notices = 0;
     const auto token = trash->onChange([&] { ++notices; });
@@ -148,7 +135,7 @@ TEST_F(LiveTrashServiceTest, EmptyingClearsFilesAndRecordsOfEveryTrashFolderOffT
 
 TEST_F(LiveTrashServiceTest, ASecondEmptyWhileOneRunsJoinsItInsteadOfInterleaving) {
     putInTrash(home(), "a.txt");
-    HeldWorker worker;
+    test_support::HeldWorker worker;
     auto trash = make(worker, false);
     auto first = trash->empty();
     auto second = trash->empty();
@@ -243,7 +230,7 @@ TEST_F(LiveTrashServiceTest, TheWatchRunsWhileASubscriptionLives) {
 }
 
 TEST_F(LiveTrashServiceTest, ToldOfChangesTheWatchScansOnlyAfterANotice) {
-    HeldWorker worker;
+    test_support::HeldWorker worker;
     test_support::ManualNotices told;
     auto trash = make(worker, true, told.source());
     int notices = 0;

@@ -5,6 +5,7 @@
 
 #include "Platform/Desktop/MenuBarAccess.h"
 #include "Platform/Scheduling/Worker.h"
+#include "tests/Support/HeldWorker.h"
 
 #include <functional>
 #include <map>
@@ -15,19 +16,6 @@
 #include <vector>
 
 namespace vorlane::test_support {
-
-class HeldWorker final : public platform::Worker {
-public:
-    void submit(std::function<void()> job) override { jobs.push_back(std::move(job)); }
-    void runAll() {
-        auto held = std::move(jobs);
-        jobs.clear();
-        for (auto& job : held) {
-            job();
-        }
-    }
-    std::vector<std::function<void()>> jobs;
-};
 
 // Safe from any thread, as the real one is.
 class ScriptedMenuBar final : public platform::MenuBarAccess {

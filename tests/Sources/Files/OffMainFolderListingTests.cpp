@@ -3,6 +3,7 @@
 #include "Sources/Files/OffMainFolderListing.h"
 
 #include "tests/Support/ExecutorFixture.h"
+#include "tests/Support/HeldWorker.h"
 
 #include <gtest/gtest.h>
 
@@ -47,15 +48,8 @@ TEST_F(OffMainFolderListingTest, AFailingReadIsAnEmptyFolder) {
     EXPECT_TRUE(finish(listing.entries("/root", 10)).empty());
 }
 
-// Holds the jobs it is given until the test runs them, on a thread of the test's choosing.
-class HeldWorker final : public platform::Worker {
-public:
-    void submit(std::function<void()> job) override { jobs.push_back(std::move(job)); }
-    std::vector<std::function<void()>> jobs;
-};
-
 TEST_F(OffMainFolderListingTest, TheReadIsTheWorkersJobAndNeverRunsOnTheCallingThread) {
-    HeldWorker worker;
+    test_support::HeldWorker worker;
     std::vector<std::thread::id> readers;
     OffMainFolderListing listing(worker, [&](const std::string&, std::size_t limit) {
         readers.push_back(std::this_thread::get_id());

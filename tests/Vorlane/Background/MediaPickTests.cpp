@@ -5,6 +5,7 @@
 #include "tests/Platform/Media/Support/H264Clip.h"
 #include "tests/Support/Bytes.h"
 #include "tests/Support/ExecutorFixture.h"
+#include "tests/Support/HeldWorker.h"
 #include "tests/Support/ScratchFolder.h"
 
 #include <QImage>
@@ -413,20 +414,6 @@ public:
     mutable bool sawCancelled = false;
 };
 
-// Holds the conversions until the test runs them, as a busy worker thread would.
-class HeldConversionWorker final : public platform::Worker {
-public:
-    void submit(std::function<void()> job) override { jobs.push_back(std::move(job)); }
-    void runAll() {
-        auto held = std::move(jobs);
-        jobs.clear();
-        for (auto& job : held) {
-            job();
-        }
-    }
-    std::vector<std::function<void()>> jobs;
-};
-
 class MediaPickConversionTest : public MediaPickTest {
 protected:
     fs::path writeClip(const std::string& name, const std::string& container) {
@@ -529,7 +516,7 @@ protected:
         return BarMediaPicker::create(std::move(parts));
     }
 
-    HeldConversionWorker conversions;
+    test_support::HeldWorker conversions;
     std::vector<std::string> answers;
 };
 
