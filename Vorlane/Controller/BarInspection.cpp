@@ -668,6 +668,13 @@ applicationMenuEntries(const BarController& bar, std::optional<std::string> bund
     return router ? entriesOf(router, std::move(bundleID)) : noMenu();
 }
 
+ViewInstance backgroundSurfaceInstance(const BarController& bar) {
+    platform::assertMainThread("inspection.backgroundSurfaceInstance");
+    const auto& substrate = bar.substrate();
+    const auto panel = substrate ? substrate->barPanel() : nullptr;
+    return panel ? ViewInstance(panel->installedBackgroundSurface()) : nullptr;
+}
+
 std::map<std::string, ViewInstance> topLevelViewInstances(const BarController& bar) {
     platform::assertMainThread("inspection.topLevelViewInstances");
     std::map<std::string, ViewInstance> instances;
@@ -821,6 +828,18 @@ bool liesInside(const platform::View* view, const platform::View* container) {
 }
 
 } // namespace
+
+bool drawsBackgroundSurface(const BarController& bar) {
+    platform::assertMainThread("inspection.drawsBackgroundSurface");
+    const auto panel = barPanel(bar);
+    return panel && panel->drawsBackgroundSurface();
+}
+
+std::vector<platform::Rect> framesAboveBackgroundSurface(const BarController& bar) {
+    platform::assertMainThread("inspection.framesAboveBackgroundSurface");
+    const auto panel = barPanel(bar);
+    return panel ? panel->framesAboveBackgroundSurface() : std::vector<platform::Rect>{};
+}
 
 std::optional<PanelLayeringReading> panelLayering(const BarController& bar) {
     platform::assertMainThread("inspection.panelLayering");

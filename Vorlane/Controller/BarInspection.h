@@ -330,6 +330,8 @@ std::map<std::string, ViewInstance> topLevelViewInstances(const BarController& b
 // The member views of the bar's top-level group containers by identity (a later container's
 // view of an identity wins).
 std::map<std::string, ViewInstance> memberViewInstances(const BarController& bar);
+// The background surface the bar panel has installed, as such a handle; none without one.
+ViewInstance backgroundSurfaceInstance(const BarController& bar);
 // The frames of the item views among a view's direct subviews, by identity.
 std::map<std::string, platform::Rect> memberFramesByIdentity(const BoxItemView& view);
 
@@ -368,6 +370,12 @@ std::optional<platform::Rect> panelContentBounds(const BarController& bar);
 std::optional<platform::Rect> panelContentScreenFrame(const BarController& bar);
 // The bar window is shown (mapped), covered or not; false without the bar panel.
 bool panelWindowVisible(const BarController& bar);
+// The panel draws its background surface: one is installed and neither it nor a view above it is
+// hidden; false without the bar panel.
+bool drawsBackgroundSurface(const BarController& bar);
+// The frames, in the content's coordinates and subview order, of the panel's visible content
+// views other than the surface's container that draw pixels; empty without the bar panel.
+std::vector<platform::Rect> framesAboveBackgroundSurface(const BarController& bar);
 // Where the panel's background surface and its items stand among its content's direct subviews:
 // the place of the container that clips the installed surface, and of the item container, each
 // none when the content does not hold it. None without the bar panel, its content or either
