@@ -8,7 +8,6 @@
 #include "Probes/Kit/InertProbeBar.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Support/SettingsWindowProbeReadings.h"
-#include "Vorlane/SettingsWindow/DetailViewController.h"
 
 #include <algorithm>
 #include <map>
@@ -119,13 +118,15 @@ void runBackgroundKindGallery(const ProbeOutput& output, const ProbeLaunch& laun
             destination->title, destination->sections,
             std::map<std::string, std::string>{
                 {std::string(BundledMaterialExtension::materialConfigKey), option.value}});
-        const auto texts = SettingsWindowProbeReadings::visibleLabelTexts(pane->contentView());
+        const auto texts = SettingsWindowProbeReadings::visibleLabelTexts(
+            SettingsWindowProbeReadings::paneContentView(*pane));
         for (const auto& criterion : kindRowCriteria(option.label, option.value, texts)) {
             report.criterion(criterion.name, criterion.passed, criterion.detail);
         }
         if (folder.requested()) {
-            const auto written = writeEvidenceImage(folder, kindGalleryImageName(option.value),
-                                                    pane->detachedPanePNG());
+            const auto written =
+                writeEvidenceImage(folder, kindGalleryImageName(option.value),
+                                   SettingsWindowProbeReadings::detachedPanePNG(*pane));
             report.criterion("image-written-for-" + option.value, written.written, written.detail);
         }
     }

@@ -10,8 +10,7 @@
 #include "Probes/Kit/InertProbeBar.h"
 #include "Probes/Kit/InertSettingsHost.h"
 #include "Probes/Kit/ViewTreeSearch.h"
-#include "Vorlane/SettingsWindow/DetailViewController.h"
-#include "Vorlane/SettingsWindow/MediaChooserRow.h"
+#include "Probes/Support/SettingsWindowProbeReadings.h"
 
 #include <cmath>
 #include <filesystem>
@@ -46,7 +45,7 @@ void writePaneBackgroundImage(const DetailViewController& pane, const ProbeLaunc
     if (!path.is_absolute() || !std::filesystem::is_directory(path, error)) {
         return;
     }
-    const auto png = pane.detachedPanePNG();
+    const auto png = SettingsWindowProbeReadings::detachedPanePNG(pane);
     if (!png) {
         return;
     }
@@ -141,18 +140,18 @@ void runBarMediaSummaryFittingProbe(const ProbeRun& run) {
     const auto host = std::make_shared<InertSettingsHost>();
     const auto openingValues = summaryOpeningValues(destination->sections);
 
-    const auto pane = DetailViewController::make();
-    pane->setDetachedPaneSize(paneWidth, paneHeight);
+    const auto pane = SettingsWindowProbeReadings::makeDetachedPane(paneWidth, paneHeight);
     buildProbeSettingsPage(
         *pane, destination->title, destination->sections,
         [openingValues](const std::string& key) { return probeSettingValue(openingValues, key); },
         actions, host);
-    Readings::layOutSubtree(&pane->paneView());
+    QWidget& paneView = SettingsWindowProbeReadings::paneView(*pane);
+    Readings::layOutSubtree(&paneView);
     writePaneBackgroundImage(*pane, run.launch);
 
     const auto walk = widgetWalk();
-    const auto button =
-        findButtonTitled<QWidget*>(MediaChooserRow::chooseTitle, &pane->paneView(), walk);
+    const auto button = findButtonTitled<QWidget*>(
+        SettingsWindowProbeReadings::mediaChooserButtonTitle(), &paneView, walk);
     if (!button) {
         fail("Choose\u2026 button not found");
         return;

@@ -9,8 +9,8 @@
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeRun.h"
-#include "Probes/Kit/ProgramCoordinators.h"
-#include "Vorlane/Surface/BarPanelSubstrate.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <cmath>
 #include <utility>
@@ -61,12 +61,11 @@ captureControllerStrip(std::weak_ptr<BarController> weak,
                        std::shared_ptr<platform::ScreenCapture> capture,
                        std::shared_ptr<const platform::Screens> screens) {
     const auto controller = weak.lock();
-    const auto panel = controller ? barPanelOf(*controller) : nullptr;
-    if (!panel || !panel->contentContainerView()) {
+    if (!controller || !inspection::panelContentBounds(*controller)) {
         co_return ScreenStripAbsence::offScreen;
     }
     // The panel draws its latest state before it is read.
-    panel->panel().display();
+    driving::displayPanel(*controller);
     const auto strip = panelStripRect(*controller);
     if (!strip) {
         co_return ScreenStripAbsence::offScreen;
@@ -199,19 +198,18 @@ PanelOnScreen panelOnScreen(std::shared_ptr<BarController> controller, platform:
 
 void bringPanelFrontForProbe(const BarController& controller, bool allowsOnscreen,
                              const platform::Screens& screens) {
-    const auto panel = barPanelOf(controller);
-    if (!panel) {
+    const auto frame = inspection::panelWindowFrame(controller);
+    if (!frame) {
         return;
     }
-    auto& window = panel->panel();
-    if (allowsOnscreen || !rectIntersectsAnyScreen(window.frame(), screens)) {
-        window.orderFront();
+    if (allowsOnscreen || !rectIntersectsAnyScreen(*frame, screens)) {
+        driving::raisePanel(controller);
     }
 }
 
 bool panelStandsOnScreen(const BarController& controller) {
-    const auto panel = barPanelOf(controller);
-    if (!panel || !panel->panel().isVisible()) {
+    const auto windowNumber = inspection::panelWindowNumber(controller);
+    if (!windowNumber || !inspection::panelWindowVisible(controller)) {
         return false;
     }
     const auto system = platform::panelWindowSystem();
@@ -219,19 +217,11 @@ bool panelStandsOnScreen(const BarController& controller) {
         // Nothing can vouch that the panel is uncovered (no window system, offscreen).
         return false;
     }
-    return system->standsUncovered(panel->panel().windowNumber()).value_or(false);
+    return system->standsUncovered(*windowNumber).value_or(false);
 }
 
 std::optional<platform::Rect> panelStripRect(const BarController& controller) {
-    const auto panel = barPanelOf(controller);
-    if (!panel) {
-        return std::nullopt;
-    }
-    const auto content = panel->contentContainerView();
-    if (!content) {
-        return std::nullopt;
-    }
-    return content->convertToScreen(content->bounds());
+    return inspection::panelContentScreenFrame(controller);
 }
 
 std::string absenceText(ScreenStripAbsence absence) {

@@ -18,11 +18,9 @@
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
-#include "Probes/Kit/ProgramCoordinators.h"
-#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Render/RenderCoordinator.h"
-#include "Vorlane/Surface/BarPanelSubstrate.h"
 
 #include <nlohmann/json.hpp>
 
@@ -177,29 +175,6 @@ std::string dispatchedDragEventScript(std::string_view type) {
            "target.dispatchEvent(event);return event.defaultPrevented;})()";
 }
 
-std::shared_ptr<BarPanelSubstrate> panelOf(const BarController& bar) {
-    return barPanelOf(bar);
-}
-
-std::optional<std::size_t> indexAmong(const std::vector<std::shared_ptr<platform::View>>& views,
-                                      const std::shared_ptr<platform::View>& view) {
-    const auto found = std::find(views.begin(), views.end(), view);
-    if (!view || found == views.end()) {
-        return std::nullopt;
-    }
-    return std::size_t(found - views.begin());
-}
-
-// Whether `view` lies inside `container` (itself, or any view under it).
-bool liesInside(const platform::View* view, const platform::View* container) {
-    for (; view; view = view->superview()) {
-        if (view == container) {
-            return true;
-        }
-    }
-    return false;
-}
-
 platform::Event mouseEvent(platform::EventType type, platform::Point at, std::uint64_t window) {
     platform::Event event;
     event.type = type;
@@ -210,27 +185,6 @@ platform::Event mouseEvent(platform::EventType type, platform::Point at, std::ui
     event.clickCount = 1;
     event.buttonNumber = 0;
     return event;
-}
-
-// The router's own monitor routes a press, a drag and a release by their types.
-void routeAsMonitor(input::InputRouter& router, const platform::Event& event) {
-    using platform::EventType;
-    switch (event.type) {
-    case EventType::leftMouseDown:
-    case EventType::rightMouseDown:
-        router.handlePress(event);
-        break;
-    case EventType::leftMouseUp:
-    case EventType::rightMouseUp:
-        router.handleRelease(event);
-        break;
-    case EventType::leftMouseDragged:
-    case EventType::rightMouseDragged:
-        router.handlePressDrag(event);
-        break;
-    default:
-        break;
-    }
 }
 
 void tearDownBar(const std::shared_ptr<BarController>& bar, const ProbeOutput& output) {
@@ -392,47 +346,49 @@ platform::Task<void> checkCanvasKeepsItemClicks(std::shared_ptr<ProbeReport> rep
         co_await writer->setString("false", "enabled", builtin::volumes);
     }
     co_await refreshProbeBarUnlessDragging(bar);
-    const auto canvas = co_await installBundledWaveShaderBackground(bar, executor);
-    if (!canvas) {
+    const bool installed = co_await wearBundledWaveShaderBackground(bar, executor);
+    if (!installed) {
         report->criterion("leg-a-a-canvas-surface-was-installed", false,
                           "the shipped sample did not install a canvas");
         co_return;
     }
     report->precondition("leg-a-a-canvas-surface-was-installed");
 
-    const auto render = programRenderOf(*bar);
-    const auto views = render ? render->itemViews() : std::vector<std::shared_ptr<BoxItemView>>{};
-    const auto panel = panelOf(*bar);
-    if (views.empty() || !views.front()->host() || !panel) {
+    const auto views = inspection::itemViews(*bar);
+    // The first item's centre in its window, read while the bar lends its view.
+    std::optional<platform::Point> at;
+    if (!views.empty()) {
+        inspection::readItemView(*bar, views.front().identity, [&at](const BoxItemView& item) {
+            if (item.host()) {
+                const auto bounds = item.bounds();
+                at = item.convertToWindow(platform::Point{bounds.midX(), bounds.midY()});
+            }
+        });
+    }
+    const auto window = inspection::panelWindowNumber(*bar);
+    if (!at || !window) {
         report->criterion("leg-a-a-fixture-item-view-exists-with-a-window", false);
         co_return;
     }
-    const auto& item = views.front();
+    const std::string item = views.front().identity;
 
-    const auto content = panel->contentContainerView();
-    const auto items = panel->itemContainerView();
-    const auto surfaces = panel->surfaceContainerView();
-    const auto surface = panel->installedBackgroundSurface();
     std::optional<std::size_t> surfaceIndex;
     std::optional<std::size_t> itemIndex;
-    if (content && items && surfaces && surface && liesInside(surface.get(), surfaces.get())) {
-        surfaceIndex = indexAmong(content->subviews(), surfaces);
-        itemIndex = indexAmong(content->subviews(), items);
+    if (const auto layering = inspection::panelLayering(*bar)) {
+        surfaceIndex = layering->surfaceContainerIndex;
+        itemIndex = layering->itemContainerIndex;
     }
     const auto order = judgeSurfaceBelowItems(surfaceIndex, itemIndex);
     report->criterion("leg-a-the-installed-surface-sits-below-the-item-in-the-live-subview-order",
                       order.passed, order.detail);
 
-    const auto bounds = item->bounds();
-    const auto at = item->convertToWindow(platform::Point{bounds.midX(), bounds.midY()});
-    const auto router = programInputRouterOf(*bar);
-    const std::uint64_t window = panel->windowNumber();
-    if (!router || window == 0) {
+    // The clicks go to the bar's input router, which is there when its drag session is.
+    if (!inspection::dragSession(*bar) || *window == 0) {
         report->criterion("leg-a-a-pointer-pair-was-synthesized", false);
         co_return;
     }
-    routeAsMonitor(*router, mouseEvent(platform::EventType::leftMouseDown, at, window));
-    routeAsMonitor(*router, mouseEvent(platform::EventType::leftMouseUp, at, window));
+    driving::deliverClick(*bar, mouseEvent(platform::EventType::leftMouseDown, *at, *window));
+    driving::deliverClick(*bar, mouseEvent(platform::EventType::leftMouseUp, *at, *window));
     for (int check = 0; check < raiseChecks && windows->raised.empty(); ++check) {
         co_await probePause(*executor, raisePoll);
     }
@@ -440,7 +396,7 @@ platform::Task<void> checkCanvasKeepsItemClicks(std::shared_ptr<ProbeReport> rep
     for (const auto& identity : windows->raised) {
         raised.push_back(identity.token);
     }
-    const auto click = judgeItemClick(item->identity().token, expectedRaised, raised);
+    const auto click = judgeItemClick(item, expectedRaised, raised);
     report->criterion("leg-a-a-click-at-the-items-centre-still-raises-exactly-that-item-with-the-"
                       "canvas-installed",
                       click.passed, click.detail);

@@ -12,7 +12,7 @@
 #include "Probes/CanvasContainment/CanvasContainmentLegs.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Support/LoopbackAcceptCounter.h"
-#include "Vorlane/Background/CanvasBridge.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <chrono>
 #include <cstdint>
@@ -77,12 +77,12 @@ inspectDocument(std::shared_ptr<platform::WebCanvasView> view, std::string expre
 // Hands `value` to a receiver in the page through the program's own push encoding (the one
 // every settings value takes into a canvas), then judges in the page what the receiver got.
 platform::Task<std::optional<std::string>>
-pushAndJudge(std::shared_ptr<platform::WebCanvasView> view, CanvasArgument value,
+pushAndJudge(std::shared_ptr<platform::WebCanvasView> view, inspection::CanvasCallArgument value,
              std::string judgeBody, platform::Executor* executor) {
     const auto installed =
         co_await evaluateContainmentScript(view, legFReceiverInstallScript(), executor);
     (void)installed;
-    const std::string push = CanvasBridgeScript::call(legFReceiverName, {std::move(value)});
+    const std::string push = inspection::canvasCallScript(legFReceiverName, {std::move(value)});
     const auto pushed = co_await evaluateContainmentScript(view, push, executor);
     (void)pushed;
     const auto judged =
@@ -156,7 +156,7 @@ std::array<std::string, 2> legKInputs() {
 }
 
 CodableColor legKSurfaceColor(const std::string& input) {
-    return canvasColor(input, BundledMaterialExtension::defaultColorA);
+    return inspection::canvasColorSetting(input, BundledMaterialExtension::defaultColorA);
 }
 
 bool isDefaultSurfaceColor(CodableColor color) {
@@ -166,7 +166,7 @@ bool isDefaultSurfaceColor(CodableColor color) {
 }
 
 double legKPlaybackSpeed(const std::string& input) {
-    return canvasSpeedPercent(input);
+    return inspection::canvasSpeedSetting(input);
 }
 
 std::string legLSkipReason(std::string_view systemVersion) {
@@ -191,12 +191,13 @@ legF_settingsValuesArriveAsValues(std::shared_ptr<ContainmentFailureList> failur
     const bool loaded = co_await loadCanvasPage(canvas.view, "://leg-f/", executor);
     (void)loaded;
 
-    const auto legit = co_await pushAndJudge(canvas.view, CanvasArgument(legFLegitimateValue),
-                                             std::string(legFLegitimateJudgeBody), executor);
+    const auto legit =
+        co_await pushAndJudge(canvas.view, inspection::CanvasCallArgument(legFLegitimateValue),
+                              std::string(legFLegitimateJudgeBody), executor);
     failures->report("leg-f-legit-value-arrives-as-a-number", containmentAnswerIsTrue(legit));
 
     const std::string hostile = legFHostileString(*port);
-    const auto echoed = co_await pushAndJudge(canvas.view, CanvasArgument(hostile),
+    const auto echoed = co_await pushAndJudge(canvas.view, inspection::CanvasCallArgument(hostile),
                                               std::string(legFEchoJudgeBody), executor);
     failures->report("leg-f-hostile-string-arrives-as-a-literal-string",
                      answerIsText(echoed, hostile), "echoed=" + describeContainmentAnswer(echoed));

@@ -103,4 +103,11 @@ installBundledWaveShaderBackground(std::shared_ptr<BarController> controller,
     co_return wornBackgroundCanvas(*controller);
 }
 
+platform::Task<bool> wearBundledWaveShaderBackground(std::shared_ptr<BarController> controller,
+                                                     platform::Executor* executor) {
+    const auto canvas =
+        co_await installBundledWaveShaderBackground(std::move(controller), executor);
+    co_return canvas != nullptr;
+}
+
 } // namespace vorlane::probes

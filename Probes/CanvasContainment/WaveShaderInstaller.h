@@ -56,5 +56,9 @@ waitForPickedCanvas(std::shared_ptr<BarController> controller,
 platform::Task<std::shared_ptr<platform::WebCanvasView>>
 installBundledWaveShaderBackground(std::shared_ptr<BarController> controller,
                                    platform::Executor* executor = nullptr);
+// The same pick and waits, for a check that needs only the bar to wear the shader's canvas: whether
+// it wore one at the end.
+platform::Task<bool> wearBundledWaveShaderBackground(std::shared_ptr<BarController> controller,
+                                                     platform::Executor* executor = nullptr);
 
 } // namespace vorlane::probes

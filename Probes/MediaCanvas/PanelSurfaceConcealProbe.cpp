@@ -17,9 +17,8 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Surface/BarPanelSubstrate.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <charconv>
 #include <chrono>
@@ -158,23 +157,26 @@ struct ConcealRun {
     std::shared_ptr<BarController> controller;
     std::shared_ptr<DragProbeSpaceService> spaces;
     fs::path evidence;
-    std::set<const platform::View*> surfaces;
+    // The surfaces installed so far, by address: a handle kept would keep a surface (and its
+    // page) alive past the bar's own use of it.
+    std::set<const void*> surfaces;
 
     platform::Executor& executor() const { return *probe.executor; }
-    std::shared_ptr<BarPanelSubstrate> panel() const { return barPanelOf(*controller); }
+    bool hasSurface() const {
+        return inspection::backgroundSurfaceInstance(*controller) != nullptr;
+    }
     void noteSurface() {
-        const auto substrate = panel();
-        if (substrate && substrate->installedBackgroundSurface()) {
-            surfaces.insert(substrate->installedBackgroundSurface().get());
+        if (const auto surface = inspection::backgroundSurfaceInstance(*controller)) {
+            surfaces.insert(surface.get());
         }
     }
-    bool drawing() const {
-        const auto substrate = panel();
-        return substrate && substrate->drawsBackgroundSurface();
+    bool drawing() const { return inspection::drawsBackgroundSurface(*controller); }
+    std::optional<std::vector<std::uint8_t>> render() const { return ownPixelsPNG(*controller); }
+    platform::Rect frame() const {
+        return inspection::panelFrame(*controller).value_or(platform::Rect{});
     }
-    std::optional<std::vector<std::uint8_t>> render() const {
-        const auto substrate = panel();
-        return substrate ? ownPixelsPNG(*substrate) : std::nullopt;
+    std::vector<platform::Rect> framesAbove() const {
+        return inspection::framesAboveBackgroundSurface(*controller);
     }
     void writeEvidence(const std::string& name,
                        const std::optional<std::vector<std::uint8_t>>& png) {
@@ -275,11 +277,11 @@ platform::Task<void> driveSurfaceConceal(ProbeRun probe) {
     co_await probePause(run->executor(), fixtureSettle);
     run->applyChrome();
     run->applyMaterial();
-    if (const auto substrate = run->panel()) {
+    if (const auto& substrate = run->controller->substrate()) {
         substrate->show();
     }
     run->noteSurface();
-    if (!run->panel() || !run->panel()->installedBackgroundSurface()) {
+    if (!run->hasSurface()) {
         run->end({"FAIL " + tag +
                       " the fixture installed no surface at all, so there is nothing "
                       "to stop",
@@ -291,9 +293,9 @@ platform::Task<void> driveSurfaceConceal(ProbeRun probe) {
     co_await probePause(run->executor(), visibleSettle);
     const auto visible = run->render();
     run->writeEvidence("surface-visible.png", visible);
-    const auto baseFrame = run->panel()->currentFrame();
+    const auto baseFrame = run->frame();
     const auto baseZone = run->reservedZone();
-    const auto baseAbove = run->panel()->framesAboveBackgroundSurface();
+    const auto baseAbove = run->framesAbove();
 
     PanelSurfaceConcealTally tally;
     std::vector<std::string> differed;
@@ -327,9 +329,8 @@ platform::Task<void> driveSurfaceConceal(ProbeRun probe) {
         const auto revealed = run->render();
         run->writeEvidence("surface-revealed-" + name + ".png", revealed);
         matched.push_back(entry(path, revealed && visible && *revealed == *visible));
-        const bool held = run->panel()->currentFrame() == baseFrame &&
-                          run->reservedZone() == baseZone &&
-                          sameFrames(run->panel()->framesAboveBackgroundSurface(), baseAbove);
+        const bool held = run->frame() == baseFrame && run->reservedZone() == baseZone &&
+                          sameFrames(run->framesAbove(), baseAbove);
         geometryHeld.push_back(entry(path, held));
         run->noteSurface();
     }
@@ -345,7 +346,7 @@ platform::Task<void> driveSurfaceConceal(ProbeRun probe) {
 
     // Leg G: a window in front of the visible bar.
     enterProbeLeg("g");
-    const auto frame = run->panel()->currentFrame();
+    const auto frame = run->frame();
     platform::PanelStyle occluderStyle;
     occluderStyle.opaque = true;
     auto occluder = std::make_unique<platform::Panel>(occluderStyle, frame);

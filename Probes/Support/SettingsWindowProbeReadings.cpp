@@ -4,6 +4,8 @@
 #include "Hosting/Interaction/KeyCombo.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/QtInput.h"
+#include "Vorlane/SettingsWindow/DetailViewController.h"
+#include "Vorlane/SettingsWindow/MediaChooserRow.h"
 #include "Vorlane/SettingsWindow/SettingsCustomViewFactory.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
@@ -183,6 +185,30 @@ std::set<std::string> visibleLabelTexts(const QWidget& view) {
     };
     walk(view);
     return texts;
+}
+
+std::shared_ptr<DetailViewController> makeDetachedPane(int width, int height) {
+    platform::assertMainThread("SettingsWindowProbeReadings.makeDetachedPane");
+    auto pane = DetailViewController::make();
+    pane->setDetachedPaneSize(width, height);
+    return pane;
+}
+
+QWidget& paneView(const DetailViewController& pane) {
+    return pane.paneView();
+}
+
+const QWidget& paneContentView(const DetailViewController& pane) {
+    return pane.contentView();
+}
+
+std::optional<std::vector<std::uint8_t>> detachedPanePNG(const DetailViewController& pane) {
+    platform::assertMainThread("SettingsWindowProbeReadings.detachedPanePNG");
+    return pane.detachedPanePNG();
+}
+
+std::string mediaChooserButtonTitle() {
+    return MediaChooserRow::chooseTitle;
 }
 
 } // namespace vorlane::SettingsWindowProbeReadings

@@ -21,6 +21,7 @@ class QWidget;
 
 namespace vorlane {
 
+class DetailViewController;
 class SettingsGeneralHost;
 class SettingsSidebarController;
 struct SettingsHostActions;
@@ -66,6 +67,17 @@ std::optional<std::vector<std::uint8_t>> listImagePNG(const SettingsList& descri
 // those hidden themselves (or inside a hidden view); a text ending in ":" is taken without that
 // last character, as a form label's is.
 std::set<std::string> visibleLabelTexts(const QWidget& view);
+
+// A detail pane of the check's own, drawn where no window shows it at `width` x `height` points,
+// for a page to be built into.
+std::shared_ptr<DetailViewController> makeDetachedPane(int width, int height);
+// The view the pane lays its page's rows out in, and the content view that holds it.
+QWidget& paneView(const DetailViewController& pane);
+const QWidget& paneContentView(const DetailViewController& pane);
+// The pane drawn where no window shows it, encoded as PNG; none when it drew nothing.
+std::optional<std::vector<std::uint8_t>> detachedPanePNG(const DetailViewController& pane);
+// The title of the media chooser row's button.
+std::string mediaChooserButtonTitle();
 
 } // namespace SettingsWindowProbeReadings
 

@@ -395,6 +395,13 @@ void layOutPanel(const BarController& bar) {
     }
 }
 
+void displayPanel(const BarController& bar) {
+    platform::assertMainThread("driving.displayPanel");
+    if (const auto panel = panelOf(bar)) {
+        panel->panel().display();
+    }
+}
+
 void revealPanelAtEdge(const BarController& bar) {
     platform::assertMainThread("driving.revealPanelAtEdge");
     if (const auto panel = panelOf(bar)) {

@@ -141,6 +141,8 @@ void layOutContent(const BarController& bar);
 void raisePanel(const BarController& bar);
 // The layout the bar window's content still owes run now, as the window runs it before it draws.
 void layOutPanel(const BarController& bar);
+// The bar window drawn now with its latest state, as it draws when the window server asks it to.
+void displayPanel(const BarController& bar);
 // The bar panel revealed at once, as the pointer reaching the screen edge reveals a hidden bar.
 void revealPanelAtEdge(const BarController& bar);
 // The room past the bar's edge claimed for growing items, as the render pass's motion claims

@@ -9,6 +9,7 @@
 #include "Platform/UI/Appearance.h"
 #include "Platform/UI/Layer.h"
 #include "Sources/Composition/UserGroupStore.h"
+#include "Vorlane/Background/CanvasBridge.h"
 #include "Vorlane/Chrome/ChromeCoordinator.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarSeamParts.h"
@@ -531,6 +532,19 @@ CodableColor canvasFloorColor() {
     return ProgramSettingsCoordinator::canvasFloorColor();
 }
 
+std::string canvasCallScript(std::string_view function,
+                             const std::vector<CanvasCallArgument>& arguments) {
+    return CanvasBridgeScript::call(function, arguments);
+}
+
+CodableColor canvasColorSetting(const std::optional<std::string>& stored, CodableColor fallback) {
+    return canvasColor(stored, fallback);
+}
+
+double canvasSpeedSetting(const std::optional<std::string>& stored) {
+    return canvasSpeedPercent(stored);
+}
+
 // Rendering, layout, drag and focus
 
 std::vector<UserGroupRecord> userGroupRecords(const BarController& bar) {
@@ -632,6 +646,13 @@ applicationMenuEntries(const BarController& bar, std::optional<std::string> bund
     platform::assertMainThread("inspection.applicationMenuEntries");
     const auto router = seam::routerOf(bar);
     return router ? entriesOf(router, std::move(bundleID)) : noMenu();
+}
+
+ViewInstance backgroundSurfaceInstance(const BarController& bar) {
+    platform::assertMainThread("inspection.backgroundSurfaceInstance");
+    const auto& substrate = bar.substrate();
+    const auto panel = substrate ? substrate->barPanel() : nullptr;
+    return panel ? ViewInstance(panel->installedBackgroundSurface()) : nullptr;
 }
 
 std::map<std::string, ViewInstance> topLevelViewInstances(const BarController& bar) {
@@ -756,6 +777,70 @@ std::optional<platform::Rect> panelContentBounds(const BarController& bar) {
     const auto panel = barPanel(bar);
     const auto content = panel ? panel->contentContainerView() : nullptr;
     return content ? std::optional(content->bounds()) : std::nullopt;
+}
+
+std::optional<platform::Rect> panelContentScreenFrame(const BarController& bar) {
+    platform::assertMainThread("inspection.panelContentScreenFrame");
+    const auto panel = barPanel(bar);
+    const auto content = panel ? panel->contentContainerView() : nullptr;
+    return content ? content->convertToScreen(content->bounds()) : std::nullopt;
+}
+
+namespace {
+
+std::optional<std::size_t> subviewIndex(const platform::View& parent,
+                                        const std::shared_ptr<platform::View>& view) {
+    const auto& subviews = parent.subviews();
+    const auto found = std::find(subviews.begin(), subviews.end(), view);
+    if (!view || found == subviews.end()) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(found - subviews.begin());
+}
+
+bool liesInside(const platform::View* view, const platform::View* container) {
+    for (; view; view = view->superview()) {
+        if (view == container) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool drawsBackgroundSurface(const BarController& bar) {
+    platform::assertMainThread("inspection.drawsBackgroundSurface");
+    const auto panel = barPanel(bar);
+    return panel && panel->drawsBackgroundSurface();
+}
+
+std::vector<platform::Rect> framesAboveBackgroundSurface(const BarController& bar) {
+    platform::assertMainThread("inspection.framesAboveBackgroundSurface");
+    const auto panel = barPanel(bar);
+    return panel ? panel->framesAboveBackgroundSurface() : std::vector<platform::Rect>{};
+}
+
+std::optional<PanelLayeringReading> panelLayering(const BarController& bar) {
+    platform::assertMainThread("inspection.panelLayering");
+    const auto panel = barPanel(bar);
+    if (!panel) {
+        return std::nullopt;
+    }
+    const auto content = panel->contentContainerView();
+    const auto items = panel->itemContainerView();
+    const auto surfaces = panel->surfaceContainerView();
+    const auto& surface = panel->installedBackgroundSurface();
+    if (!content || !items || !surfaces || !surface || !liesInside(surface.get(), surfaces.get())) {
+        return std::nullopt;
+    }
+    return PanelLayeringReading{subviewIndex(*content, surfaces), subviewIndex(*content, items)};
+}
+
+bool panelWindowVisible(const BarController& bar) {
+    platform::assertMainThread("inspection.panelWindowVisible");
+    const auto panel = barPanel(bar);
+    return panel && panel->panel().isVisible();
 }
 
 std::optional<platform::Rect> contentRectInWindow(const BarController& bar,

@@ -39,6 +39,7 @@
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/RenderRecords.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -50,6 +51,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace vorlane {
@@ -259,6 +261,16 @@ bool wearsBackgroundSurface(const BarController& bar);
 std::optional<std::filesystem::path> bundledSamplesFolder();
 // The color a canvas page draws under its media.
 CodableColor canvasFloorColor();
+// One value a call into a canvas page hands over: text, a number, a flag, or null.
+using CanvasCallArgument = std::variant<std::string, double, bool, std::nullptr_t>;
+// The script the bar evaluates in its canvas page to call one of the page's functions with the
+// values, as every settings value reaches a canvas page; a page without the function ignores it.
+std::string canvasCallScript(std::string_view function,
+                             const std::vector<CanvasCallArgument>& arguments);
+// A stored color token and a stored playback speed as the bar reads them for its canvas page: the
+// token's color, else `fallback`; the speed, 100 unless a number, which is clamped to 0...100.
+CodableColor canvasColorSetting(const std::optional<std::string>& stored, CodableColor fallback);
+double canvasSpeedSetting(const std::optional<std::string>& stored);
 
 // Rendering, layout, drag and focus
 
@@ -318,6 +330,8 @@ std::map<std::string, ViewInstance> topLevelViewInstances(const BarController& b
 // The member views of the bar's top-level group containers by identity (a later container's
 // view of an identity wins).
 std::map<std::string, ViewInstance> memberViewInstances(const BarController& bar);
+// The background surface the bar panel has installed, as such a handle; none without one.
+ViewInstance backgroundSurfaceInstance(const BarController& bar);
 // The frames of the item views among a view's direct subviews, by identity.
 std::map<std::string, platform::Rect> memberFramesByIdentity(const BoxItemView& view);
 
@@ -351,6 +365,26 @@ std::optional<platform::Rect> settleFlierInContent(const BarController& bar,
 std::optional<platform::Rect> panelWindowFrame(const BarController& bar);
 std::optional<std::uint64_t> panelWindowNumber(const BarController& bar);
 std::optional<platform::Rect> panelContentBounds(const BarController& bar);
+// Where the panel's content stands on the screen, its bounds in screen coordinates; none without
+// the bar panel, its content or a window it can be placed by.
+std::optional<platform::Rect> panelContentScreenFrame(const BarController& bar);
+// The bar window is shown (mapped), covered or not; false without the bar panel.
+bool panelWindowVisible(const BarController& bar);
+// The panel draws its background surface: one is installed and neither it nor a view above it is
+// hidden; false without the bar panel.
+bool drawsBackgroundSurface(const BarController& bar);
+// The frames, in the content's coordinates and subview order, of the panel's visible content
+// views other than the surface's container that draw pixels; empty without the bar panel.
+std::vector<platform::Rect> framesAboveBackgroundSurface(const BarController& bar);
+// Where the panel's background surface and its items stand among its content's direct subviews:
+// the place of the container that clips the installed surface, and of the item container, each
+// none when the content does not hold it. None without the bar panel, its content or either
+// container, or while no surface is installed inside the surface container.
+struct PanelLayeringReading {
+    std::optional<std::size_t> surfaceContainerIndex;
+    std::optional<std::size_t> itemContainerIndex;
+};
+std::optional<PanelLayeringReading> panelLayering(const BarController& bar);
 // A rectangle of the item container's coordinates in its window's; none without the container.
 std::optional<platform::Rect> contentRectInWindow(const BarController& bar,
                                                   const platform::Rect& rect);
