@@ -219,8 +219,8 @@ platform::Task<void> runGroupFrame(ProbeRun run, std::string frame) {
 
 int appearCount(const ItemIdentity& identity) {
     int count = 0;
-    for (const auto& decision :
-         MemberMotionTrace::decisions(identity).value_or(std::vector<FrameMotionPolicy::Motion>{})) {
+    for (const auto& decision : MemberMotionTrace::decisions(identity).value_or(
+             std::vector<FrameMotionPolicy::Motion>{})) {
         count += decision.as<FrameMotionPolicy::Motion::Appear>() ? 1 : 0;
     }
     return count;

@@ -62,8 +62,8 @@ struct ApproachMotion {
 // The dragged item's member motion since its trace was armed.
 ApproachMotion memberMotionOf(const ItemIdentity& identity) {
     ApproachMotion motion;
-    for (const auto& decision :
-         MemberMotionTrace::decisions(identity).value_or(std::vector<FrameMotionPolicy::Motion>{})) {
+    for (const auto& decision : MemberMotionTrace::decisions(identity).value_or(
+             std::vector<FrameMotionPolicy::Motion>{})) {
         if (const auto* move = decision.as<FrameMotionPolicy::Motion::Move>()) {
             motion.glides.push_back(move->from);
         } else if (decision.as<FrameMotionPolicy::Motion::Appear>()) {
