@@ -6,6 +6,7 @@
 #include "Vorlane/Background/CanvasBridge.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarSeamParts.h"
+#include "Vorlane/Controller/FocusModeController.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Controller/ProgramTowerCoordinator.h"
@@ -544,6 +545,31 @@ platform::Task<void> reclaimUnwornMediaAsAtLaunch(const BarController& bar) {
     const auto settings =
         std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator());
     return settings ? settings->runAutomaticAssetSweep() : nothingToReclaim();
+}
+
+// Menus and the keys that reach the bar
+
+void pressKeyboardAccessShortcut(const BarController& bar, const platform::Event& keyDown) {
+    platform::assertMainThread("driving.pressKeyboardAccessShortcut");
+    const auto& substrate = bar.substrate();
+    const auto panel = substrate ? substrate->barPanel() : nullptr;
+    if (const auto shortcut = panel ? panel->keyboardAccessHotkey() : nullptr) {
+        shortcut->deliver(keyDown);
+    }
+}
+
+void holdPeekModifierElsewhere(const BarController& bar, bool held) {
+    platform::assertMainThread("driving.holdPeekModifierElsewhere");
+    if (const auto& focus = bar.focusMode()) {
+        focus->handlePeekModifier(held);
+    }
+}
+
+void movePointerElsewhereForPeek(const BarController& bar, platform::Point screenPoint) {
+    platform::assertMainThread("driving.movePointerElsewhereForPeek");
+    if (const auto& focus = bar.focusMode()) {
+        focus->handleHoverPeek(screenPoint);
+    }
 }
 
 } // namespace vorlane::driving

@@ -189,6 +189,16 @@ std::vector<platform::MenuItem> barStepMenuEntries(const BarController& bar, boo
 // it on (nothing while the preference is off).
 platform::Task<void> reclaimUnwornMediaAsAtLaunch(const BarController& bar);
 
+// Menus and the keys that reach the bar
+
+// A key press handed to the keyboard access shortcut, as the desktop-wide claim or the global
+// monitor hands it one pressed in another application; nothing without the installed shortcut.
+void pressKeyboardAccessShortcut(const BarController& bar, const platform::Event& keyDown);
+// Focus mode's peek modifier held or let go in another application, and the pointer moved there,
+// as the global monitors hand each over; nothing on a bar without Focus mode.
+void holdPeekModifierElsewhere(const BarController& bar, bool held);
+void movePointerElsewhereForPeek(const BarController& bar, platform::Point screenPoint);
+
 } // namespace driving
 
 } // namespace vorlane
