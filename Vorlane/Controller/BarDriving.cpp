@@ -10,6 +10,8 @@
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Controller/ProgramTowerCoordinator.h"
+#include "Vorlane/Editors/CustomizeItemWindow.h"
+#include "Vorlane/Editors/CustomizeItemWindowDriving.h"
 #include "Vorlane/Input/BarDragDestinationView.h"
 #include "Vorlane/Input/InputPorts.h"
 #include "Vorlane/Input/InputRouter.h"
@@ -569,6 +571,43 @@ void movePointerElsewhereForPeek(const BarController& bar, platform::Point scree
     platform::assertMainThread("driving.movePointerElsewhereForPeek");
     if (const auto& focus = bar.focusMode()) {
         focus->handleHoverPeek(screenPoint);
+    }
+}
+
+namespace {
+
+CustomizeItemInspectorController* openCustomizeWindow(const BarController& bar) {
+    const auto router = seam::routerOf(bar);
+    return router ? router->customizeInspector() : nullptr;
+}
+
+} // namespace
+
+bool enterCustomizeItemName(const BarController& bar, const std::string& name) {
+    platform::assertMainThread("driving.enterCustomizeItemName");
+    auto* window = openCustomizeWindow(bar);
+    if (!window) {
+        return false;
+    }
+    CustomizeItemWindowDriving::enterName(*window, name);
+    return true;
+}
+
+bool chooseCustomizeItemTint(const BarController& bar, const CodableColor& tint) {
+    platform::assertMainThread("driving.chooseCustomizeItemTint");
+    auto* window = openCustomizeWindow(bar);
+    if (!window) {
+        return false;
+    }
+    auto& row = window->tintRow();
+    CustomizeItemWindowDriving::switchOnQuietly(row);
+    return row.chooseColor(tint);
+}
+
+void closeCustomizeItemWindow(const BarController& bar) {
+    platform::assertMainThread("driving.closeCustomizeItemWindow");
+    if (auto* window = openCustomizeWindow(bar)) {
+        CustomizeItemWindowDriving::closeWindow(*window);
     }
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Engine/Configuration/PresetEnvelope.h"
+#include "Engine/Look/CodableColor.h"
 #include "Engine/Model/ItemFacts.h"
 #include "Engine/Resolution/DroppedItemRef.h"
 #include "Engine/Resolution/SourceItem.h"
@@ -198,6 +199,15 @@ void pressKeyboardAccessShortcut(const BarController& bar, const platform::Event
 // as the global monitors hand each over; nothing on a bar without Focus mode.
 void holdPeekModifierElsewhere(const BarController& bar, bool held);
 void movePointerElsewhereForPeek(const BarController& bar, platform::Point screenPoint);
+
+// The open Customize Item window worked as the person works it: a name typed into its name
+// field and the field left (its end of editing runs); its tint row's box switched on and a color
+// chosen in the row's well; the window closed as its close button closes it. Each does nothing,
+// answering false, while no such window is open; the tint answers false too when the well sends
+// nothing.
+bool enterCustomizeItemName(const BarController& bar, const std::string& name);
+bool chooseCustomizeItemTint(const BarController& bar, const CodableColor& tint);
+void closeCustomizeItemWindow(const BarController& bar);
 
 } // namespace driving
 

@@ -1155,6 +1155,12 @@ std::optional<std::vector<std::uint8_t>> customizeItemWindowPNG(const RenderOver
     return controller.contentPNG();
 }
 
+bool customizeItemWindowOpen(const BarController& bar) {
+    platform::assertMainThread("inspection.customizeItemWindowOpen");
+    const auto router = seam::routerOf(bar);
+    return router && router->customizeInspector() != nullptr;
+}
+
 // Menus and the keys that reach the bar
 
 std::optional<RightPressReading> rightPress(const BarController& bar,

@@ -533,6 +533,9 @@ std::int64_t overlapHoverEvaluations();
 // The Customize Item window's content laid out for the draft and drawn by itself, where no
 // window shows it, encoded as PNG; none when it draws nothing. Nothing it shows commits.
 std::optional<std::vector<std::uint8_t>> customizeItemWindowPNG(const RenderOverrideDraft& draft);
+// The Customize Item window an item menu's row opened is open now; false without the program's
+// input router.
+bool customizeItemWindowOpen(const BarController& bar);
 
 // Menus and the keys that reach the bar
 
