@@ -9,6 +9,7 @@
 #include "Platform/UI/Appearance.h"
 #include "Platform/UI/Layer.h"
 #include "Sources/Composition/UserGroupStore.h"
+#include "Vorlane/Background/AssetLibrary.h"
 #include "Vorlane/Chrome/ChromeCoordinator.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarSeamParts.h"
@@ -1117,6 +1118,10 @@ platform::Task<std::vector<SettingsListRow>> mediaLibraryReadAgain(const BarCont
     const auto settings =
         std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator());
     return settings ? settings->rereadMediaLibraryRows() : noLibraryRows();
+}
+
+std::string libraryKindLabel(const std::optional<std::vector<std::uint8_t>>& bytes) {
+    return assetKindLabel(bytes);
 }
 
 std::optional<platform::Bitmap> panelBackgroundPixels(const BarPanelSubstrate& panel) {

@@ -513,6 +513,9 @@ bool panelShown(const BarController& bar);
 // The Library list of stored media read again from the asset store, as the list reads it when
 // it is shown; empty without an asset store.
 platform::Task<std::vector<SettingsListRow>> mediaLibraryReadAgain(const BarController& bar);
+// The kind the Library list names a stored file by, from its bytes: "Video", "Vector Image",
+// "HTML Document", "Shader", and "Image" for any other bytes and for bytes that could not be read.
+std::string libraryKindLabel(const std::optional<std::vector<std::uint8_t>>& bytes);
 
 // Kit and settings window
 
