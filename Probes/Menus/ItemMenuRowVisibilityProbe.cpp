@@ -15,9 +15,9 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
-#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <algorithm>
 #include <chrono>
@@ -95,22 +95,24 @@ std::optional<ItemFacts> fixtureItem(const BarController& bar) {
     return factsOf(items.at(ids.front()));
 }
 
-std::vector<std::string> rowVisibilityMenuTitles(input::InputRouter& router,
-                                                 const ItemFacts& facts) {
+std::vector<std::string> rowVisibilityMenuTitles(const BarController& bar, const ItemFacts& facts) {
     platform::assertMainThread("ItemMenuRowVisibilityProbe.menuRowTitles");
     std::vector<std::string> titles;
-    const auto menu = router.buildItemMenu(facts);
-    for (const auto& item : menu->items()) {
-        if (item.kind != platform::MenuItem::Kind::separator) {
-            titles.push_back(item.title);
+    for (const auto& row : inspection::itemMenu(bar, facts)) {
+        if (row.kind != platform::MenuItem::Kind::separator) {
+            titles.push_back(row.title);
         }
     }
     return titles;
 }
 
-std::size_t menuSeparatorCount(input::InputRouter& router, const ItemFacts& facts) {
+std::size_t menuSeparatorCount(const BarController& bar, const ItemFacts& facts) {
     platform::assertMainThread("ItemMenuRowVisibilityProbe.menuSeparatorCount");
-    return router.itemMenuSeparatorCount(facts);
+    const auto rows = inspection::itemMenu(bar, facts);
+    return static_cast<std::size_t>(
+        std::count_if(rows.begin(), rows.end(), [](const inspection::MenuRowReading& row) {
+            return row.kind == platform::MenuItem::Kind::separator;
+        }));
 }
 
 std::vector<std::string> toggleTitles(const std::vector<ItemMenuRowDescriptor>& descriptors) {
@@ -153,16 +155,17 @@ platform::Task<void> driveRowVisibility(ProbeRun run) {
     const auto stop = probeBarStopper(bar);
     co_await probePause(executor, settleWait);
     (void)co_await bar->readout().resolution->resolve();
-    const auto router = programInputRouterOf(*bar);
+    // The program's input router builds the item menu; it alone holds a drag session to read.
+    const bool routed = inspection::dragSession(*bar).has_value();
     const auto facts = fixtureItem(*bar);
-    if (!router || !facts) {
+    if (!routed || !facts) {
         stop();
         report.failEarly(rowVisibilityTag, "the fixture resolved no item to build a menu for",
                          run.output.restoreStores);
         co_return;
     }
 
-    const auto titles0 = rowVisibilityMenuTitles(*router, *facts);
+    const auto titles0 = rowVisibilityMenuTitles(*bar, *facts);
     report.criterion("the-menu-carries-rows-to-govern", !titles0.empty(),
                      "titles=" + quotedTitleList(titles0));
 
@@ -176,24 +179,23 @@ platform::Task<void> driveRowVisibility(ProbeRun run) {
                      "ungoverned=" + quotedTitleList(ungoverned) +
                          " derived=" + quotedTitleList(derived));
 
-    const auto& settings = bar->settingsCoordinator();
     std::vector<std::string> minimizeBefore;
     std::vector<std::string> minimizeOff;
     std::size_t separatorsOn = 0;
     for (const auto& row : toggledRows()) {
         if (row.title == "Force Quit") {
-            separatorsOn = menuSeparatorCount(*router, *facts);
+            separatorsOn = menuSeparatorCount(*bar, *facts);
         }
-        const auto before = rowVisibilityMenuTitles(*router, *facts);
-        settings->writeSetting(row.owner, row.key, "false");
+        const auto before = rowVisibilityMenuTitles(*bar, *facts);
+        driving::writeSetting(*bar, row.owner, row.key, "false");
         co_await probePause(executor, settleWait);
-        const auto off = rowVisibilityMenuTitles(*router, *facts);
+        const auto off = rowVisibilityMenuTitles(*bar, *facts);
         report.criterion(row.subject + "-turning-it-off-removes-exactly-that-row",
                          removesExactlyTheRow(before, off, row.title),
                          "before=" + quotedTitleList(before) + " off=" + quotedTitleList(off));
-        settings->writeSetting(row.owner, row.key, "true");
+        driving::writeSetting(*bar, row.owner, row.key, "true");
         co_await probePause(executor, settleWait);
-        const auto backOn = rowVisibilityMenuTitles(*router, *facts);
+        const auto backOn = rowVisibilityMenuTitles(*bar, *facts);
         report.criterion(row.subject + "-turning-it-back-on-restores-it-in-place", backOn == before,
                          "backOn=" + quotedTitleList(backOn));
         if (row.title == "Minimize") {
@@ -203,19 +205,19 @@ platform::Task<void> driveRowVisibility(ProbeRun run) {
     }
 
     const auto divided = toggledRows().back();
-    settings->writeSetting(divided.owner, divided.key, "false");
+    driving::writeSetting(*bar, divided.owner, divided.key, "false");
     co_await probePause(executor, settleWait);
-    const auto separatorsOff = menuSeparatorCount(*router, *facts);
-    settings->writeSetting(divided.owner, divided.key, "true");
+    const auto separatorsOff = menuSeparatorCount(*bar, *facts);
+    driving::writeSetting(*bar, divided.owner, divided.key, "true");
     co_await probePause(executor, settleWait);
-    const auto separatorsNow = menuSeparatorCount(*router, *facts);
+    const auto separatorsNow = menuSeparatorCount(*bar, *facts);
     report.criterion("hiding-the-divided-row-takes-its-divider-with-it",
                      dividerFollowsTheRow(separatorsOn, separatorsOff, separatorsNow),
                      "on=" + std::to_string(separatorsOn) +
                          " off=" + std::to_string(separatorsOff) +
                          " restored=" + std::to_string(separatorsNow));
 
-    const auto titlesNow = rowVisibilityMenuTitles(*router, *facts);
+    const auto titlesNow = rowVisibilityMenuTitles(*bar, *facts);
     report.criterion("the-shipped-state-hides-nothing", titlesNow == titles0,
                      "titles=" + quotedTitleList(titlesNow));
 

@@ -22,11 +22,10 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
-#include "Probes/Kit/ProgramCoordinators.h"
-#include "Vorlane/Controller/BarKeyboardAccessController.h"
-#include "Vorlane/Controller/FocusModeController.h"
-#include "Vorlane/Render/RenderCoordinator.h"
-#include "Vorlane/Surface/BarPanelSubstrate.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/SettingsBarPort.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <chrono>
 #include <memory>
@@ -181,9 +180,9 @@ platform::Task<void> driveKeyWindowReach(ProbeRun probe) {
             probe.output.restoreStores();
         }
     };
-    const auto panel = bar ? barPanelOf(*bar) : nullptr;
-    const auto render = bar ? programRenderOf(*bar) : nullptr;
-    if (!bar || !panel || !render || !bar->keyboardAccessController()) {
+    const auto access = bar ? bar->settingsBarPort() : nullptr;
+    if (!bar || !inspection::keyboardAccess(*bar) || !inspection::layout(*bar) ||
+        !bar->keyboardAccessController() || !access) {
         const auto stop = probeBarStopper(bar);
         report.failEarly(keyWindowGesturesTag, "the fixture bar could not be built", [&] {
             stop();
@@ -192,7 +191,7 @@ platform::Task<void> driveKeyWindowReach(ProbeRun probe) {
         co_return;
     }
     if (!bar->isDragActive()) {
-        co_await render->refresh();
+        co_await driving::refresh(*bar);
     }
     // Focus on in the scratch store, so the peek legs never follow whatever the machine holds.
     const auto writer = bar->settingsStore()->writer();
@@ -204,43 +203,44 @@ platform::Task<void> driveKeyWindowReach(ProbeRun probe) {
     const bool keyAchieved = co_await activation;
     report.fact(key_window_gestures::achievedLine(keyAchieved, platform::applicationIsActive()));
 
-    // The keyboard-access entry.
-    const auto& access = bar->keyboardAccessController();
+    // The keyboard-access entry, turned on and off as its setting turns it.
     const KeyCombo& entry = ShippedKeyDefaults::keyboardAccessEntry;
-    access->setEnabled(true);
-    report.criterion("entry-hotkey-installed", panel->keyboardAccessHotkey() != nullptr,
+    const auto sessionOpen = [&] {
+        const auto reading = inspection::keyboardAccess(*bar);
+        return reading && reading->sessionOpen;
+    };
+    access->setKeyboardAccessEnabled(true);
+    const auto installed = inspection::keyboardAccess(*bar);
+    report.criterion("entry-hotkey-installed", installed && installed->shortcutInstalled,
                      "combo=" + entry.description());
-    report.criterion("entry-session-starts-closed", !panel->isKeyboardAccessActive());
+    report.criterion("entry-session-starts-closed", !sessionOpen());
     dispatch(windowEvent(EventType::keyDown, entry.modifiers, entry.keyCode, window, executor));
     co_await probePause(executor, eventWait);
-    report.criterion("entry-in-app-press-opens-a-session", panel->isKeyboardAccessActive(),
+    report.criterion("entry-in-app-press-opens-a-session", sessionOpen(),
                      "a real key event carrying this window's own number, through the "
                      "application's event dispatch");
-    access->setEnabled(false);
-    report.criterion("entry-session-ends-with-the-hotkey", !panel->isKeyboardAccessActive());
-    access->setEnabled(true);
-    if (const auto& hotkey = panel->keyboardAccessHotkey()) {
-        hotkey->deliver(
-            windowEvent(EventType::keyDown, entry.modifiers, entry.keyCode, window, executor));
-    }
+    access->setKeyboardAccessEnabled(false);
+    report.criterion("entry-session-ends-with-the-hotkey", !sessionOpen());
+    access->setKeyboardAccessEnabled(true);
+    driving::pressKeyboardAccessShortcut(
+        *bar, windowEvent(EventType::keyDown, entry.modifiers, entry.keyCode, window, executor));
     co_await probePause(executor, eventWait);
-    report.criterion("entry-out-of-app-reach-unchanged", panel->isKeyboardAccessActive(),
+    report.criterion("entry-out-of-app-reach-unchanged", sessionOpen(),
                      "the global monitor's own handler still opens a session");
-    access->setEnabled(false);
+    access->setKeyboardAccessEnabled(false);
 
-    const auto& focus = bar->focusMode();
-    report.criterion("peek-precondition-focus-enabled", focus && focus->isEnabled(),
+    // Focus mode's peek, read afresh at every reading.
+    const auto focus = [&] { return inspection::focusPeek(*bar); };
+    report.criterion("peek-precondition-focus-enabled", focus() && focus()->enabled,
                      "read from the developer's own config; a peek only ever runs while Focus "
                      "is on");
 
     // The held-modifier peek.
     const std::string peekKey(FocusExtension::peekModifierConfigKey);
     co_await writer->setString("option", peekKey, builtin::focus);
-    if (focus) {
-        focus->installPeekMonitors();
-    }
+    bar->reloadFocusMode();
     report.criterion("peek-held-modifier-global-reach-unchanged",
-                     focus && focus->watchesPeekTrigger(),
+                     focus() && focus()->watchesTrigger,
                      "the global monitor is still armed for the out-of-app hold");
     if (!keyAchieved) {
         auto again = activateProbeKeyWindow(window, executor, true, screens);
@@ -249,29 +249,27 @@ platform::Task<void> driveKeyWindowReach(ProbeRun probe) {
     dispatch(windowEvent(EventType::flagsChanged, platform::modifier::option, heldModifierKeyCode,
                          window, executor));
     co_await probePause(executor, eventWait);
-    const bool peekStartedInApp = focus && focus->isPeeking();
+    const bool peekStartedInApp = focus() && focus()->peeking;
     dispatch(windowEvent(EventType::flagsChanged, 0, heldModifierKeyCode, window, executor));
     co_await probePause(executor, eventWait);
     report.criterion("peek-held-modifier-in-app-starts", peekStartedInApp,
                      "modifier=option held, posted through the application's event dispatch");
-    report.criterion("peek-held-modifier-in-app-ends", focus && !focus->isPeeking(),
+    report.criterion("peek-held-modifier-in-app-ends", focus() && !focus()->peeking,
                      "the same modifier released");
     bool peekStartedOutOfApp = false;
-    if (focus) {
-        focus->handlePeekModifier(true);
-        peekStartedOutOfApp = focus->isPeeking();
-        focus->handlePeekModifier(false);
+    if (focus()) {
+        driving::holdPeekModifierElsewhere(*bar, true);
+        peekStartedOutOfApp = focus()->peeking;
+        driving::holdPeekModifierElsewhere(*bar, false);
     }
     report.criterion("peek-held-modifier-out-of-app-unchanged",
-                     peekStartedOutOfApp && !focus->isPeeking(),
+                     peekStartedOutOfApp && !focus()->peeking,
                      "the global monitor's own handler still starts and ends a peek");
 
     // The hover peek.
     co_await writer->setString("hover", peekKey, builtin::focus);
-    if (focus) {
-        focus->installPeekMonitors();
-    }
-    report.criterion("peek-hover-global-reach-unchanged", focus && focus->watchesPeekTrigger(),
+    bar->reloadFocusMode();
+    report.criterion("peek-hover-global-reach-unchanged", focus() && focus()->watchesTrigger,
                      "the global monitor is still armed for the out-of-app move");
     if (!keyAchieved) {
         auto again = activateProbeKeyWindow(window, executor, true, screens);
@@ -279,28 +277,29 @@ platform::Task<void> driveKeyWindowReach(ProbeRun probe) {
     }
 
     const auto cleanUp = [&] {
-        access->setEnabled(false);
+        access->setKeyboardAccessEnabled(false);
         platform::warpPointer(savedPointer);
         window.orderOut();
         bar->stop();
         restore();
     };
-    std::shared_ptr<BoxItemView> subject;
+    std::optional<platform::Rect> subjectRect;
+    bool subjectFound = false;
     std::vector<std::string> rendered;
-    for (const auto& view : render->itemViews()) {
-        rendered.push_back(view->identity().token);
-        if (!subject && bundleIDOfIdentityToken(view->identity()) == Identity::bundleID) {
-            subject = view;
+    inspection::readItemViews(*bar, [&](const BoxItemView& view) {
+        rendered.push_back(view.identity().token);
+        if (!subjectFound && bundleIDOfIdentityToken(view.identity()) == Identity::bundleID) {
+            subjectFound = true;
+            subjectRect = view.convertToScreen(view.bounds());
         }
-    }
-    const auto subjectRect = subject ? subject->convertToScreen(subject->bounds()) : std::nullopt;
+    });
     if (!subjectRect) {
         cleanUp();
         report.endWith(key_window_gestures::voidLine(Identity::bundleID, rendered), 1);
         co_return;
     }
     const auto own = ownProcess(probe.desktop);
-    const auto revealsOwn = [&] { return focus && own && focus->hoverPeekPID() == own; };
+    const auto revealsOwn = [&] { return focus() && own && focus()->hoverPeekPID == own; };
     const platform::Point centre{subjectRect->midX(), subjectRect->midY()};
     const platform::Point offBar = key_window_gestures::offBarPoint(*subjectRect, screens);
     const Event move = windowEvent(EventType::mouseMoved, 0, 0, window, executor);
@@ -314,17 +313,17 @@ platform::Task<void> driveKeyWindowReach(ProbeRun probe) {
     co_await probePause(executor, pointerWait);
     dispatch(move);
     co_await probePause(executor, eventWait);
-    const bool endedInApp = focus && !focus->hoverPeekPID();
+    const bool endedInApp = focus() && !focus()->hoverPeekPID;
     platform::warpPointer(centre);
     co_await probePause(executor, pointerWait);
-    if (focus) {
-        focus->handleHoverPeek(pointer());
+    if (focus()) {
+        driving::movePointerElsewhereForPeek(*bar, pointer());
     }
     const bool revealedOutOfApp = revealsOwn();
     platform::warpPointer(offBar);
     co_await probePause(executor, pointerWait);
-    if (focus) {
-        focus->handleHoverPeek(pointer());
+    if (focus()) {
+        driving::movePointerElsewhereForPeek(*bar, pointer());
     }
     platform::warpPointer(savedPointer);
     const std::string subjectName = "pointer over the item for " + std::string(Identity::bundleID);
@@ -333,7 +332,7 @@ platform::Task<void> driveKeyWindowReach(ProbeRun probe) {
     report.criterion("peek-hover-in-app-ends-off-the-item", endedInApp,
                      "pointer moved off the bar");
     report.criterion("peek-hover-out-of-app-unchanged",
-                     focus && !focus->hoverPeekPID() && revealedOutOfApp,
+                     focus() && !focus()->hoverPeekPID && revealedOutOfApp,
                      "the global monitor's own handler still reveals and ends");
 
     report.criterion("real-config-untouched",

@@ -11,14 +11,10 @@
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
-#include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Render/RenderCoordinator.h"
-#include "Vorlane/Surface/BarPanelSubstrate.h"
 
 #include <algorithm>
 #include <chrono>
@@ -38,50 +34,57 @@ struct LegResult {
     std::string detail;
 };
 
-// The rendered view of the bar's first user group, when it hosts members.
-std::shared_ptr<BoxItemView> groupView(const BarController& bar) {
-    auto view = firstUserGroupItemView(bar);
-    return view && isGroupContainerView(*view) ? view : nullptr;
-}
+// A member shown in the bar's first user group: its identity, whether it stands in a window,
+// the centre of its bounds in its window's coordinates, and the titles of its own item menu.
+struct ShownMember {
+    std::string identity;
+    bool inWindow = false;
+    platform::Point centreInWindow;
+    std::vector<std::string> titles;
+};
 
-std::vector<std::shared_ptr<BoxItemView>> visibleMembers(const BoxItemView& group) {
-    std::vector<std::shared_ptr<BoxItemView>> members;
-    for (const auto& subview : group.subviews()) {
-        auto member = std::dynamic_pointer_cast<BoxItemView>(subview);
-        if (member && !member->isHidden()) {
-            members.push_back(std::move(member));
-        }
+// The shown members of the bar's first user group, in subview order; none when the group is not
+// drawn as a container hosting members.
+std::optional<std::vector<ShownMember>> groupMembers(const BarController& bar) {
+    const auto records = inspection::userGroups(bar);
+    if (records.empty()) {
+        return std::nullopt;
     }
+    std::optional<std::vector<ShownMember>> members;
+    inspection::readItemView(bar, records.front().identityToken, [&](const BoxItemView& group) {
+        if (!inspection::readingOf(group).groupContainer) {
+            return;
+        }
+        members.emplace();
+        inspection::readChildItemViews(group, [&](const BoxItemView& member) {
+            if (member.isHidden()) {
+                return;
+            }
+            const auto bounds = member.bounds();
+            members->push_back(
+                {member.identity().token, member.host() != nullptr,
+                 member.convertToWindow(platform::Point{bounds.midX(), bounds.midY()}),
+                 itemMenuTitles(member, bar)});
+        });
+    });
     return members;
 }
 
-bool hasWindow(const BoxItemView& view) {
-    return view.host() != nullptr;
-}
-
-// A right press at the middle of the view, in its window's coordinates.
-std::optional<platform::Event> rightPressOn(const BoxItemView& view, const BarController& bar) {
-    const auto panel = barPanelOf(bar);
-    if (!panel || panel->windowNumber() == 0) {
+// A right press at the middle of the member, in its window's coordinates.
+std::optional<platform::Event> rightPressOn(const ShownMember& member, const BarController& bar) {
+    const auto windowNumber = inspection::panelWindowNumber(bar).value_or(0);
+    if (windowNumber == 0) {
         return std::nullopt;
     }
-    const auto bounds = view.bounds();
     platform::Event press;
     press.type = platform::EventType::rightMouseDown;
     press.buttonNumber = 1;
-    press.locationInWindow = view.convertToWindow(platform::Point{bounds.midX(), bounds.midY()});
-    press.windowNumber = panel->windowNumber();
+    press.locationInWindow = member.centreInWindow;
+    press.windowNumber = windowNumber;
     press.timestamp =
         std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     press.clickCount = 1;
     return press;
-}
-
-std::optional<std::string> resolvedIdentity(const std::shared_ptr<platform::View>& view) {
-    if (const auto* item = dynamic_cast<const BoxItemView*>(view.get())) {
-        return item->identity().token;
-    }
-    return std::nullopt;
 }
 
 void tearDown(const std::shared_ptr<BarController>& bar, const ProbeOutput& output) {
@@ -108,17 +111,15 @@ platform::Task<LegResult> nestedMemberLeg(ProbeRun run) {
     co_await refreshProbeBarUnlessDragging(bar);
 
     std::vector<ItemIdentity> appGroups;
-    if (const auto render = programRenderOf(*bar)) {
-        for (const auto& view : render->itemViews()) {
-            const auto& keys = view->capabilityKeys();
-            const auto vends = [&](std::string_view key) {
-                return std::find(keys.begin(), keys.end(), key) != keys.end();
-            };
-            if (vends(CapabilityKeys::expandable) && !vends(CapabilityKeys::activate)) {
-                appGroups.push_back(view->identity());
-            }
+    inspection::readItemViews(*bar, [&](const BoxItemView& view) {
+        const auto& keys = view.capabilityKeys();
+        const auto vends = [&](std::string_view key) {
+            return std::find(keys.begin(), keys.end(), key) != keys.end();
+        };
+        if (vends(CapabilityKeys::expandable) && !vends(CapabilityKeys::activate)) {
+            appGroups.push_back(view.identity());
         }
-    }
+    });
     const auto end = [&](bool passed, std::string detail) {
         tearDown(bar, run.output);
         return LegResult{passed, std::move(detail)};
@@ -129,23 +130,22 @@ platform::Task<LegResult> nestedMemberLeg(ProbeRun run) {
     }
     bar->createUserGroup(appGroups);
     co_await refreshProbeBarUnlessDragging(bar);
-    const auto group = groupView(*bar);
-    if (!group) {
+    const auto members = groupMembers(*bar);
+    if (!members) {
         co_return end(false, "manual group of app-groups did not render");
     }
-    const auto members = visibleMembers(*group);
-    if (members.empty() || !hasWindow(*members.front())) {
-        co_return end(false,
-                      "manual group hosts " + std::to_string(members.size()) + " visible subviews");
+    if (members->empty() || !members->front().inWindow) {
+        co_return end(false, "manual group hosts " + std::to_string(members->size()) +
+                                 " visible subviews");
     }
-    const auto& member = members.front();
-    const auto press = rightPressOn(*member, *bar);
-    const auto router = programInputRouterOf(*bar);
-    if (!press || !router) {
+    const auto& member = members->front();
+    const auto press = rightPressOn(member, *bar);
+    const auto pressed = press ? inspection::rightPress(*bar, *press) : std::nullopt;
+    if (!pressed) {
         co_return end(false, "could not synthesize the right-click event");
     }
-    const auto resolved = resolvedIdentity(router->itemView(*press));
-    const bool nested = resolved == member->identity().token;
+    const auto resolved = pressed->hitIdentity;
+    const bool nested = resolved == member.identity;
     bool liveItem = false;
     if (resolved) {
         ItemIdentity identity{*resolved};
@@ -154,7 +154,7 @@ platform::Task<LegResult> nestedMemberLeg(ProbeRun run) {
         liveItem = item.has_value();
     }
     co_return end(nested && liveItem, "resolved=" + resolved.value_or("nil") +
-                                          " expected=" + member->identity().token +
+                                          " expected=" + member.identity +
                                           " resolvedIsNestedMember=" + truthText(nested) +
                                           " liveItemResolved=" + truthText(liveItem));
 }
@@ -177,33 +177,42 @@ platform::Task<void> driveMemberMenu(ProbeRun run) {
     bar->createUserGroup({x.identity, y.identity});
     co_await refreshProbeBarUnlessDragging(bar);
 
-    const auto group = groupView(*bar);
-    if (!group) {
+    const auto members = groupMembers(*bar);
+    if (!members) {
         failEarly("fixture group did not render");
         co_return;
     }
-    const auto members = visibleMembers(*group);
-    const auto found = std::find_if(members.begin(), members.end(), [&](const auto& member) {
-        return member->identity() == y.identity;
+    const auto found = std::find_if(members->begin(), members->end(), [&](const auto& member) {
+        return member.identity == y.identity.token;
     });
-    if (found == members.end() || !hasWindow(**found)) {
+    if (found == members->end() || !found->inWindow) {
         failEarly(
-            "member y not found among " + std::to_string(members.size()) +
-            " visible subviews, window=" + truthText(found != members.end() && hasWindow(**found)));
+            "member y not found among " + std::to_string(members->size()) +
+            " visible subviews, window=" + truthText(found != members->end() && found->inWindow));
         co_return;
     }
-    const auto press = rightPressOn(**found, *bar);
-    const auto router = programInputRouterOf(*bar);
-    if (!press || !router) {
+    const auto press = rightPressOn(*found, *bar);
+    const auto pressed = press ? inspection::rightPress(*bar, *press) : std::nullopt;
+    if (!pressed) {
         failEarly("could not synthesize the right-click event");
         co_return;
     }
-    const auto hit = router->itemView(*press);
-    const auto resolved = resolvedIdentity(hit);
+    const auto resolved = pressed->hitIdentity;
     const bool isMember = resolved == y.identity.token;
+    // The menu built for the item the press resolved: a shown member's own, else the top-level
+    // item's.
     std::vector<std::string> titles;
-    if (const auto* view = dynamic_cast<const BoxItemView*>(hit.get())) {
-        titles = itemMenuTitles(*view, *bar);
+    if (resolved) {
+        const auto hitMember =
+            std::find_if(members->begin(), members->end(),
+                         [&](const auto& member) { return member.identity == *resolved; });
+        if (hitMember != members->end()) {
+            titles = hitMember->titles;
+        } else {
+            inspection::readItemView(*bar, *resolved, [&](const BoxItemView& view) {
+                titles = itemMenuTitles(view, *bar);
+            });
+        }
     }
     const bool offersActivate = std::find(titles.begin(), titles.end(), "Activate") != titles.end();
     const bool firstPassed = isMember && offersActivate;
@@ -227,10 +236,6 @@ platform::Task<void> driveMemberMenu(ProbeRun run) {
 
 std::vector<std::string> itemMenuTitles(const BoxItemView& view, const BarController& controller) {
     platform::assertMainThread("MemberMenuProbe.itemMenuTitles");
-    const auto router = programInputRouterOf(controller);
-    if (!router) {
-        return {};
-    }
     ItemFacts facts;
     facts.id = view.identity().token;
     facts.identity = view.identity();
@@ -238,10 +243,9 @@ std::vector<std::string> itemMenuTitles(const BoxItemView& view, const BarContro
     facts.capabilityKeys = TextSet(view.capabilityKeys().begin(), view.capabilityKeys().end());
     facts.traits = view.traits();
     std::vector<std::string> titles;
-    const auto menu = router->buildItemMenu(facts);
-    for (const auto& item : menu->items()) {
-        if (item.kind != platform::MenuItem::Kind::separator) {
-            titles.push_back(item.title);
+    for (const auto& row : inspection::itemMenu(controller, facts)) {
+        if (row.kind != platform::MenuItem::Kind::separator) {
+            titles.push_back(row.title);
         }
     }
     return titles;

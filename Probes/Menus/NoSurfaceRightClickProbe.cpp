@@ -10,11 +10,8 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
-#include "Vorlane/Input/InputRouter.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Surface/BarPanelSubstrate.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <algorithm>
 #include <chrono>
@@ -30,11 +27,11 @@ double uptimeSeconds() {
     return std::chrono::duration<double>(now).count();
 }
 
-std::string identityOf(const std::shared_ptr<platform::View>& view) {
-    if (const auto* item = dynamic_cast<const BoxItemView*>(view.get())) {
-        return item->identity().token;
+std::string identityOf(const inspection::RightPressReading& press) {
+    if (press.hitIdentity) {
+        return *press.hitIdentity;
     }
-    return view ? std::string("a view that is no item view") : std::string("nil");
+    return press.hitsView ? std::string("a view that is no item view") : std::string("nil");
 }
 
 } // namespace
@@ -83,54 +80,53 @@ void runNoSurfaceRightClickProbe(const ProbeRun& run) {
         std::string(BundledMaterialKey::noSurface), CodableColor{0.2, 0.2, 0.2, 1.0}));
     bar->settingsCoordinator()->applyBarMaterial();
 
-    const auto panel = barPanelOf(*bar);
-    const auto surface = panel ? panel->installedBackgroundSurface() : nullptr;
-    if (!surface) {
+    const auto installedInTree = inspection::backgroundSurfaceInViewTree(*bar);
+    if (!installedInTree) {
         fail("the no-surface material installed no surface at all");
         return;
     }
-    const auto container = panel->itemContainerView();
-    if (!container || container->host() == nullptr || panel->windowNumber() == 0) {
+    const auto windowNumber = inspection::panelWindowNumber(*bar).value_or(0);
+    if (!inspection::itemContainerInWindow(*bar) || windowNumber == 0) {
         fail("the item container has no window");
         return;
     }
-    const auto router = programInputRouterOf(*bar);
-    if (!router) {
-        fail("the fixture bar has no input router to hand the right press to");
-        return;
-    }
-    const auto frame = panel->panelFrame();
+    const auto frame = inspection::panelTargetFrame(*bar).value_or(platform::Rect{});
     platform::Event press;
     press.type = platform::EventType::rightMouseDown;
     press.buttonNumber = 1;
     press.locationInWindow = {frame.size.width / 2, frame.size.height / 2};
-    press.windowNumber = panel->windowNumber();
+    press.windowNumber = windowNumber;
     press.timestamp = uptimeSeconds();
     press.clickCount = 1;
 
-    const auto hit = router->itemView(press);
-    // The menu a right press there would show, chosen the way the press itself chooses it.
-    const auto chosen = router->resolveContextMenu(press);
+    // What the press meets, and the menu it would show, chosen the way the press itself chooses
+    // them.
+    const auto pressed = inspection::rightPress(*bar, press);
+    if (!pressed) {
+        fail("the fixture bar has no input router to hand the right press to");
+        return;
+    }
     std::vector<std::string> titles;
-    if (chosen.menu) {
-        for (const auto& item : chosen.menu->items()) {
-            if (item.kind != platform::MenuItem::Kind::separator) {
-                titles.push_back(item.title);
+    if (pressed->menu) {
+        for (const auto& row : *pressed->menu) {
+            if (row.kind != platform::MenuItem::Kind::separator) {
+                titles.push_back(row.title);
             }
         }
     }
-    const bool installed = surface->superview() != nullptr;
+    const bool installed = *installedInTree;
     const bool offersSettings = std::find(titles.begin(), titles.end(), "Settings") != titles.end();
-    const std::string resolved = hit ? identityOf(hit) : std::string("nil");
+    const bool hitNothing = !pressed->hitsView;
+    const std::string resolved = identityOf(*pressed);
 
     report.criterion("the-no-surface-material-installs-its-background-view", installed,
                      std::string("installed=") + (installed ? "true" : "false"));
-    report.criterion("a-right-press-on-the-empty-bar-hits-no-item", hit == nullptr,
+    report.criterion("a-right-press-on-the-empty-bar-hits-no-item", hitNothing,
                      "resolvedItem=" + resolved);
     report.criterion("the-menu-the-router-chose-offers-settings", offersSettings,
-                     std::string("menuChosen=") + (chosen.menu ? "true" : "false") +
+                     std::string("menuChosen=") + (pressed->menu ? "true" : "false") +
                          " menuTitles=" + quotedTitleList(titles));
-    const bool passed = installed && hit == nullptr && offersSettings;
+    const bool passed = installed && hitNothing && offersSettings;
     report.finishStoppingController(noSurfaceRightClickTag, passed,
                                     std::string("installed=") + (installed ? "true" : "false") +
                                         " resolvedItem=" + resolved +

@@ -2,7 +2,7 @@
 
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Storage/AtomicFile.h"
-#include "Vorlane/Editors/CustomizeItemWindow.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <exception>
 #include <filesystem>
@@ -26,9 +26,7 @@ RenderOverrideDraft customizeRenderFixtureDraft() {
 
 std::optional<std::vector<std::uint8_t>> customizeItemWindowPNG(const RenderOverrideDraft& draft) {
     platform::assertMainThread("customizeItemWindowPNG");
-    const CustomizeItemInspectorController controller(
-        draft, [](const RenderOverrideDraft&) {}, [] {});
-    return controller.contentPNG();
+    return inspection::customizeItemWindowPNG(draft);
 }
 
 bool customizeRenderProbeRequested(const ProbeLaunch& launch) {

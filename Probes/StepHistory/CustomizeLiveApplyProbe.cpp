@@ -11,15 +11,12 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/StepHistory/BarStepRoutines.h"
 #include "Probes/StepHistory/GestureHistoryBurstProbe.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Editors/CustomizeItemWindow.h"
-#include "Vorlane/Editors/CustomizeItemWindowDriving.h"
-#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Render/RenderCoordinator.h"
 
 #include <chrono>
 
@@ -61,19 +58,6 @@ struct CustomizeLiveFixture {
     }
 };
 
-std::shared_ptr<BoxItemView> fixtureView(const BarController& bar, const ItemIdentity& identity) {
-    const auto render = programRenderOf(bar);
-    if (!render) {
-        return nullptr;
-    }
-    for (const auto& view : render->itemViews()) {
-        if (view->identity() == identity) {
-            return view;
-        }
-    }
-    return nullptr;
-}
-
 ItemFacts factsOf(const BoxItemView& view) {
     ItemFacts facts;
     facts.id = view.identity().token;
@@ -106,13 +90,16 @@ platform::Task<void> driveCustomizeLive(ProbeRun probe) {
     auto& bar = *fixture.bar;
     co_await probePause(executor, historySettleWait);
 
-    const auto view = fixtureView(bar, window.identity);
-    if (!view) {
+    // The facts of the fixture window's drawn item, as its right click reads them.
+    std::optional<ItemFacts> viewFacts;
+    inspection::readItemView(bar, window.identity.token,
+                             [&](const BoxItemView& view) { viewFacts = factsOf(view); });
+    if (!viewFacts) {
         endEarly("customize-live-apply-fixture-rendered",
                  "views=" + quotedListForm(renderedIdentityTexts(bar)));
         co_return;
     }
-    fixture.identity = view->identity();
+    fixture.identity = viewFacts->identity;
     const auto source = bar.readout().resolution->sourceID(fixture.identity);
     if (!source) {
         endEarly("customize-live-apply-source-owns-identity", "");
@@ -123,32 +110,26 @@ platform::Task<void> driveCustomizeLive(ProbeRun probe) {
     // Nothing of the set-up may be taken for the burst's step when that is read.
     const auto setupSteps = settledStepNames(bar);
 
-    const auto router = programInputRouterOf(bar);
-    const auto menu = router ? router->buildItemMenu(factsOf(*view)) : nullptr;
-    const platform::MenuItem* entry = nullptr;
     std::vector<std::string> titles;
-    if (menu) {
-        for (const auto& item : menu->items()) {
-            if (item.kind == platform::MenuItem::Kind::separator) {
-                continue;
-            }
-            titles.push_back(item.title);
-            if (!entry && item.title == ItemMenuHostRow::customizeItemTitle) {
-                entry = &item;
-            }
+    bool entryPresent = false;
+    for (const auto& row : inspection::itemMenu(bar, *viewFacts)) {
+        if (row.kind == platform::MenuItem::Kind::separator) {
+            continue;
         }
+        titles.push_back(row.title);
+        entryPresent = entryPresent || row.title == ItemMenuHostRow::customizeItemTitle;
     }
-    if (!entry) {
+    if (!entryPresent) {
         endEarly("customize-live-apply-menu-entry-present", "titles=" + quotedListForm(titles));
         co_return;
     }
-    if (!entry->action) {
+    // Chosen as a click on the row chooses it.
+    if (!driving::chooseItemMenuRow(bar, *viewFacts,
+                                    std::string(ItemMenuHostRow::customizeItemTitle))) {
         endEarly("customize-live-apply-menu-entry-has-action", "");
         co_return;
     }
-    performMenuItem(*entry);
-    auto* inspector = router->customizeInspector();
-    if (!inspector) {
+    if (!inspection::customizeItemWindowOpen(bar)) {
         endEarly("customize-live-apply-inspector-opened", "");
         co_return;
     }
@@ -157,22 +138,19 @@ platform::Task<void> driveCustomizeLive(ProbeRun probe) {
     report.criterion("customize-live-apply-starts-unset", !before,
                      "before=" + renderOverrideText(before));
 
-    CustomizeItemWindowDriving::enterName(*inspector, std::string(expectedLabel));
+    (void)driving::enterCustomizeItemName(bar, std::string(expectedLabel));
     const auto named = fixture.storedLook();
     const auto label = named ? named->label : std::nullopt;
     report.criterion("customize-live-apply-name-lands-immediately", label == expectedLabel,
                      "label=" + (label ? quoted(*label) : std::string("nil")));
     co_await probePause(executor, editGap);
 
-    // The window may have gone meanwhile; only the router knows.
-    inspector = router->customizeInspector();
-    if (!inspector) {
+    // The window may have gone meanwhile.
+    if (!inspection::customizeItemWindowOpen(bar)) {
         endEarly("customize-live-apply-inspector-opened", "");
         co_return;
     }
-    auto& tint = inspector->tintRow();
-    CustomizeItemWindowDriving::switchOnQuietly(tint);
-    if (!tint.chooseColor(expectedTint)) {
+    if (!driving::chooseCustomizeItemTint(bar, expectedTint)) {
         endEarly("customize-live-apply-well-has-action", "");
         co_return;
     }
@@ -182,28 +160,25 @@ platform::Task<void> driveCustomizeLive(ProbeRun probe) {
                      "override=" + renderOverrideText(tinted));
     co_await probePause(executor, historySettleWait);
 
-    const auto settings = bar.settingsCoordinator();
     const auto burstSteps = stepsSettledSince(setupSteps, settledStepNames(bar));
     const auto step =
         burstSteps.empty() ? std::nullopt : std::optional<std::string>(burstSteps.front());
     report.criterion("customize-live-apply-burst-settles-to-one-step", step == lookStepName,
                      "step=" + step.value_or("nil"));
-    settings->undo();
+    driving::stepBack(bar);
     co_await probePause(executor, stepWait);
 
     const auto undone = fixture.storedLook();
     report.criterion("customize-live-apply-undo-reverts-the-store", undone == before,
                      "override=" + renderOverrideText(undone));
-    settings->redo();
+    driving::stepForward(bar);
     co_await probePause(executor, stepWait);
 
     const auto redone = fixture.storedLook();
     report.criterion("customize-live-apply-redo-reapplies-the-burst",
                      carriesBurst(redone, std::string(expectedLabel), expectedTint),
                      "override=" + renderOverrideText(redone));
-    if (auto* open = router->customizeInspector()) {
-        CustomizeItemWindowDriving::closeWindow(*open);
-    }
+    driving::closeCustomizeItemWindow(bar);
 
     tearDownHistoryProbeFixture(scratch, fixture.bar);
     if (report.passed()) {

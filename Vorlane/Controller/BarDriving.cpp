@@ -6,9 +6,12 @@
 #include "Vorlane/Background/CanvasBridge.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarSeamParts.h"
+#include "Vorlane/Controller/FocusModeController.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Controller/ProgramTowerCoordinator.h"
+#include "Vorlane/Editors/CustomizeItemWindow.h"
+#include "Vorlane/Editors/CustomizeItemWindowDriving.h"
 #include "Vorlane/Input/BarDragDestinationView.h"
 #include "Vorlane/Input/InputPorts.h"
 #include "Vorlane/Input/InputRouter.h"
@@ -535,6 +538,68 @@ platform::Task<void> reclaimUnwornMediaAsAtLaunch(const BarController& bar) {
     const auto settings =
         std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator());
     return settings ? settings->runAutomaticAssetSweep() : nothingToReclaim();
+}
+
+// Menus and the keys that reach the bar
+
+void pressKeyboardAccessShortcut(const BarController& bar, const platform::Event& keyDown) {
+    platform::assertMainThread("driving.pressKeyboardAccessShortcut");
+    const auto& substrate = bar.substrate();
+    const auto panel = substrate ? substrate->barPanel() : nullptr;
+    if (const auto shortcut = panel ? panel->keyboardAccessHotkey() : nullptr) {
+        shortcut->deliver(keyDown);
+    }
+}
+
+void holdPeekModifierElsewhere(const BarController& bar, bool held) {
+    platform::assertMainThread("driving.holdPeekModifierElsewhere");
+    if (const auto& focus = bar.focusMode()) {
+        focus->handlePeekModifier(held);
+    }
+}
+
+void movePointerElsewhereForPeek(const BarController& bar, platform::Point screenPoint) {
+    platform::assertMainThread("driving.movePointerElsewhereForPeek");
+    if (const auto& focus = bar.focusMode()) {
+        focus->handleHoverPeek(screenPoint);
+    }
+}
+
+namespace {
+
+CustomizeItemInspectorController* openCustomizeWindow(const BarController& bar) {
+    const auto router = seam::routerOf(bar);
+    return router ? router->customizeInspector() : nullptr;
+}
+
+} // namespace
+
+bool enterCustomizeItemName(const BarController& bar, const std::string& name) {
+    platform::assertMainThread("driving.enterCustomizeItemName");
+    auto* window = openCustomizeWindow(bar);
+    if (!window) {
+        return false;
+    }
+    CustomizeItemWindowDriving::enterName(*window, name);
+    return true;
+}
+
+bool chooseCustomizeItemTint(const BarController& bar, const CodableColor& tint) {
+    platform::assertMainThread("driving.chooseCustomizeItemTint");
+    auto* window = openCustomizeWindow(bar);
+    if (!window) {
+        return false;
+    }
+    auto& row = window->tintRow();
+    CustomizeItemWindowDriving::switchOnQuietly(row);
+    return row.chooseColor(tint);
+}
+
+void closeCustomizeItemWindow(const BarController& bar) {
+    platform::assertMainThread("driving.closeCustomizeItemWindow");
+    if (auto* window = openCustomizeWindow(bar)) {
+        CustomizeItemWindowDriving::closeWindow(*window);
+    }
 }
 
 } // namespace vorlane::driving

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Engine/Configuration/PresetEnvelope.h"
+#include "Engine/Look/CodableColor.h"
 #include "Engine/Model/ItemFacts.h"
 #include "Engine/Resolution/DroppedItemRef.h"
 #include "Engine/Resolution/SourceItem.h"
@@ -190,6 +191,25 @@ std::vector<platform::MenuItem> barStepMenuEntries(const BarController& bar, boo
 // The reclaim of stored media no configuration wears, as the launch runs it when the user turned
 // it on (nothing while the preference is off).
 platform::Task<void> reclaimUnwornMediaAsAtLaunch(const BarController& bar);
+
+// Menus and the keys that reach the bar
+
+// A key press handed to the keyboard access shortcut, as the desktop-wide claim or the global
+// monitor hands it one pressed in another application; nothing without the installed shortcut.
+void pressKeyboardAccessShortcut(const BarController& bar, const platform::Event& keyDown);
+// Focus mode's peek modifier held or let go in another application, and the pointer moved there,
+// as the global monitors hand each over; nothing on a bar without Focus mode.
+void holdPeekModifierElsewhere(const BarController& bar, bool held);
+void movePointerElsewhereForPeek(const BarController& bar, platform::Point screenPoint);
+
+// The open Customize Item window worked as the person works it: a name typed into its name
+// field and the field left (its end of editing runs); its tint row's box switched on and a color
+// chosen in the row's well; the window closed as its close button closes it. Each does nothing,
+// answering false, while no such window is open; the tint answers false too when the well sends
+// nothing.
+bool enterCustomizeItemName(const BarController& bar, const std::string& name);
+bool chooseCustomizeItemTint(const BarController& bar, const CodableColor& tint);
+void closeCustomizeItemWindow(const BarController& bar);
 
 } // namespace driving
 

@@ -9,16 +9,19 @@
 #include "Platform/UI/Appearance.h"
 #include "Platform/UI/Layer.h"
 #include "Sources/Composition/UserGroupStore.h"
+#include "Vorlane/Background/AssetLibrary.h"
 #include "Vorlane/Background/CanvasBridge.h"
 #include "Vorlane/Chrome/ChromeCoordinator.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarSeamParts.h"
+#include "Vorlane/Controller/FocusModeController.h"
 #include "Vorlane/Controller/ProgramChromeCoordinator.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Controller/ProgramTowerCoordinator.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
 #include "Vorlane/Controller/RouterInputRouting.h"
+#include "Vorlane/Editors/CustomizeItemWindow.h"
 #include "Vorlane/Input/BarDragDestinationView.h"
 #include "Vorlane/Input/BarItemDragSource.h"
 #include "Vorlane/Input/InputRouter.h"
@@ -1182,6 +1185,10 @@ platform::Task<std::vector<SettingsListRow>> mediaLibraryReadAgain(const BarCont
     return settings ? settings->rereadMediaLibraryRows() : noLibraryRows();
 }
 
+std::string libraryKindLabel(const std::optional<std::vector<std::uint8_t>>& bytes) {
+    return assetKindLabel(bytes);
+}
+
 std::optional<platform::Bitmap> panelBackgroundPixels(const BarPanelSubstrate& panel) {
     platform::assertMainThread("inspection.panelBackgroundPixels");
     const auto content = drawableContent(panel);
@@ -1209,6 +1216,70 @@ std::optional<platform::Bitmap> selfDrawnFillPicture(const BarPanelSubstrate& pa
 
 std::int64_t overlapHoverEvaluations() {
     return input::InputRouter::overlapHoverEvaluations();
+}
+
+std::optional<std::vector<std::uint8_t>> customizeItemWindowPNG(const RenderOverrideDraft& draft) {
+    platform::assertMainThread("inspection.customizeItemWindowPNG");
+    const CustomizeItemInspectorController controller(
+        draft, [](const RenderOverrideDraft&) {}, [] {});
+    return controller.contentPNG();
+}
+
+bool customizeItemWindowOpen(const BarController& bar) {
+    platform::assertMainThread("inspection.customizeItemWindowOpen");
+    const auto router = seam::routerOf(bar);
+    return router && router->customizeInspector() != nullptr;
+}
+
+// Menus and the keys that reach the bar
+
+std::optional<RightPressReading> rightPress(const BarController& bar,
+                                            const platform::Event& press) {
+    platform::assertMainThread("inspection.rightPress");
+    const auto router = seam::routerOf(bar);
+    if (!router) {
+        return std::nullopt;
+    }
+    RightPressReading reading;
+    const auto hit = router->itemView(press);
+    reading.hitsView = hit != nullptr;
+    if (const auto* item = dynamic_cast<const BoxItemView*>(hit.get())) {
+        reading.hitIdentity = item->identity().token;
+    }
+    if (const auto chosen = router->resolveContextMenu(press); chosen.menu) {
+        reading.menu = menuReading(*chosen.menu);
+    }
+    return reading;
+}
+
+std::optional<bool> backgroundSurfaceInViewTree(const BarController& bar) {
+    platform::assertMainThread("inspection.backgroundSurfaceInViewTree");
+    const auto panel = barPanel(bar);
+    const auto surface = panel ? panel->installedBackgroundSurface() : nullptr;
+    return surface ? std::optional(surface->superview() != nullptr) : std::nullopt;
+}
+
+bool itemContainerInWindow(const BarController& bar) {
+    platform::assertMainThread("inspection.itemContainerInWindow");
+    const auto panel = barPanel(bar);
+    const auto container = panel ? panel->itemContainerView() : nullptr;
+    return container && container->host() != nullptr;
+}
+
+std::optional<KeyboardAccessReading> keyboardAccess(const BarController& bar) {
+    platform::assertMainThread("inspection.keyboardAccess");
+    const auto panel = barPanel(bar);
+    return panel ? std::optional(KeyboardAccessReading{panel->keyboardAccessHotkey() != nullptr,
+                                                       panel->isKeyboardAccessActive()})
+                 : std::nullopt;
+}
+
+std::optional<FocusPeekReading> focusPeek(const BarController& bar) {
+    platform::assertMainThread("inspection.focusPeek");
+    const auto& focus = bar.focusMode();
+    return focus ? std::optional(FocusPeekReading{focus->isEnabled(), focus->watchesPeekTrigger(),
+                                                  focus->isPeeking(), focus->hoverPeekPID()})
+                 : std::nullopt;
 }
 
 } // namespace inspection

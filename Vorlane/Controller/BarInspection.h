@@ -9,6 +9,7 @@
 #include "Engine/Configuration/ChromeConfig.h"
 #include "Engine/Configuration/PresetEnvelope.h"
 #include "Engine/Configuration/PresetWarning.h"
+#include "Engine/Configuration/RenderOverrideDraft.h"
 #include "Engine/Layout/LeafExtents.h"
 #include "Engine/Layout/Orientation.h"
 #include "Engine/Look/CodableColor.h"
@@ -29,6 +30,7 @@
 #include "Platform/Scheduling/Task.h"
 #include "Platform/UI/Bitmap.h"
 #include "Platform/UI/Drags.h"
+#include "Platform/UI/Events.h"
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Pasteboard.h"
 #include "Platform/UI/Screens.h"
@@ -545,6 +547,9 @@ bool panelShown(const BarController& bar);
 // The Library list of stored media read again from the asset store, as the list reads it when
 // it is shown; empty without an asset store.
 platform::Task<std::vector<SettingsListRow>> mediaLibraryReadAgain(const BarController& bar);
+// The kind the Library list names a stored file by, from its bytes: "Video", "Vector Image",
+// "HTML Document", "Shader", and "Image" for any other bytes and for bytes that could not be read.
+std::string libraryKindLabel(const std::optional<std::vector<std::uint8_t>>& bytes);
 
 // Kit and settings window
 
@@ -561,6 +566,49 @@ std::optional<platform::Bitmap> selfDrawnFillPicture(const BarPanelSubstrate& pa
 
 // How many times an overlap hover was evaluated in this process, by any bar; never reset.
 std::int64_t overlapHoverEvaluations();
+
+// The Customize Item window's content laid out for the draft and drawn by itself, where no
+// window shows it, encoded as PNG; none when it draws nothing. Nothing it shows commits.
+std::optional<std::vector<std::uint8_t>> customizeItemWindowPNG(const RenderOverrideDraft& draft);
+// The Customize Item window an item menu's row opened is open now; false without the program's
+// input router.
+bool customizeItemWindowOpen(const BarController& bar);
+
+// Menus and the keys that reach the bar
+
+// What a right press at a point of the bar's window meets, found as the press itself finds it:
+// whether it lands on a view, that view's item identity (none for a view that is no item view),
+// and the rows of the menu the press would open, built as it builds them and never shown (none
+// when it opens no menu). None on a bar without the program's input router.
+struct RightPressReading {
+    bool hitsView = false;
+    std::optional<std::string> hitIdentity;
+    std::optional<std::vector<MenuRowReading>> menu;
+};
+std::optional<RightPressReading> rightPress(const BarController& bar, const platform::Event& press);
+
+// Whether the background surface the bar panel installed stands in the panel's view tree; none
+// while the panel has installed none (or without the bar panel).
+std::optional<bool> backgroundSurfaceInViewTree(const BarController& bar);
+// The view the bar panel lays its items out in stands in a window; false without either.
+bool itemContainerInWindow(const BarController& bar);
+// The keyboard access entry as it stands: whether its shortcut is installed and whether a
+// session is open; none without the bar panel.
+struct KeyboardAccessReading {
+    bool shortcutInstalled = false;
+    bool sessionOpen = false;
+};
+std::optional<KeyboardAccessReading> keyboardAccess(const BarController& bar);
+// Focus mode's peek as it stands: whether Focus is on, whether a monitor watches for the peek
+// trigger, whether a held-modifier peek runs, and the process a hover peek reveals; none on a bar
+// without Focus mode.
+struct FocusPeekReading {
+    bool enabled = false;
+    bool watchesTrigger = false;
+    bool peeking = false;
+    std::optional<std::int32_t> hoverPeekPID;
+};
+std::optional<FocusPeekReading> focusPeek(const BarController& bar);
 
 } // namespace inspection
 

@@ -5,13 +5,12 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Menus/ItemMenuRowVisibilityProbe.h"
 #include "Probes/Menus/MemberMenuProbe.h"
 #include "Probes/Menus/NoSurfaceRightClickProbe.h"
-#include "Sources/Composition/UserGroupStore.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Render/RenderCoordinator.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 #include "tests/Probes/ProbeTestSupport.h"
 
@@ -106,24 +105,29 @@ TEST_F(MenuProbeTest, TheMemberMenuTitlesAreTheMembersOwnItemMenu) {
     controller = settle(makeProbeBarController(windows, spaces, false, stage()));
     ASSERT_NE(controller, nullptr);
     controller->createUserGroup({x.identity, y.identity});
-    settle(controller->renderCoordinator()->refresh());
+    settle(driving::refresh(*controller));
 
-    const auto& records = controller->readout().userGroupStore->records();
+    const auto records = inspection::userGroups(*controller);
     ASSERT_EQ(records.size(), 1u);
-    std::shared_ptr<BoxItemView> group;
-    for (const auto& view : programRenderOf(*controller)->itemViews()) {
-        if (view->identity().token == records.front().identityToken) {
-            group = view;
-        }
-    }
-    ASSERT_NE(group, nullptr);
-    ASSERT_TRUE(isGroupContainerView(*group));
-    const auto members = itemViewsByIdentity(*group);
-    ASSERT_TRUE(members.contains(y.identity.token));
+    bool container = false;
+    bool memberFound = false;
+    std::vector<std::string> memberTitles;
+    std::vector<std::string> groupTitles;
+    ASSERT_TRUE(inspection::readItemView(
+        *controller, records.front().identityToken, [&](const BoxItemView& group) {
+            container = isGroupContainerView(group);
+            inspection::readChildItemViews(group, [&](const BoxItemView& member) {
+                if (!memberFound && member.identity() == y.identity) {
+                    memberFound = true;
+                    memberTitles = itemMenuTitles(member, *controller);
+                }
+            });
+            groupTitles = itemMenuTitles(group, *controller);
+        }));
+    ASSERT_TRUE(container);
+    ASSERT_TRUE(memberFound);
 
-    const auto memberTitles = itemMenuTitles(*members.at(y.identity.token), *controller);
     EXPECT_NE(std::find(memberTitles.begin(), memberTitles.end(), "Activate"), memberTitles.end());
-    const auto groupTitles = itemMenuTitles(*group, *controller);
     EXPECT_EQ(std::find(groupTitles.begin(), groupTitles.end(), "Activate"), groupTitles.end());
 }
 

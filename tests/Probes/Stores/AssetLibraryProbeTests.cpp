@@ -3,7 +3,8 @@
 // written, and a row menu is written into a failure as the probe's texts give it.
 #include "Probes/Stores/AssetLibraryProbe.h"
 
-#include "Vorlane/Background/AssetLibrary.h"
+#include "Hosting/Stores/AssetStore.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "tests/Support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ TEST(AssetLibraryProbe, EachSampleReadsAsTheKindItsRowMustName) {
         {assetLibraryShaderSample(), "Shader", 56},
     };
     for (const auto& sample : cases) {
-        EXPECT_EQ(assetKindLabel(sample.bytes), sample.kind);
+        EXPECT_EQ(inspection::libraryKindLabel(sample.bytes), sample.kind);
         EXPECT_EQ(sample.bytes.size(), sample.size) << sample.kind;
     }
     // Four distinct samples give four distinct rows.
