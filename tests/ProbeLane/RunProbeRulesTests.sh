@@ -44,7 +44,10 @@ case "$TMPDIR" in "$HOME"/*|/tmp|"") exit 7 ;; esac
 echo "scratch" >"$TMPDIR/own-file"'
 run good --variant without-groups || report "a well-behaved run was refused: $(cat "$scratch/good.log")"
 
-standIn leaves 'sleep 300 &'
+# The process left behind is a copy of sleep under a name of this run's own, so that no other
+# entry's process running at the same time is taken for it.
+cp "$(command -v sleep)" "$scratch/left-sleeper"
+standIn leaves "\"$scratch/left-sleeper\" 300 &"
 if run leaves; then
   report "a run that left a process behind passed"
 elif ! grep -q "were left running" "$scratch/leaves.log"; then
@@ -53,7 +56,7 @@ fi
 left=""
 for environ in /proc/[0-9]*/environ; do
   if grep -qz "^PROBE_LANE_ENTRY=" "$environ" 2>/dev/null &&
-    grep -qa "sleep" "${environ%/environ}/cmdline" 2>/dev/null; then
+    grep -qaF "$scratch/left-sleeper" "${environ%/environ}/cmdline" 2>/dev/null; then
     left=yes
   fi
 done
