@@ -754,6 +754,20 @@ Bitmap Renderer::renderLayerContents(const Layer& layer, const Rect& rectInBound
     return target;
 }
 
+std::int64_t Renderer::shedKeptLooks(std::int64_t keptBytes) {
+    auto& store = lookPixelStore();
+    const qint64 before = store.bytes;
+    while (!store.entries.empty() && store.bytes > keptBytes) {
+        store.bytes -= store.entries.front().bytes;
+        store.entries.pop_front();
+    }
+    return before - store.bytes;
+}
+
+std::int64_t Renderer::keptLookBytes() {
+    return lookPixelStore().bytes;
+}
+
 void Renderer::keepDrawingsOf(const Image& picture, std::weak_ptr<const void> lifetime) {
     forgetEndedPictures();
     if (picture.isNull() || lifetime.expired()) {

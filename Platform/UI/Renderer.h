@@ -8,6 +8,7 @@
 #include "Platform/UI/Bitmap.h"
 #include "Platform/UI/Layer.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -29,6 +30,12 @@ public:
     // of it at the same size, scale and look, for as long as `lifetime` lives: a window's picture
     // shown again at each opening of a tower is then scaled once. Main thread only.
     static void keepDrawingsOf(const Image& picture, std::weak_ptr<const void> lifetime);
+    // Lets go of what the looks kept for layers made afresh hold beyond the `keptBytes` drawn
+    // most recently: a burst of items and towers leaves the whole of the keeping's budget taken,
+    // for looks that may never be drawn again. Returns the bytes let go. Main thread only.
+    static std::int64_t shedKeptLooks(std::int64_t keptBytes);
+    // The bytes the kept looks hold. Main thread only.
+    static std::int64_t keptLookBytes();
 };
 
 // The size one line of text takes, in points, as the renderer draws it.

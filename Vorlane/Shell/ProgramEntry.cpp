@@ -20,6 +20,7 @@
 #include "Platform/UI/Alerts.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Events.h"
+#include "Platform/UI/Renderer.h"
 #include "Platform/UI/Screens.h"
 #include "Platform/UI/ToolkitConnection.h"
 #include "Platform/Web/WebEngine.h"
@@ -64,6 +65,9 @@ constexpr platform::TerminationWatchdogTimes terminationWatchdogTimes{
 
 // How long after start-up the code pages it alone ran are paged out.
 constexpr auto startUpSettled = std::chrono::seconds(10);
+// What the looks kept for layers made afresh may still hold once the bar is quiet: room for the
+// bar's own items and an open tower's cells, not for what a burst of windows drew.
+constexpr std::int64_t quietKeptLookBytes = 1024 * 1024;
 
 // The planted fault that holds the main loop for good on its first turn after start-up, as a
 // library call that deadlocked would: nothing the loop should do runs again, signals included.
@@ -318,6 +322,7 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
         // back once the bar is quiet again, and so is the code it ran: pages of the program and
         // its libraries that only the burst's paths touched stay resident until handed back.
         heapRest = platform::HeapRest::make(executor, [] {
+            (void)platform::Renderer::shedKeptLooks(quietKeptLookBytes);
             (void)platform::trimFreeHeap();
             (void)platform::pageOutIdlePages();
         });

@@ -261,6 +261,67 @@ TEST_F(LauncherEntryCountReaderTest, AnApplicationURILongerThanAnyDesktopEntryId
     g_object_unref(app);
 }
 
+// Updates read while the listener's loop is busy wait as one per sender and application, the
+// latest, so a flood holds no queue of messages; a sender leaving is told after its updates.
+TEST_F(LauncherEntryCountReaderTest, AFloodWaitsAsTheLatestUpdateOfEachApplication) {
+    struct Heard {
+        std::string uri;
+        std::optional<std::int64_t> count;
+    };
+    std::vector<Heard> heard;
+    bool left = false;
+    bool heardAfterLeaving = false;
+    platform::LauncherEntryHandlers handlers;
+    handlers.update = [&](const std::string&, std::string_view uri,
+                          const platform::LauncherEntryUpdate& update) {
+        heardAfterLeaving = heardAfterLeaving || left;
+        heard.push_back({std::string(uri), update.count});
+    };
+    handlers.senderLeft = [&](const std::string&) { left = true; };
+    platform::LauncherEntryListener listener(bus.address(), std::move(handlers));
+    ASSERT_TRUE(test_support::runUntil(context, [&] { return listener.isListening(); }));
+    GDBusConnection* app = application();
+    ASSERT_NE(app, nullptr);
+    ASSERT_TRUE(test_support::runUntil(context, [&] {
+        if (!heard.empty()) {
+            return true;
+        }
+        sendCount(app, "application://mail.desktop", 0, true);
+        return false;
+    }));
+    heard.clear();
+
+    // The listener's loop does not turn while these are sent.
+    constexpr int sent = 500;
+    for (int count = 1; count <= sent; ++count) {
+        sendCount(app, "application://mail.desktop", count, true);
+        sendCount(app, "application://chat.desktop", -count, true);
+    }
+    g_dbus_connection_close_sync(app, nullptr, nullptr);
+    g_object_unref(app);
+    ASSERT_TRUE(test_support::runUntil(context, [&] { return left; }));
+
+    EXPECT_FALSE(heardAfterLeaving);
+    EXPECT_LT(heard.size(), std::size_t(2 * sent)) << "every update waited as a message of its own";
+    std::optional<std::int64_t> lastMail;
+    std::optional<std::int64_t> lastChat;
+    std::int64_t previousMail = 0;
+    for (const auto& update : heard) {
+        if (update.uri == "application://mail.desktop") {
+            // Copies of the first, sent again while the wait above turned, may still come first.
+            if (update.count != 0) {
+                EXPECT_GT(*update.count, previousMail) << "updates of one application in order";
+                previousMail = *update.count;
+            }
+            lastMail = update.count;
+        } else if (update.uri == "application://chat.desktop") {
+            lastChat = update.count;
+        }
+    }
+    EXPECT_EQ(lastMail, sent);
+    EXPECT_EQ(lastChat, -sent);
+}
+
 TEST_F(LauncherEntryCountReaderTest, ABusThatCannotBeReachedGivesNoCountsAndNoWait) {
     LauncherEntryCountReader reader("unix:path=/nonexistent/vorlane-test-bus",
                                     &installedTestApplication);

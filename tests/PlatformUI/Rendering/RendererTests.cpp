@@ -462,6 +462,30 @@ TEST(RendererTest, AFreshLayerDrawsItsOwnLookAfterOneThatDiffersInOneValue) {
     }
 }
 
+// What the looks of layers now gone keep is let go down to what is asked, the oldest first, and
+// a layer made afresh with a look let go draws it again.
+TEST(RendererTest, KeptLooksAreLetGoDownToTheBytesAsked) {
+    const auto drawnIn = [](SRGBColor color) {
+        auto root = window({20, 20});
+        root->addSublayer(box({{0, 0}, {20, 20}}, color));
+        return Renderer::renderWindow(*root, {20, 20}, 1.0);
+    };
+    (void)Renderer::shedKeptLooks(0);
+    ASSERT_EQ(Renderer::keptLookBytes(), 0);
+    for (int shade = 0; shade < 8; ++shade) {
+        (void)drawnIn(SRGBColor{shade / 8.0, 0, 1, 1});
+    }
+    const std::int64_t kept = Renderer::keptLookBytes();
+    ASSERT_GT(kept, 0) << "the looks of layers gone are kept for layers made afresh";
+
+    const std::int64_t oneLook = kept / 8;
+    EXPECT_EQ(Renderer::shedKeptLooks(2 * oneLook), kept - 2 * oneLook);
+    EXPECT_EQ(Renderer::keptLookBytes(), 2 * oneLook);
+    EXPECT_EQ(Renderer::shedKeptLooks(0), 2 * oneLook);
+    EXPECT_EQ(Renderer::keptLookBytes(), 0);
+    EXPECT_TRUE(near(drawnIn(red).pixelAtPoint({10, 10}), kRed));
+}
+
 // A shape centred in its layer (drawn afresh at every paint, since it may spill out of the frame)
 // shows in the tint and the shape asked for now, whatever was drawn before it: each case draws
 // the red cross, then the second look, and reads a pixel where they differ.
