@@ -67,7 +67,7 @@ constexpr platform::TerminationWatchdogTimes terminationWatchdogTimes{
 constexpr auto startUpSettled = std::chrono::seconds(10);
 // What the looks kept for layers made afresh may still hold once the bar is quiet: room for the
 // bar's own items and an open tower's cells, not for what a burst of windows drew.
-constexpr std::int64_t quietKeptLookBytes = 1024 * 1024;
+constexpr std::int64_t quietKeptLookBytes = 512 * 1024;
 
 // The planted fault that holds the main loop for good on its first turn after start-up, as a
 // library call that deadlocked would: nothing the loop should do runs again, signals included.
