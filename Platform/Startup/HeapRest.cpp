@@ -63,9 +63,10 @@ void HeapRest::rest() {
 
 void useFewHeapArenas() {
     (void)::mallopt(M_ARENA_MAX, 2);
-    // GLib's slice allocator keeps every block it ever handed out (a flood of bus messages'
-    // variants) in caches of its own, out of the heap's reach: freed to the heap instead, the
-    // heap's rest can hand them back. A value the user set stays.
+    // GLib's slice allocator keeps every block it ever handed out in caches of its own, out of
+    // the heap's reach. GLib reads this when it is loaded, before the program's first line, so
+    // it rules the processes the bar starts (the web engine's), not the bar: the bar's own bus
+    // readers let go of what they read where they read it instead. A value the user set stays.
     (void)::setenv("G_SLICE", "always-malloc", 0);
 }
 
