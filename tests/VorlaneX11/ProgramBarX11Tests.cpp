@@ -1921,9 +1921,14 @@ TEST(ProgramBarX11, TheBarStaysOnEveryDesktopThroughEveryPresenceChange) {
     std::string last;
     bool onTheSecondDesktop = false;
     std::unique_ptr<CurrentDesktop> secondDesktop;
+    bool populated = false;
     const auto result = runProgramUntil(80s, [&](BarController& bar) {
         auto& substrate = substrateOf(bar);
-        if (!test_support::showsIcon(*renderOf(bar).coordinator(), test_support::probeEntry)) {
+        // The test client's item shows the bar is up; on the second desktop it may rightly be
+        // gone, since the client's window stays on the first.
+        populated = populated || test_support::showsIcon(*renderOf(bar).coordinator(),
+                                                         test_support::probeEntry);
+        if (!populated) {
             return false;
         }
         const auto window = substrate.panel().windowNumber();
