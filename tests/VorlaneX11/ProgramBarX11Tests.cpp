@@ -1926,8 +1926,8 @@ TEST(ProgramBarX11, TheBarStaysOnEveryDesktopThroughEveryPresenceChange) {
         auto& substrate = substrateOf(bar);
         // The test client's item shows the bar is up; on the second desktop it may rightly be
         // gone, since the client's window stays on the first.
-        populated = populated || test_support::showsIcon(*renderOf(bar).coordinator(),
-                                                         test_support::probeEntry);
+        populated = populated ||
+                    test_support::showsIcon(*renderOf(bar).coordinator(), test_support::probeEntry);
         if (!populated) {
             return false;
         }
