@@ -317,7 +317,9 @@ void expectInstalledTree(const fs::path& version) {
         EXPECT_TRUE(fs::is_regular_file(status)) << program;
         EXPECT_NE(status.permissions() & fs::perms::owner_exec, fs::perms::none) << program;
     }
-    EXPECT_TRUE(fs::is_regular_file(version / "bin" / "libVorlaneWebEngine.so"));
+    for (const char* module : {"libVorlaneWebEngine.so", "libVorlaneUpdateNetwork.so"}) {
+        EXPECT_TRUE(fs::is_regular_file(version / "bin" / module)) << module;
+    }
     std::set<std::string> samples;
     for (const auto& entry : fs::directory_iterator(sourceRoot / "Samples")) {
         samples.insert(entry.path().filename().string());
