@@ -25,6 +25,34 @@ std::vector<std::filesystem::path> DynamicImage::modulePlaces(const std::string&
     return places;
 }
 
+DynamicImage::Module DynamicImage::openModule(const std::string& fileName, const char* builtAt,
+                                              const std::string& entryName) {
+    Module opened;
+    opened.why = "no place to look for it";
+    for (const auto& candidate : modulePlaces(fileName, builtAt)) {
+        std::error_code failed;
+        if (!std::filesystem::exists(candidate, failed)) {
+            opened.why = candidate.string() + " is not there";
+            continue;
+        }
+        auto image = open(candidate, Binding::nowLocalResident);
+        if (!image) {
+            opened.why = candidate.string() + " could not be opened";
+            continue;
+        }
+        void* entry = image->symbol(entryName);
+        if (entry == nullptr) {
+            opened.why = candidate.string() + " has no entry";
+            continue;
+        }
+        opened.image = std::move(image);
+        opened.entry = entry;
+        opened.why.clear();
+        return opened;
+    }
+    return opened;
+}
+
 std::unique_ptr<DynamicImage> DynamicImage::open(const std::filesystem::path& path,
                                                  Binding binding) {
     int mode = RTLD_NOW;

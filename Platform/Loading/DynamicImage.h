@@ -35,6 +35,17 @@ public:
     // it; null for nowhere else).
     static std::vector<std::filesystem::path> modulePlaces(const std::string& fileName,
                                                            const char* builtAt);
+    // A module of the build opened for the rest of the process: the image and its entry, or,
+    // when none opened, why not (in words for a log or an error's detail).
+    struct Module {
+        std::unique_ptr<DynamicImage> image;
+        void* entry = nullptr;
+        std::string why;
+    };
+    // Opens the first of `modulePlaces(fileName, builtAt)` that is there, opens and has
+    // `entryName`, nowLocalResident: objects and threads its code made may outlive any handle.
+    static Module openModule(const std::string& fileName, const char* builtAt,
+                             const std::string& entryName);
 
     DynamicImage(const DynamicImage&) = delete;
     DynamicImage& operator=(const DynamicImage&) = delete;

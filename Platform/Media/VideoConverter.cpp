@@ -6,10 +6,7 @@
 #include "Platform/Media/VideoConversionModule.h"
 
 #include <cstring>
-#include <filesystem>
 #include <memory>
-#include <mutex>
-#include <system_error>
 #include <utility>
 
 namespace vorlane::platform {
@@ -18,50 +15,26 @@ namespace {
 
 constexpr const char* moduleFileName = "libVorlaneMediaConversion.so";
 
-std::vector<std::filesystem::path> moduleCandidates() {
-#ifdef VORLANE_MEDIA_CONVERSION_MODULE
-    return DynamicImage::modulePlaces(moduleFileName, VORLANE_MEDIA_CONVERSION_MODULE);
-#else
-    return DynamicImage::modulePlaces(moduleFileName, nullptr);
-#endif
-}
-
 struct OpenedModule {
-    std::unique_ptr<DynamicImage> image;
+    DynamicImage::Module module;
     VorlaneConvertVideoToWebM convert = nullptr;
-    std::string why;
 };
 
+// Kept for the life of the process: the libraries' own threads and tables may outlive a
+// conversion.
 const OpenedModule& conversionModule() {
-    static OpenedModule opened;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        opened.why = "no place to look for it";
-        for (const auto& candidate : moduleCandidates()) {
-            std::error_code failed;
-            if (!std::filesystem::exists(candidate, failed)) {
-                opened.why = candidate.string() + " is not there";
-                continue;
-            }
-            // Kept for the life of the process: the libraries' own threads and tables may
-            // outlive a conversion.
-            auto image = DynamicImage::open(candidate, DynamicImage::Binding::nowLocalResident);
-            if (!image) {
-                opened.why = candidate.string() + " could not be opened";
-                continue;
-            }
-            const auto entry = reinterpret_cast<VorlaneConvertVideoToWebM>(
-                image->symbol(vorlaneConvertVideoToWebMName));
-            if (entry == nullptr) {
-                opened.why = candidate.string() + " has no entry";
-                continue;
-            }
-            opened.image = std::move(image);
-            opened.convert = entry;
-            opened.why.clear();
-            return;
-        }
-    });
+    static const OpenedModule opened = [] {
+#ifdef VORLANE_MEDIA_CONVERSION_MODULE
+        const char* builtAt = VORLANE_MEDIA_CONVERSION_MODULE;
+#else
+        const char* builtAt = nullptr;
+#endif
+        OpenedModule result{
+            DynamicImage::openModule(moduleFileName, builtAt, vorlaneConvertVideoToWebMName),
+            nullptr};
+        result.convert = reinterpret_cast<VorlaneConvertVideoToWebM>(result.module.entry);
+        return result;
+    }();
     return opened;
 }
 
@@ -102,7 +75,7 @@ public:
         if (module.convert == nullptr) {
             return {VideoConversion::Kind::unavailable,
                     {},
-                    "the video conversion module could not be opened (" + module.why + ")"};
+                    "the video conversion module could not be opened (" + module.module.why + ")"};
         }
         std::vector<std::uint8_t> output;
         JobContext context{&output, &control};

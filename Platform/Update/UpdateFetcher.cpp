@@ -13,9 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -37,49 +35,25 @@ namespace {
 
 constexpr const char* moduleFileName = "libVorlaneUpdateNetwork.so";
 
-std::vector<std::filesystem::path> moduleCandidates() {
-#ifdef VORLANE_UPDATE_NETWORK_MODULE
-    return DynamicImage::modulePlaces(moduleFileName, VORLANE_UPDATE_NETWORK_MODULE);
-#else
-    return DynamicImage::modulePlaces(moduleFileName, nullptr);
-#endif
-}
-
 struct OpenedModule {
-    std::unique_ptr<DynamicImage> image;
+    DynamicImage::Module module;
     NetworkTransfersEntry entry = nullptr;
-    std::string why;
 };
 
 // Opened once per process and kept: the transfers' code runs on their thread until the last
 // fetcher ends.
 const OpenedModule& networkModule() {
-    static OpenedModule opened;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        opened.why = "no place to look for it";
-        for (const auto& candidate : moduleCandidates()) {
-            std::error_code failed;
-            if (!std::filesystem::exists(candidate, failed)) {
-                opened.why = candidate.string() + " is not there";
-                continue;
-            }
-            auto image = DynamicImage::open(candidate, DynamicImage::Binding::nowLocalResident);
-            if (!image) {
-                opened.why = candidate.string() + " could not be opened";
-                continue;
-            }
-            const auto entry =
-                reinterpret_cast<NetworkTransfersEntry>(image->symbol(networkTransfersEntryName));
-            if (entry == nullptr) {
-                opened.why = candidate.string() + " has no entry";
-                continue;
-            }
-            opened.image = std::move(image);
-            opened.entry = entry;
-            return;
-        }
-    });
+    static const OpenedModule opened = [] {
+#ifdef VORLANE_UPDATE_NETWORK_MODULE
+        const char* builtAt = VORLANE_UPDATE_NETWORK_MODULE;
+#else
+        const char* builtAt = nullptr;
+#endif
+        OpenedModule result{
+            DynamicImage::openModule(moduleFileName, builtAt, networkTransfersEntryName), nullptr};
+        result.entry = reinterpret_cast<NetworkTransfersEntry>(result.module.entry);
+        return result;
+    }();
     return opened;
 }
 
@@ -176,10 +150,10 @@ FetchHandle UpdateFetcher::start(FetchRequest request, Executor& executor,
     if (!thread_) {
         const OpenedModule& module = networkModule();
         if (module.entry == nullptr) {
-            postDone(
-                executor, handle.delivery_,
-                UpdateError::make(UpdateErrorCode::downloadFailed,
-                                  "the network module could not be opened (" + module.why + ")"));
+            postDone(executor, handle.delivery_,
+                     UpdateError::make(UpdateErrorCode::downloadFailed,
+                                       "the network module could not be opened (" +
+                                           module.module.why + ")"));
             return handle;
         }
         thread_ = std::make_shared<FetchThreadState>();
