@@ -17,6 +17,7 @@
 #include "Vorlane/Background/BarBackgroundSurfaceView.h"
 #include "Vorlane/Background/BarMediaCanvas.h"
 #include "Vorlane/Background/CanvasBridge.h"
+#include "Vorlane/Background/WebCanvasPort.h"
 #include "Vorlane/Chrome/ChromeCoordinator.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarSeamParts.h"
@@ -1378,6 +1379,20 @@ std::optional<std::string> servedMediaHash(const BarController& bar) {
         std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator());
     const auto& media = settings ? settings->mediaCanvas() : nullptr;
     return media ? media->mediaRealizerHash() : std::nullopt;
+}
+
+std::shared_ptr<CanvasPort> makeProgramCanvasPort(const std::filesystem::path& storeDirectory,
+                                                  std::shared_ptr<AssetMeasurements> measurements,
+                                                  platform::Executor& executor) {
+    platform::assertMainThread("inspection.makeProgramCanvasPort");
+    return std::make_shared<WebCanvasPort>(storeDirectory, std::move(measurements), executor);
+}
+
+std::shared_ptr<platform::WebCanvasView>
+programCanvasWebView(const std::shared_ptr<HostedSurfaceContent>& content) {
+    const auto host =
+        std::dynamic_pointer_cast<platform::CanvasHostView>(WebCanvasPort::hostedView(content));
+    return std::dynamic_pointer_cast<platform::WebCanvasView>(host ? host->source() : nullptr);
 }
 
 WornCanvasPage wornCanvasPage(const BarController& bar) {

@@ -62,9 +62,12 @@
 
 namespace vorlane {
 
+class AssetMeasurements;
 class BarController;
 class BarMaterialRealizerRegistry;
 class BarPanelSubstrate;
+class CanvasPort;
+class HostedSurfaceContent;
 
 namespace platform {
 class WebCanvasView;
@@ -639,6 +642,16 @@ std::optional<platform::Bitmap> backgroundSurfacePicture(const BarController& ba
 // The hash of the stored media the background's media realizer serves now (the one its canvas
 // door answers); none while it serves none, or without the program's media canvas.
 std::optional<std::string> servedMediaHash(const BarController& bar);
+
+// A canvas port as the program makes its canvases (each a sealed web view serving only the
+// stored files it was made for, running the canvas script), over a store folder and its
+// measurements (or none), made anew for a check's own realizers and owned by the check; and the
+// web view showing a canvas such a port made, null for any other content.
+std::shared_ptr<CanvasPort> makeProgramCanvasPort(const std::filesystem::path& storeDirectory,
+                                                  std::shared_ptr<AssetMeasurements> measurements,
+                                                  platform::Executor& executor);
+std::shared_ptr<platform::WebCanvasView>
+programCanvasWebView(const std::shared_ptr<HostedSurfaceContent>& content);
 
 // The page of a canvas the bar panel wore, as a handle a check holds to question that page
 // again: it keeps the page alive while held and gives no way into it but the questions below.
