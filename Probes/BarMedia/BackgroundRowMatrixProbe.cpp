@@ -5,18 +5,20 @@
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Extensions/Identity.h"
 #include "Engine/Rendering/BarMaterialResolver.h"
+#include "Hosting/Materials/BarMaterialRealizerRegistry.h"
 #include "Hosting/Materials/BundledMaterialExtension.h"
 #include "Hosting/Materials/MediaKind.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Platform/Scheduling/Task.h"
 #include "Platform/Text/NumberText.h"
-#include "Platform/UI/View.h"
 #include "Probes/BarMedia/BackgroundPageProbeSupport.h"
 #include "Probes/Kit/InertProbeBar.h"
+#include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Support/SettingsWindowProbeReadings.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
-#include "Vorlane/ItemViews/BackdropStack.h"
-#include "Vorlane/SettingsWindow/DetailViewController.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,39 +46,39 @@ std::string rowLine(const std::string& kind, const std::string& section,
            " key=" + facts.key + " default=" + facts.defaultText;
 }
 
-// The pixel at the middle of the view drawn at 60 x 60 points.
-CentreSample centreSampleOfSurfaceView(const std::shared_ptr<platform::View>& view) {
-    if (!view) {
+// The pixel at the middle of what the bar's background draws for the material at 60 x 60 points.
+CentreSample centreSampleOfSurface(const BarController& bar, const ResolvedBarMaterial& material) {
+    const auto bitmap = inspection::backgroundSurfacePicture(bar, material, platform::Size{60, 60});
+    if (!bitmap) {
         return std::nullopt;
     }
-    view->setFrame(platform::Rect{{0, 0}, {60, 60}});
-    view->layoutSubtreeIfNeeded();
-    const auto bounds = view->bounds();
-    if (!(bounds.width() > 0) || !(bounds.height() > 0)) {
-        return std::nullopt;
-    }
-    const auto bitmap = view->snapshot(bounds, 1.0);
-    if (bitmap.isEmpty()) {
-        return std::nullopt;
-    }
-    return bitmapPixelSample(bitmap, static_cast<int>(bitmap.width * 0.5),
-                             static_cast<int>(bitmap.height * 0.5));
+    const platform::Rect whole{
+        {0, 0}, {static_cast<double>(bitmap->width), static_cast<double>(bitmap->height)}};
+    return inspection::pixelAt(*bitmap, {whole.width() * 0.5, whole.height() * 0.5}, whole);
 }
 
-struct MatrixFixture {
-    std::shared_ptr<BarController> bar;
-    std::shared_ptr<ProgramSettingsCoordinator> settings;
-    std::shared_ptr<BarBackground> background;
-    std::shared_ptr<BarMaterialRealizerUnionRegistry> materials;
-};
+// How long a stored choice may take to reach the store once written, and how often to look.
+constexpr platform::Duration choiceApplyWait = std::chrono::seconds(5);
+constexpr platform::Duration choiceApplyPoll = std::chrono::milliseconds(10);
 
-CentreSample drawnSampleForStoredChoice(const MatrixFixture& fixture, std::string_view choice) {
-    fixture.settings->mergeIntoBag({{std::string(BundledMaterialExtension::materialConfigKey),
-                                     SettingsValue::text(std::string(choice))}},
-                                   builtin::materials);
-    const BarMaterial material = fixture.background->liveMaterial();
-    return centreSampleOfSurfaceView(fixture.background->surfaceView(
-        BarMaterialResolver::resolve(material, *fixture.materials)));
+// The choice written as the settings window's Background picker writes it, waited for until the
+// store holds it and the turn that applies it has run; then what the live material draws.
+platform::Task<CentreSample> drawnSampleForStoredChoice(std::shared_ptr<BarController> bar,
+                                                        platform::Executor& executor,
+                                                        std::string choice) {
+    const std::string extension(builtin::materials);
+    const std::string key(BundledMaterialExtension::materialConfigKey);
+    driving::writeSetting(*bar, extension, key, choice);
+    const auto deadline = executor.now() + choiceApplyWait;
+    while (inspection::storedSetting(*bar, extension, key) != choice && executor.now() < deadline) {
+        co_await probePause(executor, choiceApplyPoll);
+    }
+    if (inspection::storedSetting(*bar, extension, key) != choice) {
+        co_return std::nullopt;
+    }
+    co_await probePause(executor, choiceApplyPoll);
+    const auto material = inspection::resolvedBackgroundMaterial(*bar);
+    co_return material ? centreSampleOfSurface(*bar, *material) : std::nullopt;
 }
 
 void writeBackgroundMatrixImages(ProbeReport& report, const EvidenceImageFolder& folder,
@@ -92,7 +94,8 @@ void writeBackgroundMatrixImages(ProbeReport& report, const EvidenceImageFolder&
                 "background-" + kind + (subKind.empty() ? "" : "-" + subKind) + ".png";
             const auto pane = renderSettingsPaneForProbe(
                 pageID, sections, backgroundKindSettingValues(kind, subKind));
-            const auto png = pane ? pane->detachedPanePNG() : std::nullopt;
+            const auto png =
+                pane ? SettingsWindowProbeReadings::detachedPanePNG(*pane) : std::nullopt;
             const auto written = writeEvidenceImage(folder, name, png);
             if (written.written) {
                 report.fact("IMAGE: " + name);
@@ -238,45 +241,45 @@ bool drawnSampleIsTheFloor(const CentreSample& drawn, const CentreSample& floor)
            drawn->blue == floor->blue && drawn->alpha == floor->alpha && drawn->alpha == 1.0;
 }
 
-void runBackgroundRowMatrix(const ProbeOutput& output, const ProbeLaunch& launch,
-                            const ProbeBarStage& stage) {
+platform::Task<void> runBackgroundRowMatrix(ProbeOutput output, ProbeLaunch launch,
+                                            ProbeBarStage stage) {
     platform::assertMainThread("BackgroundRowMatrixProbe.run");
     ProbeReport report(output);
     const auto fail = [&](std::string_view reason) {
         report.endWith(std::string(verdictPrefix) + "FAIL " + std::string(reason), 1);
     };
-    MatrixFixture fixture;
-    fixture.bar = makeBackgroundPageProbeBar(stage);
-    if (!fixture.bar) {
+    platform::Executor& clock = stage.executor ? *stage.executor : platform::mainExecutor();
+    const auto bar = makeBackgroundPageProbeBar(stage);
+    if (!bar) {
         fail("no-fixture-bar");
-        return;
+        co_return;
     }
-    fixture.settings =
-        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(fixture.bar->settingsCoordinator());
-    fixture.background = fixture.settings ? fixture.settings->background() : nullptr;
-    fixture.materials = fixture.background ? fixture.background->materials() : nullptr;
-    if (!fixture.materials) {
+    std::set<std::string> realizable;
+    const bool hasRealizers = inspection::readBackgroundRealizers(
+        *bar, [&](const BarMaterialRealizerRegistry& materials) {
+            realizable = materials.realizableKeys();
+        });
+    if (!hasRealizers) {
         fail("no-realizer-union");
-        return;
+        co_return;
     }
 
-    const auto realizable = fixture.materials->realizableKeys();
     report.fact("UNION: realizableKeys=" +
                 joinedTexts(std::vector<std::string>(realizable.begin(), realizable.end()), ","));
     const auto options = BundledMaterialExtension::backgroundPickerOptions(realizable);
     for (const auto& option : options) {
-        report.fact("KIND: value=" + option.value + " label=" + option.label + " drawnBy=" +
-                    (fixture.materials->isRealizable(option.value) ? "realizer" : "host"));
+        report.fact("KIND: value=" + option.value + " label=" + option.label +
+                    " drawnBy=" + (realizable.contains(option.value) ? "realizer" : "host"));
     }
 
     const std::string pageOwner = std::string(Identity::extensionNamespace) + ".materials";
-    const auto panes = fixture.bar->readout().paneRegistry->allPanes();
+    const auto panes = bar->readout().paneRegistry->allPanes();
     const auto pane = std::find_if(panes.begin(), panes.end(), [&pageOwner](const auto& one) {
         return one.extensionID == pageOwner;
     });
     if (pane == panes.end()) {
         fail("no-background-page");
-        return;
+        co_return;
     }
     const auto& page = pane->page;
     std::vector<std::string> kinds;
@@ -296,21 +299,28 @@ void runBackgroundRowMatrix(const ProbeOutput& output, const ProbeLaunch& launch
                 " hostDrawn=" + std::to_string(options.size() - projection.projected.size()) + ")");
 
     const std::string solid(BundledMaterialExtension::solidFormChoice);
-    const auto withRowColor =
-        BundledMaterialExtension::resolveMaterial(solid, *fixture.materials, rowColor);
+    std::optional<BarMaterial> withRowColor;
+    std::optional<BarMaterial> atDefault;
+    bool solidRealizable = false;
+    inspection::readBackgroundRealizers(*bar, [&](const BarMaterialRealizerRegistry& materials) {
+        withRowColor = BundledMaterialExtension::resolveMaterial(solid, materials, rowColor);
+        atDefault = BundledMaterialExtension::resolveMaterial(solid, materials, defaultColor);
+        solidRealizable = materials.isRealizable(solid);
+    });
+    if (!withRowColor || !atDefault) {
+        fail("no-realizer-union");
+        co_return;
+    }
     const bool legB = withRowColor == BarMaterial::material(solid, rowColor);
     report.fact(
         "LEG B: the solid form resolves through its own realizer, carrying its row's colour = " +
-        truthText(legB) + " (" + describeBarMaterial(withRowColor) + ")");
+        truthText(legB) + " (" + describeBarMaterial(*withRowColor) + ")");
 
-    const auto atDefault =
-        BundledMaterialExtension::resolveMaterial(solid, *fixture.materials, defaultColor);
     const bool legC =
         atDefault == BarMaterial::material(solid, BundledMaterialExtension::floorColor);
     report.fact("LEG C: the solid form at its default carries the floor it always drew = " +
                 truthText(legC));
 
-    const bool solidRealizable = fixture.materials->isRealizable(solid);
     report.fact("LEG D: unmeasured (the solid form now draws through its own realizer, #921)");
     auto projectedSorted = projection.projected;
     std::sort(projectedSorted.begin(), projectedSorted.end());
@@ -318,11 +328,11 @@ void runBackgroundRowMatrix(const ProbeOutput& output, const ProbeLaunch& launch
     // The verdict counts it, so a failing run says so.
     report.fact("LEG D: solid realizable = " + truthText(solidRealizable));
 
-    const auto floor = centreSampleOfSurfaceView(fixture.background->surfaceView(
-        ResolvedBarMaterial::solidColor(BundledMaterialExtension::floorColor)));
+    const auto floor = centreSampleOfSurface(
+        *bar, ResolvedBarMaterial::solidColor(BundledMaterialExtension::floorColor));
     bool legE = floor.has_value();
     for (const auto choice : unknownChoices) {
-        const auto drawn = drawnSampleForStoredChoice(fixture, choice);
+        const auto drawn = co_await drawnSampleForStoredChoice(bar, clock, std::string(choice));
         const bool passes = drawnSampleIsTheFloor(drawn, floor);
         legE = legE && passes;
         report.fact("LEG E: a stored " + std::string(choice) +
@@ -336,7 +346,9 @@ void runBackgroundRowMatrix(const ProbeOutput& output, const ProbeLaunch& launch
 }
 
 void runBackgroundRowMatrixProbe(const ProbeRun& run) {
-    runBackgroundRowMatrix(run.output, run.launch, ProbeBarStage::program());
+    platform::spawn(*run.executor, &runBackgroundRowMatrix, run.output, run.launch,
+                    ProbeBarStage::program())
+        .detach();
 }
 
 } // namespace vorlane::probes

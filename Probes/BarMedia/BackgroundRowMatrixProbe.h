@@ -2,14 +2,15 @@
 // picker offers with who draws it, every row of the page against the kinds it shows for (a
 // listing to diff between builds), the solid form drawn through its own realizer with its row's
 // colour and, at its default, with the floor colour, and a stored choice no realizer knows drawn
-// exactly as the floor. Optional images of the page per kind. One synchronous pass that ends the
-// process with its own verdict line.
+// exactly as the floor. Optional images of the page per kind. One pass that ends the process with
+// its own verdict line.
 #pragma once
 
 #include "Engine/Configuration/BarMaterial.h"
 #include "Engine/Configuration/SettingsControls.h"
 #include "Engine/Configuration/SettingsSection.h"
 #include "Engine/Look/CodableColor.h"
+#include "Platform/Scheduling/Task.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeRun.h"
 
@@ -70,9 +71,10 @@ std::string sampleRGBText(const CentreSample& sample);
 bool drawnSampleIsTheFloor(const CentreSample& drawn, const CentreSample& floor);
 
 // The run over a stage: the listing, the images, the legs and the verdict line, then the end of
-// the process through the output. Main thread only.
-void runBackgroundRowMatrix(const ProbeOutput& output, const ProbeLaunch& launch,
-                            const ProbeBarStage& stage);
+// the process through the output. Each stored choice the last leg draws is written as the
+// settings window writes one and waited for on the stage's executor. Main thread only.
+platform::Task<void> runBackgroundRowMatrix(ProbeOutput output, ProbeLaunch launch,
+                                            ProbeBarStage stage);
 
 // The probe's entry, over the program's stage.
 void runBackgroundRowMatrixProbe(const ProbeRun& run);

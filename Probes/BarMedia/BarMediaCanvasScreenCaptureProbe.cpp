@@ -10,6 +10,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/Storage/AtomicFile.h"
+#include "Platform/UI/CanvasHostView.h"
 #include "Platform/Web/WebCanvasView.h"
 #include "Probes/BarMedia/CanvasCaptureKit.h"
 #include "Probes/BarMedia/CanvasCaptureVideoLegs.h"
@@ -22,6 +23,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProgramCoordinators.h"
+#include "Vorlane/Background/BarBackgroundSurfaceView.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
@@ -503,6 +505,19 @@ std::string canvasCaptureFailureSummary(const std::vector<std::string>& failures
 
 std::string canvasCaptureFailLine(const std::vector<std::string>& failures) {
     return "FAIL " + std::string(barMediaCanvasCaptureTag) + " failed: " + joinedTexts(failures);
+}
+
+std::shared_ptr<platform::WebCanvasView>
+canvasWebViewOf(const std::shared_ptr<platform::View>& installedSurface) {
+    const auto surface = std::dynamic_pointer_cast<BarBackgroundSurfaceView>(installedSurface);
+    if (!surface) {
+        return nullptr;
+    }
+    const auto host = std::dynamic_pointer_cast<platform::CanvasHostView>(surface->hostedView());
+    if (!host) {
+        return nullptr;
+    }
+    return std::dynamic_pointer_cast<platform::WebCanvasView>(host->source());
 }
 
 } // namespace vorlane::probes

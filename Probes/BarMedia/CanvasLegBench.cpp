@@ -12,6 +12,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/Worker.h"
 #include "Platform/Storage/AtomicFile.h"
+#include "Probes/BarMedia/BarMediaCanvasScreenCaptureProbe.h"
 #include "Probes/BarMedia/CanvasCaptureVideoLegs.h"
 #include "Probes/BarMedia/CanvasTaintLeg.h"
 #include "Probes/Kit/ProbePause.h"

@@ -2,13 +2,9 @@
 // waits around them.
 #include "Probes/BarMedia/CanvasPageScripts.h"
 
-#include "Platform/UI/CanvasHostView.h"
 #include "Platform/Web/WebCanvasView.h"
 #include "Probes/Kit/ProbePause.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Support/ProbeWebBridge.h"
-#include "Vorlane/Background/BarBackgroundSurfaceView.h"
-#include "Vorlane/Surface/BarPanelSubstrate.h"
 
 #include <nlohmann/json.hpp>
 
@@ -51,6 +47,91 @@ private:
     platform::Executor* executor_;
 };
 
+// The page of a canvas the bar wore, questioned through the inspection as the probe web bridge
+// questions a page: every evaluation and call waits at most its answer wait, asking every 25 ms.
+class WornCanvasPageQuestions final : public CanvasPage {
+public:
+    WornCanvasPageQuestions(inspection::WornCanvasPage page, platform::Executor& executor,
+                            platform::Duration answerWait)
+        : page_(std::move(page)), executor_(&executor), answerWait_(answerWait) {}
+
+    platform::Task<std::optional<std::string>> evaluate(std::string expression) override {
+        return evaluateIn(page_, *executor_, answerWait_, std::move(expression));
+    }
+    platform::Task<std::optional<std::string>> call(std::string functionSource,
+                                                    std::string argumentsJson) override {
+        return callIn(page_, *executor_, answerWait_, callSlotName(nextCall_++),
+                      std::move(functionSource), std::move(argumentsJson));
+    }
+    bool isLoading() const override {
+        const auto state = inspection::canvasPageState(page_);
+        return state && state->loading;
+    }
+    platform::Executor& executor() const override { return *executor_; }
+    std::optional<std::uint64_t> framesPainted() const override {
+        const auto state = inspection::canvasPageState(page_);
+        return state ? std::optional(state->framesPainted) : std::nullopt;
+    }
+
+private:
+    static constexpr platform::Duration answerPoll = std::chrono::milliseconds(25);
+
+    // The window slot a call's function is kept under while it runs: not enumerable, so the
+    // page's own code walking the window does not meet it.
+    static std::string callSlotName(std::uint64_t id) {
+        return "__vorlaneProbeCall" + std::to_string(id);
+    }
+
+    // The answer to one evaluation, waited for until `deadline`; none when none came by then or
+    // the expression threw. A late answer lands in the shared slot and is dropped.
+    static platform::Task<std::optional<std::optional<std::string>>>
+    answerBy(inspection::WornCanvasPage page, platform::Executor& executor, std::string expression,
+             platform::MonotonicInstant deadline) {
+        auto answer = std::make_shared<std::optional<std::optional<std::string>>>();
+        inspection::evaluateInCanvasPage(
+            page, std::move(expression),
+            [answer](std::optional<std::string> valueJson) { *answer = std::move(valueJson); });
+        while (!*answer && executor.now() < deadline) {
+            co_await platform::sleepFor(executor, answerPoll);
+        }
+        co_return *answer;
+    }
+
+    static platform::Task<std::optional<std::string>> evaluateIn(inspection::WornCanvasPage page,
+                                                                 platform::Executor& executor,
+                                                                 platform::Duration answerWait,
+                                                                 std::string expression) {
+        const auto answer = co_await answerBy(std::move(page), executor, std::move(expression),
+                                              executor.now() + answerWait);
+        co_return answer ? *answer : std::nullopt;
+    }
+
+    static platform::Task<std::optional<std::string>>
+    callIn(inspection::WornCanvasPage page, platform::Executor& executor,
+           platform::Duration answerWait, std::string slot, std::string functionSource,
+           std::string argumentsJson) {
+        const auto deadline = executor.now() + answerWait;
+        const auto installed = co_await answerBy(
+            page, executor,
+            "(Object.defineProperty(window," + nlohmann::json(slot).dump() + ",{value:(" +
+                functionSource + "),configurable:true,enumerable:false}),true)",
+            deadline);
+        if (!installed || *installed != std::optional<std::string>("true")) {
+            co_return std::nullopt;
+        }
+        const auto settled = co_await inspection::callInCanvasPage(
+            page, slot, std::move(argumentsJson), executor, deadline - executor.now(), answerPoll);
+        inspection::evaluateInCanvasPage(
+            page, "(delete window[" + nlohmann::json(slot).dump() + "])", nullptr);
+        co_return settled;
+    }
+
+    inspection::WornCanvasPage page_;
+    platform::Executor* executor_;
+    platform::Duration answerWait_;
+    std::uint64_t nextCall_ = 1;
+};
+
 std::string jsonText(std::string_view text) {
     return nlohmann::json(std::string(text)).dump();
 }
@@ -78,19 +159,6 @@ std::optional<double> pageAnswerNumber(const std::optional<std::string>& answerJ
     return number;
 }
 
-std::shared_ptr<platform::WebCanvasView>
-canvasWebViewOf(const std::shared_ptr<platform::View>& installedSurface) {
-    const auto surface = std::dynamic_pointer_cast<BarBackgroundSurfaceView>(installedSurface);
-    if (!surface) {
-        return nullptr;
-    }
-    const auto host = std::dynamic_pointer_cast<platform::CanvasHostView>(surface->hostedView());
-    if (!host) {
-        return nullptr;
-    }
-    return std::dynamic_pointer_cast<platform::WebCanvasView>(host->source());
-}
-
 std::shared_ptr<CanvasPage> bridgedCanvasPage(std::shared_ptr<platform::WebCanvasView> view,
                                               platform::Executor& executor) {
     std::weak_ptr<platform::WebCanvasView> watched = view;
@@ -101,17 +169,18 @@ std::shared_ptr<CanvasPage> bridgedCanvasPage(std::shared_ptr<platform::WebCanva
     return std::make_shared<BridgedCanvasPage>(std::move(bridge), std::move(watched), executor);
 }
 
+std::shared_ptr<CanvasPage> wornCanvasPageOf(inspection::WornCanvasPage page,
+                                             platform::Executor& executor,
+                                             platform::Duration answerWait) {
+    if (!page) {
+        return nullptr;
+    }
+    return std::make_shared<WornCanvasPageQuestions>(std::move(page), executor, answerWait);
+}
+
 std::shared_ptr<CanvasPage> installedCanvasPage(const BarController& controller,
                                                 platform::Executor& executor) {
-    const auto panel = barPanelOf(controller);
-    if (!panel) {
-        return nullptr;
-    }
-    auto view = canvasWebViewOf(panel->installedBackgroundSurface());
-    if (!view) {
-        return nullptr;
-    }
-    return bridgedCanvasPage(std::move(view), executor);
+    return wornCanvasPageOf(inspection::wornCanvasPage(controller), executor);
 }
 
 std::string framedSourceInstallScript() {

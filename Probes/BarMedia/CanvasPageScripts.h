@@ -1,9 +1,10 @@
 // The canvas probe's reads from inside the media canvas page, which need no display: the page
 // grid (nine samples of the page as it composites the floor and the framed media), the taint of
 // a read-back, the wrapped video's properties and clock, the page's own frame counter, its load,
-// and the setters the legs push. Every read goes through the probe web bridge over the canvas
-// view that the pick installed (values handed over as JSON literals, every evaluation bounded by
-// the bridge's time-out), and every failure comes back as the read's "no value", never as an
+// and the setters the legs push. Every read of the canvas the bar wears goes through the
+// inspection's questions to that page, and every read of a page a check made itself through the
+// probe web bridge over its view (values handed over as JSON literals, every evaluation bounded
+// by the bridge's time-out), and every failure comes back as the read's "no value", never as an
 // error.
 #pragma once
 
@@ -11,6 +12,7 @@
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/Task.h"
 #include "Probes/BarMedia/CanvasCaptureKit.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <chrono>
 #include <cstdint>
@@ -49,14 +51,18 @@ public:
     virtual std::optional<std::uint64_t> framesPainted() const { return std::nullopt; }
 };
 
-// The canvas web view behind an installed background surface; null for a surface that shows no
-// canvas page (a solid fill, no surface at all).
-std::shared_ptr<platform::WebCanvasView>
-canvasWebViewOf(const std::shared_ptr<platform::View>& installedSurface);
-// The page of that view, questioned through the probe web bridge.
+// The page of a canvas view, questioned through the probe web bridge.
 std::shared_ptr<CanvasPage> bridgedCanvasPage(std::shared_ptr<platform::WebCanvasView> view,
                                               platform::Executor& executor);
-// The page of the canvas the fixture bar's panel wears now; null when it wears none.
+// How long a question to a page the bar wears waits for its answer, as the bridge waits.
+inline constexpr platform::Duration wornPageAnswerWait = std::chrono::seconds(5);
+// A page the bar wore, questioned through the inspection, each question waiting at most
+// `answerWait`; null for an empty handle.
+std::shared_ptr<CanvasPage> wornCanvasPageOf(inspection::WornCanvasPage page,
+                                             platform::Executor& executor,
+                                             platform::Duration answerWait = wornPageAnswerWait);
+// The page of the canvas the fixture bar's panel wears now, questioned so; null when it wears
+// none.
 std::shared_ptr<CanvasPage> installedCanvasPage(const BarController& controller,
                                                 platform::Executor& executor);
 

@@ -12,14 +12,13 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/Worker.h"
 #include "Platform/UI/Bitmap.h"
-#include "Platform/UI/CanvasHostView.h"
 #include "Platform/UI/PngEncoding.h"
 #include "Probes/CanvasContainment/CanvasContainmentLegs.h"
 #include "Probes/CanvasContainment/CanvasContainmentNetwork.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Support/LoopbackAcceptCounter.h"
-#include "Vorlane/Background/WebCanvasPort.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <nlohmann/json.hpp>
 
@@ -171,15 +170,7 @@ platform::Task<ImageReach> imageReach(std::shared_ptr<platform::WebCanvasView> v
 
 // The web view behind a surface the door made; null when the surface shows no web canvas.
 std::shared_ptr<platform::WebCanvasView> doorWebView(const std::shared_ptr<BarSurface>& surface) {
-    if (!surface) {
-        return nullptr;
-    }
-    const auto host = std::dynamic_pointer_cast<platform::CanvasHostView>(
-        WebCanvasPort::hostedView(surface->hosted()));
-    if (!host) {
-        return nullptr;
-    }
-    return std::dynamic_pointer_cast<platform::WebCanvasView>(host->source());
+    return surface ? inspection::programCanvasWebView(surface->hosted()) : nullptr;
 }
 
 platform::Task<std::optional<bool>> imageProbe(std::shared_ptr<platform::WebCanvasView> view,
@@ -320,7 +311,7 @@ legO_doorAnswersOnlyPinnedHashes(std::shared_ptr<ContainmentFailureList> failure
     // The door as the shipped realizer sets one up: its canvas port over the store's folder
     // with the measurements kept of it, and only the pinned hash permitted.
     static platform::InlineWorker measuring;
-    const auto port = std::make_shared<WebCanvasPort>(
+    const auto port = inspection::makeProgramCanvasPort(
         folder, AssetMeasurements::create(folder, measuring, *executor), *executor);
     const std::string key(legODoorCanvasID);
     auto door = std::make_shared<CanvasMaterialRealizer>(

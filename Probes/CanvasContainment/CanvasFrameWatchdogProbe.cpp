@@ -13,6 +13,7 @@
 #include "Platform/UI/Bitmap.h"
 #include "Platform/UI/PngEncoding.h"
 #include "Platform/Web/WebCanvasView.h"
+#include "Probes/BarMedia/BarMediaCanvasScreenCaptureProbe.h"
 #include "Probes/BarMedia/CanvasPageScripts.h"
 #include "Probes/BarMedia/ProbeVideoFixture.h"
 #include "Probes/CanvasContainment/CanvasContainmentKit.h"

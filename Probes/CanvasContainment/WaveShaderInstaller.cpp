@@ -2,6 +2,7 @@
 #include "Probes/CanvasContainment/WaveShaderInstaller.h"
 
 #include "Platform/Web/WebCanvasView.h"
+#include "Probes/BarMedia/BarMediaCanvasScreenCaptureProbe.h"
 #include "Probes/BarMedia/CanvasPageScripts.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProgramCoordinators.h"

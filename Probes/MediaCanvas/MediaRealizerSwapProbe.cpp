@@ -1,21 +1,20 @@
 // The realizer swap probe: its pure criteria and verdict, the two picks and the door calls.
 #include "Probes/MediaCanvas/MediaRealizerSwapProbe.h"
 
+#include "Hosting/Materials/BarMaterialRealizerRegistry.h"
 #include "Hosting/Materials/BundledMaterialExtension.h"
 #include "Hosting/Media/AssetSchemeHandler.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/Storage/AtomicFile.h"
-#include "Platform/Web/WebCanvasView.h"
 #include "Probes/BarMedia/BarMediaCanvasScreenCaptureProbe.h"
 #include "Probes/BarMedia/CanvasPageScripts.h"
 #include "Probes/CanvasContainment/CanvasContainmentKit.h"
 #include "Probes/Kit/ProbePause.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Stores/AssetSchemeServingProbe.h"
 #include "Probes/Stores/StoreProbeBar.h"
-#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
-#include "Vorlane/Surface/BarPanelSubstrate.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <nlohmann/json.hpp>
 
@@ -134,14 +133,9 @@ struct SwapRun {
 // The adopted pick as the bar wears it.
 struct PickRecord {
     std::string hash;
-    std::shared_ptr<platform::WebCanvasView> view;
+    inspection::WornCanvasPage page;
     std::int64_t generation = 0;
 };
-
-std::shared_ptr<platform::WebCanvasView> wornCanvas(const BarController& controller) {
-    const auto panel = barPanelOf(controller);
-    return panel ? canvasWebViewOf(panel->installedBackgroundSurface()) : nullptr;
-}
 
 bool writeFixture(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
     try {
@@ -153,37 +147,42 @@ bool writeFixture(const fs::path& file, const std::vector<std::uint8_t>& bytes) 
 }
 
 // The canvas the bar wears once the media realizer serves `hash` (the file measured and its
-// realizer registered, which the background installs in the same pass); null when none came in
+// realizer registered, which the background installs in the same pass); empty when none came in
 // time or the bar wears another kind of surface. Whether that canvas is new is the criterion's
 // to judge, so it is not waited for.
-platform::Task<std::shared_ptr<platform::WebCanvasView>>
-wornCanvasServing(SwapRun* run, std::shared_ptr<ProgramSettingsCoordinator> coordinator,
-                  std::string hash) {
+platform::Task<inspection::WornCanvasPage> wornCanvasServing(SwapRun* run, std::string hash) {
     auto& executor = run->executor();
     const auto controller = run->bar->controller;
     const auto deadline = executor.now() + wornWait;
-    const auto serving = [&coordinator, &hash] {
-        const auto& media = coordinator->mediaCanvas();
-        return media && media->mediaRealizerHash() == hash;
+    const auto serving = [&controller, &hash] {
+        return inspection::servedMediaHash(*controller) == hash;
     };
-    while (!(serving() && wornCanvas(*controller)) && executor.now() < deadline) {
+    while (!(serving() && inspection::wornCanvasPage(*controller)) && executor.now() < deadline) {
         co_await probePause(executor, wornPoll);
     }
-    co_return serving() ? wornCanvas(*controller) : nullptr;
+    co_return serving() ? inspection::wornCanvasPage(*controller) : inspection::WornCanvasPage{};
 }
 
-std::int64_t realizerGeneration(const ProgramSettingsCoordinator& coordinator) {
-    const auto& background = coordinator.background();
-    return background && background->materials() ? background->materials()->generation() : 0;
+std::int64_t realizerGeneration(const BarController& controller) {
+    std::int64_t generation = 0;
+    inspection::readBackgroundRealizers(
+        controller, [&generation](const BarMaterialRealizerRegistry& materials) {
+            generation = materials.generation();
+        });
+    return generation;
 }
 
-// Runs the door script on the view with the hash's address.
-platform::Task<DoorAnswer> doorServesHash(std::shared_ptr<platform::WebCanvasView> view,
-                                          std::string hash, platform::Executor* executor) {
-    std::vector<ContainmentArgument> arguments;
-    arguments.emplace_back("url", nlohmann::json(doorURL(hash)));
-    const auto answer = co_await callContainmentFunction(std::move(view), std::string(doorScript),
-                                                         std::move(arguments), executor);
+// Runs the door script on the page with the hash's address, waiting for its answer as long as
+// every containment call waits.
+platform::Task<DoorAnswer> doorServesHash(inspection::WornCanvasPage worn, std::string hash,
+                                          platform::Executor* executor) {
+    const auto page = wornCanvasPageOf(std::move(worn), *executor, containmentEvaluationTimeout);
+    if (!page) {
+        co_return doorAnswerOf(std::nullopt);
+    }
+    const auto arguments = nlohmann::json::array({doorURL(hash)}).dump();
+    const auto answer =
+        co_await page->call("(async function(url){" + std::string(doorScript) + "\n})", arguments);
     co_return doorAnswerOf(answer);
 }
 
@@ -200,9 +199,8 @@ platform::Task<void> driveRealizerSwap(ProbeRun probe) {
         run->stopEarly("the probe bar could not be built");
         co_return;
     }
-    const auto coordinator = std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
-        run->bar->controller->settingsCoordinator());
-    if (!coordinator) {
+    const auto controller = run->bar->controller;
+    if (!inspection::wearsProgramMedia(*controller)) {
         run->stopEarly("the probe bar has no settings coordinator");
         co_return;
     }
@@ -214,19 +212,19 @@ platform::Task<void> driveRealizerSwap(ProbeRun probe) {
     }
     const fs::path firstFile = run->bar->root / "first.png";
     (void)writeFixture(firstFile, *firstImage);
-    const auto firstOutcome = co_await coordinator->adoptPickedMedia(firstFile.string());
+    const auto firstOutcome = co_await driving::pickMedia(*controller, firstFile.string());
     if (firstOutcome.kind != BarMediaPickOutcome::Kind::adopted) {
         run->stopEarly("the first pick did not land, it reported " + pickOutcomeText(firstOutcome));
         co_return;
     }
     PickRecord first;
     first.hash = firstOutcome.hash;
-    first.view = co_await wornCanvasServing(run, coordinator, first.hash);
-    if (!first.view) {
+    first.page = co_await wornCanvasServing(run, first.hash);
+    if (!first.page) {
         run->stopEarly("the first pick installed no canvas surface");
         co_return;
     }
-    first.generation = realizerGeneration(*coordinator);
+    first.generation = realizerGeneration(*controller);
 
     enterProbeLeg("second-pick");
     const auto secondImage = makeFixturePNG(0.8);
@@ -236,7 +234,7 @@ platform::Task<void> driveRealizerSwap(ProbeRun probe) {
     }
     const fs::path secondFile = run->bar->root / "second.png";
     (void)writeFixture(secondFile, *secondImage);
-    const auto secondOutcome = co_await coordinator->adoptPickedMedia(secondFile.string());
+    const auto secondOutcome = co_await driving::pickMedia(*controller, secondFile.string());
     if (secondOutcome.kind != BarMediaPickOutcome::Kind::adopted ||
         secondOutcome.hash == first.hash) {
         run->stopEarly("the second pick did not land as a distinct hash, it reported " +
@@ -245,28 +243,28 @@ platform::Task<void> driveRealizerSwap(ProbeRun probe) {
     }
     PickRecord second;
     second.hash = secondOutcome.hash;
-    second.view = co_await wornCanvasServing(run, coordinator, second.hash);
-    if (!second.view) {
+    second.page = co_await wornCanvasServing(run, second.hash);
+    if (!second.page) {
         run->stopEarly("the swap installed no canvas surface");
         co_return;
     }
-    second.generation = realizerGeneration(*coordinator);
+    second.generation = realizerGeneration(*controller);
 
-    run->criterion(criterion::newView, newViewCriterion(second.view == first.view));
+    run->criterion(criterion::newView, newViewCriterion(second.page == first.page));
     run->criterion(criterion::generationBumped,
                    generationCriterion(first.generation, second.generation));
 
     enterProbeLeg("leg-c");
     // The door is asked of a loaded page; one still loading after the wait is asked anyway, and
     // its answer decides.
-    if (const auto page = bridgedCanvasPage(second.view, run->executor())) {
+    if (const auto page = wornCanvasPageOf(second.page, run->executor())) {
         const bool loaded = co_await waitForCanvasPageLoad(page, pageLoadWait);
         (void)loaded;
     }
     co_await probePause(run->executor(), doorSettle);
-    const auto newHash = co_await doorServesHash(second.view, second.hash, run->probe.executor);
+    const auto newHash = co_await doorServesHash(second.page, second.hash, run->probe.executor);
     run->criterion(criterion::servesNewHash, servesNewHashCriterion(newHash));
-    const auto oldHash = co_await doorServesHash(second.view, first.hash, run->probe.executor);
+    const auto oldHash = co_await doorServesHash(second.page, first.hash, run->probe.executor);
     run->criterion(criterion::refusesOldHash, refusesOldHashCriterion(oldHash));
 
     stopStoreProbeBar(*run->bar);

@@ -8,6 +8,7 @@
 #include "Hosting/Stores/AssetStore.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/Worker.h"
+#include "Probes/BarMedia/BarMediaCanvasScreenCaptureProbe.h"
 #include "Probes/BarMedia/CanvasPageScripts.h"
 #include "Probes/BarMedia/ProbeVideoFixture.h"
 #include "Probes/Kit/ProbeBarReadings.h"

@@ -152,6 +152,18 @@ std::shared_ptr<platform::View> BarBackground::surfaceView(const ResolvedBarMate
     return shown_.view;
 }
 
+std::shared_ptr<platform::View>
+BarBackground::detachedSurfaceView(const ResolvedBarMaterial& material) const {
+    platform::assertMainThread("BarBackground.detachedSurfaceView");
+    const Installed built = build(material);
+    if (built.surface && built.update) {
+        const BarSurfaceContext context =
+            links_.surfaceContext ? links_.surfaceContext() : BarSurfaceContext{};
+        built.update(*built.surface, context);
+    }
+    return built.view;
+}
+
 BarBackground::Installed BarBackground::build(const ResolvedBarMaterial& material) const {
     Installed built;
     built.material = material;

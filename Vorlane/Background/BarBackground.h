@@ -82,6 +82,9 @@ public:
     // registry's generation are unchanged (the installed one when it is that material's). Null
     // when nothing draws it.
     std::shared_ptr<platform::View> surfaceView(const ResolvedBarMaterial& material);
+    // The same view built anew for the caller alone, never the installed one nor one kept for
+    // surfaceView(); null when nothing draws the material.
+    std::shared_ptr<platform::View> detachedSurfaceView(const ResolvedBarMaterial& material) const;
     // The realizer union the background resolves against.
     const std::shared_ptr<BarMaterialRealizerUnionRegistry>& materials() const {
         return materials_;

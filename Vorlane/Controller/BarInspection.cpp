@@ -3,14 +3,21 @@
 #include "Engine/Configuration/SettingsReader.h"
 #include "Engine/Configuration/SettingsStore.h"
 #include "Engine/Resolution/SubSurfaceCoordinator.h"
+#include "Hosting/Materials/BarMaterialRealizerUnionRegistry.h"
 #include "Hosting/Settings/OwnedSettingsSection.h"
 #include "Hosting/Settings/SettingsUndoStack.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Appearance.h"
+#include "Platform/UI/CanvasHostView.h"
 #include "Platform/UI/Layer.h"
+#include "Platform/Web/WebCanvasView.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Background/AssetLibrary.h"
+#include "Vorlane/Background/BarBackground.h"
+#include "Vorlane/Background/BarBackgroundSurfaceView.h"
+#include "Vorlane/Background/BarMediaCanvas.h"
 #include "Vorlane/Background/CanvasBridge.h"
+#include "Vorlane/Background/WebCanvasPort.h"
 #include "Vorlane/Chrome/ChromeCoordinator.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarSeamParts.h"
@@ -1280,6 +1287,161 @@ std::optional<FocusPeekReading> focusPeek(const BarController& bar) {
     return focus ? std::optional(FocusPeekReading{focus->isEnabled(), focus->watchesPeekTrigger(),
                                                   focus->isPeeking(), focus->hoverPeekPID()})
                  : std::nullopt;
+}
+
+// The bar's background and its canvas page
+
+struct WornCanvasPage::Access {
+    static WornCanvasPage of(std::shared_ptr<platform::WebCanvasView> view) {
+        WornCanvasPage page;
+        page.page_ = std::move(view);
+        return page;
+    }
+    static const std::shared_ptr<platform::WebCanvasView>& view(const WornCanvasPage& page) {
+        return page.page_;
+    }
+};
+
+namespace {
+
+std::shared_ptr<BarBackground> programBackground(const BarController& bar) {
+    const auto settings =
+        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator());
+    return settings ? settings->background() : nullptr;
+}
+
+platform::Task<std::optional<std::string>> nothingCalled() {
+    co_return std::nullopt;
+}
+
+platform::Task<std::optional<std::string>>
+settledValue(platform::Task<platform::WebScriptResult> call) {
+    const auto settled = co_await std::move(call);
+    if (settled.outcome != platform::WebScriptResult::Outcome::value) {
+        co_return std::nullopt;
+    }
+    co_return settled.valueJson;
+}
+
+} // namespace
+
+bool readBackgroundRealizers(const BarController& bar,
+                             const std::function<void(const BarMaterialRealizerRegistry&)>& read) {
+    platform::assertMainThread("inspection.readBackgroundRealizers");
+    const auto background = programBackground(bar);
+    const auto& materials = background ? background->materials() : nullptr;
+    if (!materials) {
+        return false;
+    }
+    read(*materials);
+    return true;
+}
+
+std::optional<BarMaterial> liveBackgroundMaterial(const BarController& bar) {
+    platform::assertMainThread("inspection.liveBackgroundMaterial");
+    const auto background = programBackground(bar);
+    return background && background->materials() ? std::optional(background->liveMaterial())
+                                                 : std::nullopt;
+}
+
+std::optional<ResolvedBarMaterial> resolvedBackgroundMaterial(const BarController& bar) {
+    platform::assertMainThread("inspection.resolvedBackgroundMaterial");
+    const auto background = programBackground(bar);
+    return background && background->materials() ? std::optional(background->resolvedMaterial())
+                                                 : std::nullopt;
+}
+
+std::optional<platform::Bitmap> backgroundSurfacePicture(const BarController& bar,
+                                                         const ResolvedBarMaterial& material,
+                                                         platform::Size size) {
+    platform::assertMainThread("inspection.backgroundSurfacePicture");
+    const auto background = programBackground(bar);
+    const auto view = background ? background->detachedSurfaceView(material) : nullptr;
+    if (!view) {
+        return std::nullopt;
+    }
+    view->setFrame(platform::Rect{{0, 0}, size});
+    view->layoutSubtreeIfNeeded();
+    const auto bounds = view->bounds();
+    if (!(bounds.width() > 0) || !(bounds.height() > 0)) {
+        return std::nullopt;
+    }
+    auto bitmap = view->snapshot(bounds, 1.0);
+    if (bitmap.isEmpty()) {
+        return std::nullopt;
+    }
+    return bitmap;
+}
+
+std::optional<std::string> servedMediaHash(const BarController& bar) {
+    platform::assertMainThread("inspection.servedMediaHash");
+    const auto settings =
+        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator());
+    const auto& media = settings ? settings->mediaCanvas() : nullptr;
+    return media ? media->mediaRealizerHash() : std::nullopt;
+}
+
+std::shared_ptr<CanvasPort> makeProgramCanvasPort(const std::filesystem::path& storeDirectory,
+                                                  std::shared_ptr<AssetMeasurements> measurements,
+                                                  platform::Executor& executor) {
+    platform::assertMainThread("inspection.makeProgramCanvasPort");
+    return std::make_shared<WebCanvasPort>(storeDirectory, std::move(measurements), executor);
+}
+
+std::shared_ptr<platform::WebCanvasView>
+programCanvasWebView(const std::shared_ptr<HostedSurfaceContent>& content) {
+    const auto host =
+        std::dynamic_pointer_cast<platform::CanvasHostView>(WebCanvasPort::hostedView(content));
+    return std::dynamic_pointer_cast<platform::WebCanvasView>(host ? host->source() : nullptr);
+}
+
+WornCanvasPage wornCanvasPage(const BarController& bar) {
+    platform::assertMainThread("inspection.wornCanvasPage");
+    const auto panel = barPanel(bar);
+    const auto surface = std::dynamic_pointer_cast<BarBackgroundSurfaceView>(
+        panel ? panel->installedBackgroundSurface() : nullptr);
+    const auto host = std::dynamic_pointer_cast<platform::CanvasHostView>(
+        surface ? surface->hostedView() : nullptr);
+    auto view = std::dynamic_pointer_cast<platform::WebCanvasView>(host ? host->source() : nullptr);
+    return WornCanvasPage::Access::of(std::move(view));
+}
+
+std::optional<CanvasPageState> canvasPageState(const WornCanvasPage& page) {
+    platform::assertMainThread("inspection.canvasPageState");
+    const auto& view = WornCanvasPage::Access::view(page);
+    return view ? std::optional(CanvasPageState{view->isLoading(), view->framesPainted()})
+                : std::nullopt;
+}
+
+void evaluateInCanvasPage(const WornCanvasPage& page, std::string expression,
+                          std::function<void(std::optional<std::string> valueJson)> answered) {
+    platform::assertMainThread("inspection.evaluateInCanvasPage");
+    const auto& view = WornCanvasPage::Access::view(page);
+    if (!view) {
+        return;
+    }
+    view->evaluate(std::move(expression),
+                   [answered = std::move(answered)](platform::WebScriptResult result) {
+                       if (!answered) {
+                           return;
+                       }
+                       answered(result.outcome == platform::WebScriptResult::Outcome::value
+                                    ? std::optional(std::move(result.valueJson))
+                                    : std::nullopt);
+                   });
+}
+
+platform::Task<std::optional<std::string>>
+callInCanvasPage(const WornCanvasPage& page, std::string name, std::string argumentsJson,
+                 platform::Executor& executor, platform::Duration timeout,
+                 platform::Duration period) {
+    platform::assertMainThread("inspection.callInCanvasPage");
+    const auto& view = WornCanvasPage::Access::view(page);
+    if (!view) {
+        return nothingCalled();
+    }
+    return settledValue(platform::WebCanvasView::callAsyncFunction(
+        view, std::move(name), std::move(argumentsJson), executor, timeout, period));
 }
 
 } // namespace inspection

@@ -6,6 +6,7 @@
 // only.
 #pragma once
 
+#include "Engine/Configuration/BarMaterial.h"
 #include "Engine/Configuration/ChromeConfig.h"
 #include "Engine/Configuration/PresetEnvelope.h"
 #include "Engine/Configuration/PresetWarning.h"
@@ -15,6 +16,7 @@
 #include "Engine/Look/CodableColor.h"
 #include "Engine/Model/ItemFacts.h"
 #include "Engine/Model/ItemIdentity.h"
+#include "Engine/Rendering/BarMaterialResolver.h"
 #include "Engine/Resolution/SourceItem.h"
 #include "Hosting/Focus/FrameMotionPolicy.h"
 #include "Hosting/History/ConfigRecoveryPolicy.h"
@@ -27,6 +29,8 @@
 #include "Hosting/Verbs/ApplicationFileDrop.h"
 #include "Platform/Geometry/Color.h"
 #include "Platform/Geometry/Geometry.h"
+#include "Platform/Scheduling/Clock.h"
+#include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/Task.h"
 #include "Platform/UI/Bitmap.h"
 #include "Platform/UI/Drags.h"
@@ -58,8 +62,16 @@
 
 namespace vorlane {
 
+class AssetMeasurements;
 class BarController;
+class BarMaterialRealizerRegistry;
 class BarPanelSubstrate;
+class CanvasPort;
+class HostedSurfaceContent;
+
+namespace platform {
+class WebCanvasView;
+} // namespace platform
 
 namespace inspection {
 
@@ -609,6 +621,75 @@ struct FocusPeekReading {
     std::optional<std::int32_t> hoverPeekPID;
 };
 std::optional<FocusPeekReading> focusPeek(const BarController& bar);
+
+// The bar's background and its canvas page
+
+// Lends the realizers the bar's background resolves its materials against to `read`, for that
+// call only; false, calling nothing, on a bar without the program's background.
+bool readBackgroundRealizers(const BarController& bar,
+                             const std::function<void(const BarMaterialRealizerRegistry&)>& read);
+// The material the background wears now (a pinned one over the stored choice), and what it
+// resolves to with the realizers registered now; none without the program's background.
+std::optional<BarMaterial> liveBackgroundMaterial(const BarController& bar);
+std::optional<ResolvedBarMaterial> resolvedBackgroundMaterial(const BarController& bar);
+// What the background draws for the material, on a view built anew as an apply builds one and
+// installed nowhere, laid out `size` points and drawn one pixel a point; none without the
+// program's background, when nothing draws the material or the drawing is empty.
+std::optional<platform::Bitmap> backgroundSurfacePicture(const BarController& bar,
+                                                         const ResolvedBarMaterial& material,
+                                                         platform::Size size);
+
+// The hash of the stored media the background's media realizer serves now (the one its canvas
+// door answers); none while it serves none, or without the program's media canvas.
+std::optional<std::string> servedMediaHash(const BarController& bar);
+
+// A canvas port as the program makes its canvases (each a sealed web view serving only the
+// stored files it was made for, running the canvas script), over a store folder and its
+// measurements (or none), made anew for a check's own realizers and owned by the check; and the
+// web view showing a canvas such a port made, null for any other content.
+std::shared_ptr<CanvasPort> makeProgramCanvasPort(const std::filesystem::path& storeDirectory,
+                                                  std::shared_ptr<AssetMeasurements> measurements,
+                                                  platform::Executor& executor);
+std::shared_ptr<platform::WebCanvasView>
+programCanvasWebView(const std::shared_ptr<HostedSurfaceContent>& content);
+
+// The page of a canvas the bar panel wore, as a handle a check holds to question that page
+// again: it keeps the page alive while held and gives no way into it but the questions below.
+// Empty for no page; two handles are equal when they hold the same page.
+class WornCanvasPage {
+public:
+    WornCanvasPage() = default;
+    explicit operator bool() const { return page_ != nullptr; }
+    bool operator==(const WornCanvasPage&) const = default;
+    // For the inspection's own definitions alone.
+    struct Access;
+
+private:
+    std::shared_ptr<platform::WebCanvasView> page_;
+};
+// The page of the canvas behind the background surface the bar panel has installed; empty
+// while the panel wears no canvas (a solid fill, no surface at all) or without the bar panel.
+WornCanvasPage wornCanvasPage(const BarController& bar);
+// Whether the page loads its top document now, and how many pictures the engine painted of it
+// so far; none for an empty handle.
+struct CanvasPageState {
+    bool loading = false;
+    std::uint64_t framesPainted = 0;
+};
+std::optional<CanvasPageState> canvasPageState(const WornCanvasPage& page);
+// A script expression evaluated in the page, as the bar's own scripts reach it: `answered` is
+// handed the JSON text of its value ("null" for null or undefined), or none when it threw or
+// could not run; never, when the page goes away first. Nothing for an empty handle.
+void evaluateInCanvasPage(const WornCanvasPage& page, std::string expression,
+                          std::function<void(std::optional<std::string> valueJson)> answered);
+// The page's window function `name` called with the members of `argumentsJson` (a JSON array,
+// handed over as values), its promise awaited (or its value taken), the page asked for the
+// outcome every `period` on the executor's clock until `timeout` has passed: the JSON text of
+// what it settled to; none when it threw or rejected, could not be called, or did not settle.
+platform::Task<std::optional<std::string>>
+callInCanvasPage(const WornCanvasPage& page, std::string name, std::string argumentsJson,
+                 platform::Executor& executor, platform::Duration timeout,
+                 platform::Duration period);
 
 } // namespace inspection
 

@@ -153,8 +153,8 @@ TEST(BackgroundRowMatrix, AStoredChoiceDrawsTheFloorOnlyWhenEveryChannelIsExactl
 class BackgroundRowMatrixRun : public test_support::ProbeKitSuite {
 protected:
     std::vector<std::string> run(std::map<std::string, std::string> environment) {
-        runBackgroundRowMatrix(recorded.output(), launchOf(std::move(environment)), stage());
-        executor.runUntilIdle();
+        settle(
+            runBackgroundRowMatrix(recorded.output(), launchOf(std::move(environment)), stage()));
         return recorded.lines();
     }
     static std::vector<std::string> starting(const std::vector<std::string>& lines,

@@ -175,6 +175,39 @@ TEST_F(BarBackgroundTest, TheSurfaceViewOfAMaterialIsKeptWhileNothingChangesAndI
               rig.installedViews.back());
 }
 
+// A view built for the caller alone is new on every call, whatever the background installed or
+// keeps for surfaceView(), so drawing it never moves a view the panel wears.
+TEST_F(BarBackgroundTest, ADetachedSurfaceViewIsBuiltAnewEachTimeAndIsNeverTheInstalledOne) {
+    BackgroundRig rig;
+    const auto realizer = std::make_shared<CountingRealizer>(std::set<std::string>{"frosted"});
+    (void)rig.materials->registerRealizer(realizer);
+    rig.settings[materialKey] = "frosted";
+    rig.background->apply();
+    ASSERT_NE(rig.background->installedView(), nullptr);
+    const auto material = rig.background->resolvedMaterial();
+    const auto kept = rig.background->surfaceView(ResolvedBarMaterial::solidColor({0, 0, 1, 1}));
+    const auto madeBefore = realizer->made.size();
+    const auto updatedBefore = realizer->contexts.size();
+    const auto installsBefore = rig.installedViews.size();
+
+    const auto first = rig.background->detachedSurfaceView(material);
+    const auto second = rig.background->detachedSurfaceView(material);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_NE(first, rig.background->installedView());
+    EXPECT_NE(first, kept);
+    // Each one made by the realizer and updated once, with the bar's geometry.
+    EXPECT_EQ(realizer->made.size(), madeBefore + 2);
+    ASSERT_EQ(realizer->contexts.size(), updatedBefore + 2);
+    EXPECT_EQ(realizer->contexts.back().frame, rig.context.frame);
+    EXPECT_EQ(rig.installedViews.size(), installsBefore);
+    // The kept view is still the one surfaceView() hands back.
+    EXPECT_EQ(rig.background->surfaceView(ResolvedBarMaterial::solidColor({0, 0, 1, 1})), kept);
+    EXPECT_EQ(rig.background->detachedSurfaceView(ResolvedBarMaterial::material("unknown")),
+              nullptr);
+}
+
 TEST_F(BarBackgroundTest, ASuspendedBackgroundInstallsNothingUntilItIsResumed) {
     BackgroundRig rig;
     rig.settings[materialKey] = "solid";
