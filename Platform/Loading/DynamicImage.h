@@ -46,6 +46,18 @@ public:
     // `entryName`, nowLocalResident: objects and threads its code made may outlive any handle.
     static Module openModule(const std::string& fileName, const char* builtAt,
                              const std::string& entryName);
+    // The same, with the entry as the function type the module exports.
+    template <class Entry> struct ModuleWithEntry {
+        Module module;
+        Entry entry = nullptr;
+    };
+    template <class Entry>
+    static ModuleWithEntry<Entry> openModuleWith(const std::string& fileName, const char* builtAt,
+                                                 const std::string& entryName) {
+        ModuleWithEntry<Entry> opened{openModule(fileName, builtAt, entryName), nullptr};
+        opened.entry = reinterpret_cast<Entry>(opened.module.entry);
+        return opened;
+    }
 
     DynamicImage(const DynamicImage&) = delete;
     DynamicImage& operator=(const DynamicImage&) = delete;

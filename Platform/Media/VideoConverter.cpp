@@ -15,26 +15,17 @@ namespace {
 
 constexpr const char* moduleFileName = "libVorlaneMediaConversion.so";
 
-struct OpenedModule {
-    DynamicImage::Module module;
-    VorlaneConvertVideoToWebM convert = nullptr;
-};
+#ifndef VORLANE_MEDIA_CONVERSION_MODULE
+#define VORLANE_MEDIA_CONVERSION_MODULE nullptr
+#endif
+
+using OpenedModule = DynamicImage::ModuleWithEntry<VorlaneConvertVideoToWebM>;
 
 // Kept for the life of the process: the libraries' own threads and tables may outlive a
 // conversion.
 const OpenedModule& conversionModule() {
-    static const OpenedModule opened = [] {
-#ifdef VORLANE_MEDIA_CONVERSION_MODULE
-        const char* builtAt = VORLANE_MEDIA_CONVERSION_MODULE;
-#else
-        const char* builtAt = nullptr;
-#endif
-        OpenedModule result{
-            DynamicImage::openModule(moduleFileName, builtAt, vorlaneConvertVideoToWebMName),
-            nullptr};
-        result.convert = reinterpret_cast<VorlaneConvertVideoToWebM>(result.module.entry);
-        return result;
-    }();
+    static const OpenedModule opened = DynamicImage::openModuleWith<VorlaneConvertVideoToWebM>(
+        moduleFileName, VORLANE_MEDIA_CONVERSION_MODULE, vorlaneConvertVideoToWebMName);
     return opened;
 }
 
@@ -72,7 +63,7 @@ public:
     VideoConversion convertToWebM(std::span<const std::uint8_t> source,
                                   VideoConversionControl& control) const override {
         const OpenedModule& module = conversionModule();
-        if (module.convert == nullptr) {
+        if (module.entry == nullptr) {
             return {VideoConversion::Kind::unavailable,
                     {},
                     "the video conversion module could not be opened (" + module.module.why + ")"};
@@ -86,7 +77,7 @@ public:
         job.write = &writeAt;
         job.progress = &reportProgress;
         job.cancelled = &isCancelled;
-        const int status = module.convert(&job);
+        const int status = module.entry(&job);
         job.reason[sizeof(job.reason) - 1] = '\0';
         std::string reason(job.reason);
         switch (status) {

@@ -35,25 +35,17 @@ namespace {
 
 constexpr const char* moduleFileName = "libVorlaneUpdateNetwork.so";
 
-struct OpenedModule {
-    DynamicImage::Module module;
-    NetworkTransfersEntry entry = nullptr;
-};
+#ifndef VORLANE_UPDATE_NETWORK_MODULE
+#define VORLANE_UPDATE_NETWORK_MODULE nullptr
+#endif
+
+using OpenedModule = DynamicImage::ModuleWithEntry<NetworkTransfersEntry>;
 
 // Opened once per process and kept: the transfers' code runs on their thread until the last
 // fetcher ends.
 const OpenedModule& networkModule() {
-    static const OpenedModule opened = [] {
-#ifdef VORLANE_UPDATE_NETWORK_MODULE
-        const char* builtAt = VORLANE_UPDATE_NETWORK_MODULE;
-#else
-        const char* builtAt = nullptr;
-#endif
-        OpenedModule result{
-            DynamicImage::openModule(moduleFileName, builtAt, networkTransfersEntryName), nullptr};
-        result.entry = reinterpret_cast<NetworkTransfersEntry>(result.module.entry);
-        return result;
-    }();
+    static const OpenedModule opened = DynamicImage::openModuleWith<NetworkTransfersEntry>(
+        moduleFileName, VORLANE_UPDATE_NETWORK_MODULE, networkTransfersEntryName);
     return opened;
 }
 
