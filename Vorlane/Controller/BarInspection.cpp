@@ -39,6 +39,7 @@
 #include "Vorlane/Render/SectionBoundaryMarks.h"
 #include "Vorlane/Render/SettleCourier.h"
 #include "Vorlane/Settings/SettingsCoordinator.h"
+#include "Vorlane/SettingsWindow/BadgeCornerWellsView.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 #include "Vorlane/Towers/HoverTower.h"
@@ -1280,6 +1281,28 @@ std::optional<FocusPeekReading> focusPeek(const BarController& bar) {
     return focus ? std::optional(FocusPeekReading{focus->isEnabled(), focus->watchesPeekTrigger(),
                                                   focus->isPeeking(), focus->hoverPeekPID()})
                  : std::nullopt;
+}
+
+// The settings window and the views of its pages
+
+BadgeCornerEditorDrawing badgeCornerEditor(std::vector<BadgeKindDescriptor> kinds,
+                                           const BadgeCornerSettingsRows::Placements& placements) {
+    platform::assertMainThread("inspection.badgeCornerEditor");
+    BadgeCornerWellsView::Controls controls;
+    controls.kinds = std::move(kinds);
+    controls.placementsRead = [placements] { return placements; };
+    controls.placementsWrite = [](const BadgeCornerWellsView::Placements&) {};
+    controls.lookPolicy = [] { return BadgeLookPolicy{}; };
+    controls.colorPolicy = [] { return BadgeColorPolicy{}; };
+    auto drawn = BadgeCornerWellsView::drawnAlone(std::move(controls));
+    BadgeCornerEditorDrawing drawing;
+    drawing.size = drawn.size;
+    drawing.tile = drawn.tile;
+    drawing.bitmap = std::move(drawn.bitmap);
+    drawing.wellSide = BadgeCornerWellsView::wellSide;
+    drawing.overhangFraction = BadgeCornerWellsView::overhangFraction;
+    drawing.cornerRadiusFraction = BadgeCornerWellsView::cornerRadiusFraction;
+    return drawing;
 }
 
 } // namespace inspection

@@ -10,6 +10,7 @@
 #include "Engine/Configuration/PresetEnvelope.h"
 #include "Engine/Configuration/PresetWarning.h"
 #include "Engine/Configuration/RenderOverrideDraft.h"
+#include "Engine/Contributions/BadgeKindDescriptor.h"
 #include "Engine/Layout/LeafExtents.h"
 #include "Engine/Layout/Orientation.h"
 #include "Engine/Look/CodableColor.h"
@@ -21,6 +22,7 @@
 #include "Hosting/History/HistoryEntry.h"
 #include "Hosting/Interaction/DragComposer.h"
 #include "Hosting/Interaction/DropRepositionMapping.h"
+#include "Hosting/Settings/BadgeCornerSettingsRows.h"
 #include "Hosting/Settings/SectionBoundaryRenderer.h"
 #include "Hosting/Settings/SettingsListRow.h"
 #include "Hosting/Stores/BarState.h"
@@ -609,6 +611,23 @@ struct FocusPeekReading {
     std::optional<std::int32_t> hoverPeekPID;
 };
 std::optional<FocusPeekReading> focusPeek(const BarController& bar);
+
+// The settings window and the views of its pages
+
+// The Badges page's corner editor for the kinds, each placed as `placements` says, made by itself
+// where no window shows it and never writing: laid out at the size it asks for, its sample
+// tile's frame in its coordinates (origin at the bottom left), its pixels one a point over white
+// (none when nothing could be drawn), and the wells' geometry around the tile.
+struct BadgeCornerEditorDrawing {
+    platform::Size size;
+    platform::Rect tile;
+    std::optional<platform::Bitmap> bitmap;
+    double wellSide = 0;
+    double overhangFraction = 0;
+    double cornerRadiusFraction = 0;
+};
+BadgeCornerEditorDrawing badgeCornerEditor(std::vector<BadgeKindDescriptor> kinds,
+                                           const BadgeCornerSettingsRows::Placements& placements);
 
 } // namespace inspection
 
