@@ -19,6 +19,8 @@
 #include "Vorlane/Presets/PresetCoordinator.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Render/RenderPass.h"
+#include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
+#include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 #include "Vorlane/Towers/HoverTower.h"
 #include "Vorlane/Towers/TowerCoordinator.h"
@@ -600,6 +602,70 @@ void closeCustomizeItemWindow(const BarController& bar) {
     if (auto* window = openCustomizeWindow(bar)) {
         CustomizeItemWindowDriving::closeWindow(*window);
     }
+}
+
+// The settings window and the views of its pages
+
+HeldStepHeader::HeldStepHeader(StepHeaderReach reach) {
+    platform::assertMainThread("driving.HeldStepHeader");
+    SettingsStepActions actions;
+    actions.presentationRead = std::move(reach.presentationRead);
+    actions.stepBack = std::move(reach.stepBack);
+    actions.stepForward = std::move(reach.stepForward);
+    actions.historyStatusRead = std::move(reach.historyStatusRead);
+    actions.stepHistoryBack = std::move(reach.stepHistoryBack);
+    actions.stepHistoryForward = std::move(reach.stepHistoryForward);
+    actions.applyHistoryStep = std::move(reach.applyHistoryStep);
+    actions.cancelHistoryStep = std::move(reach.cancelHistoryStep);
+    header_ = std::make_unique<SettingsStepHeaderControls>(std::move(actions));
+}
+
+HeldStepHeader::~HeldStepHeader() = default;
+
+void HeldStepHeader::update() {
+    platform::assertMainThread("driving.HeldStepHeader.update");
+    header_->applyPresentation();
+}
+
+StepHeaderReading HeldStepHeader::reading() const {
+    platform::assertMainThread("driving.HeldStepHeader.reading");
+    return {SettingsStepHeaderPairReadings::stepBackEnabled(*header_),
+            SettingsStepHeaderPairReadings::stepForwardEnabled(*header_),
+            SettingsStepHeaderPairReadings::applyHidden(*header_),
+            SettingsStepHeaderPairReadings::cancelHidden(*header_)};
+}
+
+std::optional<StepHeaderDrawing> HeldStepHeader::drawing(int width, int height) const {
+    platform::assertMainThread("driving.HeldStepHeader.drawing");
+    auto drawn = SettingsStepHeaderPairReadings::drawHeader(*header_, width, height);
+    if (!drawn) {
+        return std::nullopt;
+    }
+    const auto frame = [](const SettingsStepHeaderPairReadings::PixelFrame& given) {
+        return PixelFrame{given.x, given.y, given.width, given.height};
+    };
+    return StepHeaderDrawing{std::move(drawn->bitmap), drawn->background, frame(drawn->stepBack),
+                             frame(drawn->stepForward)};
+}
+
+void HeldStepHeader::clickStepBack() {
+    platform::assertMainThread("driving.HeldStepHeader.clickStepBack");
+    SettingsStepHeaderPairReadings::clickStepBack(*header_);
+}
+
+void HeldStepHeader::clickStepForward() {
+    platform::assertMainThread("driving.HeldStepHeader.clickStepForward");
+    SettingsStepHeaderPairReadings::clickStepForward(*header_);
+}
+
+void HeldStepHeader::clickApply() {
+    platform::assertMainThread("driving.HeldStepHeader.clickApply");
+    SettingsStepHeaderPairReadings::clickApply(*header_);
+}
+
+void HeldStepHeader::clickCancel() {
+    platform::assertMainThread("driving.HeldStepHeader.clickCancel");
+    SettingsStepHeaderPairReadings::clickCancel(*header_);
 }
 
 } // namespace vorlane::driving

@@ -1,7 +1,8 @@
-// The step header's Apply and Cancel pair and its drawn pixels, read the way a self-check reads
-// them: whether each of the pair is hidden (its own flag, whatever its window shows), a click on
-// either, and the whole header drawn in a frame of a given size on the window's background
-// colour, with where each step button lies in the picture.
+// The step header's buttons and its drawn pixels, as the inspection reads them and the driving
+// port clicks them: whether each of the Apply and Cancel pair is hidden (its own flag, whatever
+// its window shows) and whether each step button takes clicks, a click on any of the four, and
+// the whole header drawn in a frame of a given size on the window's background colour, with where
+// each step button lies in the picture.
 #pragma once
 
 #include "Platform/UI/Bitmap.h"
@@ -19,9 +20,16 @@ namespace SettingsStepHeaderPairReadings {
 bool applyHidden(const SettingsStepHeaderControls& header);
 bool cancelHidden(const SettingsStepHeaderControls& header);
 
-// Clicks the button as a press of the pointer would; whether the header has it.
+// Whether the step button takes clicks.
+bool stepBackEnabled(const SettingsStepHeaderControls& header);
+bool stepForwardEnabled(const SettingsStepHeaderControls& header);
+
+// Clicks the button as a press of the pointer would (a disabled one does nothing); whether the
+// header has it.
 bool clickApply(const SettingsStepHeaderControls& header);
 bool clickCancel(const SettingsStepHeaderControls& header);
+bool clickStepBack(const SettingsStepHeaderControls& header);
+bool clickStepForward(const SettingsStepHeaderControls& header);
 
 // A rectangle of a picture in pixels, from its top-left corner.
 struct PixelFrame {

@@ -1,4 +1,4 @@
-#include "Probes/Support/SettingsStepHeaderPairReadings.h"
+#include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
 
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
@@ -24,13 +24,16 @@ bool hidden(const SettingsStepHeaderControls& header, const char* name) {
     return button == nullptr || button->isHidden();
 }
 
-bool click(const SettingsStepHeaderControls& header, const char* name) {
-    auto* button = pairButton(header, name);
+bool click(QAbstractButton* button) {
     if (button == nullptr) {
         return false;
     }
     button->click();
     return true;
+}
+
+bool click(const SettingsStepHeaderControls& header, const char* name) {
+    return click(pairButton(header, name));
 }
 
 PixelFrame frameIn(const QWidget& view, const QWidget& child) {
@@ -51,6 +54,26 @@ bool applyHidden(const SettingsStepHeaderControls& header) {
 bool cancelHidden(const SettingsStepHeaderControls& header) {
     platform::assertMainThread("SettingsStepHeaderPairReadings::cancelHidden");
     return hidden(header, cancelName);
+}
+
+bool stepBackEnabled(const SettingsStepHeaderControls& header) {
+    platform::assertMainThread("SettingsStepHeaderPairReadings::stepBackEnabled");
+    return header.stepBackButton().isEnabled();
+}
+
+bool stepForwardEnabled(const SettingsStepHeaderControls& header) {
+    platform::assertMainThread("SettingsStepHeaderPairReadings::stepForwardEnabled");
+    return header.stepForwardButton().isEnabled();
+}
+
+bool clickStepBack(const SettingsStepHeaderControls& header) {
+    platform::assertMainThread("SettingsStepHeaderPairReadings::clickStepBack");
+    return click(qobject_cast<QAbstractButton*>(&header.stepBackButton()));
+}
+
+bool clickStepForward(const SettingsStepHeaderControls& header) {
+    platform::assertMainThread("SettingsStepHeaderPairReadings::clickStepForward");
+    return click(qobject_cast<QAbstractButton*>(&header.stepForwardButton()));
 }
 
 bool clickApply(const SettingsStepHeaderControls& header) {
