@@ -10,6 +10,8 @@
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Controller/ProgramTowerCoordinator.h"
+#include "Vorlane/Controller/SettingsBarPort.h"
+#include "Vorlane/Controller/SettingsStepActions.h"
 #include "Vorlane/Editors/CustomizeItemWindow.h"
 #include "Vorlane/Editors/CustomizeItemWindowDriving.h"
 #include "Vorlane/Input/BarDragDestinationView.h"
@@ -19,8 +21,12 @@
 #include "Vorlane/Presets/PresetCoordinator.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Render/RenderPass.h"
+#include "Vorlane/SettingsWindow/SettingsHostActions.h"
+#include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
+#include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
+#include "Vorlane/SettingsWindow/SettingsWindowInput.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 #include "Vorlane/Towers/HoverTower.h"
 #include "Vorlane/Towers/TowerCoordinator.h"
@@ -605,6 +611,112 @@ void closeCustomizeItemWindow(const BarController& bar) {
 }
 
 // The settings window and the views of its pages
+
+namespace {
+
+// The settings windows checks opened, each with the bar it was opened over; a window whose bar
+// is gone is let go at the next look.
+struct OpenSettingsWindow {
+    std::weak_ptr<const BarController> bar;
+    std::shared_ptr<SettingsSidebarController> window;
+};
+
+std::vector<OpenSettingsWindow>& openSettingsWindows() {
+    static std::vector<OpenSettingsWindow> windows;
+    std::erase_if(windows, [](const OpenSettingsWindow& open) { return open.bar.expired(); });
+    return windows;
+}
+
+std::shared_ptr<SettingsSidebarController> settingsWindowOf(const BarController& bar) {
+    for (const auto& open : openSettingsWindows()) {
+        if (open.bar.lock().get() == &bar) {
+            return open.window;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<OwnedSettingsSection> declaredSections(const SettingsHostModel& model) {
+    std::vector<OwnedSettingsSection> sections;
+    for (const auto& destination : model.destinations()) {
+        sections.insert(sections.end(), destination.sections.begin(), destination.sections.end());
+    }
+    return sections;
+}
+
+std::shared_ptr<SettingsSidebarController> makeSettingsWindow(const BarController& bar) {
+    const auto controller = std::const_pointer_cast<BarController>(bar.shared_from_this());
+    const auto port = controller->settingsBarPort();
+    if (!port) {
+        return nullptr;
+    }
+    // The port holds the bar weakly and answers nothing once it is gone.
+    auto actions = SettingsHostActions::inert();
+    actions.configRead = [port](const std::string& owner, const std::string& key) {
+        return port->settingText(owner, key);
+    };
+    actions.configWrite = [port](const std::string& owner, const std::string& key,
+                                 const std::string& value) {
+        port->writeSetting(owner, key, value);
+    };
+    actions.declaredCommandsRead = [port] { return port->declaredCommands(); };
+    const auto shared = std::make_shared<const SettingsHostActions>(std::move(actions));
+    const auto model = makeSettingsHostModel(port->panes(), shared);
+    const std::weak_ptr<const SettingsHostModel> weakModel = model;
+    port->setDeclaredSectionsRead([weakModel] {
+        const auto live = weakModel.lock();
+        return live ? declaredSections(*live) : std::vector<OwnedSettingsSection>{};
+    });
+    auto window = SettingsSidebarController::make(
+        model, shared, makeSettingsStepActions(controller),
+        [port](const platform::Event& event) { return port->handleKeymapKeyDown(event); });
+    const std::weak_ptr<SettingsSidebarController> weakWindow = window;
+    port->setOnUndoHistoryChange([weakWindow] {
+        if (const auto shown = weakWindow.lock()) {
+            shown->stepHeader().applyPresentation();
+        }
+    });
+    return window;
+}
+
+} // namespace
+
+bool openSettingsWindow(const BarController& bar, SettingsWindowPlacement placement) {
+    platform::assertMainThread("driving.openSettingsWindow");
+    auto window = settingsWindowOf(bar);
+    if (!window) {
+        window = makeSettingsWindow(bar);
+        if (!window) {
+            return false;
+        }
+        openSettingsWindows().push_back({bar.weak_from_this(), window});
+    }
+    if (placement.presented) {
+        window->present();
+    } else {
+        SettingsWindowInput::showAt(*window, placement.origin);
+    }
+    return true;
+}
+
+bool pressKeyInSettingsWindow(const BarController& bar, const KeyCombo& combo,
+                              const std::string& text) {
+    platform::assertMainThread("driving.pressKeyInSettingsWindow");
+    const auto window = settingsWindowOf(bar);
+    const auto press = window ? SettingsWindowInput::keyPress(*window, combo, text) : nullptr;
+    if (!press) {
+        return false;
+    }
+    press();
+    return true;
+}
+
+void closeSettingsWindow(const BarController& bar) {
+    platform::assertMainThread("driving.closeSettingsWindow");
+    // The controller takes its window with it.
+    std::erase_if(openSettingsWindows(),
+                  [&bar](const OpenSettingsWindow& open) { return open.bar.lock().get() == &bar; });
+}
 
 HeldStepHeader::HeldStepHeader(StepHeaderReach reach) {
     platform::assertMainThread("driving.HeldStepHeader");

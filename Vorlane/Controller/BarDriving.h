@@ -11,6 +11,7 @@
 #include "Engine/Resolution/DroppedItemRef.h"
 #include "Engine/Resolution/SourceItem.h"
 #include "Hosting/History/HistoryPage.h"
+#include "Hosting/Interaction/KeyCombo.h"
 #include "Hosting/Settings/BarRestorePoint.h"
 #include "Hosting/Settings/SettingsStepPresentation.h"
 #include "Hosting/SharedConfiguration/SharedConfigImportReview.h"
@@ -259,6 +260,30 @@ struct StepHeaderReading {
     bool cancelHidden = true;
     bool operator==(const StepHeaderReading&) const = default;
 };
+
+// Where the settings window a check opens stands: presented on the screen as the program
+// presents its own (placed by the window manager, brought to the front), or shown with its
+// top-left corner at `origin` in the window system's coordinates, neither raised nor activated.
+struct SettingsWindowPlacement {
+    bool presented = false;
+    platform::Point origin;
+};
+// The settings window opened over the bar as the program opens its own for the bar's Settings
+// command: made once for the bar (a later call shows the same window again) over the pages the
+// bar's extensions declare and its settings, which its pages read and write through the bar,
+// with the commands the bar declares; every other reach of the window answers as where no program
+// serves it (nothing done, nothing read). Its step header steps the bar's undo steps and retained
+// versions and follows the bar's undo history, the bar names its undo steps by the window's rows,
+// and every key the window leaves untaken is offered to the bar's keymap. False, opening nothing,
+// on a bar without a settings port.
+bool openSettingsWindow(const BarController& bar, SettingsWindowPlacement placement);
+// A key press the program reads as `combo` handed to the bar's open settings window, typing
+// `text`, as live input hands one over; false, sending nothing, while no window is open, before
+// it has a native window, or when no key reads as the combination.
+bool pressKeyInSettingsWindow(const BarController& bar, const KeyCombo& combo,
+                              const std::string& text = {});
+// The bar's settings window closed and let go, as closing it ends it; nothing while none is open.
+void closeSettingsWindow(const BarController& bar);
 
 // A step header made over `reach`, standing where no window shows it and held by the check:
 // brought up to date as the window brings its own up to date after a change, read and drawn as
