@@ -627,7 +627,7 @@ std::vector<OpenSettingsWindow>& openSettingsWindows() {
     return windows;
 }
 
-std::shared_ptr<SettingsSidebarController> settingsWindowOf(const BarController& bar) {
+std::shared_ptr<SettingsSidebarController> openSettingsWindowOf(const BarController& bar) {
     for (const auto& open : openSettingsWindows()) {
         if (open.bar.lock().get() == &bar) {
             return open.window;
@@ -683,7 +683,7 @@ std::shared_ptr<SettingsSidebarController> makeSettingsWindow(const BarControlle
 
 bool openSettingsWindow(const BarController& bar, SettingsWindowPlacement placement) {
     platform::assertMainThread("driving.openSettingsWindow");
-    auto window = settingsWindowOf(bar);
+    auto window = openSettingsWindowOf(bar);
     if (!window) {
         window = makeSettingsWindow(bar);
         if (!window) {
@@ -702,13 +702,20 @@ bool openSettingsWindow(const BarController& bar, SettingsWindowPlacement placem
 bool pressKeyInSettingsWindow(const BarController& bar, const KeyCombo& combo,
                               const std::string& text) {
     platform::assertMainThread("driving.pressKeyInSettingsWindow");
-    const auto window = settingsWindowOf(bar);
+    const auto window = openSettingsWindowOf(bar);
     const auto press = window ? SettingsWindowInput::keyPress(*window, combo, text) : nullptr;
     if (!press) {
         return false;
     }
     press();
     return true;
+}
+
+void hideSettingsWindow(const BarController& bar) {
+    platform::assertMainThread("driving.hideSettingsWindow");
+    if (const auto window = openSettingsWindowOf(bar)) {
+        SettingsWindowInput::hide(*window);
+    }
 }
 
 void closeSettingsWindow(const BarController& bar) {
@@ -781,3 +788,11 @@ void HeldStepHeader::clickCancel() {
 }
 
 } // namespace vorlane::driving
+
+namespace vorlane::seam {
+
+std::shared_ptr<SettingsSidebarController> settingsWindowOf(const BarController& bar) {
+    return driving::openSettingsWindowOf(bar);
+}
+
+} // namespace vorlane::seam

@@ -282,6 +282,9 @@ bool openSettingsWindow(const BarController& bar, SettingsWindowPlacement placem
 // it has a native window, or when no key reads as the combination.
 bool pressKeyInSettingsWindow(const BarController& bar, const KeyCombo& combo,
                               const std::string& text = {});
+// The bar's settings window put away, neither closed nor let go, as the window manager hides a
+// window; a later open shows it again. Nothing while none is open.
+void hideSettingsWindow(const BarController& bar);
 // The bar's settings window closed and let go, as closing it ends it; nothing while none is open.
 void closeSettingsWindow(const BarController& bar);
 

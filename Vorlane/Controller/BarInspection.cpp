@@ -41,6 +41,10 @@
 #include "Vorlane/Settings/SettingsCoordinator.h"
 #include "Vorlane/SettingsWindow/BadgeCornerWellsView.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
+#include "Vorlane/SettingsWindow/SettingsSidebarController.h"
+#include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
+#include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
+#include "Vorlane/SettingsWindow/SettingsWindowInput.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 #include "Vorlane/Towers/HoverTower.h"
 #include "Vorlane/Towers/TowerCoordinator.h"
@@ -1303,6 +1307,33 @@ BadgeCornerEditorDrawing badgeCornerEditor(std::vector<BadgeKindDescriptor> kind
     drawing.overhangFraction = BadgeCornerWellsView::overhangFraction;
     drawing.cornerRadiusFraction = BadgeCornerWellsView::cornerRadiusFraction;
     return drawing;
+}
+
+std::optional<SettingsWindowReading> settingsWindow(const BarController& bar) {
+    platform::assertMainThread("inspection.settingsWindow");
+    const auto window = seam::settingsWindowOf(bar);
+    if (!window) {
+        return std::nullopt;
+    }
+    namespace Header = SettingsStepHeaderPairReadings;
+    const auto& header = window->stepHeader();
+    SettingsWindowReading reading;
+    reading.shown = SettingsWindowInput::isShown(*window);
+    if (const auto& model = window->model()) {
+        reading.destinations = model->destinations();
+    }
+    reading.stepBack = {Header::stepBackEnabled(header), Header::stepBackTarget(header),
+                        Header::stepBackSpokenName(header)};
+    reading.stepForward = {Header::stepForwardEnabled(header), Header::stepForwardTarget(header),
+                           Header::stepForwardSpokenName(header)};
+    return reading;
+}
+
+std::optional<std::vector<std::uint8_t>> settingsStepHeaderPNG(const BarController& bar) {
+    platform::assertMainThread("inspection.settingsStepHeaderPNG");
+    const auto window = seam::settingsWindowOf(bar);
+    return window ? SettingsStepHeaderPairReadings::headerImagePNG(window->stepHeader())
+                  : std::nullopt;
 }
 
 } // namespace inspection

@@ -25,6 +25,7 @@
 #include "Hosting/Settings/BadgeCornerSettingsRows.h"
 #include "Hosting/Settings/SectionBoundaryRenderer.h"
 #include "Hosting/Settings/SettingsListRow.h"
+#include "Hosting/Settings/SettingsRenderedDestination.h"
 #include "Hosting/Stores/BarState.h"
 #include "Hosting/Verbs/ApplicationFileDrop.h"
 #include "Platform/Geometry/Color.h"
@@ -628,6 +629,30 @@ struct BadgeCornerEditorDrawing {
 };
 BadgeCornerEditorDrawing badgeCornerEditor(std::vector<BadgeKindDescriptor> kinds,
                                            const BadgeCornerSettingsRows::Placements& placements);
+
+// One step button of the settings window's header as a person meets it: whether it takes clicks,
+// what it reaches as its tip says ("the previous retained version" when only the retained
+// versions can step that way; empty before the header was first brought up to date), and the
+// name a screen reader speaks for it.
+struct SettingsStepButtonReading {
+    bool enabled = false;
+    std::string target;
+    std::string spokenName;
+    bool operator==(const SettingsStepButtonReading&) const = default;
+};
+// The settings window the driving port opened over the bar, as it stands: whether it is shown,
+// the destinations it lays out (its pages with their sections), and its step header's buttons;
+// none while no such window is open.
+struct SettingsWindowReading {
+    bool shown = false;
+    std::vector<SettingsRenderedDestination> destinations;
+    SettingsStepButtonReading stepBack;
+    SettingsStepButtonReading stepForward;
+};
+std::optional<SettingsWindowReading> settingsWindow(const BarController& bar);
+// That window's step header laid out at its fitting size on the window's background colour,
+// drawn into a PNG; none while no window is open, or when it draws as an empty image.
+std::optional<std::vector<std::uint8_t>> settingsStepHeaderPNG(const BarController& bar);
 
 } // namespace inspection
 

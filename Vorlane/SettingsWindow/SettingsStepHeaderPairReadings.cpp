@@ -2,6 +2,7 @@
 
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
+#include "Vorlane/SettingsWindow/SettingsViewImage.h"
 
 #include <QAbstractButton>
 #include <QImage>
@@ -54,6 +55,53 @@ bool applyHidden(const SettingsStepHeaderControls& header) {
 bool cancelHidden(const SettingsStepHeaderControls& header) {
     platform::assertMainThread("SettingsStepHeaderPairReadings::cancelHidden");
     return hidden(header, cancelName);
+}
+
+std::string stepBackTarget(const SettingsStepHeaderControls& header) {
+    platform::assertMainThread("SettingsStepHeaderPairReadings::stepBackTarget");
+    const auto& presentation = header.applied();
+    if (!presentation) {
+        return {};
+    }
+    const auto& history = header.appliedHistoryStatus();
+    if (!presentation->canStepBack && history && history->canStepBack) {
+        return SettingsStepHeaderControls::previousVersionTooltip;
+    }
+    return presentation->stepBackCaption();
+}
+
+std::string stepForwardTarget(const SettingsStepHeaderControls& header) {
+    platform::assertMainThread("SettingsStepHeaderPairReadings::stepForwardTarget");
+    const auto& presentation = header.applied();
+    if (!presentation) {
+        return {};
+    }
+    const auto& history = header.appliedHistoryStatus();
+    if (!presentation->canStepForward && history && history->canStepForward) {
+        return SettingsStepHeaderControls::nextVersionTooltip;
+    }
+    return presentation->stepForwardCaption();
+}
+
+std::string stepBackSpokenName(const SettingsStepHeaderControls& header) {
+    platform::assertMainThread("SettingsStepHeaderPairReadings::stepBackSpokenName");
+    return header.stepBackButton().accessibleName().toStdString();
+}
+
+std::string stepForwardSpokenName(const SettingsStepHeaderControls& header) {
+    platform::assertMainThread("SettingsStepHeaderPairReadings::stepForwardSpokenName");
+    return header.stepForwardButton().accessibleName().toStdString();
+}
+
+std::optional<std::vector<std::uint8_t>> headerImagePNG(const SettingsStepHeaderControls& header) {
+    platform::assertMainThread("SettingsStepHeaderPairReadings::headerImagePNG");
+    QWidget& view = header.view();
+    view.ensurePolished();
+    if (auto* layout = view.layout()) {
+        layout->activate();
+    }
+    view.resize(view.sizeHint());
+    return viewImagePNG(view);
 }
 
 bool stepBackEnabled(const SettingsStepHeaderControls& header) {

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace vorlane {
 
@@ -23,6 +25,21 @@ bool cancelHidden(const SettingsStepHeaderControls& header);
 // Whether the step button takes clicks.
 bool stepBackEnabled(const SettingsStepHeaderControls& header);
 bool stepForwardEnabled(const SettingsStepHeaderControls& header);
+
+// What a step reaches, as its button's tip says: empty before any presentation was applied;
+// "the previous retained version" (or "the next") when the settings cannot step that way and the
+// retained versions can; otherwise the presentation's caption.
+std::string stepBackTarget(const SettingsStepHeaderControls& header);
+std::string stepForwardTarget(const SettingsStepHeaderControls& header);
+
+// The name a screen reader speaks for the step button, and its description; empty when it has
+// none.
+std::string stepBackSpokenName(const SettingsStepHeaderControls& header);
+std::string stepForwardSpokenName(const SettingsStepHeaderControls& header);
+
+// The header's buttons laid out at their fitting size on the window's background colour, drawn
+// into a PNG; none when it draws as an empty image.
+std::optional<std::vector<std::uint8_t>> headerImagePNG(const SettingsStepHeaderControls& header);
 
 // Clicks the button as a press of the pointer would (a disabled one does nothing); whether the
 // header has it.

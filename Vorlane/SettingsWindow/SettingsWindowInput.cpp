@@ -73,6 +73,16 @@ void showAt(const SettingsSidebarController& controller, platform::Point origin)
     window.show();
 }
 
+bool isShown(const SettingsSidebarController& controller) {
+    platform::assertMainThread("SettingsWindowInput::isShown");
+    return controller.window().isVisible();
+}
+
+void hide(const SettingsSidebarController& controller) {
+    platform::assertMainThread("SettingsWindowInput::hide");
+    controller.window().hide();
+}
+
 std::function<void()> keyPress(const SettingsSidebarController& controller, const KeyCombo& combo,
                                const std::string& text) {
     platform::assertMainThread("SettingsWindowInput::keyPress");
