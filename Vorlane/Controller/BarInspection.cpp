@@ -41,6 +41,11 @@
 #include "Vorlane/Settings/SettingsCoordinator.h"
 #include "Vorlane/SettingsWindow/BadgeCornerWellsView.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
+#include "Vorlane/SettingsWindow/SettingsCustomViewFactory.h"
+#include "Vorlane/SettingsWindow/SettingsGeneralHost.h"
+#include "Vorlane/SettingsWindow/SettingsHostActions.h"
+#include "Vorlane/SettingsWindow/SettingsListCatalog.h"
+#include "Vorlane/SettingsWindow/SettingsListView.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
@@ -1334,6 +1339,31 @@ std::optional<std::vector<std::uint8_t>> settingsStepHeaderPNG(const BarControll
     const auto window = seam::settingsWindowOf(bar);
     return window ? SettingsStepHeaderPairReadings::headerImagePNG(window->stepHeader())
                   : std::nullopt;
+}
+
+std::optional<std::vector<std::uint8_t>>
+settingsPagePNG(const std::string& pageID, const std::string& title,
+                const std::vector<OwnedSettingsSection>& sections, SettingsValueRead values,
+                int width, int height) {
+    platform::assertMainThread("inspection.settingsPagePNG");
+    const auto actions = std::make_shared<const SettingsHostActions>(SettingsHostActions::inert());
+    const auto host = std::make_shared<InertSettingsGeneralHost>();
+    const auto page = SettingsSectionOwnership::page(pageID, title, sections);
+    auto pane = DetailViewController::make();
+    pane->setDetachedPaneSize(width, height);
+    pane->buildExtensionPage(
+        pageID, title, sections, page, {}, DetailViewController::controllingKeys(sections),
+        std::move(values), [](const std::string&, const std::string&, const std::string&) {},
+        [actions, host](const std::string& viewKey) {
+            return SettingsCustomViewFactory::makeView(viewKey, *actions,
+                                                       std::weak_ptr<SettingsGeneralHost>(host));
+        },
+        [actions](const SettingsList& list) -> QWidget* {
+            auto controls = SettingsListCatalog::controls(list.key, *actions, {});
+            return controls ? &SettingsListView::make(list, std::move(*controls)).view() : nullptr;
+        });
+    pane->layOutDetachedPane();
+    return pane->detachedPanePNG();
 }
 
 } // namespace inspection

@@ -23,6 +23,7 @@
 #include "Hosting/Interaction/DragComposer.h"
 #include "Hosting/Interaction/DropRepositionMapping.h"
 #include "Hosting/Settings/BadgeCornerSettingsRows.h"
+#include "Hosting/Settings/OwnedSettingsSection.h"
 #include "Hosting/Settings/SectionBoundaryRenderer.h"
 #include "Hosting/Settings/SettingsListRow.h"
 #include "Hosting/Settings/SettingsRenderedDestination.h"
@@ -653,6 +654,18 @@ std::optional<SettingsWindowReading> settingsWindow(const BarController& bar);
 // That window's step header laid out at its fitting size on the window's background colour,
 // drawn into a PNG; none while no window is open, or when it draws as an empty image.
 std::optional<std::vector<std::uint8_t>> settingsStepHeaderPNG(const BarController& bar);
+
+// A page of the settings window made of `sections`, each under its owner, as the window lays out
+// an extension's page over the stored values `values` reads (its custom and list views made as
+// the window makes them, over the answers of a window no program serves), drawn by itself in a
+// pane `width` x `height` points where no window shows it, encoded as PNG; none when it drew
+// nothing. Nothing it shows writes anywhere.
+using SettingsValueRead =
+    std::function<std::optional<std::string>(const std::string& owner, const std::string& key)>;
+std::optional<std::vector<std::uint8_t>>
+settingsPagePNG(const std::string& pageID, const std::string& title,
+                const std::vector<OwnedSettingsSection>& sections, SettingsValueRead values,
+                int width, int height);
 
 } // namespace inspection
 
