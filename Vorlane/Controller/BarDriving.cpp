@@ -711,6 +711,42 @@ bool pressKeyInSettingsWindow(const BarController& bar, const KeyCombo& combo,
     return true;
 }
 
+bool clickSettingsStepButton(const BarController& bar, SettingsStepButton button) {
+    platform::assertMainThread("driving.clickSettingsStepButton");
+    const auto window = openSettingsWindowOf(bar);
+    if (!window) {
+        return false;
+    }
+    const auto& header = window->stepHeader();
+    switch (button) {
+    case SettingsStepButton::back:
+        SettingsStepHeaderPairReadings::clickStepBack(header);
+        break;
+    case SettingsStepButton::forward:
+        SettingsStepHeaderPairReadings::clickStepForward(header);
+        break;
+    // A click lands only where a person's could: a hidden button takes none.
+    case SettingsStepButton::apply:
+        if (!SettingsStepHeaderPairReadings::applyHidden(header)) {
+            SettingsStepHeaderPairReadings::clickApply(header);
+        }
+        break;
+    case SettingsStepButton::cancel:
+        if (!SettingsStepHeaderPairReadings::cancelHidden(header)) {
+            SettingsStepHeaderPairReadings::clickCancel(header);
+        }
+        break;
+    }
+    return true;
+}
+
+void takeSettingsStepBackRegardless(const BarController& bar) {
+    platform::assertMainThread("driving.takeSettingsStepBackRegardless");
+    if (const auto window = openSettingsWindowOf(bar)) {
+        window->stepHeader().takeStepBack();
+    }
+}
+
 void hideSettingsWindow(const BarController& bar) {
     platform::assertMainThread("driving.hideSettingsWindow");
     if (const auto window = openSettingsWindowOf(bar)) {

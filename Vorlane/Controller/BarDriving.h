@@ -282,6 +282,14 @@ bool openSettingsWindow(const BarController& bar, SettingsWindowPlacement placem
 // it has a native window, or when no key reads as the combination.
 bool pressKeyInSettingsWindow(const BarController& bar, const KeyCombo& combo,
                               const std::string& text = {});
+// A button of the open settings window's step header clicked as a press of the pointer clicks it
+// (a hidden or disabled one does nothing); false while no window is open.
+enum class SettingsStepButton { back, forward, apply, cancel };
+bool clickSettingsStepButton(const BarController& bar, SettingsStepButton button);
+// The way back of the open settings window's header taken as a press that reaches its button
+// takes it, even while the button shows it unavailable (as a press reaching a button wrongly left
+// enabled would); nothing while no window is open.
+void takeSettingsStepBackRegardless(const BarController& bar);
 // The bar's settings window put away, neither closed nor let go, as the window manager hides a
 // window; a later open shows it again. Nothing while none is open.
 void hideSettingsWindow(const BarController& bar);

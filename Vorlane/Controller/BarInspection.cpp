@@ -1331,6 +1331,8 @@ std::optional<SettingsWindowReading> settingsWindow(const BarController& bar) {
                         Header::stepBackSpokenName(header)};
     reading.stepForward = {Header::stepForwardEnabled(header), Header::stepForwardTarget(header),
                            Header::stepForwardSpokenName(header)};
+    reading.applyHidden = Header::applyHidden(header);
+    reading.cancelHidden = Header::cancelHidden(header);
     return reading;
 }
 

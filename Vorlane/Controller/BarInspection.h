@@ -642,13 +642,16 @@ struct SettingsStepButtonReading {
     bool operator==(const SettingsStepButtonReading&) const = default;
 };
 // The settings window the driving port opened over the bar, as it stands: whether it is shown,
-// the destinations it lays out (its pages with their sections), and its step header's buttons;
-// none while no such window is open.
+// the destinations it lays out (its pages with their sections), its step header's buttons, and
+// whether each of the header's Apply and Cancel is hidden (its own flag, whatever the window
+// shows); none while no such window is open.
 struct SettingsWindowReading {
     bool shown = false;
     std::vector<SettingsRenderedDestination> destinations;
     SettingsStepButtonReading stepBack;
     SettingsStepButtonReading stepForward;
+    bool applyHidden = true;
+    bool cancelHidden = true;
 };
 std::optional<SettingsWindowReading> settingsWindow(const BarController& bar);
 // That window's step header laid out at its fitting size on the window's background colour,
