@@ -50,13 +50,8 @@ struct InertHostActionDependencies {
     std::optional<std::vector<BadgeKindDescriptor>> badgeKinds;
 };
 
-// The 72 closures with their inert answers: nothing for actions, the empty list for list reads
-// (and for `arrangeSections`, `reorderCompaction` and `deleteAsset`), nothing for optional
-// reads, false for Boolean reads except the drop report, the two recovery switches, the
-// shared-file explanation and keyboard access, which answer true; the history cap reads 100 and
-// its write answers the value given, as the login write does; the system dock write answers
-// false; media reads nothing chosen, and the sweep nothing to reclaim. Completions are called
-// before the closure returns.
+// The settings window's own inert answers (SettingsHostActions::inert()), with the closures the
+// given dependencies answer taken over.
 SettingsHostActions inertSettingsHostActions(InertHostActionDependencies dependencies = {});
 
 } // namespace vorlane::probes

@@ -8,17 +8,13 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/UI/Events.h"
-#include "Probes/Kit/InertSettingsHost.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
-#include "Probes/Support/SettingsWindowProbeReadings.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/SettingsBarPort.h"
-#include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
-#include "Vorlane/SettingsWindow/SettingsSidebarController.h"
+#include "Vorlane/Controller/BarDriving.h"
 
 #include <chrono>
 #include <memory>
@@ -87,37 +83,21 @@ platform::Task<void> driveSettingsMonitor(ProbeRun probe) {
     }
     const KeyCombo combo = binding->second;
 
-    // The settings window as the program makes it: every key it leaves untaken is offered to
-    // the bar's keymap.
-    const auto actions = std::make_shared<const SettingsHostActions>(inertSettingsHostActions());
-    const auto model =
-        makeSettingsHostModel(std::make_shared<DeclaredSettingsPaneRegistry>(), actions);
-    const auto settingsBar = bar->settingsBarPort();
-    auto window = SettingsSidebarController::make(
-        model, actions, SettingsStepActions::inert(), [settingsBar](const platform::Event& event) {
-            return settingsBar->handleKeymapKeyDown(event);
-        });
+    // The settings window as the bar's Settings command opens it: every key it leaves untaken
+    // is offered to the bar's keymap.
     std::shared_ptr<platform::Disposable> monitor;
     const auto tearDown = [&] {
         if (monitor) {
             monitor->dispose();
         }
-        // The controller takes its window with it.
-        window.reset();
+        driving::closeSettingsWindow(*bar);
         stop();
         restore();
     };
-    if (window) {
-        if (onscreen) {
-            window->present();
-        } else {
-            SettingsWindowProbeReadings::showAt(
-                *window, platform::windowSystemOrigin(
-                             platform::Point{probeOffscreenOrigin, probeOffscreenOrigin}));
-        }
-    }
-    const auto press = window ? SettingsWindowProbeReadings::keyPress(*window, combo) : nullptr;
-    if (!press) {
+    const bool opened = driving::openSettingsWindow(
+        *bar, {onscreen, platform::windowSystemOrigin(
+                             platform::Point{probeOffscreenOrigin, probeOffscreenOrigin})});
+    if (!opened) {
         tearDown();
         report.endWith("FAIL OPEN-SETTINGS-MONITOR could not construct the synthetic keyDown", 1);
         co_return;
@@ -129,7 +109,11 @@ platform::Task<void> driveSettingsMonitor(ProbeRun probe) {
             return event;
         });
 
-    press();
+    if (!driving::pressKeyInSettingsWindow(*bar, combo)) {
+        tearDown();
+        report.endWith("FAIL OPEN-SETTINGS-MONITOR could not construct the synthetic keyDown", 1);
+        co_return;
+    }
     co_await probePause(*probe.executor, deliveryWait);
 
     const std::string detail = "combo=" + combo.description() +

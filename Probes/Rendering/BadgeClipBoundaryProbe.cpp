@@ -9,8 +9,7 @@
 #include "Platform/UI/PngEncoding.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Rendering/BadgeProbeItems.h"
-#include "Probes/Support/BadgeCornerStageReadings.h"
-#include "Vorlane/SettingsWindow/BadgeCornerWellsView.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -171,23 +170,15 @@ std::string badgeClipVerdictLine(BadgeClipVerdict verdict) {
 
 std::optional<bool> checkStageCorners(std::ostream& out, const std::string& folder) {
     platform::assertMainThread("BadgeClipBoundaryProbe.checkStageCorners");
-    BadgeCornerWellsView::Controls controls;
-    BadgeCornerWellsView::Placements placements;
+    std::vector<BadgeKindDescriptor> kinds;
+    BadgeCornerSettingsRows::Placements placements;
     for (const auto& named : namedBadgeCorners()) {
-        controls.kinds.push_back(stageKind(named.name));
-        placements.emplace(controls.kinds.back().kind, BadgePlacement::placed(named.corner));
+        kinds.push_back(stageKind(named.name));
+        placements.emplace(kinds.back().kind, BadgePlacement::placed(named.corner));
     }
-    controls.placementsRead = [placements] { return placements; };
-    controls.placementsWrite = [](const BadgeCornerWellsView::Placements&) {};
-    controls.lookPolicy = [] { return BadgeLookPolicy{}; };
-    controls.colorPolicy = [] { return BadgeColorPolicy{}; };
-    const auto drawing = BadgeCornerStageReadings::drawEditor(std::move(controls));
-    const platform::Size size = drawing.editorSize;
-    const auto& stage = drawing.stage;
-    if (!stage) {
-        out << "BADGE-CLIP STAGE: FAIL could not walk to the stage view\n";
-        return false;
-    }
+    const auto drawing = inspection::badgeCornerEditor(std::move(kinds), placements);
+    const platform::Size size = drawing.size;
+    const platform::Rect& stage = drawing.tile;
     const auto& bitmap = drawing.bitmap;
     if (!bitmap) {
         out << "BADGE-CLIP STAGE: FAIL no rep\n";
@@ -195,17 +186,16 @@ std::optional<bool> checkStageCorners(std::ostream& out, const std::string& fold
     }
     writeLegCapture(out, "BADGE-CLIP STAGE: ", *bitmap, folder, "stage-corners.png", size);
 
-    const platform::Size well{static_cast<double>(BadgeCornerWellsView::wellSide),
-                              static_cast<double>(BadgeCornerWellsView::wellSide)};
+    const platform::Size well{drawing.wellSide, drawing.wellSide};
     bool kept = true;
     bool asked = false;
     for (const auto& named : namedBadgeCorners()) {
-        const platform::Point origin = BarGeometry::badgeOrigin(
-            platform::Rect{{0, 0}, stage->size}, well, named.corner,
-            BadgeCornerWellsView::overhangFraction, BadgeCornerWellsView::cornerRadiusFraction);
-        const platform::Rect badgeRect{{stage->minX() + origin.x, stage->minY() + origin.y}, well};
+        const platform::Point origin =
+            BarGeometry::badgeOrigin(platform::Rect{{0, 0}, stage.size}, well, named.corner,
+                                     drawing.overhangFraction, drawing.cornerRadiusFraction);
+        const platform::Rect badgeRect{{stage.minX() + origin.x, stage.minY() + origin.y}, well};
         const auto measure =
-            measureBadgeOverhang(named.corner, *bitmap, *stage, badgeRect, size.width, size.height,
+            measureBadgeOverhang(named.corner, *bitmap, stage, badgeRect, size.width, size.height,
                                  probeTint.red, probeTint.green, probeTint.blue);
         out << badgeCornerLine("BADGE-CLIP STAGE ", named.name, measure) << "\n";
         kept = badgeOverhangKept(measure) && kept;

@@ -12,12 +12,9 @@
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/StepHistory/BarStepRun.h"
-#include "Probes/Support/SettingsStepHeaderReadings.h"
-#include "Probes/Support/SettingsWindowProbeReadings.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/BarInspection.h"
-#include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
-#include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 
 #include <string>
 
@@ -52,13 +49,11 @@ BarState snapshot(const BarStepRun& run) {
 }
 
 void hideWindow(BarStepRun& run) {
-    if (run.window) {
-        SettingsStepHeaderReadings::orderOut(*run.window);
-    }
+    driving::hideSettingsWindow(*run.bar);
 }
 
 void writeHostSetting(BarStepRun& run, std::string_view key, const std::string& value) {
-    writeBarStepSetting(run, hostSettingsOwnerID(), std::string(key), value);
+    writeBarStepSetting(run, std::string(inspection::hostSettingsOwner()), std::string(key), value);
 }
 
 } // namespace
@@ -135,7 +130,9 @@ platform::Task<bool> runBarStepOrderPhase(std::shared_ptr<BarStepRun> run) {
     co_await stepBarBackUntil(run, std::move(backToS5Again));
 
     // Settings edits and gestures in one history.
-    run->subject = settingsSubject(run->model->destinations());
+    const auto window = inspection::settingsWindow(*run->bar);
+    run->subject =
+        settingsSubject(window ? window->destinations : std::vector<SettingsRenderedDestination>{});
     if (!run->subject) {
         co_return false;
     }
@@ -167,9 +164,8 @@ platform::Task<bool> runBarStepOrderPhase(std::shared_ptr<BarStepRun> run) {
                      third && second && first,
                      std::string("third=") + truthText(third) + " second=" + truthText(second) +
                          " first=" + truthText(first));
-    const bool header = run->window && SettingsStepHeaderReadings::readStepButton(
-                                           run->window->stepHeader().stepBackButton())
-                                           .enabled;
+    const auto shownAfter = inspection::settingsWindow(*run->bar);
+    const bool header = shownAfter && shownAfter->stepBack.enabled;
     const bool stack = canStepBack(*run);
     report.criterion("ac5-a-step-taken-through-any-reach-is-visible-to-every-other",
                      header == stack,
@@ -218,7 +214,8 @@ platform::Task<void> runBarStepMenuPhase(std::shared_ptr<BarStepRun> run) {
     co_await probePause(*run->executor, stepCommandWait);
     co_await probePause(*run->executor, historySettleWait);
 
-    const bool visible = run->window && SettingsStepHeaderReadings::isShown(*run->window);
+    const auto afterStep = inspection::settingsWindow(*run->bar);
+    const bool visible = afterStep && afterStep->shown;
     report.criterion("ac6-the-bar-menu-steps-the-gesture-back-with-no-window-opened",
                      snapshot(*run) == s13 && !visible,
                      std::string("visible=") + truthText(visible));
@@ -347,41 +344,29 @@ platform::Task<void> runBarStepHeaderPhase(std::shared_ptr<BarStepRun> run) {
     co_await settleBarStepUntil(run, std::move(grouped));
 
     // The window opens off-screen whatever the launch allows.
-    if (run->window) {
-        SettingsWindowProbeReadings::showAt(
-            *run->window, platform::windowSystemOrigin(
-                              platform::Point{probeOffscreenOrigin, probeOffscreenOrigin}));
-        run->window->stepHeader().applyPresentation();
-    }
+    driving::openSettingsWindow(
+        *run->bar, {false, platform::windowSystemOrigin(
+                               platform::Point{probeOffscreenOrigin, probeOffscreenOrigin})});
     co_await probePause(*run->executor, stepCommandWait);
 
     {
-        const bool hasWindow = run->window != nullptr;
-        const auto* header = hasWindow ? &run->window->stepHeader() : nullptr;
-        const std::string back =
-            header ? SettingsStepHeaderReadings::stepBackTarget(*header) : std::string();
-        const std::string forward =
-            header ? SettingsStepHeaderReadings::stepForwardTarget(*header) : std::string();
-        const std::string spoken =
-            header ? SettingsStepHeaderReadings::stepBackSpokenName(*header) : std::string();
-        report.criterion(
-            "ac11-the-way-back-reads-as-available-once-the-window-opens",
-            header &&
-                SettingsStepHeaderReadings::readStepButton(header->stepBackButton()).enabled &&
-                back.starts_with("Undoes the group"),
-            "caption=" + back);
-        report.criterion(
-            "ac11-the-way-forward-reads-as-unavailable-with-nothing-stepped-back",
-            header &&
-                !SettingsStepHeaderReadings::readStepButton(header->stepForwardButton()).enabled &&
-                forward.starts_with("Nothing to redo"),
-            "caption=" + forward);
+        const auto window = inspection::settingsWindow(*run->bar);
+        const std::string back = window ? window->stepBack.target : std::string();
+        const std::string forward = window ? window->stepForward.target : std::string();
+        const std::string spoken = window ? window->stepBack.spokenName : std::string();
+        report.criterion("ac11-the-way-back-reads-as-available-once-the-window-opens",
+                         window && window->stepBack.enabled && back.starts_with("Undoes the group"),
+                         "caption=" + back);
+        report.criterion("ac11-the-way-forward-reads-as-unavailable-with-nothing-stepped-back",
+                         window && !window->stepForward.enabled &&
+                             forward.starts_with("Nothing to redo"),
+                         "caption=" + forward);
         report.criterion("ac12-a-screen-reader-speaks-what-the-step-takes-back",
                          spokenStepNamesGroup(spoken), "spoken=" + spoken);
-        if (header && run->probe.launch.has(imageFolderVariable)) {
+        if (window && run->probe.launch.has(imageFolderVariable)) {
             const auto evidence =
                 probeEvidenceFolder(run->probe.launch, imageFolderVariable, "vorlane-bar-step-");
-            const auto png = SettingsStepHeaderReadings::headerImagePNG(*header);
+            const auto png = inspection::settingsStepHeaderPNG(*run->bar);
             if (evidence.folder && png) {
                 (void)writeProbeEvidence(*evidence.folder, headerImageName, *png);
             }

@@ -8,20 +8,15 @@
 #include "Hosting/History/HistoryStore.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
-#include "Probes/Kit/InertSettingsHost.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeScratch.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
-#include "Probes/Kit/SettingsPortWiring.h"
 #include "Probes/StepHistory/BarStepRun.h"
-#include "Probes/Support/SettingsStepHeaderReadings.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/SettingsBarPort.h"
-#include "Vorlane/Controller/SettingsStepActions.h"
-#include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
-#include "Vorlane/SettingsWindow/SettingsSidebarController.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <cctype>
 #include <filesystem>
@@ -53,25 +48,14 @@ std::vector<WindowInfo> fixtureWindows() {
     return windows;
 }
 
-// The settings window built the way the program builds its own, over the bar: the host actions
-// answer the bar's declared commands and its settings and reach nothing outside the probe.
+// The settings window opened over the bar as its Settings command opens it, then put away: the
+// bar names its undo steps by the window's rows from then on, and the window shows again for the
+// header phase.
 void buildSettingsWindow(BarStepRun& run) {
-    auto& bar = *run.bar;
-    InertHostActionDependencies dependencies;
-    dependencies.controller = run.bar;
-    dependencies.declaredCommands = bar.readout().commands->declaredCommands();
-    const auto actions =
-        std::make_shared<const SettingsHostActions>(inertSettingsHostActions(dependencies));
-    run.model = makeSettingsHostModel(bar.readout().paneRegistry, actions);
-    const auto port = bar.settingsBarPort();
-    const std::weak_ptr<BarController> weakBar = run.bar;
-    run.window =
-        SettingsSidebarController::make(run.model, actions, makeSettingsStepActions(run.bar),
-                                        [weakBar](const platform::Event& event) {
-                                            const auto live = weakBar.lock();
-                                            return live && live->handleKeymapKeyDown(event);
-                                        });
-    wireSettingsPortToWindow(*port, run.model, run.window);
+    driving::openSettingsWindow(
+        *run.bar, {false, platform::windowSystemOrigin(
+                              platform::Point{probeOffscreenOrigin, probeOffscreenOrigin})});
+    driving::hideSettingsWindow(*run.bar);
 }
 
 // Each leg's preparation: nothing, a group of D and C made by a drag under its token, or the
@@ -349,7 +333,8 @@ std::function<bool()> subjectValueIs(std::shared_ptr<BarStepRun> run,
 std::function<bool()> hostSettingIs(std::shared_ptr<BarStepRun> run, std::string key,
                                     std::string value) {
     return [run = std::move(run), key = std::move(key), value = std::move(value)] {
-        return run->bar && barSettingValue(*run->bar, hostSettingsOwnerID(), key) == value;
+        return run->bar && barSettingValue(*run->bar, std::string(inspection::hostSettingsOwner()),
+                                           key) == value;
     };
 }
 
@@ -377,10 +362,8 @@ void writeBarStepSetting(BarStepRun& run, const std::string& owner, const std::s
 
 void tearDownBarStepFixture(BarStepRun& run) {
     platform::assertMainThread("tearDownBarStepFixture");
-    if (run.window) {
-        SettingsStepHeaderReadings::orderOut(*run.window);
-    }
     if (run.bar) {
+        driving::hideSettingsWindow(*run.bar);
         run.bar->stop();
     }
     // The stores go back to the redirections before the fixture bar (the history's among them),

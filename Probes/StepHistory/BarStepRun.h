@@ -21,7 +21,6 @@
 
 namespace vorlane {
 class BarController;
-class SettingsSidebarController;
 } // namespace vorlane
 
 namespace vorlane::probes {
@@ -40,8 +39,6 @@ struct BarStepRun {
     std::shared_ptr<DragProbeWindowService> windows;
     std::shared_ptr<DragProbeSpaceService> spaces;
     std::shared_ptr<BarController> bar;
-    std::shared_ptr<const SettingsHostModel> model;
-    std::shared_ptr<SettingsSidebarController> window;
     ItemIdentity a, b, c, d, e;
     std::optional<BarStepSettingsSubject> subject;
 

@@ -1,6 +1,6 @@
 // What the step command probe's legs share while it runs: the fixture bar and its coordinators,
-// the probe's settings window and step header, the two slider subjects, the isolated files and
-// the report; and the readings every leg takes of them. Main thread only.
+// the settings window opened over it and its step header, the two slider subjects, the isolated
+// files and the report; and the readings every leg takes of them. Main thread only.
 #pragma once
 
 #include "Hosting/Stores/BarState.h"
@@ -20,8 +20,6 @@
 namespace vorlane {
 class BarController;
 class SettingsCoordinating;
-class SettingsSidebarController;
-class SettingsStepHeaderControls;
 } // namespace vorlane
 
 namespace vorlane::probes {
@@ -33,7 +31,6 @@ struct StepCommandRun {
     std::shared_ptr<ProbeReport> report;
     std::shared_ptr<BarController> bar;
     std::shared_ptr<SettingsCoordinating> settings;
-    std::shared_ptr<SettingsSidebarController> window;
     StepCommandSliderSubject a;
     StepCommandSliderSubject b;
     std::filesystem::path configURL;
@@ -42,7 +39,6 @@ struct StepCommandRun {
     // The waits, on the executor's clock; a cancelled wait counts as one that ran out.
     platform::Task<void> pause(std::chrono::milliseconds delay) const;
 
-    SettingsStepHeaderControls& header() const;
     // What the header says a step back or forward reaches.
     std::string stepBackCaption() const;
     std::string stepForwardCaption() const;

@@ -14,25 +14,16 @@
 #include "Platform/Text/NumberText.h"
 #include "Platform/UI/Panel.h"
 #include "Probes/Kit/DragProbeServices.h"
-#include "Probes/Kit/InertSettingsHost.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
-#include "Probes/Kit/SettingsPortWiring.h"
 #include "Probes/Kit/StepCommandProbeKit.h"
 #include "Probes/StepHistory/StepCommandLegs.h"
-#include "Probes/Support/SettingsStepHeaderReadings.h"
-#include "Probes/Support/SettingsWindowProbeReadings.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/BarInspection.h"
-#include "Vorlane/Controller/SettingsBarPort.h"
-#include "Vorlane/Controller/SettingsStepActions.h"
-#include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
-#include "Vorlane/SettingsWindow/SettingsSidebarController.h"
-#include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
 
 #include <algorithm>
 #include <cmath>
@@ -176,7 +167,7 @@ void saveStepHeaderImage(const StepCommandRun& run) {
     if (!folder.folder) {
         return;
     }
-    const auto png = SettingsStepHeaderReadings::headerImagePNG(run.header());
+    const auto png = inspection::settingsStepHeaderPNG(*run.bar);
     if (png) {
         (void)writeProbeEvidence(*folder.folder, stepHeaderImageName, *png);
     }
@@ -235,34 +226,32 @@ platform::Task<void> driveStepCommand(ProbeRun probe) {
     state.bar->start();
     co_await state.pause(900ms);
 
-    // The probe's settings window over the fixture bar: setting values read from and written to
-    // the bar's own stores, the declared commands as the registry holds them now.
-    const std::weak_ptr<BarController> weakBar = state.bar;
-    const auto port = state.bar->settingsBarPort();
-    InertHostActionDependencies dependencies;
-    dependencies.controller = weakBar;
-    dependencies.declaredCommands = port->declaredCommands();
-    const auto actions =
-        std::make_shared<const SettingsHostActions>(inertSettingsHostActions(dependencies));
-    const auto model = makeSettingsHostModel(state.bar->readout().paneRegistry, actions);
-    state.window = SettingsSidebarController::make(
-        model, actions, makeSettingsStepActions(state.bar),
-        [port](const platform::Event& event) { return port->handleKeymapKeyDown(event); });
-    wireSettingsPortToWindow(*port, model, state.window);
-    if (!state.window) {
+    // The settings window over the fixture bar, as its Settings command opens it: setting values
+    // read from and written to the bar's own stores, the declared commands as the registry holds
+    // them. Always away from the screen, whatever the on-screen allowance says of the bar.
+    const auto tearDown = [&state] {
+        tearDownStepCommandProbe([&state] { driving::hideSettingsWindow(*state.bar); },
+                                 [&state] { state.bar->stop(); });
+    };
+    if (!driving::openSettingsWindow(*state.bar,
+                                     {false, platform::windowSystemOrigin(platform::Point{
+                                                 probeOffscreenOrigin, probeOffscreenOrigin})})) {
         tearDownStepCommandProbe(nullptr, *state.bar);
         report.endWith("FAIL " + tag + " the settings controller built no window", 1);
         co_return;
     }
-    // Always away from the screen, whatever the on-screen allowance says of the bar.
-    SettingsWindowProbeReadings::showAt(
-        *state.window,
-        platform::windowSystemOrigin(platform::Point{probeOffscreenOrigin, probeOffscreenOrigin}));
     co_await state.pause(350ms);
 
-    const auto subjects = StepCommandChecks::sliderSubjects(declaredSections(*model));
+    std::vector<OwnedSettingsSection> sections;
+    if (const auto shown = inspection::settingsWindow(*state.bar)) {
+        for (const auto& destination : shown->destinations) {
+            sections.insert(sections.end(), destination.sections.begin(),
+                            destination.sections.end());
+        }
+    }
+    const auto subjects = StepCommandChecks::sliderSubjects(sections);
     if (subjects.size() < 2) {
-        tearDownStepCommandProbe(state.window.get(), *state.bar);
+        tearDown();
         report.endWith("FAIL " + tag +
                            " fewer than two continuous sliders are declared, so the naming legs "
                            "have no subject",
@@ -274,7 +263,7 @@ platform::Task<void> driveStepCommand(ProbeRun probe) {
 
     co_await runStepCommandEditLegs(shared);
     const auto refusal = co_await runStepCommandResetLegs(shared);
-    tearDownStepCommandProbe(state.window.get(), *state.bar);
+    tearDown();
     if (refusal) {
         report.endWith("FAIL " + tag + " " + *refusal, 1);
         co_return;
@@ -289,24 +278,24 @@ platform::Task<void> StepCommandRun::pause(std::chrono::milliseconds delay) cons
     return probePause(*probe.executor, delay);
 }
 
-SettingsStepHeaderControls& StepCommandRun::header() const {
-    return window->stepHeader();
-}
-
 std::string StepCommandRun::stepBackCaption() const {
-    return SettingsStepHeaderReadings::stepBackTarget(header());
+    const auto window = inspection::settingsWindow(*bar);
+    return window ? window->stepBack.target : std::string();
 }
 
 std::string StepCommandRun::stepForwardCaption() const {
-    return SettingsStepHeaderReadings::stepForwardTarget(header());
+    const auto window = inspection::settingsWindow(*bar);
+    return window ? window->stepForward.target : std::string();
 }
 
 std::string StepCommandRun::spokenStepBackLabel() const {
-    return SettingsStepHeaderReadings::stepBackSpokenName(header());
+    const auto window = inspection::settingsWindow(*bar);
+    return window ? window->stepBack.spokenName : std::string();
 }
 
 bool StepCommandRun::stepBackEnabled() const {
-    return SettingsStepHeaderReadings::stepBackEnabled(header());
+    const auto window = inspection::settingsWindow(*bar);
+    return window && window->stepBack.enabled;
 }
 
 bool StepCommandRun::canStepBack() const {

@@ -1,9 +1,9 @@
 #include "Probes/Support/HistoryStepReadings.h"
 
 #include "Platform/Scheduling/MainThread.h"
-#include "Probes/Support/SettingsStepHeaderPairReadings.h"
 #include "Vorlane/SettingsWindow/HistoryListView.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
+#include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
 #include "Vorlane/SettingsWindow/SettingsViewImage.h"
 
 #include <QLayout>

@@ -3,6 +3,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
+#include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
 
 #include "Vorlane/SettingsWindow/FocusRingToolButton.h"
 #include "Vorlane/SettingsWindow/SettingsViewImage.h"
@@ -19,29 +20,11 @@
 namespace vorlane::SettingsStepHeaderReadings {
 
 std::string stepBackTarget(const SettingsStepHeaderControls& header) {
-    platform::assertMainThread("SettingsStepHeaderReadings::stepBackTarget");
-    const auto& presentation = header.applied();
-    if (!presentation) {
-        return {};
-    }
-    const auto& history = header.appliedHistoryStatus();
-    if (!presentation->canStepBack && history && history->canStepBack) {
-        return SettingsStepHeaderControls::previousVersionTooltip;
-    }
-    return presentation->stepBackCaption();
+    return SettingsStepHeaderPairReadings::stepBackTarget(header);
 }
 
 std::string stepForwardTarget(const SettingsStepHeaderControls& header) {
-    platform::assertMainThread("SettingsStepHeaderReadings::stepForwardTarget");
-    const auto& presentation = header.applied();
-    if (!presentation) {
-        return {};
-    }
-    const auto& history = header.appliedHistoryStatus();
-    if (!presentation->canStepForward && history && history->canStepForward) {
-        return SettingsStepHeaderControls::nextVersionTooltip;
-    }
-    return presentation->stepForwardCaption();
+    return SettingsStepHeaderPairReadings::stepForwardTarget(header);
 }
 
 std::string stepBackSpokenName(const SettingsStepHeaderControls& header) {
@@ -105,14 +88,7 @@ bool isShown(const SettingsSidebarController& controller) {
 }
 
 std::optional<std::vector<std::uint8_t>> headerImagePNG(const SettingsStepHeaderControls& header) {
-    platform::assertMainThread("SettingsStepHeaderReadings::headerImagePNG");
-    QWidget& view = header.view();
-    view.ensurePolished();
-    if (auto* layout = view.layout()) {
-        layout->activate();
-    }
-    view.resize(view.sizeHint());
-    return viewImagePNG(view);
+    return SettingsStepHeaderPairReadings::headerImagePNG(header);
 }
 
 void orderOut(SettingsSidebarController& controller) {

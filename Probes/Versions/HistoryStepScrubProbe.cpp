@@ -9,13 +9,11 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
-#include "Probes/Support/HistoryStepReadings.h"
-#include "Probes/Support/SettingsStepHeaderReadings.h"
 #include "Probes/Versions/HistoryStepCriteria.h"
 #include "Probes/Versions/HistoryStepFixture.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/SettingsWindow/SettingsSidebarController.h"
-#include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <exception>
 #include <filesystem>
@@ -65,30 +63,42 @@ platform::Task<void> runHistoryStepScrub(ProbeRun run, ProbeBarStage stage) {
         report.failEarly(tag, "the fixture bar could not be built");
         co_return;
     }
-    const auto actions = scrubHostActions(bar);
-    const auto window = co_await openSettingsWindow(executor, bar, actions);
+    // The settings window as the bar's Settings command opens it, parked far off every screen
+    // whether or not the launch allows on-screen running.
+    const driving::SettingsWindowPlacement parked{
+        false,
+        platform::windowSystemOrigin(platform::Point{probeOffscreenOrigin, probeOffscreenOrigin})};
+    const bool opened = driving::openSettingsWindow(*bar, parked);
+    if (opened) {
+        co_await probePause(*executor, stepWait);
+    }
     const auto finish = [&](bool passed, std::string_view detail) {
-        report.finishAfterCleanup(tag, passed, detail,
-                                  [&window, &bar] { tearDown(window.get(), bar.get()); });
+        report.finishAfterCleanup(tag, passed, detail, [&bar] {
+            driving::hideSettingsWindow(*bar);
+            tearDown(nullptr, bar.get());
+        });
     };
-    if (!window) {
+    if (!opened) {
         finish(false, "the settings controller built no window");
         co_return;
     }
 
     // 2. The header's four controls and the bar state before anything of the run.
-    auto& header = window->stepHeader();
-    auto& back = header.stepBackButton();
-    auto& forward = header.stepForwardButton();
-    const auto backEnabled = [&back] {
-        return SettingsStepHeaderReadings::readStepButton(back).enabled;
+    const auto backEnabled = [&bar] {
+        const auto window = inspection::settingsWindow(*bar);
+        return window && window->stepBack.enabled;
     };
-    const auto forwardEnabled = [&forward] {
-        return SettingsStepHeaderReadings::readStepButton(forward).enabled;
+    const auto forwardEnabled = [&bar] {
+        const auto window = inspection::settingsWindow(*bar);
+        return window && window->stepForward.enabled;
     };
-    const auto pair = [&header] {
-        const auto read = HistoryStepReadings::commitPair(header);
-        return CommitPairState{read.applyHidden, read.cancelHidden};
+    const auto pair = [&bar] {
+        const auto window = inspection::settingsWindow(*bar);
+        return window ? CommitPairState{window->applyHidden, window->cancelHidden}
+                      : CommitPairState{true, true};
+    };
+    const auto click = [&bar](driving::SettingsStepButton button) {
+        (void)driving::clickSettingsStepButton(*bar, button);
     };
     const auto live = [&bar] { return liveItemSize(*bar); };
     const auto judge = [&report](std::string_view name, const Judgement& judgement) {
@@ -120,14 +130,14 @@ platform::Task<void> runHistoryStepScrub(ProbeRun run, ProbeBarStage stage) {
     // 5. Live goes back to the oldest version's settings, so it differs from the newest.
     co_await settleFlagshipAt(executor, bar, 0, *a);
 
-    // 6.
-    header.applyPresentation();
+    // 6. The Settings command again, which brings the open window's header up to date.
+    (void)driving::openSettingsWindow(*bar, parked);
     const std::filesystem::path configFile = ConfigStore::url();
     const FileBytes baselineBytes = fileBytes(configFile);
     judge("history-step-scrub-live-diverged", liveDiverged(live(), a, c));
     report.criterion("history-step-scrub-forward-unavailable-at-rest", !forwardEnabled(),
                      "no scrub is open, so nothing retained is newer than live");
-    (void)SettingsStepHeaderReadings::performClick(back);
+    click(driving::SettingsStepButton::back);
     co_await probePause(*executor, stepWait);
 
     // 7.
@@ -135,37 +145,37 @@ platform::Task<void> runHistoryStepScrub(ProbeRun run, ProbeBarStage stage) {
     report.criterion("history-step-scrub-back-1-no-disk-write",
                      fileUnchanged(baselineBytes, fileBytes(configFile)),
                      "the config file on disk must not move until Apply");
-    (void)SettingsStepHeaderReadings::performClick(back);
+    click(driving::SettingsStepButton::back);
     co_await probePause(*executor, stepWait);
 
     // 8.
     judge("history-step-scrub-back-2", wantGot(b, live()));
-    (void)SettingsStepHeaderReadings::performClick(back);
+    click(driving::SettingsStepButton::back);
     co_await probePause(*executor, stepWait);
 
     // 9. At the oldest; then the control's own action taken anyway, as a press that reached a
     // control wrongly left enabled would take it: the step itself must refuse to go further.
     judge("history-step-scrub-back-3", wantGot(a, live()));
     report.criterion("history-step-scrub-back-unavailable-at-oldest", !backEnabled());
-    header.takeStepBack();
+    driving::takeSettingsStepBackRegardless(*bar);
     co_await probePause(*executor, stepWait);
 
     // 10.
     report.criterion("history-step-scrub-back-inert-at-oldest", sameSize(live(), a),
                      "an unavailable control must do nothing when clicked anyway");
-    (void)SettingsStepHeaderReadings::performClick(forward);
+    click(driving::SettingsStepButton::forward);
     co_await probePause(*executor, stepWait);
 
     // 11.
     report.criterion("history-step-scrub-forward-1", sameSize(live(), b));
-    (void)SettingsStepHeaderReadings::performClick(forward);
+    click(driving::SettingsStepButton::forward);
     co_await probePause(*executor, stepWait);
 
     // 12.
     report.criterion("history-step-scrub-forward-2", sameSize(live(), c));
     report.criterion("history-step-scrub-forward-unavailable-at-newest", !forwardEnabled());
     report.criterion("history-step-scrub-commit-pair-visible", commitPairVisible(pair()));
-    (void)HistoryStepReadings::clickHeaderApply(header);
+    click(driving::SettingsStepButton::apply);
     co_await probePause(*executor, stepWait);
 
     // 13. The file as Apply left it, before the probe's own save could write it.
@@ -186,13 +196,13 @@ platform::Task<void> runHistoryStepScrub(ProbeRun run, ProbeBarStage stage) {
     // 15. The cancel leg, from the oldest version's settings.
     co_await settleFlagshipAt(executor, bar, 0, *a);
     const Size preCancel = live();
-    (void)SettingsStepHeaderReadings::performClick(back);
+    click(driving::SettingsStepButton::back);
     co_await probePause(*executor, stepWait);
 
     // 16.
     report.criterion("history-step-scrub-cancel-test-scrub-opened",
                      differentSizes(live(), preCancel));
-    (void)HistoryStepReadings::clickHeaderCancel(header);
+    click(driving::SettingsStepButton::cancel);
     co_await probePause(*executor, stepWait);
 
     // 17.

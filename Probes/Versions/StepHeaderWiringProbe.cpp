@@ -4,7 +4,6 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/PngEncoding.h"
 #include "Probes/Kit/ProbeEvidence.h"
-#include "Probes/Support/SettingsStepHeaderReadings.h"
 
 #include <cmath>
 #include <cstdio>
@@ -15,8 +14,6 @@ namespace vorlane::probes {
 namespace {
 
 namespace fs = std::filesystem;
-namespace Pair = SettingsStepHeaderPairReadings;
-namespace Header = SettingsStepHeaderReadings;
 
 constexpr std::string_view headerWiringTag = "HISTORY-STEP-WIRING";
 constexpr std::string_view passSummary =
@@ -34,30 +31,27 @@ std::string oneDecimal(double value) {
     return text;
 }
 
-bool enabled(const QWidget& button) {
-    return Header::readStepButton(button).enabled;
+bool pairHidden(const driving::HeldStepHeader& header) {
+    const auto shown = header.reading();
+    return shown.applyHidden && shown.cancelHidden;
 }
 
-bool pairHidden(const SettingsStepHeaderControls& header) {
-    return Pair::applyHidden(header) && Pair::cancelHidden(header);
-}
-
-bool pairShown(const SettingsStepHeaderControls& header) {
-    return !Pair::applyHidden(header) && !Pair::cancelHidden(header);
+bool pairShown(const driving::HeldStepHeader& header) {
+    const auto shown = header.reading();
+    return !shown.applyHidden && !shown.cancelHidden;
 }
 
 // The picture of the unavailable state, written; its path, or why there is none.
 struct Capture {
-    std::optional<Pair::HeaderDrawing> drawing;
+    std::optional<driving::StepHeaderDrawing> drawing;
     std::optional<fs::path> path;
     std::string problem;
 };
 
-Capture captureUnavailable(const SettingsStepHeaderControls& header,
+Capture captureUnavailable(const driving::HeldStepHeader& header,
                            const std::optional<fs::path>& folder, std::string_view refusal) {
     Capture capture;
-    capture.drawing =
-        Pair::drawHeader(header, historyStepWiringPictureWidth, historyStepWiringPictureHeight);
+    capture.drawing = header.drawing(historyStepWiringPictureWidth, historyStepWiringPictureHeight);
     if (!capture.drawing) {
         capture.problem = "error=the header drew nothing";
         return capture;
@@ -80,7 +74,7 @@ Capture captureUnavailable(const SettingsStepHeaderControls& header,
 
 } // namespace
 
-SettingsStepActions HistoryStepHeaderWiringRecorder::stepActions(
+driving::StepHeaderReach HistoryStepHeaderWiringRecorder::stepActions(
     const std::shared_ptr<HistoryStepHeaderWiringRecorder>& recorder) {
     using Recorder = HistoryStepHeaderWiringRecorder;
     const std::weak_ptr<Recorder> weak = recorder;
@@ -91,7 +85,7 @@ SettingsStepActions HistoryStepHeaderWiringRecorder::stepActions(
             }
         };
     };
-    SettingsStepActions actions;
+    driving::StepHeaderReach actions;
     actions.presentationRead = [weak] {
         SettingsStepPresentation presentation;
         if (const auto held = weak.lock()) {
@@ -118,7 +112,7 @@ SettingsStepActions HistoryStepHeaderWiringRecorder::stepActions(
     return actions;
 }
 
-double lumaContrast(const platform::Bitmap& bitmap, const Pair::PixelFrame& frame,
+double lumaContrast(const platform::Bitmap& bitmap, const driving::PixelFrame& frame,
                     std::uint32_t background) {
     if (frame.width <= 0 || frame.height <= 0 || frame.x < 0 || frame.y < 0 ||
         frame.x + frame.width > bitmap.width || frame.y + frame.height > bitmap.height ||
@@ -135,11 +129,11 @@ double lumaContrast(const platform::Bitmap& bitmap, const Pair::PixelFrame& fram
     return sum / (double(frame.width) * double(frame.height));
 }
 
-DimmedJudgement judgeDimmed(const Pair::HeaderDrawing& available,
-                            const Pair::HeaderDrawing& unavailable) {
+DimmedJudgement judgeDimmed(const driving::StepHeaderDrawing& available,
+                            const driving::StepHeaderDrawing& unavailable) {
     DimmedJudgement judgement{true, {}};
-    const auto judge = [&](std::string_view name, const Pair::PixelFrame& on,
-                           const Pair::PixelFrame& off) {
+    const auto judge = [&](std::string_view name, const driving::PixelFrame& on,
+                           const driving::PixelFrame& off) {
         const double lit = lumaContrast(available.bitmap, on, available.background);
         const double dim = lumaContrast(unavailable.bitmap, off, unavailable.background);
         const bool dimmed = lit >= minimumContrast && dim <= dimmedRatio * lit;
@@ -160,41 +154,41 @@ void runStepHeaderWiring(ProbeReport& report, const std::optional<fs::path>& evi
     platform::assertMainThread("runStepHeaderWiring");
     const auto recorder = std::make_shared<HistoryStepHeaderWiringRecorder>();
     auto& r = *recorder;
-    SettingsStepHeaderControls header(HistoryStepHeaderWiringRecorder::stepActions(recorder));
-    QWidget& back = header.stepBackButton();
-    QWidget& forward = header.stepForwardButton();
+    driving::HeldStepHeader header(HistoryStepHeaderWiringRecorder::stepActions(recorder));
+    const auto backEnabled = [&header] { return header.reading().stepBackEnabled; };
+    const auto forwardEnabled = [&header] { return header.reading().stepForwardEnabled; };
 
     // At rest only the retained versions can step, and only back.
-    report.criterion("wiring-back-enabled-at-rest", enabled(back));
-    report.criterion("wiring-forward-disabled-at-rest", !enabled(forward));
+    report.criterion("wiring-back-enabled-at-rest", backEnabled());
+    report.criterion("wiring-forward-disabled-at-rest", !forwardEnabled());
     report.criterion("wiring-commit-pair-hidden-at-rest", pairHidden(header));
 
-    Header::performClick(back);
+    header.clickStepBack();
     report.criterion("wiring-click-back-routes-to-history",
                      r.historyBackCalls == 1 && r.sessionBackCalls == 0);
 
     r.historyCanStepForward = true;
     r.historyIsActive = true;
-    header.applyPresentation();
+    header.update();
     report.criterion("wiring-commit-pair-visible-once-open", pairShown(header));
-    report.criterion("wiring-forward-enabled-once-open", enabled(forward));
+    report.criterion("wiring-forward-enabled-once-open", forwardEnabled());
 
-    Header::performClick(forward);
+    header.clickStepForward();
     report.criterion("wiring-click-forward-routes-to-history",
                      r.historyForwardCalls == 1 && r.sessionForwardCalls == 0);
 
-    Pair::clickApply(header);
+    header.clickApply();
     report.criterion("wiring-apply-routes", r.applyCalls == 1);
 
     r.historyCanStepForward = false;
     r.historyIsActive = false;
-    header.applyPresentation();
+    header.update();
     report.criterion("wiring-commit-pair-hidden-after-apply", pairHidden(header));
 
     // Both reaches can step back now: the undo stack goes first.
     r.sessionCanStepBack = true;
-    header.applyPresentation();
-    Header::performClick(back);
+    header.update();
+    header.clickStepBack();
     report.criterion("wiring-session-undo-wins-when-available",
                      r.sessionBackCalls == 1 && r.historyBackCalls == 1,
                      "session=" + std::to_string(r.sessionBackCalls) +
@@ -202,16 +196,16 @@ void runStepHeaderWiring(ProbeReport& report, const std::optional<fs::path>& evi
 
     r.sessionCanStepBack = false;
     r.historyIsActive = true;
-    header.applyPresentation();
-    Pair::clickCancel(header);
+    header.update();
+    header.clickCancel();
     report.criterion("wiring-cancel-routes", r.cancelCalls == 1);
 
     r.historyCanStepBack = false;
     r.historyCanStepForward = false;
     r.historyIsActive = false;
-    header.applyPresentation();
+    header.update();
     report.criterion("wiring-both-disabled-when-nothing-retained",
-                     !enabled(back) && !enabled(forward));
+                     !backEnabled() && !forwardEnabled());
 
     const auto capture = captureUnavailable(header, evidenceFolder, refusal);
     report.criterion("wiring-capture-written", capture.path.has_value(),
@@ -221,9 +215,9 @@ void runStepHeaderWiring(ProbeReport& report, const std::optional<fs::path>& evi
     // the enabled state differs.
     r.historyCanStepBack = true;
     r.historyCanStepForward = true;
-    header.applyPresentation();
+    header.update();
     const auto available =
-        Pair::drawHeader(header, historyStepWiringPictureWidth, historyStepWiringPictureHeight);
+        header.drawing(historyStepWiringPictureWidth, historyStepWiringPictureHeight);
     if (!capture.drawing || !available) {
         report.criterion("wiring-unavailable-drawn-dimmed", false, "error=the header drew nothing");
     } else {

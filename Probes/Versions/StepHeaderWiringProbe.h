@@ -9,8 +9,7 @@
 #include "Platform/UI/Bitmap.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
-#include "Probes/Support/SettingsStepHeaderPairReadings.h"
-#include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
+#include "Vorlane/Controller/BarDriving.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -45,14 +44,13 @@ struct HistoryStepHeaderWiringRecorder {
 
     // The header's actions over the recorder, held weakly: once it is gone every read answers
     // nothing to step and no preview, and every action does nothing.
-    static SettingsStepActions
+    static driving::StepHeaderReach
     stepActions(const std::shared_ptr<HistoryStepHeaderWiringRecorder>& recorder);
 };
 
 // How far, on average, a button's pixels stand from the background: the mean absolute
 // difference of their luma, 0 to 255. 0 for an empty frame or one outside the picture.
-double lumaContrast(const platform::Bitmap& bitmap,
-                    const SettingsStepHeaderPairReadings::PixelFrame& frame,
+double lumaContrast(const platform::Bitmap& bitmap, const driving::PixelFrame& frame,
                     std::uint32_t background);
 
 struct DimmedJudgement {
@@ -66,8 +64,8 @@ struct DimmedJudgement {
 // disabled.
 inline constexpr double minimumContrast = 2.0;
 inline constexpr double dimmedRatio = 0.8;
-DimmedJudgement judgeDimmed(const SettingsStepHeaderPairReadings::HeaderDrawing& available,
-                            const SettingsStepHeaderPairReadings::HeaderDrawing& unavailable);
+DimmedJudgement judgeDimmed(const driving::StepHeaderDrawing& available,
+                            const driving::StepHeaderDrawing& unavailable);
 
 // Every step of the check on a new header and recorder, each criterion reported, then the
 // verdict. The picture goes to `evidenceFolder`; without one (`refusal` says why) its criterion

@@ -10,6 +10,8 @@
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Controller/ProgramTowerCoordinator.h"
+#include "Vorlane/Controller/SettingsBarPort.h"
+#include "Vorlane/Controller/SettingsStepActions.h"
 #include "Vorlane/Editors/CustomizeItemWindow.h"
 #include "Vorlane/Editors/CustomizeItemWindowDriving.h"
 #include "Vorlane/Input/BarDragDestinationView.h"
@@ -19,6 +21,12 @@
 #include "Vorlane/Presets/PresetCoordinator.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Render/RenderPass.h"
+#include "Vorlane/SettingsWindow/SettingsHostActions.h"
+#include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
+#include "Vorlane/SettingsWindow/SettingsSidebarController.h"
+#include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
+#include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
+#include "Vorlane/SettingsWindow/SettingsWindowInput.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 #include "Vorlane/Towers/HoverTower.h"
 #include "Vorlane/Towers/TowerCoordinator.h"
@@ -602,4 +610,225 @@ void closeCustomizeItemWindow(const BarController& bar) {
     }
 }
 
+// The settings window and the views of its pages
+
+namespace {
+
+// The settings windows checks opened, each with the bar it was opened over; a window whose bar
+// is gone is let go at the next look.
+struct OpenSettingsWindow {
+    std::weak_ptr<const BarController> bar;
+    std::shared_ptr<SettingsSidebarController> window;
+};
+
+std::vector<OpenSettingsWindow>& openSettingsWindows() {
+    static std::vector<OpenSettingsWindow> windows;
+    std::erase_if(windows, [](const OpenSettingsWindow& open) { return open.bar.expired(); });
+    return windows;
+}
+
+std::shared_ptr<SettingsSidebarController> openSettingsWindowOf(const BarController& bar) {
+    for (const auto& open : openSettingsWindows()) {
+        if (open.bar.lock().get() == &bar) {
+            return open.window;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<OwnedSettingsSection> declaredSections(const SettingsHostModel& model) {
+    std::vector<OwnedSettingsSection> sections;
+    for (const auto& destination : model.destinations()) {
+        sections.insert(sections.end(), destination.sections.begin(), destination.sections.end());
+    }
+    return sections;
+}
+
+std::shared_ptr<SettingsSidebarController> makeSettingsWindow(const BarController& bar) {
+    const auto controller = std::const_pointer_cast<BarController>(bar.shared_from_this());
+    const auto port = controller->settingsBarPort();
+    if (!port) {
+        return nullptr;
+    }
+    // The port holds the bar weakly and answers nothing once it is gone.
+    auto actions = SettingsHostActions::inert();
+    actions.configRead = [port](const std::string& owner, const std::string& key) {
+        return port->settingText(owner, key);
+    };
+    actions.configWrite = [port](const std::string& owner, const std::string& key,
+                                 const std::string& value) {
+        port->writeSetting(owner, key, value);
+    };
+    actions.declaredCommandsRead = [port] { return port->declaredCommands(); };
+    const auto shared = std::make_shared<const SettingsHostActions>(std::move(actions));
+    const auto model = makeSettingsHostModel(port->panes(), shared);
+    const std::weak_ptr<const SettingsHostModel> weakModel = model;
+    port->setDeclaredSectionsRead([weakModel] {
+        const auto live = weakModel.lock();
+        return live ? declaredSections(*live) : std::vector<OwnedSettingsSection>{};
+    });
+    auto window = SettingsSidebarController::make(
+        model, shared, makeSettingsStepActions(controller),
+        [port](const platform::Event& event) { return port->handleKeymapKeyDown(event); });
+    const std::weak_ptr<SettingsSidebarController> weakWindow = window;
+    port->setOnUndoHistoryChange([weakWindow] {
+        if (const auto shown = weakWindow.lock()) {
+            shown->stepHeader().applyPresentation();
+        }
+    });
+    return window;
+}
+
+} // namespace
+
+bool openSettingsWindow(const BarController& bar, SettingsWindowPlacement placement) {
+    platform::assertMainThread("driving.openSettingsWindow");
+    auto window = openSettingsWindowOf(bar);
+    if (!window) {
+        window = makeSettingsWindow(bar);
+        if (!window) {
+            return false;
+        }
+        openSettingsWindows().push_back({bar.weak_from_this(), window});
+    }
+    if (placement.presented) {
+        window->present();
+    } else {
+        SettingsWindowInput::showAt(*window, placement.origin);
+    }
+    return true;
+}
+
+bool pressKeyInSettingsWindow(const BarController& bar, const KeyCombo& combo,
+                              const std::string& text) {
+    platform::assertMainThread("driving.pressKeyInSettingsWindow");
+    const auto window = openSettingsWindowOf(bar);
+    const auto press = window ? SettingsWindowInput::keyPress(*window, combo, text) : nullptr;
+    if (!press) {
+        return false;
+    }
+    press();
+    return true;
+}
+
+bool clickSettingsStepButton(const BarController& bar, SettingsStepButton button) {
+    platform::assertMainThread("driving.clickSettingsStepButton");
+    const auto window = openSettingsWindowOf(bar);
+    if (!window) {
+        return false;
+    }
+    const auto& header = window->stepHeader();
+    switch (button) {
+    case SettingsStepButton::back:
+        SettingsStepHeaderPairReadings::clickStepBack(header);
+        break;
+    case SettingsStepButton::forward:
+        SettingsStepHeaderPairReadings::clickStepForward(header);
+        break;
+    // A click lands only where a person's could: a hidden button takes none.
+    case SettingsStepButton::apply:
+        if (!SettingsStepHeaderPairReadings::applyHidden(header)) {
+            SettingsStepHeaderPairReadings::clickApply(header);
+        }
+        break;
+    case SettingsStepButton::cancel:
+        if (!SettingsStepHeaderPairReadings::cancelHidden(header)) {
+            SettingsStepHeaderPairReadings::clickCancel(header);
+        }
+        break;
+    }
+    return true;
+}
+
+void takeSettingsStepBackRegardless(const BarController& bar) {
+    platform::assertMainThread("driving.takeSettingsStepBackRegardless");
+    if (const auto window = openSettingsWindowOf(bar)) {
+        window->stepHeader().takeStepBack();
+    }
+}
+
+void hideSettingsWindow(const BarController& bar) {
+    platform::assertMainThread("driving.hideSettingsWindow");
+    if (const auto window = openSettingsWindowOf(bar)) {
+        SettingsWindowInput::hide(*window);
+    }
+}
+
+void closeSettingsWindow(const BarController& bar) {
+    platform::assertMainThread("driving.closeSettingsWindow");
+    // The controller takes its window with it.
+    std::erase_if(openSettingsWindows(),
+                  [&bar](const OpenSettingsWindow& open) { return open.bar.lock().get() == &bar; });
+}
+
+HeldStepHeader::HeldStepHeader(StepHeaderReach reach) {
+    platform::assertMainThread("driving.HeldStepHeader");
+    SettingsStepActions actions;
+    actions.presentationRead = std::move(reach.presentationRead);
+    actions.stepBack = std::move(reach.stepBack);
+    actions.stepForward = std::move(reach.stepForward);
+    actions.historyStatusRead = std::move(reach.historyStatusRead);
+    actions.stepHistoryBack = std::move(reach.stepHistoryBack);
+    actions.stepHistoryForward = std::move(reach.stepHistoryForward);
+    actions.applyHistoryStep = std::move(reach.applyHistoryStep);
+    actions.cancelHistoryStep = std::move(reach.cancelHistoryStep);
+    header_ = std::make_unique<SettingsStepHeaderControls>(std::move(actions));
+}
+
+HeldStepHeader::~HeldStepHeader() = default;
+
+void HeldStepHeader::update() {
+    platform::assertMainThread("driving.HeldStepHeader.update");
+    header_->applyPresentation();
+}
+
+StepHeaderReading HeldStepHeader::reading() const {
+    platform::assertMainThread("driving.HeldStepHeader.reading");
+    return {SettingsStepHeaderPairReadings::stepBackEnabled(*header_),
+            SettingsStepHeaderPairReadings::stepForwardEnabled(*header_),
+            SettingsStepHeaderPairReadings::applyHidden(*header_),
+            SettingsStepHeaderPairReadings::cancelHidden(*header_)};
+}
+
+std::optional<StepHeaderDrawing> HeldStepHeader::drawing(int width, int height) const {
+    platform::assertMainThread("driving.HeldStepHeader.drawing");
+    auto drawn = SettingsStepHeaderPairReadings::drawHeader(*header_, width, height);
+    if (!drawn) {
+        return std::nullopt;
+    }
+    const auto frame = [](const SettingsStepHeaderPairReadings::PixelFrame& given) {
+        return PixelFrame{given.x, given.y, given.width, given.height};
+    };
+    return StepHeaderDrawing{std::move(drawn->bitmap), drawn->background, frame(drawn->stepBack),
+                             frame(drawn->stepForward)};
+}
+
+void HeldStepHeader::clickStepBack() {
+    platform::assertMainThread("driving.HeldStepHeader.clickStepBack");
+    SettingsStepHeaderPairReadings::clickStepBack(*header_);
+}
+
+void HeldStepHeader::clickStepForward() {
+    platform::assertMainThread("driving.HeldStepHeader.clickStepForward");
+    SettingsStepHeaderPairReadings::clickStepForward(*header_);
+}
+
+void HeldStepHeader::clickApply() {
+    platform::assertMainThread("driving.HeldStepHeader.clickApply");
+    SettingsStepHeaderPairReadings::clickApply(*header_);
+}
+
+void HeldStepHeader::clickCancel() {
+    platform::assertMainThread("driving.HeldStepHeader.clickCancel");
+    SettingsStepHeaderPairReadings::clickCancel(*header_);
+}
+
 } // namespace vorlane::driving
+
+namespace vorlane::seam {
+
+std::shared_ptr<SettingsSidebarController> settingsWindowOf(const BarController& bar) {
+    return driving::openSettingsWindowOf(bar);
+}
+
+} // namespace vorlane::seam

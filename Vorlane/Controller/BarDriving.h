@@ -10,11 +10,15 @@
 #include "Engine/Model/ItemFacts.h"
 #include "Engine/Resolution/DroppedItemRef.h"
 #include "Engine/Resolution/SourceItem.h"
+#include "Hosting/History/HistoryPage.h"
+#include "Hosting/Interaction/KeyCombo.h"
 #include "Hosting/Settings/BarRestorePoint.h"
+#include "Hosting/Settings/SettingsStepPresentation.h"
 #include "Hosting/SharedConfiguration/SharedConfigImportReview.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartSelection.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Scheduling/Task.h"
+#include "Platform/UI/Bitmap.h"
 #include "Platform/UI/Events.h"
 #include "Platform/UI/Menus.h"
 #include "Sources/Composition/DragDraft.h"
@@ -25,6 +29,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +38,7 @@
 namespace vorlane {
 
 class BarController;
+class SettingsStepHeaderControls;
 
 namespace driving {
 
@@ -210,6 +216,111 @@ void movePointerElsewhereForPeek(const BarController& bar, platform::Point scree
 bool enterCustomizeItemName(const BarController& bar, const std::string& name);
 bool chooseCustomizeItemTint(const BarController& bar, const CodableColor& tint);
 void closeCustomizeItemWindow(const BarController& bar);
+
+// The settings window and the views of its pages
+
+// What a step header a check makes by itself reaches where the window's reaches the bar: what
+// the undo steps and the retained versions can do, read on every update, and the acts its
+// buttons take.
+struct StepHeaderReach {
+    std::function<SettingsStepPresentation()> presentationRead;
+    std::function<void()> stepBack;
+    std::function<void()> stepForward;
+    std::function<HistoryStepPresentation()> historyStatusRead;
+    std::function<void()> stepHistoryBack;
+    std::function<void()> stepHistoryForward;
+    std::function<void()> applyHistoryStep;
+    std::function<void()> cancelHistoryStep;
+};
+
+// A rectangle of a picture in pixels, from its top-left corner.
+struct PixelFrame {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const PixelFrame&) const = default;
+};
+
+// A step header drawn in a frame of a given size, one pixel a point: its pixels, the window
+// background colour it was filled with (0xAARRGGBB), and where each step button lies.
+struct StepHeaderDrawing {
+    platform::Bitmap bitmap;
+    std::uint32_t background = 0;
+    PixelFrame stepBack;
+    PixelFrame stepForward;
+};
+
+// What a step header shows now: whether each step button takes clicks, and whether each of Apply
+// and Cancel is hidden (its own flag, whatever a window shows).
+struct StepHeaderReading {
+    bool stepBackEnabled = false;
+    bool stepForwardEnabled = false;
+    bool applyHidden = true;
+    bool cancelHidden = true;
+    bool operator==(const StepHeaderReading&) const = default;
+};
+
+// Where the settings window a check opens stands: presented on the screen as the program
+// presents its own (placed by the window manager, brought to the front), or shown with its
+// top-left corner at `origin` in the window system's coordinates, neither raised nor activated.
+struct SettingsWindowPlacement {
+    bool presented = false;
+    platform::Point origin;
+};
+// The settings window opened over the bar as the program opens its own for the bar's Settings
+// command: made once for the bar (a later call shows the same window again) over the pages the
+// bar's extensions declare and its settings, which its pages read and write through the bar,
+// with the commands the bar declares; every other reach of the window answers as where no program
+// serves it (nothing done, nothing read). Its step header steps the bar's undo steps and retained
+// versions and follows the bar's undo history, the bar names its undo steps by the window's rows,
+// and every key the window leaves untaken is offered to the bar's keymap. False, opening nothing,
+// on a bar without a settings port.
+bool openSettingsWindow(const BarController& bar, SettingsWindowPlacement placement);
+// A key press the program reads as `combo` handed to the bar's open settings window, typing
+// `text`, as live input hands one over; false, sending nothing, while no window is open, before
+// it has a native window, or when no key reads as the combination.
+bool pressKeyInSettingsWindow(const BarController& bar, const KeyCombo& combo,
+                              const std::string& text = {});
+// A button of the open settings window's step header clicked as a press of the pointer clicks it
+// (a hidden or disabled one does nothing); false while no window is open.
+enum class SettingsStepButton { back, forward, apply, cancel };
+bool clickSettingsStepButton(const BarController& bar, SettingsStepButton button);
+// The way back of the open settings window's header taken as a press that reaches its button
+// takes it, even while the button shows it unavailable (as a press reaching a button wrongly left
+// enabled would); nothing while no window is open.
+void takeSettingsStepBackRegardless(const BarController& bar);
+// The bar's settings window put away, neither closed nor let go, as the window manager hides a
+// window; a later open shows it again. Nothing while none is open.
+void hideSettingsWindow(const BarController& bar);
+// The bar's settings window closed and let go, as closing it ends it; nothing while none is open.
+void closeSettingsWindow(const BarController& bar);
+
+// A step header made over `reach`, standing where no window shows it and held by the check:
+// brought up to date as the window brings its own up to date after a change, read and drawn as
+// values, and its buttons clicked as a press of the pointer clicks them (a disabled one does
+// nothing). Main thread only.
+class HeldStepHeader final {
+public:
+    explicit HeldStepHeader(StepHeaderReach reach);
+    ~HeldStepHeader();
+    HeldStepHeader(const HeldStepHeader&) = delete;
+    HeldStepHeader& operator=(const HeldStepHeader&) = delete;
+
+    void update();
+    StepHeaderReading reading() const;
+    // The header given the frame (0, 0, width, height) in points on the window's background
+    // colour; none when the size is empty or nothing could be drawn.
+    std::optional<StepHeaderDrawing> drawing(int width, int height) const;
+
+    void clickStepBack();
+    void clickStepForward();
+    void clickApply();
+    void clickCancel();
+
+private:
+    std::unique_ptr<SettingsStepHeaderControls> header_;
+};
 
 } // namespace driving
 

@@ -46,7 +46,17 @@
 #include "Vorlane/Render/SectionBoundaryMarks.h"
 #include "Vorlane/Render/SettleCourier.h"
 #include "Vorlane/Settings/SettingsCoordinator.h"
+#include "Vorlane/SettingsWindow/BadgeCornerWellsView.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
+#include "Vorlane/SettingsWindow/SettingsCustomViewFactory.h"
+#include "Vorlane/SettingsWindow/SettingsGeneralHost.h"
+#include "Vorlane/SettingsWindow/SettingsHostActions.h"
+#include "Vorlane/SettingsWindow/SettingsListCatalog.h"
+#include "Vorlane/SettingsWindow/SettingsListView.h"
+#include "Vorlane/SettingsWindow/SettingsSidebarController.h"
+#include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
+#include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
+#include "Vorlane/SettingsWindow/SettingsWindowInput.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 #include "Vorlane/Towers/HoverTower.h"
 #include "Vorlane/Towers/TowerCoordinator.h"
@@ -1442,6 +1452,82 @@ callInCanvasPage(const WornCanvasPage& page, std::string name, std::string argum
     }
     return settledValue(platform::WebCanvasView::callAsyncFunction(
         view, std::move(name), std::move(argumentsJson), executor, timeout, period));
+}
+
+// The settings window and the views of its pages
+
+BadgeCornerEditorDrawing badgeCornerEditor(std::vector<BadgeKindDescriptor> kinds,
+                                           const BadgeCornerSettingsRows::Placements& placements) {
+    platform::assertMainThread("inspection.badgeCornerEditor");
+    BadgeCornerWellsView::Controls controls;
+    controls.kinds = std::move(kinds);
+    controls.placementsRead = [placements] { return placements; };
+    controls.placementsWrite = [](const BadgeCornerWellsView::Placements&) {};
+    controls.lookPolicy = [] { return BadgeLookPolicy{}; };
+    controls.colorPolicy = [] { return BadgeColorPolicy{}; };
+    auto drawn = BadgeCornerWellsView::drawnAlone(std::move(controls));
+    BadgeCornerEditorDrawing drawing;
+    drawing.size = drawn.size;
+    drawing.tile = drawn.tile;
+    drawing.bitmap = std::move(drawn.bitmap);
+    drawing.wellSide = BadgeCornerWellsView::wellSide;
+    drawing.overhangFraction = BadgeCornerWellsView::overhangFraction;
+    drawing.cornerRadiusFraction = BadgeCornerWellsView::cornerRadiusFraction;
+    return drawing;
+}
+
+std::optional<SettingsWindowReading> settingsWindow(const BarController& bar) {
+    platform::assertMainThread("inspection.settingsWindow");
+    const auto window = seam::settingsWindowOf(bar);
+    if (!window) {
+        return std::nullopt;
+    }
+    namespace Header = SettingsStepHeaderPairReadings;
+    const auto& header = window->stepHeader();
+    SettingsWindowReading reading;
+    reading.shown = SettingsWindowInput::isShown(*window);
+    if (const auto& model = window->model()) {
+        reading.destinations = model->destinations();
+    }
+    reading.stepBack = {Header::stepBackEnabled(header), Header::stepBackTarget(header),
+                        Header::stepBackSpokenName(header)};
+    reading.stepForward = {Header::stepForwardEnabled(header), Header::stepForwardTarget(header),
+                           Header::stepForwardSpokenName(header)};
+    reading.applyHidden = Header::applyHidden(header);
+    reading.cancelHidden = Header::cancelHidden(header);
+    return reading;
+}
+
+std::optional<std::vector<std::uint8_t>> settingsStepHeaderPNG(const BarController& bar) {
+    platform::assertMainThread("inspection.settingsStepHeaderPNG");
+    const auto window = seam::settingsWindowOf(bar);
+    return window ? SettingsStepHeaderPairReadings::headerImagePNG(window->stepHeader())
+                  : std::nullopt;
+}
+
+std::optional<std::vector<std::uint8_t>>
+settingsPagePNG(const std::string& pageID, const std::string& title,
+                const std::vector<OwnedSettingsSection>& sections, SettingsValueRead values,
+                int width, int height) {
+    platform::assertMainThread("inspection.settingsPagePNG");
+    const auto actions = std::make_shared<const SettingsHostActions>(SettingsHostActions::inert());
+    const auto host = std::make_shared<InertSettingsGeneralHost>();
+    const auto page = SettingsSectionOwnership::page(pageID, title, sections);
+    auto pane = DetailViewController::make();
+    pane->setDetachedPaneSize(width, height);
+    pane->buildExtensionPage(
+        pageID, title, sections, page, {}, DetailViewController::controllingKeys(sections),
+        std::move(values), [](const std::string&, const std::string&, const std::string&) {},
+        [actions, host](const std::string& viewKey) {
+            return SettingsCustomViewFactory::makeView(viewKey, *actions,
+                                                       std::weak_ptr<SettingsGeneralHost>(host));
+        },
+        [actions](const SettingsList& list) -> QWidget* {
+            auto controls = SettingsListCatalog::controls(list.key, *actions, {});
+            return controls ? &SettingsListView::make(list, std::move(*controls)).view() : nullptr;
+        });
+    pane->layOutDetachedPane();
+    return pane->detachedPanePNG();
 }
 
 } // namespace inspection

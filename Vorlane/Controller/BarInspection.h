@@ -11,6 +11,7 @@
 #include "Engine/Configuration/PresetEnvelope.h"
 #include "Engine/Configuration/PresetWarning.h"
 #include "Engine/Configuration/RenderOverrideDraft.h"
+#include "Engine/Contributions/BadgeKindDescriptor.h"
 #include "Engine/Layout/LeafExtents.h"
 #include "Engine/Layout/Orientation.h"
 #include "Engine/Look/CodableColor.h"
@@ -23,8 +24,11 @@
 #include "Hosting/History/HistoryEntry.h"
 #include "Hosting/Interaction/DragComposer.h"
 #include "Hosting/Interaction/DropRepositionMapping.h"
+#include "Hosting/Settings/BadgeCornerSettingsRows.h"
+#include "Hosting/Settings/OwnedSettingsSection.h"
 #include "Hosting/Settings/SectionBoundaryRenderer.h"
 #include "Hosting/Settings/SettingsListRow.h"
+#include "Hosting/Settings/SettingsRenderedDestination.h"
 #include "Hosting/Stores/BarState.h"
 #include "Hosting/Verbs/ApplicationFileDrop.h"
 #include "Platform/Geometry/Color.h"
@@ -690,6 +694,62 @@ platform::Task<std::optional<std::string>>
 callInCanvasPage(const WornCanvasPage& page, std::string name, std::string argumentsJson,
                  platform::Executor& executor, platform::Duration timeout,
                  platform::Duration period);
+
+// The settings window and the views of its pages
+
+// The Badges page's corner editor for the kinds, each placed as `placements` says, made by itself
+// where no window shows it and never writing: laid out at the size it asks for, its sample
+// tile's frame in its coordinates (origin at the bottom left), its pixels one a point over white
+// (none when nothing could be drawn), and the wells' geometry around the tile.
+struct BadgeCornerEditorDrawing {
+    platform::Size size;
+    platform::Rect tile;
+    std::optional<platform::Bitmap> bitmap;
+    double wellSide = 0;
+    double overhangFraction = 0;
+    double cornerRadiusFraction = 0;
+};
+BadgeCornerEditorDrawing badgeCornerEditor(std::vector<BadgeKindDescriptor> kinds,
+                                           const BadgeCornerSettingsRows::Placements& placements);
+
+// One step button of the settings window's header as a person meets it: whether it takes clicks,
+// what it reaches as its tip says ("the previous retained version" when only the retained
+// versions can step that way; empty before the header was first brought up to date), and the
+// name a screen reader speaks for it.
+struct SettingsStepButtonReading {
+    bool enabled = false;
+    std::string target;
+    std::string spokenName;
+    bool operator==(const SettingsStepButtonReading&) const = default;
+};
+// The settings window the driving port opened over the bar, as it stands: whether it is shown,
+// the destinations it lays out (its pages with their sections), its step header's buttons, and
+// whether each of the header's Apply and Cancel is hidden (its own flag, whatever the window
+// shows); none while no such window is open.
+struct SettingsWindowReading {
+    bool shown = false;
+    std::vector<SettingsRenderedDestination> destinations;
+    SettingsStepButtonReading stepBack;
+    SettingsStepButtonReading stepForward;
+    bool applyHidden = true;
+    bool cancelHidden = true;
+};
+std::optional<SettingsWindowReading> settingsWindow(const BarController& bar);
+// That window's step header laid out at its fitting size on the window's background colour,
+// drawn into a PNG; none while no window is open, or when it draws as an empty image.
+std::optional<std::vector<std::uint8_t>> settingsStepHeaderPNG(const BarController& bar);
+
+// A page of the settings window made of `sections`, each under its owner, as the window lays out
+// an extension's page over the stored values `values` reads (its custom and list views made as
+// the window makes them, over the answers of a window no program serves), drawn by itself in a
+// pane `width` x `height` points where no window shows it, encoded as PNG; none when it drew
+// nothing. Nothing it shows writes anywhere.
+using SettingsValueRead =
+    std::function<std::optional<std::string>(const std::string& owner, const std::string& key)>;
+std::optional<std::vector<std::uint8_t>>
+settingsPagePNG(const std::string& pageID, const std::string& title,
+                const std::vector<OwnedSettingsSection>& sections, SettingsValueRead values,
+                int width, int height);
 
 } // namespace inspection
 

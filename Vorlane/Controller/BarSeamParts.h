@@ -9,6 +9,7 @@ namespace vorlane {
 
 class BarController;
 class RenderCoordinator;
+class SettingsSidebarController;
 
 namespace input {
 class BarDragDestinationView;
@@ -20,6 +21,8 @@ namespace seam {
 std::shared_ptr<RenderCoordinator> renderOf(const BarController& bar);
 std::shared_ptr<input::InputRouter> routerOf(const BarController& bar);
 std::shared_ptr<input::BarDragDestinationView> dropTargetOf(const BarController& bar);
+// The settings window the driving port opened over the bar; null while none is open.
+std::shared_ptr<SettingsSidebarController> settingsWindowOf(const BarController& bar);
 
 } // namespace seam
 

@@ -13,23 +13,28 @@
 #include "Vorlane/SettingsWindow/SettingsControlFactory.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <utility>
 
 namespace vorlane {
@@ -309,6 +314,7 @@ struct BadgeCornerWellsView::Parts {
     ShelfDropZoneView* shelfDropZone = nullptr;
     QLabel* emptyShelfLabel = nullptr;
     std::vector<BadgeShelfRowView*> shelfRows;
+    QWidget* tile = nullptr;
 };
 
 BadgeCornerWellsView& BadgeCornerWellsView::make(Controls controls) {
@@ -373,6 +379,7 @@ void BadgeCornerWellsView::build() {
     wrapper->setFixedSize(wrapperSide, wrapperSide);
     auto* stage = new StageView;
     stage->setParent(wrapper);
+    parts_->tile = stage;
     stage->move(static_cast<int>(std::lround(margin)), static_cast<int>(std::lround(margin)));
     QPointer<QWidget> weakView(view_);
     for (const auto& corner : BadgeArbiter::cornerRotation) {
@@ -659,6 +666,77 @@ BadgeCornerWellsView::controlsFromSettings(std::vector<BadgeKindDescriptor> kind
         return shown ? *shown == "true" : BadgeKindSettings::defaultVisible;
     };
     return controls;
+}
+
+namespace {
+
+// A view that never showed keeps the resize it was given pending, and its layout waits for it;
+// this delivers it, parents first, as showing would.
+void deliverPendingResizes(QWidget& view) {
+    if (view.testAttribute(Qt::WA_PendingResizeEvent)) {
+        QResizeEvent resize(view.size(), QSize());
+        QCoreApplication::sendEvent(&view, &resize);
+        view.setAttribute(Qt::WA_PendingResizeEvent, false);
+    }
+    if (QLayout* layout = view.layout()) {
+        layout->activate();
+    }
+    for (QObject* child : view.children()) {
+        if (auto* subview = qobject_cast<QWidget*>(child)) {
+            deliverPendingResizes(*subview);
+        }
+    }
+}
+
+void layOutNow(QWidget& view) {
+    deliverPendingResizes(view);
+    // A child laid out at its final size may ask its parents for another pass.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    deliverPendingResizes(view);
+}
+
+std::optional<platform::Bitmap> drawnOverWhite(QWidget& view) {
+    if (view.width() <= 0 || view.height() <= 0) {
+        return std::nullopt;
+    }
+    QPixmap pixmap(view.size());
+    pixmap.setDevicePixelRatio(1.0);
+    pixmap.fill(Qt::white);
+    view.render(&pixmap, QPoint(), QRegion(), QWidget::DrawChildren);
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) {
+        return std::nullopt;
+    }
+    platform::Bitmap bitmap = platform::Bitmap::blank(image.width(), image.height(), 1.0);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            bitmap.setPixel(x, y, line[x]);
+        }
+    }
+    return bitmap;
+}
+
+} // namespace
+
+BadgeCornerWellsView::Drawing BadgeCornerWellsView::drawnAlone(Controls controls) {
+    platform::assertMainThread("BadgeCornerWellsView::drawnAlone");
+    auto& editor = make(std::move(controls));
+    // The view owns the editor: releasing it releases both.
+    const std::unique_ptr<QWidget> view(&editor.view());
+    view->ensurePolished();
+    layOutNow(*view);
+    view->resize(view->sizeHint().expandedTo(view->minimumSizeHint()));
+    layOutNow(*view);
+    Drawing drawing;
+    drawing.size = {static_cast<double>(view->width()), static_cast<double>(view->height())};
+    const QWidget& tile = *editor.parts_->tile;
+    const QPoint topLeft = tile.mapTo(view.get(), QPoint(0, 0));
+    const double tileHeight = tile.height();
+    drawing.tile = {{static_cast<double>(topLeft.x()), view->height() - (topLeft.y() + tileHeight)},
+                    {static_cast<double>(tile.width()), tileHeight}};
+    drawing.bitmap = drawnOverWhite(*view);
+    return drawing;
 }
 
 } // namespace vorlane

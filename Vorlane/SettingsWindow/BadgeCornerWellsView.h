@@ -10,6 +10,8 @@
 #include "Engine/Rendering/BadgeDraw.h"
 #include "Engine/Rendering/BadgeLookPolicy.h"
 #include "Hosting/Settings/BadgeCornerSettingsRows.h"
+#include "Platform/Geometry/Geometry.h"
+#include "Platform/UI/Bitmap.h"
 
 #include <functional>
 #include <memory>
@@ -118,6 +120,17 @@ public:
     // The controls over those four, bound to the kinds and to the settings.
     static Controls controlsFromSettings(std::vector<BadgeKindDescriptor> kinds, ConfigRead read,
                                          ConfigWrite write);
+
+    // An editor made from the controls and drawn by itself, where no window shows it, then
+    // released: laid out at the size it asks for, the sample tile's frame in its coordinates
+    // (origin at the bottom left), and its pixels one a point over white (none when nothing could
+    // be drawn). Main thread.
+    struct Drawing {
+        platform::Size size;
+        platform::Rect tile;
+        std::optional<platform::Bitmap> bitmap;
+    };
+    static Drawing drawnAlone(Controls controls);
 
 private:
     struct Parts;

@@ -141,6 +141,15 @@ struct SettingsHostActions {
     std::function<void(bool enabled, const std::string& extensionID)> setExtensionEnabled;
     std::function<void(const std::string& extensionID)> consentExtension;
     std::function<void(const std::string& extensionID)> removeExtension;
+
+    // Where no program serves the window: nothing done for actions, the empty list for list
+    // reads (and for `arrangeSections`, `reorderCompaction` and `deleteAsset`), nothing for
+    // optional reads, false for Boolean reads except the drop report, the two recovery switches,
+    // the shared-file explanation and keyboard access, which answer true; the history cap reads
+    // 100 and its write answers the value given, as the login write does; the system dock write
+    // answers false; media reads nothing chosen, and the sweep nothing to reclaim. Completions
+    // are called before the closure returns. The two desktop answers stay unset.
+    static SettingsHostActions inert();
 };
 
 } // namespace vorlane

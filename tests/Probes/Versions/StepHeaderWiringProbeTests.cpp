@@ -18,27 +18,28 @@ namespace {
 namespace fs = std::filesystem;
 using Recorder = HistoryStepHeaderWiringRecorder;
 using probes::test_support::RecordedOutput;
-using SettingsStepHeaderPairReadings::HeaderDrawing;
-using SettingsStepHeaderPairReadings::PixelFrame;
+using HeaderDrawing = driving::StepHeaderDrawing;
+using driving::PixelFrame;
 using vorlane::test_support::ScratchFolder;
 
 TEST(StepHeaderWiringRecorder, EachActionCountsItsOwnCallAndNoOther) {
-    using Action = std::function<void(SettingsStepActions&)>;
+    using Action = std::function<void(driving::StepHeaderReach&)>;
     const struct {
         const char* name;
         Action call;
         int Recorder::*counter;
     } cases[] = {
-        {"stepBack", [](SettingsStepActions& a) { a.stepBack(); }, &Recorder::sessionBackCalls},
-        {"stepForward", [](SettingsStepActions& a) { a.stepForward(); },
+        {"stepBack", [](driving::StepHeaderReach& a) { a.stepBack(); },
+         &Recorder::sessionBackCalls},
+        {"stepForward", [](driving::StepHeaderReach& a) { a.stepForward(); },
          &Recorder::sessionForwardCalls},
-        {"stepHistoryBack", [](SettingsStepActions& a) { a.stepHistoryBack(); },
+        {"stepHistoryBack", [](driving::StepHeaderReach& a) { a.stepHistoryBack(); },
          &Recorder::historyBackCalls},
-        {"stepHistoryForward", [](SettingsStepActions& a) { a.stepHistoryForward(); },
+        {"stepHistoryForward", [](driving::StepHeaderReach& a) { a.stepHistoryForward(); },
          &Recorder::historyForwardCalls},
-        {"applyHistoryStep", [](SettingsStepActions& a) { a.applyHistoryStep(); },
+        {"applyHistoryStep", [](driving::StepHeaderReach& a) { a.applyHistoryStep(); },
          &Recorder::applyCalls},
-        {"cancelHistoryStep", [](SettingsStepActions& a) { a.cancelHistoryStep(); },
+        {"cancelHistoryStep", [](driving::StepHeaderReach& a) { a.cancelHistoryStep(); },
          &Recorder::cancelCalls},
     };
     const int Recorder::*counters[] = {&Recorder::sessionBackCalls, &Recorder::sessionForwardCalls,

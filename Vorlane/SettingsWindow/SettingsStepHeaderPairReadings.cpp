@@ -1,7 +1,8 @@
-#include "Probes/Support/SettingsStepHeaderPairReadings.h"
+#include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
 
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
+#include "Vorlane/SettingsWindow/SettingsViewImage.h"
 
 #include <QAbstractButton>
 #include <QImage>
@@ -24,13 +25,16 @@ bool hidden(const SettingsStepHeaderControls& header, const char* name) {
     return button == nullptr || button->isHidden();
 }
 
-bool click(const SettingsStepHeaderControls& header, const char* name) {
-    auto* button = pairButton(header, name);
+bool click(QAbstractButton* button) {
     if (button == nullptr) {
         return false;
     }
     button->click();
     return true;
+}
+
+bool click(const SettingsStepHeaderControls& header, const char* name) {
+    return click(pairButton(header, name));
 }
 
 PixelFrame frameIn(const QWidget& view, const QWidget& child) {
@@ -51,6 +55,73 @@ bool applyHidden(const SettingsStepHeaderControls& header) {
 bool cancelHidden(const SettingsStepHeaderControls& header) {
     platform::assertMainThread("SettingsStepHeaderPairReadings::cancelHidden");
     return hidden(header, cancelName);
+}
+
+std::string stepBackTarget(const SettingsStepHeaderControls& header) {
+    platform::assertMainThread("SettingsStepHeaderPairReadings::stepBackTarget");
+    const auto& presentation = header.applied();
+    if (!presentation) {
+        return {};
+    }
+    const auto& history = header.appliedHistoryStatus();
+    if (!presentation->canStepBack && history && history->canStepBack) {
+        return SettingsStepHeaderControls::previousVersionTooltip;
+    }
+    return presentation->stepBackCaption();
+}
+
+std::string stepForwardTarget(const SettingsStepHeaderControls& header) {
+    platform::assertMainThread("SettingsStepHeaderPairReadings::stepForwardTarget");
+    const auto& presentation = header.applied();
+    if (!presentation) {
+        return {};
+    }
+    const auto& history = header.appliedHistoryStatus();
+    if (!presentation->canStepForward && history && history->canStepForward) {
+        return SettingsStepHeaderControls::nextVersionTooltip;
+    }
+    return presentation->stepForwardCaption();
+}
+
+std::string stepBackSpokenName(const SettingsStepHeaderControls& header) {
+    platform::assertMainThread("SettingsStepHeaderPairReadings::stepBackSpokenName");
+    return header.stepBackButton().accessibleName().toStdString();
+}
+
+std::string stepForwardSpokenName(const SettingsStepHeaderControls& header) {
+    platform::assertMainThread("SettingsStepHeaderPairReadings::stepForwardSpokenName");
+    return header.stepForwardButton().accessibleName().toStdString();
+}
+
+std::optional<std::vector<std::uint8_t>> headerImagePNG(const SettingsStepHeaderControls& header) {
+    platform::assertMainThread("SettingsStepHeaderPairReadings::headerImagePNG");
+    QWidget& view = header.view();
+    view.ensurePolished();
+    if (auto* layout = view.layout()) {
+        layout->activate();
+    }
+    view.resize(view.sizeHint());
+    return viewImagePNG(view);
+}
+
+bool stepBackEnabled(const SettingsStepHeaderControls& header) {
+    platform::assertMainThread("SettingsStepHeaderPairReadings::stepBackEnabled");
+    return header.stepBackButton().isEnabled();
+}
+
+bool stepForwardEnabled(const SettingsStepHeaderControls& header) {
+    platform::assertMainThread("SettingsStepHeaderPairReadings::stepForwardEnabled");
+    return header.stepForwardButton().isEnabled();
+}
+
+bool clickStepBack(const SettingsStepHeaderControls& header) {
+    platform::assertMainThread("SettingsStepHeaderPairReadings::clickStepBack");
+    return click(qobject_cast<QAbstractButton*>(&header.stepBackButton()));
+}
+
+bool clickStepForward(const SettingsStepHeaderControls& header) {
+    platform::assertMainThread("SettingsStepHeaderPairReadings::clickStepForward");
+    return click(qobject_cast<QAbstractButton*>(&header.stepForwardButton()));
 }
 
 bool clickApply(const SettingsStepHeaderControls& header) {
