@@ -11,6 +11,7 @@
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Background/AssetLibrary.h"
 #include "Vorlane/Background/CanvasBridge.h"
+#include "Vorlane/Chrome/BarLeaveTrackingView.h"
 #include "Vorlane/Chrome/ChromeCoordinator.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarSeamParts.h"
@@ -40,6 +41,7 @@
 #include "Vorlane/Render/SettleCourier.h"
 #include "Vorlane/Settings/SettingsCoordinator.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
+#include "Vorlane/SettingsWindow/SettingsListDrawing.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 #include "Vorlane/Towers/HoverTower.h"
 #include "Vorlane/Towers/TowerCoordinator.h"
@@ -1280,6 +1282,27 @@ std::optional<FocusPeekReading> focusPeek(const BarController& bar) {
     return focus ? std::optional(FocusPeekReading{focus->isEnabled(), focus->watchesPeekTrigger(),
                                                   focus->isPeeking(), focus->hoverPeekPID()})
                  : std::nullopt;
+}
+
+// The kit's views, the Extensions list and the stores
+
+std::optional<DrawnSettingsListReading> drawnSettingsList(const SettingsList& declaration,
+                                                          std::vector<InstalledExtension> installed,
+                                                          bool withPicture) {
+    platform::assertMainThread("inspection.drawnSettingsList");
+    SettingsHostActions actions;
+    actions.installedExtensionsRead = [installed = std::move(installed)] { return installed; };
+    auto drawn = SettingsListDrawing::draw(declaration, actions, withPicture);
+    if (!drawn) {
+        return std::nullopt;
+    }
+    return DrawnSettingsListReading{drawn->drawnRows, drawn->width, drawn->height,
+                                    std::move(drawn->png)};
+}
+
+std::shared_ptr<platform::View> makeLeaveTracker(const platform::Rect& frame) {
+    platform::assertMainThread("inspection.makeLeaveTracker");
+    return std::make_shared<BarLeaveTrackingView>(frame);
 }
 
 } // namespace inspection

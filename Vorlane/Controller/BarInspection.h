@@ -10,12 +10,14 @@
 #include "Engine/Configuration/PresetEnvelope.h"
 #include "Engine/Configuration/PresetWarning.h"
 #include "Engine/Configuration/RenderOverrideDraft.h"
+#include "Engine/Configuration/SettingsControls.h"
 #include "Engine/Layout/LeafExtents.h"
 #include "Engine/Layout/Orientation.h"
 #include "Engine/Look/CodableColor.h"
 #include "Engine/Model/ItemFacts.h"
 #include "Engine/Model/ItemIdentity.h"
 #include "Engine/Resolution/SourceItem.h"
+#include "Hosting/Extensions/InstalledExtension.h"
 #include "Hosting/Focus/FrameMotionPolicy.h"
 #include "Hosting/History/ConfigRecoveryPolicy.h"
 #include "Hosting/History/HistoryEntry.h"
@@ -609,6 +611,28 @@ struct FocusPeekReading {
     std::optional<std::int32_t> hoverPeekPID;
 };
 std::optional<FocusPeekReading> focusPeek(const BarController& bar);
+
+// The kit's views, the Extensions list and the stores
+
+// A settings list as the settings window draws it, made where no window shows it over the
+// installed extensions given (read as the Extensions page reads them; every other list reads as
+// empty): the rows of the first table under the list view (-1 without one), its fitting size
+// and, when asked for, its picture over the window background encoded as PNG. None when the
+// settings window knows no list by the declaration's key.
+struct DrawnSettingsListReading {
+    int drawnRows = -1;
+    double width = 0;
+    double height = 0;
+    std::optional<std::vector<std::uint8_t>> png;
+};
+std::optional<DrawnSettingsListReading> drawnSettingsList(const SettingsList& declaration,
+                                                          std::vector<InstalledExtension> installed,
+                                                          bool withPicture);
+
+// A view like the one that tells the auto-hiding bar the pointer left it, made anew for a check
+// to lay out itself: its tracked area covers its bounds, and follows them each time it is laid
+// out after a change of size. It belongs to the check, never to a bar.
+std::shared_ptr<platform::View> makeLeaveTracker(const platform::Rect& frame);
 
 } // namespace inspection
 
