@@ -80,8 +80,9 @@ void runExtensionsInventoryProbe(const ProbeRun& run) {
         return;
     }
     // The list reads the extensions afresh, as the page does each time it is drawn.
-    const auto drawn = inspection::drawnSettingsList(
-        *declared, port->installedExtensions(), run.launch.has(extensionsInventoryFolderVariable));
+    const auto drawn =
+        inspection::drawnSettingsList(*declared, {port->installedExtensions(), {}},
+                                      run.launch.has(extensionsInventoryFolderVariable));
     if (!drawn) {
         report.endWith("INVENTORY PROBE: FAIL list key did not resolve", 1);
         return;

@@ -3,6 +3,7 @@
 #include "Engine/Resolution/SubSurfaceCoordinator.h"
 #include "Engine/Surface/BindingResolver.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Vorlane/Background/AssetLibrary.h"
 #include "Vorlane/Background/CanvasBridge.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarSeamParts.h"
@@ -19,6 +20,7 @@
 #include "Vorlane/Presets/PresetCoordinator.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Render/RenderPass.h"
+#include "Vorlane/SettingsWindow/SettingsListView.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 #include "Vorlane/Towers/HoverTower.h"
 #include "Vorlane/Towers/TowerCoordinator.h"
@@ -600,6 +602,28 @@ void closeCustomizeItemWindow(const BarController& bar) {
     if (auto* window = openCustomizeWindow(bar)) {
         CustomizeItemWindowDriving::closeWindow(*window);
     }
+}
+
+// The stores
+
+bool chooseLibraryRowMenuEntry(const BarController& bar, const std::string& hash,
+                               const std::string& title) {
+    platform::assertMainThread("driving.chooseLibraryRowMenuEntry");
+    const auto menu = seam::libraryRowMenu(bar, hash);
+    if (!menu) {
+        return false;
+    }
+    for (const auto& entry : *menu) {
+        if (entry.title == title) {
+            return entry.verb && entry.verb().has_value();
+        }
+    }
+    return false;
+}
+
+void setAutomaticMediaReclaim(std::shared_ptr<platform::UserDefaults> defaults, bool on) {
+    platform::assertMainThread("driving.setAutomaticMediaReclaim");
+    AssetSweepAutomaticPreference(std::move(defaults)).setEnabled(on);
 }
 
 } // namespace vorlane::driving

@@ -42,6 +42,7 @@
 #include "Vorlane/Settings/SettingsCoordinator.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
 #include "Vorlane/SettingsWindow/SettingsListDrawing.h"
+#include "Vorlane/SettingsWindow/SettingsListView.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 #include "Vorlane/Towers/HoverTower.h"
 #include "Vorlane/Towers/TowerCoordinator.h"
@@ -1286,18 +1287,46 @@ std::optional<FocusPeekReading> focusPeek(const BarController& bar) {
 
 // The kit's views, the Extensions list and the stores
 
-std::optional<DrawnSettingsListReading> drawnSettingsList(const SettingsList& declaration,
-                                                          std::vector<InstalledExtension> installed,
-                                                          bool withPicture) {
+std::optional<DrawnSettingsListReading>
+drawnSettingsList(const SettingsList& declaration, SettingsListContent content, bool withPicture) {
     platform::assertMainThread("inspection.drawnSettingsList");
     SettingsHostActions actions;
-    actions.installedExtensionsRead = [installed = std::move(installed)] { return installed; };
+    actions.installedExtensionsRead = [installed = std::move(content.installedExtensions)] {
+        return installed;
+    };
+    actions.libraryRowsRead = [rows = std::move(content.libraryRows)] { return rows; };
     auto drawn = SettingsListDrawing::draw(declaration, actions, withPicture);
     if (!drawn) {
         return std::nullopt;
     }
     return DrawnSettingsListReading{drawn->drawnRows, drawn->width, drawn->height,
                                     std::move(drawn->png)};
+}
+
+platform::Task<std::vector<SettingsListRow>> libraryRowsOf(std::shared_ptr<AssetStore> store) {
+    platform::assertMainThread("inspection.libraryRowsOf");
+    return AssetLibrary::readRows(std::move(store), std::nullopt);
+}
+
+std::optional<std::string> wornAssetHash(const std::optional<BarMaterial>& material) {
+    return currentMediaAssetHash(material);
+}
+
+std::optional<std::vector<MenuRowReading>> libraryRowMenu(const BarController& bar,
+                                                          const std::string& hash) {
+    const auto menu = seam::libraryRowMenu(bar, hash);
+    if (!menu) {
+        return std::nullopt;
+    }
+    std::vector<MenuRowReading> rows;
+    for (const auto& entry : *menu) {
+        MenuRowReading row;
+        row.title = entry.title;
+        row.enabled = entry.isEnabled;
+        row.checked = entry.checked;
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }
 
 std::shared_ptr<platform::View> makeLeaveTracker(const platform::Rect& frame) {

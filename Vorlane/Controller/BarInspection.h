@@ -6,6 +6,7 @@
 // only.
 #pragma once
 
+#include "Engine/Configuration/BarMaterial.h"
 #include "Engine/Configuration/ChromeConfig.h"
 #include "Engine/Configuration/PresetEnvelope.h"
 #include "Engine/Configuration/PresetWarning.h"
@@ -25,6 +26,7 @@
 #include "Hosting/Interaction/DropRepositionMapping.h"
 #include "Hosting/Settings/SectionBoundaryRenderer.h"
 #include "Hosting/Settings/SettingsListRow.h"
+#include "Hosting/Stores/AssetStore.h"
 #include "Hosting/Stores/BarState.h"
 #include "Hosting/Verbs/ApplicationFileDrop.h"
 #include "Platform/Geometry/Color.h"
@@ -614,10 +616,15 @@ std::optional<FocusPeekReading> focusPeek(const BarController& bar);
 
 // The kit's views, the Extensions list and the stores
 
+// What a settings list drawn by a check reads: the installed extensions, as the Extensions page
+// reads them, and the rows of the Library list of stored media; every other list reads as empty.
+struct SettingsListContent {
+    std::vector<InstalledExtension> installedExtensions;
+    std::vector<SettingsListRow> libraryRows;
+};
 // A settings list as the settings window draws it, made where no window shows it over the
-// installed extensions given (read as the Extensions page reads them; every other list reads as
-// empty): the rows of the first table under the list view (-1 without one), its fitting size
-// and, when asked for, its picture over the window background encoded as PNG. None when the
+// content given: the rows of the first table under the list view (-1 without one), its fitting
+// size and, when asked for, its picture over the window background encoded as PNG. None when the
 // settings window knows no list by the declaration's key.
 struct DrawnSettingsListReading {
     int drawnRows = -1;
@@ -625,9 +632,19 @@ struct DrawnSettingsListReading {
     double height = 0;
     std::optional<std::vector<std::uint8_t>> png;
 };
-std::optional<DrawnSettingsListReading> drawnSettingsList(const SettingsList& declaration,
-                                                          std::vector<InstalledExtension> installed,
-                                                          bool withPicture);
+std::optional<DrawnSettingsListReading>
+drawnSettingsList(const SettingsList& declaration, SettingsListContent content, bool withPicture);
+
+// The rows the Library list shows for the files held in a store of the check's own, nothing worn.
+platform::Task<std::vector<SettingsListRow>> libraryRowsOf(std::shared_ptr<AssetStore> store);
+// The hash of the stored file a material wears, as the Library list marks the worn row: the
+// material's, when it is an image of a stored file; none otherwise.
+std::optional<std::string> wornAssetHash(const std::optional<BarMaterial>& material);
+// The entries of the menu a row of the Library list opens for the stored file, as the settings
+// window builds it over the bar: each one's title and whether it can be chosen. None when the
+// settings window knows no Library list.
+std::optional<std::vector<MenuRowReading>> libraryRowMenu(const BarController& bar,
+                                                          const std::string& hash);
 
 // A view like the one that tells the auto-hiding bar the pointer left it, made anew for a check
 // to lay out itself: its tracked area covers its bounds, and follows them each time it is laid

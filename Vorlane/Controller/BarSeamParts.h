@@ -4,6 +4,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace vorlane {
 
@@ -20,6 +23,20 @@ namespace seam {
 std::shared_ptr<RenderCoordinator> renderOf(const BarController& bar);
 std::shared_ptr<input::InputRouter> routerOf(const BarController& bar);
 std::shared_ptr<input::BarDragDestinationView> dropTargetOf(const BarController& bar);
+
+} // namespace seam
+
+// The Library list.
+
+struct SettingsListMenuItem;
+
+namespace seam {
+
+// The menu a row of the Library list opens for the stored file, built as the settings window
+// builds it over the bar: the list's rows read from the bar's settings coordinator, a removal made
+// through it. None when the settings window knows no Library list.
+std::optional<std::vector<SettingsListMenuItem>> libraryRowMenu(const BarController& bar,
+                                                                const std::string& hash);
 
 } // namespace seam
 

@@ -60,7 +60,7 @@ TEST_F(ExtensionsInventoryListTest, TheDeclaredListDrawsOneTableRowPerExtension)
         for (std::size_t index = 0; index < count; ++index) {
             rows.push_back(extension("app.vorlane.fixture." + std::to_string(index)));
         }
-        const auto drawn = inspection::drawnSettingsList(*declared, rows, true);
+        const auto drawn = inspection::drawnSettingsList(*declared, {rows, {}}, true);
         ASSERT_TRUE(drawn);
         EXPECT_EQ(drawn->drawnRows, static_cast<int>(count));
         EXPECT_GT(drawn->width, 0);
@@ -74,7 +74,7 @@ TEST_F(ExtensionsInventoryListTest, AKeyOutsideTheCatalogueDrawsNothing) {
     SettingsList declared;
     declared.key = "noSuchList";
     EXPECT_FALSE(
-        inspection::drawnSettingsList(declared, {extension("app.vorlane.fixture.0")}, false));
+        inspection::drawnSettingsList(declared, {{extension("app.vorlane.fixture.0")}, {}}, false));
 }
 
 } // namespace
