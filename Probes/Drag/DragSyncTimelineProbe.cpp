@@ -87,13 +87,13 @@ platform::Task<void> driveSyncTimeline(ProbeRun run) {
     co_await writeGroupCreateDwellSetting(bar, "0");
     bar->createUserGroup({x.identity, y.identity});
     co_await refreshProbeBarUnlessDragging(bar);
-    const auto group = firstUserGroupItemView(*bar);
+    const auto group = firstUserGroupIdentity(*bar);
     if (!group) {
         report.failEarly(syncTimelineTag, "fixture group did not render", probeBarStopper(bar));
         co_return;
     }
-    const auto join = co_await recordLeg(bar, run.executor, a.identity.token,
-                                         group->identity().token, SyncTimelineLeg::join);
+    const auto join =
+        co_await recordLeg(bar, run.executor, a.identity.token, *group, SyncTimelineLeg::join);
     const auto reorder =
         co_await recordLeg(bar, run.executor, a.identity.token, records.back().identity.token,
                            SyncTimelineLeg::reorder);

@@ -11,12 +11,14 @@
 #include "Engine/Resolution/MembershipReader.h"
 #include "Hosting/Files/LiveFileProbe.h"
 #include "Hosting/Files/SystemTrashSoundPlayer.h"
+#include "Hosting/Interaction/DocumentWorkspace.h"
 #include "Hosting/Interaction/ItemMenuRowVisibility.h"
 #include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/Scheduling/WorkerPool.h"
 #include "Platform/UI/Menus.h"
+#include "Platform/UI/OpenPanels.h"
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
@@ -28,7 +30,6 @@
 #include "Sources/Files/FolderSource.h"
 #include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/BarInspection.h"
-#include "Vorlane/Input/VerbRouter.h"
 
 #include <nlohmann/json.hpp>
 
@@ -110,12 +111,35 @@ std::vector<std::string> itemMenuTitles(const BarController& bar, const ItemFact
     return titles;
 }
 
-platform::Task<void> recordOpenedWith(std::shared_ptr<std::vector<std::string>> openedWith,
-                                      std::string url) {
-    platform::assertMainThread("FileItemVerbsProbe.openWith");
-    openedWith->push_back(std::move(url));
-    co_return;
-}
+// The file manager and the application launcher the bar's file verbs reach: each shown or
+// opened file is recorded, and nothing reaches the desktop.
+class RecordingFileWorkspace final : public DocumentWorkspace {
+public:
+    platform::Task<std::optional<std::string>> applicationURL(std::string) override {
+        co_return std::nullopt;
+    }
+    platform::Task<bool> open(std::string documentURL, std::string) override {
+        platform::assertMainThread("FileItemVerbsProbe.open");
+        opened.push_back(std::move(documentURL));
+        co_return true;
+    }
+    void reveal(std::string fileURL) override {
+        platform::assertMainThread("FileItemVerbsProbe.reveal");
+        revealed.push_back(std::move(fileURL));
+    }
+
+    std::vector<std::string> revealed;
+    std::vector<std::string> opened;
+};
+
+// The picker "Open With…" asks for an application: the person picks one at once, and no panel
+// is shown.
+class ChosenApplicationPanel final : public platform::OpenPanelPresenter {
+public:
+    std::optional<std::string> runModal(const platform::OpenPanelRequest&) override {
+        return std::string("/usr/share/applications/probe-968-editor.desktop");
+    }
+};
 
 bool fileExists(const fs::path& path) {
     std::error_code error;
@@ -236,7 +260,8 @@ platform::Task<void> driveFileVerbs(ProbeRun probe, FileItemVerbsStage stage) {
     report.criterion("a-missing-document-offers-no-file-verb",
                      fileVerbsAmong(goneItem.capabilities.keys()).empty(), "criterion 2");
 
-    // The verbs reach the host's handlers.
+    // The verbs reach the host's handlers: the bar's own verb router runs them over the
+    // fixture's trash, file manager and application picker, given before the bar is built.
     writeFixtureFile(fixture.trashMe, "fixture to move\n");
     LiveTrashService::Setup trashSetup;
     trashSetup.homeTrash = fixture.trash.string();
@@ -244,45 +269,13 @@ platform::Task<void> driveFileVerbs(ProbeRun probe, FileItemVerbsStage stage) {
     trashSetup.trashFile = [trash = fixture.trash](const std::string& path) {
         return moveIntoScratchTrash(path, trash);
     };
-    {
-        const auto trash = LiveTrashService::create(*stage.trashWorker, executor, *stage.opener,
+    base->services.trash = LiveTrashService::create(*stage.trashWorker, executor, *stage.opener,
                                                     *stage.sounds, std::move(trashSetup));
-        const auto router =
-            input::VerbRouter::create(std::make_shared<DragProbeWindowService>(), trash);
-        const auto revealed = std::make_shared<std::vector<std::string>>();
-        const auto openedWith = std::make_shared<std::vector<std::string>>();
-        router->revealFile = [revealed](const std::string& url) { revealed->push_back(url); };
-        router->openWithChosenApplication = [openedWith](std::string url) {
-            return recordOpenedWith(openedWith, std::move(url));
-        };
+    const auto workspace = std::make_shared<RecordingFileWorkspace>();
+    base->services.fileWorkspace = workspace;
+    base->services.openPanels = std::make_shared<ChosenApplicationPanel>();
 
-        std::string revealVerb(FileItemVerbs::reveal);
-        co_await router->invoke(revealVerb, heldItem.identity, std::nullopt);
-        report.criterion("reveal-routes-to-the-host-closure-with-the-right-url",
-                         routedExactlyTo(*revealed, fixture.held));
-        reportProbeCriterionNeedsLiveCheck(report, "reveal-actually-opens-a-finder-window",
-                                           "would put a Files window on the developer's screen",
-                                           unmeasured);
-
-        std::string openWithVerb(FileItemVerbs::openWith);
-        co_await router->invoke(openWithVerb, folderItem.identity, std::nullopt);
-        report.criterion("open-with-routes-to-the-host-closure-with-the-right-url",
-                         routedExactlyTo(*openedWith, fixture.folder));
-        reportProbeCriterionNeedsLiveCheck(
-            report, "open-with-actually-presents-the-picker-and-launches",
-            "would put an app-picker panel on the developer's screen", unmeasured);
-
-        std::string trashVerb(FileItemVerbs::trash);
-        const auto trashMeIdentity = DocumentSource::identity(fixture.trashMe.string());
-        co_await router->invoke(trashVerb, trashMeIdentity, std::nullopt);
-        const bool stillAtOriginalPath = fileExists(fixture.trashMe);
-        const bool landedInScratchTrash = fileExists(fixture.trash / fixture.trashMe.filename());
-        report.criterion("move-to-trash-actually-moves-the-real-file",
-                         landedInScratchTrash && !stillAtOriginalPath,
-                         "stillAtOriginalPath=" + truthText(stillAtOriginalPath) +
-                             " landedInScratchTrash=" + truthText(landedInScratchTrash));
-    }
-
+    // The item menu, on a bar that shows no window.
     // The item menu, on a bar that shows no window.
     auto screen = primaryScreenMetrics(stage.bar.screens.get());
     if (!stage.bar.allowsOnscreen) {
@@ -298,6 +291,33 @@ platform::Task<void> driveFileVerbs(ProbeRun probe, FileItemVerbsStage stage) {
         co_return;
     }
     const auto stop = probeBarStopper(bar);
+
+    std::string revealVerb(FileItemVerbs::reveal);
+    co_await driving::invokeItemVerb(*bar, revealVerb, heldItem.identity);
+    report.criterion("reveal-routes-to-the-host-closure-with-the-right-url",
+                     routedExactlyTo(workspace->revealed, fixture.held));
+    reportProbeCriterionNeedsLiveCheck(report, "reveal-actually-opens-a-finder-window",
+                                       "would put a Files window on the developer's screen",
+                                       unmeasured);
+
+    std::string openWithVerb(FileItemVerbs::openWith);
+    co_await driving::invokeItemVerb(*bar, openWithVerb, folderItem.identity);
+    report.criterion("open-with-routes-to-the-host-closure-with-the-right-url",
+                     routedExactlyTo(workspace->opened, fixture.folder));
+    reportProbeCriterionNeedsLiveCheck(
+        report, "open-with-actually-presents-the-picker-and-launches",
+        "would put an app-picker panel on the developer's screen", unmeasured);
+
+    std::string trashVerb(FileItemVerbs::trash);
+    const auto trashMeIdentity = DocumentSource::identity(fixture.trashMe.string());
+    co_await driving::invokeItemVerb(*bar, trashVerb, trashMeIdentity);
+    const bool stillAtOriginalPath = fileExists(fixture.trashMe);
+    const bool landedInScratchTrash = fileExists(fixture.trash / fixture.trashMe.filename());
+    report.criterion("move-to-trash-actually-moves-the-real-file",
+                     landedInScratchTrash && !stillAtOriginalPath,
+                     "stillAtOriginalPath=" + truthText(stillAtOriginalPath) +
+                         " landedInScratchTrash=" + truthText(landedInScratchTrash));
+
     bar->start();
     co_await probePause(executor, menuSettle);
     if (!inspection::dragSession(*bar) || !bar->settingsCoordinator()) {

@@ -13,9 +13,9 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Controller/PrimaryScreenMetrics.h"
 #include "Vorlane/Shell/ProbeLaunch.h"
 
@@ -159,19 +159,13 @@ void tearDownProbeBar(const std::shared_ptr<BarController>& controller) {
     clearProbeStoreOverrides();
 }
 
-std::shared_ptr<BoxItemView> firstUserGroupItemView(const BarController& bar) {
-    const auto& records = bar.readout().userGroupStore->records();
-    const auto render = programRenderOf(bar);
-    if (records.empty() || !render) {
-        return nullptr;
+std::optional<std::string> firstUserGroupIdentity(const BarController& bar) {
+    const auto records = inspection::userGroups(bar);
+    if (records.empty()) {
+        return std::nullopt;
     }
     const auto& token = records.front().identityToken;
-    for (const auto& view : render->itemViews()) {
-        if (view->identity().token == token) {
-            return view;
-        }
-    }
-    return nullptr;
+    return inspection::itemView(bar, token) ? std::optional(token) : std::nullopt;
 }
 
 platform::Task<void> refreshProbeBarUnlessDragging(std::shared_ptr<BarController> bar) {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace vorlane::platform {
 class Executor;
@@ -84,8 +85,9 @@ makeProbeBarController(std::shared_ptr<DragProbeWindowService> windows,
                        std::shared_ptr<DragProbeSpaceService> spaces, bool keepBarState,
                        ProbeBarStage stage = ProbeBarStage::program());
 
-// The rendered view of the bar's first user group; null when it has none or none is drawn.
-std::shared_ptr<BoxItemView> firstUserGroupItemView(const BarController& bar);
+// The identity of the bar's first user group, while a top-level item view shows it; none when
+// the bar has no group or draws none.
+std::optional<std::string> firstUserGroupIdentity(const BarController& bar);
 
 // One render pass of the bar, unless a drag is in flight (a pass would cut it short).
 platform::Task<void> refreshProbeBarUnlessDragging(std::shared_ptr<BarController> bar);

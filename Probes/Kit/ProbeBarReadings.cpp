@@ -12,7 +12,6 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Render/MemberViewReconciliation.h"
 
 #include <algorithm>
 #include <chrono>
@@ -72,15 +71,6 @@ platform::Task<void> nothingWritten() {
 
 bool isGroupContainerView(const BoxItemView& view) {
     return inspection::readingOf(view).groupContainer;
-}
-
-std::map<std::string, std::shared_ptr<BoxItemView>>
-itemViewsByIdentity(const platform::View& view) {
-    std::map<std::string, std::shared_ptr<BoxItemView>> views;
-    for (auto& [identity, item] : MemberViewReconciliation::itemViewsByIdentity(view)) {
-        views.emplace(identity.token, std::move(item));
-    }
-    return views;
 }
 
 std::optional<platform::Rect> draggedItemFrame(const BarController& controller,

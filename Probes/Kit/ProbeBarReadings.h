@@ -23,7 +23,6 @@ class BoxItemView;
 
 namespace vorlane::platform {
 class Executor;
-class View;
 } // namespace vorlane::platform
 
 namespace vorlane::probes {
@@ -31,9 +30,6 @@ namespace vorlane::probes {
 // Whether the view is a group container: it has a granted container box, a fold-host footprint
 // or a declared container footprint.
 bool isGroupContainerView(const BoxItemView& view);
-
-// The item views among the view's direct subviews by identity text; the first seen wins.
-std::map<std::string, std::shared_ptr<BoxItemView>> itemViewsByIdentity(const platform::View& view);
 
 // The frame of the bar item view showing the identity; else that of a member view with it (in
 // its container's coordinates) in the first group container holding one; none when no view shows

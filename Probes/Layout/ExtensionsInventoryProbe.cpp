@@ -3,10 +3,10 @@
 #include "Hosting/Extensions/ExtensionsManagerPage.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/BarMedia/BackgroundPageProbeSupport.h"
-#include "Probes/Kit/InertProbeBar.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Vorlane/SettingsWindow/SettingsListDrawing.h"
+#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/SettingsBarPort.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -40,7 +40,7 @@ const SettingsList* firstDeclaredList(const SettingsPage& page) {
 // The picture, into the named folder only (a folder the launch already checked is absolute);
 // its line never names a file that was not written.
 void writeSnapshot(ProbeReport& report, const ProbeLaunch& launch,
-                   const SettingsListDrawing::DrawnList& drawn) {
+                   const inspection::DrawnSettingsListReading& drawn) {
     const auto folder = launch.variable(extensionsInventoryFolderVariable);
     if (!folder || !drawn.png || !(drawn.width > 0) || !(drawn.height > 0)) {
         return;
@@ -79,10 +79,10 @@ void runExtensionsInventoryProbe(const ProbeRun& run) {
         report.endWith("INVENTORY PROBE: FAIL no declared list row", 1);
         return;
     }
-    auto actions = probeHostActions({});
-    actions.installedExtensionsRead = [port] { return port->installedExtensions(); };
-    const auto drawn = SettingsListDrawing::draw(*declared, actions,
-                                                 run.launch.has(extensionsInventoryFolderVariable));
+    // The list reads the extensions afresh, as the page does each time it is drawn.
+    const auto drawn =
+        inspection::drawnSettingsList(*declared, {port->installedExtensions(), {}},
+                                      run.launch.has(extensionsInventoryFolderVariable));
     if (!drawn) {
         report.endWith("INVENTORY PROBE: FAIL list key did not resolve", 1);
         return;

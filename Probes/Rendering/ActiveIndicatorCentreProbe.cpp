@@ -104,13 +104,20 @@ platform::Task<void> driveIndicatorCentre(ProbeRun probe) {
     }
     bar->createUserGroup({x.identity, y.identity});
     co_await refreshProbeBarUnlessDragging(bar);
-    const auto group = firstUserGroupItemView(*bar);
-    const auto member = group ? firstActiveMember(*group) : nullptr;
-    if (!member) {
+    const auto group = firstUserGroupIdentity(*bar);
+    std::optional<ActiveCenterMeasure> measured;
+    if (group) {
+        (void)inspection::readItemView(*bar, *group, [&](const BoxItemView& view) {
+            if (firstActiveMember(view)) {
+                measured = checkGroupMemberMark(*bar, view);
+            }
+        });
+    }
+    if (!measured) {
         report.failEarly(activeCenterTag, noActiveMember, endBar);
         co_return;
     }
-    auto groupMeasure = checkGroupMemberMark(*bar, *group);
+    auto groupMeasure = std::move(*measured);
     report.criterion("the-active-member-mark-sits-at-its-cross-position", groupMeasure.passed,
                      crossDetail(groupMeasure.detail));
     measures.push_back(std::move(groupMeasure));

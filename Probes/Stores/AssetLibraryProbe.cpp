@@ -10,20 +10,16 @@
 #include "Platform/Scheduling/Worker.h"
 #include "Platform/Storage/AtomicFile.h"
 #include "Platform/Storage/SupportDirectory.h"
-#include "Probes/Kit/InertSettingsHost.h"
 #include "Probes/Kit/ProbeBytes.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreIsolation.h"
 #include "Probes/Stores/StoreProbeBar.h"
-#include "Probes/Support/SettingsWindowProbeReadings.h"
-#include "Vorlane/Background/AssetLibrary.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
-#include "Vorlane/SettingsWindow/SettingsListCatalog.h"
 
 #include <algorithm>
 #include <chrono>
@@ -51,14 +47,14 @@ constexpr auto refusalSettle = std::chrono::milliseconds(300);
 // The menu's entries, as a list of one row each, titled by the entry; a disabled entry shows
 // as a row that is off.
 void writeMenuImage(const std::optional<fs::path>& folder, std::string_view name,
-                    const std::vector<SettingsListMenuItem>& items) {
+                    const std::vector<inspection::MenuRowReading>& items) {
     Rows rows;
     for (const auto& item : items) {
         SettingsListRow row;
         row.id = item.title;
         row.title = item.title;
         row.showsControl = true;
-        row.isOn = item.isEnabled;
+        row.isOn = item.enabled;
         rows.push_back(std::move(row));
     }
     writeLibraryListImage(folder, name, [rows] { return rows; });
@@ -222,32 +218,25 @@ platform::Task<std::optional<std::string>> checkAssetLibrary(AssetLibraryFixture
     (void)co_await fixture.rows();
 
     fixture.at("the-library-list-has-controls");
-    // The list's menus as the settings window builds them, removing through the bar.
-    InertHostActionDependencies dependencies;
-    dependencies.libraryRows = fixture.rowsReader();
-    dependencies.assetDeleter = [port = fixture.port](const std::string& hash) {
-        return shell::deleteLibraryEntryUnlessWorn(hash, *port);
-    };
-    const auto actions = inertSettingsHostActions(std::move(dependencies));
-    const auto controls = SettingsListCatalog::controls(AssetLibraryText::listViewKey, actions, {});
-    if (!controls || !controls->menuItems) {
+    // The list's menus as the settings window builds them over the bar, removing through it.
+    const auto pinnedMenu = inspection::libraryRowMenu(*fixture.bar.controller, shader);
+    if (!pinnedMenu) {
         co_return "the Library list's own catalog key resolved to no controls";
     }
     fixture.at("the-worn-row-menu-is-the-disabled-reason");
-    const auto pinnedMenu = controls->menuItems(shader);
-    if (pinnedMenu.size() != 1 || pinnedMenu[0].title != AssetLibraryText::pinnedRemoveReasonText ||
-        pinnedMenu[0].isEnabled) {
+    if (pinnedMenu->size() != 1 ||
+        (*pinnedMenu)[0].title != AssetLibraryText::pinnedRemoveReasonText ||
+        (*pinnedMenu)[0].enabled) {
         std::vector<std::string> titles;
-        for (const auto& item : pinnedMenu) {
+        for (const auto& item : *pinnedMenu) {
             titles.push_back(item.title);
         }
         co_return "the pinned row's menu is " + menuTitlesText(titles);
     }
-    writeMenuImage(fixture.evidence, "issue-1008-pinned-row-menu.png", pinnedMenu);
+    writeMenuImage(fixture.evidence, "issue-1008-pinned-row-menu.png", *pinnedMenu);
     fixture.at("the-disabled-item-keeps-the-bytes");
-    if (pinnedMenu[0].verb) {
-        (void)pinnedMenu[0].verb();
-    }
+    (void)driving::chooseLibraryRowMenuEntry(*fixture.bar.controller, shader,
+                                             (*pinnedMenu)[0].title);
     co_await probePause(*fixture.run.executor, refusalSettle);
     if (!(co_await fixture.held()).contains(shader)) {
         co_return "the pinned entry's bytes are gone after its own disabled item fired";
@@ -263,18 +252,19 @@ platform::Task<std::optional<std::string>> checkAssetLibrary(AssetLibraryFixture
     }
 
     fixture.at("an-unpinned-row-menu-offers-remove");
-    const auto videoMenu = controls->menuItems(video);
-    if (videoMenu.size() != 1 || videoMenu[0].title != "Remove\u2026" || !videoMenu[0].isEnabled ||
-        !videoMenu[0].verb) {
+    const auto videoMenu = inspection::libraryRowMenu(*fixture.bar.controller, video)
+                               .value_or(std::vector<inspection::MenuRowReading>{});
+    if (videoMenu.size() != 1 || videoMenu[0].title != "Remove\u2026" || !videoMenu[0].enabled) {
         std::vector<std::pair<std::string, bool>> entries;
         for (const auto& item : videoMenu) {
-            entries.emplace_back(item.title, item.isEnabled);
+            entries.emplace_back(item.title, item.enabled);
         }
         co_return "a non-pinned row's menu is " + menuEntriesText(entries);
     }
     fixture.at("removing-writes-no-stored-file");
     const auto beforeDelete = readStoredFiles(fixture.bar.root);
-    const auto answered = videoMenu[0].verb();
+    const bool answered =
+        driving::chooseLibraryRowMenuEntry(*fixture.bar.controller, video, videoMenu[0].title);
     const bool landedRemoval = co_await removalLanded(fixture, video);
     rows = co_await fixture.rows();
     if (readStoredFiles(fixture.bar.root) != beforeDelete) {
@@ -382,7 +372,7 @@ platform::Task<void> runRealCopy(ProbeRun probe) {
     const auto store = std::make_shared<AssetStore>(folder, worker);
     const auto hashes = co_await store->allHashes();
     // The rows as the library lists them, nothing pinned: the variant wears nothing.
-    const Rows rows = co_await AssetLibrary::readRows(store, std::nullopt);
+    const Rows rows = co_await inspection::libraryRowsOf(store);
     const auto evidence =
         storeProbeEvidence(probe, assetLibraryEvidenceVariable, "vorlane-probe-asset-library");
     if (!evidence.refusal.empty()) {

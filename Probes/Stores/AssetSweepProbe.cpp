@@ -45,7 +45,7 @@ std::string pinnedText(const std::optional<BarMaterial>& pinned) {
     if (!pinned) {
         return "nil";
     }
-    const auto hash = currentMediaAssetHash(pinned);
+    const auto hash = inspection::wornAssetHash(pinned);
     return hash ? "image(file:" + *hash + ")" : std::string("another material");
 }
 

@@ -3,22 +3,19 @@
 
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Hosting/Media/AssetLibraryText.h"
-#include "Hosting/Media/AssetMeasurements.h"
 #include "Hosting/Stores/AssetStore.h"
 #include "Hosting/Stores/ConfigStore.h"
 #include "Hosting/Stores/FlagshipPresets.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Storage/UserDefaults.h"
 #include "Probes/Kit/DragProbeServices.h"
-#include "Probes/Kit/InertSettingsHost.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
-#include "Probes/Support/SettingsWindowProbeReadings.h"
-#include "Vorlane/Background/AssetLibrary.h"
-#include "Vorlane/Background/WebCanvasPort.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/SettingsWindow/SettingsListCatalog.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/ProgramBarBase.h"
 
 #include <system_error>
 #include <utility>
@@ -63,21 +60,8 @@ std::optional<StoreProbeBar> buildStoreProbeBar(const ProbeRun& run, std::string
     if (!base) {
         return std::nullopt;
     }
-    if (ownAssets && base->inputs.background.worker) {
-        auto& background = base->inputs.background;
-        const auto folder = bar.root / "assets";
-        bar.assets = std::make_shared<AssetStore>(folder, *background.worker);
-        background.assets = bar.assets;
-        // What is measured of a stored file, and what a canvas serves, must come from the same
-        // folder the picks land in, or no pick of the probe could ever be drawn.
-        if (background.measurements) {
-            background.measurements =
-                AssetMeasurements::create(folder, *background.worker, *stage.executor);
-        }
-        if (background.canvases) {
-            background.canvases =
-                std::make_shared<WebCanvasPort>(folder, background.measurements, *stage.executor);
-        }
+    if (ownAssets) {
+        bar.assets = keepProgramMediaIn(*base, bar.root / "assets", *stage.executor);
     }
     if (ownDefaults) {
         bar.defaults = std::make_shared<platform::InMemoryUserDefaults>();
@@ -181,16 +165,13 @@ writeLibraryListImage(const std::optional<std::filesystem::path>& folder, std::s
     if (!folder) {
         return std::nullopt;
     }
-    InertHostActionDependencies dependencies;
-    dependencies.libraryRows =
-        rows ? std::move(rows) : [] { return std::vector<SettingsListRow>{}; };
-    const auto actions = inertSettingsHostActions(std::move(dependencies));
-    auto controls = SettingsListCatalog::controls(AssetLibraryText::listViewKey, actions, {});
-    if (!controls) {
-        return std::nullopt;
+    inspection::SettingsListContent content;
+    if (rows) {
+        content.libraryRows = rows();
     }
-    const auto png = SettingsWindowProbeReadings::listImagePNG(libraryListDeclaration(), *controls);
-    return png ? writeProbeEvidence(*folder, name, *png) : std::nullopt;
+    const auto drawn =
+        inspection::drawnSettingsList(libraryListDeclaration(), std::move(content), true);
+    return drawn && drawn->png ? writeProbeEvidence(*folder, name, *drawn->png) : std::nullopt;
 }
 
 ProbeEvidenceFolder storeProbeEvidence(const ProbeRun& run, std::string_view variable,
@@ -201,7 +182,7 @@ ProbeEvidenceFolder storeProbeEvidence(const ProbeRun& run, std::string_view var
 
 void turnOnAutomaticMediaReclaim(const StoreProbeBar& bar) {
     if (bar.defaults) {
-        AssetSweepAutomaticPreference(bar.defaults).setEnabled(true);
+        driving::setAutomaticMediaReclaim(bar.defaults, true);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Engine/Resolution/SubSurfaceCoordinator.h"
 #include "Engine/Surface/BindingResolver.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Vorlane/Background/AssetLibrary.h"
 #include "Vorlane/Background/CanvasBridge.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarSeamParts.h"
@@ -23,6 +24,7 @@
 #include "Vorlane/Render/RenderPass.h"
 #include "Vorlane/SettingsWindow/SettingsHostActions.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
+#include "Vorlane/SettingsWindow/SettingsListView.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
@@ -821,6 +823,28 @@ void HeldStepHeader::clickApply() {
 void HeldStepHeader::clickCancel() {
     platform::assertMainThread("driving.HeldStepHeader.clickCancel");
     SettingsStepHeaderPairReadings::clickCancel(*header_);
+}
+
+// The stores
+
+bool chooseLibraryRowMenuEntry(const BarController& bar, const std::string& hash,
+                               const std::string& title) {
+    platform::assertMainThread("driving.chooseLibraryRowMenuEntry");
+    const auto menu = seam::libraryRowMenu(bar, hash);
+    if (!menu) {
+        return false;
+    }
+    for (const auto& entry : *menu) {
+        if (entry.title == title) {
+            return entry.verb && entry.verb().has_value();
+        }
+    }
+    return false;
+}
+
+void setAutomaticMediaReclaim(std::shared_ptr<platform::UserDefaults> defaults, bool on) {
+    platform::assertMainThread("driving.setAutomaticMediaReclaim");
+    AssetSweepAutomaticPreference(std::move(defaults)).setEnabled(on);
 }
 
 } // namespace vorlane::driving

@@ -18,6 +18,7 @@
 #include "Hosting/SharedConfiguration/SharedConfigPartSelection.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Scheduling/Task.h"
+#include "Platform/Storage/UserDefaults.h"
 #include "Platform/UI/Bitmap.h"
 #include "Platform/UI/Events.h"
 #include "Platform/UI/Menus.h"
@@ -321,6 +322,19 @@ public:
 private:
     std::unique_ptr<SettingsStepHeaderControls> header_;
 };
+
+// The stores
+
+// The entry titled `title` of the menu a row of the Library list opens for the stored file (built
+// afresh over the bar, as the settings window builds it), its action run as choosing the entry
+// runs it; whether the list answered with its rows, which it does for an entry that acts. False,
+// running nothing, without such an entry.
+bool chooseLibraryRowMenuEntry(const BarController& bar, const std::string& hash,
+                               const std::string& title);
+
+// The storage settings' switch for reclaiming unworn media at each launch, turned as the person
+// turns it: written into the defaults the bar's media parts read.
+void setAutomaticMediaReclaim(std::shared_ptr<platform::UserDefaults> defaults, bool on);
 
 } // namespace driving
 

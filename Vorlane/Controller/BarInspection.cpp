@@ -18,6 +18,7 @@
 #include "Vorlane/Background/BarMediaCanvas.h"
 #include "Vorlane/Background/CanvasBridge.h"
 #include "Vorlane/Background/WebCanvasPort.h"
+#include "Vorlane/Chrome/BarLeaveTrackingView.h"
 #include "Vorlane/Chrome/ChromeCoordinator.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarSeamParts.h"
@@ -52,6 +53,7 @@
 #include "Vorlane/SettingsWindow/SettingsGeneralHost.h"
 #include "Vorlane/SettingsWindow/SettingsHostActions.h"
 #include "Vorlane/SettingsWindow/SettingsListCatalog.h"
+#include "Vorlane/SettingsWindow/SettingsListDrawing.h"
 #include "Vorlane/SettingsWindow/SettingsListView.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
@@ -1528,6 +1530,55 @@ settingsPagePNG(const std::string& pageID, const std::string& title,
         });
     pane->layOutDetachedPane();
     return pane->detachedPanePNG();
+}
+
+// The kit's views, the Extensions list and the stores
+
+std::optional<DrawnSettingsListReading>
+drawnSettingsList(const SettingsList& declaration, SettingsListContent content, bool withPicture) {
+    platform::assertMainThread("inspection.drawnSettingsList");
+    SettingsHostActions actions;
+    actions.installedExtensionsRead = [installed = std::move(content.installedExtensions)] {
+        return installed;
+    };
+    actions.libraryRowsRead = [rows = std::move(content.libraryRows)] { return rows; };
+    auto drawn = SettingsListDrawing::draw(declaration, actions, withPicture);
+    if (!drawn) {
+        return std::nullopt;
+    }
+    return DrawnSettingsListReading{drawn->drawnRows, drawn->width, drawn->height,
+                                    std::move(drawn->png)};
+}
+
+platform::Task<std::vector<SettingsListRow>> libraryRowsOf(std::shared_ptr<AssetStore> store) {
+    platform::assertMainThread("inspection.libraryRowsOf");
+    return AssetLibrary::readRows(std::move(store), std::nullopt);
+}
+
+std::optional<std::string> wornAssetHash(const std::optional<BarMaterial>& material) {
+    return currentMediaAssetHash(material);
+}
+
+std::optional<std::vector<MenuRowReading>> libraryRowMenu(const BarController& bar,
+                                                          const std::string& hash) {
+    const auto menu = seam::libraryRowMenu(bar, hash);
+    if (!menu) {
+        return std::nullopt;
+    }
+    std::vector<MenuRowReading> rows;
+    for (const auto& entry : *menu) {
+        MenuRowReading row;
+        row.title = entry.title;
+        row.enabled = entry.isEnabled;
+        row.checked = entry.checked;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::shared_ptr<platform::View> makeLeaveTracker(const platform::Rect& frame) {
+    platform::assertMainThread("inspection.makeLeaveTracker");
+    return std::make_shared<BarLeaveTrackingView>(frame);
 }
 
 } // namespace inspection

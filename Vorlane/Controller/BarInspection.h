@@ -11,6 +11,7 @@
 #include "Engine/Configuration/PresetEnvelope.h"
 #include "Engine/Configuration/PresetWarning.h"
 #include "Engine/Configuration/RenderOverrideDraft.h"
+#include "Engine/Configuration/SettingsControls.h"
 #include "Engine/Contributions/BadgeKindDescriptor.h"
 #include "Engine/Layout/LeafExtents.h"
 #include "Engine/Layout/Orientation.h"
@@ -19,6 +20,7 @@
 #include "Engine/Model/ItemIdentity.h"
 #include "Engine/Rendering/BarMaterialResolver.h"
 #include "Engine/Resolution/SourceItem.h"
+#include "Hosting/Extensions/InstalledExtension.h"
 #include "Hosting/Focus/FrameMotionPolicy.h"
 #include "Hosting/History/ConfigRecoveryPolicy.h"
 #include "Hosting/History/HistoryEntry.h"
@@ -29,6 +31,7 @@
 #include "Hosting/Settings/SectionBoundaryRenderer.h"
 #include "Hosting/Settings/SettingsListRow.h"
 #include "Hosting/Settings/SettingsRenderedDestination.h"
+#include "Hosting/Stores/AssetStore.h"
 #include "Hosting/Stores/BarState.h"
 #include "Hosting/Verbs/ApplicationFileDrop.h"
 #include "Platform/Geometry/Color.h"
@@ -750,6 +753,43 @@ std::optional<std::vector<std::uint8_t>>
 settingsPagePNG(const std::string& pageID, const std::string& title,
                 const std::vector<OwnedSettingsSection>& sections, SettingsValueRead values,
                 int width, int height);
+
+// The kit's views, the Extensions list and the stores
+
+// What a settings list drawn by a check reads: the installed extensions, as the Extensions page
+// reads them, and the rows of the Library list of stored media; every other list reads as empty.
+struct SettingsListContent {
+    std::vector<InstalledExtension> installedExtensions;
+    std::vector<SettingsListRow> libraryRows;
+};
+// A settings list as the settings window draws it, made where no window shows it over the
+// content given: the rows of the first table under the list view (-1 without one), its fitting
+// size and, when asked for, its picture over the window background encoded as PNG. None when the
+// settings window knows no list by the declaration's key.
+struct DrawnSettingsListReading {
+    int drawnRows = -1;
+    double width = 0;
+    double height = 0;
+    std::optional<std::vector<std::uint8_t>> png;
+};
+std::optional<DrawnSettingsListReading>
+drawnSettingsList(const SettingsList& declaration, SettingsListContent content, bool withPicture);
+
+// The rows the Library list shows for the files held in a store of the check's own, nothing worn.
+platform::Task<std::vector<SettingsListRow>> libraryRowsOf(std::shared_ptr<AssetStore> store);
+// The hash of the stored file a material wears, as the Library list marks the worn row: the
+// material's, when it is an image of a stored file; none otherwise.
+std::optional<std::string> wornAssetHash(const std::optional<BarMaterial>& material);
+// The entries of the menu a row of the Library list opens for the stored file, as the settings
+// window builds it over the bar: each one's title and whether it can be chosen. None when the
+// settings window knows no Library list.
+std::optional<std::vector<MenuRowReading>> libraryRowMenu(const BarController& bar,
+                                                          const std::string& hash);
+
+// A view like the one that tells the auto-hiding bar the pointer left it, made anew for a check
+// to lay out itself: its tracked area covers its bounds, and follows them each time it is laid
+// out after a change of size. It belongs to the check, never to a bar.
+std::shared_ptr<platform::View> makeLeaveTracker(const platform::Rect& frame);
 
 } // namespace inspection
 

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace vorlane {
 
@@ -23,6 +26,20 @@ std::shared_ptr<input::InputRouter> routerOf(const BarController& bar);
 std::shared_ptr<input::BarDragDestinationView> dropTargetOf(const BarController& bar);
 // The settings window the driving port opened over the bar; null while none is open.
 std::shared_ptr<SettingsSidebarController> settingsWindowOf(const BarController& bar);
+
+} // namespace seam
+
+// The Library list.
+
+struct SettingsListMenuItem;
+
+namespace seam {
+
+// The menu a row of the Library list opens for the stored file, built as the settings window
+// builds it over the bar: the list's rows read from the bar's settings coordinator, a removal made
+// through it. None when the settings window knows no Library list.
+std::optional<std::vector<SettingsListMenuItem>> libraryRowMenu(const BarController& bar,
+                                                                const std::string& hash);
 
 } // namespace seam
 

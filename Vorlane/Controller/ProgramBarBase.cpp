@@ -1,7 +1,10 @@
 // The slot of the program's base maker, and the program's bar over a base.
 #include "Vorlane/Controller/ProgramBarBase.h"
 
+#include "Hosting/Media/AssetMeasurements.h"
+#include "Hosting/Stores/AssetStore.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Vorlane/Background/WebCanvasPort.h"
 
 namespace vorlane {
 
@@ -35,6 +38,25 @@ std::optional<ProgramBarBase> makeProgramBarBase() {
         return std::nullopt;
     }
     return installedMaker()();
+}
+
+std::shared_ptr<AssetStore> keepProgramMediaIn(ProgramBarBase& base,
+                                               const std::filesystem::path& folder,
+                                               platform::Executor& executor) {
+    platform::assertMainThread("keepProgramMediaIn");
+    auto& background = base.inputs.background;
+    if (!background.worker) {
+        return nullptr;
+    }
+    background.assets = std::make_shared<AssetStore>(folder, *background.worker);
+    if (background.measurements) {
+        background.measurements = AssetMeasurements::create(folder, *background.worker, executor);
+    }
+    if (background.canvases) {
+        background.canvases =
+            std::make_shared<WebCanvasPort>(folder, background.measurements, executor);
+    }
+    return background.assets;
 }
 
 } // namespace vorlane

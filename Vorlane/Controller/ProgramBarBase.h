@@ -9,6 +9,7 @@
 #include "Vorlane/Controller/BarControllerServices.h"
 #include "Vorlane/Controller/ProgramFactories.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,5 +40,14 @@ std::shared_ptr<BarController> makeProgramBar(ProgramBarBase base, const ScreenM
                                               platform::Executor& executor,
                                               std::function<void()> openSettings,
                                               std::function<void()> onChromeChange);
+
+// Moves the base's stored media into `folder`, as a bar whose stores live elsewhere keeps them:
+// the asset store, what is measured of each stored file and the canvases that serve them all
+// read that one folder (a canvas could otherwise never draw a file picked into it). The store,
+// or null when the base has no worker for it. `executor` runs the measurements' and canvases'
+// work. Before the bar over the base is built.
+std::shared_ptr<AssetStore> keepProgramMediaIn(ProgramBarBase& base,
+                                               const std::filesystem::path& folder,
+                                               platform::Executor& executor);
 
 } // namespace vorlane

@@ -13,9 +13,7 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
-#include "Probes/Kit/ProgramCoordinators.h"
-#include "Vorlane/Render/RenderCoordinator.h"
-#include "Vorlane/Surface/BarPanelSubstrate.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 
 #include <QCoreApplication>
@@ -103,8 +101,8 @@ protected:
 
     std::vector<std::string> order() const {
         std::vector<std::string> identities;
-        for (const auto& view : programRenderOf(*controller)->itemViews()) {
-            identities.push_back(view->identity().token);
+        for (const auto& view : inspection::itemViews(*controller)) {
+            identities.push_back(view.identity);
         }
         return identities;
     }
@@ -177,11 +175,13 @@ TEST_F(ProbeBarX11Test, AnOffScreenFixtureBarMapsNothingOntoTheScreen) {
     const auto& screen = controller->readout().screen;
     EXPECT_EQ(screen.frame.origin, (Point{-300000, -300000}));
     EXPECT_EQ(screen.frame.size, (platform::Size{double(width), double(height)}));
-    const auto panel = controller->substrate()->barPanel();
-    ASSERT_NE(panel, nullptr);
-    EXPECT_LT(panel->panel().frame().maxX(), -299000);
+    const auto frame = inspection::panelWindowFrame(*controller);
+    ASSERT_TRUE(frame);
+    EXPECT_LT(frame->maxX(), -299000);
 
-    const auto window = Window(panel->windowNumber());
+    const auto number = inspection::panelWindowNumber(*controller);
+    ASSERT_TRUE(number);
+    const auto window = Window(*number);
     ASSERT_NE(window, 0u);
     // Shown, as a started bar's panel is, and placed as far off as X11 can say.
     ASSERT_TRUE(waitUntil([&] {

@@ -74,8 +74,14 @@ TEST_P(DisplayPowerChoice, SimulatesOnlyOnTheSimulatedDesktopAndSleepsOnlyWhenTo
     const ScopedVariable asleep("VORLANE_DESKTOP_DISPLAYS_ASLEEP", c.asleepSwitch);
     const auto power = chooseDisplayPower(c.display);
     ASSERT_NE(power, nullptr);
-    EXPECT_EQ(dynamic_cast<SimulatedDisplayPower*>(power.get()) != nullptr, c.simulated);
     EXPECT_EQ(power->allDisplaysAsleep(), c.asleep);
+    // The kind chosen, told by what it answers: the switch never picks the kind, and only a
+    // simulated power sleeps because the switch says so (the live display here cannot be
+    // reached, so it never reads as asleep).
+    const ScopedVariable switchedOn("VORLANE_DESKTOP_DISPLAYS_ASLEEP", "1");
+    const auto sameKind = chooseDisplayPower(c.display);
+    ASSERT_NE(sameKind, nullptr);
+    EXPECT_EQ(sameKind->allDisplaysAsleep(), c.simulated);
 }
 
 INSTANTIATE_TEST_SUITE_P(

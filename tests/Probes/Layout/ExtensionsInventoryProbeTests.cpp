@@ -3,8 +3,7 @@
 #include "Probes/Layout/ExtensionsInventoryProbe.h"
 
 #include "Hosting/Extensions/ExtensionsManagerPage.h"
-#include "Probes/Kit/InertProbeBar.h"
-#include "Vorlane/SettingsWindow/SettingsListDrawing.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <gtest/gtest.h>
@@ -61,9 +60,7 @@ TEST_F(ExtensionsInventoryListTest, TheDeclaredListDrawsOneTableRowPerExtension)
         for (std::size_t index = 0; index < count; ++index) {
             rows.push_back(extension("app.vorlane.fixture." + std::to_string(index)));
         }
-        auto actions = probeHostActions({});
-        actions.installedExtensionsRead = [rows] { return rows; };
-        const auto drawn = SettingsListDrawing::draw(*declared, actions, true);
+        const auto drawn = inspection::drawnSettingsList(*declared, {rows, {}}, true);
         ASSERT_TRUE(drawn);
         EXPECT_EQ(drawn->drawnRows, static_cast<int>(count));
         EXPECT_GT(drawn->width, 0);
@@ -76,7 +73,8 @@ TEST_F(ExtensionsInventoryListTest, TheDeclaredListDrawsOneTableRowPerExtension)
 TEST_F(ExtensionsInventoryListTest, AKeyOutsideTheCatalogueDrawsNothing) {
     SettingsList declared;
     declared.key = "noSuchList";
-    EXPECT_FALSE(SettingsListDrawing::draw(declared, probeHostActions({}), false));
+    EXPECT_FALSE(
+        inspection::drawnSettingsList(declared, {{extension("app.vorlane.fixture.0")}, {}}, false));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "Probes/Rendering/AutoHideLeaveReserveProbe.h"
 
 #include "Platform/UI/View.h"
-#include "Vorlane/Chrome/BarLeaveTrackingView.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <gtest/gtest.h>
@@ -100,9 +100,8 @@ TEST_F(LeaveTrackerHoldsTest, OnlyTheAreasTheTrackerHoldsCountNotItsFrame) {
     auto content = std::make_shared<platform::View>(platform::Rect{{0, 0}, {400, 60}});
     auto container = std::make_shared<platform::View>(platform::Rect{{0, 0}, {400, 60}});
     content->addSubview(container);
-    auto tracker = std::make_shared<BarLeaveTrackingView>();
+    auto tracker = inspection::makeLeaveTracker(content->bounds());
     content->addCoveringSubview(tracker);
-    tracker->updateTrackingAreas();
     const platform::Point past{200, 82};
     EXPECT_FALSE(leaveTrackerHolds(*tracker, *container, past));
     EXPECT_TRUE(leaveTrackerHolds(*tracker, *container, {200, 30}));
@@ -124,9 +123,8 @@ TEST_F(LeaveTrackerHoldsTest, ThePointIsTakenFromTheContainerToTheTracker) {
     // The container sits 40 points into the content; the tracker covers the content.
     auto container = std::make_shared<platform::View>(platform::Rect{{0, 40}, {400, 60}});
     content->addSubview(container);
-    auto tracker = std::make_shared<BarLeaveTrackingView>();
+    auto tracker = inspection::makeLeaveTracker(content->bounds());
     content->addCoveringSubview(tracker);
-    tracker->updateTrackingAreas();
     EXPECT_TRUE(leaveTrackerHolds(*tracker, *container, {200, -22}));
     EXPECT_FALSE(leaveTrackerHolds(*tracker, *container, {200, -50}));
 }
