@@ -37,6 +37,8 @@ constexpr std::string_view scriptText = R"js((function () {
   var lastPointer = null;
   var watchdogCount = 0;
   var watchdogFrame = null;
+  // The frames a reading needs to see, as the last reading asked; null counts every frame.
+  var watchdogWanted = null;
   var moving = false;
 
   window.__vorlanePageFailed = false;
@@ -399,7 +401,7 @@ constexpr std::string_view scriptText = R"js((function () {
       if (shader.start !== null) { shader.resumeFrom = shader.elapsed; }
       shader.start = null;
     }
-    if (moving && watchdogFrame === null) {
+    if (moving && watchdogFrame === null && counterWantsFrames()) {
       watchdogFrame = requestAnimationFrame(watchdogTick);
     } else if (!moving && watchdogFrame !== null) {
       cancelAnimationFrame(watchdogFrame);
@@ -431,11 +433,18 @@ constexpr std::string_view scriptText = R"js((function () {
       updateMotion();
     }
   }
+  // Once a reading has the frames it asked for, the counter asks the engine for none until the
+  // next reading: a video or a web page moves by itself, and a frame callback a display frame
+  // would have the engine run the page's whole frame at the display's rate only to be counted.
+  // A page that cannot keep up still comes short of the count, as it would have without the stop.
+  function counterWantsFrames() {
+    return watchdogWanted === null || watchdogCount < watchdogWanted;
+  }
   function watchdogTick() {
     watchdogFrame = null;
     if (!moving || shader.frame !== null) { return; }
     watchdogCount += 1;
-    watchdogFrame = requestAnimationFrame(watchdogTick);
+    if (counterWantsFrames()) { watchdogFrame = requestAnimationFrame(watchdogTick); }
   }
 
   window.__vorlaneSetSolid = function (r, g, b, a) {
@@ -504,9 +513,14 @@ constexpr std::string_view scriptText = R"js((function () {
   window.__vorlaneSetPointer = function (x, y, overBar) {
     lastPointer = { x: Number(x), y: Number(y), overBar: !!overBar };
   };
-  window.__vorlaneReadWatchdogFrames = function () {
+  window.__vorlaneReadWatchdogFrames = function (wanted) {
     var count = watchdogCount;
     watchdogCount = 0;
+    var frames = Math.ceil(Number(wanted));
+    watchdogWanted = frames > 0 ? frames : null;
+    if (moving && watchdogFrame === null && shader.frame === null) {
+      watchdogFrame = requestAnimationFrame(watchdogTick);
+    }
     return count;
   };
 

@@ -5,7 +5,10 @@
 // __vorlaneSetSolid(r, g, b, a), __vorlaneSetMedia(url, kind, fill, r, g, b, a),
 // __vorlaneSetPlaybackSpeed(percent), __vorlaneSetShader(r1..a1, r2..a2, speedPercent,
 // floorR..floorA, source), __vorlaneSetConcealed(concealed), __vorlaneSetPointer(x, y, overBar)
-// and __vorlaneReadWatchdogFrames(); and keeps five read-backs on the window:
+// and __vorlaneReadWatchdogFrames(wanted) (the frames counted since the last reading; given
+// `wanted`, the counter stops asking for frames until the next reading once it has counted that
+// many, and counts every frame again when a reading gives none); and keeps five read-backs on the
+// window:
 // __vorlanePageFailed (a picked web page had not loaded 1.5 s after it was asked for),
 // __vorlaneShaderFailed (no WebGL, or the stages did not compile or link),
 // __vorlaneShaderUnsupported (failed because the graphics give no WebGL at all),

@@ -50,7 +50,7 @@ void CanvasHostView::setSource(std::shared_ptr<CanvasFrameSource> source) {
     tellSize(host());
     // The view owns the subscription, so the handler may hold it weakly.
     frames_ = source_->observeFrames(
-        [weak = std::weak_ptr<View>(shared_from_this())](const Bitmap& frame) {
+        [weak = std::weak_ptr<View>(shared_from_this())](const Image& frame) {
             if (auto view = weak.lock()) {
                 static_cast<CanvasHostView&>(*view).show(frame);
             }
@@ -69,9 +69,9 @@ void CanvasHostView::viewWillMoveToWindow(ViewHost* window) {
     tellSize(window);
 }
 
-void CanvasHostView::show(const Bitmap& frame) {
+void CanvasHostView::show(const Image& frame) {
     ++framesShown_;
-    layer()->setContents(Image(frame));
+    layer()->setContents(frame);
     setNeedsDisplay();
 }
 

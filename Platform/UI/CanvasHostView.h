@@ -21,9 +21,10 @@ public:
     // The size the canvas is to paint at, in points, and the pixels per point.
     virtual void setCanvasSize(Size size, double scale) = 0;
     // Runs `handler` on the main thread with each picture painted from now on; the latest one
-    // at once when there is one.
+    // at once when there is one. The picture is handed over shared: whoever keeps it keeps the
+    // source's own pixels, never a copy.
     virtual std::shared_ptr<Disposable>
-    observeFrames(std::function<void(const Bitmap&)> handler) = 0;
+    observeFrames(std::function<void(const Image&)> handler) = 0;
     // Stops (true) or resumes (false) the canvas's own frames while nothing shows it: a page's
     // animation frames and its painting. A source that paints only when asked ignores it.
     virtual void setFramesHeld(bool held) { (void)held; }
@@ -48,7 +49,7 @@ public:
     void viewWillMoveToWindow(ViewHost* window) override;
 
 private:
-    void show(const Bitmap& frame);
+    void show(const Image& frame);
     void tellSize(ViewHost* host);
 
     std::shared_ptr<CanvasFrameSource> source_;

@@ -16,14 +16,15 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIODevice>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
-#include <QPixmap>
 #include <QPointer>
 #include <QQuickWidget>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 #include <QVariant>
@@ -47,6 +48,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -214,15 +216,14 @@ WebScriptResult resultOf(const QVariant& answer) {
     return result;
 }
 
-Bitmap bitmapOf(const QImage& source, double density) {
-    const QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    Bitmap bitmap =
-        Bitmap::blank(image.width(), image.height(), image.devicePixelRatio() * density);
-    for (int y = 0; y < image.height(); ++y) {
-        std::memcpy(bitmap.pixels.data() + std::size_t(y) * std::size_t(image.width()),
-                    image.constScanLine(y), std::size_t(image.width()) * 4);
-    }
-    return bitmap;
+// The shortest time between two pictures read back: a picture more often than the screen
+// shows one is never seen. A screen that tells no rate is taken as a 60 Hz one.
+std::chrono::steady_clock::duration shortestFrameInterval() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double rate = screen ? screen->refreshRate() : 0.0;
+    const double hertz = rate >= 1.0 ? std::min(rate, 240.0) : 60.0;
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(1.0 / hertz));
 }
 
 // The planted fault of the dialogs: a page's dialogs are shown as the engine shows them.
@@ -279,9 +280,11 @@ public:
     void callFunction(std::string name, std::string argumentsJson,
                       std::function<void(WebScriptResult)> done) override;
     void setCanvasSize(Size size, double scale) override;
-    std::shared_ptr<Disposable> observeFrames(std::function<void(const Bitmap&)> handler) override;
+    std::shared_ptr<Disposable> observeFrames(std::function<void(const Image&)> handler) override;
     void setFramesHeld(bool held) override;
-    const std::optional<Bitmap>& lastFrame() const override { return lastFrame_; }
+    const Bitmap* lastFrame() const override {
+        return lastFrame_.isNull() ? nullptr : &lastFrame_.bitmap();
+    }
     std::uint64_t framesPainted() const override { return framesPainted_; }
     void setCookie(WebCookie cookie, std::string originURL) override;
     const std::vector<WebCookie>& cookies() const override;
@@ -293,12 +296,13 @@ public:
     struct Engine;
 
 private:
+    void queueFrame();
     void takeFrame();
 
     std::unique_ptr<Engine> engine_;
-    HandlerList<Bitmap> frameHandlers_;
+    HandlerList<Image> frameHandlers_;
     HandlerList<WebCookie> cookieHandlers_;
-    std::optional<Bitmap> lastFrame_;
+    Image lastFrame_;
     std::uint64_t framesPainted_ = 0;
 };
 
@@ -323,6 +327,9 @@ struct SealedWebCanvasView::Engine {
     bool lastLoadSucceeded = false;
     bool grabQueued = false;
     bool grabbing = false;
+    // When the latest picture was read back, and the shortest time until the next one.
+    std::chrono::steady_clock::time_point lastGrab;
+    std::chrono::steady_clock::duration frameInterval = shortestFrameInterval();
     // Pixels per CSS pixel of the page.
     double density = 1.0;
 
@@ -662,17 +669,7 @@ SealedWebCanvasView::SealedWebCanvasView(WebCanvasConfiguration configuration)
     widget.setContextMenuPolicy(Qt::NoContextMenu);
     widget.setAcceptDrops(false);
     widget.setPage(page);
-    engine.paintWatch = std::make_unique<Engine::PaintWatch>([this] {
-        Engine& engine = *engine_;
-        if (engine.grabbing || engine.grabQueued) {
-            return;
-        }
-        engine.grabQueued = true;
-        QTimer::singleShot(0, engine.widget.get(), [this] {
-            engine_->grabQueued = false;
-            takeFrame();
-        });
-    });
+    engine.paintWatch = std::make_unique<Engine::PaintWatch>([this] { queueFrame(); });
     engine.paintWatch->watch(&widget);
     widget.resize(1, 1);
     // The engine draws into a texture child it adds once the page has a view. A window made
@@ -843,10 +840,10 @@ void SealedWebCanvasView::setCanvasSize(Size size, double scale) {
 }
 
 std::shared_ptr<Disposable>
-SealedWebCanvasView::observeFrames(std::function<void(const Bitmap&)> handler) {
+SealedWebCanvasView::observeFrames(std::function<void(const Image&)> handler) {
     assertMainThread("WebCanvasView.observeFrames");
-    if (lastFrame_) {
-        handler(*lastFrame_);
+    if (!lastFrame_.isNull()) {
+        handler(lastFrame_);
     }
     const auto id = frameHandlers_.add(std::move(handler));
     return makeRegistryToken<WebCanvasView>(weak_from_this(), [id](WebCanvasView& view) {
@@ -890,17 +887,50 @@ bool SealedWebCanvasView::hasKeyboardFocus() const {
                        [](const QWidget* child) { return child->hasFocus(); });
 }
 
-void SealedWebCanvasView::takeFrame() {
+// Paintings that come while a read is queued are read together by it, and a read waits until the
+// screen could show a new picture: a page painting faster than the screen shows (a video's
+// compositor ticks at the display's rate whatever the video's own) costs one read per shown
+// picture. The read always comes after the latest painting, so the last picture is never lost.
+void SealedWebCanvasView::queueFrame() {
     Engine& engine = *engine_;
-    engine.grabbing = true;
-    const QPixmap pixmap = engine.widget->grab();
-    engine.grabbing = false;
-    if (pixmap.isNull()) {
+    if (engine.grabbing || engine.grabQueued) {
         return;
     }
-    lastFrame_ = bitmapOf(pixmap.toImage(), engine.density);
+    engine.grabQueued = true;
+    const auto due = engine.lastGrab + engine.frameInterval;
+    const auto now = std::chrono::steady_clock::now();
+    const auto wait =
+        due > now ? std::chrono::ceil<std::chrono::milliseconds>(due - now).count() : 0;
+    QTimer::singleShot(int(wait), engine.widget.get(), [this] {
+        engine_->grabQueued = false;
+        takeFrame();
+    });
+}
+
+// The widget paints straight into the picture's own pixels (the kit's 0xAARRGGBB words are the
+// toolkit's premultiplied ARGB32 in memory), and the picture is handed on shared: one copy of
+// the page's drawing per frame, where a grab, its conversion and a copy into a bitmap made three.
+void SealedWebCanvasView::takeFrame() {
+    Engine& engine = *engine_;
+    QWidget& widget = *engine.widget;
+    const double ratio = widget.devicePixelRatioF();
+    const int width = int(std::lround(widget.width() * ratio));
+    const int height = int(std::lround(widget.height() * ratio));
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    Bitmap bitmap = Bitmap::blank(width, height, ratio * engine.density);
+    QImage target(reinterpret_cast<uchar*>(bitmap.pixels.data()), width, height,
+                  qsizetype(width) * 4, QImage::Format_ARGB32_Premultiplied);
+    target.setDevicePixelRatio(ratio);
+    engine.grabbing = true;
+    engine.lastGrab = std::chrono::steady_clock::now();
+    widget.render(&target, QPoint(), QRegion(widget.rect()),
+                  QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
+    engine.grabbing = false;
+    lastFrame_ = Image(std::move(bitmap));
     ++framesPainted_;
-    frameHandlers_.callEach(*lastFrame_);
+    frameHandlers_.callEach(lastFrame_);
 }
 
 } // namespace vorlane::platform

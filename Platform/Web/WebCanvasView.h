@@ -143,12 +143,12 @@ public:
 
     void setCanvasSize(Size size, double scale) override = 0;
     std::shared_ptr<Disposable>
-    observeFrames(std::function<void(const Bitmap&)> handler) override = 0;
+    observeFrames(std::function<void(const Image&)> handler) override = 0;
     // A held canvas's page is hidden from the engine, which then drives no animation frame and
     // paints nothing until it is resumed.
     void setFramesHeld(bool held) override = 0;
-    // The last picture painted, if any.
-    virtual const std::optional<Bitmap>& lastFrame() const = 0;
+    // The last picture painted, null before the first; it stays valid until the next one.
+    virtual const Bitmap* lastFrame() const = 0;
     virtual std::uint64_t framesPainted() const = 0;
 
     // The view's own cookie store, which no other view shares and which is born with the view.

@@ -7,6 +7,7 @@
 #include "Platform/Scheduling/MainThread.h"
 
 #include <cmath>
+#include <string>
 #include <utility>
 
 namespace vorlane {
@@ -34,6 +35,12 @@ CanvasFrameWatchdogBudget CanvasWatchdog::budget(const std::optional<std::string
     // Within 2...60 by the band above, so the conversion is defined.
     const std::int64_t misses = platform::plantedFault(watchdogTripsLateFault) ? 5 : missesToTrip;
     return CanvasFrameWatchdogBudget{static_cast<std::int64_t>(std::round(perInterval)), misses};
+}
+
+std::string CanvasWatchdog::frameReadScript(const CanvasFrameWatchdogBudget& budget) {
+    return "if (window.__vorlaneMoving === false) { return -1; } "
+           "return window.__vorlaneReadWatchdogFrames ? window.__vorlaneReadWatchdogFrames(" +
+           std::to_string(budget.minimumFramesPerInterval) + ") : 0";
 }
 
 std::int64_t CanvasWatchdog::framesFromAnswer(const std::optional<double>& answer) {
@@ -171,8 +178,10 @@ platform::Task<bool> CanvasWatchdog::tickOf(std::weak_ptr<CanvasWatchdog> weak) 
         co_return false;
     }
     const std::uint64_t installation = self->background_->installation();
+    const std::string readScript =
+        frameReadScript(self->budget(links.budgetText ? links.budgetText() : std::nullopt));
     self.reset();
-    const std::optional<double> answer = co_await canvas->readNumber(std::string(frameReadScript));
+    const std::optional<double> answer = co_await canvas->readNumber(readScript);
     self = weak.lock();
     if (!self) {
         co_return false;

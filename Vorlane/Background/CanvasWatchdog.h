@@ -54,9 +54,9 @@ public:
     static constexpr std::int64_t missesToTrip = 3;
     // A page that says nothing moves on it answers `stillAnswer`: it asks the engine for no
     // frames, so it has no frame budget to miss.
-    static constexpr std::string_view frameReadScript =
-        "if (window.__vorlaneMoving === false) { return -1; } "
-        "return window.__vorlaneReadWatchdogFrames ? window.__vorlaneReadWatchdogFrames() : 0";
+    // The reading tells the page the frames an interval needs, so that once it has counted
+    // them it asks the engine for no more until the next reading.
+    static std::string frameReadScript(const CanvasFrameWatchdogBudget& budget);
     static constexpr double stillAnswer = -1;
 
     static std::shared_ptr<CanvasWatchdog> create(std::shared_ptr<BarBackground> background,

@@ -33,7 +33,7 @@ public:
                     const std::shared_ptr<CanvasEngineRest>& rest)
         : shown_(rest->canvasShown()), web_(std::move(web)), executor_(&executor),
           painted_(web_.view->observeFrames(
-              [weak = std::weak_ptr<CanvasEngineRest>(rest)](const platform::Bitmap&) {
+              [weak = std::weak_ptr<CanvasEngineRest>(rest)](const platform::Image&) {
                   if (const auto rest = weak.lock()) {
                       rest->canvasPainted();
                   }

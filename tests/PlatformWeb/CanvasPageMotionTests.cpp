@@ -237,6 +237,36 @@ TEST(CanvasPageMotion, ConcealingAMovingPageStopsItsFramesAndRevealingItStartsTh
     }
 }
 
+// A page that moves by itself is asked for frames by the watchdog's counter alone: once a
+// reading named how many it needs and they are counted, the page asks for none until the next
+// reading, which finds exactly that many; a reading that names none counts every frame again.
+TEST(CanvasPageMotion, TheFrameCounterStopsOnceItHasTheFramesAReadingAskedFor) {
+    MotionStore store;
+    const std::string animated = store.put(motionAnimatedSvg);
+    CanvasWebView canvas = motionPage(store, {animated}, MediaCanvasDocument::html());
+    EXPECT_EQ(motionAnswer(*canvas.view, motionMediaCall(animated, "svg")),
+              std::optional<std::string>("true"));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return motionAnswer(*canvas.view, "window.__vorlaneMoving===true") ==
+                   std::optional<std::string>("true");
+        },
+        10s));
+    EXPECT_GE(framesAskedOverTenFrames(*canvas.view), 5);
+
+    (void)motionAnswer(*canvas.view, "window.__vorlaneReadWatchdogFrames(3)");
+    (void)framesAskedOverTenFrames(*canvas.view);
+    EXPECT_EQ(framesAskedOverTenFrames(*canvas.view), 0);
+    EXPECT_EQ(motionAnswer(*canvas.view, "window.__vorlaneReadWatchdogFrames(3)"),
+              std::optional<std::string>("3"));
+    (void)framesAskedOverTenFrames(*canvas.view);
+    EXPECT_EQ(framesAskedOverTenFrames(*canvas.view), 0);
+
+    (void)motionAnswer(*canvas.view, "window.__vorlaneReadWatchdogFrames()");
+    EXPECT_GE(framesAskedOverTenFrames(*canvas.view), 5);
+    EXPECT_GE(framesAskedOverTenFrames(*canvas.view), 5);
+}
+
 TEST(CanvasPageMotion, AShaderTheGraphicsCannotDrawSaysSoAndAsksForNoFrames) {
     MotionStore store;
     CanvasWebView canvas = motionPage(store, {}, ShaderCanvasDocument::html());

@@ -219,7 +219,7 @@ TEST(MediaCanvasPlayback, TheClipStartsOverAtItsEndAndKeepsMoving) {
         testing::WebMClipRecording{}.length + 10s))
         << "the clip did not start over; furthest " << furthest << " s";
     EXPECT_GT(furthest, 1.0);
-    ASSERT_TRUE(view.lastFrame().has_value());
+    ASSERT_NE(view.lastFrame(), nullptr);
     const Bitmap after = *view.lastFrame();
     EXPECT_TRUE(waitUntil(
         [&] {

@@ -37,7 +37,7 @@ TEST(CanvasPagesTest, TheScriptIsOneStrictFunctionOfferingTheHostItsCalls) {
         "window.__vorlaneSetShader = function (r1, g1, b1, a1, r2, g2, b2, a2, speedPercent,",
         "window.__vorlaneSetConcealed = function (value)",
         "window.__vorlaneSetPointer = function (x, y, overBar)",
-        "window.__vorlaneReadWatchdogFrames = function ()",
+        "window.__vorlaneReadWatchdogFrames = function (wanted)",
         "window.__vorlanePageFailed = false;",
         "window.__vorlaneShaderFailed = false;",
         "window.__vorlaneShaderLastTime = 0;",

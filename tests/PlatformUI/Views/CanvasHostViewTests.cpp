@@ -19,9 +19,9 @@ class ScriptedCanvas final : public CanvasFrameSource,
                              public std::enable_shared_from_this<ScriptedCanvas> {
 public:
     void setCanvasSize(Size size, double scale) override { sizes.push_back({size, scale}); }
-    std::shared_ptr<Disposable> observeFrames(std::function<void(const Bitmap&)> handler) override {
-        if (latest) {
-            handler(*latest);
+    std::shared_ptr<Disposable> observeFrames(std::function<void(const Image&)> handler) override {
+        if (!latest.isNull()) {
+            handler(latest);
         }
         const int id = next++;
         handlers[id] = std::move(handler);
@@ -31,10 +31,10 @@ public:
     void paint(std::uint32_t argb, int width, int height) {
         Bitmap bitmap = Bitmap::blank(width, height, 1.0);
         std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), argb);
-        latest = bitmap;
+        latest = Image(std::move(bitmap));
         const auto current = handlers;
         for (const auto& [id, handler] : current) {
-            handler(bitmap);
+            handler(latest);
         }
     }
 
@@ -44,8 +44,8 @@ public:
         bool operator==(const Told&) const = default;
     };
     std::vector<Told> sizes;
-    std::map<int, std::function<void(const Bitmap&)>> handlers;
-    std::optional<Bitmap> latest;
+    std::map<int, std::function<void(const Image&)>> handlers;
+    Image latest;
     int next = 1;
 };
 
@@ -64,6 +64,21 @@ TEST(CanvasHostView, ShowsItsSourcesPicturesBeneathTheViewsOverIt) {
     EXPECT_EQ(panel.lastDrawn().pixelAtPoint({5, 5}), 0xFFFF0000u);
     EXPECT_EQ(host->framesShown(), 1u);
     EXPECT_EQ(panel.contentView()->hitTest({50, 5}), panel.contentView().get());
+}
+
+// A canvas paints each picture once: the view shows the source's own pixels, and a source that
+// paints again replaces them, never writing into the picture shown.
+TEST(CanvasHostView, ShowsEachPictureAsTheSourcePaintedItWithoutACopy) {
+    auto host = std::make_shared<CanvasHostView>(Rect{{0, 0}, {8, 2}});
+    auto canvas = std::make_shared<ScriptedCanvas>();
+    host->setSource(canvas);
+    canvas->paint(0xFF102030, 8, 2);
+    ASSERT_TRUE(host->layer()->model().contents.has_value());
+    EXPECT_EQ(&host->layer()->model().contents->bitmap(), &canvas->latest.bitmap());
+    const Image first = canvas->latest;
+    canvas->paint(0xFF405060, 8, 2);
+    EXPECT_EQ(&host->layer()->model().contents->bitmap(), &canvas->latest.bitmap());
+    EXPECT_EQ(first.bitmap().pixel(0, 0), 0xFF102030u);
 }
 
 TEST(CanvasHostView, TellsTheSizeItIsShownAtAndEachNewOne) {

@@ -172,8 +172,39 @@ TEST_F(CanvasWatchdogTest, EveryReadingAsksThePagesOwnCounter) {
     install({12});
     tick();
     tick();
-    EXPECT_EQ(canvas().scripts,
-              (std::vector<std::string>{std::string(CanvasWatchdog::frameReadScript)}));
+    EXPECT_EQ(canvas().scripts, (std::vector<std::string>{CanvasWatchdog::frameReadScript(
+                                    CanvasWatchdog::budget(std::nullopt))}));
+}
+
+// The page is told the frames an interval needs, so it stops asking the engine for frames once
+// it has counted them: the budget's frames per second over the two-second interval.
+TEST_F(CanvasWatchdogTest, EveryReadingTellsThePageTheFramesTheBudgetNeeds) {
+    struct Case {
+        std::optional<std::string> stored;
+        std::string asked;
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, "__vorlaneReadWatchdogFrames(10)"},
+        {"12", "__vorlaneReadWatchdogFrames(24)"},
+        {"30", "__vorlaneReadWatchdogFrames(60)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.value_or("(none)"));
+        if (c.stored) {
+            rig.settings[budgetKey] = *c.stored;
+        } else {
+            rig.settings.erase(budgetKey);
+        }
+        canvases.clear();
+        install({12});
+        tick();
+        tick();
+        ASSERT_FALSE(canvases.empty());
+        ASSERT_FALSE(canvas().scripts.empty());
+        EXPECT_NE(canvas().scripts.front().find(c.asked), std::string::npos)
+            << canvas().scripts.front();
+        rig.background->clear();
+    }
 }
 
 TEST_F(CanvasWatchdogTest, ResumingBuildsTheCanvasAgainAndWatchesItAfresh) {

@@ -386,7 +386,7 @@ class RecordingCanvas final : public platform::CanvasFrameSource {
 public:
     void setCanvasSize(platform::Size, double) override {}
     std::shared_ptr<platform::Disposable>
-    observeFrames(std::function<void(const platform::Bitmap&)>) override {
+    observeFrames(std::function<void(const platform::Image&)>) override {
         return nullptr;
     }
     void setFramesHeld(bool held) override { this->held.push_back(held); }
