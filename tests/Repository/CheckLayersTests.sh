@@ -236,8 +236,15 @@ refused "the web engine exposed by a canvas header" Platform/Web/PlantedExposed.
 refused "Qt Network in the platform library" Platform/Storage/PlantedNetwork.cpp \
   "third-party header outside its layer: Platform/Storage/PlantedNetwork.cpp: #include <QNetworkAccessManager>" \
   "#include <QNetworkAccessManager>"
-refused "Qt Network exposed by an updater header" Platform/Update/PlantedExposed.h \
-  "third-party header exposed: Platform/Update/PlantedExposed.h: #include <QNetworkReply>" \
+refused "Qt Network in the self-checks' support" Probes/Support/PlantedNetwork.cpp \
+  "third-party header outside its layer: Probes/Support/PlantedNetwork.cpp: #include <QTcpServer>" \
+  "#include <QTcpServer>"
+refused "Qt Network in the updater outside its network module" Platform/Update/PlantedNetwork.cpp \
+  "third-party header outside its layer: Platform/Update/PlantedNetwork.cpp: #include <QNetworkReply>" \
+  "#include <QNetworkReply>"
+refused "Qt Network exposed by a header of the updater's network module" \
+  Platform/Update/Module/PlantedExposed.h \
+  "third-party header exposed: Platform/Update/Module/PlantedExposed.h: #include <QNetworkReply>" \
   "#include <QNetworkReply>"
 refused "ICU exposed by a platform header" Platform/Text/PlantedExposed.h \
   "third-party header exposed: Platform/Text/PlantedExposed.h: #include <unicode/uchar.h>" \
@@ -264,8 +271,9 @@ accepted "GIO and Qt's XML reader in the platform library" Platform/Files/Plante
   "#include <gio/gio.h>" "#include <QXmlStreamReader>"
 accepted "the web canvas on the UI kit and the web engine" Platform/Web/PlantedKit.cpp \
   "#include \"$(header Platform/UI)\"" "#include <QWebEngineView>"
-accepted "the updater on Qt Network and OpenSSL" Platform/Update/PlantedNetwork.cpp \
-  "#include <QNetworkAccessManager>" "#include <openssl/evp.h>"
+accepted "the updater on OpenSSL" Platform/Update/PlantedCrypto.cpp "#include <openssl/evp.h>"
+accepted "the updater's network module on Qt Network" Platform/Update/Module/PlantedNetwork.cpp \
+  "#include <QNetworkAccessManager>"
 accepted "the shell on the software updater" Vorlane/Shell/PlantedUpdater.cpp \
   "#include \"$(header Platform/Update)\""
 accepted "Hosting on the live X11 desktop" Hosting/Input/PlantedDesktop.cpp \
@@ -276,8 +284,8 @@ accepted "an area below" Hosting/History/PlantedBelow.h "#include \"$(header Hos
 accepted "a probe area below" Probes/Versions/PlantedBelow.cpp \
   "#include \"$(header Probes/Stores)\"" "#include \"$(header Probes/Kit)\"" \
   "#include \"$(header Probes/Support)\""
-accepted "the probes' support on Qt Widgets and Qt Network" Probes/Support/PlantedQt.cpp \
-  "#include <QWidget>" "#include <QTcpServer>"
+accepted "the probes' support on Qt Widgets and Qt Core" Probes/Support/PlantedQt.cpp \
+  "#include <QWidget>" "#include <QSocketNotifier>"
 accepted "the probes' tables on their areas" Probes/PlantedTable.cpp "#include \"$(header Probes/Versions)\""
 accepted "the bar's entry on the self-checks" Vorlane/PlantedEntry.cpp "#include \"$(header Probes)\""
 accepted "the self-checks on the seam and the bar's public ports" Probes/Kit/PlantedBar.cpp \
