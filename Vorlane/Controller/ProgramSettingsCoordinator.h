@@ -36,7 +36,7 @@ public:
                                BackgroundServices background = {});
     ~ProgramSettingsCoordinator() override;
 
-    void setHost(std::weak_ptr<BarController> host) override;
+    void link(const CoordinatorLinks& links) override;
     void writeSetting(const std::string& extensionID, const std::string& key,
                       const std::string& value) override {
         coordinator_->writeSetting(extensionID, key, value);
