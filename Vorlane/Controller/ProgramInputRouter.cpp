@@ -179,7 +179,7 @@ DragBarActions barDragActions(std::weak_ptr<InputBarControl> weak) {
 }
 
 // The overlap hover's host over the render coordinator, the bar's panel and the bar, each held
-// weakly; the pointer goes to the media canvas through the settings coordinator, found when asked.
+// weakly; the pointer goes to the media canvas through the settings coordinator it is linked to.
 class RenderOverlapHover final : public OverlapHoverHost {
 public:
     RenderOverlapHover(std::weak_ptr<RenderCoordinator> render,
