@@ -1,7 +1,7 @@
 // The settings coordinator of the running program, behind the controller's port: made over the
 // parts the controller hands its settings maker (the settings store, section registry and
-// resolution host among them), and connected, once the controller becomes its host, to ports that
-// answer from those parts, the controller and its other coordinators (each held weakly).
+// resolution host among them), and connected, once the controller links it, to ports that answer
+// from those parts, the controller and its other coordinators (each held weakly).
 #pragma once
 
 #include "Platform/Scheduling/Executor.h"
