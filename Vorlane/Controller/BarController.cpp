@@ -305,84 +305,47 @@ void BarController::build() {
     candidates_ = factories_.candidates();
     history_ = services_.history ? services_.history : std::make_shared<HistoryStore>();
 
-    // The six coordinators, in this order, each handed the parts it reads and its port of the
-    // bar; the later coordinators are found when asked.
+    // The six coordinators, in this order, each handed what it needs as it is made and its port
+    // of the bar; once all six exist, one step links each to the bar and the others.
     const std::weak_ptr<BarController> self = weak_from_this();
-    const auto findRender = [self]() -> std::shared_ptr<RenderCoordinating> {
-        const auto controller = self.lock();
-        return controller ? controller->renderCoordinator_ : nullptr;
-    };
     chromeCoordinator_ = factories_.chrome(
-        ChromeParts{self, shape_, substrate_, settings_, chrome_, services_.spaces, findRender,
-                    [self]() -> std::shared_ptr<TowerCoordinating> {
-                        const auto controller = self.lock();
-                        return controller ? controller->towerController_ : nullptr;
-                    }});
-    const auto findTower = [self]() -> std::shared_ptr<TowerCoordinating> {
-        const auto controller = self.lock();
-        return controller ? controller->towerController_ : nullptr;
-    };
-    towerController_ = factories_.tower(TowerParts{
-        shape_, substrate_, settings_, resolution_, expansion_, renderOverrideStore_,
-        services_.grants, previews_, verbs_, services_.windows, chromeCoordinator_, findRender,
-        [self]() -> std::shared_ptr<SettingsCoordinating> {
-            const auto controller = self.lock();
-            return controller ? controller->settingsCoordinator_ : nullptr;
-        },
-        self});
+        ChromeParts{self, shape_, substrate_, settings_, chrome_, services_.spaces});
+    towerController_ = factories_.tower(
+        TowerParts{shape_, substrate_, settings_, resolution_, expansion_, renderOverrideStore_,
+                   services_.grants, previews_, verbs_, services_.windows, self});
     inputRouter_ = factories_.inputRouter(
         InputParts{shape_, substrate_, settings_, userGroupStore_, membershipStore_, resolution_,
                    bindings_, gestureBindings_, barSurfaceBindings_, commands_, services_.windows,
-                   verbs_, focusRouter_, services_.defaults, findRender,
-                   [self]() -> std::shared_ptr<const SettingsCoordinating> {
-                       const auto controller = self.lock();
-                       return controller ? controller->settingsCoordinator_ : nullptr;
-                   },
-                   self, findTower, renderOverrideStore_});
+                   verbs_, focusRouter_, services_.defaults, self, renderOverrideStore_});
     settingsCoordinator_ = factories_.settings(
         SettingsParts{shape_, settings_, sectionRegistry_, resolution_, userGroupStore_, commands_,
-                      sectionProviderNames_, chromeCoordinator_, towerController_,
-                      [self]() -> std::shared_ptr<PresetCoordinating> {
-                          const auto controller = self.lock();
-                          return controller ? controller->presetCoordinator_ : nullptr;
-                      },
-                      findRender, self, materials_, substrate_});
-    presetCoordinator_ = factories_.preset(PresetParts{shape_,
-                                                       settings_,
-                                                       resolution_,
-                                                       membershipStore_,
-                                                       renderOverrideStore_,
-                                                       itemPreferenceStore_,
-                                                       userGroupStore_,
-                                                       stateStore_,
-                                                       materials_,
-                                                       history_,
-                                                       services_.defaults,
-                                                       chrome_,
-                                                       badgeKindRegistry_,
-                                                       commands_,
-                                                       chromeCoordinator_,
-                                                       towerController_,
-                                                       inputRouter_,
-                                                       settingsCoordinator_,
-                                                       findRender,
-                                                       self,
-                                                       services_.presetPanels,
-                                                       services_.settingsDestinations});
+                      sectionProviderNames_, self, materials_, substrate_});
+    presetCoordinator_ = factories_.preset(
+        PresetParts{shape_, settings_, resolution_, membershipStore_, renderOverrideStore_,
+                    itemPreferenceStore_, userGroupStore_, stateStore_, materials_, history_,
+                    services_.defaults, chrome_, badgeKindRegistry_, commands_, self,
+                    services_.presetPanels, services_.settingsDestinations});
     renderCoordinator_ = factories_.render(
         RenderParts{shape_, substrate_, resolution_, settings_, chrome_, renderOverrideStore_,
                     badgeKindRegistry_, bindings_, userGroupStore_, compaction_, services_.windows,
-                    inputRouter_, self, chromeCoordinator_, focusRouter_, findTower});
+                    inputRouter_, self, chromeCoordinator_, focusRouter_});
     buildFocusMode();
     bindVerbHooks();
     buildKeyboardAccess();
 
-    chromeCoordinator_->setHost(self);
-    towerController_->setHost(self);
-    inputRouter_->setHost(self);
-    settingsCoordinator_->setHost(self);
-    presetCoordinator_->setHost(self);
-    renderCoordinator_->setHost(self);
+    const CoordinatorLinks links = coordinatorLinks();
+    chromeCoordinator_->link(links);
+    towerController_->link(links);
+    inputRouter_->link(links);
+    settingsCoordinator_->link(links);
+    presetCoordinator_->link(links);
+    renderCoordinator_->link(links);
+}
+
+CoordinatorLinks BarController::coordinatorLinks() {
+    return CoordinatorLinks{weak_from_this(),  chromeCoordinator_,   towerController_,
+                            inputRouter_,      settingsCoordinator_, presetCoordinator_,
+                            renderCoordinator_};
 }
 
 ServiceTable::Services BarController::hostServiceSeed() {

@@ -101,6 +101,9 @@ public:
     }
     const std::shared_ptr<TowerCoordinating>& towerCoordinator() const { return towerController_; }
     const std::shared_ptr<InputRouting>& inputRouting() const { return inputRouter_; }
+    // The links the controller hands each coordinator once all six exist: itself and the six,
+    // held weakly.
+    CoordinatorLinks coordinatorLinks();
     const std::shared_ptr<PanelSubstrate>& substrate() const { return substrate_; }
     // What a check reads of the bar beyond those ports, as it stands now.
     BarReadout readout() const;

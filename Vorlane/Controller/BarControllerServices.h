@@ -165,10 +165,6 @@ struct ChromeParts {
     std::shared_ptr<SettingsStore> settings;
     std::shared_ptr<ChromeStrategyRegistry> chrome;
     std::shared_ptr<SpaceService> spaces;
-    // The render and tower coordinators, made after it: found when asked, null before they
-    // exist and once the controller is gone.
-    std::function<std::shared_ptr<RenderCoordinating>()> render;
-    std::function<std::shared_ptr<TowerCoordinating>()> tower;
 };
 
 // What the input coordinator's maker is handed: the parts the input router reads, and the verb
@@ -190,16 +186,8 @@ struct InputParts {
     // Where background scrolls step among the bar's items.
     std::shared_ptr<input::FocusRouter> focusRouter;
     std::shared_ptr<platform::UserDefaults> defaults;
-    // The render coordinator, made after the input coordinator: found when asked, null before
-    // it exists and once the controller is gone.
-    std::function<std::shared_ptr<RenderCoordinating>()> render;
-    // The settings coordinator, whose undo history the menus' step rows present; made after the
-    // input coordinator and found the same way.
-    std::function<std::shared_ptr<const SettingsCoordinating>()> settingsSteps;
     // The bar itself, held weakly.
     std::weak_ptr<InputBarControl> bar;
-    // The tower coordinator, made before it: found when asked, null once the controller is gone.
-    std::function<std::shared_ptr<TowerCoordinating>()> tower;
     // The items' look overrides, which the item menu's Customize Item window edits.
     std::shared_ptr<RenderOverrideStore> renderOverrides;
 };
@@ -214,14 +202,6 @@ struct SettingsParts {
     std::shared_ptr<CommandRegistryHost> commands;
     // The names of the extensions that provide sections, by section, as the controller keeps them.
     std::shared_ptr<const std::map<std::string, std::string>> sectionProviderNames;
-    // The coordinators made before it.
-    std::shared_ptr<ChromeCoordinating> chrome;
-    std::shared_ptr<TowerCoordinating> tower;
-    // The preset coordinator, made after it: found when asked, null before it exists and once
-    // the controller is gone.
-    std::function<std::shared_ptr<PresetCoordinating>()> preset;
-    // The render coordinator, made after it: found when asked as the preset's is.
-    std::function<std::shared_ptr<RenderCoordinating>()> render;
     // The bar itself, held weakly.
     std::weak_ptr<SettingsBarControl> bar;
     // The material realizers and the panel whose background surface the coordinator installs.
@@ -246,14 +226,6 @@ struct PresetParts {
     std::shared_ptr<ChromeStrategyRegistry> chrome;
     std::shared_ptr<BadgeKindUnionRegistry> badgeKinds;
     std::shared_ptr<CommandRegistryHost> commands;
-    // The coordinators made before it.
-    std::shared_ptr<ChromeCoordinating> chromeCoordinator;
-    std::shared_ptr<TowerCoordinating> tower;
-    std::shared_ptr<InputRouting> input;
-    std::shared_ptr<SettingsCoordinating> settingsCoordinator;
-    // The render coordinator, made after it: found when asked, null before it exists and once
-    // the controller is gone.
-    std::function<std::shared_ptr<RenderCoordinating>()> render;
     // The bar itself, held weakly.
     std::weak_ptr<PresetBarControl> bar;
     // What the preset commands show, and the settings window's destinations they offer.
@@ -275,20 +247,20 @@ struct RenderParts {
     std::shared_ptr<UserGroupStore> userGroups;
     std::shared_ptr<CompactionStrategyRegistry> compaction;
     std::shared_ptr<WindowService> windows;
-    // The input coordinator, made before it.
+    // The input coordinator, made before it: the render pass asks it about drags and draws into
+    // its drop target from the start.
     std::shared_ptr<InputRouting> input;
     // The bar itself, held weakly.
     std::weak_ptr<RenderBarControl> bar;
-    // The chrome coordinator, made before it.
+    // The chrome coordinator, made before it, whose coordinator the render pass reads as it is
+    // made.
     std::shared_ptr<ChromeCoordinating> chromeCoordinator;
     // The background scroll position, which each pass starts over.
     std::shared_ptr<input::FocusRouter> focusRouter;
-    // The tower coordinator, made before it: found when asked, null once the controller is gone.
-    std::function<std::shared_ptr<TowerCoordinating>()> tower;
 };
 
 // What the tower coordinator's maker is handed: what the tower reads of the bar's stores and
-// registries, the verb router its cells end in, and the coordinators it reaches.
+// registries, and the verb router its cells end in.
 struct TowerParts {
     std::shared_ptr<const BarShape> shape;
     std::shared_ptr<PanelSubstrate> substrate;
@@ -300,19 +272,14 @@ struct TowerParts {
     std::shared_ptr<WindowPreviewRealizerUnionRegistry> previews;
     std::shared_ptr<input::VerbRouter> verbs;
     std::shared_ptr<WindowService> windows;
-    // The chrome coordinator, made before it.
-    std::shared_ptr<ChromeCoordinating> chromeCoordinator;
-    // The render and settings coordinators, made after it: found when asked, null before they
-    // exist and once the controller is gone.
-    std::function<std::shared_ptr<RenderCoordinating>()> render;
-    std::function<std::shared_ptr<SettingsCoordinating>()> settingsCoordinator;
     // The bar itself, held weakly: the items as it resolves them.
     std::weak_ptr<InputBarControl> bar;
 };
 
-// One maker per coordinator and surface. A coordinator maker is handed only the parts its
-// coordinator reads, every one built by then; the controller becomes the coordinators' host only
-// once all six exist.
+// One maker per coordinator and surface. A coordinator maker is handed only what its coordinator
+// needs as it is made, every one built by then; what it reaches later (the controller and the
+// coordinators made after it) comes in its links, which the controller hands each coordinator in
+// one step once all six exist (`ControllerCoordinator::link`).
 struct BarControllerFactories {
     std::function<HostLifetimeServices(const std::shared_ptr<SpaceService>&)> hostLifetime;
     std::function<std::shared_ptr<PanelSubstrate>(DockEdge, const ScreenMetrics&)> substrate;

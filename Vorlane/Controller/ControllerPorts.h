@@ -206,12 +206,33 @@ public:
     virtual void settleLoadDissolutions() = 0;
 };
 
+class ChromeCoordinating;
+class TowerCoordinating;
+class InputRouting;
+class SettingsCoordinating;
+class PresetCoordinating;
+class RenderCoordinating;
+
+// What a coordinator reaches once all six exist: the controller and the other coordinators, each
+// held weakly, since they reach one another both ways and the controller owns them all. Empty
+// links are no bar: a coordinator acts as without one before it is linked and once the
+// controller is gone (each link then answers null).
+struct CoordinatorLinks {
+    std::weak_ptr<BarController> bar;
+    std::weak_ptr<ChromeCoordinating> chrome;
+    std::weak_ptr<TowerCoordinating> tower;
+    std::weak_ptr<InputRouting> input;
+    std::weak_ptr<SettingsCoordinating> settings;
+    std::weak_ptr<PresetCoordinating> preset;
+    std::weak_ptr<RenderCoordinating> render;
+};
+
 // Main thread only, like everything here.
 class ControllerCoordinator {
 public:
     virtual ~ControllerCoordinator() = default;
-    // The controller, held weakly; set once after every coordinator is built.
-    virtual void setHost(std::weak_ptr<BarController> host) = 0;
+    // The one wiring step, made once every coordinator is built.
+    virtual void link(const CoordinatorLinks& links) = 0;
 };
 
 // The refresh and render passes.

@@ -29,10 +29,10 @@ ProgramChromeCoordinator::ProgramChromeCoordinator(const ChromeParts& parts,
       coordinator_(ChromeCoordinator::create(
           {panelOf(parts), parts.settings, parts.chrome, parts.spaces, &executor, {}})) {}
 
-void ProgramChromeCoordinator::setHost(std::weak_ptr<BarController> host) {
-    const bool hosted = !host.expired();
+void ProgramChromeCoordinator::link(const CoordinatorLinks& links) {
+    const bool hosted = !links.bar.expired();
     bar_ = hosted ? parts_.bar : std::weak_ptr<ChromeBarControl>{};
-    host_ = host;
+    links_ = links;
     coordinator_->setHost(hosted ? std::weak_ptr<ChromeHost>(shared_from_this())
                                  : std::weak_ptr<ChromeHost>{});
 }
@@ -93,31 +93,29 @@ ScreenMetrics ProgramChromeCoordinator::screen() const {
 }
 
 double ProgramChromeCoordinator::barThickness() {
-    const auto render = parts_.render ? parts_.render() : nullptr;
+    const auto render = links_.render.lock();
     return render ? render->currentThickness() : RenderCoordinator::defaultThickness();
 }
 
 std::optional<double> ProgramChromeCoordinator::settledContentExtent() const {
-    const auto render = parts_.render ? parts_.render() : nullptr;
+    const auto render = links_.render.lock();
     return render ? render->settledContentExtent() : std::nullopt;
 }
 
 double ProgramChromeCoordinator::outsideDropGrowth() const {
-    const auto render = parts_.render ? parts_.render() : nullptr;
+    const auto render = links_.render.lock();
     return render ? render->outsideDropGrowth() : 0;
 }
 
 std::optional<ItemIdentity> ProgramChromeCoordinator::openTowerGroup() const {
-    const auto tower = parts_.tower ? parts_.tower() : nullptr;
+    const auto tower = links_.tower.lock();
     return tower ? tower->openGroupIdentity() : std::nullopt;
 }
 
 void ProgramChromeCoordinator::setCanvasConcealed(bool concealed) {
-    const auto host = host_.lock();
     // Only the program's settings coordinator drives a canvas.
     const auto settings =
-        host ? std::dynamic_pointer_cast<ProgramSettingsCoordinator>(host->settingsCoordinator())
-             : nullptr;
+        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(links_.settings.lock());
     if (!settings || !settings->canvasBridge() || !settings->background()) {
         return;
     }

@@ -1,5 +1,6 @@
-// The chrome coordinator as the bar controller drives it: its host answered over the controller,
-// the render and tower coordinators, and the coordinator put behind the controller's chrome port.
+// The chrome coordinator as the bar controller drives it: its host answered over the controller
+// and the coordinators it is linked to (render, tower, settings), and the coordinator put behind
+// the controller's chrome port.
 // The same coordinator is the render pass's chrome port (`coordinator()`).
 #pragma once
 
@@ -26,7 +27,7 @@ public:
     const std::shared_ptr<ChromeCoordinator>& coordinator() const { return coordinator_; }
 
     // ChromeCoordinating.
-    void setHost(std::weak_ptr<BarController> host) override;
+    void link(const CoordinatorLinks& links) override;
     void applyChrome(std::optional<double> duration) override {
         (void)coordinator_->applyChrome(duration);
     }
@@ -48,7 +49,7 @@ public:
                    : coordinator_->normalPresenceMode();
     }
 
-    // ChromeHost, answered from the bar while hosted.
+    // ChromeHost, answered from the bar and the linked coordinators while linked.
     DockEdge edge() const override;
     void setEdge(const DockEdge& edge) override;
     ScreenMetrics screen() const override;
@@ -70,7 +71,7 @@ private:
     platform::Executor* executor_;
     std::shared_ptr<ChromeCoordinator> coordinator_;
     std::weak_ptr<ChromeBarControl> bar_;
-    std::weak_ptr<BarController> host_;
+    CoordinatorLinks links_;
     platform::TaskHandle<void> launchValues_;
 };
 

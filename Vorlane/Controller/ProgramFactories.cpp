@@ -177,7 +177,8 @@ makeProgramRenderCoordinator(const RenderParts& parts, const ProgramFactoryInput
         d.inputRouter = std::make_shared<NoBarDrag>();
     }
     d.chromeCoordinator = chrome->coordinator();
-    d.towerController = programTowerPort(parts.tower);
+    const auto towers = programTowerPort();
+    d.towerController = towers;
     d.badgeKinds = parts.badgeKinds;
     d.inputBindings = parts.bindings;
     d.workspace = inputs.workspace;
@@ -206,7 +207,7 @@ makeProgramRenderCoordinator(const RenderParts& parts, const ProgramFactoryInput
             bar->noteHostImagesChanged();
         }
     };
-    return std::make_shared<RenderCoordinatorAdapter>(std::move(coordinator), parts);
+    return std::make_shared<RenderCoordinatorAdapter>(std::move(coordinator), parts, towers);
 }
 
 BarControllerFactories programFactories(ProgramFactoryInputs inputs, platform::Executor& executor) {

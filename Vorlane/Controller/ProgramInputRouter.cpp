@@ -179,13 +179,13 @@ DragBarActions barDragActions(std::weak_ptr<InputBarControl> weak) {
 }
 
 // The overlap hover's host over the render coordinator, the bar's panel and the bar, each held
-// weakly; the pointer goes to the media canvas through the settings coordinator, found when asked.
+// weakly; the pointer goes to the media canvas through the settings coordinator it is linked to.
 class RenderOverlapHover final : public OverlapHoverHost {
 public:
     RenderOverlapHover(std::weak_ptr<RenderCoordinator> render,
                        std::weak_ptr<const BarPanelSubstrate> panel,
                        std::weak_ptr<InputBarControl> bar,
-                       std::function<std::shared_ptr<const SettingsCoordinating>()> settings)
+                       std::weak_ptr<const SettingsCoordinating> settings)
         : render_(std::move(render)), panel_(std::move(panel)), bar_(std::move(bar)),
           settings_(std::move(settings)) {}
 
@@ -282,14 +282,13 @@ private:
 
     // Only the program's coordinator drives a canvas; another kind wants no pointer.
     std::shared_ptr<const ProgramSettingsCoordinator> programSettings() const {
-        return std::dynamic_pointer_cast<const ProgramSettingsCoordinator>(settings_ ? settings_()
-                                                                                     : nullptr);
+        return std::dynamic_pointer_cast<const ProgramSettingsCoordinator>(settings_.lock());
     }
 
     std::weak_ptr<RenderCoordinator> render_;
     std::weak_ptr<const BarPanelSubstrate> panel_;
     std::weak_ptr<InputBarControl> bar_;
-    std::function<std::shared_ptr<const SettingsCoordinating>()> settings_;
+    std::weak_ptr<const SettingsCoordinating> settings_;
 };
 
 // Where an installed application is described, for comparing it with a file's openers.
@@ -306,15 +305,13 @@ applicationLocation(std::shared_ptr<platform::ApplicationDirectory> directory) {
 
 } // namespace
 
-InputHostPorts programInputHostPorts(const InputParts& parts) {
+InputHostPorts programInputHostPorts(const InputParts& parts, const CoordinatorLinks& links) {
     InputHostPorts ports;
     ports.settings = parts.settings;
     ports.userGroups = parts.userGroups;
-    if (parts.settingsSteps) {
-        ports.settingsSteps = parts.settingsSteps();
-    }
-    if (const auto adapter = std::dynamic_pointer_cast<RenderCoordinatorAdapter>(
-            parts.render ? parts.render() : nullptr)) {
+    ports.settingsSteps = links.settings;
+    if (const auto adapter =
+            std::dynamic_pointer_cast<RenderCoordinatorAdapter>(links.render.lock())) {
         ports.render = adapter->coordinator();
     }
     if (const auto* panel = dynamic_cast<LivePanelSubstrate*>(parts.substrate.get())) {
@@ -448,12 +445,12 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
     auto host = std::make_shared<std::optional<ProgramInputHost>>();
     return std::make_shared<RouterInputRouting>(
         [services = std::move(services), parts = std::move(parts), host,
-         &executor](std::weak_ptr<BarController> weakController) -> std::shared_ptr<InputRouter> {
+         &executor](const CoordinatorLinks& links) -> std::shared_ptr<InputRouter> {
             platform::assertMainThread("makeProgramInputRouting");
-            if (weakController.expired()) {
+            if (links.bar.expired()) {
                 return nullptr;
             }
-            const auto hostPorts = programInputHostPorts(parts);
+            const auto hostPorts = programInputHostPorts(parts, links);
             host->emplace(hostPorts);
             auto& made = **host;
             const auto render = hostPorts.render;
@@ -466,7 +463,7 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
                                    services.documents},
                 executor);
             made.hover = std::make_shared<RenderOverlapHover>(render, hostPorts.panel, parts.bar,
-                                                              parts.settingsSteps);
+                                                              links.settings);
             made.menus->setCustomizeItem(ProgramCustomizeItem::create(
                 parts.renderOverrides, parts.bar, executor,
                 [workspace = services.workspace](const std::string& bundleID) {
@@ -484,7 +481,7 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
             s.windows = parts.windows;
             s.focusRouter = parts.focusRouter;
             s.commands = parts.commands;
-            s.towers = programTowerControl(parts.tower, verbs, executor);
+            s.towers = programTowerControl(links.tower, verbs, executor);
             s.views = std::make_shared<BoxItemViewReader>();
             if (const auto* panel = dynamic_cast<LivePanelSubstrate*>(parts.substrate.get())) {
                 bindPanel(s, std::weak_ptr<const BarPanelSubstrate>(panel->substrate()));
@@ -513,9 +510,9 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
                 return runningApplicationName(*workspace, bundleID);
             };
             s.activateSelf = services.activateSelf;
-            s.towerChildDrags = programTowerChildDragging(parts.tower);
+            s.towerChildDrags = programTowerChildDragging(links.tower);
             auto router = InputRouter::create(std::move(s), (*host)->ports());
-            bindTowerChildDrags(parts.tower, router);
+            bindTowerChildDrags(links.tower, router);
             return router;
         });
 }

@@ -1,8 +1,8 @@
 // The input router of the running program: its host made over the narrow parts it reads (the
 // settings and user group stores, the render coordinator's item views, the bar panel, the
 // controller's item lookups), the live verbs over the desktop, the Qt menus and alerts, and the
-// applications' own commands read on a small pool of workers. The controller makes it when it
-// becomes its host; the render coordination reaches it through the controller.
+// applications' own commands read on a small pool of workers. It is made when the controller links
+// the input coordinator; the render coordination reaches it through the controller.
 #pragma once
 
 #include "Engine/Configuration/SettingsStore.h"
@@ -91,9 +91,10 @@ struct InputHostPorts {
 };
 
 // The ports of the program's host over the parts the controller hands its input maker (its stores,
-// its render coordinator when it is the program's, its panel when it is the live one) and the
-// bar's answers through its input port.
-InputHostPorts programInputHostPorts(const InputParts& parts);
+// its panel when it is the live one), the coordinators the input coordinator is linked to (the
+// render coordinator when it is the program's, the settings coordinator) and the bar's answers
+// through its input port.
+InputHostPorts programInputHostPorts(const InputParts& parts, const CoordinatorLinks& links);
 
 // The settings store's readings as plain values, and the bar's answers on what a click or a
 // scroll does.
@@ -213,7 +214,7 @@ struct ProgramInputHost {
 };
 
 // The controller's input coordinator for the program over the parts the controller hands its
-// input maker: the router is made when the controller becomes its host.
+// input maker: the router is made when the controller links it.
 std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices services,
                                                             InputParts parts,
                                                             platform::Executor& executor);

@@ -151,7 +151,7 @@ void ControllerPresetHost::applyFocusLive() {
 }
 
 platform::Task<bool> ControllerPresetHost::refresh() {
-    const auto render = render_ && !bar_.expired() ? render_() : nullptr;
+    const auto render = bar_.expired() ? nullptr : render_.lock();
     if (!render) {
         co_return false;
     }
@@ -159,7 +159,7 @@ platform::Task<bool> ControllerPresetHost::refresh() {
 }
 
 void ControllerPresetHost::relayoutActiveIndicators() {
-    if (const auto render = render_ && !bar_.expired() ? render_() : nullptr) {
+    if (const auto render = bar_.expired() ? nullptr : render_.lock()) {
         render->relayoutActiveIndicators();
     }
 }
@@ -168,12 +168,12 @@ ProgramPresetCoordinator::ProgramPresetCoordinator(std::shared_ptr<PresetCoordin
                                                    const PresetParts& parts)
     : coordinator_(std::move(coordinator)),
       presetHost_(std::make_shared<ControllerPresetHost>(parts)), commands_(parts.commands),
-      settingsCoordinator_(parts.settingsCoordinator), port_(parts.bar) {}
+      port_(parts.bar) {}
 
-void ProgramPresetCoordinator::setHost(std::weak_ptr<BarController> host) {
-    const bool hosted = !host.expired();
-    bar_ = hosted ? port_ : std::weak_ptr<PresetBarControl>{};
-    presetHost_->connect(hosted);
+void ProgramPresetCoordinator::link(const CoordinatorLinks& links) {
+    bar_ = links.bar.expired() ? std::weak_ptr<PresetBarControl>{} : port_;
+    settingsCoordinator_ = links.settings;
+    presetHost_->connect(links);
     coordinator_->setHost(presetHost_);
 }
 

@@ -15,16 +15,21 @@ namespace vorlane {
 // Every call goes to the bar held weakly, and does nothing without it.
 class ControllerPresetHost final : public PresetHost {
 public:
-    // Answers from the bar and the parts its preset maker was handed, each held weakly; as
-    // without a bar until the controller becomes the host.
+    // Answers from the bar, the parts its preset maker was handed and the coordinators it is
+    // linked to, each held weakly; as without a bar until the controller links it.
     explicit ControllerPresetHost(const PresetParts& parts)
         : shape_(parts.shape), chrome_(parts.chrome), badgeKinds_(parts.badgeKinds),
-          chromeCoordinator_(parts.chromeCoordinator), tower_(parts.tower), input_(parts.input),
-          settingsCoordinator_(parts.settingsCoordinator), render_(parts.render), port_(parts.bar) {
-    }
+          port_(parts.bar) {}
 
-    // Answers from the bar while hosted.
-    void connect(bool hosted) { bar_ = hosted ? port_ : std::weak_ptr<PresetBarControl>{}; }
+    // Answers from the bar while the links name one.
+    void connect(const CoordinatorLinks& links) {
+        bar_ = links.bar.expired() ? std::weak_ptr<PresetBarControl>{} : port_;
+        chromeCoordinator_ = links.chrome;
+        tower_ = links.tower;
+        input_ = links.input;
+        settingsCoordinator_ = links.settings;
+        render_ = links.render;
+    }
 
     bool isPresent() const override { return !bar_.expired(); }
     bool groupedActive() const override;
@@ -74,7 +79,7 @@ private:
     std::weak_ptr<TowerCoordinating> tower_;
     std::weak_ptr<InputRouting> input_;
     std::weak_ptr<SettingsCoordinating> settingsCoordinator_;
-    std::function<std::shared_ptr<RenderCoordinating>()> render_;
+    std::weak_ptr<RenderCoordinating> render_;
     std::weak_ptr<PresetBarControl> port_;
     std::weak_ptr<PresetBarControl> bar_;
 };
@@ -87,7 +92,7 @@ public:
 
     // The coordinator's port over the controller; the launch's grouping choice is applied over
     // whatever the load applied.
-    void setHost(std::weak_ptr<BarController> host) override;
+    void link(const CoordinatorLinks& links) override;
     bool previewRetainedVersion(const HistoryEntry& entry) override;
     bool commitRetainedVersion(const HistoryEntry& entry) override;
     void applySnapshot(const PresetEnvelope& envelope) override;

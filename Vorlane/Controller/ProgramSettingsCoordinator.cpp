@@ -25,8 +25,8 @@ platform::Task<void> refreshBar(std::weak_ptr<SettingsBarControl> weak) {
 
 } // namespace
 
-// Every answer reads the bar at the moment of the call; before the controller becomes the host
-// and once it is gone the coordinator sees expired links and acts as without a bar.
+// Every answer reads the bar at the moment of the call; before the controller links the
+// coordinator and once it is gone the coordinator sees expired links and acts as without a bar.
 class ProgramSettingsPorts final : public SettingsBarHost,
                                    public SettingsPresetSteps,
                                    public SettingsLiveBar,
@@ -34,11 +34,18 @@ class ProgramSettingsPorts final : public SettingsBarHost,
 public:
     ProgramSettingsPorts(const SettingsParts& parts, platform::Executor& executor)
         : sections_(parts.sections), shape_(parts.shape), commands_(parts.commands),
-          providerNames_(parts.sectionProviderNames), chrome_(parts.chrome), tower_(parts.tower),
-          preset_(parts.preset), render_(parts.render), executor_(&executor), port_(parts.bar) {}
+          providerNames_(parts.sectionProviderNames), executor_(&executor), port_(parts.bar) {}
 
     // Answers from the bar while hosted.
-    void connect(bool hosted) { bar_ = hosted ? port_ : std::weak_ptr<SettingsBarControl>{}; }
+    // The bar's port while the links name a bar, and the coordinators the settings reach.
+    void connect(const CoordinatorLinks& links) {
+        const bool hosted = !links.bar.expired();
+        bar_ = hosted ? port_ : std::weak_ptr<SettingsBarControl>{};
+        chrome_ = links.chrome;
+        tower_ = links.tower;
+        preset_ = links.preset;
+        render_ = links.render;
+    }
     bool hosted() const { return !bar_.expired(); }
 
     // SettingsBarHost. The preset coordinator keeps the name of the preset last applied.
@@ -178,10 +185,10 @@ public:
 
 private:
     std::shared_ptr<PresetCoordinating> preset() const {
-        return preset_ && !bar_.expired() ? preset_() : nullptr;
+        return bar_.expired() ? nullptr : preset_.lock();
     }
     std::shared_ptr<RenderCoordinating> render() const {
-        return render_ && !bar_.expired() ? render_() : nullptr;
+        return bar_.expired() ? nullptr : render_.lock();
     }
     std::shared_ptr<ChromeCoordinating> chromeCoordinator() const {
         return bar_.expired() ? nullptr : chrome_.lock();
@@ -205,8 +212,8 @@ private:
     std::weak_ptr<const std::map<std::string, std::string>> providerNames_;
     std::weak_ptr<ChromeCoordinating> chrome_;
     std::weak_ptr<TowerCoordinating> tower_;
-    std::function<std::shared_ptr<PresetCoordinating>()> preset_;
-    std::function<std::shared_ptr<RenderCoordinating>()> render_;
+    std::weak_ptr<PresetCoordinating> preset_;
+    std::weak_ptr<RenderCoordinating> render_;
     platform::Executor* executor_;
     std::weak_ptr<SettingsBarControl> port_;
     std::weak_ptr<SettingsBarControl> bar_;
@@ -483,12 +490,12 @@ ProgramSettingsCoordinator::~ProgramSettingsCoordinator() {
     }
 }
 
-void ProgramSettingsCoordinator::setHost(std::weak_ptr<BarController> host) {
+void ProgramSettingsCoordinator::link(const CoordinatorLinks& links) {
     std::weak_ptr<UserGroupStore> groups;
-    if (!host.expired()) {
+    if (!links.bar.expired()) {
         groups = userGroups_;
     }
-    ports_->connect(!host.expired());
+    ports_->connect(links);
     coordinator_->connect(SettingsLinks{ports_, ports_, ports_, groups});
 }
 

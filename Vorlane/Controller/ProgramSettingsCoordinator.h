@@ -1,7 +1,7 @@
 // The settings coordinator of the running program, behind the controller's port: made over the
 // parts the controller hands its settings maker (the settings store, section registry and
-// resolution host among them), and connected, once the controller becomes its host, to ports that
-// answer from those parts, the controller and its other coordinators (each held weakly).
+// resolution host among them), and connected, once the controller links it, to ports that answer
+// from those parts, the controller and its other coordinators (each held weakly).
 #pragma once
 
 #include "Platform/Scheduling/Executor.h"
@@ -36,7 +36,7 @@ public:
                                BackgroundServices background = {});
     ~ProgramSettingsCoordinator() override;
 
-    void setHost(std::weak_ptr<BarController> host) override;
+    void link(const CoordinatorLinks& links) override;
     void writeSetting(const std::string& extensionID, const std::string& key,
                       const std::string& value) override {
         coordinator_->writeSetting(extensionID, key, value);

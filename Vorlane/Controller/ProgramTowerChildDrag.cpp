@@ -11,7 +11,7 @@ namespace {
 
 class ProgramTowerChildDragging final : public input::TowerChildDragging {
 public:
-    explicit ProgramTowerChildDragging(std::function<std::shared_ptr<TowerCoordinating>()> tower)
+    explicit ProgramTowerChildDragging(std::weak_ptr<TowerCoordinating> tower)
         : tower_(std::move(tower)) {}
 
     std::shared_ptr<SubSurfaceCoordinator> subSurfaces() const override {
@@ -37,23 +37,22 @@ public:
 
 private:
     std::shared_ptr<ProgramTowerCoordinator> programTower() const {
-        return std::dynamic_pointer_cast<ProgramTowerCoordinator>(tower_ ? tower_() : nullptr);
+        return std::dynamic_pointer_cast<ProgramTowerCoordinator>(tower_.lock());
     }
 
-    std::function<std::shared_ptr<TowerCoordinating>()> tower_;
+    std::weak_ptr<TowerCoordinating> tower_;
 };
 
 } // namespace
 
 std::shared_ptr<input::TowerChildDragging>
-programTowerChildDragging(std::function<std::shared_ptr<TowerCoordinating>()> tower) {
+programTowerChildDragging(std::weak_ptr<TowerCoordinating> tower) {
     return std::make_shared<ProgramTowerChildDragging>(std::move(tower));
 }
 
-void bindTowerChildDrags(const std::function<std::shared_ptr<TowerCoordinating>()>& tower,
+void bindTowerChildDrags(const std::weak_ptr<TowerCoordinating>& tower,
                          const std::shared_ptr<input::InputRouter>& router) {
-    const auto program =
-        std::dynamic_pointer_cast<ProgramTowerCoordinator>(tower ? tower() : nullptr);
+    const auto program = std::dynamic_pointer_cast<ProgramTowerCoordinator>(tower.lock());
     if (!program || !router) {
         return;
     }

@@ -1,13 +1,12 @@
 // The drag of a hover tower's cell in the running program: the tower hands a cell dragged out to
-// the input router, and the router reaches the program's tower through the controller's tower
-// port, found at each call.
+// the input router, and the router reaches the program's tower through the tower coordinator it
+// is linked to.
 #pragma once
 
 #include "Vorlane/Controller/ControllerPorts.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/Input/TowerChildDragging.h"
 
-#include <functional>
 #include <memory>
 
 namespace vorlane {
@@ -15,10 +14,10 @@ namespace vorlane {
 // The program's tower as a cell's drag reaches it; without the program's tower every answer is
 // empty and nothing is taken down.
 std::shared_ptr<input::TowerChildDragging>
-programTowerChildDragging(std::function<std::shared_ptr<TowerCoordinating>()> tower);
+programTowerChildDragging(std::weak_ptr<TowerCoordinating> tower);
 
 // Sends the cells dragged out of the program's tower to the router, held weakly.
-void bindTowerChildDrags(const std::function<std::shared_ptr<TowerCoordinating>()>& tower,
+void bindTowerChildDrags(const std::weak_ptr<TowerCoordinating>& tower,
                          const std::shared_ptr<input::InputRouter>& router);
 
 } // namespace vorlane

@@ -23,20 +23,21 @@ namespace {
 constexpr int captureCacheFloor = 32;
 constexpr int captureCacheCeiling = 150;
 
-std::shared_ptr<RenderCoordinator> renderOf(const TowerParts& parts) {
-    const auto render = parts.render ? parts.render() : nullptr;
+std::shared_ptr<RenderCoordinator> renderOf(const CoordinatorLinks& links) {
+    const auto render = links.render.lock();
     const auto* adapter = dynamic_cast<const RenderCoordinatorAdapter*>(render.get());
     return adapter ? adapter->coordinator() : nullptr;
 }
 
 } // namespace
 
-// The bar as the tower reaches it: the controller's parts, and the controller held weakly.
+// The bar as the tower reaches it: the controller's parts, and the controller and the coordinators
+// it is linked to, held weakly.
 class ProgramTowerCoordinator::Host final : public TowerHost {
 public:
-    Host(const TowerParts& parts, const ProgramTowerInputs& inputs,
+    Host(const TowerParts& parts, CoordinatorLinks links, const ProgramTowerInputs& inputs,
          std::shared_ptr<const ChildDrag> childDrag)
-        : parts_(parts), in_(inputs), childDrag_(std::move(childDrag)) {}
+        : parts_(parts), links_(std::move(links)), in_(inputs), childDrag_(std::move(childDrag)) {}
 
     platform::Task<std::optional<SourceItem>> resolvedItem(ItemIdentity identity) override {
         const auto bar = parts_.bar.lock();
@@ -53,7 +54,7 @@ public:
         return parts_.substrate->contentWindowFrame();
     }
     SectionModel assembleSections() override {
-        const auto settings = parts_.settingsCoordinator ? parts_.settingsCoordinator() : nullptr;
+        const auto settings = links_.settings.lock();
         return settings ? settings->assembleSections() : parts_.resolution->sectionModel();
     }
     HoverTowerTiming hoverTowerTiming() const override {
@@ -86,7 +87,7 @@ public:
         return std::nullopt;
     }
     std::vector<std::shared_ptr<BoxItemView>> itemViews() const override {
-        const auto render = renderOf(parts_);
+        const auto render = renderOf(links_);
         return render ? render->itemViews() : std::vector<std::shared_ptr<BoxItemView>>{};
     }
     std::shared_ptr<BoxItemView> itemViewUnderPoint(platform::Point point) const override {
@@ -128,18 +129,18 @@ public:
         return std::nullopt;
     }
     void towerDismissed() override {
-        if (const auto* chrome =
-                dynamic_cast<const ProgramChromeCoordinator*>(parts_.chromeCoordinator.get())) {
+        if (const auto chrome =
+                std::dynamic_pointer_cast<const ProgramChromeCoordinator>(links_.chrome.lock())) {
             chrome->coordinator()->towerDismissed();
         }
     }
     void markActiveItem() override {
-        if (const auto render = parts_.render ? parts_.render() : nullptr) {
+        if (const auto render = links_.render.lock()) {
             render->markActiveItem();
         }
     }
     void refreshCoalesced() override {
-        if (const auto render = renderOf(parts_)) {
+        if (const auto render = renderOf(links_)) {
             render->refreshCoalesced();
         }
     }
@@ -153,6 +154,7 @@ private:
     static platform::Task<std::optional<SourceItem>> none() { co_return std::nullopt; }
 
     TowerParts parts_;
+    CoordinatorLinks links_;
     ProgramTowerInputs in_;
     std::shared_ptr<const ChildDrag> childDrag_;
 };
@@ -205,10 +207,9 @@ ProgramTowerCoordinator::ProgramTowerCoordinator(const TowerParts& parts, Progra
 
 ProgramTowerCoordinator::~ProgramTowerCoordinator() = default;
 
-void ProgramTowerCoordinator::setHost(std::weak_ptr<BarController> host) {
-    platform::assertMainThread("ProgramTowerCoordinator.setHost");
-    (void)host;
-    host_ = std::make_shared<Host>(parts_, inputs_, childDrag_);
+void ProgramTowerCoordinator::link(const CoordinatorLinks& links) {
+    platform::assertMainThread("ProgramTowerCoordinator.link");
+    host_ = std::make_shared<Host>(parts_, links, inputs_, childDrag_);
     coordinator_->setHost(host_);
 }
 
@@ -221,7 +222,7 @@ namespace {
 
 class ProgramTowerControl final : public input::TowerControl {
 public:
-    ProgramTowerControl(std::function<std::shared_ptr<TowerCoordinating>()> tower,
+    ProgramTowerControl(std::weak_ptr<TowerCoordinating> tower,
                         std::shared_ptr<input::VerbInvoking> verbs, platform::Executor& executor)
         : tower_(std::move(tower)), verbs_(std::move(verbs)), executor_(&executor) {}
 
@@ -245,7 +246,7 @@ public:
             .detach();
     }
     bool towerCovers(platform::Point screenLocation) const override {
-        const auto tower = tower_ ? tower_() : nullptr;
+        const auto tower = tower_.lock();
         const auto* program = dynamic_cast<const ProgramTowerCoordinator*>(tower.get());
         const HoverTower* hover = program ? program->tower().get() : nullptr;
         return hover && hover->panel().isVisible() &&
@@ -254,20 +255,20 @@ public:
 
 private:
     std::shared_ptr<TowerCoordinator> coordinator_() const {
-        const auto tower = tower_ ? tower_() : nullptr;
+        const auto tower = tower_.lock();
         const auto* program = dynamic_cast<const ProgramTowerCoordinator*>(tower.get());
         return program ? program->coordinator() : nullptr;
     }
 
-    std::function<std::shared_ptr<TowerCoordinating>()> tower_;
+    std::weak_ptr<TowerCoordinating> tower_;
     std::shared_ptr<input::VerbInvoking> verbs_;
     platform::Executor* executor_;
 };
 
 class ProgramTowerPort final : public TowerPort {
 public:
-    explicit ProgramTowerPort(std::function<std::shared_ptr<TowerCoordinating>()> tower)
-        : tower_(std::move(tower)) {}
+    // Links the port to the tower coordinator; until then (and once it is gone) it does nothing.
+    void link(std::weak_ptr<TowerCoordinating> tower) { tower_ = std::move(tower); }
 
     void clearWarmDeadline() override {
         if (const auto coordinator = coordinator_()) {
@@ -275,32 +276,37 @@ public:
         }
     }
     void dismissTower() override {
-        if (const auto tower = tower_ ? tower_() : nullptr) {
+        if (const auto tower = tower_.lock()) {
             tower->dismissTower();
         }
     }
 
 private:
     std::shared_ptr<TowerCoordinator> coordinator_() const {
-        const auto tower = tower_ ? tower_() : nullptr;
+        const auto tower = tower_.lock();
         const auto* program = dynamic_cast<const ProgramTowerCoordinator*>(tower.get());
         return program ? program->coordinator() : nullptr;
     }
 
-    std::function<std::shared_ptr<TowerCoordinating>()> tower_;
+    std::weak_ptr<TowerCoordinating> tower_;
 };
 
 } // namespace
 
-std::shared_ptr<input::TowerControl>
-programTowerControl(std::function<std::shared_ptr<TowerCoordinating>()> tower,
-                    std::shared_ptr<input::VerbInvoking> verbs, platform::Executor& executor) {
+std::shared_ptr<input::TowerControl> programTowerControl(std::weak_ptr<TowerCoordinating> tower,
+                                                         std::shared_ptr<input::VerbInvoking> verbs,
+                                                         platform::Executor& executor) {
     return std::make_shared<ProgramTowerControl>(std::move(tower), std::move(verbs), executor);
 }
 
-std::shared_ptr<TowerPort>
-programTowerPort(std::function<std::shared_ptr<TowerCoordinating>()> tower) {
-    return std::make_shared<ProgramTowerPort>(std::move(tower));
+std::shared_ptr<TowerPort> programTowerPort() {
+    return std::make_shared<ProgramTowerPort>();
+}
+
+void linkProgramTowerPort(TowerPort& port, std::weak_ptr<TowerCoordinating> tower) {
+    if (auto* program = dynamic_cast<ProgramTowerPort*>(&port)) {
+        program->link(std::move(tower));
+    }
 }
 
 } // namespace vorlane

@@ -47,7 +47,8 @@ public:
                             platform::Executor& executor);
     ~ProgramTowerCoordinator() override;
 
-    void setHost(std::weak_ptr<BarController> host) override;
+    // Hands the tower its host over the parts and the links.
+    void link(const CoordinatorLinks& links) override;
     void bindTowerCallbacks() override { coordinator_->wireTowerCallbacks(); }
     void installFocusLossObservers() override { coordinator_->installFocusLossMonitors(); }
     void installPointerMoveMonitors() override { coordinator_->installPointerMoveMonitors(); }
@@ -87,13 +88,15 @@ private:
 };
 
 // The towers as the input router closes them and activates their windows: the program's
-// coordinator when the tower port holds one, else a window row activates its window itself.
-std::shared_ptr<input::TowerControl>
-programTowerControl(std::function<std::shared_ptr<TowerCoordinating>()> tower,
-                    std::shared_ptr<input::VerbInvoking> verbs, platform::Executor& executor);
+// coordinator when the tower link holds one, else a window row activates its window itself.
+std::shared_ptr<input::TowerControl> programTowerControl(std::weak_ptr<TowerCoordinating> tower,
+                                                         std::shared_ptr<input::VerbInvoking> verbs,
+                                                         platform::Executor& executor);
 
-// The tower as a Space change dismisses it.
-std::shared_ptr<TowerPort>
-programTowerPort(std::function<std::shared_ptr<TowerCoordinating>()> tower);
+// The tower as a Space change dismisses it: made with the render coordinator, before the tower is
+// linked to it, and doing nothing until `linkProgramTowerPort` links it (a port made otherwise is
+// left alone).
+std::shared_ptr<TowerPort> programTowerPort();
+void linkProgramTowerPort(TowerPort& port, std::weak_ptr<TowerCoordinating> tower);
 
 } // namespace vorlane

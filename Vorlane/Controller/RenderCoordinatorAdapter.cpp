@@ -3,6 +3,7 @@
 
 #include "Engine/Geometry/BarGeometry.h"
 #include "Platform/Logging/DebugLog.h"
+#include "Vorlane/Controller/ProgramTowerCoordinator.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/ItemViewBuilder.h"
 #include "Vorlane/Render/ItemViewPlacement.h"
@@ -73,17 +74,22 @@ std::shared_ptr<CompactionStrategyRegistry> ControllerRenderHost::compactionRegi
 }
 
 RenderCoordinatorAdapter::RenderCoordinatorAdapter(std::shared_ptr<RenderCoordinator> coordinator,
-                                                   const RenderParts& parts)
+                                                   const RenderParts& parts,
+                                                   std::shared_ptr<TowerPort> towers)
     : coordinator_(std::move(coordinator)), hostParts_{parts.shape, parts.userGroups,
-                                                       parts.compaction, parts.bar} {
+                                                       parts.compaction, parts.bar},
+      towers_(std::move(towers)) {
     if (!coordinator_) {
         throw std::invalid_argument("RenderCoordinatorAdapter needs a render coordinator");
     }
 }
 
-void RenderCoordinatorAdapter::setHost(std::weak_ptr<BarController> host) {
-    host_ = std::make_shared<ControllerRenderHost>(!host.expired(), hostParts_);
+void RenderCoordinatorAdapter::link(const CoordinatorLinks& links) {
+    host_ = std::make_shared<ControllerRenderHost>(!links.bar.expired(), hostParts_);
     coordinator_->setHost(host_);
+    if (towers_) {
+        linkProgramTowerPort(*towers_, links.tower);
+    }
 }
 
 platform::Task<bool> RenderCoordinatorAdapter::refresh() {

@@ -65,12 +65,13 @@ class RenderCoordinatorAdapter final
     : public RenderCoordinating,
       public std::enable_shared_from_this<RenderCoordinatorAdapter> {
 public:
-    // `parts` are those the render maker was handed: its host answers from them.
+    // `parts` are those the render maker was handed: its host answers from them. `towers` is the
+    // coordinator's tower port, linked to the tower coordinator with the rest (may be null).
     RenderCoordinatorAdapter(std::shared_ptr<RenderCoordinator> coordinator,
-                             const RenderParts& parts);
+                             const RenderParts& parts, std::shared_ptr<TowerPort> towers = nullptr);
 
-    // Hands the coordinator a host over the controller and the parts.
-    void setHost(std::weak_ptr<BarController> host) override;
+    // Hands the coordinator a host over the controller and the parts, and links its tower port.
+    void link(const CoordinatorLinks& links) override;
     // The coordinator's refresh; one that ran writes the bar's items into the debug log, their
     // count first, then one line per item.
     platform::Task<bool> refresh() override;
@@ -111,6 +112,7 @@ private:
     RenderHostParts hostParts_;
     // The coordinator holds its host weakly: the host lives here.
     std::shared_ptr<ControllerRenderHost> host_;
+    std::shared_ptr<TowerPort> towers_;
 };
 
 } // namespace vorlane

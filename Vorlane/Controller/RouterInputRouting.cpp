@@ -3,8 +3,8 @@
 
 namespace vorlane::input {
 
-void RouterInputRouting::setHost(std::weak_ptr<BarController> host) {
-    router_ = make_ ? make_(std::move(host)) : nullptr;
+void RouterInputRouting::link(const CoordinatorLinks& links) {
+    router_ = make_ ? make_(links) : nullptr;
 }
 
 bool RouterInputRouting::isDragActive() const {

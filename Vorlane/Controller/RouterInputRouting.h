@@ -1,5 +1,5 @@
-// The bar controller's input coordinator: it makes the input router once the controller is its
-// host and drives it (monitors, right clicks, teardown); without a router every call does
+// The bar controller's input coordinator: it makes the input router once the controller links it
+// and drives it (monitors, right clicks, teardown); without a router every call does
 // nothing and a click event passes on.
 #pragma once
 
@@ -14,11 +14,12 @@ namespace vorlane::input {
 
 class RouterInputRouting final : public InputRouting {
 public:
-    using Maker = std::function<std::shared_ptr<InputRouter>(std::weak_ptr<BarController>)>;
+    // Makes the router over the links; null for empty links.
+    using Maker = std::function<std::shared_ptr<InputRouter>(const CoordinatorLinks&)>;
 
     explicit RouterInputRouting(Maker make) : make_(std::move(make)) {}
 
-    void setHost(std::weak_ptr<BarController> host) override;
+    void link(const CoordinatorLinks& links) override;
     bool isDragActive() const override;
     std::optional<platform::Event> handleClickMonitorEvent(const platform::Event& event) override;
     void handleReinjectedRightClick(const platform::Event& event) override;

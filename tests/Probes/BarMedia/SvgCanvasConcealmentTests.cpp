@@ -60,7 +60,7 @@ protected:
         background.canvases = port;
         settings = std::make_shared<ProgramSettingsCoordinator>(*settingsParts, executor,
                                                                 std::move(background));
-        settings->setHost(controller);
+        settings->link(controller->coordinatorLinks());
         controller->start();
         executor.runUntilIdle();
     }

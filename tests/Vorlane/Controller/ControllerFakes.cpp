@@ -162,8 +162,8 @@ void TracedCoordinator::takeHost(std::weak_ptr<BarController> host) {
 FakeChrome::FakeChrome(Trace trace, const ChromeParts& parts)
     : TracedCoordinator("chrome", std::move(trace)), bar_(parts.bar) {}
 
-void FakeChrome::setHost(std::weak_ptr<BarController> host) {
-    takeHost(std::move(host));
+void FakeChrome::link(const CoordinatorLinks& links) {
+    takeHost(links.bar);
 }
 
 void FakeChrome::applyChrome(std::optional<double>) {
@@ -200,8 +200,8 @@ void FakeChrome::stopFullscreenRevealWatch() {
 
 FakeTower::FakeTower(Trace trace) : TracedCoordinator("tower", std::move(trace)) {}
 
-void FakeTower::setHost(std::weak_ptr<BarController> host) {
-    takeHost(std::move(host));
+void FakeTower::link(const CoordinatorLinks& links) {
+    takeHost(links.bar);
 }
 
 void FakeTower::bindTowerCallbacks() {
@@ -247,8 +247,8 @@ void FakeTower::dismissTower() {
 
 FakeInput::FakeInput(Trace trace) : TracedCoordinator("input", std::move(trace)) {}
 
-void FakeInput::setHost(std::weak_ptr<BarController> host) {
-    takeHost(std::move(host));
+void FakeInput::link(const CoordinatorLinks& links) {
+    takeHost(links.bar);
 }
 
 bool FakeInput::isDragActive() const {
@@ -296,8 +296,8 @@ void FakeInput::clearTowerChildDragSource() {
 FakeSettings::FakeSettings(Trace trace, std::shared_ptr<SectionRegistering> sections)
     : TracedCoordinator("settings", std::move(trace)), sections(std::move(sections)) {}
 
-void FakeSettings::setHost(std::weak_ptr<BarController> host) {
-    takeHost(std::move(host));
+void FakeSettings::link(const CoordinatorLinks& links) {
+    takeHost(links.bar);
 }
 
 void FakeSettings::writeSetting(const std::string& extensionID, const std::string& key,
@@ -411,8 +411,8 @@ std::optional<std::string> FakeSettings::lastVolumeEjectFailureNotice() const {
 
 FakePreset::FakePreset(Trace trace) : TracedCoordinator("preset", std::move(trace)) {}
 
-void FakePreset::setHost(std::weak_ptr<BarController> host) {
-    takeHost(std::move(host));
+void FakePreset::link(const CoordinatorLinks& links) {
+    takeHost(links.bar);
 }
 
 bool FakePreset::loadPersistedConfig() {
@@ -528,8 +528,8 @@ platform::Task<void> FakePreset::applyReset(BarResetScope scope) {
 
 FakeRender::FakeRender(Trace trace) : TracedCoordinator("render", std::move(trace)) {}
 
-void FakeRender::setHost(std::weak_ptr<BarController> host) {
-    takeHost(std::move(host));
+void FakeRender::link(const CoordinatorLinks& links) {
+    takeHost(links.bar);
 }
 
 platform::Task<bool> FakeRender::refresh() {

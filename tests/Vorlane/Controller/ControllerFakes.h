@@ -154,7 +154,7 @@ private:
 class FakeChrome final : public ChromeCoordinating, public TracedCoordinator {
 public:
     FakeChrome(Trace trace, const ChromeParts& parts);
-    void setHost(std::weak_ptr<BarController> host) override;
+    void link(const CoordinatorLinks& links) override;
     void applyChrome(std::optional<double>) override;
     void applyPresence() override;
     // Loads the chrome feature through the bar once hosted.
@@ -171,7 +171,7 @@ private:
 class FakeTower final : public TowerCoordinating, public TracedCoordinator {
 public:
     explicit FakeTower(Trace trace);
-    void setHost(std::weak_ptr<BarController> host) override;
+    void link(const CoordinatorLinks& links) override;
     void bindTowerCallbacks() override;
     void installFocusLossObservers() override;
     void installPointerMoveMonitors() override;
@@ -192,7 +192,7 @@ public:
 class FakeInput final : public InputRouting, public TracedCoordinator {
 public:
     explicit FakeInput(Trace trace);
-    void setHost(std::weak_ptr<BarController> host) override;
+    void link(const CoordinatorLinks& links) override;
     bool isDragActive() const override;
     std::optional<platform::Event> handleClickMonitorEvent(const platform::Event& event) override;
     void handleReinjectedRightClick(const platform::Event&) override;
@@ -213,7 +213,7 @@ public:
     // With the section registry it was handed, its sections are assembled as the settings
     // coordinator assembles them without a stored order, unless a test sets `sectionModel`.
     FakeSettings(Trace trace, std::shared_ptr<SectionRegistering> sections);
-    void setHost(std::weak_ptr<BarController> host) override;
+    void link(const CoordinatorLinks& links) override;
     void writeSetting(const std::string& extensionID, const std::string& key,
                       const std::string& value) override;
     void setGrouping(bool grouped) override;
@@ -262,7 +262,7 @@ public:
 class FakePreset final : public PresetCoordinating, public TracedCoordinator {
 public:
     explicit FakePreset(Trace trace);
-    void setHost(std::weak_ptr<BarController> host) override;
+    void link(const CoordinatorLinks& links) override;
     bool loadPersistedConfig() override;
     bool applyFlagshipPreset(int index, bool fromSettings) override;
     void registerAppCommands() override;
@@ -309,7 +309,7 @@ public:
 class FakeRender final : public RenderCoordinating, public TracedCoordinator {
 public:
     explicit FakeRender(Trace trace);
-    void setHost(std::weak_ptr<BarController> host) override;
+    void link(const CoordinatorLinks& links) override;
     platform::Task<bool> refresh() override;
     void refreshFromSpaceChange() override;
     // Counted apart from the trace: sources may signal at any step of a start or stop.

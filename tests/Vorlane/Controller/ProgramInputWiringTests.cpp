@@ -131,7 +131,8 @@ protected:
         executor.runUntilIdle();
     }
     input::ProgramInputHost host() {
-        return input::ProgramInputHost(input::programInputHostPorts(*inputParts));
+        return input::ProgramInputHost(
+            input::programInputHostPorts(*inputParts, controller->coordinatorLinks()));
     }
 
     std::shared_ptr<std::vector<std::string>> activated =

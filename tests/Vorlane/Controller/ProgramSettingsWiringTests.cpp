@@ -35,7 +35,7 @@ protected:
         build();
         settings = std::make_shared<ProgramSettingsCoordinator>(*settingsParts, executor,
                                                                 std::move(background));
-        settings->setHost(controller);
+        settings->link(controller->coordinatorLinks());
         controller->start();
         executor.runUntilIdle();
         trace->clear();

@@ -19,13 +19,13 @@ using RouterInputRoutingTest = test_support::RouterFixture;
 
 TEST_F(RouterInputRoutingTest, TheControllerDrivesTheRouterItMakesOnceItIsTheHost) {
     std::shared_ptr<InputRouter> made;
-    RouterInputRouting routing([&](std::weak_ptr<BarController>) {
+    RouterInputRouting routing([&](const CoordinatorLinks&) {
         made = InputRouter::create(services(), test_support::portsOf(host));
         return made;
     });
     const auto press = mouse(Type::otherMouseDown, {20, 20});
     EXPECT_EQ(routing.handleClickMonitorEvent(press), press) << "no router yet: passed on";
-    routing.setHost({});
+    routing.link({});
     ASSERT_TRUE(made);
     EXPECT_EQ(routing.router(), made);
 
@@ -50,8 +50,8 @@ TEST_F(RouterInputRoutingTest, MonitorsInstallOnceTearDownCleanlyAndPassEveryEve
     addView(test_support::viewFacts("window:org.example.Editor:7", {"activate"}),
             {{10, 4}, {48, 48}});
     const auto routing =
-        std::make_shared<RouterInputRouting>([&](std::weak_ptr<BarController>) { return router; });
-    routing->setHost({});
+        std::make_shared<RouterInputRouting>([&](const CoordinatorLinks&) { return router; });
+    routing->link({});
 
     auto& monitors = platform::EventMonitors::shared();
     const auto localBefore = monitors.localMonitorCount();
