@@ -765,16 +765,7 @@ void closeSettingsWindow(const BarController& bar) {
 
 HeldStepHeader::HeldStepHeader(StepHeaderReach reach) {
     platform::assertMainThread("driving.HeldStepHeader");
-    SettingsStepActions actions;
-    actions.presentationRead = std::move(reach.presentationRead);
-    actions.stepBack = std::move(reach.stepBack);
-    actions.stepForward = std::move(reach.stepForward);
-    actions.historyStatusRead = std::move(reach.historyStatusRead);
-    actions.stepHistoryBack = std::move(reach.stepHistoryBack);
-    actions.stepHistoryForward = std::move(reach.stepHistoryForward);
-    actions.applyHistoryStep = std::move(reach.applyHistoryStep);
-    actions.cancelHistoryStep = std::move(reach.cancelHistoryStep);
-    header_ = std::make_unique<SettingsStepHeaderControls>(std::move(actions));
+    header_ = std::make_unique<SettingsStepHeaderControls>(std::move(reach));
 }
 
 HeldStepHeader::~HeldStepHeader() = default;
@@ -794,15 +785,7 @@ StepHeaderReading HeldStepHeader::reading() const {
 
 std::optional<StepHeaderDrawing> HeldStepHeader::drawing(int width, int height) const {
     platform::assertMainThread("driving.HeldStepHeader.drawing");
-    auto drawn = SettingsStepHeaderPairReadings::drawHeader(*header_, width, height);
-    if (!drawn) {
-        return std::nullopt;
-    }
-    const auto frame = [](const SettingsStepHeaderPairReadings::PixelFrame& given) {
-        return PixelFrame{given.x, given.y, given.width, given.height};
-    };
-    return StepHeaderDrawing{std::move(drawn->bitmap), drawn->background, frame(drawn->stepBack),
-                             frame(drawn->stepForward)};
+    return SettingsStepHeaderPairReadings::drawHeader(*header_, width, height);
 }
 
 void HeldStepHeader::clickStepBack() {

@@ -26,6 +26,8 @@
 #include "Sources/Grouping/GroupContextMenu.h"
 #include "Vorlane/Background/MediaPick.h"
 #include "Vorlane/Presets/PresetActionResult.h"
+#include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
+#include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -223,34 +225,14 @@ void closeCustomizeItemWindow(const BarController& bar);
 // What a step header a check makes by itself reaches where the window's reaches the bar: what
 // the undo steps and the retained versions can do, read on every update, and the acts its
 // buttons take.
-struct StepHeaderReach {
-    std::function<SettingsStepPresentation()> presentationRead;
-    std::function<void()> stepBack;
-    std::function<void()> stepForward;
-    std::function<HistoryStepPresentation()> historyStatusRead;
-    std::function<void()> stepHistoryBack;
-    std::function<void()> stepHistoryForward;
-    std::function<void()> applyHistoryStep;
-    std::function<void()> cancelHistoryStep;
-};
+using StepHeaderReach = SettingsStepActions;
 
 // A rectangle of a picture in pixels, from its top-left corner.
-struct PixelFrame {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    bool operator==(const PixelFrame&) const = default;
-};
+using PixelFrame = SettingsStepHeaderPairReadings::PixelFrame;
 
 // A step header drawn in a frame of a given size, one pixel a point: its pixels, the window
 // background colour it was filled with (0xAARRGGBB), and where each step button lies.
-struct StepHeaderDrawing {
-    platform::Bitmap bitmap;
-    std::uint32_t background = 0;
-    PixelFrame stepBack;
-    PixelFrame stepForward;
-};
+using StepHeaderDrawing = SettingsStepHeaderPairReadings::HeaderDrawing;
 
 // What a step header shows now: whether each step button takes clicks, and whether each of Apply
 // and Cancel is hidden (its own flag, whatever a window shows).

@@ -83,28 +83,12 @@ void hide(const SettingsSidebarController& controller) {
     controller.window().hide();
 }
 
-std::function<void()> keyPress(const SettingsSidebarController& controller, const KeyCombo& combo,
-                               const std::string& text) {
-    platform::assertMainThread("SettingsWindowInput::keyPress");
-    QWindow* window = controller.window().windowHandle();
-    const auto chosen = qtKeyPressFor(combo);
-    if (window == nullptr || !chosen) {
-        return nullptr;
-    }
-    const QPointer<QWindow> target(window);
-    return [target, key = chosen->key, modifiers = chosen->modifiers,
-            typed = QString::fromStdString(text)] {
-        if (!target) {
-            return;
-        }
-        QKeyEvent press(QEvent::KeyPress, key, modifiers, typed);
-        QCoreApplication::sendEvent(target.data(), &press);
-    };
-}
+namespace {
 
-std::function<void()> keyStroke(const SettingsSidebarController& controller, const KeyCombo& combo,
-                                const std::string& characters) {
-    platform::assertMainThread("SettingsWindowInput::keyStroke");
+// The key sent to the window's native window, pressed and, for a whole stroke, released too;
+// nothing when the window has none or the combination names no key.
+std::function<void()> keySent(const SettingsSidebarController& controller, const KeyCombo& combo,
+                              const std::string& text, bool released) {
     QWindow* window = controller.window().windowHandle();
     const auto chosen = qtKeyPressFor(combo);
     if (window == nullptr || !chosen) {
@@ -112,18 +96,35 @@ std::function<void()> keyStroke(const SettingsSidebarController& controller, con
     }
     const QPointer<QWindow> target(window);
     return [target, key = chosen->key, modifiers = chosen->modifiers,
-            text = QString::fromStdString(characters)] {
-        // A button acts on the release of the key that went down on it, so both are sent; the
-        // native window hands each to its focus view.
-        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+            typed = QString::fromStdString(text), released] {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, typed);
         if (target) {
             QCoreApplication::sendEvent(target.data(), &press);
         }
-        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+        if (!released) {
+            return;
+        }
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, typed);
         if (target) {
             QCoreApplication::sendEvent(target.data(), &release);
         }
     };
+}
+
+} // namespace
+
+std::function<void()> keyPress(const SettingsSidebarController& controller, const KeyCombo& combo,
+                               const std::string& text) {
+    platform::assertMainThread("SettingsWindowInput::keyPress");
+    return keySent(controller, combo, text, false);
+}
+
+// A button acts on the release of the key that went down on it, so both are sent; the native
+// window hands each to its focus view.
+std::function<void()> keyStroke(const SettingsSidebarController& controller, const KeyCombo& combo,
+                                const std::string& characters) {
+    platform::assertMainThread("SettingsWindowInput::keyStroke");
+    return keySent(controller, combo, characters, true);
 }
 
 } // namespace vorlane::SettingsWindowInput
