@@ -74,6 +74,16 @@ std::optional<std::string> motionAnswer(WebCanvasView& view, const std::string& 
     return answer.value_or(std::nullopt);
 }
 
+// True once the page says it moves, within ten seconds.
+bool startsMoving(WebCanvasView& view) {
+    return waitUntil(
+        [&] {
+            return motionAnswer(view, "window.__vorlaneMoving===true") ==
+                   std::optional<std::string>("true");
+        },
+        10s);
+}
+
 CanvasWebView motionPage(const MotionStore& store, const std::set<std::string>& hashes,
                          const std::string& html) {
     CanvasWebView canvas = CanvasWebViewFactory::makeWebView(
@@ -215,12 +225,7 @@ TEST(CanvasPageMotion, ConcealingAMovingPageStopsItsFramesAndRevealingItStartsTh
         SCOPED_TRACE(p.name);
         CanvasWebView canvas = motionPage(store, {animated}, p.html);
         EXPECT_EQ(motionAnswer(*canvas.view, p.start), std::optional<std::string>("true"));
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                return motionAnswer(*canvas.view, "window.__vorlaneMoving===true") ==
-                       std::optional<std::string>("true");
-            },
-            10s));
+        ASSERT_TRUE(startsMoving(*canvas.view));
         EXPECT_GE(framesAskedOverTenFrames(*canvas.view), 5);
 
         EXPECT_EQ(motionAnswer(*canvas.view, "window.__vorlaneSetConcealed(true);true"),
@@ -246,12 +251,7 @@ TEST(CanvasPageMotion, TheFrameCounterStopsOnceItHasTheFramesAReadingAskedFor) {
     CanvasWebView canvas = motionPage(store, {animated}, MediaCanvasDocument::html());
     EXPECT_EQ(motionAnswer(*canvas.view, motionMediaCall(animated, "svg")),
               std::optional<std::string>("true"));
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return motionAnswer(*canvas.view, "window.__vorlaneMoving===true") ==
-                   std::optional<std::string>("true");
-        },
-        10s));
+    ASSERT_TRUE(startsMoving(*canvas.view));
     EXPECT_GE(framesAskedOverTenFrames(*canvas.view), 5);
 
     (void)motionAnswer(*canvas.view, "window.__vorlaneReadWatchdogFrames(3)");
