@@ -122,7 +122,7 @@ bool press(const BarController& bar, const ItemFacts& facts, std::string_view ti
 
 bool isKept(BarController& bar) {
     const auto membership =
-        bar.readout().membership->current(builtin::launcherSource, ContextKey::everywhere());
+        inspection::membershipOverride(bar, builtin::launcherSource, ContextKey::everywhere());
     return KeptApplications::isKept(membership, helperID());
 }
 

@@ -273,7 +273,7 @@ platform::Task<void> runBackgroundRowMatrix(ProbeOutput output, ProbeLaunch laun
     }
 
     const std::string pageOwner = std::string(Identity::extensionNamespace) + ".materials";
-    const auto panes = bar->readout().paneRegistry->allPanes();
+    const auto panes = inspection::settingsPanes(*bar);
     const auto pane = std::find_if(panes.begin(), panes.end(), [&pageOwner](const auto& one) {
         return one.extensionID == pageOwner;
     });

@@ -4,8 +4,8 @@
 #include "Probes/Drag/DraftLifecycleLeg.h"
 #include "Probes/Drag/DraftLifecycleVerdicts.h"
 #include "Probes/Kit/DragProbeReadings.h"
-#include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Drag/DragSession.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
@@ -121,7 +121,7 @@ platform::Task<void> runCancelRevertGroup(DraftLegRun leg) {
     bar.createUserGroup(one);
     bar.createUserGroup(two);
     co_await refreshDraftLegBar(leg);
-    const auto records = bar.readout().userGroupStore->records();
+    const auto records = inspection::userGroupRecords(bar);
     const auto groupOne = groupHoldingMember(records, draftWindowIdentity("x"));
     const auto groupTwo = groupHoldingMember(records, draftWindowIdentity("m"));
     if (!groupOne || !groupTwo) {

@@ -6,8 +6,8 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbePause.h"
-#include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Drag/DragSession.h"
 
 #include <cctype>
@@ -40,7 +40,7 @@ void endOpenDrag(DraftLeg& leg) {
 } // namespace
 
 std::vector<UserGroupRecord> draftLegStoredGroups(const BarController& bar) {
-    return bar.readout().userGroupStore->records();
+    return inspection::userGroupRecords(bar);
 }
 
 std::vector<ItemIdentity> draftWindowIdentities(std::initializer_list<const char*> names) {

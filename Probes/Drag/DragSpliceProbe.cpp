@@ -1,11 +1,12 @@
 // The splice probe.
 #include "Probes/Drag/DragSpliceProbe.h"
 
-#include "Engine/Resolution/OverrideStore.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarDrag.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <algorithm>
 
@@ -37,16 +38,15 @@ platform::Task<void> driveSplice(ProbeRun run) {
         co_return;
     }
     bool complete = true;
-    auto& overrides = bar->readout().resolution->overrides();
     for (std::size_t slot = 0; slot < records.size(); ++slot) {
         const auto& identity = records[slot].identity;
-        const auto source = bar->readout().resolution->sourceID(identity);
+        const auto source = inspection::itemSourceID(*bar, identity);
         if (!source) {
             complete = false;
             continue;
         }
-        overrides.setPlacement(ItemPlacement::pinned(static_cast<std::int64_t>(slot)), *source,
-                               identity, ContextKey{});
+        driving::arrangePlacement(*bar, ItemPlacement::pinned(static_cast<std::int64_t>(slot)),
+                                  *source, identity, ContextKey{});
     }
     if (!complete) {
         report.failEarly(spliceTag, "fixture items did not resolve a source", probeBarStopper(bar));

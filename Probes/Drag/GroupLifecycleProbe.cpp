@@ -98,11 +98,11 @@ GroupLifecycleFixture fixtureFor(std::string_view frame) {
 }
 
 std::size_t storedGroupCount(const BarController& bar) {
-    return bar.readout().userGroupStore->records().size();
+    return inspection::userGroupRecords(bar).size();
 }
 
 std::optional<std::string> firstGroupToken(const BarController& bar) {
-    const auto& records = bar.readout().userGroupStore->records();
+    const auto& records = inspection::userGroupRecords(bar);
     if (records.empty()) {
         return std::nullopt;
     }

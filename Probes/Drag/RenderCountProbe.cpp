@@ -6,6 +6,7 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <set>
@@ -56,7 +57,7 @@ platform::Task<void> driveRenderCount(ProbeRun run) {
     co_await refreshProbeBarUnlessDragging(bar);
     const std::string a = "probe.drag.a";
     const auto aView = probeFirstItemView(*bar, a);
-    const auto& groups = bar->readout().userGroupStore->records();
+    const auto& groups = inspection::userGroupRecords(*bar);
     const auto groupView =
         groups.empty() ? std::nullopt : probeFirstItemView(*bar, groups.front().identityToken);
     if (!aView || !groupView) {

@@ -8,6 +8,7 @@
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
@@ -72,7 +73,7 @@ namespace {
 using namespace std::chrono_literals;
 
 std::optional<std::string> groupListing(const BarController& bar, const std::string& member) {
-    for (const auto& record : bar.readout().userGroupStore->records()) {
+    for (const auto& record : inspection::userGroupRecords(bar)) {
         for (const auto& identity : record.memberIdentities) {
             if (identity.token == member) {
                 return record.identityToken;

@@ -10,6 +10,7 @@
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
@@ -107,7 +108,7 @@ std::vector<WindowInfo> windowsFor(std::string_view frame) {
 }
 
 std::optional<std::string> firstGroupToken(const BarController& bar) {
-    const auto& records = bar.readout().userGroupStore->records();
+    const auto& records = inspection::userGroupRecords(bar);
     if (records.empty()) {
         return std::nullopt;
     }
@@ -117,7 +118,7 @@ std::optional<std::string> firstGroupToken(const BarController& bar) {
 // The members of the group stored under the token now; empty once the record is gone.
 std::vector<std::string> groupMembers(const BarController& bar, const std::string& token) {
     std::vector<std::string> members;
-    for (const auto& record : bar.readout().userGroupStore->records()) {
+    for (const auto& record : inspection::userGroupRecords(bar)) {
         if (record.identityToken == token) {
             for (const auto& member : record.memberIdentities) {
                 members.push_back(member.token);

@@ -10,6 +10,7 @@
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
@@ -179,17 +180,16 @@ platform::Task<bool> applyOrder(std::shared_ptr<BarController> bar,
     if (order.empty()) {
         co_return true;
     }
-    auto& overrides = bar->readout().resolution->overrides();
     for (std::size_t slot = 0; slot < order.size(); ++slot) {
-        overrides.setPlacement(ItemPlacement::pinned(static_cast<std::int64_t>(slot)),
-                               sources[slot], ItemIdentity{order[slot]}, ContextKey{});
+        driving::arrangePlacement(*bar, ItemPlacement::pinned(static_cast<std::int64_t>(slot)),
+                                  sources[slot], ItemIdentity{order[slot]}, ContextKey{});
     }
     co_await refreshProbeBarUnlessDragging(bar);
     co_return true;
 }
 
 std::optional<std::string> groupHolding(const BarController& bar, const std::string& member) {
-    return groupHoldingMember(bar.readout().userGroupStore->records(), member);
+    return groupHoldingMember(inspection::userGroupRecords(bar), member);
 }
 
 // The bar a, l, G, r (G the user group of x and y), or l, G, r, a when mirrored.

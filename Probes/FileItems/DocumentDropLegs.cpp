@@ -4,9 +4,6 @@
 #include "Engine/Model/ContextKey.h"
 #include "Engine/Model/ItemFacts.h"
 #include "Engine/Resolution/DropInfo.h"
-#include "Engine/Resolution/MembershipMutableSource.h"
-#include "Engine/Resolution/MembershipStore.h"
-#include "Engine/Resolution/ResolutionHost.h"
 #include "Hosting/Interaction/GroupDropTargeting.h"
 #include "Platform/Applications/DesktopEntryDirectory.h"
 #include "Platform/Logging/DebugLog.h"
@@ -95,9 +92,7 @@ platform::Task<void> runTrashLeg(DropRun run) {
 
 platform::Task<void> runPinLeg(DropRun run) {
     auto& report = *run.report;
-    const auto& resolution = run.bar->readout().resolution;
-    const auto sources = resolution ? resolution->membershipMutableSources()
-                                    : std::vector<std::shared_ptr<MembershipMutableSource>>{};
+    const auto sources = inspection::membershipSourceIDs(*run.bar);
     if (sources.empty()) {
         report.skippedAsUnmeasured(
             "ac7", "the fixture bar registers no membership-mutable source to pin into");
@@ -118,20 +113,12 @@ platform::Task<void> runPinLeg(DropRun run) {
     drop.files = {FileUrl::fromPath(entry->location)};
 
     // Which source takes the payload, and as what: the first that answers, as the bar asks them.
-    std::shared_ptr<MembershipMutableSource> taker;
-    std::optional<ItemIdentity> payloadIdentity;
-    for (const auto& source : sources) {
-        auto answer = co_await source->pinTarget(drop);
-        if (answer) {
-            taker = source;
-            payloadIdentity = std::move(answer);
-            break;
-        }
-    }
-    const std::string targetID = (taker ? taker : sources.front())->id();
-    auto& membership = *run.bar->readout().membership;
+    const auto taker = co_await inspection::pinTarget(run.bar, drop);
+    const std::optional<ItemIdentity> payloadIdentity =
+        taker ? std::optional<ItemIdentity>(taker->identity) : std::nullopt;
+    const std::string targetID = taker ? taker->sourceID : sources.front();
     const ContextKey everywhere{};
-    const auto before = membership.current(targetID, everywhere);
+    const auto before = inspection::membershipOverride(*run.bar, targetID, everywhere);
 
     std::vector<platform::Rect> frames;
     for (const auto& identity : renderedIdentities(*run.bar)) {
@@ -148,7 +135,7 @@ platform::Task<void> runPinLeg(DropRun run) {
     reading.dropTaken = dragDrop(*run.bar, drop.files, point);
     dragEnd(*run.bar, point);
     co_await probePause(*run.executor, 1s);
-    const auto after = membership.current(targetID, everywhere);
+    const auto after = inspection::membershipOverride(*run.bar, targetID, everywhere);
     reading.pinnedCount = after.added.size();
     reading.gainedPayload = payloadIdentity && containsIdentity(after, *payloadIdentity) &&
                             !containsIdentity(before, *payloadIdentity);

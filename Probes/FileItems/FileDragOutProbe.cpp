@@ -246,9 +246,8 @@ platform::Task<void> runFileDragOut(ProbeRun probe, ProbeBarStage stage) {
     }
     const std::string documentSourceID = builtin::documentSource;
     const std::string folderSourceID = builtin::folderSource;
-    auto& membership = *bar->readout().membership;
-    membership.pin(fixture.documentIdentity, documentSourceID, defaultContext);
-    membership.pin(fixture.folderIdentity, folderSourceID, defaultContext);
+    driving::arrangePin(*bar, fixture.documentIdentity, documentSourceID, defaultContext);
+    driving::arrangePin(*bar, fixture.folderIdentity, folderSourceID, defaultContext);
     co_await refreshProbeBarUnlessDragging(bar);
     co_await probePause(*executor, settlePause);
 
@@ -279,7 +278,7 @@ platform::Task<void> runFileDragOut(ProbeRun probe, ProbeBarStage stage) {
 
     // Leg 3: the real end of an item drag released off the bar, taken by the destination there
     // (the document) and taken by none (the folder).
-    const ScreenMetrics& screen = bar->readout().screen;
+    const ScreenMetrics& screen = inspection::barScreen(*bar);
     const platform::Point offBar{screen.frame.maxX() + 500, screen.frame.maxY() + 500};
     const auto documentView = barItemView(*bar, fixture.documentIdentity);
     const auto folderView = barItemView(*bar, fixture.folderIdentity);
@@ -292,29 +291,33 @@ platform::Task<void> runFileDragOut(ProbeRun probe, ProbeBarStage stage) {
     } else {
         const auto taken =
             driveItemDragEnd(*bar, fixture.documentIdentity, offBar, platform::dragop::copy);
-        const bool documentKept = keepsPinned(membership.current(documentSourceID, defaultContext),
-                                              fixture.documentIdentity);
+        const bool documentKept =
+            keepsPinned(inspection::membershipOverride(*bar, documentSourceID, defaultContext),
+                        fixture.documentIdentity);
         report.criterion("c3-a-taken-drop-leaves-the-item",
                          taken.began && taken.ended && documentKept,
                          dragEndDetail(taken, documentKept));
         const auto refused =
             driveItemDragEnd(*bar, fixture.folderIdentity, offBar, platform::dragop::none);
-        const bool folderGone = leftUnpinned(membership.current(folderSourceID, defaultContext),
-                                             fixture.folderIdentity);
+        const bool folderGone =
+            leftUnpinned(inspection::membershipOverride(*bar, folderSourceID, defaultContext),
+                         fixture.folderIdentity);
         report.criterion("c3-a-refused-or-nowhere-drop-unpins-as-today",
                          refused.began && refused.ended && folderGone,
                          dragEndDetail(refused, !folderGone));
-        membership.pin(fixture.folderIdentity, folderSourceID, defaultContext);
+        driving::arrangePin(*bar, fixture.folderIdentity, folderSourceID, defaultContext);
         co_await refreshProbeBarUnlessDragging(bar);
     }
-    report.criterion("c3-composed-taken-drop-keeps-the-document-pinned",
-                     keepsPinned(membership.current(documentSourceID, defaultContext),
-                                 fixture.documentIdentity));
-    membership.unpin(fixture.folderIdentity, folderSourceID, defaultContext);
+    report.criterion(
+        "c3-composed-taken-drop-keeps-the-document-pinned",
+        keepsPinned(inspection::membershipOverride(*bar, documentSourceID, defaultContext),
+                    fixture.documentIdentity));
+    driving::arrangeUnpin(*bar, fixture.folderIdentity, folderSourceID, defaultContext);
     report.criterion(
         "c3-composed-untaken-drop-unpins-the-folder",
-        leftUnpinned(membership.current(folderSourceID, defaultContext), fixture.folderIdentity));
-    membership.pin(fixture.folderIdentity, folderSourceID, defaultContext);
+        leftUnpinned(inspection::membershipOverride(*bar, folderSourceID, defaultContext),
+                     fixture.folderIdentity));
+    driving::arrangePin(*bar, fixture.folderIdentity, folderSourceID, defaultContext);
     co_await refreshProbeBarUnlessDragging(bar);
 
     // Leg 4: carrying out is on by default, and off leaves the drag without a file.

@@ -7,7 +7,6 @@
 #include "Engine/Layout/DockEdge.h"
 #include "Engine/Model/CapabilityKeys.h"
 #include "Engine/Model/ContextKey.h"
-#include "Engine/Resolution/MembershipStore.h"
 #include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
@@ -319,7 +318,7 @@ platform::Task<void> driveFolderHold(ProbeRun probe) {
 
     // An empty folder opens one placeholder that nothing can be done with.
     const ItemIdentity empty = FolderSource::identity((root / emptyName).string());
-    bar.readout().membership->pin(empty, sourceID, ContextKey::everywhere());
+    driving::arrangePin(bar, empty, sourceID, ContextKey::everywhere());
     co_await refreshAndSettle(controller, executor);
     const auto emptyView = barItemView(bar, empty.token);
     if (!emptyView) {
@@ -353,7 +352,7 @@ platform::Task<void> driveFolderHold(ProbeRun probe) {
         writeText(many / ("file-" + std::to_string(index) + ".txt"), "x\n");
     }
     const ItemIdentity manyIdentity = FolderSource::identity(many.string());
-    bar.readout().membership->pin(manyIdentity, sourceID, ContextKey::everywhere());
+    driving::arrangePin(bar, manyIdentity, sourceID, ContextKey::everywhere());
     co_await refreshAndSettle(controller, executor);
     const auto manyItem = co_await resolvedBarItem(controller, manyIdentity);
     const auto count = co_await revealedCount(manyItem);

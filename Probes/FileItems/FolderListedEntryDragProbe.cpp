@@ -5,7 +5,6 @@
 #include "Engine/Configuration/SettingsWriter.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Model/ContextKey.h"
-#include "Engine/Resolution/ResolutionHost.h"
 #include "Hosting/Interaction/BarItemRefPayload.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
@@ -160,7 +159,7 @@ platform::Task<void> runFolderListedEntryDrag(ProbeRun probe, ProbeBarStage stag
         co_return;
     }
     const std::string folderSourceID = builtin::folderSource;
-    bar->readout().membership->pin(fixture.folderIdentity, folderSourceID, ContextKey{});
+    driving::arrangePin(*bar, fixture.folderIdentity, folderSourceID, ContextKey{});
     co_await refreshProbeBarUnlessDragging(bar);
     co_await probePause(*executor, holdSettle);
 
@@ -176,12 +175,11 @@ platform::Task<void> runFolderListedEntryDrag(ProbeRun probe, ProbeBarStage stag
 
     report.criterion("listing-holds-both", listsBoth(listed, fixture),
                      "listed=" + quotedTexts(listed));
-    const auto& resolution = bar->readout().resolution;
-    const auto fileOwner = resolution->sourceID(fixture.fileIdentity);
+    const auto fileOwner = inspection::itemSourceID(*bar, fixture.fileIdentity);
     report.criterion("repro-resolver-blind-to-file", !fileOwner,
                      "resolver answered " + optionalQuotedText(fileOwner) +
                          " for the listed file's own identity");
-    const auto nestedOwner = resolution->sourceID(fixture.nestedIdentity);
+    const auto nestedOwner = inspection::itemSourceID(*bar, fixture.nestedIdentity);
     report.criterion("repro-resolver-blind-to-nested", !nestedOwner,
                      "resolver answered " + optionalQuotedText(nestedOwner) +
                          " for the listed nested folder's own identity");

@@ -159,17 +159,12 @@ HeldFolderStorage readHeldFolderStorage(const std::optional<std::vector<std::uin
     return found;
 }
 
-std::shared_ptr<MembershipMutableSource> registeredFolderSource(const BarController& bar) {
-    const auto& resolution = bar.readout().resolution;
-    if (!resolution) {
-        return nullptr;
+std::optional<std::string> registeredFolderSource(const BarController& bar) {
+    const auto sources = inspection::membershipSourceIDs(bar);
+    if (std::find(sources.begin(), sources.end(), builtin::folderSource) == sources.end()) {
+        return std::nullopt;
     }
-    for (const auto& source : resolution->membershipMutableSources()) {
-        if (source && source->id() == builtin::folderSource) {
-            return source;
-        }
-    }
-    return nullptr;
+    return std::string(builtin::folderSource);
 }
 
 FolderTower folderTowerOf(const BarController& bar) {
@@ -197,7 +192,7 @@ std::size_t shownPanelCount() {
 }
 
 void pinHeldFolder(BarController& bar, const ItemIdentity& identity, const std::string& sourceID) {
-    bar.readout().membership->pin(identity, sourceID, ContextKey::everywhere());
+    driving::arrangePin(bar, identity, sourceID, ContextKey::everywhere());
 }
 
 platform::Task<PinnedHeldFolder> pinHeldFolderAndFindView(std::shared_ptr<BarController> bar,
@@ -209,7 +204,7 @@ platform::Task<PinnedHeldFolder> pinHeldFolderAndFindView(std::shared_ptr<BarCon
         co_return pinned;
     }
     pinned.wired = true;
-    pinned.sourceID = source->id();
+    pinned.sourceID = *source;
     pinHeldFolder(*bar, identity, pinned.sourceID);
     co_await refreshProbeBarUnlessDragging(bar);
     co_await probePause(*executor, heldFolderPinSettle);

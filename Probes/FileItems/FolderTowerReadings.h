@@ -7,7 +7,6 @@
 #include "Probes/FileItems/FileItemProbeKit.h"
 
 #include "Engine/Model/ItemIdentity.h"
-#include "Engine/Resolution/MembershipMutableSource.h"
 #include "Engine/Resolution/SourceItem.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Scheduling/Clock.h"
@@ -84,9 +83,9 @@ HeldFolderStorage readHeldFolderStorage(const std::optional<std::vector<std::uin
                                         const ItemIdentity& identity, std::string_view sourceID,
                                         std::string_view choiceKey);
 
-// Of the fixture bar: the membership-mutable source registered under the folder source's
-// identifier, or null.
-std::shared_ptr<MembershipMutableSource> registeredFolderSource(const BarController& bar);
+// Of the fixture bar: the folder source's identifier when a source taking pins is registered under
+// it, or none.
+std::optional<std::string> registeredFolderSource(const BarController& bar);
 // The program's tower as it stands; none when the bar has other towers.
 using FolderTower = std::optional<inspection::TowerReading>;
 FolderTower folderTowerOf(const BarController& bar);

@@ -5,9 +5,6 @@
 #include "Engine/Configuration/SettingsValue.h"
 #include "Engine/Configuration/SettingsWriter.h"
 #include "Engine/Model/ContextKey.h"
-#include "Engine/Resolution/MembershipStore.h"
-#include "Engine/Resolution/OverrideStore.h"
-#include "Engine/Resolution/ResolutionHost.h"
 #include "Hosting/Stores/BarState.h"
 #include "Hosting/Stores/BarStateStore.h"
 #include "Hosting/Stores/ConfigStore.h"
@@ -230,9 +227,7 @@ platform::Task<void> refreshAndSettle(std::shared_ptr<BarController> bar,
 
 platform::Task<std::optional<SourceItem>> resolvedBarItem(std::shared_ptr<BarController> bar,
                                                           ItemIdentity identity) {
-    const auto resolution = bar->readout().resolution;
-    (void)co_await resolution->resolve();
-    const auto items = resolution->resolvedItemsByID();
+    const auto items = co_await inspection::resolveItemsNow(bar);
     for (const auto& [id, item] : items) {
         if (item.identity == identity) {
             co_return item;
@@ -242,19 +237,17 @@ platform::Task<std::optional<SourceItem>> resolvedBarItem(std::shared_ptr<BarCon
 }
 
 MembershipOverride globalPins(BarController& bar, std::string_view sourceID) {
-    return bar.readout().membership->current(sourceID, ContextKey::everywhere());
+    return inspection::membershipOverride(bar, sourceID, ContextKey::everywhere());
 }
 
 std::optional<ItemPlacement> globalPlacement(BarController& bar, std::string_view sourceID,
                                              const ItemIdentity& identity) {
-    return bar.readout().resolution->overrides().placement(sourceID, identity,
-                                                           ContextKey::everywhere());
+    return inspection::placementOverride(bar, sourceID, identity, ContextKey::everywhere());
 }
 
 bool hasMembershipSource(const BarController& bar, std::string_view sourceID) {
-    const auto sources = bar.readout().resolution->membershipMutableSources();
-    return std::any_of(sources.begin(), sources.end(),
-                       [&](const auto& source) { return source && source->id() == sourceID; });
+    const auto sources = inspection::membershipSourceIDs(bar);
+    return std::find(sources.begin(), sources.end(), sourceID) != sources.end();
 }
 
 platform::Task<StoredHoldReading> awaitStoredHold(std::shared_ptr<BarController> bar,

@@ -1,7 +1,6 @@
 // Driving a fixture bar's drags step by step.
 #include "Probes/Kit/DragProbeDriving.h"
 
-#include "Engine/Resolution/ResolutionHost.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/BarInspection.h"
@@ -13,8 +12,7 @@ namespace vorlane::probes {
 std::optional<std::string> probeSourceID(const BarController& controller,
                                          const std::string& identity) {
     platform::assertMainThread("probeSourceID");
-    const auto& resolution = controller.readout().resolution;
-    return resolution ? resolution->sourceID(ItemIdentity{identity}) : std::nullopt;
+    return inspection::itemSourceID(controller, ItemIdentity{identity});
 }
 
 std::optional<drag::DragSession> probeDragSession(const BarController& controller) {

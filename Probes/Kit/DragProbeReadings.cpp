@@ -7,6 +7,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
@@ -85,8 +86,8 @@ std::optional<ItemPlacement> probeGlobalPlacement(BarController& controller,
                                                   const std::string& sourceID,
                                                   const std::string& identity) {
     platform::assertMainThread("probeGlobalPlacement");
-    return controller.readout().resolution->overrides().placement(sourceID, ItemIdentity{identity},
-                                                                  ContextKey{});
+    return inspection::placementOverride(controller, sourceID, ItemIdentity{identity},
+                                         ContextKey{});
 }
 
 std::optional<std::string> groupHoldingMember(const std::vector<UserGroupRecord>& records,

@@ -1,12 +1,12 @@
 // The planted arrangement of one identity.
 #include "Probes/Kit/ProbeIdentityTokens.h"
 
-#include "Engine/Configuration/RenderOverrideStore.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Look/RenderOverride.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Kit/StepCommandProbeKit.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarDriving.h"
 
 namespace vorlane::probes {
 
@@ -15,8 +15,8 @@ void plantIdentityTokens(const std::string& token, BarController& bar) {
     seedGroupingMember(token, bar);
     RenderOverride look;
     look.label = "Probe";
-    bar.readout().renderOverrides->setRender(look, builtin::grouping, ItemIdentity{token},
-                                             ContextKey::everywhere());
+    driving::arrangeLook(bar, look, builtin::grouping, ItemIdentity{token},
+                         ContextKey::everywhere());
 }
 
 } // namespace vorlane::probes

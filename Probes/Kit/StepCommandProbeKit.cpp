@@ -7,6 +7,7 @@
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Support/SettingsStepHeaderReadings.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarDriving.h"
 
 namespace vorlane::probes {
 
@@ -39,19 +40,32 @@ std::string stepBackSpokenName(const SettingsStepHeaderControls& header) {
     return SettingsStepHeaderReadings::stepBackSpokenName(header);
 }
 
+namespace {
+
+// The grouping source's one added member everywhere, which the seed pins at 0.
+MembershipOverride groupingMembership(const ItemIdentity& identity) {
+    MembershipOverride members;
+    members.added = {identity};
+    return members;
+}
+
+} // namespace
+
 void seedGroupingMember(const std::string& token, OverrideStore& overrides,
                         MembershipStore& membership) {
     platform::assertMainThread("seedGroupingMember");
     const ItemIdentity identity{token};
     const ContextKey context = ContextKey::everywhere();
     overrides.setPlacement(ItemPlacement::pinned(0), builtin::grouping, identity, context);
-    MembershipOverride members;
-    members.added = {identity};
-    membership.seedMembership(members, builtin::grouping, context);
+    membership.seedMembership(groupingMembership(identity), builtin::grouping, context);
 }
 
 void seedGroupingMember(const std::string& token, BarController& bar) {
-    seedGroupingMember(token, bar.readout().resolution->overrides(), *bar.readout().membership);
+    platform::assertMainThread("seedGroupingMember");
+    const ItemIdentity identity{token};
+    const ContextKey context = ContextKey::everywhere();
+    driving::arrangePlacement(bar, ItemPlacement::pinned(0), builtin::grouping, identity, context);
+    driving::arrangeMembership(bar, groupingMembership(identity), builtin::grouping, context);
 }
 
 } // namespace vorlane::probes

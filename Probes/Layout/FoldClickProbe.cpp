@@ -146,7 +146,7 @@ NoFoldReading noFoldReading(const BarController& bar, const inspection::LayoutRe
     NoFoldReading reading;
     reading.roster = roster;
     reading.rendered = inspection::itemViews(bar).size();
-    reading.screenWidth = bar.readout().screen.visibleFrame.size.width;
+    reading.screenWidth = inspection::barScreen(bar).visibleFrame.size.width;
     if (const auto container = inspection::contentContainerBounds(bar)) {
         reading.containerWidth = container->size.width;
     }

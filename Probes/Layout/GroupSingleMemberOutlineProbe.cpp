@@ -3,13 +3,11 @@
 
 #include "Engine/Look/CodableBorder.h"
 #include "Engine/Model/ContextKey.h"
-#include "Engine/Resolution/OverrideStore.h"
-#include "Engine/Resolution/ResolutionHost.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/UI/PngEncoding.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Sources/Composition/UserGroupStore.h"
+#include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
@@ -167,14 +165,12 @@ platform::Task<void> runGroupSingleMemberOutline(ProbeRun run, ProbeBarStage sta
         co_return;
     }
     const auto stopper = probeBarStopper(bar);
-    auto& overrides = bar->readout().resolution->overrides();
-    const auto& resolution = bar->readout().resolution;
 
     // The companion stands first, so the group's pin at 1 puts it right after.
     if (const auto companionView = viewContaining(*bar, companionBundle)) {
         const ItemIdentity identity{*companionView};
-        if (const auto source = resolution->sourceID(identity)) {
-            overrides.setPlacement(ItemPlacement::pinned(0), *source, identity, portable);
+        if (const auto source = inspection::itemSourceID(*bar, identity)) {
+            driving::arrangePlacement(*bar, ItemPlacement::pinned(0), *source, identity, portable);
         }
     }
     co_await refreshProbeBarUnlessDragging(bar);
@@ -192,13 +188,14 @@ platform::Task<void> runGroupSingleMemberOutline(ProbeRun run, ProbeBarStage sta
                      made->flavour == GroupFlavour::memberStrip,
                      "flavour=" + toString(made->flavour));
     const ItemIdentity groupIdentity{made->identityToken};
-    const auto groupSource = resolution->sourceID(groupIdentity);
+    const auto groupSource = inspection::itemSourceID(*bar, groupIdentity);
     if (!groupSource) {
         report.failEarly("GROUP-SINGLE-MEMBER-OUTLINE-1", "no sourceID for the fused container",
                          stopper);
         co_return;
     }
-    overrides.setPlacement(ItemPlacement::pinned(1), *groupSource, groupIdentity, portable);
+    driving::arrangePlacement(*bar, ItemPlacement::pinned(1), *groupSource, groupIdentity,
+                              portable);
     co_await refreshProbeBarUnlessDragging(bar);
 
     // Both members present.
@@ -244,7 +241,7 @@ platform::Task<void> runGroupSingleMemberOutline(ProbeRun run, ProbeBarStage sta
                      recordUntouched(afterReturn, *made),
                      refused->identity + " recordsWithTheseMembers=" +
                          std::to_string(recordsWithMembers(afterReturn, made->memberIdentities)));
-    const auto pin = overrides.placement(*groupSource, groupIdentity, portable);
+    const auto pin = inspection::placementOverride(*bar, *groupSource, groupIdentity, portable);
     report.criterion("GROUP-SINGLE-MEMBER-OUTLINE-3 (placement pin survives the round trip)",
                      pinnedAt(pin, 1), placementText(pin));
     report.criterion("GROUP-SINGLE-MEMBER-OUTLINE-3 (the outline is back)",

@@ -2,7 +2,6 @@
 // canvas legs and the verdict.
 #include "Probes/MediaCanvas/PanelSurfaceConcealProbe.h"
 
-#include "Engine/Configuration/DeclaredSettingsPaneRegistry.h"
 #include "Engine/Extensions/Identity.h"
 #include "Hosting/Materials/BundledMaterialExtension.h"
 #include "Hosting/Stores/ConfigStore.h"
@@ -77,11 +76,7 @@ std::string concealZoneText(const std::optional<platform::Rect>& zone) {
 }
 
 std::vector<PickerOption> backgroundPickerOptions(const BarController& controller) {
-    const auto& registry = controller.readout().paneRegistry;
-    if (!registry) {
-        return {};
-    }
-    for (const auto& pane : registry->allPanes()) {
+    for (const auto& pane : inspection::settingsPanes(controller)) {
         for (const auto& section : pane.page.sections) {
             for (const auto& row : section.rows) {
                 const auto* picker = row.control<SettingsPicker>();
@@ -198,7 +193,7 @@ struct ConcealRun {
         }
     }
     std::optional<platform::Rect> reservedZone() const {
-        return controller->reservedScreenZone(controller->readout().screen);
+        return controller->reservedScreenZone(inspection::barScreen(*controller));
     }
     void end(const PanelSurfaceConcealVerdict& verdict) {
         tearDownProbeBar(controller);

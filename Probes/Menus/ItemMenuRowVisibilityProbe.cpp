@@ -81,7 +81,7 @@ ItemFacts factsOf(const SourceItem& item) {
 
 // The fixture window's item: the first resolved item, by identifier, that can be minimized.
 std::optional<ItemFacts> fixtureItem(const BarController& bar) {
-    const auto items = bar.readout().resolution->resolvedItemsByID();
+    const auto items = inspection::resolvedItemsByID(bar);
     std::vector<std::string> ids;
     for (const auto& [id, item] : items) {
         if (textSetContains(item.capabilities.keys(), minimizeKey)) {
@@ -154,7 +154,7 @@ platform::Task<void> driveRowVisibility(ProbeRun run) {
     }
     const auto stop = probeBarStopper(bar);
     co_await probePause(executor, settleWait);
-    (void)co_await bar->readout().resolution->resolve();
+    (void)co_await inspection::resolveItemsNow(bar);
     // The program's input router builds the item menu; it alone holds a drag session to read.
     const bool routed = inspection::dragSession(*bar).has_value();
     const auto facts = fixtureItem(*bar);

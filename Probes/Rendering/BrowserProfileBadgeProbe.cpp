@@ -1,8 +1,6 @@
 // The browser profile badge probe.
 #include "Probes/Rendering/BrowserProfileBadgeProbe.h"
 
-#include "Engine/Configuration/DeclaredSettingsPaneRegistry.h"
-#include "Engine/Contributions/BadgeKindUnionRegistry.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Model/ItemIdentityForms.h"
 #include "Engine/Rendering/BadgeKindSettings.h"
@@ -265,8 +263,8 @@ void judge(ProbeReport& report, std::string_view criterion, const Judgement& jud
     }
 }
 
-std::optional<DeclaredSettingsPane> unitPane(const DeclaredSettingsPaneRegistry& registry) {
-    for (const auto& pane : registry.allPanes()) {
+std::optional<DeclaredSettingsPane> unitPane(const BarController& bar) {
+    for (const auto& pane : inspection::settingsPanes(bar)) {
         if (pane.extensionID == builtin::browserProfile) {
             return pane;
         }
@@ -393,15 +391,12 @@ platform::Task<void> driveProfileBadge(ProbeRun run) {
     co_await probePause(executor, settle);
     co_await refreshProbeBarUnlessDragging(bar);
 
-    const auto panes = bar->readout().paneRegistry;
-    const auto pane = panes ? unitPane(*panes) : std::nullopt;
+    const auto pane = unitPane(*bar);
     report.criterion("the-unit-registers-its-own-settings-destination", pane.has_value(),
                      "title=" + (pane ? pane->page.title : std::string("<none>")));
     std::vector<std::string> kinds;
-    if (const auto registry = bar->readout().badgeKinds) {
-        for (const auto& descriptor : registry->ordered()) {
-            kinds.push_back(descriptor.kind);
-        }
+    for (const auto& descriptor : inspection::badgeKinds(*bar)) {
+        kinds.push_back(descriptor.kind);
     }
     report.criterion("the-badge-kind-reaches-the-shared-badges-surface",
                      std::find(kinds.begin(), kinds.end(),
@@ -410,10 +405,10 @@ platform::Task<void> driveProfileBadge(ProbeRun run) {
     judge(report, "the-real-profile-catalog-reads", catalogReads(catalog));
     judge(report, "one-profile-draws-nothing-and-two-draw", oneProfileDrawsNothing(catalog));
 
-    const auto finish = [&report, bar, panes, output = run.output](bool reportTeardown) {
+    const auto finish = [&report, bar, output = run.output](bool reportTeardown) {
         probeBarStopper(bar)();
         if (reportTeardown) {
-            const auto survivor = panes ? unitPane(*panes) : std::nullopt;
+            const auto survivor = unitPane(*bar);
             report.criterion("teardown-withdraws-the-unit", !survivor.has_value(),
                              "survivor=" +
                                  (survivor ? survivor->page.title : std::string("<none>")));

@@ -2,10 +2,10 @@
 #include "Probes/Rendering/ByAppGroupTransitionProbe.h"
 
 #include "Engine/Model/ContextKey.h"
-#include "Engine/Resolution/ResolutionHost.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
@@ -83,18 +83,17 @@ std::vector<std::string> itemViewIdentities(const BarController& bar) {
 }
 
 std::optional<std::string> sourceOf(const BarController& bar, const std::string& identity) {
-    return bar.readout().resolution->sourceID(ItemIdentity{identity});
+    return inspection::itemSourceID(bar, ItemIdentity{identity});
 }
 
 std::optional<ItemPlacement> placementOf(BarController& bar, const std::string& source,
                                          const std::string& identity) {
-    return bar.readout().resolution->overrides().placement(source, ItemIdentity{identity},
-                                                           portable);
+    return inspection::placementOverride(bar, source, ItemIdentity{identity}, portable);
 }
 
 std::optional<RenderOverride> lookOf(BarController& bar, const std::string& source,
                                      const std::string& identity) {
-    return bar.readout().renderOverrides->render(source, ItemIdentity{identity}, portable);
+    return inspection::renderOverride(bar, source, ItemIdentity{identity}, portable);
 }
 
 // The two migration checks of a stage under the item's new pair, or the failed lookup line when
@@ -142,8 +141,8 @@ platform::Task<void> driveByAppTransition(ProbeRun run) {
     const auto companion = liveIdentity(itemViewIdentities(*bar), bundleCompanion);
     if (companion) {
         if (const auto source = sourceOf(*bar, *companion)) {
-            bar->readout().resolution->overrides().setPlacement(ItemPlacement::pinned(0), *source,
-                                                                ItemIdentity{*companion}, portable);
+            driving::arrangePlacement(*bar, ItemPlacement::pinned(0), *source,
+                                      ItemIdentity{*companion}, portable);
         }
     }
     co_await refreshProbeBarUnlessDragging(bar);
@@ -165,11 +164,10 @@ platform::Task<void> driveByAppTransition(ProbeRun run) {
         co_return;
     }
     const ItemIdentity oldIdentity{*plain};
-    bar->readout().resolution->overrides().setPlacement(ItemPlacement::pinned(1), *oldSource,
-                                                        oldIdentity, portable);
+    driving::arrangePlacement(*bar, ItemPlacement::pinned(1), *oldSource, oldIdentity, portable);
     RenderOverride look;
     look.label = std::string(renamedLabel);
-    bar->readout().renderOverrides->setRender(look, *oldSource, oldIdentity, portable);
+    driving::arrangeLook(*bar, look, *oldSource, oldIdentity, portable);
     windows->windows.push_back(window(windowX2, bundleX, "Probe X 2"));
     co_await refreshProbeBarUnlessDragging(bar);
 

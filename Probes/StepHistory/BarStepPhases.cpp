@@ -374,8 +374,7 @@ platform::Task<void> runBarStepHeaderPhase(std::shared_ptr<BarStepRun> run) {
     }
 
     {
-        const auto steps =
-            stepCommandDeclarations(run->bar->readout().commands->declaredCommands());
+        const auto steps = stepCommandDeclarations(inspection::declaredCommands(*run->bar));
         // Both step commands must be declared, or there is nothing to judge the words of.
         report.criterion("ac12-no-shipped-surface-says-the-step-is-limited-to-a-settings-change",
                          steps.size() == 2 && noLabelMentionsSetting(steps),

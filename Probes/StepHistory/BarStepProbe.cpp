@@ -4,7 +4,6 @@
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Model/ContextKey.h"
-#include "Engine/Resolution/MembershipStore.h"
 #include "Hosting/History/HistoryStore.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
@@ -13,7 +12,6 @@
 #include "Probes/Kit/ProbeScratch.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/StepHistory/BarStepRun.h"
-#include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/BarInspection.h"
@@ -122,7 +120,7 @@ platform::Task<void> runLeg(std::shared_ptr<BarStepRun> run, GestureLeg leg) {
 }
 
 std::optional<std::string> lastGroupToken(const BarController& bar) {
-    const auto& records = bar.readout().userGroupStore->records();
+    const auto& records = inspection::userGroupRecords(bar);
     if (records.empty()) {
         return std::nullopt;
     }
@@ -203,17 +201,17 @@ std::vector<GestureLeg> gestureLegs(const std::shared_ptr<BarStepRun>& run) {
                     })});
     legs.push_back(
         {"an-external-drop", LegPreparation::none, {}, store([everywhere](BarStepRun& r) {
-             r.bar->readout().membership->pin(r.e, builtin::grouping, everywhere);
+             driving::arrangePin(*r.bar, r.e, builtin::grouping, everywhere);
          })});
     legs.push_back(
         {"an-off-bar-removal", LegPreparation::none, {}, store([everywhere](BarStepRun& r) {
-             r.bar->readout().membership->unpin(r.a, builtin::grouping, everywhere);
+             driving::arrangeUnpin(*r.bar, r.a, builtin::grouping, everywhere);
          })});
     legs.push_back(
         {"a-per-item-look-edit", LegPreparation::none, {}, store([everywhere](BarStepRun& r) {
              RenderOverride look;
              look.label = "Probe Look";
-             r.bar->readout().renderOverrides->setRender(look, builtin::grouping, r.b, everywhere);
+             driving::arrangeLook(*r.bar, look, builtin::grouping, r.b, everywhere);
          })});
     return legs;
 }

@@ -126,7 +126,7 @@ platform::Task<void> stepForward(std::shared_ptr<BarController> bar, platform::E
 
 bool barStepsSettled(const BarController& bar) {
     platform::assertMainThread("barStepsSettled");
-    if (bar.readout().gestureSettlePending) {
+    if (inspection::gestureSettlePending(bar)) {
         return false;
     }
     if (const auto steps = inspection::settingsSteps(bar); steps && steps->open) {

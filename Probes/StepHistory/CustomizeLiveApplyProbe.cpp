@@ -1,7 +1,6 @@
 // The Customize Item live apply probe.
 #include "Probes/StepHistory/CustomizeLiveApplyProbe.h"
 
-#include "Engine/Configuration/RenderOverrideStore.h"
 #include "Engine/Model/ItemFacts.h"
 #include "Hosting/Interaction/ItemMenuRowVisibility.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -54,7 +53,7 @@ struct CustomizeLiveFixture {
     ItemIdentity identity;
 
     std::optional<RenderOverride> storedLook() const {
-        return bar->readout().renderOverrides->render(sourceID, identity, ContextKey::everywhere());
+        return inspection::renderOverride(*bar, sourceID, identity, ContextKey::everywhere());
     }
 };
 
@@ -100,7 +99,7 @@ platform::Task<void> driveCustomizeLive(ProbeRun probe) {
         co_return;
     }
     fixture.identity = viewFacts->identity;
-    const auto source = bar.readout().resolution->sourceID(fixture.identity);
+    const auto source = inspection::itemSourceID(bar, fixture.identity);
     if (!source) {
         endEarly("customize-live-apply-source-owns-identity", "");
         co_return;

@@ -7,7 +7,6 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/StepCommandProbeKit.h"
 #include "Probes/StepHistory/StepCommandLegs.h"
-#include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/BarInspection.h"
@@ -203,9 +202,7 @@ platform::Task<std::optional<std::string>> partlyDepartedLeg(std::shared_ptr<Ste
     // Only a group still there after the reset can leave the bar afterwards; one the reset
     // dissolved itself is the reset's own target, which its step back rightly brings back.
     const bool departs = holdsGroup(*run, *departed);
-    if (const auto& groups = run->bar->readout().userGroupStore) {
-        groups->remove(*departed);
-    }
+    driving::forgetUserGroupRecord(*run->bar, *departed);
     co_await run->pause(resetSettle);
 
     std::string caption = run->stepBackCaption();
@@ -257,9 +254,7 @@ platform::Task<std::optional<std::string>> whollyDepartedLeg(std::shared_ptr<Ste
     const bool offeredBefore =
         run->stepBackCaption().starts_with(arrangementLead) && hasPlacement(pinned, *gone);
     const bool departs = holdsGroup(*run, *gone);
-    if (const auto& groups = run->bar->readout().userGroupStore) {
-        groups->remove(*gone);
-    }
+    driving::forgetUserGroupRecord(*run->bar, *gone);
     co_await run->pause(resetSettle);
     run->stepBack();
     co_await run->pause(stepCommandStepSettle);

@@ -373,8 +373,8 @@ SettingsHostActions historyPageProbeActions(const std::shared_ptr<BarController>
     addBarHistoryActions(actions, weak);
     actions.shareablePartsRead = [weak] {
         const auto live = weak.lock();
-        const auto read = live ? live->readout().settingsDestinations : nullptr;
-        return read ? SharedConfigPartCatalog::parts(read()) : std::vector<SharedConfigPart>{};
+        return live ? SharedConfigPartCatalog::parts(inspection::settingsDestinations(*live))
+                    : std::vector<SharedConfigPart>{};
     };
     actions.currentHistoryPreviewID = [weak] {
         const auto live = weak.lock();

@@ -1,8 +1,11 @@
 #include "Vorlane/Controller/BarDriving.h"
 
+#include "Engine/Configuration/RenderOverrideStore.h"
+#include "Engine/Resolution/MembershipStore.h"
 #include "Engine/Resolution/SubSurfaceCoordinator.h"
 #include "Engine/Surface/BindingResolver.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Background/AssetLibrary.h"
 #include "Vorlane/Background/CanvasBridge.h"
 #include "Vorlane/Controller/BarController.h"
@@ -828,6 +831,56 @@ bool chooseLibraryRowMenuEntry(const BarController& bar, const std::string& hash
 void setAutomaticMediaReclaim(std::shared_ptr<platform::UserDefaults> defaults, bool on) {
     platform::assertMainThread("driving.setAutomaticMediaReclaim");
     AssetSweepAutomaticPreference(std::move(defaults)).setEnabled(on);
+}
+
+// The bar's stored arrangement.
+
+void arrangePlacement(const BarController& bar, const ItemPlacement& placement,
+                      std::string_view sourceID, const ItemIdentity& identity,
+                      const ContextKey& context) {
+    platform::assertMainThread("driving.arrangePlacement");
+    if (const auto& resolution = bar.readout().resolution) {
+        resolution->overrides().setPlacement(placement, sourceID, identity, context);
+    }
+}
+
+void arrangePin(const BarController& bar, const ItemIdentity& identity, std::string_view sourceID,
+                const ContextKey& context) {
+    platform::assertMainThread("driving.arrangePin");
+    if (const auto& membership = bar.readout().membership) {
+        membership->pin(identity, sourceID, context);
+    }
+}
+
+void arrangeUnpin(const BarController& bar, const ItemIdentity& identity, std::string_view sourceID,
+                  const ContextKey& context) {
+    platform::assertMainThread("driving.arrangeUnpin");
+    if (const auto& membership = bar.readout().membership) {
+        membership->unpin(identity, sourceID, context);
+    }
+}
+
+void arrangeMembership(const BarController& bar, const MembershipOverride& value,
+                       std::string_view sourceID, const ContextKey& context) {
+    platform::assertMainThread("driving.arrangeMembership");
+    if (const auto& membership = bar.readout().membership) {
+        membership->seedMembership(value, sourceID, context);
+    }
+}
+
+void arrangeLook(const BarController& bar, const RenderOverride& look, std::string_view sourceID,
+                 const ItemIdentity& identity, const ContextKey& context) {
+    platform::assertMainThread("driving.arrangeLook");
+    if (const auto& looks = bar.readout().renderOverrides) {
+        looks->setRender(look, sourceID, identity, context);
+    }
+}
+
+void forgetUserGroupRecord(const BarController& bar, std::string_view identityToken) {
+    platform::assertMainThread("driving.forgetUserGroupRecord");
+    if (const auto& groups = bar.readout().userGroupStore) {
+        groups->remove(identityToken);
+    }
 }
 
 } // namespace vorlane::driving

@@ -7,8 +7,12 @@
 
 #include "Engine/Configuration/PresetEnvelope.h"
 #include "Engine/Look/CodableColor.h"
+#include "Engine/Look/RenderOverride.h"
+#include "Engine/Model/ContextKey.h"
 #include "Engine/Model/ItemFacts.h"
 #include "Engine/Resolution/DroppedItemRef.h"
+#include "Engine/Resolution/ItemPlacement.h"
+#include "Engine/Resolution/MembershipOverride.h"
 #include "Engine/Resolution/SourceItem.h"
 #include "Hosting/History/HistoryPage.h"
 #include "Hosting/Interaction/KeyCombo.h"
@@ -317,6 +321,24 @@ bool chooseLibraryRowMenuEntry(const BarController& bar, const std::string& hash
 // The storage settings' switch for reclaiming unworn media at each launch, turned as the person
 // turns it: written into the defaults the bar's media parts read.
 void setAutomaticMediaReclaim(std::shared_ptr<platform::UserDefaults> defaults, bool on);
+
+// The bar's stored arrangement, set as a restored bar state or a loaded configuration sets it:
+// the same stores the bar's own edits write (a drop's pin, a reorder's placement, the Customize
+// window's look), without the edit that leads there. A check arranges the items it then measures
+// with these; none of them renders (a refresh does).
+void arrangePlacement(const BarController& bar, const ItemPlacement& placement,
+                      std::string_view sourceID, const ItemIdentity& identity,
+                      const ContextKey& context);
+void arrangePin(const BarController& bar, const ItemIdentity& identity, std::string_view sourceID,
+                const ContextKey& context);
+void arrangeUnpin(const BarController& bar, const ItemIdentity& identity, std::string_view sourceID,
+                  const ContextKey& context);
+void arrangeMembership(const BarController& bar, const MembershipOverride& membership,
+                       std::string_view sourceID, const ContextKey& context);
+void arrangeLook(const BarController& bar, const RenderOverride& look, std::string_view sourceID,
+                 const ItemIdentity& identity, const ContextKey& context);
+// The stored group record forgotten, as a bar state without it would leave it.
+void forgetUserGroupRecord(const BarController& bar, std::string_view identityToken);
 
 } // namespace driving
 

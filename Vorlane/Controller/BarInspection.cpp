@@ -1,7 +1,10 @@
 #include "Vorlane/Controller/BarInspection.h"
 
+#include "Engine/Configuration/RenderOverrideStore.h"
 #include "Engine/Configuration/SettingsReader.h"
 #include "Engine/Configuration/SettingsStore.h"
+#include "Engine/Resolution/MembershipMutableSource.h"
+#include "Engine/Resolution/MembershipStore.h"
 #include "Engine/Resolution/SubSurfaceCoordinator.h"
 #include "Hosting/Materials/BarMaterialRealizerUnionRegistry.h"
 #include "Hosting/Settings/OwnedSettingsSection.h"
@@ -1579,6 +1582,122 @@ std::optional<std::vector<MenuRowReading>> libraryRowMenu(const BarController& b
 std::shared_ptr<platform::View> makeLeaveTracker(const platform::Rect& frame) {
     platform::assertMainThread("inspection.makeLeaveTracker");
     return std::make_shared<BarLeaveTrackingView>(frame);
+}
+
+// The stores and registries the bar was built with.
+
+ScreenMetrics barScreen(const BarController& bar) {
+    platform::assertMainThread("inspection.barScreen");
+    return bar.readout().screen;
+}
+
+std::optional<std::string> itemSourceID(const BarController& bar, const ItemIdentity& identity) {
+    platform::assertMainThread("inspection.itemSourceID");
+    const auto& resolution = bar.readout().resolution;
+    return resolution ? resolution->sourceID(identity) : std::nullopt;
+}
+
+std::optional<ItemPlacement> placementOverride(const BarController& bar, std::string_view sourceID,
+                                               const ItemIdentity& identity,
+                                               const ContextKey& context) {
+    platform::assertMainThread("inspection.placementOverride");
+    const auto& resolution = bar.readout().resolution;
+    return resolution ? resolution->overrides().placement(sourceID, identity, context)
+                      : std::nullopt;
+}
+
+MembershipOverride membershipOverride(const BarController& bar, std::string_view sourceID,
+                                      const ContextKey& context) {
+    platform::assertMainThread("inspection.membershipOverride");
+    const auto& membership = bar.readout().membership;
+    return membership ? membership->current(sourceID, context) : MembershipOverride{};
+}
+
+std::optional<RenderOverride> renderOverride(const BarController& bar, std::string_view sourceID,
+                                             const ItemIdentity& identity,
+                                             const ContextKey& context) {
+    platform::assertMainThread("inspection.renderOverride");
+    const auto& looks = bar.readout().renderOverrides;
+    return looks ? looks->render(sourceID, identity, context) : std::nullopt;
+}
+
+std::unordered_map<std::string, SourceItem> resolvedItemsByID(const BarController& bar) {
+    platform::assertMainThread("inspection.resolvedItemsByID");
+    const auto& resolution = bar.readout().resolution;
+    return resolution ? resolution->resolvedItemsByID()
+                      : std::unordered_map<std::string, SourceItem>{};
+}
+
+platform::Task<std::unordered_map<std::string, SourceItem>>
+resolveItemsNow(std::shared_ptr<BarController> bar) {
+    const auto resolution = bar ? bar->readout().resolution : nullptr;
+    if (!resolution) {
+        co_return std::unordered_map<std::string, SourceItem>{};
+    }
+    (void)co_await resolution->resolve();
+    co_return resolution->resolvedItemsByID();
+}
+
+std::vector<std::string> membershipSourceIDs(const BarController& bar) {
+    platform::assertMainThread("inspection.membershipSourceIDs");
+    std::vector<std::string> ids;
+    if (const auto& resolution = bar.readout().resolution) {
+        for (const auto& source : resolution->membershipMutableSources()) {
+            if (source) {
+                ids.push_back(source->id());
+            }
+        }
+    }
+    return ids;
+}
+
+platform::Task<std::optional<PinTargetReading>> pinTarget(std::shared_ptr<BarController> bar,
+                                                          DropInfo drop) {
+    const auto resolution = bar ? bar->readout().resolution : nullptr;
+    if (!resolution) {
+        co_return std::nullopt;
+    }
+    for (const auto& source : resolution->membershipMutableSources()) {
+        if (!source) {
+            continue;
+        }
+        if (auto identity = co_await source->pinTarget(drop)) {
+            co_return PinTargetReading{source->id(), std::move(*identity)};
+        }
+    }
+    co_return std::nullopt;
+}
+
+std::vector<DeclaredCommand> declaredCommands(const BarController& bar) {
+    platform::assertMainThread("inspection.declaredCommands");
+    const auto& commands = bar.readout().commands;
+    return commands ? commands->declaredCommands() : std::vector<DeclaredCommand>{};
+}
+
+std::vector<DeclaredSettingsPane> settingsPanes(const BarController& bar) {
+    platform::assertMainThread("inspection.settingsPanes");
+    const auto& panes = bar.readout().paneRegistry;
+    return panes ? panes->allPanes() : std::vector<DeclaredSettingsPane>{};
+}
+
+std::vector<BadgeKindDescriptor> badgeKinds(const BarController& bar) {
+    platform::assertMainThread("inspection.badgeKinds");
+    const auto& kinds = bar.readout().badgeKinds;
+    return kinds ? kinds->ordered() : std::vector<BadgeKindDescriptor>{};
+}
+
+std::vector<SettingsRenderedDestination> settingsDestinations(const BarController& bar) {
+    platform::assertMainThread("inspection.settingsDestinations");
+    const auto& read = bar.readout().settingsDestinations;
+    return read ? read() : std::vector<SettingsRenderedDestination>{};
+}
+
+bool gestureSettlePending(const BarController& bar) {
+    return bar.readout().gestureSettlePending;
+}
+
+bool keymapMonitorInstalled(const BarController& bar) {
+    return bar.readout().keymapMonitorInstalled;
 }
 
 } // namespace inspection

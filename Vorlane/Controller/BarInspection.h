@@ -6,19 +6,27 @@
 // only.
 #pragma once
 
+#include "Engine/Commands/DeclaredCommand.h"
 #include "Engine/Configuration/BarMaterial.h"
 #include "Engine/Configuration/ChromeConfig.h"
+#include "Engine/Configuration/DeclaredSettingsPane.h"
 #include "Engine/Configuration/PresetEnvelope.h"
 #include "Engine/Configuration/PresetWarning.h"
 #include "Engine/Configuration/RenderOverrideDraft.h"
 #include "Engine/Configuration/SettingsControls.h"
 #include "Engine/Contributions/BadgeKindDescriptor.h"
+#include "Engine/Geometry/ScreenMetrics.h"
 #include "Engine/Layout/LeafExtents.h"
 #include "Engine/Layout/Orientation.h"
 #include "Engine/Look/CodableColor.h"
+#include "Engine/Look/RenderOverride.h"
+#include "Engine/Model/ContextKey.h"
 #include "Engine/Model/ItemFacts.h"
 #include "Engine/Model/ItemIdentity.h"
 #include "Engine/Rendering/BarMaterialResolver.h"
+#include "Engine/Resolution/DropInfo.h"
+#include "Engine/Resolution/ItemPlacement.h"
+#include "Engine/Resolution/MembershipOverride.h"
 #include "Engine/Resolution/SourceItem.h"
 #include "Hosting/Extensions/InstalledExtension.h"
 #include "Hosting/Focus/FrameMotionPolicy.h"
@@ -790,6 +798,50 @@ std::optional<std::vector<MenuRowReading>> libraryRowMenu(const BarController& b
 // to lay out itself: its tracked area covers its bounds, and follows them each time it is laid
 // out after a change of size. It belongs to the check, never to a bar.
 std::shared_ptr<platform::View> makeLeaveTracker(const platform::Rect& frame);
+
+// The stores and registries the bar was built with, as what they hold now.
+// The screen the bar lays itself out on.
+ScreenMetrics barScreen(const BarController& bar);
+// The source that resolves the item; none for an identity no source answers for.
+std::optional<std::string> itemSourceID(const BarController& bar, const ItemIdentity& identity);
+// The placement override stored for the item in that source and context.
+std::optional<ItemPlacement> placementOverride(const BarController& bar, std::string_view sourceID,
+                                               const ItemIdentity& identity,
+                                               const ContextKey& context);
+// The items pinned into and removed from a source in a context.
+MembershipOverride membershipOverride(const BarController& bar, std::string_view sourceID,
+                                      const ContextKey& context);
+// The look edit stored for the item in that source and context.
+std::optional<RenderOverride> renderOverride(const BarController& bar, std::string_view sourceID,
+                                             const ItemIdentity& identity,
+                                             const ContextKey& context);
+// The items of the last resolution, by their resolved ids.
+std::unordered_map<std::string, SourceItem> resolvedItemsByID(const BarController& bar);
+// The items of a resolution run now, as a refresh runs it, by their resolved ids.
+platform::Task<std::unordered_map<std::string, SourceItem>>
+resolveItemsNow(std::shared_ptr<BarController> bar);
+// The sources a dropped item can be pinned into, in the order the bar asks them.
+std::vector<std::string> membershipSourceIDs(const BarController& bar);
+// Which of those sources takes the drop, and as what item: the first that answers, as the bar
+// asks them when something is dropped on it.
+struct PinTargetReading {
+    std::string sourceID;
+    ItemIdentity identity;
+};
+platform::Task<std::optional<PinTargetReading>> pinTarget(std::shared_ptr<BarController> bar,
+                                                          DropInfo drop);
+// The commands declared to the bar, its own and its extensions'.
+std::vector<DeclaredCommand> declaredCommands(const BarController& bar);
+// The settings panes declared to the bar, which the settings window is built from.
+std::vector<DeclaredSettingsPane> settingsPanes(const BarController& bar);
+// The badge kinds the bar draws, in their order.
+std::vector<BadgeKindDescriptor> badgeKinds(const BarController& bar);
+// The settings window's destinations as the configuration reads them; empty without a reader.
+std::vector<SettingsRenderedDestination> settingsDestinations(const BarController& bar);
+// A gesture is still waiting out the settle that makes its burst one step.
+bool gestureSettlePending(const BarController& bar);
+// The key monitor outside the program's own windows is installed.
+bool keymapMonitorInstalled(const BarController& bar);
 
 } // namespace inspection
 

@@ -10,8 +10,8 @@
 #include "Probes/Kit/DragProbeGeometry.h"
 #include "Probes/Kit/ProbeBarDrag.h"
 #include "Probes/Kit/ProbePause.h"
-#include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -166,7 +166,7 @@ TEST_F(CrossGroupExitBarTest, ASampleReadsTheBarsOwnViewsAtRestAndWhileAMemberIs
     settle(writeGroupCreateDwellSetting(bar.controller, "0"));
     bar.controller->createUserGroup({x.identity, y.identity, z.identity});
     settle(bar.controller->renderCoordinator()->refresh());
-    const auto& records = bar.controller->readout().userGroupStore->records();
+    const auto& records = inspection::userGroupRecords(*bar.controller);
     ASSERT_EQ(records.size(), 1u);
     const std::string group = records.front().identityToken;
     const std::vector<std::string> rest = {x.identity.token, y.identity.token, p.identity.token};

@@ -7,7 +7,6 @@
 #include "Probes/Kit/DragProbeFixture.h"
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
-#include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarInspection.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 
@@ -90,7 +89,7 @@ TEST_F(DragApproachBarTest, TheSideOfTheApproachOrdersTheDraftedGroupAndNothingS
     // The drag ended without a drop: no draft, no anchor, no group stored.
     EXPECT_FALSE(session->draft);
     EXPECT_FALSE(session->itemDragAnchorIdentity);
-    EXPECT_TRUE(bar.controller->readout().userGroupStore->records().empty());
+    EXPECT_TRUE(inspection::userGroupRecords(*bar.controller).empty());
     const auto backward =
         settle(driveApproachDrag(bar.controller, a.identity, b.identity, false, executor));
     EXPECT_EQ(backward, (std::vector<std::string>{"b", "a"}));

@@ -3,7 +3,6 @@
 #include "Probes/Layout/GeometryAuthorityProbe.h"
 #include "Probes/Layout/GroupContainerCrossFitProbe.h"
 #include "Probes/Layout/GroupCreatePressureProbe.h"
-#include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarInspection.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 
@@ -73,7 +72,7 @@ TEST_F(LayoutPressureStagingTest, AGroupMadeUnderPressureIsScaledAndFitsItsConta
     const auto windows = GroupPressure::fixtureWindows();
     EXPECT_EQ(staged.record->memberIdentities,
               (std::vector<ItemIdentity>{windows[220].identity, windows[221].identity}));
-    EXPECT_EQ(bar->readout().userGroupStore->records().size(), 1u);
+    EXPECT_EQ(inspection::userGroupRecords(*bar).size(), 1u);
 
     const auto cross = GroupCrossFit::read(staged);
     EXPECT_EQ(cross.memberViews, 2);

@@ -6,7 +6,6 @@
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Probes/Kit/ProbeBarController.h"
-#include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarInspection.h"
 #include "tests/Hosting/Settings/SettingsRowBuilders.h"
@@ -266,7 +265,7 @@ protected:
     void groupAAndB() {
         bar->createUserGroup({ItemIdentity{"probe.drag.a"}, ItemIdentity{"probe.drag.b"}});
     }
-    std::size_t groups() const { return bar->readout().userGroupStore->records().size(); }
+    std::size_t groups() const { return inspection::userGroupRecords(*bar).size(); }
 
     test_support::FixtureServices fixture;
     std::shared_ptr<BarController> bar;
