@@ -160,7 +160,7 @@ void tearDownProbeBar(const std::shared_ptr<BarController>& controller) {
 }
 
 std::optional<std::string> firstUserGroupIdentity(const BarController& bar) {
-    const auto records = inspection::userGroups(bar);
+    const auto records = inspection::userGroupRecords(bar);
     if (records.empty()) {
         return std::nullopt;
     }

@@ -46,7 +46,7 @@ struct ShownMember {
 // The shown members of the bar's first user group, in subview order; none when the group is not
 // drawn as a container hosting members.
 std::optional<std::vector<ShownMember>> groupMembers(const BarController& bar) {
-    const auto records = inspection::userGroups(bar);
+    const auto records = inspection::userGroupRecords(bar);
     if (records.empty()) {
         return std::nullopt;
     }

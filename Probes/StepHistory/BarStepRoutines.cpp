@@ -294,7 +294,7 @@ platform::Task<void> clearFixtureGroups(std::shared_ptr<BarController> bar,
                                         platform::Executor* executor) {
     const std::unordered_set<ItemIdentity> set(fixtures.begin(), fixtures.end());
     // A copy: each dissolution changes the store's list.
-    const std::vector<UserGroupRecord> records = inspection::userGroups(*bar);
+    const std::vector<UserGroupRecord> records = inspection::userGroupRecords(*bar);
     for (const auto& record : records) {
         const bool holdsFixture =
             std::any_of(record.memberIdentities.begin(), record.memberIdentities.end(),

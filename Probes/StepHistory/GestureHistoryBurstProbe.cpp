@@ -58,7 +58,7 @@ std::string stepAndCount(const std::optional<std::string>& name, std::size_t cou
 }
 
 std::vector<UserGroupRecord> groupRecords(const BarController& bar) {
-    return inspection::userGroups(bar);
+    return inspection::userGroupRecords(bar);
 }
 
 std::vector<std::string> seededEntries(const std::vector<UserGroupRecord>& records) {

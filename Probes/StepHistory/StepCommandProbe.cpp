@@ -342,7 +342,7 @@ bool StepCommandRun::panelKeepsDrawing() const {
 
 std::vector<std::string> StepCommandRun::userGroupTokens() const {
     std::vector<std::string> tokens;
-    for (const auto& record : inspection::userGroups(*bar)) {
+    for (const auto& record : inspection::userGroupRecords(*bar)) {
         tokens.push_back(record.identityToken);
     }
     return tokens;

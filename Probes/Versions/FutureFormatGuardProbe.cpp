@@ -190,7 +190,7 @@ platform::Task<void> stateLeg(Run& run, std::vector<std::uint8_t> futureState) {
     co_await persistBetweenPauses(run);
     const auto* bar = controllerOf(run);
     report.criterion("ac5-a-gesture-is-accepted-on-a-future-format-state",
-                     bar && !inspection::userGroups(*bar).empty());
+                     bar && !inspection::userGroupRecords(*bar).empty());
     reportSurvival(run, "ac5-the-future-state-file-survives-every-gesture", run.state,
                    run.stateWritten, true);
     co_await nextBar(run);

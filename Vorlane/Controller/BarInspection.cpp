@@ -1118,12 +1118,6 @@ std::optional<std::string> storedSetting(const BarController& bar, const std::st
     return reader ? reader->string(key) : std::nullopt;
 }
 
-std::vector<UserGroupRecord> userGroups(const BarController& bar) {
-    platform::assertMainThread("inspection.userGroups");
-    const auto groups = bar.readout().userGroupStore;
-    return groups ? groups->records() : std::vector<UserGroupRecord>{};
-}
-
 std::optional<PresetApplyCounts> presetApplies(const BarController& bar) {
     platform::assertMainThread("inspection.presetApplies");
     const auto presets = presetsOf(bar);

@@ -521,8 +521,6 @@ std::optional<ChromeConfig> liveChrome(const BarController& bar);
 // A setting's stored text, as the settings store reads it; none when it is unset.
 std::optional<std::string> storedSetting(const BarController& bar, const std::string& extensionID,
                                          const std::string& key);
-// The user groups as the group store holds them now.
-std::vector<UserGroupRecord> userGroups(const BarController& bar);
 
 // How the configuration applies have ended so far: brought to the bar, or stopped because a
 // newer one had started.

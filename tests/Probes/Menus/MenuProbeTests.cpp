@@ -107,7 +107,7 @@ TEST_F(MenuProbeTest, TheMemberMenuTitlesAreTheMembersOwnItemMenu) {
     controller->createUserGroup({x.identity, y.identity});
     settle(driving::refresh(*controller));
 
-    const auto records = inspection::userGroups(*controller);
+    const auto records = inspection::userGroupRecords(*controller);
     ASSERT_EQ(records.size(), 1u);
     bool container = false;
     bool memberFound = false;
