@@ -27,6 +27,8 @@
 #include "Probes/Support/ProbeWebBridge.h"
 #include "Vorlane/Background/AssetSchemeAnswer.h"
 #include "Vorlane/Background/BarBackgroundSurfaceView.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 
@@ -340,14 +342,13 @@ platform::Task<void> mediaAndConcealmentLegs(FeedRun* run) {
         tearDownFeedOneWay(*bar);
         co_return;
     }
-    const auto coordinator = programCoordinator(*bar->controller);
-    if (!coordinator) {
+    if (!inspection::wearsProgramMedia(*bar->controller)) {
         run->criterion(criterion::mediaPickLands, false, "the bar has no settings coordinator");
         tearDownFeedOneWay(*bar);
         co_return;
     }
     const auto before = wornCanvas(*bar->controller);
-    const auto outcome = co_await coordinator->adoptPickedMedia(file.string());
+    const auto outcome = co_await driving::pickMedia(*bar->controller, file.string());
     if (outcome.kind != BarMediaPickOutcome::Kind::adopted) {
         run->criterion(criterion::mediaPickLands, false,
                        "adoptBarMedia reported " + pickOutcomeText(outcome));
@@ -379,7 +380,7 @@ platform::Task<void> mediaAndConcealmentLegs(FeedRun* run) {
 
     enterProbeLeg("leg-d");
     co_await wrapSetter(bridge, "__vorlaneSetConcealed", "__probeCapturedConcealed");
-    setInstalledCanvasConcealed(*coordinator, true);
+    driving::tellCanvasConcealed(*bar->controller, true);
     co_await probePause(run->executor(), pushSettle);
     const auto concealed =
         co_await readCapture(bridge, "__probeCapturedConcealed", run->probe.executor);

@@ -1581,6 +1581,25 @@ std::shared_ptr<platform::View> makeLeaveTracker(const platform::Rect& frame) {
     return std::make_shared<BarLeaveTrackingView>(frame);
 }
 
+// The canvas's pointer feed
+
+bool canvasTakesPointerFeed(const BarController& bar) {
+    platform::assertMainThread("inspection.canvasTakesPointerFeed");
+    const auto settings =
+        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator());
+    return settings && settings->canPushPointerFeed();
+}
+
+std::optional<platform::MonotonicInstant> lastPointerFeedPush(const BarController& bar) {
+    platform::assertMainThread("inspection.lastPointerFeedPush");
+    const auto router = seam::routerOf(bar);
+    return router ? router->lastPointerFeedPush : std::nullopt;
+}
+
+std::string canvasConcealmentScript(bool concealed) {
+    return CanvasBridgeScript::concealment(concealed);
+}
+
 } // namespace inspection
 
 } // namespace vorlane
