@@ -5,6 +5,7 @@
 #include "Engine/Surface/PanelCornerShape.h"
 #include "Hosting/Materials/BarSurface.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Platform/UI/Layer.h"
 #include "Vorlane/Background/AssetLibrary.h"
 #include "Vorlane/Background/BarBackgroundSurfaceView.h"
 #include "Vorlane/Background/CanvasBridge.h"
@@ -935,6 +936,43 @@ void putBackBackgroundSurface(const BarController& bar, HeldBackgroundSurface he
         return;
     }
     panel->setBackgroundSurface(HeldBackgroundSurface::Access::surface(held));
+}
+
+HeldPanel::HeldPanel(const DockEdge& edge, const ScreenMetrics& screen, double thickness) {
+    platform::assertMainThread("driving.HeldPanel");
+    BarPanelSubstrate::Services services;
+    services.displayAllowed = [] { return true; };
+    panel_ = std::make_unique<BarPanelSubstrate>(edge, screen, thickness, std::move(services));
+}
+
+HeldPanel::~HeldPanel() = default;
+
+const BarPanelSubstrate& HeldPanel::panel() const {
+    return *panel_;
+}
+
+void HeldPanel::tint(const CodableColor& color, double strength) {
+    platform::assertMainThread("driving.HeldPanel.tint");
+    panel_->setSurfaceTint(color, strength);
+}
+
+platform::Rect HeldPanel::contentBounds() const {
+    const auto content = panel_->contentContainerView();
+    return content ? content->bounds() : platform::Rect{};
+}
+
+double HeldPanel::backingScale() const {
+    return panel_->panel().backingScale();
+}
+
+std::optional<platform::SRGBColor> HeldPanel::contentBackground() const {
+    const auto content = panel_->contentContainerView();
+    return content ? content->layer()->model().backgroundColor : std::nullopt;
+}
+
+std::size_t HeldPanel::contentSubviewCount() const {
+    const auto content = panel_->contentContainerView();
+    return content ? content->subviews().size() : 0;
 }
 
 } // namespace vorlane::driving

@@ -16,6 +16,7 @@
 #include "Hosting/Settings/SettingsStepPresentation.h"
 #include "Hosting/SharedConfiguration/SharedConfigImportReview.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartSelection.h"
+#include "Platform/Geometry/Color.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Scheduling/Task.h"
 #include "Platform/Storage/UserDefaults.h"
@@ -29,6 +30,7 @@
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -41,9 +43,12 @@
 namespace vorlane {
 
 class BarController;
+class BarPanelSubstrate;
 class HostedSurfaceContent;
 class SettingsStepHeaderControls;
+struct DockEdge;
 struct PanelCornerShape;
+struct ScreenMetrics;
 
 namespace platform {
 class View;
@@ -368,6 +373,32 @@ HeldBackgroundSurface wearCanvasAsBackground(const BarController& bar,
                                              std::shared_ptr<HostedSurfaceContent> canvas);
 // What the panel wore before the swap put back in place of what it wears now.
 void putBackBackgroundSurface(const BarController& bar, HeldBackgroundSurface held);
+
+// A bar panel made anew for a check, withdrawn along the edge of the screen's visible frame,
+// `thickness` points thick, its display allowed, standing on no bar and held by the check: lent
+// as a const panel to the inspection's readings of a panel, tinted as the chrome's apply tints
+// the bar's panel, and read as values. Main thread only.
+class HeldPanel final {
+public:
+    HeldPanel(const DockEdge& edge, const ScreenMetrics& screen, double thickness);
+    ~HeldPanel();
+    HeldPanel(const HeldPanel&) = delete;
+    HeldPanel& operator=(const HeldPanel&) = delete;
+
+    const BarPanelSubstrate& panel() const;
+    // The tint laid over the panel's surface, its strength from 0 to 1.
+    void tint(const CodableColor& color, double strength);
+    // The bounds of the panel's content (empty without it), its window's backing scale, the
+    // background color of its content's own layer (none without content or a color), and how
+    // many views its content holds.
+    platform::Rect contentBounds() const;
+    double backingScale() const;
+    std::optional<platform::SRGBColor> contentBackground() const;
+    std::size_t contentSubviewCount() const;
+
+private:
+    std::unique_ptr<BarPanelSubstrate> panel_;
+};
 
 } // namespace driving
 
