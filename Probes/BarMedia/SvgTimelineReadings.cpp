@@ -3,10 +3,8 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Text/NumberText.h"
 #include "Probes/Kit/ProbePause.h"
-#include "Vorlane/Background/BarBackground.h"
-#include "Vorlane/Background/CanvasBridge.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
+#include "Vorlane/Controller/BarDriving.h"
 
 #include <nlohmann/json.hpp>
 
@@ -132,7 +130,7 @@ measureOnProbeBar(PanelOnScreen panel, std::weak_ptr<BarController> coordinatorC
     platform::assertMainThread("measureOnscreenSVGTimeline");
     auto tell = [coordinatorController](bool concealed) {
         if (const auto bar = coordinatorController.lock()) {
-            setInstalledCanvasConcealed(*bar, concealed);
+            driving::tellCanvasConcealed(*bar, concealed);
         }
     };
     auto read = [page] { return readCanvasSVGTimeline(page); };
@@ -162,31 +160,6 @@ measureRevealedOnscreenSVGTimeline(PanelOnScreen panel,
                                    std::shared_ptr<CanvasPage> page) {
     return measureOnProbeBar(std::move(panel), coordinatorController, std::move(page),
                              SVGTimelineConcealment::revealed);
-}
-
-void setInstalledCanvasConcealed(const BarController& controller, bool concealed) {
-    const auto coordinator =
-        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(controller.settingsCoordinator());
-    if (coordinator) {
-        setInstalledCanvasConcealed(*coordinator, concealed);
-    }
-}
-
-void setInstalledCanvasConcealed(const ProgramSettingsCoordinator& coordinator, bool concealed) {
-    platform::assertMainThread("setInstalledCanvasConcealed");
-    if (!coordinator.background() || !coordinator.canvasBridge()) {
-        return;
-    }
-    const auto& surface = coordinator.background()->installedSurface();
-    if (!surface) {
-        return;
-    }
-    // Only a page can be told; a surface of another kind has nothing to hold still.
-    const auto page = std::dynamic_pointer_cast<CanvasScriptPort>(surface->hosted());
-    if (!page) {
-        return;
-    }
-    coordinator.canvasBridge()->setCanvasConcealed(page, concealed);
 }
 
 } // namespace vorlane::probes

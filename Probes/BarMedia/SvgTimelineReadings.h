@@ -16,7 +16,6 @@
 
 namespace vorlane {
 class BarController;
-class ProgramSettingsCoordinator;
 } // namespace vorlane
 
 namespace vorlane::probes {
@@ -69,8 +68,8 @@ platform::Task<std::optional<SVGTimelinePair>> measureSVGTimelineWhilePanelShows
     std::function<platform::Task<std::optional<SVGTimelineReading>>()> read);
 
 // The three measurements on the probe bar's panel and its canvas page. The concealed and
-// revealed forms tell the canvas through the settings coordinator of `coordinatorController`;
-// neither undoes what it told. Main thread only.
+// revealed forms tell the canvas of `coordinatorController`'s bar, as the bar's presence tells
+// it; neither undoes what it told. Main thread only.
 platform::Task<std::optional<SVGTimelinePair>>
 measureOnscreenSVGTimeline(PanelOnScreen panel, std::shared_ptr<CanvasPage> page);
 platform::Task<std::optional<SVGTimelinePair>>
@@ -81,10 +80,5 @@ platform::Task<std::optional<SVGTimelinePair>>
 measureRevealedOnscreenSVGTimeline(PanelOnScreen panel,
                                    std::shared_ptr<BarController> coordinatorController,
                                    std::shared_ptr<CanvasPage> page);
-
-// Tells the installed canvas page of the controller's bar that the bar is concealed or revealed,
-// through the settings coordinator's canvas bridge; nothing when no canvas page is installed.
-void setInstalledCanvasConcealed(const BarController& controller, bool concealed);
-void setInstalledCanvasConcealed(const ProgramSettingsCoordinator& coordinator, bool concealed);
 
 } // namespace vorlane::probes

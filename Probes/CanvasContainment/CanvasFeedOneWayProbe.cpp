@@ -3,8 +3,6 @@
 
 #include "Hosting/Canvas/CanvasContentRuleList.h"
 #include "Hosting/Canvas/CanvasPages.h"
-#include "Hosting/Materials/BundledMaterialExtension.h"
-#include "Hosting/Materials/CanvasMaterialRealizer.h"
 #include "Hosting/Media/AssetSchemeHandler.h"
 #include "Hosting/Stores/AssetStore.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -22,13 +20,13 @@
 #include "Probes/CanvasContainment/WaveShaderInstaller.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeScratch.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Probes/Support/ProbeWebBridge.h"
 #include "Vorlane/Background/AssetSchemeAnswer.h"
-#include "Vorlane/Background/BarBackgroundSurfaceView.h"
-#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
-#include "Vorlane/Surface/BarPanelSubstrate.h"
+#include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/ControllerPorts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -182,13 +180,8 @@ struct FeedRun {
     }
 };
 
-std::shared_ptr<ProgramSettingsCoordinator> programCoordinator(const BarController& controller) {
-    return std::dynamic_pointer_cast<ProgramSettingsCoordinator>(controller.settingsCoordinator());
-}
-
 std::shared_ptr<platform::WebCanvasView> wornCanvas(const BarController& controller) {
-    const auto panel = barPanelOf(controller);
-    return panel ? canvasWebViewOf(panel->installedBackgroundSurface()) : nullptr;
+    return wornBackgroundCanvas(controller);
 }
 
 // Stops the leg's bar, then points the stores back and removes its scratch folder.
@@ -220,36 +213,24 @@ readCapture(std::shared_ptr<platform::ProbeWebBridge> bridge, std::string captur
     co_return captured;
 }
 
-// What the realizer push came to: made, no canvas realizer registered for the media form, or
-// the bar wearing no canvas surface the realizer could update.
+// What the realizer push came to: made, no settings coordinator to apply the material, or the
+// bar wearing no longer the canvas surface the realizer was to update.
 enum class RealizerPush { pushed, noRealizer, noSurface };
 
-// Has the media form's realizer push the bar's current settings into the canvas the bar wears,
+// Has the bar apply its material again, as every settings change does: the material unchanged,
+// the bar keeps its canvas surface and its realizer pushes the bar's current settings into it,
 // through the page's (wrapped) setters, as it does on every update of the bar's surface.
 RealizerPush pushThroughRealizer(const BarController& controller,
                                  const std::shared_ptr<platform::WebCanvasView>& canvas) {
-    const auto coordinator = programCoordinator(controller);
-    if (!coordinator || !coordinator->background()) {
+    const auto& settings = controller.settingsCoordinator();
+    if (!settings || !inspection::wearsProgramMedia(controller)) {
         return RealizerPush::noRealizer;
     }
-    const std::string key(BundledMaterialExtension::mediaFormChoice);
-    const auto realizer = std::dynamic_pointer_cast<CanvasMaterialRealizer>(
-        coordinator->background()->materials()->realizer(key));
-    if (!realizer) {
-        return RealizerPush::noRealizer;
-    }
-    const auto panel = barPanelOf(controller);
-    const auto view = std::dynamic_pointer_cast<BarBackgroundSurfaceView>(
-        panel ? panel->installedBackgroundSurface() : nullptr);
-    if (!view || !view->surface() || canvasWebViewOf(view) != canvas) {
+    if (!canvas || wornCanvas(controller) != canvas) {
         return RealizerPush::noSurface;
     }
-    BarSurfaceContext context;
-    context.frame = platform::Rect{};
-    context.edge = PhysicalEdge::top;
-    context.cornerShape = PanelCornerShape::square();
-    realizer->updateSurface(*view->surface(), key, context);
-    return RealizerPush::pushed;
+    settings->applyBarMaterial();
+    return wornCanvas(controller) == canvas ? RealizerPush::pushed : RealizerPush::noSurface;
 }
 
 // Reports the realizer criterion when the push could not be made; whether it was.
@@ -340,14 +321,13 @@ platform::Task<void> mediaAndConcealmentLegs(FeedRun* run) {
         tearDownFeedOneWay(*bar);
         co_return;
     }
-    const auto coordinator = programCoordinator(*bar->controller);
-    if (!coordinator) {
+    if (!inspection::wearsProgramMedia(*bar->controller)) {
         run->criterion(criterion::mediaPickLands, false, "the bar has no settings coordinator");
         tearDownFeedOneWay(*bar);
         co_return;
     }
     const auto before = wornCanvas(*bar->controller);
-    const auto outcome = co_await coordinator->adoptPickedMedia(file.string());
+    const auto outcome = co_await driving::pickMedia(*bar->controller, file.string());
     if (outcome.kind != BarMediaPickOutcome::Kind::adopted) {
         run->criterion(criterion::mediaPickLands, false,
                        "adoptBarMedia reported " + pickOutcomeText(outcome));
@@ -379,7 +359,7 @@ platform::Task<void> mediaAndConcealmentLegs(FeedRun* run) {
 
     enterProbeLeg("leg-d");
     co_await wrapSetter(bridge, "__vorlaneSetConcealed", "__probeCapturedConcealed");
-    setInstalledCanvasConcealed(*coordinator, true);
+    driving::tellCanvasConcealed(*bar->controller, true);
     co_await probePause(run->executor(), pushSettle);
     const auto concealed =
         co_await readCapture(bridge, "__probeCapturedConcealed", run->probe.executor);

@@ -3,11 +3,9 @@
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Surface/PanelCornerShape.h"
 #include "Platform/Scheduling/MainThread.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/ControllerPorts.h"
-#include "Vorlane/Surface/BarPanelSubstrate.h"
 
 namespace vorlane::probes {
 
@@ -70,9 +68,7 @@ platform::Task<void> applyTint(CodableColor color, int strength, std::weak_ptr<B
 void chromeTick(BarController& bar, bool reapplyMaterial) {
     platform::assertMainThread("chromeTick");
     bar.chromeCoordinator()->applyChrome(std::nullopt);
-    if (const auto panel = barPanelOf(bar)) {
-        panel->applyCornerShape(PanelCornerShape::square());
-    }
+    driving::shapePanelCorners(bar, PanelCornerShape::square());
     if (reapplyMaterial) {
         bar.settingsCoordinator()->applyBarMaterial();
     }

@@ -14,12 +14,9 @@
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeScratch.h"
-#include "Probes/Kit/ProgramCoordinators.h"
-#include "Vorlane/Background/BarBackgroundSurfaceView.h"
-#include "Vorlane/Background/CanvasBridge.h"
-#include "Vorlane/Background/WebCanvasPort.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Surface/BarPanelSubstrate.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <nlohmann/json.hpp>
 
@@ -80,42 +77,30 @@ std::string_view concealPathName(ConcealPath path) {
     return "withdrawn";
 }
 
-void concealPanel(BarController& controller, ConcealPath path) {
-    platform::assertMainThread("concealPanel");
-    const auto panel = barPanelOf(controller);
-    if (!panel) {
-        return;
-    }
+namespace {
+
+driving::PanelConcealPath drivenPath(ConcealPath path) {
     switch (path) {
     case ConcealPath::withdrawn:
-        panel->hide();
-        break;
+        return driving::PanelConcealPath::withdrawn;
     case ConcealPath::alphaHidden:
-        panel->setAlphaHidden(true);
-        break;
+        return driving::PanelConcealPath::alphaHidden;
     case ConcealPath::slidOffEdge:
-        panel->enableAutoHide(controller.edge(), controller.readout().screen, false);
-        break;
+        return driving::PanelConcealPath::slidOffEdge;
     }
+    return driving::PanelConcealPath::withdrawn;
+}
+
+} // namespace
+
+void concealPanel(BarController& controller, ConcealPath path) {
+    platform::assertMainThread("concealPanel");
+    driving::concealPanel(controller, drivenPath(path));
 }
 
 void revealPanel(BarController& controller, ConcealPath path) {
     platform::assertMainThread("revealPanel");
-    const auto panel = barPanelOf(controller);
-    if (!panel) {
-        return;
-    }
-    switch (path) {
-    case ConcealPath::withdrawn:
-        panel->show();
-        break;
-    case ConcealPath::alphaHidden:
-        panel->setAlphaHidden(false);
-        break;
-    case ConcealPath::slidOffEdge:
-        panel->revealForPointerAtEdge(false);
-        break;
-    }
+    driving::revealPanel(controller, drivenPath(path));
 }
 
 bool ConcealLegOutcome::isUnmeasured() const {
@@ -196,42 +181,29 @@ struct LegCanvas {
     std::shared_ptr<BarController> controller;
     fs::path folder;
     std::shared_ptr<AssetStore> store;
-    std::shared_ptr<platform::View> remembered;
-    std::shared_ptr<BarSurface> surface;
+    driving::HeldBackgroundSurface remembered;
+    std::shared_ptr<HostedSurfaceContent> canvas;
     std::shared_ptr<CanvasPage> page;
-    bool installed = false;
 
     void install(std::string html, std::string baseURL, std::set<std::string> permitted,
                  std::string canvasID, platform::Executor& executor) {
-        const auto panel = barPanelOf(*controller);
-        remembered = panel ? panel->installedBackgroundSurface() : nullptr;
-        WebCanvasPort port(folder, nullptr, executor);
+        const auto port = inspection::makeProgramCanvasPort(folder, nullptr, executor);
         CanvasRequest request;
         request.canvasID = std::move(canvasID);
         request.htmlDocument = std::move(html);
         request.baseURL = std::move(baseURL);
         request.permittedHashes = std::move(permitted);
-        surface = std::make_shared<BarSurface>();
-        surface->setHosted(port.makeCanvas(request));
-        auto view =
-            std::make_shared<BarBackgroundSurfaceView>(surface, WebCanvasPort::hostedViews());
-        if (panel) {
-            panel->setBackgroundSurface(view);
-        }
-        installed = true;
-        auto web = canvasWebViewOf(view);
+        canvas = port->makeCanvas(request);
+        remembered = driving::wearCanvasAsBackground(*controller, canvas);
+        auto web = inspection::programCanvasWebView(canvas);
         page = web ? bridgedCanvasPage(std::move(web), executor) : nullptr;
     }
 
     void end() {
-        if (installed) {
-            if (const auto panel = barPanelOf(*controller)) {
-                panel->setBackgroundSurface(remembered);
-            }
-        }
-        remembered.reset();
+        driving::putBackBackgroundSurface(*controller, std::move(remembered));
+        remembered = {};
         page.reset();
-        surface.reset();
+        canvas.reset();
         store.reset();
         std::error_code ignored;
         fs::remove_all(folder, ignored);
@@ -301,7 +273,7 @@ platform::Task<void> pushLegShader(std::shared_ptr<CanvasPage> page, double spee
 // What the page is told when its panel is concealed or revealed, as the program tells it.
 platform::Task<void> pushConcealed(std::shared_ptr<CanvasPage> page, bool concealed) {
     if (page) {
-        (void)co_await page->evaluate(CanvasBridgeScript::concealment(concealed));
+        (void)co_await page->evaluate(inspection::canvasConcealmentScript(concealed));
     }
 }
 

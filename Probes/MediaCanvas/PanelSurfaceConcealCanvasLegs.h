@@ -20,7 +20,6 @@
 
 namespace vorlane {
 class BarController;
-class BarPanelSubstrate;
 } // namespace vorlane
 
 namespace vorlane::probes {

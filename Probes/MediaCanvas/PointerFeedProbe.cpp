@@ -14,12 +14,9 @@
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Support/ProbeWebBridge.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
-#include "Vorlane/Input/InputRouter.h"
-#include "Vorlane/Surface/BarPanelSubstrate.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <nlohmann/json.hpp>
 
@@ -38,6 +35,9 @@ using namespace std::chrono_literals;
 constexpr platform::Duration pointerFeedDeadline = 60s;
 // How long the page gets to run what the bar pushed before it is read.
 constexpr platform::Duration pushSettle = 300ms;
+// The display-refresh interval the feed coalesces its pushes to, with a millisecond over it: a
+// move that long after the last push is pushed at once.
+constexpr platform::Duration pointerFeedRest = 17ms;
 
 constexpr std::string_view pointerFeedOkSummary =
     "the pointer feed pushed a real coordinate and flag over and outside the bar with no "
@@ -143,9 +143,6 @@ struct PointerRun {
     ProbeReport report;
     std::vector<std::string> failures;
     std::shared_ptr<BarController> bar;
-    std::shared_ptr<BarPanelSubstrate> panel;
-    std::shared_ptr<input::InputRouter> router;
-    std::shared_ptr<ProgramSettingsCoordinator> settings;
     std::shared_ptr<platform::ProbeWebBridge> page;
 
     platform::Executor& executor() const { return *probe.executor; }
@@ -156,23 +153,36 @@ struct PointerRun {
             failures.emplace_back(name);
         }
     }
-    bool canPush() const { return settings->canPushPointerFeed(); }
-    // One pointer move at the point, as the pointer would make it; the time of the push it
-    // caused, none when it caused none.
-    std::optional<platform::MonotonicInstant> moveOnce(platform::Point point) {
-        router->lastPointerFeedPush.reset();
-        driving::movePointer(*bar, point);
-        return router->lastPointerFeedPush;
+    bool canPush() const { return inspection::canvasTakesPointerFeed(*bar); }
+    platform::Rect panelFrame() const {
+        return inspection::panelTargetFrame(*bar).value_or(platform::Rect{});
     }
     platform::Point overPoint() const {
-        const auto frame = panel->panelFrame();
+        const auto frame = panelFrame();
         return {frame.midX(), frame.midY()};
     }
     platform::Point outsidePoint() const {
-        const auto frame = panel->panelFrame();
+        const auto frame = panelFrame();
         return {frame.midX(), frame.maxY() + 5000.0};
     }
 };
+
+// One pointer move at the point, as the pointer would make it, once the feed's interval has
+// passed since its last push, so the move is not coalesced into that one; the time of the push
+// it caused, none when it caused none.
+platform::Task<std::optional<platform::MonotonicInstant>> moveOnce(PointerRun* run,
+                                                                   platform::Point point) {
+    const auto last = inspection::lastPointerFeedPush(*run->bar);
+    if (last) {
+        const auto since = run->executor().now() - *last;
+        if (since < pointerFeedRest) {
+            co_await probePause(run->executor(), pointerFeedRest - since);
+        }
+    }
+    driving::movePointer(*run->bar, point);
+    const auto pushed = inspection::lastPointerFeedPush(*run->bar);
+    co_return pushed != last ? pushed : std::nullopt;
+}
 
 // Runs a page script whose answer and failure the probe does not need.
 platform::Task<void> evaluateIgnoringAnswer(std::shared_ptr<platform::ProbeWebBridge> page,
@@ -181,22 +191,20 @@ platform::Task<void> evaluateIgnoringAnswer(std::shared_ptr<platform::ProbeWebBr
     (void)answer;
 }
 
-void noCanvasLeg(PointerRun* run) {
+platform::Task<void> noCanvasLeg(PointerRun* run) {
     enterProbeLeg("leg-d");
-    const auto kept = run->panel->installedBackgroundSurface();
-    run->panel->setBackgroundSurface(nullptr);
+    auto kept = driving::takeOffBackgroundSurface(*run->bar);
     const auto point = run->overPoint();
     run->criterion("leg-d-with-no-canvas-installed-canPushPointerFeed-reads-false",
                    !run->canPush());
-    const auto pushed = run->moveOnce(point);
+    const auto pushed = co_await moveOnce(run, point);
     run->criterion("leg-d-no-canvas-costs-no-pointer-work", !pushed, lastPushDetail(pushed));
-    run->panel->setBackgroundSurface(kept);
+    driving::putBackBackgroundSurface(*run->bar, std::move(kept));
 }
 
 platform::Task<void> readingLeg(PointerRun* run, std::string leg, platform::Point point,
                                 bool overBar) {
     enterProbeLeg(leg);
-    run->router->lastPointerFeedPush.reset();
     std::string reset = "window.__probeCapturedPointer = null, true";
     co_await evaluateIgnoringAnswer(run->page, std::move(reset));
     driving::movePointer(*run->bar, point);
@@ -216,7 +224,6 @@ platform::Task<void> readingLeg(PointerRun* run, std::string leg, platform::Poin
 
 platform::Task<void> coalescingLeg(PointerRun* run) {
     enterProbeLeg("leg-c");
-    run->router->lastPointerFeedPush.reset();
     auto wrapper = pointerCountingWrapperScript();
     co_await evaluateIgnoringAnswer(run->page, std::move(wrapper));
     const auto point = run->overPoint();
@@ -244,7 +251,7 @@ platform::Task<void> writePointerFeedSetting(PointerRun* run, std::string value)
     const std::string key(BundledMaterialExtension::pointerFeedConfigKey);
     const auto writer = run->bar->settingsStore()->writer();
     co_await writer->setString(value, key, builtin::materials);
-    run->settings->applyChromeChange(builtin::materials, key);
+    driving::applyChromeChange(*run->bar, builtin::materials, key);
 }
 
 platform::Task<void> settingLeg(PointerRun* run) {
@@ -253,58 +260,49 @@ platform::Task<void> settingLeg(PointerRun* run) {
     std::string off = "false";
     co_await writePointerFeedSetting(run, std::move(off));
     run->criterion("leg-e-the-setting-off-reads-canPushPointerFeed-false", !run->canPush());
-    const auto offPush = run->moveOnce(point);
+    const auto offPush = co_await moveOnce(run, point);
     run->criterion("leg-e-off-pushes-nothing", !offPush, lastPushDetail(offPush));
 
     auto capture = concealmentCaptureScript();
     co_await evaluateIgnoringAnswer(run->page, std::move(capture));
-    setInstalledCanvasConcealed(*run->settings, true);
+    driving::tellCanvasConcealed(*run->bar, true);
     co_await probePause(run->executor(), pushSettle);
     std::string read = "window.__probeCapturedConcealed";
     const auto answer = co_await run->page->evaluate(std::move(read));
     const auto concealed = answeredText(answer);
     run->criterion("leg-e-off-leaves-concealment-flowing", concealed == "true",
                    capturedDetail(concealed));
-    setInstalledCanvasConcealed(*run->settings, false);
+    driving::tellCanvasConcealed(*run->bar, false);
 
     std::string on = "true";
     co_await writePointerFeedSetting(run, std::move(on));
     run->criterion("leg-e-back-on-reads-canPushPointerFeed-true", run->canPush());
-    const auto onPush = run->moveOnce(point);
+    const auto onPush = co_await moveOnce(run, point);
     run->criterion("leg-e-back-on-resumes-pushing", onPush.has_value());
 }
 
-// Conceals the panel the mode's way, or reveals it again.
-void concealPointerFeedPanel(PointerRun* run, std::string_view mode, bool concealed) {
-    auto& panel = *run->panel;
+// The panel's concealment the mode names.
+driving::PanelConcealPath concealPath(std::string_view mode) {
     if (mode == "withdrawn") {
-        if (concealed) {
-            panel.hide();
-        } else {
-            panel.show();
-        }
-    } else if (mode == "alpha-hidden") {
-        panel.setAlphaHidden(concealed);
-    } else if (concealed) {
-        panel.enableAutoHide(run->bar->edge(), run->bar->readout().screen, false);
-    } else {
-        panel.revealForPointerAtEdge(false);
+        return driving::PanelConcealPath::withdrawn;
     }
+    return mode == "alpha-hidden" ? driving::PanelConcealPath::alphaHidden
+                                  : driving::PanelConcealPath::slidOffEdge;
 }
 
-void concealmentLeg(PointerRun* run) {
+platform::Task<void> concealmentLeg(PointerRun* run) {
     enterProbeLeg("leg-f");
     for (const auto mode : pointerFeedConcealModes) {
         const std::string prefix = "leg-f-" + std::string(mode);
         // The point is taken while the panel is in place: slid off, its frame is elsewhere.
         const auto point = run->overPoint();
-        concealPointerFeedPanel(run, mode, true);
+        driving::concealPanel(*run->bar, concealPath(mode));
         run->criterion(prefix + "-reads-canPushPointerFeed-false", !run->canPush());
-        const auto concealedPush = run->moveOnce(point);
+        const auto concealedPush = co_await moveOnce(run, point);
         run->criterion(prefix + "-pushes-nothing", !concealedPush, lastPushDetail(concealedPush));
-        concealPointerFeedPanel(run, mode, false);
+        driving::revealPanel(*run->bar, concealPath(mode));
         run->criterion(prefix + "-reveal-reads-canPushPointerFeed-true", run->canPush());
-        const auto revealedPush = run->moveOnce(point);
+        const auto revealedPush = co_await moveOnce(run, point);
         run->criterion(prefix + "-reveal-resumes-pushing", revealedPush.has_value());
     }
 }
@@ -326,18 +324,15 @@ platform::Task<void> runPointerFeed(ProbeRun probe) {
         run->report.failEarly(tag, "the fixture bar could not be built");
         co_return;
     }
-    run->panel = barPanelOf(*run->bar);
-    run->router = programInputRouterOf(*run->bar);
-    run->settings =
-        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(run->bar->settingsCoordinator());
-    if (!run->panel || !run->router || !run->settings) {
+    if (!inspection::panelFrame(*run->bar) || !inspection::dragSession(*run->bar) ||
+        !inspection::wearsProgramMedia(*run->bar)) {
         run->report.finishStoppingController(
             tag, false, "the fixture bar has no panel, input router or settings coordinator",
             probeBarStopper(run->bar));
         co_return;
     }
 
-    noCanvasLeg(run);
+    co_await noCanvasLeg(run);
 
     enterProbeLeg("canvas");
     const auto canvas = co_await installBundledWaveShaderBackground(run->bar, run->probe.executor);
@@ -361,7 +356,7 @@ platform::Task<void> runPointerFeed(ProbeRun probe) {
     co_await readingLeg(run, std::move(legB), outside, false);
     co_await coalescingLeg(run);
     co_await settingLeg(run);
-    concealmentLeg(run);
+    co_await concealmentLeg(run);
 
     const auto verdict = pointerFeedVerdict(run->failures);
     if (verdict.failureSummary) {

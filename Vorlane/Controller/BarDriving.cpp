@@ -4,13 +4,19 @@
 #include "Engine/Resolution/MembershipStore.h"
 #include "Engine/Resolution/SubSurfaceCoordinator.h"
 #include "Engine/Surface/BindingResolver.h"
+#include "Engine/Surface/PanelCornerShape.h"
+#include "Hosting/Materials/BarSurface.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Platform/UI/Layer.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Background/AssetLibrary.h"
+#include "Vorlane/Background/BarBackgroundSurfaceView.h"
 #include "Vorlane/Background/CanvasBridge.h"
+#include "Vorlane/Background/WebCanvasPort.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarSeamParts.h"
 #include "Vorlane/Controller/FocusModeController.h"
+#include "Vorlane/Controller/ProgramChromeCoordinator.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Controller/ProgramTowerCoordinator.h"
@@ -881,6 +887,145 @@ void forgetUserGroupRecord(const BarController& bar, std::string_view identityTo
     if (const auto& groups = bar.readout().userGroupStore) {
         groups->remove(identityToken);
     }
+}
+
+// Concealing the canvas and the panel, and the panel's surface
+
+void tellCanvasConcealed(const BarController& bar, bool concealed) {
+    platform::assertMainThread("driving.tellCanvasConcealed");
+    // The presence tells the canvas through the chrome's host, the program's chrome coordinator.
+    if (auto* host = dynamic_cast<ProgramChromeCoordinator*>(bar.chromeCoordinator().get())) {
+        host->setCanvasConcealed(concealed);
+    }
+}
+
+void concealPanel(const BarController& bar, PanelConcealPath path) {
+    platform::assertMainThread("driving.concealPanel");
+    const auto panel = panelOf(bar);
+    if (!panel) {
+        return;
+    }
+    switch (path) {
+    case PanelConcealPath::withdrawn:
+        panel->hide();
+        break;
+    case PanelConcealPath::alphaHidden:
+        panel->setAlphaHidden(true);
+        break;
+    case PanelConcealPath::slidOffEdge:
+        panel->enableAutoHide(bar.edge(), bar.readout().screen, false);
+        break;
+    }
+}
+
+void revealPanel(const BarController& bar, PanelConcealPath path) {
+    platform::assertMainThread("driving.revealPanel");
+    const auto panel = panelOf(bar);
+    if (!panel) {
+        return;
+    }
+    switch (path) {
+    case PanelConcealPath::withdrawn:
+        panel->show();
+        break;
+    case PanelConcealPath::alphaHidden:
+        panel->setAlphaHidden(false);
+        break;
+    case PanelConcealPath::slidOffEdge:
+        panel->revealForPointerAtEdge(false);
+        break;
+    }
+}
+
+void shapePanelCorners(const BarController& bar, const PanelCornerShape& shape) {
+    platform::assertMainThread("driving.shapePanelCorners");
+    if (const auto panel = panelOf(bar)) {
+        panel->applyCornerShape(shape);
+    }
+}
+
+struct HeldBackgroundSurface::Access {
+    static HeldBackgroundSurface of(std::shared_ptr<platform::View> surface) {
+        HeldBackgroundSurface held;
+        held.surface_ = std::move(surface);
+        held.taken_ = true;
+        return held;
+    }
+    static std::shared_ptr<platform::View> surface(HeldBackgroundSurface& held) {
+        return std::move(held.surface_);
+    }
+};
+
+HeldBackgroundSurface takeOffBackgroundSurface(const BarController& bar) {
+    platform::assertMainThread("driving.takeOffBackgroundSurface");
+    const auto panel = panelOf(bar);
+    if (!panel) {
+        return {};
+    }
+    auto held = HeldBackgroundSurface::Access::of(panel->installedBackgroundSurface());
+    panel->setBackgroundSurface(nullptr);
+    return held;
+}
+
+HeldBackgroundSurface wearCanvasAsBackground(const BarController& bar,
+                                             std::shared_ptr<HostedSurfaceContent> canvas) {
+    platform::assertMainThread("driving.wearCanvasAsBackground");
+    const auto panel = panelOf(bar);
+    if (!panel || !canvas) {
+        return {};
+    }
+    auto held = HeldBackgroundSurface::Access::of(panel->installedBackgroundSurface());
+    auto surface = std::make_shared<BarSurface>();
+    surface->setHosted(std::move(canvas));
+    panel->setBackgroundSurface(std::make_shared<BarBackgroundSurfaceView>(
+        std::move(surface), WebCanvasPort::hostedViews()));
+    return held;
+}
+
+void putBackBackgroundSurface(const BarController& bar, HeldBackgroundSurface held) {
+    platform::assertMainThread("driving.putBackBackgroundSurface");
+    const auto panel = panelOf(bar);
+    if (!panel || !held.holds()) {
+        return;
+    }
+    panel->setBackgroundSurface(HeldBackgroundSurface::Access::surface(held));
+}
+
+HeldPanel::HeldPanel(const DockEdge& edge, const ScreenMetrics& screen, double thickness) {
+    platform::assertMainThread("driving.HeldPanel");
+    BarPanelSubstrate::Services services;
+    services.displayAllowed = [] { return true; };
+    panel_ = std::make_unique<BarPanelSubstrate>(edge, screen, thickness, std::move(services));
+}
+
+HeldPanel::~HeldPanel() = default;
+
+const BarPanelSubstrate& HeldPanel::panel() const {
+    return *panel_;
+}
+
+void HeldPanel::tint(const CodableColor& color, double strength) {
+    platform::assertMainThread("driving.HeldPanel.tint");
+    panel_->setSurfaceTint(color, strength);
+}
+
+platform::Rect HeldPanel::contentBounds() const {
+    const auto content = panel_->contentContainerView();
+    return content ? content->bounds() : platform::Rect{};
+}
+
+double HeldPanel::backingScale() const {
+    return panel_->panel().backingScale();
+}
+
+std::optional<platform::SRGBColor> HeldPanel::contentBackground() const {
+    const auto content = panel_->contentContainerView();
+    return content ? content->layer()->model().backgroundColor : std::nullopt;
+}
+
+std::size_t HeldPanel::contentSubviewCount() const {
+    const auto content = panel_->contentContainerView();
+    return content ? content->subviews().size() : 0;
 }
 
 } // namespace vorlane::driving

@@ -20,6 +20,7 @@
 #include "Hosting/Settings/SettingsStepPresentation.h"
 #include "Hosting/SharedConfiguration/SharedConfigImportReview.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartSelection.h"
+#include "Platform/Geometry/Color.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Scheduling/Task.h"
 #include "Platform/Storage/UserDefaults.h"
@@ -33,6 +34,7 @@
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -45,7 +47,16 @@
 namespace vorlane {
 
 class BarController;
+class BarPanelSubstrate;
+class HostedSurfaceContent;
 class SettingsStepHeaderControls;
+struct DockEdge;
+struct PanelCornerShape;
+struct ScreenMetrics;
+
+namespace platform {
+class View;
+} // namespace platform
 
 namespace driving {
 
@@ -339,6 +350,77 @@ void arrangeLook(const BarController& bar, const RenderOverride& look, std::stri
                  const ItemIdentity& identity, const ContextKey& context);
 // The stored group record forgotten, as a bar state without it would leave it.
 void forgetUserGroupRecord(const BarController& bar, std::string_view identityToken);
+
+// Concealing the canvas and the panel, and the panel's surface
+
+// The bar's canvas page told that the bar is concealed (or shown again), as the bar's presence
+// tells it when the panel slides off its edge or is alpha-hidden and when it comes back; nothing
+// while the panel wears no canvas page, or on a bar without the program's canvas.
+void tellCanvasConcealed(const BarController& bar, bool concealed);
+
+// The ways the bar panel leaves the screen, each taken and undone as the bar's presence takes it:
+// withdrawn (ordered out) and shown again; alpha-hidden, as over a full-screen window, and shown
+// again; slid off the bar's edge of its screen at once, as the auto-hide slides it, and revealed
+// as the pointer reaching that edge reveals it. Nothing without the bar panel.
+enum class PanelConcealPath { withdrawn, alphaHidden, slidOffEdge };
+void concealPanel(const BarController& bar, PanelConcealPath path);
+void revealPanel(const BarController& bar, PanelConcealPath path);
+
+// The panel's outline given the corner shape, as the chrome's apply gives it the shape the
+// corner settings make; nothing without the bar panel.
+void shapePanelCorners(const BarController& bar, const PanelCornerShape& shape);
+
+// The background surface the bar panel wore before a check swapped it, held by the check to put
+// back: it keeps that surface alive while held and gives no way into it. It holds nothing when
+// the panel wore no surface, and a hold that put nothing aside puts nothing back.
+class HeldBackgroundSurface {
+public:
+    HeldBackgroundSurface() = default;
+    // The swap put the panel's earlier surface (or its lack of one) aside.
+    bool holds() const { return taken_; }
+    // For the driving port's own definitions alone.
+    struct Access;
+
+private:
+    std::shared_ptr<platform::View> surface_;
+    bool taken_ = false;
+};
+// The panel's background surface taken off, leaving the panel bare, as an apply that installs
+// nothing leaves it; or a canvas the check made (through inspection::makeProgramCanvasPort) worn
+// in its place, in a surface view made and shown as the bar makes one for a canvas material.
+// Either answers what the panel wore before; both hold nothing, doing nothing, without the bar
+// panel, and wearing holds nothing for a null canvas.
+HeldBackgroundSurface takeOffBackgroundSurface(const BarController& bar);
+HeldBackgroundSurface wearCanvasAsBackground(const BarController& bar,
+                                             std::shared_ptr<HostedSurfaceContent> canvas);
+// What the panel wore before the swap put back in place of what it wears now.
+void putBackBackgroundSurface(const BarController& bar, HeldBackgroundSurface held);
+
+// A bar panel made anew for a check, withdrawn along the edge of the screen's visible frame,
+// `thickness` points thick, its display allowed, standing on no bar and held by the check: lent
+// as a const panel to the inspection's readings of a panel, tinted as the chrome's apply tints
+// the bar's panel, and read as values. Main thread only.
+class HeldPanel final {
+public:
+    HeldPanel(const DockEdge& edge, const ScreenMetrics& screen, double thickness);
+    ~HeldPanel();
+    HeldPanel(const HeldPanel&) = delete;
+    HeldPanel& operator=(const HeldPanel&) = delete;
+
+    const BarPanelSubstrate& panel() const;
+    // The tint laid over the panel's surface, its strength from 0 to 1.
+    void tint(const CodableColor& color, double strength);
+    // The bounds of the panel's content (empty without it), its window's backing scale, the
+    // background color of its content's own layer (none without content or a color), and how
+    // many views its content holds.
+    platform::Rect contentBounds() const;
+    double backingScale() const;
+    std::optional<platform::SRGBColor> contentBackground() const;
+    std::size_t contentSubviewCount() const;
+
+private:
+    std::unique_ptr<BarPanelSubstrate> panel_;
+};
 
 } // namespace driving
 

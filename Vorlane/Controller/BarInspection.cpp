@@ -1694,6 +1694,25 @@ bool keymapMonitorInstalled(const BarController& bar) {
     return bar.readout().keymapMonitorInstalled;
 }
 
+// The canvas's pointer feed
+
+bool canvasTakesPointerFeed(const BarController& bar) {
+    platform::assertMainThread("inspection.canvasTakesPointerFeed");
+    const auto settings =
+        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator());
+    return settings && settings->canPushPointerFeed();
+}
+
+std::optional<platform::MonotonicInstant> lastPointerFeedPush(const BarController& bar) {
+    platform::assertMainThread("inspection.lastPointerFeedPush");
+    const auto router = seam::routerOf(bar);
+    return router ? router->lastPointerFeedPush : std::nullopt;
+}
+
+std::string canvasConcealmentScript(bool concealed) {
+    return CanvasBridgeScript::concealment(concealed);
+}
+
 } // namespace inspection
 
 } // namespace vorlane

@@ -841,6 +841,17 @@ bool gestureSettlePending(const BarController& bar);
 // The key monitor outside the program's own windows is installed.
 bool keymapMonitorInstalled(const BarController& bar);
 
+// The canvas's pointer feed
+
+// The bar would push the pointer to its canvas page now: a canvas worn and drawn, the feed's
+// setting on; false on a bar without the program's canvas.
+bool canvasTakesPointerFeed(const BarController& bar);
+// When the bar last pushed the pointer to its canvas page, on its executor's clock; none before
+// the first push, or on a bar without the program's input router.
+std::optional<platform::MonotonicInstant> lastPointerFeedPush(const BarController& bar);
+// The script the bar evaluates in its canvas page to tell it the bar is concealed or shown.
+std::string canvasConcealmentScript(bool concealed);
+
 } // namespace inspection
 
 } // namespace vorlane

@@ -1,21 +1,20 @@
 // Telling the bar's canvas that the bar is concealed or revealed, as the vector picture leg's
-// timeline measurements do: the page of a worn pick is sent the concealment call through the
-// settings coordinator's bridge, and nothing is sent once no canvas page is worn.
+// timeline measurements do through the driving port: the page of a worn pick is sent the
+// concealment call, and nothing is sent once no canvas page is worn.
 #include "Probes/BarMedia/SvgTimelineReadings.h"
 
-#include "Platform/Scheduling/Worker.h"
 #include "Probes/BarMedia/SvgBackgroundLeg.h"
-#include "Probes/Kit/ProbeBytes.h"
-#include "Vorlane/Background/CanvasBridge.h"
-#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
-#include "tests/Support/ScratchFolder.h"
+#include "Probes/Kit/ProbeBarController.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
+#include "tests/Probes/Kit/ProbeKitTestSupport.h"
 #include "tests/Vorlane/Background/RecordingCanvasPage.h"
-#include "tests/Vorlane/Controller/ControllerFakes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
-
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,53 +40,43 @@ public:
     std::vector<std::shared_ptr<PageCanvas>> canvases;
 };
 
-class SvgCanvasConcealment : public vorlane::test_support::ControllerHarness {
+class SvgCanvasConcealment : public test_support::ProbeKitSuite {
 protected:
     void TearDown() override {
-        if (input && input->clickMonitor) {
-            input->clickMonitor->dispose();
+        if (controller) {
+            tearDownProbeBar(controller);
         }
-        settings.reset();
-        ControllerHarness::TearDown();
+        controller.reset();
+        ProbeKitSuite::TearDown();
     }
 
     void start() {
-        build();
-        BackgroundServices background;
-        background.assets = assets;
-        background.measurements = AssetMeasurements::create(scratch.path(), worker, executor);
-        background.worker = &worker;
-        background.canvases = port;
-        settings = std::make_shared<ProgramSettingsCoordinator>(*settingsParts, executor,
-                                                                std::move(background));
-        settings->link(controller->coordinatorLinks());
-        controller->start();
-        executor.runUntilIdle();
+        std::filesystem::create_directories(scratch.path() / "media");
+        auto staged = stage();
+        staged.base = [this] {
+            auto made = base();
+            made.inputs.background.assets = assets;
+            made.inputs.background.measurements =
+                AssetMeasurements::create(scratch.path() / "media", worker, executor);
+            made.inputs.background.worker = &worker;
+            made.inputs.background.canvases = port;
+            return std::optional<ProgramBarBase>(std::move(made));
+        };
+        controller = settle(makeProbeBarController(fixture.windows, fixture.spaces, false, staged));
+        ASSERT_NE(controller, nullptr);
     }
 
-    // The quadrant fixture stored and worn; the page it is drawn in.
+    // The quadrant fixture picked and worn; the page it is drawn in, the last one the bar made.
     std::shared_ptr<PageCanvas> wearQuadrant() {
-        auto write = assets->store(makeUTF8Data(SvgLeg::quadrantFixture()));
-        executor.runUntilIdle();
-        const auto host = settings->barHost().lock();
-        EXPECT_NE(host, nullptr);
-        if (!host) {
+        const auto file = scratch.path() / "quadrant.svg";
+        std::ofstream(file) << SvgLeg::quadrantFixture();
+        const auto picked = settle(driving::pickMedia(*controller, file.string()));
+        EXPECT_EQ(picked.kind, BarMediaPickOutcome::Kind::adopted);
+        if (picked.kind != BarMediaPickOutcome::Kind::adopted || port->canvases.empty() ||
+            !inspection::wearsBackgroundSurface(*controller)) {
             return nullptr;
         }
-        host->setPinnedMaterial(BarMaterial::image(
-            ImageRef::file(write.result().hash), MediaFill::stretch, BarMaterial::defaultFallback));
-        settings->applyBarMaterial();
-        executor.runUntilIdle();
-        const auto& surface = settings->background()->installedSurface();
-        if (!surface) {
-            return nullptr;
-        }
-        for (const auto& canvas : port->canvases) {
-            if (surface->hosted() == canvas) {
-                return canvas;
-            }
-        }
-        return nullptr;
+        return port->canvases.back();
     }
 
     // What the page was asked to run after `from`, each answered.
@@ -98,11 +87,11 @@ protected:
         return {page.scripts.begin() + std::ptrdiff_t(from), page.scripts.end()};
     }
 
-    platform::InlineWorker worker;
-    vorlane::test_support::ScratchFolder scratch;
-    std::shared_ptr<AssetStore> assets = std::make_shared<AssetStore>(scratch.path(), worker);
+    test_support::FixtureServices fixture;
+    std::shared_ptr<AssetStore> assets =
+        std::make_shared<AssetStore>(scratch.path() / "media", worker);
     std::shared_ptr<RecordingPort> port = std::make_shared<RecordingPort>();
-    std::shared_ptr<ProgramSettingsCoordinator> settings;
+    std::shared_ptr<BarController> controller;
 };
 
 TEST_F(SvgCanvasConcealment, TheWornPickIsToldConcealedAndThenRevealed) {
@@ -111,28 +100,28 @@ TEST_F(SvgCanvasConcealment, TheWornPickIsToldConcealedAndThenRevealed) {
     ASSERT_NE(page, nullptr);
     const std::size_t before = scriptsSince(*page, 0).size();
 
-    setInstalledCanvasConcealed(*settings, true);
+    driving::tellCanvasConcealed(*controller, true);
     EXPECT_EQ(scriptsSince(*page, before),
-              std::vector<std::string>{CanvasBridgeScript::concealment(true)});
-    setInstalledCanvasConcealed(*settings, false);
+              std::vector<std::string>{inspection::canvasConcealmentScript(true)});
+    driving::tellCanvasConcealed(*controller, false);
     EXPECT_EQ(scriptsSince(*page, before + 1),
-              std::vector<std::string>{CanvasBridgeScript::concealment(false)});
+              std::vector<std::string>{inspection::canvasConcealmentScript(false)});
 }
 
 TEST_F(SvgCanvasConcealment, NothingIsToldOnceNoCanvasPageIsWorn) {
     start();
     const auto page = wearQuadrant();
     ASSERT_NE(page, nullptr);
-    settings->removeInstalledBarSurface();
+    controller->settingsCoordinator()->removeInstalledBarSurface();
     executor.runUntilIdle();
     const std::size_t before = scriptsSince(*page, 0).size();
 
-    setInstalledCanvasConcealed(*settings, true);
+    driving::tellCanvasConcealed(*controller, true);
     executor.runUntilIdle();
     EXPECT_TRUE(scriptsSince(*page, before).empty());
     for (const auto& canvas : port->canvases) {
         for (const auto& script : canvas->scripts) {
-            EXPECT_NE(script, CanvasBridgeScript::concealment(true));
+            EXPECT_NE(script, inspection::canvasConcealmentScript(true));
         }
     }
 }

@@ -3,12 +3,13 @@
 #include "Probes/Kit/PanelPixelCapture.h"
 
 #include "Engine/Geometry/ScreenMetrics.h"
+#include "Engine/Layout/DockEdge.h"
 #include "Platform/UI/Appearance.h"
 #include "Platform/UI/Images.h"
 #include "Platform/UI/Layer.h"
 #include "Platform/UI/PngEncoding.h"
 #include "Platform/UI/View.h"
-#include "Vorlane/Surface/BarPanelSubstrate.h"
+#include "Vorlane/Controller/BarDriving.h"
 #include "tests/Vorlane/Surface/SurfaceFixture.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,15 @@ namespace {
 
 using platform::SRGBColor;
 
-class PanelPixelCaptureTest : public vorlane::test_support::SurfaceFixture {};
+class PanelPixelCaptureTest : public vorlane::test_support::SurfaceFixture {
+protected:
+    // A bar panel of the check's own along the bottom of a 1440 x 900 screen.
+    static driving::HeldPanel heldPanel() {
+        const ScreenMetrics screen{platform::Rect{{0, 0}, {1440, 900}},
+                                   platform::Rect{{0, 0}, {1440, 875}}};
+        return driving::HeldPanel(DockEdge{Orientation::horizontal, CrossSide::end}, screen, 60);
+    }
+};
 
 std::uint32_t opaqueWord(const SRGBColor& color) {
     const auto byte = [](double channel) { return std::uint32_t(channel * 255 + 0.5); };
@@ -63,56 +72,42 @@ TEST_F(PanelPixelCaptureTest, AViewWithoutWidthOrHeightGivesNothingAndLeavesItsL
 }
 
 TEST_F(PanelPixelCaptureTest, ThePanelsOwnPixelsComeAsMeasurableBytesAndAsAPng) {
-    const ScreenMetrics screen{platform::Rect{{0, 0}, {1440, 900}},
-                               platform::Rect{{0, 0}, {1440, 875}}};
-    BarPanelSubstrate::Services services;
-    services.displayAllowed = [] { return true; };
-    BarPanelSubstrate panel(DockEdge{Orientation::horizontal, CrossSide::end}, screen, 60,
-                            services);
-    const auto content = panel.contentContainerView();
-    ASSERT_NE(content, nullptr);
-    const auto before = content->layer()->model().backgroundColor;
+    const auto held = heldPanel();
+    const auto bounds = held.contentBounds();
+    ASSERT_GT(bounds.size.width, 0);
+    ASSERT_GT(bounds.size.height, 0);
+    const auto before = held.contentBackground();
 
-    const auto rep = panelPixelsRep(panel);
+    const auto rep = panelPixelsRep(held.panel());
     ASSERT_TRUE(rep);
-    const double scale = panel.panel().backingScale();
-    EXPECT_EQ(rep->pixelsWide, int(content->bounds().size.width * scale));
-    EXPECT_EQ(rep->pixelsHigh, int(content->bounds().size.height * scale));
-    EXPECT_EQ(content->layer()->model().backgroundColor, before);
+    const double scale = held.backingScale();
+    EXPECT_EQ(rep->pixelsWide, int(bounds.size.width * scale));
+    EXPECT_EQ(rep->pixelsHigh, int(bounds.size.height * scale));
+    EXPECT_EQ(held.contentBackground(), before);
 
-    const auto png = ownPixelsPNG(panel);
+    const auto png = ownPixelsPNG(held.panel());
     ASSERT_TRUE(png);
     const auto size = platform::Images::sizeOf(*png);
     ASSERT_TRUE(size);
     EXPECT_EQ(size->pixelWidth, rep->pixelsWide);
     EXPECT_EQ(size->pixelHeight, rep->pixelsHigh);
-    EXPECT_EQ(content->layer()->model().backgroundColor, before);
+    EXPECT_EQ(held.contentBackground(), before);
 }
 
 TEST_F(PanelPixelCaptureTest, TheSeeThroughCountReadsThePanelsOwnBackgroundPixels) {
-    const ScreenMetrics screen{platform::Rect{{0, 0}, {1440, 900}},
-                               platform::Rect{{0, 0}, {1440, 875}}};
-    BarPanelSubstrate::Services services;
-    services.displayAllowed = [] { return true; };
-    BarPanelSubstrate panel(DockEdge{Orientation::horizontal, CrossSide::end}, screen, 60,
-                            services);
+    auto held = heldPanel();
     // A bare panel answers with its floor fill: opaque, until a clear tint takes it over.
-    EXPECT_EQ(backgroundTranslucency(panel), 0);
-    panel.setSurfaceTint(CodableColor{0, 0, 1, 0}, 1);
-    EXPECT_EQ(backgroundTranslucency(panel), 1);
+    EXPECT_EQ(backgroundTranslucency(held.panel()), 0);
+    held.tint(CodableColor{0, 0, 1, 0}, 1);
+    EXPECT_EQ(backgroundTranslucency(held.panel()), 1);
 }
 
 TEST_F(PanelPixelCaptureTest, ASelfDrawnFillIsSampledAtItsMiddleAndTakenOutAgain) {
-    const ScreenMetrics screen{platform::Rect{{0, 0}, {1440, 900}},
-                               platform::Rect{{0, 0}, {1440, 875}}};
-    BarPanelSubstrate::Services services;
-    services.displayAllowed = [] { return true; };
-    BarPanelSubstrate panel(DockEdge{Orientation::horizontal, CrossSide::end}, screen, 60,
-                            services);
-    const auto subviewsBefore = panel.contentContainerView()->subviews().size();
-    EXPECT_EQ(sampleSelfDrawnFill(panel, CodableColor{0.05, 0.15, 0.95, 1}),
+    const auto held = heldPanel();
+    const auto subviewsBefore = held.contentSubviewCount();
+    EXPECT_EQ(sampleSelfDrawnFill(held.panel(), CodableColor{0.05, 0.15, 0.95, 1}),
               (std::array<std::uint8_t, 3>{13, 38, 242}));
-    EXPECT_EQ(panel.contentContainerView()->subviews().size(), subviewsBefore);
+    EXPECT_EQ(held.contentSubviewCount(), subviewsBefore);
 }
 
 TEST_F(PanelPixelCaptureTest, OnlyAFillOfTheWindowBackgroundIsBeyondThePicturesReach) {

@@ -8,12 +8,8 @@
 #include "Hosting/Materials/BundledMaterialExtension.h"
 #include "Probes/BarMedia/SvgBackgroundLeg.h"
 #include "Probes/Kit/ProbeBarController.h"
-#include "Probes/Kit/ProbeBytes.h"
-#include "Probes/Kit/ProgramCoordinators.h"
-#include "Vorlane/Background/CanvasBridge.h"
-#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
-#include "Vorlane/Input/InputRouter.h"
-#include "Vorlane/Surface/BarPanelSubstrate.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 #include "tests/Vorlane/Background/RecordingCanvasPage.h"
 
@@ -21,7 +17,7 @@
 
 #include <chrono>
 #include <filesystem>
-#include <functional>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -157,34 +153,22 @@ protected:
         };
         controller = settle(makeProbeBarController(fixture.windows, fixture.spaces, false, staged));
         ASSERT_NE(controller, nullptr);
-        panel = barPanelOf(*controller);
-        router = programInputRouterOf(*controller);
-        settings = std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
-            controller->settingsCoordinator());
-        ASSERT_NE(panel, nullptr);
-        ASSERT_NE(router, nullptr);
-        ASSERT_NE(settings, nullptr);
+        ASSERT_TRUE(inspection::panelFrame(*controller));
+        ASSERT_TRUE(inspection::dragSession(*controller)) << "the program's input router";
+        ASSERT_TRUE(inspection::wearsProgramMedia(*controller));
     }
 
-    // A stored picture worn as the bar's background; the page it is drawn in.
+    // A picture picked and worn as the bar's background; the page it is drawn in, the last one
+    // the bar made.
     std::shared_ptr<PageCanvas> wearPicture() {
-        auto write = assets->store(makeUTF8Data(SvgLeg::quadrantFixture()));
-        executor.runUntilIdle();
-        const auto host = settings->barHost().lock();
-        if (!host) {
+        const auto file = scratch.path() / "quadrant.svg";
+        std::ofstream(file) << SvgLeg::quadrantFixture();
+        const auto picked = settle(driving::pickMedia(*controller, file.string()));
+        if (picked.kind != BarMediaPickOutcome::Kind::adopted || port->canvases.empty() ||
+            !inspection::wearsBackgroundSurface(*controller)) {
             return nullptr;
         }
-        host->setPinnedMaterial(BarMaterial::image(
-            ImageRef::file(write.result().hash), MediaFill::stretch, BarMaterial::defaultFallback));
-        settings->applyBarMaterial();
-        executor.runUntilIdle();
-        const auto& surface = settings->background()->installedSurface();
-        for (const auto& canvas : port->canvases) {
-            if (surface && surface->hosted() == canvas) {
-                return canvas;
-            }
-        }
-        return nullptr;
+        return port->canvases.back();
     }
 
     // The pointer pushes the page was asked to run, each answered.
@@ -201,23 +185,34 @@ protected:
         return pushes;
     }
 
-    // One move at the point; whether the router took it as a push.
+    // What the bar pushes to its page for a page point and over-bar flag.
+    static std::string pointerPush(double x, double y, bool overBar) {
+        return inspection::canvasCallScript("__vorlaneSetPointer", {x, y, overBar});
+    }
+
+    // One move at the point, long enough after any earlier push that it is not coalesced into
+    // it; whether the bar took it as a push.
     bool moveOnce(platform::Point point) {
-        router->lastPointerFeedPush.reset();
-        router->updateOverlapHover(point);
-        return router->lastPointerFeedPush.has_value();
+        executor.advanceBy(20ms);
+        const auto before = inspection::lastPointerFeedPush(*controller);
+        driving::movePointer(*controller, point);
+        const auto after = inspection::lastPointerFeedPush(*controller);
+        return after && after != before;
     }
 
     void writePointerFeed(std::string value) {
         const std::string key(BundledMaterialExtension::pointerFeedConfigKey);
         settle(controller->settingsStore()->writer()->setString(std::move(value), key,
                                                                 builtin::materials));
-        settings->applyChromeChange(builtin::materials, key);
+        driving::applyChromeChange(*controller, builtin::materials, key);
         executor.runUntilIdle();
     }
 
+    platform::Rect panelFrame() const {
+        return inspection::panelTargetFrame(*controller).value_or(platform::Rect{});
+    }
     platform::Point middle() const {
-        const auto frame = panel->panelFrame();
+        const auto frame = panelFrame();
         return {frame.midX(), frame.midY()};
     }
 
@@ -226,65 +221,69 @@ protected:
         std::make_shared<AssetStore>(scratch.path() / "media", worker);
     std::shared_ptr<RecordingPort> port = std::make_shared<RecordingPort>();
     std::shared_ptr<BarController> controller;
-    std::shared_ptr<BarPanelSubstrate> panel;
-    std::shared_ptr<input::InputRouter> router;
-    std::shared_ptr<ProgramSettingsCoordinator> settings;
 };
 
 TEST_F(PointerFeedBar, AMoveReachesTheWornPageAsItsPagePointAndFlag) {
     build();
     const auto page = wearPicture();
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(settings->canPushPointerFeed());
+    ASSERT_TRUE(inspection::canvasTakesPointerFeed(*controller));
     const std::size_t before = pointerScripts(*page).size();
 
     // The panel's frame is read right before each move: a move over the bar may lay it out again.
-    router->lastPointerFeedPush.reset();
-    const auto over = panel->panelFrame();
-    router->updateOverlapHover({over.midX(), over.midY()});
+    executor.advanceBy(20ms);
+    const auto over = panelFrame();
+    driving::movePointer(*controller, {over.midX(), over.midY()});
     executor.runUntilIdle();
     executor.advanceBy(20ms);
-    const auto away = panel->panelFrame();
-    router->updateOverlapHover({away.midX(), away.maxY() + 5000.0});
+    const auto away = panelFrame();
+    driving::movePointer(*controller, {away.midX(), away.maxY() + 5000.0});
     executor.runUntilIdle();
 
     const auto pushes = pointerScripts(*page);
     ASSERT_EQ(pushes.size(), before + 2);
     // Page points count from the panel's top left: half its height over it, 5000 above its top
     // edge off it.
-    EXPECT_EQ(pushes[before],
-              CanvasBridgeScript::pointer(over.midX() - over.origin.x,
+    EXPECT_EQ(pushes[before], pointerPush(over.midX() - over.origin.x,
                                           over.size.height - (over.midY() - over.origin.y), true));
-    EXPECT_EQ(pushes[before + 1],
-              CanvasBridgeScript::pointer(away.midX() - away.origin.x, -5000, false));
+    EXPECT_EQ(pushes[before + 1], pointerPush(away.midX() - away.origin.x, -5000, false));
 }
 
 TEST_F(PointerFeedBar, MovesCloserThanSixteenMillisecondsApartPushOnce) {
     build();
     const auto page = wearPicture();
     ASSERT_NE(page, nullptr);
-    router->lastPointerFeedPush.reset();
+    executor.advanceBy(20ms);
     const std::size_t before = pointerScripts(*page).size();
 
     for (int move = 0; move < 50; ++move) {
-        router->updateOverlapHover(middle());
+        driving::movePointer(*controller, middle());
     }
     executor.advanceBy(10ms);
-    router->updateOverlapHover(middle());
+    driving::movePointer(*controller, middle());
     executor.runUntilIdle();
     EXPECT_EQ(pointerScripts(*page).size(), before + 1);
 
     executor.advanceBy(6ms);
-    router->updateOverlapHover(middle());
+    driving::movePointer(*controller, middle());
     executor.runUntilIdle();
     EXPECT_EQ(pointerScripts(*page).size(), before + 2);
 }
 
 TEST_F(PointerFeedBar, WithoutAWornSurfaceTheFeedCostsNothing) {
     build();
-    panel->setBackgroundSurface(nullptr);
-    EXPECT_FALSE(settings->canPushPointerFeed());
+    const auto page = wearPicture();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(moveOnce(middle()));
+    auto held = driving::takeOffBackgroundSurface(*controller);
+    EXPECT_TRUE(held.holds());
+    EXPECT_FALSE(inspection::wearsBackgroundSurface(*controller));
+    EXPECT_FALSE(inspection::canvasTakesPointerFeed(*controller));
     EXPECT_FALSE(moveOnce(middle()));
+
+    driving::putBackBackgroundSurface(*controller, std::move(held));
+    EXPECT_TRUE(inspection::canvasTakesPointerFeed(*controller));
+    EXPECT_TRUE(moveOnce(middle()));
 }
 
 TEST_F(PointerFeedBar, TheSettingOffStopsTheFeedAndOnAgainResumesIt) {
@@ -294,13 +293,13 @@ TEST_F(PointerFeedBar, TheSettingOffStopsTheFeedAndOnAgainResumesIt) {
     const std::size_t before = pointerScripts(*page).size();
 
     writePointerFeed("false");
-    EXPECT_FALSE(settings->canPushPointerFeed());
+    EXPECT_FALSE(inspection::canvasTakesPointerFeed(*controller));
     EXPECT_FALSE(moveOnce(middle()));
     executor.runUntilIdle();
     EXPECT_EQ(pointerScripts(*page).size(), before);
 
     writePointerFeed("true");
-    EXPECT_TRUE(settings->canPushPointerFeed());
+    EXPECT_TRUE(inspection::canvasTakesPointerFeed(*controller));
     EXPECT_TRUE(moveOnce(middle()));
 }
 
@@ -308,28 +307,19 @@ TEST_F(PointerFeedBar, EachConcealmentStopsTheFeedUntilThePanelIsBack) {
     build();
     const auto page = wearPicture();
     ASSERT_NE(page, nullptr);
-    const auto edge = controller->edge();
-    const auto screen = controller->readout().screen;
-    struct Concealment {
-        const char* mode;
-        std::function<void()> conceal;
-        std::function<void()> reveal;
+    const std::vector<std::pair<const char*, driving::PanelConcealPath>> concealments = {
+        {"withdrawn", driving::PanelConcealPath::withdrawn},
+        {"alpha-hidden", driving::PanelConcealPath::alphaHidden},
+        {"slid-off-edge", driving::PanelConcealPath::slidOffEdge},
     };
-    const std::vector<Concealment> concealments = {
-        {"withdrawn", [this] { panel->hide(); }, [this] { panel->show(); }},
-        {"alpha-hidden", [this] { panel->setAlphaHidden(true); },
-         [this] { panel->setAlphaHidden(false); }},
-        {"slid-off-edge", [&] { panel->enableAutoHide(edge, screen, false); },
-         [this] { panel->revealForPointerAtEdge(false); }},
-    };
-    for (const auto& concealment : concealments) {
+    for (const auto& [mode, path] : concealments) {
         const auto point = middle();
-        concealment.conceal();
-        EXPECT_FALSE(settings->canPushPointerFeed()) << concealment.mode;
-        EXPECT_FALSE(moveOnce(point)) << concealment.mode;
-        concealment.reveal();
-        EXPECT_TRUE(settings->canPushPointerFeed()) << concealment.mode;
-        EXPECT_TRUE(moveOnce(point)) << concealment.mode;
+        driving::concealPanel(*controller, path);
+        EXPECT_FALSE(inspection::canvasTakesPointerFeed(*controller)) << mode;
+        EXPECT_FALSE(moveOnce(point)) << mode;
+        driving::revealPanel(*controller, path);
+        EXPECT_TRUE(inspection::canvasTakesPointerFeed(*controller)) << mode;
+        EXPECT_TRUE(moveOnce(point)) << mode;
     }
 }
 
