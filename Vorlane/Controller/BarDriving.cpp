@@ -4,7 +4,9 @@
 #include "Engine/Surface/BindingResolver.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Background/AssetLibrary.h"
+#include "Vorlane/Background/BarBackgroundSurfaceView.h"
 #include "Vorlane/Background/CanvasBridge.h"
+#include "Vorlane/Background/WebCanvasPort.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarSeamParts.h"
 #include "Vorlane/Controller/FocusModeController.h"
@@ -887,6 +889,39 @@ void withdrawPanel(const BarController& bar, bool withdrawn) {
         panel->hide();
     } else {
         panel->show();
+    }
+}
+
+namespace {
+
+// What a check's own surface took the place of, kept with the check's surface and its view.
+struct SurfaceSwap {
+    std::shared_ptr<platform::View> takenOut;
+    std::shared_ptr<BarSurface> worn;
+    std::shared_ptr<platform::View> wornView;
+};
+
+} // namespace
+
+TakenOutSurface wearCheckSurface(const BarController& bar, std::shared_ptr<BarSurface> surface) {
+    platform::assertMainThread("driving.wearCheckSurface");
+    auto swap = std::make_shared<SurfaceSwap>();
+    const auto panel = panelOf(bar);
+    swap->takenOut = panel ? panel->installedBackgroundSurface() : nullptr;
+    swap->worn = surface;
+    swap->wornView = std::make_shared<BarBackgroundSurfaceView>(std::move(surface),
+                                                                WebCanvasPort::hostedViews());
+    if (panel) {
+        panel->setBackgroundSurface(swap->wornView);
+    }
+    return swap;
+}
+
+void putBackBackgroundSurface(const BarController& bar, TakenOutSurface taken) {
+    platform::assertMainThread("driving.putBackBackgroundSurface");
+    const auto swap = std::static_pointer_cast<const SurfaceSwap>(taken);
+    if (const auto panel = panelOf(bar)) {
+        panel->setBackgroundSurface(swap ? swap->takenOut : nullptr);
     }
 }
 

@@ -41,6 +41,7 @@
 namespace vorlane {
 
 class BarController;
+class BarSurface;
 class SettingsStepHeaderControls;
 
 namespace driving {
@@ -332,6 +333,14 @@ platform::Task<void> tickCanvasWatchdog(const BarController& bar);
 // The bar panel withdrawn from the screen (ordered out, its canvas told it is concealed) or
 // brought back, as the shell withdraws the bar and shows it again; nothing without the bar panel.
 void withdrawPanel(const BarController& bar, bool withdrawn);
+// A surface of the check's own (its canvas made through a port inspection::makeProgramCanvasPort
+// made) shown by the bar panel in place of the background surface it has installed, in a view
+// made as the background makes one for a surface it wears. The handle keeps the surface taken
+// out and the check's own while held; putting it back shows the surface taken out again (none:
+// the panel shows none) and lets the check's go. Nothing without the bar panel.
+using TakenOutSurface = std::shared_ptr<const void>;
+TakenOutSurface wearCheckSurface(const BarController& bar, std::shared_ptr<BarSurface> surface);
+void putBackBackgroundSurface(const BarController& bar, TakenOutSurface taken);
 
 } // namespace driving
 
