@@ -330,8 +330,9 @@ void applyBarMaterial(const BarController& bar);
 // reading taken now, as the loop takes one every interval. Nothing without the program's watchdog.
 void stopCanvasWatchdogLoop(const BarController& bar);
 platform::Task<void> tickCanvasWatchdog(const BarController& bar);
-// The bar panel withdrawn from the screen (ordered out, its canvas told it is concealed) or
-// brought back, as the shell withdraws the bar and shows it again; nothing without the bar panel.
+// The bar panel withdrawn from the screen (ordered out, its background surface hidden and its
+// canvas's frames held) or shown again, as the bar withdraws itself when its presence is never
+// shown and shows itself again; nothing without the bar panel.
 void withdrawPanel(const BarController& bar, bool withdrawn);
 // A surface of the check's own (its canvas made through a port inspection::makeProgramCanvasPort
 // made) shown by the bar panel in place of the background surface it has installed, in a view
