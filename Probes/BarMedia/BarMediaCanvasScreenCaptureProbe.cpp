@@ -10,8 +10,6 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/Storage/AtomicFile.h"
-#include "Platform/UI/CanvasHostView.h"
-#include "Platform/Web/WebCanvasView.h"
 #include "Probes/BarMedia/CanvasCaptureKit.h"
 #include "Probes/BarMedia/CanvasCaptureVideoLegs.h"
 #include "Probes/BarMedia/CanvasPageScripts.h"
@@ -22,11 +20,10 @@
 #include "Probes/Kit/ProbeFixtureFiles.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Probes/Kit/ProgramCoordinators.h"
-#include "Vorlane/Background/BarBackgroundSurfaceView.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
-#include "Vorlane/Surface/BarPanelSubstrate.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/ControllerPorts.h"
 
 #include <chrono>
 #include <exception>
@@ -52,13 +49,12 @@ constexpr auto pinPollPause = 25ms;
 constexpr auto pinPollDeadline = 5s;
 constexpr auto canvasLoadTimeout = 5s;
 
-// Everything the legs share: one bar, one coordinator, one scratch asset store, one failure list.
+// Everything the legs share: one bar, one scratch asset store, one failure list.
 struct CaptureRun {
     ProbeRun probe;
     ProbeReport report;
     CriterionFailureList failures;
     StoreProbeBar bar;
-    std::shared_ptr<ProgramSettingsCoordinator> coordinator;
     PanelOnScreen panel;
     std::optional<fs::path> evidence;
     // The captured picture of each fill mode; unmeasured or failed captures have none.
@@ -71,18 +67,14 @@ struct CaptureRun {
         reportProbeCriterionIntoTrackedList(report, name, passed, detail, failures);
     }
     fs::path fixture(std::string_view name) const { return bar.root / std::string(name); }
-    std::optional<BarMaterial> pin() const {
-        const auto host = coordinator->barHost().lock();
-        return host ? host->pinnedMaterial() : std::nullopt;
+    std::optional<BarMaterial> pin() const { return inspection::pinnedMaterial(*bar.controller); }
+    void setPin(BarMaterial material) const { driving::pinMaterial(*bar.controller, material); }
+    inspection::ViewInstance installedSurface() const {
+        return inspection::backgroundSurfaceInstance(*bar.controller);
     }
-    void setPin(BarMaterial material) const {
-        if (const auto host = coordinator->barHost().lock()) {
-            host->setPinnedMaterial(std::move(material));
-        }
-    }
-    std::shared_ptr<platform::View> installedSurface() const {
-        const auto panel = barPanelOf(*bar.controller);
-        return panel ? panel->installedBackgroundSurface() : nullptr;
+    BarMediaSummary canvasKind() const {
+        const auto& settings = bar.controller->settingsCoordinator();
+        return settings ? settings->backgroundCanvasKind() : BarMediaSummary::nothingChosen();
     }
 };
 
@@ -137,7 +129,7 @@ platform::Task<void> writeMode(std::shared_ptr<CaptureRun> run, MediaFill mode) 
         const std::string extension = builtin::materials;
         co_await writer->setString(token, key, extension);
     }
-    run->coordinator->applyChromeChange(builtin::materials, key);
+    driving::applyChromeChange(*run->bar.controller, builtin::materials, key);
     auto& executor = *run->probe.executor;
     const auto deadline = executor.now() + pinPollDeadline;
     for (;;) {
@@ -207,12 +199,12 @@ platform::Task<void> legB(std::shared_ptr<CaptureRun> run) {
 
 // The canvas the panel wears, waited for up to `timeout`: the bar installs a pick's canvas once
 // its file has been measured, a moment after the pick lands.
-platform::Task<std::shared_ptr<platform::WebCanvasView>>
-waitForInstalledCanvas(std::shared_ptr<CaptureRun> run, platform::Duration timeout) {
+platform::Task<inspection::WornCanvasPage> waitForInstalledCanvas(std::shared_ptr<CaptureRun> run,
+                                                                  platform::Duration timeout) {
     auto& executor = *run->probe.executor;
     const auto deadline = executor.now() + timeout;
     for (;;) {
-        auto view = canvasWebViewOf(run->installedSurface());
+        auto view = inspection::wornCanvasPage(*run->bar.controller);
         if (view || executor.now() >= deadline) {
             co_return view;
         }
@@ -237,7 +229,7 @@ platform::Task<bool> waitForNoSurface(std::shared_ptr<CaptureRun> run, platform:
 
 platform::Task<BarMediaPickOutcome> adoptScreenCapture(std::shared_ptr<CaptureRun> run,
                                                        fs::path path) {
-    co_return co_await run->coordinator->adoptPickedMedia(path.string());
+    co_return co_await driving::pickMedia(*run->bar.controller, path.string());
 }
 
 platform::Task<void> legC(std::shared_ptr<CaptureRun> run) {
@@ -282,16 +274,16 @@ platform::Task<void> legC(std::shared_ptr<CaptureRun> run) {
 
 platform::Task<void> legD(std::shared_ptr<CaptureRun> run) {
     run->setPin(unreadableMaterial("bytes nobody stored"));
-    run->coordinator->applyBarMaterial();
+    driving::applyBarMaterial(*run->bar.controller);
     const bool noSurface = co_await waitForNoSurface(run, canvasLoadTimeout);
     run->criterion("leg-d-unreadable-media-installs-no-surface", noSurface);
     // The store answers whether it holds the file on its worker; the summary settles then.
     auto& executor = *run->probe.executor;
     const auto deadline = executor.now() + canvasLoadTimeout;
-    auto summary = run->coordinator->backgroundCanvasKind();
+    auto summary = run->canvasKind();
     while (summary.kind != BarMediaSummary::Kind::unreadable && executor.now() < deadline) {
         co_await probePause(executor, pinPollPause);
-        summary = run->coordinator->backgroundCanvasKind();
+        summary = run->canvasKind();
     }
     run->criterion("leg-d-unreadable-media-is-reported",
                    summary.kind == BarMediaSummary::Kind::unreadable);
@@ -312,7 +304,7 @@ platform::Task<void> legF(std::shared_ptr<CaptureRun> run) {
     run->criterion(adoptedName, true);
 
     const auto view = co_await waitForInstalledCanvas(run, canvasLoadTimeout);
-    const auto page = view ? bridgedCanvasPage(view, *run->probe.executor) : nullptr;
+    const auto page = wornCanvasPageOf(view, *run->probe.executor);
     bool loaded = false;
     if (page) {
         loaded = co_await waitForCanvasPageLoad(page, canvasLoadTimeout);
@@ -330,7 +322,7 @@ platform::Task<void> legF(std::shared_ptr<CaptureRun> run) {
         co_return;
     }
     run->setPin(unreadableMaterial("leg-f reference floor"));
-    run->coordinator->applyBarMaterial();
+    driving::applyBarMaterial(*run->bar.controller);
     auto referenceOutcome = co_await capture(run, "video-undecodable-floor-reference");
     const auto reference =
         reportCapture(*run, "leg-f-a-reference-floor-capture-was-taken-to-compare-against",
@@ -356,16 +348,12 @@ platform::Task<bool> setUp(std::shared_ptr<CaptureRun> run) {
         folder && fs::path(*folder).is_absolute()) {
         run->evidence = fs::path(*folder);
     }
-    run->coordinator = std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
-        run->bar.controller->settingsCoordinator());
-    if (!run->coordinator || !run->bar.assets) {
+    if (!inspection::wearsProgramMedia(*run->bar.controller) || !run->bar.assets) {
         failSetUp(*run, "the fixture bar could not be built");
         co_return false;
     }
     // Its own time-outs would take the canvas away in the middle of a reading.
-    if (const auto& watchdog = run->coordinator->watchdog()) {
-        watchdog->cancel();
-    }
+    driving::stopCanvasWatchdogLoop(*run->bar.controller);
     run->panel = panelOnScreen(run->bar.controller, run->probe);
 
     const auto quadrant = makeQuadrantFixturePNG(quadrantWidth, quadrantHeight);
@@ -386,7 +374,7 @@ platform::Task<bool> setUp(std::shared_ptr<CaptureRun> run) {
         failSetUp(*run, "the pick installed no canvas surface");
         co_return false;
     }
-    const auto page = bridgedCanvasPage(view, *run->probe.executor);
+    const auto page = wornCanvasPageOf(view, *run->probe.executor);
     const bool loaded = co_await waitForCanvasPageLoad(page, canvasLoadTimeout);
     if (!loaded) {
         failSetUp(*run, "the canvas page did not finish loading");
@@ -509,15 +497,7 @@ std::string canvasCaptureFailLine(const std::vector<std::string>& failures) {
 
 std::shared_ptr<platform::WebCanvasView>
 canvasWebViewOf(const std::shared_ptr<platform::View>& installedSurface) {
-    const auto surface = std::dynamic_pointer_cast<BarBackgroundSurfaceView>(installedSurface);
-    if (!surface) {
-        return nullptr;
-    }
-    const auto host = std::dynamic_pointer_cast<platform::CanvasHostView>(surface->hostedView());
-    if (!host) {
-        return nullptr;
-    }
-    return std::dynamic_pointer_cast<platform::WebCanvasView>(host->source());
+    return inspection::surfaceCanvasWebView(installedSurface);
 }
 
 } // namespace vorlane::probes

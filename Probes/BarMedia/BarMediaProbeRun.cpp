@@ -10,7 +10,6 @@
 #include "Platform/Storage/AtomicFile.h"
 #include "Platform/Text/UnicodeText.h"
 #include "Platform/UI/Images.h"
-#include "Probes/BarMedia/BarMediaCanvasScreenCaptureProbe.h"
 #include "Probes/BarMedia/BarMediaProbe.h"
 #include "Probes/BarMedia/CanvasCaptureKit.h"
 #include "Probes/BarMedia/CanvasPageScripts.h"
@@ -19,13 +18,12 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
-#include "Vorlane/Surface/BarPanelSubstrate.h"
-
 #include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/ControllerPorts.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -68,7 +66,7 @@ constexpr std::string_view successDetail =
 // One probe bar: started over the scratch stores, adopting picks into the scratch "assets".
 struct ProbeBar {
     StoreProbeBar bar;
-    std::shared_ptr<ProgramSettingsCoordinator> settings;
+    std::shared_ptr<SettingsCoordinating> settings;
     std::shared_ptr<PresetCoordinating> presets;
 
     void stop() const { stopStoreProbeBar(bar); }
@@ -76,17 +74,16 @@ struct ProbeBar {
     BarMediaSummary row() const { return settings->backgroundCanvasKind(); }
 };
 
-// The view the panel draws behind its items, and its web view when it is the canvas kind.
+// The view the panel draws behind its items, and its page when it is the canvas kind.
 struct Surface {
-    std::shared_ptr<platform::View> view;
-    std::shared_ptr<platform::WebCanvasView> canvas;
+    inspection::ViewInstance view;
+    inspection::WornCanvasPage canvas;
 };
 
 Surface installedSurface(const ProbeBar& bar) {
     Surface surface;
-    const auto panel = barPanelOf(*bar.bar.controller);
-    surface.view = panel ? panel->installedBackgroundSurface() : nullptr;
-    surface.canvas = canvasWebViewOf(surface.view);
+    surface.view = inspection::backgroundSurfaceInstance(*bar.bar.controller);
+    surface.canvas = inspection::wornCanvasPage(*bar.bar.controller);
     return surface;
 }
 
@@ -134,11 +131,9 @@ struct Run {
         if (!started) {
             return std::nullopt;
         }
-        ProbeBar bar{*started,
-                     std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
-                         started->controller->settingsCoordinator()),
+        ProbeBar bar{*started, started->controller->settingsCoordinator(),
                      started->controller->presetCoordinator()};
-        if (!bar.settings || !bar.presets) {
+        if (!inspection::wearsProgramMedia(*started->controller) || !bar.settings || !bar.presets) {
             bar.stop();
             return std::nullopt;
         }
@@ -147,9 +142,8 @@ struct Run {
 };
 
 // Whether the canvas page finished loading within the page wait.
-platform::Task<bool> pageLoads(platform::Executor* executor,
-                               std::shared_ptr<platform::WebCanvasView> canvas) {
-    auto page = canvas ? bridgedCanvasPage(std::move(canvas), *executor) : nullptr;
+platform::Task<bool> pageLoads(platform::Executor* executor, inspection::WornCanvasPage canvas) {
+    auto page = wornCanvasPageOf(std::move(canvas), *executor);
     if (!page) {
         co_return false;
     }
@@ -178,7 +172,7 @@ platform::Task<Failure> reopen(Run* run, std::string_view leg) {
 
 // The canvas surface a bar installs for its pinned media, once it is there.
 platform::Task<Surface> settledCanvas(Run* run, const ProbeBar* bar) {
-    std::function<bool()> there = [bar] { return installedSurface(*bar).canvas != nullptr; };
+    std::function<bool()> there = [bar] { return bool(installedSurface(*bar).canvas); };
     (void)co_await settles(&run->executor(), std::move(there));
     co_return installedSurface(*bar);
 }
@@ -568,7 +562,7 @@ platform::Task<Failure> videoAndVectorLegs(Run* run) {
         co_return std::string("leg O: the bar for the SVG pick could not be built");
     }
     const auto vector =
-        co_await run->inUse->settings->adoptPickedMedia(run->at("picked.svg").string());
+        co_await driving::pickMedia(*run->inUse->bar.controller, run->at("picked.svg").string());
     if (vector != BarMediaPickOutcome::adopted(s, false)) {
         co_return "leg O: the SVG pick did not land, it reported " + pickOutcomeText(vector);
     }

@@ -1,29 +1,27 @@
 // The program's bench: a canvas of the leg's own is a sealed web view over a scratch asset store,
-// shown on the panel in place of its background surface; the real pick path is the settings
-// coordinator's; page reads go through the kit's scripts over the probe web bridge, and readings
-// off the screen through the kit's panel capture. The legs' entry points as the run calls them
+// shown on the panel in place of its background surface; the real pick path is the bar's own;
+// page reads go through the kit's scripts, and readings off the screen through the kit's panel
+// capture. The legs' entry points as the run calls them
 // are here too, since they are what builds this bench.
 #include "Probes/BarMedia/CanvasLegBench.h"
 
 #include "Engine/Configuration/SettingsStore.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/Canvas/CanvasPages.h"
+#include "Hosting/Materials/CanvasMaterialRealizer.h"
 #include "Hosting/Stores/AssetStore.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/Worker.h"
 #include "Platform/Storage/AtomicFile.h"
-#include "Probes/BarMedia/BarMediaCanvasScreenCaptureProbe.h"
 #include "Probes/BarMedia/CanvasCaptureVideoLegs.h"
 #include "Probes/BarMedia/CanvasTaintLeg.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeScratch.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Support/ProbeText.h"
-#include "Vorlane/Background/BarBackgroundSurfaceView.h"
-#include "Vorlane/Background/WebCanvasPort.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
-#include "Vorlane/Surface/BarPanelSubstrate.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/ControllerPorts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -146,50 +144,36 @@ public:
     void installOwnCanvas(fs::path folder, std::set<std::string> permitted,
                           std::string baseURL) override {
         platform::assertMainThread("BarCanvasLegBench.installOwnCanvas");
-        const auto panel = barPanelOf(*controller_);
-        remembered_ = panel ? panel->installedBackgroundSurface() : nullptr;
         ownCanvas_ = true;
         // Made and shown as the program makes and shows a canvas, so it is worn as the bar's
         // own would be and the kit's readings find its page behind the panel's surface.
-        WebCanvasPort port(std::move(folder), nullptr, *executor_);
+        const auto port = inspection::makeProgramCanvasPort(folder, nullptr, *executor_);
         CanvasRequest request;
         request.canvasID = canvasHostOf(baseURL);
         request.htmlDocument = MediaCanvasDocument::html();
         request.baseURL = std::move(baseURL);
         request.permittedHashes = std::move(permitted);
-        auto surface = std::make_shared<BarSurface>();
-        surface->setHosted(port.makeCanvas(request));
-        auto view =
-            std::make_shared<BarBackgroundSurfaceView>(surface, WebCanvasPort::hostedViews());
-        surface_ = surface;
-        if (panel) {
-            panel->setBackgroundSurface(view);
-        }
-        auto web = canvasWebViewOf(view);
+        auto content = port->makeCanvas(request);
+        auto web = inspection::programCanvasWebView(content);
+        taken_ = driving::wearCanvasAsBackground(*controller_, std::move(content));
         *slot_ = web ? bridgedCanvasPage(std::move(web), *executor_) : nullptr;
     }
     void restoreSurface() override {
-        if (const auto panel = barPanelOf(*controller_)) {
-            panel->setBackgroundSurface(remembered_);
-        }
-        remembered_.reset();
+        driving::putBackBackgroundSurface(*controller_, std::move(taken_));
+        taken_ = {};
         ownCanvas_ = false;
         slot_->reset();
-        surface_.reset();
         store_.reset();
     }
 
     platform::Task<BarMediaPickOutcome> adoptPickedMedia(std::string path) override {
-        const auto coordinator = programCoordinator();
-        if (!coordinator) {
+        if (!inspection::wearsProgramMedia(*controller_)) {
             return pickOutcome(BarMediaPickOutcome::unreadableSource());
         }
         pick_ = std::make_shared<PickWatch>();
-        pick_->canvasBefore = canvasWebViewOf(installedSurface(*controller_));
-        if (coordinator->background()) {
-            pick_->pinnedBefore = coordinator->background()->pinnedMediaHash();
-        }
-        return adoptNoting(coordinator, pick_, std::move(path));
+        pick_->canvasBefore = inspection::wornCanvasPage(*controller_);
+        pick_->pinnedBefore = inspection::wornAssetHash(inspection::pinnedMaterial(*controller_));
+        return adoptNoting(controller_, pick_, std::move(path));
     }
     platform::Task<bool> awaitPickedCanvas(platform::Duration timeout) override {
         slot_->reset();
@@ -290,19 +274,15 @@ private:
     // What a pick is judged against: the canvas and the media worn before it, and what it
     // adopted.
     struct PickWatch {
-        std::shared_ptr<platform::WebCanvasView> canvasBefore;
+        inspection::WornCanvasPage canvasBefore;
         std::optional<std::string> pinnedBefore;
         std::optional<std::string> adopted;
     };
 
-    static std::shared_ptr<platform::View> installedSurface(const BarController& controller) {
-        const auto panel = barPanelOf(controller);
-        return panel ? panel->installedBackgroundSurface() : nullptr;
-    }
     static platform::Task<BarMediaPickOutcome>
-    adoptNoting(std::shared_ptr<ProgramSettingsCoordinator> coordinator,
-                std::shared_ptr<PickWatch> watch, std::string path) {
-        auto outcome = co_await coordinator->adoptPickedMedia(std::move(path));
+    adoptNoting(std::shared_ptr<BarController> controller, std::shared_ptr<PickWatch> watch,
+                std::string path) {
+        auto outcome = co_await driving::pickMedia(*controller, std::move(path));
         if (outcome.kind == BarMediaPickOutcome::Kind::adopted) {
             watch->adopted = outcome.hash;
         }
@@ -317,9 +297,9 @@ private:
         // A pick of the media already pinned keeps the canvas it has.
         const bool keepsCanvas = watch->adopted && watch->pinnedBefore == watch->adopted;
         for (;;) {
-            auto view = canvasWebViewOf(installedSurface(*controller));
+            auto view = inspection::wornCanvasPage(*controller);
             if (view && (keepsCanvas || view != watch->canvasBefore)) {
-                *taken = bridgedCanvasPage(std::move(view), *executor);
+                *taken = wornCanvasPageOf(std::move(view), *executor);
                 co_return true;
             }
             if (executor->now() >= deadline) {
@@ -327,11 +307,6 @@ private:
             }
             co_await probePause(*executor, canvasPoll);
         }
-    }
-
-    std::shared_ptr<ProgramSettingsCoordinator> programCoordinator() const {
-        return std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
-            controller_->settingsCoordinator());
     }
 
     static platform::Task<std::optional<std::string>> storeInto(std::shared_ptr<AssetStore> store,
@@ -386,9 +361,9 @@ private:
     std::shared_ptr<BarController> controller_;
     PanelOnScreen panel_;
     platform::Executor* executor_;
-    std::shared_ptr<platform::View> remembered_;
+    // The surface the leg's own canvas took the place of, kept with that canvas.
+    driving::HeldBackgroundSurface taken_;
     bool ownCanvas_ = false;
-    std::shared_ptr<BarSurface> surface_;
     // The page the reads go to, shared with the wait that takes a picked canvas.
     std::shared_ptr<std::shared_ptr<CanvasPage>> slot_ =
         std::make_shared<std::shared_ptr<CanvasPage>>();

@@ -12,8 +12,6 @@
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/UI/Bitmap.h"
 #include "Platform/UI/PngEncoding.h"
-#include "Platform/Web/WebCanvasView.h"
-#include "Probes/BarMedia/BarMediaCanvasScreenCaptureProbe.h"
 #include "Probes/BarMedia/CanvasPageScripts.h"
 #include "Probes/BarMedia/ProbeVideoFixture.h"
 #include "Probes/CanvasContainment/CanvasContainmentKit.h"
@@ -21,13 +19,12 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Stores/StoreProbeBar.h"
-#include "Vorlane/Background/AssetLibrary.h"
-#include "Vorlane/Background/BarMediaCanvas.h"
+#include "Vorlane/Background/MediaFacts.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
-#include "Vorlane/Surface/BarPanelSubstrate.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/ControllerPorts.h"
 
 #include <algorithm>
 #include <chrono>
@@ -68,39 +65,46 @@ std::string mediaKey(const std::string& hash) {
     return "media:" + hash;
 }
 
-// Everything the legs share: the one bar, its coordinator, the report and leg b's frozen view.
+// Everything the legs share: the one bar, the report and leg b's frozen page.
 struct WatchdogRun {
     ProbeRun probe;
     ProbeReport report;
     StoreProbeBar bar;
-    std::shared_ptr<ProgramSettingsCoordinator> coordinator;
-    std::shared_ptr<platform::WebCanvasView> frozenView;
+    inspection::WornCanvasPage frozenPage;
     bool onscreen = false;
 
     explicit WatchdogRun(ProbeRun run) : probe(std::move(run)), report(probe.output) {}
 
     platform::Executor& executor() const { return *probe.executor; }
-    const CanvasWatchdog& watchdog() const { return *coordinator->watchdog(); }
-    std::optional<std::string> pausedLabel() const { return coordinator->suspendedCanvasLabel(); }
-    std::shared_ptr<BarPanelSubstrate> panel() const { return barPanelOf(*bar.controller); }
-    std::shared_ptr<platform::View> installedSurface() const {
-        const auto substrate = panel();
-        return substrate ? substrate->installedBackgroundSurface() : nullptr;
+    std::optional<std::string> watchedKey() const {
+        const auto watchdog = inspection::canvasWatchdog(*bar.controller);
+        return watchdog ? watchdog->watchedKey : std::nullopt;
     }
-    bool drawsSurface() const {
-        const auto substrate = panel();
-        return substrate && substrate->drawsBackgroundSurface();
+    CanvasFrameWatchdogAccumulator accumulator() const {
+        CanvasFrameWatchdogAccumulator accumulator;
+        if (const auto watchdog = inspection::canvasWatchdog(*bar.controller)) {
+            accumulator.consecutiveMisses = watchdog->consecutiveMisses;
+            accumulator.isTripped = watchdog->tripped;
+        }
+        return accumulator;
     }
+    std::optional<std::string> pausedLabel() const {
+        const auto& settings = bar.controller->settingsCoordinator();
+        return settings ? settings->suspendedCanvasLabel() : std::nullopt;
+    }
+    inspection::WornCanvasPage wornPage() const {
+        return inspection::wornCanvasPage(*bar.controller);
+    }
+    bool drawsSurface() const { return inspection::drawsBackgroundSurface(*bar.controller); }
     std::optional<BarMaterial> pinned() const {
-        const auto host = coordinator->barHost().lock();
-        return host ? host->pinnedMaterial() : std::nullopt;
+        return inspection::pinnedMaterial(*bar.controller);
     }
     void pin(const std::string& hash, MediaFill fill) const {
-        if (const auto host = coordinator->barHost().lock()) {
-            host->setPinnedMaterial(BarMaterial::image(ImageRef::file(hash), fill,
-                                                       BundledMaterialExtension::floorColor));
-        }
+        driving::pinMaterial(
+            *bar.controller,
+            BarMaterial::image(ImageRef::file(hash), fill, BundledMaterialExtension::floorColor));
     }
+    void applyMaterial() const { driving::applyBarMaterial(*bar.controller); }
 };
 
 void tearDownFrameWatchdog(WatchdogRun& run) {
@@ -126,8 +130,7 @@ platform::Task<void> pause(std::shared_ptr<WatchdogRun> run, platform::Duration 
 }
 
 platform::Task<void> check(std::shared_ptr<WatchdogRun> run) {
-    const auto watchdog = run->coordinator->watchdog();
-    co_await watchdog->tick();
+    co_await driving::tickCanvasWatchdog(*run->bar.controller);
 }
 
 platform::Task<void> writeSetting(std::shared_ptr<WatchdogRun> run, std::string_view key,
@@ -175,7 +178,7 @@ std::optional<std::vector<std::uint8_t>> fixtureBytes(std::string_view kind) {
     return std::nullopt;
 }
 
-// Stores the kind's fixture in the coordinator's asset store and pins it, filled; the material
+// Stores the kind's fixture in the bar's asset store and pins it, filled; the material
 // is not applied. The stored hash, or none when the fixture could not be had or stored (the
 // previous pin then stays).
 platform::Task<std::optional<std::string>>
@@ -198,34 +201,32 @@ installWatchdogProbeMedia(std::shared_ptr<WatchdogRun> run, std::string kind) {
     co_return hash;
 }
 
-// The canvas web view the panel wears, waited for until its page has loaded; null when none
-// came within the wait.
-platform::Task<std::shared_ptr<platform::WebCanvasView>>
-waitForLoadedCanvas(std::shared_ptr<WatchdogRun> run) {
+// The canvas page the panel wears, waited for until it has loaded; empty when none came within
+// the wait.
+platform::Task<inspection::WornCanvasPage> waitForLoadedCanvas(std::shared_ptr<WatchdogRun> run) {
     auto& executor = run->executor();
     const auto deadline = executor.now() + frameWatchdogCanvasWait;
-    auto view = canvasWebViewOf(run->installedSurface());
-    while (!view && executor.now() < deadline) {
+    auto worn = run->wornPage();
+    while (!worn && executor.now() < deadline) {
         co_await probePause(executor, frameWatchdogCanvasPoll);
-        view = canvasWebViewOf(run->installedSurface());
+        worn = run->wornPage();
     }
-    if (!view) {
-        co_return nullptr;
+    if (!worn) {
+        co_return worn;
     }
-    const auto page = bridgedCanvasPage(view, executor);
+    const auto page = wornCanvasPageOf(worn, executor);
     if (page) {
         const auto left = std::max(platform::Duration::zero(), deadline - executor.now());
         const bool loaded = co_await waitForCanvasPageLoad(page, left);
         (void)loaded;
     }
-    co_return view;
+    co_return worn;
 }
 
 // Runs a body in the page as a function; its JSON value, none when it threw.
-platform::Task<std::optional<std::string>> callInPage(std::shared_ptr<WatchdogRun> run,
-                                                      std::shared_ptr<platform::WebCanvasView> view,
-                                                      std::string body) {
-    const auto page = bridgedCanvasPage(std::move(view), run->executor());
+platform::Task<std::optional<std::string>>
+callInPage(std::shared_ptr<WatchdogRun> run, inspection::WornCanvasPage worn, std::string body) {
+    const auto page = wornCanvasPageOf(std::move(worn), run->executor());
     if (!page) {
         co_return std::nullopt;
     }
@@ -236,14 +237,14 @@ platform::Task<std::optional<std::string>> callInPage(std::shared_ptr<WatchdogRu
 
 // From now on the page's animation frames are never scheduled; a failure is ignored.
 platform::Task<void> freezeCanvasPage(std::shared_ptr<WatchdogRun> run,
-                                      std::shared_ptr<platform::WebCanvasView> view) {
+                                      inspection::WornCanvasPage view) {
     std::string script(freezeCanvasPageScript);
     const auto answer = co_await callInPage(run, std::move(view), std::move(script));
     (void)answer;
 }
 
 platform::Task<std::int64_t> readWatchdogFrames(std::shared_ptr<WatchdogRun> run,
-                                                std::shared_ptr<platform::WebCanvasView> view) {
+                                                inspection::WornCanvasPage view) {
     std::string script(readWatchdogFramesScript);
     const auto answer = co_await callInPage(run, std::move(view), std::move(script));
     co_return watchdogFramesFromAnswer(answer);
@@ -253,18 +254,18 @@ platform::Task<std::int64_t> readWatchdogFrames(std::shared_ptr<WatchdogRun> run
 // frame the page drew since it loaded, before the freeze too. Reading the counter once zeroes it:
 // from here on it counts only what the frozen page draws.
 platform::Task<void> zeroFrameCount(std::shared_ptr<WatchdogRun> run,
-                                    std::shared_ptr<platform::WebCanvasView> view) {
+                                    inspection::WornCanvasPage view) {
     const auto discarded = co_await readWatchdogFrames(std::move(run), std::move(view));
     (void)discarded;
 }
 
 // Installs the kind's fixture, applies it, waits for its canvas and freezes it when asked; the
-// canvas view, null when none came up.
-platform::Task<std::shared_ptr<platform::WebCanvasView>> showKind(std::shared_ptr<WatchdogRun> run,
-                                                                  std::string kind, bool freeze) {
+// canvas page, empty when none came up.
+platform::Task<inspection::WornCanvasPage> showKind(std::shared_ptr<WatchdogRun> run,
+                                                    std::string kind, bool freeze) {
     const auto hash = co_await installWatchdogProbeMedia(run, std::move(kind));
     (void)hash;
-    run->coordinator->applyBarMaterial();
+    run->applyMaterial();
     co_await pause(run, settlePause);
     auto view = co_await waitForLoadedCanvas(run);
     if (view && freeze) {
@@ -279,8 +280,8 @@ platform::Task<std::shared_ptr<platform::WebCanvasView>> showKind(std::shared_pt
 // frame on every display frame wherever it runs, so freezing it is a miss on any stage.
 constexpr std::string_view frozenKind = "video";
 
-platform::Task<std::shared_ptr<platform::WebCanvasView>>
-showShader(std::shared_ptr<WatchdogRun> run, bool freeze) {
+platform::Task<inspection::WornCanvasPage> showShader(std::shared_ptr<WatchdogRun> run,
+                                                      bool freeze) {
     return showKind(std::move(run), "shader", freeze);
 }
 
@@ -290,17 +291,17 @@ platform::Task<void> legA(std::shared_ptr<WatchdogRun> run) {
         const std::optional<std::string> key = hash ? std::optional(mediaKey(*hash)) : std::nullopt;
         std::optional<std::string> watchedFirst;
         if (key) {
-            run->coordinator->applyBarMaterial();
+            run->applyMaterial();
             co_await pause(run, settlePause);
             const auto view = co_await waitForLoadedCanvas(run);
             (void)view;
             co_await check(run);
-            watchedFirst = run->watchdog().watchedKey();
+            watchedFirst = run->watchedKey();
             co_await pause(run, checkInterval);
             co_await check(run);
         }
-        const auto criterion = watchdogKindHealthCriterion(
-            kind, key, watchedFirst, run->watchdog().watchedKey(), run->watchdog().accumulator());
+        const auto criterion = watchdogKindHealthCriterion(kind, key, watchedFirst,
+                                                           run->watchedKey(), run->accumulator());
         run->report.criterion(criterion.name, criterion.passed, criterion.detail);
     }
 }
@@ -313,7 +314,7 @@ platform::Task<bool> legB(std::shared_ptr<WatchdogRun> run) {
         finish(*run, false, "leg B could not install the shader canvas");
         co_return false;
     }
-    run->frozenView = view;
+    run->frozenPage = view;
     co_await freezeCanvasPage(run, view);
     co_await zeroFrameCount(run, view);
     co_await check(run);
@@ -325,7 +326,9 @@ platform::Task<bool> legB(std::shared_ptr<WatchdogRun> run) {
     run->report.criterion("leg-b-a-frozen-page-trips-the-watchdog", label.has_value(),
                           pausedLabelDetail(label));
     run->report.criterion("leg-b-the-tripped-surface-actually-tears-down", !run->drawsSurface());
-    run->coordinator->resumeSuspendedCanvas();
+    if (const auto& settings = run->bar.controller->settingsCoordinator()) {
+        settings->resumeSuspendedCanvas();
+    }
     co_await pause(run, resumePause);
     co_return true;
 }
@@ -333,14 +336,14 @@ platform::Task<bool> legB(std::shared_ptr<WatchdogRun> run) {
 platform::Task<void> legC(std::shared_ptr<WatchdogRun> run) {
     run->report.criterion("leg-c-resume-clears-the-pause", !run->pausedLabel().has_value());
     run->report.criterion("leg-c-resume-reinstalls-the-surface", run->drawsSurface());
-    const auto resumed = canvasWebViewOf(run->installedSurface());
+    const auto resumed = run->wornPage();
     run->report.criterion("leg-c-resume-builds-a-genuinely-new-view",
-                          resumed && resumed.get() != run->frozenView.get(),
+                          resumed && resumed != run->frozenPage,
                           "the frozen instance must never be reused");
     std::int64_t reading = 0;
     for (int attempt = 0; attempt < frameReadAttempts; ++attempt) {
         co_await pause(run, frameReadPause);
-        if (const auto view = canvasWebViewOf(run->installedSurface())) {
+        if (const auto view = run->wornPage()) {
             reading = co_await readWatchdogFrames(run, view);
         }
         if (reading != 0) {
@@ -353,17 +356,14 @@ platform::Task<void> legC(std::shared_ptr<WatchdogRun> run) {
     } else {
         run->report.unmeasured(name, watchdogOffscreenReason);
     }
-    run->frozenView.reset();
+    run->frozenPage = {};
 }
 
 platform::Task<void> legD(std::shared_ptr<WatchdogRun> run) {
     co_await writeBudget(run, "5");
     const auto frozen = co_await showKind(run, std::string(frozenKind), true);
     (void)frozen;
-    const auto panel = run->panel();
-    if (panel) {
-        panel->hide();
-    }
+    driving::concealPanel(*run->bar.controller, driving::PanelConcealPath::withdrawn);
     for (int step = 0; step < 4; ++step) {
         co_await pause(run, checkInterval);
         co_await check(run);
@@ -372,29 +372,27 @@ platform::Task<void> legD(std::shared_ptr<WatchdogRun> run) {
     run->report.criterion("leg-d-a-concealed-frozen-page-never-trips", !label.has_value(),
                           pausedLabelDetail(label));
     run->report.criterion("leg-d-concealment-never-advances-the-run",
-                          run->watchdog().accumulator().consecutiveMisses == 0);
+                          run->accumulator().consecutiveMisses == 0);
 
     // The frozen page can never draw again, so it is replaced before the reveal: another picture
     // first, then the shader again, which builds a fresh page. Only a page that can draw says
     // anything about whether the revealed bar is healthy.
     const auto image = co_await installWatchdogProbeMedia(run, "image");
     (void)image;
-    run->coordinator->applyBarMaterial();
+    run->applyMaterial();
     co_await pause(run, settlePause);
     const auto restored = co_await showShader(run, false);
     (void)restored;
 
-    if (panel) {
-        panel->show();
-    }
-    run->coordinator->applyBarMaterial();
+    driving::revealPanel(*run->bar.controller, driving::PanelConcealPath::withdrawn);
+    run->applyMaterial();
     co_await pause(run, settlePause);
     co_await pause(run, checkInterval);
     // The first check after the reveal only starts watching again; the second measures.
     co_await check(run);
     co_await pause(run, checkInterval);
     co_await check(run);
-    const auto& accumulator = run->watchdog().accumulator();
+    const auto accumulator = run->accumulator();
     const std::string name = "leg-d-the-revealed-page-is-healthy-again";
     if (run->onscreen) {
         run->report.criterion(name, !accumulator.isTripped && accumulator.consecutiveMisses == 0,
@@ -406,10 +404,10 @@ platform::Task<void> legD(std::shared_ptr<WatchdogRun> run) {
 
 // The identity the watchdog gives the pinned picture: its key, and whether its page is read,
 // by the kind the stored bytes are.
-platform::Task<std::optional<CanvasWatchTarget>>
+platform::Task<std::optional<inspection::CanvasWatchTargetReading>>
 currentWatchdogIdentity(std::shared_ptr<WatchdogRun> run) {
     const auto pinned = run->pinned();
-    const auto hash = currentMediaAssetHash(pinned);
+    const auto hash = inspection::wornAssetHash(pinned);
     std::optional<std::vector<std::uint8_t>> bytes;
     if (hash && run->bar.assets) {
         try {
@@ -421,7 +419,7 @@ currentWatchdogIdentity(std::shared_ptr<WatchdogRun> run) {
             bytes.reset();
         }
     }
-    co_return CanvasWatchdog::targetFor(pinned, mediaKindToken(bytes));
+    co_return inspection::canvasWatchTarget(pinned, mediaKindToken(bytes));
 }
 
 // False when the run ended for want of the SVG fixture.
@@ -478,14 +476,12 @@ platform::Task<void> driveFrameWatchdog(ProbeRun probe) {
         co_return;
     }
     run->bar = std::move(*bar);
-    run->coordinator = std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
-        run->bar.controller->settingsCoordinator());
-    if (!run->coordinator || !run->coordinator->watchdog() || !run->bar.assets) {
+    if (!inspection::canvasWatchdog(*run->bar.controller) || !run->bar.assets) {
         finish(*run, false, "the fixture bar could not be built");
         co_return;
     }
     // The probe's own checks are the only ones: the watchdog's loop would read in between.
-    run->coordinator->watchdog()->cancel();
+    driving::stopCanvasWatchdogLoop(*run->bar.controller);
     co_await writeBudget(run, "1");
 
     enterProbeLeg("leg-a");
@@ -575,7 +571,8 @@ LegCriterion watchdogKindHealthCriterion(std::string_view kind,
     return criterion;
 }
 
-LegCriterion svgFillUnmeasuredCriterion(const std::optional<CanvasWatchTarget>& identity) {
+LegCriterion
+svgFillUnmeasuredCriterion(const std::optional<inspection::CanvasWatchTargetReading>& identity) {
     LegCriterion criterion;
     criterion.name = "leg-e-a-picked-svg-in-fill-is-unmeasured";
     const bool keyed = identity && !identity->key.empty();
@@ -585,7 +582,8 @@ LegCriterion svgFillUnmeasuredCriterion(const std::optional<CanvasWatchTarget>& 
     return criterion;
 }
 
-LegCriterion svgTileMeasuredCriterion(const std::optional<CanvasWatchTarget>& identity) {
+LegCriterion
+svgTileMeasuredCriterion(const std::optional<inspection::CanvasWatchTargetReading>& identity) {
     LegCriterion criterion;
     criterion.name = "leg-e-a-picked-svg-in-tile-is-measured";
     const bool keyed = identity && !identity->key.empty();

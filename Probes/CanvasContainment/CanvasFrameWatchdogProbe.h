@@ -9,7 +9,7 @@
 #include "Engine/Rendering/CanvasFrameWatchdog.h"
 #include "Probes/BarMedia/CanvasCaptureKit.h"
 #include "Probes/Kit/ProbeRun.h"
-#include "Vorlane/Background/CanvasWatchdog.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Shell/ProbeLaunch.h"
 
 #include <array>
@@ -63,8 +63,10 @@ LegCriterion watchdogKindHealthCriterion(std::string_view kind,
 
 // Leg e's two criteria over the identity the watchdog gives the pinned picture (none: the
 // background has no identity).
-LegCriterion svgFillUnmeasuredCriterion(const std::optional<CanvasWatchTarget>& identity);
-LegCriterion svgTileMeasuredCriterion(const std::optional<CanvasWatchTarget>& identity);
+LegCriterion
+svgFillUnmeasuredCriterion(const std::optional<inspection::CanvasWatchTargetReading>& identity);
+LegCriterion
+svgTileMeasuredCriterion(const std::optional<inspection::CanvasWatchTargetReading>& identity);
 
 // "watchdogPausedLabel=" and the label, or "nil".
 std::string pausedLabelDetail(const std::optional<std::string>& label);

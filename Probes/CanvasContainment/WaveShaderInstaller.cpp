@@ -6,8 +6,9 @@
 #include "Probes/BarMedia/CanvasPageScripts.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProgramCoordinators.h"
-#include "Vorlane/Background/AssetLibrary.h"
-#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/ControllerPorts.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 
 #include <system_error>
@@ -30,7 +31,7 @@ std::shared_ptr<platform::WebCanvasView> wornBackgroundCanvas(const BarControlle
 
 std::optional<std::string> pinnedMediaHashOf(const BarController& controller) {
     const auto presets = controller.presetCoordinator();
-    return presets ? currentMediaAssetHash(presets->pinnedMaterial()) : std::nullopt;
+    return presets ? inspection::wornAssetHash(presets->pinnedMaterial()) : std::nullopt;
 }
 
 platform::Task<std::shared_ptr<platform::WebCanvasView>>
@@ -54,7 +55,7 @@ waitForPickedCanvas(std::shared_ptr<BarController> controller,
 }
 
 std::optional<std::filesystem::path> bundledWaveShaderURL() {
-    const auto samples = ProgramSettingsCoordinator::bundledSamplesURL();
+    const auto samples = inspection::bundledSamplesFolder();
     if (!samples) {
         return std::nullopt;
     }
@@ -74,14 +75,12 @@ installBundledWaveShaderBackground(std::shared_ptr<BarController> controller,
     if (!controller || !shader) {
         co_return nullptr;
     }
-    const auto coordinator =
-        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(controller->settingsCoordinator());
-    if (!coordinator) {
+    if (!inspection::wearsProgramMedia(*controller)) {
         co_return nullptr;
     }
     const auto canvasBefore = wornBackgroundCanvas(*controller);
     const auto pinnedBefore = pinnedMediaHashOf(*controller);
-    const auto outcome = co_await coordinator->adoptPickedMedia(shader->string());
+    const auto outcome = co_await driving::pickMedia(*controller, shader->string());
     if (outcome.kind != BarMediaPickOutcome::Kind::adopted) {
         co_return nullptr;
     }

@@ -45,14 +45,13 @@ waitForPickedCanvas(std::shared_ptr<BarController> controller,
                     std::shared_ptr<platform::WebCanvasView> before, bool keepsCanvas,
                     platform::Executor* clock);
 
-// Picks the shipped wave shader on the bar through its settings coordinator (the adoption a
-// person's pick goes through: the file enters the asset store and becomes the background, as an
-// undoable step), waits for the canvas the pick installs and for its page to load, lets it settle
-// 300 ms and hands back the canvas the bar wears then, which may be another view than the one
-// waited on. Nothing when the shader is not shipped, the pick is refused, no canvas is installed
-// in time, the page is still loading after 5 s or the bar wears no canvas at the end; a pick that
-// was adopted stays. The waits run on `executor` (the main executor when none is given). Main
-// thread.
+// Picks the shipped wave shader on the bar as the open panel hands a person's pick to it (the
+// file enters the asset store and becomes the background, as an undoable step), waits for the
+// canvas the pick installs and for its page to load, lets it settle 300 ms and hands back the
+// canvas the bar wears then, which may be another view than the one waited on. Nothing when the
+// shader is not shipped, the pick is refused, no canvas is installed in time, the page is still
+// loading after 5 s or the bar wears no canvas at the end; a pick that was adopted stays. The waits
+// run on `executor` (the main executor when none is given). Main thread.
 platform::Task<std::shared_ptr<platform::WebCanvasView>>
 installBundledWaveShaderBackground(std::shared_ptr<BarController> controller,
                                    platform::Executor* executor = nullptr);

@@ -1028,6 +1028,53 @@ std::size_t HeldPanel::contentSubviewCount() const {
     return content ? content->subviews().size() : 0;
 }
 
+// The canvas materials and the frame watchdog
+
+namespace {
+
+std::shared_ptr<CanvasWatchdog> programWatchdogOf(const BarController& bar) {
+    const auto settings =
+        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator());
+    return settings ? settings->watchdog() : nullptr;
+}
+
+// The watchdog is held until its reading ends.
+platform::Task<void> readingOf(std::shared_ptr<CanvasWatchdog> watchdog) {
+    if (watchdog) {
+        co_await watchdog->tick();
+    }
+}
+
+} // namespace
+
+void pinMaterial(const BarController& bar, const std::optional<BarMaterial>& material) {
+    platform::assertMainThread("driving.pinMaterial");
+    const auto settings =
+        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator());
+    if (const auto host = settings ? settings->barHost().lock() : nullptr) {
+        host->setPinnedMaterial(material);
+    }
+}
+
+void applyBarMaterial(const BarController& bar) {
+    platform::assertMainThread("driving.applyBarMaterial");
+    if (const auto& settings = bar.settingsCoordinator()) {
+        settings->applyBarMaterial();
+    }
+}
+
+void stopCanvasWatchdogLoop(const BarController& bar) {
+    platform::assertMainThread("driving.stopCanvasWatchdogLoop");
+    if (const auto watchdog = programWatchdogOf(bar)) {
+        watchdog->cancel();
+    }
+}
+
+platform::Task<void> tickCanvasWatchdog(const BarController& bar) {
+    platform::assertMainThread("driving.tickCanvasWatchdog");
+    return readingOf(programWatchdogOf(bar));
+}
+
 } // namespace vorlane::driving
 
 namespace vorlane::seam {

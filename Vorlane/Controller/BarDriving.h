@@ -422,6 +422,18 @@ private:
     std::unique_ptr<BarPanelSubstrate> panel_;
 };
 
+// The canvas materials and the frame watchdog
+
+// A material pinned over the settings' choice, as an adopted pick pins the file it kept (none:
+// the settings decide again); the bar wears it once its material is applied.
+void pinMaterial(const BarController& bar, const std::optional<BarMaterial>& material);
+// The bar's material applied again, as a change of the materials settings applies it.
+void applyBarMaterial(const BarController& bar);
+// The canvas frame watchdog's loop stopped, so that only the readings below are taken; and one
+// reading taken now, as the loop takes one every interval. Nothing without the program's watchdog.
+void stopCanvasWatchdogLoop(const BarController& bar);
+platform::Task<void> tickCanvasWatchdog(const BarController& bar);
+
 } // namespace driving
 
 } // namespace vorlane

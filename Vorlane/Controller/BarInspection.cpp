@@ -1713,6 +1713,53 @@ std::string canvasConcealmentScript(bool concealed) {
     return CanvasBridgeScript::concealment(concealed);
 }
 
+// The canvas materials and the frame watchdog
+
+namespace {
+
+std::shared_ptr<CanvasWatchdog> programWatchdog(const BarController& bar) {
+    const auto settings =
+        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator());
+    return settings ? settings->watchdog() : nullptr;
+}
+
+} // namespace
+
+std::optional<BarMaterial> pinnedMaterial(const BarController& bar) {
+    platform::assertMainThread("inspection.pinnedMaterial");
+    const auto settings =
+        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator());
+    const auto host = settings ? settings->barHost().lock() : nullptr;
+    return host ? host->pinnedMaterial() : std::nullopt;
+}
+
+std::optional<CanvasWatchdogReading> canvasWatchdog(const BarController& bar) {
+    platform::assertMainThread("inspection.canvasWatchdog");
+    const auto watchdog = programWatchdog(bar);
+    if (!watchdog) {
+        return std::nullopt;
+    }
+    const auto& accumulator = watchdog->accumulator();
+    return CanvasWatchdogReading{watchdog->watchedKey(), accumulator.consecutiveMisses,
+                                 accumulator.isTripped};
+}
+
+std::optional<CanvasWatchTargetReading> canvasWatchTarget(const std::optional<BarMaterial>& pinned,
+                                                          std::string_view mediaKind) {
+    const auto target = CanvasWatchdog::targetFor(pinned, mediaKind);
+    return target
+               ? std::optional(CanvasWatchTargetReading{target->key, target->label, target->graded})
+               : std::nullopt;
+}
+
+std::shared_ptr<platform::WebCanvasView>
+surfaceCanvasWebView(const std::shared_ptr<platform::View>& surface) {
+    const auto background = std::dynamic_pointer_cast<BarBackgroundSurfaceView>(surface);
+    const auto host = std::dynamic_pointer_cast<platform::CanvasHostView>(
+        background ? background->hostedView() : nullptr);
+    return std::dynamic_pointer_cast<platform::WebCanvasView>(host ? host->source() : nullptr);
+}
+
 } // namespace inspection
 
 } // namespace vorlane

@@ -852,6 +852,36 @@ std::optional<platform::MonotonicInstant> lastPointerFeedPush(const BarControlle
 // The script the bar evaluates in its canvas page to tell it the bar is concealed or shown.
 std::string canvasConcealmentScript(bool concealed);
 
+// The canvas materials and the frame watchdog
+
+// The material pinned over the settings' choice (the last apply's, or the adopted pick's); none
+// while the settings decide.
+std::optional<BarMaterial> pinnedMaterial(const BarController& bar);
+// The canvas frame watchdog as its last reading left it: the key of the canvas it watches (none
+// before a reading saw one), and the run of short intervals it counts, tripped or not; none on a
+// bar without the program's watchdog.
+struct CanvasWatchdogReading {
+    std::optional<std::string> watchedKey;
+    std::int64_t consecutiveMisses = 0;
+    bool tripped = false;
+};
+std::optional<CanvasWatchdogReading> canvasWatchdog(const BarController& bar);
+// The canvas the watchdog would watch for a pinned material whose stored bytes are of the media
+// kind ("video", "svg", ...): its key, the label the status menu names it by, and whether its
+// page is read at all; none for a material that wears no stored media.
+struct CanvasWatchTargetReading {
+    std::string key;
+    std::string label;
+    bool graded = true;
+    bool operator==(const CanvasWatchTargetReading&) const = default;
+};
+std::optional<CanvasWatchTargetReading> canvasWatchTarget(const std::optional<BarMaterial>& pinned,
+                                                          std::string_view mediaKind);
+// The web view showing the canvas page of a background surface view a check holds (one it made
+// as the program makes one); null for a surface that shows no canvas page.
+std::shared_ptr<platform::WebCanvasView>
+surfaceCanvasWebView(const std::shared_ptr<platform::View>& surface);
+
 } // namespace inspection
 
 } // namespace vorlane

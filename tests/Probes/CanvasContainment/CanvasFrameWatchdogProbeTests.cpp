@@ -92,13 +92,13 @@ TEST(CanvasFrameWatchdogProbe, APickedSvgIsMeasuredOnlyWhenTiled) {
         return std::optional(
             BarMaterial::image(ImageRef::file("cafe"), fill, BarMaterial::defaultFallback));
     };
-    const auto filled = CanvasWatchdog::targetFor(pinned(MediaFill::fill), kind);
-    const auto tiled = CanvasWatchdog::targetFor(pinned(MediaFill::tile), kind);
+    const auto filled = inspection::canvasWatchTarget(pinned(MediaFill::fill), kind);
+    const auto tiled = inspection::canvasWatchTarget(pinned(MediaFill::tile), kind);
     ASSERT_TRUE(filled && tiled);
     EXPECT_EQ(filled->key, "media:cafe");
 
     struct Case {
-        std::optional<CanvasWatchTarget> identity;
+        std::optional<inspection::CanvasWatchTargetReading> identity;
         bool fillPassed;
         std::string fillDetail;
         bool tilePassed;
@@ -108,8 +108,8 @@ TEST(CanvasFrameWatchdogProbe, APickedSvgIsMeasuredOnlyWhenTiled) {
         {filled, true, "unmeasured=true", false, "measured=false"},
         {tiled, false, "unmeasured=false", true, "measured=true"},
         {std::nullopt, false, "unmeasured=no identity", false, "measured=no identity"},
-        {CanvasWatchTarget{"", "your SVG", true}, false, "unmeasured=no identity", false,
-         "measured=no identity"},
+        {inspection::CanvasWatchTargetReading{"", "your SVG", true}, false,
+         "unmeasured=no identity", false, "measured=no identity"},
     };
     for (const auto& c : cases) {
         const auto fill = svgFillUnmeasuredCriterion(c.identity);
