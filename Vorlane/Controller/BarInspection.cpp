@@ -49,6 +49,7 @@
 #include "Vorlane/Settings/SettingsCoordinator.h"
 #include "Vorlane/SettingsWindow/BadgeCornerWellsView.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
+#include "Vorlane/SettingsWindow/HistoryListReadings.h"
 #include "Vorlane/SettingsWindow/SettingsCustomViewFactory.h"
 #include "Vorlane/SettingsWindow/SettingsGeneralHost.h"
 #include "Vorlane/SettingsWindow/SettingsHostActions.h"
@@ -1579,6 +1580,30 @@ std::optional<std::vector<MenuRowReading>> libraryRowMenu(const BarController& b
 std::shared_ptr<platform::View> makeLeaveTracker(const platform::Rect& frame) {
     platform::assertMainThread("inspection.makeLeaveTracker");
     return std::make_shared<BarLeaveTrackingView>(frame);
+}
+
+// The History page's list
+
+std::optional<SettingsHistoryListReading> settingsHistoryList(const BarController& bar) {
+    platform::assertMainThread("inspection.settingsHistoryList");
+    const auto window = seam::settingsWindowOf(bar);
+    const auto* list = window ? window->historyList() : nullptr;
+    if (list == nullptr) {
+        return std::nullopt;
+    }
+    SettingsHistoryListReading reading;
+    reading.rows = HistoryListReadings::rowCount(*list);
+    reading.marked = HistoryListReadings::markedRows(*list);
+    reading.applyTitle = HistoryListReadings::applyTitle(*list);
+    reading.applyTakesClicks = HistoryListReadings::applyTakesClicks(*list);
+    return reading;
+}
+
+std::optional<std::vector<std::uint8_t>> settingsHistoryListPNG(const BarController& bar) {
+    platform::assertMainThread("inspection.settingsHistoryListPNG");
+    const auto window = seam::settingsWindowOf(bar);
+    const auto* list = window ? window->historyList() : nullptr;
+    return list ? HistoryListReadings::fittedPicturePNG(*list) : std::nullopt;
 }
 
 } // namespace inspection

@@ -791,6 +791,24 @@ std::optional<std::vector<MenuRowReading>> libraryRowMenu(const BarController& b
 // out after a change of size. It belongs to the check, never to a bar.
 std::shared_ptr<platform::View> makeLeaveTracker(const platform::Rect& frame);
 
+// The History page's list
+
+// The History list the bar's open settings window shows, as it stands: the rows it shows (none
+// while it shows only its empty label) and for each whether it is marked as the one previewed,
+// its Apply's title, and whether Apply takes clicks (enabled and not hidden itself); none while
+// no window is open or it shows no History list.
+struct SettingsHistoryListReading {
+    int rows = 0;
+    std::vector<bool> marked;
+    std::string applyTitle;
+    bool applyTakesClicks = false;
+    bool operator==(const SettingsHistoryListReading&) const = default;
+};
+std::optional<SettingsHistoryListReading> settingsHistoryList(const BarController& bar);
+// That list drawn at its fitting size over the window background colour, as PNG; none without
+// such a list or when nothing could be drawn. The list keeps the place and size it had.
+std::optional<std::vector<std::uint8_t>> settingsHistoryListPNG(const BarController& bar);
+
 } // namespace inspection
 
 } // namespace vorlane
