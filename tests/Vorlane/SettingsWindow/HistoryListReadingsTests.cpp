@@ -1,16 +1,17 @@
-// The readings the history step checks take of the header's Apply and Cancel and of the History
-// list, over fake actions: the pair read by its own hidden flags and clicked only where a user
-// could click it; and the list's Apply committing the version previewed now, also when a step
-// elsewhere moved the preview after the list's own choice.
-#include "Probes/Support/HistoryStepReadings.h"
+// The readings the inspection and the driving port take of the History list, over fake actions:
+// its rows and marks, its Apply's title and whether it takes clicks, and its Apply committing the
+// version previewed now, also when a step elsewhere moved the preview after the list's own
+// choice; the list's picture at its fitting size leaves it where it stood.
+#include "Vorlane/SettingsWindow/HistoryListReadings.h"
 
 #include "Hosting/History/HistoryPage.h"
+#include "Hosting/History/StoredDate.h"
 #include "Vorlane/SettingsWindow/HistoryListView.h"
-#include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QRect>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -23,20 +24,12 @@
 namespace vorlane {
 namespace {
 
-class HistoryStepReadingsTest : public test_support::GuiTestSuite {
+class HistoryListReadingsTest : public test_support::GuiTestSuite {
 protected:
     void TearDown() override {
         view_.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         GuiTestSuite::TearDown();
-    }
-
-    SettingsStepActions headerActions() {
-        SettingsStepActions actions = SettingsStepActions::inert();
-        actions.historyStatusRead = [this] { return history_; };
-        actions.applyHistoryStep = [this] { calls_.push_back("apply"); };
-        actions.cancelHistoryStep = [this] { calls_.push_back("cancel"); };
-        return actions;
     }
 
     HistoryListView& makeList() {
@@ -70,54 +63,51 @@ protected:
         return entry;
     }
 
-    HistoryStepPresentation history_ = HistoryStepPresentation::unavailable();
     std::vector<HistoryEntry> entries_;
     std::optional<std::string> current_;
     std::vector<std::string> calls_;
     std::unique_ptr<QWidget> view_;
 };
 
-TEST_F(HistoryStepReadingsTest, ThePairReadsHiddenAtRestAndTakesNoClickUntilAPreviewShowsIt) {
-    SettingsStepHeaderControls header(headerActions());
-    auto pair = HistoryStepReadings::commitPair(header);
-    EXPECT_TRUE(pair.applyHidden);
-    EXPECT_TRUE(pair.cancelHidden);
-    EXPECT_FALSE(HistoryStepReadings::clickHeaderApply(header));
-    EXPECT_FALSE(HistoryStepReadings::clickHeaderCancel(header));
-    EXPECT_TRUE(calls_.empty());
-
-    // Never shown in a window: the flags, not the window, say the pair is there.
-    history_.isActive = true;
-    header.applyPresentation();
-    pair = HistoryStepReadings::commitPair(header);
-    EXPECT_FALSE(pair.applyHidden);
-    EXPECT_FALSE(pair.cancelHidden);
-    EXPECT_TRUE(HistoryStepReadings::clickHeaderApply(header));
-    EXPECT_TRUE(HistoryStepReadings::clickHeaderCancel(header));
-    EXPECT_EQ(calls_, (std::vector<std::string>{"apply", "cancel"}));
-}
-
-TEST_F(HistoryStepReadingsTest, TheListsApplyCommitsWhatIsPreviewedNowNotTheRowItChose) {
+TEST_F(HistoryListReadingsTest, TheListsApplyCommitsWhatIsPreviewedNowNotTheRowItChose) {
     const double start = 1'740'787'200.0;
     entries_ = {entryAt("OLDER", start), entryAt("NEWER", start + 600)};
     auto& list = makeList();
-    HistoryStepReadings::fitListAtOrigin(list);
+    HistoryListReadings::fitAtOrigin(list);
+    EXPECT_EQ(HistoryListReadings::rowCount(list), 2);
+    EXPECT_EQ(HistoryListReadings::markedRows(list), (std::vector<bool>{false, false}));
+    EXPECT_TRUE(HistoryListReadings::buttonRowHidden(list));
     list.previewRow(1);
-    EXPECT_EQ(HistoryStepReadings::listApplyTitle(list),
+    EXPECT_FALSE(HistoryListReadings::buttonRowHidden(list));
+    EXPECT_TRUE(HistoryListReadings::applyTakesClicks(list));
+    EXPECT_EQ(HistoryListReadings::markedRows(list), (std::vector<bool>{false, true}));
+    EXPECT_EQ(HistoryListReadings::applyTitle(list),
               "Apply " + HistoryPageProjection::timestampText(entries_[1].timestamp));
 
     // The header stepped the shared preview back to the older version.
     current_ = "OLDER";
     list.reloadRows();
-    EXPECT_TRUE(list.isRowMarked(0));
-    EXPECT_FALSE(list.isRowMarked(1));
-    EXPECT_EQ(HistoryStepReadings::listApplyTitle(list),
+    EXPECT_EQ(HistoryListReadings::markedRows(list), (std::vector<bool>{true, false}));
+    EXPECT_EQ(HistoryListReadings::applyTitle(list),
               "Apply " + HistoryPageProjection::timestampText(entries_[0].timestamp));
-    EXPECT_TRUE(HistoryStepReadings::clickListApply(list));
+    HistoryListReadings::clickApply(list);
     EXPECT_EQ(calls_, (std::vector<std::string>{"preview NEWER", "commit OLDER"}));
-    const auto picture = HistoryStepReadings::listImagePNG(list);
+    const auto picture = HistoryListReadings::picturePNG(list);
     ASSERT_TRUE(picture.has_value());
     EXPECT_GT(picture->size(), 8U);
+}
+
+TEST_F(HistoryListReadingsTest, AnEmptyListCountsNoRowsAndItsFittedPictureLeavesItWhereItStood) {
+    auto& list = makeList();
+    EXPECT_EQ(HistoryListReadings::rowCount(list), 0);
+    EXPECT_TRUE(HistoryListReadings::markedRows(list).empty());
+    // Taller than it asks to be (its width is its own), away from the origin.
+    const QRect placed(7, 9, list.view().sizeHint().width(), list.view().sizeHint().height() + 30);
+    list.view().setGeometry(placed);
+    const auto picture = HistoryListReadings::fittedPicturePNG(list);
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_GT(picture->size(), 8U);
+    EXPECT_EQ(list.view().geometry(), placed);
 }
 
 } // namespace
