@@ -1010,6 +1010,28 @@ std::optional<std::vector<std::uint8_t>> HeldHistoryList::picturePNG() const {
     return list ? HistoryListReadings::picturePNG(*list) : std::nullopt;
 }
 
+void HeldHistoryList::layOutAtFittingSize() {
+    if (const auto* list = held_->list()) {
+        HistoryListReadings::layOutWholeAtOrigin(list->view());
+    }
+}
+
+HistoryListLayoutReading HeldHistoryList::layoutReading() const {
+    platform::assertMainThread("driving.HeldHistoryList.layoutReading");
+    const auto* list = held_->list();
+    if (list == nullptr) {
+        return {};
+    }
+    HistoryListLayoutReading reading;
+    const auto size = HistoryListReadings::viewSize(*list);
+    reading.size = {size.width, size.height};
+    for (auto& place : HistoryListReadings::buttonsUnder(list->view())) {
+        reading.buttons.push_back(
+            {std::move(place.title), {{place.x, place.y}, {place.width, place.height}}});
+    }
+    return reading;
+}
+
 void HeldHistoryList::clickRow(int index) {
     if (auto* list = held_->list()) {
         list->previewRow(index);

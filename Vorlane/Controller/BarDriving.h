@@ -350,6 +350,21 @@ using HistoryListReach = HistoryListView::Controls;
 // lists nothing and previews, commits and reverts nothing.
 HistoryListReach barHistoryListReach(const BarController& bar);
 
+// One button of a History list a check holds: its title, and its frame in the list's coordinates
+// (origin at the top left, y down).
+struct HistoryListButtonReading {
+    std::string title;
+    platform::Rect frame;
+    bool operator==(const HistoryListButtonReading&) const = default;
+};
+// The list's size as it is laid out now, and its buttons depth first: each subview in order,
+// itself when it is a button, then the buttons inside it.
+struct HistoryListLayoutReading {
+    platform::Size size;
+    std::vector<HistoryListButtonReading> buttons;
+    bool operator==(const HistoryListLayoutReading&) const = default;
+};
+
 // A History list made over `reach`, standing where no window shows it and held by the check: laid
 // out at its fitting size or left as made, read as values, drawn, and worked as a person works it
 // (a click on a row, a click on Apply). The list ends with the hold or at release(), running its
@@ -370,6 +385,11 @@ public:
     // Its picture over the window background colour, as it is laid out now, as PNG; none once
     // released or when nothing could be drawn.
     std::optional<std::vector<std::uint8_t>> picturePNG() const;
+    // The list laid out again at its fitting size at (0, 0), its whole tree laid out as a window
+    // lays it out before it draws; nothing once released.
+    void layOutAtFittingSize();
+    // Empty once released.
+    HistoryListLayoutReading layoutReading() const;
     // A click on the row at that index; nothing past the rows or once released.
     void clickRow(int index);
     // A click on Apply; false, doing nothing, once released or while its row of buttons is hidden.

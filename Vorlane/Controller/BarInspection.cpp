@@ -1,10 +1,12 @@
 #include "Vorlane/Controller/BarInspection.h"
 
+#include "Engine/Configuration/DeclaredSettingsPaneRegistry.h"
 #include "Engine/Configuration/SettingsReader.h"
 #include "Engine/Configuration/SettingsStore.h"
 #include "Engine/Resolution/SubSurfaceCoordinator.h"
 #include "Hosting/Materials/BarMaterialRealizerUnionRegistry.h"
 #include "Hosting/Settings/OwnedSettingsSection.h"
+#include "Hosting/Settings/SettingsHostModel.h"
 #include "Hosting/Settings/SettingsUndoStack.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Appearance.h"
@@ -53,6 +55,7 @@
 #include "Vorlane/SettingsWindow/SettingsCustomViewFactory.h"
 #include "Vorlane/SettingsWindow/SettingsGeneralHost.h"
 #include "Vorlane/SettingsWindow/SettingsHostActions.h"
+#include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
 #include "Vorlane/SettingsWindow/SettingsListCatalog.h"
 #include "Vorlane/SettingsWindow/SettingsListDrawing.h"
 #include "Vorlane/SettingsWindow/SettingsListView.h"
@@ -1604,6 +1607,26 @@ std::optional<std::vector<std::uint8_t>> settingsHistoryListPNG(const BarControl
     const auto window = seam::settingsWindowOf(bar);
     const auto* list = window ? window->historyList() : nullptr;
     return list ? HistoryListReadings::fittedPicturePNG(*list) : std::nullopt;
+}
+
+std::vector<SettingsRenderedDestination> settingsHostDestinations() {
+    platform::assertMainThread("inspection.settingsHostDestinations");
+    const auto actions = std::make_shared<const SettingsHostActions>(SettingsHostActions::inert());
+    const SettingsHostModel model(std::make_shared<const DeclaredSettingsPaneRegistry>(), {}, {},
+                                  makeSettingsHostPages(actions), {});
+    return model.destinations();
+}
+
+std::optional<SettingsCustomViewDrawing> settingsCustomView(const std::string& viewKey) {
+    platform::assertMainThread("inspection.settingsCustomView");
+    const auto host = std::make_shared<InertSettingsGeneralHost>();
+    // The view holds the host weakly; both end here.
+    auto* view = SettingsCustomViewFactory::makeView(viewKey, SettingsHostActions::inert(),
+                                                     std::weak_ptr<SettingsGeneralHost>(host));
+    if (view == nullptr) {
+        return std::nullopt;
+    }
+    return SettingsCustomViewDrawing{HistoryListReadings::fittedPictureEnding(view)};
 }
 
 } // namespace inspection

@@ -809,6 +809,18 @@ std::optional<SettingsHistoryListReading> settingsHistoryList(const BarControlle
 // such a list or when nothing could be drawn. The list keeps the place and size it had.
 std::optional<std::vector<std::uint8_t>> settingsHistoryListPNG(const BarController& bar);
 
+// The destinations the settings window lays out over no extension's pages, its own pages made over
+// the answers of a window no program serves, every row shown, as its search reads them.
+std::vector<SettingsRenderedDestination> settingsHostDestinations();
+// The view the settings window makes for a row's view key, over the answers of a window no program
+// serves, made by itself where no window shows it and laid out at its fitting size: its picture
+// over the window background colour as PNG (none when nothing could be drawn). None when the
+// window makes no view for the key. Nothing it shows writes anywhere.
+struct SettingsCustomViewDrawing {
+    std::optional<std::vector<std::uint8_t>> png;
+};
+std::optional<SettingsCustomViewDrawing> settingsCustomView(const std::string& viewKey);
+
 } // namespace inspection
 
 } // namespace vorlane

@@ -3,10 +3,14 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/SettingsWindow/SettingsViewImage.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QWidget>
 
 namespace vorlane::HistoryListReadings {
@@ -83,6 +87,79 @@ std::optional<std::vector<std::uint8_t>> fittedPicturePNG(const HistoryListView&
         layout->activate();
     }
     return png;
+}
+
+namespace {
+
+// A widget that never showed keeps the resize it was given pending, and its layout (or a scroll
+// area's sizing of its document) waits for it; this delivers it, parents first, as showing would.
+void deliverPendingResizes(QWidget& widget) {
+    if (widget.testAttribute(Qt::WA_PendingResizeEvent)) {
+        QResizeEvent resize(widget.size(), QSize());
+        QCoreApplication::sendEvent(&widget, &resize);
+        widget.setAttribute(Qt::WA_PendingResizeEvent, false);
+    }
+    if (QLayout* layout = widget.layout()) {
+        layout->activate();
+    }
+    for (QObject* child : widget.children()) {
+        if (auto* view = qobject_cast<QWidget*>(child)) {
+            deliverPendingResizes(*view);
+        }
+    }
+}
+
+void layOutSubtree(QWidget& widget) {
+    deliverPendingResizes(widget);
+    // A child laid out at its final size may ask its parents for another pass.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+void collectButtons(const QWidget& root, const QWidget& view, std::vector<ButtonPlace>& found) {
+    for (const QObject* child : view.children()) {
+        const auto* subview = qobject_cast<const QWidget*>(child);
+        if (subview == nullptr) {
+            continue;
+        }
+        if (const auto* button = qobject_cast<const QAbstractButton*>(subview)) {
+            const QPoint origin = button->mapTo(&root, QPoint(0, 0));
+            found.push_back({button->text().toStdString(), double(origin.x()), double(origin.y()),
+                             double(button->width()), double(button->height())});
+        }
+        collectButtons(root, *subview, found);
+    }
+}
+
+} // namespace
+
+void layOutWholeAtOrigin(QWidget& view) {
+    platform::assertMainThread("HistoryListReadings::layOutWholeAtOrigin");
+    view.ensurePolished();
+    layOutSubtree(view);
+    view.setGeometry(0, 0, view.sizeHint().width(), view.sizeHint().height());
+    layOutSubtree(view);
+}
+
+std::optional<std::vector<std::uint8_t>> fittedPictureEnding(QWidget* view) {
+    platform::assertMainThread("HistoryListReadings::fittedPictureEnding");
+    const std::unique_ptr<QWidget> ending(view);
+    if (!ending) {
+        return std::nullopt;
+    }
+    layOutWholeAtOrigin(*ending);
+    return viewImagePNG(*ending);
+}
+
+ViewSize viewSize(const HistoryListView& list) {
+    platform::assertMainThread("HistoryListReadings::viewSize");
+    return {double(list.view().width()), double(list.view().height())};
+}
+
+std::vector<ButtonPlace> buttonsUnder(const QWidget& view) {
+    platform::assertMainThread("HistoryListReadings::buttonsUnder");
+    std::vector<ButtonPlace> found;
+    collectButtons(view, view, found);
+    return found;
 }
 
 struct HeldList::Held {

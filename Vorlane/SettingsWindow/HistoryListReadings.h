@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 namespace vorlane::HistoryListReadings {
 
 // The rows the list shows (none while it shows only its empty label), and for each whether it
@@ -35,6 +37,35 @@ std::optional<std::vector<std::uint8_t>> picturePNG(const HistoryListView& list)
 // The list drawn at its fitting size at (0, 0), as above; it is given back the place and size it
 // had (and laid out again) after the drawing.
 std::optional<std::vector<std::uint8_t>> fittedPicturePNG(const HistoryListView& list);
+
+// The view laid out at its fitting size at (0, 0), its whole tree laid out as a window lays it
+// out before it draws (every pending resize delivered, every asked-for layout run).
+void layOutWholeAtOrigin(QWidget& view);
+
+// A parentless view laid out as above and drawn over the window background colour as PNG (none
+// when nothing could be drawn), then ended with all it holds.
+std::optional<std::vector<std::uint8_t>> fittedPictureEnding(QWidget* view);
+
+// The list's view's size as it is laid out now, in points.
+struct ViewSize {
+    double width = 0;
+    double height = 0;
+};
+ViewSize viewSize(const HistoryListView& list);
+
+// A button under a view: its title and its frame in the view's coordinates (origin at the top
+// left, y down).
+struct ButtonPlace {
+    std::string title;
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+    bool operator==(const ButtonPlace&) const = default;
+};
+// Every button under the view, depth first: each subview in order, itself when it is a button,
+// then the buttons inside it.
+std::vector<ButtonPlace> buttonsUnder(const QWidget& view);
 
 // A list made over the controls and held by whoever made it, standing where no window shows it:
 // laid out at its fitting size, or left as made. The list ends with the hold (or at release()),

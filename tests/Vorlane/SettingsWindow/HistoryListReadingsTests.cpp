@@ -11,7 +11,9 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPushButton>
 #include <QRect>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -108,6 +110,42 @@ TEST_F(HistoryListReadingsTest, AnEmptyListCountsNoRowsAndItsFittedPictureLeaves
     ASSERT_TRUE(picture.has_value());
     EXPECT_GT(picture->size(), 8U);
     EXPECT_EQ(list.view().geometry(), placed);
+}
+
+TEST_F(HistoryListReadingsTest, ButtonsAreFoundDepthFirstInsideNestedContainersWithTheirFrames) {
+    QWidget root;
+    auto* layout = new QVBoxLayout(&root);
+    auto* first = new QPushButton("Cancel Apply");
+    auto* outer = new QWidget;
+    auto* inner = new QWidget(outer);
+    auto* nested = new QPushButton("Apply 2025-10-09 08:53", inner);
+    auto* holder = new QPushButton("Holder");
+    auto* held = new QPushButton("Held", holder);
+    auto* last = new QPushButton("Apply last");
+    layout->addWidget(first);
+    layout->addWidget(outer);
+    layout->addWidget(holder);
+    layout->addWidget(last);
+    HistoryListReadings::layOutWholeAtOrigin(root);
+    inner->move(3, 5);
+    nested->move(2, 1);
+    const auto buttons = HistoryListReadings::buttonsUnder(root);
+    std::vector<std::string> titles;
+    for (const auto& button : buttons) {
+        titles.push_back(button.title);
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"Cancel Apply", "Apply 2025-10-09 08:53", "Holder",
+                                                "Held", "Apply last"}));
+    // A nested button's frame is in the root's coordinates, through every container between.
+    ASSERT_EQ(buttons.size(), 5U);
+    EXPECT_EQ(buttons[1].x, outer->x() + 3 + 2);
+    EXPECT_EQ(buttons[1].y, outer->y() + 5 + 1);
+    EXPECT_EQ(buttons[1].width, nested->width());
+    // A button inside a button is found after its holder, in its holder's place.
+    EXPECT_EQ(buttons[3].x, holder->x() + held->x());
+    EXPECT_EQ(buttons[3].y, holder->y() + held->y());
+    EXPECT_EQ(buttons[4].y, last->y());
+    EXPECT_GT(buttons[4].y, buttons[0].y);
 }
 
 } // namespace
