@@ -1,7 +1,9 @@
 // The History page's list as the inspection reads it and the driving port works it: the rows it
 // shows and which of them is marked, its Apply's title and whether Apply takes clicks (by its own
 // flags, or by the row of buttons that shows it), a click on Apply, the list laid out at its
-// fitting size, and its picture; and a list made by itself and held by its maker.
+// fitting size, its size and its buttons with their frames, and its picture; a list made by
+// itself and held by its maker; and any other view of the page (the retention cap's) laid out
+// as a window lays it out, drawn and ended.
 #pragma once
 
 #include "Vorlane/SettingsWindow/HistoryListView.h"
