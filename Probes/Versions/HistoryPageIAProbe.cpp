@@ -1,21 +1,14 @@
 #include "Probes/Versions/HistoryPageIAProbe.h"
 
-#include "Engine/Configuration/DeclaredSettingsPaneRegistry.h"
 #include "Hosting/History/HistoryPage.h"
 #include "Hosting/History/RunningVersion.h"
 #include "Hosting/History/StoredDate.h"
-#include "Hosting/Settings/SettingsHostModel.h"
 #include "Platform/Crypto/Uuid.h"
 #include "Platform/Scheduling/MainThread.h"
-#include "Probes/Kit/InertSettingsHost.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Probes/Support/HistoryPageLayoutReadings.h"
-#include "Probes/Support/SettingsViewTreeReadings.h"
-#include "Probes/Support/SettingsWindowProbeReadings.h"
-#include "Vorlane/SettingsWindow/HistoryListView.h"
-#include "Vorlane/SettingsWindow/SettingsCustomViewFactory.h"
-#include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <array>
 #include <cmath>
@@ -39,15 +32,6 @@ constexpr std::string_view applyPrefix = "Apply";
 constexpr std::string_view searchQuery = "history";
 constexpr std::string_view listPictureSuffix = "-history-page";
 constexpr std::string_view capPictureSuffix = "-retention-cap";
-
-void collectButtons(QWidget* view, std::vector<QWidget*>& found) {
-    for (QWidget* subview : SettingsViewTreeReadings::subviews(view)) {
-        if (SettingsViewTreeReadings::buttonTitle(subview)) {
-            found.push_back(subview);
-        }
-        collectButtons(subview, found);
-    }
-}
 
 std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
@@ -101,15 +85,6 @@ std::optional<std::size_t> firstApplyTitle(const std::vector<std::optional<std::
         }
     }
     return std::nullopt;
-}
-
-std::vector<QWidget*> allButtons(QWidget* view) {
-    platform::assertMainThread("HistoryPageIAProbe.allButtons");
-    std::vector<QWidget*> found;
-    if (view) {
-        collectButtons(view, found);
-    }
-    return found;
 }
 
 std::string evidenceTag(const ProbeLaunch& launch) {
@@ -182,22 +157,10 @@ std::vector<std::string> searchLines(const std::vector<SettingsSearchResult>& re
     return lines;
 }
 
-std::vector<SettingsRenderedDestination> makeSearchDestinations() {
-    platform::assertMainThread("HistoryPageIAProbe.makeSearchDestinations");
-    const auto actions = std::make_shared<const SettingsHostActions>(inertSettingsHostActions());
-    const SettingsHostModel model(std::make_shared<const DeclaredSettingsPaneRegistry>(), {}, {},
-                                  makeSettingsHostPages(actions), {});
-    return model.destinations();
-}
-
-std::optional<std::filesystem::path> captureEvidence(QWidget* view, const Evidence& evidence,
-                                                     std::string_view suffix) {
-    platform::assertMainThread("HistoryPageIAProbe.captureEvidence");
-    if (!evidence.folder) {
-        return std::nullopt;
-    }
-    const auto png = view ? SettingsWindowProbeReadings::viewImagePNG(*view) : std::nullopt;
-    if (!png) {
+std::optional<std::filesystem::path>
+captureEvidence(const std::optional<std::vector<std::uint8_t>>& png, const Evidence& evidence,
+                std::string_view suffix) {
+    if (!evidence.folder || !png) {
         return std::nullopt;
     }
     return writeProbeEvidence(*evidence.folder, evidence.tag + std::string(suffix) + ".png", *png);
@@ -208,7 +171,7 @@ MeasuredList measure(int entries, const Evidence* evidence) {
     const auto build = RunningVersion::current();
     const auto synthetic = makeSyntheticEntries(entries, build);
     const auto previewed = std::make_shared<std::optional<std::string>>();
-    HistoryListView::Controls controls;
+    driving::HistoryListReach controls;
     controls.entries = [synthetic] { return synthetic; };
     controls.runningBuild = [build] { return build; };
     controls.shareableParts = [] { return std::vector<SharedConfigPart>{}; };
@@ -220,31 +183,27 @@ MeasuredList measure(int entries, const Evidence* evidence) {
     controls.revert = [previewed] { previewed->reset(); };
     controls.currentPreviewID = [previewed] { return *previewed; };
 
-    auto& list = HistoryListView::make(std::move(controls));
-    QWidget* view = &list.view();
-    HistoryPageLayoutReadings::fitAtOrigin(view);
+    driving::HeldHistoryList list(std::move(controls), driving::HeldHistoryList::Layout::asMade);
+    list.layOutAtFittingSize();
     // Previewing puts the Apply and Cancel pair on the view.
-    list.previewRow(0);
-    const auto frame = HistoryPageLayoutReadings::fitAtOrigin(view);
+    list.clickRow(0);
+    list.layOutAtFittingSize();
+    const auto layout = list.layoutReading();
 
-    const auto buttons = allButtons(view);
     std::vector<std::optional<std::string>> titles;
-    titles.reserve(buttons.size());
-    for (QWidget* button : buttons) {
-        titles.push_back(SettingsViewTreeReadings::buttonTitle(button));
+    titles.reserve(layout.buttons.size());
+    for (const auto& button : layout.buttons) {
+        titles.emplace_back(button.title);
     }
     MeasuredList measured;
-    const auto found = firstApplyTitle(titles);
-    const auto place =
-        found ? HistoryPageLayoutReadings::frameIn(buttons[*found], view) : std::nullopt;
-    if (place) {
+    if (const auto found = firstApplyTitle(titles)) {
+        const auto& apply = layout.buttons[*found];
         measured.measurement =
-            Measurement{entries, frame.height, place->y, titles[*found].value_or("")};
+            Measurement{entries, layout.size.height, apply.frame.origin.y, apply.title};
         if (evidence) {
-            measured.picture = captureEvidence(view, *evidence, listPictureSuffix);
+            measured.picture = captureEvidence(list.picturePNG(), *evidence, listPictureSuffix);
         }
     }
-    HistoryPageLayoutReadings::release(view);
     return measured;
 }
 
@@ -270,20 +229,17 @@ void runHistoryPageIAProbe(const ProbeRun& run) {
     report.fact(measurementLine(*atReal.measurement));
     reportJudgements(report, layoutJudgements(*atCap.measurement, *atReal.measurement));
 
-    const auto results = SettingsSearchIndex::results(searchQuery, makeSearchDestinations());
+    const auto results =
+        SettingsSearchIndex::results(searchQuery, inspection::settingsHostDestinations());
     for (const auto& line : searchLines(results)) {
         report.fact(line);
     }
     reportJudgements(report, searchJudgements(results));
 
-    const auto host = std::make_shared<InertSettingsHost>();
-    QWidget* cap = SettingsCustomViewFactory::makeView(
-        std::string(HistoryPage::retentionCapViewKey), inertSettingsHostActions(), host);
-    report.criterion("history-ia-cap-resolves-to-a-control", cap != nullptr);
+    const auto cap = inspection::settingsCustomView(std::string(HistoryPage::retentionCapViewKey));
+    report.criterion("history-ia-cap-resolves-to-a-control", cap.has_value());
     if (cap) {
-        HistoryPageLayoutReadings::fitAtOrigin(cap);
-        reportPicture(report, captureEvidence(cap, evidence, capPictureSuffix));
-        HistoryPageLayoutReadings::release(cap);
+        reportPicture(report, captureEvidence(cap->png, evidence, capPictureSuffix));
     }
     finishHistoryPageIA(report);
 }

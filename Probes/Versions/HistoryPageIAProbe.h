@@ -13,13 +13,12 @@
 #include "Vorlane/Shell/ProbeLaunch.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-class QWidget;
 
 namespace vorlane::probes {
 
@@ -69,10 +68,6 @@ std::vector<HistoryEntry> makeSyntheticEntries(int count,
 // none); none when no title does.
 std::optional<std::size_t> firstApplyTitle(const std::vector<std::optional<std::string>>& titles);
 
-// Every button under the view, depth first: each subview in order, itself when it is a button,
-// then the buttons inside it.
-std::vector<QWidget*> allButtons(QWidget* view);
-
 // The value of the tag variable when it is present (the empty value too), else the default.
 std::string evidenceTag(const ProbeLaunch& launch);
 
@@ -97,19 +92,16 @@ std::vector<Judgement> searchJudgements(const std::vector<SettingsSearchResult>&
 // The lines of the search: the count, each result's path, then the surfaces named History.
 std::vector<std::string> searchLines(const std::vector<SettingsSearchResult>& results);
 
-// The destinations of a settings model over no declared panes and the host pages built from
-// inert actions, with every row shown.
-std::vector<SettingsRenderedDestination> makeSearchDestinations();
-
 // Where pictures go and what their names start with. No folder: pictures are skipped.
 struct Evidence {
     std::optional<std::filesystem::path> folder;
     std::string tag;
 };
 
-// Writes the view as drawn now to "<tag><suffix>.png" in the folder; the path only when written.
-std::optional<std::filesystem::path> captureEvidence(QWidget* view, const Evidence& evidence,
-                                                     std::string_view suffix);
+// Writes the picture to "<tag><suffix>.png" in the folder; the path only when written.
+std::optional<std::filesystem::path>
+captureEvidence(const std::optional<std::vector<std::uint8_t>>& png, const Evidence& evidence,
+                std::string_view suffix);
 
 // Builds the list over `entries` synthetic versions, previews its first row and measures its
 // Apply control, picturing the list when `evidence` is given; none without an Apply control. The

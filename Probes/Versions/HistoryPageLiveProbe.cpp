@@ -5,20 +5,16 @@
 #include "Hosting/History/HistoryStore.h"
 #include "Hosting/History/RunningVersion.h"
 #include "Hosting/History/StoredDate.h"
-#include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
 #include "Hosting/Stores/BarStateStore.h"
 #include "Hosting/Stores/BundledPalette.h"
 #include "Hosting/Stores/ConfigStore.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/Text/NumberText.h"
-#include "Probes/Kit/InertSettingsHost.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/UserStoreFiles.h"
-#include "Probes/Support/HistoryPageReadings.h"
-#include "Probes/Versions/HistoryBarActions.h"
 #include "Probes/Versions/HistoryLiveStores.h"
 #include "Probes/Versions/HistoryPageEvidence.h"
 #include "Vorlane/Controller/BarController.h"
@@ -36,7 +32,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using HeldList = HistoryPageReadings::HeldHistoryList;
+using HeldList = driving::HeldHistoryList;
 
 constexpr auto pageLiveActionWait = std::chrono::milliseconds(700);
 
@@ -58,6 +54,13 @@ struct PageRun {
     std::vector<GroupSettingsProjection::Row> roster;
     double entryAItemSize = 0;
 };
+
+// A picture of the check's own list, written as "<name>.png" into the evidence folder; false
+// when there is no picture or the write failed.
+bool written(const fs::path& folder, std::string_view name,
+             const std::optional<std::vector<std::uint8_t>>& png) {
+    return png && writeProbeEvidence(folder, std::string(name) + ".png", *png).has_value();
+}
 
 double liveItemSize(const PageRun& run) {
     const auto live = inspection::liveConfiguration(*run.bar);
@@ -206,16 +209,15 @@ platform::Task<void> drivePageLive(ProbeRun probe) {
                      historyPageRosterSurvives(page.roster, page.bar->userGroupSettingsRows()));
 
     // The listing.
-    const auto actions = historyPageProbeActions(page.bar);
-    auto first =
-        std::make_unique<HeldList>(historyPageActionsControls(actions), HeldList::Layout::fitted);
-    const bool listed = first->view() != nullptr &&
-                        captureEvidence(*first->view(), page.evidence, "history-listing");
+    auto first = std::make_unique<HeldList>(driving::barHistoryListReach(*page.bar),
+                                            HeldList::Layout::fitted);
+    const bool listed = first->held() && page.evidence &&
+                        written(*page.evidence, "history-listing", first->picturePNG());
     const int rows = first->rowCount();
     report.criterion("history-page-lists-both-entries", historyPageListsBothEntries(listed, rows),
                      "rows=" + std::to_string(rows) + " captured=" + (listed ? "true" : "false"));
     const auto bytesBeforePreview = historyFileBytes(scratchConfig);
-    first->previewRow(0);
+    first->clickRow(0);
     co_await probePause(*probe.executor, pageLiveActionWait);
 
     report.criterion("history-page-preview-applies-live", liveItemSize(page) == page.entryAItemSize,
@@ -230,7 +232,7 @@ platform::Task<void> drivePageLive(ProbeRun probe) {
                      duringPreview == page.roster,
                      "before=" + historyPageRosterText(page.roster) +
                          " during=" + historyPageRosterText(duringPreview));
-    first->previewRow(1);
+    first->clickRow(1);
     co_await probePause(*probe.executor, pageLiveActionWait);
 
     const double switched = liveItemSize(page);
@@ -240,7 +242,7 @@ platform::Task<void> drivePageLive(ProbeRun probe) {
     report.criterion("history-page-bar-during-second-preview-captured",
                      captureEvidence(inspection::panelPicture(*page.bar), page.evidence,
                                      "bar-during-second-preview"));
-    first->previewRow(0);
+    first->clickRow(0);
     co_await probePause(*probe.executor, pageLiveActionWait);
 
     // Apply.
@@ -266,9 +268,9 @@ platform::Task<void> drivePageLive(ProbeRun probe) {
 
     // A second list previews another version than the one kept, then goes with the preview
     // open.
-    auto second =
-        std::make_unique<HeldList>(historyPageActionsControls(actions), HeldList::Layout::asMade);
-    second->previewRow(1);
+    auto second = std::make_unique<HeldList>(driving::barHistoryListReach(*page.bar),
+                                             HeldList::Layout::asMade);
+    second->clickRow(1);
     co_await probePause(*probe.executor, pageLiveActionWait);
     abandoned.itemSizeDuringPreview = liveItemSize(page);
     second.reset();
@@ -365,34 +367,6 @@ std::vector<HistoryPageStoreCheck> historyPageStoreChecks(const HistoryPageRealS
     checks.push_back({"history-page-real-history-dir-untouched", reading.historyUntouched(),
                       reading.historyChange.value_or("")});
     return checks;
-}
-
-SettingsHostActions historyPageProbeActions(const std::shared_ptr<BarController>& bar) {
-    SettingsHostActions actions = inertSettingsHostActions();
-    const std::weak_ptr<BarController> weak = bar;
-    addBarHistoryActions(actions, weak);
-    actions.shareablePartsRead = [weak] {
-        const auto live = weak.lock();
-        return live ? SharedConfigPartCatalog::parts(inspection::settingsDestinations(*live))
-                    : std::vector<SharedConfigPart>{};
-    };
-    actions.currentHistoryPreviewID = [weak] {
-        const auto live = weak.lock();
-        return live ? live->previewedHistoryVersionID() : std::optional<std::string>();
-    };
-    return actions;
-}
-
-HistoryListView::Controls historyPageActionsControls(const SettingsHostActions& actions) {
-    HistoryListView::Controls controls;
-    controls.entries = actions.historyEntriesRead;
-    controls.runningBuild = actions.runningBuildRead;
-    controls.shareableParts = actions.shareablePartsRead;
-    controls.preview = actions.previewHistoryEntry;
-    controls.commit = actions.commitHistoryPreview;
-    controls.revert = actions.revertHistoryPreview;
-    controls.currentPreviewID = actions.currentHistoryPreviewID;
-    return controls;
 }
 
 void runHistoryPageLiveProbe(const ProbeRun& probe) {

@@ -11,20 +11,13 @@
 #include "Probes/Kit/FolderFingerprint.h"
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Versions/HistoryLiveStores.h"
-#include "Vorlane/SettingsWindow/HistoryListView.h"
-#include "Vorlane/SettingsWindow/SettingsHostActions.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace vorlane {
-class BarController;
-} // namespace vorlane
 
 namespace vorlane::probes {
 
@@ -84,12 +77,6 @@ using HistoryPageStoreCheck = HistoryStoreCheck;
 // compared file by file (names, sizes and digests).
 std::vector<HistoryPageStoreCheck> historyPageStoreChecks(const HistoryPageRealStores& before,
                                                           const HistoryPageRealStores& now);
-
-// The action record the check's lists read through: inert, but for the history group, which
-// reaches the live bar.
-SettingsHostActions historyPageProbeActions(const std::shared_ptr<BarController>& bar);
-// A list's seven callbacks, each forwarding to the matching history action of the record.
-HistoryListView::Controls historyPageActionsControls(const SettingsHostActions& actions);
 
 // Runs the check beside the running bar and ends the process with its verdict.
 void runHistoryPageLiveProbe(const ProbeRun& run);

@@ -5,20 +5,13 @@
 #include "Hosting/Stores/ConfigStore.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
-#include "Platform/UI/Panel.h"
-#include "Probes/Kit/InertSettingsHost.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
-#include "Probes/Kit/SettingsPortWiring.h"
 #include "Probes/Kit/StepCommandProbeKit.h"
-#include "Probes/Support/SettingsStepHeaderReadings.h"
-#include "Probes/Support/SettingsWindowProbeReadings.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/BarInspection.h"
-#include "Vorlane/Controller/SettingsStepActions.h"
-#include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
-#include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 
 #include <cmath>
 #include <utility>
@@ -60,40 +53,6 @@ buildFixtureBar(ProbeBarStage stage, bool keepBarState, FixtureBarIdentity ident
     co_return bar;
 }
 
-std::shared_ptr<const SettingsHostActions>
-scrubHostActions(const std::shared_ptr<BarController>& bar) {
-    InertHostActionDependencies dependencies;
-    dependencies.controller = bar;
-    auto actions = inertSettingsHostActions(dependencies);
-    const std::weak_ptr<BarController> weak = bar;
-    actions.declaredCommandsRead = [weak] {
-        const auto live = weak.lock();
-        const auto& commands = live ? live->readout().commands : nullptr;
-        return commands ? commands->declaredCommands() : std::vector<DeclaredCommand>{};
-    };
-    return std::make_shared<const SettingsHostActions>(std::move(actions));
-}
-
-platform::Task<std::shared_ptr<SettingsSidebarController>>
-openSettingsWindow(platform::Executor* executor, std::shared_ptr<BarController> bar,
-                   std::shared_ptr<const SettingsHostActions> actions) {
-    platform::assertMainThread("history step openSettingsWindow");
-    const auto model = makeSettingsHostModel(bar->readout().paneRegistry, actions);
-    auto window = SettingsSidebarController::make(model, actions, makeSettingsStepActions(bar));
-    const auto port = bar->settingsBarPort();
-    if (port) {
-        wireSettingsPortToWindow(*port, model, window);
-    }
-    if (!window) {
-        co_return nullptr;
-    }
-    // Parked far off every screen whether or not the launch allows on-screen running.
-    SettingsWindowProbeReadings::showAt(*window, platform::windowSystemOrigin(platform::Point{
-                                                     probeOffscreenOrigin, probeOffscreenOrigin}));
-    co_await probePause(*executor, stepWait);
-    co_return window;
-}
-
 Size liveItemSize(const BarController& bar) {
     const auto live = inspection::liveConfiguration(bar);
     if (!live) {
@@ -111,10 +70,7 @@ void persistConfiguration(BarController& bar) {
 platform::Task<void> settleFlagshipAt(platform::Executor* executor,
                                       std::shared_ptr<BarController> bar, int presetIndex,
                                       double iconSize) {
-    const auto& presets = bar->presetCoordinator();
-    if (presets) {
-        (void)presets->applyFlagshipPreset(presetIndex, true);
-    }
+    (void)driving::applyShippedPreset(*bar, presetIndex, true);
     co_await probePause(*executor, stepWait);
     if (const auto& settings = bar->settingsStore()) {
         std::string text = std::to_string(static_cast<long long>(std::trunc(iconSize)));
@@ -152,17 +108,13 @@ std::string flagshipIdentifier(int presetIndex) {
     return identifier.empty() ? "preset" + std::to_string(presetIndex) : identifier;
 }
 
-void tearDown(SettingsSidebarController* window, BarController* bar) {
-    std::function<void()> orderOut;
-    if (window) {
-        orderOut = [window] { SettingsStepHeaderReadings::orderOut(*window); };
-    }
+void tearDown(BarController* bar) {
     std::function<void()> stop;
     if (bar) {
         stop = [bar] { bar->stop(); };
     }
     // The history's redirection goes back with the stores', never to none.
-    tearDownStepCommandProbe(orderOut, stop);
+    tearDownStepCommandProbe(std::function<void()>{}, stop);
 }
 
 } // namespace vorlane::probes::history_step

@@ -1,7 +1,6 @@
 // What the two history step probes share: a fixture bar over private stores with its retained
-// versions beside them, a settings window of its own parked far off every screen, one mint of a
-// shipped preset at a chosen icon size, the live item size, and the teardown (the window put
-// away, the bar stopped, then the stores given back).
+// versions beside them, one mint of a shipped preset at a chosen icon size, the live item size,
+// and the teardown (the bar stopped, then the stores given back).
 #pragma once
 
 #include "Platform/Scheduling/Executor.h"
@@ -16,8 +15,6 @@
 
 namespace vorlane {
 class BarController;
-class SettingsSidebarController;
-struct SettingsHostActions;
 } // namespace vorlane
 
 namespace vorlane::probes::history_step {
@@ -38,19 +35,6 @@ struct FixtureBarIdentity {
 // the stage has no base or no bar could be built; the isolation is undone then.
 platform::Task<std::shared_ptr<BarController>>
 buildFixtureBar(ProbeBarStage stage, bool keepBarState, FixtureBarIdentity identity);
-
-// The settings window over the bar with the given actions and the bar's step actions; its
-// coordinator's declared sections read from the window's model and its undo changes re-applying
-// the header. Parked at (-300000, -300000) and ordered front, then a wait. Null when the window
-// controller built no window.
-platform::Task<std::shared_ptr<SettingsSidebarController>>
-openSettingsWindow(platform::Executor* executor, std::shared_ptr<BarController> bar,
-                   std::shared_ptr<const SettingsHostActions> actions);
-
-// The actions a scrub needs of the window: inert but reading and writing settings through the
-// bar's settings coordinator and listing its declared commands, the bar held weakly.
-std::shared_ptr<const SettingsHostActions>
-scrubHostActions(const std::shared_ptr<BarController>& bar);
 
 // The live item size of the configuration snapshot the preset coordinator builds now; none
 // without a preset coordinator.
@@ -74,8 +58,8 @@ std::string flagshipIdentifier(int presetIndex);
 // Saves the live configuration and bar state now, as the preset coordinator does.
 void persistConfiguration(BarController& bar);
 
-// The window hidden when there is one, the bar stopped, then every store's redirection given
-// back (the history's with them) and the scratch folder removed.
-void tearDown(SettingsSidebarController* window, BarController* bar);
+// The bar stopped when there is one, then every store's redirection given back (the history's
+// with them) and the scratch folder removed.
+void tearDown(BarController* bar);
 
 } // namespace vorlane::probes::history_step

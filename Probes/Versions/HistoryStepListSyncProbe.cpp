@@ -6,28 +6,18 @@
 #include "Hosting/History/HistoryIndex.h"
 #include "Hosting/History/HistoryPage.h"
 #include "Hosting/History/HistoryStore.h"
-#include "Hosting/History/RunningVersion.h"
-#include "Hosting/Settings/SettingsHostModel.h"
-#include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/Storage/AtomicFile.h"
-#include "Probes/Kit/InertSettingsHost.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
-#include "Probes/Support/HistoryStepReadings.h"
-#include "Probes/Support/SettingsStepHeaderReadings.h"
-#include "Probes/Versions/HistoryBarActions.h"
 #include "Probes/Versions/HistoryStepCriteria.h"
 #include "Probes/Versions/HistoryStepFixture.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/SettingsBarPort.h"
-#include "Vorlane/SettingsWindow/HistoryListView.h"
-#include "Vorlane/SettingsWindow/SettingsHostActions.h"
-#include "Vorlane/SettingsWindow/SettingsSidebarController.h"
-#include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <nlohmann/json.hpp>
 
@@ -49,28 +39,6 @@ constexpr std::string_view listSyncOkDetail =
     "actually live, never a stale local row";
 // The two versions are minted seconds apart, and a list title reads to the minute.
 constexpr double backdateSeconds = 300;
-
-// The History page's actions over the bar (held weakly), every other action inert.
-std::shared_ptr<const SettingsHostActions>
-historyPageActions(const std::shared_ptr<BarController>& bar,
-                   const std::shared_ptr<std::weak_ptr<SettingsSidebarController>>& window) {
-    InertHostActionDependencies dependencies;
-    auto actions = inertSettingsHostActions(dependencies);
-    const std::weak_ptr<BarController> weak = bar;
-    addBarHistoryActions(actions, weak);
-    actions.shareablePartsRead = [window] {
-        const auto shown = window->lock();
-        return shown && shown->model()
-                   ? SharedConfigPartCatalog::parts(shown->model()->destinations())
-                   : std::vector<SharedConfigPart>{};
-    };
-    actions.currentHistoryPreviewID = [weak]() -> std::optional<std::string> {
-        const auto live = weak.lock();
-        const auto preview = live ? inspection::historyPreview(*live) : std::nullopt;
-        return preview ? currentPreviewID(*preview) : std::nullopt;
-    };
-    return std::make_shared<const SettingsHostActions>(std::move(actions));
-}
 
 // Rewrites the index with the older entry's timestamp moved back; errors are left for the
 // reload to show.
@@ -117,53 +85,40 @@ platform::Task<void> runHistoryStepListDesync(ProbeRun run, ProbeBarStage stage)
         co_return;
     }
 
-    // 2. The window over the History page's actions; every preview change refreshes the header
-    // and the list shown.
-    const auto windowBox = std::make_shared<std::weak_ptr<SettingsSidebarController>>();
-    const auto actions = historyPageActions(bar, windowBox);
-    const auto window = co_await openSettingsWindow(executor, bar, actions);
-    *windowBox = window;
+    // 2. The settings window as the bar's Settings command opens it, its History list reaching
+    // the bar's retained versions; every preview change refreshes the header and the list shown.
+    // Parked far off every screen whether or not the launch allows on-screen running.
+    const driving::SettingsWindowPlacement parked{
+        false,
+        platform::windowSystemOrigin(platform::Point{probeOffscreenOrigin, probeOffscreenOrigin})};
+    const bool opened = driving::openSettingsWindowWithHistory(*bar, parked);
+    if (opened) {
+        co_await probePause(*executor, stepWait);
+    }
     const auto finish = [&](bool passed, std::string_view detail) {
-        report.finishAfterCleanup(tag, passed, detail, [&window, &bar] {
-            if (const auto port = bar->settingsBarPort()) {
-                port->setOnHistoryPreviewChange({});
-            }
-            tearDown(window.get(), bar.get());
+        report.finishAfterCleanup(tag, passed, detail, [&bar] {
+            driving::hideSettingsWindow(*bar);
+            tearDown(bar.get());
         });
     };
-    if (!window) {
+    if (!opened) {
         finish(false, "the settings controller built no window");
         co_return;
-    }
-    if (const auto port = bar->settingsBarPort()) {
-        const std::weak_ptr<SettingsSidebarController> weakWindow = window;
-        port->setOnHistoryPreviewChange([weakWindow] {
-            const auto shown = weakWindow.lock();
-            if (!shown) {
-                return;
-            }
-            shown->stepHeader().applyPresentation();
-            if (auto* list = shown->historyList()) {
-                list->reloadRows();
-            }
-        });
     }
     const auto live = [&bar] { return liveItemSize(*bar); };
     const auto judge = [&report](std::string_view name, const Judgement& judgement) {
         report.criterion(name, judgement.passed, judgement.detail);
     };
-    const auto capture = [&evidence](HistoryListView& list, std::string_view name) {
+    const auto capture = [&evidence, &bar](std::string_view name) {
         if (!evidence) {
             return;
         }
-        if (const auto png = HistoryStepReadings::listImagePNG(list)) {
+        if (const auto png = inspection::settingsHistoryListPNG(*bar)) {
             (void)writeProbeEvidence(*evidence, std::string(name) + ".png", *png);
         }
     };
 
     // 3. Two versions.
-    auto& header = window->stepHeader();
-    auto& back = header.stepBackButton();
     const Size older = co_await mintFlagshipVersion(executor, bar, 0, 32);
     const Size newer = co_await mintFlagshipVersion(executor, bar, 1, 44);
     if (!older || !newer) {
@@ -209,31 +164,25 @@ platform::Task<void> runHistoryStepListDesync(ProbeRun run, ProbeBarStage stage)
     co_await settleFlagshipAt(executor, bar, 2, 56);
 
     // 8. The History page.
-    const auto& model = window->model();
-    const auto historyEntry =
-        model ? model->entry(std::string(SettingsHostModel::historyID)) : std::nullopt;
-    const auto destination = historyEntry ? model->destination(*historyEntry) : std::nullopt;
-    if (destination) {
-        window->showDestination(*destination);
-    }
-    HistoryListView* list = window->historyList();
-    if (list == nullptr) {
+    (void)driving::showSettingsHistoryPage(*bar);
+    if (!inspection::settingsHistoryList(*bar)) {
         report.criterion("history-step-list-desync-view-builds", false);
         finish(false, "the List view did not build");
         co_return;
     }
 
     // 9. The newer row chosen in the list.
-    HistoryStepReadings::fitListAtOrigin(*list);
-    list->previewRow(1);
+    (void)driving::clickSettingsHistoryRow(*bar, 1);
     co_await probePause(*executor, stepWait);
 
     // 10.
     judge("history-step-list-desync-list-preview-applies-live", wantGot(newer, live()));
     {
-        const bool backEnabled = SettingsStepHeaderReadings::readStepButton(back).enabled;
-        const auto read = HistoryStepReadings::commitPair(header);
-        const CommitPairState pair{read.applyHidden, read.cancelHidden};
+        const auto shown = inspection::settingsWindow(*bar);
+        const bool backEnabled = shown && shown->stepBack.enabled;
+        const CommitPairState pair = shown
+                                         ? CommitPairState{shown->applyHidden, shown->cancelHidden}
+                                         : CommitPairState{true, true};
         report.criterion("history-step-list-desync-header-follows-list-selection",
                          backEnabled && commitPairVisible(pair),
                          "the header's own back control must read enabled once the List has an "
@@ -241,11 +190,8 @@ platform::Task<void> runHistoryStepListDesync(ProbeRun run, ProbeBarStage stage)
                              std::string(backEnabled ? "true" : "false") + " " +
                              commitPairText(pair));
     }
-    list = window->historyList();
-    if (list != nullptr) {
-        capture(*list, "hist953-list-before-header-step");
-    }
-    (void)SettingsStepHeaderReadings::performClick(back);
+    capture("hist953-list-before-header-step");
+    (void)driving::clickSettingsStepButton(*bar, driving::SettingsStepButton::back);
     co_await probePause(*executor, stepWait);
 
     // 11.
@@ -256,19 +202,16 @@ platform::Task<void> runHistoryStepListDesync(ProbeRun run, ProbeBarStage stage)
         report.criterion("history-step-list-desync-canonical-id-follows-header", current == olderID,
                          "want=" + olderID + " got=" + optionalDescription(current));
     }
-    list = window->historyList();
-    if (list != nullptr) {
-        capture(*list, "hist953-list-after-header-step");
-    }
+    const auto list = inspection::settingsHistoryList(*bar);
+    capture("hist953-list-after-header-step");
+    const auto marked = [&list](std::size_t row) {
+        return list && row < list->marked.size() && list->marked[row];
+    };
     judge("history-step-list-desync-list-highlight-follows-header-step",
-          highlightFollowsHeaderStep(list != nullptr && list->isRowMarked(0),
-                                     list != nullptr && list->isRowMarked(1)));
+          highlightFollowsHeaderStep(marked(0), marked(1)));
     judge("history-step-list-desync-list-apply-title-follows-header-step",
-          applyTitleFollowsHeaderStep(
-              olderTimestamp, list ? HistoryStepReadings::listApplyTitle(*list) : std::string()));
-    if (list != nullptr) {
-        (void)HistoryStepReadings::clickListApply(*list);
-    }
+          applyTitleFollowsHeaderStep(olderTimestamp, list ? list->applyTitle : std::string()));
+    (void)driving::clickSettingsHistoryApply(*bar);
     co_await probePause(*executor, stepWait);
 
     // 12.

@@ -75,7 +75,7 @@ platform::Task<void> runHistoryStepScrub(ProbeRun run, ProbeBarStage stage) {
     const auto finish = [&](bool passed, std::string_view detail) {
         report.finishAfterCleanup(tag, passed, detail, [&bar] {
             driving::hideSettingsWindow(*bar);
-            tearDown(nullptr, bar.get());
+            tearDown(bar.get());
         });
     };
     if (!opened) {

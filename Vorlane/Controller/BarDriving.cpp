@@ -1,4 +1,6 @@
 #include "Vorlane/Controller/BarDriving.h"
+#include "Hosting/History/RunningVersion.h"
+#include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
 
 #include "Engine/Configuration/RenderOverrideStore.h"
 #include "Engine/Resolution/MembershipStore.h"
@@ -31,6 +33,7 @@
 #include "Vorlane/Presets/PresetCoordinator.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Render/RenderPass.h"
+#include "Vorlane/SettingsWindow/HistoryListReadings.h"
 #include "Vorlane/SettingsWindow/SettingsHostActions.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
 #include "Vorlane/SettingsWindow/SettingsListView.h"
@@ -1073,6 +1076,225 @@ void stopCanvasWatchdogLoop(const BarController& bar) {
 platform::Task<void> tickCanvasWatchdog(const BarController& bar) {
     platform::assertMainThread("driving.tickCanvasWatchdog");
     return readingOf(programWatchdogOf(bar));
+}
+
+// The History page's list
+
+namespace {
+
+// The window openSettingsWindow makes, but for its History list, which reaches the bar's retained
+// versions through the port as the program's own window's list does.
+std::shared_ptr<SettingsSidebarController> makeSettingsWindowWithHistory(const BarController& bar) {
+    const auto controller = std::const_pointer_cast<BarController>(bar.shared_from_this());
+    const auto port = controller->settingsBarPort();
+    if (!port) {
+        return nullptr;
+    }
+    // The port holds the bar weakly and answers nothing once it is gone.
+    auto actions = SettingsHostActions::inert();
+    actions.configRead = [port](const std::string& owner, const std::string& key) {
+        return port->settingText(owner, key);
+    };
+    actions.configWrite = [port](const std::string& owner, const std::string& key,
+                                 const std::string& value) {
+        port->writeSetting(owner, key, value);
+    };
+    actions.declaredCommandsRead = [port] { return port->declaredCommands(); };
+    actions.historyEntriesRead = [port] { return port->historyEntries(); };
+    actions.runningBuildRead = [] { return RunningVersion::current(); };
+    actions.previewHistoryEntry = [port](const std::string& id) {
+        return port->previewHistoryVersion(id);
+    };
+    actions.commitHistoryPreview = [port](const std::string& id) {
+        return port->commitHistoryVersion(id);
+    };
+    actions.revertHistoryPreview = [port] { port->revertHistoryPreview(); };
+    actions.currentHistoryPreviewID = [port] { return port->previewedHistoryVersionID(); };
+    // The parts the window's own pages share; the model is made over these actions.
+    const auto modelBox = std::make_shared<std::weak_ptr<const SettingsHostModel>>();
+    actions.shareablePartsRead = [modelBox] {
+        const auto live = modelBox->lock();
+        return live ? SharedConfigPartCatalog::parts(live->destinations())
+                    : std::vector<SharedConfigPart>{};
+    };
+    const auto shared = std::make_shared<const SettingsHostActions>(std::move(actions));
+    const auto model = makeSettingsHostModel(port->panes(), shared);
+    *modelBox = model;
+    const std::weak_ptr<const SettingsHostModel> weakModel = model;
+    port->setDeclaredSectionsRead([weakModel] {
+        const auto live = weakModel.lock();
+        return live ? declaredSections(*live) : std::vector<OwnedSettingsSection>{};
+    });
+    auto window = SettingsSidebarController::make(
+        model, shared, makeSettingsStepActions(controller),
+        [port](const platform::Event& event) { return port->handleKeymapKeyDown(event); });
+    const std::weak_ptr<SettingsSidebarController> weakWindow = window;
+    port->setOnUndoHistoryChange([weakWindow] {
+        if (const auto shown = weakWindow.lock()) {
+            shown->stepHeader().applyPresentation();
+        }
+    });
+    // A preview moved from the header, or ended elsewhere, shows in the list of versions too.
+    port->setOnHistoryPreviewChange([weakWindow] {
+        if (const auto shown = weakWindow.lock()) {
+            shown->stepHeader().applyPresentation();
+            shown->reloadHistoryList();
+        }
+    });
+    return window;
+}
+
+HistoryListView* shownHistoryList(const BarController& bar) {
+    const auto window = openSettingsWindowOf(bar);
+    return window ? window->historyList() : nullptr;
+}
+
+} // namespace
+
+bool openSettingsWindowWithHistory(const BarController& bar, SettingsWindowPlacement placement) {
+    platform::assertMainThread("driving.openSettingsWindowWithHistory");
+    if (!openSettingsWindowOf(bar)) {
+        auto window = makeSettingsWindowWithHistory(bar);
+        if (!window) {
+            return false;
+        }
+        openSettingsWindows().push_back({bar.weak_from_this(), std::move(window)});
+    }
+    return openSettingsWindow(bar, placement);
+}
+
+bool showSettingsHistoryPage(const BarController& bar) {
+    platform::assertMainThread("driving.showSettingsHistoryPage");
+    const auto window = openSettingsWindowOf(bar);
+    const auto& model = window ? window->model() : nullptr;
+    const auto entry =
+        model ? model->entry(std::string(SettingsHostModel::historyID)) : std::nullopt;
+    const auto destination = entry ? model->destination(*entry) : std::nullopt;
+    if (!destination) {
+        return false;
+    }
+    window->showDestination(*destination);
+    return true;
+}
+
+bool clickSettingsHistoryRow(const BarController& bar, int index) {
+    platform::assertMainThread("driving.clickSettingsHistoryRow");
+    auto* list = shownHistoryList(bar);
+    if (list == nullptr || index < 0 || index >= HistoryListReadings::rowCount(*list)) {
+        return false;
+    }
+    list->previewRow(index);
+    return true;
+}
+
+bool clickSettingsHistoryApply(const BarController& bar) {
+    platform::assertMainThread("driving.clickSettingsHistoryApply");
+    const auto* list = shownHistoryList(bar);
+    // A click lands only where a person's could: on an Apply that is enabled and not hidden.
+    if (list == nullptr || !HistoryListReadings::applyTakesClicks(*list)) {
+        return false;
+    }
+    HistoryListReadings::clickApply(*list);
+    return true;
+}
+
+HistoryListReach barHistoryListReach(const BarController& bar) {
+    const std::weak_ptr<const BarController> weak = bar.weak_from_this();
+    const auto port = [weak]() -> std::shared_ptr<shell::SettingsBarPort> {
+        const auto live = weak.lock();
+        return live ? std::const_pointer_cast<BarController>(live)->settingsBarPort() : nullptr;
+    };
+    HistoryListReach reach;
+    reach.entries = [port] {
+        const auto live = port();
+        return live ? live->historyEntries() : std::vector<HistoryEntry>{};
+    };
+    reach.runningBuild = [] { return RunningVersion::current(); };
+    reach.shareableParts = [weak] {
+        const auto live = weak.lock();
+        const auto read = live ? live->readout().settingsDestinations : nullptr;
+        return read ? SharedConfigPartCatalog::parts(read()) : std::vector<SharedConfigPart>{};
+    };
+    reach.preview = [port](const std::string& id) {
+        const auto live = port();
+        return live && live->previewHistoryVersion(id);
+    };
+    reach.commit = [port](const std::string& id) {
+        const auto live = port();
+        return live && live->commitHistoryVersion(id);
+    };
+    reach.revert = [port] {
+        if (const auto live = port()) {
+            live->revertHistoryPreview();
+        }
+    };
+    reach.currentPreviewID = [port] {
+        const auto live = port();
+        return live ? live->previewedHistoryVersionID() : std::optional<std::string>();
+    };
+    return reach;
+}
+
+HeldHistoryList::HeldHistoryList(HistoryListReach reach, Layout layout)
+    : held_(std::make_unique<HistoryListReadings::HeldList>(std::move(reach),
+                                                            layout == Layout::fitted)) {}
+
+HeldHistoryList::~HeldHistoryList() = default;
+
+bool HeldHistoryList::held() const {
+    return held_->list() != nullptr;
+}
+
+int HeldHistoryList::rowCount() const {
+    const auto* list = held_->list();
+    return list ? HistoryListReadings::rowCount(*list) : 0;
+}
+
+std::optional<std::vector<std::uint8_t>> HeldHistoryList::picturePNG() const {
+    const auto* list = held_->list();
+    return list ? HistoryListReadings::picturePNG(*list) : std::nullopt;
+}
+
+void HeldHistoryList::layOutAtFittingSize() {
+    if (const auto* list = held_->list()) {
+        HistoryListReadings::layOutWholeAtOrigin(list->view());
+    }
+}
+
+HistoryListLayoutReading HeldHistoryList::layoutReading() const {
+    platform::assertMainThread("driving.HeldHistoryList.layoutReading");
+    const auto* list = held_->list();
+    if (list == nullptr) {
+        return {};
+    }
+    HistoryListLayoutReading reading;
+    const auto size = HistoryListReadings::viewSize(*list);
+    reading.size = {size.width, size.height};
+    for (auto& place : HistoryListReadings::buttonsUnder(list->view())) {
+        reading.buttons.push_back(
+            {std::move(place.title), {{place.x, place.y}, {place.width, place.height}}});
+    }
+    return reading;
+}
+
+void HeldHistoryList::clickRow(int index) {
+    if (auto* list = held_->list()) {
+        list->previewRow(index);
+    }
+}
+
+bool HeldHistoryList::clickApply() {
+    platform::assertMainThread("driving.HeldHistoryList.clickApply");
+    const auto* list = held_->list();
+    if (list == nullptr || HistoryListReadings::buttonRowHidden(*list)) {
+        return false;
+    }
+    HistoryListReadings::clickApply(*list);
+    return true;
+}
+
+void HeldHistoryList::release() {
+    held_->release();
 }
 
 } // namespace vorlane::driving

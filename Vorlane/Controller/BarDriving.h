@@ -31,6 +31,7 @@
 #include "Sources/Grouping/GroupContextMenu.h"
 #include "Vorlane/Background/MediaPick.h"
 #include "Vorlane/Presets/PresetActionResult.h"
+#include "Vorlane/SettingsWindow/HistoryListView.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
 
@@ -53,6 +54,10 @@ class SettingsStepHeaderControls;
 struct DockEdge;
 struct PanelCornerShape;
 struct ScreenMetrics;
+
+namespace HistoryListReadings {
+class HeldList;
+} // namespace HistoryListReadings
 
 namespace platform {
 class View;
@@ -433,6 +438,83 @@ void applyBarMaterial(const BarController& bar);
 // reading taken now, as the loop takes one every interval. Nothing without the program's watchdog.
 void stopCanvasWatchdogLoop(const BarController& bar);
 platform::Task<void> tickCanvasWatchdog(const BarController& bar);
+
+// The History page's list
+
+// The settings window opened over the bar as openSettingsWindow opens it, its History page's list
+// reaching the bar's retained versions as the list of the program's own window reaches them: it
+// lists the versions the bar keeps and the running build, previews, applies and leaves a version
+// through the bar, offers the parts the window's pages share, and shows again, with the step
+// header, each time the bar's preview changes, whatever changed it. A window already open over
+// the bar is shown as it stands. False, opening nothing, on a bar without a settings port.
+bool openSettingsWindowWithHistory(const BarController& bar, SettingsWindowPlacement placement);
+// The History page brought up in the bar's open settings window, as choosing it in the sidebar
+// brings it up; false while no window is open or the window has no History page.
+bool showSettingsHistoryPage(const BarController& bar);
+// A click on the row at `index` of the History list the open window shows, previewing its
+// version; false, doing nothing, while the window shows no list or past its rows.
+bool clickSettingsHistoryRow(const BarController& bar, int index);
+// A click on that list's Apply as a press of the pointer clicks it; false, doing nothing, while
+// the window shows no list or its Apply does not take clicks (hidden or disabled itself).
+bool clickSettingsHistoryApply(const BarController& bar);
+
+// What a History list a check makes by itself reaches where the window's list reaches the bar:
+// the versions it lists, the running build, the shared parts, and preview, commit, revert and the
+// version previewed now.
+using HistoryListReach = HistoryListView::Controls;
+// The reach of the program's own window's list over the bar, held weakly: once the bar is gone it
+// lists nothing and previews, commits and reverts nothing.
+HistoryListReach barHistoryListReach(const BarController& bar);
+
+// One button of a History list a check holds: its title, and its frame in the list's coordinates
+// (origin at the top left, y down).
+struct HistoryListButtonReading {
+    std::string title;
+    platform::Rect frame;
+    bool operator==(const HistoryListButtonReading&) const = default;
+};
+// The list's size as it is laid out now, and its buttons depth first: each subview in order,
+// itself when it is a button, then the buttons inside it.
+struct HistoryListLayoutReading {
+    platform::Size size;
+    std::vector<HistoryListButtonReading> buttons;
+    bool operator==(const HistoryListLayoutReading&) const = default;
+};
+
+// A History list made over `reach`, standing where no window shows it and held by the check: laid
+// out at its fitting size or left as made, read as values, drawn, and worked as a person works it
+// (a click on a row, a click on Apply). The list ends with the hold or at release(), running its
+// own teardown as when its page lets it go, with whatever preview it holds. Main thread only.
+class HeldHistoryList final {
+public:
+    enum class Layout { fitted, asMade };
+
+    HeldHistoryList(HistoryListReach reach, Layout layout);
+    ~HeldHistoryList();
+    HeldHistoryList(const HeldHistoryList&) = delete;
+    HeldHistoryList& operator=(const HeldHistoryList&) = delete;
+
+    // The list is still held (not released).
+    bool held() const;
+    // The rows it shows now (0 while it shows only its empty label, or once released).
+    int rowCount() const;
+    // Its picture over the window background colour, as it is laid out now, as PNG; none once
+    // released or when nothing could be drawn.
+    std::optional<std::vector<std::uint8_t>> picturePNG() const;
+    // The list laid out again at its fitting size at (0, 0), its whole tree laid out as a window
+    // lays it out before it draws; nothing once released.
+    void layOutAtFittingSize();
+    // Empty once released.
+    HistoryListLayoutReading layoutReading() const;
+    // A click on the row at that index; nothing past the rows or once released.
+    void clickRow(int index);
+    // A click on Apply; false, doing nothing, once released or while its row of buttons is hidden.
+    bool clickApply();
+    void release();
+
+private:
+    std::unique_ptr<HistoryListReadings::HeldList> held_;
+};
 
 } // namespace driving
 

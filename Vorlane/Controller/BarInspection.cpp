@@ -1,4 +1,6 @@
 #include "Vorlane/Controller/BarInspection.h"
+#include "Engine/Configuration/DeclaredSettingsPaneRegistry.h"
+#include "Hosting/Settings/SettingsHostModel.h"
 
 #include "Engine/Configuration/RenderOverrideStore.h"
 #include "Engine/Configuration/SettingsReader.h"
@@ -52,9 +54,11 @@
 #include "Vorlane/Settings/SettingsCoordinator.h"
 #include "Vorlane/SettingsWindow/BadgeCornerWellsView.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
+#include "Vorlane/SettingsWindow/HistoryListReadings.h"
 #include "Vorlane/SettingsWindow/SettingsCustomViewFactory.h"
 #include "Vorlane/SettingsWindow/SettingsGeneralHost.h"
 #include "Vorlane/SettingsWindow/SettingsHostActions.h"
+#include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
 #include "Vorlane/SettingsWindow/SettingsListCatalog.h"
 #include "Vorlane/SettingsWindow/SettingsListDrawing.h"
 #include "Vorlane/SettingsWindow/SettingsListView.h"
@@ -1758,6 +1762,50 @@ surfaceCanvasWebView(const std::shared_ptr<platform::View>& surface) {
     const auto host = std::dynamic_pointer_cast<platform::CanvasHostView>(
         background ? background->hostedView() : nullptr);
     return std::dynamic_pointer_cast<platform::WebCanvasView>(host ? host->source() : nullptr);
+}
+
+// The History page's list
+
+std::optional<SettingsHistoryListReading> settingsHistoryList(const BarController& bar) {
+    platform::assertMainThread("inspection.settingsHistoryList");
+    const auto window = seam::settingsWindowOf(bar);
+    const auto* list = window ? window->historyList() : nullptr;
+    if (list == nullptr) {
+        return std::nullopt;
+    }
+    SettingsHistoryListReading reading;
+    reading.rows = HistoryListReadings::rowCount(*list);
+    reading.marked = HistoryListReadings::markedRows(*list);
+    reading.applyTitle = HistoryListReadings::applyTitle(*list);
+    reading.applyTakesClicks = HistoryListReadings::applyTakesClicks(*list);
+    return reading;
+}
+
+std::optional<std::vector<std::uint8_t>> settingsHistoryListPNG(const BarController& bar) {
+    platform::assertMainThread("inspection.settingsHistoryListPNG");
+    const auto window = seam::settingsWindowOf(bar);
+    const auto* list = window ? window->historyList() : nullptr;
+    return list ? HistoryListReadings::fittedPicturePNG(*list) : std::nullopt;
+}
+
+std::vector<SettingsRenderedDestination> settingsHostDestinations() {
+    platform::assertMainThread("inspection.settingsHostDestinations");
+    const auto actions = std::make_shared<const SettingsHostActions>(SettingsHostActions::inert());
+    const SettingsHostModel model(std::make_shared<const DeclaredSettingsPaneRegistry>(), {}, {},
+                                  makeSettingsHostPages(actions), {});
+    return model.destinations();
+}
+
+std::optional<SettingsCustomViewDrawing> settingsCustomView(const std::string& viewKey) {
+    platform::assertMainThread("inspection.settingsCustomView");
+    const auto host = std::make_shared<InertSettingsGeneralHost>();
+    // The view holds the host weakly; both end here.
+    auto* view = SettingsCustomViewFactory::makeView(viewKey, SettingsHostActions::inert(),
+                                                     std::weak_ptr<SettingsGeneralHost>(host));
+    if (view == nullptr) {
+        return std::nullopt;
+    }
+    return SettingsCustomViewDrawing{HistoryListReadings::fittedPictureEnding(view)};
 }
 
 } // namespace inspection

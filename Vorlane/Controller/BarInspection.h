@@ -882,6 +882,36 @@ std::optional<CanvasWatchTargetReading> canvasWatchTarget(const std::optional<Ba
 std::shared_ptr<platform::WebCanvasView>
 surfaceCanvasWebView(const std::shared_ptr<platform::View>& surface);
 
+// The History page's list
+
+// The History list the bar's open settings window shows, as it stands: the rows it shows (none
+// while it shows only its empty label) and for each whether it is marked as the one previewed,
+// its Apply's title, and whether Apply takes clicks (enabled and not hidden itself); none while
+// no window is open or it shows no History list.
+struct SettingsHistoryListReading {
+    int rows = 0;
+    std::vector<bool> marked;
+    std::string applyTitle;
+    bool applyTakesClicks = false;
+    bool operator==(const SettingsHistoryListReading&) const = default;
+};
+std::optional<SettingsHistoryListReading> settingsHistoryList(const BarController& bar);
+// That list drawn at its fitting size over the window background colour, as PNG; none without
+// such a list or when nothing could be drawn. The list keeps the place and size it had.
+std::optional<std::vector<std::uint8_t>> settingsHistoryListPNG(const BarController& bar);
+
+// The destinations the settings window lays out over no extension's pages, its own pages made over
+// the answers of a window no program serves, every row shown, as its search reads them.
+std::vector<SettingsRenderedDestination> settingsHostDestinations();
+// The view the settings window makes for a row's view key, over the answers of a window no program
+// serves, made by itself where no window shows it and laid out at its fitting size: its picture
+// over the window background colour as PNG (none when nothing could be drawn). None when the
+// window makes no view for the key. Nothing it shows writes anywhere.
+struct SettingsCustomViewDrawing {
+    std::optional<std::vector<std::uint8_t>> png;
+};
+std::optional<SettingsCustomViewDrawing> settingsCustomView(const std::string& viewKey);
+
 } // namespace inspection
 
 } // namespace vorlane

@@ -4,10 +4,6 @@
 #include "tests/Probes/ProbeTestSupport.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
-#include <QPushButton>
-#include <QVBoxLayout>
-#include <QWidget>
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -201,30 +197,6 @@ protected:
 
     std::filesystem::path folder_;
 };
-
-TEST_F(HistoryPageIAProbeViews, ButtonsAreFoundDepthFirstInsideNestedContainers) {
-    QWidget root;
-    auto* layout = new QVBoxLayout(&root);
-    auto* first = new QPushButton("Cancel Apply");
-    auto* outer = new QWidget;
-    auto* inner = new QWidget(outer);
-    auto* nested = new QPushButton("Apply 2025-10-09 08:53", inner);
-    auto* holder = new QPushButton("Holder");
-    auto* held = new QPushButton("Held", holder);
-    auto* last = new QPushButton("Apply last");
-    layout->addWidget(first);
-    layout->addWidget(outer);
-    layout->addWidget(holder);
-    layout->addWidget(last);
-    const std::vector<QWidget*> expected{first, nested, holder, held, last};
-    const auto buttons = allButtons(&root);
-    EXPECT_EQ(buttons, expected);
-    std::vector<std::optional<std::string>> titles;
-    for (auto* button : buttons) {
-        titles.push_back(static_cast<QPushButton*>(button)->text().toStdString());
-    }
-    EXPECT_EQ(firstApplyTitle(titles), std::optional<std::size_t>(1));
-}
 
 TEST_F(HistoryPageIAProbeViews, TheListKeepsItsApplyInOnePlaceAndNamesThePreviewedVersion) {
     const auto atCap = measure(atCapEntries, nullptr);

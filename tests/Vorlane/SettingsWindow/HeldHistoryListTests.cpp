@@ -1,11 +1,10 @@
-// The History list as a self-check holds and drives it: its rows counted without the empty
-// label, Apply pressed only while a preview offers it, the list let go at once with its preview
-// reverted.
-#include "Probes/Support/HistoryPageReadings.h"
+// The History list as a self-check holds and drives it through the driving port: its rows
+// counted without the empty label, its picture drawn only once it has a size, Apply pressed only
+// while a preview offers it, the list let go at once with its preview reverted.
+#include "Vorlane/Controller/BarDriving.h"
 
+#include "Hosting/History/StoredDate.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
-
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +15,7 @@
 namespace vorlane {
 namespace {
 
-using HistoryPageReadings::HeldHistoryList;
+using driving::HeldHistoryList;
 
 HistoryEntry entry(const std::string& id, double seconds) {
     HistoryEntry made;
@@ -31,8 +30,8 @@ struct History {
     std::optional<std::string> current;
     std::vector<std::string> calls;
 
-    HistoryListView::Controls controls() {
-        HistoryListView::Controls c;
+    driving::HistoryListReach controls() {
+        driving::HistoryListReach c;
         c.entries = [this] { return entries; };
         c.runningBuild = [] { return std::optional<std::string>(); };
         c.shareableParts = [] { return std::vector<SharedConfigPart>{}; };
@@ -55,40 +54,41 @@ struct History {
     }
 };
 
-using HistoryPageReadingsTest = test_support::GuiTestSuite;
+using HeldHistoryListTest = test_support::GuiTestSuite;
 
-TEST_F(HistoryPageReadingsTest, RowsAreCountedWithoutTheEmptyLabel) {
+TEST_F(HeldHistoryListTest, RowsAreCountedWithoutTheEmptyLabel) {
     History history;
     HeldHistoryList empty(history.controls(), HeldHistoryList::Layout::asMade);
     EXPECT_EQ(empty.rowCount(), 0);
     history.entries = {entry("A", 0), entry("B", 60)};
     HeldHistoryList two(history.controls(), HeldHistoryList::Layout::fitted);
     EXPECT_EQ(two.rowCount(), 2);
-    ASSERT_NE(two.view(), nullptr);
-    EXPECT_GT(two.view()->width(), 0);
-    EXPECT_GT(two.view()->height(), 0);
+    const auto picture = two.picturePNG();
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_GT(picture->size(), 8U);
 }
 
-TEST_F(HistoryPageReadingsTest, ApplyIsPressedOnlyWhileAPreviewOffersIt) {
+TEST_F(HeldHistoryListTest, ApplyIsPressedOnlyWhileAPreviewOffersIt) {
     History history;
     history.entries = {entry("A", 0), entry("B", 60)};
     HeldHistoryList held(history.controls(), HeldHistoryList::Layout::fitted);
     EXPECT_FALSE(held.clickApply());
-    held.previewRow(1);
+    held.clickRow(1);
     EXPECT_TRUE(held.clickApply());
     EXPECT_EQ(history.calls, (std::vector<std::string>{"preview B", "commit B"}));
 }
 
-TEST_F(HistoryPageReadingsTest, ReleasingTheListRevertsItsPreviewAtOnceAndOnlyOnce) {
+TEST_F(HeldHistoryListTest, ReleasingTheListRevertsItsPreviewAtOnceAndOnlyOnce) {
     History history;
     history.entries = {entry("A", 0), entry("B", 60)};
     HeldHistoryList held(history.controls(), HeldHistoryList::Layout::asMade);
-    held.previewRow(0);
+    held.clickRow(0);
     held.release();
     EXPECT_EQ(history.calls, (std::vector<std::string>{"preview A", "revert"}));
-    EXPECT_EQ(held.list(), nullptr);
+    EXPECT_FALSE(held.held());
+    EXPECT_FALSE(held.picturePNG().has_value());
     EXPECT_EQ(held.rowCount(), 0);
-    held.previewRow(1);
+    held.clickRow(1);
     EXPECT_FALSE(held.clickApply());
     held.release();
     EXPECT_EQ(history.calls.size(), 2U);
