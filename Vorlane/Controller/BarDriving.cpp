@@ -830,6 +830,19 @@ void setAutomaticMediaReclaim(std::shared_ptr<platform::UserDefaults> defaults, 
     AssetSweepAutomaticPreference(std::move(defaults)).setEnabled(on);
 }
 
+// The probe kit and the menus.
+
+bool placeItemViewAsRebuilt(const BarController& bar, const std::string& identity,
+                            const platform::Rect& frame) {
+    platform::assertMainThread("driving.placeItemViewAsRebuilt");
+    const auto view = renderedView(bar, identity);
+    if (!view) {
+        return false;
+    }
+    view->setFrame(frame);
+    return true;
+}
+
 } // namespace vorlane::driving
 
 namespace vorlane::seam {

@@ -318,6 +318,15 @@ bool chooseLibraryRowMenuEntry(const BarController& bar, const std::string& hash
 // turns it: written into the defaults the bar's media parts read.
 void setAutomaticMediaReclaim(std::shared_ptr<platform::UserDefaults> defaults, bool on);
 
+// The probe kit and the menus.
+
+// The first top-level item view showing the identity given `frame`, as a view the render pass has
+// just built anew stands before any pass places it (with no frame at all), while the bar still
+// knows where the item should be; false, changing nothing, when no top-level view shows it. No
+// act of a user does this alone: it stages the rebuild a pass may make while a drag is on.
+bool placeItemViewAsRebuilt(const BarController& bar, const std::string& identity,
+                            const platform::Rect& frame);
+
 } // namespace driving
 
 } // namespace vorlane

@@ -8,19 +8,18 @@
 #include "Engine/Extensions/Identity.h"
 #include "Hosting/Interaction/GroupMembershipExtension.h"
 #include "Hosting/Stores/StoreDamageLedger.h"
+#include "Probes/Kit/DragProbeGeometry.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbeMotionRecords.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Kit/ProgramCoordinators.h"
-#include "Probes/Kit/ProgramItemViews.h"
 #include "Probes/ProbeRouter.h"
 #include "Sources/Grouping/GroupingSettingsExtension.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Input/BarDragDestinationView.h"
 #include "Vorlane/Input/InputRouter.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -407,36 +406,45 @@ TEST_F(ProbeBarControllerTest, TheFarEndIsTheLastItemsEndAlongTheBar) {
 
 TEST_F(ProbeBarControllerTest, MemberSurfacesAreTheItemViewsInsideAGroupContainer) {
     build();
-    // Staged by hand on the drawn views, as no act of a user makes a container of them.
-    const auto views = probeTopLevelViewObjects(*controller);
-    ASSERT_FALSE(views.empty());
-    const auto& host = views.front();
-    EXPECT_TRUE(ProbeMemberSurfaces::memberSurfaces(*host).empty());
+    // Not yet in a group: a top-level view has no member surfaces, and its item is none.
+    const auto single = probeFirstItemView(*controller, "probe.drag.a");
+    ASSERT_TRUE(single);
+    EXPECT_TRUE(ProbeMemberSurfaces::memberSurfaces(*single).empty());
+    EXPECT_EQ(ProbeMemberSurfaces::visibleSurfaceCount(*controller, "probe.drag.a"), 0);
 
-    const auto member = [&](const std::string& token, Rect frame, bool hidden) {
-        BoxItemView::Parameters parameters;
-        parameters.identity = ItemIdentity{token};
-        parameters.measurer = host->measurer();
-        auto view = BoxItemView::make(std::move(parameters));
-        view->setFrame(frame);
-        view->setHidden(hidden);
-        return view;
-    };
-    host->addSubview(member("member.one", Rect{{3, 4}, {20, 20}}, false));
-    host->addSubview(member("member.two", Rect{{30, 4}, {20, 20}}, true));
-    // Not yet a container: its subviews are no members.
-    EXPECT_EQ(ProbeMemberSurfaces::visibleSurfaceCount(*controller, "member.one"), 0);
-    EXPECT_FALSE(draggedItemFrame(*controller, "member.one"));
+    // Grouped as the person groups two items: their views are the group container's members.
+    controller->createUserGroup({ItemIdentity{"probe.drag.a"}, ItemIdentity{"probe.drag.b"}});
+    refresh();
+    const auto& records = controller->readout().userGroupStore->records();
+    ASSERT_EQ(records.size(), 1u);
+    const auto token = records.front().identityToken;
+    const auto group = probeFirstItemView(*controller, token);
+    ASSERT_TRUE(group);
+    const auto members = group->reading().members;
+    ASSERT_EQ(members.size(), 2u);
+    const std::vector<ProbeMemberSurfaces::Surface> shown{{"probe.drag.a", false},
+                                                          {"probe.drag.b", false}};
+    EXPECT_EQ(ProbeMemberSurfaces::memberSurfaces(*group), shown);
+    EXPECT_EQ(ProbeMemberSurfaces::visibleSurfaceCount(*controller, "probe.drag.a"), 1);
+    EXPECT_EQ(draggedItemFrame(*controller, "probe.drag.a"), members[0].frame);
+    EXPECT_NE(members[0].frame, members[1].frame);
 
-    host->grantedContainerBox = platform::Size{60, 30};
-    const std::vector<ProbeMemberSurfaces::Surface> expected{{"member.one", false},
-                                                             {"member.two", true}};
-    EXPECT_EQ(ProbeMemberSurfaces::memberSurfaces(*host), expected);
-    EXPECT_EQ(ProbeMemberSurfaces::visibleSurfaceCount(*controller, "member.one"), 1);
-    EXPECT_EQ(ProbeMemberSurfaces::countVisibleMemberSurfaces(*controller, "member.two"), 0);
-    EXPECT_EQ(draggedItemFrame(*controller, "member.one"), (Rect{{3, 4}, {20, 20}}));
-    EXPECT_EQ(probeItemViewFrame(*controller, "member.two"), (Rect{{30, 4}, {20, 20}}));
-    EXPECT_FALSE(draggedItemFrame(*controller, "member.three"));
+    // A member dragged out of its cell is hidden there, and still has its frame.
+    const auto drag = DropTargetDrag::of(controller, token, "probe.drag.b");
+    ASSERT_TRUE(drag);
+    drag->holdAnchor();
+    const auto centre = probeViewCentre(group->frame(), probeBarIsVertical(*controller));
+    drag->enter(centre);
+    const std::vector<ProbeMemberSurfaces::Surface> oneHidden{{"probe.drag.a", false},
+                                                              {"probe.drag.b", true}};
+    EXPECT_EQ(ProbeMemberSurfaces::memberSurfaces(*group), oneHidden);
+    EXPECT_EQ(ProbeMemberSurfaces::countVisibleMemberSurfaces(*controller, "probe.drag.b"), 0);
+    EXPECT_EQ(ProbeMemberSurfaces::visibleSurfaceCount(*controller, "probe.drag.a"), 1);
+    EXPECT_EQ(probeItemViewFrame(*controller, "probe.drag.b"), members[1].frame);
+    EXPECT_FALSE(draggedItemFrame(*controller, "probe.drag.none"));
+    drag->exit();
+    drag->end(centre);
+    drag->releaseAnchor();
 }
 
 TEST_F(ProbeBarControllerTest, TheDwellSettingReachesBothKeysOfGroupMembership) {
