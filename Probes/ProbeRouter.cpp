@@ -153,7 +153,7 @@ ProbeRouter::ProbeRouter(ProbeLaunch launch, ProbeServices services,
 ProbeRun ProbeRouter::runFor(const ProbeEntry& entry, std::optional<std::string> frame) const {
     ProbeRun run;
     run.launch = launch_;
-    run.output = probeOutputFor(services_.output, services_.desktop);
+    run.output = probeOutputFor(services_.output, services_.endProcess);
     run.executor = services_.executor;
     run.desktop = services_.desktop;
     run.applications = services_.applications;

@@ -31,7 +31,7 @@ public:
         auto router = std::make_shared<probes::ProbeRouter>(
             launch_,
             probes::ProbeServices{probes::ProbeOutput::process(), &executor, desktop.services,
-                                  desktop.applications},
+                                  desktop.applications, desktop.endProcess},
             [launch = launch_] { return probes::programIsolationInputs(launch); }, true);
         deps.probeRouter = router;
         deps.launchProbeChain = [router] { return router->runLaunchChain(); };

@@ -8,6 +8,7 @@
 #include "Platform/Text/NumberText.h"
 #include "Platform/UI/Application.h"
 #include "Probes/Drag/RealGestureProbe.h"
+#include "Probes/Kit/DragProbeGeometry.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarDrag.h"
 #include "Probes/Kit/ProbeBarReadings.h"
@@ -15,7 +16,6 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
-#include "Probes/Kit/ProgramItemViews.h"
 #include "Probes/Kit/RealPointerGesture.h"
 #include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/BarInspection.h"
@@ -50,14 +50,14 @@ std::string number(double value) {
     return platform::formatDouble(value);
 }
 
-// The view that follows `identity`'s along the bar; null when it is the last or not shown.
-std::shared_ptr<BoxItemView> viewAfter(const BarController& bar, const std::string& identity) {
+// The view that follows `identity`'s along the bar; none when it is the last or not shown.
+std::optional<ProbeItemView> viewAfter(const BarController& bar, const std::string& identity) {
     const auto order = probeBarOrder(bar);
     const auto found = std::ranges::find(order, identity);
     if (found == order.end() || std::next(found) == order.end()) {
-        return nullptr;
+        return std::nullopt;
     }
-    return probeItemViewObject(bar, *std::next(found));
+    return probeFirstItemView(bar, *std::next(found));
 }
 
 std::vector<std::string> storedOrder(const BarController& bar) {
@@ -93,9 +93,9 @@ platform::Rect centredOn(platform::Point point, platform::Size size) {
 
 struct FusedOriginFixture {
     std::shared_ptr<BarController> bar;
-    std::shared_ptr<BoxItemView> x;
-    std::shared_ptr<BoxItemView> z;
-    std::shared_ptr<BoxItemView> w;
+    std::optional<ProbeItemView> x;
+    std::optional<ProbeItemView> z;
+    std::optional<ProbeItemView> w;
 };
 
 platform::Task<FusedOriginFixture> buildFixture(platform::Executor* executor) {
@@ -104,15 +104,15 @@ platform::Task<FusedOriginFixture> buildFixture(platform::Executor* executor) {
     fixture.bar = co_await makeFusedProbeBarController(
         probeWindowsOf(records), probeSpaceOf("probe.space", records), executor);
     if (fixture.bar) {
-        fixture.x = probeItemViewObject(*fixture.bar, fusedGroupIdentity("x"));
-        fixture.z = probeItemViewObject(*fixture.bar, fusedGroupIdentity("z"));
-        fixture.w = probeItemViewObject(*fixture.bar, fusedGroupIdentity("w"));
+        fixture.x = probeFirstItemView(*fixture.bar, fusedGroupIdentity("x"));
+        fixture.z = probeFirstItemView(*fixture.bar, fusedGroupIdentity("z"));
+        fixture.w = probeFirstItemView(*fixture.bar, fusedGroupIdentity("w"));
     }
     co_return fixture;
 }
 
 // The release point: past the end of the item run, on z's line across the bar.
-std::optional<platform::Point> releasePoint(const BarController& bar, const BoxItemView& z) {
+std::optional<platform::Point> releasePoint(const BarController& bar, const ProbeItemView& z) {
     const auto end = probeItemRunMainAxisEnd(bar);
     if (!end) {
         return std::nullopt;
@@ -139,8 +139,8 @@ platform::Task<void> fusedLeg(ProbeRun run) {
         co_return;
     }
     debug(std::string("FUSED-ORIGIN-1 fixture rendered: x isMemberContainer=") +
-          truthText(isGroupContainerView(*fixture.x)) +
-          " z isMemberContainer=" + truthText(isGroupContainerView(*fixture.z)));
+          truthText(fixture.x->reading().groupContainer) +
+          " z isMemberContainer=" + truthText(fixture.z->reading().groupContainer));
     const auto release = releasePoint(*bar, *fixture.z);
     if (!release) {
         report.failEarly(fusedTag, "no rendered item to release past", stop);
@@ -238,7 +238,12 @@ platform::Task<void> rebuildLeg(ProbeRun run) {
     }
     // A rebuilt view starts from no frame at all; the glide must not start from it.
     const platform::Rect stale{};
-    fixture.x->setFrame(stale);
+    if (!driving::placeItemViewAsRebuilt(*bar, group.token, stale)) {
+        drag->exit();
+        drag->end(*release);
+        report.failEarly(rebuildTag, "x has no view to go stale", stop);
+        co_return;
+    }
     co_await probePause(executor, 150ms);
     armGlides(*bar, group);
     drag->move(*release);
@@ -284,13 +289,15 @@ platform::Task<void> realLeg(ProbeRun run) {
                              {frame.midX(), frame.maxY() - frame.midY()});
     }
     co_await probePause(*run.executor, 1500ms);
-    const auto container = fixture.x ? fixture.x->superview() : nullptr;
-    if (!fixture.x || !fixture.z || !fixture.w || !container) {
+    const bool contained =
+        fixture.x && inspection::readItemContainerView(*bar, fixture.x->identity().token,
+                                                       [](const platform::View&) {});
+    if (!fixture.x || !fixture.z || !fixture.w || !contained) {
         report.failEarly(realFinalTag, "fused fixture did not render", stop);
         co_return;
     }
     debug(std::string("FUSED-ORIGIN-REAL-1 fixture rendered: x isMemberContainer=") +
-          truthText(isGroupContainerView(*fixture.x)));
+          truthText(fixture.x->reading().groupContainer));
     const bool side = bar->edge().orientation == Orientation::vertical;
     const auto slot = fixture.x->frame();
     const auto zFrame = fixture.z->frame();
@@ -304,8 +311,13 @@ platform::Task<void> realLeg(ProbeRun run) {
     const double gapEnd = after ? bar->mainAxisMin(after->frame()) : zEnd + 2 * releaseGapFallback;
     const auto release = probeAxisPoint((zEnd + gapEnd) / 2, side ? zFrame.midX() : zFrame.midY(),
                                         probeBarIsVertical(*bar));
-    const auto mappedStart = pixelAlignedBarPoint(*container, start, *screens);
-    const auto mappedRelease = pixelAlignedBarPoint(*container, release, *screens);
+    std::optional<BarDisplayPoint> mappedStart;
+    std::optional<BarDisplayPoint> mappedRelease;
+    inspection::readItemContainerView(
+        *bar, fixture.x->identity().token, [&](const platform::View& container) {
+            mappedStart = pixelAlignedBarPoint(container, start, *screens);
+            mappedRelease = pixelAlignedBarPoint(container, release, *screens);
+        });
     if (!mappedStart || !mappedRelease) {
         report.failEarly(realFinalTag, "could not map to display space", stop);
         co_return;

@@ -5,8 +5,7 @@
 #include "Probes/Kit/DragProbeGeometry.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarReadings.h"
-#include "Probes/Kit/ProgramItemViews.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <algorithm>
 
@@ -54,19 +53,15 @@ std::string reuseDetail(const ReuseReading& reading) {
 
 } // namespace ViewReuseChecks
 
-std::map<std::string, std::shared_ptr<BoxItemView>> snapshotItemViews(const BarController& bar) {
-    std::map<std::string, std::shared_ptr<BoxItemView>> views;
-    for (const auto& view : probeTopLevelViewObjects(bar)) {
-        views.insert_or_assign(view->identity().token, view);
-    }
-    return views;
+std::map<std::string, inspection::ViewInstance> snapshotItemViews(const BarController& bar) {
+    return inspection::topLevelViewInstances(bar);
 }
 
 namespace ViewReuseChecks {
 
 namespace {
 
-ViewSnapshot objectsOf(const std::map<std::string, std::shared_ptr<BoxItemView>>& views) {
+ViewSnapshot objectsOf(const std::map<std::string, inspection::ViewInstance>& views) {
     ViewSnapshot objects;
     for (const auto& [identity, view] : views) {
         objects.emplace(identity, view.get());
@@ -95,8 +90,8 @@ platform::Task<void> driveViewReuse(ProbeRun run) {
     co_await writeGroupCreateDwellSetting(bar, "0");
     co_await refreshProbeBarUnlessDragging(bar);
     const auto& a = fixtures[0];
-    const auto aView = probeItemViewObject(*bar, a);
-    const auto cView = probeItemViewObject(*bar, fixtures[2]);
+    const auto aView = probeFirstItemView(*bar, a);
+    const auto cView = probeFirstItemView(*bar, fixtures[2]);
     if (!aView || !cView) {
         finishDragProbe(report, run.output, tag, false, "fixture roster did not render", bar);
         co_return;

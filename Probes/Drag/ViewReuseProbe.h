@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Probes/Kit/ProbeRun.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <cstddef>
 #include <map>
@@ -15,7 +16,6 @@
 #include <vector>
 
 namespace vorlane {
-class BoxItemView;
 class BarController;
 } // namespace vorlane
 
@@ -27,7 +27,7 @@ namespace ViewReuseChecks {
 
 inline constexpr std::string_view criterion = "REUSE-1";
 
-// Item identity to the object showing it; the later of two views with one identity wins.
+// Item identity to the object showing it; the first of two views with one identity wins.
 using ViewSnapshot = std::map<std::string, const void*>;
 
 struct ReuseReading {
@@ -49,8 +49,9 @@ std::string reuseDetail(const ReuseReading& reading);
 
 } // namespace ViewReuseChecks
 
-// The render pass's top-level views by identity, the later view of an identity winning.
-std::map<std::string, std::shared_ptr<BoxItemView>> snapshotItemViews(const BarController& bar);
+// The render pass's top-level views by identity, the first view of an identity winning, each held
+// so that no later view can take its place while the snapshot lives.
+std::map<std::string, inspection::ViewInstance> snapshotItemViews(const BarController& bar);
 
 // The probe's entry; the run ends the process.
 void runViewReuseProbe(const ProbeRun& run);

@@ -1,7 +1,5 @@
 #include "Probes/Kit/ProbeRun.h"
 
-#include "Platform/Simulated/SimulatedDesktop.h"
-
 #include <algorithm>
 
 namespace vorlane::probes {
@@ -21,11 +19,10 @@ bool rectIntersectsAnyScreen(const platform::Rect& rect, const platform::Screens
     return rectIntersectsAnyScreen(rect, screens.screens());
 }
 
-ProbeOutput probeOutputFor(ProbeOutput output, const platform::DesktopServices& desktop) {
-    if (auto simulated = std::dynamic_pointer_cast<platform::SimulatedDesktop>(desktop.workspace)) {
-        output.forceTerminate = [simulated](std::int32_t pid) {
-            return simulated->forceTerminate(pid);
-        };
+ProbeOutput probeOutputFor(ProbeOutput output,
+                           const std::function<bool(std::int32_t pid)>& endProcess) {
+    if (endProcess) {
+        output.forceTerminate = endProcess;
     }
     return output;
 }

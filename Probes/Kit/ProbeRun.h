@@ -10,6 +10,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Vorlane/Shell/ProbeLaunch.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -69,10 +70,12 @@ bool rectIntersectsAnyScreen(const platform::Rect& rect,
                              const std::vector<platform::Screen>& screens);
 bool rectIntersectsAnyScreen(const platform::Rect& rect, const platform::Screens& screens);
 
-// The output a probe on `desktop` gets. On the simulated desktop the process identifiers a probe
-// holds name simulated applications, never processes of this machine, so ending one goes
-// through that desktop and never sends a signal; on the live desktop the output is unchanged.
-ProbeOutput probeOutputFor(ProbeOutput output, const platform::DesktopServices& desktop);
+// The output a probe gets on a desktop that ends its processes in a way of its own (the simulated
+// one, whose process identifiers name the applications it stages, never processes of this
+// machine): ending one goes that way and never sends a signal. Without one (the live desktop)
+// the output is unchanged.
+ProbeOutput probeOutputFor(ProbeOutput output,
+                           const std::function<bool(std::int32_t pid)>& endProcess);
 
 struct ProbeServices {
     ProbeOutput output;
@@ -81,6 +84,9 @@ struct ProbeServices {
     platform::DesktopServices desktop;
     // Its installed applications where the desktop brings its own; null otherwise.
     std::shared_ptr<platform::ApplicationDirectory> applications;
+    // How the program's choice of desktop ends one of its processes, where that desktop has a way
+    // of its own (the simulated one); empty otherwise.
+    std::function<bool(std::int32_t pid)> endProcess;
 };
 
 } // namespace vorlane::probes

@@ -11,7 +11,6 @@
 #include "Engine/Resolution/ResolutionHost.h"
 #include "Hosting/Services/Grants.h"
 #include "Hosting/Services/LiveWindowService.h"
-#include "Hosting/Settings/GeneralSettingsPage.h"
 #include "Hosting/SharedConfiguration/ShippedKeyDefaults.h"
 #include "Hosting/Stores/BundledPalette.h"
 #include "Hosting/World/SpaceEnumeration.h"
@@ -22,23 +21,16 @@
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
-#include "Platform/UI/Menus.h"
 #include "Platform/UI/Panel.h"
-#include "Probes/Kit/InertSettingsHost.h"
 #include "Probes/Kit/ProbeBarConstruction.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Menus/MenuVerificationServices.h"
-#include "Probes/Support/SettingsWindowProbeReadings.h"
+#include "Sources/Trash/TrashSource.h"
 #include "Sources/Windows/WindowSource.h"
-#include "Vorlane/Controller/ProgramPresetCoordinator.h"
-#include "Vorlane/Input/InputRouter.h"
-#include "Vorlane/Input/VerbRouter.h"
-#include "Vorlane/Presets/PresetCoordinator.h"
-#include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
-#include "Vorlane/SettingsWindow/SettingsSidebarController.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <algorithm>
 #include <map>
@@ -97,11 +89,11 @@ std::string menuVerificationQuoted(const std::string& text) {
 }
 
 // The rows of a menu, in order; dividers carry no title.
-std::vector<std::string> rowTitles(const platform::Menu& menu) {
+std::vector<std::string> rowTitles(const std::vector<inspection::MenuRowReading>& menu) {
     std::vector<std::string> titles;
-    for (const auto& item : menu.items()) {
-        if (item.kind == platform::MenuItem::Kind::row) {
-            titles.push_back(item.title);
+    for (const auto& row : menu) {
+        if (row.kind == platform::MenuItem::Kind::row) {
+            titles.push_back(row.title);
         }
     }
     return titles;
@@ -135,19 +127,10 @@ bool trashMenuHolds(const MenuVerificationResults& results) {
            results.emptyTrashEnabled && *results.emptyTrashEnabled == !results.liveTrashEmpty;
 }
 
-// Inert actions whose sweep answers come from the pass's own stubs.
-SettingsHostActions verificationActions() {
-    auto actions = inertSettingsHostActions();
-    actions.assetSweepStatusRead = assetSweepStatusReadStub;
-    actions.reclaimUnusedMedia = reclaimUnusedMediaStub;
-    return actions;
-}
-
-// What the pass keeps until the process ends: the settings window stays open, and the bar and
-// the census's desktop stay alive.
+// What the pass keeps until the process ends: the bar (and with it the settings window opened
+// over it) and the census's desktop stay alive.
 struct KeptAlive {
     std::shared_ptr<BarController> bar;
-    std::shared_ptr<SettingsSidebarController> settingsWindow;
 };
 
 KeptAlive& keptAlive() {
@@ -189,49 +172,26 @@ platform::Task<std::vector<std::string>> resolveFixtureWindowTitles() {
     co_return titles;
 }
 
-// Opens the settings window over inert actions, off every screen unless the launch allows
-// on-screen placement; whether it shows: visible, with a frame, and its sidebar on an entry.
-bool openSettingsWindowForVerification(bool allowsOnscreen) {
-    const auto actions = std::make_shared<const SettingsHostActions>(verificationActions());
-    const auto model =
-        makeSettingsHostModel(std::make_shared<DeclaredSettingsPaneRegistry>(), actions);
-    auto controller = SettingsSidebarController::make(model, actions, SettingsStepActions::inert());
-    if (!controller) {
-        return false;
-    }
-    if (allowsOnscreen) {
-        controller->present();
-    } else {
-        SettingsWindowProbeReadings::showAt(
-            *controller, platform::windowSystemOrigin(
-                             platform::Point{probeOffscreenOrigin, probeOffscreenOrigin}));
-    }
-    const bool opened = SettingsWindowProbeReadings::showsWithSidebar(*controller);
-    keptAlive().settingsWindow = std::move(controller);
-    return opened;
-}
-
-bool verifyGeneralQuitControl() {
-    auto quitCalled = std::make_shared<bool>(false);
-    auto actions = std::make_shared<SettingsHostActions>(verificationActions());
-    actions->quit = [quitCalled] { *quitCalled = true; };
-    const auto host = std::make_shared<InertSettingsHost>();
-    SettingsWindowProbeReadings::pressCustomViewButton(
-        std::string(GeneralSettingsPage::quitViewKey), *actions,
-        std::weak_ptr<SettingsGeneralHost>(host));
-    return *quitCalled;
+// Opens the settings window over the bar as the program opens its own, off every screen unless
+// the launch allows on-screen placement; whether it shows: visible, with a frame, and its sidebar
+// on an entry.
+bool openSettingsWindowForVerification(const BarController* bar, bool allowsOnscreen) {
+    driving::SettingsWindowPlacement placement;
+    placement.presented = allowsOnscreen;
+    placement.origin =
+        platform::windowSystemOrigin(platform::Point{probeOffscreenOrigin, probeOffscreenOrigin});
+    return bar && driving::openSettingsWindow(*bar, placement) &&
+           inspection::settingsWindowShowsWithSidebar(*bar);
 }
 
 PresetRoundTrip verifyPresetRoundTrip(const BarController* bar) {
     PresetRoundTrip trip;
-    const auto* program =
-        bar ? dynamic_cast<const ProgramPresetCoordinator*>(bar->presetCoordinator().get())
-            : nullptr;
-    if (!program || !program->coordinator()) {
+    const auto live = bar ? inspection::liveConfiguration(*bar) : std::nullopt;
+    if (!live) {
         trip.exportError = "the bar has no preset coordinator";
         return trip;
     }
-    const PresetEnvelope envelope = program->coordinator()->liveSnapshot();
+    const PresetEnvelope& envelope = *live;
     std::vector<std::uint8_t> bytes;
     try {
         bytes = PresetEnvelopeIO::exportPreset(envelope.config, envelope.lockfile, envelope.meta);
@@ -250,13 +210,8 @@ PresetRoundTrip verifyPresetRoundTrip(const BarController* bar) {
     return trip;
 }
 
-std::vector<std::string> menuTitles(const std::shared_ptr<input::InputRouter>& router,
-                                    const ItemFacts& facts) {
-    if (!router) {
-        return {};
-    }
-    const auto menu = router->buildItemMenu(facts);
-    return menu ? rowTitles(*menu) : std::vector<std::string>{};
+std::vector<std::string> menuTitles(const BarController* bar, const ItemFacts& facts) {
+    return bar ? rowTitles(inspection::itemMenu(*bar, facts)) : std::vector<std::string>{};
 }
 
 platform::Task<void> verificationPass(ProbeRun run) {
@@ -297,41 +252,41 @@ platform::Task<void> verificationPass(ProbeRun run) {
                                             std::make_shared<StubAppService>(), [] {}, [] {}});
     }
     keptAlive().bar = bar;
-    const auto router = bar ? programInputRouterOf(*bar) : nullptr;
 
     // 4. and 5. The window item's menu and the bar's own.
-    results.itemMenuTitles = menuTitles(router, menuVerificationWindowItem());
-    if (router) {
-        if (const auto menu = router->buildBarMenu()) {
-            results.barMenuTitles = rowTitles(*menu);
-        }
+    results.itemMenuTitles = menuTitles(bar.get(), menuVerificationWindowItem());
+    if (bar) {
+        results.barMenuTitles = rowTitles(inspection::barMenu(*bar));
     }
 
     // 6. The Empty Trash rule over an empty and a full trash.
-    const auto overEmpty =
-        input::VerbRouter::create(std::make_shared<StubWindowService>(std::vector<WindowInfo>{}),
-                                  std::make_shared<FixedTrashService>(true));
-    const auto overFull =
-        input::VerbRouter::create(std::make_shared<StubWindowService>(std::vector<WindowInfo>{}),
-                                  std::make_shared<FixedTrashService>(false));
-    const std::string emptyVerb(input::VerbRouter::emptyTrashVerb);
-    results.trashSeamHolds = !input::InputRouter::itemRowEnabled(emptyVerb, false, *overEmpty) &&
-                             input::InputRouter::itemRowEnabled(emptyVerb, false, *overFull);
+    const auto enabledOver = [](bool empty) {
+        return inspection::itemMenuRowEnabledOver(
+            std::string(TrashSource::emptyVerb), false,
+            std::make_shared<StubWindowService>(std::vector<WindowInfo>{}),
+            std::make_shared<FixedTrashService>(empty));
+    };
+    results.trashSeamHolds = !enabledOver(true) && enabledOver(false);
 
     // 7. The trash's menu against the user's (here the scratch) trash.
-    if (router) {
-        if (const auto menu = router->buildItemMenu(menuVerificationTrashItem())) {
-            results.trashMenuTitles = rowTitles(*menu);
-            results.trashMenuAutoenables = menu->autoenablesItems();
-            if (const auto* empty = menu->item(std::string(emptyTrashTitle))) {
-                results.emptyTrashEnabled = menu->isEnabled(*empty);
+    if (bar) {
+        const auto trashItem = menuVerificationTrashItem();
+        const auto menu = inspection::itemMenu(*bar, trashItem);
+        if (const auto autoenables = inspection::itemMenuAutoenables(*bar, trashItem)) {
+            results.trashMenuTitles = rowTitles(menu);
+            results.trashMenuAutoenables = *autoenables;
+            const auto empty = std::ranges::find_if(menu, [](const auto& row) {
+                return row.kind == platform::MenuItem::Kind::row && row.title == emptyTrashTitle;
+            });
+            if (empty != menu.end()) {
+                results.emptyTrashEnabled = empty->enabled;
             }
         }
     }
     results.liveTrashEmpty = liveTrash ? liveTrash->isEmpty() : true;
 
     // 8. The Space tile's menu: the expandable key is structural and yields no row.
-    results.tileMenuTitles = menuTitles(router, menuVerificationSpaceTile());
+    results.tileMenuTitles = menuTitles(bar.get(), menuVerificationSpaceTile());
 
     // 9. A command registered under the bar's settings identifier is reached by its dispatch.
     {
@@ -370,8 +325,9 @@ platform::Task<void> verificationPass(ProbeRun run) {
     }
 
     // 11. to 13.
-    results.sidebarOpened = openSettingsWindowForVerification(probeAllowsOnscreen(run.launch));
-    results.quitReached = verifyGeneralQuitControl();
+    results.sidebarOpened =
+        openSettingsWindowForVerification(bar.get(), probeAllowsOnscreen(run.launch));
+    results.quitReached = inspection::generalQuitControlReachesQuit();
     results.roundTrip = verifyPresetRoundTrip(bar.get());
 
     const auto lines = menuVerificationLines(results);
@@ -417,7 +373,7 @@ ItemFacts menuVerificationTrashItem() {
     facts.section = "widgets";
     facts.capabilityKeys = {std::string(CapabilityKeys::activate),
                             std::string(CapabilityKeys::acceptDrop),
-                            std::string(input::VerbRouter::emptyTrashVerb)};
+                            std::string(TrashSource::emptyVerb)};
     return facts;
 }
 

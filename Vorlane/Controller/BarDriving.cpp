@@ -1297,6 +1297,19 @@ void HeldHistoryList::release() {
     held_->release();
 }
 
+// The probe kit and the menus.
+
+bool placeItemViewAsRebuilt(const BarController& bar, const std::string& identity,
+                            const platform::Rect& frame) {
+    platform::assertMainThread("driving.placeItemViewAsRebuilt");
+    const auto view = renderedView(bar, identity);
+    if (!view) {
+        return false;
+    }
+    view->setFrame(frame);
+    return true;
+}
+
 } // namespace vorlane::driving
 
 namespace vorlane::seam {

@@ -516,6 +516,15 @@ private:
     std::unique_ptr<HistoryListReadings::HeldList> held_;
 };
 
+// The probe kit and the menus.
+
+// The first top-level item view showing the identity given `frame`, as a view the render pass has
+// just built anew stands before any pass places it (with no frame at all), while the bar still
+// knows where the item should be; false, changing nothing, when no top-level view shows it. No
+// act of a user does this alone: it stages the rebuild a pass may make while a drag is on.
+bool placeItemViewAsRebuilt(const BarController& bar, const std::string& identity,
+                            const platform::Rect& frame);
+
 } // namespace driving
 
 } // namespace vorlane

@@ -1,5 +1,6 @@
 #include "Vorlane/Controller/BarInspection.h"
 #include "Engine/Configuration/DeclaredSettingsPaneRegistry.h"
+#include "Hosting/Settings/GeneralSettingsPage.h"
 #include "Hosting/Settings/SettingsHostModel.h"
 
 #include "Engine/Configuration/RenderOverrideStore.h"
@@ -38,6 +39,7 @@
 #include "Vorlane/Input/BarDragDestinationView.h"
 #include "Vorlane/Input/BarItemDragSource.h"
 #include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/Input/VerbRouter.h"
 #include "Vorlane/ItemViews/BackdropStack.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/ItemViews/CountingLeafMeasurer.h"
@@ -1806,6 +1808,47 @@ std::optional<SettingsCustomViewDrawing> settingsCustomView(const std::string& v
         return std::nullopt;
     }
     return SettingsCustomViewDrawing{HistoryListReadings::fittedPictureEnding(view)};
+}
+
+// The probe kit and the menus.
+
+std::vector<MenuRowReading> barMenu(const BarController& bar) {
+    platform::assertMainThread("inspection.barMenu");
+    const auto router = seam::routerOf(bar);
+    const auto menu = router ? router->buildBarMenu() : nullptr;
+    return menu ? menuReading(*menu) : std::vector<MenuRowReading>{};
+}
+
+std::optional<bool> itemMenuAutoenables(const BarController& bar, const ItemFacts& facts) {
+    platform::assertMainThread("inspection.itemMenuAutoenables");
+    const auto router = seam::routerOf(bar);
+    const auto menu = router ? router->buildItemMenu(facts) : nullptr;
+    return menu ? std::optional(menu->autoenablesItems()) : std::nullopt;
+}
+
+bool itemMenuRowEnabledOver(const std::string& key, bool isCommand,
+                            std::shared_ptr<WindowService> windows,
+                            std::shared_ptr<TrashService> trash) {
+    platform::assertMainThread("inspection.itemMenuRowEnabledOver");
+    const auto verbs = input::VerbRouter::create(std::move(windows), std::move(trash));
+    return input::InputRouter::itemRowEnabled(key, isCommand, *verbs);
+}
+
+bool settingsWindowShowsWithSidebar(const BarController& bar) {
+    platform::assertMainThread("inspection.settingsWindowShowsWithSidebar");
+    const auto window = seam::settingsWindowOf(bar);
+    return window && SettingsWindowInput::showsWithSidebar(*window);
+}
+
+bool generalQuitControlReachesQuit() {
+    platform::assertMainThread("inspection.generalQuitControlReachesQuit");
+    const auto quitCalled = std::make_shared<bool>(false);
+    auto actions = SettingsHostActions::inert();
+    actions.quit = [quitCalled] { *quitCalled = true; };
+    const auto host = std::make_shared<InertSettingsGeneralHost>();
+    (void)SettingsWindowInput::clickCustomViewButton(std::string(GeneralSettingsPage::quitViewKey),
+                                                     actions, host);
+    return *quitCalled;
 }
 
 } // namespace inspection

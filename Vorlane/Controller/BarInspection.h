@@ -56,6 +56,8 @@
 #include "Platform/UI/View.h"
 #include "Sources/Composition/UserGroupRecord.h"
 #include "Sources/Grouping/GroupContextMenu.h"
+#include "Sources/Trash/TrashService.h"
+#include "Sources/Windows/WindowService.h"
 #include "Vorlane/Drag/DragSession.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/RenderRecords.h"
@@ -911,6 +913,27 @@ struct SettingsCustomViewDrawing {
     std::optional<std::vector<std::uint8_t>> png;
 };
 std::optional<SettingsCustomViewDrawing> settingsCustomView(const std::string& viewKey);
+
+// The probe kit and the menus.
+
+// The rows of the menu a right click on the bar's own surface opens, built as that click builds
+// them and never shown; empty on a bar without the program's input router.
+std::vector<MenuRowReading> barMenu(const BarController& bar);
+// Whether the menu a right click on the item opens leaves enabling its rows to the menu itself,
+// instead of each row's own rule; none on a bar without the program's input router.
+std::optional<bool> itemMenuAutoenables(const BarController& bar, const ItemFacts& facts);
+// Whether the row an item's menu shows for `key` (a verb, or a command when `isCommand`) is
+// enabled over those windows and that trash, by the rule every item menu of the bar follows.
+bool itemMenuRowEnabledOver(const std::string& key, bool isCommand,
+                            std::shared_ptr<WindowService> windows,
+                            std::shared_ptr<TrashService> trash);
+// Whether the settings window opened over the bar shows as a person sees it: visible, with a
+// frame, and its sidebar shown and on an entry; false while none is open.
+bool settingsWindowShowsWithSidebar(const BarController& bar);
+// Whether pressing the General page's Quit control, made as the settings window makes it over a
+// window whose quit this reading observes (every other reach answering as where no program
+// serves it), reaches that quit.
+bool generalQuitControlReachesQuit();
 
 } // namespace inspection
 

@@ -3,9 +3,12 @@
 #include "Hosting/Interaction/KeyCombo.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/QtInput.h"
+#include "Vorlane/SettingsWindow/SettingsCustomViewFactory.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
+#include "Vorlane/SettingsWindow/SidebarViewController.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -81,6 +84,27 @@ bool isShown(const SettingsSidebarController& controller) {
 void hide(const SettingsSidebarController& controller) {
     platform::assertMainThread("SettingsWindowInput::hide");
     controller.window().hide();
+}
+
+bool showsWithSidebar(const SettingsSidebarController& controller) {
+    platform::assertMainThread("SettingsWindowInput::showsWithSidebar");
+    const QWidget& window = controller.window();
+    return window.isVisible() && !window.frameGeometry().isEmpty() &&
+           controller.sidebar().view().isVisible() &&
+           controller.sidebar().selectedEntryID().has_value();
+}
+
+bool clickCustomViewButton(const std::string& viewKey, const SettingsHostActions& actions,
+                           std::weak_ptr<SettingsGeneralHost> host) {
+    platform::assertMainThread("SettingsWindowInput::clickCustomViewButton");
+    const std::unique_ptr<QWidget> view(
+        SettingsCustomViewFactory::makeView(viewKey, actions, std::move(host)));
+    auto* button = qobject_cast<QAbstractButton*>(view.get());
+    if (button == nullptr) {
+        return false;
+    }
+    button->click();
+    return true;
 }
 
 namespace {

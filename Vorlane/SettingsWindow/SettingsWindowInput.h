@@ -7,12 +7,15 @@
 #include "Platform/Geometry/Geometry.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace vorlane {
 
+class SettingsGeneralHost;
 class SettingsSidebarController;
 struct KeyCombo;
+struct SettingsHostActions;
 
 namespace SettingsWindowInput {
 
@@ -24,6 +27,14 @@ void showAt(const SettingsSidebarController& controller, platform::Point origin)
 // hidden, neither closed nor released, as the window manager hides a window it puts away.
 bool isShown(const SettingsSidebarController& controller);
 void hide(const SettingsSidebarController& controller);
+// Whether the window shows as a person sees it: visible, with a frame, and its sidebar shown and
+// on an entry.
+bool showsWithSidebar(const SettingsSidebarController& controller);
+
+// The control a custom view key makes, made as the window makes it over `actions` and `host`,
+// clicked as a person clicks it; false, clicking nothing, when the key makes no button.
+bool clickCustomViewButton(const std::string& viewKey, const SettingsHostActions& actions,
+                           std::weak_ptr<SettingsGeneralHost> host);
 
 // The press, carrying `text` as the characters it types; none when the window has no native
 // window yet or no key of the toolkit reads as the combination.

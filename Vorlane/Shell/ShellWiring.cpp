@@ -90,6 +90,11 @@ ChosenDesktop chooseDesktop() {
     } else {
         result.owner = chosen.simulated;
         result.probe = chosen.simulated;
+        result.endProcess =
+            [weak = std::weak_ptr<platform::SimulatedDesktop>(chosen.simulated)](std::int32_t pid) {
+                const auto simulated = weak.lock();
+                return simulated && simulated->forceTerminate(pid);
+            };
         // The toolkit has no window manager headless: the desktop's policy stands for one.
         platform::setKeyFocusRefused(chosen.simulated->refusesKeyFocus());
         result.applications = chosen.applications;

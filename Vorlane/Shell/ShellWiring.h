@@ -16,6 +16,7 @@
 #include "Platform/UI/Screens.h"
 #include "Vorlane/Shell/AppDelegate.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,6 +46,11 @@ struct ChosenDesktop {
     std::function<void(platform::Executor&)> followMainLoop = [](platform::Executor&) {};
     // Ends that reading, as the program ends on a signal that may take the X server too.
     std::function<void()> stopFollowing = [] {};
+    // Ends an application of this desktop at once, by its process identifier; whether it ended.
+    // Empty on the live desktop, whose identifiers name processes of this machine; the simulated
+    // desktop's name the applications it stages, so ending one goes through it and never sends
+    // a signal.
+    std::function<bool(std::int32_t pid)> endProcess;
     // Whether a pointer button is held now; the simulated desktop has no pointer to hold.
     std::function<bool()> pointerButtonHeld = [] { return false; };
     // The desktop entries registered to open a file (its path); the simulated desktop has none.

@@ -499,7 +499,7 @@ TEST_F(ProbeRouterTest, EveryLiveHookWhoseVariableIsSetStartsAfterStartUp) {
                                     "HISTORY PAGE LIVE PROBE: FAIL (no running bar to check)"}));
 }
 
-TEST(ProbeOutputForDesktop, OnTheSimulatedDesktopEndingAProcessNeverSignalsOne) {
+TEST(ProbeOutputForDesktop, ADesktopsOwnWayOfEndingAProcessNeverSignalsOne) {
     std::vector<std::int32_t> signalled;
     ProbeOutput output;
     output.forceTerminate = [&signalled](std::int32_t pid) {
@@ -509,13 +509,14 @@ TEST(ProbeOutputForDesktop, OnTheSimulatedDesktopEndingAProcessNeverSignalsOne) 
     const auto simulated = platform::SimulatedDesktop::create();
     simulated->addApplication(700, std::string("app.vorlane.fixture.editor"));
     // A staged identifier is no process of this machine: the desktop ends its application.
-    const auto onSimulated = probeOutputFor(output, simulated->services());
+    const auto onSimulated = probeOutputFor(
+        output, [simulated](std::int32_t pid) { return simulated->forceTerminate(pid); });
     EXPECT_TRUE(onSimulated.forceTerminate(700));
     EXPECT_FALSE(simulated->runningApplication(700));
     EXPECT_FALSE(onSimulated.forceTerminate(701));
     EXPECT_TRUE(signalled.empty());
     // Elsewhere the output's own way stands.
-    const auto elsewhere = probeOutputFor(output, platform::DesktopServices{});
+    const auto elsewhere = probeOutputFor(output, {});
     EXPECT_TRUE(elsewhere.forceTerminate(700));
     EXPECT_EQ(signalled, std::vector<std::int32_t>{700});
 }

@@ -5,9 +5,7 @@
 #include "Probes/Kit/DragProbeGeometry.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarReadings.h"
-#include "Probes/Kit/ProgramItemViews.h"
 #include "Vorlane/Controller/BarInspection.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -52,12 +50,20 @@ TEST_F(DragProbeGeometryBarTest, TheBarOrderAndTheShownCountReadTheRenderedViews
     ASSERT_TRUE(probeFirstItemView(*controller, "probe.drag.b"));
     EXPECT_FALSE(probeFirstItemView(*controller, "probe.drag.none"));
     EXPECT_EQ(probeVisibleRenderCount(*controller, "probe.drag.b"), 1);
-    // Hidden as a pass hides a view, which no act of a user does alone.
-    const auto view = probeItemViewObject(*controller, "probe.drag.b");
-    ASSERT_NE(view, nullptr);
-    view->setHidden(true);
+    // Hidden as the bar hides the item a drag carries out of its place.
+    const auto b = probeFirstItemView(*controller, "probe.drag.b");
+    const auto drag = DropTargetDrag::of(controller, "probe.drag.b", "probe.drag.b");
+    ASSERT_TRUE(b && drag);
+    drag->holdAnchor();
+    const auto centre = probeViewCentre(b->frame(), probeBarIsVertical(*controller));
+    drag->enter(centre);
+    drag->move(centre);
     EXPECT_EQ(probeVisibleRenderCount(*controller, "probe.drag.b"), 0);
+    EXPECT_EQ(probeVisibleRenderCount(*controller, "probe.drag.a"), 1);
     EXPECT_EQ(probeVisibleRenderCount(*controller, "probe.drag.none"), 0);
+    drag->exit();
+    drag->end(centre);
+    drag->releaseAnchor();
 }
 
 TEST_F(DragProbeGeometryBarTest, ADragWithoutTheAnchorsSourceIsNone) {

@@ -8,19 +8,16 @@
 #include "Engine/Extensions/Identity.h"
 #include "Hosting/Interaction/GroupMembershipExtension.h"
 #include "Hosting/Stores/StoreDamageLedger.h"
+#include "Platform/Scheduling/TaskHandle.h"
+#include "Probes/Kit/DragProbeGeometry.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbeMotionRecords.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
-#include "Probes/Kit/ProgramCoordinators.h"
-#include "Probes/Kit/ProgramItemViews.h"
 #include "Probes/ProbeRouter.h"
 #include "Sources/Grouping/GroupingSettingsExtension.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Vorlane/Controller/BarInspection.h"
-#include "Vorlane/Input/BarDragDestinationView.h"
-#include "Vorlane/Input/InputRouter.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -276,54 +273,32 @@ TEST_F(ProbeBarControllerTest, ADragThatNeverDropsAnswersFalseAndChangesNothing)
     EXPECT_FALSE(controller->isDragActive());
 }
 
-// The drop target's handlers replaced by recorders: what each was given, when, and what the
-// drag state held then.
-class RecordedDragTest : public ProbeBarControllerTest {
+// The drag stepped on virtual time over the bar's own drop target and read through the
+// inspection between its steps: what it carries, where along the bar it is, and the drag state
+// around it.
+class SteppedDragTest : public ProbeBarControllerTest {
 protected:
-    void record(bool takeDrop) {
-        const auto destination = dropTargetOf(*controller);
-        ASSERT_NE(destination, nullptr);
-        router = programInputRouterOf(*controller);
-        ASSERT_NE(router, nullptr);
-        start = executor.now();
-        const auto note = [this](const std::string& what, std::vector<DroppedItemRef> items,
-                                 std::optional<Point> point) {
-            std::string line = what + " @" + std::to_string((executor.now() - start) / 1ms) + "ms";
-            for (const auto& item : items) {
-                line += " " + item.sourceID + "/" + item.identity.token;
-            }
-            if (point) {
-                line += " (" + std::to_string(int(point->x)) + "," + std::to_string(int(point->y)) +
-                        ")";
-            }
-            const auto& anchor = router->dragSession().itemDragAnchorIdentity;
-            line += " anchor=" + (anchor ? anchor->token : std::string("none"));
-            line += " image=" + (router->dragImageSize
-                                     ? std::to_string(int(router->dragImageSize->width)) + "x" +
-                                           std::to_string(int(router->dragImageSize->height))
-                                     : std::string("none"));
-            calls.push_back(line);
-        };
-        destination->onDragEnter = [note](auto, std::vector<DroppedItemRef> items, auto,
-                                          Point point) {
-            note("enter", std::move(items), point);
-            return 1u;
-        };
-        destination->onDragMove = [note](auto, std::vector<DroppedItemRef> items, auto,
-                                         Point point) {
-            note("move", std::move(items), point);
-            return 1u;
-        };
-        destination->onDrop = [note, takeDrop](auto, std::vector<DroppedItemRef> items, auto,
-                                               Point point) {
-            note("drop", std::move(items), point);
-            return takeDrop;
-        };
-        destination->onDragExit = [note] { note("exit", {}, std::nullopt); };
-        destination->onDragEnd = [note](Point point) { note("end", {}, point); };
+    platform::TaskHandle<bool> start(std::string dragged, std::vector<Point> points, bool drop) {
+        return platform::spawn(
+            executor, [this, dragged = std::move(dragged), points = std::move(points), drop] {
+                return simulateBarDrag(controller, "probe.drag.a", dragged, points, drop, executor);
+            });
     }
-    std::string sourceOf(const std::string& identity) const {
-        return controller->readout().resolution->sourceID(ItemIdentity{identity}).value_or("none");
+    std::string now() const {
+        std::string line = inspection::dragMachineActive(*controller) ? "active" : "idle";
+        const auto phase = inspection::dragPhase(*controller);
+        line += " dragged=" + (phase && phase->draggedRef ? phase->draggedRef->identity.token
+                                                          : std::string("none"));
+        const auto session = inspection::dragSession(*controller);
+        const auto anchor = session ? session->itemDragAnchorIdentity : std::nullopt;
+        line += " anchor=" + (anchor ? anchor->token : std::string("none"));
+        const auto size = inspection::dragImageSize(*controller);
+        line += " image=" +
+                (size ? std::to_string(int(size->width)) + "x" + std::to_string(int(size->height))
+                      : std::string("none"));
+        const auto travel = session ? session->lastTravelPoint : std::nullopt;
+        line += " at=" + (travel ? std::to_string(int(*travel)) : std::string("none"));
+        return line;
     }
     std::string image(const std::string& identity) const {
         const auto frame = draggedItemFrame(*controller, identity);
@@ -331,52 +306,75 @@ protected:
                            std::to_string(int(frame->size.height))
                      : "none";
     }
-
-    std::shared_ptr<input::InputRouter> router;
-    platform::MonotonicInstant start;
-    std::vector<std::string> calls;
+    // A point's place along the bar, as the drag travels.
+    std::string along(Point point) const {
+        return std::to_string(int(probeBarIsVertical(*controller) ? point.y : point.x));
+    }
 };
 
-TEST_F(RecordedDragTest, EntersMovesDropsAndEndsWithPausesBetweenAndTheDragStateAround) {
+TEST_F(SteppedDragTest, EntersMovesDropsAndEndsWithPausesBetweenAndTheDragStateAround) {
     build();
-    record(true);
-    const std::string item = " " + sourceOf("probe.drag.a") + "/probe.drag.b";
-    const std::string state = " anchor=probe.drag.a image=" + image("probe.drag.b");
-    const auto started = executor.now();
-    EXPECT_TRUE(
-        settle(simulateBarDrag(controller, "probe.drag.a", "probe.drag.b",
-                               {Point{10, 5}, Point{20, 6}, Point{30, 7}}, true, executor)));
-    EXPECT_EQ(calls, (std::vector<std::string>{
-                         "enter @0ms" + item + " (10,5)" + state,
-                         "move @150ms" + item + " (20,6)" + state,
-                         "move @300ms" + item + " (30,7)" + state,
-                         "drop @450ms" + item + " (30,7)" + state,
-                         "end @450ms (30,7)" + state,
+    const std::string idle = "idle dragged=none anchor=none image=none at=none";
+    ASSERT_EQ(now(), idle);
+    const std::vector<Point> points{{10, 5}, {20, 6}, {30, 7}};
+    auto task = start("probe.drag.b", points, true);
+    std::vector<std::string> steps;
+    executor.runUntilIdle();
+    steps.push_back(now());
+    for (const auto step : {149ms, 1ms, 150ms, 150ms}) {
+        executor.advanceBy(step);
+        steps.push_back(now());
+    }
+    // The member is carried under the anchor's source, its view's size standing for the drag
+    // image, one point every pause; the drop and the end hand the drag state back at once.
+    const std::string held =
+        "active dragged=probe.drag.b anchor=probe.drag.a image=" + image("probe.drag.b") + " at=";
+    EXPECT_EQ(steps, (std::vector<std::string>{
+                         held + along(points[0]),
+                         held + along(points[0]),
+                         held + along(points[1]),
+                         held + along(points[2]),
+                         idle,
                      }));
     // The last pause comes after the drag state is handed back.
-    EXPECT_GE(executor.now() - started, 600ms);
-    EXPECT_FALSE(router->dragSession().itemDragAnchorIdentity);
-    EXPECT_FALSE(router->dragImageSize);
+    executor.advanceBy(149ms);
+    EXPECT_FALSE(task.isFinished());
+    executor.advanceBy(1ms);
+    executor.runUntilIdle();
+    ASSERT_TRUE(task.isFinished());
+    EXPECT_TRUE(task.result());
+    EXPECT_EQ(now(), idle);
 }
 
-TEST_F(RecordedDragTest, WithoutDroppingItLeavesInsteadAndAnswersFalseWhateverTheTargetSays) {
+TEST_F(SteppedDragTest, WithoutDroppingItLeavesInsteadAndAnswersFalse) {
     build();
-    record(true);
-    EXPECT_FALSE(settle(simulateBarDrag(controller, "probe.drag.a", "probe.drag.a", {Point{10, 5}},
-                                        false, executor)));
-    ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(calls[0].substr(0, 9), "enter @0m");
-    EXPECT_EQ(calls[1].substr(0, 11), "exit @150ms");
-    EXPECT_EQ(calls[2].substr(0, 10), "end @150ms");
+    const auto before = order();
+    const auto from = centre("probe.drag.a");
+    auto task = start("probe.drag.a", {from}, false);
+    executor.runUntilIdle();
+    EXPECT_EQ(now(), "active dragged=probe.drag.a anchor=probe.drag.a image=" +
+                         image("probe.drag.a") + " at=" + along(from));
+    executor.advanceBy(150ms);
+    EXPECT_EQ(now(), "idle dragged=none anchor=none image=none at=none");
+    EXPECT_FALSE(task.isFinished());
+    executor.advanceBy(150ms);
+    executor.runUntilIdle();
+    ASSERT_TRUE(task.isFinished());
+    EXPECT_FALSE(task.result());
+    refresh();
+    EXPECT_EQ(order(), before);
 }
 
-TEST_F(RecordedDragTest, ARefusedDropAnswersFalse) {
+TEST_F(SteppedDragTest, ADropTheBarRefusesAnswersFalse) {
     build();
-    record(false);
-    EXPECT_FALSE(settle(simulateBarDrag(controller, "probe.drag.a", "probe.drag.a",
-                                        {Point{10, 5}, Point{12, 5}}, true, executor)));
-    ASSERT_EQ(calls.size(), 4u);
-    EXPECT_EQ(calls[2].substr(0, 4), "drop");
+    const auto before = order();
+    // Let go far outside the bar, which takes no drop there.
+    EXPECT_FALSE(
+        settle(simulateBarDrag(controller, "probe.drag.a", "probe.drag.a",
+                               {centre("probe.drag.a"), Point{-4000, -4000}}, true, executor)));
+    refresh();
+    EXPECT_EQ(order(), before);
+    EXPECT_FALSE(controller->isDragActive());
 }
 
 TEST_F(ProbeBarControllerTest, ADragWithoutAnAnchorsSourceOrPointsDrivesNothing) {
@@ -407,36 +405,45 @@ TEST_F(ProbeBarControllerTest, TheFarEndIsTheLastItemsEndAlongTheBar) {
 
 TEST_F(ProbeBarControllerTest, MemberSurfacesAreTheItemViewsInsideAGroupContainer) {
     build();
-    // Staged by hand on the drawn views, as no act of a user makes a container of them.
-    const auto views = probeTopLevelViewObjects(*controller);
-    ASSERT_FALSE(views.empty());
-    const auto& host = views.front();
-    EXPECT_TRUE(ProbeMemberSurfaces::memberSurfaces(*host).empty());
+    // Not yet in a group: a top-level view has no member surfaces, and its item is none.
+    const auto single = probeFirstItemView(*controller, "probe.drag.a");
+    ASSERT_TRUE(single);
+    EXPECT_TRUE(ProbeMemberSurfaces::memberSurfaces(*single).empty());
+    EXPECT_EQ(ProbeMemberSurfaces::visibleSurfaceCount(*controller, "probe.drag.a"), 0);
 
-    const auto member = [&](const std::string& token, Rect frame, bool hidden) {
-        BoxItemView::Parameters parameters;
-        parameters.identity = ItemIdentity{token};
-        parameters.measurer = host->measurer();
-        auto view = BoxItemView::make(std::move(parameters));
-        view->setFrame(frame);
-        view->setHidden(hidden);
-        return view;
-    };
-    host->addSubview(member("member.one", Rect{{3, 4}, {20, 20}}, false));
-    host->addSubview(member("member.two", Rect{{30, 4}, {20, 20}}, true));
-    // Not yet a container: its subviews are no members.
-    EXPECT_EQ(ProbeMemberSurfaces::visibleSurfaceCount(*controller, "member.one"), 0);
-    EXPECT_FALSE(draggedItemFrame(*controller, "member.one"));
+    // Grouped as the person groups two items: their views are the group container's members.
+    controller->createUserGroup({ItemIdentity{"probe.drag.a"}, ItemIdentity{"probe.drag.b"}});
+    refresh();
+    const auto& records = controller->readout().userGroupStore->records();
+    ASSERT_EQ(records.size(), 1u);
+    const auto token = records.front().identityToken;
+    const auto group = probeFirstItemView(*controller, token);
+    ASSERT_TRUE(group);
+    const auto members = group->reading().members;
+    ASSERT_EQ(members.size(), 2u);
+    const std::vector<ProbeMemberSurfaces::Surface> shown{{"probe.drag.a", false},
+                                                          {"probe.drag.b", false}};
+    EXPECT_EQ(ProbeMemberSurfaces::memberSurfaces(*group), shown);
+    EXPECT_EQ(ProbeMemberSurfaces::visibleSurfaceCount(*controller, "probe.drag.a"), 1);
+    EXPECT_EQ(draggedItemFrame(*controller, "probe.drag.a"), members[0].frame);
+    EXPECT_NE(members[0].frame, members[1].frame);
 
-    host->grantedContainerBox = platform::Size{60, 30};
-    const std::vector<ProbeMemberSurfaces::Surface> expected{{"member.one", false},
-                                                             {"member.two", true}};
-    EXPECT_EQ(ProbeMemberSurfaces::memberSurfaces(*host), expected);
-    EXPECT_EQ(ProbeMemberSurfaces::visibleSurfaceCount(*controller, "member.one"), 1);
-    EXPECT_EQ(ProbeMemberSurfaces::countVisibleMemberSurfaces(*controller, "member.two"), 0);
-    EXPECT_EQ(draggedItemFrame(*controller, "member.one"), (Rect{{3, 4}, {20, 20}}));
-    EXPECT_EQ(probeItemViewFrame(*controller, "member.two"), (Rect{{30, 4}, {20, 20}}));
-    EXPECT_FALSE(draggedItemFrame(*controller, "member.three"));
+    // A member dragged out of its cell is hidden there, and still has its frame.
+    const auto drag = DropTargetDrag::of(controller, token, "probe.drag.b");
+    ASSERT_TRUE(drag);
+    drag->holdAnchor();
+    const auto centre = probeViewCentre(group->frame(), probeBarIsVertical(*controller));
+    drag->enter(centre);
+    const std::vector<ProbeMemberSurfaces::Surface> oneHidden{{"probe.drag.a", false},
+                                                              {"probe.drag.b", true}};
+    EXPECT_EQ(ProbeMemberSurfaces::memberSurfaces(*group), oneHidden);
+    EXPECT_EQ(ProbeMemberSurfaces::countVisibleMemberSurfaces(*controller, "probe.drag.b"), 0);
+    EXPECT_EQ(ProbeMemberSurfaces::visibleSurfaceCount(*controller, "probe.drag.a"), 1);
+    EXPECT_EQ(probeItemViewFrame(*controller, "probe.drag.b"), members[1].frame);
+    EXPECT_FALSE(draggedItemFrame(*controller, "probe.drag.none"));
+    drag->exit();
+    drag->end(centre);
+    drag->releaseAnchor();
 }
 
 TEST_F(ProbeBarControllerTest, TheDwellSettingReachesBothKeysOfGroupMembership) {

@@ -1,18 +1,18 @@
 // The menu verification pass: its lines and verdict from what it measured (each check failing
 // alone fails the pass), the text forms of its values, and its fixture items' menus as the
-// program's input router builds them on a bar that is never started.
+// bar builds them on a bar that is never started.
 #include "Probes/Menus/MenuVerification.h"
 
 #include "Hosting/SharedConfiguration/ShippedKeyDefaults.h"
 #include "Probes/Kit/InertProbeBar.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Probes/Menus/MenuVerificationServices.h"
-#include "Vorlane/Input/InputRouter.h"
-#include "Vorlane/Input/VerbRouter.h"
+#include "Sources/Trash/TrashSource.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -192,49 +192,50 @@ TEST(MenuVerificationFixtureTest, TheFixtureWindowsAndItems) {
 }
 
 TEST(MenuVerificationFixtureTest, TheEmptyTrashRowIsEnabledExactlyOverAFullTrash) {
-    const std::string verb(input::VerbRouter::emptyTrashVerb);
+    const std::string verb(TrashSource::emptyVerb);
     for (const bool empty : {true, false}) {
-        const auto verbs = input::VerbRouter::create(
-            std::make_shared<StubWindowService>(std::vector<WindowInfo>{}),
-            std::make_shared<FixedTrashService>(empty));
-        EXPECT_EQ(input::InputRouter::itemRowEnabled(verb, false, *verbs), !empty);
+        const auto enabled = [empty](const std::string& key, bool isCommand) {
+            return inspection::itemMenuRowEnabledOver(
+                key, isCommand, std::make_shared<StubWindowService>(std::vector<WindowInfo>{}),
+                std::make_shared<FixedTrashService>(empty));
+        };
+        EXPECT_EQ(enabled(verb, false), !empty);
         // Every other row, and a command row under that key, stays enabled.
-        EXPECT_TRUE(input::InputRouter::itemRowEnabled("activate", false, *verbs));
-        EXPECT_TRUE(input::InputRouter::itemRowEnabled(verb, true, *verbs));
+        EXPECT_TRUE(enabled("activate", false));
+        EXPECT_TRUE(enabled(verb, true));
     }
 }
 
 class MenuVerificationBarTest : public test_support::ProbeKitSuite {};
 
-TEST_F(MenuVerificationBarTest, TheRouterBuildsTheExpectedMenusForTheFixtureItems) {
+TEST_F(MenuVerificationBarTest, TheBarBuildsTheExpectedMenusForTheFixtureItems) {
     auto bar = initForInertProbeServices(
         base(), ScreenMetrics{Rect{{0, 0}, {1440, 900}}, Rect{{0, 0}, {1440, 875}}},
         std::make_shared<InertProbeWindowService>(), std::make_shared<InertProbeSpaceService>(),
         std::make_shared<InertProbeAppService>(), [] {}, [] {});
     ASSERT_NE(bar, nullptr);
-    const auto router = programInputRouterOf(*bar);
-    ASSERT_NE(router, nullptr);
-    const auto rows = [](const platform::Menu& menu) {
+    const auto rows = [](const std::vector<inspection::MenuRowReading>& menu) {
         std::vector<std::string> titles;
-        for (const auto& item : menu.items()) {
-            if (item.kind == platform::MenuItem::Kind::row) {
-                titles.push_back(item.title);
+        for (const auto& row : menu) {
+            if (row.kind == platform::MenuItem::Kind::row) {
+                titles.push_back(row.title);
             }
         }
         return titles;
     };
-    EXPECT_EQ(rows(*router->buildItemMenu(menuVerificationWindowItem())),
+    EXPECT_EQ(rows(inspection::itemMenu(*bar, menuVerificationWindowItem())),
               (std::vector<std::string>{"Activate", "Minimize", "Close"}));
-    EXPECT_EQ(rows(*router->buildItemMenu(menuVerificationSpaceTile())),
+    EXPECT_EQ(rows(inspection::itemMenu(*bar, menuVerificationSpaceTile())),
               std::vector<std::string>{"Activate"});
-    EXPECT_EQ(rows(*router->buildBarMenu()), std::vector<std::string>{"Settings"});
-    const auto trash = router->buildItemMenu(menuVerificationTrashItem());
-    EXPECT_EQ(rows(*trash), (std::vector<std::string>{"Open", "Empty Trash"}));
-    EXPECT_FALSE(trash->autoenablesItems());
-    const auto* empty = trash->item("Empty Trash");
-    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(rows(inspection::barMenu(*bar)), std::vector<std::string>{"Settings"});
+    const auto trash = inspection::itemMenu(*bar, menuVerificationTrashItem());
+    EXPECT_EQ(rows(trash), (std::vector<std::string>{"Open", "Empty Trash"}));
+    EXPECT_EQ(inspection::itemMenuAutoenables(*bar, menuVerificationTrashItem()), false);
+    const auto empty = std::ranges::find_if(
+        trash, [](const inspection::MenuRowReading& row) { return row.title == "Empty Trash"; });
+    ASSERT_NE(empty, trash.end());
     // The suite's trash holds nothing.
-    EXPECT_FALSE(trash->isEnabled(*empty));
+    EXPECT_FALSE(empty->enabled);
     bar->stop();
 }
 

@@ -72,6 +72,19 @@ TEST_F(ShellWiringTest, WithoutAFileManagerRunningTheRevealShowsNothing) {
     EXPECT_FALSE(simulated->actions().back().accepted);
 }
 
+TEST_F(ShellWiringTest, TheSimulatedDesktopEndsItsOwnApplicationsAndTheLiveOneGivesNoWay) {
+    const auto chosen = simulatedWith(R"({"applications": [{"pid": 42, "bundleID": "x.y"}]})");
+    ASSERT_TRUE(chosen.endProcess);
+    const auto simulated = std::static_pointer_cast<platform::SimulatedDesktop>(chosen.owner);
+    ASSERT_TRUE(simulated->runningApplication(42));
+    EXPECT_FALSE(chosen.endProcess(43));
+    EXPECT_TRUE(chosen.endProcess(42));
+    EXPECT_FALSE(simulated->runningApplication(42));
+    EXPECT_FALSE(chosen.endProcess(42));
+    // The live desktop's identifiers are this machine's processes: the output's own way ends them.
+    EXPECT_FALSE(ChosenDesktop{}.endProcess);
+}
+
 // The screens count y up from the primary's bottom edge, the desktop down from its top: a panel
 // along the top of the primary must stay above every window the desktop places.
 TEST_F(ShellWiringTest, TheSimulatedDesktopKeepsItsWindowsInsideTheProgramsScreens) {
