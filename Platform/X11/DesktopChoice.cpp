@@ -15,18 +15,30 @@
 
 namespace vorlane::platform::x11 {
 
-ChosenDesktop chooseDesktop(const char* displayName) {
-    ChosenDesktop chosen;
+namespace {
+
+bool simulatedAsked() {
     const char* asked = std::getenv("VORLANE_DESKTOP");
-    const bool simulatedAsked = asked && std::string(asked) == "simulated";
-    if (!simulatedAsked) {
+    return asked && std::string(asked) == "simulated";
+}
+
+} // namespace
+
+bool liveDesktopWanted(const char* displayName) {
+    const char* display = displayName ? displayName : std::getenv("DISPLAY");
+    return !simulatedAsked() && display && *display;
+}
+
+ChosenDesktop chooseDesktop(const char* displayName, DesktopEntriesReadAhead* entries) {
+    ChosenDesktop chosen;
+    if (!simulatedAsked()) {
         const char* display = displayName ? displayName : std::getenv("DISPLAY");
         if (display && *display) {
-            chosen.live = X11Desktop::connect(display);
+            chosen.live = X11Desktop::connect(display, entries);
         }
         if (chosen.live) {
             // Icons by name come from the theme the desktop's settings manager names.
-            setDesktopIconThemeSetting(desktopXSettingsIconTheme(display));
+            setDesktopIconThemeSetting(chosen.live->iconThemeSetting());
             chosen.services = chosen.live->services();
             debugLog([&] { return std::string("desktop: live X11 desktop on ") + display; });
             return chosen;

@@ -14,6 +14,7 @@ class SimulatedApplicationDirectory;
 
 namespace vorlane::platform::x11 {
 
+class DesktopEntriesReadAhead;
 class X11Desktop;
 
 struct ChosenDesktop {
@@ -25,8 +26,14 @@ struct ChosenDesktop {
     std::shared_ptr<SimulatedApplicationDirectory> applications;
 };
 
+// Whether chooseDesktop() tries the live desktop: a display is named (DISPLAY, through
+// `displayName` when given) and VORLANE_DESKTOP does not ask for the simulated one.
+bool liveDesktopWanted(const char* displayName = nullptr);
+
 // Reads DISPLAY (through `displayName` when given) and VORLANE_DESKTOP. The simulated desktop
-// is staged from the scenario file VORLANE_DESKTOP_STAGE names, when set.
-ChosenDesktop chooseDesktop(const char* displayName = nullptr);
+// is staged from the scenario file VORLANE_DESKTOP_STAGE names, when set. The live desktop
+// takes its installed desktop entries from `entries` when given.
+ChosenDesktop chooseDesktop(const char* displayName = nullptr,
+                            DesktopEntriesReadAhead* entries = nullptr);
 
 } // namespace vorlane::platform::x11

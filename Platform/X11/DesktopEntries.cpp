@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <system_error>
 
 namespace vorlane::platform::x11 {
 namespace {
@@ -30,6 +31,17 @@ std::string safeText(const char* text) {
     return text ? std::string(text) : std::string();
 }
 
+// Every installed entry, sorted by id.
+std::vector<DesktopEntry> readEntries() {
+    std::vector<DesktopEntry> entries;
+    for (auto& read : readInstalledDesktopEntries()) {
+        entries.push_back(DesktopEntry{std::move(read.id), std::move(read.name),
+                                       std::move(read.icon), std::move(read.startupWMClass),
+                                       std::move(read.executable)});
+    }
+    return entries;
+}
+
 } // namespace
 
 DesktopEntries::DesktopEntries() {
@@ -42,13 +54,33 @@ DesktopEntries::DesktopEntries(std::vector<DesktopEntry> entries) : entries_(std
 }
 
 void DesktopEntries::reload() {
-    entries_.clear();
-    // Read sorted by id.
-    for (auto& read : readInstalledDesktopEntries()) {
-        entries_.push_back(DesktopEntry{std::move(read.id), std::move(read.name),
-                                        std::move(read.icon), std::move(read.startupWMClass),
-                                        std::move(read.executable)});
+    entries_ = readEntries();
+}
+
+DesktopEntriesReadAhead::DesktopEntriesReadAhead() {
+    try {
+        reader_ = std::thread([this] { read_ = readEntries(); });
+    } catch (const std::system_error&) {
+        // No thread: take() reads them.
     }
+}
+
+DesktopEntriesReadAhead::~DesktopEntriesReadAhead() {
+    if (reader_.joinable()) {
+        reader_.join();
+    }
+}
+
+DesktopEntries DesktopEntriesReadAhead::take() {
+    if (reader_.joinable()) {
+        reader_.join();
+    }
+    if (!read_) {
+        return DesktopEntries();
+    }
+    auto entries = std::move(*read_);
+    read_.reset();
+    return DesktopEntries(std::move(entries));
 }
 
 std::optional<DesktopEntry> DesktopEntries::entry(const std::string& id) const {

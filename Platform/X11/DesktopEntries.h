@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vorlane::platform::x11 {
@@ -79,6 +80,26 @@ public:
 
 private:
     std::vector<DesktopEntry> entries_;
+};
+
+// The installed entries read on a thread of its own, started as this is made, for a start-up
+// with other work to do meanwhile (reading every entry takes milliseconds). The environment must
+// not change while the thread runs: GIO reads the data directories and the locale from it. Where
+// no thread can start, take() reads the entries itself.
+class DesktopEntriesReadAhead final {
+public:
+    DesktopEntriesReadAhead();
+    // Waits for the thread when nothing took its entries.
+    ~DesktopEntriesReadAhead();
+    DesktopEntriesReadAhead(const DesktopEntriesReadAhead&) = delete;
+    DesktopEntriesReadAhead& operator=(const DesktopEntriesReadAhead&) = delete;
+
+    // The entries as the thread read them, once it has; a second take reads them afresh.
+    DesktopEntries take();
+
+private:
+    std::thread reader_;
+    std::optional<std::vector<DesktopEntry>> read_;
 };
 
 // Asks the file manager over the session bus to show the items (org.freedesktop.FileManager1);

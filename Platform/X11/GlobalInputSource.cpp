@@ -1,6 +1,7 @@
 // The raw-event reader: its thread, the check against our own windows, and the hand-over.
 #include "Platform/X11/GlobalInputSource.h"
 
+#include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/X11/XcbConnection.h"
 
@@ -10,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace vorlane::platform::x11 {
@@ -37,21 +39,32 @@ GlobalInputEvent::Kind kindOf(RawEvent::Kind kind) {
 
 std::shared_ptr<X11GlobalInputSource> X11GlobalInputSource::start(Executor& executor,
                                                                   const char* displayName) {
-    auto connection = XcbConnection::open(displayName);
-    if (!connection || !connection->selectRawInput()) {
-        return nullptr;
-    }
-    std::shared_ptr<X11GlobalInputSource> source(
-        new X11GlobalInputSource(executor, std::move(connection)));
-    source->reader_ = std::thread(&X11GlobalInputSource::read, source.get(),
-                                  std::weak_ptr<X11GlobalInputSource>(source));
-    return source;
+    return std::shared_ptr<X11GlobalInputSource>(new X11GlobalInputSource(
+        executor, displayName ? std::optional<std::string>(displayName) : std::nullopt));
 }
 
 X11GlobalInputSource::X11GlobalInputSource(Executor& executor,
-                                           std::unique_ptr<XcbConnection> connection)
-    : executor_(&executor), connection_(std::move(connection)),
+                                           std::optional<std::string> displayName)
+    : executor_(&executor), displayName_(std::move(displayName)),
       ownPid_(static_cast<std::int32_t>(::getpid())) {}
+
+void X11GlobalInputSource::open() {
+    if (std::exchange(openTried_, true)) {
+        return;
+    }
+    auto connection = XcbConnection::open(displayName_ ? displayName_->c_str() : nullptr);
+    if (!connection) {
+        debugLog("desktop input: the display cannot be reached; global monitors stay silent");
+        return;
+    }
+    if (!connection->selectRawInput()) {
+        debugLog("desktop input: the display has no XInput 2; global monitors stay silent");
+        return;
+    }
+    connection_ = std::move(connection);
+    reader_ = std::thread(&X11GlobalInputSource::read, this,
+                          std::weak_ptr<X11GlobalInputSource>(weak_from_this()));
+}
 
 X11GlobalInputSource::~X11GlobalInputSource() {
     stopping_ = true;
@@ -256,6 +269,7 @@ void X11GlobalInputSource::dispatch(const GlobalInputEvent& event) {
 
 std::shared_ptr<Disposable>
 X11GlobalInputSource::subscribe(std::function<void(const GlobalInputEvent&)> handler) {
+    open();
     const std::uint64_t id = nextHandler_++;
     handlers_.emplace(id, std::move(handler));
     return makeRegistryToken<X11GlobalInputSource>(

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 
 namespace vorlane::platform {
@@ -52,8 +53,10 @@ public:
 class X11GlobalInputSource final : public GlobalInputSource,
                                    public std::enable_shared_from_this<X11GlobalInputSource> {
 public:
-    // Opens its own connection (DISPLAY when null) and starts reading; absent when the display
-    // cannot be reached or has no XInput 2. Events are posted to `executor`.
+    // Over a connection of its own (DISPLAY when null), opened by the first subscription, which
+    // starts the reader too: no start-up waits for either, and a program that never subscribes
+    // opens neither. Where the display cannot be reached then or has no XInput 2 no event comes,
+    // and the debug log says why. Events are posted to `executor`.
     static std::shared_ptr<X11GlobalInputSource> start(Executor& executor,
                                                        const char* displayName = nullptr);
     // Stops the reader and waits for it (at most one read interval).
@@ -65,11 +68,16 @@ public:
     subscribe(std::function<void(const GlobalInputEvent&)> handler) override;
 
 private:
-    X11GlobalInputSource(Executor& executor, std::unique_ptr<XcbConnection> connection);
+    X11GlobalInputSource(Executor& executor, std::optional<std::string> displayName);
+    // Opens the connection and starts the reader, the first time it is called.
+    void open();
     void read(std::weak_ptr<X11GlobalInputSource> self);
     void dispatch(const GlobalInputEvent& event);
 
     Executor* executor_;
+    const std::optional<std::string> displayName_;
+    // Main thread only.
+    bool openTried_ = false;
     // Used by the reader thread only, once started.
     std::unique_ptr<XcbConnection> connection_;
     std::int32_t ownPid_ = 0;

@@ -1,6 +1,7 @@
 // The ping and the wait for its answer.
 #include "Platform/X11/PingProbe.h"
 
+#include "Platform/Logging/DebugLog.h"
 #include "Platform/X11/XcbConnection.h"
 
 #include <algorithm>
@@ -11,17 +12,25 @@
 namespace vorlane::platform::x11 {
 
 std::shared_ptr<PingProbe> PingProbe::connect(const char* displayName) {
-    auto connection = XcbConnection::open(displayName);
-    if (!connection) {
-        return nullptr;
-    }
-    // Answers to pings go to the root, to whoever listens for its substructure.
-    connection->watch({connection->root()});
-    return std::shared_ptr<PingProbe>(new PingProbe(std::move(connection)));
+    return std::shared_ptr<PingProbe>(
+        new PingProbe(displayName ? std::optional<std::string>(displayName) : std::nullopt));
 }
 
-PingProbe::PingProbe(std::unique_ptr<XcbConnection> connection)
-    : connection_(std::move(connection)) {}
+PingProbe::PingProbe(std::optional<std::string> displayName)
+    : displayName_(std::move(displayName)) {}
+
+XcbConnection* PingProbe::connection() {
+    if (!connection_) {
+        connection_ = XcbConnection::open(displayName_ ? displayName_->c_str() : nullptr);
+        if (!connection_) {
+            debugLog("ping probe: the display cannot be reached; no application is asked");
+            return nullptr;
+        }
+        // Answers to pings go to the root, to whoever listens for its substructure.
+        connection_->watch({connection_->root()});
+    }
+    return connection_.get();
+}
 
 PingProbe::~PingProbe() = default;
 
@@ -36,7 +45,11 @@ std::vector<ResponsivenessAnswer> PingProbe::probeAll(const std::vector<std::int
     if (pids.empty()) {
         return answers;
     }
-    auto& connection = *connection_;
+    auto* const opened = connection();
+    if (!opened) {
+        return answers;
+    }
+    auto& connection = *opened;
     const auto atom = [&](Atom name) { return connection.atom(name); };
     const auto list =
         connection.properties({PropertyRequest{connection.root(), atom(Atom::netClientList)}});

@@ -13,6 +13,7 @@
 #include "Platform/X11/X11MenuBarAccess.h"
 #include "Platform/X11/X11Monitors.h"
 #include "Platform/X11/X11WindowStream.h"
+#include "Platform/X11/XSettings.h"
 #include "Platform/X11/XcbConnection.h"
 
 #include <signal.h>
@@ -317,7 +318,8 @@ constexpr std::array<DesktopHint, 14> allHints = {
 
 // ---- Connection ----
 
-std::shared_ptr<X11Desktop> X11Desktop::connect(const char* displayName) {
+std::shared_ptr<X11Desktop> X11Desktop::connect(const char* displayName,
+                                                DesktopEntriesReadAhead* entries) {
     auto connection = XcbConnection::open(displayName);
     if (!connection) {
         return nullptr;
@@ -334,7 +336,8 @@ std::shared_ptr<X11Desktop> X11Desktop::connect(const char* displayName) {
     if (!self[0] || self[0]->firstCardinal() != checkWindow) {
         return nullptr;
     }
-    std::shared_ptr<X11Desktop> desktop(new X11Desktop(std::move(connection)));
+    std::shared_ptr<X11Desktop> desktop(
+        new X11Desktop(std::move(connection), entries ? entries->take() : DesktopEntries()));
     if (displayName) {
         desktop->displayName_ = std::string(displayName);
     }
@@ -351,8 +354,9 @@ std::shared_ptr<X11Desktop> X11Desktop::connect(const char* displayName) {
     return desktop;
 }
 
-X11Desktop::X11Desktop(std::unique_ptr<XcbConnection> connection)
-    : connection_(std::move(connection)), ownPid_(static_cast<std::int32_t>(::getpid())),
+X11Desktop::X11Desktop(std::unique_ptr<XcbConnection> connection, DesktopEntries entries)
+    : connection_(std::move(connection)), entries_(std::move(entries)),
+      ownPid_(static_cast<std::int32_t>(::getpid())),
       parentPid_(static_cast<std::int32_t>(::getppid())),
       sessionPid_(static_cast<std::int32_t>(::getsid(0))) {
     connection_->watch({connection_->root()});
@@ -1964,6 +1968,10 @@ std::shared_ptr<ThreadedPointerEventPoster> X11Desktop::threadedPoster() {
 
 bool X11Desktop::pointerButtonHeld() const {
     return connection_->pointerButtonHeld();
+}
+
+std::optional<std::string> X11Desktop::iconThemeSetting() {
+    return desktopXSettingsIconTheme(*connection_);
 }
 
 // ---- Workspace ----

@@ -106,8 +106,10 @@ class X11Desktop final : public WindowServer,
                          public std::enable_shared_from_this<X11Desktop> {
 public:
     // Connects to the display (DISPLAY when null) and checks that an EWMH window manager runs
-    // there; absent otherwise.
-    static std::shared_ptr<X11Desktop> connect(const char* displayName = nullptr);
+    // there; absent otherwise. The installed desktop entries come from `entries` when given
+    // (read while the caller did other work), else they are read here.
+    static std::shared_ptr<X11Desktop> connect(const char* displayName = nullptr,
+                                               DesktopEntriesReadAhead* entries = nullptr);
     ~X11Desktop() override;
     X11Desktop(const X11Desktop&) = delete;
     X11Desktop& operator=(const X11Desktop&) = delete;
@@ -256,6 +258,9 @@ public:
         std::function<void(const AccessibilityElement&, std::string_view)> handler) override;
     // Whether a pointer button is held now (one round trip).
     bool pointerButtonHeld() const;
+    // The icon theme the desktop's settings manager names, read over the desktop's connection
+    // (no connection of its own to open); absent without a manager or a name.
+    std::optional<std::string> iconThemeSetting();
     // The identifier and name this program's own process is listed under: its windows name no
     // desktop entry, and the program knows its own identity. Applies at once when the process
     // is listed already.
@@ -316,7 +321,7 @@ public:
                                                     std::shared_ptr<FrameSink> sink) override;
 
 private:
-    explicit X11Desktop(std::unique_ptr<XcbConnection> connection);
+    X11Desktop(std::unique_ptr<XcbConnection> connection, DesktopEntries entries);
 
     struct Client {
         std::uint32_t id = 0;

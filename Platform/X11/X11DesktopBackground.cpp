@@ -1,6 +1,7 @@
 // The root's background pixmap through the one xcb layer.
 #include "Platform/X11/X11DesktopBackground.h"
 
+#include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/DescriptorWatch.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/X11/WindowPropertyDecoding.h"
@@ -11,15 +12,28 @@
 namespace vorlane::platform::x11 {
 
 std::shared_ptr<X11DesktopBackground> X11DesktopBackground::open(const char* displayName) {
-    auto connection = XcbConnection::open(displayName);
-    if (!connection) {
-        return nullptr;
+    return std::shared_ptr<X11DesktopBackground>(new X11DesktopBackground(
+        displayName ? std::optional<std::string>(displayName) : std::nullopt));
+}
+
+X11DesktopBackground::X11DesktopBackground(std::optional<std::string> displayName)
+    : displayName_(std::move(displayName)) {}
+
+bool X11DesktopBackground::opened() {
+    if (std::exchange(openTried_, true)) {
+        return connection_ != nullptr;
     }
-    std::shared_ptr<X11DesktopBackground> background(
-        new X11DesktopBackground(std::move(connection)));
-    const std::weak_ptr<X11DesktopBackground> weak = background;
-    background->watch_ = watchReadable(
-        background->connection_->fileDescriptor(),
+    connection_ = XcbConnection::open(displayName_ ? displayName_->c_str() : nullptr);
+    if (!connection_) {
+        debugLog("desktop background: the display cannot be reached; no picture is read");
+        return false;
+    }
+    connection_->watchProperties(connection_->root());
+    connection_->flush();
+    pixmap_ = namedPixmap();
+    const std::weak_ptr<X11DesktopBackground> weak = weak_from_this();
+    watch_ = watchReadable(
+        connection_->fileDescriptor(),
         [weak] {
             if (const auto held = weak.lock()) {
                 held->drain(true);
@@ -30,14 +44,7 @@ std::shared_ptr<X11DesktopBackground> X11DesktopBackground::open(const char* dis
                 held->drain(false);
             }
         });
-    return background;
-}
-
-X11DesktopBackground::X11DesktopBackground(std::unique_ptr<XcbConnection> connection)
-    : connection_(std::move(connection)) {
-    connection_->watchProperties(connection_->root());
-    connection_->flush();
-    pixmap_ = namedPixmap();
+    return true;
 }
 
 X11DesktopBackground::~X11DesktopBackground() = default;
@@ -81,6 +88,9 @@ void X11DesktopBackground::drain(bool readSocket) {
 
 std::shared_ptr<const CapturedImage> X11DesktopBackground::picture() {
     assertMainThread("X11DesktopBackground.picture");
+    if (!opened()) {
+        return nullptr;
+    }
     if (readGeneration_ != generation_) {
         readGeneration_ = generation_;
         picture_.reset();
@@ -95,6 +105,7 @@ std::shared_ptr<const CapturedImage> X11DesktopBackground::picture() {
 
 std::shared_ptr<Disposable> X11DesktopBackground::observeChanges(std::function<void()> observer) {
     assertMainThread("X11DesktopBackground.observeChanges");
+    (void)opened();
     const auto id = observers_.add([observer = std::move(observer)] { observer(); });
     return makeRegistryToken<X11DesktopBackground>(
         weak_from_this(), [id](X11DesktopBackground& self) { self.observers_.remove(id); });

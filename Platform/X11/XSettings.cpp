@@ -126,7 +126,11 @@ std::optional<std::string> desktopXSettingsIconTheme(const char* displayName) {
     if (!connection) {
         return std::nullopt;
     }
-    auto name = readXSettingsText(*connection, "Net/IconThemeName");
+    return desktopXSettingsIconTheme(*connection);
+}
+
+std::optional<std::string> desktopXSettingsIconTheme(XcbConnection& connection) {
+    auto name = readXSettingsText(connection, "Net/IconThemeName");
     if (name && name->empty()) {
         return std::nullopt;
     }

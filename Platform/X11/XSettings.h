@@ -24,5 +24,7 @@ std::optional<std::string> readXSettingsText(XcbConnection& connection, std::str
 // The icon theme the settings manager of the display names; absent when the display cannot be
 // reached or has no manager.
 std::optional<std::string> desktopXSettingsIconTheme(const char* displayName);
+// The same over a connection already open to the display.
+std::optional<std::string> desktopXSettingsIconTheme(XcbConnection& connection);
 
 } // namespace vorlane::platform::x11

@@ -24,6 +24,8 @@
 #include "Platform/UI/Screens.h"
 #include "Platform/UI/ToolkitConnection.h"
 #include "Platform/Web/WebEngine.h"
+#include "Platform/X11/DesktopChoice.h"
+#include "Platform/X11/DesktopEntries.h"
 #include "Platform/X11/GlobalInputSource.h"
 #include "Platform/X11/X11DesktopBackground.h"
 #include "Platform/X11/X11PanelWindowSystem.h"
@@ -38,6 +40,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <clocale>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -174,12 +177,28 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
     // The background's web canvas learns its scheme and switches only before the application
     // object exists; its engine starts with the first canvas, not here.
     platform::prepareWebEngine({.extraSwitches = CanvasEngineSwitches::all()});
+    // The live desktop's installed desktop entries are read while the application object is
+    // made, on a thread of their own, which reads the environment and the locale: the toolkit
+    // takes DESKTOP_STARTUP_ID out of the environment as it connects to the display, so with one
+    // set the thread starts once the object is made; and the object sets the locale from the
+    // environment first thing, which is done here, before the thread starts, so the toolkit's
+    // setting changes nothing the thread reads.
+    std::optional<platform::x11::DesktopEntriesReadAhead> desktopEntries;
+    const bool readEntriesAhead = platform::x11::liveDesktopWanted();
+    const bool toolkitChangesEnvironment = std::getenv("DESKTOP_STARTUP_ID") != nullptr;
+    if (readEntriesAhead && !toolkitChangesEnvironment) {
+        std::setlocale(LC_ALL, "");
+        desktopEntries.emplace();
+    }
     // Made before the application object, so it acts after that object and the bar's lock are
     // gone.
     RelaunchAtExit relaunch;
     // The program lives in the tray: closing a window (settings, an alert) must not end it.
     const platform::GuiApplication application(argc, argv, "Vorlane",
                                                {.quitOnLastWindowClosed = false});
+    if (readEntriesAhead && toolkitChangesEnvironment) {
+        desktopEntries.emplace();
+    }
     if (platform::debugLogEnabled()) {
         // A developer who asked for debug lines also sees them on the terminal that started the
         // program, which matters where no system log daemon runs (a headless session).
@@ -208,7 +227,7 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
     if (platform::toolkitX11Connection() != nullptr) {
         platform::setDesktopBackground(platform::x11::X11DesktopBackground::open());
     }
-    const auto desktop = shell::chooseDesktop();
+    const auto desktop = shell::chooseDesktop(desktopEntries ? &*desktopEntries : nullptr);
     std::shared_ptr<shell::LiveBar> live;
     std::shared_ptr<shell::AppDelegate> delegate;
     // The program's own windows' pointer and key events, through the event monitors (the bar's

@@ -46,8 +46,8 @@ std::vector<platform::ScreenArea> windowServerAreas(const std::vector<platform::
 
 } // namespace
 
-ChosenDesktop chooseDesktop() {
-    auto chosen = platform::x11::chooseDesktop();
+ChosenDesktop chooseDesktop(platform::x11::DesktopEntriesReadAhead* entries) {
+    auto chosen = platform::x11::chooseDesktop(nullptr, entries);
     ChosenDesktop result{chosen.services, nullptr, nullptr, nullptr};
     if (chosen.live) {
         chosen.live->setOwnApplication(std::string(Identity::bundleID), "Vorlane");

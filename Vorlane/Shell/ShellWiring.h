@@ -23,6 +23,10 @@
 #include <string>
 #include <vector>
 
+namespace vorlane::platform::x11 {
+class DesktopEntriesReadAhead;
+}
+
 namespace vorlane::shell {
 
 // The desktop the program runs over, with whatever keeps it alive.
@@ -78,8 +82,9 @@ struct ChosenDesktop {
         };
 };
 
-// The live X11 desktop when the display has a window manager, else the simulated one.
-ChosenDesktop chooseDesktop();
+// The live X11 desktop when the display has a window manager, else the simulated one; the live
+// one takes its installed desktop entries from `entries` when given.
+ChosenDesktop chooseDesktop(platform::x11::DesktopEntriesReadAhead* entries = nullptr);
 
 // The world refresher driven through the shell's port. With debug lines on, the log notes that
 // the loop runs once at start and then once every `heartbeatPeriod`.

@@ -1,5 +1,5 @@
 // The rules that tell a window's application from its hints, in their order, over a fixed set
-// of entries (no desktop needed).
+// of entries (no desktop needed), and the installed entries read on a thread of their own.
 #include "Platform/X11/DesktopEntries.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +64,16 @@ TEST(DesktopEntriesTest, TheFallbackIsTheClassInLowerCaseWithoutColons) {
     EXPECT_EQ(DesktopEntries::fallbackIdentifier({"", "inst", "My:App/Two", ""}), "my_app_two");
     EXPECT_EQ(DesktopEntries::fallbackIdentifier({"", "Inst", "", ""}), "inst");
     EXPECT_EQ(DesktopEntries::fallbackIdentifier({"org.example.App", "", "", "app"}), std::nullopt);
+}
+
+TEST(DesktopEntriesTest, AReadAheadGivesWhatAReadInlineGivesAndThenReadsAfresh) {
+    DesktopEntriesReadAhead ahead;
+    const DesktopEntries readInline;
+    if (readInline.entries().empty()) {
+        GTEST_SKIP() << "no desktop entries are installed to compare";
+    }
+    EXPECT_EQ(ahead.take().entries(), readInline.entries());
+    EXPECT_EQ(ahead.take().entries(), readInline.entries()) << "a second take reads them itself";
 }
 
 } // namespace

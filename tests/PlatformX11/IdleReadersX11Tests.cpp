@@ -1,10 +1,12 @@
 // The reader threads of the hotkeys and of the desktop's raw input on a real X server: idle, each
 // sleeps on its connection with no time-out (read from the thread's current system call), yet a
-// key sent afterwards still arrives, and stopping the reader still ends it at once.
+// key sent afterwards still arrives, and stopping the reader still ends it at once; the raw
+// input's reader starts only once someone subscribes.
 #include "Platform/Scheduling/ManualExecutor.h"
 #include "Platform/X11/GlobalInputSource.h"
 #include "Platform/X11/X11GlobalHotkeys.h"
 #include "tests/PlatformX11/ChildProcess.h"
+#include "tests/Support/CapturedDebugLog.h"
 
 #include <gtest/gtest.h>
 #include <sys/syscall.h>
@@ -188,6 +190,33 @@ TEST_F(IdleReadersX11, TheDesktopInputReaderSleepsUntilInputComesAndStopsAtOnce)
 
     subscription->dispose();
     EXPECT_TRUE(stopsPromptly(source)) << "the sleeping reader did not see the stop";
+}
+
+// The source opens its connection and starts its reader with the first subscription: a program
+// that makes it at start-up pays for neither until a global monitor wants events.
+TEST_F(IdleReadersX11, TheDesktopInputReaderStartsWithTheFirstSubscription) {
+    auto source = X11GlobalInputSource::start(executor);
+    ASSERT_TRUE(source);
+    EXPECT_TRUE(threadsNamed("desktop-input").empty()) << "a reader runs before anyone listens";
+    const auto subscription = source->subscribe([](const GlobalInputEvent&) {});
+    ASSERT_TRUE(subscription);
+    EXPECT_TRUE(waitFor([] { return threadsNamed("desktop-input").size() == 1; }));
+    const auto second = source->subscribe([](const GlobalInputEvent&) {});
+    EXPECT_EQ(threadsNamed("desktop-input").size(), 1u) << "one reader for every subscription";
+    subscription->dispose();
+    second->dispose();
+    EXPECT_TRUE(stopsPromptly(source));
+}
+
+TEST_F(IdleReadersX11, ADesktopInputSourceOverADisplayOutOfReachSaysWhyItStaysSilent) {
+    test_support::CapturedDebugLog log;
+    auto source = X11GlobalInputSource::start(executor, ":4242");
+    ASSERT_TRUE(source);
+    const auto subscription = source->subscribe([](const GlobalInputEvent&) {});
+    ASSERT_TRUE(subscription);
+    EXPECT_TRUE(threadsNamed("desktop-input").empty());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("cannot be reached"), std::string::npos) << log.lines[0];
 }
 
 } // namespace

@@ -1536,6 +1536,26 @@ TEST_F(X11DesktopTest, TheStripWithoutAClientsWindowsShowsTheBackgroundWhereThey
     EXPECT_TRUE(varied(otherApplication)) << "an application that does not run leaves nothing out";
 }
 
+// The probe connects when first asked: over a display out of reach it asks no one, counts every
+// application as answering (none is marked hung for want of a way to ask), and says why.
+TEST_F(X11DesktopTest, AProbeOverADisplayOutOfReachCountsEveryApplicationAsAnswering) {
+    test_support::CapturedDebugLog log;
+    const auto probe = platform::x11::PingProbe::connect(":4242");
+    ASSERT_TRUE(probe);
+    const auto client = startClient({"--title", "Asked in vain"});
+    ASSERT_TRUE(waitUntil([&] { return listed(client.window); }));
+    const auto pid = client.process->pid();
+    const auto answers = probe->probeAll({pid, pid + 1}, std::chrono::milliseconds(500));
+    EXPECT_EQ(answers, (std::vector<platform::ResponsivenessAnswer>(
+                           2, platform::ResponsivenessAnswer::answered)));
+    EXPECT_EQ(probe->probe(pid, std::chrono::milliseconds(500)),
+              platform::ResponsivenessAnswer::answered);
+    const auto saysWhy = std::count_if(log.lines.begin(), log.lines.end(), [](const auto& line) {
+        return line.find("ping probe: the display cannot be reached") != std::string::npos;
+    });
+    EXPECT_EQ(saysWhy, 2) << "each probe tries again, and says so";
+}
+
 TEST_F(X11DesktopTest, TheProbeTellsAnApplicationThatAnswersFromOneThatHangs) {
     const auto probe = platform::x11::PingProbe::connect();
     ASSERT_TRUE(probe);
