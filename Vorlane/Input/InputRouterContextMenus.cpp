@@ -104,12 +104,12 @@ bool InputRouter::itemRowEnabled(const std::string& key, bool isCommand,
 
 std::shared_ptr<platform::Menu> InputRouter::buildItemMenu(const ItemFacts& facts) {
     platform::assertMainThread("InputRouter.buildItemMenu");
-    const auto verbs = services_.verbs;
+    const auto verbs = context_.services.verbs;
     const ItemIdentity identity = facts.identity;
-    auto rows = itemMenuEntries(facts, services_.resolution->menuContributions(), *verbs);
+    auto rows = itemMenuEntries(facts, context_.services.resolution->menuContributions(), *verbs);
 
     std::optional<ItemMenuRowVisibility> visibility;
-    if (const auto readings = menuReadings()) {
+    if (const auto readings = context_.menuReadings()) {
         visibility = readings->itemMenuRowVisibility();
     }
     auto menu = std::make_shared<platform::Menu>();
@@ -141,7 +141,7 @@ std::shared_ptr<platform::Menu> InputRouter::buildItemMenu(const ItemFacts& fact
     if (visibility && !visibility->shows(ItemMenuHostRow::customizeItemRowKey)) {
         return menu;
     }
-    if (!services_.resolution->sourceID(facts.identity)) {
+    if (!context_.services.resolution->sourceID(facts.identity)) {
         return menu;
     }
     if (kept > 0) {
@@ -159,8 +159,9 @@ std::shared_ptr<platform::Menu> InputRouter::buildItemMenu(const ItemFacts& fact
 // ---- Row actions ----
 
 std::string InputRouter::displayName(const std::string& bundleID) const {
-    if (services_.runningApplicationName) {
-        if (auto name = services_.runningApplicationName(bundleID); name && !name->empty()) {
+    if (context_.services.runningApplicationName) {
+        if (auto name = context_.services.runningApplicationName(bundleID);
+            name && !name->empty()) {
             return *name;
         }
     }
@@ -171,8 +172,8 @@ void InputRouter::performMenuRow(const std::string& key, bool isCommand,
                                  const ItemIdentity& identity) {
     platform::assertMainThread("InputRouter.performMenuRow");
     if (isCommand) {
-        platform::spawn(*services_.executor, &InputRouter::dispatchMenuCommand, weak_from_this(),
-                        key)
+        platform::spawn(*context_.services.executor, &InputRouter::dispatchMenuCommand,
+                        weak_from_this(), key)
             .detach();
         return;
     }
@@ -187,8 +188,8 @@ void InputRouter::performMenuRow(const std::string& key, bool isCommand,
         }
         confirmed = true;
     }
-    platform::spawn(*services_.executor, &InputRouter::invokeMenuCapability, weak_from_this(), key,
-                    identity, confirmed)
+    platform::spawn(*context_.services.executor, &InputRouter::invokeMenuCapability,
+                    weak_from_this(), key, identity, confirmed)
         .detach();
 }
 
@@ -197,7 +198,7 @@ platform::Task<void> InputRouter::invokeMenuCapability(std::weak_ptr<InputRouter
                                                        bool confirmed) {
     std::shared_ptr<VerbInvoking> verbs;
     if (const auto self = router.lock()) {
-        verbs = self->services_.verbs;
+        verbs = self->context_.services.verbs;
     } else {
         co_return;
     }
@@ -212,7 +213,7 @@ platform::Task<void> InputRouter::invokeMenuCapability(std::weak_ptr<InputRouter
             self->reportForceQuitRefused(self->displayName(*bundle));
         }
     }
-    if (const auto bar = self->bar(); bar && !self->dragSession_.machine.isActive()) {
+    if (const auto bar = self->context_.bar(); bar && !self->dragSession_.machine.isActive()) {
         (void)co_await bar->refresh();
     }
 }
@@ -221,7 +222,7 @@ platform::Task<void> InputRouter::dispatchMenuCommand(std::weak_ptr<InputRouter>
                                                       std::string commandID) {
     std::shared_ptr<CommandRegistryHost> commands;
     if (const auto self = router.lock()) {
-        commands = self->services_.commands;
+        commands = self->context_.services.commands;
     } else {
         co_return;
     }
@@ -235,8 +236,8 @@ platform::Task<void> InputRouter::dispatchMenuCommand(std::weak_ptr<InputRouter>
 }
 
 void InputRouter::dispatchCommandLater(const std::string& commandID) {
-    platform::spawn(*services_.executor, &InputRouter::dispatchMenuCommand, weak_from_this(),
-                    commandID)
+    platform::spawn(*context_.services.executor, &InputRouter::dispatchMenuCommand,
+                    weak_from_this(), commandID)
         .detach();
 }
 
@@ -248,10 +249,10 @@ bool InputRouter::confirmForceQuitDialog(const std::string& name) {
         "Any unsaved work in " + name + " is lost. This ends it at once, with no chance to save.";
     alert.buttons = {platform::AlertButton{"Cancel", false},
                      platform::AlertButton{"Force Quit", true}};
-    if (services_.activateSelf) {
-        services_.activateSelf();
+    if (context_.services.activateSelf) {
+        context_.services.activateSelf();
     }
-    return services_.alertPresenter->runModal(alert).button == 1;
+    return context_.services.alertPresenter->runModal(alert).button == 1;
 }
 
 void InputRouter::reportForceQuitRefusedDialog(const std::string& name) {
@@ -260,26 +261,26 @@ void InputRouter::reportForceQuitRefusedDialog(const std::string& name) {
     alert.messageText = "Could not force quit " + name + ".";
     alert.informativeText = "The system declined the request.";
     alert.buttons = {platform::AlertButton{"OK", false}};
-    if (services_.activateSelf) {
-        services_.activateSelf();
+    if (context_.services.activateSelf) {
+        context_.services.activateSelf();
     }
-    (void)services_.alertPresenter->runModal(alert);
+    (void)context_.services.alertPresenter->runModal(alert);
 }
 
 void InputRouter::openCustomizeItem(const ItemIdentity& identity) {
     platform::assertMainThread("InputRouter.openCustomizeItem");
-    const auto source = services_.resolution->sourceID(identity);
+    const auto source = context_.services.resolution->sourceID(identity);
     if (!source) {
         platform::debugLog([&] { return "customize skipped: no source owns " + identity.token; });
         return;
     }
-    if (const auto readings = menuReadings()) {
+    if (const auto readings = context_.menuReadings()) {
         readings->openCustomizeItem(*source, identity);
     }
 }
 
 CustomizeItemInspectorController* InputRouter::customizeInspector() const {
-    const auto readings = menuReadings();
+    const auto readings = context_.menuReadings();
     return readings ? readings->customizeInspector() : nullptr;
 }
 
@@ -294,7 +295,7 @@ const std::vector<BarSurfaceBinding>& InputRouter::defaultBarSurfaceBindings() {
 std::optional<std::string> InputRouter::barSurfaceCommand(PointerButton button,
                                                           ModifierSet modifiers) const {
     auto candidates = defaultBarSurfaceBindings();
-    for (auto& binding : services_.barSurfaceBindings->unionList()) {
+    for (auto& binding : context_.services.barSurfaceBindings->unionList()) {
         candidates.push_back(std::move(binding));
     }
     const auto match = BindingResolver::match(button, modifiers, candidates);
@@ -323,16 +324,16 @@ InputRouter::ContextMenu InputRouter::resolveContextMenu(const platform::Event& 
     if (platform::plantedFault(choosesNoMenuFault)) {
         return ContextMenu{nullptr, false, std::nullopt};
     }
-    const auto view = itemView(event);
+    const auto view = hits_.itemView(event);
     if (view) {
-        const auto facts = itemFacts(view);
+        const auto facts = context_.itemFacts(view);
         if (!facts) {
             return {};
         }
         ContextMenu resolved;
         resolved.menu = buildItemMenu(*facts);
         resolved.isItemMenu = true;
-        if (storedSettings()) {
+        if (context_.storedSettings()) {
             resolved.bundleID = AppTrait::bundleID(facts->traits);
         }
         return resolved;
@@ -347,29 +348,29 @@ InputRouter::ContextMenu InputRouter::resolveContextMenu(const platform::Event& 
 
 void InputRouter::handleRightClick(const platform::Event& event) {
     platform::assertMainThread("InputRouter.handleRightClick");
-    const auto views = barViews();
+    const auto views = context_.barViews();
     const auto container = views ? views->contentContainer() : nullptr;
-    if (!container || !isOnBarWindow(event, container)) {
+    if (!container || !context_.isOnBarWindow(event, container)) {
         platform::debugLog("right-click ignored: not on the bar window");
         return;
     }
-    if (const auto view = itemView(event)) {
-        const auto facts = viewFacts(view.get());
+    if (const auto view = hits_.itemView(event)) {
+        const auto facts = context_.viewFacts(view.get());
         if (facts && facts->identity.token.starts_with("group:usergroup:")) {
             platform::debugLog("right-click on a user group's chrome, showing its management menu");
-            platform::spawn(*services_.executor, &InputRouter::presentUserGroupMenu,
+            platform::spawn(*context_.services.executor, &InputRouter::presentUserGroupMenu,
                             weak_from_this(), facts->identity, event, container)
                 .detach();
             return;
         }
     }
-    if (const auto shape = bar(); shape && shape->groupedActive()) {
-        if (const auto view = itemView(event)) {
-            const auto facts = viewFacts(view.get());
+    if (const auto shape = context_.bar(); shape && shape->groupedActive()) {
+        if (const auto view = hits_.itemView(event)) {
+            const auto facts = context_.viewFacts(view.get());
             if (facts && facts->vends(CapabilityKeys::expandable) &&
                 !facts->vends(CapabilityKeys::activate)) {
                 platform::debugLog("right-click on group, showing its window menu");
-                platform::spawn(*services_.executor, &InputRouter::presentGroupWindowMenu,
+                platform::spawn(*context_.services.executor, &InputRouter::presentGroupWindowMenu,
                                 weak_from_this(), view, event, container)
                     .detach();
                 return;
@@ -384,7 +385,7 @@ void InputRouter::handleRightClick(const platform::Event& event) {
     platform::debugLog([&] {
         return "right-click received, opening menu with " + countText(*resolved.menu) + " entries";
     });
-    platform::spawn(*services_.executor, &InputRouter::presentContextMenu, weak_from_this(),
+    platform::spawn(*context_.services.executor, &InputRouter::presentContextMenu, weak_from_this(),
                     std::move(resolved), event, container)
         .detach();
 }
@@ -415,13 +416,13 @@ void InputRouter::popUp(const std::shared_ptr<platform::Menu>& menu, const platf
             at = *screen;
         }
     }
-    (void)services_.menuPresenter->popUp(*menu, at, menuOpening());
+    (void)context_.services.menuPresenter->popUp(*menu, at, menuOpening());
 }
 
 platform::MenuOpening InputRouter::menuOpening() const {
     // A menu opens at the click away from the bar's edge, so it never covers the bar it came
     // from (a short one opened downward from a bar at the bottom would).
-    const auto shape = bar();
+    const auto shape = context_.bar();
     switch (shape ? shape->edge() : PhysicalEdge::bottom) {
     case PhysicalEdge::bottom:
         return platform::MenuOpening::above;
@@ -444,31 +445,31 @@ platform::Task<void> InputRouter::appendApplicationMenus(std::weak_ptr<InputRout
     std::shared_ptr<platform::UserDefaults> defaults;
     {
         const auto self = router.lock();
-        if (!bundleID || !self || !self->storedSettings()) {
+        if (!bundleID || !self || !self->context_.storedSettings()) {
             co_return;
         }
-        const auto shown = self->setting(hostSettingsOwner, "showApplicationMenuEntries");
+        const auto shown = self->context_.setting(hostSettingsOwner, "showApplicationMenuEntries");
         if (!ApplicationMenuEntriesVisibility::resolved(shown).isShown) {
             co_return;
         }
-        source = self->services_.dockMenus;
-        defaults = self->services_.dockShapeDefaults;
+        source = self->context_.services.dockMenus;
+        defaults = self->context_.services.dockShapeDefaults;
     }
     std::optional<std::vector<ApplicationDockShapedRow>> rows;
     if (source) {
         rows = co_await source->rows(*bundleID, ApplicationDockShapeStore(defaults));
     }
     auto self = router.lock();
-    if (const auto readings = self ? self->menuReadings() : nullptr) {
+    if (const auto readings = self ? self->context_.menuReadings() : nullptr) {
         readings->setApplicationMenuUnreadable(!rows.has_value());
     }
     if (!rows || rows->empty() || !self) {
         co_return;
     }
-    const auto items = self->items();
+    const auto items = self->context_.items();
     if (items && !platform::plantedFault(duplicateRowsKeptFault) &&
         ApplicationMenuDuplicateTitleVisibility::resolved(
-            self->setting(hostSettingsOwner, "hideApplicationMenuDuplicateTitles"))
+            self->context_.setting(hostSettingsOwner, "hideApplicationMenuDuplicateTitles"))
             .isHidden) {
         const auto titles = co_await items->resolvedTitlesForBundleID(*bundleID);
         rows = ApplicationMenuEntryFilter::strippingDuplicateTitles<ApplicationDockShapedRow>(
@@ -496,8 +497,9 @@ platform::MenuItem InputRouter::applicationMenuItem(const ApplicationMenuEntry& 
         return platform::MenuItem::separator();
     }
     if (const auto* leaf = entry.as<ApplicationMenuEntry::Leaf>()) {
-        const auto menuBar = services_.dockMenus ? services_.dockMenus->menuBar() : nullptr;
-        platform::Executor* executor = services_.executor;
+        const auto menuBar =
+            context_.services.dockMenus ? context_.services.dockMenus->menuBar() : nullptr;
+        platform::Executor* executor = context_.services.executor;
         auto item = platform::MenuItem::row(leaf->title, [menuBar, executor, bundleID, path] {
             if (!menuBar) {
                 return;
@@ -539,20 +541,21 @@ void InputRouter::appendRecentDocuments(platform::Menu& menu,
         menu.addItem(recentDocumentsItem({}, std::string()));
         return;
     }
-    if (!bundleID || !storedSettings()) {
+    if (!bundleID || !context_.storedSettings()) {
         return;
     }
-    if (!RecentDocumentsVisibility::resolved(setting(hostSettingsOwner, "showRecentDocuments"))
+    if (!RecentDocumentsVisibility::resolved(
+             context_.setting(hostSettingsOwner, "showRecentDocuments"))
              .isShown) {
         return;
     }
-    if (!services_.recentDocumentURLs) {
+    if (!context_.services.recentDocumentURLs) {
         return;
     }
     std::vector<RecentDocumentsMenu::Candidate> candidates;
-    for (const auto& url : services_.recentDocumentURLs(*bundleID)) {
-        candidates.push_back(
-            RecentDocumentsMenu::Candidate{url, services_.fileExists && services_.fileExists(url)});
+    for (const auto& url : context_.services.recentDocumentURLs(*bundleID)) {
+        candidates.push_back(RecentDocumentsMenu::Candidate{
+            url, context_.services.fileExists && context_.services.fileExists(url)});
     }
     const auto rows = RecentDocumentsMenu::rows(candidates);
     if (rows.empty()) {
@@ -570,8 +573,8 @@ InputRouter::recentDocumentsItem(const std::vector<RecentDocumentsMenu::Row>& ro
                                  const std::string& bundleID) {
     auto submenu = std::make_shared<platform::Menu>(std::string(RecentDocumentsMenu::title));
     submenu->setAutoenablesItems(false);
-    const auto documents = services_.documents;
-    platform::Executor* executor = services_.executor;
+    const auto documents = context_.services.documents;
+    platform::Executor* executor = context_.services.executor;
     for (const auto& row : rows) {
         const std::string url = row.url;
         auto item = platform::MenuItem::row(row.title, [documents, executor, url, bundleID] {
@@ -589,21 +592,21 @@ InputRouter::recentDocumentsItem(const std::vector<RecentDocumentsMenu::Row>& ro
 }
 
 void InputRouter::appendBarStepItems(platform::Menu& menu, bool isItemMenu) {
-    const auto readings = menuReadings();
+    const auto readings = context_.menuReadings();
     if (!readings) {
         return;
     }
-    const auto reach =
-        platform::plantedFault(stepEntriesIgnoreReachFault)
-            ? BarStepReaches::shipped
-            : BarStepReaches::resolved(setting(hostSettingsOwner, BarStepReaches::configKey));
+    const auto reach = platform::plantedFault(stepEntriesIgnoreReachFault)
+                           ? BarStepReaches::shipped
+                           : BarStepReaches::resolved(
+                                 context_.setting(hostSettingsOwner, BarStepReaches::configKey));
     if (!BarStepReaches::carries(reach,
                                  isItemMenu ? BarStepMenuSurface::item : BarStepMenuSurface::bar)) {
         return;
     }
     const auto visibility = BarStepEntryVisibility::resolved(
-        setting(hostSettingsOwner, BarStepEntryVisibility::showBackConfigKey),
-        setting(hostSettingsOwner, BarStepEntryVisibility::showForwardConfigKey));
+        context_.setting(hostSettingsOwner, BarStepEntryVisibility::showBackConfigKey),
+        context_.setting(hostSettingsOwner, BarStepEntryVisibility::showForwardConfigKey));
     if (!visibility.showsAny()) {
         return;
     }

@@ -145,22 +145,22 @@ void InputRouter::installDragDestinationHandlers(BarDragDestinationView& view) {
 // ---- Geometry ----
 
 double InputRouter::mainAxis(platform::Point point) const {
-    const auto control = bar();
+    const auto control = context_.bar();
     return control && control->isVertical() ? point.y : point.x;
 }
 
 std::vector<UserGroupRecord> InputRouter::groupRecords() const {
-    const auto port = draftPort();
+    const auto port = context_.draftPort();
     return port ? port->roster() : std::vector<UserGroupRecord>{};
 }
 
 double InputRouter::chromeItemSize() const {
-    const auto port = draftPort();
+    const auto port = context_.draftPort();
     return port ? port->itemSize() : 0.0;
 }
 
 double InputRouter::interItemGap() const {
-    const auto port = draftPort();
+    const auto port = context_.draftPort();
     if (!port) {
         return 0.0;
     }
@@ -171,7 +171,7 @@ double InputRouter::interItemGap() const {
 }
 
 std::optional<drag::DragDraftOperations> InputRouter::draftOperations() {
-    const auto port = draftPort();
+    const auto port = context_.draftPort();
     if (!port) {
         return std::nullopt;
     }
@@ -181,15 +181,15 @@ std::optional<drag::DragDraftOperations> InputRouter::draftOperations() {
 
 std::vector<DropRepositionMapping::RenderedItem> InputRouter::dragSlotFrames() const {
     std::vector<DropRepositionMapping::RenderedItem> items;
-    const auto views = barViews();
-    const auto host = dragHost();
-    const auto control = bar();
+    const auto views = context_.barViews();
+    const auto host = context_.dragHost();
+    const auto control = context_.bar();
     if (!views || !host || !control) {
         return items;
     }
     const bool vertical = control->isVertical();
     for (const auto& view : views->itemViews()) {
-        const auto facts = viewFacts(view.get());
+        const auto facts = context_.viewFacts(view.get());
         if (!facts) {
             continue;
         }
@@ -224,7 +224,7 @@ InputRouter::dragOpenOrdinal(const ItemIdentity& dragged,
 double
 InputRouter::draggedExtent(const ItemIdentity& dragged,
                            const std::vector<DropRepositionMapping::RenderedItem>& items) const {
-    if (!bar()) {
+    if (!context_.bar()) {
         return 0.0;
     }
     for (const auto& item : items) {
@@ -252,7 +252,7 @@ InputRouter::gapPreview(const DropGapPreview::Drag& drag, double p,
 }
 
 DropGapPreview::Drag InputRouter::classifyDrag(const DragUpdate& update) const {
-    if (!bar()) {
+    if (!context_.bar()) {
         return DropGapPreview::Drag::refused();
     }
     const bool hasFiles = !update.files.empty() || !update.urls.empty();
@@ -260,8 +260,9 @@ DropGapPreview::Drag InputRouter::classifyDrag(const DragUpdate& update) const {
     std::optional<double> extent;
     if (!update.items.empty()) {
         first = update.items.front();
-        if (const auto view = topLevelItemView(first->identity)) {
-            extent = bar()->isVertical() ? view->frame().size.height : view->frame().size.width;
+        if (const auto view = hits_.topLevelItemView(first->identity)) {
+            extent =
+                context_.bar()->isVertical() ? view->frame().size.height : view->frame().size.width;
         }
     }
     return DragMachine::classify(first, hasFiles, std::string(spacesSourceID), extent,
@@ -281,8 +282,8 @@ InputRouter::fileDropTarget(const DragUpdate& update) {
     if (!onItem) {
         return std::nullopt;
     }
-    const auto view = topLevelItemView(onItem->identity);
-    const auto facts = view ? viewFacts(view.get()) : std::nullopt;
+    const auto view = hits_.topLevelItemView(onItem->identity);
+    const auto facts = view ? context_.viewFacts(view.get()) : std::nullopt;
     if (!facts) {
         return std::nullopt;
     }
@@ -292,7 +293,7 @@ InputRouter::fileDropTarget(const DragUpdate& update) {
         mark = known->second;
     } else {
         const auto bundleID = AppTrait::bundleID(facts->traits);
-        const auto host = dragHost();
+        const auto host = context_.dragHost();
         if (bundleID && host) {
             mark = ApplicationFileDrop::mark(true, static_cast<std::int64_t>(payload.size()),
                                              host->openableCount(payload, *bundleID));
@@ -320,7 +321,7 @@ unsigned InputRouter::handleDragEntered(const DragUpdate& update) {
         session.reseedPending = false;
         session.dropMarkVerdicts.clear();
         session.dropMarkedIdentity.reset();
-        const auto host = dragHost();
+        const auto host = context_.dragHost();
         if (host) {
             host->endSettleFlight();
         }
@@ -408,12 +409,12 @@ DragZone InputRouter::dragZone(double point) {
 
 unsigned InputRouter::handleDragUpdated(const DragUpdate& update) {
     platform::assertMainThread("InputRouter.handleDragUpdated");
-    if (!bar() || !dragSession_.machine.session) {
+    if (!context_.bar() || !dragSession_.machine.session) {
         return platform::dragop::none;
     }
     // A drag holds the pointer, so no move reaches the hover monitors: the hover follows it here.
-    if (services_.overlapHover) {
-        services_.overlapHover(services_.monitors->mouseLocation());
+    if (context_.services.overlapHover) {
+        context_.services.overlapHover(context_.services.monitors->mouseLocation());
     }
     const double p = mainAxis(update.point);
     const auto fileTarget = fileDropTarget(update);
@@ -443,20 +444,21 @@ unsigned InputRouter::handleDragUpdated(const DragUpdate& update) {
         const auto source = DragMachine::dragSource(groupRecords(), session.draggedRef->identity);
         candidate = DragMachine::formableTarget(
             session.draggedRef, session.draggedRef->sourceID == spacesSourceID, source,
-            capture->identity, [this](const ItemIdentity& target) { return isSpacesTile(target); });
+            capture->identity,
+            [this](const ItemIdentity& target) { return context_.isSpacesTile(target); });
         if (!candidate) {
             zone = DragZone::gap();
         }
     }
 
     const double createDwell = GroupMembershipExtension::createDwellSeconds(
-        setting(groupMembershipOwner, GroupMembershipExtension::createDwellConfigKey));
+        context_.setting(groupMembershipOwner, GroupMembershipExtension::createDwellConfigKey));
     const double joinDwell = GroupMembershipExtension::joinDwellSeconds(
-        setting(groupMembershipOwner, GroupMembershipExtension::joinDwellConfigKey));
+        context_.setting(groupMembershipOwner, GroupMembershipExtension::joinDwellConfigKey));
     const double dwell =
         candidate && candidate->token.starts_with(userGroupPrefix) ? joinDwell : createDwell;
-    const auto nextDwell = DragMachine::advanceDwell(session.dwellState, candidate,
-                                                     secondsOf(services_.executor->now()), dwell);
+    const auto nextDwell = DragMachine::advanceDwell(
+        session.dwellState, candidate, secondsOf(context_.services.executor->now()), dwell);
     const auto previousTarget = session.groupTarget;
     markGroupingTarget(previousTarget, nextDwell.engaged);
     const bool targetChanged =
@@ -464,7 +466,7 @@ unsigned InputRouter::handleDragUpdated(const DragUpdate& update) {
     session.dwellState = nextDwell;
     session.groupTarget = nextDwell.engaged;
 
-    if (session.draggedRef && session.transientGroupToken && draftPort()) {
+    if (session.draggedRef && session.transientGroupToken && context_.draftPort()) {
         const bool excursionBefore = dragSession_.excursion;
         const auto next = drag::DragDraftTransition(dragSession_, chromeItemSize())
                               .transition(session.groupTarget, session.draggedRef->identity,
@@ -549,7 +551,7 @@ unsigned InputRouter::handleDragUpdated(const DragUpdate& update) {
     session.layout = layout;
     dragSession_.machine.session = session;
     if (layoutChanged) {
-        if (const auto host = dragHost()) {
+        if (const auto host = context_.dragHost()) {
             host->placeItemViewsForDrag();
         }
     }
@@ -571,7 +573,7 @@ bool InputRouter::applyDraftTransition(const DragDraft& next, DragMachine::Sessi
     }
     session.layout = std::move(layout);
     dragSession_.machine.session = std::move(session);
-    if (const auto host = dragHost()) {
+    if (const auto host = context_.dragHost()) {
         host->resyncDraggedVisibility();
     }
     if (dragSession_.draft && *dragSession_.draft == next) {
@@ -593,7 +595,7 @@ bool InputRouter::applyDraftTransition(const DragDraft& next, DragMachine::Sessi
 std::optional<std::vector<SplitRun::Region>>
 InputRouter::engagedContainerRegions(const ItemIdentity& target,
                                      const ItemIdentity& dragged) const {
-    if (!bar()) {
+    if (!context_.bar()) {
         return std::nullopt;
     }
     const auto items =
@@ -672,8 +674,8 @@ bool InputRouter::advanceEngagedContainer(DragMachine::Session& session, double 
         DragDraft next = *drag.draft;
         next.reorderMember(session.draggedRef->identity, *drag.engagedContainerToken, index);
         if (applyDraftTransition(next, session)) {
-            platform::spawn(*services_.executor, &InputRouter::refreshAfterApply, weak_from_this(),
-                            false)
+            platform::spawn(*context_.services.executor, &InputRouter::refreshAfterApply,
+                            weak_from_this(), false)
                 .detach();
         }
     } else {
@@ -684,7 +686,7 @@ bool InputRouter::advanceEngagedContainer(DragMachine::Session& session, double 
 
 void InputRouter::refreshAfterDraftRevert(std::optional<DragUpdate> update) {
     bool reseed = false;
-    if (bar() && dragSession_.seedGeometry && dragSession_.draft) {
+    if (context_.bar() && dragSession_.seedGeometry && dragSession_.draft) {
         const auto& geometry = *dragSession_.seedGeometry;
         if (drag::DragDraftOperations::renderedCount(
                 geometry.renderedItems, geometry.homeSection) != dragSession_.draft->order.size()) {
@@ -692,13 +694,14 @@ void InputRouter::refreshAfterDraftRevert(std::optional<DragUpdate> update) {
             reseed = true;
         }
     }
-    platform::spawn(*services_.executor, &InputRouter::reseedAfterRevert, weak_from_this(), reseed,
-                    std::move(update))
+    platform::spawn(*context_.services.executor, &InputRouter::reseedAfterRevert, weak_from_this(),
+                    reseed, std::move(update))
         .detach();
 }
 
 void InputRouter::startFollowUp(bool reseed) {
-    platform::spawn(*services_.executor, &InputRouter::followUpAfterPass, weak_from_this(), reseed)
+    platform::spawn(*context_.services.executor, &InputRouter::followUpAfterPass, weak_from_this(),
+                    reseed)
         .detach();
 }
 
@@ -709,7 +712,7 @@ platform::Task<void> InputRouter::refreshAfterApply(std::weak_ptr<InputRouter> w
     std::shared_ptr<DragHosting> control;
     {
         const auto router = weak.lock();
-        control = router ? router->dragHost() : nullptr;
+        control = router ? router->context_.dragHost() : nullptr;
         if (!control || (onlyWhenIdle && router->dragSession_.machine.isActive())) {
             co_return;
         }
@@ -722,7 +725,7 @@ InputRouter::routerAfterPass(std::weak_ptr<InputRouter> weak) {
     std::shared_ptr<DragHosting> control;
     {
         const auto router = weak.lock();
-        control = router ? router->dragHost() : nullptr;
+        control = router ? router->context_.dragHost() : nullptr;
     }
     if (!control) {
         co_return nullptr;

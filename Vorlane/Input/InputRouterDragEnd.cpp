@@ -37,7 +37,7 @@ void InputRouter::handleDragExited() {
         dragSession_.excursion = true;
         dragSession_.excursionBasis.reset();
         dragSession_.reseedPending = false;
-        platform::spawn(*services_.executor, &InputRouter::captureExcursionAfterPass,
+        platform::spawn(*context_.services.executor, &InputRouter::captureExcursionAfterPass,
                         weak_from_this())
             .detach();
     } else if (reverted) {
@@ -50,8 +50,8 @@ void InputRouter::handleDragExited() {
 }
 
 bool InputRouter::beginsExcursion(const DragMachine::Session& session) const {
-    if (!session.draggedRef || session.draggedRef->sourceID == spacesSourceID || !draftPort() ||
-        !dragSession_.draft) {
+    if (!session.draggedRef || session.draggedRef->sourceID == spacesSourceID ||
+        !context_.draftPort() || !dragSession_.draft) {
         return false;
     }
     const auto source = DragMachine::dragSource(groupRecords(), session.draggedRef->identity);
@@ -95,8 +95,8 @@ bool InputRouter::dropTargetTakesFiles(platform::Point point) const {
     if (!onItem) {
         return false;
     }
-    const auto view = topLevelItemView(onItem->identity);
-    const auto facts = view ? viewFacts(view.get()) : std::nullopt;
+    const auto view = hits_.topLevelItemView(onItem->identity);
+    const auto facts = view ? context_.viewFacts(view.get()) : std::nullopt;
     return facts && facts->vends(CapabilityKeys::acceptDrop);
 }
 
@@ -132,20 +132,20 @@ void InputRouter::handleDragEnded(std::optional<platform::Point> point) {
     markDropTarget(nullptr, ApplicationFileDrop::Mark::unmarked);
     dragSession_.dropMarkVerdicts.clear();
     dragSession_.machine.session.reset();
-    followPointerOffTheBar();
+    hover_.followPointerOffTheBar();
     if (dragSession_.settleOrigins.empty()) {
-        if (const auto host = dragHost()) {
+        if (const auto host = context_.dragHost()) {
             host->placeItemViewsForDrag();
         }
     }
-    platform::spawn(*services_.executor, &InputRouter::settleAfterDragEnd, weak_from_this())
+    platform::spawn(*context_.services.executor, &InputRouter::settleAfterDragEnd, weak_from_this())
         .detach();
 }
 
 void InputRouter::recordSettleOrigin(const ItemIdentity& identity, platform::Point point) {
     std::optional<platform::Size> size = dragImageSize;
     if (!size) {
-        if (const auto view = topLevelItemView(identity)) {
+        if (const auto view = hits_.topLevelItemView(identity)) {
             size = view->frame().size;
         } else if (const auto member = memberItemView(identity)) {
             size = member->second->frame().size;
@@ -158,23 +158,23 @@ void InputRouter::recordSettleOrigin(const ItemIdentity& identity, platform::Poi
         dragGrabOffset.value_or(platform::Point{size->width / 2, size->height / 2});
     const platform::Rect origin{{point.x - grab.x, point.y - grab.y}, *size};
     dragSession_.settleOrigins[identity] = origin;
-    if (const auto host = dragHost(); host && bar()) {
+    if (const auto host = context_.dragHost(); host && context_.bar()) {
         host->launchSettleFlight(identity, origin);
     }
 }
 
 std::optional<std::pair<std::shared_ptr<platform::View>, std::shared_ptr<platform::View>>>
 InputRouter::memberItemView(const ItemIdentity& identity) const {
-    const auto views = barViews();
+    const auto views = context_.barViews();
     if (!views) {
         return std::nullopt;
     }
     for (const auto& view : views->itemViews()) {
-        if (!isGroupContainer(view.get())) {
+        if (!context_.isGroupContainer(view.get())) {
             continue;
         }
         for (const auto& member : view->subviews()) {
-            const auto facts = viewFacts(member.get());
+            const auto facts = context_.viewFacts(member.get());
             if (facts && facts->identity == identity) {
                 return std::pair{view, member};
             }
@@ -197,7 +197,7 @@ platform::Task<void> InputRouter::settleAfterDragEnd(std::weak_ptr<InputRouter> 
     std::shared_ptr<DragHosting> control;
     {
         const auto router = weak.lock();
-        control = router ? router->dragHost() : nullptr;
+        control = router ? router->context_.dragHost() : nullptr;
         if (!control || router->dragSession_.machine.isActive()) {
             co_return;
         }

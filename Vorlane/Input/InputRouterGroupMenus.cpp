@@ -55,8 +55,8 @@ std::vector<GroupContextMenu::Member>
 InputRouter::memberTitles(const std::vector<SourceItem>& members) const {
     std::vector<GroupContextMenu::Member> result;
     const NoViewFactories none;
-    const ViewFactoryBinding& factories = services_.viewFactories
-                                              ? *services_.viewFactories
+    const ViewFactoryBinding& factories = context_.services.viewFactories
+                                              ? *context_.services.viewFactories
                                               : static_cast<const ViewFactoryBinding&>(none);
     for (const auto& member : members) {
         std::string title;
@@ -80,11 +80,11 @@ InputRouter::liveGroupItem(std::weak_ptr<InputRouter> router,
     std::optional<ItemViewFacts> facts;
     {
         const auto self = router.lock();
-        items = self ? self->items() : nullptr;
+        items = self ? self->context_.items() : nullptr;
         if (!items) {
             co_return std::nullopt;
         }
-        facts = self->viewFacts(view.get());
+        facts = self->context_.viewFacts(view.get());
     }
     if (!facts) {
         co_return std::nullopt;
@@ -93,11 +93,11 @@ InputRouter::liveGroupItem(std::weak_ptr<InputRouter> router,
         co_return found;
     }
     const auto self = router.lock();
-    const auto views = self ? self->barViews() : nullptr;
+    const auto views = self ? self->context_.barViews() : nullptr;
     if (!views || !view->superview()) {
         co_return std::nullopt;
     }
-    const auto container = self->viewFacts(view->superview());
+    const auto container = self->context_.viewFacts(view->superview());
     if (!container || !container->isGroupContainer) {
         co_return std::nullopt;
     }
@@ -114,7 +114,7 @@ InputRouter::liveGroupItem(std::weak_ptr<InputRouter> router,
 std::vector<MenuEntry> InputRouter::applicationVerbRows(const ItemIdentity& identity) const {
     platform::assertMainThread("InputRouter.applicationVerbRows");
     std::shared_ptr<MenuContribution> verbs;
-    for (const auto& contribution : services_.resolution->menuContributions()) {
+    for (const auto& contribution : context_.services.resolution->menuContributions()) {
         if (std::dynamic_pointer_cast<ApplicationVerbsMenu>(contribution)) {
             verbs = contribution;
             break;
@@ -128,7 +128,7 @@ std::vector<MenuEntry> InputRouter::applicationVerbRows(const ItemIdentity& iden
     facts.identity = identity;
     facts.section = std::string(primarySection);
     std::optional<ItemMenuRowVisibility> visibility;
-    if (const auto readings = menuReadings()) {
+    if (const auto readings = context_.menuReadings()) {
         visibility = readings->itemMenuRowVisibility();
     }
     std::vector<MenuEntry> rows;
@@ -144,7 +144,7 @@ std::shared_ptr<platform::Menu>
 InputRouter::buildGroupWindowMenu(const std::vector<GroupMenuEntry>& entries,
                                   const ItemIdentity& group) {
     auto menu = std::make_shared<platform::Menu>();
-    const auto towers = services_.towers;
+    const auto towers = context_.services.towers;
     for (const auto& entry : entries) {
         if (const auto* window = entry.as<GroupMenuEntry::ActivateWindow>()) {
             const ItemIdentity target{window->identityToken};
@@ -214,7 +214,7 @@ InputRouter::buildUserGroupMenu(const std::vector<GroupMenuEntry>& entries,
         } else if (entry.as<GroupMenuEntry::Ungroup>()) {
             menu->addItem(platform::MenuItem::row("Ungroup", [weak, groupToken] {
                 const auto router = weak.lock();
-                if (const auto groups = router ? router->userGroups() : nullptr) {
+                if (const auto groups = router ? router->context_.userGroups() : nullptr) {
                     groups->ungroupUserGroup(groupToken);
                 }
             }));
@@ -225,12 +225,13 @@ InputRouter::buildUserGroupMenu(const std::vector<GroupMenuEntry>& entries,
             menu->addItem(platform::MenuItem::row(
                 "Remove " + removedMemberName(remove->title, member), [weak, groupToken, member] {
                     const auto router = weak.lock();
-                    const auto groups = router ? router->userGroups() : nullptr;
+                    const auto groups = router ? router->context_.userGroups() : nullptr;
                     if (!groups) {
                         return;
                     }
                     if (auto followUp = groups->removeUserGroupMember(groupToken, member)) {
-                        platform::spawn(*router->services_.executor, std::move(followUp)).detach();
+                        platform::spawn(*router->context_.services.executor, std::move(followUp))
+                            .detach();
                     }
                 }));
         }
@@ -269,7 +270,7 @@ InputRouter::presentGroupWindowMenu(std::weak_ptr<InputRouter> router,
         co_return;
     }
     std::optional<std::string> bundleID;
-    if (const auto self = router.lock(); self && self->storedSettings()) {
+    if (const auto self = router.lock(); self && self->context_.storedSettings()) {
         bundleID = AppTrait::bundleID(item->traits);
     }
     if (!bundleID) {
@@ -300,7 +301,7 @@ platform::Task<void> InputRouter::presentUserGroupMenu(std::weak_ptr<InputRouter
                                                        std::shared_ptr<platform::View> container) {
     std::shared_ptr<ItemLookup> items;
     if (const auto self = router.lock()) {
-        items = self->items();
+        items = self->context_.items();
     } else {
         co_return;
     }
@@ -336,16 +337,16 @@ platform::Task<void> InputRouter::presentUserGroupMenu(std::weak_ptr<InputRouter
 
 void InputRouter::renameUserGroup(const std::string& groupToken) {
     platform::assertMainThread("InputRouter.renameUserGroup");
-    const auto groups = userGroups();
+    const auto groups = context_.userGroups();
     platform::Alert alert;
     alert.messageText = "Rename Group";
     alert.buttons = {platform::AlertButton{"Rename", false},
                      platform::AlertButton{"Cancel", false}};
     alert.textField = groups ? groups->userGroupName(groupToken).value_or("") : std::string();
-    if (services_.activateSelf) {
-        services_.activateSelf();
+    if (context_.services.activateSelf) {
+        context_.services.activateSelf();
     }
-    const auto response = services_.alertPresenter->runModal(alert);
+    const auto response = context_.services.alertPresenter->runModal(alert);
     if (response.button != 0) {
         return;
     }
@@ -353,7 +354,7 @@ void InputRouter::renameUserGroup(const std::string& groupToken) {
     if (name.empty()) {
         return;
     }
-    if (const auto current = userGroups()) {
+    if (const auto current = context_.userGroups()) {
         current->renameUserGroup(groupToken, name);
     }
 }
