@@ -40,12 +40,13 @@ std::shared_ptr<InputRouter> InputRouter::create(InputRouterServices services,
             }
         };
     }
-    router->confirmForceQuit = [weak](const std::string& name) {
-        const auto self = weak.lock();
+    std::weak_ptr<ItemMenus> menus = router->context_.weakly(router->itemMenus_);
+    router->itemMenus_.confirmForceQuit = [menus](const std::string& name) {
+        const auto self = menus.lock();
         return self && self->confirmForceQuitDialog(name);
     };
-    router->reportForceQuitRefused = [weak](const std::string& name) {
-        if (const auto self = weak.lock()) {
+    router->itemMenus_.reportForceQuitRefused = [menus](const std::string& name) {
+        if (const auto self = menus.lock()) {
             self->reportForceQuitRefusedDialog(name);
         }
     };
@@ -53,9 +54,12 @@ std::shared_ptr<InputRouter> InputRouter::create(InputRouterServices services,
 }
 
 InputRouter::InputRouter(InputRouterServices services, RouterHostPorts host)
-    : lastPointerFeedPush(hover_.lastPointerFeedPush),
+    : confirmForceQuit(itemMenus_.confirmForceQuit),
+      reportForceQuitRefused(itemMenus_.reportForceQuitRefused),
+      lastPointerFeedPush(hover_.lastPointerFeedPush),
       context_(std::move(services), std::move(host)), hits_(context_), interactions_(context_),
-      scroll_(context_, hits_, interactions_), hover_(context_, hits_) {}
+      scroll_(context_, hits_, interactions_), hover_(context_, hits_), itemMenus_(context_),
+      groupMenus_(context_, itemMenus_), rightClicks_(context_, hits_, itemMenus_, groupMenus_) {}
 
 InputRouter::~InputRouter() {
     tearDown();
@@ -155,24 +159,33 @@ platform::Event InputRouter::routeClickMonitorEvent(const platform::Event& event
     return event;
 }
 
+platform::Task<void> InputRouter::appendApplicationMenus(std::weak_ptr<InputRouter> router,
+                                                         std::shared_ptr<platform::Menu> menu,
+                                                         std::optional<std::string> bundleID) {
+    const auto self = router.lock();
+    return ItemMenus::appendApplicationMenus(self ? self->context_.weakly(self->itemMenus_)
+                                                  : std::weak_ptr<ItemMenus>{},
+                                             std::move(menu), std::move(bundleID));
+}
+
 // ---- Drag state ----
 
 std::optional<DragPhase> InputRouter::dragRenderState() const {
-    if (const auto& session = dragSession_.machine.session) {
+    if (const auto& session = context_.dragSession.machine.session) {
         DragPhase phase;
         if (session->draggedRef) {
             phase.draggedRef = DragPhase::DraggedRef{
                 session->draggedRef->identity, session->draggedRef->sourceID == spacesSourceID};
         }
-        phase.pendingAcceptDropRemoval = dragSession_.pendingAcceptDropRemoval;
+        phase.pendingAcceptDropRemoval = context_.dragSession.pendingAcceptDropRemoval;
         phase.layout = session->layout;
-        phase.settleOrigins = dragSession_.settleOrigins;
+        phase.settleOrigins = context_.dragSession.settleOrigins;
         return phase;
     }
-    if (!dragSession_.settleOrigins.empty()) {
+    if (!context_.dragSession.settleOrigins.empty()) {
         DragPhase phase;
         phase.layout = DropGapPreview::Layout::empty();
-        phase.settleOrigins = dragSession_.settleOrigins;
+        phase.settleOrigins = context_.dragSession.settleOrigins;
         return phase;
     }
     return std::nullopt;
@@ -193,7 +206,7 @@ std::optional<DragRenderPlan> InputRouter::dragRenderSummary() const {
 // ---- Shared helpers ----
 
 void InputRouter::refreshUnlessDragging() {
-    if (dragSession_.machine.isActive() || !context_.bar()) {
+    if (context_.dragSession.machine.isActive() || !context_.bar()) {
         return;
     }
     auto refresh = [](std::weak_ptr<BarControl> weak) -> platform::Task<void> {

@@ -37,10 +37,13 @@
 #include "Sources/Windows/WindowService.h"
 #include "Vorlane/Drag/DragDraftOperations.h"
 #include "Vorlane/Drag/DragSession.h"
+#include "Vorlane/Input/GroupMenus.h"
 #include "Vorlane/Input/InputPorts.h"
 #include "Vorlane/Input/InteractionRunner.h"
 #include "Vorlane/Input/ItemHitTesting.h"
+#include "Vorlane/Input/ItemMenus.h"
 #include "Vorlane/Input/OverlapHover.h"
+#include "Vorlane/Input/RightClickRouting.h"
 #include "Vorlane/Input/RouterContext.h"
 #include "Vorlane/Input/ScrollRouting.h"
 #include "Vorlane/Input/TowerChildDragging.h"
@@ -94,16 +97,9 @@ public:
         ItemHitTesting::memberHitTakesFirstFault;
     static constexpr std::string_view hitTestAnswersCanvasFault =
         ItemHitTesting::hitTestAnswersCanvasFault;
-    // The planted faults of the right click: it chooses no menu, and a row shown again goes last
-    // on the item menu.
-    static constexpr std::string_view choosesNoMenuFault = "input-router-chooses-no-menu";
-    static constexpr std::string_view restoredRowAppendedFault = "item-menu-restored-row-appended";
     static constexpr std::string_view groupMembershipOwner = RouterContext::groupMembershipOwner;
     static constexpr std::string_view hostSettingsOwner = RouterContext::hostSettingsOwner;
     static constexpr std::string_view spacesOwner = RouterContext::spacesOwner;
-    static constexpr std::string_view settingsCommand = "app.vorlane.bar.settings";
-    static constexpr std::string_view stepBackCommand = "app.vorlane.settings.undo";
-    static constexpr std::string_view stepForwardCommand = "app.vorlane.settings.redo";
 
     // The press in progress.
     struct PressTracking {
@@ -115,22 +111,17 @@ public:
 
     using ResolvedInteractionPoint = input::ResolvedInteractionPoint;
 
-    // The menu a right click resolved to.
-    struct ContextMenu {
-        std::shared_ptr<platform::Menu> menu;
-        bool isItemMenu = false;
-        std::optional<std::string> bundleID;
-    };
+    using ContextMenu = RightClickRouting::ContextMenu;
 
     static std::shared_ptr<InputRouter> create(InputRouterServices services, RouterHostPorts host);
     ~InputRouter();
     InputRouter(const InputRouter&) = delete;
     InputRouter& operator=(const InputRouter&) = delete;
 
-    // Asks before a force quit (true goes on), and tells that the system refused one. Their
-    // defaults are the two alerts below; tests and probes replace them.
-    std::function<bool(const std::string& applicationName)> confirmForceQuit;
-    std::function<void(const std::string& applicationName)> reportForceQuitRefused;
+    // The item menus' confirmation of a force quit and report of a refused one (see ItemMenus),
+    // for the bar's driving.
+    std::function<bool(const std::string& applicationName)>& confirmForceQuit;
+    std::function<void(const std::string& applicationName)>& reportForceQuitRefused;
 
     // ---- Monitors ----
     // Keeps the click monitor the bar controller installed over this router (null when the
@@ -152,7 +143,7 @@ public:
     // ---- Drag state for the render pass ----
     std::optional<DragPhase> dragRenderState() const;
     std::optional<DragRenderPlan> dragRenderSummary() const;
-    drag::DragSession& dragSession() { return dragSession_; }
+    drag::DragSession& dragSession() { return context_.dragSession; }
 
     // ---- Drags over the bar ----
     static constexpr std::string_view userGroupPrefix = "group:usergroup:";
@@ -299,109 +290,49 @@ public:
     void markGroupingTarget(const std::optional<ItemIdentity>& previous,
                             const std::optional<ItemIdentity>& next);
 
-    // ---- Item menus ----
-    // The entries a right click on the item builds, before any row is hidden: its verbs (all
-    // but "expandable") titled and ordered by the verb router, with the contributed entries.
-    static std::vector<MenuEntry>
-    itemMenuEntries(const ItemFacts& facts,
-                    const std::vector<std::shared_ptr<MenuContribution>>& contributions,
-                    const VerbInvoking& verbs);
-    // The menu a right click on the item shows, built and not shown; the caller owns it.
-    std::shared_ptr<platform::Menu> buildItemMenu(const ItemFacts& facts);
-    // Whether an item menu row is enabled: every row but Empty Trash, which is enabled exactly
-    // when the verbs' trash holds something.
-    static bool itemRowEnabled(const std::string& key, bool isCommand, const VerbInvoking& verbs);
-    // The planted fault of that rule: Empty Trash enabled over an empty trash too.
-    static constexpr std::string_view emptyTrashAlwaysEnabledFault = "empty-trash-always-enabled";
-    // How many dividers the item's menu holds now (its own rows only, not those of submenus);
-    // nothing on the bar or in the router changes.
-    std::size_t itemMenuSeparatorCount(const ItemFacts& facts);
-    // What a row does: a command is dispatched; a capability is invoked on the item (a force
-    // quit after its confirmation).
-    void performMenuRow(const std::string& key, bool isCommand, const ItemIdentity& identity);
-    void openCustomizeItem(const ItemIdentity& identity);
-    // The Customize Item window the item menu opened, while it is open; none before.
-    CustomizeItemInspectorController* customizeInspector() const;
-    // The localized name of the running application, else the identifier itself.
-    std::string displayName(const std::string& bundleID) const;
-    // What a management menu's removal row names: the member's title, else its application's
-    // name, else its identity.
-    std::string removedMemberName(const std::string& title, const std::string& memberToken) const;
-    // The default alerts.
-    bool confirmForceQuitDialog(const std::string& applicationName);
-    void reportForceQuitRefusedDialog(const std::string& applicationName);
-
-    // ---- Right clicks ----
-    void handleRightClick(const platform::Event& event);
-    ContextMenu resolveContextMenu(const platform::Event& event);
-    std::optional<std::string> barSurfaceCommand(PointerButton button, ModifierSet modifiers) const;
-    std::shared_ptr<platform::Menu> buildBarMenu();
-    static const std::vector<BarSurfaceBinding>& defaultBarSurfaceBindings();
-
-    // ---- Application rows and step entries ----
+    // ---- Menus: the router's parts ----
+    ItemMenus& itemMenus() { return itemMenus_; }
+    GroupMenus& groupMenus() { return groupMenus_; }
+    RightClickRouting& rightClicks() { return rightClicks_; }
+    // The right click monitor's and the panel's handler.
+    void handleRightClick(const platform::Event& event) { rightClicks_.handleRightClick(event); }
+    // Forwarders for the bar's inspection and driving and the menu probes.
+    std::shared_ptr<platform::Menu> buildItemMenu(const ItemFacts& facts) {
+        return itemMenus_.buildItemMenu(facts);
+    }
+    static bool itemRowEnabled(const std::string& key, bool isCommand, const VerbInvoking& verbs) {
+        return ItemMenus::itemRowEnabled(key, isCommand, verbs);
+    }
+    CustomizeItemInspectorController* customizeInspector() const {
+        return itemMenus_.customizeInspector();
+    }
+    void appendRecentDocuments(platform::Menu& menu, const std::optional<std::string>& bundleID) {
+        itemMenus_.appendRecentDocuments(menu, bundleID);
+    }
+    void appendBarStepItems(platform::Menu& menu, bool isItemMenu) {
+        itemMenus_.appendBarStepItems(menu, isItemMenu);
+    }
     static platform::Task<void> appendApplicationMenus(std::weak_ptr<InputRouter> router,
                                                        std::shared_ptr<platform::Menu> menu,
                                                        std::optional<std::string> bundleID);
-    // The application's "Recent Documents" block, after a separator when the menu holds rows;
-    // nothing for an item without an application, with the block switched off, or when the
-    // application's recents hold no document.
-    void appendRecentDocuments(platform::Menu& menu, const std::optional<std::string>& bundleID);
-    // The planted fault of the block: an item without an application gets an empty block.
-    static constexpr std::string_view nonApplicationRecentsBlockFault =
-        "recent-documents-block-without-application";
-    void appendBarStepItems(platform::Menu& menu, bool isItemMenu);
-
-    // ---- Group menus ----
-    static platform::Task<void> presentGroupWindowMenu(std::weak_ptr<InputRouter> router,
-                                                       std::shared_ptr<platform::View> view,
-                                                       platform::Event event,
-                                                       std::shared_ptr<platform::View> container);
-    static platform::Task<void> presentUserGroupMenu(std::weak_ptr<InputRouter> router,
-                                                     ItemIdentity group, platform::Event event,
-                                                     std::shared_ptr<platform::View> container);
     std::shared_ptr<platform::Menu> buildGroupWindowMenu(const std::vector<GroupMenuEntry>& entries,
-                                                         const ItemIdentity& group);
-    // The planted fault of that menu: its Quit row names the application ("Quit <name>").
-    static constexpr std::string_view groupQuitNamesApplicationFault =
-        "group-menu-quit-names-the-application";
-    std::shared_ptr<platform::Menu>
-    buildUserGroupMenu(const std::vector<GroupMenuEntry>& entries, const ItemIdentity& group,
-                       const std::vector<MenuEntry>& verbRows,
-                       const std::optional<ItemIdentity>& applicationIdentity);
-    std::vector<MenuEntry> applicationVerbRows(const ItemIdentity& identity) const;
-    void renameUserGroup(const std::string& groupToken);
-    // The identity "group:app:" + the one application the members name; none for none or
-    // several.
-    static std::optional<ItemIdentity>
-    resolvedApplicationIdentity(const std::vector<ItemIdentity>& members);
+                                                         const ItemIdentity& group) {
+        return groupMenus_.buildGroupWindowMenu(entries, group);
+    }
+    ContextMenu resolveContextMenu(const platform::Event& event) {
+        return rightClicks_.resolveContextMenu(event);
+    }
+    std::shared_ptr<platform::Menu> buildBarMenu() { return rightClicks_.buildBarMenu(); }
 
     const InputRouterServices& services() const { return context_.services; }
 
 private:
     InputRouter(InputRouterServices services, RouterHostPorts host);
 
-    void popUp(const std::shared_ptr<platform::Menu>& menu, const platform::Event& event,
-               const std::shared_ptr<platform::View>& container);
-    // The side of the click a menu opens on: away from the bar's edge.
-    platform::MenuOpening menuOpening() const;
-    platform::MenuItem applicationMenuItem(const ApplicationMenuEntry& entry,
-                                           const std::string& bundleID, MenuBarPath path);
-    platform::MenuItem recentDocumentsItem(const std::vector<RecentDocumentsMenu::Row>& rows,
-                                           const std::string& bundleID);
-    void dispatchCommandLater(const std::string& commandID);
     void refreshUnlessDragging();
 
     static platform::Task<void> invokeVerb(std::weak_ptr<InputRouter> router, std::string verb,
                                            ItemIdentity identity);
-    static platform::Task<void> invokeMenuCapability(std::weak_ptr<InputRouter> router,
-                                                     std::string key, ItemIdentity identity,
-                                                     bool confirmed);
-    static platform::Task<void> dispatchMenuCommand(std::weak_ptr<InputRouter> router,
-                                                    std::string commandID);
-    static platform::Task<void> presentContextMenu(std::weak_ptr<InputRouter> router,
-                                                   ContextMenu resolved, platform::Event event,
-                                                   std::shared_ptr<platform::View> container);
-    static platform::Task<std::vector<SourceItem>> groupMembers(SourceItem item);
     double mainAxis(platform::Point point) const;
     std::vector<UserGroupRecord> groupRecords() const;
     double chromeItemSize() const;
@@ -425,24 +356,21 @@ private:
                      double point);
     static platform::Task<void> refreshAfterApply(std::weak_ptr<InputRouter> router,
                                                   bool onlyWhenIdle);
-    static platform::Task<std::optional<SourceItem>>
-    liveGroupItem(std::weak_ptr<InputRouter> router, std::shared_ptr<platform::View> view);
-    std::vector<GroupContextMenu::Member>
-    memberTitles(const std::vector<SourceItem>& members) const;
-
     // First: the parts below hold it.
     RouterContext context_;
     ItemHitTesting hits_;
     InteractionRunner interactions_;
     ScrollRouting scroll_;
     OverlapHover hover_;
+    ItemMenus itemMenus_;
+    GroupMenus groupMenus_;
+    RightClickRouting rightClicks_;
     std::shared_ptr<platform::Disposable> clickMonitor_;
     std::shared_ptr<platform::Disposable> scrollMonitor_;
     std::shared_ptr<platform::Disposable> globalScrollMonitor_;
     std::shared_ptr<platform::Disposable> overlapMoveMonitor_;
     std::shared_ptr<platform::Disposable> overlapGlobalMoveMonitor_;
     std::optional<PressTracking> pressTracking_;
-    drag::DragSession dragSession_;
 };
 
 } // namespace vorlane::input

@@ -23,10 +23,10 @@ constexpr std::string_view dropIgnoresReorderFault = "drop-ignores-reorder";
 
 void InputRouter::handleDragExited() {
     platform::assertMainThread("InputRouter.handleDragExited");
-    if (!dragSession_.machine.session) {
+    if (!context_.dragSession.machine.session) {
         return;
     }
-    DragMachine::Session session = *dragSession_.machine.session;
+    DragMachine::Session session = *context_.dragSession.machine.session;
     markGroupingTarget(session.groupTarget, std::nullopt);
     markDropTarget(nullptr, ApplicationFileDrop::Mark::unmarked);
     bool reverted = false;
@@ -34,9 +34,9 @@ void InputRouter::handleDragExited() {
         reverted = ops->revertDraftIfChanged();
     }
     if (beginsExcursion(session)) {
-        dragSession_.excursion = true;
-        dragSession_.excursionBasis.reset();
-        dragSession_.reseedPending = false;
+        context_.dragSession.excursion = true;
+        context_.dragSession.excursionBasis.reset();
+        context_.dragSession.reseedPending = false;
         platform::spawn(*context_.services.executor, &InputRouter::captureExcursionAfterPass,
                         weak_from_this())
             .detach();
@@ -45,13 +45,13 @@ void InputRouter::handleDragExited() {
     }
     session.groupTarget.reset();
     session.dwellState = DwellGate::State<ItemIdentity>::idle();
-    dragSession_.machine.session = std::move(session);
-    dragSession_.gapFunnel.reset();
+    context_.dragSession.machine.session = std::move(session);
+    context_.dragSession.gapFunnel.reset();
 }
 
 bool InputRouter::beginsExcursion(const DragMachine::Session& session) const {
     if (!session.draggedRef || session.draggedRef->sourceID == spacesSourceID ||
-        !context_.draftPort() || !dragSession_.draft) {
+        !context_.draftPort() || !context_.dragSession.draft) {
         return false;
     }
     const auto source = DragMachine::dragSource(groupRecords(), session.draggedRef->identity);
@@ -61,25 +61,25 @@ bool InputRouter::beginsExcursion(const DragMachine::Session& session) const {
 bool InputRouter::handleDrop(const DragUpdate& update) {
     platform::assertMainThread("InputRouter.handleDrop");
     if (dropTargetTakesFiles(update.point)) {
-        if (dragSession_.draft) {
+        if (context_.dragSession.draft) {
             if (auto ops = draftOperations()) {
-                const DragDraft live = *dragSession_.draft;
+                const DragDraft live = *context_.dragSession.draft;
                 ops->restoreSeedPins(live);
                 ops->resetDraftState();
             }
         }
     } else if (!update.items.empty() && update.items.front().sourceID != spacesSourceID) {
-        const auto& machine = dragSession_.machine.session;
+        const auto& machine = context_.dragSession.machine.session;
         const auto& reference = update.items.front();
         if (machine && machine->draggedRef && machine->draggedRef->identity == reference.identity &&
-            dragSession_.draft && dragSession_.seedDraft &&
-            *dragSession_.draft != *dragSession_.seedDraft) {
+            context_.dragSession.draft && context_.dragSession.seedDraft &&
+            *context_.dragSession.draft != *context_.dragSession.seedDraft) {
             if (platform::plantedFault(dropIgnoresReorderFault)) {
                 return finishDropCommit(false);
             }
             if (auto ops = draftOperations()) {
                 ops->commitDraft();
-                dragSession_.committed = true;
+                context_.dragSession.committed = true;
                 recordSettleOrigin(reference.identity, update.point);
                 return true;
             }
@@ -102,38 +102,38 @@ bool InputRouter::dropTargetTakesFiles(platform::Point point) const {
 
 void InputRouter::handleDragEnded(std::optional<platform::Point> point) {
     platform::assertMainThread("InputRouter.handleDragEnded");
-    if (!dragSession_.machine.session) {
+    if (!context_.dragSession.machine.session) {
         return;
     }
-    const DragMachine::Session session = *dragSession_.machine.session;
-    if (!dragSession_.committed && session.draggedRef && point) {
+    const DragMachine::Session session = *context_.dragSession.machine.session;
+    if (!context_.dragSession.committed && session.draggedRef && point) {
         recordSettleOrigin(session.draggedRef->identity, *point);
     }
-    if (dragSession_.draft && platform::plantedFault(dragEndSkipsRevertFault)) {
+    if (context_.dragSession.draft && platform::plantedFault(dragEndSkipsRevertFault)) {
         if (auto ops = draftOperations()) {
             ops->resetDraftState();
         }
     }
-    if (dragSession_.draft) {
+    if (context_.dragSession.draft) {
         if (auto ops = draftOperations()) {
             if (platform::plantedFault(dragEndCommitsDraftFault)) {
                 ops->commitDraft();
             } else {
-                const DragDraft live = *dragSession_.draft;
+                const DragDraft live = *context_.dragSession.draft;
                 ops->restoreSeedPins(live);
                 ops->resetDraftState();
             }
         }
     }
-    dragSession_.excursion = false;
-    dragSession_.excursionBasis.reset();
-    dragSession_.reseedPending = false;
+    context_.dragSession.excursion = false;
+    context_.dragSession.excursionBasis.reset();
+    context_.dragSession.reseedPending = false;
     markGroupingTarget(session.groupTarget, std::nullopt);
     markDropTarget(nullptr, ApplicationFileDrop::Mark::unmarked);
-    dragSession_.dropMarkVerdicts.clear();
-    dragSession_.machine.session.reset();
+    context_.dragSession.dropMarkVerdicts.clear();
+    context_.dragSession.machine.session.reset();
     hover_.followPointerOffTheBar();
-    if (dragSession_.settleOrigins.empty()) {
+    if (context_.dragSession.settleOrigins.empty()) {
         if (const auto host = context_.dragHost()) {
             host->placeItemViewsForDrag();
         }
@@ -157,7 +157,7 @@ void InputRouter::recordSettleOrigin(const ItemIdentity& identity, platform::Poi
     const platform::Point grab =
         dragGrabOffset.value_or(platform::Point{size->width / 2, size->height / 2});
     const platform::Rect origin{{point.x - grab.x, point.y - grab.y}, *size};
-    dragSession_.settleOrigins[identity] = origin;
+    context_.dragSession.settleOrigins[identity] = origin;
     if (const auto host = context_.dragHost(); host && context_.bar()) {
         host->launchSettleFlight(identity, origin);
     }
@@ -198,7 +198,7 @@ platform::Task<void> InputRouter::settleAfterDragEnd(std::weak_ptr<InputRouter> 
     {
         const auto router = weak.lock();
         control = router ? router->context_.dragHost() : nullptr;
-        if (!control || router->dragSession_.machine.isActive()) {
+        if (!control || router->context_.dragSession.machine.isActive()) {
             co_return;
         }
     }
@@ -206,11 +206,11 @@ platform::Task<void> InputRouter::settleAfterDragEnd(std::weak_ptr<InputRouter> 
     control.reset();
     const auto router = weak.lock();
     // A drag that began meanwhile owns the session now; its own enter reset what it needs.
-    if (!router || !refreshed || router->dragSession_.machine.isActive()) {
+    if (!router || !refreshed || router->context_.dragSession.machine.isActive()) {
         co_return;
     }
-    router->dragSession_.settleOrigins.clear();
-    router->dragSession_.committed = false;
+    router->context_.dragSession.settleOrigins.clear();
+    router->context_.dragSession.committed = false;
 }
 
 } // namespace vorlane::input

@@ -76,18 +76,18 @@ bool InputRouter::commitDrop(const DragUpdate& update) {
     }
     const ItemIdentity dragged = update.items.front().identity;
     auto ops = draftOperations();
-    if (ops && !dragSession_.draft) {
+    if (ops && !context_.dragSession.draft) {
         ops->seedDraft(dragged);
     }
-    if (ops && dragSession_.draft) {
-        DragDraft moved = *dragSession_.draft;
+    if (ops && context_.dragSession.draft) {
+        DragDraft moved = *context_.dragSession.draft;
         moved.reorderTopLevel(dragged, reposition->ordinal);
         ops->applyDraftLive(moved);
     }
-    if (ops && dragSession_.draft && dragSession_.seedDraft &&
-        *dragSession_.draft != *dragSession_.seedDraft) {
+    if (ops && context_.dragSession.draft && context_.dragSession.seedDraft &&
+        *context_.dragSession.draft != *context_.dragSession.seedDraft) {
         ops->commitDraft();
-        dragSession_.committed = true;
+        context_.dragSession.committed = true;
         recordSettleOrigin(dragged, update.point);
         return true;
     }
@@ -96,10 +96,10 @@ bool InputRouter::commitDrop(const DragUpdate& update) {
 }
 
 bool InputRouter::finishDropCommit(bool taken) {
-    dragSession_.committed = taken;
+    context_.dragSession.committed = taken;
     if (auto ops = draftOperations()) {
-        if (!taken && dragSession_.draft) {
-            const DragDraft live = *dragSession_.draft;
+        if (!taken && context_.dragSession.draft) {
+            const DragDraft live = *context_.dragSession.draft;
             ops->restoreSeedPins(live);
         } else if (taken) {
             context_.draftPort()->setRecordsOverlay(std::nullopt);
@@ -116,7 +116,7 @@ InputRouter::dropReposition(const std::vector<DroppedItemRef>& items, platform::
     }
     const ItemIdentity& first = items.front().identity;
     const auto mapped = DropRepositionMapping::reposition(first, mainAxis(point), dragSlotFrames());
-    const auto& machine = dragSession_.machine.session;
+    const auto& machine = context_.dragSession.machine.session;
     if (machine && machine->draggedRef && machine->draggedRef->identity == first &&
         machine->layout.hiddenIdentity) {
         return machine->layout.reposition;
@@ -126,7 +126,7 @@ InputRouter::dropReposition(const std::vector<DroppedItemRef>& items, platform::
 
 void InputRouter::startAcceptDrop(const ItemIdentity& target, const DragUpdate& update) {
     if (!update.items.empty()) {
-        dragSession_.pendingAcceptDropRemoval = update.items.front().identity;
+        context_.dragSession.pendingAcceptDropRemoval = update.items.front().identity;
     }
     DropInfo drop{update.files, update.items, update.urls};
     platform::spawn(*context_.services.executor, &InputRouter::runAcceptDrop, weak_from_this(),
@@ -191,7 +191,7 @@ platform::Task<void> InputRouter::runAcceptDrop(std::weak_ptr<InputRouter> weak,
         lookup = router->context_.items();
         if (!router->context_.bar() || !lookup) {
             platform::debugLog("drop target no longer live, acceptDrop skipped");
-            router->dragSession_.pendingAcceptDropRemoval.reset();
+            router->context_.dragSession.pendingAcceptDropRemoval.reset();
             co_return;
         }
     }
@@ -204,7 +204,7 @@ platform::Task<void> InputRouter::runAcceptDrop(std::weak_ptr<InputRouter> weak,
         }
         if (!item) {
             platform::debugLog("drop target no longer live, acceptDrop skipped");
-            router->dragSession_.pendingAcceptDropRemoval.reset();
+            router->context_.dragSession.pendingAcceptDropRemoval.reset();
             co_return;
         }
     }
@@ -225,10 +225,10 @@ platform::Task<void> InputRouter::runAcceptDrop(std::weak_ptr<InputRouter> weak,
         }
         control = router->context_.dragHost();
         if (!control || !router->context_.bar()) {
-            router->dragSession_.pendingAcceptDropRemoval.reset();
+            router->context_.dragSession.pendingAcceptDropRemoval.reset();
             co_return;
         }
-        if (router->dragSession_.machine.isActive()) {
+        if (router->context_.dragSession.machine.isActive()) {
             control.reset();
         }
     }
@@ -236,7 +236,7 @@ platform::Task<void> InputRouter::runAcceptDrop(std::weak_ptr<InputRouter> weak,
         (void)co_await control->renderRefresh();
     }
     if (const auto router = weak.lock()) {
-        router->dragSession_.pendingAcceptDropRemoval.reset();
+        router->context_.dragSession.pendingAcceptDropRemoval.reset();
     }
 }
 
@@ -310,7 +310,7 @@ InputRouter::runMembershipPin(std::weak_ptr<InputRouter> weak,
         }
         host->requestDeferredStateSave();
         port->scheduleGestureSettle();
-        if (!router->dragSession_.machine.isActive()) {
+        if (!router->context_.dragSession.machine.isActive()) {
             control = router->context_.dragHost();
         }
     }

@@ -18,10 +18,10 @@ void InputRouter::markDropTarget(const std::shared_ptr<platform::View>& view,
         }
     }
     const auto clearMarked = [this] {
-        if (!dragSession_.dropMarkedIdentity) {
+        if (!context_.dragSession.dropMarkedIdentity) {
             return;
         }
-        if (const auto marked = hits_.topLevelItemView(*dragSession_.dropMarkedIdentity)) {
+        if (const auto marked = hits_.topLevelItemView(*context_.dragSession.dropMarkedIdentity)) {
             context_.services.views->setDragMark(*marked, DragMark::none);
         }
     };
@@ -30,7 +30,7 @@ void InputRouter::markDropTarget(const std::shared_ptr<platform::View>& view,
         if (!facts) {
             return;
         }
-        if (dragSession_.dropMarkedIdentity == facts->identity) {
+        if (context_.dragSession.dropMarkedIdentity == facts->identity) {
             return;
         }
         if (!platform::plantedFault(dropMarkKeepsPreviousFault)) {
@@ -42,11 +42,11 @@ void InputRouter::markDropTarget(const std::shared_ptr<platform::View>& view,
         if (context_.services.views->dragMark(*view) != shown) {
             context_.services.views->setDragMark(*view, shown);
         }
-        dragSession_.dropMarkedIdentity = facts->identity;
+        context_.dragSession.dropMarkedIdentity = facts->identity;
         return;
     }
     clearMarked();
-    dragSession_.dropMarkedIdentity.reset();
+    context_.dragSession.dropMarkedIdentity.reset();
 }
 
 void InputRouter::markGroupingTarget(const std::optional<ItemIdentity>& previous,

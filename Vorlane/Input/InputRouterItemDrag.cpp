@@ -115,7 +115,7 @@ void InputRouter::beginReorderDrag(const std::shared_ptr<platform::View>& view,
                 router->finishItemDrag(sourceID, identity, operation, screenPoint);
             }
         });
-    dragSession_.itemDragAnchorIdentity = anchor;
+    context_.dragSession.itemDragAnchorIdentity = anchor;
     platform::debugLog(
         [&] { return "begin reorder drag for " + facts->identity.token + " under " + *source; });
     platform::DragController::shared().beginDraggingSession(
@@ -132,7 +132,7 @@ std::optional<platform::Point> InputRouter::barPoint(platform::Point screenPoint
 void InputRouter::finishItemDrag(const std::string& sourceID, const ItemIdentity& identity,
                                  unsigned operation, platform::Point screenEndPoint) {
     platform::assertMainThread("InputRouter.finishItemDrag");
-    dragSession_.itemDragAnchorIdentity.reset();
+    context_.dragSession.itemDragAnchorIdentity.reset();
     handleDragEnded(barPoint(screenEndPoint));
     if (!context_.bar()) {
         return;

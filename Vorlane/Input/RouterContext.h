@@ -18,6 +18,7 @@
 #include "Platform/UI/Events.h"
 #include "Platform/UI/Menus.h"
 #include "Sources/Windows/WindowService.h"
+#include "Vorlane/Drag/DragSession.h"
 #include "Vorlane/Input/InputPorts.h"
 #include "Vorlane/Input/TowerChildDragging.h"
 
@@ -97,6 +98,9 @@ public:
 
     InputRouterServices services;
     RouterHostPorts host;
+    // The drag over the bar in flight: the drag routing drives it; the menus, the render pass and
+    // the refreshes read whether one is under way.
+    drag::DragSession dragSession;
     // The router itself; empty until the router is made.
     std::weak_ptr<const void> lifetime;
 

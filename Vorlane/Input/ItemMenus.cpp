@@ -1,14 +1,12 @@
 // Item menus: assembling an item's rows from its capabilities and the extensions' contributions,
-// what a chosen row does (a force quit after its confirmation), the right click that picks the
-// item, group, user-group or bar menu, and the blocks appended before a menu shows: the
-// application's own commands, its recent documents and the bar step rows.
-#include "Vorlane/Input/InputRouter.h"
+// what a chosen row does (a force quit after its confirmation), and the blocks appended before a
+// menu shows: the application's own commands, its recent documents and the bar step rows.
+#include "Vorlane/Input/ItemMenus.h"
 
 #include "Engine/Commands/ContextMenuBuilder.h"
 #include "Engine/Commands/MenuContributionApplication.h"
 #include "Engine/Model/CapabilityKeys.h"
 #include "Engine/Model/ItemIdentityForms.h"
-#include "Engine/Surface/BindingResolver.h"
 #include "Hosting/Settings/BarStepEntries.h"
 #include "Hosting/Verbs/ApplicationKeepMenu.h"
 #include "Hosting/Verbs/ApplicationVerb.h"
@@ -16,8 +14,8 @@
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Platform/Scheduling/TaskHandle.h"
 #include "Sources/Trash/TrashSource.h"
-#include "Vorlane/Input/InputEvents.h"
 
 #include <algorithm>
 #include <iterator>
@@ -33,10 +31,6 @@ constexpr std::string_view duplicateRowsKeptFault = "application-menu-duplicates
 // The planted fault of the step entries: the stored reach is not read, so the entries stay on the
 // bar's own menu whatever the user chose.
 constexpr std::string_view stepEntriesIgnoreReachFault = "step-entries-ignore-item-menu-reach";
-
-std::string countText(const platform::Menu& menu) {
-    return std::to_string(menu.items().size());
-}
 
 // The planted fault of the row visibility: a row that comes back after the previous menu left it
 // out is put last instead of in its place.
@@ -65,12 +59,14 @@ restoredRowsAppended(std::vector<MenuEntry> rows,
 
 } // namespace
 
+ItemMenus::ItemMenus(const RouterContext& context) : context_(context) {}
+
 // ---- Item menu assembly ----
 
 std::vector<MenuEntry>
-InputRouter::itemMenuEntries(const ItemFacts& facts,
-                             const std::vector<std::shared_ptr<MenuContribution>>& contributions,
-                             const VerbInvoking& verbs) {
+ItemMenus::itemMenuEntries(const ItemFacts& facts,
+                           const std::vector<std::shared_ptr<MenuContribution>>& contributions,
+                           const VerbInvoking& verbs) {
     std::vector<std::string> vended;
     for (const auto& key : facts.capabilityKeys) {
         if (key != CapabilityKeys::expandable) {
@@ -84,7 +80,7 @@ InputRouter::itemMenuEntries(const ItemFacts& facts,
         MenuContributionApplication::entries(facts, contributions));
 }
 
-std::size_t InputRouter::itemMenuSeparatorCount(const ItemFacts& facts) {
+std::size_t ItemMenus::itemMenuSeparatorCount(const ItemFacts& facts) {
     const auto menu = buildItemMenu(facts);
     const auto& items = menu->items();
     return static_cast<std::size_t>(
@@ -93,8 +89,7 @@ std::size_t InputRouter::itemMenuSeparatorCount(const ItemFacts& facts) {
         }));
 }
 
-bool InputRouter::itemRowEnabled(const std::string& key, bool isCommand,
-                                 const VerbInvoking& verbs) {
+bool ItemMenus::itemRowEnabled(const std::string& key, bool isCommand, const VerbInvoking& verbs) {
     if (isCommand) {
         return true;
     }
@@ -102,8 +97,8 @@ bool InputRouter::itemRowEnabled(const std::string& key, bool isCommand,
            (key == TrashSource::emptyVerb && platform::plantedFault(emptyTrashAlwaysEnabledFault));
 }
 
-std::shared_ptr<platform::Menu> InputRouter::buildItemMenu(const ItemFacts& facts) {
-    platform::assertMainThread("InputRouter.buildItemMenu");
+std::shared_ptr<platform::Menu> ItemMenus::buildItemMenu(const ItemFacts& facts) {
+    platform::assertMainThread("ItemMenus.buildItemMenu");
     const auto verbs = context_.services.verbs;
     const ItemIdentity identity = facts.identity;
     auto rows = itemMenuEntries(facts, context_.services.resolution->menuContributions(), *verbs);
@@ -118,7 +113,7 @@ std::shared_ptr<platform::Menu> InputRouter::buildItemMenu(const ItemFacts& fact
         rows = restoredRowsAppended(std::move(rows), visibility);
     }
     std::size_t kept = 0;
-    std::weak_ptr<InputRouter> weak = weak_from_this();
+    std::weak_ptr<ItemMenus> weak = context_.weakly(*this);
     for (const auto& row : rows) {
         if (visibility && !visibility->shows(row)) {
             continue;
@@ -130,9 +125,9 @@ std::shared_ptr<platform::Menu> InputRouter::buildItemMenu(const ItemFacts& fact
         const bool isCommand = row.action.is<MenuAction::Command>();
         const std::string key = ItemMenuRowVisibility::rowKey(row);
         auto item = platform::MenuItem::row(row.title, [weak, key, isCommand, identity] {
-            platform::assertMainThread("InputRouter.menuRow");
-            if (const auto router = weak.lock()) {
-                router->performMenuRow(key, isCommand, identity);
+            platform::assertMainThread("ItemMenus.menuRow");
+            if (const auto self = weak.lock()) {
+                self->performMenuRow(key, isCommand, identity);
             }
         });
         item.enabled = itemRowEnabled(key, isCommand, *verbs);
@@ -149,8 +144,8 @@ std::shared_ptr<platform::Menu> InputRouter::buildItemMenu(const ItemFacts& fact
     }
     menu->addItem(
         platform::MenuItem::row(std::string(ItemMenuHostRow::customizeItemTitle), [weak, identity] {
-            if (const auto router = weak.lock()) {
-                router->openCustomizeItem(identity);
+            if (const auto self = weak.lock()) {
+                self->openCustomizeItem(identity);
             }
         }));
     return menu;
@@ -158,7 +153,7 @@ std::shared_ptr<platform::Menu> InputRouter::buildItemMenu(const ItemFacts& fact
 
 // ---- Row actions ----
 
-std::string InputRouter::displayName(const std::string& bundleID) const {
+std::string ItemMenus::displayName(const std::string& bundleID) const {
     if (context_.services.runningApplicationName) {
         if (auto name = context_.services.runningApplicationName(bundleID);
             name && !name->empty()) {
@@ -168,12 +163,12 @@ std::string InputRouter::displayName(const std::string& bundleID) const {
     return bundleID;
 }
 
-void InputRouter::performMenuRow(const std::string& key, bool isCommand,
-                                 const ItemIdentity& identity) {
-    platform::assertMainThread("InputRouter.performMenuRow");
+void ItemMenus::performMenuRow(const std::string& key, bool isCommand,
+                               const ItemIdentity& identity) {
+    platform::assertMainThread("ItemMenus.performMenuRow");
     if (isCommand) {
-        platform::spawn(*context_.services.executor, &InputRouter::dispatchMenuCommand,
-                        weak_from_this(), key)
+        platform::spawn(*context_.services.executor, &ItemMenus::dispatchMenuCommand,
+                        context_.weakly(*this), key)
             .detach();
         return;
     }
@@ -188,22 +183,22 @@ void InputRouter::performMenuRow(const std::string& key, bool isCommand,
         }
         confirmed = true;
     }
-    platform::spawn(*context_.services.executor, &InputRouter::invokeMenuCapability,
-                    weak_from_this(), key, identity, confirmed)
+    platform::spawn(*context_.services.executor, &ItemMenus::invokeMenuCapability,
+                    context_.weakly(*this), key, identity, confirmed)
         .detach();
 }
 
-platform::Task<void> InputRouter::invokeMenuCapability(std::weak_ptr<InputRouter> router,
-                                                       std::string key, ItemIdentity identity,
-                                                       bool confirmed) {
+platform::Task<void> ItemMenus::invokeMenuCapability(std::weak_ptr<ItemMenus> menus,
+                                                     std::string key, ItemIdentity identity,
+                                                     bool confirmed) {
     std::shared_ptr<VerbInvoking> verbs;
-    if (const auto self = router.lock()) {
+    if (const auto self = menus.lock()) {
         verbs = self->context_.services.verbs;
     } else {
         co_return;
     }
     co_await verbs->invoke(key, identity, std::nullopt);
-    const auto self = router.lock();
+    const auto self = menus.lock();
     if (!self) {
         co_return;
     }
@@ -213,15 +208,16 @@ platform::Task<void> InputRouter::invokeMenuCapability(std::weak_ptr<InputRouter
             self->reportForceQuitRefused(self->displayName(*bundle));
         }
     }
-    if (const auto bar = self->context_.bar(); bar && !self->dragSession_.machine.isActive()) {
+    if (const auto bar = self->context_.bar();
+        bar && !self->context_.dragSession.machine.isActive()) {
         (void)co_await bar->refresh();
     }
 }
 
-platform::Task<void> InputRouter::dispatchMenuCommand(std::weak_ptr<InputRouter> router,
-                                                      std::string commandID) {
+platform::Task<void> ItemMenus::dispatchMenuCommand(std::weak_ptr<ItemMenus> menus,
+                                                    std::string commandID) {
     std::shared_ptr<CommandRegistryHost> commands;
-    if (const auto self = router.lock()) {
+    if (const auto self = menus.lock()) {
         commands = self->context_.services.commands;
     } else {
         co_return;
@@ -235,13 +231,7 @@ platform::Task<void> InputRouter::dispatchMenuCommand(std::weak_ptr<InputRouter>
     }
 }
 
-void InputRouter::dispatchCommandLater(const std::string& commandID) {
-    platform::spawn(*context_.services.executor, &InputRouter::dispatchMenuCommand,
-                    weak_from_this(), commandID)
-        .detach();
-}
-
-bool InputRouter::confirmForceQuitDialog(const std::string& name) {
+bool ItemMenus::confirmForceQuitDialog(const std::string& name) {
     platform::Alert alert;
     alert.style = platform::AlertStyle::warning;
     alert.messageText = "Force quit " + name + "?";
@@ -255,7 +245,7 @@ bool InputRouter::confirmForceQuitDialog(const std::string& name) {
     return context_.services.alertPresenter->runModal(alert).button == 1;
 }
 
-void InputRouter::reportForceQuitRefusedDialog(const std::string& name) {
+void ItemMenus::reportForceQuitRefusedDialog(const std::string& name) {
     platform::Alert alert;
     alert.style = platform::AlertStyle::critical;
     alert.messageText = "Could not force quit " + name + ".";
@@ -267,8 +257,8 @@ void InputRouter::reportForceQuitRefusedDialog(const std::string& name) {
     (void)context_.services.alertPresenter->runModal(alert);
 }
 
-void InputRouter::openCustomizeItem(const ItemIdentity& identity) {
-    platform::assertMainThread("InputRouter.openCustomizeItem");
+void ItemMenus::openCustomizeItem(const ItemIdentity& identity) {
+    platform::assertMainThread("ItemMenus.openCustomizeItem");
     const auto source = context_.services.resolution->sourceID(identity);
     if (!source) {
         platform::debugLog([&] { return "customize skipped: no source owns " + identity.token; });
@@ -279,136 +269,13 @@ void InputRouter::openCustomizeItem(const ItemIdentity& identity) {
     }
 }
 
-CustomizeItemInspectorController* InputRouter::customizeInspector() const {
+CustomizeItemInspectorController* ItemMenus::customizeInspector() const {
     const auto readings = context_.menuReadings();
     return readings ? readings->customizeInspector() : nullptr;
 }
 
-// ---- Right clicks ----
-
-const std::vector<BarSurfaceBinding>& InputRouter::defaultBarSurfaceBindings() {
-    static const std::vector<BarSurfaceBinding> bindings{
-        BarSurfaceBinding{PointerButton::secondary, ModifierSet{}, std::string(settingsCommand)}};
-    return bindings;
-}
-
-std::optional<std::string> InputRouter::barSurfaceCommand(PointerButton button,
-                                                          ModifierSet modifiers) const {
-    auto candidates = defaultBarSurfaceBindings();
-    for (auto& binding : context_.services.barSurfaceBindings->unionList()) {
-        candidates.push_back(std::move(binding));
-    }
-    const auto match = BindingResolver::match(button, modifiers, candidates);
-    if (!match) {
-        return std::nullopt;
-    }
-    return candidates[*match].invokes;
-}
-
-std::shared_ptr<platform::Menu> InputRouter::buildBarMenu() {
-    auto menu = std::make_shared<platform::Menu>();
-    std::weak_ptr<InputRouter> weak = weak_from_this();
-    for (const auto& binding : defaultBarSurfaceBindings()) {
-        const std::string title = binding.invokes == settingsCommand ? "Settings" : binding.invokes;
-        const std::string command = binding.invokes;
-        menu->addItem(platform::MenuItem::row(title, [weak, command] {
-            if (const auto router = weak.lock()) {
-                router->performMenuRow(command, true, ItemIdentity{});
-            }
-        }));
-    }
-    return menu;
-}
-
-InputRouter::ContextMenu InputRouter::resolveContextMenu(const platform::Event& event) {
-    if (platform::plantedFault(choosesNoMenuFault)) {
-        return ContextMenu{nullptr, false, std::nullopt};
-    }
-    const auto view = hits_.itemView(event);
-    if (view) {
-        const auto facts = context_.itemFacts(view);
-        if (!facts) {
-            return {};
-        }
-        ContextMenu resolved;
-        resolved.menu = buildItemMenu(*facts);
-        resolved.isItemMenu = true;
-        if (context_.storedSettings()) {
-            resolved.bundleID = AppTrait::bundleID(facts->traits);
-        }
-        return resolved;
-    }
-    const auto command =
-        barSurfaceCommand(pointerButtonOf(event), modifiersOf(event.modifierFlags));
-    if (!command) {
-        return ContextMenu{nullptr, false, std::nullopt};
-    }
-    return ContextMenu{buildBarMenu(), false, std::nullopt};
-}
-
-void InputRouter::handleRightClick(const platform::Event& event) {
-    platform::assertMainThread("InputRouter.handleRightClick");
-    const auto views = context_.barViews();
-    const auto container = views ? views->contentContainer() : nullptr;
-    if (!container || !context_.isOnBarWindow(event, container)) {
-        platform::debugLog("right-click ignored: not on the bar window");
-        return;
-    }
-    if (const auto view = hits_.itemView(event)) {
-        const auto facts = context_.viewFacts(view.get());
-        if (facts && facts->identity.token.starts_with("group:usergroup:")) {
-            platform::debugLog("right-click on a user group's chrome, showing its management menu");
-            platform::spawn(*context_.services.executor, &InputRouter::presentUserGroupMenu,
-                            weak_from_this(), facts->identity, event, container)
-                .detach();
-            return;
-        }
-    }
-    if (const auto shape = context_.bar(); shape && shape->groupedActive()) {
-        if (const auto view = hits_.itemView(event)) {
-            const auto facts = context_.viewFacts(view.get());
-            if (facts && facts->vends(CapabilityKeys::expandable) &&
-                !facts->vends(CapabilityKeys::activate)) {
-                platform::debugLog("right-click on group, showing its window menu");
-                platform::spawn(*context_.services.executor, &InputRouter::presentGroupWindowMenu,
-                                weak_from_this(), view, event, container)
-                    .detach();
-                return;
-            }
-        }
-    }
-    auto resolved = resolveContextMenu(event);
-    if (!resolved.menu) {
-        platform::debugLog("right-click resolved to no menu");
-        return;
-    }
-    platform::debugLog([&] {
-        return "right-click received, opening menu with " + countText(*resolved.menu) + " entries";
-    });
-    platform::spawn(*context_.services.executor, &InputRouter::presentContextMenu, weak_from_this(),
-                    std::move(resolved), event, container)
-        .detach();
-}
-
-platform::Task<void> InputRouter::presentContextMenu(std::weak_ptr<InputRouter> router,
-                                                     ContextMenu resolved, platform::Event event,
-                                                     std::shared_ptr<platform::View> container) {
-    if (!router.lock()) {
-        co_return;
-    }
-    co_await appendApplicationMenus(router, resolved.menu, resolved.bundleID);
-    const auto self = router.lock();
-    if (!self) {
-        co_return;
-    }
-    self->appendRecentDocuments(*resolved.menu, resolved.bundleID);
-    self->appendBarStepItems(*resolved.menu, resolved.isItemMenu);
-    platform::debugLog([&] { return "popping menu (" + countText(*resolved.menu) + " entries)"; });
-    self->popUp(resolved.menu, event, container);
-}
-
-void InputRouter::popUp(const std::shared_ptr<platform::Menu>& menu, const platform::Event& event,
-                        const std::shared_ptr<platform::View>& container) {
+void ItemMenus::popUp(const std::shared_ptr<platform::Menu>& menu, const platform::Event& event,
+                      const std::shared_ptr<platform::View>& container) {
     platform::Point at = event.locationInWindow;
     if (container) {
         if (const auto screen =
@@ -419,7 +286,7 @@ void InputRouter::popUp(const std::shared_ptr<platform::Menu>& menu, const platf
     (void)context_.services.menuPresenter->popUp(*menu, at, menuOpening());
 }
 
-platform::MenuOpening InputRouter::menuOpening() const {
+platform::MenuOpening ItemMenus::menuOpening() const {
     // A menu opens at the click away from the bar's edge, so it never covers the bar it came
     // from (a short one opened downward from a bar at the bottom would).
     const auto shape = context_.bar();
@@ -438,17 +305,18 @@ platform::MenuOpening InputRouter::menuOpening() const {
 
 // ---- Application rows and step entries ----
 
-platform::Task<void> InputRouter::appendApplicationMenus(std::weak_ptr<InputRouter> router,
-                                                         std::shared_ptr<platform::Menu> menu,
-                                                         std::optional<std::string> bundleID) {
+platform::Task<void> ItemMenus::appendApplicationMenus(std::weak_ptr<ItemMenus> menus,
+                                                       std::shared_ptr<platform::Menu> menu,
+                                                       std::optional<std::string> bundleID) {
     std::shared_ptr<ApplicationDockMenuSource> source;
     std::shared_ptr<platform::UserDefaults> defaults;
     {
-        const auto self = router.lock();
+        const auto self = menus.lock();
         if (!bundleID || !self || !self->context_.storedSettings()) {
             co_return;
         }
-        const auto shown = self->context_.setting(hostSettingsOwner, "showApplicationMenuEntries");
+        const auto shown =
+            self->context_.setting(RouterContext::hostSettingsOwner, "showApplicationMenuEntries");
         if (!ApplicationMenuEntriesVisibility::resolved(shown).isShown) {
             co_return;
         }
@@ -459,7 +327,7 @@ platform::Task<void> InputRouter::appendApplicationMenus(std::weak_ptr<InputRout
     if (source) {
         rows = co_await source->rows(*bundleID, ApplicationDockShapeStore(defaults));
     }
-    auto self = router.lock();
+    auto self = menus.lock();
     if (const auto readings = self ? self->context_.menuReadings() : nullptr) {
         readings->setApplicationMenuUnreadable(!rows.has_value());
     }
@@ -469,12 +337,13 @@ platform::Task<void> InputRouter::appendApplicationMenus(std::weak_ptr<InputRout
     const auto items = self->context_.items();
     if (items && !platform::plantedFault(duplicateRowsKeptFault) &&
         ApplicationMenuDuplicateTitleVisibility::resolved(
-            self->context_.setting(hostSettingsOwner, "hideApplicationMenuDuplicateTitles"))
+            self->context_.setting(RouterContext::hostSettingsOwner,
+                                   "hideApplicationMenuDuplicateTitles"))
             .isHidden) {
         const auto titles = co_await items->resolvedTitlesForBundleID(*bundleID);
         rows = ApplicationMenuEntryFilter::strippingDuplicateTitles<ApplicationDockShapedRow>(
             *rows, titles, [](const ApplicationDockShapedRow& row) { return row.entry.title(); });
-        self = router.lock();
+        self = menus.lock();
         if (!self) {
             co_return;
         }
@@ -491,8 +360,8 @@ platform::Task<void> InputRouter::appendApplicationMenus(std::weak_ptr<InputRout
     }
 }
 
-platform::MenuItem InputRouter::applicationMenuItem(const ApplicationMenuEntry& entry,
-                                                    const std::string& bundleID, MenuBarPath path) {
+platform::MenuItem ItemMenus::applicationMenuItem(const ApplicationMenuEntry& entry,
+                                                  const std::string& bundleID, MenuBarPath path) {
     if (entry.isSeparator()) {
         return platform::MenuItem::separator();
     }
@@ -529,9 +398,9 @@ platform::MenuItem InputRouter::applicationMenuItem(const ApplicationMenuEntry& 
     return item;
 }
 
-void InputRouter::appendRecentDocuments(platform::Menu& menu,
-                                        const std::optional<std::string>& bundleID) {
-    platform::assertMainThread("InputRouter.appendRecentDocuments");
+void ItemMenus::appendRecentDocuments(platform::Menu& menu,
+                                      const std::optional<std::string>& bundleID) {
+    platform::assertMainThread("ItemMenus.appendRecentDocuments");
     if (!bundleID && platform::plantedFault(nonApplicationRecentsBlockFault)) {
         // The planted fault: an item without an application still gets a block, with no rows.
         menu.setAutoenablesItems(false);
@@ -545,7 +414,7 @@ void InputRouter::appendRecentDocuments(platform::Menu& menu,
         return;
     }
     if (!RecentDocumentsVisibility::resolved(
-             context_.setting(hostSettingsOwner, "showRecentDocuments"))
+             context_.setting(RouterContext::hostSettingsOwner, "showRecentDocuments"))
              .isShown) {
         return;
     }
@@ -568,9 +437,8 @@ void InputRouter::appendRecentDocuments(platform::Menu& menu,
     menu.addItem(recentDocumentsItem(rows, *bundleID));
 }
 
-platform::MenuItem
-InputRouter::recentDocumentsItem(const std::vector<RecentDocumentsMenu::Row>& rows,
-                                 const std::string& bundleID) {
+platform::MenuItem ItemMenus::recentDocumentsItem(const std::vector<RecentDocumentsMenu::Row>& rows,
+                                                  const std::string& bundleID) {
     auto submenu = std::make_shared<platform::Menu>(std::string(RecentDocumentsMenu::title));
     submenu->setAutoenablesItems(false);
     const auto documents = context_.services.documents;
@@ -591,22 +459,24 @@ InputRouter::recentDocumentsItem(const std::vector<RecentDocumentsMenu::Row>& ro
                                            std::move(submenu));
 }
 
-void InputRouter::appendBarStepItems(platform::Menu& menu, bool isItemMenu) {
+void ItemMenus::appendBarStepItems(platform::Menu& menu, bool isItemMenu) {
     const auto readings = context_.menuReadings();
     if (!readings) {
         return;
     }
     const auto reach = platform::plantedFault(stepEntriesIgnoreReachFault)
                            ? BarStepReaches::shipped
-                           : BarStepReaches::resolved(
-                                 context_.setting(hostSettingsOwner, BarStepReaches::configKey));
+                           : BarStepReaches::resolved(context_.setting(
+                                 RouterContext::hostSettingsOwner, BarStepReaches::configKey));
     if (!BarStepReaches::carries(reach,
                                  isItemMenu ? BarStepMenuSurface::item : BarStepMenuSurface::bar)) {
         return;
     }
     const auto visibility = BarStepEntryVisibility::resolved(
-        context_.setting(hostSettingsOwner, BarStepEntryVisibility::showBackConfigKey),
-        context_.setting(hostSettingsOwner, BarStepEntryVisibility::showForwardConfigKey));
+        context_.setting(RouterContext::hostSettingsOwner,
+                         BarStepEntryVisibility::showBackConfigKey),
+        context_.setting(RouterContext::hostSettingsOwner,
+                         BarStepEntryVisibility::showForwardConfigKey));
     if (!visibility.showsAny()) {
         return;
     }
@@ -615,11 +485,11 @@ void InputRouter::appendBarStepItems(platform::Menu& menu, bool isItemMenu) {
     if (!menu.items().empty()) {
         menu.addItem(platform::MenuItem::separator());
     }
-    std::weak_ptr<InputRouter> weak = weak_from_this();
+    std::weak_ptr<ItemMenus> weak = context_.weakly(*this);
     const auto stepRow = [&](const std::string& title, bool enabled, std::string_view command) {
         auto item = platform::MenuItem::row(title, [weak, id = std::string(command)] {
-            if (const auto router = weak.lock()) {
-                router->performMenuRow(id, true, ItemIdentity{});
+            if (const auto self = weak.lock()) {
+                self->performMenuRow(id, true, ItemIdentity{});
             }
         });
         item.enabled = enabled;
