@@ -127,10 +127,10 @@ void BM_OverlapHoverUpdate(benchmark::State& state) {
     auto router = InputRouter::create(routerServices(executor, ownership), ports);
     // On the fourth member, in screen points (the container stands 20 points up).
     const platform::Point pointer{60.0 * count + 70, 40};
-    router->updateOverlapHover(pointer);
+    router->overlapHover().updateOverlapHover(pointer);
     int writes = 0;
     for (auto _ : state) {
-        router->updateOverlapHover(pointer);
+        router->overlapHover().updateOverlapHover(pointer);
     }
     for (const auto& view : group->subviews()) {
         writes += static_cast<doubles::FakeItemView&>(*view).hoverWrites;

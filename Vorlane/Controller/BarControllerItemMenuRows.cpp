@@ -26,7 +26,7 @@ BarController::itemMenuRowCatalogue(ResolutionHost& resolution, const input::Ver
         anyOwned = anyOwned || resolution.sourceID(item.identity).has_value();
         const ItemFacts facts{item.id, item.identity, item.placement.section,
                               item.capabilities.keys(), item.traits};
-        for (const auto& entry : input::InputRouter::itemMenuEntries(facts, contributions, verbs)) {
+        for (const auto& entry : input::ItemMenus::itemMenuEntries(facts, contributions, verbs)) {
             if (entry.section == MenuSection::primary) {
                 rows[ItemMenuRowVisibility::rowKey(entry)].insert(entry.title);
             }

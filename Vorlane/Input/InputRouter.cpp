@@ -20,15 +20,6 @@ constexpr std::string_view draggedViewShownFault = "drag-leaves-dragged-view-sho
 
 } // namespace
 
-bool ItemViewFacts::vends(std::string_view key) const {
-    for (const auto& each : capabilityKeys) {
-        if (each == key) {
-            return true;
-        }
-    }
-    return false;
-}
-
 std::shared_ptr<InputRouter> InputRouter::create(InputRouterServices services,
                                                  RouterHostPorts host) {
     if (!services.resolution || !services.verbs || !services.bindings ||
@@ -40,20 +31,22 @@ std::shared_ptr<InputRouter> InputRouter::create(InputRouterServices services,
     }
     auto router =
         std::shared_ptr<InputRouter>(new InputRouter(std::move(services), std::move(host)));
+    router->context_.lifetime = router;
     std::weak_ptr<InputRouter> weak = router;
-    if (!router->services_.overlapHover) {
-        router->services_.overlapHover = [weak](platform::Point screenLocation) {
+    if (!router->context_.services.overlapHover) {
+        router->context_.services.overlapHover = [weak](platform::Point screenLocation) {
             if (const auto self = weak.lock()) {
-                self->updateOverlapHover(screenLocation);
+                self->hover_.updateOverlapHover(screenLocation);
             }
         };
     }
-    router->confirmForceQuit = [weak](const std::string& name) {
-        const auto self = weak.lock();
+    std::weak_ptr<ItemMenus> menus = router->context_.weakly(router->itemMenus_);
+    router->itemMenus_.confirmForceQuit = [menus](const std::string& name) {
+        const auto self = menus.lock();
         return self && self->confirmForceQuitDialog(name);
     };
-    router->reportForceQuitRefused = [weak](const std::string& name) {
-        if (const auto self = weak.lock()) {
+    router->itemMenus_.reportForceQuitRefused = [menus](const std::string& name) {
+        if (const auto self = menus.lock()) {
             self->reportForceQuitRefusedDialog(name);
         }
     };
@@ -61,7 +54,12 @@ std::shared_ptr<InputRouter> InputRouter::create(InputRouterServices services,
 }
 
 InputRouter::InputRouter(InputRouterServices services, RouterHostPorts host)
-    : services_(std::move(services)), host_(std::move(host)), scrollAccumulator_(1) {}
+    : confirmForceQuit(itemMenus_.confirmForceQuit),
+      reportForceQuitRefused(itemMenus_.reportForceQuitRefused),
+      lastPointerFeedPush(hover_.lastPointerFeedPush),
+      context_(std::move(services), std::move(host)), hits_(context_), interactions_(context_),
+      scroll_(context_, hits_, interactions_), hover_(context_, hits_), itemMenus_(context_),
+      groupMenus_(context_, itemMenus_), rightClicks_(context_, hits_, itemMenus_, groupMenus_) {}
 
 InputRouter::~InputRouter() {
     tearDown();
@@ -81,22 +79,22 @@ void InputRouter::installScrollMonitors() {
     platform::assertMainThread("InputRouter.installScrollMonitors");
     std::weak_ptr<InputRouter> weak = weak_from_this();
     if (!scrollMonitor_) {
-        scrollMonitor_ = services_.monitors->addLocalMonitor(
+        scrollMonitor_ = context_.services.monitors->addLocalMonitor(
             scrollMonitorMask,
             [weak](const platform::Event& event) -> std::optional<platform::Event> {
                 platform::assertMainThread("InputRouter.scrollMonitor");
                 if (const auto router = weak.lock()) {
-                    router->handleScroll(event);
+                    router->scroll_.handleScroll(event);
                 }
                 return event;
             });
     }
     if (!globalScrollMonitor_) {
-        globalScrollMonitor_ = services_.monitors->addGlobalMonitor(
+        globalScrollMonitor_ = context_.services.monitors->addGlobalMonitor(
             scrollMonitorMask, [weak](const platform::Event& event) {
                 platform::assertMainThread("InputRouter.globalScrollMonitor");
                 if (const auto router = weak.lock()) {
-                    router->handleScroll(event);
+                    router->scroll_.handleScroll(event);
                 }
             });
     }
@@ -107,12 +105,13 @@ void InputRouter::installOverlapMoveMonitors() {
     std::weak_ptr<InputRouter> weak = weak_from_this();
     const auto hover = [weak] {
         const auto router = weak.lock();
-        if (router && router->services_.overlapHover) {
-            router->services_.overlapHover(router->services_.monitors->mouseLocation());
+        if (router && router->context_.services.overlapHover) {
+            router->context_.services.overlapHover(
+                router->context_.services.monitors->mouseLocation());
         }
     };
     if (!overlapMoveMonitor_) {
-        overlapMoveMonitor_ = services_.monitors->addLocalMonitor(
+        overlapMoveMonitor_ = context_.services.monitors->addLocalMonitor(
             moveMonitorMask,
             [hover](const platform::Event& event) -> std::optional<platform::Event> {
                 platform::assertMainThread("InputRouter.moveMonitor");
@@ -121,8 +120,8 @@ void InputRouter::installOverlapMoveMonitors() {
             });
     }
     if (!overlapGlobalMoveMonitor_) {
-        overlapGlobalMoveMonitor_ =
-            services_.monitors->addGlobalMonitor(moveMonitorMask, [hover](const platform::Event&) {
+        overlapGlobalMoveMonitor_ = context_.services.monitors->addGlobalMonitor(
+            moveMonitorMask, [hover](const platform::Event&) {
                 platform::assertMainThread("InputRouter.globalMoveMonitor");
                 hover();
             });
@@ -160,24 +159,33 @@ platform::Event InputRouter::routeClickMonitorEvent(const platform::Event& event
     return event;
 }
 
+platform::Task<void> InputRouter::appendApplicationMenus(std::weak_ptr<InputRouter> router,
+                                                         std::shared_ptr<platform::Menu> menu,
+                                                         std::optional<std::string> bundleID) {
+    const auto self = router.lock();
+    return ItemMenus::appendApplicationMenus(self ? self->context_.weakly(self->itemMenus_)
+                                                  : std::weak_ptr<ItemMenus>{},
+                                             std::move(menu), std::move(bundleID));
+}
+
 // ---- Drag state ----
 
 std::optional<DragPhase> InputRouter::dragRenderState() const {
-    if (const auto& session = dragSession_.machine.session) {
+    if (const auto& session = context_.dragSession.machine.session) {
         DragPhase phase;
         if (session->draggedRef) {
             phase.draggedRef = DragPhase::DraggedRef{
                 session->draggedRef->identity, session->draggedRef->sourceID == spacesSourceID};
         }
-        phase.pendingAcceptDropRemoval = dragSession_.pendingAcceptDropRemoval;
+        phase.pendingAcceptDropRemoval = context_.dragSession.pendingAcceptDropRemoval;
         phase.layout = session->layout;
-        phase.settleOrigins = dragSession_.settleOrigins;
+        phase.settleOrigins = context_.dragSession.settleOrigins;
         return phase;
     }
-    if (!dragSession_.settleOrigins.empty()) {
+    if (!context_.dragSession.settleOrigins.empty()) {
         DragPhase phase;
         phase.layout = DropGapPreview::Layout::empty();
-        phase.settleOrigins = dragSession_.settleOrigins;
+        phase.settleOrigins = context_.dragSession.settleOrigins;
         return phase;
     }
     return std::nullopt;
@@ -197,65 +205,8 @@ std::optional<DragRenderPlan> InputRouter::dragRenderSummary() const {
 
 // ---- Shared helpers ----
 
-std::optional<ItemViewFacts> InputRouter::viewFacts(const platform::View* view) const {
-    if (!view) {
-        return std::nullopt;
-    }
-    return services_.views->facts(*view);
-}
-
-bool InputRouter::isGroupContainer(const platform::View* view) const {
-    const auto facts = viewFacts(view);
-    return facts && facts->isGroupContainer;
-}
-
-std::shared_ptr<platform::View>
-InputRouter::superItemView(const std::shared_ptr<platform::View>& view) const {
-    if (!view || !view->superview() || !viewFacts(view->superview())) {
-        return nullptr;
-    }
-    return view->superview()->shared_from_this();
-}
-
-std::optional<ItemFacts> InputRouter::itemFacts(const std::shared_ptr<platform::View>& view) const {
-    const auto facts = viewFacts(view.get());
-    if (!facts) {
-        return std::nullopt;
-    }
-    ItemFacts item;
-    item.id = facts->identity.token;
-    item.identity = facts->identity;
-    item.section = facts->section;
-    item.capabilityKeys = TextSet(facts->capabilityKeys.begin(), facts->capabilityKeys.end());
-    item.traits = facts->traits;
-    return item;
-}
-
-std::optional<std::string> InputRouter::setting(std::string_view owner,
-                                                std::string_view key) const {
-    const auto stored = storedSettings();
-    if (!stored) {
-        return std::nullopt;
-    }
-    return stored->setting(std::string(owner), std::string(key));
-}
-
-bool InputRouter::isOnBarWindow(const platform::Event& event,
-                                const std::shared_ptr<platform::View>& container) const {
-    const auto views = barViews();
-    if (!views || !container) {
-        return false;
-    }
-    const auto window = views->contentWindowNumber();
-    const bool eventHasWindow = event.windowNumber != 0;
-    if (!window) {
-        return !eventHasWindow;
-    }
-    return eventHasWindow && event.windowNumber == *window;
-}
-
 void InputRouter::refreshUnlessDragging() {
-    if (dragSession_.machine.isActive() || !bar()) {
+    if (context_.dragSession.machine.isActive() || !context_.bar()) {
         return;
     }
     auto refresh = [](std::weak_ptr<BarControl> weak) -> platform::Task<void> {
@@ -263,7 +214,7 @@ void InputRouter::refreshUnlessDragging() {
             (void)co_await strong->refresh();
         }
     };
-    platform::spawn(*services_.executor, refresh, host_.bar).detach();
+    platform::spawn(*context_.services.executor, refresh, context_.host.bar).detach();
 }
 
 } // namespace vorlane::input

@@ -37,7 +37,15 @@
 #include "Sources/Windows/WindowService.h"
 #include "Vorlane/Drag/DragDraftOperations.h"
 #include "Vorlane/Drag/DragSession.h"
+#include "Vorlane/Input/GroupMenus.h"
 #include "Vorlane/Input/InputPorts.h"
+#include "Vorlane/Input/InteractionRunner.h"
+#include "Vorlane/Input/ItemHitTesting.h"
+#include "Vorlane/Input/ItemMenus.h"
+#include "Vorlane/Input/OverlapHover.h"
+#include "Vorlane/Input/RightClickRouting.h"
+#include "Vorlane/Input/RouterContext.h"
+#include "Vorlane/Input/ScrollRouting.h"
 #include "Vorlane/Input/TowerChildDragging.h"
 
 #include <chrono>
@@ -74,56 +82,6 @@ struct DragUpdate {
     platform::Point point;
 };
 
-// What the router is built with. Every pointer must be set except where a field says otherwise.
-struct InputRouterServices {
-    std::shared_ptr<ItemOwnership> resolution;
-    std::shared_ptr<VerbInvoking> verbs;
-    std::shared_ptr<InputBindingUnionRegistry> bindings;
-    std::shared_ptr<GestureBindingUnionRegistry> gestureBindings;
-    std::shared_ptr<BarSurfaceBindingUnionRegistry> barSurfaceBindings;
-    // Its focus order gives the frontmost window first.
-    std::shared_ptr<WindowService> windows;
-    std::shared_ptr<FocusStepping> focusRouter;
-    std::shared_ptr<CommandRegistryHost> commands;
-    std::shared_ptr<TowerControl> towers;
-    std::shared_ptr<ItemViewReader> views;
-    // The bar's frame on the screen (bottom-left, y up), without the panel's growth reserve;
-    // none before it has one.
-    std::function<std::optional<platform::Rect>()> barFrame;
-    // The bar is slid off its edge, withdrawn or made transparent; may be empty (never).
-    std::function<bool()> isBarConcealed;
-    platform::EventMonitors* monitors = nullptr;
-    platform::Executor* executor = nullptr;
-    std::shared_ptr<platform::MenuPresenter> menuPresenter;
-    std::shared_ptr<platform::AlertPresenter> alertPresenter;
-    // The application's own commands (may be null: no such rows) and the store of their shapes.
-    std::shared_ptr<ApplicationDockMenuSource> dockMenus;
-    std::shared_ptr<platform::UserDefaults> dockShapeDefaults;
-    // The recent document URLs of an application, most recent first (may be empty: none), and
-    // whether a file is at a URL's path now.
-    std::function<std::vector<std::string>(const std::string& bundleID)> recentDocumentURLs;
-    std::function<bool(const std::string& fileURL)> fileExists;
-    std::shared_ptr<DocumentWorkspace> documents;
-    // The localized name of the first running application with an identifier; none when none
-    // runs or it has no name.
-    std::function<std::optional<std::string>(const std::string& bundleID)> runningApplicationName;
-    // Brings this program forward before it shows an alert (may be empty).
-    std::function<void()> activateSelf;
-    // Starts an item drag once a press moves beyond the click circle (may be empty: the router
-    // starts the drag itself).
-    std::function<void(const std::shared_ptr<platform::View>& view, const platform::Event& event,
-                       platform::Point pressOrigin)>
-        beginReorderDrag;
-    // The pointer over the bar, for the overlap hover (empty: the router's own
-    // updateOverlapHover).
-    std::function<void(platform::Point screenLocation)> overlapHover;
-    // Which live views the render resolver may make for a member's title.
-    std::shared_ptr<ViewFactoryBinding> viewFactories;
-    // The hover tower as a drag of one of its cells reaches it (may be null: the drag flies
-    // without holding a tower open).
-    std::shared_ptr<TowerChildDragging> towerChildDrags;
-};
-
 // Main thread only. Made through create(): every monitor handler, menu row and task holds it
 // weakly and does nothing once it is gone.
 class InputRouter final : public std::enable_shared_from_this<InputRouter> {
@@ -131,29 +89,17 @@ public:
     static constexpr std::uint64_t scrollMonitorMask = 0x400000;
     static constexpr std::uint64_t moveMonitorMask = 0x20;
     static constexpr double movementThreshold = 4.0;
-    static constexpr std::string_view spacesSourceID = "app.vorlane.spacessource";
-    // The Spaces extension's producer of the groups of other desktops' windows.
-    static constexpr std::string_view spaceGroupsSourceID = "app.vorlane.spacessource.by-space";
-    // The planted faults of the right click: its hit test stops at a group instead of the member
-    // under the pointer, it chooses no menu, and a row shown again goes last on the item menu.
+    static constexpr std::string_view spacesSourceID = RouterContext::spacesSourceID;
+    static constexpr std::string_view spaceGroupsSourceID = RouterContext::spaceGroupsSourceID;
     static constexpr std::string_view hitTestTakesContainerFault =
-        "input-router-hit-test-takes-container";
-    static constexpr std::string_view choosesNoMenuFault = "input-router-chooses-no-menu";
-    // The planted fault of the member hit test: a point over any member of a group answers the
-    // group's first visible member.
+        ItemHitTesting::hitTestTakesContainerFault;
     static constexpr std::string_view memberHitTakesFirstFault =
-        "input-router-member-hit-takes-first";
-    // The planted fault of the press's hit test: the canvas beneath the items answers it, so
-    // the press lands on no item.
+        ItemHitTesting::memberHitTakesFirstFault;
     static constexpr std::string_view hitTestAnswersCanvasFault =
-        "input-router-hit-test-answers-canvas";
-    static constexpr std::string_view restoredRowAppendedFault = "item-menu-restored-row-appended";
-    static constexpr std::string_view groupMembershipOwner = "app.vorlane.group-membership";
-    static constexpr std::string_view hostSettingsOwner = "app.vorlane.host";
-    static constexpr std::string_view spacesOwner = "app.vorlane.spaces";
-    static constexpr std::string_view settingsCommand = "app.vorlane.bar.settings";
-    static constexpr std::string_view stepBackCommand = "app.vorlane.settings.undo";
-    static constexpr std::string_view stepForwardCommand = "app.vorlane.settings.redo";
+        ItemHitTesting::hitTestAnswersCanvasFault;
+    static constexpr std::string_view groupMembershipOwner = RouterContext::groupMembershipOwner;
+    static constexpr std::string_view hostSettingsOwner = RouterContext::hostSettingsOwner;
+    static constexpr std::string_view spacesOwner = RouterContext::spacesOwner;
 
     // The press in progress.
     struct PressTracking {
@@ -163,31 +109,19 @@ public:
         ModifierSet modifiers;
     };
 
-    // What a click or scroll on an item view acts on.
-    struct ResolvedInteractionPoint {
-        InteractionScope scope = InteractionScope::topLevel;
-        ItemIdentity target;
-        std::optional<ItemIdentity> container;
-        std::optional<std::string> groupIdentityToken;
-        bool operator==(const ResolvedInteractionPoint&) const = default;
-    };
+    using ResolvedInteractionPoint = input::ResolvedInteractionPoint;
 
-    // The menu a right click resolved to.
-    struct ContextMenu {
-        std::shared_ptr<platform::Menu> menu;
-        bool isItemMenu = false;
-        std::optional<std::string> bundleID;
-    };
+    using ContextMenu = RightClickRouting::ContextMenu;
 
     static std::shared_ptr<InputRouter> create(InputRouterServices services, RouterHostPorts host);
     ~InputRouter();
     InputRouter(const InputRouter&) = delete;
     InputRouter& operator=(const InputRouter&) = delete;
 
-    // Asks before a force quit (true goes on), and tells that the system refused one. Their
-    // defaults are the two alerts below; tests and probes replace them.
-    std::function<bool(const std::string& applicationName)> confirmForceQuit;
-    std::function<void(const std::string& applicationName)> reportForceQuitRefused;
+    // The item menus' confirmation of a force quit and report of a refused one (see ItemMenus),
+    // for the bar's driving.
+    std::function<bool(const std::string& applicationName)>& confirmForceQuit;
+    std::function<void(const std::string& applicationName)>& reportForceQuitRefused;
 
     // ---- Monitors ----
     // Keeps the click monitor the bar controller installed over this router (null when the
@@ -209,7 +143,7 @@ public:
     // ---- Drag state for the render pass ----
     std::optional<DragPhase> dragRenderState() const;
     std::optional<DragRenderPlan> dragRenderSummary() const;
-    drag::DragSession& dragSession() { return dragSession_; }
+    drag::DragSession& dragSession() { return context_.dragSession; }
 
     // ---- Drags over the bar ----
     static constexpr std::string_view userGroupPrefix = "group:usergroup:";
@@ -254,7 +188,7 @@ public:
     std::optional<drag::DragDraftOperations> draftOperations();
     // What a file drop on an application item is handed to (the files' openers), for probes
     // that open the same files directly; none once the bar is gone.
-    std::shared_ptr<DragHosting> fileDropHost() const { return dragHost(); }
+    std::shared_ptr<DragHosting> fileDropHost() const { return context_.dragHost(); }
     // The settled gap, else the chrome's item size × 2/9 × gap modifier.
     double interItemGap() const;
 
@@ -287,8 +221,8 @@ public:
     // Set at every item drag's start (none when the bar host view is missing).
     std::optional<platform::Point> dragGrabOffset;
     std::optional<platform::Size> dragImageSize;
-    // When the canvas was last told where the pointer is.
-    std::optional<platform::MonotonicInstant> lastPointerFeedPush;
+    // When the canvas was last told where the pointer is (the overlap hover's, for the probes).
+    std::optional<platform::MonotonicInstant>& lastPointerFeedPush;
     // Once the drag of a bar item ended: the drag end, and the unpinning of an item released
     // off the bar that nobody took.
     void finishItemDrag(const std::string& sourceID, const ItemIdentity& identity,
@@ -333,201 +267,72 @@ public:
                                                    bool escalate) const;
     const std::optional<PressTracking>& pressTracking() const { return pressTracking_; }
 
-    // ---- Hit testing ----
-    // The item view under an event of the bar's window (a member before its container).
-    std::shared_ptr<platform::View> itemView(const platform::Event& event) const;
-    // The front-most visible top-level item view whose frame holds the point (bar host
-    // coordinates).
-    std::shared_ptr<platform::View> topLevelItemView(platform::Point point) const;
-    std::shared_ptr<platform::View> topLevelItemView(const ItemIdentity& identity) const;
-    // A visible member of a group container under a point of the container's superview.
-    std::shared_ptr<platform::View> memberView(const std::shared_ptr<platform::View>& container,
-                                               platform::Point point) const;
-    std::vector<std::shared_ptr<platform::View>>
-    memberViews(const std::shared_ptr<platform::View>& view) const;
-    ResolvedInteractionPoint resolveInteractionPoint(const std::shared_ptr<platform::View>& view,
-                                                     InteractionVector vector) const;
-    bool isSpacesTile(const ItemIdentity& identity) const;
+    // ---- Hit testing, interactions, scrolls and the overlap hover: the router's parts ----
+    const ItemHitTesting& hitTesting() const { return hits_; }
+    InteractionRunner& interactions() { return interactions_; }
+    ScrollRouting& scroll() { return scroll_; }
+    OverlapHover& overlapHover() { return hover_; }
+    // Forwarders for the bar's inspection and driving.
+    std::shared_ptr<platform::View> itemView(const platform::Event& event) const {
+        return hits_.itemView(event);
+    }
+    void updateOverlapHover(platform::Point screenLocation) {
+        hover_.updateOverlapHover(screenLocation);
+    }
+    static std::int64_t overlapHoverEvaluations() {
+        return OverlapHover::overlapHoverEvaluations();
+    }
+
+    // ---- Drop marks ----
     // Marks the item taking (or refusing) a file drop; at most one item carries such a mark.
     void markDropTarget(const std::shared_ptr<platform::View>& view,
                         ApplicationFileDrop::Mark mark);
     void markGroupingTarget(const std::optional<ItemIdentity>& previous,
                             const std::optional<ItemIdentity>& next);
 
-    // ---- Interaction actions ----
-    // The item targets an activation reaches: the item itself when it activates itself, else
-    // its members (two levels deep), else the item.
-    static platform::Task<std::vector<ItemIdentity>> activationTargets(SourceItem item);
-    static platform::Task<std::vector<SourceItem>> expandedMembers(SourceItem item);
-    // The last interaction started; each new one waits for it.
-    const std::optional<platform::TaskCompletion<void>>& interactionTask() const {
-        return interactionTask_;
+    // ---- Menus: the router's parts ----
+    ItemMenus& itemMenus() { return itemMenus_; }
+    GroupMenus& groupMenus() { return groupMenus_; }
+    RightClickRouting& rightClicks() { return rightClicks_; }
+    // The right click monitor's and the panel's handler.
+    void handleRightClick(const platform::Event& event) { rightClicks_.handleRightClick(event); }
+    // Forwarders for the bar's inspection and driving and the menu probes.
+    std::shared_ptr<platform::Menu> buildItemMenu(const ItemFacts& facts) {
+        return itemMenus_.buildItemMenu(facts);
     }
-
-    // ---- Scrolls ----
-    void handleScroll(const platform::Event& event);
-    double scrollMainAxisDelta(const platform::Event& event) const;
-    void backgroundScrollStep(GestureDirection direction, ModifierSet modifiers);
-    // The desktops in the bar's order, each as the item standing for it: a Space tile (an empty
-    // desktop, a full-screen strip) or the group of a desktop's windows; the current desktop,
-    // which has no item, as `currentSpaceSlot` (never stepped onto) where the bar's own items
-    // stand, after the desktops before it.
-    std::vector<FocusSlot> spaceFocusSlots() const;
-    static inline const ItemIdentity currentSpaceSlot{"current-space"};
-    const ScrollStepAccumulator& scrollAccumulator() const { return scrollAccumulator_; }
-
-    // ---- Item menus ----
-    // The entries a right click on the item builds, before any row is hidden: its verbs (all
-    // but "expandable") titled and ordered by the verb router, with the contributed entries.
-    static std::vector<MenuEntry>
-    itemMenuEntries(const ItemFacts& facts,
-                    const std::vector<std::shared_ptr<MenuContribution>>& contributions,
-                    const VerbInvoking& verbs);
-    // The menu a right click on the item shows, built and not shown; the caller owns it.
-    std::shared_ptr<platform::Menu> buildItemMenu(const ItemFacts& facts);
-    // Whether an item menu row is enabled: every row but Empty Trash, which is enabled exactly
-    // when the verbs' trash holds something.
-    static bool itemRowEnabled(const std::string& key, bool isCommand, const VerbInvoking& verbs);
-    // The planted fault of that rule: Empty Trash enabled over an empty trash too.
-    static constexpr std::string_view emptyTrashAlwaysEnabledFault = "empty-trash-always-enabled";
-    // How many dividers the item's menu holds now (its own rows only, not those of submenus);
-    // nothing on the bar or in the router changes.
-    std::size_t itemMenuSeparatorCount(const ItemFacts& facts);
-    // What a row does: a command is dispatched; a capability is invoked on the item (a force
-    // quit after its confirmation).
-    void performMenuRow(const std::string& key, bool isCommand, const ItemIdentity& identity);
-    void openCustomizeItem(const ItemIdentity& identity);
-    // The Customize Item window the item menu opened, while it is open; none before.
-    CustomizeItemInspectorController* customizeInspector() const;
-    // The localized name of the running application, else the identifier itself.
-    std::string displayName(const std::string& bundleID) const;
-    // What a management menu's removal row names: the member's title, else its application's
-    // name, else its identity.
-    std::string removedMemberName(const std::string& title, const std::string& memberToken) const;
-    // The default alerts.
-    bool confirmForceQuitDialog(const std::string& applicationName);
-    void reportForceQuitRefusedDialog(const std::string& applicationName);
-
-    // ---- Right clicks ----
-    void handleRightClick(const platform::Event& event);
-    ContextMenu resolveContextMenu(const platform::Event& event);
-    std::optional<std::string> barSurfaceCommand(PointerButton button, ModifierSet modifiers) const;
-    std::shared_ptr<platform::Menu> buildBarMenu();
-    static const std::vector<BarSurfaceBinding>& defaultBarSurfaceBindings();
-
-    // ---- Application rows and step entries ----
+    static bool itemRowEnabled(const std::string& key, bool isCommand, const VerbInvoking& verbs) {
+        return ItemMenus::itemRowEnabled(key, isCommand, verbs);
+    }
+    CustomizeItemInspectorController* customizeInspector() const {
+        return itemMenus_.customizeInspector();
+    }
+    void appendRecentDocuments(platform::Menu& menu, const std::optional<std::string>& bundleID) {
+        itemMenus_.appendRecentDocuments(menu, bundleID);
+    }
+    void appendBarStepItems(platform::Menu& menu, bool isItemMenu) {
+        itemMenus_.appendBarStepItems(menu, isItemMenu);
+    }
     static platform::Task<void> appendApplicationMenus(std::weak_ptr<InputRouter> router,
                                                        std::shared_ptr<platform::Menu> menu,
                                                        std::optional<std::string> bundleID);
-    // The application's "Recent Documents" block, after a separator when the menu holds rows;
-    // nothing for an item without an application, with the block switched off, or when the
-    // application's recents hold no document.
-    void appendRecentDocuments(platform::Menu& menu, const std::optional<std::string>& bundleID);
-    // The planted fault of the block: an item without an application gets an empty block.
-    static constexpr std::string_view nonApplicationRecentsBlockFault =
-        "recent-documents-block-without-application";
-    void appendBarStepItems(platform::Menu& menu, bool isItemMenu);
-
-    // ---- Group menus ----
-    static platform::Task<void> presentGroupWindowMenu(std::weak_ptr<InputRouter> router,
-                                                       std::shared_ptr<platform::View> view,
-                                                       platform::Event event,
-                                                       std::shared_ptr<platform::View> container);
-    static platform::Task<void> presentUserGroupMenu(std::weak_ptr<InputRouter> router,
-                                                     ItemIdentity group, platform::Event event,
-                                                     std::shared_ptr<platform::View> container);
     std::shared_ptr<platform::Menu> buildGroupWindowMenu(const std::vector<GroupMenuEntry>& entries,
-                                                         const ItemIdentity& group);
-    // The planted fault of that menu: its Quit row names the application ("Quit <name>").
-    static constexpr std::string_view groupQuitNamesApplicationFault =
-        "group-menu-quit-names-the-application";
-    std::shared_ptr<platform::Menu>
-    buildUserGroupMenu(const std::vector<GroupMenuEntry>& entries, const ItemIdentity& group,
-                       const std::vector<MenuEntry>& verbRows,
-                       const std::optional<ItemIdentity>& applicationIdentity);
-    std::vector<MenuEntry> applicationVerbRows(const ItemIdentity& identity) const;
-    void renameUserGroup(const std::string& groupToken);
-    // The identity "group:app:" + the one application the members name; none for none or
-    // several.
-    static std::optional<ItemIdentity>
-    resolvedApplicationIdentity(const std::vector<ItemIdentity>& members);
+                                                         const ItemIdentity& group) {
+        return groupMenus_.buildGroupWindowMenu(entries, group);
+    }
+    ContextMenu resolveContextMenu(const platform::Event& event) {
+        return rightClicks_.resolveContextMenu(event);
+    }
+    std::shared_ptr<platform::Menu> buildBarMenu() { return rightClicks_.buildBarMenu(); }
 
-    const InputRouterServices& services() const { return services_; }
-
-    // Keeps the bar's hover state current for the pointer at a point of the screen: feeds the
-    // media canvas (at most once every 16 ms), tells the bar where the pointer is over it, raises
-    // the item under it above overlapping neighbours (kept raised across gaps and off the bar
-    // while the bar overlaps), holds the member under it in front of overlapping siblings, and
-    // switches the hover look of the item and member views. Every pointer move, the render pass
-    // and the drag destination call it.
-    void updateOverlapHover(platform::Point screenLocation);
-    // Follows the pointer with the overlap hover until it is off the bar: after a drag the
-    // toolkit tells the bar of no move and no leave until the pointer enters it again, so an item
-    // raised under the pointer would stay raised. Polls only while the pointer is on the bar, and
-    // stops once it has rested there past the drop's settle.
-    void followPointerOffTheBar();
-    static constexpr std::chrono::milliseconds pointerFollowPeriod{16};
-    // How many times the overlap hover was evaluated in this process (the inspection reads it).
-    static std::int64_t overlapHoverEvaluations();
+    const InputRouterServices& services() const { return context_.services; }
 
 private:
     InputRouter(InputRouterServices services, RouterHostPorts host);
 
-    std::shared_ptr<InputSettings> storedSettings() const { return host_.settings.lock(); }
-    std::shared_ptr<BarControl> bar() const { return host_.bar.lock(); }
-    std::shared_ptr<ItemLookup> items() const { return host_.items.lock(); }
-    std::shared_ptr<BarViews> barViews() const { return host_.views.lock(); }
-    std::shared_ptr<MenuReadings> menuReadings() const { return host_.menus.lock(); }
-    std::shared_ptr<UserGroupEditing> userGroups() const { return host_.userGroups.lock(); }
-    std::optional<ItemFacts> itemFacts(const std::shared_ptr<platform::View>& view) const;
-    std::optional<ItemViewFacts> viewFacts(const platform::View* view) const;
-    std::shared_ptr<platform::View>
-    superItemView(const std::shared_ptr<platform::View>& view) const;
-    bool isGroupContainer(const platform::View* view) const;
-    // Whether the event's window is the bar's content window (or both have none).
-    bool isOnBarWindow(const platform::Event& event,
-                       const std::shared_ptr<platform::View>& container) const;
-    std::optional<std::string> setting(std::string_view owner, std::string_view key) const;
-    void startInteraction(InteractionAction action, const ResolvedInteractionPoint& point,
-                          bool forward);
-    void popUp(const std::shared_ptr<platform::Menu>& menu, const platform::Event& event,
-               const std::shared_ptr<platform::View>& container);
-    // The side of the click a menu opens on: away from the bar's edge.
-    platform::MenuOpening menuOpening() const;
-    platform::MenuItem applicationMenuItem(const ApplicationMenuEntry& entry,
-                                           const std::string& bundleID, MenuBarPath path);
-    platform::MenuItem recentDocumentsItem(const std::vector<RecentDocumentsMenu::Row>& rows,
-                                           const std::string& bundleID);
-    void dispatchCommandLater(const std::string& commandID);
     void refreshUnlessDragging();
 
-    static platform::Task<void>
-    performInteraction(std::optional<platform::TaskCompletion<void>> previous,
-                       std::weak_ptr<InputRouter> router, InteractionAction action,
-                       InteractionScope scope, ItemIdentity target,
-                       std::optional<ItemIdentity> container, bool forward);
     static platform::Task<void> invokeVerb(std::weak_ptr<InputRouter> router, std::string verb,
                                            ItemIdentity identity);
-    static platform::Task<void> invokeMenuCapability(std::weak_ptr<InputRouter> router,
-                                                     std::string key, ItemIdentity identity,
-                                                     bool confirmed);
-    static platform::Task<void> dispatchMenuCommand(std::weak_ptr<InputRouter> router,
-                                                    std::string commandID);
-    static platform::Task<void> presentContextMenu(std::weak_ptr<InputRouter> router,
-                                                   ContextMenu resolved, platform::Event event,
-                                                   std::shared_ptr<platform::View> container);
-    static platform::Task<void> runBackgroundVerb(std::shared_ptr<InputRouter> router,
-                                                  std::string verb, ItemIdentity identity);
-    static platform::Task<std::vector<SourceItem>> groupMembers(SourceItem item);
-    std::shared_ptr<drag::DragDraftPort> draftPort() const { return host_.drafts.lock(); }
-    std::shared_ptr<DragHosting> dragHost() const { return host_.drags.lock(); }
-    std::shared_ptr<OverlapHoverHost> hoverHost() const { return host_.hover.lock(); }
-    void feedCanvasPointer(OverlapHoverHost& hover, platform::Point screenLocation);
-    // The hover looks of the item views and their members: only the top view and, in it, the
-    // member under the pointer are hovered; members lift by the lift when hovered.
-    void applyHoverStates(const std::optional<ItemIdentity>& top,
-                          const std::optional<ItemIdentity>& member, double lift,
-                          Orientation orientation);
     double mainAxis(platform::Point point) const;
     std::vector<UserGroupRecord> groupRecords() const;
     double chromeItemSize() const;
@@ -551,26 +356,21 @@ private:
                      double point);
     static platform::Task<void> refreshAfterApply(std::weak_ptr<InputRouter> router,
                                                   bool onlyWhenIdle);
-    static platform::Task<std::optional<SourceItem>>
-    liveGroupItem(std::weak_ptr<InputRouter> router, std::shared_ptr<platform::View> view);
-    std::vector<GroupContextMenu::Member>
-    memberTitles(const std::vector<SourceItem>& members) const;
-
-    InputRouterServices services_;
-    RouterHostPorts host_;
+    // First: the parts below hold it.
+    RouterContext context_;
+    ItemHitTesting hits_;
+    InteractionRunner interactions_;
+    ScrollRouting scroll_;
+    OverlapHover hover_;
+    ItemMenus itemMenus_;
+    GroupMenus groupMenus_;
+    RightClickRouting rightClicks_;
     std::shared_ptr<platform::Disposable> clickMonitor_;
     std::shared_ptr<platform::Disposable> scrollMonitor_;
     std::shared_ptr<platform::Disposable> globalScrollMonitor_;
     std::shared_ptr<platform::Disposable> overlapMoveMonitor_;
     std::shared_ptr<platform::Disposable> overlapGlobalMoveMonitor_;
-    platform::PollLoop pointerFollow_;
-    std::optional<platform::Point> followedPointer_;
-    // Whether the last overlap hover found the pointer over the bar.
-    bool pointerOverBar_ = false;
-    ScrollStepAccumulator scrollAccumulator_;
-    std::optional<platform::TaskCompletion<void>> interactionTask_;
     std::optional<PressTracking> pressTracking_;
-    drag::DragSession dragSession_;
 };
 
 } // namespace vorlane::input

@@ -56,16 +56,16 @@ ModifierSet modifiersOf(std::uint64_t flags) {
 
 void InputRouter::handlePress(const platform::Event& event) {
     platform::assertMainThread("InputRouter.handlePress");
-    const auto view = itemView(event);
+    const auto view = hits_.itemView(event);
     if (!view) {
         pressTracking_.reset();
         return;
     }
-    const double uptime = secondsOf(services_.executor->now());
+    const double uptime = secondsOf(context_.services.executor->now());
     std::optional<double> hold;
-    if (storedSettings()) {
-        hold = GroupMembershipExtension::groupDragHoldSeconds(
-            setting(groupMembershipOwner, GroupMembershipExtension::groupDragHoldConfigKey));
+    if (context_.storedSettings()) {
+        hold = GroupMembershipExtension::groupDragHoldSeconds(context_.setting(
+            groupMembershipOwner, GroupMembershipExtension::groupDragHoldConfigKey));
     }
     pressTracking_ = PressTracking{
         view, PressDragGesture{event.locationInWindow, movementThreshold, uptime, hold},
@@ -75,9 +75,9 @@ void InputRouter::handlePress(const platform::Event& event) {
 std::shared_ptr<platform::View>
 InputRouter::dragTargetView(const std::shared_ptr<platform::View>& pressed, bool escalate) const {
     if (escalate) {
-        const auto container = superItemView(pressed);
-        if (container && isGroupContainer(container.get())) {
-            if (const auto facts = viewFacts(container.get())) {
+        const auto container = context_.superItemView(pressed);
+        if (container && context_.isGroupContainer(container.get())) {
+            if (const auto facts = context_.viewFacts(container.get())) {
                 platform::debugLog([&] {
                     return "press held past the hold: dragging the whole group " +
                            facts->identity.token;
@@ -105,12 +105,12 @@ void InputRouter::handlePressDrag(const platform::Event& event) {
     pressTracking_.reset();
     // Movement is measured once, as the pointer leaves the click circle: a press that waited out
     // the hold and then moved drags the group, one that moved at once drags the member.
-    const bool escalate =
-        press.gesture.escalation(secondsOf(services_.executor->now())) == DragEscalation::enclosing;
+    const bool escalate = press.gesture.escalation(secondsOf(context_.services.executor->now())) ==
+                          DragEscalation::enclosing;
     const auto target = dragTargetView(view, escalate);
-    if (services_.beginReorderDrag) {
-        services_.beginReorderDrag(target, event, press.gesture.origin);
-    } else if (target && dragHost()) {
+    if (context_.services.beginReorderDrag) {
+        context_.services.beginReorderDrag(target, event, press.gesture.origin);
+    } else if (target && context_.dragHost()) {
         // Only a bar that takes drags starts one.
         beginReorderDrag(target, press.gesture.origin);
     }
@@ -130,12 +130,12 @@ void InputRouter::handleRelease(const platform::Event& event) {
     if (press.gesture.release(event.locationInWindow) == PressResolution::drag) {
         return;
     }
-    const auto facts = itemFacts(view);
+    const auto facts = context_.itemFacts(view);
     if (!facts) {
         return;
     }
     const auto verb = BindingResolver::resolve(press.button, press.modifiers, *facts,
-                                               services_.bindings->unionList());
+                                               context_.services.bindings->unionList());
     if (!verb) {
         platform::debugLog("click on item hit no input binding");
         return;
@@ -146,20 +146,20 @@ void InputRouter::handleRelease(const platform::Event& event) {
 void InputRouter::performClick(const std::string& verb,
                                const std::shared_ptr<platform::View>& view) {
     platform::assertMainThread("InputRouter.performClick");
-    const auto facts = viewFacts(view.get());
+    const auto facts = context_.viewFacts(view.get());
     if (!facts) {
         return;
     }
     if (verb != "activate") {
         platform::debugLog([&] { return "click received on bar item, invoking verb " + verb; });
-        platform::spawn(*services_.executor, &InputRouter::invokeVerb, weak_from_this(), verb,
-                        facts->identity)
+        platform::spawn(*context_.services.executor, &InputRouter::invokeVerb, weak_from_this(),
+                        verb, facts->identity)
             .detach();
         return;
     }
-    const auto point = resolveInteractionPoint(view, InteractionVector::click);
+    const auto point = hits_.resolveInteractionPoint(view, InteractionVector::click);
     std::optional<InteractionAction> action;
-    if (const auto stored = storedSettings()) {
+    if (const auto stored = context_.storedSettings()) {
         action = stored->resolveInteractionAction(point.scope, InteractionVector::click,
                                                   point.groupIdentityToken);
     }
@@ -170,9 +170,9 @@ void InputRouter::performClick(const std::string& verb,
     if (!action) {
         return;
     }
-    services_.towers->clearWarm();
-    services_.towers->dismissTowerIfOpen();
-    startInteraction(*action, point, true);
+    context_.services.towers->clearWarm();
+    context_.services.towers->dismissTowerIfOpen();
+    interactions_.start(*action, point, true);
 }
 
 platform::Task<void> InputRouter::invokeVerb(std::weak_ptr<InputRouter> router, std::string verb,
@@ -181,7 +181,7 @@ platform::Task<void> InputRouter::invokeVerb(std::weak_ptr<InputRouter> router, 
     if (!self) {
         co_return;
     }
-    const auto verbs = self->services_.verbs;
+    const auto verbs = self->context_.services.verbs;
     co_await verbs->invoke(std::move(verb), std::move(identity), std::nullopt);
 }
 

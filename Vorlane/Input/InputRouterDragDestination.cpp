@@ -145,22 +145,22 @@ void InputRouter::installDragDestinationHandlers(BarDragDestinationView& view) {
 // ---- Geometry ----
 
 double InputRouter::mainAxis(platform::Point point) const {
-    const auto control = bar();
+    const auto control = context_.bar();
     return control && control->isVertical() ? point.y : point.x;
 }
 
 std::vector<UserGroupRecord> InputRouter::groupRecords() const {
-    const auto port = draftPort();
+    const auto port = context_.draftPort();
     return port ? port->roster() : std::vector<UserGroupRecord>{};
 }
 
 double InputRouter::chromeItemSize() const {
-    const auto port = draftPort();
+    const auto port = context_.draftPort();
     return port ? port->itemSize() : 0.0;
 }
 
 double InputRouter::interItemGap() const {
-    const auto port = draftPort();
+    const auto port = context_.draftPort();
     if (!port) {
         return 0.0;
     }
@@ -171,25 +171,25 @@ double InputRouter::interItemGap() const {
 }
 
 std::optional<drag::DragDraftOperations> InputRouter::draftOperations() {
-    const auto port = draftPort();
+    const auto port = context_.draftPort();
     if (!port) {
         return std::nullopt;
     }
     // The port lives as long as the host that holds it, which outlives this synchronous call.
-    return drag::DragDraftOperations(dragSession_, *port);
+    return drag::DragDraftOperations(context_.dragSession, *port);
 }
 
 std::vector<DropRepositionMapping::RenderedItem> InputRouter::dragSlotFrames() const {
     std::vector<DropRepositionMapping::RenderedItem> items;
-    const auto views = barViews();
-    const auto host = dragHost();
-    const auto control = bar();
+    const auto views = context_.barViews();
+    const auto host = context_.dragHost();
+    const auto control = context_.bar();
     if (!views || !host || !control) {
         return items;
     }
     const bool vertical = control->isVertical();
     for (const auto& view : views->itemViews()) {
-        const auto facts = viewFacts(view.get());
+        const auto facts = context_.viewFacts(view.get());
         if (!facts) {
             continue;
         }
@@ -210,8 +210,8 @@ std::vector<DropRepositionMapping::RenderedItem> InputRouter::dragSlotFrames() c
 std::int64_t
 InputRouter::dragOpenOrdinal(const ItemIdentity& dragged,
                              const std::vector<DropRepositionMapping::RenderedItem>& items) const {
-    if (dragSession_.gapFunnel) {
-        return dragSession_.gapFunnel->ordinal;
+    if (context_.dragSession.gapFunnel) {
+        return context_.dragSession.gapFunnel->ordinal;
     }
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (items[i].identity == dragged) {
@@ -224,7 +224,7 @@ InputRouter::dragOpenOrdinal(const ItemIdentity& dragged,
 double
 InputRouter::draggedExtent(const ItemIdentity& dragged,
                            const std::vector<DropRepositionMapping::RenderedItem>& items) const {
-    if (!bar()) {
+    if (!context_.bar()) {
         return 0.0;
     }
     for (const auto& item : items) {
@@ -252,7 +252,7 @@ InputRouter::gapPreview(const DropGapPreview::Drag& drag, double p,
 }
 
 DropGapPreview::Drag InputRouter::classifyDrag(const DragUpdate& update) const {
-    if (!bar()) {
+    if (!context_.bar()) {
         return DropGapPreview::Drag::refused();
     }
     const bool hasFiles = !update.files.empty() || !update.urls.empty();
@@ -260,8 +260,9 @@ DropGapPreview::Drag InputRouter::classifyDrag(const DragUpdate& update) const {
     std::optional<double> extent;
     if (!update.items.empty()) {
         first = update.items.front();
-        if (const auto view = topLevelItemView(first->identity)) {
-            extent = bar()->isVertical() ? view->frame().size.height : view->frame().size.width;
+        if (const auto view = hits_.topLevelItemView(first->identity)) {
+            extent =
+                context_.bar()->isVertical() ? view->frame().size.height : view->frame().size.width;
         }
     }
     return DragMachine::classify(first, hasFiles, std::string(spacesSourceID), extent,
@@ -281,23 +282,23 @@ InputRouter::fileDropTarget(const DragUpdate& update) {
     if (!onItem) {
         return std::nullopt;
     }
-    const auto view = topLevelItemView(onItem->identity);
-    const auto facts = view ? viewFacts(view.get()) : std::nullopt;
+    const auto view = hits_.topLevelItemView(onItem->identity);
+    const auto facts = view ? context_.viewFacts(view.get()) : std::nullopt;
     if (!facts) {
         return std::nullopt;
     }
     auto mark = ApplicationFileDrop::Mark::unmarked;
-    if (const auto known = dragSession_.dropMarkVerdicts.find(facts->identity.token);
-        known != dragSession_.dropMarkVerdicts.end()) {
+    if (const auto known = context_.dragSession.dropMarkVerdicts.find(facts->identity.token);
+        known != context_.dragSession.dropMarkVerdicts.end()) {
         mark = known->second;
     } else {
         const auto bundleID = AppTrait::bundleID(facts->traits);
-        const auto host = dragHost();
+        const auto host = context_.dragHost();
         if (bundleID && host) {
             mark = ApplicationFileDrop::mark(true, static_cast<std::int64_t>(payload.size()),
                                              host->openableCount(payload, *bundleID));
         }
-        dragSession_.dropMarkVerdicts[facts->identity.token] = mark;
+        context_.dragSession.dropMarkVerdicts[facts->identity.token] = mark;
     }
     if (mark == ApplicationFileDrop::Mark::unmarked) {
         return std::nullopt;
@@ -309,8 +310,8 @@ InputRouter::fileDropTarget(const DragUpdate& update) {
 
 unsigned InputRouter::handleDragEntered(const DragUpdate& update) {
     platform::assertMainThread("InputRouter.handleDragEntered");
-    if (!dragSession_.machine.session) {
-        auto& session = dragSession_;
+    if (!context_.dragSession.machine.session) {
+        auto& session = context_.dragSession;
         session.settleOrigins.clear();
         session.committed = false;
         session.travelDirection = TravelDirection::forward;
@@ -320,7 +321,7 @@ unsigned InputRouter::handleDragEntered(const DragUpdate& update) {
         session.reseedPending = false;
         session.dropMarkVerdicts.clear();
         session.dropMarkedIdentity.reset();
-        const auto host = dragHost();
+        const auto host = context_.dragHost();
         if (host) {
             host->endSettleFlight();
         }
@@ -348,7 +349,7 @@ unsigned InputRouter::handleDragEntered(const DragUpdate& update) {
 }
 
 DragZone InputRouter::dragZone(double point) {
-    auto& session = dragSession_;
+    auto& session = context_.dragSession;
     const auto& machine = session.machine.session;
     if (!machine || !machine->draggedRef || session.reseedPending) {
         return DragZone::gap();
@@ -408,12 +409,12 @@ DragZone InputRouter::dragZone(double point) {
 
 unsigned InputRouter::handleDragUpdated(const DragUpdate& update) {
     platform::assertMainThread("InputRouter.handleDragUpdated");
-    if (!bar() || !dragSession_.machine.session) {
+    if (!context_.bar() || !context_.dragSession.machine.session) {
         return platform::dragop::none;
     }
     // A drag holds the pointer, so no move reaches the hover monitors: the hover follows it here.
-    if (services_.overlapHover) {
-        services_.overlapHover(services_.monitors->mouseLocation());
+    if (context_.services.overlapHover) {
+        context_.services.overlapHover(context_.services.monitors->mouseLocation());
     }
     const double p = mainAxis(update.point);
     const auto fileTarget = fileDropTarget(update);
@@ -424,14 +425,14 @@ unsigned InputRouter::handleDragUpdated(const DragUpdate& update) {
     }
     const auto fileMark = fileTarget ? fileTarget->second : ApplicationFileDrop::Mark::unmarked;
 
-    DragMachine::Session session = *dragSession_.machine.session;
+    DragMachine::Session session = *context_.dragSession.machine.session;
     if (advanceEngagedContainer(session, p, update)) {
         return platform::dragop::copy;
     }
-    if (!dragSession_.machine.session) {
+    if (!context_.dragSession.machine.session) {
         return platform::dragop::none;
     }
-    session = *dragSession_.machine.session;
+    session = *context_.dragSession.machine.session;
 
     DragZone zone = dragZone(p);
     std::optional<ItemIdentity> candidate;
@@ -443,20 +444,21 @@ unsigned InputRouter::handleDragUpdated(const DragUpdate& update) {
         const auto source = DragMachine::dragSource(groupRecords(), session.draggedRef->identity);
         candidate = DragMachine::formableTarget(
             session.draggedRef, session.draggedRef->sourceID == spacesSourceID, source,
-            capture->identity, [this](const ItemIdentity& target) { return isSpacesTile(target); });
+            capture->identity,
+            [this](const ItemIdentity& target) { return context_.isSpacesTile(target); });
         if (!candidate) {
             zone = DragZone::gap();
         }
     }
 
     const double createDwell = GroupMembershipExtension::createDwellSeconds(
-        setting(groupMembershipOwner, GroupMembershipExtension::createDwellConfigKey));
+        context_.setting(groupMembershipOwner, GroupMembershipExtension::createDwellConfigKey));
     const double joinDwell = GroupMembershipExtension::joinDwellSeconds(
-        setting(groupMembershipOwner, GroupMembershipExtension::joinDwellConfigKey));
+        context_.setting(groupMembershipOwner, GroupMembershipExtension::joinDwellConfigKey));
     const double dwell =
         candidate && candidate->token.starts_with(userGroupPrefix) ? joinDwell : createDwell;
-    const auto nextDwell = DragMachine::advanceDwell(session.dwellState, candidate,
-                                                     secondsOf(services_.executor->now()), dwell);
+    const auto nextDwell = DragMachine::advanceDwell(
+        session.dwellState, candidate, secondsOf(context_.services.executor->now()), dwell);
     const auto previousTarget = session.groupTarget;
     markGroupingTarget(previousTarget, nextDwell.engaged);
     const bool targetChanged =
@@ -464,12 +466,12 @@ unsigned InputRouter::handleDragUpdated(const DragUpdate& update) {
     session.dwellState = nextDwell;
     session.groupTarget = nextDwell.engaged;
 
-    if (session.draggedRef && session.transientGroupToken && draftPort()) {
-        const bool excursionBefore = dragSession_.excursion;
-        const auto next = drag::DragDraftTransition(dragSession_, chromeItemSize())
+    if (session.draggedRef && session.transientGroupToken && context_.draftPort()) {
+        const bool excursionBefore = context_.dragSession.excursion;
+        const auto next = drag::DragDraftTransition(context_.dragSession, chromeItemSize())
                               .transition(session.groupTarget, session.draggedRef->identity,
                                           *session.transientGroupToken, zone, p);
-        if (next && dragSession_.gapFunnel &&
+        if (next && context_.dragSession.gapFunnel &&
             platform::plantedFault(gapFunnelFromLiveGeometryFault)) {
             if (const auto operations = draftOperations()) {
                 const auto& dragged = session.draggedRef->identity;
@@ -481,18 +483,18 @@ unsigned InputRouter::handleDragUpdated(const DragUpdate& update) {
                     entry == live.end() ? chromeItemSize() : entry->mainEnd - entry->mainStart;
                 // Measured at the pointer over the bar as drawn now, the corridor follows the
                 // bar and is lost wherever the drawn bar opens no gap under the pointer.
-                dragSession_.gapFunnel =
-                    GapFunnel::funnel(dragSession_.gapFunnel->ordinal, dragged, extent, p, live,
-                                      operations->interItemGap());
+                context_.dragSession.gapFunnel =
+                    GapFunnel::funnel(context_.dragSession.gapFunnel->ordinal, dragged, extent, p,
+                                      live, operations->interItemGap());
             }
         }
         if (next) {
             const bool applied = applyDraftTransition(*next, session);
             if (platform::plantedFault(reorderPreviewShiftsNeighboursFault)) {
-                const auto items = dragSession_.seedGeometry
-                                       ? dragSession_.seedGeometry->renderedItems
+                const auto items = context_.dragSession.seedGeometry
+                                       ? context_.dragSession.seedGeometry->renderedItems
                                        : dragSlotFrames();
-                dragSession_.machine.session->layout =
+                context_.dragSession.machine.session->layout =
                     DropGapPreview::layout(session.drag, p, items, interItemGap());
             }
             if (targetChanged && session.groupTarget) {
@@ -504,28 +506,28 @@ unsigned InputRouter::handleDragUpdated(const DragUpdate& update) {
                                                        session.draggedRef->identity)
                                            : std::vector<ItemIdentity>::const_iterator{};
                 if (members && index != members->end()) {
-                    dragSession_.engagedContainer.reset();
-                    dragSession_.engagedContainerToken = token;
-                    dragSession_.engagedContainerIndex = index - members->begin();
-                    dragSession_.engagedContainerLastPoint = p;
+                    context_.dragSession.engagedContainer.reset();
+                    context_.dragSession.engagedContainerToken = token;
+                    context_.dragSession.engagedContainerIndex = index - members->begin();
+                    context_.dragSession.engagedContainerLastPoint = p;
                     const auto regions =
                         engagedContainerRegions(*session.groupTarget, session.draggedRef->identity);
-                    dragSession_.engagedContainerInterval =
+                    context_.dragSession.engagedContainerInterval =
                         regions ? SplitRun::engagedContainerInterval(*session.groupTarget, *regions)
                                 : std::nullopt;
-                    dragSession_.engagedContainerCapturePending = true;
+                    context_.dragSession.engagedContainerCapturePending = true;
                 }
             }
-            const bool excursionEnded = excursionBefore && !dragSession_.excursion;
+            const bool excursionEnded = excursionBefore && !context_.dragSession.excursion;
             bool homeCountChanged = false;
-            if (applied && !excursionBefore && !dragSession_.excursion &&
-                dragSession_.seedGeometry && dragSession_.draft) {
-                const auto& geometry = *dragSession_.seedGeometry;
+            if (applied && !excursionBefore && !context_.dragSession.excursion &&
+                context_.dragSession.seedGeometry && context_.dragSession.draft) {
+                const auto& geometry = *context_.dragSession.seedGeometry;
                 homeCountChanged = drag::DragDraftOperations::renderedCount(geometry.renderedItems,
                                                                             geometry.homeSection) !=
-                                   dragSession_.draft->order.size();
+                                   context_.dragSession.draft->order.size();
                 if (homeCountChanged) {
-                    dragSession_.reseedPending = true;
+                    context_.dragSession.reseedPending = true;
                 }
             }
             if (applied || excursionEnded) {
@@ -539,17 +541,18 @@ unsigned InputRouter::handleDragUpdated(const DragUpdate& update) {
         }
     }
 
-    const auto items =
-        dragSession_.seedGeometry ? dragSession_.seedGeometry->renderedItems : dragSlotFrames();
+    const auto items = context_.dragSession.seedGeometry
+                           ? context_.dragSession.seedGeometry->renderedItems
+                           : dragSlotFrames();
     auto layout = gapPreview(session.drag, p, items);
     if (layout == session.layout && platform::plantedFault(stillPreviewTakenDownFault)) {
         layout = DropGapPreview::Layout::empty();
     }
     const bool layoutChanged = !(layout == session.layout);
     session.layout = layout;
-    dragSession_.machine.session = session;
+    context_.dragSession.machine.session = session;
     if (layoutChanged) {
-        if (const auto host = dragHost()) {
+        if (const auto host = context_.dragHost()) {
             host->placeItemViewsForDrag();
         }
     }
@@ -570,14 +573,14 @@ bool InputRouter::applyDraftTransition(const DragDraft& next, DragMachine::Sessi
         layout.hiddenIdentity = item->identity;
     }
     session.layout = std::move(layout);
-    dragSession_.machine.session = std::move(session);
-    if (const auto host = dragHost()) {
+    context_.dragSession.machine.session = std::move(session);
+    if (const auto host = context_.dragHost()) {
         host->resyncDraggedVisibility();
     }
-    if (dragSession_.draft && *dragSession_.draft == next) {
-        if (dragSession_.seedDraft && platform::plantedFault(stillDraftPutBackFault)) {
+    if (context_.dragSession.draft && *context_.dragSession.draft == next) {
+        if (context_.dragSession.seedDraft && platform::plantedFault(stillDraftPutBackFault)) {
             if (auto ops = draftOperations()) {
-                ops->applyDraftLive(*dragSession_.seedDraft);
+                ops->applyDraftLive(*context_.dragSession.seedDraft);
                 return true;
             }
         }
@@ -593,19 +596,21 @@ bool InputRouter::applyDraftTransition(const DragDraft& next, DragMachine::Sessi
 std::optional<std::vector<SplitRun::Region>>
 InputRouter::engagedContainerRegions(const ItemIdentity& target,
                                      const ItemIdentity& dragged) const {
-    if (!bar()) {
+    if (!context_.bar()) {
         return std::nullopt;
     }
-    const auto items =
-        dragSession_.seedGeometry ? dragSession_.seedGeometry->renderedItems : dragSlotFrames();
+    const auto items = context_.dragSession.seedGeometry
+                           ? context_.dragSession.seedGeometry->renderedItems
+                           : dragSlotFrames();
     const auto source = DragMachine::dragSource(groupRecords(), dragged);
     const auto section = DragMachine::sourceSection(source, items);
     if (!section) {
         return std::nullopt;
     }
     auto kept = inSection(items, section);
-    const double gap =
-        dragSession_.seedGeometry ? dragSession_.seedGeometry->interItemGap : interItemGap();
+    const double gap = context_.dragSession.seedGeometry
+                           ? context_.dragSession.seedGeometry->interItemGap
+                           : interItemGap();
     if (!source.as<GroupDropTargeting::DragSource::GroupMember>()) {
         return SplitRun::territories(SplitRun::placements(dragOpenOrdinal(dragged, kept), dragged,
                                                           draggedExtent(dragged, kept), kept, gap));
@@ -615,8 +620,9 @@ InputRouter::engagedContainerRegions(const ItemIdentity& target,
     if (found == kept.end()) {
         return std::nullopt;
     }
-    const auto ordinal = static_cast<std::int64_t>(found - kept.begin()) +
-                         (dragSession_.travelDirection == TravelDirection::backward ? 1 : 0);
+    const auto ordinal =
+        static_cast<std::int64_t>(found - kept.begin()) +
+        (context_.dragSession.travelDirection == TravelDirection::backward ? 1 : 0);
     kept.push_back({dragged, *section, 0.0, 0.0});
     return SplitRun::territories(
         SplitRun::placements(ordinal, dragged, chromeItemSize(), kept, gap));
@@ -624,7 +630,7 @@ InputRouter::engagedContainerRegions(const ItemIdentity& target,
 
 bool InputRouter::advanceEngagedContainer(DragMachine::Session& session, double point,
                                           const DragUpdate& update) {
-    auto& drag = dragSession_;
+    auto& drag = context_.dragSession;
     if (!drag.engagedContainerToken || !session.draggedRef) {
         return false;
     }
@@ -672,8 +678,8 @@ bool InputRouter::advanceEngagedContainer(DragMachine::Session& session, double 
         DragDraft next = *drag.draft;
         next.reorderMember(session.draggedRef->identity, *drag.engagedContainerToken, index);
         if (applyDraftTransition(next, session)) {
-            platform::spawn(*services_.executor, &InputRouter::refreshAfterApply, weak_from_this(),
-                            false)
+            platform::spawn(*context_.services.executor, &InputRouter::refreshAfterApply,
+                            weak_from_this(), false)
                 .detach();
         }
     } else {
@@ -684,21 +690,23 @@ bool InputRouter::advanceEngagedContainer(DragMachine::Session& session, double 
 
 void InputRouter::refreshAfterDraftRevert(std::optional<DragUpdate> update) {
     bool reseed = false;
-    if (bar() && dragSession_.seedGeometry && dragSession_.draft) {
-        const auto& geometry = *dragSession_.seedGeometry;
-        if (drag::DragDraftOperations::renderedCount(
-                geometry.renderedItems, geometry.homeSection) != dragSession_.draft->order.size()) {
-            dragSession_.reseedPending = true;
+    if (context_.bar() && context_.dragSession.seedGeometry && context_.dragSession.draft) {
+        const auto& geometry = *context_.dragSession.seedGeometry;
+        if (drag::DragDraftOperations::renderedCount(geometry.renderedItems,
+                                                     geometry.homeSection) !=
+            context_.dragSession.draft->order.size()) {
+            context_.dragSession.reseedPending = true;
             reseed = true;
         }
     }
-    platform::spawn(*services_.executor, &InputRouter::reseedAfterRevert, weak_from_this(), reseed,
-                    std::move(update))
+    platform::spawn(*context_.services.executor, &InputRouter::reseedAfterRevert, weak_from_this(),
+                    reseed, std::move(update))
         .detach();
 }
 
 void InputRouter::startFollowUp(bool reseed) {
-    platform::spawn(*services_.executor, &InputRouter::followUpAfterPass, weak_from_this(), reseed)
+    platform::spawn(*context_.services.executor, &InputRouter::followUpAfterPass, weak_from_this(),
+                    reseed)
         .detach();
 }
 
@@ -709,8 +717,8 @@ platform::Task<void> InputRouter::refreshAfterApply(std::weak_ptr<InputRouter> w
     std::shared_ptr<DragHosting> control;
     {
         const auto router = weak.lock();
-        control = router ? router->dragHost() : nullptr;
-        if (!control || (onlyWhenIdle && router->dragSession_.machine.isActive())) {
+        control = router ? router->context_.dragHost() : nullptr;
+        if (!control || (onlyWhenIdle && router->context_.dragSession.machine.isActive())) {
             co_return;
         }
     }
@@ -722,7 +730,7 @@ InputRouter::routerAfterPass(std::weak_ptr<InputRouter> weak) {
     std::shared_ptr<DragHosting> control;
     {
         const auto router = weak.lock();
-        control = router ? router->dragHost() : nullptr;
+        control = router ? router->context_.dragHost() : nullptr;
     }
     if (!control) {
         co_return nullptr;
@@ -744,7 +752,7 @@ platform::Task<void> InputRouter::followUpAfterPass(std::weak_ptr<InputRouter> w
     if (reseed) {
         ops->reseedGeometry();
     }
-    if (router->dragSession_.engagedContainerCapturePending) {
+    if (router->context_.dragSession.engagedContainerCapturePending) {
         ops->captureEngagedContainer();
     }
 }

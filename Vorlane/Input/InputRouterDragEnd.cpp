@@ -23,10 +23,10 @@ constexpr std::string_view dropIgnoresReorderFault = "drop-ignores-reorder";
 
 void InputRouter::handleDragExited() {
     platform::assertMainThread("InputRouter.handleDragExited");
-    if (!dragSession_.machine.session) {
+    if (!context_.dragSession.machine.session) {
         return;
     }
-    DragMachine::Session session = *dragSession_.machine.session;
+    DragMachine::Session session = *context_.dragSession.machine.session;
     markGroupingTarget(session.groupTarget, std::nullopt);
     markDropTarget(nullptr, ApplicationFileDrop::Mark::unmarked);
     bool reverted = false;
@@ -34,10 +34,10 @@ void InputRouter::handleDragExited() {
         reverted = ops->revertDraftIfChanged();
     }
     if (beginsExcursion(session)) {
-        dragSession_.excursion = true;
-        dragSession_.excursionBasis.reset();
-        dragSession_.reseedPending = false;
-        platform::spawn(*services_.executor, &InputRouter::captureExcursionAfterPass,
+        context_.dragSession.excursion = true;
+        context_.dragSession.excursionBasis.reset();
+        context_.dragSession.reseedPending = false;
+        platform::spawn(*context_.services.executor, &InputRouter::captureExcursionAfterPass,
                         weak_from_this())
             .detach();
     } else if (reverted) {
@@ -45,13 +45,13 @@ void InputRouter::handleDragExited() {
     }
     session.groupTarget.reset();
     session.dwellState = DwellGate::State<ItemIdentity>::idle();
-    dragSession_.machine.session = std::move(session);
-    dragSession_.gapFunnel.reset();
+    context_.dragSession.machine.session = std::move(session);
+    context_.dragSession.gapFunnel.reset();
 }
 
 bool InputRouter::beginsExcursion(const DragMachine::Session& session) const {
-    if (!session.draggedRef || session.draggedRef->sourceID == spacesSourceID || !draftPort() ||
-        !dragSession_.draft) {
+    if (!session.draggedRef || session.draggedRef->sourceID == spacesSourceID ||
+        !context_.draftPort() || !context_.dragSession.draft) {
         return false;
     }
     const auto source = DragMachine::dragSource(groupRecords(), session.draggedRef->identity);
@@ -61,25 +61,25 @@ bool InputRouter::beginsExcursion(const DragMachine::Session& session) const {
 bool InputRouter::handleDrop(const DragUpdate& update) {
     platform::assertMainThread("InputRouter.handleDrop");
     if (dropTargetTakesFiles(update.point)) {
-        if (dragSession_.draft) {
+        if (context_.dragSession.draft) {
             if (auto ops = draftOperations()) {
-                const DragDraft live = *dragSession_.draft;
+                const DragDraft live = *context_.dragSession.draft;
                 ops->restoreSeedPins(live);
                 ops->resetDraftState();
             }
         }
     } else if (!update.items.empty() && update.items.front().sourceID != spacesSourceID) {
-        const auto& machine = dragSession_.machine.session;
+        const auto& machine = context_.dragSession.machine.session;
         const auto& reference = update.items.front();
         if (machine && machine->draggedRef && machine->draggedRef->identity == reference.identity &&
-            dragSession_.draft && dragSession_.seedDraft &&
-            *dragSession_.draft != *dragSession_.seedDraft) {
+            context_.dragSession.draft && context_.dragSession.seedDraft &&
+            *context_.dragSession.draft != *context_.dragSession.seedDraft) {
             if (platform::plantedFault(dropIgnoresReorderFault)) {
                 return finishDropCommit(false);
             }
             if (auto ops = draftOperations()) {
                 ops->commitDraft();
-                dragSession_.committed = true;
+                context_.dragSession.committed = true;
                 recordSettleOrigin(reference.identity, update.point);
                 return true;
             }
@@ -95,57 +95,57 @@ bool InputRouter::dropTargetTakesFiles(platform::Point point) const {
     if (!onItem) {
         return false;
     }
-    const auto view = topLevelItemView(onItem->identity);
-    const auto facts = view ? viewFacts(view.get()) : std::nullopt;
+    const auto view = hits_.topLevelItemView(onItem->identity);
+    const auto facts = view ? context_.viewFacts(view.get()) : std::nullopt;
     return facts && facts->vends(CapabilityKeys::acceptDrop);
 }
 
 void InputRouter::handleDragEnded(std::optional<platform::Point> point) {
     platform::assertMainThread("InputRouter.handleDragEnded");
-    if (!dragSession_.machine.session) {
+    if (!context_.dragSession.machine.session) {
         return;
     }
-    const DragMachine::Session session = *dragSession_.machine.session;
-    if (!dragSession_.committed && session.draggedRef && point) {
+    const DragMachine::Session session = *context_.dragSession.machine.session;
+    if (!context_.dragSession.committed && session.draggedRef && point) {
         recordSettleOrigin(session.draggedRef->identity, *point);
     }
-    if (dragSession_.draft && platform::plantedFault(dragEndSkipsRevertFault)) {
+    if (context_.dragSession.draft && platform::plantedFault(dragEndSkipsRevertFault)) {
         if (auto ops = draftOperations()) {
             ops->resetDraftState();
         }
     }
-    if (dragSession_.draft) {
+    if (context_.dragSession.draft) {
         if (auto ops = draftOperations()) {
             if (platform::plantedFault(dragEndCommitsDraftFault)) {
                 ops->commitDraft();
             } else {
-                const DragDraft live = *dragSession_.draft;
+                const DragDraft live = *context_.dragSession.draft;
                 ops->restoreSeedPins(live);
                 ops->resetDraftState();
             }
         }
     }
-    dragSession_.excursion = false;
-    dragSession_.excursionBasis.reset();
-    dragSession_.reseedPending = false;
+    context_.dragSession.excursion = false;
+    context_.dragSession.excursionBasis.reset();
+    context_.dragSession.reseedPending = false;
     markGroupingTarget(session.groupTarget, std::nullopt);
     markDropTarget(nullptr, ApplicationFileDrop::Mark::unmarked);
-    dragSession_.dropMarkVerdicts.clear();
-    dragSession_.machine.session.reset();
-    followPointerOffTheBar();
-    if (dragSession_.settleOrigins.empty()) {
-        if (const auto host = dragHost()) {
+    context_.dragSession.dropMarkVerdicts.clear();
+    context_.dragSession.machine.session.reset();
+    hover_.followPointerOffTheBar();
+    if (context_.dragSession.settleOrigins.empty()) {
+        if (const auto host = context_.dragHost()) {
             host->placeItemViewsForDrag();
         }
     }
-    platform::spawn(*services_.executor, &InputRouter::settleAfterDragEnd, weak_from_this())
+    platform::spawn(*context_.services.executor, &InputRouter::settleAfterDragEnd, weak_from_this())
         .detach();
 }
 
 void InputRouter::recordSettleOrigin(const ItemIdentity& identity, platform::Point point) {
     std::optional<platform::Size> size = dragImageSize;
     if (!size) {
-        if (const auto view = topLevelItemView(identity)) {
+        if (const auto view = hits_.topLevelItemView(identity)) {
             size = view->frame().size;
         } else if (const auto member = memberItemView(identity)) {
             size = member->second->frame().size;
@@ -157,24 +157,24 @@ void InputRouter::recordSettleOrigin(const ItemIdentity& identity, platform::Poi
     const platform::Point grab =
         dragGrabOffset.value_or(platform::Point{size->width / 2, size->height / 2});
     const platform::Rect origin{{point.x - grab.x, point.y - grab.y}, *size};
-    dragSession_.settleOrigins[identity] = origin;
-    if (const auto host = dragHost(); host && bar()) {
+    context_.dragSession.settleOrigins[identity] = origin;
+    if (const auto host = context_.dragHost(); host && context_.bar()) {
         host->launchSettleFlight(identity, origin);
     }
 }
 
 std::optional<std::pair<std::shared_ptr<platform::View>, std::shared_ptr<platform::View>>>
 InputRouter::memberItemView(const ItemIdentity& identity) const {
-    const auto views = barViews();
+    const auto views = context_.barViews();
     if (!views) {
         return std::nullopt;
     }
     for (const auto& view : views->itemViews()) {
-        if (!isGroupContainer(view.get())) {
+        if (!context_.isGroupContainer(view.get())) {
             continue;
         }
         for (const auto& member : view->subviews()) {
-            const auto facts = viewFacts(member.get());
+            const auto facts = context_.viewFacts(member.get());
             if (facts && facts->identity == identity) {
                 return std::pair{view, member};
             }
@@ -197,8 +197,8 @@ platform::Task<void> InputRouter::settleAfterDragEnd(std::weak_ptr<InputRouter> 
     std::shared_ptr<DragHosting> control;
     {
         const auto router = weak.lock();
-        control = router ? router->dragHost() : nullptr;
-        if (!control || router->dragSession_.machine.isActive()) {
+        control = router ? router->context_.dragHost() : nullptr;
+        if (!control || router->context_.dragSession.machine.isActive()) {
             co_return;
         }
     }
@@ -206,11 +206,11 @@ platform::Task<void> InputRouter::settleAfterDragEnd(std::weak_ptr<InputRouter> 
     control.reset();
     const auto router = weak.lock();
     // A drag that began meanwhile owns the session now; its own enter reset what it needs.
-    if (!router || !refreshed || router->dragSession_.machine.isActive()) {
+    if (!router || !refreshed || router->context_.dragSession.machine.isActive()) {
         co_return;
     }
-    router->dragSession_.settleOrigins.clear();
-    router->dragSession_.committed = false;
+    router->context_.dragSession.settleOrigins.clear();
+    router->context_.dragSession.committed = false;
 }
 
 } // namespace vorlane::input

@@ -31,10 +31,10 @@ bool InputRouter::commitDrop(const DragUpdate& update) {
     const auto region = GroupDropTargeting::regionKind(main, rendered, std::nullopt);
     std::shared_ptr<platform::View> target;
     if (const auto* onItem = region.as<GroupDropTargeting::RegionKind::OnItem>()) {
-        target = topLevelItemView(onItem->identity);
+        target = hits_.topLevelItemView(onItem->identity);
     }
     const auto reposition = dropReposition(update.items, update.point);
-    const auto host = dragHost();
+    const auto host = context_.dragHost();
     auto sources = host ? host->membershipMutableSources()
                         : std::vector<std::shared_ptr<MembershipMutableSource>>{};
     const bool pinEligible = !sources.empty() && (!update.files.empty() || !update.urls.empty());
@@ -42,7 +42,7 @@ bool InputRouter::commitDrop(const DragUpdate& update) {
     const bool deliveryEligible =
         fileTarget && fileTarget->second == ApplicationFileDrop::Mark::accepts;
     std::optional<std::set<std::string>> targetKeys;
-    const auto targetFacts = target ? viewFacts(target.get()) : std::nullopt;
+    const auto targetFacts = target ? context_.viewFacts(target.get()) : std::nullopt;
     if (targetFacts) {
         targetKeys = std::set<std::string>(targetFacts->capabilityKeys.begin(),
                                            targetFacts->capabilityKeys.end());
@@ -65,8 +65,8 @@ bool InputRouter::commitDrop(const DragUpdate& update) {
             return false;
         }
         DropInfo drop{update.files, update.items, update.urls};
-        platform::spawn(*services_.executor, &InputRouter::runMembershipPin, weak_from_this(),
-                        std::move(sources), std::move(drop), main)
+        platform::spawn(*context_.services.executor, &InputRouter::runMembershipPin,
+                        weak_from_this(), std::move(sources), std::move(drop), main)
             .detach();
         return true;
     }
@@ -76,18 +76,18 @@ bool InputRouter::commitDrop(const DragUpdate& update) {
     }
     const ItemIdentity dragged = update.items.front().identity;
     auto ops = draftOperations();
-    if (ops && !dragSession_.draft) {
+    if (ops && !context_.dragSession.draft) {
         ops->seedDraft(dragged);
     }
-    if (ops && dragSession_.draft) {
-        DragDraft moved = *dragSession_.draft;
+    if (ops && context_.dragSession.draft) {
+        DragDraft moved = *context_.dragSession.draft;
         moved.reorderTopLevel(dragged, reposition->ordinal);
         ops->applyDraftLive(moved);
     }
-    if (ops && dragSession_.draft && dragSession_.seedDraft &&
-        *dragSession_.draft != *dragSession_.seedDraft) {
+    if (ops && context_.dragSession.draft && context_.dragSession.seedDraft &&
+        *context_.dragSession.draft != *context_.dragSession.seedDraft) {
         ops->commitDraft();
-        dragSession_.committed = true;
+        context_.dragSession.committed = true;
         recordSettleOrigin(dragged, update.point);
         return true;
     }
@@ -96,13 +96,13 @@ bool InputRouter::commitDrop(const DragUpdate& update) {
 }
 
 bool InputRouter::finishDropCommit(bool taken) {
-    dragSession_.committed = taken;
+    context_.dragSession.committed = taken;
     if (auto ops = draftOperations()) {
-        if (!taken && dragSession_.draft) {
-            const DragDraft live = *dragSession_.draft;
+        if (!taken && context_.dragSession.draft) {
+            const DragDraft live = *context_.dragSession.draft;
             ops->restoreSeedPins(live);
         } else if (taken) {
-            draftPort()->setRecordsOverlay(std::nullopt);
+            context_.draftPort()->setRecordsOverlay(std::nullopt);
         }
         ops->resetDraftState();
     }
@@ -116,7 +116,7 @@ InputRouter::dropReposition(const std::vector<DroppedItemRef>& items, platform::
     }
     const ItemIdentity& first = items.front().identity;
     const auto mapped = DropRepositionMapping::reposition(first, mainAxis(point), dragSlotFrames());
-    const auto& machine = dragSession_.machine.session;
+    const auto& machine = context_.dragSession.machine.session;
     if (machine && machine->draggedRef && machine->draggedRef->identity == first &&
         machine->layout.hiddenIdentity) {
         return machine->layout.reposition;
@@ -126,18 +126,18 @@ InputRouter::dropReposition(const std::vector<DroppedItemRef>& items, platform::
 
 void InputRouter::startAcceptDrop(const ItemIdentity& target, const DragUpdate& update) {
     if (!update.items.empty()) {
-        dragSession_.pendingAcceptDropRemoval = update.items.front().identity;
+        context_.dragSession.pendingAcceptDropRemoval = update.items.front().identity;
     }
     DropInfo drop{update.files, update.items, update.urls};
-    platform::spawn(*services_.executor, &InputRouter::runAcceptDrop, weak_from_this(), target,
-                    std::move(drop))
+    platform::spawn(*context_.services.executor, &InputRouter::runAcceptDrop, weak_from_this(),
+                    target, std::move(drop))
         .detach();
 }
 
 bool InputRouter::deliverFiles(const std::vector<std::string>& files,
                                const std::vector<DroppedItemRef>& items,
                                const std::shared_ptr<platform::View>& target) {
-    const auto facts = target ? viewFacts(target.get()) : std::nullopt;
+    const auto facts = target ? context_.viewFacts(target.get()) : std::nullopt;
     const auto bundleID = facts ? AppTrait::bundleID(facts->traits) : std::nullopt;
     if (!bundleID) {
         return false;
@@ -151,7 +151,7 @@ bool InputRouter::deliverFiles(const std::vector<std::string>& files,
             [&] { return "drop delivered nothing to " + *bundleID + ", drag glides back"; });
         return false;
     }
-    platform::spawn(*services_.executor, &InputRouter::runFileDelivery, weak_from_this(),
+    platform::spawn(*context_.services.executor, &InputRouter::runFileDelivery, weak_from_this(),
                     std::move(payload), *bundleID)
         .detach();
     return true;
@@ -159,22 +159,22 @@ bool InputRouter::deliverFiles(const std::vector<std::string>& files,
 
 std::shared_ptr<platform::View>
 InputRouter::topLevelItemViewAtScreenPoint(platform::Point screen) const {
-    if (!bar() || !barViews() || !barViews()->contentContainer()) {
+    if (!context_.bar() || !context_.barViews() || !context_.barViews()->contentContainer()) {
         return nullptr;
     }
-    if (services_.isBarConcealed && services_.isBarConcealed()) {
+    if (context_.services.isBarConcealed && context_.services.isBarConcealed()) {
         return nullptr;
     }
-    const auto frame = services_.barFrame ? services_.barFrame() : std::nullopt;
+    const auto frame = context_.services.barFrame ? context_.services.barFrame() : std::nullopt;
     if (!frame || !frame->contains(screen)) {
         return nullptr;
     }
-    return topLevelItemView(
+    return hits_.topLevelItemView(
         platform::Point{screen.x - frame->origin.x, screen.y - frame->origin.y});
 }
 
 std::optional<ItemIdentity> InputRouter::itemIdentityAtScreenPoint(platform::Point screen) const {
-    const auto facts = viewFacts(topLevelItemViewAtScreenPoint(screen).get());
+    const auto facts = context_.viewFacts(topLevelItemViewAtScreenPoint(screen).get());
     return facts ? std::optional<ItemIdentity>(facts->identity) : std::nullopt;
 }
 
@@ -188,10 +188,10 @@ platform::Task<void> InputRouter::runAcceptDrop(std::weak_ptr<InputRouter> weak,
         if (!router) {
             co_return;
         }
-        lookup = router->items();
-        if (!router->bar() || !lookup) {
+        lookup = router->context_.items();
+        if (!router->context_.bar() || !lookup) {
             platform::debugLog("drop target no longer live, acceptDrop skipped");
-            router->dragSession_.pendingAcceptDropRemoval.reset();
+            router->context_.dragSession.pendingAcceptDropRemoval.reset();
             co_return;
         }
     }
@@ -204,7 +204,7 @@ platform::Task<void> InputRouter::runAcceptDrop(std::weak_ptr<InputRouter> weak,
         }
         if (!item) {
             platform::debugLog("drop target no longer live, acceptDrop skipped");
-            router->dragSession_.pendingAcceptDropRemoval.reset();
+            router->context_.dragSession.pendingAcceptDropRemoval.reset();
             co_return;
         }
     }
@@ -223,12 +223,12 @@ platform::Task<void> InputRouter::runAcceptDrop(std::weak_ptr<InputRouter> weak,
         if (!router) {
             co_return;
         }
-        control = router->dragHost();
-        if (!control || !router->bar()) {
-            router->dragSession_.pendingAcceptDropRemoval.reset();
+        control = router->context_.dragHost();
+        if (!control || !router->context_.bar()) {
+            router->context_.dragSession.pendingAcceptDropRemoval.reset();
             co_return;
         }
-        if (router->dragSession_.machine.isActive()) {
+        if (router->context_.dragSession.machine.isActive()) {
             control.reset();
         }
     }
@@ -236,7 +236,7 @@ platform::Task<void> InputRouter::runAcceptDrop(std::weak_ptr<InputRouter> weak,
         (void)co_await control->renderRefresh();
     }
     if (const auto router = weak.lock()) {
-        router->dragSession_.pendingAcceptDropRemoval.reset();
+        router->context_.dragSession.pendingAcceptDropRemoval.reset();
     }
 }
 
@@ -246,7 +246,7 @@ platform::Task<void> InputRouter::runFileDelivery(std::weak_ptr<InputRouter> wea
     std::shared_ptr<DragHosting> host;
     {
         const auto router = weak.lock();
-        host = router ? router->dragHost() : nullptr;
+        host = router ? router->context_.dragHost() : nullptr;
     }
     if (!host) {
         co_return;
@@ -285,8 +285,8 @@ InputRouter::runMembershipPin(std::weak_ptr<InputRouter> weak,
             platform::debugLog("drop matched no membership-mutable source, pin declined");
             co_return;
         }
-        const auto host = router->dragHost();
-        const auto port = router->draftPort();
+        const auto host = router->context_.dragHost();
+        const auto port = router->context_.draftPort();
         if (!host || !port) {
             co_return;
         }
@@ -310,8 +310,8 @@ InputRouter::runMembershipPin(std::weak_ptr<InputRouter> weak,
         }
         host->requestDeferredStateSave();
         port->scheduleGestureSettle();
-        if (!router->dragSession_.machine.isActive()) {
-            control = router->dragHost();
+        if (!router->context_.dragSession.machine.isActive()) {
+            control = router->context_.dragHost();
         }
     }
     if (control) {

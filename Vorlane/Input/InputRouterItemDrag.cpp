@@ -33,17 +33,17 @@ constexpr std::string_view takenDropUnpinsFault = "item-drag-end-unpins-taken-dr
 
 std::optional<std::string> InputRouter::fileURLForDrag(const ItemIdentity& identity) const {
     // Without the settings the file goes along, as it does unless switched off.
-    const bool settingsLive = storedSettings() != nullptr;
+    const bool settingsLive = context_.storedSettings() != nullptr;
     if (const auto path = DocumentSource::path(identity)) {
         const bool carries =
-            !settingsLive || DocumentSourceExtension::carriesOut(setting(
+            !settingsLive || DocumentSourceExtension::carriesOut(context_.setting(
                                  documentsOwner, DocumentSourceExtension::carriesOutConfigKey));
         return carries ? std::optional(FileUrl::fromPath(*path)) : std::nullopt;
     }
     if (const auto path = FolderSource::path(identity)) {
         const bool carries =
-            !settingsLive || FolderSourceExtension::isOn(
-                                 setting(foldersOwner, FolderSourceExtension::carriesOutConfigKey));
+            !settingsLive || FolderSourceExtension::isOn(context_.setting(
+                                 foldersOwner, FolderSourceExtension::carriesOutConfigKey));
         return carries ? std::optional(FileUrl::fromPath(*path)) : std::nullopt;
     }
     return std::nullopt;
@@ -67,21 +67,21 @@ InputRouter::makeDragPasteboardItem(const std::string& sourceID,
 void InputRouter::beginReorderDrag(const std::shared_ptr<platform::View>& view,
                                    platform::Point pressOrigin) {
     platform::assertMainThread("InputRouter.beginReorderDrag");
-    const auto facts = viewFacts(view.get());
+    const auto facts = context_.viewFacts(view.get());
     if (!facts) {
         return;
     }
-    std::optional<std::string> source = services_.resolution->sourceID(facts->identity);
+    std::optional<std::string> source = context_.services.resolution->sourceID(facts->identity);
     ItemIdentity anchor = facts->identity;
     if (!source) {
-        const auto container = superItemView(view);
-        const auto containerFacts = container ? viewFacts(container.get()) : std::nullopt;
+        const auto container = context_.superItemView(view);
+        const auto containerFacts = container ? context_.viewFacts(container.get()) : std::nullopt;
         if (!containerFacts || !containerFacts->isGroupContainer) {
             platform::debugLog(
                 [&] { return "drag start skipped: no source owns " + facts->identity.token; });
             return;
         }
-        source = services_.resolution->sourceID(containerFacts->identity);
+        source = context_.services.resolution->sourceID(containerFacts->identity);
         if (!source) {
             platform::debugLog([&] {
                 return "drag start skipped: no source owns " + containerFacts->identity.token;
@@ -90,7 +90,7 @@ void InputRouter::beginReorderDrag(const std::shared_ptr<platform::View>& view,
         }
         anchor = containerFacts->identity;
     }
-    const auto views = barViews();
+    const auto views = context_.barViews();
     const auto content = views ? views->contentContainer() : nullptr;
     if (content) {
         const platform::Point pointer = content->convertFromWindow(pressOrigin);
@@ -115,7 +115,7 @@ void InputRouter::beginReorderDrag(const std::shared_ptr<platform::View>& view,
                 router->finishItemDrag(sourceID, identity, operation, screenPoint);
             }
         });
-    dragSession_.itemDragAnchorIdentity = anchor;
+    context_.dragSession.itemDragAnchorIdentity = anchor;
     platform::debugLog(
         [&] { return "begin reorder drag for " + facts->identity.token + " under " + *source; });
     platform::DragController::shared().beginDraggingSession(
@@ -124,7 +124,7 @@ void InputRouter::beginReorderDrag(const std::shared_ptr<platform::View>& view,
 }
 
 std::optional<platform::Point> InputRouter::barPoint(platform::Point screenPoint) const {
-    const auto views = barViews();
+    const auto views = context_.barViews();
     const auto content = views ? views->contentContainer() : nullptr;
     return content ? content->convertFromScreen(screenPoint) : std::nullopt;
 }
@@ -132,19 +132,19 @@ std::optional<platform::Point> InputRouter::barPoint(platform::Point screenPoint
 void InputRouter::finishItemDrag(const std::string& sourceID, const ItemIdentity& identity,
                                  unsigned operation, platform::Point screenEndPoint) {
     platform::assertMainThread("InputRouter.finishItemDrag");
-    dragSession_.itemDragAnchorIdentity.reset();
+    context_.dragSession.itemDragAnchorIdentity.reset();
     handleDragEnded(barPoint(screenEndPoint));
-    if (!bar()) {
+    if (!context_.bar()) {
         return;
     }
-    const auto frame = services_.barFrame ? services_.barFrame() : std::nullopt;
+    const auto frame = context_.services.barFrame ? context_.services.barFrame() : std::nullopt;
     if (frame && frame->contains(screenEndPoint)) {
         return;
     }
     if (operation != platform::dragop::none && !platform::plantedFault(takenDropUnpinsFault)) {
         return;
     }
-    const auto host = dragHost();
+    const auto host = context_.dragHost();
     if (!host) {
         return;
     }
@@ -162,10 +162,11 @@ void InputRouter::finishItemDrag(const std::string& sourceID, const ItemIdentity
     platform::debugLog(
         [&] { return "off-bar release unpinned " + identity.token + " from " + sourceID; });
     host->requestDeferredStateSave();
-    if (const auto port = draftPort()) {
+    if (const auto port = context_.draftPort()) {
         port->scheduleGestureSettle();
     }
-    platform::spawn(*services_.executor, &InputRouter::refreshAfterApply, weak_from_this(), true)
+    platform::spawn(*context_.services.executor, &InputRouter::refreshAfterApply, weak_from_this(),
+                    true)
         .detach();
 }
 

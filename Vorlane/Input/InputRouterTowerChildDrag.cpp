@@ -35,7 +35,7 @@ platform::Rect dragExtent(const platform::View& cell) {
 } // namespace
 
 std::optional<std::string> InputRouter::towerChildSourceID(const ItemIdentity& identity) const {
-    if (auto owner = services_.resolution->sourceID(identity)) {
+    if (auto owner = context_.services.resolution->sourceID(identity)) {
         return owner;
     }
     if (platform::plantedFault(towerChildSourceResolverOnlyFault)) {
@@ -49,9 +49,9 @@ std::optional<std::string> InputRouter::towerChildSourceID(const ItemIdentity& i
     }
     // A member of the item the tower is open for (a window of an application on a bar grouped by
     // application) travels under that item's source, as a member dragged off the bar does.
-    const auto tower = services_.towerChildDrags;
+    const auto tower = context_.services.towerChildDrags;
     if (const auto parent = tower ? tower->openParentIdentity() : std::nullopt) {
-        return services_.resolution->sourceID(*parent);
+        return context_.services.resolution->sourceID(*parent);
     }
     return std::nullopt;
 }
@@ -59,7 +59,7 @@ std::optional<std::string> InputRouter::towerChildSourceID(const ItemIdentity& i
 void InputRouter::beginTowerChildDrag(const std::shared_ptr<platform::View>& cell,
                                       const platform::MouseEvent&) {
     platform::assertMainThread("InputRouter.beginTowerChildDrag");
-    const auto facts = cell ? viewFacts(cell.get()) : std::nullopt;
+    const auto facts = cell ? context_.viewFacts(cell.get()) : std::nullopt;
     if (!facts) {
         return;
     }
@@ -79,7 +79,7 @@ void InputRouter::beginTowerChildDrag(const std::shared_ptr<platform::View>& cel
     if (platform::DragController::shared().isDragging()) {
         return;
     }
-    const auto tower = services_.towerChildDrags;
+    const auto tower = context_.services.towerChildDrags;
     if (const auto subSurfaces = tower ? tower->subSurfaces() : nullptr) {
         subSurfaces->dragBegan(true);
     }
@@ -105,14 +105,14 @@ void InputRouter::finishTowerChildDrag(platform::Point screenPoint) {
     // First, so that a new drag of a cell can start from whatever follows.
     towerChildDragSource.reset();
     handleDragEnded(barPoint(screenPoint));
-    const auto tower = services_.towerChildDrags;
+    const auto tower = context_.services.towerChildDrags;
     const auto panel = tower ? tower->shownPanelFrame() : std::nullopt;
     resolveTowerChildDrag(panel && panel->contains(screenPoint));
 }
 
 void InputRouter::resolveTowerChildDrag(bool inside) {
     platform::assertMainThread("InputRouter.resolveTowerChildDrag");
-    const auto tower = services_.towerChildDrags;
+    const auto tower = context_.services.towerChildDrags;
     const auto subSurfaces = tower ? tower->subSurfaces() : nullptr;
     if (!subSurfaces) {
         return;

@@ -53,8 +53,8 @@ TEST_F(ClickRoutingTest, PointsAreReadInTheItemContainerSoTheGrowthReserveTakesN
     // The panel's growth reserve below a top-edge bar puts the item container 40 points up its
     // window: a press over the item lands 40 points higher in the window than in the container.
     host->container->setFrame({{0, 40}, {600, 64}});
-    EXPECT_EQ(router->itemView(mouse(Type::leftMouseDown, {20, 60})), item);
-    EXPECT_EQ(router->itemView(mouse(Type::leftMouseDown, {20, 20})), nullptr)
+    EXPECT_EQ(router->hitTesting().itemView(mouse(Type::leftMouseDown, {20, 60})), item);
+    EXPECT_EQ(router->hitTesting().itemView(mouse(Type::leftMouseDown, {20, 20})), nullptr)
         << "a press in the reserve is on no item";
     router->routeClickMonitorEvent(mouse(Type::otherMouseDown, {20, 60}));
     router->routeClickMonitorEvent(mouse(Type::otherMouseUp, {20, 60}));
@@ -98,8 +98,8 @@ TEST_F(ClickRoutingTest, ClicksAndPressesOutsideTheBarsWindowHitNothing) {
     EXPECT_FALSE(router->pressTracking().has_value());
     auto noWindow = mouse(Type::leftMouseDown, {20, 20});
     noWindow.windowNumber = 0;
-    EXPECT_EQ(router->itemView(noWindow), nullptr);
-    EXPECT_NE(router->itemView(mouse(Type::leftMouseDown, {20, 20})), nullptr);
+    EXPECT_EQ(router->hitTesting().itemView(noWindow), nullptr);
+    EXPECT_NE(router->hitTesting().itemView(mouse(Type::leftMouseDown, {20, 20})), nullptr);
 }
 
 class GroupPressTest : public ClickRoutingTest {
@@ -160,16 +160,16 @@ TEST_F(GroupPressTest, TheHoldDecidesWhetherADragTakesTheMemberOrTheWholeGroup) 
 }
 
 TEST_F(GroupPressTest, HitTestingFindsMembersBeforeGroupsAndSkipsHiddenViews) {
-    EXPECT_EQ(router->itemView(mouse(Type::leftMouseDown, {110, 20})), member);
-    EXPECT_EQ(router->itemView(mouse(Type::leftMouseDown, {200, 20})), group);
+    EXPECT_EQ(router->hitTesting().itemView(mouse(Type::leftMouseDown, {110, 20})), member);
+    EXPECT_EQ(router->hitTesting().itemView(mouse(Type::leftMouseDown, {200, 20})), group);
     member->setHidden(true);
-    EXPECT_EQ(router->itemView(mouse(Type::leftMouseDown, {110, 20})), group);
+    EXPECT_EQ(router->hitTesting().itemView(mouse(Type::leftMouseDown, {110, 20})), group);
     // A hidden view in front never takes the hit from the one behind.
     const auto front = addView(viewFacts("window:front:1", {"activate"}), {{0, 0}, {600, 64}});
     front->setHidden(true);
-    EXPECT_EQ(router->itemView(mouse(Type::leftMouseDown, {20, 20})), item);
-    EXPECT_EQ(router->memberViews(group).size(), 1u);
-    EXPECT_TRUE(router->memberViews(item).empty());
+    EXPECT_EQ(router->hitTesting().itemView(mouse(Type::leftMouseDown, {20, 20})), item);
+    EXPECT_EQ(router->hitTesting().memberViews(group).size(), 1u);
+    EXPECT_TRUE(router->hitTesting().memberViews(item).empty());
 }
 
 TEST_F(GroupPressTest, AScreenPointNamesTheTopLevelItemUnderItWhileTheBarIsInSight) {
@@ -200,13 +200,13 @@ TEST_F(GroupPressTest, InteractionPointsOfMembersChromeAndPlainItems) {
     using Point = InputRouter::ResolvedInteractionPoint;
     const ItemIdentity groupID{"group:app:org.example.Viewer"};
     const ItemIdentity memberID{"window:org.example.Viewer:1"};
-    EXPECT_EQ(router->resolveInteractionPoint(member, InteractionVector::click),
+    EXPECT_EQ(router->hitTesting().resolveInteractionPoint(member, InteractionVector::click),
               (Point{InteractionScope::child, memberID, groupID, groupID.token}));
-    EXPECT_EQ(router->resolveInteractionPoint(member, InteractionVector::scroll),
+    EXPECT_EQ(router->hitTesting().resolveInteractionPoint(member, InteractionVector::scroll),
               (Point{InteractionScope::container, groupID, std::nullopt, groupID.token}));
-    EXPECT_EQ(router->resolveInteractionPoint(group, InteractionVector::click),
+    EXPECT_EQ(router->hitTesting().resolveInteractionPoint(group, InteractionVector::click),
               (Point{InteractionScope::container, groupID, std::nullopt, groupID.token}));
-    EXPECT_EQ(router->resolveInteractionPoint(item, InteractionVector::click),
+    EXPECT_EQ(router->hitTesting().resolveInteractionPoint(item, InteractionVector::click),
               (Point{InteractionScope::topLevel, ItemIdentity{"window:org.example.Editor:7"},
                      std::nullopt, std::nullopt}));
 }
@@ -253,11 +253,11 @@ TEST_F(CycleTest, ScrollingBackwardStepsToThePreviousWindow) {
     host->settings["app.vorlane.group-membership/natural-scroll-direction"] = "false";
     windows->order = {ItemIdentity{"w:B"}};
     pointer = {200, 20};
-    router->handleScroll(scroll({200, 20}, 1.0, 0, false));
+    router->scroll().handleScroll(scroll({200, 20}, 1.0, 0, false));
     executor.runUntilIdle();
     EXPECT_EQ(verbs->invoked, std::vector<std::string>{"activate w:A"});
     windows->order = {ItemIdentity{"elsewhere"}};
-    router->handleScroll(scroll({200, 20}, 1.0, 0, false));
+    router->scroll().handleScroll(scroll({200, 20}, 1.0, 0, false));
     executor.runUntilIdle();
     EXPECT_EQ(verbs->invoked.back(), "activate w:C");
 }
@@ -288,7 +288,7 @@ TEST_F(CycleTest, GroupsOfApplicationsExpandTwoLevelsAndSelfActivatorsStandForTh
 TEST_F(CycleTest, QuickScrollTicksActOneAfterAnotherEachSeeingTheLastOnesResult) {
     windows->order = {ItemIdentity{"w:A"}};
     pointer = {200, 20};
-    router->handleScroll(scroll({200, 20}, 60.0, 0, true));
+    router->scroll().handleScroll(scroll({200, 20}, 60.0, 0, true));
     executor.runUntilIdle();
     EXPECT_EQ(verbs->invoked,
               (std::vector<std::string>{"activate w:B", "activate w:C", "activate w:A",
@@ -304,17 +304,17 @@ class ScrollRoutingTest : public CycleTest {};
 TEST_F(ScrollRoutingTest, PreciseDeltasMakeStepsAndANewGestureDropsTheRemainder) {
     windows->order = {ItemIdentity{"w:A"}};
     pointer = {200, 20};
-    router->handleScroll(scroll({200, 20}, 30.0, 0, true));
+    router->scroll().handleScroll(scroll({200, 20}, 30.0, 0, true));
     executor.runUntilIdle();
     EXPECT_EQ(verbs->invoked.size(), 2u);
-    EXPECT_DOUBLE_EQ(router->scrollAccumulator().tickRemainder(), 6.0);
-    router->handleScroll(scroll({200, 20}, 6.0, 0, true, platform::scrollphase::began));
+    EXPECT_DOUBLE_EQ(router->scroll().scrollAccumulator().tickRemainder(), 6.0);
+    router->scroll().handleScroll(scroll({200, 20}, 6.0, 0, true, platform::scrollphase::began));
     executor.runUntilIdle();
     EXPECT_EQ(verbs->invoked.size(), 2u);
     // Momentum after the fingers lift adds nothing.
     auto momentum = scroll({200, 20}, 400.0, 0, true);
     momentum.momentumPhase = platform::scrollphase::changed;
-    router->handleScroll(momentum);
+    router->scroll().handleScroll(momentum);
     executor.runUntilIdle();
     EXPECT_EQ(verbs->invoked.size(), 2u);
 }
@@ -322,43 +322,43 @@ TEST_F(ScrollRoutingTest, PreciseDeltasMakeStepsAndANewGestureDropsTheRemainder)
 TEST_F(ScrollRoutingTest, AConcealedBarOrAPointerOffTheBarTakesNoScroll) {
     pointer = {200, 20};
     concealed = true;
-    router->handleScroll(scroll({200, 20}, 0, 3.0, false));
+    router->scroll().handleScroll(scroll({200, 20}, 0, 3.0, false));
     concealed = false;
     pointer = {200, 80};
-    router->handleScroll(scroll({200, 20}, 0, 3.0, false));
+    router->scroll().handleScroll(scroll({200, 20}, 0, 3.0, false));
     barFrame.reset();
     pointer = {200, 20};
-    router->handleScroll(scroll({200, 20}, 0, 3.0, false));
+    router->scroll().handleScroll(scroll({200, 20}, 0, 3.0, false));
     executor.runUntilIdle();
     EXPECT_TRUE(verbs->invoked.empty());
-    EXPECT_EQ(router->scrollAccumulator().stepRemainder(), 0);
+    EXPECT_EQ(router->scroll().scrollAccumulator().stepRemainder(), 0);
 }
 
 TEST_F(ScrollRoutingTest, SensitivityGathersWheelClicksAndAChangeStartsAfresh) {
     host->settings["app.vorlane.group-membership/scroll-sensitivity"] = "3";
     pointer = {200, 20};
     for (int wheel = 0; wheel < 2; ++wheel) {
-        router->handleScroll(scroll({200, 20}, 0, 1.0, false));
+        router->scroll().handleScroll(scroll({200, 20}, 0, 1.0, false));
     }
     executor.runUntilIdle();
     EXPECT_TRUE(verbs->invoked.empty());
     host->settings["app.vorlane.group-membership/scroll-sensitivity"] = "2";
-    router->handleScroll(scroll({200, 20}, 0, 1.0, false));
+    router->scroll().handleScroll(scroll({200, 20}, 0, 1.0, false));
     executor.runUntilIdle();
     EXPECT_TRUE(verbs->invoked.empty());
-    router->handleScroll(scroll({200, 20}, 0, 1.0, false));
+    router->scroll().handleScroll(scroll({200, 20}, 0, 1.0, false));
     executor.runUntilIdle();
     EXPECT_EQ(verbs->invoked.size(), 1u);
 }
 
 TEST_F(ScrollRoutingTest, TheMainAxisTakesTheLargerDeltaAndFollowsTheDevice) {
-    EXPECT_EQ(router->scrollMainAxisDelta(scroll({0, 0}, 0.0, -3.0, false)), -3.0);
-    EXPECT_EQ(router->scrollMainAxisDelta(scroll({0, 0}, 2.0, 2.0, false)), 2.0);
+    EXPECT_EQ(router->scroll().scrollMainAxisDelta(scroll({0, 0}, 0.0, -3.0, false)), -3.0);
+    EXPECT_EQ(router->scroll().scrollMainAxisDelta(scroll({0, 0}, 2.0, 2.0, false)), 2.0);
     auto inverted = scroll({0, 0}, 5.0, 1.0, true);
     inverted.isDirectionInvertedFromDevice = true;
-    EXPECT_EQ(router->scrollMainAxisDelta(inverted), -5.0);
+    EXPECT_EQ(router->scroll().scrollMainAxisDelta(inverted), -5.0);
     host->vertical = true;
-    EXPECT_EQ(router->scrollMainAxisDelta(scroll({0, 0}, 1.0, 4.0, false)), 4.0);
+    EXPECT_EQ(router->scroll().scrollMainAxisDelta(scroll({0, 0}, 1.0, 4.0, false)), 4.0);
 }
 
 // Four desktops: the first empty (its tile before the bar's own items unless it is the one shown),
@@ -394,7 +394,7 @@ protected:
     // One wheel step over the empty bar, as the bar shows after a render pass.
     void wheel(double delta) {
         focus->clearIndex();
-        router->handleScroll(scroll({20, 20}, 0, delta, false));
+        router->scroll().handleScroll(scroll({20, 20}, 0, delta, false));
         executor.runUntilIdle();
     }
 };
@@ -410,7 +410,7 @@ TEST_F(BackgroundScrollTest, AScrollOverTheEmptyBarStepsFromTheDesktopShownToIts
 TEST_F(BackgroundScrollTest, StepsGoOnFromWhereTheLastOneLandedUntilTheBarIsRebuilt) {
     showDesktops();
     for (int step = 0; step < 3; ++step) {
-        router->handleScroll(scroll({20, 20}, 0, 1.0, false));
+        router->scroll().handleScroll(scroll({20, 20}, 0, 1.0, false));
     }
     executor.runUntilIdle();
     // Past the last desktop the step stays on it.
@@ -430,12 +430,12 @@ TEST_F(BackgroundScrollTest, TheFirstDesktopHasNoneBeforeIt) {
 TEST_F(BackgroundScrollTest, TheSettingAndTheGestureBindingsGateBackgroundSteps) {
     showDesktops();
     host->settings["app.vorlane.spaces/switchSpacesOnScroll"] = "false";
-    router->handleScroll(scroll({20, 20}, 0, 1.0, false));
+    router->scroll().handleScroll(scroll({20, 20}, 0, 1.0, false));
     host->settings["app.vorlane.spaces/switchSpacesOnScroll"] = "true";
     // Held modifiers the bindings do not name never disqualify them; the bindings need none.
     auto withCommand = scroll({20, 20}, 0, 1.0, false);
     withCommand.modifierFlags = platform::modifier::command;
-    router->handleScroll(withCommand);
+    router->scroll().handleScroll(withCommand);
     executor.runUntilIdle();
     EXPECT_EQ(verbs->invoked, std::vector<std::string>{"app.vorlane.space.next group:space:3"});
 }

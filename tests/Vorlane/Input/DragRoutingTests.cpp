@@ -180,9 +180,10 @@ TEST_F(DragRoutingTest, APlainItemEngagesAfterTheDefaultSecondAndAnswersCopyThen
     executor.advanceBy(100ms);
     EXPECT_EQ(router->handleDragUpdated(dragging("a", 125)), platform::dragop::copy);
     EXPECT_EQ(machine().groupTarget, ItemIdentity{"b"});
-    EXPECT_EQ(
-        std::dynamic_pointer_cast<FakeItemView>(router->topLevelItemView(ItemIdentity{"b"}))->mark,
-        DragMark::grouping);
+    EXPECT_EQ(std::dynamic_pointer_cast<FakeItemView>(
+                  router->hitTesting().topLevelItemView(ItemIdentity{"b"}))
+                  ->mark,
+              DragMark::grouping);
     // The draft formed the group, dragged item first (travelling forward).
     const auto& transient = *machine().transientGroupToken;
     EXPECT_EQ(router->dragSession().draft->groupMembers(transient),
@@ -422,12 +423,12 @@ TEST_F(DragRoutingTest, FilesGoToTheApplicationUnderThePointerOnlyWhenThereIsSom
     EXPECT_TRUE(logged("drop delivered 1 file(s) to org.example.Editor, opened=true"));
 
     // A file dragged along with a bar item delivers nothing: the drop is not taken.
-    const auto editor = router->topLevelItemView(ItemIdentity{"editor"});
+    const auto editor = router->hitTesting().topLevelItemView(ItemIdentity{"editor"});
     EXPECT_FALSE(router->deliverFiles({"file:///tmp/notes.txt"},
                                       {DroppedItemRef{"apps", ItemIdentity{"a"}}}, editor));
     // No application behind the item: nothing either.
     EXPECT_FALSE(router->deliverFiles({"file:///tmp/notes.txt"}, {},
-                                      router->topLevelItemView(ItemIdentity{"a"})));
+                                      router->hitTesting().topLevelItemView(ItemIdentity{"a"})));
     executor.runUntilIdle();
     EXPECT_EQ(drags->calls.size(), 1u);
 }

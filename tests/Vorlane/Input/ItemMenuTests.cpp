@@ -61,41 +61,44 @@ protected:
 };
 
 TEST_F(ItemMenuTest, CapabilityRowsAreTitledOrderedAndCloseWithCustomize) {
-    const auto window = router->buildItemMenu(
+    const auto window = router->itemMenus().buildItemMenu(
         facts("window:org.example.Editor:7",
               {"activate", "expandable", "app.vorlane.window.close", "app.vorlane.window.minimize",
                "zeta.key", "alpha.key", "accept-drop"}));
     EXPECT_EQ(titles(*window),
               (std::vector<std::string>{"Activate", "Minimize", "Close", "alpha.key", "zeta.key",
                                         "-", "Customize Item\u2026"}));
-    const auto trash = router->buildItemMenu(facts("type:trash", {"activate", "expandable"}));
+    const auto trash =
+        router->itemMenus().buildItemMenu(facts("type:trash", {"activate", "expandable"}));
     EXPECT_EQ(titles(*trash), (std::vector<std::string>{"Open", "-", "Customize Item\u2026"}));
 }
 
 TEST_F(ItemMenuTest, EmptyTrashIsEnabledOnlyWhileTheTrashHoldsSomething) {
     const auto item = facts("type:trash", {"activate", "app.vorlane.trash.empty"});
-    EXPECT_EQ(titles(*router->buildItemMenu(item))[1], "Empty Trash (off)");
+    EXPECT_EQ(titles(*router->itemMenus().buildItemMenu(item))[1], "Empty Trash (off)");
     verbs->trashEmpty = false;
-    EXPECT_EQ(titles(*router->buildItemMenu(item))[1], "Empty Trash");
+    EXPECT_EQ(titles(*router->itemMenus().buildItemMenu(item))[1], "Empty Trash");
 }
 
 TEST_F(ItemMenuTest, SeparatorsNeverLeadAndHiddenRowsLeaveNoneDangling) {
     ownership->contributions = {std::make_shared<FixedRows>(std::vector<MenuEntry>{MenuEntry{
         "Apart", MenuAction::command("app.vorlane.apart"), MenuSection::extension, 0, true}})};
-    EXPECT_EQ(titles(*router->buildItemMenu(facts("window:org.example.Editor:7", {}))),
+    EXPECT_EQ(titles(*router->itemMenus().buildItemMenu(facts("window:org.example.Editor:7", {}))),
               (std::vector<std::string>{"Apart", "-", "Customize Item\u2026"}));
-    EXPECT_EQ(titles(*router->buildItemMenu(facts("window:org.example.Editor:7", {"activate"}))),
+    EXPECT_EQ(titles(*router->itemMenus().buildItemMenu(
+                  facts("window:org.example.Editor:7", {"activate"}))),
               (std::vector<std::string>{"Activate", "-", "Apart", "-", "Customize Item\u2026"}));
 
     host->visibility.hiddenRowKeys = {"app.vorlane.apart"};
-    EXPECT_EQ(titles(*router->buildItemMenu(facts("window:org.example.Editor:7", {}))),
+    EXPECT_EQ(titles(*router->itemMenus().buildItemMenu(facts("window:org.example.Editor:7", {}))),
               std::vector<std::string>{"Customize Item\u2026"});
     host->visibility.hiddenRowKeys = {"app.vorlane.host.customize-item"};
-    EXPECT_EQ(titles(*router->buildItemMenu(facts("window:org.example.Editor:7", {"activate"}))),
+    EXPECT_EQ(titles(*router->itemMenus().buildItemMenu(
+                  facts("window:org.example.Editor:7", {"activate"}))),
               (std::vector<std::string>{"Activate", "-", "Apart"}));
     // An item no source owns has no Customize row.
     host->visibility.hiddenRowKeys.clear();
-    EXPECT_EQ(titles(*router->buildItemMenu(facts("window:stale:1", {"activate"}))),
+    EXPECT_EQ(titles(*router->itemMenus().buildItemMenu(facts("window:stale:1", {"activate"}))),
               (std::vector<std::string>{"Activate", "-", "Apart"}));
 }
 
@@ -126,8 +129,8 @@ TEST_F(ItemMenuTest, TheSeparatorCountFollowsTheRowsShownNow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         host->visibility.hiddenRowKeys = c.hidden;
-        EXPECT_EQ(router->itemMenuSeparatorCount(c.item), c.separators);
-        EXPECT_EQ(router->itemMenuSeparatorCount(c.item), c.separators)
+        EXPECT_EQ(router->itemMenus().itemMenuSeparatorCount(c.item), c.separators);
+        EXPECT_EQ(router->itemMenus().itemMenuSeparatorCount(c.item), c.separators)
             << "counting changes nothing";
     }
     EXPECT_TRUE(verbs->invoked.empty());
@@ -135,7 +138,7 @@ TEST_F(ItemMenuTest, TheSeparatorCountFollowsTheRowsShownNow) {
 }
 
 TEST_F(ItemMenuTest, RowsInvokeTheirCapabilityAndCustomizeOpensTheEditor) {
-    const auto menu = router->buildItemMenu(
+    const auto menu = router->itemMenus().buildItemMenu(
         facts("window:org.example.Editor:7", {"activate", "app.vorlane.window.close"}));
     choose(menu, "Close");
     EXPECT_EQ(verbs->invoked,
@@ -165,7 +168,8 @@ protected:
             return ApplicationVerbsMenu::ApplicationState{true, false};
         })};
         runningNames["org.example.Editor"] = "Editor";
-        menu = router->buildItemMenu(facts("window:org.example.Editor:7", {"activate"}));
+        menu =
+            router->itemMenus().buildItemMenu(facts("window:org.example.Editor:7", {"activate"}));
     }
     std::shared_ptr<platform::Menu> menu;
 };
@@ -208,8 +212,8 @@ TEST_F(ForceQuitTest, ARefusedForceQuitIsReportedOnceAndAGoneApplicationIsNamedB
     EXPECT_EQ(refused.style, platform::AlertStyle::critical);
     EXPECT_EQ(refused.buttons, (std::vector<platform::AlertButton>{{"OK", false}}));
     // An identity that names no application asks nothing and invokes nothing.
-    router->performMenuRow("app.vorlane.applicationverbs.forceQuit", false,
-                           ItemIdentity{"space:2"});
+    router->itemMenus().performMenuRow("app.vorlane.applicationverbs.forceQuit", false,
+                                       ItemIdentity{"space:2"});
     executor.runUntilIdle();
     EXPECT_EQ(alerts->shown().size(), 2u);
     EXPECT_EQ(verbs->invoked.size(), 1u);
@@ -530,21 +534,21 @@ TEST_F(GroupMenuTest, AUserGroupOfOneApplicationEndsWithThatApplicationsVerbs) {
 TEST_F(GroupMenuTest, RenamingTrimsTheNameAndABlankNameChangesNothing) {
     host->groupNames["group:usergroup:ab"] = "Work";
     alerts->answerNext(0, "  Play time \n");
-    router->renameUserGroup("group:usergroup:ab");
+    router->groupMenus().renameUserGroup("group:usergroup:ab");
     ASSERT_EQ(alerts->shown().size(), 1u);
     EXPECT_EQ(alerts->shown()[0].messageText, "Rename Group");
     EXPECT_EQ(alerts->shown()[0].textField, "Work");
     EXPECT_EQ(alerts->shown()[0].buttons,
               (std::vector<platform::AlertButton>{{"Rename", false}, {"Cancel", false}}));
     alerts->answerNext(0, " \n\t ");
-    router->renameUserGroup("group:usergroup:ab");
+    router->groupMenus().renameUserGroup("group:usergroup:ab");
     alerts->answerNext(1, "Other");
-    router->renameUserGroup("group:usergroup:ab");
+    router->groupMenus().renameUserGroup("group:usergroup:ab");
     EXPECT_EQ(host->groupCalls, std::vector<std::string>{"rename group:usergroup:ab to Play time"});
-    EXPECT_EQ(InputRouter::resolvedApplicationIdentity(
+    EXPECT_EQ(GroupMenus::resolvedApplicationIdentity(
                   {ItemIdentity{"window:a:1"}, ItemIdentity{"space:1"}, ItemIdentity{"bundle:a"}}),
               ItemIdentity{"group:app:a"});
-    EXPECT_EQ(InputRouter::resolvedApplicationIdentity({ItemIdentity{"space:1"}}), std::nullopt);
+    EXPECT_EQ(GroupMenus::resolvedApplicationIdentity({ItemIdentity{"space:1"}}), std::nullopt);
 }
 
 } // namespace

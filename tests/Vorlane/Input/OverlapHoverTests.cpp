@@ -37,7 +37,7 @@ protected:
 
     // A screen point over the container's point.
     static platform::Point over(double x, double y) { return {100 + x, 20 + y}; }
-    void move(platform::Point screen) { router->updateOverlapHover(screen); }
+    void move(platform::Point screen) { router->overlapHover().updateOverlapHover(screen); }
     std::optional<std::string> raisedToken() const {
         return hover->raised ? std::optional(hover->raised->token) : std::nullopt;
     }
@@ -177,7 +177,7 @@ TEST_F(OverlapHoverTest, TheCanvasIsFedAtMostOnceEvery16MillisecondsOnTheMonoton
 }
 
 TEST_F(OverlapHoverTest, EveryEvaluationCountsAndTheHoverLineIsWrittenOnlyOverAContainer) {
-    const auto before = InputRouter::overlapHoverEvaluations();
+    const auto before = OverlapHover::overlapHoverEvaluations();
     std::vector<std::string> lines;
     std::mutex mutex;
     ::setenv("VORLANE_DEBUG", "1", 1);
@@ -193,7 +193,7 @@ TEST_F(OverlapHoverTest, EveryEvaluationCountsAndTheHoverLineIsWrittenOnlyOverAC
     platform::setDebugLogSink(previous);
     ::unsetenv("VORLANE_DEBUG");
     platform::rereadLoggingEnvironment();
-    EXPECT_EQ(InputRouter::overlapHoverEvaluations(), before + 2);
+    EXPECT_EQ(OverlapHover::overlapHoverEvaluations(), before + 2);
     EXPECT_THAT(lines,
                 testing::ElementsAre("[vorlane] HOVER:point=174,30>top=g>member=m2>held=none"));
 }

@@ -58,7 +58,7 @@ protected:
     bool scrollsAt(platform::Point at) {
         pointer = at;
         const auto before = verbs->invoked.size();
-        router->handleScroll(scroll({20, 20}, 0, 1.0, false));
+        router->scroll().handleScroll(scroll({20, 20}, 0, 1.0, false));
         executor.runUntilIdle();
         focus->clearIndex();
         return verbs->invoked.size() > before;

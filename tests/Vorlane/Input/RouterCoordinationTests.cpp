@@ -74,8 +74,8 @@ TEST_F(RouterCoordinationTest, TheRenderPassesItemViewsAreHitTestedMarkedAndClic
     plain->setActive(true);
     host->container->addSubview(plain);
 
-    EXPECT_EQ(router->itemView(mouse(Type::leftMouseDown, {110, 20})), member);
-    EXPECT_EQ(router->resolveInteractionPoint(member, InteractionVector::click).scope,
+    EXPECT_EQ(router->hitTesting().itemView(mouse(Type::leftMouseDown, {110, 20})), member);
+    EXPECT_EQ(router->hitTesting().resolveInteractionPoint(member, InteractionVector::click).scope,
               InteractionScope::child);
     const auto facts = BoxItemViewReader().facts(*plain);
     ASSERT_TRUE(facts);

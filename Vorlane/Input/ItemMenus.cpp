@@ -1,14 +1,12 @@
 // Item menus: assembling an item's rows from its capabilities and the extensions' contributions,
-// what a chosen row does (a force quit after its confirmation), the right click that picks the
-// item, group, user-group or bar menu, and the blocks appended before a menu shows: the
-// application's own commands, its recent documents and the bar step rows.
-#include "Vorlane/Input/InputRouter.h"
+// what a chosen row does (a force quit after its confirmation), and the blocks appended before a
+// menu shows: the application's own commands, its recent documents and the bar step rows.
+#include "Vorlane/Input/ItemMenus.h"
 
 #include "Engine/Commands/ContextMenuBuilder.h"
 #include "Engine/Commands/MenuContributionApplication.h"
 #include "Engine/Model/CapabilityKeys.h"
 #include "Engine/Model/ItemIdentityForms.h"
-#include "Engine/Surface/BindingResolver.h"
 #include "Hosting/Settings/BarStepEntries.h"
 #include "Hosting/Verbs/ApplicationKeepMenu.h"
 #include "Hosting/Verbs/ApplicationVerb.h"
@@ -16,8 +14,8 @@
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Platform/Scheduling/TaskHandle.h"
 #include "Sources/Trash/TrashSource.h"
-#include "Vorlane/Input/InputEvents.h"
 
 #include <algorithm>
 #include <iterator>
@@ -33,10 +31,6 @@ constexpr std::string_view duplicateRowsKeptFault = "application-menu-duplicates
 // The planted fault of the step entries: the stored reach is not read, so the entries stay on the
 // bar's own menu whatever the user chose.
 constexpr std::string_view stepEntriesIgnoreReachFault = "step-entries-ignore-item-menu-reach";
-
-std::string countText(const platform::Menu& menu) {
-    return std::to_string(menu.items().size());
-}
 
 // The planted fault of the row visibility: a row that comes back after the previous menu left it
 // out is put last instead of in its place.
@@ -65,12 +59,14 @@ restoredRowsAppended(std::vector<MenuEntry> rows,
 
 } // namespace
 
+ItemMenus::ItemMenus(const RouterContext& context) : context_(context) {}
+
 // ---- Item menu assembly ----
 
 std::vector<MenuEntry>
-InputRouter::itemMenuEntries(const ItemFacts& facts,
-                             const std::vector<std::shared_ptr<MenuContribution>>& contributions,
-                             const VerbInvoking& verbs) {
+ItemMenus::itemMenuEntries(const ItemFacts& facts,
+                           const std::vector<std::shared_ptr<MenuContribution>>& contributions,
+                           const VerbInvoking& verbs) {
     std::vector<std::string> vended;
     for (const auto& key : facts.capabilityKeys) {
         if (key != CapabilityKeys::expandable) {
@@ -84,7 +80,7 @@ InputRouter::itemMenuEntries(const ItemFacts& facts,
         MenuContributionApplication::entries(facts, contributions));
 }
 
-std::size_t InputRouter::itemMenuSeparatorCount(const ItemFacts& facts) {
+std::size_t ItemMenus::itemMenuSeparatorCount(const ItemFacts& facts) {
     const auto menu = buildItemMenu(facts);
     const auto& items = menu->items();
     return static_cast<std::size_t>(
@@ -93,8 +89,7 @@ std::size_t InputRouter::itemMenuSeparatorCount(const ItemFacts& facts) {
         }));
 }
 
-bool InputRouter::itemRowEnabled(const std::string& key, bool isCommand,
-                                 const VerbInvoking& verbs) {
+bool ItemMenus::itemRowEnabled(const std::string& key, bool isCommand, const VerbInvoking& verbs) {
     if (isCommand) {
         return true;
     }
@@ -102,14 +97,14 @@ bool InputRouter::itemRowEnabled(const std::string& key, bool isCommand,
            (key == TrashSource::emptyVerb && platform::plantedFault(emptyTrashAlwaysEnabledFault));
 }
 
-std::shared_ptr<platform::Menu> InputRouter::buildItemMenu(const ItemFacts& facts) {
-    platform::assertMainThread("InputRouter.buildItemMenu");
-    const auto verbs = services_.verbs;
+std::shared_ptr<platform::Menu> ItemMenus::buildItemMenu(const ItemFacts& facts) {
+    platform::assertMainThread("ItemMenus.buildItemMenu");
+    const auto verbs = context_.services.verbs;
     const ItemIdentity identity = facts.identity;
-    auto rows = itemMenuEntries(facts, services_.resolution->menuContributions(), *verbs);
+    auto rows = itemMenuEntries(facts, context_.services.resolution->menuContributions(), *verbs);
 
     std::optional<ItemMenuRowVisibility> visibility;
-    if (const auto readings = menuReadings()) {
+    if (const auto readings = context_.menuReadings()) {
         visibility = readings->itemMenuRowVisibility();
     }
     auto menu = std::make_shared<platform::Menu>();
@@ -118,7 +113,7 @@ std::shared_ptr<platform::Menu> InputRouter::buildItemMenu(const ItemFacts& fact
         rows = restoredRowsAppended(std::move(rows), visibility);
     }
     std::size_t kept = 0;
-    std::weak_ptr<InputRouter> weak = weak_from_this();
+    std::weak_ptr<ItemMenus> weak = context_.weakly(*this);
     for (const auto& row : rows) {
         if (visibility && !visibility->shows(row)) {
             continue;
@@ -130,9 +125,9 @@ std::shared_ptr<platform::Menu> InputRouter::buildItemMenu(const ItemFacts& fact
         const bool isCommand = row.action.is<MenuAction::Command>();
         const std::string key = ItemMenuRowVisibility::rowKey(row);
         auto item = platform::MenuItem::row(row.title, [weak, key, isCommand, identity] {
-            platform::assertMainThread("InputRouter.menuRow");
-            if (const auto router = weak.lock()) {
-                router->performMenuRow(key, isCommand, identity);
+            platform::assertMainThread("ItemMenus.menuRow");
+            if (const auto self = weak.lock()) {
+                self->performMenuRow(key, isCommand, identity);
             }
         });
         item.enabled = itemRowEnabled(key, isCommand, *verbs);
@@ -141,7 +136,7 @@ std::shared_ptr<platform::Menu> InputRouter::buildItemMenu(const ItemFacts& fact
     if (visibility && !visibility->shows(ItemMenuHostRow::customizeItemRowKey)) {
         return menu;
     }
-    if (!services_.resolution->sourceID(facts.identity)) {
+    if (!context_.services.resolution->sourceID(facts.identity)) {
         return menu;
     }
     if (kept > 0) {
@@ -149,8 +144,8 @@ std::shared_ptr<platform::Menu> InputRouter::buildItemMenu(const ItemFacts& fact
     }
     menu->addItem(
         platform::MenuItem::row(std::string(ItemMenuHostRow::customizeItemTitle), [weak, identity] {
-            if (const auto router = weak.lock()) {
-                router->openCustomizeItem(identity);
+            if (const auto self = weak.lock()) {
+                self->openCustomizeItem(identity);
             }
         }));
     return menu;
@@ -158,21 +153,22 @@ std::shared_ptr<platform::Menu> InputRouter::buildItemMenu(const ItemFacts& fact
 
 // ---- Row actions ----
 
-std::string InputRouter::displayName(const std::string& bundleID) const {
-    if (services_.runningApplicationName) {
-        if (auto name = services_.runningApplicationName(bundleID); name && !name->empty()) {
+std::string ItemMenus::displayName(const std::string& bundleID) const {
+    if (context_.services.runningApplicationName) {
+        if (auto name = context_.services.runningApplicationName(bundleID);
+            name && !name->empty()) {
             return *name;
         }
     }
     return bundleID;
 }
 
-void InputRouter::performMenuRow(const std::string& key, bool isCommand,
-                                 const ItemIdentity& identity) {
-    platform::assertMainThread("InputRouter.performMenuRow");
+void ItemMenus::performMenuRow(const std::string& key, bool isCommand,
+                               const ItemIdentity& identity) {
+    platform::assertMainThread("ItemMenus.performMenuRow");
     if (isCommand) {
-        platform::spawn(*services_.executor, &InputRouter::dispatchMenuCommand, weak_from_this(),
-                        key)
+        platform::spawn(*context_.services.executor, &ItemMenus::dispatchMenuCommand,
+                        context_.weakly(*this), key)
             .detach();
         return;
     }
@@ -187,22 +183,22 @@ void InputRouter::performMenuRow(const std::string& key, bool isCommand,
         }
         confirmed = true;
     }
-    platform::spawn(*services_.executor, &InputRouter::invokeMenuCapability, weak_from_this(), key,
-                    identity, confirmed)
+    platform::spawn(*context_.services.executor, &ItemMenus::invokeMenuCapability,
+                    context_.weakly(*this), key, identity, confirmed)
         .detach();
 }
 
-platform::Task<void> InputRouter::invokeMenuCapability(std::weak_ptr<InputRouter> router,
-                                                       std::string key, ItemIdentity identity,
-                                                       bool confirmed) {
+platform::Task<void> ItemMenus::invokeMenuCapability(std::weak_ptr<ItemMenus> menus,
+                                                     std::string key, ItemIdentity identity,
+                                                     bool confirmed) {
     std::shared_ptr<VerbInvoking> verbs;
-    if (const auto self = router.lock()) {
-        verbs = self->services_.verbs;
+    if (const auto self = menus.lock()) {
+        verbs = self->context_.services.verbs;
     } else {
         co_return;
     }
     co_await verbs->invoke(key, identity, std::nullopt);
-    const auto self = router.lock();
+    const auto self = menus.lock();
     if (!self) {
         co_return;
     }
@@ -212,16 +208,17 @@ platform::Task<void> InputRouter::invokeMenuCapability(std::weak_ptr<InputRouter
             self->reportForceQuitRefused(self->displayName(*bundle));
         }
     }
-    if (const auto bar = self->bar(); bar && !self->dragSession_.machine.isActive()) {
+    if (const auto bar = self->context_.bar();
+        bar && !self->context_.dragSession.machine.isActive()) {
         (void)co_await bar->refresh();
     }
 }
 
-platform::Task<void> InputRouter::dispatchMenuCommand(std::weak_ptr<InputRouter> router,
-                                                      std::string commandID) {
+platform::Task<void> ItemMenus::dispatchMenuCommand(std::weak_ptr<ItemMenus> menus,
+                                                    std::string commandID) {
     std::shared_ptr<CommandRegistryHost> commands;
-    if (const auto self = router.lock()) {
-        commands = self->services_.commands;
+    if (const auto self = menus.lock()) {
+        commands = self->context_.services.commands;
     } else {
         co_return;
     }
@@ -234,13 +231,7 @@ platform::Task<void> InputRouter::dispatchMenuCommand(std::weak_ptr<InputRouter>
     }
 }
 
-void InputRouter::dispatchCommandLater(const std::string& commandID) {
-    platform::spawn(*services_.executor, &InputRouter::dispatchMenuCommand, weak_from_this(),
-                    commandID)
-        .detach();
-}
-
-bool InputRouter::confirmForceQuitDialog(const std::string& name) {
+bool ItemMenus::confirmForceQuitDialog(const std::string& name) {
     platform::Alert alert;
     alert.style = platform::AlertStyle::warning;
     alert.messageText = "Force quit " + name + "?";
@@ -248,166 +239,43 @@ bool InputRouter::confirmForceQuitDialog(const std::string& name) {
         "Any unsaved work in " + name + " is lost. This ends it at once, with no chance to save.";
     alert.buttons = {platform::AlertButton{"Cancel", false},
                      platform::AlertButton{"Force Quit", true}};
-    if (services_.activateSelf) {
-        services_.activateSelf();
+    if (context_.services.activateSelf) {
+        context_.services.activateSelf();
     }
-    return services_.alertPresenter->runModal(alert).button == 1;
+    return context_.services.alertPresenter->runModal(alert).button == 1;
 }
 
-void InputRouter::reportForceQuitRefusedDialog(const std::string& name) {
+void ItemMenus::reportForceQuitRefusedDialog(const std::string& name) {
     platform::Alert alert;
     alert.style = platform::AlertStyle::critical;
     alert.messageText = "Could not force quit " + name + ".";
     alert.informativeText = "The system declined the request.";
     alert.buttons = {platform::AlertButton{"OK", false}};
-    if (services_.activateSelf) {
-        services_.activateSelf();
+    if (context_.services.activateSelf) {
+        context_.services.activateSelf();
     }
-    (void)services_.alertPresenter->runModal(alert);
+    (void)context_.services.alertPresenter->runModal(alert);
 }
 
-void InputRouter::openCustomizeItem(const ItemIdentity& identity) {
-    platform::assertMainThread("InputRouter.openCustomizeItem");
-    const auto source = services_.resolution->sourceID(identity);
+void ItemMenus::openCustomizeItem(const ItemIdentity& identity) {
+    platform::assertMainThread("ItemMenus.openCustomizeItem");
+    const auto source = context_.services.resolution->sourceID(identity);
     if (!source) {
         platform::debugLog([&] { return "customize skipped: no source owns " + identity.token; });
         return;
     }
-    if (const auto readings = menuReadings()) {
+    if (const auto readings = context_.menuReadings()) {
         readings->openCustomizeItem(*source, identity);
     }
 }
 
-CustomizeItemInspectorController* InputRouter::customizeInspector() const {
-    const auto readings = menuReadings();
+CustomizeItemInspectorController* ItemMenus::customizeInspector() const {
+    const auto readings = context_.menuReadings();
     return readings ? readings->customizeInspector() : nullptr;
 }
 
-// ---- Right clicks ----
-
-const std::vector<BarSurfaceBinding>& InputRouter::defaultBarSurfaceBindings() {
-    static const std::vector<BarSurfaceBinding> bindings{
-        BarSurfaceBinding{PointerButton::secondary, ModifierSet{}, std::string(settingsCommand)}};
-    return bindings;
-}
-
-std::optional<std::string> InputRouter::barSurfaceCommand(PointerButton button,
-                                                          ModifierSet modifiers) const {
-    auto candidates = defaultBarSurfaceBindings();
-    for (auto& binding : services_.barSurfaceBindings->unionList()) {
-        candidates.push_back(std::move(binding));
-    }
-    const auto match = BindingResolver::match(button, modifiers, candidates);
-    if (!match) {
-        return std::nullopt;
-    }
-    return candidates[*match].invokes;
-}
-
-std::shared_ptr<platform::Menu> InputRouter::buildBarMenu() {
-    auto menu = std::make_shared<platform::Menu>();
-    std::weak_ptr<InputRouter> weak = weak_from_this();
-    for (const auto& binding : defaultBarSurfaceBindings()) {
-        const std::string title = binding.invokes == settingsCommand ? "Settings" : binding.invokes;
-        const std::string command = binding.invokes;
-        menu->addItem(platform::MenuItem::row(title, [weak, command] {
-            if (const auto router = weak.lock()) {
-                router->performMenuRow(command, true, ItemIdentity{});
-            }
-        }));
-    }
-    return menu;
-}
-
-InputRouter::ContextMenu InputRouter::resolveContextMenu(const platform::Event& event) {
-    if (platform::plantedFault(choosesNoMenuFault)) {
-        return ContextMenu{nullptr, false, std::nullopt};
-    }
-    const auto view = itemView(event);
-    if (view) {
-        const auto facts = itemFacts(view);
-        if (!facts) {
-            return {};
-        }
-        ContextMenu resolved;
-        resolved.menu = buildItemMenu(*facts);
-        resolved.isItemMenu = true;
-        if (storedSettings()) {
-            resolved.bundleID = AppTrait::bundleID(facts->traits);
-        }
-        return resolved;
-    }
-    const auto command =
-        barSurfaceCommand(pointerButtonOf(event), modifiersOf(event.modifierFlags));
-    if (!command) {
-        return ContextMenu{nullptr, false, std::nullopt};
-    }
-    return ContextMenu{buildBarMenu(), false, std::nullopt};
-}
-
-void InputRouter::handleRightClick(const platform::Event& event) {
-    platform::assertMainThread("InputRouter.handleRightClick");
-    const auto views = barViews();
-    const auto container = views ? views->contentContainer() : nullptr;
-    if (!container || !isOnBarWindow(event, container)) {
-        platform::debugLog("right-click ignored: not on the bar window");
-        return;
-    }
-    if (const auto view = itemView(event)) {
-        const auto facts = viewFacts(view.get());
-        if (facts && facts->identity.token.starts_with("group:usergroup:")) {
-            platform::debugLog("right-click on a user group's chrome, showing its management menu");
-            platform::spawn(*services_.executor, &InputRouter::presentUserGroupMenu,
-                            weak_from_this(), facts->identity, event, container)
-                .detach();
-            return;
-        }
-    }
-    if (const auto shape = bar(); shape && shape->groupedActive()) {
-        if (const auto view = itemView(event)) {
-            const auto facts = viewFacts(view.get());
-            if (facts && facts->vends(CapabilityKeys::expandable) &&
-                !facts->vends(CapabilityKeys::activate)) {
-                platform::debugLog("right-click on group, showing its window menu");
-                platform::spawn(*services_.executor, &InputRouter::presentGroupWindowMenu,
-                                weak_from_this(), view, event, container)
-                    .detach();
-                return;
-            }
-        }
-    }
-    auto resolved = resolveContextMenu(event);
-    if (!resolved.menu) {
-        platform::debugLog("right-click resolved to no menu");
-        return;
-    }
-    platform::debugLog([&] {
-        return "right-click received, opening menu with " + countText(*resolved.menu) + " entries";
-    });
-    platform::spawn(*services_.executor, &InputRouter::presentContextMenu, weak_from_this(),
-                    std::move(resolved), event, container)
-        .detach();
-}
-
-platform::Task<void> InputRouter::presentContextMenu(std::weak_ptr<InputRouter> router,
-                                                     ContextMenu resolved, platform::Event event,
-                                                     std::shared_ptr<platform::View> container) {
-    if (!router.lock()) {
-        co_return;
-    }
-    co_await appendApplicationMenus(router, resolved.menu, resolved.bundleID);
-    const auto self = router.lock();
-    if (!self) {
-        co_return;
-    }
-    self->appendRecentDocuments(*resolved.menu, resolved.bundleID);
-    self->appendBarStepItems(*resolved.menu, resolved.isItemMenu);
-    platform::debugLog([&] { return "popping menu (" + countText(*resolved.menu) + " entries)"; });
-    self->popUp(resolved.menu, event, container);
-}
-
-void InputRouter::popUp(const std::shared_ptr<platform::Menu>& menu, const platform::Event& event,
-                        const std::shared_ptr<platform::View>& container) {
+void ItemMenus::popUp(const std::shared_ptr<platform::Menu>& menu, const platform::Event& event,
+                      const std::shared_ptr<platform::View>& container) {
     platform::Point at = event.locationInWindow;
     if (container) {
         if (const auto screen =
@@ -415,13 +283,13 @@ void InputRouter::popUp(const std::shared_ptr<platform::Menu>& menu, const platf
             at = *screen;
         }
     }
-    (void)services_.menuPresenter->popUp(*menu, at, menuOpening());
+    (void)context_.services.menuPresenter->popUp(*menu, at, menuOpening());
 }
 
-platform::MenuOpening InputRouter::menuOpening() const {
+platform::MenuOpening ItemMenus::menuOpening() const {
     // A menu opens at the click away from the bar's edge, so it never covers the bar it came
     // from (a short one opened downward from a bar at the bottom would).
-    const auto shape = bar();
+    const auto shape = context_.bar();
     switch (shape ? shape->edge() : PhysicalEdge::bottom) {
     case PhysicalEdge::bottom:
         return platform::MenuOpening::above;
@@ -437,43 +305,45 @@ platform::MenuOpening InputRouter::menuOpening() const {
 
 // ---- Application rows and step entries ----
 
-platform::Task<void> InputRouter::appendApplicationMenus(std::weak_ptr<InputRouter> router,
-                                                         std::shared_ptr<platform::Menu> menu,
-                                                         std::optional<std::string> bundleID) {
+platform::Task<void> ItemMenus::appendApplicationMenus(std::weak_ptr<ItemMenus> menus,
+                                                       std::shared_ptr<platform::Menu> menu,
+                                                       std::optional<std::string> bundleID) {
     std::shared_ptr<ApplicationDockMenuSource> source;
     std::shared_ptr<platform::UserDefaults> defaults;
     {
-        const auto self = router.lock();
-        if (!bundleID || !self || !self->storedSettings()) {
+        const auto self = menus.lock();
+        if (!bundleID || !self || !self->context_.storedSettings()) {
             co_return;
         }
-        const auto shown = self->setting(hostSettingsOwner, "showApplicationMenuEntries");
+        const auto shown =
+            self->context_.setting(RouterContext::hostSettingsOwner, "showApplicationMenuEntries");
         if (!ApplicationMenuEntriesVisibility::resolved(shown).isShown) {
             co_return;
         }
-        source = self->services_.dockMenus;
-        defaults = self->services_.dockShapeDefaults;
+        source = self->context_.services.dockMenus;
+        defaults = self->context_.services.dockShapeDefaults;
     }
     std::optional<std::vector<ApplicationDockShapedRow>> rows;
     if (source) {
         rows = co_await source->rows(*bundleID, ApplicationDockShapeStore(defaults));
     }
-    auto self = router.lock();
-    if (const auto readings = self ? self->menuReadings() : nullptr) {
+    auto self = menus.lock();
+    if (const auto readings = self ? self->context_.menuReadings() : nullptr) {
         readings->setApplicationMenuUnreadable(!rows.has_value());
     }
     if (!rows || rows->empty() || !self) {
         co_return;
     }
-    const auto items = self->items();
+    const auto items = self->context_.items();
     if (items && !platform::plantedFault(duplicateRowsKeptFault) &&
         ApplicationMenuDuplicateTitleVisibility::resolved(
-            self->setting(hostSettingsOwner, "hideApplicationMenuDuplicateTitles"))
+            self->context_.setting(RouterContext::hostSettingsOwner,
+                                   "hideApplicationMenuDuplicateTitles"))
             .isHidden) {
         const auto titles = co_await items->resolvedTitlesForBundleID(*bundleID);
         rows = ApplicationMenuEntryFilter::strippingDuplicateTitles<ApplicationDockShapedRow>(
             *rows, titles, [](const ApplicationDockShapedRow& row) { return row.entry.title(); });
-        self = router.lock();
+        self = menus.lock();
         if (!self) {
             co_return;
         }
@@ -490,14 +360,15 @@ platform::Task<void> InputRouter::appendApplicationMenus(std::weak_ptr<InputRout
     }
 }
 
-platform::MenuItem InputRouter::applicationMenuItem(const ApplicationMenuEntry& entry,
-                                                    const std::string& bundleID, MenuBarPath path) {
+platform::MenuItem ItemMenus::applicationMenuItem(const ApplicationMenuEntry& entry,
+                                                  const std::string& bundleID, MenuBarPath path) {
     if (entry.isSeparator()) {
         return platform::MenuItem::separator();
     }
     if (const auto* leaf = entry.as<ApplicationMenuEntry::Leaf>()) {
-        const auto menuBar = services_.dockMenus ? services_.dockMenus->menuBar() : nullptr;
-        platform::Executor* executor = services_.executor;
+        const auto menuBar =
+            context_.services.dockMenus ? context_.services.dockMenus->menuBar() : nullptr;
+        platform::Executor* executor = context_.services.executor;
         auto item = platform::MenuItem::row(leaf->title, [menuBar, executor, bundleID, path] {
             if (!menuBar) {
                 return;
@@ -527,9 +398,9 @@ platform::MenuItem InputRouter::applicationMenuItem(const ApplicationMenuEntry& 
     return item;
 }
 
-void InputRouter::appendRecentDocuments(platform::Menu& menu,
-                                        const std::optional<std::string>& bundleID) {
-    platform::assertMainThread("InputRouter.appendRecentDocuments");
+void ItemMenus::appendRecentDocuments(platform::Menu& menu,
+                                      const std::optional<std::string>& bundleID) {
+    platform::assertMainThread("ItemMenus.appendRecentDocuments");
     if (!bundleID && platform::plantedFault(nonApplicationRecentsBlockFault)) {
         // The planted fault: an item without an application still gets a block, with no rows.
         menu.setAutoenablesItems(false);
@@ -539,20 +410,21 @@ void InputRouter::appendRecentDocuments(platform::Menu& menu,
         menu.addItem(recentDocumentsItem({}, std::string()));
         return;
     }
-    if (!bundleID || !storedSettings()) {
+    if (!bundleID || !context_.storedSettings()) {
         return;
     }
-    if (!RecentDocumentsVisibility::resolved(setting(hostSettingsOwner, "showRecentDocuments"))
+    if (!RecentDocumentsVisibility::resolved(
+             context_.setting(RouterContext::hostSettingsOwner, "showRecentDocuments"))
              .isShown) {
         return;
     }
-    if (!services_.recentDocumentURLs) {
+    if (!context_.services.recentDocumentURLs) {
         return;
     }
     std::vector<RecentDocumentsMenu::Candidate> candidates;
-    for (const auto& url : services_.recentDocumentURLs(*bundleID)) {
-        candidates.push_back(
-            RecentDocumentsMenu::Candidate{url, services_.fileExists && services_.fileExists(url)});
+    for (const auto& url : context_.services.recentDocumentURLs(*bundleID)) {
+        candidates.push_back(RecentDocumentsMenu::Candidate{
+            url, context_.services.fileExists && context_.services.fileExists(url)});
     }
     const auto rows = RecentDocumentsMenu::rows(candidates);
     if (rows.empty()) {
@@ -565,13 +437,12 @@ void InputRouter::appendRecentDocuments(platform::Menu& menu,
     menu.addItem(recentDocumentsItem(rows, *bundleID));
 }
 
-platform::MenuItem
-InputRouter::recentDocumentsItem(const std::vector<RecentDocumentsMenu::Row>& rows,
-                                 const std::string& bundleID) {
+platform::MenuItem ItemMenus::recentDocumentsItem(const std::vector<RecentDocumentsMenu::Row>& rows,
+                                                  const std::string& bundleID) {
     auto submenu = std::make_shared<platform::Menu>(std::string(RecentDocumentsMenu::title));
     submenu->setAutoenablesItems(false);
-    const auto documents = services_.documents;
-    platform::Executor* executor = services_.executor;
+    const auto documents = context_.services.documents;
+    platform::Executor* executor = context_.services.executor;
     for (const auto& row : rows) {
         const std::string url = row.url;
         auto item = platform::MenuItem::row(row.title, [documents, executor, url, bundleID] {
@@ -588,22 +459,24 @@ InputRouter::recentDocumentsItem(const std::vector<RecentDocumentsMenu::Row>& ro
                                            std::move(submenu));
 }
 
-void InputRouter::appendBarStepItems(platform::Menu& menu, bool isItemMenu) {
-    const auto readings = menuReadings();
+void ItemMenus::appendBarStepItems(platform::Menu& menu, bool isItemMenu) {
+    const auto readings = context_.menuReadings();
     if (!readings) {
         return;
     }
-    const auto reach =
-        platform::plantedFault(stepEntriesIgnoreReachFault)
-            ? BarStepReaches::shipped
-            : BarStepReaches::resolved(setting(hostSettingsOwner, BarStepReaches::configKey));
+    const auto reach = platform::plantedFault(stepEntriesIgnoreReachFault)
+                           ? BarStepReaches::shipped
+                           : BarStepReaches::resolved(context_.setting(
+                                 RouterContext::hostSettingsOwner, BarStepReaches::configKey));
     if (!BarStepReaches::carries(reach,
                                  isItemMenu ? BarStepMenuSurface::item : BarStepMenuSurface::bar)) {
         return;
     }
     const auto visibility = BarStepEntryVisibility::resolved(
-        setting(hostSettingsOwner, BarStepEntryVisibility::showBackConfigKey),
-        setting(hostSettingsOwner, BarStepEntryVisibility::showForwardConfigKey));
+        context_.setting(RouterContext::hostSettingsOwner,
+                         BarStepEntryVisibility::showBackConfigKey),
+        context_.setting(RouterContext::hostSettingsOwner,
+                         BarStepEntryVisibility::showForwardConfigKey));
     if (!visibility.showsAny()) {
         return;
     }
@@ -612,11 +485,11 @@ void InputRouter::appendBarStepItems(platform::Menu& menu, bool isItemMenu) {
     if (!menu.items().empty()) {
         menu.addItem(platform::MenuItem::separator());
     }
-    std::weak_ptr<InputRouter> weak = weak_from_this();
+    std::weak_ptr<ItemMenus> weak = context_.weakly(*this);
     const auto stepRow = [&](const std::string& title, bool enabled, std::string_view command) {
         auto item = platform::MenuItem::row(title, [weak, id = std::string(command)] {
-            if (const auto router = weak.lock()) {
-                router->performMenuRow(id, true, ItemIdentity{});
+            if (const auto self = weak.lock()) {
+                self->performMenuRow(id, true, ItemIdentity{});
             }
         });
         item.enabled = enabled;

@@ -1,7 +1,7 @@
 // The menus of groups: an application group's window menu (its windows, then Quit and Force
 // Quit), and a user group's management menu (rename, ungroup, remove a member, then the verbs of
 // the one application its members belong to).
-#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/Input/GroupMenus.h"
 
 #include "Engine/Model/CapabilityKeys.h"
 #include "Engine/Model/ItemIdentityForms.h"
@@ -13,6 +13,7 @@
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Platform/Scheduling/TaskHandle.h"
 #include "Sources/Common/ExpandableMembers.h"
 #include "Sources/Common/SourceItemList.h"
 
@@ -38,7 +39,7 @@ std::string trimmed(const std::string& text) {
 } // namespace
 
 std::optional<ItemIdentity>
-InputRouter::resolvedApplicationIdentity(const std::vector<ItemIdentity>& members) {
+GroupMenus::resolvedApplicationIdentity(const std::vector<ItemIdentity>& members) {
     std::set<std::string> bundles;
     for (const auto& member : members) {
         if (const auto bundle = ApplicationKeepMenu::bundleID(member)) {
@@ -52,11 +53,11 @@ InputRouter::resolvedApplicationIdentity(const std::vector<ItemIdentity>& member
 }
 
 std::vector<GroupContextMenu::Member>
-InputRouter::memberTitles(const std::vector<SourceItem>& members) const {
+GroupMenus::memberTitles(const std::vector<SourceItem>& members) const {
     std::vector<GroupContextMenu::Member> result;
     const NoViewFactories none;
-    const ViewFactoryBinding& factories = services_.viewFactories
-                                              ? *services_.viewFactories
+    const ViewFactoryBinding& factories = context_.services.viewFactories
+                                              ? *context_.services.viewFactories
                                               : static_cast<const ViewFactoryBinding&>(none);
     for (const auto& member : members) {
         std::string title;
@@ -69,22 +70,21 @@ InputRouter::memberTitles(const std::vector<SourceItem>& members) const {
     return result;
 }
 
-platform::Task<std::vector<SourceItem>> InputRouter::groupMembers(SourceItem item) {
+platform::Task<std::vector<SourceItem>> GroupMenus::groupMembers(SourceItem item) {
     return expandableMembers(item);
 }
 
 platform::Task<std::optional<SourceItem>>
-InputRouter::liveGroupItem(std::weak_ptr<InputRouter> router,
-                           std::shared_ptr<platform::View> view) {
+GroupMenus::liveGroupItem(std::weak_ptr<GroupMenus> groups, std::shared_ptr<platform::View> view) {
     std::shared_ptr<ItemLookup> items;
     std::optional<ItemViewFacts> facts;
     {
-        const auto self = router.lock();
-        items = self ? self->items() : nullptr;
+        const auto self = groups.lock();
+        items = self ? self->context_.items() : nullptr;
         if (!items) {
             co_return std::nullopt;
         }
-        facts = self->viewFacts(view.get());
+        facts = self->context_.viewFacts(view.get());
     }
     if (!facts) {
         co_return std::nullopt;
@@ -92,12 +92,12 @@ InputRouter::liveGroupItem(std::weak_ptr<InputRouter> router,
     if (auto found = co_await items->resolvedSourceItem(facts->identity)) {
         co_return found;
     }
-    const auto self = router.lock();
-    const auto views = self ? self->barViews() : nullptr;
+    const auto self = groups.lock();
+    const auto views = self ? self->context_.barViews() : nullptr;
     if (!views || !view->superview()) {
         co_return std::nullopt;
     }
-    const auto container = self->viewFacts(view->superview());
+    const auto container = self->context_.viewFacts(view->superview());
     if (!container || !container->isGroupContainer) {
         co_return std::nullopt;
     }
@@ -111,10 +111,10 @@ InputRouter::liveGroupItem(std::weak_ptr<InputRouter> router,
     co_return std::nullopt;
 }
 
-std::vector<MenuEntry> InputRouter::applicationVerbRows(const ItemIdentity& identity) const {
-    platform::assertMainThread("InputRouter.applicationVerbRows");
+std::vector<MenuEntry> GroupMenus::applicationVerbRows(const ItemIdentity& identity) const {
+    platform::assertMainThread("GroupMenus.applicationVerbRows");
     std::shared_ptr<MenuContribution> verbs;
-    for (const auto& contribution : services_.resolution->menuContributions()) {
+    for (const auto& contribution : context_.services.resolution->menuContributions()) {
         if (std::dynamic_pointer_cast<ApplicationVerbsMenu>(contribution)) {
             verbs = contribution;
             break;
@@ -128,7 +128,7 @@ std::vector<MenuEntry> InputRouter::applicationVerbRows(const ItemIdentity& iden
     facts.identity = identity;
     facts.section = std::string(primarySection);
     std::optional<ItemMenuRowVisibility> visibility;
-    if (const auto readings = menuReadings()) {
+    if (const auto readings = context_.menuReadings()) {
         visibility = readings->itemMenuRowVisibility();
     }
     std::vector<MenuEntry> rows;
@@ -141,10 +141,10 @@ std::vector<MenuEntry> InputRouter::applicationVerbRows(const ItemIdentity& iden
 }
 
 std::shared_ptr<platform::Menu>
-InputRouter::buildGroupWindowMenu(const std::vector<GroupMenuEntry>& entries,
-                                  const ItemIdentity& group) {
+GroupMenus::buildGroupWindowMenu(const std::vector<GroupMenuEntry>& entries,
+                                 const ItemIdentity& group) {
     auto menu = std::make_shared<platform::Menu>();
-    const auto towers = services_.towers;
+    const auto towers = context_.services.towers;
     for (const auto& entry : entries) {
         if (const auto* window = entry.as<GroupMenuEntry::ActivateWindow>()) {
             const ItemIdentity target{window->identityToken};
@@ -157,7 +157,7 @@ InputRouter::buildGroupWindowMenu(const std::vector<GroupMenuEntry>& entries,
     const auto quit = ApplicationVerbs::capabilityKey(ApplicationVerb::quit);
     const auto forceQuit = ApplicationVerbs::capabilityKey(ApplicationVerb::forceQuit);
     bool leadingSeparator = false;
-    std::weak_ptr<InputRouter> weak = weak_from_this();
+    std::weak_ptr<GroupMenus> weak = context_.weakly(*this);
     for (const auto& row : applicationVerbRows(group)) {
         const auto* capability = row.action.as<MenuAction::Capability>();
         if (!capability || (capability->key != quit && capability->key != forceQuit)) {
@@ -173,48 +173,48 @@ InputRouter::buildGroupWindowMenu(const std::vector<GroupMenuEntry>& entries,
         std::string title = row.title;
         if (key == quit && platform::plantedFault(groupQuitNamesApplicationFault)) {
             const auto application = GroupIdentity::appGroupBundleID(group.token);
-            title += " " + displayName(application.value_or(group.token));
+            title += " " + menus_.displayName(application.value_or(group.token));
         }
         menu->addItem(platform::MenuItem::row(title, [weak, key, group] {
-            if (const auto router = weak.lock()) {
-                router->performMenuRow(key, false, group);
+            if (const auto self = weak.lock()) {
+                self->menus_.performMenuRow(key, false, group);
             }
         }));
     }
     return menu;
 }
 
-std::string InputRouter::removedMemberName(const std::string& title,
-                                           const std::string& memberToken) const {
+std::string GroupMenus::removedMemberName(const std::string& title,
+                                          const std::string& memberToken) const {
     if (!title.empty()) {
         return title;
     }
     // A member drawn without a label of its own (an application's group of windows is drawn as
     // its windows) is named after its application, so each removal row says what it takes out.
     if (const auto bundle = ApplicationKeepMenu::bundleID(ItemIdentity{memberToken})) {
-        return displayName(*bundle);
+        return menus_.displayName(*bundle);
     }
     return memberToken;
 }
 
 std::shared_ptr<platform::Menu>
-InputRouter::buildUserGroupMenu(const std::vector<GroupMenuEntry>& entries,
-                                const ItemIdentity& group, const std::vector<MenuEntry>& verbRows,
-                                const std::optional<ItemIdentity>& applicationIdentity) {
+GroupMenus::buildUserGroupMenu(const std::vector<GroupMenuEntry>& entries,
+                               const ItemIdentity& group, const std::vector<MenuEntry>& verbRows,
+                               const std::optional<ItemIdentity>& applicationIdentity) {
     auto menu = std::make_shared<platform::Menu>();
-    std::weak_ptr<InputRouter> weak = weak_from_this();
+    std::weak_ptr<GroupMenus> weak = context_.weakly(*this);
     const std::string groupToken = group.token;
     for (const auto& entry : entries) {
         if (entry.as<GroupMenuEntry::Rename>()) {
             menu->addItem(platform::MenuItem::row("Rename\u2026", [weak, groupToken] {
-                if (const auto router = weak.lock()) {
-                    router->renameUserGroup(groupToken);
+                if (const auto self = weak.lock()) {
+                    self->renameUserGroup(groupToken);
                 }
             }));
         } else if (entry.as<GroupMenuEntry::Ungroup>()) {
             menu->addItem(platform::MenuItem::row("Ungroup", [weak, groupToken] {
-                const auto router = weak.lock();
-                if (const auto groups = router ? router->userGroups() : nullptr) {
+                const auto self = weak.lock();
+                if (const auto groups = self ? self->context_.userGroups() : nullptr) {
                     groups->ungroupUserGroup(groupToken);
                 }
             }));
@@ -224,13 +224,14 @@ InputRouter::buildUserGroupMenu(const std::vector<GroupMenuEntry>& entries,
             const std::string member = remove->identityToken;
             menu->addItem(platform::MenuItem::row(
                 "Remove " + removedMemberName(remove->title, member), [weak, groupToken, member] {
-                    const auto router = weak.lock();
-                    const auto groups = router ? router->userGroups() : nullptr;
+                    const auto self = weak.lock();
+                    const auto groups = self ? self->context_.userGroups() : nullptr;
                     if (!groups) {
                         return;
                     }
                     if (auto followUp = groups->removeUserGroupMember(groupToken, member)) {
-                        platform::spawn(*router->services_.executor, std::move(followUp)).detach();
+                        platform::spawn(*self->context_.services.executor, std::move(followUp))
+                            .detach();
                     }
                 }));
         }
@@ -247,8 +248,8 @@ InputRouter::buildUserGroupMenu(const std::vector<GroupMenuEntry>& entries,
             const std::string key = ItemMenuRowVisibility::rowKey(row);
             const ItemIdentity target = *applicationIdentity;
             menu->addItem(platform::MenuItem::row(row.title, [weak, key, isCommand, target] {
-                if (const auto router = weak.lock()) {
-                    router->performMenuRow(key, isCommand, target);
+                if (const auto self = weak.lock()) {
+                    self->menus_.performMenuRow(key, isCommand, target);
                 }
             }));
         }
@@ -256,20 +257,20 @@ InputRouter::buildUserGroupMenu(const std::vector<GroupMenuEntry>& entries,
     return menu;
 }
 
-platform::Task<void>
-InputRouter::presentGroupWindowMenu(std::weak_ptr<InputRouter> router,
-                                    std::shared_ptr<platform::View> view, platform::Event event,
-                                    std::shared_ptr<platform::View> container) {
-    if (!router.lock()) {
+platform::Task<void> GroupMenus::presentGroupWindowMenu(std::weak_ptr<GroupMenus> groups,
+                                                        std::shared_ptr<platform::View> view,
+                                                        platform::Event event,
+                                                        std::shared_ptr<platform::View> container) {
+    if (!groups.lock()) {
         co_return;
     }
-    const auto item = co_await liveGroupItem(router, view);
+    const auto item = co_await liveGroupItem(groups, view);
     if (!item) {
         platform::debugLog("no live group item matched, no menu");
         co_return;
     }
     std::optional<std::string> bundleID;
-    if (const auto self = router.lock(); self && self->storedSettings()) {
+    if (const auto self = groups.lock(); self && self->context_.storedSettings()) {
         bundleID = AppTrait::bundleID(item->traits);
     }
     if (!bundleID) {
@@ -277,30 +278,31 @@ InputRouter::presentGroupWindowMenu(std::weak_ptr<InputRouter> router,
         co_return;
     }
     const auto members = co_await groupMembers(*item);
-    auto self = router.lock();
+    auto self = groups.lock();
     if (!self) {
         co_return;
     }
     const auto menu = self->buildGroupWindowMenu(
         GroupContextMenu::entries(self->memberTitles(members)), item->identity);
-    co_await appendApplicationMenus(router, menu, bundleID);
-    self = router.lock();
+    const auto itemMenus = self->context_.weakly(self->menus_);
+    co_await ItemMenus::appendApplicationMenus(itemMenus, menu, bundleID);
+    self = groups.lock();
     if (!self) {
         co_return;
     }
-    self->appendRecentDocuments(*menu, bundleID);
-    self->appendBarStepItems(*menu, true);
+    self->menus_.appendRecentDocuments(*menu, bundleID);
+    self->menus_.appendBarStepItems(*menu, true);
     platform::debugLog(
         [&] { return "popping menu (" + std::to_string(menu->items().size()) + " entries)"; });
-    self->popUp(menu, event, container);
+    self->menus_.popUp(menu, event, container);
 }
 
-platform::Task<void> InputRouter::presentUserGroupMenu(std::weak_ptr<InputRouter> router,
-                                                       ItemIdentity group, platform::Event event,
-                                                       std::shared_ptr<platform::View> container) {
+platform::Task<void> GroupMenus::presentUserGroupMenu(std::weak_ptr<GroupMenus> groups,
+                                                      ItemIdentity group, platform::Event event,
+                                                      std::shared_ptr<platform::View> container) {
     std::shared_ptr<ItemLookup> items;
-    if (const auto self = router.lock()) {
-        items = self->items();
+    if (const auto self = groups.lock()) {
+        items = self->context_.items();
     } else {
         co_return;
     }
@@ -313,7 +315,7 @@ platform::Task<void> InputRouter::presentUserGroupMenu(std::weak_ptr<InputRouter
         co_return;
     }
     const auto members = co_await groupMembers(*item);
-    const auto self = router.lock();
+    const auto self = groups.lock();
     if (!self) {
         co_return;
     }
@@ -328,24 +330,24 @@ platform::Task<void> InputRouter::presentUserGroupMenu(std::weak_ptr<InputRouter
     const auto menu =
         self->buildUserGroupMenu(GroupContextMenu::managementEntries(self->memberTitles(members)),
                                  group, verbRows, application);
-    self->appendBarStepItems(*menu, true);
+    self->menus_.appendBarStepItems(*menu, true);
     platform::debugLog(
         [&] { return "popping menu (" + std::to_string(menu->items().size()) + " entries)"; });
-    self->popUp(menu, event, container);
+    self->menus_.popUp(menu, event, container);
 }
 
-void InputRouter::renameUserGroup(const std::string& groupToken) {
-    platform::assertMainThread("InputRouter.renameUserGroup");
-    const auto groups = userGroups();
+void GroupMenus::renameUserGroup(const std::string& groupToken) {
+    platform::assertMainThread("GroupMenus.renameUserGroup");
+    const auto groups = context_.userGroups();
     platform::Alert alert;
     alert.messageText = "Rename Group";
     alert.buttons = {platform::AlertButton{"Rename", false},
                      platform::AlertButton{"Cancel", false}};
     alert.textField = groups ? groups->userGroupName(groupToken).value_or("") : std::string();
-    if (services_.activateSelf) {
-        services_.activateSelf();
+    if (context_.services.activateSelf) {
+        context_.services.activateSelf();
     }
-    const auto response = services_.alertPresenter->runModal(alert);
+    const auto response = context_.services.alertPresenter->runModal(alert);
     if (response.button != 0) {
         return;
     }
@@ -353,7 +355,7 @@ void InputRouter::renameUserGroup(const std::string& groupToken) {
     if (name.empty()) {
         return;
     }
-    if (const auto current = userGroups()) {
+    if (const auto current = context_.userGroups()) {
         current->renameUserGroup(groupToken, name);
     }
 }

@@ -2,7 +2,7 @@
 // an item cycles its windows (or does what the scroll binding says), a step over the empty bar
 // moves from the desktop shown to the next or previous one along the bar and invokes the gesture
 // binding's verb on the item standing for it.
-#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/Input/ScrollRouting.h"
 
 #include "Engine/Model/CapabilityKeys.h"
 #include "Engine/Surface/BindingResolver.h"
@@ -25,45 +25,44 @@ std::string directionName(GestureDirection direction) {
 
 } // namespace
 
-void InputRouter::handleScroll(const platform::Event& event) {
-    platform::assertMainThread("InputRouter.handleScroll");
+void ScrollRouting::handleScroll(const platform::Event& event) {
+    platform::assertMainThread("ScrollRouting.handleScroll");
     // Only scrolls over the bar as it shows now count: a concealed bar (slid off, withdrawn or
     // transparent) takes none, so scrolling a document at the screen edge never steps anything.
-    if (services_.isBarConcealed && services_.isBarConcealed()) {
+    if (context_.services.isBarConcealed && context_.services.isBarConcealed()) {
         return;
     }
-    const auto frame = services_.barFrame ? services_.barFrame() : std::nullopt;
-    if (!frame || !frame->contains(services_.monitors->mouseLocation())) {
+    const auto frame = context_.services.barFrame ? context_.services.barFrame() : std::nullopt;
+    if (!frame || !frame->contains(context_.services.monitors->mouseLocation())) {
         return;
     }
     if (event.phase & platform::scrollphase::began) {
-        scrollAccumulator_.reset();
+        accumulator_.reset();
     }
     std::int64_t sensitivity = 1;
-    if (storedSettings()) {
-        sensitivity = GroupMembershipExtension::scrollSensitivity(
-            setting(groupMembershipOwner, GroupMembershipExtension::scrollSensitivityKey));
+    if (context_.storedSettings()) {
+        sensitivity = GroupMembershipExtension::scrollSensitivity(context_.setting(
+            RouterContext::groupMembershipOwner, GroupMembershipExtension::scrollSensitivityKey));
     }
-    if (sensitivity != scrollAccumulator_.sensitivity()) {
-        scrollAccumulator_ = ScrollStepAccumulator(sensitivity);
+    if (sensitivity != accumulator_.sensitivity()) {
+        accumulator_ = ScrollStepAccumulator(sensitivity);
     }
-    auto ticks =
-        scrollAccumulator_.feed(scrollMainAxisDelta(event), event.hasPreciseScrollingDeltas,
-                                event.momentumPhase != platform::scrollphase::none);
+    auto ticks = accumulator_.feed(scrollMainAxisDelta(event), event.hasPreciseScrollingDeltas,
+                                   event.momentumPhase != platform::scrollphase::none);
     if (ticks.empty()) {
         return;
     }
-    if (const auto stored = storedSettings()) {
+    if (const auto stored = context_.storedSettings()) {
         const bool inverted = stored->invertsScrollDirection();
         for (auto& tick : ticks) {
             tick = InteractionDispatchDecision::direction(tick, inverted);
         }
     }
-    const auto view = itemView(event);
+    const auto view = hits_.itemView(event);
     if (view) {
-        const auto point = resolveInteractionPoint(view, InteractionVector::scroll);
+        const auto point = hits_.resolveInteractionPoint(view, InteractionVector::scroll);
         std::optional<InteractionAction> action;
-        if (const auto stored = storedSettings()) {
+        if (const auto stored = context_.storedSettings()) {
             action = stored->resolveInteractionAction(point.scope, InteractionVector::scroll,
                                                       point.groupIdentityToken);
         }
@@ -76,9 +75,9 @@ void InputRouter::handleScroll(const platform::Event& event) {
             return;
         }
         for (const auto tick : ticks) {
-            services_.towers->clearWarm();
-            services_.towers->dismissTowerIfOpen();
-            startInteraction(*action, point, tick == GestureDirection::mainEnd);
+            context_.services.towers->clearWarm();
+            context_.services.towers->dismissTowerIfOpen();
+            interactions_.start(*action, point, tick == GestureDirection::mainEnd);
         }
         return;
     }
@@ -88,8 +87,8 @@ void InputRouter::handleScroll(const platform::Event& event) {
     }
 }
 
-double InputRouter::scrollMainAxisDelta(const platform::Event& event) const {
-    const auto shape = bar();
+double ScrollRouting::scrollMainAxisDelta(const platform::Event& event) const {
+    const auto shape = context_.bar();
     if (!shape) {
         return 0.0;
     }
@@ -101,9 +100,9 @@ double InputRouter::scrollMainAxisDelta(const platform::Event& event) const {
     return event.isDirectionInvertedFromDevice ? -delta : delta;
 }
 
-std::vector<FocusSlot> InputRouter::spaceFocusSlots() const {
+std::vector<FocusSlot> ScrollRouting::spaceFocusSlots() const {
     std::vector<FocusSlot> slots;
-    const auto views = barViews();
+    const auto views = context_.barViews();
     if (!views) {
         return slots;
     }
@@ -112,12 +111,13 @@ std::vector<FocusSlot> InputRouter::spaceFocusSlots() const {
     // stepped over.
     bool currentPlaced = false;
     for (const auto& view : views->itemViews()) {
-        const auto facts = viewFacts(view.get());
+        const auto facts = context_.viewFacts(view.get());
         if (!facts) {
             continue;
         }
-        const auto owner = services_.resolution->sourceID(facts->identity);
-        if (!owner || (*owner != spacesSourceID && *owner != spaceGroupsSourceID)) {
+        const auto owner = context_.services.resolution->sourceID(facts->identity);
+        if (!owner || (*owner != RouterContext::spacesSourceID &&
+                       *owner != RouterContext::spaceGroupsSourceID)) {
             continue;
         }
         if (!currentPlaced && facts->section != spacesBeforeSection) {
@@ -132,17 +132,17 @@ std::vector<FocusSlot> InputRouter::spaceFocusSlots() const {
     return slots;
 }
 
-void InputRouter::backgroundScrollStep(GestureDirection direction, ModifierSet modifiers) {
-    platform::assertMainThread("InputRouter.backgroundScrollStep");
-    const auto views = barViews();
+void ScrollRouting::backgroundScrollStep(GestureDirection direction, ModifierSet modifiers) {
+    platform::assertMainThread("ScrollRouting.backgroundScrollStep");
+    const auto views = context_.barViews();
     if (!views) {
         return;
     }
-    const auto switches = setting(spacesOwner, "switchSpacesOnScroll");
+    const auto switches = context_.setting(RouterContext::spacesOwner, "switchSpacesOnScroll");
     if (switches && *switches == "false") {
         return;
     }
-    const auto bindings = services_.gestureBindings->unionList();
+    const auto bindings = context_.services.gestureBindings->unionList();
     const auto match = BindingResolver::match(direction, modifiers, bindings);
     if (!match) {
         return;
@@ -152,7 +152,7 @@ void InputRouter::backgroundScrollStep(GestureDirection direction, ModifierSet m
     // its own to start from, so it is the slot standing where the bar's own items are.
     const auto slots = spaceFocusSlots();
     const std::optional<ItemIdentity> current = currentSpaceSlot;
-    const auto next = services_.focusRouter->step(direction, slots, current);
+    const auto next = context_.services.focusRouter->step(direction, slots, current);
     // No desktop that way: the step stays on the one shown.
     if (!next || *next == currentSpaceSlot) {
         return;
@@ -165,14 +165,17 @@ void InputRouter::backgroundScrollStep(GestureDirection direction, ModifierSet m
         return "background scroll step " + directionName(direction) + " resolved key " + verb +
                ", cycling focus to " + next->token + " (desktops in order: " + order + ")";
     });
-    platform::spawn(*services_.executor, &InputRouter::runBackgroundVerb, shared_from_this(), verb,
-                    *next)
+    platform::spawn(*context_.services.executor, &ScrollRouting::runBackgroundVerb,
+                    context_.hold(*this), verb, *next)
         .detach();
 }
 
-platform::Task<void> InputRouter::runBackgroundVerb(std::shared_ptr<InputRouter> router,
-                                                    std::string verb, ItemIdentity identity) {
-    auto& verbs = router->services_.focusRouter->verbs();
+platform::Task<void> ScrollRouting::runBackgroundVerb(std::shared_ptr<ScrollRouting> scroll,
+                                                      std::string verb, ItemIdentity identity) {
+    if (!scroll) {
+        co_return;
+    }
+    auto& verbs = scroll->context_.services.focusRouter->verbs();
     co_await verbs.invoke(std::move(verb), std::move(identity), std::nullopt);
 }
 

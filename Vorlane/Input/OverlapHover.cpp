@@ -2,7 +2,7 @@
 // pointer over the bar that the hover rise follows, the item raised above overlapping
 // neighbours, the member held in front of overlapping siblings, and the hover looks of the item
 // and member views.
-#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/Input/OverlapHover.h"
 
 #include "Engine/Surface/PanelPointerGeometry.h"
 #include "Hosting/Extensions/HoverEffectFanout.h"
@@ -34,15 +34,15 @@ std::string truncated(double value) {
 
 } // namespace
 
-std::int64_t InputRouter::overlapHoverEvaluations() {
+std::int64_t OverlapHover::overlapHoverEvaluations() {
     return evaluations;
 }
 
-void InputRouter::updateOverlapHover(platform::Point screenLocation) {
-    platform::assertMainThread("InputRouter.updateOverlapHover");
+void OverlapHover::updateOverlapHover(platform::Point screenLocation) {
+    platform::assertMainThread("OverlapHover.updateOverlapHover");
     ++evaluations;
-    const auto control = bar();
-    const auto hover = hoverHost();
+    const auto control = context_.bar();
+    const auto hover = context_.hoverHost();
     if (!control || !hover) {
         pointerOverBar_ = false;
         return;
@@ -52,20 +52,20 @@ void InputRouter::updateOverlapHover(platform::Point screenLocation) {
     // Hit tests take the point in the item container, so the panel's growth reserve never counts.
     // A shown tower lies above the bar: where it overlaps the panel (its growth reserve), the
     // pointer is on the tower, and the item it came from settles.
-    const auto views = barViews();
+    const auto views = context_.barViews();
     const auto container = views ? views->contentContainer() : nullptr;
     std::optional<platform::Point> local;
     if (const auto frame = hover->panelFrame();
         frame && container && !hover->panelSlidOffEdge() && frame->contains(screenLocation) &&
-        !(services_.towers && services_.towers->towerCovers(screenLocation))) {
+        !(context_.services.towers && context_.services.towers->towerCovers(screenLocation))) {
         local = container->convertFromWindow(platform::Point{screenLocation.x - frame->origin.x,
                                                              screenLocation.y - frame->origin.y});
     }
     hover->updateHoverFieldCursor(local);
     pointerOverBar_ = local.has_value();
 
-    const auto topView = local ? topLevelItemView(*local) : nullptr;
-    const auto topFacts = topView ? viewFacts(topView.get()) : std::nullopt;
+    const auto topView = local ? hits_.topLevelItemView(*local) : nullptr;
+    const auto topFacts = topView ? context_.viewFacts(topView.get()) : std::nullopt;
     const std::optional<ItemIdentity> top =
         topFacts ? std::optional(topFacts->identity) : std::nullopt;
 
@@ -82,12 +82,12 @@ void InputRouter::updateOverlapHover(platform::Point screenLocation) {
 
     std::optional<ItemIdentity> member;
     if (topView && local && topFacts->isGroupContainer) {
-        const auto memberView = this->memberView(topView, *local);
-        const auto memberFacts = memberView ? viewFacts(memberView.get()) : std::nullopt;
+        const auto memberView = hits_.memberView(topView, *local);
+        const auto memberFacts = memberView ? context_.viewFacts(memberView.get()) : std::nullopt;
         if (memberFacts) {
             member = memberFacts->identity;
         }
-        const auto previous = services_.views->raisedMemberIdentity(*topView);
+        const auto previous = context_.services.views->raisedMemberIdentity(*topView);
         if (platform::debugLogEnabled()) {
             platform::debugLog("HOVER:point=" + truncated(local->x) + "," + truncated(local->y) +
                                ">top=" + top->token +
@@ -99,7 +99,7 @@ void InputRouter::updateOverlapHover(platform::Point screenLocation) {
             held = member ? member : previous;
         }
         if (held != previous) {
-            services_.views->setRaisedMemberIdentity(*topView, held);
+            context_.services.views->setRaisedMemberIdentity(*topView, held);
         }
     }
     applyHoverStates(top, member, hover->hoverLiftDistance(),
@@ -117,18 +117,18 @@ constexpr std::chrono::milliseconds pointerFollowRest{2000};
 
 } // namespace
 
-void InputRouter::followPointerOffTheBar() {
-    platform::assertMainThread("InputRouter.followPointerOffTheBar");
-    if (!services_.overlapHover) {
+void OverlapHover::followPointerOffTheBar() {
+    platform::assertMainThread("OverlapHover.followPointerOffTheBar");
+    if (!context_.services.overlapHover) {
         return;
     }
     followedPointer_.reset();
     pointerFollow_.stop();
     pointerFollow_.start(
-        *services_.executor, pointerFollowPeriod, weak_from_this(),
+        *context_.services.executor, pointerFollowPeriod, context_.weakly(*this),
         [offTicks = std::make_shared<int>(0),
-         stillTicks = std::make_shared<int>(0)](const std::shared_ptr<InputRouter>& self) {
-            const auto location = self->services_.monitors->mouseLocation();
+         stillTicks = std::make_shared<int>(0)](const std::shared_ptr<OverlapHover>& self) {
+            const auto location = self->context_.services.monitors->mouseLocation();
             *stillTicks = location == self->followedPointer_ ? *stillTicks + 1 : 0;
             if (location != self->followedPointer_) {
                 self->followedPointer_ = location;
@@ -140,7 +140,7 @@ void InputRouter::followPointerOffTheBar() {
             // Read at every tick, moved or not: the bar settles under a resting
             // pointer after a drop (the dropped item comes back, the panel grows
             // again), and no event tells of it.
-            self->services_.overlapHover(location);
+            self->context_.services.overlapHover(location);
             // Off the bar once the drop has settled (the panel it grows back to
             // may reach the pointer yet), the toolkit's own moves and leaves
             // tell again.
@@ -152,17 +152,17 @@ void InputRouter::followPointerOffTheBar() {
         });
 }
 
-void InputRouter::feedCanvasPointer(OverlapHoverHost& hover, platform::Point screenLocation) {
+void OverlapHover::feedCanvasPointer(OverlapHoverHost& hover, platform::Point screenLocation) {
     if (!hover.wantsPointerFeed()) {
         return;
     }
     // The monotonic clock: a wall clock set back would stop the feed until it caught up.
-    const auto now = services_.executor->now();
+    const auto now = context_.services.executor->now();
     if (lastPointerFeedPush && now - *lastPointerFeedPush < pointerFeedInterval &&
         !platform::plantedFault(pointerFeedUngatedFault)) {
         return;
     }
-    const auto views = barViews();
+    const auto views = context_.barViews();
     if (!views || !views->contentContainer()) {
         return;
     }
@@ -178,18 +178,18 @@ void InputRouter::feedCanvasPointer(OverlapHoverHost& hover, platform::Point scr
     hover.feedCanvasPointer(sample.isOverBar, sample.pageX, sample.pageY);
 }
 
-void InputRouter::applyHoverStates(const std::optional<ItemIdentity>& top,
-                                   const std::optional<ItemIdentity>& member, double lift,
-                                   Orientation orientation) {
-    const auto views = barViews();
+void OverlapHover::applyHoverStates(const std::optional<ItemIdentity>& top,
+                                    const std::optional<ItemIdentity>& member, double lift,
+                                    Orientation orientation) {
+    const auto views = context_.barViews();
     if (!views) {
         return;
     }
-    ItemViewReader& reader = *services_.views;
+    ItemViewReader& reader = *context_.services.views;
     const auto identitiesOf = [this](const auto& viewList) {
         std::vector<ItemIdentity> identities;
         for (const auto& view : viewList) {
-            if (const auto facts = viewFacts(view.get())) {
+            if (const auto facts = context_.viewFacts(view.get())) {
                 identities.push_back(facts->identity);
             }
         }
@@ -198,7 +198,7 @@ void InputRouter::applyHoverStates(const std::optional<ItemIdentity>& top,
     const auto itemViews = views->itemViews();
     const auto hoveredItems = HoverEffectFanout::hovered(identitiesOf(itemViews), top);
     for (const auto& view : itemViews) {
-        const auto facts = viewFacts(view.get());
+        const auto facts = context_.viewFacts(view.get());
         if (!facts) {
             continue;
         }
@@ -211,10 +211,10 @@ void InputRouter::applyHoverStates(const std::optional<ItemIdentity>& top,
         }
         // Members of other containers than the one under the pointer are all unhovered.
         const std::optional<ItemIdentity> topMember = hovered ? member : std::nullopt;
-        const auto members = memberViews(view);
+        const auto members = hits_.memberViews(view);
         const auto hoveredMembers = HoverEffectFanout::hovered(identitiesOf(members), topMember);
         for (const auto& memberView : members) {
-            const auto memberFacts = viewFacts(memberView.get());
+            const auto memberFacts = context_.viewFacts(memberView.get());
             const bool memberHovered = memberFacts && hoveredMembers.at(memberFacts->identity);
             if (reader.isHovered(*memberView) != memberHovered) {
                 reader.setHovered(*memberView, memberHovered);
