@@ -11,11 +11,10 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/SharedProbeRoutines.h"
-#include "Probes/Support/SettingsWindowDriving.h"
 #include "Probes/Support/WindowControlProbeSupport.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
-#include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 
 #include <unistd.h>
 
@@ -123,14 +122,12 @@ platform::Task<void> driveMaximizeGuard(ProbeRun probe) {
     if (probe.openSettings) {
         probe.openSettings();
     }
-    const auto window = probe.settingsWindow ? probe.settingsWindow() : nullptr;
-    if (!window) {
+    if (!driving::bringSettingsWindowToFront(*bar)) {
         report.criterion(openCriterion, false, "openSettingsWindow returned nil");
         co_await services.spawner.terminateDisposableProcess(helper->pid);
         finishFocusProbe(report, focusGuardName, probe.tag);
         co_return;
     }
-    SettingsWindowDriving::makeKeyAndOrderFront(*window);
     std::optional<ProbeWindowHandle> settingsElement;
     for (int lookup = 1; lookup <= settingsWindowLookups && !settingsElement; ++lookup) {
         if (lookup > 1) {

@@ -28,6 +28,7 @@
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
+#include "Vorlane/SettingsWindow/SettingsWindowFront.h"
 #include "Vorlane/SettingsWindow/SettingsWindowInput.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 #include "Vorlane/Towers/HoverTower.h"
@@ -614,6 +615,8 @@ void closeCustomizeItemWindow(const BarController& bar) {
 
 // The settings window and the views of its pages
 
+std::shared_ptr<SettingsSidebarController> lentProgramSettingsWindowOf(const BarController& bar);
+
 namespace {
 
 // The settings windows checks opened, each with the bar it was opened over; a window whose bar
@@ -635,7 +638,7 @@ std::shared_ptr<SettingsSidebarController> openSettingsWindowOf(const BarControl
             return open.window;
         }
     }
-    return nullptr;
+    return lentProgramSettingsWindowOf(bar);
 }
 
 std::vector<OwnedSettingsSection> declaredSections(const SettingsHostModel& model) {
@@ -828,6 +831,53 @@ bool chooseLibraryRowMenuEntry(const BarController& bar, const std::string& hash
 void setAutomaticMediaReclaim(std::shared_ptr<platform::UserDefaults> defaults, bool on) {
     platform::assertMainThread("driving.setAutomaticMediaReclaim");
     AssetSweepAutomaticPreference(std::move(defaults)).setEnabled(on);
+}
+
+// The settings window the program opens itself
+
+namespace {
+
+// The program's own settings window as its shell lent it, for each bar; an entry whose bar is
+// gone is let go at the next look.
+struct LentProgramSettingsWindow {
+    std::weak_ptr<const BarController> bar;
+    ProgramSettingsWindow window;
+};
+
+std::vector<LentProgramSettingsWindow>& lentProgramSettingsWindows() {
+    static std::vector<LentProgramSettingsWindow> lent;
+    std::erase_if(lent, [](const LentProgramSettingsWindow& entry) { return entry.bar.expired(); });
+    return lent;
+}
+
+} // namespace
+
+std::shared_ptr<SettingsSidebarController> lentProgramSettingsWindowOf(const BarController& bar) {
+    for (const auto& entry : lentProgramSettingsWindows()) {
+        if (entry.bar.lock().get() == &bar) {
+            return entry.window ? entry.window() : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+void lendProgramSettingsWindow(const BarController& bar, ProgramSettingsWindow window) {
+    platform::assertMainThread("driving.lendProgramSettingsWindow");
+    auto& lent = lentProgramSettingsWindows();
+    std::erase_if(lent, [&bar](const LentProgramSettingsWindow& entry) {
+        return entry.bar.lock().get() == &bar;
+    });
+    lent.push_back({bar.weak_from_this(), std::move(window)});
+}
+
+bool bringSettingsWindowToFront(const BarController& bar) {
+    platform::assertMainThread("driving.bringSettingsWindowToFront");
+    const auto window = openSettingsWindowOf(bar);
+    if (!window) {
+        return false;
+    }
+    SettingsWindowFront::bringToFront(*window);
+    return true;
 }
 
 } // namespace vorlane::driving

@@ -41,6 +41,7 @@
 namespace vorlane {
 
 class BarController;
+class SettingsSidebarController;
 class SettingsStepHeaderControls;
 
 namespace driving {
@@ -317,6 +318,20 @@ bool chooseLibraryRowMenuEntry(const BarController& bar, const std::string& hash
 // The storage settings' switch for reclaiming unworn media at each launch, turned as the person
 // turns it: written into the defaults the bar's media parts read.
 void setAutomaticMediaReclaim(std::shared_ptr<platform::UserDefaults> defaults, bool on);
+
+// The settings window the program opens itself
+
+// The one settings window the program's shell opens for its Settings command, lent to the seam
+// by the program's entry as the hooks beside the running bar start: `window` answers it, null
+// before the command first opened it or once the shell is gone. The shell keeps holding it and
+// the seam asks for it at each call, keeping nothing. While the driving port opened no window
+// over the bar, each act and reading of the bar's settings window reaches this one.
+using ProgramSettingsWindow = std::function<std::shared_ptr<SettingsSidebarController>()>;
+void lendProgramSettingsWindow(const BarController& bar, ProgramSettingsWindow window);
+// The bar's settings window brought to the front holding the keyboard focus, the program made
+// the active application, as a person bringing it forward makes it (a window manager may refuse;
+// the inspection's settingsWindowFront tells); false, doing nothing, while no window is open.
+bool bringSettingsWindowToFront(const BarController& bar);
 
 } // namespace driving
 

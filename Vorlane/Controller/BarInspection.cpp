@@ -58,6 +58,7 @@
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
+#include "Vorlane/SettingsWindow/SettingsWindowFront.h"
 #include "Vorlane/SettingsWindow/SettingsWindowInput.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 #include "Vorlane/Towers/HoverTower.h"
@@ -1579,6 +1580,40 @@ std::optional<std::vector<MenuRowReading>> libraryRowMenu(const BarController& b
 std::shared_ptr<platform::View> makeLeaveTracker(const platform::Rect& frame) {
     platform::assertMainThread("inspection.makeLeaveTracker");
     return std::make_shared<BarLeaveTrackingView>(frame);
+}
+
+// The bar's settings window as a whole
+
+std::optional<SettingsWindowFrontReading> settingsWindowFront(const BarController& bar) {
+    platform::assertMainThread("inspection.settingsWindowFront");
+    const auto window = seam::settingsWindowOf(bar);
+    if (!window) {
+        return std::nullopt;
+    }
+    const auto sizes = SettingsWindowFront::sizes(*window);
+    return SettingsWindowFrontReading{SettingsWindowInput::isShown(*window),
+                                      SettingsWindowFront::holdsKeyboard(*window),
+                                      sizes.minimumWidth,
+                                      sizes.minimumHeight,
+                                      sizes.contentWidth,
+                                      sizes.contentHeight,
+                                      sizes.screenVisibleHeight};
+}
+
+std::optional<SettingsStepPresentation> settingsStepPresentation(const BarController& bar) {
+    platform::assertMainThread("inspection.settingsStepPresentation");
+    const auto window = seam::settingsWindowOf(bar);
+    return window ? window->stepHeader().applied() : std::nullopt;
+}
+
+std::optional<SettingsWindowPicture> settingsWindowPicture(const BarController& bar) {
+    platform::assertMainThread("inspection.settingsWindowPicture");
+    const auto window = seam::settingsWindowOf(bar);
+    auto picture = window ? SettingsWindowFront::contentPicture(*window) : std::nullopt;
+    if (!picture) {
+        return std::nullopt;
+    }
+    return SettingsWindowPicture{std::move(picture->png), picture->width, picture->height};
 }
 
 } // namespace inspection

@@ -31,6 +31,7 @@
 #include "Hosting/Settings/SectionBoundaryRenderer.h"
 #include "Hosting/Settings/SettingsListRow.h"
 #include "Hosting/Settings/SettingsRenderedDestination.h"
+#include "Hosting/Settings/SettingsStepPresentation.h"
 #include "Hosting/Stores/AssetStore.h"
 #include "Hosting/Stores/BarState.h"
 #include "Hosting/Verbs/ApplicationFileDrop.h"
@@ -790,6 +791,37 @@ std::optional<std::vector<MenuRowReading>> libraryRowMenu(const BarController& b
 // to lay out itself: its tracked area covers its bounds, and follows them each time it is laid
 // out after a change of size. It belongs to the check, never to a bar.
 std::shared_ptr<platform::View> makeLeaveTracker(const platform::Rect& frame);
+
+// The bar's settings window as a whole
+
+// The bar's settings window (the one the driving port opened over it, else the one the program
+// opened itself) as it stands: whether it is shown and holds the keyboard focus, its least size
+// and the size its content is laid out at, in whole points, and the height of its screen's
+// visible frame (0 without a screen); none while no window is open.
+struct SettingsWindowFrontReading {
+    bool shown = false;
+    bool holdsKeyboard = false;
+    long long minimumWidth = 0;
+    long long minimumHeight = 0;
+    long long contentWidth = 0;
+    long long contentHeight = 0;
+    long long screenVisibleHeight = 0;
+};
+std::optional<SettingsWindowFrontReading> settingsWindowFront(const BarController& bar);
+// What that window's step header last read of the settings undo steps (whether each way can be
+// stepped, the names and keys of the steps, which its captions are made of; the retained
+// versions the same buttons step through do not count); none while no window is open or before
+// the header was first brought up to date.
+std::optional<SettingsStepPresentation> settingsStepPresentation(const BarController& bar);
+// That window's content drawn over the window background colour, encoded as PNG, with the size
+// its content is laid out at in whole points; none while no window is open or when nothing could
+// be drawn.
+struct SettingsWindowPicture {
+    std::vector<std::uint8_t> png;
+    long long width = 0;
+    long long height = 0;
+};
+std::optional<SettingsWindowPicture> settingsWindowPicture(const BarController& bar);
 
 } // namespace inspection
 
