@@ -1,7 +1,9 @@
 #include "Vorlane/Controller/BarDriving.h"
 
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Resolution/SubSurfaceCoordinator.h"
 #include "Engine/Surface/BindingResolver.h"
+#include "Hosting/Interaction/ShortcutsExtension.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Background/AssetLibrary.h"
 #include "Vorlane/Background/CanvasBridge.h"
@@ -878,6 +880,38 @@ bool bringSettingsWindowToFront(const BarController& bar) {
     }
     SettingsWindowFront::bringToFront(*window);
     return true;
+}
+
+bool focusSettingsSidebar(const BarController& bar, SettingsSidebarPart part) {
+    platform::assertMainThread("driving.focusSettingsSidebar");
+    const auto window = openSettingsWindowOf(bar);
+    if (!window) {
+        return false;
+    }
+    switch (part) {
+    case SettingsSidebarPart::outline:
+        SettingsWindowFront::focusOutline(*window);
+        break;
+    case SettingsSidebarPart::searchField:
+        SettingsWindowFront::focusSearchField(*window);
+        break;
+    }
+    return true;
+}
+
+void clearSettingsSearch(const BarController& bar) {
+    platform::assertMainThread("driving.clearSettingsSearch");
+    if (const auto window = openSettingsWindowOf(bar)) {
+        SettingsWindowFront::clearSearchField(*window);
+    }
+}
+
+bool clickShortcutRecorder(const BarController& bar, const std::string& commandID) {
+    platform::assertMainThread("driving.clickShortcutRecorder");
+    const auto window = openSettingsWindowOf(bar);
+    return window &&
+           SettingsWindowFront::clickShortcutRecorder(
+               *window, builtin::shortcuts, ShortcutsExtension::captureViewKey(commandID));
 }
 
 } // namespace vorlane::driving

@@ -333,6 +333,20 @@ void lendProgramSettingsWindow(const BarController& bar, ProgramSettingsWindow w
 // the inspection's settingsWindowFront tells); false, doing nothing, while no window is open.
 bool bringSettingsWindowToFront(const BarController& bar);
 
+// The keyboard focus given inside the bar's settings window to a part of its sidebar, as a click
+// into it gives it: its outline of pages, which takes no typed characters, or its search field;
+// false while no window is open.
+enum class SettingsSidebarPart { outline, searchField };
+bool focusSettingsSidebar(const BarController& bar, SettingsSidebarPart part);
+// The bar's settings window's search field emptied as a person clearing it empties it (the
+// search runs again for what it holds then); nothing while no window is open.
+void clearSettingsSearch(const BarController& bar);
+// The record button of the recorder of the command's shortcut on the Shortcuts page of the bar's
+// settings window clicked, the recorder reached as a person reaches it: the search for
+// "shortcut", the command's result opened, then the control the page rendered for its row; false,
+// clicking nothing, while no window is open or when the page renders no recorder for it.
+bool clickShortcutRecorder(const BarController& bar, const std::string& commandID);
+
 } // namespace driving
 
 } // namespace vorlane

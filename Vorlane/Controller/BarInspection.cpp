@@ -52,6 +52,7 @@
 #include "Vorlane/SettingsWindow/SettingsCustomViewFactory.h"
 #include "Vorlane/SettingsWindow/SettingsGeneralHost.h"
 #include "Vorlane/SettingsWindow/SettingsHostActions.h"
+#include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
 #include "Vorlane/SettingsWindow/SettingsListCatalog.h"
 #include "Vorlane/SettingsWindow/SettingsListDrawing.h"
 #include "Vorlane/SettingsWindow/SettingsListView.h"
@@ -1614,6 +1615,46 @@ std::optional<SettingsWindowPicture> settingsWindowPicture(const BarController& 
         return std::nullopt;
     }
     return SettingsWindowPicture{std::move(picture->png), picture->width, picture->height};
+}
+
+std::optional<std::string> settingsSearchText(const BarController& bar) {
+    platform::assertMainThread("inspection.settingsSearchText");
+    const auto window = seam::settingsWindowOf(bar);
+    return window ? std::optional(SettingsWindowFront::searchFieldText(*window)) : std::nullopt;
+}
+
+// The settings window's pages over panes and sections a check declares
+
+SettingsHostPages settingsHostPages(std::vector<BadgeKindDescriptor> badgeKinds) {
+    platform::assertMainThread("inspection.settingsHostPages");
+    auto actions = SettingsHostActions::inert();
+    actions.badgeKindsRead = [kinds = std::move(badgeKinds)] { return kinds; };
+    return makeSettingsHostPages(std::make_shared<const SettingsHostActions>(std::move(actions)));
+}
+
+SettingsPageDrawing settingsPageDrawing(const std::string& pageID, const std::string& title,
+                                        const std::vector<OwnedSettingsSection>& sections,
+                                        SettingsValueRead values, int width, int height) {
+    platform::assertMainThread("inspection.settingsPageDrawing");
+    const auto actions = std::make_shared<const SettingsHostActions>(SettingsHostActions::inert());
+    const auto host = std::make_shared<InertSettingsGeneralHost>();
+    const auto page = SettingsSectionOwnership::page(pageID, title, sections);
+    auto pane = DetailViewController::make();
+    pane->setDetachedPaneSize(width, height);
+    pane->buildExtensionPage(
+        pageID, title, sections, page, {}, DetailViewController::controllingKeys(sections),
+        std::move(values), [](const std::string&, const std::string&, const std::string&) {},
+        [actions, host](const std::string& viewKey) {
+            return SettingsCustomViewFactory::makeView(viewKey, *actions,
+                                                       std::weak_ptr<SettingsGeneralHost>(host));
+        },
+        [actions](const SettingsList& list) -> QWidget* {
+            auto controls = SettingsListCatalog::controls(list.key, *actions, {});
+            return controls ? &SettingsListView::make(list, std::move(*controls)).view() : nullptr;
+        });
+    pane->layOutDetachedPane();
+    const auto frame = SettingsWindowFront::pageFrame(*pane);
+    return {frame.width, frame.height, pane->detachedPanePNG()};
 }
 
 } // namespace inspection

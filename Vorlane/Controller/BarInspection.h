@@ -29,6 +29,7 @@
 #include "Hosting/Settings/BadgeCornerSettingsRows.h"
 #include "Hosting/Settings/OwnedSettingsSection.h"
 #include "Hosting/Settings/SectionBoundaryRenderer.h"
+#include "Hosting/Settings/SettingsHostModel.h"
 #include "Hosting/Settings/SettingsListRow.h"
 #include "Hosting/Settings/SettingsRenderedDestination.h"
 #include "Hosting/Settings/SettingsStepPresentation.h"
@@ -822,6 +823,27 @@ struct SettingsWindowPicture {
     long long height = 0;
 };
 std::optional<SettingsWindowPicture> settingsWindowPicture(const BarController& bar);
+
+// What the search field of that window's sidebar shows; none while no window is open.
+std::optional<std::string> settingsSearchText(const BarController& bar);
+
+// The settings window's pages over panes and sections a check declares
+
+// The settings window's own pages (General, Badges, Extensions and History) as it builds them,
+// over the answers of a window no program serves, the Badges page over the badge kinds given:
+// for a model of the check's own laid out over panes it declares.
+SettingsHostPages settingsHostPages(std::vector<BadgeKindDescriptor> badgeKinds);
+// A page of `sections` laid out as settingsPagePNG lays one out, in a pane `width` x `height`
+// points: the size of the frame the pane gives its page view, in whole points, and the pane
+// drawn where no window shows it, encoded as PNG (none when it drew nothing).
+struct SettingsPageDrawing {
+    int pageWidth = 0;
+    int pageHeight = 0;
+    std::optional<std::vector<std::uint8_t>> png;
+};
+SettingsPageDrawing settingsPageDrawing(const std::string& pageID, const std::string& title,
+                                        const std::vector<OwnedSettingsSection>& sections,
+                                        SettingsValueRead values, int width, int height);
 
 } // namespace inspection
 

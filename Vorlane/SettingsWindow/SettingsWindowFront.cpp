@@ -1,13 +1,18 @@
 #include "Vorlane/SettingsWindow/SettingsWindowFront.h"
 
 #include "Platform/Scheduling/MainThread.h"
+#include "Vorlane/SettingsWindow/DetailViewController.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
+#include "Vorlane/SettingsWindow/ShortcutCaptureControlView.h"
+#include "Vorlane/SettingsWindow/SidebarViewController.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QLineEdit>
 #include <QPalette>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
@@ -61,6 +66,60 @@ std::optional<ContentPicture> contentPicture(const SettingsSidebarController& co
     }
     return ContentPicture{std::vector<std::uint8_t>(encoded.begin(), encoded.end()), window.width(),
                           window.height()};
+}
+
+void focusOutline(const SettingsSidebarController& controller) {
+    platform::assertMainThread("SettingsWindowFront::focusOutline");
+    controller.sidebar().outline().setFocus(Qt::OtherFocusReason);
+}
+
+void focusSearchField(const SettingsSidebarController& controller) {
+    platform::assertMainThread("SettingsWindowFront::focusSearchField");
+    controller.sidebar().searchField().setFocus(Qt::OtherFocusReason);
+}
+
+std::string searchFieldText(const SettingsSidebarController& controller) {
+    platform::assertMainThread("SettingsWindowFront::searchFieldText");
+    const auto* field = qobject_cast<const QLineEdit*>(&controller.sidebar().searchField());
+    return field ? field->text().toStdString() : std::string();
+}
+
+void clearSearchField(const SettingsSidebarController& controller) {
+    platform::assertMainThread("SettingsWindowFront::clearSearchField");
+    if (auto* field = qobject_cast<QLineEdit*>(&controller.sidebar().searchField())) {
+        field->clear();
+    }
+}
+
+bool clickShortcutRecorder(SettingsSidebarController& controller, const std::string& extensionID,
+                           const std::string& viewKey) {
+    platform::assertMainThread("SettingsWindowFront::clickShortcutRecorder");
+    const auto& model = controller.model();
+    if (!model) {
+        return false;
+    }
+    for (const auto& result : model->searchResults("shortcut")) {
+        if (result.extensionID != extensionID || result.rowKey != viewKey) {
+            continue;
+        }
+        controller.openSearchResult(result);
+        const auto& controls = controller.detail().controlsByRowLabel();
+        const auto found = controls.find(OwnedSettingsKey{extensionID, viewKey});
+        auto* recorder =
+            found == controls.end() ? nullptr : ShortcutCaptureControlView::of(found->second);
+        if (recorder == nullptr) {
+            return false;
+        }
+        recorder->recordButton().click();
+        return true;
+    }
+    return false;
+}
+
+PageFrame pageFrame(const DetailViewController& pane) {
+    platform::assertMainThread("SettingsWindowFront::pageFrame");
+    const QRect frame = pane.paneView().geometry();
+    return {frame.width(), frame.height()};
 }
 
 } // namespace vorlane::SettingsWindowFront

@@ -1,14 +1,18 @@
-// The settings window as a whole, as the seam reads and brings it forward: brought to the front
-// holding the keyboard focus, its sizes and its screen's, and its content drawn as it shows.
+// The settings window as a whole, as the seam reads and works it: brought to the front holding
+// the keyboard focus, its sizes and its screen's, its content drawn as it shows, the keyboard
+// focus given to a part of its sidebar, its search field read and emptied, and the record button
+// of a shortcut's recorder clicked; and the frame a detached pane gives the page it lays out.
 // Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vorlane {
 
+class DetailViewController;
 class SettingsSidebarController;
 
 namespace SettingsWindowFront {
@@ -40,6 +44,28 @@ struct ContentPicture {
     long long height = 0;
 };
 std::optional<ContentPicture> contentPicture(const SettingsSidebarController& controller);
+
+// Gives the keyboard focus inside the window to the sidebar's outline, which takes no typed
+// characters, or to its search field.
+void focusOutline(const SettingsSidebarController& controller);
+void focusSearchField(const SettingsSidebarController& controller);
+// What the search field shows; empties it as a user clearing it does (its text change runs the
+// search).
+std::string searchFieldText(const SettingsSidebarController& controller);
+void clearSearchField(const SettingsSidebarController& controller);
+
+// The recorder the page renders for the row `viewKey` of `extensionID`, reached as a user reaches
+// it (the search for "shortcut", the result for that row opened), its record button clicked;
+// false, clicking nothing, when the search finds no such row or the page rendered no recorder.
+bool clickShortcutRecorder(SettingsSidebarController& controller, const std::string& extensionID,
+                           const std::string& viewKey);
+
+// The size of the frame the pane gives its page view, in whole points.
+struct PageFrame {
+    int width = 0;
+    int height = 0;
+};
+PageFrame pageFrame(const DetailViewController& pane);
 
 } // namespace SettingsWindowFront
 
