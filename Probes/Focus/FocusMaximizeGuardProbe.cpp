@@ -159,7 +159,7 @@ platform::Task<void> driveMaximizeGuard(ProbeRun probe) {
     report.fact("PROBE guard-settings-frame-after: " + frameText(after));
     reportFocusCriterion(report, untouchedCriterion, guardOwnWindowReading(before, after));
 
-    coordinator->writeSetting(builtin::focus, "enabled", "false");
+    driving::writeSetting(*bar, builtin::focus, "enabled", "false");
     co_await probePause(executor, maximizeGuardSettle);
     co_await services.spawner.terminateDisposableProcess(helper->pid);
     co_await probePause(executor, maximizeGuardSettle);
@@ -181,8 +181,8 @@ platform::Task<void> driveMaximizeGuard(ProbeRun probe) {
         {"enabled", "true"},       {"maximize", "true"},          {"maximizedWidth", "89"},
         {"maximizedHeight", "91"}, {"maximizedXAlign", "center"}, {"maximizedYAlign", "center"}};
     for (const auto& setting : clamp) {
-        coordinator->writeSetting(builtin::focus, std::string(setting.key),
-                                  std::string(setting.value));
+        driving::writeSetting(*bar, builtin::focus, std::string(setting.key),
+                              std::string(setting.value));
     }
     co_await probePause(executor, maximizeGuardSettle);
 
@@ -200,7 +200,7 @@ platform::Task<void> driveMaximizeGuard(ProbeRun probe) {
         reportFocusCriterion(report, clampCriterion, guardClampReading(frame->origin, expected));
     }
 
-    coordinator->writeSetting(builtin::focus, "enabled", "false");
+    driving::writeSetting(*bar, builtin::focus, "enabled", "false");
     co_await probePause(executor, maximizeGuardSettle);
     WindowControlProbeSupport::close(live, capped->handle);
     // Our capped fixture is a disposable helper of this run: it ends before the verdict.

@@ -200,9 +200,9 @@ platform::Task<void> driveKeymap(ProbeRun probe) {
     const auto stored = [&reader, &openKey] { return reader->string(openKey); };
 
     co_await settings->writer()->setString(openText, openKey, shortcuts);
-    coordinator->applyChromeChange(shortcuts, openKey);
+    driving::applyChromeChange(*bar, shortcuts, openKey);
     const auto baseline = stored();
-    coordinator->writeSetting(shortcuts, openKey, freeText);
+    driving::writeSetting(*bar, shortcuts, openKey, freeText);
     co_await probePause(*probe.executor, keyWait);
     const auto settled = stored();
     report.criterion("ac2-change-settled-first", settled == freeText,
@@ -249,7 +249,7 @@ platform::Task<void> driveKeymap(ProbeRun probe) {
         co_return;
     }
     const std::string bareText = bare->description();
-    coordinator->writeSetting(shortcuts, openKey, bareText);
+    driving::writeSetting(*bar, shortcuts, openKey, bareText);
     co_await probePause(*probe.executor, keyWait);
     driving::clearSettingsSearch(*bar);
     (void)driving::focusSettingsSidebar(*bar, driving::SettingsSidebarPart::searchField);
@@ -263,7 +263,7 @@ platform::Task<void> driveKeymap(ProbeRun probe) {
         "bound=" + bareText + " field=\"" + field + "\" settings=" + std::to_string(*counter));
 
     driving::clearSettingsSearch(*bar);
-    coordinator->writeSetting(shortcuts, openKey, openText);
+    driving::writeSetting(*bar, shortcuts, openKey, openText);
     co_await probePause(*probe.executor, keyWait);
 
     (void)driving::focusSettingsSidebar(*bar, driving::SettingsSidebarPart::outline);

@@ -117,9 +117,9 @@ platform::Task<void> driveStepLive(ProbeRun probe) {
 
     const auto before = materialValue(*bar);
     const bool enabledBefore = settingsCanStepBack(*bar);
-    coordinator->writeSetting(builtin::materials,
-                              std::string(BundledMaterialExtension::materialConfigKey),
-                              materialEditTarget(before));
+    driving::writeSetting(*bar, builtin::materials,
+                          std::string(BundledMaterialExtension::materialConfigKey),
+                          materialEditTarget(before));
     co_await probePause(*probe.executor, editWait);
     const auto shown = inspection::settingsWindow(*bar);
     const bool enabledAfter = settingsCanStepBack(*bar) && shown && shown->stepBack.enabled;
