@@ -26,7 +26,8 @@
 #include "Probes/Support/SettingsStepHeaderReadings.h"
 #include "Probes/Support/SettingsWindowProbeReadings.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Controller/SettingsStepActions.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
@@ -175,10 +176,10 @@ platform::Task<void> driveStepControl(ProbeRun probe) {
     const auto bar = initForDragProbeServices(
         std::move(*base), screen, windows, spaces, std::make_shared<DragProbeAppService>(), [] {},
         [] {});
-    const auto programSettings =
-        bar ? std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar->settingsCoordinator())
-            : nullptr;
-    if (!bar || !programSettings || !programSettings->coordinator()) {
+    // The settings undo steps read as values: none on a bar without the program's own settings
+    // coordinator, which this check is about.
+    const auto coordinator = bar ? bar->settingsCoordinator() : nullptr;
+    if (!bar || !coordinator || !inspection::settingsSteps(*bar)) {
         report.failEarly(tag, "the fixture bar could not be built", [&bar] {
             if (bar) {
                 bar->stop();
@@ -188,7 +189,6 @@ platform::Task<void> driveStepControl(ProbeRun probe) {
         });
         co_return;
     }
-    const auto coordinator = programSettings->coordinator();
     bar->start();
     co_await probePause(*executor, stepControlSettleWait);
 
@@ -289,12 +289,10 @@ platform::Task<void> driveStepControl(ProbeRun probe) {
         co_return;
     }
 
-    // 8. Seed, without a step.
-    std::string seedOwner = builtin::shortcuts;
-    std::string seedKey = subjectKey();
-    std::string seedValue = subjectCombo->description();
-    co_await coordinator->writeSettingWithoutUndo(std::move(seedOwner), std::move(seedKey),
-                                                  std::move(seedValue));
+    // 8. Seed, without a step: stored, and the running bar brought in line with it.
+    co_await bar->settingsStore()->writer()->setString(subjectCombo->description(), subjectKey(),
+                                                       builtin::shortcuts);
+    driving::applyChromeChange(*bar, builtin::shortcuts, subjectKey());
     const Text before = storedSubject(*bar);
 
     // 9. One recorded step.
@@ -305,7 +303,7 @@ platform::Task<void> driveStepControl(ProbeRun probe) {
         co_return;
     }
     const std::string stepped = free.front().description();
-    coordinator->writeSetting(builtin::shortcuts, subjectKey(), stepped);
+    driving::writeSetting(*bar, builtin::shortcuts, subjectKey(), stepped);
     co_await probePause(*executor, stepControlWriteWait);
 
     // 10.
@@ -342,10 +340,10 @@ platform::Task<void> driveStepControl(ProbeRun probe) {
     judge("ac6-a-key-back-is-visible-to-the-click-forward",
           keyBackVisibleToClickForward(afterKey, before, storedSubject(*bar), stepped));
     {
-        const auto& stack = coordinator->undoStack();
+        const auto steps = inspection::settingsSteps(*bar);
         judge("ac6-one-stack-answers-both-reaches",
-              oneStackAnswersBoth(stack.canUndo(), backNow().enabled, stack.canRedo(),
-                                  forwardNow().enabled));
+              oneStackAnswersBoth(steps && !steps->back.empty(), backNow().enabled,
+                                  steps && !steps->forward.empty(), forwardNow().enabled));
     }
 
     // 15. A burst of four writes in one turn.
@@ -360,7 +358,7 @@ platform::Task<void> driveStepControl(ProbeRun probe) {
         ticks.push_back(combo.description());
     }
     for (const auto& tick : ticks) {
-        coordinator->writeSetting(builtin::shortcuts, subjectKey(), tick);
+        driving::writeSetting(*bar, builtin::shortcuts, subjectKey(), tick);
     }
     co_await probePause(*executor, stepControlWriteWait);
     const Text settled = storedSubject(*bar);
@@ -426,14 +424,14 @@ platform::Task<void> driveStepControl(ProbeRun probe) {
     }
     const std::string undoKey = "combo." + builtin::settingsUndoCommand;
     const std::string redoKey = "combo." + builtin::settingsRedoCommand;
-    coordinator->writeSetting(builtin::shortcuts, undoKey, rebinding.front().description());
+    driving::writeSetting(*bar, builtin::shortcuts, undoKey, rebinding.front().description());
     co_await probePause(*executor, stepControlWriteWait);
     header.applyPresentation();
     judge("ac9-an-override-changes-what-the-user-reads",
           overrideChangesWhatTheUserReads(backCaption(), rebinding.front().displayName()));
 
     // 18. The way forward bound to the same combination.
-    coordinator->writeSetting(builtin::shortcuts, redoKey, rebinding.front().description());
+    driving::writeSetting(*bar, builtin::shortcuts, redoKey, rebinding.front().description());
     co_await probePause(*executor, stepControlWriteWait);
     header.applyPresentation();
     judge("ac9-a-contested-combination-reads-as-having-none",
@@ -442,8 +440,8 @@ platform::Task<void> driveStepControl(ProbeRun probe) {
                                backCaption(), forwardCaption()));
 
     // 19. Both cleared.
-    coordinator->writeSetting(builtin::shortcuts, undoKey, "");
-    coordinator->writeSetting(builtin::shortcuts, redoKey, "");
+    driving::writeSetting(*bar, builtin::shortcuts, undoKey, "");
+    driving::writeSetting(*bar, builtin::shortcuts, redoKey, "");
     co_await probePause(*executor, stepControlWriteWait);
     header.applyPresentation();
     judge("ac9-a-cleared-binding-reads-as-having-none",
