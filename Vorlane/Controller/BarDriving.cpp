@@ -914,6 +914,32 @@ bool clickShortcutRecorder(const BarController& bar, const std::string& commandI
                *window, builtin::shortcuts, ShortcutsExtension::captureViewKey(commandID));
 }
 
+void updateSettingsStepHeader(const BarController& bar) {
+    platform::assertMainThread("driving.updateSettingsStepHeader");
+    if (const auto window = openSettingsWindowOf(bar)) {
+        window->stepHeader().applyPresentation();
+    }
+}
+
+bool focusSettingsStepBack(const BarController& bar) {
+    platform::assertMainThread("driving.focusSettingsStepBack");
+    const auto window = openSettingsWindowOf(bar);
+    return window && SettingsWindowFront::focusStepBack(*window);
+}
+
+bool strokeKeyInSettingsWindow(const BarController& bar, const KeyCombo& combo,
+                               const std::string& characters) {
+    platform::assertMainThread("driving.strokeKeyInSettingsWindow");
+    const auto window = openSettingsWindowOf(bar);
+    const auto stroke =
+        window ? SettingsWindowInput::keyStroke(*window, combo, characters) : nullptr;
+    if (!stroke) {
+        return false;
+    }
+    stroke();
+    return true;
+}
+
 } // namespace vorlane::driving
 
 namespace vorlane::seam {

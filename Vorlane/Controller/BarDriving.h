@@ -347,6 +347,20 @@ void clearSettingsSearch(const BarController& bar);
 // clicking nothing, while no window is open or when the page renders no recorder for it.
 bool clickShortcutRecorder(const BarController& bar, const std::string& commandID);
 
+// The bar's settings window's step header brought up to date as the window brings it up to date
+// after a change; nothing while no window is open.
+void updateSettingsStepHeader(const BarController& bar);
+// The keyboard focus given inside the bar's settings window to its way back, as the window gives
+// it to a view (a press of Tab reaching it); whether the button took it, false while no window
+// is open.
+bool focusSettingsStepBack(const BarController& bar);
+// A key the program reads as `combo` pressed and released in the bar's settings window, typing
+// `characters`, as live input hands both over (the release reaches the view the press went to
+// unless the press moved the focus); false, sending nothing, while no window is open, before it
+// has a native window, or when no key reads as the combination.
+bool strokeKeyInSettingsWindow(const BarController& bar, const KeyCombo& combo,
+                               const std::string& characters);
+
 } // namespace driving
 
 } // namespace vorlane

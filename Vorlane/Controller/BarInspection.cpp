@@ -1657,6 +1657,47 @@ SettingsPageDrawing settingsPageDrawing(const std::string& pageID, const std::st
     return {frame.width, frame.height, pane->detachedPanePNG()};
 }
 
+// The step header of the bar's settings window as it sits and meets the keyboard
+
+std::optional<SettingsStepHeaderPlacementReading>
+settingsStepHeaderPlacement(const BarController& bar) {
+    platform::assertMainThread("inspection.settingsStepHeaderPlacement");
+    const auto window = seam::settingsWindowOf(bar);
+    if (!window) {
+        return std::nullopt;
+    }
+    const auto placement = SettingsWindowFront::headerPlacement(*window);
+    SettingsStepHeaderPlacementReading reading;
+    for (const auto& accessory : placement.accessories) {
+        reading.accessories.push_back({accessory.typeName, accessory.slot, accessory.isStepHeader});
+    }
+    reading.contentTypeName = placement.contentTypeName;
+    reading.contentIsSplit = placement.contentIsSplit;
+    return reading;
+}
+
+std::optional<SettingsStepHeaderKeyboardReading>
+settingsStepHeaderKeyboard(const BarController& bar) {
+    platform::assertMainThread("inspection.settingsStepHeaderKeyboard");
+    const auto window = seam::settingsWindowOf(bar);
+    if (!window) {
+        return std::nullopt;
+    }
+    const auto keyboard = SettingsWindowFront::headerKeyboard(*window);
+    return SettingsStepHeaderKeyboardReading{keyboard.stepBackSpokenHelp,
+                                             keyboard.stepForwardSpokenHelp,
+                                             keyboard.stepBackFocusRing,
+                                             keyboard.stepForwardFocusRing,
+                                             keyboard.contentChainLength,
+                                             keyboard.stepBackInContentChain,
+                                             keyboard.stepForwardInContentChain,
+                                             keyboard.stepBackLeadsToStepForward,
+                                             keyboard.stepForwardLeadsToStepBack,
+                                             keyboard.fullKeyboardAccess,
+                                             keyboard.focusedTypeName,
+                                             keyboard.stepBackFocused};
+}
+
 } // namespace inspection
 
 } // namespace vorlane

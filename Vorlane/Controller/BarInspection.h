@@ -845,6 +845,47 @@ SettingsPageDrawing settingsPageDrawing(const std::string& pageID, const std::st
                                         const std::vector<OwnedSettingsSection>& sections,
                                         SettingsValueRead values, int width, int height);
 
+// The step header of the bar's settings window as it sits and meets the keyboard
+
+// Where the header sits: each view of the window's header strip (its type name without
+// namespaces, its slot as the window numbers them, whether it is the step header's own view), and
+// the type name of the content view below the strip and whether it is a split dividing the window
+// between panes; none while no window is open.
+struct SettingsHeaderAccessoryReading {
+    std::string typeName;
+    int slot = 0;
+    bool isStepHeader = false;
+};
+struct SettingsStepHeaderPlacementReading {
+    std::vector<SettingsHeaderAccessoryReading> accessories;
+    std::string contentTypeName;
+    bool contentIsSplit = false;
+};
+std::optional<SettingsStepHeaderPlacementReading>
+settingsStepHeaderPlacement(const BarController& bar);
+// How the header meets the keyboard and a screen reader, the window's Tab traversal worked out
+// again as the window works it out after its pages change: each step button's spoken help (none
+// without) and focus ring kind (0 standard, 1 none, 2 exterior); the length of the Tab chain from
+// the content view and whether either button stands in it; whether Tab from each button leads to
+// the other; whether Tab reaches every control; and the view holding the keyboard focus (its type
+// name, none without one) and whether it is the way back. None while no window is open.
+struct SettingsStepHeaderKeyboardReading {
+    std::optional<std::string> stepBackSpokenHelp;
+    std::optional<std::string> stepForwardSpokenHelp;
+    int stepBackFocusRing = 0;
+    int stepForwardFocusRing = 0;
+    std::size_t contentChainLength = 0;
+    bool stepBackInContentChain = false;
+    bool stepForwardInContentChain = false;
+    bool stepBackLeadsToStepForward = false;
+    bool stepForwardLeadsToStepBack = false;
+    bool fullKeyboardAccess = false;
+    std::optional<std::string> focusedTypeName;
+    bool stepBackFocused = false;
+};
+std::optional<SettingsStepHeaderKeyboardReading>
+settingsStepHeaderKeyboard(const BarController& bar);
+
 } // namespace inspection
 
 } // namespace vorlane

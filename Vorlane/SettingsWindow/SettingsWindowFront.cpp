@@ -2,19 +2,27 @@
 
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
+#include "Vorlane/SettingsWindow/FocusRingToolButton.h"
+#include "Vorlane/SettingsWindow/SettingsKeyViewLoop.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
 #include "Vorlane/SettingsWindow/ShortcutCaptureControlView.h"
 #include "Vorlane/SettingsWindow/SidebarViewController.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
+#include <QSplitter>
+#include <QStyleHints>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace vorlane::SettingsWindowFront {
 
@@ -120,6 +128,72 @@ PageFrame pageFrame(const DetailViewController& pane) {
     platform::assertMainThread("SettingsWindowFront::pageFrame");
     const QRect frame = pane.paneView().geometry();
     return {frame.width(), frame.height()};
+}
+
+namespace {
+
+std::string unqualifiedTypeName(const QWidget& view) {
+    std::string name = view.metaObject()->className();
+    if (const auto colon = name.rfind("::"); colon != std::string::npos) {
+        name.erase(0, colon + 2);
+    }
+    return name;
+}
+
+std::optional<std::string> spokenHelp(const QWidget& button) {
+    const auto help = button.accessibleDescription();
+    return help.isEmpty() ? std::nullopt : std::optional(help.toStdString());
+}
+
+} // namespace
+
+HeaderPlacement headerPlacement(const SettingsSidebarController& controller) {
+    platform::assertMainThread("SettingsWindowFront::headerPlacement");
+    HeaderPlacement placement;
+    for (const auto& accessory : controller.headerAccessories()) {
+        placement.accessories.push_back(
+            {accessory.view ? unqualifiedTypeName(*accessory.view) : std::string(),
+             static_cast<int>(accessory.slot), accessory.view == &controller.stepHeader().view()});
+    }
+    placement.contentTypeName = unqualifiedTypeName(controller.contentView());
+    placement.contentIsSplit = qobject_cast<const QSplitter*>(&controller.contentView()) != nullptr;
+    return placement;
+}
+
+HeaderKeyboard headerKeyboard(SettingsSidebarController& controller) {
+    platform::assertMainThread("SettingsWindowFront::headerKeyboard");
+    const auto& header = controller.stepHeader();
+    const QWidget& back = header.stepBackButton();
+    const QWidget& forward = header.stepForwardButton();
+    controller.recalculateKeyViewLoop();
+    const auto& loop = controller.keyViewLoop();
+    const auto chain = keyViewChain(loop, controller.contentView());
+    const auto inChain = [&chain](const QWidget& view) {
+        return std::find(chain.begin(), chain.end(), &view) != chain.end();
+    };
+    HeaderKeyboard reading;
+    reading.stepBackSpokenHelp = spokenHelp(back);
+    reading.stepForwardSpokenHelp = spokenHelp(forward);
+    reading.stepBackFocusRing = static_cast<int>(focusRingType(back));
+    reading.stepForwardFocusRing = static_cast<int>(focusRingType(forward));
+    reading.contentChainLength = chain.size();
+    reading.stepBackInContentChain = inChain(back);
+    reading.stepForwardInContentChain = inChain(forward);
+    reading.stepBackLeadsToStepForward = loop.nextKeyView(back) == &forward;
+    reading.stepForwardLeadsToStepBack = loop.nextKeyView(forward) == &back;
+    reading.fullKeyboardAccess =
+        QGuiApplication::styleHints()->tabFocusBehavior() == Qt::TabFocusAllControls;
+    const QWidget* focused = controller.firstResponder();
+    if (focused != nullptr) {
+        reading.focusedTypeName = unqualifiedTypeName(*focused);
+    }
+    reading.stepBackFocused = focused == &back;
+    return reading;
+}
+
+bool focusStepBack(SettingsSidebarController& controller) {
+    platform::assertMainThread("SettingsWindowFront::focusStepBack");
+    return controller.makeFirstResponder(controller.stepHeader().stepBackButton());
 }
 
 } // namespace vorlane::SettingsWindowFront

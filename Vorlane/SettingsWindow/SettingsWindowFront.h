@@ -1,10 +1,12 @@
 // The settings window as a whole, as the seam reads and works it: brought to the front holding
 // the keyboard focus, its sizes and its screen's, its content drawn as it shows, the keyboard
 // focus given to a part of its sidebar, its search field read and emptied, and the record button
-// of a shortcut's recorder clicked; and the frame a detached pane gives the page it lays out.
-// Main thread only.
+// of a shortcut's recorder clicked; how its step header sits and meets the keyboard, the focus
+// given to its way back; and the frame a detached pane gives the page it lays out. Main thread
+// only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -66,6 +68,45 @@ struct PageFrame {
     int height = 0;
 };
 PageFrame pageFrame(const DetailViewController& pane);
+
+// Where the window's step header sits: each view of the header strip with its type name (without
+// namespaces), its slot and whether it is the step header's own view; and the type name of the
+// content view below the strip, and whether it is a split dividing the window between panes.
+struct HeaderPlacement {
+    struct Accessory {
+        std::string typeName;
+        int slot = 0;
+        bool isStepHeader = false;
+    };
+    std::vector<Accessory> accessories;
+    std::string contentTypeName;
+    bool contentIsSplit = false;
+};
+HeaderPlacement headerPlacement(const SettingsSidebarController& controller);
+
+// How the step header meets the keyboard and a screen reader, its Tab traversal worked out again
+// as the window works it out after its pages change: each step button's spoken help (none
+// without) and focus ring kind (the raw FocusRingType); the length of the Tab chain from the
+// content view and whether either button stands in it; whether Tab from each button leads to the
+// other; whether Tab reaches every control; and the view that holds the keyboard focus (its type
+// name, none without one) and whether it is the way back.
+struct HeaderKeyboard {
+    std::optional<std::string> stepBackSpokenHelp;
+    std::optional<std::string> stepForwardSpokenHelp;
+    int stepBackFocusRing = 0;
+    int stepForwardFocusRing = 0;
+    std::size_t contentChainLength = 0;
+    bool stepBackInContentChain = false;
+    bool stepForwardInContentChain = false;
+    bool stepBackLeadsToStepForward = false;
+    bool stepForwardLeadsToStepBack = false;
+    bool fullKeyboardAccess = false;
+    std::optional<std::string> focusedTypeName;
+    bool stepBackFocused = false;
+};
+HeaderKeyboard headerKeyboard(SettingsSidebarController& controller);
+// The keyboard focus given to the way back, as the window gives it to a view; whether it took it.
+bool focusStepBack(SettingsSidebarController& controller);
 
 } // namespace SettingsWindowFront
 
