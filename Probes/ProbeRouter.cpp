@@ -218,7 +218,6 @@ void ProbeRouter::startLiveHooks(std::shared_ptr<BarController> bar, LiveSetting
         auto run = runFor(hook.entry, std::nullopt);
         run.bar = bar;
         run.openSettings = settings.openSettings;
-        run.settingsWindow = settings.settingsWindow;
         start(hook.entry, std::move(run), true);
     }
 }

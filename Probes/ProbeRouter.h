@@ -55,11 +55,10 @@ std::optional<std::size_t> selectLaunchChainProbe(const ProbeLaunch& launch);
 // status 2.
 void runProbeEntry(const ProbeEntry& entry, const ProbeRun& run);
 
-// The application delegate's settings verbs as the hooks beside the running bar are handed
-// them (ProbeRun's openSettings and settingsWindow).
+// The application delegate's settings verb as the hooks beside the running bar are handed it
+// (ProbeRun's openSettings).
 struct LiveSettingsVerbs {
     std::function<void()> openSettings;
-    std::function<std::shared_ptr<SettingsSidebarController>()> settingsWindow;
 };
 
 // Main thread only.

@@ -5,6 +5,7 @@
 
 #if VORLANE_PROBES
 #include "Probes/ProbeRouter.h"
+#include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/ShellWiring.h"
 
@@ -48,11 +49,17 @@ public:
                         self->openSettings();
                     }
                 };
-                settings.settingsWindow = [weak]() -> std::shared_ptr<SettingsSidebarController> {
-                    const auto self = weak.lock();
-                    return self ? self->settingsWindow() : nullptr;
-                };
-                router->startLiveHooks(controller(), std::move(settings));
+                // The window the delegate opens is lent to the seam, never to the hooks: they
+                // read and work it through the inspection and the driving port alone.
+                const auto bar = controller();
+                if (bar) {
+                    driving::lendProgramSettingsWindow(
+                        *bar, [weak]() -> std::shared_ptr<SettingsSidebarController> {
+                            const auto self = weak.lock();
+                            return self ? self->settingsWindow() : nullptr;
+                        });
+                }
+                router->startLiveHooks(bar, std::move(settings));
             };
     }
 

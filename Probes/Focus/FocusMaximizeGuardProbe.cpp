@@ -11,11 +11,10 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/SharedProbeRoutines.h"
-#include "Probes/Support/SettingsWindowDriving.h"
 #include "Probes/Support/WindowControlProbeSupport.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
-#include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 
 #include <unistd.h>
 
@@ -123,14 +122,12 @@ platform::Task<void> driveMaximizeGuard(ProbeRun probe) {
     if (probe.openSettings) {
         probe.openSettings();
     }
-    const auto window = probe.settingsWindow ? probe.settingsWindow() : nullptr;
-    if (!window) {
+    if (!driving::bringSettingsWindowToFront(*bar)) {
         report.criterion(openCriterion, false, "openSettingsWindow returned nil");
         co_await services.spawner.terminateDisposableProcess(helper->pid);
         finishFocusProbe(report, focusGuardName, probe.tag);
         co_return;
     }
-    SettingsWindowDriving::makeKeyAndOrderFront(*window);
     std::optional<ProbeWindowHandle> settingsElement;
     for (int lookup = 1; lookup <= settingsWindowLookups && !settingsElement; ++lookup) {
         if (lookup > 1) {
@@ -162,7 +159,7 @@ platform::Task<void> driveMaximizeGuard(ProbeRun probe) {
     report.fact("PROBE guard-settings-frame-after: " + frameText(after));
     reportFocusCriterion(report, untouchedCriterion, guardOwnWindowReading(before, after));
 
-    coordinator->writeSetting(builtin::focus, "enabled", "false");
+    driving::writeSetting(*bar, builtin::focus, "enabled", "false");
     co_await probePause(executor, maximizeGuardSettle);
     co_await services.spawner.terminateDisposableProcess(helper->pid);
     co_await probePause(executor, maximizeGuardSettle);
@@ -184,8 +181,8 @@ platform::Task<void> driveMaximizeGuard(ProbeRun probe) {
         {"enabled", "true"},       {"maximize", "true"},          {"maximizedWidth", "89"},
         {"maximizedHeight", "91"}, {"maximizedXAlign", "center"}, {"maximizedYAlign", "center"}};
     for (const auto& setting : clamp) {
-        coordinator->writeSetting(builtin::focus, std::string(setting.key),
-                                  std::string(setting.value));
+        driving::writeSetting(*bar, builtin::focus, std::string(setting.key),
+                              std::string(setting.value));
     }
     co_await probePause(executor, maximizeGuardSettle);
 
@@ -203,7 +200,7 @@ platform::Task<void> driveMaximizeGuard(ProbeRun probe) {
         reportFocusCriterion(report, clampCriterion, guardClampReading(frame->origin, expected));
     }
 
-    coordinator->writeSetting(builtin::focus, "enabled", "false");
+    driving::writeSetting(*bar, builtin::focus, "enabled", "false");
     co_await probePause(executor, maximizeGuardSettle);
     WindowControlProbeSupport::close(live, capped->handle);
     // Our capped fixture is a disposable helper of this run: it ends before the verdict.

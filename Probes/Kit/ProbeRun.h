@@ -24,7 +24,6 @@ class Executor;
 
 namespace vorlane {
 class BarController;
-class SettingsSidebarController;
 } // namespace vorlane
 
 namespace vorlane::probes {
@@ -46,11 +45,10 @@ struct ProbeRun {
     // The running bar's controller, for the hooks that start beside it: read through the
     // inspection, driven through the driving port.
     std::shared_ptr<BarController> bar;
-    // The application delegate's settings verbs, for the hooks beside the running bar: opening
-    // its settings window, and reading the window it holds (null when it holds none, or once
-    // it is gone). Empty where no delegate gives them.
+    // The application delegate's settings verb, for the hooks beside the running bar: opening
+    // its settings window, which the inspection and the driving port then reach as the bar's.
+    // Empty where no delegate gives it.
     std::function<void()> openSettings;
-    std::function<std::shared_ptr<SettingsSidebarController>()> settingsWindow;
 };
 
 // Runs one probe and ends the process with its status.

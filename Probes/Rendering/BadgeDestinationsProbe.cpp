@@ -29,14 +29,10 @@
 #include "Hosting/Settings/SettingsHostModel.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/BarMedia/BackgroundPageProbeSupport.h"
-#include "Probes/Kit/InertProbeBar.h"
-#include "Probes/Kit/InertSettingsHost.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Probes/Support/SettingsViewTreeReadings.h"
 #include "Sources/Decorations/NotificationBadgeDecoration.h"
 #include "Sources/Decorations/NotificationBadgeService.h"
-#include "Vorlane/SettingsWindow/DetailViewController.h"
-#include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -98,16 +94,19 @@ bool renderBadgeSettingsPage(ProbeReport& report, const EvidenceImageFolder& fol
     if (!folder.requested()) {
         return true;
     }
-    const auto pane = DetailViewController::make();
-    pane->setDetachedPaneSize(imageWidth, imageHeight);
-    buildProbeSettingsPage(
-        *pane, title, sections, [](const std::string&) { return std::optional<std::string>(); },
-        std::make_shared<const SettingsHostActions>(inertSettingsHostActions()),
-        std::make_shared<InertSettingsHost>());
-    const auto frame = SettingsViewTreeReadings::frameOf(&pane->paneView());
-    const int width = static_cast<int>(frame.width);
-    const int height = static_cast<int>(frame.height);
-    const auto png = width > 0 && height > 0 ? pane->detachedPanePNG() : std::nullopt;
+    // Every section under the chrome extension, on a page of the probe's own, nothing stored.
+    const std::string owner = std::string(Identity::extensionNamespace) + ".chrome";
+    std::vector<OwnedSettingsSection> owned;
+    for (const auto& section : sections) {
+        owned.push_back(OwnedSettingsSection{owner, section});
+    }
+    auto drawing = inspection::settingsPageDrawing(
+        "probe." + title, title, owned,
+        [](const std::string&, const std::string&) { return std::optional<std::string>(); },
+        imageWidth, imageHeight);
+    const int width = drawing.pageWidth;
+    const int height = drawing.pageHeight;
+    const auto png = width > 0 && height > 0 ? std::move(drawing.png) : std::nullopt;
     if (!png) {
         report.fact("BADGES: image=none");
         return false;
@@ -379,11 +378,7 @@ void runBadgeDestinationsProbe(const ProbeRun& run) {
     const bool claimsFollowed = claimedBadgeKindsFollowClaims(kinds);
     report.fact("BADGES: claimedKindFollowsItsClaim=" + truthText(claimsFollowed));
 
-    InertHostActionDependencies dependencies;
-    dependencies.badgeKinds = kinds;
-    const auto actions =
-        std::make_shared<const SettingsHostActions>(inertSettingsHostActions(dependencies));
-    const SettingsHostModel model(fixture.panes, {}, {}, makeSettingsHostPages(actions), {});
+    const SettingsHostModel model(fixture.panes, {}, {}, inspection::settingsHostPages(kinds), {});
     std::vector<std::string> sidebar;
     for (const auto& node : model.sidebarNodes()) {
         sidebar.push_back(describeSidebarNode(*node));

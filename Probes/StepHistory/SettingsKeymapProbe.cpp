@@ -1,13 +1,11 @@
 #include "Probes/StepHistory/SettingsKeymapProbe.h"
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
-#include "Hosting/Interaction/ShortcutsExtension.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Events.h"
 #include "Platform/UI/Panel.h"
-#include "Probes/Kit/InertSettingsHost.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
@@ -15,14 +13,9 @@
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Kit/UserStoreFiles.h"
 #include "Probes/StepHistory/LiveMaterialEdit.h"
-#include "Probes/Support/SettingsWindowDriving.h"
-#include "Probes/Support/SettingsWindowProbeReadings.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/SettingsWindow/DetailViewController.h"
-#include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
-#include "Vorlane/SettingsWindow/SettingsSidebarController.h"
-#include "Vorlane/SettingsWindow/ShortcutCaptureControlView.h"
-#include "Vorlane/SettingsWindow/SidebarViewController.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <algorithm>
 #include <array>
@@ -67,37 +60,13 @@ bool declares(const std::vector<DeclaredCommand>& commands, const std::string& i
 // A key press into the settings window through the program's event dispatch, as a real key
 // press in the key window arrives, then the wait that lets the command it starts finish; false
 // when no key press could be made for the combination.
-platform::Task<bool> pressKey(std::shared_ptr<SettingsSidebarController> window, KeyCombo combo,
-                              std::string typed, platform::Executor* executor) {
-    const auto press = SettingsWindowProbeReadings::keyPress(*window, combo, typed);
-    if (!press) {
+platform::Task<bool> pressKey(std::shared_ptr<BarController> bar, KeyCombo combo, std::string typed,
+                              platform::Executor* executor) {
+    if (!driving::pressKeyInSettingsWindow(*bar, combo, typed)) {
         co_return false;
     }
-    press();
     co_await probePause(*executor, keyWait);
     co_return true;
-}
-
-// The recorder of the command's shortcut on the Shortcuts page, reached as a user reaches it:
-// through the search, the result opened, then the control the page rendered for its row.
-ShortcutCaptureControlView* shortcutCaptureControl(const std::string& commandID,
-                                                   SettingsSidebarController& window,
-                                                   const std::string& extensionID) {
-    const std::string viewKey = ShortcutsExtension::captureViewKey(commandID);
-    const auto& model = window.model();
-    if (!model) {
-        return nullptr;
-    }
-    for (const auto& result : model->searchResults("shortcut")) {
-        if (result.extensionID != extensionID || result.rowKey != viewKey) {
-            continue;
-        }
-        window.openSearchResult(result);
-        const auto& controls = window.detail().controlsByRowLabel();
-        const auto found = controls.find(OwnedSettingsKey{extensionID, viewKey});
-        return found == controls.end() ? nullptr : ShortcutCaptureControlView::of(found->second);
-    }
-    return nullptr;
 }
 
 platform::Task<void> driveKeymap(ProbeRun probe) {
@@ -147,67 +116,33 @@ platform::Task<void> driveKeymap(ProbeRun probe) {
     const auto commands = bar->readout().commands;
     const std::string shortcuts = builtin::shortcuts;
 
-    // The window's reads and writes go to the fixture bar, its commands are the bar's; every
-    // other action is inert.
-    auto actions = inertSettingsHostActions();
-    const std::weak_ptr<BarController> weakBar = bar;
-    actions.configRead = [weakBar](const std::string& extensionID,
-                                   const std::string& key) -> std::optional<std::string> {
-        const auto owner = weakBar.lock();
-        return owner ? owner->settingsStore()->reader(extensionID)->string(key) : std::nullopt;
-    };
-    actions.configWrite = [weakBar](const std::string& extensionID, const std::string& key,
-                                    const std::string& value) {
-        if (const auto owner = weakBar.lock()) {
-            owner->settingsCoordinator()->writeSetting(extensionID, key, value);
-        }
-    };
-    actions.declaredCommandsRead = [weakBar] {
-        const auto owner = weakBar.lock();
-        return owner ? owner->readout().commands->declaredCommands()
-                     : std::vector<DeclaredCommand>{};
-    };
-    const auto shared = std::make_shared<const SettingsHostActions>(std::move(actions));
-    const auto model = makeSettingsHostModel(bar->readout().paneRegistry, shared);
-    SettingsStepActions steps = SettingsStepActions::inert();
-    steps.presentationRead = [] { return SettingsStepPresentation{}; };
-    steps.historyStatusRead = [] { return HistoryStepPresentation{}; };
-    auto window = SettingsSidebarController::make(
-        model, shared, std::move(steps), [weakBar](const platform::Event& event) {
-            const auto owner = weakBar.lock();
-            return owner && owner->handleKeymapKeyDown(event);
-        });
-    std::shared_ptr<SettingsSidebarController> shownWindow = window;
-    const auto stop = [shownWindow, bar] {
-        if (shownWindow) {
-            SettingsWindowDriving::orderOut(*shownWindow);
-        }
+    // The settings window over the fixture bar, as the program opens its own: its reads and
+    // writes go to the bar, its commands are the bar's.
+    const auto stop = [bar] {
+        driving::hideSettingsWindow(*bar);
         bar->stop();
     };
     const auto refuse = [&report, &stop, &probe](std::string_view reason) {
         stop();
         report.failEarly(keymapTag, reason, probe.output.restoreStores);
     };
-    if (window) {
-        if (onscreen) {
-            // Centred on its screen, as the program shows it.
-            window->present();
-        } else {
-            SettingsWindowProbeReadings::showAt(
-                *window, platform::windowSystemOrigin(
-                             platform::Point{probeOffscreenOrigin, probeOffscreenOrigin}));
-        }
-        SettingsWindowDriving::makeKeyAndOrderFront(*window);
+    // Centred on its screen, as the program shows it, or far off every screen.
+    const bool opened = driving::openSettingsWindow(
+        *bar, {onscreen, platform::windowSystemOrigin(
+                             platform::Point{probeOffscreenOrigin, probeOffscreenOrigin})});
+    if (opened) {
+        (void)driving::bringSettingsWindowToFront(*bar);
         platform::activateApplication(true);
     }
     co_await probePause(*probe.executor, presentWait);
 
-    if (!window || !SettingsWindowDriving::isKeyWindow(*window)) {
+    const auto front = inspection::settingsWindowFront(*bar);
+    if (!front || !front->holdsKeyboard) {
         refuse("VOID: the Settings window never became key, so nothing below measures what it "
                "claims to");
         co_return;
     }
-    SettingsWindowDriving::focusOutline(*window);
+    (void)driving::focusSettingsSidebar(*bar, driving::SettingsSidebarPart::outline);
     const auto declared = commands->declaredCommands();
     report.criterion("keymap-monitor-still-installed", bar->readout().keymapMonitorInstalled,
                      "the existing out-of-app reach is still armed");
@@ -219,7 +154,7 @@ platform::Task<void> driveKeymap(ProbeRun probe) {
         co_return;
     }
     const std::string openText = openCombo->description();
-    const bool openPressed = co_await pressKey(window, *openCombo, {}, probe.executor);
+    const bool openPressed = co_await pressKey(bar, *openCombo, {}, probe.executor);
     report.criterion("ac1-open-settings-runs", openPressed && *counter == 1,
                      "combo=" + openText + " fired=" + std::to_string(*counter));
 
@@ -238,7 +173,7 @@ platform::Task<void> driveKeymap(ProbeRun probe) {
             continue;
         }
         windows->raised.clear();
-        const bool pressed = co_await pressKey(window, *combo, {}, probe.executor);
+        const bool pressed = co_await pressKey(bar, *combo, {}, probe.executor);
         const auto last = windows->raised.empty() ? std::optional<ItemIdentity>()
                                                   : std::optional(windows->raised.back());
         report.criterion(step.criterion, pressed && last == step.expected,
@@ -265,26 +200,26 @@ platform::Task<void> driveKeymap(ProbeRun probe) {
     const auto stored = [&reader, &openKey] { return reader->string(openKey); };
 
     co_await settings->writer()->setString(openText, openKey, shortcuts);
-    coordinator->applyChromeChange(shortcuts, openKey);
+    driving::applyChromeChange(*bar, shortcuts, openKey);
     const auto baseline = stored();
-    coordinator->writeSetting(shortcuts, openKey, freeText);
+    driving::writeSetting(*bar, shortcuts, openKey, freeText);
     co_await probePause(*probe.executor, keyWait);
     const auto settled = stored();
     report.criterion("ac2-change-settled-first", settled == freeText,
                      "baseline=" + nilText(baseline) + " settled=" + nilText(settled));
 
-    const bool undone = co_await pressKey(window, *undoCombo, {}, probe.executor);
+    const bool undone = co_await pressKey(bar, *undoCombo, {}, probe.executor);
     const auto afterUndo = stored();
     report.criterion("ac2-undo-key-reverts-the-change", undone && afterUndo == baseline,
                      "combo=" + undoCombo->description() + " value=" + nilText(afterUndo) +
                          " expected=" + nilText(baseline));
-    const bool redone = co_await pressKey(window, *redoCombo, {}, probe.executor);
+    const bool redone = co_await pressKey(bar, *redoCombo, {}, probe.executor);
     const auto afterRedo = stored();
     // A redo after an undo that did nothing would find the change still in place.
     report.criterion("ac3-redo-key-reapplies-the-change",
                      redone && afterUndo != freeText && afterRedo == freeText,
                      "combo=" + redoCombo->description() + " value=" + nilText(afterRedo));
-    const bool undoneAgain = co_await pressKey(window, *undoCombo, {}, probe.executor);
+    const bool undoneAgain = co_await pressKey(bar, *undoCombo, {}, probe.executor);
     const auto restored = stored();
     report.criterion("ac2-baseline-restored-for-the-later-legs",
                      undoneAgain && restored == baseline);
@@ -302,7 +237,7 @@ platform::Task<void> driveKeymap(ProbeRun probe) {
 
     *counter = 0;
     windows->raised.clear();
-    const bool freePressed = co_await pressKey(window, *free, {}, probe.executor);
+    const bool freePressed = co_await pressKey(bar, *free, {}, probe.executor);
     report.criterion("ac7-unbound-combination-fires-nothing",
                      freePressed && *counter == 0 && windows->raised.empty(),
                      "combo=" + freeText + " settings=" + std::to_string(*counter) +
@@ -314,36 +249,33 @@ platform::Task<void> driveKeymap(ProbeRun probe) {
         co_return;
     }
     const std::string bareText = bare->description();
-    coordinator->writeSetting(shortcuts, openKey, bareText);
+    driving::writeSetting(*bar, shortcuts, openKey, bareText);
     co_await probePause(*probe.executor, keyWait);
-    SettingsWindowDriving::clearSearchField(*window);
-    SettingsWindowDriving::focusSearchField(*window);
+    driving::clearSettingsSearch(*bar);
+    (void)driving::focusSettingsSidebar(*bar, driving::SettingsSidebarPart::searchField);
     co_await probePause(*probe.executor, keyWait);
     *counter = 0;
     const std::string digit = digitText(bare->keyCode);
-    const bool typed = co_await pressKey(window, *bare, digit, probe.executor);
-    const std::string field = SettingsWindowDriving::searchFieldText(*window);
+    const bool typed = co_await pressKey(bar, *bare, digit, probe.executor);
+    const std::string field = inspection::settingsSearchText(*bar).value_or("");
     report.criterion(
         "ac4-typed-character-reaches-the-field-only", typed && field == digit && *counter == 0,
         "bound=" + bareText + " field=\"" + field + "\" settings=" + std::to_string(*counter));
 
-    SettingsWindowDriving::clearSearchField(*window);
-    window->sidebar().updateSearch("");
-    coordinator->writeSetting(shortcuts, openKey, openText);
+    driving::clearSettingsSearch(*bar);
+    driving::writeSetting(*bar, shortcuts, openKey, openText);
     co_await probePause(*probe.executor, keyWait);
 
-    SettingsWindowDriving::focusOutline(*window);
-    auto* recorder = declares(declared, builtin::settingsUndoCommand)
-                         ? shortcutCaptureControl(builtin::settingsUndoCommand, *window, shortcuts)
-                         : nullptr;
-    if (recorder == nullptr) {
+    (void)driving::focusSettingsSidebar(*bar, driving::SettingsSidebarPart::outline);
+    const bool recording = declares(declared, builtin::settingsUndoCommand) &&
+                           driving::clickShortcutRecorder(*bar, builtin::settingsUndoCommand);
+    if (!recording) {
         refuse("the Shortcuts page did not render a capture control for the undo command, so the "
                "recording leg has no subject");
         co_return;
     }
-    SettingsWindowDriving::clickRecordButton(*recorder);
     *counter = 0;
-    const bool recordedPress = co_await pressKey(window, *openCombo, {}, probe.executor);
+    const bool recordedPress = co_await pressKey(bar, *openCombo, {}, probe.executor);
     const auto recorded = reader->string(Keymap::configKey(builtin::settingsUndoCommand));
     report.criterion("ac5-recording-control-takes-the-press",
                      recordedPress && recorded == openText && *counter == 0,
@@ -355,7 +287,7 @@ platform::Task<void> driveKeymap(ProbeRun probe) {
     const bool collide = colliding.contains(builtin::barSettingsCommand) &&
                          colliding.contains(builtin::settingsUndoCommand);
     const auto beforeCollision = stored();
-    const bool collisionPressed = co_await pressKey(window, *openCombo, {}, probe.executor);
+    const bool collisionPressed = co_await pressKey(bar, *openCombo, {}, probe.executor);
     const auto afterCollision = stored();
     report.criterion(
         "ac7-colliding-combination-fires-nothing",

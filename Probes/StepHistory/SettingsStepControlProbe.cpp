@@ -12,24 +12,18 @@
 #include "Platform/Storage/AtomicFile.h"
 #include "Platform/UI/Events.h"
 #include "Platform/UI/Panel.h"
-#include "Probes/Kit/InertSettingsHost.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/ProbeStoreIsolation.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
-#include "Probes/Kit/SettingsPortWiring.h"
 #include "Probes/Kit/StepCommandProbeKit.h"
 #include "Probes/StepHistory/SettingsStepPlacementProbeCriteria.h"
 #include "Probes/StepHistory/SettingsStepProbeCriteria.h"
 #include "Probes/StepHistory/SettingsStepSpeechProbeCriteria.h"
-#include "Probes/Support/SettingsStepHeaderReadings.h"
-#include "Probes/Support/SettingsWindowProbeReadings.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
-#include "Vorlane/Controller/SettingsStepActions.h"
-#include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
-#include "Vorlane/SettingsWindow/SettingsSidebarController.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <algorithm>
 #include <chrono>
@@ -129,14 +123,34 @@ platform::Task<void> pressKeyCombo(platform::Executor* executor, std::shared_ptr
     co_await probePause(*executor, stepControlSettleWait);
 }
 
-std::vector<AccessoryReading> accessoryReadings(const SettingsSidebarController& window) {
+std::vector<AccessoryReading>
+accessoryReadings(const std::optional<inspection::SettingsStepHeaderPlacementReading>& placement) {
     std::vector<AccessoryReading> readings;
-    for (const auto& accessory : window.headerAccessories()) {
-        readings.push_back(
-            {SettingsStepHeaderReadings::unqualifiedClassName(accessory.view).value_or(""),
-             static_cast<int>(accessory.slot), accessory.view == &window.stepHeader().view()});
+    if (placement) {
+        for (const auto& accessory : placement->accessories) {
+            readings.push_back({accessory.typeName, accessory.slot, accessory.isStepHeader});
+        }
     }
     return readings;
+}
+
+// One step button of the open window's header as a person meets it now.
+struct StepButtonNow {
+    bool enabled = false;
+    std::string spokenName;
+};
+StepButtonNow stepButtonNow(const BarController& bar, bool back) {
+    const auto window = inspection::settingsWindow(bar);
+    if (!window) {
+        return {};
+    }
+    const auto& button = back ? window->stepBack : window->stepForward;
+    return {button.enabled, button.spokenName};
+}
+
+std::string stepCaption(const BarController& bar, bool back) {
+    const auto window = inspection::settingsWindow(bar);
+    return window ? (back ? window->stepBack.target : window->stepForward.target) : std::string();
 }
 
 platform::Task<void> driveStepControl(ProbeRun probe) {
@@ -175,10 +189,10 @@ platform::Task<void> driveStepControl(ProbeRun probe) {
     const auto bar = initForDragProbeServices(
         std::move(*base), screen, windows, spaces, std::make_shared<DragProbeAppService>(), [] {},
         [] {});
-    const auto programSettings =
-        bar ? std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar->settingsCoordinator())
-            : nullptr;
-    if (!bar || !programSettings || !programSettings->coordinator()) {
+    // The settings undo steps read as values: none on a bar without the program's own settings
+    // coordinator, which this check is about.
+    const auto coordinator = bar ? bar->settingsCoordinator() : nullptr;
+    if (!bar || !coordinator || !inspection::settingsSteps(*bar)) {
         report.failEarly(tag, "the fixture bar could not be built", [&bar] {
             if (bar) {
                 bar->stop();
@@ -188,57 +202,32 @@ platform::Task<void> driveStepControl(ProbeRun probe) {
         });
         co_return;
     }
-    const auto coordinator = programSettings->coordinator();
     bar->start();
     co_await probePause(*executor, stepControlSettleWait);
 
-    // 4. The settings window over the bar's settings.
-    InertHostActionDependencies dependencies;
-    dependencies.controller = bar;
-    const auto actions =
-        std::make_shared<const SettingsHostActions>(inertSettingsHostActions(dependencies));
-    const auto model = makeSettingsHostModel(bar->readout().paneRegistry, actions);
-    const std::weak_ptr<BarController> weakBar = bar;
-    auto windowController = SettingsSidebarController::make(
-        model, actions, makeSettingsStepActions(bar), [weakBar](const platform::Event& event) {
-            const auto live = weakBar.lock();
-            return live && live->handleKeymapKeyDown(event);
-        });
-    const auto port = bar->settingsBarPort();
-    wireSettingsPortToWindow(*port, model, windowController);
-
+    // 4. The settings window over the bar's settings, as the program opens its own.
     const auto cleanUp = [&] {
-        port->setOnUndoHistoryChange({});
         // The history's redirection goes back with the stores', never to none.
-        tearDownStepCommandProbe(windowController.get(), *bar);
+        tearDownStepCommandProbe([&bar] { driving::hideSettingsWindow(*bar); },
+                                 [&bar] { bar->stop(); });
     };
     const auto failExit = [&](std::string_view message) {
         report.failEarly(tag, message, cleanUp);
     };
 
     // 5. Shown far off every screen, not activated.
-    if (!windowController) {
+    if (!driving::openSettingsWindow(
+            *bar, {false, platform::windowSystemOrigin(
+                              platform::Point{probeOffscreenOrigin, probeOffscreenOrigin})})) {
         failExit("the settings controller built no window");
         co_return;
     }
-    auto& window = *windowController;
-    SettingsWindowProbeReadings::showAt(window, platform::windowSystemOrigin(platform::Point{
-                                                    probeOffscreenOrigin, probeOffscreenOrigin}));
     co_await probePause(*executor, stepControlSettleWait);
 
-    auto& header = window.stepHeader();
-    auto& back = header.stepBackButton();
-    auto& forward = header.stepForwardButton();
-    const auto backNow = [&back] { return SettingsStepHeaderReadings::readStepButton(back); };
-    const auto forwardNow = [&forward] {
-        return SettingsStepHeaderReadings::readStepButton(forward);
-    };
-    const auto backCaption = [&header] {
-        return SettingsStepHeaderReadings::stepBackTarget(header);
-    };
-    const auto forwardCaption = [&header] {
-        return SettingsStepHeaderReadings::stepForwardTarget(header);
-    };
+    const auto backNow = [&bar] { return stepButtonNow(*bar, true); };
+    const auto forwardNow = [&bar] { return stepButtonNow(*bar, false); };
+    const auto backCaption = [&bar] { return stepCaption(*bar, true); };
+    const auto forwardCaption = [&bar] { return stepCaption(*bar, false); };
     const auto judge = [&report](std::string_view name, const Judgement& judgement) {
         report.criterion(name, judgement.passed, judgement.detail);
     };
@@ -247,13 +236,14 @@ platform::Task<void> driveStepControl(ProbeRun probe) {
     judge("ac5-opens-with-nothing-to-step-back",
           opensWithNothingToStepBack(backCaption(), forwardCaption(), backNow().enabled,
                                      forwardNow().enabled));
-    const auto accessories = accessoryReadings(window);
+    const auto placement = inspection::settingsStepHeaderPlacement(*bar);
+    const auto accessories = accessoryReadings(placement);
     judge("the-header-controls-are-a-right-aligned-titlebar-accessory",
           headerIsRightAlignedAccessory(accessories));
-    judge("the-content-view-controller-is-the-split-view-with-no-wrapper",
-          contentIsTheSplitView(
-              SettingsStepHeaderReadings::unqualifiedClassName(&window.contentView()),
-              SettingsStepHeaderReadings::isSplitView(window.contentView())));
+    judge(
+        "the-content-view-controller-is-the-split-view-with-no-wrapper",
+        contentIsTheSplitView(placement ? std::optional(placement->contentTypeName) : std::nullopt,
+                              placement && placement->contentIsSplit));
     {
         const auto hostReader = bar->settingsStore()->reader(builtin::host);
         const auto visibility = BarStepEntryVisibility::resolved(
@@ -289,12 +279,10 @@ platform::Task<void> driveStepControl(ProbeRun probe) {
         co_return;
     }
 
-    // 8. Seed, without a step.
-    std::string seedOwner = builtin::shortcuts;
-    std::string seedKey = subjectKey();
-    std::string seedValue = subjectCombo->description();
-    co_await coordinator->writeSettingWithoutUndo(std::move(seedOwner), std::move(seedKey),
-                                                  std::move(seedValue));
+    // 8. Seed, without a step: stored, and the running bar brought in line with it.
+    co_await bar->settingsStore()->writer()->setString(subjectCombo->description(), subjectKey(),
+                                                       builtin::shortcuts);
+    driving::applyChromeChange(*bar, builtin::shortcuts, subjectKey());
     const Text before = storedSubject(*bar);
 
     // 9. One recorded step.
@@ -305,7 +293,7 @@ platform::Task<void> driveStepControl(ProbeRun probe) {
         co_return;
     }
     const std::string stepped = free.front().description();
-    coordinator->writeSetting(builtin::shortcuts, subjectKey(), stepped);
+    driving::writeSetting(*bar, builtin::shortcuts, subjectKey(), stepped);
     co_await probePause(*executor, stepControlWriteWait);
 
     // 10.
@@ -315,19 +303,19 @@ platform::Task<void> driveStepControl(ProbeRun probe) {
     const Bytes scratchBefore = stepControlFileBytes(scratchConfig);
 
     // 11. Click back.
-    (void)SettingsStepHeaderReadings::performClick(back);
+    (void)driving::clickSettingsStepButton(*bar, driving::SettingsStepButton::back);
     co_await probePause(*executor, stepControlSettleWait);
     judge("ac2-control-steps-back", controlStepsBack(storedSubject(*bar), before));
     judge("ac2-the-step-writes-nothing-to-disk",
           stepWritesNothingToDisk(scratchBefore, stepControlFileBytes(scratchConfig)));
 
     // 12. Click forward.
-    (void)SettingsStepHeaderReadings::performClick(forward);
+    (void)driving::clickSettingsStepButton(*bar, driving::SettingsStepButton::forward);
     co_await probePause(*executor, stepControlSettleWait);
     judge("ac4-control-steps-forward", controlStepsForward(storedSubject(*bar), stepped));
 
     // 13. Click back, then the way-forward key.
-    (void)SettingsStepHeaderReadings::performClick(back);
+    (void)driving::clickSettingsStepButton(*bar, driving::SettingsStepButton::back);
     co_await probePause(*executor, stepControlSettleWait);
     const Text afterClick = storedSubject(*bar);
     co_await pressKeyCombo(executor, bar, *redoCombo);
@@ -337,15 +325,15 @@ platform::Task<void> driveStepControl(ProbeRun probe) {
     // 14. The way-back key, then a click forward.
     co_await pressKeyCombo(executor, bar, *undoCombo);
     const Text afterKey = storedSubject(*bar);
-    (void)SettingsStepHeaderReadings::performClick(forward);
+    (void)driving::clickSettingsStepButton(*bar, driving::SettingsStepButton::forward);
     co_await probePause(*executor, stepControlSettleWait);
     judge("ac6-a-key-back-is-visible-to-the-click-forward",
           keyBackVisibleToClickForward(afterKey, before, storedSubject(*bar), stepped));
     {
-        const auto& stack = coordinator->undoStack();
+        const auto steps = inspection::settingsSteps(*bar);
         judge("ac6-one-stack-answers-both-reaches",
-              oneStackAnswersBoth(stack.canUndo(), backNow().enabled, stack.canRedo(),
-                                  forwardNow().enabled));
+              oneStackAnswersBoth(steps && !steps->back.empty(), backNow().enabled,
+                                  steps && !steps->forward.empty(), forwardNow().enabled));
     }
 
     // 15. A burst of four writes in one turn.
@@ -360,11 +348,11 @@ platform::Task<void> driveStepControl(ProbeRun probe) {
         ticks.push_back(combo.description());
     }
     for (const auto& tick : ticks) {
-        coordinator->writeSetting(builtin::shortcuts, subjectKey(), tick);
+        driving::writeSetting(*bar, builtin::shortcuts, subjectKey(), tick);
     }
     co_await probePause(*executor, stepControlWriteWait);
     const Text settled = storedSubject(*bar);
-    (void)SettingsStepHeaderReadings::performClick(back);
+    (void)driving::clickSettingsStepButton(*bar, driving::SettingsStepButton::back);
     co_await probePause(*executor, stepControlSettleWait);
     {
         const Text now = storedSubject(*bar);
@@ -382,37 +370,32 @@ platform::Task<void> driveStepControl(ProbeRun probe) {
         judge("ac8-speaks-that-it-is-available",
               speaksAvailable(backRead.spokenName, forwardRead.spokenName, backRead.enabled,
                               forwardRead.enabled));
+        const auto keyboard = inspection::settingsStepHeaderKeyboard(*bar);
         judge("ac8-speaks-the-key-in-force",
-              speaksTheKeyInForce(backRead.spokenHelp, forwardRead.spokenHelp,
+              speaksTheKeyInForce(keyboard ? keyboard->stepBackSpokenHelp : std::nullopt,
+                                  keyboard ? keyboard->stepForwardSpokenHelp : std::nullopt,
                                   undoCombo->displayName(), redoCombo->displayName()));
-        window.recalculateKeyViewLoop();
-        const auto chain = keyViewChain(window.keyViewLoop(), window.contentView());
-        const auto inChain = [&chain](const QWidget* view) {
-            return std::find(chain.begin(), chain.end(), view) != chain.end();
-        };
         judge("the-header-controls-sit-outside-the-content-key-view-chain",
-              outsideTheContentChain(inChain(&back), inChain(&forward), chain.size(),
-                                     SettingsStepHeaderReadings::fullKeyboardAccess()));
+              outsideTheContentChain(keyboard && keyboard->stepBackInContentChain,
+                                     keyboard && keyboard->stepForwardInContentChain,
+                                     keyboard ? keyboard->contentChainLength : 0,
+                                     keyboard && keyboard->fullKeyboardAccess));
         judge("the-header-controls-carry-their-own-closed-key-view-loop",
-              ownClosedLoop(window.keyViewLoop().nextKeyView(back) == &forward,
-                            window.keyViewLoop().nextKeyView(forward) == &back));
+              ownClosedLoop(keyboard && keyboard->stepBackLeadsToStepForward,
+                            keyboard && keyboard->stepForwardLeadsToStepBack));
         judge("ac7-the-focused-control-shows-a-focus-indicator",
-              showsAFocusIndicator(backRead.focusRing, forwardRead.focusRing));
+              showsAFocusIndicator(keyboard ? keyboard->stepBackFocusRing : 0,
+                                   keyboard ? keyboard->stepForwardFocusRing : 0));
     }
-    const bool made = window.makeFirstResponder(back);
-    const bool backIsFirst = window.firstResponder() == &back;
+    const bool made = driving::focusSettingsStepBack(*bar);
+    const auto focused = inspection::settingsStepHeaderKeyboard(*bar);
+    const bool backIsFirst = focused && focused->stepBackFocused;
     judge("ac7-focus-lands-on-the-way-back",
-          focusLandsOnTheWayBack(
-              made, SettingsStepHeaderReadings::unqualifiedClassName(window.firstResponder()),
-              backIsFirst));
+          focusLandsOnTheWayBack(made, focused ? focused->focusedTypeName : std::nullopt,
+                                 backIsFirst));
     const Text keyboardBefore = storedSubject(*bar);
-    if (backIsFirst) {
-        const auto space =
-            SettingsWindowProbeReadings::keyStroke(window, KeyCombo(0, spaceKeyCode), " ");
-        if (space) {
-            space();
-            co_await probePause(*executor, stepControlSettleWait);
-        }
+    if (backIsFirst && driving::strokeKeyInSettingsWindow(*bar, KeyCombo(0, spaceKeyCode), " ")) {
+        co_await probePause(*executor, stepControlSettleWait);
     }
     judge("ac7-the-focused-control-is-taken-from-the-keyboard",
           takenFromTheKeyboard(backIsFirst, keyboardBefore, storedSubject(*bar)));
@@ -426,26 +409,26 @@ platform::Task<void> driveStepControl(ProbeRun probe) {
     }
     const std::string undoKey = "combo." + builtin::settingsUndoCommand;
     const std::string redoKey = "combo." + builtin::settingsRedoCommand;
-    coordinator->writeSetting(builtin::shortcuts, undoKey, rebinding.front().description());
+    driving::writeSetting(*bar, builtin::shortcuts, undoKey, rebinding.front().description());
     co_await probePause(*executor, stepControlWriteWait);
-    header.applyPresentation();
+    driving::updateSettingsStepHeader(*bar);
     judge("ac9-an-override-changes-what-the-user-reads",
           overrideChangesWhatTheUserReads(backCaption(), rebinding.front().displayName()));
 
     // 18. The way forward bound to the same combination.
-    coordinator->writeSetting(builtin::shortcuts, redoKey, rebinding.front().description());
+    driving::writeSetting(*bar, builtin::shortcuts, redoKey, rebinding.front().description());
     co_await probePause(*executor, stepControlWriteWait);
-    header.applyPresentation();
+    driving::updateSettingsStepHeader(*bar);
     judge("ac9-a-contested-combination-reads-as-having-none",
           contestedReadsAsNone(coordinator->liveKeymap().collidingIDs(),
                                builtin::settingsUndoCommand, builtin::settingsRedoCommand,
                                backCaption(), forwardCaption()));
 
     // 19. Both cleared.
-    coordinator->writeSetting(builtin::shortcuts, undoKey, "");
-    coordinator->writeSetting(builtin::shortcuts, redoKey, "");
+    driving::writeSetting(*bar, builtin::shortcuts, undoKey, "");
+    driving::writeSetting(*bar, builtin::shortcuts, redoKey, "");
     co_await probePause(*executor, stepControlWriteWait);
-    header.applyPresentation();
+    driving::updateSettingsStepHeader(*bar);
     judge("ac9-a-cleared-binding-reads-as-having-none",
           clearedReadsAsNone(backCaption(), forwardCaption()));
 

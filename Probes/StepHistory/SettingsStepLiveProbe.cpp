@@ -2,7 +2,6 @@
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/Materials/BundledMaterialExtension.h"
-#include "Hosting/Settings/SettingsHostModel.h"
 #include "Hosting/Settings/SettingsRowCatalog.h"
 #include "Hosting/Stores/ConfigStore.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -12,12 +11,10 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/UserStoreFiles.h"
 #include "Probes/StepHistory/LiveMaterialEdit.h"
-#include "Probes/Support/SettingsStepHeaderReadings.h"
-#include "Probes/Support/SettingsWindowDriving.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
-#include "Vorlane/SettingsWindow/SettingsSidebarController.h"
-#include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
 
 #include <chrono>
 
@@ -34,18 +31,21 @@ constexpr std::string_view pictureName = "live-settings.png";
 // What the header last read of the settings history: whether it can step back, and the
 // step-back caption it shows for it (retained versions of the configuration, which the same
 // button steps through when the settings history has nothing, do not count).
-bool settingsCanStepBack(const SettingsStepHeaderControls& header) {
-    return header.applied() && header.applied()->canStepBack;
+bool settingsCanStepBack(const BarController& bar) {
+    const auto applied = inspection::settingsStepPresentation(bar);
+    return applied && applied->canStepBack;
 }
 
-std::string settingsStepBackCaption(const SettingsStepHeaderControls& header) {
-    return header.applied() ? header.applied()->stepBackCaption() : std::string();
+std::string settingsStepBackCaption(const BarController& bar) {
+    const auto applied = inspection::settingsStepPresentation(bar);
+    return applied ? applied->stepBackCaption() : std::string();
 }
 
-// The name the window's model gives the material row, as the step names it.
-std::optional<std::string> materialRowName(const SettingsHostModel& model) {
+// The name the window's pages give the material row, as the step names it.
+std::optional<std::string>
+materialRowName(const std::vector<SettingsRenderedDestination>& destinations) {
     std::vector<OwnedSettingsSection> sections;
-    for (const auto& destination : model.destinations()) {
+    for (const auto& destination : destinations) {
         sections.insert(sections.end(), destination.sections.begin(), destination.sections.end());
     }
     return SettingsRowCatalog::label(
@@ -55,7 +55,7 @@ std::optional<std::string> materialRowName(const SettingsHostModel& model) {
 
 // The window's picture in the folder the launch names, when it names one: its line's text.
 std::optional<std::string> captureLiveSettingsWindow(const ProbeLaunch& launch,
-                                                     const SettingsSidebarController& window) {
+                                                     const BarController& bar) {
     if (!launch.has(settingsStepLiveFolderVariable)) {
         return std::nullopt;
     }
@@ -63,7 +63,7 @@ std::optional<std::string> captureLiveSettingsWindow(const ProbeLaunch& launch,
     if (!folder.folder) {
         return std::nullopt;
     }
-    const auto picture = SettingsWindowDriving::contentPicture(window);
+    const auto picture = inspection::settingsWindowPicture(bar);
     if (!picture) {
         return std::nullopt;
     }
@@ -91,53 +91,51 @@ platform::Task<void> driveStepLive(ProbeRun probe) {
         probe.openSettings();
     }
     co_await probePause(*probe.executor, openWait);
-    const auto window = probe.settingsWindow ? probe.settingsWindow() : nullptr;
-    if (!window || !coordinator) {
+    const auto facts = bar ? inspection::settingsWindowFront(*bar) : std::nullopt;
+    if (!facts || !coordinator) {
         report.endWith("FAIL SETTINGS-STEP-LIVE the app's own open verb produced no settings "
                        "window",
                        1);
         co_return;
     }
-    const auto facts = SettingsWindowDriving::windowFacts(*window);
-    report.criterion("the-app-opened-its-own-settings-window", facts.visible,
-                     std::string("visible=") + truthText(facts.visible) +
-                         " minSize=" + std::to_string(facts.minimumWidth) + "x" +
-                         std::to_string(facts.minimumHeight) +
-                         " content=" + std::to_string(facts.contentWidth) + "x" +
-                         std::to_string(facts.contentHeight) +
-                         " screenVisible=" + std::to_string(facts.screenVisibleHeight));
+    report.criterion("the-app-opened-its-own-settings-window", facts->shown,
+                     std::string("visible=") + truthText(facts->shown) +
+                         " minSize=" + std::to_string(facts->minimumWidth) + "x" +
+                         std::to_string(facts->minimumHeight) +
+                         " content=" + std::to_string(facts->contentWidth) + "x" +
+                         std::to_string(facts->contentHeight) +
+                         " screenVisible=" + std::to_string(facts->screenVisibleHeight));
 
-    auto& header = window->stepHeader();
     const auto installable = coordinator->liveKeymap().installable();
     const auto binding = installable.find(builtin::settingsUndoCommand);
     const std::string live =
         binding == installable.end() ? std::string("none") : binding->second.displayName();
-    const std::string wiredCaption = settingsStepBackCaption(header);
+    const std::string wiredCaption = settingsStepBackCaption(*bar);
     report.criterion("the-app-wired-a-live-read",
                      binding != installable.end() && wiredCaption.ends_with(live),
                      "caption=" + wiredCaption + " live=" + live);
 
     const auto before = materialValue(*bar);
-    const bool enabledBefore = settingsCanStepBack(header);
-    coordinator->writeSetting(builtin::materials,
-                              std::string(BundledMaterialExtension::materialConfigKey),
-                              materialEditTarget(before));
+    const bool enabledBefore = settingsCanStepBack(*bar);
+    driving::writeSetting(*bar, builtin::materials,
+                          std::string(BundledMaterialExtension::materialConfigKey),
+                          materialEditTarget(before));
     co_await probePause(*probe.executor, editWait);
-    const bool enabledAfter =
-        settingsCanStepBack(header) && SettingsWindowDriving::stepBackEnabled(header);
-    const std::string caption = SettingsStepHeaderReadings::stepBackTarget(header);
-    const auto rowName = window->model() ? materialRowName(*window->model()) : std::nullopt;
+    const auto shown = inspection::settingsWindow(*bar);
+    const bool enabledAfter = settingsCanStepBack(*bar) && shown && shown->stepBack.enabled;
+    const std::string caption = shown ? shown->stepBack.target : std::string();
+    const auto rowName = shown ? materialRowName(shown->destinations) : std::nullopt;
     report.criterion("the-header-followed-the-live-history-with-nobody-asking",
                      headerFollowedTheEdit(enabledBefore, enabledAfter, caption,
                                            expectedStepBackCaptionStart(rowName)),
                      std::string("before=") + truthText(enabledBefore) +
                          " after=" + truthText(enabledAfter) + " caption=" + caption);
 
-    if (const auto rendered = captureLiveSettingsWindow(probe.launch, *window)) {
+    if (const auto rendered = captureLiveSettingsWindow(probe.launch, *bar)) {
         report.fact("RENDER: " + *rendered);
     }
 
-    const bool clicked = SettingsWindowDriving::clickStepBack(header);
+    const bool clicked = driving::clickSettingsStepButton(*bar, driving::SettingsStepButton::back);
     co_await probePause(*probe.executor, clickWait);
     const auto after = materialValue(*bar);
     report.criterion("the-control-the-app-built-steps-the-app-s-own-history",
@@ -145,7 +143,7 @@ platform::Task<void> driveStepLive(ProbeRun probe) {
                      "value=" + nilText(after) + " expected=" + nilText(before));
     report.criterion("developer-preset-untouched", user.configurationUntouched());
 
-    SettingsWindowDriving::orderOut(*window);
+    driving::hideSettingsWindow(*bar);
     if (report.passed()) {
         report.endWith("OK SETTINGS-STEP-LIVE the window the shipped app opens carries a live "
                        "pair that follows the app's own history and steps it",

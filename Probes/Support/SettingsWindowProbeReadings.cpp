@@ -48,11 +48,6 @@ bool pressCustomViewButton(const std::string& viewKey, const SettingsHostActions
     return true;
 }
 
-std::function<void()> keyPress(SettingsSidebarController& controller, const KeyCombo& combo,
-                               const std::string& text) {
-    return SettingsWindowInput::keyPress(controller, combo, text);
-}
-
 std::function<void()> keyStroke(SettingsSidebarController& controller, const KeyCombo& combo,
                                 const std::string& characters) {
     return SettingsWindowInput::keyStroke(controller, combo, characters);

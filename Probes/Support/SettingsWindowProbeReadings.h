@@ -43,14 +43,10 @@ bool pressCustomViewButton(const std::string& viewKey, const SettingsHostActions
                            std::weak_ptr<SettingsGeneralHost> host);
 
 // Posts, through the application's event dispatch, a key press the program reads as `combo` into
-// the shown window (its native window first, as live input arrives), carrying `text` as the
-// characters it types; none when the window has no native window yet or no key of the toolkit
-// reads as the combination.
-std::function<void()> keyPress(SettingsSidebarController& controller, const KeyCombo& combo,
-                               const std::string& text = {});
-
-// The same key pressed and released, carrying `characters` as its text; the release reaches the
-// view the press went to unless the press moved the focus.
+// the shown window (its native window first, as live input arrives) and its release, carrying
+// `characters` as its text; the release reaches the view the press went to unless the press
+// moved the focus. None when the window has no native window yet or no key of the toolkit reads
+// as the combination.
 std::function<void()> keyStroke(SettingsSidebarController& controller, const KeyCombo& combo,
                                 const std::string& characters);
 

@@ -1,5 +1,7 @@
 #include "Vorlane/Controller/BarDriving.h"
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/History/RunningVersion.h"
+#include "Hosting/Interaction/ShortcutsExtension.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
 
 #include "Engine/Configuration/RenderOverrideStore.h"
@@ -40,6 +42,7 @@
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
+#include "Vorlane/SettingsWindow/SettingsWindowFront.h"
 #include "Vorlane/SettingsWindow/SettingsWindowInput.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 #include "Vorlane/Towers/HoverTower.h"
@@ -626,6 +629,8 @@ void closeCustomizeItemWindow(const BarController& bar) {
 
 // The settings window and the views of its pages
 
+std::shared_ptr<SettingsSidebarController> lentProgramSettingsWindowOf(const BarController& bar);
+
 namespace {
 
 // The settings windows checks opened, each with the bar it was opened over; a window whose bar
@@ -647,7 +652,7 @@ std::shared_ptr<SettingsSidebarController> openSettingsWindowOf(const BarControl
             return open.window;
         }
     }
-    return nullptr;
+    return lentProgramSettingsWindowOf(bar);
 }
 
 std::vector<OwnedSettingsSection> declaredSections(const SettingsHostModel& model) {
@@ -1307,6 +1312,111 @@ bool placeItemViewAsRebuilt(const BarController& bar, const std::string& identit
         return false;
     }
     view->setFrame(frame);
+    return true;
+}
+
+// The settings window the program opens itself
+
+namespace {
+
+// The program's own settings window as its shell lent it, for each bar; an entry whose bar is
+// gone is let go at the next look.
+struct LentProgramSettingsWindow {
+    std::weak_ptr<const BarController> bar;
+    ProgramSettingsWindow window;
+};
+
+std::vector<LentProgramSettingsWindow>& lentProgramSettingsWindows() {
+    static std::vector<LentProgramSettingsWindow> lent;
+    std::erase_if(lent, [](const LentProgramSettingsWindow& entry) { return entry.bar.expired(); });
+    return lent;
+}
+
+} // namespace
+
+std::shared_ptr<SettingsSidebarController> lentProgramSettingsWindowOf(const BarController& bar) {
+    for (const auto& entry : lentProgramSettingsWindows()) {
+        if (entry.bar.lock().get() == &bar) {
+            return entry.window ? entry.window() : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+void lendProgramSettingsWindow(const BarController& bar, ProgramSettingsWindow window) {
+    platform::assertMainThread("driving.lendProgramSettingsWindow");
+    auto& lent = lentProgramSettingsWindows();
+    std::erase_if(lent, [&bar](const LentProgramSettingsWindow& entry) {
+        return entry.bar.lock().get() == &bar;
+    });
+    lent.push_back({bar.weak_from_this(), std::move(window)});
+}
+
+bool bringSettingsWindowToFront(const BarController& bar) {
+    platform::assertMainThread("driving.bringSettingsWindowToFront");
+    const auto window = openSettingsWindowOf(bar);
+    if (!window) {
+        return false;
+    }
+    SettingsWindowFront::bringToFront(*window);
+    return true;
+}
+
+bool focusSettingsSidebar(const BarController& bar, SettingsSidebarPart part) {
+    platform::assertMainThread("driving.focusSettingsSidebar");
+    const auto window = openSettingsWindowOf(bar);
+    if (!window) {
+        return false;
+    }
+    switch (part) {
+    case SettingsSidebarPart::outline:
+        SettingsWindowFront::focusOutline(*window);
+        break;
+    case SettingsSidebarPart::searchField:
+        SettingsWindowFront::focusSearchField(*window);
+        break;
+    }
+    return true;
+}
+
+void clearSettingsSearch(const BarController& bar) {
+    platform::assertMainThread("driving.clearSettingsSearch");
+    if (const auto window = openSettingsWindowOf(bar)) {
+        SettingsWindowFront::clearSearchField(*window);
+    }
+}
+
+bool clickShortcutRecorder(const BarController& bar, const std::string& commandID) {
+    platform::assertMainThread("driving.clickShortcutRecorder");
+    const auto window = openSettingsWindowOf(bar);
+    return window &&
+           SettingsWindowFront::clickShortcutRecorder(
+               *window, builtin::shortcuts, ShortcutsExtension::captureViewKey(commandID));
+}
+
+void updateSettingsStepHeader(const BarController& bar) {
+    platform::assertMainThread("driving.updateSettingsStepHeader");
+    if (const auto window = openSettingsWindowOf(bar)) {
+        window->stepHeader().applyPresentation();
+    }
+}
+
+bool focusSettingsStepBack(const BarController& bar) {
+    platform::assertMainThread("driving.focusSettingsStepBack");
+    const auto window = openSettingsWindowOf(bar);
+    return window && SettingsWindowFront::focusStepBack(*window);
+}
+
+bool strokeKeyInSettingsWindow(const BarController& bar, const KeyCombo& combo,
+                               const std::string& characters) {
+    platform::assertMainThread("driving.strokeKeyInSettingsWindow");
+    const auto window = openSettingsWindowOf(bar);
+    const auto stroke =
+        window ? SettingsWindowInput::keyStroke(*window, combo, characters) : nullptr;
+    if (!stroke) {
+        return false;
+    }
+    stroke();
     return true;
 }
 

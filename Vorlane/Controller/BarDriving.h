@@ -50,6 +50,7 @@ namespace vorlane {
 class BarController;
 class BarPanelSubstrate;
 class HostedSurfaceContent;
+class SettingsSidebarController;
 class SettingsStepHeaderControls;
 struct DockEdge;
 struct PanelCornerShape;
@@ -524,6 +525,48 @@ private:
 // act of a user does this alone: it stages the rebuild a pass may make while a drag is on.
 bool placeItemViewAsRebuilt(const BarController& bar, const std::string& identity,
                             const platform::Rect& frame);
+
+// The settings window the program opens itself
+
+// The one settings window the program's shell opens for its Settings command, lent to the seam
+// by the program's entry as the hooks beside the running bar start: `window` answers it, null
+// before the command first opened it or once the shell is gone. The shell keeps holding it and
+// the seam asks for it at each call, keeping nothing. While the driving port opened no window
+// over the bar, each act and reading of the bar's settings window reaches this one.
+using ProgramSettingsWindow = std::function<std::shared_ptr<SettingsSidebarController>()>;
+void lendProgramSettingsWindow(const BarController& bar, ProgramSettingsWindow window);
+// The bar's settings window brought to the front holding the keyboard focus, the program made
+// the active application, as a person bringing it forward makes it (a window manager may refuse;
+// the inspection's settingsWindowFront tells); false, doing nothing, while no window is open.
+bool bringSettingsWindowToFront(const BarController& bar);
+
+// The keyboard focus given inside the bar's settings window to a part of its sidebar, as a click
+// into it gives it: its outline of pages, which takes no typed characters, or its search field;
+// false while no window is open.
+enum class SettingsSidebarPart { outline, searchField };
+bool focusSettingsSidebar(const BarController& bar, SettingsSidebarPart part);
+// The bar's settings window's search field emptied as a person clearing it empties it (the
+// search runs again for what it holds then); nothing while no window is open.
+void clearSettingsSearch(const BarController& bar);
+// The record button of the recorder of the command's shortcut on the Shortcuts page of the bar's
+// settings window clicked, the recorder reached as a person reaches it: the search for
+// "shortcut", the command's result opened, then the control the page rendered for its row; false,
+// clicking nothing, while no window is open or when the page renders no recorder for it.
+bool clickShortcutRecorder(const BarController& bar, const std::string& commandID);
+
+// The bar's settings window's step header brought up to date as the window brings it up to date
+// after a change; nothing while no window is open.
+void updateSettingsStepHeader(const BarController& bar);
+// The keyboard focus given inside the bar's settings window to its way back, as the window gives
+// it to a view (a press of Tab reaching it); whether the button took it, false while no window
+// is open.
+bool focusSettingsStepBack(const BarController& bar);
+// A key the program reads as `combo` pressed and released in the bar's settings window, typing
+// `characters`, as live input hands both over (the release reaches the view the press went to
+// unless the press moved the focus); false, sending nothing, while no window is open, before it
+// has a native window, or when no key reads as the combination.
+bool strokeKeyInSettingsWindow(const BarController& bar, const KeyCombo& combo,
+                               const std::string& characters);
 
 } // namespace driving
 

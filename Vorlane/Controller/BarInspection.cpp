@@ -67,6 +67,7 @@
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
+#include "Vorlane/SettingsWindow/SettingsWindowFront.h"
 #include "Vorlane/SettingsWindow/SettingsWindowInput.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 #include "Vorlane/Towers/HoverTower.h"
@@ -1849,6 +1850,121 @@ bool generalQuitControlReachesQuit() {
     (void)SettingsWindowInput::clickCustomViewButton(std::string(GeneralSettingsPage::quitViewKey),
                                                      actions, host);
     return *quitCalled;
+}
+
+// The bar's settings window as a whole
+
+std::optional<SettingsWindowFrontReading> settingsWindowFront(const BarController& bar) {
+    platform::assertMainThread("inspection.settingsWindowFront");
+    const auto window = seam::settingsWindowOf(bar);
+    if (!window) {
+        return std::nullopt;
+    }
+    const auto sizes = SettingsWindowFront::sizes(*window);
+    return SettingsWindowFrontReading{SettingsWindowInput::isShown(*window),
+                                      SettingsWindowFront::holdsKeyboard(*window),
+                                      sizes.minimumWidth,
+                                      sizes.minimumHeight,
+                                      sizes.contentWidth,
+                                      sizes.contentHeight,
+                                      sizes.screenVisibleHeight};
+}
+
+std::optional<SettingsStepPresentation> settingsStepPresentation(const BarController& bar) {
+    platform::assertMainThread("inspection.settingsStepPresentation");
+    const auto window = seam::settingsWindowOf(bar);
+    return window ? window->stepHeader().applied() : std::nullopt;
+}
+
+std::optional<SettingsWindowPicture> settingsWindowPicture(const BarController& bar) {
+    platform::assertMainThread("inspection.settingsWindowPicture");
+    const auto window = seam::settingsWindowOf(bar);
+    auto picture = window ? SettingsWindowFront::contentPicture(*window) : std::nullopt;
+    if (!picture) {
+        return std::nullopt;
+    }
+    return SettingsWindowPicture{std::move(picture->png), picture->width, picture->height};
+}
+
+std::optional<std::string> settingsSearchText(const BarController& bar) {
+    platform::assertMainThread("inspection.settingsSearchText");
+    const auto window = seam::settingsWindowOf(bar);
+    return window ? std::optional(SettingsWindowFront::searchFieldText(*window)) : std::nullopt;
+}
+
+// The settings window's pages over panes and sections a check declares
+
+SettingsHostPages settingsHostPages(std::vector<BadgeKindDescriptor> badgeKinds) {
+    platform::assertMainThread("inspection.settingsHostPages");
+    auto actions = SettingsHostActions::inert();
+    actions.badgeKindsRead = [kinds = std::move(badgeKinds)] { return kinds; };
+    return makeSettingsHostPages(std::make_shared<const SettingsHostActions>(std::move(actions)));
+}
+
+SettingsPageDrawing settingsPageDrawing(const std::string& pageID, const std::string& title,
+                                        const std::vector<OwnedSettingsSection>& sections,
+                                        SettingsValueRead values, int width, int height) {
+    platform::assertMainThread("inspection.settingsPageDrawing");
+    const auto actions = std::make_shared<const SettingsHostActions>(SettingsHostActions::inert());
+    const auto host = std::make_shared<InertSettingsGeneralHost>();
+    const auto page = SettingsSectionOwnership::page(pageID, title, sections);
+    auto pane = DetailViewController::make();
+    pane->setDetachedPaneSize(width, height);
+    pane->buildExtensionPage(
+        pageID, title, sections, page, {}, DetailViewController::controllingKeys(sections),
+        std::move(values), [](const std::string&, const std::string&, const std::string&) {},
+        [actions, host](const std::string& viewKey) {
+            return SettingsCustomViewFactory::makeView(viewKey, *actions,
+                                                       std::weak_ptr<SettingsGeneralHost>(host));
+        },
+        [actions](const SettingsList& list) -> QWidget* {
+            auto controls = SettingsListCatalog::controls(list.key, *actions, {});
+            return controls ? &SettingsListView::make(list, std::move(*controls)).view() : nullptr;
+        });
+    pane->layOutDetachedPane();
+    const auto frame = SettingsWindowFront::pageFrame(*pane);
+    return {frame.width, frame.height, pane->detachedPanePNG()};
+}
+
+// The step header of the bar's settings window as it sits and meets the keyboard
+
+std::optional<SettingsStepHeaderPlacementReading>
+settingsStepHeaderPlacement(const BarController& bar) {
+    platform::assertMainThread("inspection.settingsStepHeaderPlacement");
+    const auto window = seam::settingsWindowOf(bar);
+    if (!window) {
+        return std::nullopt;
+    }
+    const auto placement = SettingsWindowFront::headerPlacement(*window);
+    SettingsStepHeaderPlacementReading reading;
+    for (const auto& accessory : placement.accessories) {
+        reading.accessories.push_back({accessory.typeName, accessory.slot, accessory.isStepHeader});
+    }
+    reading.contentTypeName = placement.contentTypeName;
+    reading.contentIsSplit = placement.contentIsSplit;
+    return reading;
+}
+
+std::optional<SettingsStepHeaderKeyboardReading>
+settingsStepHeaderKeyboard(const BarController& bar) {
+    platform::assertMainThread("inspection.settingsStepHeaderKeyboard");
+    const auto window = seam::settingsWindowOf(bar);
+    if (!window) {
+        return std::nullopt;
+    }
+    const auto keyboard = SettingsWindowFront::headerKeyboard(*window);
+    return SettingsStepHeaderKeyboardReading{keyboard.stepBackSpokenHelp,
+                                             keyboard.stepForwardSpokenHelp,
+                                             keyboard.stepBackFocusRing,
+                                             keyboard.stepForwardFocusRing,
+                                             keyboard.contentChainLength,
+                                             keyboard.stepBackInContentChain,
+                                             keyboard.stepForwardInContentChain,
+                                             keyboard.stepBackLeadsToStepForward,
+                                             keyboard.stepForwardLeadsToStepBack,
+                                             keyboard.fullKeyboardAccess,
+                                             keyboard.focusedTypeName,
+                                             keyboard.stepBackFocused};
 }
 
 } // namespace inspection

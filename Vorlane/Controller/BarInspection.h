@@ -37,8 +37,10 @@
 #include "Hosting/Settings/BadgeCornerSettingsRows.h"
 #include "Hosting/Settings/OwnedSettingsSection.h"
 #include "Hosting/Settings/SectionBoundaryRenderer.h"
+#include "Hosting/Settings/SettingsHostModel.h"
 #include "Hosting/Settings/SettingsListRow.h"
 #include "Hosting/Settings/SettingsRenderedDestination.h"
+#include "Hosting/Settings/SettingsStepPresentation.h"
 #include "Hosting/Stores/AssetStore.h"
 #include "Hosting/Stores/BarState.h"
 #include "Hosting/Verbs/ApplicationFileDrop.h"
@@ -934,6 +936,99 @@ bool settingsWindowShowsWithSidebar(const BarController& bar);
 // window whose quit this reading observes (every other reach answering as where no program
 // serves it), reaches that quit.
 bool generalQuitControlReachesQuit();
+
+// The bar's settings window as a whole
+
+// The bar's settings window (the one the driving port opened over it, else the one the program
+// opened itself) as it stands: whether it is shown and holds the keyboard focus, its least size
+// and the size its content is laid out at, in whole points, and the height of its screen's
+// visible frame (0 without a screen); none while no window is open.
+struct SettingsWindowFrontReading {
+    bool shown = false;
+    bool holdsKeyboard = false;
+    long long minimumWidth = 0;
+    long long minimumHeight = 0;
+    long long contentWidth = 0;
+    long long contentHeight = 0;
+    long long screenVisibleHeight = 0;
+};
+std::optional<SettingsWindowFrontReading> settingsWindowFront(const BarController& bar);
+// What that window's step header last read of the settings undo steps (whether each way can be
+// stepped, the names and keys of the steps, which its captions are made of; the retained
+// versions the same buttons step through do not count); none while no window is open or before
+// the header was first brought up to date.
+std::optional<SettingsStepPresentation> settingsStepPresentation(const BarController& bar);
+// That window's content drawn over the window background colour, encoded as PNG, with the size
+// its content is laid out at in whole points; none while no window is open or when nothing could
+// be drawn.
+struct SettingsWindowPicture {
+    std::vector<std::uint8_t> png;
+    long long width = 0;
+    long long height = 0;
+};
+std::optional<SettingsWindowPicture> settingsWindowPicture(const BarController& bar);
+
+// What the search field of that window's sidebar shows; none while no window is open.
+std::optional<std::string> settingsSearchText(const BarController& bar);
+
+// The settings window's pages over panes and sections a check declares
+
+// The settings window's own pages (General, Badges, Extensions and History) as it builds them,
+// over the answers of a window no program serves, the Badges page over the badge kinds given:
+// for a model of the check's own laid out over panes it declares.
+SettingsHostPages settingsHostPages(std::vector<BadgeKindDescriptor> badgeKinds);
+// A page of `sections` laid out as settingsPagePNG lays one out, in a pane `width` x `height`
+// points: the size of the frame the pane gives its page view, in whole points, and the pane
+// drawn where no window shows it, encoded as PNG (none when it drew nothing).
+struct SettingsPageDrawing {
+    int pageWidth = 0;
+    int pageHeight = 0;
+    std::optional<std::vector<std::uint8_t>> png;
+};
+SettingsPageDrawing settingsPageDrawing(const std::string& pageID, const std::string& title,
+                                        const std::vector<OwnedSettingsSection>& sections,
+                                        SettingsValueRead values, int width, int height);
+
+// The step header of the bar's settings window as it sits and meets the keyboard
+
+// Where the header sits: each view of the window's header strip (its type name without
+// namespaces, its slot as the window numbers them, whether it is the step header's own view), and
+// the type name of the content view below the strip and whether it is a split dividing the window
+// between panes; none while no window is open.
+struct SettingsHeaderAccessoryReading {
+    std::string typeName;
+    int slot = 0;
+    bool isStepHeader = false;
+};
+struct SettingsStepHeaderPlacementReading {
+    std::vector<SettingsHeaderAccessoryReading> accessories;
+    std::string contentTypeName;
+    bool contentIsSplit = false;
+};
+std::optional<SettingsStepHeaderPlacementReading>
+settingsStepHeaderPlacement(const BarController& bar);
+// How the header meets the keyboard and a screen reader, the window's Tab traversal worked out
+// again as the window works it out after its pages change: each step button's spoken help (none
+// without) and focus ring kind (0 standard, 1 none, 2 exterior); the length of the Tab chain from
+// the content view and whether either button stands in it; whether Tab from each button leads to
+// the other; whether Tab reaches every control; and the view holding the keyboard focus (its type
+// name, none without one) and whether it is the way back. None while no window is open.
+struct SettingsStepHeaderKeyboardReading {
+    std::optional<std::string> stepBackSpokenHelp;
+    std::optional<std::string> stepForwardSpokenHelp;
+    int stepBackFocusRing = 0;
+    int stepForwardFocusRing = 0;
+    std::size_t contentChainLength = 0;
+    bool stepBackInContentChain = false;
+    bool stepForwardInContentChain = false;
+    bool stepBackLeadsToStepForward = false;
+    bool stepForwardLeadsToStepBack = false;
+    bool fullKeyboardAccess = false;
+    std::optional<std::string> focusedTypeName;
+    bool stepBackFocused = false;
+};
+std::optional<SettingsStepHeaderKeyboardReading>
+settingsStepHeaderKeyboard(const BarController& bar);
 
 } // namespace inspection
 

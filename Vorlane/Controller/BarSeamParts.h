@@ -24,7 +24,8 @@ namespace seam {
 std::shared_ptr<RenderCoordinator> renderOf(const BarController& bar);
 std::shared_ptr<input::InputRouter> routerOf(const BarController& bar);
 std::shared_ptr<input::BarDragDestinationView> dropTargetOf(const BarController& bar);
-// The settings window the driving port opened over the bar; null while none is open.
+// The settings window the driving port opened over the bar, else the one the program opened
+// itself and its shell lent the seam; null while neither is open.
 std::shared_ptr<SettingsSidebarController> settingsWindowOf(const BarController& bar);
 
 } // namespace seam
