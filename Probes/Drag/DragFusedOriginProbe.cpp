@@ -161,13 +161,13 @@ platform::Task<void> fusedLeg(ProbeRun run) {
         const std::vector<std::string> labels = {"w", "x", "y", "z"};
         for (const auto& label : labels) {
             const ItemIdentity identity{fusedGroupIdentity(label)};
-            const auto source = bar->readout().resolution->sourceID(identity);
+            const auto source = inspection::itemSourceID(*bar, identity);
             if (!source) {
                 debug("FUSED-ORIGIN-1 override readback " + label + ": resolved no sourceID");
                 continue;
             }
             const auto stored =
-                bar->readout().resolution->overrides().placement(*source, identity, ContextKey{});
+                inspection::placementOverride(*bar, *source, identity, ContextKey{});
             debug("FUSED-ORIGIN-1 override readback " + label + ": sourceID=" + *source +
                   " stored=" + (stored ? toJson(*stored).dump() : std::string("nil")));
         }
@@ -213,7 +213,7 @@ platform::Task<void> rebuildLeg(ProbeRun run) {
     }
     const auto stop = probeBarStopper(bar);
     const auto source =
-        fixture.x ? bar->readout().resolution->sourceID(fixture.x->identity()) : std::nullopt;
+        fixture.x ? inspection::itemSourceID(*bar, fixture.x->identity()) : std::nullopt;
     if (!fixture.x || !fixture.z || !source) {
         report.failEarly(rebuildTag, "fused fixture did not render", stop);
         co_return;

@@ -10,6 +10,7 @@
 #include "Platform/Lifetime/Disposable.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
 #include "Vorlane/SettingsWindow/SettingsCustomViewFactory.h"
 #include "Vorlane/SettingsWindow/SettingsGeneralHost.h"
@@ -119,9 +120,8 @@ SettingsHostActions probeHostActions(std::vector<BadgeKindDescriptor> badgeKinds
 
 std::shared_ptr<const SettingsHostModel> makeProbeSettingsModel(const BarController& controller) {
     platform::assertMainThread("makeProbeSettingsModel");
-    const auto& badgeKinds = controller.readout().badgeKinds;
     auto actions = std::make_shared<const SettingsHostActions>(
-        probeHostActions(badgeKinds ? badgeKinds->ordered() : std::vector<BadgeKindDescriptor>{}));
+        probeHostActions(inspection::badgeKinds(controller)));
     return makeSettingsHostModel(controller.readout().paneRegistry, std::move(actions));
 }
 

@@ -314,12 +314,10 @@ platform::Task<void> verificationPass(ProbeRun run) {
         if (const auto& presets = bar->presetCoordinator()) {
             presets->registerAppCommands();
         }
-        if (const auto& commands = bar->readout().commands) {
-            for (const auto& declared : commands->declaredCommands()) {
-                if (declared.id == settingsCommandID()) {
-                    results.openSettingsDeclaration = declared;
-                    break;
-                }
+        for (const auto& declared : inspection::declaredCommands(*bar)) {
+            if (declared.id == settingsCommandID()) {
+                results.openSettingsDeclaration = declared;
+                break;
             }
         }
     }

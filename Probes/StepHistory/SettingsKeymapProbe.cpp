@@ -113,7 +113,6 @@ platform::Task<void> driveKeymap(ProbeRun probe) {
 
     const auto coordinator = bar->settingsCoordinator();
     const auto settings = bar->settingsStore();
-    const auto commands = bar->readout().commands;
     const std::string shortcuts = builtin::shortcuts;
 
     // The settings window over the fixture bar, as the program opens its own: its reads and
@@ -143,8 +142,8 @@ platform::Task<void> driveKeymap(ProbeRun probe) {
         co_return;
     }
     (void)driving::focusSettingsSidebar(*bar, driving::SettingsSidebarPart::outline);
-    const auto declared = commands->declaredCommands();
-    report.criterion("keymap-monitor-still-installed", bar->readout().keymapMonitorInstalled,
+    const auto declared = inspection::declaredCommands(*bar);
+    report.criterion("keymap-monitor-still-installed", inspection::keymapMonitorInstalled(*bar),
                      "the existing out-of-app reach is still armed");
 
     const auto startKeymap = coordinator->liveKeymap();

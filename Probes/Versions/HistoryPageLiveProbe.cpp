@@ -114,8 +114,7 @@ std::optional<HistoryEntry> mintEntryB(const PageRun& run, const std::string& la
     HistoryMintOptions options;
     options.writtenByBuild = label;
     options.kind = HistoryEntryKind::automatic;
-    const auto defaults = run.bar->readout().defaults;
-    options.automaticCap = defaults ? HistoryRetentionPreference(defaults).cap() : 100;
+    options.automaticCap = inspection::historyRetentionCap(*run.bar);
     options.now = StoredDate::fromInstant(run.probe.executor->wallNow());
     options.deduplicates = true;
     const auto report = HistoryStore().mint(bytes, envelope.config, options);

@@ -9,6 +9,7 @@
 #include "Engine/Resolution/MembershipMutableSource.h"
 #include "Engine/Resolution/MembershipStore.h"
 #include "Engine/Resolution/SubSurfaceCoordinator.h"
+#include "Hosting/History/HistoryRetentionPreference.h"
 #include "Hosting/Materials/BarMaterialRealizerUnionRegistry.h"
 #include "Hosting/Settings/OwnedSettingsSection.h"
 #include "Hosting/Settings/SettingsUndoStack.h"
@@ -1699,6 +1700,13 @@ bool gestureSettlePending(const BarController& bar) {
 
 bool keymapMonitorInstalled(const BarController& bar) {
     return bar.readout().keymapMonitorInstalled;
+}
+
+std::int64_t historyRetentionCap(const BarController& bar) {
+    platform::assertMainThread("inspection.historyRetentionCap");
+    const auto& defaults = bar.readout().defaults;
+    return defaults ? HistoryRetentionPreference(defaults).cap()
+                    : HistoryRetentionPreference::defaultCap;
 }
 
 // The canvas's pointer feed

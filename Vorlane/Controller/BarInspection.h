@@ -844,6 +844,8 @@ std::vector<SettingsRenderedDestination> settingsDestinations(const BarControlle
 bool gestureSettlePending(const BarController& bar);
 // The key monitor outside the program's own windows is installed.
 bool keymapMonitorInstalled(const BarController& bar);
+// How many automatic versions the bar's history keeps, as the defaults it was given hold it.
+std::int64_t historyRetentionCap(const BarController& bar);
 
 // The canvas's pointer feed
 

@@ -76,7 +76,7 @@ TEST_F(DragProbeGeometryBarTest, ADraggedMemberLeavesItsCellAsTheDragEnters) {
     build();
     controller->createUserGroup({ItemIdentity{"probe.drag.a"}, ItemIdentity{"probe.drag.b"}});
     refresh();
-    const auto& records = controller->readout().userGroupStore->records();
+    const auto& records = inspection::userGroupRecords(*controller);
     ASSERT_EQ(records.size(), 1u);
     const auto token = records.front().identityToken;
     const auto group = probeFirstItemView(*controller, token);

@@ -114,7 +114,7 @@ TEST_F(ProbeBarControllerTest, OffScreenBothRectanglesMoveByTheFramesOffset) {
 
 TEST_F(ProbeBarControllerTest, AFixtureBarWithoutScreensSitsFarOffScreen) {
     build();
-    const auto& screen = controller->readout().screen;
+    const auto& screen = inspection::barScreen(*controller);
     EXPECT_EQ(screen.frame, (Rect{{-300000, -300000}, {1440, 900}}));
     EXPECT_EQ(screen.visibleFrame, (Rect{{-300000, -300000}, {1440, 875}}));
     // The panel lies on that far screen, never on the one the system would have.
@@ -129,7 +129,7 @@ TEST_F(ProbeBarControllerTest, AFixtureBarWithoutScreensSitsFarOffScreen) {
 TEST_F(ProbeBarControllerTest, AFixtureBarAllowedOnScreenKeepsTheScreensPlace) {
     screens->setScreens({{Rect{{0, 0}, {1280, 800}}, Rect{{0, 0}, {1280, 770}}, 1.0, "one"}});
     build(true);
-    EXPECT_EQ(controller->readout().screen.frame, (Rect{{0, 0}, {1280, 800}}));
+    EXPECT_EQ(inspection::barScreen(*controller).frame, (Rect{{0, 0}, {1280, 800}}));
 }
 
 TEST_F(ProbeBarControllerTest, TheFixtureBarIsSettledWithGroupingOffAndLabelsOn) {
@@ -185,7 +185,7 @@ TEST_F(ProbeBarControllerTest, TheProgramsStageBuildsOverTheShellsServicesAndNon
     controller = settle(makeProbeBarController(fixture.windows, fixture.spaces, false, staged));
     setProgramBarBaseMaker({});
     ASSERT_NE(controller, nullptr);
-    EXPECT_EQ(controller->readout().screen.frame.origin,
+    EXPECT_EQ(inspection::barScreen(*controller).frame.origin,
               (Point{probeOffscreenOrigin, probeOffscreenOrigin}));
     EXPECT_LT(place("probe.drag.b"), std::ptrdiff_t(order().size()));
 }
@@ -414,7 +414,7 @@ TEST_F(ProbeBarControllerTest, MemberSurfacesAreTheItemViewsInsideAGroupContaine
     // Grouped as the person groups two items: their views are the group container's members.
     controller->createUserGroup({ItemIdentity{"probe.drag.a"}, ItemIdentity{"probe.drag.b"}});
     refresh();
-    const auto& records = controller->readout().userGroupStore->records();
+    const auto& records = inspection::userGroupRecords(*controller);
     ASSERT_EQ(records.size(), 1u);
     const auto token = records.front().identityToken;
     const auto group = probeFirstItemView(*controller, token);
