@@ -14,6 +14,7 @@
 #include "Probes/Support/WindowControlProbeSupport.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
 
 #include <unistd.h>
@@ -93,9 +94,9 @@ platform::Task<void> driveMaximizeGuard(ProbeRun probe) {
     }
     const auto bar = probe.bar;
     const auto coordinator = bar ? bar->settingsCoordinator() : nullptr;
-    const auto behavior = bar ? bar->readout().focusBehavior : nullptr;
+    const bool focusMode = bar && inspection::hasFocusMode(*bar);
     const auto workspace = probe.desktop.workspace;
-    if (!coordinator || !behavior || !workspace || !probe.desktop.accessibility) {
+    if (!coordinator || !focusMode || !workspace || !probe.desktop.accessibility) {
         report.criterion(maximizeGuardWired, false, "no running bar with Focus mode to drive");
         finishFocusProbe(report, focusGuardName, probe.tag);
         co_return;
@@ -153,8 +154,8 @@ platform::Task<void> driveMaximizeGuard(ProbeRun probe) {
 
     const auto before = settingsElement ? helperWindowFrame(live, *settingsElement) : std::nullopt;
     report.fact("PROBE guard-settings-frame-before: " + frameText(before));
-    behavior->maximizeFocusedWindow(0.9, 0.9, MaximizeFrame::XAlignment::center,
-                                    MaximizeFrame::YAlignment::center, bar->focusAvailableArea());
+    driving::maximizeFocusedWindowAsFocusMode(*bar, 0.9, 0.9, MaximizeFrame::XAlignment::center,
+                                              MaximizeFrame::YAlignment::center);
     const auto after = settingsElement ? helperWindowFrame(live, *settingsElement) : std::nullopt;
     report.fact("PROBE guard-settings-frame-after: " + frameText(after));
     reportFocusCriterion(report, untouchedCriterion, guardOwnWindowReading(before, after));

@@ -122,7 +122,7 @@ std::shared_ptr<const SettingsHostModel> makeProbeSettingsModel(const BarControl
     platform::assertMainThread("makeProbeSettingsModel");
     auto actions = std::make_shared<const SettingsHostActions>(
         probeHostActions(inspection::badgeKinds(controller)));
-    return makeSettingsHostModel(controller.readout().paneRegistry, std::move(actions));
+    return inspection::settingsHostModelOver(controller, std::move(actions));
 }
 
 std::vector<ProbeDestinationOutline> outlineSettingsDestinations(const BarController& controller) {

@@ -50,8 +50,13 @@ namespace input {
 class VerbRouter;
 class FocusRouter;
 } // namespace input
+class BarController;
 class BarKeyboardAccessController;
 class FocusModeController;
+
+namespace seam {
+BarReadout readoutOf(const BarController& bar);
+} // namespace seam
 
 // Main thread only. Made through create(): every coordinator, hook and callback it hands out
 // holds it weakly and does nothing (or answers its fallback) once it is gone.
@@ -105,8 +110,6 @@ public:
     // held weakly.
     CoordinatorLinks coordinatorLinks();
     const std::shared_ptr<PanelSubstrate>& substrate() const { return substrate_; }
-    // What a check reads of the bar beyond those ports, as it stands now.
-    BarReadout readout() const;
 
     // Called once, right after construction.
     void start();
@@ -330,6 +333,10 @@ public:
     platform::Rect focusAvailableArea() const;
 
 private:
+    // What the inspection and driving seam reads of the bar beyond its ports, as it stands now;
+    // reached only through seam::readoutOf.
+    BarReadout readout() const;
+    friend BarReadout seam::readoutOf(const BarController& bar);
     // What only the coordinators ask for, through their ports.
     platform::Task<std::optional<SourceItem>>
     sourceItem(ItemIdentity identity, std::optional<ItemIdentity> container) override;

@@ -9,6 +9,7 @@
 #include "Engine/Resolution/SubSurfaceCoordinator.h"
 #include "Engine/Surface/BindingResolver.h"
 #include "Engine/Surface/PanelCornerShape.h"
+#include "Hosting/Focus/FocusBehavior.h"
 #include "Hosting/Materials/BarSurface.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Layer.h"
@@ -371,7 +372,7 @@ void towerCellDraggedOut(const BarController& bar) {
 platform::Task<void> invokeItemVerb(const BarController& bar, std::string verb,
                                     ItemIdentity identity) {
     platform::assertMainThread("driving.invokeItemVerb");
-    const auto verbs = bar.readout().verbs;
+    const auto verbs = seam::readoutOf(bar).verbs;
     if (!verbs) {
         co_return;
     }
@@ -853,7 +854,7 @@ void arrangePlacement(const BarController& bar, const ItemPlacement& placement,
                       std::string_view sourceID, const ItemIdentity& identity,
                       const ContextKey& context) {
     platform::assertMainThread("driving.arrangePlacement");
-    if (const auto& resolution = bar.readout().resolution) {
+    if (const auto& resolution = seam::readoutOf(bar).resolution) {
         resolution->overrides().setPlacement(placement, sourceID, identity, context);
     }
 }
@@ -861,7 +862,7 @@ void arrangePlacement(const BarController& bar, const ItemPlacement& placement,
 void arrangePin(const BarController& bar, const ItemIdentity& identity, std::string_view sourceID,
                 const ContextKey& context) {
     platform::assertMainThread("driving.arrangePin");
-    if (const auto& membership = bar.readout().membership) {
+    if (const auto& membership = seam::readoutOf(bar).membership) {
         membership->pin(identity, sourceID, context);
     }
 }
@@ -869,7 +870,7 @@ void arrangePin(const BarController& bar, const ItemIdentity& identity, std::str
 void arrangeUnpin(const BarController& bar, const ItemIdentity& identity, std::string_view sourceID,
                   const ContextKey& context) {
     platform::assertMainThread("driving.arrangeUnpin");
-    if (const auto& membership = bar.readout().membership) {
+    if (const auto& membership = seam::readoutOf(bar).membership) {
         membership->unpin(identity, sourceID, context);
     }
 }
@@ -877,7 +878,7 @@ void arrangeUnpin(const BarController& bar, const ItemIdentity& identity, std::s
 void arrangeMembership(const BarController& bar, const MembershipOverride& value,
                        std::string_view sourceID, const ContextKey& context) {
     platform::assertMainThread("driving.arrangeMembership");
-    if (const auto& membership = bar.readout().membership) {
+    if (const auto& membership = seam::readoutOf(bar).membership) {
         membership->seedMembership(value, sourceID, context);
     }
 }
@@ -885,14 +886,24 @@ void arrangeMembership(const BarController& bar, const MembershipOverride& value
 void arrangeLook(const BarController& bar, const RenderOverride& look, std::string_view sourceID,
                  const ItemIdentity& identity, const ContextKey& context) {
     platform::assertMainThread("driving.arrangeLook");
-    if (const auto& looks = bar.readout().renderOverrides) {
+    if (const auto& looks = seam::readoutOf(bar).renderOverrides) {
         looks->setRender(look, sourceID, identity, context);
+    }
+}
+
+void maximizeFocusedWindowAsFocusMode(const BarController& bar, double widthFraction,
+                                      double heightFraction, MaximizeFrame::XAlignment x,
+                                      MaximizeFrame::YAlignment y) {
+    platform::assertMainThread("driving.maximizeFocusedWindowAsFocusMode");
+    if (const auto& behavior = seam::readoutOf(bar).focusBehavior) {
+        behavior->maximizeFocusedWindow(widthFraction, heightFraction, x, y,
+                                        bar.focusAvailableArea());
     }
 }
 
 void forgetUserGroupRecord(const BarController& bar, std::string_view identityToken) {
     platform::assertMainThread("driving.forgetUserGroupRecord");
-    if (const auto& groups = bar.readout().userGroupStore) {
+    if (const auto& groups = seam::readoutOf(bar).userGroupStore) {
         groups->remove(identityToken);
     }
 }
@@ -921,7 +932,7 @@ void concealPanel(const BarController& bar, PanelConcealPath path) {
         panel->setAlphaHidden(true);
         break;
     case PanelConcealPath::slidOffEdge:
-        panel->enableAutoHide(bar.edge(), bar.readout().screen, false);
+        panel->enableAutoHide(bar.edge(), seam::readoutOf(bar).screen, false);
         break;
     }
 }
@@ -1217,7 +1228,7 @@ HistoryListReach barHistoryListReach(const BarController& bar) {
     reach.runningBuild = [] { return RunningVersion::current(); };
     reach.shareableParts = [weak] {
         const auto live = weak.lock();
-        const auto read = live ? live->readout().settingsDestinations : nullptr;
+        const auto read = live ? seam::readoutOf(*live).settingsDestinations : nullptr;
         return read ? SharedConfigPartCatalog::parts(read()) : std::vector<SharedConfigPart>{};
     };
     reach.preview = [port](const std::string& id) {

@@ -16,6 +16,7 @@
 #include "Engine/Resolution/SourceItem.h"
 #include "Hosting/History/HistoryPage.h"
 #include "Hosting/Interaction/KeyCombo.h"
+#include "Hosting/Services/MaximizeFrame.h"
 #include "Hosting/Settings/BarRestorePoint.h"
 #include "Hosting/Settings/SettingsStepPresentation.h"
 #include "Hosting/SharedConfiguration/SharedConfigImportReview.h"
@@ -356,6 +357,13 @@ void arrangeLook(const BarController& bar, const RenderOverride& look, std::stri
                  const ItemIdentity& identity, const ContextKey& context);
 // The stored group record forgotten, as a bar state without it would leave it.
 void forgetUserGroupRecord(const BarController& bar, std::string_view identityToken);
+
+// The focused window maximized into the bar's available area as Focus mode maximizes it when an
+// application comes forward with maximizing on (its own guards included); nothing without Focus
+// mode's window service.
+void maximizeFocusedWindowAsFocusMode(const BarController& bar, double widthFraction,
+                                      double heightFraction, MaximizeFrame::XAlignment x,
+                                      MaximizeFrame::YAlignment y);
 
 // Concealing the canvas and the panel, and the panel's surface
 

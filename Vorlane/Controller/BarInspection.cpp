@@ -353,7 +353,7 @@ std::optional<std::vector<std::uint8_t>> extensionSettingsPagePNG(const BarContr
                                                                   int width, int heightPerRow,
                                                                   int minimumHeight) {
     platform::assertMainThread("inspection.extensionSettingsPagePNG");
-    const auto& registry = bar.readout().paneRegistry;
+    const auto& registry = seam::readoutOf(bar).paneRegistry;
     if (!registry) {
         return std::nullopt;
     }
@@ -582,7 +582,7 @@ double canvasSpeedSetting(const std::optional<std::string>& stored) {
 
 std::vector<UserGroupRecord> userGroupRecords(const BarController& bar) {
     platform::assertMainThread("inspection.userGroupRecords");
-    const auto& store = bar.readout().userGroupStore;
+    const auto& store = seam::readoutOf(bar).userGroupStore;
     return store ? store->records() : std::vector<UserGroupRecord>{};
 }
 
@@ -1590,12 +1590,12 @@ std::shared_ptr<platform::View> makeLeaveTracker(const platform::Rect& frame) {
 
 ScreenMetrics barScreen(const BarController& bar) {
     platform::assertMainThread("inspection.barScreen");
-    return bar.readout().screen;
+    return seam::readoutOf(bar).screen;
 }
 
 std::optional<std::string> itemSourceID(const BarController& bar, const ItemIdentity& identity) {
     platform::assertMainThread("inspection.itemSourceID");
-    const auto& resolution = bar.readout().resolution;
+    const auto& resolution = seam::readoutOf(bar).resolution;
     return resolution ? resolution->sourceID(identity) : std::nullopt;
 }
 
@@ -1603,7 +1603,7 @@ std::optional<ItemPlacement> placementOverride(const BarController& bar, std::st
                                                const ItemIdentity& identity,
                                                const ContextKey& context) {
     platform::assertMainThread("inspection.placementOverride");
-    const auto& resolution = bar.readout().resolution;
+    const auto& resolution = seam::readoutOf(bar).resolution;
     return resolution ? resolution->overrides().placement(sourceID, identity, context)
                       : std::nullopt;
 }
@@ -1611,7 +1611,7 @@ std::optional<ItemPlacement> placementOverride(const BarController& bar, std::st
 MembershipOverride membershipOverride(const BarController& bar, std::string_view sourceID,
                                       const ContextKey& context) {
     platform::assertMainThread("inspection.membershipOverride");
-    const auto& membership = bar.readout().membership;
+    const auto& membership = seam::readoutOf(bar).membership;
     return membership ? membership->current(sourceID, context) : MembershipOverride{};
 }
 
@@ -1619,20 +1619,20 @@ std::optional<RenderOverride> renderOverride(const BarController& bar, std::stri
                                              const ItemIdentity& identity,
                                              const ContextKey& context) {
     platform::assertMainThread("inspection.renderOverride");
-    const auto& looks = bar.readout().renderOverrides;
+    const auto& looks = seam::readoutOf(bar).renderOverrides;
     return looks ? looks->render(sourceID, identity, context) : std::nullopt;
 }
 
 std::unordered_map<std::string, SourceItem> resolvedItemsByID(const BarController& bar) {
     platform::assertMainThread("inspection.resolvedItemsByID");
-    const auto& resolution = bar.readout().resolution;
+    const auto& resolution = seam::readoutOf(bar).resolution;
     return resolution ? resolution->resolvedItemsByID()
                       : std::unordered_map<std::string, SourceItem>{};
 }
 
 platform::Task<std::unordered_map<std::string, SourceItem>>
 resolveItemsNow(std::shared_ptr<BarController> bar) {
-    const auto resolution = bar ? bar->readout().resolution : nullptr;
+    const auto resolution = bar ? seam::readoutOf(*bar).resolution : nullptr;
     if (!resolution) {
         co_return std::unordered_map<std::string, SourceItem>{};
     }
@@ -1643,7 +1643,7 @@ resolveItemsNow(std::shared_ptr<BarController> bar) {
 std::vector<std::string> membershipSourceIDs(const BarController& bar) {
     platform::assertMainThread("inspection.membershipSourceIDs");
     std::vector<std::string> ids;
-    if (const auto& resolution = bar.readout().resolution) {
+    if (const auto& resolution = seam::readoutOf(bar).resolution) {
         for (const auto& source : resolution->membershipMutableSources()) {
             if (source) {
                 ids.push_back(source->id());
@@ -1655,7 +1655,7 @@ std::vector<std::string> membershipSourceIDs(const BarController& bar) {
 
 platform::Task<std::optional<PinTargetReading>> pinTarget(std::shared_ptr<BarController> bar,
                                                           DropInfo drop) {
-    const auto resolution = bar ? bar->readout().resolution : nullptr;
+    const auto resolution = bar ? seam::readoutOf(*bar).resolution : nullptr;
     if (!resolution) {
         co_return std::nullopt;
     }
@@ -1672,39 +1672,50 @@ platform::Task<std::optional<PinTargetReading>> pinTarget(std::shared_ptr<BarCon
 
 std::vector<DeclaredCommand> declaredCommands(const BarController& bar) {
     platform::assertMainThread("inspection.declaredCommands");
-    const auto& commands = bar.readout().commands;
+    const auto& commands = seam::readoutOf(bar).commands;
     return commands ? commands->declaredCommands() : std::vector<DeclaredCommand>{};
 }
 
 std::vector<DeclaredSettingsPane> settingsPanes(const BarController& bar) {
     platform::assertMainThread("inspection.settingsPanes");
-    const auto& panes = bar.readout().paneRegistry;
+    const auto& panes = seam::readoutOf(bar).paneRegistry;
     return panes ? panes->allPanes() : std::vector<DeclaredSettingsPane>{};
 }
 
 std::vector<BadgeKindDescriptor> badgeKinds(const BarController& bar) {
     platform::assertMainThread("inspection.badgeKinds");
-    const auto& kinds = bar.readout().badgeKinds;
+    const auto& kinds = seam::readoutOf(bar).badgeKinds;
     return kinds ? kinds->ordered() : std::vector<BadgeKindDescriptor>{};
 }
 
 std::vector<SettingsRenderedDestination> settingsDestinations(const BarController& bar) {
     platform::assertMainThread("inspection.settingsDestinations");
-    const auto& read = bar.readout().settingsDestinations;
+    const auto& read = seam::readoutOf(bar).settingsDestinations;
     return read ? read() : std::vector<SettingsRenderedDestination>{};
 }
 
 bool gestureSettlePending(const BarController& bar) {
-    return bar.readout().gestureSettlePending;
+    return seam::readoutOf(bar).gestureSettlePending;
 }
 
 bool keymapMonitorInstalled(const BarController& bar) {
-    return bar.readout().keymapMonitorInstalled;
+    return seam::readoutOf(bar).keymapMonitorInstalled;
+}
+
+std::shared_ptr<const SettingsHostModel>
+settingsHostModelOver(const BarController& bar,
+                      std::shared_ptr<const SettingsHostActions> actions) {
+    platform::assertMainThread("inspection.settingsHostModelOver");
+    return makeSettingsHostModel(seam::readoutOf(bar).paneRegistry, std::move(actions));
+}
+
+bool hasFocusMode(const BarController& bar) {
+    return seam::readoutOf(bar).focusBehavior != nullptr;
 }
 
 std::int64_t historyRetentionCap(const BarController& bar) {
     platform::assertMainThread("inspection.historyRetentionCap");
-    const auto& defaults = bar.readout().defaults;
+    const auto& defaults = seam::readoutOf(bar).defaults;
     return defaults ? HistoryRetentionPreference(defaults).cap()
                     : HistoryRetentionPreference::defaultCap;
 }

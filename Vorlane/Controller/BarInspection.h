@@ -87,6 +87,7 @@ class BarMaterialRealizerRegistry;
 class BarPanelSubstrate;
 class CanvasPort;
 class HostedSurfaceContent;
+struct SettingsHostActions;
 
 namespace platform {
 class WebCanvasView;
@@ -846,6 +847,12 @@ bool gestureSettlePending(const BarController& bar);
 bool keymapMonitorInstalled(const BarController& bar);
 // How many automatic versions the bar's history keeps, as the defaults it was given hold it.
 std::int64_t historyRetentionCap(const BarController& bar);
+// A settings host model of the check's own over the bar's declared panes (it follows the panes
+// the bar's extensions declare and withdraw), answering through `actions`.
+std::shared_ptr<const SettingsHostModel>
+settingsHostModelOver(const BarController& bar, std::shared_ptr<const SettingsHostActions> actions);
+// The bar was given Focus mode's window service.
+bool hasFocusMode(const BarController& bar);
 
 // The canvas's pointer feed
 

@@ -1,8 +1,9 @@
-// What a check reads of one bar from outside it, beyond the coordinator ports the controller
-// offers: the screen it lays itself out on, the stores a check seeds its arrangement into, the
-// registries the settings window is built from, the services the bar was given and two states
-// of the controller's own that no coordinator holds. A reading taken at one moment: the
-// pointers are the bar's own objects, the values what they were then.
+// What the inspection and driving seam reads of one bar, beyond the coordinator ports the
+// controller offers, and only it (seam::readoutOf; a check gets the seam's values of it): the
+// screen it lays itself out on, the stores a check seeds its arrangement into, the registries the
+// settings window is built from, the services the bar was given and two states of the controller's
+// own that no coordinator holds. A reading taken at one moment: the pointers are the bar's own
+// objects, the values what they were then.
 #pragma once
 
 #include "Engine/Geometry/ScreenMetrics.h"

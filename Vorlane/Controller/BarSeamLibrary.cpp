@@ -10,6 +10,10 @@
 
 namespace vorlane::seam {
 
+BarReadout readoutOf(const BarController& bar) {
+    return bar.readout();
+}
+
 std::optional<std::vector<SettingsListMenuItem>> libraryRowMenu(const BarController& bar,
                                                                 const std::string& hash) {
     platform::assertMainThread("seam.libraryRowMenu");

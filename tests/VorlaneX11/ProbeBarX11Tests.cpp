@@ -172,7 +172,7 @@ TEST_F(ProbeBarX11Test, AnOffScreenFixtureBarMapsNothingOntoTheScreen) {
     controller = *built;
     ASSERT_NE(controller, nullptr);
 
-    const auto& screen = controller->readout().screen;
+    const auto& screen = inspection::barScreen(*controller);
     EXPECT_EQ(screen.frame.origin, (Point{-300000, -300000}));
     EXPECT_EQ(screen.frame.size, (platform::Size{double(width), double(height)}));
     const auto frame = inspection::panelWindowFrame(*controller);
@@ -193,7 +193,7 @@ TEST_F(ProbeBarX11Test, AnOffScreenFixtureBarMapsNothingOntoTheScreen) {
     EXPECT_FALSE(onScreen(*view)) << view->x << "," << view->y << " " << view->width << "x"
                                   << view->height;
     // The bar's own frame stays the far one.
-    EXPECT_EQ(controller->readout().screen.frame.origin, (Point{-300000, -300000}));
+    EXPECT_EQ(inspection::barScreen(*controller).frame.origin, (Point{-300000, -300000}));
 }
 
 TEST_F(ProbeBarX11Test, ASimulatedDragReordersTwoWindowsAndTeardownRestoresTheStores) {
