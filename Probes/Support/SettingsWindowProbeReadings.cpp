@@ -28,24 +28,12 @@ void showAt(SettingsSidebarController& controller, platform::Point origin) {
 }
 
 bool showsWithSidebar(const SettingsSidebarController& controller) {
-    platform::assertMainThread("SettingsWindowProbeReadings.showsWithSidebar");
-    const QWidget& window = controller.window();
-    return window.isVisible() && !window.frameGeometry().isEmpty() &&
-           controller.sidebar().view().isVisible() &&
-           controller.sidebar().selectedEntryID().has_value();
+    return SettingsWindowInput::showsWithSidebar(controller);
 }
 
 bool pressCustomViewButton(const std::string& viewKey, const SettingsHostActions& actions,
                            std::weak_ptr<SettingsGeneralHost> host) {
-    platform::assertMainThread("SettingsWindowProbeReadings.pressCustomViewButton");
-    const std::unique_ptr<QWidget> view(
-        SettingsCustomViewFactory::makeView(viewKey, actions, std::move(host)));
-    auto* button = qobject_cast<QAbstractButton*>(view.get());
-    if (button == nullptr) {
-        return false;
-    }
-    button->click();
-    return true;
+    return SettingsWindowInput::clickCustomViewButton(viewKey, actions, std::move(host));
 }
 
 std::function<void()> keyStroke(SettingsSidebarController& controller, const KeyCombo& combo,

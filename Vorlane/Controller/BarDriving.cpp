@@ -664,7 +664,11 @@ std::vector<OwnedSettingsSection> declaredSections(const SettingsHostModel& mode
     return sections;
 }
 
-std::shared_ptr<SettingsSidebarController> makeSettingsWindow(const BarController& bar) {
+// The settings window made over the bar as the program makes its own for the Settings command;
+// with its History list, it reaches the bar's retained versions through the port as the program's
+// own window's list does.
+std::shared_ptr<SettingsSidebarController> makeSettingsWindow(const BarController& bar,
+                                                              bool withHistory) {
     const auto controller = std::const_pointer_cast<BarController>(bar.shared_from_this());
     const auto port = controller->settingsBarPort();
     if (!port) {
@@ -680,8 +684,28 @@ std::shared_ptr<SettingsSidebarController> makeSettingsWindow(const BarControlle
         port->writeSetting(owner, key, value);
     };
     actions.declaredCommandsRead = [port] { return port->declaredCommands(); };
+    const auto modelBox = std::make_shared<std::weak_ptr<const SettingsHostModel>>();
+    if (withHistory) {
+        actions.historyEntriesRead = [port] { return port->historyEntries(); };
+        actions.runningBuildRead = [] { return RunningVersion::current(); };
+        actions.previewHistoryEntry = [port](const std::string& id) {
+            return port->previewHistoryVersion(id);
+        };
+        actions.commitHistoryPreview = [port](const std::string& id) {
+            return port->commitHistoryVersion(id);
+        };
+        actions.revertHistoryPreview = [port] { port->revertHistoryPreview(); };
+        actions.currentHistoryPreviewID = [port] { return port->previewedHistoryVersionID(); };
+        // The parts the window's own pages share; the model is made over these actions.
+        actions.shareablePartsRead = [modelBox] {
+            const auto live = modelBox->lock();
+            return live ? SharedConfigPartCatalog::parts(live->destinations())
+                        : std::vector<SharedConfigPart>{};
+        };
+    }
     const auto shared = std::make_shared<const SettingsHostActions>(std::move(actions));
     const auto model = makeSettingsHostModel(port->panes(), shared);
+    *modelBox = model;
     const std::weak_ptr<const SettingsHostModel> weakModel = model;
     port->setDeclaredSectionsRead([weakModel] {
         const auto live = weakModel.lock();
@@ -696,6 +720,15 @@ std::shared_ptr<SettingsSidebarController> makeSettingsWindow(const BarControlle
             shown->stepHeader().applyPresentation();
         }
     });
+    if (withHistory) {
+        // A preview moved from the header, or ended elsewhere, shows in the list of versions too.
+        port->setOnHistoryPreviewChange([weakWindow] {
+            if (const auto shown = weakWindow.lock()) {
+                shown->stepHeader().applyPresentation();
+                shown->reloadHistoryList();
+            }
+        });
+    }
     return window;
 }
 
@@ -705,7 +738,7 @@ bool openSettingsWindow(const BarController& bar, SettingsWindowPlacement placem
     platform::assertMainThread("driving.openSettingsWindow");
     auto window = openSettingsWindowOf(bar);
     if (!window) {
-        window = makeSettingsWindow(bar);
+        window = makeSettingsWindow(bar, false);
         if (!window) {
             return false;
         }
@@ -1098,68 +1131,6 @@ platform::Task<void> tickCanvasWatchdog(const BarController& bar) {
 
 namespace {
 
-// The window openSettingsWindow makes, but for its History list, which reaches the bar's retained
-// versions through the port as the program's own window's list does.
-std::shared_ptr<SettingsSidebarController> makeSettingsWindowWithHistory(const BarController& bar) {
-    const auto controller = std::const_pointer_cast<BarController>(bar.shared_from_this());
-    const auto port = controller->settingsBarPort();
-    if (!port) {
-        return nullptr;
-    }
-    // The port holds the bar weakly and answers nothing once it is gone.
-    auto actions = SettingsHostActions::inert();
-    actions.configRead = [port](const std::string& owner, const std::string& key) {
-        return port->settingText(owner, key);
-    };
-    actions.configWrite = [port](const std::string& owner, const std::string& key,
-                                 const std::string& value) {
-        port->writeSetting(owner, key, value);
-    };
-    actions.declaredCommandsRead = [port] { return port->declaredCommands(); };
-    actions.historyEntriesRead = [port] { return port->historyEntries(); };
-    actions.runningBuildRead = [] { return RunningVersion::current(); };
-    actions.previewHistoryEntry = [port](const std::string& id) {
-        return port->previewHistoryVersion(id);
-    };
-    actions.commitHistoryPreview = [port](const std::string& id) {
-        return port->commitHistoryVersion(id);
-    };
-    actions.revertHistoryPreview = [port] { port->revertHistoryPreview(); };
-    actions.currentHistoryPreviewID = [port] { return port->previewedHistoryVersionID(); };
-    // The parts the window's own pages share; the model is made over these actions.
-    const auto modelBox = std::make_shared<std::weak_ptr<const SettingsHostModel>>();
-    actions.shareablePartsRead = [modelBox] {
-        const auto live = modelBox->lock();
-        return live ? SharedConfigPartCatalog::parts(live->destinations())
-                    : std::vector<SharedConfigPart>{};
-    };
-    const auto shared = std::make_shared<const SettingsHostActions>(std::move(actions));
-    const auto model = makeSettingsHostModel(port->panes(), shared);
-    *modelBox = model;
-    const std::weak_ptr<const SettingsHostModel> weakModel = model;
-    port->setDeclaredSectionsRead([weakModel] {
-        const auto live = weakModel.lock();
-        return live ? declaredSections(*live) : std::vector<OwnedSettingsSection>{};
-    });
-    auto window = SettingsSidebarController::make(
-        model, shared, makeSettingsStepActions(controller),
-        [port](const platform::Event& event) { return port->handleKeymapKeyDown(event); });
-    const std::weak_ptr<SettingsSidebarController> weakWindow = window;
-    port->setOnUndoHistoryChange([weakWindow] {
-        if (const auto shown = weakWindow.lock()) {
-            shown->stepHeader().applyPresentation();
-        }
-    });
-    // A preview moved from the header, or ended elsewhere, shows in the list of versions too.
-    port->setOnHistoryPreviewChange([weakWindow] {
-        if (const auto shown = weakWindow.lock()) {
-            shown->stepHeader().applyPresentation();
-            shown->reloadHistoryList();
-        }
-    });
-    return window;
-}
-
 HistoryListView* shownHistoryList(const BarController& bar) {
     const auto window = openSettingsWindowOf(bar);
     return window ? window->historyList() : nullptr;
@@ -1170,7 +1141,7 @@ HistoryListView* shownHistoryList(const BarController& bar) {
 bool openSettingsWindowWithHistory(const BarController& bar, SettingsWindowPlacement placement) {
     platform::assertMainThread("driving.openSettingsWindowWithHistory");
     if (!openSettingsWindowOf(bar)) {
-        auto window = makeSettingsWindowWithHistory(bar);
+        auto window = makeSettingsWindow(bar, true);
         if (!window) {
             return false;
         }

@@ -1516,25 +1516,7 @@ std::optional<std::vector<std::uint8_t>>
 settingsPagePNG(const std::string& pageID, const std::string& title,
                 const std::vector<OwnedSettingsSection>& sections, SettingsValueRead values,
                 int width, int height) {
-    platform::assertMainThread("inspection.settingsPagePNG");
-    const auto actions = std::make_shared<const SettingsHostActions>(SettingsHostActions::inert());
-    const auto host = std::make_shared<InertSettingsGeneralHost>();
-    const auto page = SettingsSectionOwnership::page(pageID, title, sections);
-    auto pane = DetailViewController::make();
-    pane->setDetachedPaneSize(width, height);
-    pane->buildExtensionPage(
-        pageID, title, sections, page, {}, DetailViewController::controllingKeys(sections),
-        std::move(values), [](const std::string&, const std::string&, const std::string&) {},
-        [actions, host](const std::string& viewKey) {
-            return SettingsCustomViewFactory::makeView(viewKey, *actions,
-                                                       std::weak_ptr<SettingsGeneralHost>(host));
-        },
-        [actions](const SettingsList& list) -> QWidget* {
-            auto controls = SettingsListCatalog::controls(list.key, *actions, {});
-            return controls ? &SettingsListView::make(list, std::move(*controls)).view() : nullptr;
-        });
-    pane->layOutDetachedPane();
-    return pane->detachedPanePNG();
+    return settingsPageDrawing(pageID, title, sections, std::move(values), width, height).png;
 }
 
 // The kit's views, the Extensions list and the stores
@@ -1971,19 +1953,7 @@ settingsStepHeaderKeyboard(const BarController& bar) {
     if (!window) {
         return std::nullopt;
     }
-    const auto keyboard = SettingsWindowFront::headerKeyboard(*window);
-    return SettingsStepHeaderKeyboardReading{keyboard.stepBackSpokenHelp,
-                                             keyboard.stepForwardSpokenHelp,
-                                             keyboard.stepBackFocusRing,
-                                             keyboard.stepForwardFocusRing,
-                                             keyboard.contentChainLength,
-                                             keyboard.stepBackInContentChain,
-                                             keyboard.stepForwardInContentChain,
-                                             keyboard.stepBackLeadsToStepForward,
-                                             keyboard.stepForwardLeadsToStepBack,
-                                             keyboard.fullKeyboardAccess,
-                                             keyboard.focusedTypeName,
-                                             keyboard.stepBackFocused};
+    return SettingsWindowFront::headerKeyboard(*window);
 }
 
 } // namespace inspection

@@ -63,6 +63,7 @@
 #include "Vorlane/Drag/DragSession.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/RenderRecords.h"
+#include "Vorlane/SettingsWindow/SettingsWindowFront.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -1022,20 +1023,7 @@ settingsStepHeaderPlacement(const BarController& bar);
 // the content view and whether either button stands in it; whether Tab from each button leads to
 // the other; whether Tab reaches every control; and the view holding the keyboard focus (its type
 // name, none without one) and whether it is the way back. None while no window is open.
-struct SettingsStepHeaderKeyboardReading {
-    std::optional<std::string> stepBackSpokenHelp;
-    std::optional<std::string> stepForwardSpokenHelp;
-    int stepBackFocusRing = 0;
-    int stepForwardFocusRing = 0;
-    std::size_t contentChainLength = 0;
-    bool stepBackInContentChain = false;
-    bool stepForwardInContentChain = false;
-    bool stepBackLeadsToStepForward = false;
-    bool stepForwardLeadsToStepBack = false;
-    bool fullKeyboardAccess = false;
-    std::optional<std::string> focusedTypeName;
-    bool stepBackFocused = false;
-};
+using SettingsStepHeaderKeyboardReading = SettingsWindowFront::HeaderKeyboard;
 std::optional<SettingsStepHeaderKeyboardReading>
 settingsStepHeaderKeyboard(const BarController& bar);
 

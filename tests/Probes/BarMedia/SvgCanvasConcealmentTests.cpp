@@ -51,18 +51,8 @@ protected:
     }
 
     void start() {
-        std::filesystem::create_directories(scratch.path() / "media");
-        auto staged = stage();
-        staged.base = [this] {
-            auto made = base();
-            made.inputs.background.assets = assets;
-            made.inputs.background.measurements =
-                AssetMeasurements::create(scratch.path() / "media", worker, executor);
-            made.inputs.background.worker = &worker;
-            made.inputs.background.canvases = port;
-            return std::optional<ProgramBarBase>(std::move(made));
-        };
-        controller = settle(makeProbeBarController(fixture.windows, fixture.spaces, false, staged));
+        controller = settle(makeProbeBarController(fixture.windows, fixture.spaces, false,
+                                                   stageWearing(assets, port)));
         ASSERT_NE(controller, nullptr);
     }
 

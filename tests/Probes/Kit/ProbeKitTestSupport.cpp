@@ -1,5 +1,7 @@
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 
+#include "Hosting/Media/AssetMeasurements.h"
+
 #include <utility>
 
 namespace vorlane::probes::test_support {
@@ -72,6 +74,22 @@ ProbeBarStage ProbeKitSuite::stage(bool allowsOnscreen) {
     staged.screens = screens;
     staged.allowsOnscreen = allowsOnscreen;
     staged.base = [this] { return std::optional<ProgramBarBase>(base()); };
+    return staged;
+}
+
+ProbeBarStage ProbeKitSuite::stageWearing(std::shared_ptr<AssetStore> assets,
+                                          std::shared_ptr<CanvasPort> canvases) {
+    std::filesystem::create_directories(scratch.path() / "media");
+    auto staged = stage();
+    staged.base = [this, assets = std::move(assets), canvases = std::move(canvases)] {
+        auto made = base();
+        made.inputs.background.assets = assets;
+        made.inputs.background.measurements =
+            AssetMeasurements::create(scratch.path() / "media", worker, executor);
+        made.inputs.background.worker = &worker;
+        made.inputs.background.canvases = canvases;
+        return std::optional<ProgramBarBase>(std::move(made));
+    };
     return staged;
 }
 

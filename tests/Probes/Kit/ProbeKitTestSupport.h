@@ -7,7 +7,9 @@
 
 #include "Hosting/Files/LiveFileProbe.h"
 #include "Hosting/History/HistoryStore.h"
+#include "Hosting/Materials/CanvasMaterialRealizer.h"
 #include "Hosting/Services/InstalledApplicationIndex.h"
+#include "Hosting/Stores/AssetStore.h"
 #include "Hosting/Stores/BarStateStore.h"
 #include "Hosting/Stores/ConfigStore.h"
 #include "Platform/Scheduling/Worker.h"
@@ -64,6 +66,10 @@ protected:
 
     // The stage of a fixture bar on this suite's executor and screens.
     ProbeBarStage stage(bool allowsOnscreen = false);
+    // The same, its background keeping what is picked in `assets` (measured in the scratch
+    // folder's "media") and making its canvases through `canvases`.
+    ProbeBarStage stageWearing(std::shared_ptr<AssetStore> assets,
+                               std::shared_ptr<CanvasPort> canvases);
 
     // Runs the task on virtual time, stepping the clock until it finishes (bounded).
     template <class T> T settle(platform::Task<T> task) {

@@ -140,18 +140,8 @@ protected:
     }
 
     void build() {
-        std::filesystem::create_directories(scratch.path() / "media");
-        auto staged = stage();
-        staged.base = [this] {
-            auto made = base();
-            made.inputs.background.assets = assets;
-            made.inputs.background.measurements =
-                AssetMeasurements::create(scratch.path() / "media", worker, executor);
-            made.inputs.background.worker = &worker;
-            made.inputs.background.canvases = port;
-            return std::optional<ProgramBarBase>(std::move(made));
-        };
-        controller = settle(makeProbeBarController(fixture.windows, fixture.spaces, false, staged));
+        controller = settle(makeProbeBarController(fixture.windows, fixture.spaces, false,
+                                                   stageWearing(assets, port)));
         ASSERT_NE(controller, nullptr);
         ASSERT_TRUE(inspection::panelFrame(*controller));
         ASSERT_TRUE(inspection::dragSession(*controller)) << "the program's input router";
