@@ -180,7 +180,7 @@ struct FeedRun {
     }
 };
 
-std::shared_ptr<platform::WebCanvasView> wornCanvas(const BarController& controller) {
+inspection::WornCanvasPage wornCanvas(const BarController& controller) {
     return wornBackgroundCanvas(controller);
 }
 
@@ -191,15 +191,14 @@ void tearDownFeedOneWay(const StoreProbeBar& bar) {
 }
 
 // Wraps the page's setter; neither the answer nor a failed evaluation matters.
-platform::Task<void> wrapSetter(std::shared_ptr<platform::ProbeWebBridge> bridge,
-                                std::string setter, std::string capture) {
+platform::Task<void> wrapSetter(std::shared_ptr<CanvasPage> bridge, std::string setter,
+                                std::string capture) {
     const auto answer = co_await bridge->evaluate(makeSetterCaptureScript(setter, capture));
     (void)answer;
 }
 
 platform::Task<std::optional<std::string>>
-readCapture(std::shared_ptr<platform::ProbeWebBridge> bridge, std::string capture,
-            platform::Executor* executor) {
+readCapture(std::shared_ptr<CanvasPage> bridge, std::string capture, platform::Executor* executor) {
     // A push the page has not run yet is looked for again a little later; one that never came
     // stays missing, and its criterion fails.
     const auto deadline = executor->now() + captureWait;
@@ -221,7 +220,7 @@ enum class RealizerPush { pushed, noRealizer, noSurface };
 // the bar keeps its canvas surface and its realizer pushes the bar's current settings into it,
 // through the page's (wrapped) setters, as it does on every update of the bar's surface.
 RealizerPush pushThroughRealizer(const BarController& controller,
-                                 const std::shared_ptr<platform::WebCanvasView>& canvas) {
+                                 const inspection::WornCanvasPage& canvas) {
     const auto& settings = controller.settingsCoordinator();
     if (!settings || !inspection::wearsProgramMedia(controller)) {
         return RealizerPush::noRealizer;
@@ -259,7 +258,7 @@ platform::Task<void> shaderLeg(FeedRun* run) {
         tearDownFeedOneWay(*bar);
         co_return;
     }
-    const auto bridge = platform::ProbeWebBridge::over(canvas, run->executor());
+    const auto bridge = wornCanvasPageOf(canvas, run->executor());
     co_await wrapSetter(bridge, "__vorlaneSetShader", "__probeCapturedShader");
     const auto push = pushThroughRealizer(*bar->controller, canvas);
     if (!reportRealizerPush(run, criterion::shaderRealizer, push)) {
@@ -276,9 +275,10 @@ platform::Task<void> shaderLeg(FeedRun* run) {
 
 // The canvas the pick installs, once its page has loaded: another than the one worn before
 // the pick (unless the pick kept the media already worn); none when none came in time.
-platform::Task<std::shared_ptr<platform::WebCanvasView>>
-pickedCanvas(FeedRun* run, std::shared_ptr<BarController> controller,
-             std::shared_ptr<platform::WebCanvasView> before, bool keepsCanvas) {
+platform::Task<inspection::WornCanvasPage> pickedCanvas(FeedRun* run,
+                                                        std::shared_ptr<BarController> controller,
+                                                        inspection::WornCanvasPage before,
+                                                        bool keepsCanvas) {
     auto& executor = run->executor();
     const auto deadline = executor.now() + feedOneWayCanvasWait;
     auto canvas = wornCanvas(*controller);
@@ -287,14 +287,14 @@ pickedCanvas(FeedRun* run, std::shared_ptr<BarController> controller,
         canvas = wornCanvas(*controller);
     }
     if (!canvas || (!keepsCanvas && canvas == before)) {
-        co_return nullptr;
+        co_return inspection::WornCanvasPage{};
     }
-    const auto page = bridgedCanvasPage(canvas, executor);
+    const auto page = wornCanvasPageOf(canvas, executor);
     if (!page) {
-        co_return nullptr;
+        co_return inspection::WornCanvasPage{};
     }
     const bool loaded = co_await waitForCanvasPageLoad(page, feedOneWayCanvasWait);
-    co_return loaded ? canvas : nullptr;
+    co_return loaded ? canvas : inspection::WornCanvasPage{};
 }
 
 platform::Task<void> mediaAndConcealmentLegs(FeedRun* run) {
@@ -344,7 +344,7 @@ platform::Task<void> mediaAndConcealmentLegs(FeedRun* run) {
         co_return;
     }
     co_await probePause(run->executor(), pushSettle);
-    const auto bridge = platform::ProbeWebBridge::over(canvas, run->executor());
+    const auto bridge = wornCanvasPageOf(canvas, run->executor());
     co_await wrapSetter(bridge, "__vorlaneSetMedia", "__probeCapturedMedia");
     const auto push = pushThroughRealizer(*bar->controller, canvas);
     if (!reportRealizerPush(run, criterion::mediaRealizer, push)) {

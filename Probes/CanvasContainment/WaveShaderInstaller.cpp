@@ -1,15 +1,11 @@
 // The shipped wave shader, picked onto a fixture bar and waited for.
 #include "Probes/CanvasContainment/WaveShaderInstaller.h"
 
-#include "Platform/Web/WebCanvasView.h"
-#include "Probes/BarMedia/BarMediaCanvasScreenCaptureProbe.h"
 #include "Probes/BarMedia/CanvasPageScripts.h"
 #include "Probes/Kit/ProbePause.h"
-#include "Probes/Kit/ProgramCoordinators.h"
 #include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Controller/ControllerPorts.h"
-#include "Vorlane/Surface/BarPanelSubstrate.h"
 
 #include <system_error>
 #include <utility>
@@ -24,9 +20,8 @@ constexpr platform::Duration installPoll = 25ms;
 
 } // namespace
 
-std::shared_ptr<platform::WebCanvasView> wornBackgroundCanvas(const BarController& controller) {
-    const auto panel = barPanelOf(controller);
-    return panel ? canvasWebViewOf(panel->installedBackgroundSurface()) : nullptr;
+inspection::WornCanvasPage wornBackgroundCanvas(const BarController& controller) {
+    return inspection::wornCanvasPage(controller);
 }
 
 std::optional<std::string> pinnedMediaHashOf(const BarController& controller) {
@@ -34,13 +29,12 @@ std::optional<std::string> pinnedMediaHashOf(const BarController& controller) {
     return presets ? inspection::wornAssetHash(presets->pinnedMaterial()) : std::nullopt;
 }
 
-platform::Task<std::shared_ptr<platform::WebCanvasView>>
-waitForPickedCanvas(std::shared_ptr<BarController> controller,
-                    std::shared_ptr<platform::WebCanvasView> before, bool keepsCanvas,
-                    platform::Executor* clock) {
+platform::Task<inspection::WornCanvasPage>
+waitForPickedCanvas(std::shared_ptr<BarController> controller, inspection::WornCanvasPage before,
+                    bool keepsCanvas, platform::Executor* clock) {
     auto& executor = clock ? *clock : platform::mainExecutor();
     if (!controller) {
-        co_return nullptr;
+        co_return inspection::WornCanvasPage{};
     }
     const auto deadline = executor.now() + waveShaderInstallWait;
     auto canvas = wornBackgroundCanvas(*controller);
@@ -49,7 +43,7 @@ waitForPickedCanvas(std::shared_ptr<BarController> controller,
         canvas = wornBackgroundCanvas(*controller);
     }
     if (!canvas || (!keepsCanvas && canvas == before)) {
-        co_return nullptr;
+        co_return inspection::WornCanvasPage{};
     }
     co_return canvas;
 }
@@ -67,37 +61,37 @@ std::optional<std::filesystem::path> bundledWaveShaderURL() {
     return shader;
 }
 
-platform::Task<std::shared_ptr<platform::WebCanvasView>>
+platform::Task<inspection::WornCanvasPage>
 installBundledWaveShaderBackground(std::shared_ptr<BarController> controller,
                                    platform::Executor* executor) {
     auto& clock = executor ? *executor : platform::mainExecutor();
     const auto shader = bundledWaveShaderURL();
     if (!controller || !shader) {
-        co_return nullptr;
+        co_return inspection::WornCanvasPage{};
     }
     if (!inspection::wearsProgramMedia(*controller)) {
-        co_return nullptr;
+        co_return inspection::WornCanvasPage{};
     }
     const auto canvasBefore = wornBackgroundCanvas(*controller);
     const auto pinnedBefore = pinnedMediaHashOf(*controller);
     const auto outcome = co_await driving::pickMedia(*controller, shader->string());
     if (outcome.kind != BarMediaPickOutcome::Kind::adopted) {
-        co_return nullptr;
+        co_return inspection::WornCanvasPage{};
     }
     // The bar installs a pick's canvas once the stored file has been measured, a moment after
     // the pick lands; a pick of the media already worn keeps the canvas it has.
     const bool keepsCanvas = pinnedBefore == std::optional<std::string>(outcome.hash);
     const auto canvas = co_await waitForPickedCanvas(controller, canvasBefore, keepsCanvas, &clock);
     if (!canvas) {
-        co_return nullptr;
+        co_return inspection::WornCanvasPage{};
     }
-    const auto page = bridgedCanvasPage(canvas, clock);
+    const auto page = wornCanvasPageOf(canvas, clock);
     if (!page) {
-        co_return nullptr;
+        co_return inspection::WornCanvasPage{};
     }
     const bool loaded = co_await waitForCanvasPageLoad(page, waveShaderLoadWait);
     if (!loaded) {
-        co_return nullptr;
+        co_return inspection::WornCanvasPage{};
     }
     co_await probePause(clock, waveShaderSettleDelay);
     co_return wornBackgroundCanvas(*controller);
@@ -107,7 +101,7 @@ platform::Task<bool> wearBundledWaveShaderBackground(std::shared_ptr<BarControll
                                                      platform::Executor* executor) {
     const auto canvas =
         co_await installBundledWaveShaderBackground(std::move(controller), executor);
-    co_return canvas != nullptr;
+    co_return static_cast<bool>(canvas);
 }
 
 } // namespace vorlane::probes

@@ -13,7 +13,6 @@
 #include "Platform/Types/ContentTypes.h"
 #include "Platform/UI/Bitmap.h"
 #include "Platform/UI/PngEncoding.h"
-#include "Platform/Web/WebCanvasView.h"
 #include "Probes/BarMedia/BarMediaCanvasScreenCaptureProbe.h"
 #include "Probes/BarMedia/CanvasPageScripts.h"
 #include "Probes/CanvasContainment/CanvasContainmentKit.h"
@@ -373,15 +372,15 @@ readShaderCanvasPixels(std::shared_ptr<CanvasPage> page, std::optional<fs::path>
 
 // The page of the canvas the bar wears once it loaded; null when no canvas came or its page
 // did not load in time.
-platform::Task<std::shared_ptr<CanvasPage>>
-loadedPickedPage(std::shared_ptr<PickedShaderRun> run,
-                 std::shared_ptr<platform::WebCanvasView> before, bool keepsCanvas) {
+platform::Task<std::shared_ptr<CanvasPage>> loadedPickedPage(std::shared_ptr<PickedShaderRun> run,
+                                                             inspection::WornCanvasPage before,
+                                                             bool keepsCanvas) {
     const auto canvas =
         co_await waitForPickedCanvas(run->bar.controller, before, keepsCanvas, &run->executor());
     if (!canvas) {
         co_return nullptr;
     }
-    const auto page = bridgedCanvasPage(canvas, run->executor());
+    const auto page = wornCanvasPageOf(canvas, run->executor());
     if (!page) {
         co_return nullptr;
     }
@@ -517,7 +516,7 @@ platform::Task<std::shared_ptr<CanvasPage>> pickTheSample(std::shared_ptr<Picked
         run->report.criterion(criterion::canvasInstalled, false);
         co_return nullptr;
     }
-    const auto page = bridgedCanvasPage(canvas, run->executor());
+    const auto page = wornCanvasPageOf(canvas, run->executor());
     bool loaded = false;
     if (page) {
         loaded = co_await waitForCanvasPageLoad(page, pageLoadLimit);

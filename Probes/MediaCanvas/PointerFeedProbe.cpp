@@ -6,7 +6,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/Text/NumberText.h"
-#include "Platform/Web/WebCanvasView.h"
+#include "Probes/BarMedia/CanvasPageScripts.h"
 #include "Probes/BarMedia/SvgTimelineReadings.h"
 #include "Probes/CanvasContainment/CanvasContainmentKit.h"
 #include "Probes/CanvasContainment/CanvasFeedOneWayProbe.h"
@@ -14,7 +14,6 @@
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
-#include "Probes/Support/ProbeWebBridge.h"
 #include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/BarInspection.h"
 
@@ -143,7 +142,7 @@ struct PointerRun {
     ProbeReport report;
     std::vector<std::string> failures;
     std::shared_ptr<BarController> bar;
-    std::shared_ptr<platform::ProbeWebBridge> page;
+    std::shared_ptr<CanvasPage> page;
 
     platform::Executor& executor() const { return *probe.executor; }
 
@@ -185,8 +184,7 @@ platform::Task<std::optional<platform::MonotonicInstant>> moveOnce(PointerRun* r
 }
 
 // Runs a page script whose answer and failure the probe does not need.
-platform::Task<void> evaluateIgnoringAnswer(std::shared_ptr<platform::ProbeWebBridge> page,
-                                            std::string script) {
+platform::Task<void> evaluateIgnoringAnswer(std::shared_ptr<CanvasPage> page, std::string script) {
     const auto answer = co_await page->evaluate(std::move(script));
     (void)answer;
 }
@@ -336,7 +334,7 @@ platform::Task<void> runPointerFeed(ProbeRun probe) {
 
     enterProbeLeg("canvas");
     const auto canvas = co_await installBundledWaveShaderBackground(run->bar, run->probe.executor);
-    run->page = canvas ? platform::ProbeWebBridge::over(canvas, run->executor()) : nullptr;
+    run->page = wornCanvasPageOf(canvas, run->executor());
     if (!run->page) {
         run->criterion("a-canvas-surface-was-installed", false,
                        "the shipped sample did not install a canvas");
