@@ -41,17 +41,6 @@ std::function<void()> keyStroke(SettingsSidebarController& controller, const Key
     return SettingsWindowInput::keyStroke(controller, combo, characters);
 }
 
-std::optional<std::vector<std::uint8_t>> listImagePNG(const SettingsList& descriptor,
-                                                      SettingsListView::Controls controls) {
-    platform::assertMainThread("SettingsWindowProbeReadings.listImagePNG");
-    auto& list = SettingsListView::make(descriptor, std::move(controls));
-    // The view owns the list: releasing it releases both.
-    const std::unique_ptr<QWidget> view(&list.view());
-    view->resize(view->sizeHint());
-    view->ensurePolished();
-    return viewImagePNG(*view);
-}
-
 std::set<std::string> visibleLabelTexts(const QWidget& view) {
     platform::assertMainThread("SettingsWindowProbeReadings.visibleLabelTexts");
     std::set<std::string> texts;

@@ -54,11 +54,6 @@ std::function<void()> keyStroke(SettingsSidebarController& controller, const Key
 // readers take their pictures so too, hence it lives with the window.
 using vorlane::viewImagePNG;
 
-// A new list of `descriptor` over `controls`, sized to fit, on the window's background colour,
-// drawn into a PNG; the list is released afterwards. None when it draws as an empty image.
-std::optional<std::vector<std::uint8_t>> listImagePNG(const SettingsList& descriptor,
-                                                      SettingsListView::Controls controls);
-
 // The text of every label and text field of the view and its subviews, depth first, skipping
 // those hidden themselves (or inside a hidden view); a text ending in ":" is taken without that
 // last character, as a form label's is.
