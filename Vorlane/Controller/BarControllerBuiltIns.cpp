@@ -23,6 +23,10 @@
 #include "Sources/Windows/MinimizedMarkStyle.h"
 #include "Vorlane/Controller/FocusModeController.h"
 
+#include <functional>
+#include <tuple>
+#include <utility>
+
 namespace vorlane {
 namespace {
 
@@ -34,6 +38,147 @@ bool onlyTrue(const std::optional<std::string>& stored) {
 // False only for the text "false"; absent reads true.
 bool unlessFalse(const std::optional<std::string>& stored) {
     return stored != "false";
+}
+
+// A setting of one extension as text, read when the callback runs; absent once the controller
+// is gone, which each callback turns into its own fallback.
+using SettingReading = std::function<std::optional<std::optional<std::string>>()>;
+using SettingReader = std::function<SettingReading(std::string extensionID, std::string key)>;
+
+// The extension id and, for a source, its item source id.
+std::pair<std::string, std::string> builtInIdentity(BuiltInFeature feature) {
+    switch (feature) {
+    case BuiltInFeature::hoverTower:
+        return {builtin::hoverTower, {}};
+    case BuiltInFeature::materials:
+        return {builtin::materials, {}};
+    case BuiltInFeature::previews:
+        return {builtin::previews, {}};
+    case BuiltInFeature::focus:
+        return {builtin::focus, {}};
+    case BuiltInFeature::applicationVerbs:
+        return {builtin::applicationVerbs, {}};
+    case BuiltInFeature::shortcuts:
+        return {builtin::shortcuts, {}};
+    case BuiltInFeature::compaction:
+        return {builtin::compaction, {}};
+    case BuiltInFeature::groupMembership:
+        return {builtin::groupMembership, {}};
+    case BuiltInFeature::fullscreenSignifier:
+        return {builtin::fullscreen, {}};
+    case BuiltInFeature::windowCountBadge:
+        return {builtin::windowCount, {}};
+    case BuiltInFeature::notificationBadge:
+        return {builtin::notifications, {}};
+    case BuiltInFeature::browserProfileBadge:
+        return {builtin::browserProfile, {}};
+    case BuiltInFeature::launchingMark:
+        return {builtin::launchingMark, {}};
+    case BuiltInFeature::unresponsiveMark:
+        return {builtin::unresponsiveMark, {}};
+    case BuiltInFeature::groupingSettings:
+        return {builtin::groupingSettings, {}};
+    case BuiltInFeature::trash:
+        return {builtin::trash, builtin::trashSource};
+    case BuiltInFeature::launchers:
+        return {builtin::launchers, builtin::launcherSource};
+    case BuiltInFeature::recentApplications:
+        return {builtin::recentApplications, builtin::recentApplicationsSource};
+    case BuiltInFeature::launching:
+        return {builtin::launching, builtin::launchingSource};
+    case BuiltInFeature::documents:
+        return {builtin::documents, builtin::documentSource};
+    case BuiltInFeature::volumes:
+        return {builtin::volumes, builtin::volumeSource};
+    case BuiltInFeature::links:
+        return {builtin::links, builtin::linkSource};
+    case BuiltInFeature::folders:
+        return {builtin::folders, builtin::folderSource};
+    case BuiltInFeature::spaces:
+        return {builtin::spaces, builtin::spacesSource};
+    case BuiltInFeature::flexLayout:
+        return {builtin::flexLayout, {}};
+    case BuiltInFeature::chrome:
+        return {builtin::chrome, {}};
+    case BuiltInFeature::windowSource:
+        return {builtin::windows, builtin::windowSource};
+    case BuiltInFeature::groupingSource:
+        return {builtin::grouping, builtin::groupingSource};
+    }
+    return {};
+}
+
+// Off unless the stored text is "true".
+std::function<bool()> enabledOnlyWhenTrue(const SettingReading& stored) {
+    return [stored] {
+        const auto text = stored();
+        return text && onlyTrue(*text);
+    };
+}
+
+// On unless the stored text is "false" (and on without a controller to ask).
+std::function<bool()> enabledUnlessFalse(const SettingReading& stored) {
+    return [stored] {
+        const auto text = stored();
+        return !text || unlessFalse(*text);
+    };
+}
+
+void addFullscreenSignifierReadings(BuiltInRequest& request, const SettingReader& reading) {
+    const auto style = reading(builtin::fullscreen,
+                               std::string(FullscreenSignifierExtension::minimizedMarkConfigKey));
+    request.hiddenStates = [style]() -> TextSet {
+        const auto stored = style();
+        if (!stored) {
+            return {};
+        }
+        return hiddenSignifyStates(*stored == "none" ? MinimizedMarkStyle::hidden
+                                                     : MinimizedMarkStyle::dim);
+    };
+}
+
+void addLauncherReadings(BuiltInRequest& request, const SettingReader& reading) {
+    const auto arrangement =
+        reading(builtin::launchers, std::string(LauncherExtension::arrangementConfigKey));
+    request.arrangement = [arrangement] {
+        const auto stored = arrangement();
+        return stored ? LauncherExtension::arrangement(*stored) : LauncherArrangement::ownSection;
+    };
+}
+
+void addRecentApplicationReadings(BuiltInRequest& request, const SettingReader& reading) {
+    request.isEnabled = enabledOnlyWhenTrue(reading(builtin::recentApplications, "enabled"));
+    const auto count = reading(builtin::recentApplications, "count");
+    request.limit = [count]() -> std::int64_t {
+        const auto stored = count();
+        return stored ? RecentApplicationsExtension::count(*stored) : 0;
+    };
+}
+
+void addFolderReadings(BuiltInRequest& request, const SettingReader& reading) {
+    request.isEnabled = enabledUnlessFalse(reading(builtin::folders, "enabled"));
+    request.isRevealOnHoverEnabled = enabledUnlessFalse(reading(builtin::folders, "revealOnHover"));
+    const auto entries = reading(builtin::folders, "maxEntries");
+    request.maxEntries = [entries]() -> std::int64_t {
+        const auto stored = entries();
+        return stored ? FolderSourceExtension::maxEntries(*stored) : 15;
+    };
+    const auto sortKey = reading(builtin::folders, "sortKey");
+    request.defaultSortKey = [sortKey] {
+        const auto stored = sortKey();
+        return stored ? FolderSourceExtension::sortKey(*stored) : FolderSortKey::name;
+    };
+    const auto direction = reading(builtin::folders, "sortDirection");
+    request.defaultSortDirection = [direction] {
+        const auto stored = direction();
+        return stored ? FolderSourceExtension::sortDirection(*stored)
+                      : FolderSortDirection::ascending;
+    };
+    const auto presentation = reading(builtin::folders, "presentation");
+    request.defaultPresentation = [presentation] {
+        const auto stored = presentation();
+        return stored ? FolderSourceExtension::presentation(*stored) : FolderPresentation::list;
+    };
 }
 
 } // namespace
@@ -124,42 +269,24 @@ void BarController::registerBuiltInLifecycleHooks() {
 
 BuiltInRequest BarController::request(BuiltInFeature feature) const {
     const std::weak_ptr<const BarController> weak = weak_from_this();
-    // A setting of one extension as text, read when the callback runs; absent once the
-    // controller is gone, which each callback turns into its own fallback.
-    const auto reading = [weak](std::string extensionID, std::string key) {
-        return [weak, extensionID = std::move(extensionID),
-                key = std::move(key)]() -> std::optional<std::optional<std::string>> {
-            if (auto self = weak.lock()) {
-                return self->settingText(extensionID, key);
-            }
-            return std::nullopt;
-        };
+    const SettingReader reading = [weak](std::string extensionID, std::string key) {
+        return SettingReading(
+            [weak, extensionID = std::move(extensionID),
+             key = std::move(key)]() -> std::optional<std::optional<std::string>> {
+                if (auto self = weak.lock()) {
+                    return self->settingText(extensionID, key);
+                }
+                return std::nullopt;
+            });
     };
     BuiltInRequest request;
     request.feature = feature;
+    std::tie(request.id, request.sourceID) = builtInIdentity(feature);
     switch (feature) {
-    case BuiltInFeature::hoverTower:
-        request.id = builtin::hoverTower;
-        break;
-    case BuiltInFeature::materials:
-        request.id = builtin::materials;
-        break;
-    case BuiltInFeature::previews:
-        request.id = builtin::previews;
-        break;
-    case BuiltInFeature::focus: {
-        request.id = builtin::focus;
+    case BuiltInFeature::focus:
         request.addModifier = settingText(builtin::focus, "addModifier");
-        const auto enabled = reading(builtin::focus, "enabled");
-        request.isEnabled = [enabled] {
-            const auto stored = enabled();
-            return stored && onlyTrue(*stored);
-        };
-        const auto concealed = reading(builtin::focus, "markConcealed");
-        request.isMarkingConcealed = [concealed] {
-            const auto stored = concealed();
-            return !stored || unlessFalse(*stored);
-        };
+        request.isEnabled = enabledOnlyWhenTrue(reading(builtin::focus, "enabled"));
+        request.isMarkingConcealed = enabledUnlessFalse(reading(builtin::focus, "markConcealed"));
         request.excluded = [weak] {
             const auto self = weak.lock();
             return self && self->focusMode_ ? self->focusMode_->excludedBundleIDs()
@@ -171,9 +298,7 @@ BuiltInRequest BarController::request(BuiltInFeature feature) const {
                                             : std::set<std::string>{};
         };
         break;
-    }
     case BuiltInFeature::applicationVerbs:
-        request.id = builtin::applicationVerbs;
         request.isKept = [weak](const std::string& bundleID) {
             auto self = weak.lock();
             return self && KeptApplications::isKept(self->membershipStore_->current(
@@ -181,53 +306,19 @@ BuiltInRequest BarController::request(BuiltInFeature feature) const {
                                                     bundleID);
         };
         break;
-    case BuiltInFeature::shortcuts:
-        request.id = builtin::shortcuts;
-        break;
     case BuiltInFeature::compaction:
-        request.id = builtin::compaction;
         request.compactionRegistry = compaction_;
         break;
-    case BuiltInFeature::groupMembership:
-        request.id = builtin::groupMembership;
+    case BuiltInFeature::fullscreenSignifier:
+        addFullscreenSignifierReadings(request, reading);
         break;
-    case BuiltInFeature::fullscreenSignifier: {
-        request.id = builtin::fullscreen;
-        const auto style = reading(
-            builtin::fullscreen, std::string(FullscreenSignifierExtension::minimizedMarkConfigKey));
-        request.hiddenStates = [style]() -> TextSet {
-            const auto stored = style();
-            if (!stored) {
-                return {};
-            }
-            return hiddenSignifyStates(*stored == "none" ? MinimizedMarkStyle::hidden
-                                                         : MinimizedMarkStyle::dim);
-        };
-        break;
-    }
     case BuiltInFeature::windowCountBadge:
-        request.id = builtin::windowCount;
         request.chromeExtensionID = builtin::chrome;
         break;
-    case BuiltInFeature::notificationBadge:
-        request.id = builtin::notifications;
-        break;
-    case BuiltInFeature::browserProfileBadge:
-        request.id = builtin::browserProfile;
-        break;
-    case BuiltInFeature::launchingMark:
-        request.id = builtin::launchingMark;
-        break;
-    case BuiltInFeature::unresponsiveMark:
-        request.id = builtin::unresponsiveMark;
-        break;
     case BuiltInFeature::groupingSettings:
-        request.id = builtin::groupingSettings;
         request.strategyRows = grouping_->registeredRows();
         break;
-    case BuiltInFeature::trash: {
-        request.id = builtin::trash;
-        request.sourceID = builtin::trashSource;
+    case BuiltInFeature::trash:
         request.onVolumeEjectFailed = [weak](const std::string& message) {
             if (auto self = weak.lock()) {
                 self->settingsCoordinator_->setLastVolumeEjectFailureNotice("Could not eject: " +
@@ -240,121 +331,37 @@ BuiltInRequest BarController::request(BuiltInFeature feature) const {
             }
         };
         break;
-    }
-    case BuiltInFeature::launchers: {
-        request.id = builtin::launchers;
-        request.sourceID = builtin::launcherSource;
-        const auto arrangement =
-            reading(builtin::launchers, std::string(LauncherExtension::arrangementConfigKey));
-        request.arrangement = [arrangement] {
-            const auto stored = arrangement();
-            return stored ? LauncherExtension::arrangement(*stored)
-                          : LauncherArrangement::ownSection;
-        };
+    case BuiltInFeature::launchers:
+        addLauncherReadings(request, reading);
         break;
-    }
-    case BuiltInFeature::recentApplications: {
-        request.id = builtin::recentApplications;
-        request.sourceID = builtin::recentApplicationsSource;
-        const auto enabled = reading(builtin::recentApplications, "enabled");
-        request.isEnabled = [enabled] {
-            const auto stored = enabled();
-            return stored && onlyTrue(*stored);
-        };
-        const auto count = reading(builtin::recentApplications, "count");
-        request.limit = [count]() -> std::int64_t {
-            const auto stored = count();
-            return stored ? RecentApplicationsExtension::count(*stored) : 0;
-        };
+    case BuiltInFeature::recentApplications:
+        addRecentApplicationReadings(request, reading);
         break;
-    }
-    case BuiltInFeature::launching:
-        request.id = builtin::launching;
-        request.sourceID = builtin::launchingSource;
+    case BuiltInFeature::links:
+        request.onOpenFailed = [weak](const std::string& url) {
+            if (auto self = weak.lock()) {
+                self->settingsCoordinator_->setLastLinkOpenFailureNotice(url +
+                                                                         " could not be opened");
+            }
+        };
+        request.onOpenSucceeded = [weak](const std::string&) {
+            if (auto self = weak.lock()) {
+                self->settingsCoordinator_->setLastLinkOpenFailureNotice(std::nullopt);
+            }
+        };
+        request.isEnabled = enabledUnlessFalse(reading(request.id, "enabled"));
         break;
     case BuiltInFeature::documents:
     case BuiltInFeature::volumes:
-    case BuiltInFeature::links: {
-        const bool documents = feature == BuiltInFeature::documents;
-        const bool volumes = feature == BuiltInFeature::volumes;
-        request.id = documents ? builtin::documents : volumes ? builtin::volumes : builtin::links;
-        request.sourceID = documents ? builtin::documentSource
-                           : volumes ? builtin::volumeSource
-                                     : builtin::linkSource;
-        const auto enabled = reading(request.id, "enabled");
-        request.isEnabled = [enabled] {
-            const auto stored = enabled();
-            return !stored || unlessFalse(*stored);
-        };
-        if (feature == BuiltInFeature::links) {
-            request.onOpenFailed = [weak](const std::string& url) {
-                if (auto self = weak.lock()) {
-                    self->settingsCoordinator_->setLastLinkOpenFailureNotice(
-                        url + " could not be opened");
-                }
-            };
-            request.onOpenSucceeded = [weak](const std::string&) {
-                if (auto self = weak.lock()) {
-                    self->settingsCoordinator_->setLastLinkOpenFailureNotice(std::nullopt);
-                }
-            };
-        }
+        request.isEnabled = enabledUnlessFalse(reading(request.id, "enabled"));
         break;
-    }
-    case BuiltInFeature::folders: {
-        request.id = builtin::folders;
-        request.sourceID = builtin::folderSource;
-        const auto enabled = reading(builtin::folders, "enabled");
-        request.isEnabled = [enabled] {
-            const auto stored = enabled();
-            return !stored || unlessFalse(*stored);
-        };
-        const auto reveal = reading(builtin::folders, "revealOnHover");
-        request.isRevealOnHoverEnabled = [reveal] {
-            const auto stored = reveal();
-            return !stored || unlessFalse(*stored);
-        };
-        const auto entries = reading(builtin::folders, "maxEntries");
-        request.maxEntries = [entries]() -> std::int64_t {
-            const auto stored = entries();
-            return stored ? FolderSourceExtension::maxEntries(*stored) : 15;
-        };
-        const auto sortKey = reading(builtin::folders, "sortKey");
-        request.defaultSortKey = [sortKey] {
-            const auto stored = sortKey();
-            return stored ? FolderSourceExtension::sortKey(*stored) : FolderSortKey::name;
-        };
-        const auto direction = reading(builtin::folders, "sortDirection");
-        request.defaultSortDirection = [direction] {
-            const auto stored = direction();
-            return stored ? FolderSourceExtension::sortDirection(*stored)
-                          : FolderSortDirection::ascending;
-        };
-        const auto presentation = reading(builtin::folders, "presentation");
-        request.defaultPresentation = [presentation] {
-            const auto stored = presentation();
-            return stored ? FolderSourceExtension::presentation(*stored) : FolderPresentation::list;
-        };
-        break;
-    }
-    case BuiltInFeature::spaces:
-        request.id = builtin::spaces;
-        request.sourceID = builtin::spacesSource;
-        break;
-    case BuiltInFeature::flexLayout:
-        request.id = builtin::flexLayout;
+    case BuiltInFeature::folders:
+        addFolderReadings(request, reading);
         break;
     case BuiltInFeature::chrome:
-        request.id = builtin::chrome;
         request.chrome = initialChromeConfig().applying(launchChromeOverride());
         break;
-    case BuiltInFeature::windowSource:
-        request.id = builtin::windows;
-        request.sourceID = builtin::windowSource;
-        break;
-    case BuiltInFeature::groupingSource:
-        request.id = builtin::grouping;
-        request.sourceID = builtin::groupingSource;
+    default:
         break;
     }
     return request;

@@ -159,6 +159,191 @@ struct RelaunchAtExit {
     std::optional<std::filesystem::path> program;
 };
 
+// A developer who asked for debug lines also sees them on the terminal that started the
+// program, which matters where no system log daemon runs (a headless session).
+void openDebugLogSink() {
+    if (platform::debugLogEnabled()) {
+        openlog("vorlane", LOG_PID | LOG_PERROR, LOG_USER);
+        platform::setDebugLogSink([](std::string_view line) {
+            syslog(LOG_DEBUG, "%.*s", static_cast<int>(line.size()), line.data());
+        });
+    }
+}
+
+// What the shell takes of the live bar: its world, its controller, its reserve and the
+// services it offers.
+void wireLiveBar(shell::ShellDependencies& deps, const std::shared_ptr<shell::LiveBar>& live) {
+    // A probe's fixture bar is the program's bar over the probe's own window, Space and
+    // application services: every other service comes from here.
+    setProgramBarBaseMaker(
+        [weakLive = std::weak_ptr<shell::LiveBar>(live)]() -> std::optional<ProgramBarBase> {
+            if (const auto bar = weakLive.lock()) {
+                return bar->programBarBase();
+            }
+            return std::nullopt;
+        });
+    deps.makeWorld = [live] { return live->makeWorld(); };
+    deps.makeController = [live](const ScreenMetrics& screen,
+                                 shell::ControllerCallbacks callbacks) {
+        return live->makeController(screen, std::move(callbacks));
+    };
+    deps.reserve = live->reserve();
+    deps.declareReservedZone = [weakLive = std::weak_ptr<shell::LiveBar>(live)](
+                                   const std::optional<platform::Rect>& zone, const DockEdge& edge,
+                                   const ScreenMetrics& screen) {
+        if (const auto bar = weakLive.lock()) {
+            bar->declareReservedZone(zone, edge, screen);
+        }
+    };
+    deps.statusItem = std::make_shared<shell::TrayStatusItem>();
+    deps.alerts = std::make_shared<platform::QtAlertPresenter>();
+    deps.launchAtLogin = shell::HostedLaunchAtLogin::forUser(deps.defaults);
+    deps.minimizedLedger = live->minimizedLedger();
+    deps.storeDamages = [] { return StoreDamageLedger::shared()->reports(); };
+    deps.revealFile = [weakLive =
+                           std::weak_ptr<shell::LiveBar>(live)](const std::filesystem::path& file) {
+        if (const auto bar = weakLive.lock()) {
+            bar->revealFile(file);
+        }
+    };
+}
+
+// The updater replaces the running executable, so it is offered only where that file is known.
+void wireUpdater(shell::ShellDependencies& deps) {
+    std::error_code noExecutable;
+    const auto executable = std::filesystem::read_symlink("/proc/self/exe", noExecutable);
+    if (!noExecutable) {
+        deps.makeUpdater = shell::platformUpdaterMaker(executable, deps.defaults);
+        deps.programName = executable.filename().string();
+    }
+}
+
+// Memory a quiet bar no longer needs goes back to the system: start-up's pages once, a burst's
+// each time the bar is quiet again.
+void handBackAfterBursts(platform::Executor& executor,
+                         std::shared_ptr<platform::HeapRest>& heapRest,
+                         std::shared_ptr<void>& heapTurns) {
+    // By then the first render, the application index and the icons have long settled: the
+    // pages of code and constants only start-up touched are handed back, to be read back
+    // from their files if touched again.
+    executor.schedule(startUpSettled, [] { (void)platform::pageOutIdlePages(); });
+    // What a burst freed (long titles, a flood of signals, many windows gone) is handed
+    // back once the bar is quiet again, and so is the code it ran: pages of the program and
+    // its libraries that only the burst's paths touched stay resident until handed back.
+    heapRest = platform::HeapRest::make(executor, [] {
+        (void)platform::Renderer::shedKeptLooks(quietKeptLookBytes);
+        (void)platform::trimFreeHeap();
+        (void)platform::pageOutIdlePages();
+    });
+    heapTurns =
+        platform::observeMainLoopTurns([weak = std::weak_ptr<platform::HeapRest>(heapRest)] {
+            if (const auto rest = weak.lock()) {
+                rest->turned();
+            }
+        });
+}
+
+// The planted faults that hold the main loop, at once or on a desktop switch; what holds the
+// second must be kept for as long as it is to fire.
+std::shared_ptr<platform::Disposable> armMainLoopFaults(platform::Executor& executor,
+                                                        const shell::ChosenDesktop& desktop) {
+    if (platform::plantedFault(mainLoopHeldFault)) {
+        executor.post([] { holdMainLoop(mainLoopHeldFault); });
+    }
+    if (platform::plantedFault(mainLoopHeldOnDesktopSwitchFault) && desktop.services.workspace) {
+        return desktop.services.workspace->observe([](const platform::WorkspaceEvent& event) {
+            if (event.kind == platform::WorkspaceEventKind::activeSpaceChanged) {
+                holdMainLoop(mainLoopHeldOnDesktopSwitchFault);
+            }
+        });
+    }
+    return nullptr;
+}
+
+// What lives while the main loop runs: the live bar, the delegate over it and what they hold,
+// made once the loop's executor exists and ended while it is still there.
+struct ProgramRun {
+    const shell::ChosenDesktop& desktop;
+    shell::ProgramProbes& selfChecks;
+    RelaunchAtExit& relaunch;
+    const std::function<void(shell::AppDelegate&)>& started;
+    std::shared_ptr<shell::LiveBar> live;
+    std::shared_ptr<shell::AppDelegate> delegate;
+    // The program's own windows' pointer and key events, through the event monitors (the bar's
+    // clicks, scrolls and right clicks reach its input router this way).
+    std::unique_ptr<platform::LiveEventInput> input;
+    std::shared_ptr<platform::Disposable> heldOnDesktopSwitch;
+    std::shared_ptr<platform::Disposable> screensFollowed;
+    std::shared_ptr<platform::HeapRest> heapRest;
+    std::shared_ptr<void> heapTurns;
+
+    void start(platform::Executor& executor) {
+        desktop.followMainLoop(executor);
+        input = std::make_unique<platform::LiveEventInput>();
+        installGlobalEvents(executor);
+        shell::ShellDependencies deps;
+        deps.environment = shell::processEnvironment();
+        deps.executor = &executor;
+        deps.application = std::make_shared<shell::MainLoopApplication>();
+        deps.allowPanelDisplay = &PanelDisplayAccess::allow;
+        // Every launch, not only a probe's: the named file is then the bar's whole configuration,
+        // read at start and written on each save, and the support folder's file is left alone.
+        deps.setConfigOverridePath = [](const std::string& path) {
+            ConfigStore::setTestOverrideURL(std::filesystem::path(path));
+        };
+        // The delegate is made below, before the probes start their hooks.
+        selfChecks.wire(
+            deps, executor, desktop, [this] { return std::weak_ptr<shell::AppDelegate>(delegate); },
+            [this]() -> std::shared_ptr<BarController> {
+                return live ? live->controller() : nullptr;
+            });
+        deps.screens = std::make_shared<platform::QtScreens>();
+        screensFollowed = desktop.followScreens(deps.screens);
+        deps.workspace = desktop.services.workspace;
+        deps.defaults =
+            platform::JsonFileUserDefaultsSuites(platform::configDirectory()).standard();
+        live = std::make_shared<shell::LiveBar>(desktop, deps.defaults, executor);
+        wireLiveBar(deps, live);
+        wireUpdater(deps);
+        deps.relaunch = [this](const std::filesystem::path& program) {
+            relaunch.program = program;
+            if (delegate) {
+                delegate->requestQuit();
+            }
+        };
+        delegate = shell::AppDelegate::create(std::move(deps));
+        delegate->startUp();
+        // The bar's views speak for themselves to screen readers through the toolkit's
+        // accessibility; without the export its panels offer assistive technologies nothing.
+        // Installed once the bar has asked for its first map: starting the bridge to the
+        // accessibility bus takes several round trips there, which would hold the bar's first
+        // appearance, and what the bridge reads of the panels is there by then.
+        platform::installAccessibilityExport();
+        handBackAfterBursts(executor, heapRest, heapTurns);
+        if (started) {
+            started(*delegate);
+        }
+        heldOnDesktopSwitch = armMainLoopFaults(executor, desktop);
+    }
+
+    // The live services' workers finish the work they hold, and its results are handed to the
+    // loop's executor rather than to a freed one.
+    void finish() {
+        heldOnDesktopSwitch.reset();
+        screensFollowed.reset();
+        heapTurns.reset();
+        heapRest.reset();
+        if (delegate) {
+            delegate->willTerminate();
+        }
+        delegate.reset();
+        setProgramBarBaseMaker({});
+        live.reset();
+        input.reset();
+        platform::EventMonitors::shared().setGlobalSource(nullptr);
+    }
+};
+
 } // namespace
 
 int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDelegate&)>& started,
@@ -199,14 +384,7 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
     if (readEntriesAhead && toolkitChangesEnvironment) {
         desktopEntries.emplace();
     }
-    if (platform::debugLogEnabled()) {
-        // A developer who asked for debug lines also sees them on the terminal that started the
-        // program, which matters where no system log daemon runs (a headless session).
-        openlog("vorlane", LOG_PID | LOG_PERROR, LOG_USER);
-        platform::setDebugLogSink([](std::string_view line) {
-            syslog(LOG_DEBUG, "%.*s", static_cast<int>(line.size()), line.data());
-        });
-    }
+    openDebugLogSink();
 
     // One bar per desktop and user: a second start on the same display leaves at once, before it
     // draws or writes anything. A probe launch keeps to its own scratch stores and is neither
@@ -228,162 +406,25 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
         platform::setDesktopBackground(platform::x11::X11DesktopBackground::open());
     }
     const auto desktop = shell::chooseDesktop(desktopEntries ? &*desktopEntries : nullptr);
-    std::shared_ptr<shell::LiveBar> live;
-    std::shared_ptr<shell::AppDelegate> delegate;
-    // The program's own windows' pointer and key events, through the event monitors (the bar's
-    // clicks, scrolls and right clicks reach its input router this way).
-    std::unique_ptr<platform::LiveEventInput> input;
-    std::shared_ptr<platform::Disposable> heldOnDesktopSwitch;
-    std::shared_ptr<platform::Disposable> screensFollowed;
-    std::shared_ptr<platform::HeapRest> heapRest;
-    std::shared_ptr<void> heapTurns;
+    ProgramRun run{desktop, *selfChecks, relaunch, started};
     // SIGTERM and SIGINT end the program the way "Quit Vorlane" does: the bar's state written,
     // what it started ended, status 0. When the loop does not get that done within the grace (it
     // is held), or a second signal comes meanwhile, the watch's own thread ends the program with
     // the state it last saved, and says so on stderr.
     const platform::TerminationSignalWatch terminationWatch(
-        [&delegate, &desktop](int) {
+        [&run, &desktop](int) {
             // The signal may be the X server's end too (Ctrl-C reaches the whole group): no
             // round trip to it may hold the loop while the bar ends.
             desktop.stopFollowing();
-            if (delegate) {
-                delegate->requestQuit();
+            if (run.delegate) {
+                run.delegate->requestQuit();
             } else {
                 platform::quitMainLoop(0);
             }
         },
         terminationWatchdogTimes);
-    const auto start = [&](platform::Executor& executor) {
-        desktop.followMainLoop(executor);
-        input = std::make_unique<platform::LiveEventInput>();
-        installGlobalEvents(executor);
-        shell::ShellDependencies deps;
-        deps.environment = shell::processEnvironment();
-        deps.executor = &executor;
-        deps.application = std::make_shared<shell::MainLoopApplication>();
-        deps.allowPanelDisplay = &PanelDisplayAccess::allow;
-        // Every launch, not only a probe's: the named file is then the bar's whole configuration,
-        // read at start and written on each save, and the support folder's file is left alone.
-        deps.setConfigOverridePath = [](const std::string& path) {
-            ConfigStore::setTestOverrideURL(std::filesystem::path(path));
-        };
-        // The delegate is made below, before the probes start their hooks.
-        selfChecks->wire(
-            deps, executor, desktop,
-            [&delegate] { return std::weak_ptr<shell::AppDelegate>(delegate); },
-            [&live]() -> std::shared_ptr<BarController> {
-                return live ? live->controller() : nullptr;
-            });
-        deps.screens = std::make_shared<platform::QtScreens>();
-        screensFollowed = desktop.followScreens(deps.screens);
-        deps.workspace = desktop.services.workspace;
-        deps.defaults =
-            platform::JsonFileUserDefaultsSuites(platform::configDirectory()).standard();
-        live = std::make_shared<shell::LiveBar>(desktop, deps.defaults, executor);
-        // A probe's fixture bar is the program's bar over the probe's own window, Space and
-        // application services: every other service comes from here.
-        setProgramBarBaseMaker(
-            [weakLive = std::weak_ptr<shell::LiveBar>(live)]() -> std::optional<ProgramBarBase> {
-                if (const auto bar = weakLive.lock()) {
-                    return bar->programBarBase();
-                }
-                return std::nullopt;
-            });
-        deps.makeWorld = [live] { return live->makeWorld(); };
-        deps.makeController = [live](const ScreenMetrics& screen,
-                                     shell::ControllerCallbacks callbacks) {
-            return live->makeController(screen, std::move(callbacks));
-        };
-        deps.reserve = live->reserve();
-        deps.declareReservedZone = [weakLive = std::weak_ptr<shell::LiveBar>(live)](
-                                       const std::optional<platform::Rect>& zone,
-                                       const DockEdge& edge, const ScreenMetrics& screen) {
-            if (const auto bar = weakLive.lock()) {
-                bar->declareReservedZone(zone, edge, screen);
-            }
-        };
-        deps.statusItem = std::make_shared<shell::TrayStatusItem>();
-        deps.alerts = std::make_shared<platform::QtAlertPresenter>();
-        deps.launchAtLogin = shell::HostedLaunchAtLogin::forUser(deps.defaults);
-        deps.minimizedLedger = live->minimizedLedger();
-        deps.storeDamages = [] { return StoreDamageLedger::shared()->reports(); };
-        deps.revealFile =
-            [weakLive = std::weak_ptr<shell::LiveBar>(live)](const std::filesystem::path& file) {
-                if (const auto bar = weakLive.lock()) {
-                    bar->revealFile(file);
-                }
-            };
-        std::error_code noExecutable;
-        const auto executable = std::filesystem::read_symlink("/proc/self/exe", noExecutable);
-        if (!noExecutable) {
-            deps.makeUpdater = shell::platformUpdaterMaker(executable, deps.defaults);
-            deps.programName = executable.filename().string();
-        }
-        deps.relaunch = [&relaunch, &delegate](const std::filesystem::path& program) {
-            relaunch.program = program;
-            if (delegate) {
-                delegate->requestQuit();
-            }
-        };
-        delegate = shell::AppDelegate::create(std::move(deps));
-        delegate->startUp();
-        // The bar's views speak for themselves to screen readers through the toolkit's
-        // accessibility; without the export its panels offer assistive technologies nothing.
-        // Installed once the bar has asked for its first map: starting the bridge to the
-        // accessibility bus takes several round trips there, which would hold the bar's first
-        // appearance, and what the bridge reads of the panels is there by then.
-        platform::installAccessibilityExport();
-        // By then the first render, the application index and the icons have long settled: the
-        // pages of code and constants only start-up touched are handed back, to be read back
-        // from their files if touched again.
-        executor.schedule(startUpSettled, [] { (void)platform::pageOutIdlePages(); });
-        // What a burst freed (long titles, a flood of signals, many windows gone) is handed
-        // back once the bar is quiet again, and so is the code it ran: pages of the program and
-        // its libraries that only the burst's paths touched stay resident until handed back.
-        heapRest = platform::HeapRest::make(executor, [] {
-            (void)platform::Renderer::shedKeptLooks(quietKeptLookBytes);
-            (void)platform::trimFreeHeap();
-            (void)platform::pageOutIdlePages();
-        });
-        heapTurns =
-            platform::observeMainLoopTurns([weak = std::weak_ptr<platform::HeapRest>(heapRest)] {
-                if (const auto rest = weak.lock()) {
-                    rest->turned();
-                }
-            });
-        if (started) {
-            started(*delegate);
-        }
-        if (platform::plantedFault(mainLoopHeldFault)) {
-            executor.post([] { holdMainLoop(mainLoopHeldFault); });
-        }
-        if (platform::plantedFault(mainLoopHeldOnDesktopSwitchFault) &&
-            desktop.services.workspace) {
-            heldOnDesktopSwitch =
-                desktop.services.workspace->observe([](const platform::WorkspaceEvent& event) {
-                    if (event.kind == platform::WorkspaceEventKind::activeSpaceChanged) {
-                        holdMainLoop(mainLoopHeldOnDesktopSwitchFault);
-                    }
-                });
-        }
-    };
-    // Ended while the loop's executor is still there: the live services' workers finish the work
-    // they hold, and its results are handed to that executor rather than to a freed one.
-    const auto finish = [&] {
-        heldOnDesktopSwitch.reset();
-        screensFollowed.reset();
-        heapTurns.reset();
-        heapRest.reset();
-        if (delegate) {
-            delegate->willTerminate();
-        }
-        delegate.reset();
-        setProgramBarBaseMaker({});
-        live.reset();
-        input.reset();
-        platform::EventMonitors::shared().setGlobalSource(nullptr);
-    };
-    const int status = platform::runMainLoop(start, finish);
+    const int status = platform::runMainLoop(
+        [&run](platform::Executor& executor) { run.start(executor); }, [&run] { run.finish(); });
     platform::setDesktopBackground(nullptr);
     platform::setPanelWindowSystem(nullptr);
     return status;

@@ -49,38 +49,8 @@ template <class T, class F> auto withBar(const Weak& weak, T fallback, F&& read)
     return bar ? static_cast<T>(read(*bar)) : fallback;
 }
 
-} // namespace
-
-std::vector<SettingsRenderedDestination>
-renderedSettingsDestinations(const std::weak_ptr<AppDelegate>& delegate) {
-    const auto bar = barOf(delegate);
-    if (!bar) {
-        return {};
-    }
-    const auto model = makeSettingsHostModel(
-        bar->panes(), std::make_shared<const SettingsHostActions>(makeSettingsActions(delegate)));
-    return model->destinations();
-}
-
-std::optional<int> shippedPresetIndex(std::string_view value) {
-    if (value == berthPresetValue) {
-        return 0;
-    }
-    if (value == keelPresetValue) {
-        return 1;
-    }
-    if (value == sparPresetValue) {
-        return 2;
-    }
-    return std::nullopt;
-}
-
-SettingsHostActions makeSettingsActions(std::weak_ptr<AppDelegate> delegate) {
-    const Weak weak = std::move(delegate);
-    // The defaults the retention cap lives in, held for themselves: the cap works without a bar.
-    const auto standard = defaultsOf(weak);
-    SettingsHostActions a;
-
+// The shipped presets, the saved one and the two resets.
+void addPresetActions(SettingsHostActions& a, const Weak& weak) {
     a.applyPreset = [weak](const std::string& presetID) {
         const auto index = shippedPresetIndex(presetID);
         if (const auto bar = barOf(weak); bar && index) {
@@ -111,7 +81,11 @@ SettingsHostActions makeSettingsActions(std::weak_ptr<AppDelegate> delegate) {
             bar->resetConfiguration(true);
         }
     };
+}
 
+// The version history: its retention cap (kept without a bar), its entries and the preview.
+void addHistoryActions(SettingsHostActions& a, const Weak& weak,
+                       const std::shared_ptr<platform::UserDefaults>& standard) {
     a.historyRetentionCapRead = [standard]() -> std::int64_t {
         return standard ? HistoryRetentionPreference(standard).cap() : 0;
     };
@@ -148,7 +122,10 @@ SettingsHostActions makeSettingsActions(std::weak_ptr<AppDelegate> delegate) {
         return withBar(weak, std::optional<std::string>{},
                        [](SettingsBarPort& bar) { return bar.previewedHistoryVersionID(); });
     };
+}
 
+// The delegate's own preferences: launch at login, the system dock, the dropped-setting report.
+void addPreferenceActions(SettingsHostActions& a, const Weak& weak) {
     a.launchAtLoginRead = [weak] { return readLaunchAtLogin(weak); };
     // Without the delegate nothing was applied: the answer is the state a read gives then.
     a.launchAtLoginWrite = [weak](bool enabled) { return writeLaunchAtLogin(weak, enabled); };
@@ -171,6 +148,10 @@ SettingsHostActions makeSettingsActions(std::weak_ptr<AppDelegate> delegate) {
             LaunchDropReportPreference(defaults).setEnabled(enabled);
         }
     };
+}
+
+// The preferences the bar reads from the standard defaults: recovery, shared files, the keyboard.
+void addBarPreferenceActions(SettingsHostActions& a, const Weak& weak) {
     a.recoverLostConfigRead = [weak] {
         const auto defaults = barDefaultsOf(weak);
         return !defaults || ConfigRecoveryPreference(defaults).isEnabled();
@@ -231,7 +212,10 @@ SettingsHostActions makeSettingsActions(std::weak_ptr<AppDelegate> delegate) {
         KeyboardAccessPreference(defaults).setEnabled(enabled);
         bar->setKeyboardAccessEnabled(enabled);
     };
+}
 
+// Quitting, and the updater's checks and channel.
+void addProgramActions(SettingsHostActions& a, const Weak& weak) {
     // Through the delegate, so the bar is saved before the program ends.
     a.quit = [weak] {
         if (const auto self = weak.lock()) {
@@ -263,7 +247,10 @@ SettingsHostActions makeSettingsActions(std::weak_ptr<AppDelegate> delegate) {
             self->preReleaseChannel().setEnabled(enabled);
         }
     };
+}
 
+// The bar's media background and the media library.
+void addMediaActions(SettingsHostActions& a, const Weak& weak) {
     a.barMediaSummaryRead = [weak] {
         return withBar(weak, BarMediaSummary::nothingChosen(),
                        [](SettingsBarPort& bar) { return bar.backgroundCanvasKind(); });
@@ -309,7 +296,10 @@ SettingsHostActions makeSettingsActions(std::weak_ptr<AppDelegate> delegate) {
             AssetSweepAutomaticPreference(defaults).setEnabled(on);
         }
     };
+}
 
+// Extension settings, declared commands and their shortcuts.
+void addSettingActions(SettingsHostActions& a, const Weak& weak) {
     a.configRead = [weak](const std::string& extensionID, const std::string& key) {
         return withBar(weak, std::optional<std::string>{},
                        [&](SettingsBarPort& bar) { return bar.settingText(extensionID, key); });
@@ -329,7 +319,10 @@ SettingsHostActions makeSettingsActions(std::weak_ptr<AppDelegate> delegate) {
             return bar.shortcutHeldElsewhere(comboText);
         });
     };
+}
 
+// The bar's sections and the order compaction tries its strategies in.
+void addSectionActions(SettingsHostActions& a, const Weak& weak) {
     a.sectionOverviewRead = [weak] {
         return withBar(weak, std::vector<SectionOverviewRow>{},
                        [](SettingsBarPort& bar) { return bar.sectionOverviewRows(); });
@@ -361,7 +354,10 @@ SettingsHostActions makeSettingsActions(std::weak_ptr<AppDelegate> delegate) {
             bar->setCompactionEnabled(id, enabled);
         }
     };
+}
 
+// Focus mode's exclusions, the groups and what items carry.
+void addGroupActions(SettingsHostActions& a, const Weak& weak) {
     a.focusExclusionRowsRead = [weak] {
         return withBar(weak, std::vector<SettingsListRow>{},
                        [](SettingsBarPort& bar) { return bar.focusExclusionRows(); });
@@ -401,7 +397,10 @@ SettingsHostActions makeSettingsActions(std::weak_ptr<AppDelegate> delegate) {
             bar->deleteGroup(token);
         }
     };
+}
 
+// The grants this desktop asks for (none on X11) and its system dock (none).
+void addGrantActions(SettingsHostActions& a, const Weak& weak) {
     a.grantStateRead = [weak] {
         const auto self = weak.lock();
         const auto current = self && self->dependencies().grants
@@ -415,7 +414,10 @@ SettingsHostActions makeSettingsActions(std::weak_ptr<AppDelegate> delegate) {
     // An X11 desktop lets every client list, act on and capture windows: no grant to ask for.
     a.desktopAsksForGrants = [] { return false; };
     a.desktopHasSystemDock = [] { return AbsentSystemDockControl().isAvailable(); };
+}
 
+// The installed extensions.
+void addExtensionActions(SettingsHostActions& a, const Weak& weak) {
     a.installedExtensionsRead = [weak] {
         return withBar(weak, std::vector<InstalledExtension>{},
                        [](SettingsBarPort& bar) { return bar.installedExtensions(); });
@@ -435,6 +437,50 @@ SettingsHostActions makeSettingsActions(std::weak_ptr<AppDelegate> delegate) {
             bar->removeExtension(id);
         }
     };
+}
+
+} // namespace
+
+std::vector<SettingsRenderedDestination>
+renderedSettingsDestinations(const std::weak_ptr<AppDelegate>& delegate) {
+    const auto bar = barOf(delegate);
+    if (!bar) {
+        return {};
+    }
+    const auto model = makeSettingsHostModel(
+        bar->panes(), std::make_shared<const SettingsHostActions>(makeSettingsActions(delegate)));
+    return model->destinations();
+}
+
+std::optional<int> shippedPresetIndex(std::string_view value) {
+    if (value == berthPresetValue) {
+        return 0;
+    }
+    if (value == keelPresetValue) {
+        return 1;
+    }
+    if (value == sparPresetValue) {
+        return 2;
+    }
+    return std::nullopt;
+}
+
+SettingsHostActions makeSettingsActions(std::weak_ptr<AppDelegate> delegate) {
+    const Weak weak = std::move(delegate);
+    // The defaults the retention cap lives in, held for themselves: the cap works without a bar.
+    const auto standard = defaultsOf(weak);
+    SettingsHostActions a;
+    addPresetActions(a, weak);
+    addHistoryActions(a, weak, standard);
+    addPreferenceActions(a, weak);
+    addBarPreferenceActions(a, weak);
+    addProgramActions(a, weak);
+    addMediaActions(a, weak);
+    addSettingActions(a, weak);
+    addSectionActions(a, weak);
+    addGroupActions(a, weak);
+    addGrantActions(a, weak);
+    addExtensionActions(a, weak);
     return a;
 }
 

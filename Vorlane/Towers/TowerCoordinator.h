@@ -50,6 +50,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace vorlane {
@@ -163,6 +164,12 @@ public:
     std::vector<SourceItem> sortedTowerChildren(const std::vector<SourceItem>& children,
                                                 const HoverTowerGeometry& geometry) const;
     std::string appNameSortText(const SourceItem& child) const;
+    // A child's cell as first painted: its last good capture, a blank awaiting one, or its icon;
+    // and whether a decoration reshaped its picture (then no capture replaces it).
+    std::pair<TowerChild, bool> towerChildEntry(TowerHost& host, const SourceItem& child,
+                                                const std::optional<std::string>& token,
+                                                const std::optional<platform::Size>& thumbnail,
+                                                const HoverTowerGeometry& geometry);
     static std::optional<bool> expansionLayoutOverride(const std::vector<SourceItem>& children);
 
     // --- Pictures ---

@@ -25,6 +25,105 @@
 
 namespace vorlane {
 
+namespace {
+
+// Children in slot order; the first member of an id wins.
+std::vector<SourceItem> inSlotOrder(const std::vector<SourceItem>& members,
+                                    const std::vector<ResolvedSlot>& slots) {
+    std::unordered_map<std::string, const SourceItem*> byID;
+    for (const auto& member : members) {
+        byID.emplace(member.id, &member);
+    }
+    std::vector<SourceItem> ordered;
+    for (const auto& slot : slots) {
+        if (const auto found = byID.find(slot.id); found != byID.end()) {
+            ordered.push_back(*found->second);
+        }
+    }
+    return ordered;
+}
+
+// Each child's window token where it names a window that can be captured.
+std::vector<std::optional<std::string>> captureTokens(const std::vector<SourceItem>& children) {
+    std::vector<std::optional<std::string>> tokens;
+    tokens.reserve(children.size());
+    for (const auto& child : children) {
+        tokens.push_back(WindowIdentity::captureNumber(child.identity.token)
+                             ? std::optional(child.identity.token)
+                             : std::nullopt);
+    }
+    return tokens;
+}
+
+// The screen the open group's item stands on, else the first one.
+std::optional<TowerScreen> towerScreen(const std::vector<TowerScreen>& screens,
+                                       const std::optional<platform::Rect>& itemFrame) {
+    for (const auto& candidate : screens) {
+        if (itemFrame && candidate.frame.intersects(*itemFrame)) {
+            return candidate;
+        }
+    }
+    return screens.empty() ? std::nullopt : std::optional(screens.front());
+}
+
+// The size of each captured child's window on the desktop.
+std::vector<std::optional<platform::Size>>
+capturedSourceSizes(const std::vector<std::optional<std::string>>& tokens,
+                    const platform::WindowServer* windowServer) {
+    std::vector<std::optional<platform::Size>> sizes(tokens.size());
+    for (std::size_t index = 0; windowServer && index < tokens.size(); ++index) {
+        if (!tokens[index]) {
+            continue;
+        }
+        const auto number = WindowIdentity::captureNumber(*tokens[index]);
+        if (const auto bounds = window_capture::windowBounds(*windowServer, *number)) {
+            sizes[index] = bounds->size;
+        }
+    }
+    return sizes;
+}
+
+// Each captured child's cell: fitted to its window in the automatic aspect, else one box for
+// all (the configured ratio or the screen's).
+std::vector<std::optional<platform::Size>>
+thumbnailSizes(const std::vector<std::optional<platform::Size>>& sourceSizes,
+               const HoverTowerGeometry& geometry, const std::optional<TowerScreen>& screen) {
+    const platform::Size scaled = geometry.scaledCaptureSize();
+    std::optional<platform::Size> uniform;
+    if (const auto ratio = geometry.previewAspect.ratioValue()) {
+        uniform = geometry.uniformCellBox(*ratio);
+    } else if (geometry.previewAspect.isScreen()) {
+        double aspect = 0;
+        if (screen && screen->frame.height() > 0) {
+            aspect = screen->frame.width() / screen->frame.height();
+        }
+        uniform = geometry.uniformCellBox(aspect);
+    }
+    const bool automatic = geometry.previewAspect.isAutomatic();
+    std::vector<std::optional<platform::Size>> thumbnails(sourceSizes.size());
+    for (std::size_t index = 0; index < sourceSizes.size(); ++index) {
+        if (!sourceSizes[index]) {
+            continue;
+        }
+        thumbnails[index] = automatic ? PreviewThumbnailLayout::fitted(*sourceSizes[index], scaled,
+                                                                       geometry.iconSize)
+                                      : uniform.value_or(scaled);
+    }
+    return thumbnails;
+}
+
+// A cell's capture in pixels: the drawn cell, or the window covering it where one box serves all.
+platform::Size captureTarget(const platform::Size& thumbnail,
+                             const std::optional<platform::Size>& coveredSource,
+                             double contentScale, double backingScale) {
+    const platform::Size cell{contentScale * thumbnail.width, contentScale * thumbnail.height};
+    const platform::Size captured =
+        coveredSource ? PreviewThumbnailLayout::covering(*coveredSource, cell, cell) : cell;
+    return {backingScale * captured.width, backingScale * captured.height};
+}
+
+} // namespace
+
 std::string TowerCoordinator::childTitle(const SourceItem& child) const {
     const NoViewFactories none;
     const ResolvedRender resolved = RenderResolver::resolve(child.render, none);
@@ -120,6 +219,42 @@ TowerCoordinator::expansionLayoutOverride(const std::vector<SourceItem>& childre
     return std::nullopt;
 }
 
+std::pair<TowerChild, bool> TowerCoordinator::towerChildEntry(
+    TowerHost& host, const SourceItem& child, const std::optional<std::string>& token,
+    const std::optional<platform::Size>& thumbnail, const HoverTowerGeometry& geometry) {
+    TowerChild entry;
+    bool reshaped = false;
+    entry.identity = child.identity;
+    entry.appIcon = iconFallback(child);
+    if (!thumbnail) {
+        entry.thumbnailSize = geometry.iconSize;
+        entry.image = entry.appIcon;
+        entry.isIconFallback = true;
+    } else {
+        entry.thumbnailSize = *thumbnail;
+        const auto cached = token ? d_.captureCache->lastGoodPixels(ItemIdentity{*token}) : nullptr;
+        platform::Image picture = cached ? keptImages_.image(*token, cached) : platform::Image();
+        if (!picture.isNull()) {
+            entry.image = std::move(picture);
+        } else {
+            entry.image = tower_pictures::blank(*thumbnail);
+            entry.deferredContent = true;
+        }
+    }
+    RenderSpec render = composedChildRender(child);
+    if (const auto* composed = render.as<RenderSpec::Composed>()) {
+        const auto& image = composed->attributes.image;
+        if (image && !(*image == ImageRef::hostImage(child.identity.token))) {
+            entry.reshapedImage = host.image(*image);
+            reshaped = true;
+        }
+    }
+    entry.render = std::move(render);
+    const TextSet& keys = child.capabilities.keys();
+    entry.capabilityKeys.assign(keys.begin(), keys.end());
+    return {std::move(entry), reshaped};
+}
+
 void TowerCoordinator::renderTowerChildren(const std::vector<SourceItem>& members,
                                            const std::vector<ResolvedSlot>& slots,
                                            std::uint64_t generation,
@@ -135,109 +270,29 @@ void TowerCoordinator::renderTowerChildren(const std::vector<SourceItem>& member
                ", rendering " + std::to_string(members.size()) + " children";
     });
 
-    // Children in slot order; the first member of an id wins.
-    std::unordered_map<std::string, const SourceItem*> byID;
-    for (const auto& member : members) {
-        byID.emplace(member.id, &member);
-    }
-    std::vector<SourceItem> ordered;
-    for (const auto& slot : slots) {
-        if (const auto found = byID.find(slot.id); found != byID.end()) {
-            ordered.push_back(*found->second);
-        }
-    }
-    const std::vector<SourceItem> children = sortedTowerChildren(ordered, geometry);
-
-    std::vector<std::optional<std::string>> tokens;
-    tokens.reserve(children.size());
-    for (const auto& child : children) {
-        tokens.push_back(WindowIdentity::captureNumber(child.identity.token)
-                             ? std::optional(child.identity.token)
-                             : std::nullopt);
-    }
+    const std::vector<SourceItem> children =
+        sortedTowerChildren(inSlotOrder(members, slots), geometry);
+    const std::vector<std::optional<std::string>> tokens = captureTokens(children);
     const bool iconMode = host->resolvedPreviewKey() == BundledPreviewKey::icon;
     const bool grid = expansionLayoutOverride(children).value_or(!iconMode);
-
-    const std::vector<TowerScreen> screens = host->screens();
-    const TowerScreen* screen = nullptr;
-    for (const auto& candidate : screens) {
-        if (openGroupItemScreenFrame_ && candidate.frame.intersects(*openGroupItemScreenFrame_)) {
-            screen = &candidate;
-            break;
-        }
-    }
-    if (!screen && !screens.empty()) {
-        screen = &screens.front();
-    }
+    const std::optional<TowerScreen> screen =
+        towerScreen(host->screens(), openGroupItemScreenFrame_);
     const double backingScale = screen ? screen->backingScale : 2.0;
-
-    const platform::Size scaled = geometry.scaledCaptureSize();
-    std::optional<platform::Size> uniform;
-    if (const auto ratio = geometry.previewAspect.ratioValue()) {
-        uniform = geometry.uniformCellBox(*ratio);
-    } else if (geometry.previewAspect.isScreen()) {
-        double aspect = 0;
-        if (screen && screen->frame.height() > 0) {
-            aspect = screen->frame.width() / screen->frame.height();
-        }
-        uniform = geometry.uniformCellBox(aspect);
-    }
     const bool automatic = geometry.previewAspect.isAutomatic();
-
-    std::vector<std::optional<platform::Size>> sourceSizes(children.size());
-    std::vector<std::optional<platform::Size>> thumbnails(children.size());
-    for (std::size_t index = 0; index < children.size(); ++index) {
-        if (!iconMode && tokens[index] && d_.windowServer) {
-            const auto number = WindowIdentity::captureNumber(*tokens[index]);
-            if (const auto bounds = window_capture::windowBounds(*d_.windowServer, *number)) {
-                sourceSizes[index] = bounds->size;
-            }
-        }
-        if (!sourceSizes[index]) {
-            continue;
-        }
-        thumbnails[index] = automatic ? PreviewThumbnailLayout::fitted(*sourceSizes[index], scaled,
-                                                                       geometry.iconSize)
-                                      : uniform.value_or(scaled);
-    }
+    const std::vector<std::optional<platform::Size>> sourceSizes =
+        iconMode ? std::vector<std::optional<platform::Size>>(children.size())
+                 : capturedSourceSizes(tokens, d_.windowServer.get());
+    const auto thumbnails = thumbnailSizes(sourceSizes, geometry, screen);
 
     std::vector<TowerChild> towerChildren;
     std::unordered_set<ItemIdentity> reshaped;
     towerChildren.reserve(children.size());
     for (std::size_t index = 0; index < children.size(); ++index) {
-        const SourceItem& child = children[index];
-        TowerChild entry;
-        entry.identity = child.identity;
-        entry.appIcon = iconFallback(child);
-        if (!thumbnails[index]) {
-            entry.thumbnailSize = geometry.iconSize;
-            entry.image = entry.appIcon;
-            entry.isIconFallback = true;
-        } else {
-            entry.thumbnailSize = *thumbnails[index];
-            const auto cached = tokens[index]
-                                    ? d_.captureCache->lastGoodPixels(ItemIdentity{*tokens[index]})
-                                    : nullptr;
-            platform::Image picture =
-                cached ? keptImages_.image(*tokens[index], cached) : platform::Image();
-            if (!picture.isNull()) {
-                entry.image = std::move(picture);
-            } else {
-                entry.image = tower_pictures::blank(*thumbnails[index]);
-                entry.deferredContent = true;
-            }
+        auto [entry, wasReshaped] =
+            towerChildEntry(*host, children[index], tokens[index], thumbnails[index], geometry);
+        if (wasReshaped) {
+            reshaped.insert(children[index].identity);
         }
-        RenderSpec render = composedChildRender(child);
-        if (const auto* composed = render.as<RenderSpec::Composed>()) {
-            const auto& image = composed->attributes.image;
-            if (image && !(*image == ImageRef::hostImage(child.identity.token))) {
-                entry.reshapedImage = host->image(*image);
-                reshaped.insert(child.identity);
-            }
-        }
-        entry.render = std::move(render);
-        const TextSet& keys = child.capabilities.keys();
-        entry.capabilityKeys.assign(keys.begin(), keys.end());
         entry.sourceSize = sourceSizes[index];
         towerChildren.push_back(std::move(entry));
     }
@@ -267,14 +322,10 @@ void TowerCoordinator::renderTowerChildren(const std::vector<SourceItem>& member
         if (!thumbnails[index] || !tokens[index]) {
             continue;
         }
-        const platform::Size cell{contentScale * thumbnails[index]->width,
-                                  contentScale * thumbnails[index]->height};
-        const platform::Size captured =
-            !automatic && sourceSizes[index]
-                ? PreviewThumbnailLayout::covering(*sourceSizes[index], cell, cell)
-                : cell;
-        targets.emplace(children[index].identity, platform::Size{backingScale * captured.width,
-                                                                 backingScale * captured.height});
+        targets.emplace(children[index].identity,
+                        captureTarget(*thumbnails[index],
+                                      automatic ? std::nullopt : sourceSizes[index], contentScale,
+                                      backingScale));
         streamTokens.emplace(children[index].identity, *tokens[index]);
     }
     startLiveStreams(generation, host->resolvedPreviewKey(), targets, streamTokens);
