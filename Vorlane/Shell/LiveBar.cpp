@@ -57,6 +57,122 @@ namespace {
 // How long a reveal in the file manager waits for its answer.
 constexpr int revealTimeoutMilliseconds = 2000;
 
+// The monitor of applications that stopped answering, started and stopped as the bar needs it.
+void addUnresponsivenessServices(BarControllerServices& services,
+                                 const std::shared_ptr<UnresponsivenessMonitor>& unresponsiveness) {
+    if (unresponsiveness) {
+        services.unresponsiveness = unresponsiveness;
+        const std::weak_ptr<UnresponsivenessMonitor> monitor = unresponsiveness;
+        services.startUnresponsivenessMonitor = [monitor] {
+            if (auto running = monitor.lock()) {
+                running->start();
+            }
+        };
+        services.stopUnresponsivenessMonitor = [monitor] {
+            if (auto running = monitor.lock()) {
+                running->stop();
+            }
+        };
+    }
+}
+
+// The trash over the home folder's and each volume's trash, and what to tell a user whose desktop
+// cannot show it.
+LiveTrashService::Setup liveTrashSetup() {
+    LiveTrashService::Setup trash{homeTrashFolder(), &LiveTrashService::liveVolumeTrashFolders,
+                                  &LiveTrashService::systemTrashFile};
+    trash.notices = &LiveTrashService::observeLiveTrash;
+    trash.trashLocationOpens = platform::desktopAddressesScheme("trash");
+    // An Open that showed nothing says why, and where the trashed files are to be found.
+    trash.openRefused = [](const std::string& folder) {
+        platform::Alert alert;
+        alert.style = platform::AlertStyle::warning;
+        alert.messageText = "Could not open the Trash.";
+        alert.informativeText =
+            folder.empty()
+                ? "There is no trash folder in your home folder."
+                : "No program is set up to show folders. The files in the Trash are in " + folder +
+                      ".";
+        alert.buttons = {platform::AlertButton{"OK", false}};
+        (void)platform::QtAlertPresenter().runModal(alert);
+    };
+    return trash;
+}
+
+// The extensions' trust anchor, folder and runner processes.
+void addExtensionServices(BarControllerServices& services, const platform::UserDefaults& defaults) {
+    // The anchor a user or a distribution set, else the shipped one; read once per start.
+    const char* configDirs = std::getenv("XDG_CONFIG_DIRS");
+    services.signatureReader =
+        std::make_shared<const DetachedSignatureReader>(ExtensionTrustAnchor::chosen(
+            defaults, ExtensionTrustAnchor::systemConfigFolders(
+                          configDirs ? std::optional<std::string>(configDirs) : std::nullopt)));
+    services.extensionsDirectory = ExtensionDirectory::url();
+    // Extensions that may not run inside the bar each get a runner process of their own, started
+    // from the runner program beside the bar's.
+    services.runnerProcesses = [](std::shared_ptr<HostServiceCatalog> catalog,
+                                  std::function<void(const std::string&)> runnerLost) {
+        RunnerProcesses processes;
+        const auto program = RunnerProgram::path();
+        if (!program) {
+            return processes;
+        }
+        auto factory = std::make_shared<SocketRunnerConnectionFactory>(
+            program->string(), std::make_shared<HostServiceEndpoint>(std::move(catalog)));
+        factory->setOnRunnerDeath(std::move(runnerLost));
+        processes.start =
+            [factory](const std::string& id) -> std::shared_ptr<RunnerProcessTransport> {
+            return factory->makeSocketTransport(id);
+        };
+        processes.end = [factory](const std::string& id) { factory->endRunner(id); };
+        return processes;
+    };
+}
+
+// Clicks, scrolls and right clicks on the bar: Qt's menus and alerts, and the applications'
+// own commands from their desktop entries and menu bars.
+input::ProgramInputServices programInputServices(
+    const ChosenDesktop& chosen, const std::shared_ptr<platform::ApplicationDirectory>& directory,
+    platform::WorkerPool& menuWorkers, const std::shared_ptr<DocumentWorkspace>& documents) {
+    const auto& desktop = chosen.services;
+    input::ProgramInputServices input;
+    input.workspace = desktop.workspace;
+    input.menuPresenter = std::make_shared<platform::QtMenuPresenter>();
+    input.alertPresenter = std::make_shared<platform::QtAlertPresenter>();
+    input.applicationDirectory = directory;
+    input.menuBars = desktop.menus;
+    input.menuWorker = &menuWorkers;
+    input.documents = documents;
+    input.applicationsForFile = chosen.applicationsForFile;
+    // Each application's own recent documents, from the desktop's recently-used file as it
+    // stands when the menu is built.
+    input.recentDocumentURLs = [](const std::string& applicationID) {
+        return LiveRecentDocumentsStore::recentDocumentURLs(applicationID);
+    };
+    return input;
+}
+
+// The bar's media background: the picked media's store and measures, and its web canvases.
+BackgroundServices backgroundInputs(platform::WorkerPool& assetWorker,
+                                    platform::WorkerPool& conversionWorker,
+                                    platform::Executor& executor,
+                                    const std::shared_ptr<platform::UserDefaults>& defaults) {
+    BackgroundServices background;
+    // The user's picked media lives in the "assets" folder of the support directory.
+    const auto assetFolder = platform::supportDirectory() / "assets";
+    background.worker = &assetWorker;
+    background.conversionWorker = &conversionWorker;
+    background.assets = std::make_shared<AssetStore>(assetFolder, assetWorker);
+    background.measurements = AssetMeasurements::create(assetFolder, assetWorker, executor);
+    background.canvases =
+        std::make_shared<WebCanvasPort>(assetFolder, background.measurements, executor);
+    background.hostedViews = WebCanvasPort::hostedViews();
+    background.openPanels = std::make_shared<platform::QtOpenPanelPresenter>();
+    background.alerts = std::make_shared<platform::QtAlertPresenter>();
+    background.defaults = defaults;
+    return background;
+}
+
 } // namespace
 
 ControllerPortAdapter::ControllerPortAdapter(std::shared_ptr<BarController> controller,
@@ -286,23 +402,7 @@ ProgramBarBase LiveBar::programBarBase(
     BarControllerServices services;
     services.grants = grants;
     services.links = std::make_shared<LiveLinkService>(*opener_);
-    LiveTrashService::Setup trash{homeTrashFolder(), &LiveTrashService::liveVolumeTrashFolders,
-                                  &LiveTrashService::systemTrashFile};
-    trash.notices = &LiveTrashService::observeLiveTrash;
-    trash.trashLocationOpens = platform::desktopAddressesScheme("trash");
-    // An Open that showed nothing says why, and where the trashed files are to be found.
-    trash.openRefused = [](const std::string& folder) {
-        platform::Alert alert;
-        alert.style = platform::AlertStyle::warning;
-        alert.messageText = "Could not open the Trash.";
-        alert.informativeText =
-            folder.empty()
-                ? "There is no trash folder in your home folder."
-                : "No program is set up to show folders. The files in the Trash are in " + folder +
-                      ".";
-        alert.buttons = {platform::AlertButton{"OK", false}};
-        (void)platform::QtAlertPresenter().runModal(alert);
-    };
+    auto trash = liveTrashSetup();
     services.trash =
         LiveTrashService::create(fileWorker_, executor_, *opener_, *sounds_, std::move(trash));
     services.documents = std::make_shared<LiveDocumentService>(*opener_);
@@ -317,20 +417,7 @@ ProgramBarBase LiveBar::programBarBase(
         [desktop, browserID = browser.browserID] {
             return browserWindowTitles(*desktop.windowServer, *desktop.workspace, browserID);
         });
-    if (unresponsiveness_) {
-        services.unresponsiveness = unresponsiveness_;
-        const std::weak_ptr<UnresponsivenessMonitor> monitor = unresponsiveness_;
-        services.startUnresponsivenessMonitor = [monitor] {
-            if (auto running = monitor.lock()) {
-                running->start();
-            }
-        };
-        services.stopUnresponsivenessMonitor = [monitor] {
-            if (auto running = monitor.lock()) {
-                running->stop();
-            }
-        };
-    }
+    addUnresponsivenessServices(services, unresponsiveness_);
     // The file manager that shows a document or folder.
     auto reveal = desktop_.revealInFiles;
     if (!reveal) {
@@ -354,32 +441,7 @@ ProgramBarBase LiveBar::programBarBase(
     services.presetPanels = std::make_shared<QtPresetPanels>();
     services.settingsDestinations = std::move(settingsDestinations);
     services.defaults = defaults_;
-    // The anchor a user or a distribution set, else the shipped one; read once per start.
-    const char* configDirs = std::getenv("XDG_CONFIG_DIRS");
-    services.signatureReader =
-        std::make_shared<const DetachedSignatureReader>(ExtensionTrustAnchor::chosen(
-            *defaults_, ExtensionTrustAnchor::systemConfigFolders(
-                            configDirs ? std::optional<std::string>(configDirs) : std::nullopt)));
-    services.extensionsDirectory = ExtensionDirectory::url();
-    // Extensions that may not run inside the bar each get a runner process of their own, started
-    // from the runner program beside the bar's.
-    services.runnerProcesses = [](std::shared_ptr<HostServiceCatalog> catalog,
-                                  std::function<void(const std::string&)> runnerLost) {
-        RunnerProcesses processes;
-        const auto program = RunnerProgram::path();
-        if (!program) {
-            return processes;
-        }
-        auto factory = std::make_shared<SocketRunnerConnectionFactory>(
-            program->string(), std::make_shared<HostServiceEndpoint>(std::move(catalog)));
-        factory->setOnRunnerDeath(std::move(runnerLost));
-        processes.start =
-            [factory](const std::string& id) -> std::shared_ptr<RunnerProcessTransport> {
-            return factory->makeSocketTransport(id);
-        };
-        processes.end = [factory](const std::string& id) { factory->endRunner(id); };
-        return processes;
-    };
+    addExtensionServices(services, *defaults_);
     services.executor = &executor_;
     // One claimer of key combinations for the shortcuts and the keyboard access hotkey.
     hotkeys_ = desktop_.hotkeys(executor_);
@@ -390,22 +452,8 @@ ProgramBarBase LiveBar::programBarBase(
         const auto behavior = verbs.lock();
         return behavior ? behavior->state(bundleID) : ApplicationVerbsMenu::ApplicationState{};
     };
-    // Clicks, scrolls and right clicks on the bar: Qt's menus and alerts, and the applications'
-    // own commands from their desktop entries and menu bars.
-    input::ProgramInputServices input;
-    input.workspace = desktop.workspace;
-    input.menuPresenter = std::make_shared<platform::QtMenuPresenter>();
-    input.alertPresenter = std::make_shared<platform::QtAlertPresenter>();
-    input.applicationDirectory = directory;
-    input.menuBars = desktop.menus;
-    input.menuWorker = &menuWorkers_;
-    input.documents = documents_;
-    input.applicationsForFile = desktop_.applicationsForFile;
-    // Each application's own recent documents, from the desktop's recently-used file as it
-    // stands when the menu is built.
-    input.recentDocumentURLs = [](const std::string& applicationID) {
-        return LiveRecentDocumentsStore::recentDocumentURLs(applicationID);
-    };
+    input::ProgramInputServices input =
+        programInputServices(desktop_, directory, menuWorkers_, documents_);
     ProgramFactoryInputs inputs{std::make_shared<LiveFileProbe>(),
                                 std::make_shared<LiveRecentApplicationsStore>(),
                                 index,
@@ -416,19 +464,7 @@ ProgramBarBase LiveBar::programBarBase(
     inputs.screenCapture = desktop.screenCapture;
     inputs.windowCapture = desktop.capture;
     inputs.windowServer = desktop.windowServer;
-    // The user's picked media lives in the "assets" folder of the support directory.
-    const auto assetFolder = platform::supportDirectory() / "assets";
-    inputs.background.worker = &assetWorker_;
-    inputs.background.conversionWorker = &conversionWorker_;
-    inputs.background.assets = std::make_shared<AssetStore>(assetFolder, assetWorker_);
-    inputs.background.measurements =
-        AssetMeasurements::create(assetFolder, assetWorker_, executor_);
-    inputs.background.canvases =
-        std::make_shared<WebCanvasPort>(assetFolder, inputs.background.measurements, executor_);
-    inputs.background.hostedViews = WebCanvasPort::hostedViews();
-    inputs.background.openPanels = std::make_shared<platform::QtOpenPanelPresenter>();
-    inputs.background.alerts = std::make_shared<platform::QtAlertPresenter>();
-    inputs.background.defaults = defaults_;
+    inputs.background = backgroundInputs(assetWorker_, conversionWorker_, executor_, defaults_);
     return ProgramBarBase{std::move(services), std::move(inputs), directory};
 }
 
