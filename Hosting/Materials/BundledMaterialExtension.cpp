@@ -61,6 +61,210 @@ std::string preferenceLabel(std::string_view key) {
     return "System Solid";
 }
 
+using Material = BundledMaterialExtension;
+
+// The page's rows show for the material choices given.
+SettingsCondition materialIs(std::vector<std::string> values) {
+    return SettingsCondition(std::string(Material::materialConfigKey), std::move(values));
+}
+
+SettingsBinding bound(std::string_view key) {
+    return SettingsBinding{std::string(key), std::nullopt};
+}
+
+const auto percent = std::optional<std::string>("%");
+
+// The choices that draw a surface at all, those a tint can still change, and those that build a
+// canvas page, in option order.
+struct MaterialChoiceKinds {
+    std::vector<std::string> surfaces;
+    std::vector<std::string> tintable;
+    std::vector<std::string> canvases;
+};
+
+MaterialChoiceKinds materialChoiceKinds(const std::vector<PickerOption>& options) {
+    MaterialChoiceKinds kinds;
+    for (const auto& option : options) {
+        if (Material::drawsASurface(option.value) ||
+            platform::plantedFault(opacityRowForNoSurfaceFault)) {
+            kinds.surfaces.push_back(option.value);
+        }
+        if (!Material::drawsASurface(option.value)) {
+            continue;
+        }
+        if (Material::tintReachesNewColor(option.value)) {
+            kinds.tintable.push_back(option.value);
+        }
+        if (option.value == Material::solidFormChoice ||
+            option.value == Material::mediaFormChoice) {
+            kinds.canvases.push_back(option.value);
+        }
+    }
+    return kinds;
+}
+
+// The material and what each kind of it reads: colors, the chosen media, its fill and speed.
+std::vector<SettingsRow> styleRows(const std::vector<PickerOption>& options) {
+    const std::string kind(Material::mediaKindConfigKey);
+    const auto media = materialIs({std::string(Material::mediaFormChoice)});
+    // The fill means something for media of its own size, and before anything is chosen.
+    auto sizedOrNothingChosen = MediaKindToken::sized();
+    sizedOrNothingChosen.emplace_back(MediaKindToken::nothingChosen);
+
+    std::vector<SettingsRow> style;
+    style.push_back(SettingsRow::picker(
+        SettingsPicker{std::string(Material::materialConfigLabel),
+                       {"surface", "none", "no background", "desktop", "solid", "media", "shader"},
+                       options,
+                       std::string(Material::osAdaptiveChoice),
+                       "Sets the material the bar panel draws behind its items.",
+                       std::nullopt,
+                       bound(Material::materialConfigKey)}));
+    const auto pair = SettingsCondition::all(
+        {media, SettingsCondition(kind, MediaKindToken::colorPairReading())});
+    style.push_back(SettingsRow::color(SettingsColor{"Color 1",
+                                                     {"shader", "color"},
+                                                     Material::defaultColorA,
+                                                     "The first color a shader can read.",
+                                                     pair,
+                                                     bound(Material::colorAConfigKey)}));
+    style.push_back(SettingsRow::color(SettingsColor{"Color 2",
+                                                     {"shader", "color"},
+                                                     Material::defaultColorB,
+                                                     "The second color a shader can read.",
+                                                     pair,
+                                                     bound(Material::colorBConfigKey)}));
+    style.push_back(SettingsRow::color(
+        SettingsColor{"Color",
+                      {"solid", "flat", "color", "fill", "plain"},
+                      Material::floorColor,
+                      "The one flat color the bar's background draws, with nothing of the desktop "
+                      "through it.",
+                      materialIs({std::string(Material::solidFormChoice)}),
+                      bound(Material::solidColorConfigKey)}));
+    style.push_back(SettingsRow::custom(SettingsCustomViewKey{
+        std::string(Material::chooseMediaViewKey),
+        "Media",
+        {"image", "picture", "photo", "media", "wallpaper", "file"},
+        "Says which media the bar can draw. " + BarMediaFormats::acceptedSentence() +
+            " Vorlane keeps its own copy, so moving or renaming the file you choose changes "
+            "nothing.",
+        false,
+        {},
+        media}));
+    style.push_back(SettingsRow::picker(SettingsPicker{
+        "Fill",
+        {"fill", "fit", "stretch", "tile", "crop", "scale"},
+        {{"Fill", "fill"}, {"Fit", "fit"}, {"Stretch", "stretch"}, {"Tile", "tile"}},
+        "fill",
+        "Fill covers the bar and crops what does not fit. Fit shows all of the media, drawing "
+        "the bar's own floor around it. Stretch covers the bar, changing the media's own "
+        "proportions to match. Tile repeats the media at its own size.",
+        SettingsCondition::all({media, SettingsCondition(kind, sizedOrNothingChosen)}),
+        bound(Material::fillConfigKey)}));
+    style.push_back(SettingsRow::continuousSlider(SettingsContinuousSlider{
+        "Speed",
+        {"speed", "playback", "video", "svg", "animation", "rate", "slow", "fast", "pause",
+         "still"},
+        0,
+        100,
+        1,
+        100,
+        percent,
+        "How fast your media plays. Zero holds it on one frame. 100% is its own recorded "
+        "speed.",
+        SettingsCondition::all({media, SettingsCondition(kind, MediaKindToken::rateGradable())}),
+        bound(Material::playbackSpeedConfigKey)}));
+
+    return style;
+}
+
+// How the background stands over the desktop: its opacity and tint.
+std::vector<SettingsRow> desktopRows(const MaterialChoiceKinds& choices) {
+    std::vector<SettingsRow> desktop;
+    desktop.push_back(SettingsRow::continuousSlider(SettingsContinuousSlider{
+        std::string(Material::opacityConfigLabel),
+        {"opacity", "transparent", "translucent", "see-through", "alpha"},
+        10,
+        100,
+        1,
+        100,
+        percent,
+        "How much of what is behind the bar shows through its background, whichever kind is "
+        "picked above.",
+        materialIs(choices.surfaces),
+        bound(Material::opacityConfigKey)}));
+    desktop.push_back(SettingsRow::color(SettingsColor{
+        std::string(Material::tintColorConfigLabel),
+        {"tint", "color", "hue"},
+        ChromeConfig::defaultSurfaceTintColor,
+        "The color the bar's background leans toward, whichever one is picked above. Does "
+        "nothing until the strength below is raised.",
+        materialIs(choices.tintable),
+        bound(Material::tintColorConfigKey)}));
+    desktop.push_back(SettingsRow::continuousSlider(SettingsContinuousSlider{
+        std::string(Material::tintStrengthConfigLabel),
+        {"tint", "strength", "color", "intensity"},
+        0,
+        100,
+        1,
+        0,
+        percent,
+        "None leaves the background exactly as it draws itself. Full replaces it with the color.",
+        materialIs(choices.tintable),
+        bound(Material::tintStrengthConfigKey)}));
+
+    return desktop;
+}
+
+// What a canvas page may read and how long it may fall behind.
+std::vector<SettingsRow> interactionRows(const MaterialChoiceKinds& choices) {
+    std::vector<SettingsRow> interaction;
+    interaction.push_back(SettingsRow::toggle(SettingsToggle{
+        "Pointer",
+        {"pointer", "mouse", "cursor", "hover", "feed"},
+        "Lets the bar's canvas material read where the pointer is, on the bar or off it.",
+        true,
+        materialIs(choices.canvases),
+        bound(Material::pointerFeedConfigKey)}));
+    interaction.push_back(SettingsRow::toggle(SettingsToggle{
+        "Pause if a canvas can't keep up",
+        {"watchdog", "pause", "stuck", "frozen", "frame rate", "performance"},
+        "Vorlane stops a canvas page that keeps missing its own frame budget, and tells you "
+        "which one and why. Off lets a heavy page keep running.",
+        true,
+        materialIs(choices.canvases),
+        bound(Material::watchdogEnabledConfigKey)}));
+    interaction.push_back(SettingsRow::continuousSlider(SettingsContinuousSlider{
+        "Minimum frame rate",
+        {"watchdog", "budget", "frame rate", "fps", "performance"},
+        1,
+        30,
+        1,
+        5,
+        std::optional<std::string>("fps"),
+        "How slow a canvas page can draw before Vorlane counts it as stuck.",
+        SettingsCondition::all(
+            {materialIs(choices.canvases),
+             SettingsCondition(std::string(Material::watchdogEnabledConfigKey), {"true"})}),
+        bound(Material::watchdogBudgetConfigKey)}));
+
+    return interaction;
+}
+
+SettingsList libraryList() {
+    SettingsList library;
+    library.key = std::string(AssetLibraryText::listViewKey);
+    library.label = "Library";
+    library.keywords = {"library", "media", "files", "installed", "asset"};
+    library.caption = "Every media file Vorlane holds, whatever kind it is.";
+    library.rowMenuLabel = "More actions";
+    library.emptyState =
+        SettingsListEmptyState{std::string(AssetLibraryText::emptyMessage), std::nullopt};
+
+    return library;
+}
+
 } // namespace
 
 BundledMaterialExtension::BundledMaterialExtension(std::string id, SurfacePalette palette,
@@ -112,182 +316,13 @@ BundledMaterialExtension::backgroundPickerOptions(const std::set<std::string>& r
 SettingsPage
 BundledMaterialExtension::settingsPage(const std::set<std::string>& realizableKeys) const {
     const auto options = backgroundPickerOptions(realizableKeys);
-    // The choices that draw a surface at all, those a tint can still change, and those that
-    // build a canvas page, in option order.
-    std::vector<std::string> surfaces;
-    std::vector<std::string> tintable;
-    std::vector<std::string> canvases;
-    for (const auto& option : options) {
-        if (drawsASurface(option.value) || platform::plantedFault(opacityRowForNoSurfaceFault)) {
-            surfaces.push_back(option.value);
-        }
-        if (!drawsASurface(option.value)) {
-            continue;
-        }
-        if (tintReachesNewColor(option.value)) {
-            tintable.push_back(option.value);
-        }
-        if (option.value == solidFormChoice || option.value == mediaFormChoice) {
-            canvases.push_back(option.value);
-        }
-    }
-    const std::string material(materialConfigKey);
-    const std::string kind(mediaKindConfigKey);
-    const auto materialIs = [&](std::vector<std::string> values) {
-        return SettingsCondition(material, std::move(values));
-    };
-    const auto media = materialIs({std::string(mediaFormChoice)});
-    const auto bound = [](std::string_view key) {
-        return SettingsBinding{std::string(key), std::nullopt};
-    };
-    const auto percent = std::optional<std::string>("%");
-    // The fill means something for media of its own size, and before anything is chosen.
-    auto sizedOrNothingChosen = MediaKindToken::sized();
-    sizedOrNothingChosen.emplace_back(MediaKindToken::nothingChosen);
-
-    std::vector<SettingsRow> style;
-    style.push_back(SettingsRow::picker(
-        SettingsPicker{std::string(materialConfigLabel),
-                       {"surface", "none", "no background", "desktop", "solid", "media", "shader"},
-                       options,
-                       std::string(osAdaptiveChoice),
-                       "Sets the material the bar panel draws behind its items.",
-                       std::nullopt,
-                       bound(materialConfigKey)}));
-    const auto pair = SettingsCondition::all(
-        {media, SettingsCondition(kind, MediaKindToken::colorPairReading())});
-    style.push_back(SettingsRow::color(SettingsColor{"Color 1",
-                                                     {"shader", "color"},
-                                                     defaultColorA,
-                                                     "The first color a shader can read.",
-                                                     pair,
-                                                     bound(colorAConfigKey)}));
-    style.push_back(SettingsRow::color(SettingsColor{"Color 2",
-                                                     {"shader", "color"},
-                                                     defaultColorB,
-                                                     "The second color a shader can read.",
-                                                     pair,
-                                                     bound(colorBConfigKey)}));
-    style.push_back(SettingsRow::color(
-        SettingsColor{"Color",
-                      {"solid", "flat", "color", "fill", "plain"},
-                      floorColor,
-                      "The one flat color the bar's background draws, with nothing of the desktop "
-                      "through it.",
-                      materialIs({std::string(solidFormChoice)}),
-                      bound(solidColorConfigKey)}));
-    style.push_back(SettingsRow::custom(SettingsCustomViewKey{
-        std::string(chooseMediaViewKey),
-        "Media",
-        {"image", "picture", "photo", "media", "wallpaper", "file"},
-        "Says which media the bar can draw. " + BarMediaFormats::acceptedSentence() +
-            " Vorlane keeps its own copy, so moving or renaming the file you choose changes "
-            "nothing.",
-        false,
-        {},
-        media}));
-    style.push_back(SettingsRow::picker(SettingsPicker{
-        "Fill",
-        {"fill", "fit", "stretch", "tile", "crop", "scale"},
-        {{"Fill", "fill"}, {"Fit", "fit"}, {"Stretch", "stretch"}, {"Tile", "tile"}},
-        "fill",
-        "Fill covers the bar and crops what does not fit. Fit shows all of the media, drawing "
-        "the bar's own floor around it. Stretch covers the bar, changing the media's own "
-        "proportions to match. Tile repeats the media at its own size.",
-        SettingsCondition::all({media, SettingsCondition(kind, sizedOrNothingChosen)}),
-        bound(fillConfigKey)}));
-    style.push_back(SettingsRow::continuousSlider(SettingsContinuousSlider{
-        "Speed",
-        {"speed", "playback", "video", "svg", "animation", "rate", "slow", "fast", "pause",
-         "still"},
-        0,
-        100,
-        1,
-        100,
-        percent,
-        "How fast your media plays. Zero holds it on one frame. 100% is its own recorded "
-        "speed.",
-        SettingsCondition::all({media, SettingsCondition(kind, MediaKindToken::rateGradable())}),
-        bound(playbackSpeedConfigKey)}));
-
-    std::vector<SettingsRow> desktop;
-    desktop.push_back(SettingsRow::continuousSlider(SettingsContinuousSlider{
-        std::string(opacityConfigLabel),
-        {"opacity", "transparent", "translucent", "see-through", "alpha"},
-        10,
-        100,
-        1,
-        100,
-        percent,
-        "How much of what is behind the bar shows through its background, whichever kind is "
-        "picked above.",
-        materialIs(surfaces),
-        bound(opacityConfigKey)}));
-    desktop.push_back(SettingsRow::color(SettingsColor{
-        std::string(tintColorConfigLabel),
-        {"tint", "color", "hue"},
-        ChromeConfig::defaultSurfaceTintColor,
-        "The color the bar's background leans toward, whichever one is picked above. Does "
-        "nothing until the strength below is raised.",
-        materialIs(tintable),
-        bound(tintColorConfigKey)}));
-    desktop.push_back(SettingsRow::continuousSlider(SettingsContinuousSlider{
-        std::string(tintStrengthConfigLabel),
-        {"tint", "strength", "color", "intensity"},
-        0,
-        100,
-        1,
-        0,
-        percent,
-        "None leaves the background exactly as it draws itself. Full replaces it with the color.",
-        materialIs(tintable),
-        bound(tintStrengthConfigKey)}));
-
-    std::vector<SettingsRow> interaction;
-    interaction.push_back(SettingsRow::toggle(SettingsToggle{
-        "Pointer",
-        {"pointer", "mouse", "cursor", "hover", "feed"},
-        "Lets the bar's canvas material read where the pointer is, on the bar or off it.",
-        true,
-        materialIs(canvases),
-        bound(pointerFeedConfigKey)}));
-    interaction.push_back(SettingsRow::toggle(SettingsToggle{
-        "Pause if a canvas can't keep up",
-        {"watchdog", "pause", "stuck", "frozen", "frame rate", "performance"},
-        "Vorlane stops a canvas page that keeps missing its own frame budget, and tells you "
-        "which one and why. Off lets a heavy page keep running.",
-        true,
-        materialIs(canvases),
-        bound(watchdogEnabledConfigKey)}));
-    interaction.push_back(SettingsRow::continuousSlider(SettingsContinuousSlider{
-        "Minimum frame rate",
-        {"watchdog", "budget", "frame rate", "fps", "performance"},
-        1,
-        30,
-        1,
-        5,
-        std::optional<std::string>("fps"),
-        "How slow a canvas page can draw before Vorlane counts it as stuck.",
-        SettingsCondition::all(
-            {materialIs(canvases),
-             SettingsCondition(std::string(watchdogEnabledConfigKey), {"true"})}),
-        bound(watchdogBudgetConfigKey)}));
-
-    SettingsList library;
-    library.key = std::string(AssetLibraryText::listViewKey);
-    library.label = "Library";
-    library.keywords = {"library", "media", "files", "installed", "asset"};
-    library.caption = "Every media file Vorlane holds, whatever kind it is.";
-    library.rowMenuLabel = "More actions";
-    library.emptyState =
-        SettingsListEmptyState{std::string(AssetLibraryText::emptyMessage), std::nullopt};
-
+    const auto choices = materialChoiceKinds(options);
     return SettingsPage{manifest_.id + ".settings",
                         "Background",
-                        {SettingsSection{"Style", std::move(style)},
-                         SettingsSection{"Over the desktop", std::move(desktop)},
-                         SettingsSection{"Interaction", std::move(interaction)},
-                         SettingsSection{"Library", {SettingsRow::list(std::move(library))}}},
+                        {SettingsSection{"Style", styleRows(options)},
+                         SettingsSection{"Over the desktop", desktopRows(choices)},
+                         SettingsSection{"Interaction", interactionRows(choices)},
+                         SettingsSection{"Library", {SettingsRow::list(libraryList())}}},
                         {}};
 }
 

@@ -43,47 +43,10 @@ Options alignmentOptions() {
             PickerOption{"End", rawValue(HoverTowerAlignment::end)}};
 }
 
-} // namespace
-
-HoverTowerExtension::HoverTowerExtension(std::string id, bool declaresExpansion)
-    : manifest_(builtInSourceManifest(
-          std::move(id), "Window Switcher", "The bundled panel of an item's windows.",
-          declaresExpansion ? std::vector<ContributionKind>{ContributionKind::expansionStrategy,
-                                                            ContributionKind::settingsPane}
-                            : std::vector<ContributionKind>{ContributionKind::itemSource})),
-      strategy_(std::make_shared<HoverTowerStrategy>()) {}
-
-void HoverTowerExtension::activate(std::shared_ptr<ExtensionContext> context) {
-    platform::assertMainThread("HoverTowerExtension.activate");
-    // The context keeps both registrations until the loader tears it down.
-    (void)context->expansion()->registerStrategy(strategy_);
-    (void)context->settingsPane()->registerPage(settingsPage());
-}
-
-SettingsPage HoverTowerExtension::settingsPage() const {
-    platform::assertMainThread("HoverTowerExtension.settingsPage");
+// Where the panel stands against the item that opened it.
+SettingsSection placementSection() {
     using Geometry = HoverTowerGeometry;
-    using Timing = HoverTowerTiming;
-
-    Options aspects{PickerOption{"Screen", std::string(HoverTowerPreviewAspect::screenToken)},
-                    PickerOption{"Auto (window)", std::string(HoverTowerPreviewAspect::autoToken)},
-                    PickerOption{"16:9", "16:9"}, PickerOption{"16:10", "16:10"},
-                    PickerOption{"1:1", "1:1"}};
-    // The rows that only matter for a sorted tower, or for previews of a fixed shape.
-    std::vector<std::string> sortedOrders;
-    for (HoverTowerChildOrder order : allHoverTowerChildOrders()) {
-        if (order != HoverTowerChildOrder::none) {
-            sortedOrders.push_back(rawValue(order));
-        }
-    }
-    std::vector<std::string> fixedAspects;
-    for (const auto& option : aspects) {
-        if (option.value != HoverTowerPreviewAspect::autoToken) {
-            fixedAspects.push_back(option.value);
-        }
-    }
-
-    SettingsSection placement{
+    return SettingsSection{
         "Placement",
         {slider("Distance from bar", Geometry::barOffsetKey, Geometry::barOffsetRange.lower,
                 Geometry::barOffsetRange.upper, 4, Geometry::defaultBarOffset, "pt",
@@ -97,8 +60,12 @@ SettingsPage HoverTowerExtension::settingsPage() const {
                               rawValue(HoverTowerAlignment::centerFirstColumn)}},
                 "Aligns the panel against the item that opened it.",
                 {"alignment", "align", "anchor", "flush", "placement", "position"})}};
+}
 
-    SettingsSection grid{
+// How the cells fill the grid and in what order.
+SettingsSection gridSection(const std::vector<std::string>& sortedOrders) {
+    using Geometry = HoverTowerGeometry;
+    return SettingsSection{
         "Grid",
         {picker("Fill direction", Geometry::gridFillKey, rawValue(Geometry::defaultGridFill),
                 {PickerOption{"Along the bar first", rawValue(HoverTowerGridFill::along)},
@@ -130,8 +97,12 @@ SettingsPage HoverTowerExtension::settingsPage() const {
                 "Sets which way the panel grows from the bar.",
                 {"direction", "ascending", "descending", "sort", "order"},
                 SettingsCondition(std::string(Geometry::towerOrderKey), sortedOrders))}};
+}
 
-    SettingsSection nesting{
+// Towers opened from a tower's own cells.
+SettingsSection nestingSection() {
+    using Geometry = HoverTowerGeometry;
+    return SettingsSection{
         "Nesting",
         {picker(
             "An entry with its own contents", Geometry::nestedOpenKey,
@@ -141,8 +112,13 @@ SettingsPage HoverTowerExtension::settingsPage() const {
             "Sets how an entry that holds its own contents reveals them.",
             {"nested", "nesting", "folder", "entry", "contents", "beside", "column", "rest",
              "drill"})}};
+}
 
-    SettingsSection previews{
+// What a cell shows of its window.
+SettingsSection previewsSection(const Options& aspects,
+                                const std::vector<std::string>& fixedAspects) {
+    using Geometry = HoverTowerGeometry;
+    return SettingsSection{
         "Previews",
         {slider("Preview size", Geometry::previewScaleKey, Geometry::previewScaleRange.lower,
                 Geometry::previewScaleRange.upper, 0.1, Geometry::defaultPreviewScale, "x",
@@ -161,8 +137,12 @@ SettingsPage HoverTowerExtension::settingsPage() const {
                 "Aligns a preview inside its own cell.",
                 {"preview", "alignment", "align", "start", "end", "position"},
                 SettingsCondition(std::string(Geometry::previewAspectKey), fixedAspects))}};
+}
 
-    SettingsSection timing{
+// When the panel opens and closes.
+SettingsSection timingSection() {
+    using Timing = HoverTowerTiming;
+    return SettingsSection{
         "Timing",
         {slider("Open delay", Timing::openDwellKey,
                 static_cast<double>(Timing::openDwellRange.lower),
@@ -187,10 +167,50 @@ SettingsPage HoverTowerExtension::settingsPage() const {
                 static_cast<double>(Timing::defaultReentryWindowMilliseconds), "ms",
                 "Reopens the panel instantly within this window.",
                 {"re-entry", "reentry", "warm", "warmth", "window", "timing"})}};
+}
+
+} // namespace
+
+HoverTowerExtension::HoverTowerExtension(std::string id, bool declaresExpansion)
+    : manifest_(builtInSourceManifest(
+          std::move(id), "Window Switcher", "The bundled panel of an item's windows.",
+          declaresExpansion ? std::vector<ContributionKind>{ContributionKind::expansionStrategy,
+                                                            ContributionKind::settingsPane}
+                            : std::vector<ContributionKind>{ContributionKind::itemSource})),
+      strategy_(std::make_shared<HoverTowerStrategy>()) {}
+
+void HoverTowerExtension::activate(std::shared_ptr<ExtensionContext> context) {
+    platform::assertMainThread("HoverTowerExtension.activate");
+    // The context keeps both registrations until the loader tears it down.
+    (void)context->expansion()->registerStrategy(strategy_);
+    (void)context->settingsPane()->registerPage(settingsPage());
+}
+
+SettingsPage HoverTowerExtension::settingsPage() const {
+    platform::assertMainThread("HoverTowerExtension.settingsPage");
+
+    Options aspects{PickerOption{"Screen", std::string(HoverTowerPreviewAspect::screenToken)},
+                    PickerOption{"Auto (window)", std::string(HoverTowerPreviewAspect::autoToken)},
+                    PickerOption{"16:9", "16:9"}, PickerOption{"16:10", "16:10"},
+                    PickerOption{"1:1", "1:1"}};
+    // The rows that only matter for a sorted tower, or for previews of a fixed shape.
+    std::vector<std::string> sortedOrders;
+    for (HoverTowerChildOrder order : allHoverTowerChildOrders()) {
+        if (order != HoverTowerChildOrder::none) {
+            sortedOrders.push_back(rawValue(order));
+        }
+    }
+    std::vector<std::string> fixedAspects;
+    for (const auto& option : aspects) {
+        if (option.value != HoverTowerPreviewAspect::autoToken) {
+            fixedAspects.push_back(option.value);
+        }
+    }
 
     return SettingsPage{manifest_.id + ".settings",
                         "Window Switcher",
-                        {placement, grid, nesting, previews, timing},
+                        {placementSection(), gridSection(sortedOrders), nestingSection(),
+                         previewsSection(aspects, fixedAspects), timingSection()},
                         {}};
 }
 
