@@ -184,24 +184,7 @@ void SharedConfigImportReviewView::buildContent() {
     outer->setSpacing(8);
     outer->setContentsMargins(inset, inset, inset, inset);
 
-    // What the file says it is.
-    const auto& words = review_.words();
-    headerLines_ = {SharedConfigText::fileNameLine(words), SharedConfigText::fileAuthorLine(words),
-                    SharedConfigText::fileDescriptionLine(words)};
-    auto* header = new QVBoxLayout;
-    header->setSpacing(2);
-    header->addWidget(truncatingLabel(headerLines_[0],
-                                      systemFont(platform::Fonts::kSystemFontSize, true),
-                                      lineWidth),
-                      0);
-    for (std::size_t i = 1; i < headerLines_.size(); ++i) {
-        auto* label = truncatingLabel(headerLines_[i],
-                                      systemFont(platform::Fonts::kSmallSystemFontSize), lineWidth);
-        setTextColor(*label, secondaryLabelColor());
-        header->addWidget(label, 0);
-    }
-    outer->addLayout(header);
-
+    addHeader(*outer);
     for (const auto caption :
          {SharedConfigText::reviewCaption, SharedConfigText::reviewKeepCaption}) {
         auto* label =
@@ -210,89 +193,8 @@ void SharedConfigImportReviewView::buildContent() {
         outer->addWidget(label, 0);
     }
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    selectAll_ = new QPushButton(qText(std::string(SharedConfigText::selectAllTitle)));
-    deselectAll_ = new QPushButton(qText(std::string(SharedConfigText::deselectAllTitle)));
-    QObject::connect(selectAll_, &QPushButton::clicked, root,
-                     [this] { show(SharedConfigPartSelection::everything(selection_.parts())); });
-    QObject::connect(deselectAll_, &QPushButton::clicked, root,
-                     [this] { show(selection_.deselectingAll()); });
-    buttons->addWidget(selectAll_);
-    buttons->addWidget(deselectAll_);
-    buttons->addStretch(1);
-    outer->addLayout(buttons);
-
-    // The list: a part line per row, its value lines under it.
-    auto* document = new QWidget;
-    document->setObjectName(QStringLiteral("sharedConfig.importReview.list"));
-    document->setAutoFillBackground(false);
-    auto* list = new QVBoxLayout(document);
-    list->setSpacing(4);
-    list->setContentsMargins(4, 4, 4, 4);
-    const QFont lineFont = systemFont(platform::Fonts::kSystemFontSize);
-    for (const auto& row : review_.rows()) {
-        const std::string line = SharedConfigText::reviewRowLine(
-            SharedConfigText::partTitle(row.title, row.parentTitle),
-            SharedConfigText::reviewNote(row.changingValues().size(), row.carriesNothing(),
-                                         row.isHere, row.bindsKeyCombination));
-        rowLines_.push_back(line);
-        const auto& offered = selection_.parts();
-        const bool isOffered = std::ranges::any_of(
-            offered, [&row](const SharedConfigPart& part) { return part.id == row.id; });
-        if (isOffered) {
-            auto* lineView = new QWidget;
-            auto* lineLayout = new QHBoxLayout(lineView);
-            lineLayout->setContentsMargins(0, 0, 0, 0);
-            lineLayout->setSpacing(4);
-            auto* box = new QCheckBox;
-            box->setAccessibleName(qText(line));
-            box->setChecked(selection_.checkedIDs().contains(row.id));
-            auto* title = new BoxTitle(line, *box);
-            title->setFont(lineFont);
-            title->setSizePolicy(widthTakingLines());
-            lineView->setSizePolicy(widthTakingLines());
-            lineLayout->addWidget(box, 0, Qt::AlignTop);
-            lineLayout->addWidget(title, 1);
-            const std::string id = row.id;
-            QPointer<QCheckBox> weakBox(box);
-            QObject::connect(box, &QCheckBox::clicked, root, [this, id, weakBox] {
-                if (weakBox) {
-                    selection_ = selection_.checking(id, weakBox->isChecked());
-                }
-            });
-            boxes_.emplace(row.id, box);
-            list->addWidget(lineView, 0);
-            lineViews_.push_back(lineView);
-        } else {
-            auto* label =
-                wrappingLabel(line, systemFont(platform::Fonts::kSystemFontSize, row.changes()));
-            list->addWidget(label, 0);
-            lineViews_.push_back(label);
-        }
-        if (detail_ != SharedConfigImportReviewDetail::partsAndValues) {
-            continue;
-        }
-        for (const auto& value : row.values) {
-            const std::string text =
-                SharedConfigText::reviewValueLine(value.name, value.here, value.inFile);
-            valueLines_.push_back(text);
-            auto* label = truncatingLabel(text, lineFont, lineWidth - valueIndent);
-            if (value.here && *value.here == value.inFile) {
-                setTextColor(*label, secondaryLabelColor());
-            }
-            auto* indent = new QWidget;
-            auto* indentLayout = new QHBoxLayout(indent);
-            indentLayout->setContentsMargins(valueIndent, 0, 0, 0);
-            indentLayout->setSpacing(0);
-            indentLayout->addWidget(label);
-            list->addWidget(indent, 0);
-            lineViews_.push_back(label);
-        }
-    }
-    // A list shorter than the visible area sits at its top.
-    list->addStretch(1);
-
+    addSelectionButtons(*outer, *root);
+    auto* document = buildList(*root);
     scrollView_ = new QScrollArea;
     scrollView_->setObjectName(QStringLiteral("sharedConfig.importReview.scroll"));
     scrollView_->setFrameShape(QFrame::NoFrame);
@@ -312,6 +214,122 @@ void SharedConfigImportReviewView::buildContent() {
     root->setMinimumSize(width, height);
     root->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     root->resize(width, height);
+}
+
+void SharedConfigImportReviewView::addHeader(QVBoxLayout& outer) {
+    const auto& words = review_.words();
+    headerLines_ = {SharedConfigText::fileNameLine(words), SharedConfigText::fileAuthorLine(words),
+                    SharedConfigText::fileDescriptionLine(words)};
+    auto* header = new QVBoxLayout;
+    header->setSpacing(2);
+    header->addWidget(truncatingLabel(headerLines_[0],
+                                      systemFont(platform::Fonts::kSystemFontSize, true),
+                                      lineWidth),
+                      0);
+    for (std::size_t i = 1; i < headerLines_.size(); ++i) {
+        auto* label = truncatingLabel(headerLines_[i],
+                                      systemFont(platform::Fonts::kSmallSystemFontSize), lineWidth);
+        setTextColor(*label, secondaryLabelColor());
+        header->addWidget(label, 0);
+    }
+    outer.addLayout(header);
+}
+
+void SharedConfigImportReviewView::addSelectionButtons(QVBoxLayout& outer, QWidget& root) {
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    selectAll_ = new QPushButton(qText(std::string(SharedConfigText::selectAllTitle)));
+    deselectAll_ = new QPushButton(qText(std::string(SharedConfigText::deselectAllTitle)));
+    QObject::connect(selectAll_, &QPushButton::clicked, &root,
+                     [this] { show(SharedConfigPartSelection::everything(selection_.parts())); });
+    QObject::connect(deselectAll_, &QPushButton::clicked, &root,
+                     [this] { show(selection_.deselectingAll()); });
+    buttons->addWidget(selectAll_);
+    buttons->addWidget(deselectAll_);
+    buttons->addStretch(1);
+    outer.addLayout(buttons);
+}
+
+QWidget* SharedConfigImportReviewView::buildList(QWidget& root) {
+    auto* document = new QWidget;
+    document->setObjectName(QStringLiteral("sharedConfig.importReview.list"));
+    document->setAutoFillBackground(false);
+    auto* list = new QVBoxLayout(document);
+    list->setSpacing(4);
+    list->setContentsMargins(4, 4, 4, 4);
+    for (const auto& row : review_.rows()) {
+        addPartLine(*list, row, root);
+        if (detail_ == SharedConfigImportReviewDetail::partsAndValues) {
+            addValueLines(*list, row);
+        }
+    }
+    // A list shorter than the visible area sits at its top.
+    list->addStretch(1);
+    return document;
+}
+
+void SharedConfigImportReviewView::addPartLine(QVBoxLayout& list,
+                                               const SharedConfigImportReviewRow& row,
+                                               QWidget& root) {
+    const std::string line = SharedConfigText::reviewRowLine(
+        SharedConfigText::partTitle(row.title, row.parentTitle),
+        SharedConfigText::reviewNote(row.changingValues().size(), row.carriesNothing(), row.isHere,
+                                     row.bindsKeyCombination));
+    rowLines_.push_back(line);
+    const auto& offered = selection_.parts();
+    const bool isOffered = std::ranges::any_of(
+        offered, [&row](const SharedConfigPart& part) { return part.id == row.id; });
+    if (isOffered) {
+        auto* lineView = new QWidget;
+        auto* lineLayout = new QHBoxLayout(lineView);
+        lineLayout->setContentsMargins(0, 0, 0, 0);
+        lineLayout->setSpacing(4);
+        auto* box = new QCheckBox;
+        box->setAccessibleName(qText(line));
+        box->setChecked(selection_.checkedIDs().contains(row.id));
+        auto* title = new BoxTitle(line, *box);
+        title->setFont(systemFont(platform::Fonts::kSystemFontSize));
+        title->setSizePolicy(widthTakingLines());
+        lineView->setSizePolicy(widthTakingLines());
+        lineLayout->addWidget(box, 0, Qt::AlignTop);
+        lineLayout->addWidget(title, 1);
+        const std::string id = row.id;
+        QPointer<QCheckBox> weakBox(box);
+        QObject::connect(box, &QCheckBox::clicked, &root, [this, id, weakBox] {
+            if (weakBox) {
+                selection_ = selection_.checking(id, weakBox->isChecked());
+            }
+        });
+        boxes_.emplace(row.id, box);
+        list.addWidget(lineView, 0);
+        lineViews_.push_back(lineView);
+    } else {
+        auto* label =
+            wrappingLabel(line, systemFont(platform::Fonts::kSystemFontSize, row.changes()));
+        list.addWidget(label, 0);
+        lineViews_.push_back(label);
+    }
+}
+
+void SharedConfigImportReviewView::addValueLines(QVBoxLayout& list,
+                                                 const SharedConfigImportReviewRow& row) {
+    const QFont lineFont = systemFont(platform::Fonts::kSystemFontSize);
+    for (const auto& value : row.values) {
+        const std::string text =
+            SharedConfigText::reviewValueLine(value.name, value.here, value.inFile);
+        valueLines_.push_back(text);
+        auto* label = truncatingLabel(text, lineFont, lineWidth - valueIndent);
+        if (value.here && *value.here == value.inFile) {
+            setTextColor(*label, secondaryLabelColor());
+        }
+        auto* indent = new QWidget;
+        auto* indentLayout = new QHBoxLayout(indent);
+        indentLayout->setContentsMargins(valueIndent, 0, 0, 0);
+        indentLayout->setSpacing(0);
+        indentLayout->addWidget(label);
+        list.addWidget(indent, 0);
+        lineViews_.push_back(label);
+    }
 }
 
 } // namespace vorlane

@@ -17,6 +17,7 @@
 class QCheckBox;
 class QPushButton;
 class QScrollArea;
+class QVBoxLayout;
 class QWidget;
 
 namespace vorlane {
@@ -70,6 +71,14 @@ private:
                                  SharedConfigImportReviewDetail detail,
                                  SharedConfigPartSelection selection);
     void buildContent();
+    // What the file says it is: its name, author and description.
+    void addHeader(QVBoxLayout& outer);
+    void addSelectionButtons(QVBoxLayout& outer, QWidget& root);
+    // The list: a part line per row, its value lines under it.
+    QWidget* buildList(QWidget& root);
+    // A part's line: a box to take it or leave it where the file offers it, else its words.
+    void addPartLine(QVBoxLayout& list, const SharedConfigImportReviewRow& row, QWidget& root);
+    void addValueLines(QVBoxLayout& list, const SharedConfigImportReviewRow& row);
     // Replaces the selection and shows it on every box.
     void show(SharedConfigPartSelection selection);
 

@@ -120,6 +120,57 @@ std::optional<std::string> readThrough(const PageArguments& page,
     return page.read(extensionID, key);
 }
 
+// The values the conditions read, by bare key: a later section's value for a key replaces an
+// earlier one, and a later section with nothing keeps it.
+std::shared_ptr<std::unordered_map<std::string, std::string>>
+conditionValues(const PageArguments& page, const OwnedSettingsOverrides& overrides) {
+    auto current = std::make_shared<std::unordered_map<std::string, std::string>>();
+    for (const auto& owned : page.sections) {
+        for (const auto& row : owned.section.rows) {
+            platform::assertMainThread("DetailViewController row");
+            if (const auto& condition = row.visibility()) {
+                for (const auto& key : condition->controllingKeys()) {
+                    if (auto value = readThrough(page, overrides, owned.extensionID, key)) {
+                        (*current)[key] = std::move(*value);
+                    }
+                }
+            }
+        }
+    }
+    return current;
+}
+
+// A matrix: its column titles in a header row, then a row of pickers per matrix row, each
+// column as wide as its widest option.
+void appendMatrixRows(std::vector<SettingsFormGridView::FormRow>& formRows,
+                      const SettingsMatrix& matrix, const std::string& owner,
+                      const SettingsControlFactory::Reader& reader,
+                      const SettingsControlFactory::Writer& writer) {
+    const auto widths = DetailViewController::matrixColumnWidths(matrix);
+    std::vector<QWidget*> titles;
+    for (const auto& columnTitle : matrix.columnTitles) {
+        auto* label = SettingsControlFactory::makePlainLabel(
+            columnTitle, systemFont(platform::Fonts::kSmallSystemFontSize, QFont::DemiBold));
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
+        label->setPalette(palette);
+        titles.push_back(label);
+    }
+    formRows.emplace_back(SettingsFormGridView::MatrixHeader{
+        DetailViewController::makeFixedWidthRow(titles, widths)});
+    for (const auto& matrixRow : matrix.rows) {
+        std::vector<QWidget*> cells;
+        for (const auto& cell : matrixRow.cells) {
+            platform::assertMainThread("DetailViewController matrix cell");
+            auto* picker = SettingsControlFactory::makePicker(cell, owner, reader, writer);
+            picker->setAccessibleName(QString::fromStdString(cell.label));
+            cells.push_back(picker);
+        }
+        formRows.emplace_back(SettingsFormGridView::MatrixData{
+            matrixRow.label, DetailViewController::makeFixedWidthRow(cells, widths)});
+    }
+}
+
 } // namespace
 
 DetailViewController::DetailViewController() : content_(std::make_unique<Content>()) {
@@ -404,21 +455,7 @@ void DetailViewController::buildExtensionPage(
     auto page = std::make_shared<const PageArguments>(PageArguments{
         pageID, title, sections, defaultsPage, controllingKeys, read, write, customView, listView});
 
-    // The values the conditions read, by bare key: a later section's value for a key replaces
-    // an earlier one, and a later section with nothing keeps it.
-    auto current = std::make_shared<std::unordered_map<std::string, std::string>>();
-    for (const auto& owned : sections) {
-        for (const auto& row : owned.section.rows) {
-            platform::assertMainThread("DetailViewController row");
-            if (const auto& condition = row.visibility()) {
-                for (const auto& key : condition->controllingKeys()) {
-                    if (auto value = readThrough(*page, overrides, owned.extensionID, key)) {
-                        (*current)[key] = std::move(*value);
-                    }
-                }
-            }
-        }
-    }
+    const auto current = conditionValues(*page, overrides);
     const SettingsFormLayout::ValueForKey valueForKey =
         [current](const std::string& key) -> std::optional<std::string> {
         const auto found = current->find(key);
@@ -500,30 +537,7 @@ void DetailViewController::buildExtensionPage(
         } else if (const auto* column = item.as<SettingsFormItem::ControlColumnRow>()) {
             formRows.emplace_back(SettingsFormGridView::ControlColumn{makeRowControl(column->row)});
         } else if (const auto* matrix = item.as<SettingsFormItem::MatrixRow>()) {
-            const auto widths = matrixColumnWidths(matrix->matrix);
-            std::vector<QWidget*> titles;
-            for (const auto& columnTitle : matrix->matrix.columnTitles) {
-                auto* label = SettingsControlFactory::makePlainLabel(
-                    columnTitle,
-                    systemFont(platform::Fonts::kSmallSystemFontSize, QFont::DemiBold));
-                QPalette palette = label->palette();
-                palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
-                label->setPalette(palette);
-                titles.push_back(label);
-            }
-            formRows.emplace_back(
-                SettingsFormGridView::MatrixHeader{makeFixedWidthRow(titles, widths)});
-            for (const auto& matrixRow : matrix->matrix.rows) {
-                std::vector<QWidget*> cells;
-                for (const auto& cell : matrixRow.cells) {
-                    platform::assertMainThread("DetailViewController matrix cell");
-                    auto* picker = SettingsControlFactory::makePicker(cell, *owner, reader, writer);
-                    picker->setAccessibleName(QString::fromStdString(cell.label));
-                    cells.push_back(picker);
-                }
-                formRows.emplace_back(SettingsFormGridView::MatrixData{
-                    matrixRow.label, makeFixedWidthRow(cells, widths)});
-            }
+            appendMatrixRows(formRows, matrix->matrix, *owner, reader, writer);
         } else if (const auto* caption = item.as<SettingsFormItem::Caption>()) {
             formRows.emplace_back(SettingsFormGridView::Caption{caption->text});
         }
