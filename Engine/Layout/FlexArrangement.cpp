@@ -109,6 +109,46 @@ std::vector<double> gapsBefore(const std::vector<double>& mainLengths, double ga
     return gaps;
 }
 
+namespace {
+
+// The free space shared out between the children that take any room, none before the first.
+std::vector<double> spaceBetween(const std::vector<double>& mains, double freeSpace) {
+    std::vector<double> extraBefore(mains.size(), 0.0);
+    std::size_t nonEmpty = 0;
+    for (const double main : mains) {
+        nonEmpty += main > 0 ? 1 : 0;
+    }
+    if (nonEmpty < 2) {
+        return extraBefore;
+    }
+    const double share = freeSpace / static_cast<double>(nonEmpty - 1);
+    bool seen = false;
+    for (std::size_t i = 0; i < mains.size(); ++i) {
+        if (mains[i] > 0) {
+            extraBefore[i] = seen ? share : 0;
+            seen = true;
+        }
+    }
+    return extraBefore;
+}
+
+// A child's origin inside the cross padding and its cross length, for the run's alignment.
+std::pair<double, double> crossPlacement(CrossAlign align, double cross, double innerCross) {
+    switch (align) {
+    case CrossAlign::start:
+        return {0.0, cross};
+    case CrossAlign::center:
+        return {(innerCross - cross) * 0.5, cross};
+    case CrossAlign::end:
+        return {innerCross - cross, cross};
+    case CrossAlign::stretch:
+        return {0.0, innerCross};
+    }
+    return {0.0, cross};
+}
+
+} // namespace
+
 FlexArrangement arrange(const FlexBox& box, double available,
                         const std::vector<platform::Size>& childExtents,
                         const std::optional<std::vector<double>>& pairGaps) {
@@ -180,23 +220,9 @@ FlexArrangement arrange(const FlexBox& box, double available,
         case MainAlign::end:
             shift = freeSpace;
             break;
-        case MainAlign::space: {
-            std::size_t nonEmpty = 0;
-            for (const double main : mains) {
-                nonEmpty += main > 0 ? 1 : 0;
-            }
-            if (nonEmpty >= 2) {
-                const double share = freeSpace / static_cast<double>(nonEmpty - 1);
-                bool seen = false;
-                for (std::size_t i = 0; i < n; ++i) {
-                    if (mains[i] > 0) {
-                        extraBefore[i] = seen ? share : 0;
-                        seen = true;
-                    }
-                }
-            }
+        case MainAlign::space:
+            extraBefore = spaceBetween(mains, freeSpace);
             break;
-        }
         }
     }
 
@@ -205,22 +231,9 @@ FlexArrangement arrange(const FlexBox& box, double available,
     for (std::size_t i = 0; i < n; ++i) {
         const double mainOrigin = cursor + gaps[i] + extraBefore[i];
         cursor = mainOrigin + mains[i];
-        double crossOrigin = padding.leadingCross;
-        double cross = crosses[i];
-        switch (box.align) {
-        case CrossAlign::start:
-            break;
-        case CrossAlign::center:
-            crossOrigin += (innerCross - cross) * 0.5;
-            break;
-        case CrossAlign::end:
-            crossOrigin += innerCross - cross;
-            break;
-        case CrossAlign::stretch:
-            cross = innerCross;
-            break;
-        }
-        result.frames.push_back(frameOnAxis(axis, mainOrigin, crossOrigin, mains[i], cross));
+        const auto [crossOrigin, cross] = crossPlacement(box.align, crosses[i], innerCross);
+        result.frames.push_back(
+            frameOnAxis(axis, mainOrigin, padding.leadingCross + crossOrigin, mains[i], cross));
     }
     return result;
 }
