@@ -109,20 +109,9 @@ double ChromeConfig::clampedRevealDebounce(double value) {
 
 ChromeConfig ChromeConfig::clamped() const {
     ChromeConfig result = *this;
-    result.edgeInset = clampedExtent(edgeInset);
-    result.itemSize = clampedExtent(itemSize);
-    result.endPad = clampedExtent(endPad);
-    result.crossPad = clampedExtent(crossPad);
-    result.surfaceOpacity = clampedSurfaceOpacity(surfaceOpacity);
-    result.surfaceTintStrength = clampedSurfaceTintStrength(surfaceTintStrength);
-    result.gapModifier = clampedGapModifier(gapModifier);
-    result.wallMinimum = clampedWallMinimum(wallMinimum);
-    // Each pad by itself: a minimum above the maximum is the user's to keep.
-    result.containerPadMinimum = clampedContainerPad(containerPadMinimum);
-    result.containerPadMaximum = clampedContainerPad(containerPadMaximum);
-    result.cornerRoundness = clampedRoundness(cornerRoundness);
-    result.itemCornerRoundness = clampedRoundness(itemCornerRoundness);
-    result.revealDebounce = clampedRevealDebounce(revealDebounce);
+    for (const auto& field : chromeNumberFields) {
+        result.*field.member = clamped(this->*field.member, field.band);
+    }
     return result;
 }
 
@@ -180,53 +169,42 @@ ChromeConfig decodeChromeConfig(const platform::JsonReader& reader,
     ChromeConfig config;
     readIfPresent(object, "orientation", config.orientation);
     readIfPresent(object, "crossSide", config.crossSide);
-    readBooleanIfPresent(object, "autoHide", config.autoHide);
     readIfPresent(object, "sizing", config.sizing);
-    readNumberIfPresent(object, "edgeInset", config.edgeInset);
     readIfPresent(object, "material", config.material);
-    readNumberIfPresent(object, "surfaceOpacity", config.surfaceOpacity);
     readIfPresent(object, "surfaceTintColor", config.surfaceTintColor);
-    readNumberIfPresent(object, "surfaceTintStrength", config.surfaceTintStrength);
-
-    // The item size is settled before the gap, since a legacy gap is converted against it.
-    auto itemSize = chromeNumber(object, "itemSize");
-    if (!itemSize && legacy) {
-        itemSize = chromeNumber(object, "slotSize");
+    for (const auto& field : chromeNumberFields) {
+        readNumberIfPresent(object, field.name, config.*field.member);
     }
-    config.itemSize = ChromeConfig::clampedExtent(itemSize.value_or(ChromeConfig::defaultItemSize));
 
-    if (const auto modifier = chromeNumber(object, "gapModifier")) {
-        config.gapModifier = *modifier;
-    } else if (legacy) {
+    // Where older documents name a number otherwise. The item size is settled before the gap,
+    // since a legacy gap is converted against it.
+    if (legacy && !legacyKeyPresent(object, "itemSize")) {
+        readNumberIfPresent(object, "slotSize", config.itemSize);
+    }
+    if (legacy && !legacyKeyPresent(object, "gapModifier")) {
         auto storedGap = chromeNumber(object, "gap");
         if (!storedGap) {
             storedGap = chromeNumber(object, "slotGap");
         }
         if (storedGap) {
-            config.gapModifier =
-                ChromeConfig::gapModifierFromStoredGap(*storedGap, config.itemSize);
+            config.gapModifier = ChromeConfig::gapModifierFromStoredGap(
+                *storedGap, ChromeConfig::clampedExtent(config.itemSize));
         }
     }
-
-    readNumberIfPresent(object, "wallMinimum", config.wallMinimum);
-    readNumberIfPresent(object, "containerPadMinimum", config.containerPadMinimum);
-    readNumberIfPresent(object, "containerPadMaximum", config.containerPadMaximum);
-    readNumberIfPresent(object, "endPad", config.endPad);
-    readNumberIfPresent(object, "crossPad", config.crossPad);
-
     // A legacy radius was in points against a thickness the record no longer knows, so it is
     // dropped, and the caller is told so.
-    if (const auto roundness = chromeNumber(object, "cornerRoundness")) {
-        config.cornerRoundness = *roundness;
-    } else if (legacy && dropped != nullptr && legacyKeyPresent(object, "cornerRadius")) {
+    if (legacy && dropped != nullptr && !legacyKeyPresent(object, "cornerRoundness") &&
+        legacyKeyPresent(object, "cornerRadius")) {
         dropped->values.push_back(DroppedChromeValue::cornerRoundness);
     }
-    if (const auto roundness = chromeNumber(object, "itemCornerRoundness")) {
-        config.itemCornerRoundness = *roundness;
-    } else if (legacy && dropped != nullptr && legacyKeyPresent(object, "itemCornerRadius")) {
+    if (legacy && dropped != nullptr && !legacyKeyPresent(object, "itemCornerRoundness") &&
+        legacyKeyPresent(object, "itemCornerRadius")) {
         dropped->values.push_back(DroppedChromeValue::itemCornerRoundness);
     }
 
+    for (const auto& field : chromeFlagFields) {
+        readBooleanIfPresent(object, field.name, config.*field.member);
+    }
     readIfPresent(object, "panelRoundedCorners", config.panelRoundedCorners);
     if (const auto curve = object.optionalString("panelCornerCurve")) {
         config.panelCornerCurve =
@@ -237,21 +215,14 @@ ChromeConfig decodeChromeConfig(const platform::JsonReader& reader,
         shadow && shadow->json().is_boolean()) {
         config.panelCastsShadow = shadow->json().get<bool>();
     }
-    readBooleanIfPresent(object, "showsItemLabels", config.showsItemLabels);
-    readBooleanIfPresent(object, "drawsLegibilityFill", config.drawsLegibilityFill);
-    readBooleanIfPresent(object, "visibleInFullscreen", config.visibleInFullscreen);
-    readBooleanIfPresent(object, "reservesSpace", config.reservesSpace);
     config.normalPresence = decodeOptionalMember<BarPresenceMode>(object, "normalPresence");
     config.fullscreenPresence = decodeOptionalMember<BarPresenceMode>(object, "fullscreenPresence");
 
     // Older documents name the reveal delay "fullscreenRevealDwell"; the planted fault
     // "chrome-legacy-reveal-dwell-ignored" reads them as if they did not.
-    if (const auto debounce = chromeNumber(object, "revealDebounce")) {
-        config.revealDebounce = *debounce;
-    } else if (legacy && !platform::plantedFault("chrome-legacy-reveal-dwell-ignored")) {
-        if (const auto dwell = chromeNumber(object, "fullscreenRevealDwell")) {
-            config.revealDebounce = *dwell;
-        }
+    if (legacy && !legacyKeyPresent(object, "revealDebounce") &&
+        !platform::plantedFault("chrome-legacy-reveal-dwell-ignored")) {
+        readNumberIfPresent(object, "fullscreenRevealDwell", config.revealDebounce);
     }
 
     return config.clamped();

@@ -181,6 +181,54 @@ struct ChromeConfig {
     static double clamped(double value, ChromeBand band);
 };
 
+// The record's numbers, each with the band it is held to, and its plain flags, under the names
+// stored documents give them: the record's coding writes, reads and clamps every one of them
+// from these lists, so a field added to the record and to its list is stored, read back and kept
+// in its band with nothing more. The fields whose stored form or legacy reading is their own
+// (the enumerations, the colour, the presences, the shadow flag and the legacy stand-ins of five
+// numbers) are read by hand beside them.
+struct ChromeNumberField {
+    std::string_view name;
+    double ChromeConfig::*member;
+    ChromeBand band;
+};
+struct ChromeFlagField {
+    std::string_view name;
+    bool ChromeConfig::*member;
+};
+inline constexpr std::array chromeNumberFields{
+    ChromeNumberField{"edgeInset", &ChromeConfig::edgeInset, ChromeConfig::permittedExtentBand},
+    ChromeNumberField{"surfaceOpacity", &ChromeConfig::surfaceOpacity,
+                      ChromeConfig::permittedSurfaceOpacityBand},
+    ChromeNumberField{"surfaceTintStrength", &ChromeConfig::surfaceTintStrength,
+                      ChromeConfig::permittedSurfaceTintStrengthBand},
+    ChromeNumberField{"itemSize", &ChromeConfig::itemSize, ChromeConfig::permittedExtentBand},
+    ChromeNumberField{"gapModifier", &ChromeConfig::gapModifier,
+                      ChromeConfig::permittedGapModifierBand},
+    ChromeNumberField{"wallMinimum", &ChromeConfig::wallMinimum,
+                      ChromeConfig::permittedWallMinimumBand},
+    // Each pad by itself: a minimum above the maximum is the user's to keep.
+    ChromeNumberField{"containerPadMinimum", &ChromeConfig::containerPadMinimum,
+                      ChromeConfig::permittedContainerPadBand},
+    ChromeNumberField{"containerPadMaximum", &ChromeConfig::containerPadMaximum,
+                      ChromeConfig::permittedContainerPadBand},
+    ChromeNumberField{"endPad", &ChromeConfig::endPad, ChromeConfig::permittedExtentBand},
+    ChromeNumberField{"crossPad", &ChromeConfig::crossPad, ChromeConfig::permittedExtentBand},
+    ChromeNumberField{"cornerRoundness", &ChromeConfig::cornerRoundness,
+                      ChromeConfig::permittedRoundnessBand},
+    ChromeNumberField{"itemCornerRoundness", &ChromeConfig::itemCornerRoundness,
+                      ChromeConfig::permittedRoundnessBand},
+    ChromeNumberField{"revealDebounce", &ChromeConfig::revealDebounce,
+                      ChromeConfig::permittedRevealDebounceBand},
+};
+inline constexpr std::array chromeFlagFields{
+    ChromeFlagField{"autoHide", &ChromeConfig::autoHide},
+    ChromeFlagField{"showsItemLabels", &ChromeConfig::showsItemLabels},
+    ChromeFlagField{"drawsLegibilityFill", &ChromeConfig::drawsLegibilityFill},
+    ChromeFlagField{"visibleInFullscreen", &ChromeConfig::visibleInFullscreen},
+    ChromeFlagField{"reservesSpace", &ChromeConfig::reservesSpace},
+};
+
 // Writes the 28 fields under their names (the two presences only when present), as they stand,
 // without clamping; no legacy key. Throws platform::EncodingError for a number or colour
 // component that is not finite.

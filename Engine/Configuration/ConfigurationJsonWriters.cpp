@@ -127,36 +127,25 @@ nlohmann::json toJson(const ChromeConfig& value) {
     nlohmann::json object = nlohmann::json::object();
     object["orientation"] = toJson(value.orientation);
     object["crossSide"] = toJson(value.crossSide);
-    object["autoHide"] = value.autoHide;
     object["sizing"] = toJson(value.sizing);
-    object["edgeInset"] = number(value.edgeInset, "edgeInset");
     object["material"] = toJson(value.material);
-    object["surfaceOpacity"] = number(value.surfaceOpacity, "surfaceOpacity");
     object["surfaceTintColor"] = toJson(value.surfaceTintColor);
-    object["surfaceTintStrength"] = number(value.surfaceTintStrength, "surfaceTintStrength");
-    object["itemSize"] = number(value.itemSize, "itemSize");
-    object["gapModifier"] = number(value.gapModifier, "gapModifier");
-    object["wallMinimum"] = number(value.wallMinimum, "wallMinimum");
-    object["containerPadMinimum"] = number(value.containerPadMinimum, "containerPadMinimum");
-    object["containerPadMaximum"] = number(value.containerPadMaximum, "containerPadMaximum");
-    object["endPad"] = number(value.endPad, "endPad");
-    object["crossPad"] = number(value.crossPad, "crossPad");
-    object["cornerRoundness"] = number(value.cornerRoundness, "cornerRoundness");
-    object["itemCornerRoundness"] = number(value.itemCornerRoundness, "itemCornerRoundness");
+    for (const auto& field : chromeNumberFields) {
+        const std::string name(field.name);
+        object[name] = number(value.*field.member, name.c_str());
+    }
+    for (const auto& field : chromeFlagFields) {
+        object[std::string(field.name)] = value.*field.member;
+    }
     object["panelRoundedCorners"] = toJson(value.panelRoundedCorners);
     object["panelCornerCurve"] = toJson(value.panelCornerCurve);
     object["panelCastsShadow"] = value.panelCastsShadow;
-    object["showsItemLabels"] = value.showsItemLabels;
-    object["drawsLegibilityFill"] = value.drawsLegibilityFill;
-    object["visibleInFullscreen"] = value.visibleInFullscreen;
-    object["reservesSpace"] = value.reservesSpace;
     if (value.normalPresence) {
         object["normalPresence"] = toJson(*value.normalPresence);
     }
     if (value.fullscreenPresence) {
         object["fullscreenPresence"] = toJson(*value.fullscreenPresence);
     }
-    object["revealDebounce"] = number(value.revealDebounce, "revealDebounce");
     return object;
 }
 
