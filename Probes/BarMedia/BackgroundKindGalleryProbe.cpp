@@ -114,21 +114,23 @@ void runBackgroundKindGallery(const ProbeOutput& output, const ProbeLaunch& laun
 
     const auto folder = evidenceImageFolder(launch, backgroundKindGalleryDirVariable);
     for (const auto& option : options) {
-        const auto pane = renderSettingsPaneForProbe(
+        renderSettingsPaneForProbe(
             destination->title, destination->sections,
             std::map<std::string, std::string>{
-                {std::string(BundledMaterialExtension::materialConfigKey), option.value}});
-        const auto texts = SettingsWindowProbeReadings::visibleLabelTexts(
-            SettingsWindowProbeReadings::paneContentView(*pane));
-        for (const auto& criterion : kindRowCriteria(option.label, option.value, texts)) {
-            report.criterion(criterion.name, criterion.passed, criterion.detail);
-        }
-        if (folder.requested()) {
-            const auto written =
-                writeEvidenceImage(folder, kindGalleryImageName(option.value),
-                                   SettingsWindowProbeReadings::detachedPanePNG(*pane));
-            report.criterion("image-written-for-" + option.value, written.written, written.detail);
-        }
+                {std::string(BundledMaterialExtension::materialConfigKey), option.value}},
+            [&](const inspection::LentSettingsPage& page) {
+                const auto texts =
+                    SettingsWindowProbeReadings::visibleLabelTexts(page.contentView());
+                for (const auto& criterion : kindRowCriteria(option.label, option.value, texts)) {
+                    report.criterion(criterion.name, criterion.passed, criterion.detail);
+                }
+                if (folder.requested()) {
+                    const auto written = writeEvidenceImage(
+                        folder, kindGalleryImageName(option.value), page.picturePNG());
+                    report.criterion("image-written-for-" + option.value, written.written,
+                                     written.detail);
+                }
+            });
     }
     bar->stop();
     if (!report.failures().empty()) {

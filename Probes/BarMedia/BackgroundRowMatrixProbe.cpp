@@ -15,13 +15,15 @@
 #include "Probes/Kit/InertProbeBar.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Probes/Support/SettingsWindowProbeReadings.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/BarInspection.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace vorlane::probes {
 
@@ -92,10 +94,10 @@ void writeBackgroundMatrixImages(ProbeReport& report, const EvidenceImageFolder&
         for (const auto& subKind : backgroundSubKinds(kind)) {
             const std::string name =
                 "background-" + kind + (subKind.empty() ? "" : "-" + subKind) + ".png";
-            const auto pane = renderSettingsPaneForProbe(
-                pageID, sections, backgroundKindSettingValues(kind, subKind));
-            const auto png =
-                pane ? SettingsWindowProbeReadings::detachedPanePNG(*pane) : std::nullopt;
+            std::optional<std::vector<std::uint8_t>> png;
+            renderSettingsPaneForProbe(
+                pageID, sections, backgroundKindSettingValues(kind, subKind),
+                [&png](const inspection::LentSettingsPage& page) { png = page.picturePNG(); });
             const auto written = writeEvidenceImage(folder, name, png);
             if (written.written) {
                 report.fact("IMAGE: " + name);

@@ -8,9 +8,8 @@
 #include "Platform/Text/NumberText.h"
 #include "Probes/BarMedia/BackgroundPageProbeSupport.h"
 #include "Probes/Kit/InertProbeBar.h"
-#include "Probes/Kit/InertSettingsHost.h"
 #include "Probes/Kit/ViewTreeSearch.h"
-#include "Probes/Support/SettingsWindowProbeReadings.h"
+#include "Vorlane/Controller/BarInspection.h"
 
 #include <cmath>
 #include <filesystem>
@@ -27,15 +26,15 @@ constexpr std::string_view verdictName = "MEDIA SUMMARY FITTING PROBE: ";
 constexpr int paneWidth = 700;
 constexpr int paneHeight = 2000;
 
-ViewTreeWalk<QWidget*> widgetWalk() {
-    return {[](QWidget* const& view) { return Readings::buttonTitle(view); },
-            [](QWidget* const& view) { return Readings::isTextField(view); },
-            [](QWidget* const& view) { return Readings::subviews(view); }};
+ViewTreeWalk<const QWidget*> widgetWalk() {
+    return {[](const QWidget* const& view) { return Readings::buttonTitle(view); },
+            [](const QWidget* const& view) { return Readings::isTextField(view); },
+            [](const QWidget* const& view) { return Readings::subviews(view); }};
 }
 
 // Writes the page into the folder the variable names; each failure (no variable, a folder that
 // is not there or not absolute, no picture, the write) leaves no image and says nothing.
-void writePaneBackgroundImage(const DetailViewController& pane, const ProbeLaunch& launch) {
+void writePaneBackgroundImage(const inspection::LentSettingsPage& page, const ProbeLaunch& launch) {
     const auto folder = launch.variable(mediaSummaryImageFolderVariable);
     if (!folder || folder->empty()) {
         return;
@@ -45,7 +44,7 @@ void writePaneBackgroundImage(const DetailViewController& pane, const ProbeLaunc
     if (!path.is_absolute() || !std::filesystem::is_directory(path, error)) {
         return;
     }
-    const auto png = SettingsWindowProbeReadings::detachedPanePNG(pane);
+    const auto png = page.picturePNG();
     if (!png) {
         return;
     }
@@ -136,36 +135,40 @@ void runBarMediaSummaryFittingProbe(const ProbeRun& run) {
     }
 
     // Every action inert: the summary reads nothing chosen, and a pick answers it at once.
-    const auto actions = std::make_shared<const SettingsHostActions>(inertSettingsHostActions());
-    const auto host = std::make_shared<InertSettingsHost>();
     const auto openingValues = summaryOpeningValues(destination->sections);
-
-    const auto pane = SettingsWindowProbeReadings::makeDetachedPane(paneWidth, paneHeight);
-    buildProbeSettingsPage(
-        *pane, destination->title, destination->sections,
+    std::optional<std::string> failure;
+    std::string measured;
+    bool fits = false;
+    readProbeSettingsPage(
+        destination->title, destination->sections,
         [openingValues](const std::string& key) { return probeSettingValue(openingValues, key); },
-        actions, host);
-    QWidget& paneView = SettingsWindowProbeReadings::paneView(*pane);
-    Readings::layOutSubtree(&paneView);
-    writePaneBackgroundImage(*pane, run.launch);
-
-    const auto walk = widgetWalk();
-    const auto button = findButtonTitled<QWidget*>(
-        SettingsWindowProbeReadings::mediaChooserButtonTitle(), &paneView, walk);
-    if (!button) {
-        fail("Choose\u2026 button not found");
+        paneWidth, paneHeight, true,
+        [&](const inspection::LentSettingsPage& page) {
+            writePaneBackgroundImage(page, run.launch);
+            const auto walk = widgetWalk();
+            const auto button = findButtonTitled<const QWidget*>(
+                inspection::mediaChooserButtonTitle(), &page.paneView(), walk);
+            if (!button) {
+                failure = "Choose\u2026 button not found";
+                return;
+            }
+            const QWidget* row = Readings::superview(*button);
+            const auto label =
+                row ? firstTextFieldAmongSubviews<const QWidget*>(row, walk) : std::nullopt;
+            const auto measure = label ? Readings::measureTextField(*label) : std::nullopt;
+            if (!measure) {
+                failure = "summary label not found beside the button";
+                return;
+            }
+            measured = mediaSummaryLine(*measure, Readings::frameOf(row));
+            fits = summaryFits(measure->preferredMaxLayoutWidth, measure->neededHeightAtRealWidth,
+                               measure->frame.height);
+        });
+    if (failure) {
+        fail(*failure);
         return;
     }
-    QWidget* row = Readings::superview(*button);
-    const auto label = row ? firstTextFieldAmongSubviews<QWidget*>(row, walk) : std::nullopt;
-    const auto measure = label ? Readings::measureTextField(*label) : std::nullopt;
-    if (!measure) {
-        fail("summary label not found beside the button");
-        return;
-    }
-    report.fact(mediaSummaryLine(*measure, Readings::frameOf(row)));
-    const bool fits = summaryFits(measure->preferredMaxLayoutWidth,
-                                  measure->neededHeightAtRealWidth, measure->frame.height);
+    report.fact(measured);
     report.endWith(std::string(verdictName) + (fits ? "OK" : "FAIL"), fits ? 0 : 1);
 }
 

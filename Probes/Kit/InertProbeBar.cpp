@@ -1,7 +1,6 @@
 // The inert probe bar and its settings.
 #include "Probes/Kit/InertProbeBar.h"
 
-#include "Probes/Kit/InertSettingsHost.h"
 #include "Probes/Kit/ProbeBarConstruction.h"
 
 #include "Engine/Configuration/SettingsControls.h"
@@ -11,12 +10,6 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarInspection.h"
-#include "Vorlane/SettingsWindow/DetailViewController.h"
-#include "Vorlane/SettingsWindow/SettingsCustomViewFactory.h"
-#include "Vorlane/SettingsWindow/SettingsGeneralHost.h"
-#include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
-#include "Vorlane/SettingsWindow/SettingsListCatalog.h"
-#include "Vorlane/SettingsWindow/SettingsListView.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -112,17 +105,9 @@ std::shared_ptr<BarController> initForInertProbeServices(
                                                   std::move(onChromeChange)});
 }
 
-SettingsHostActions probeHostActions(std::vector<BadgeKindDescriptor> badgeKinds) {
-    InertHostActionDependencies dependencies;
-    dependencies.badgeKinds = std::move(badgeKinds);
-    return inertSettingsHostActions(std::move(dependencies));
-}
-
 std::shared_ptr<const SettingsHostModel> makeProbeSettingsModel(const BarController& controller) {
     platform::assertMainThread("makeProbeSettingsModel");
-    auto actions = std::make_shared<const SettingsHostActions>(
-        probeHostActions(inspection::badgeKinds(controller)));
-    return inspection::settingsHostModelOver(controller, std::move(actions));
+    return inspection::inertSettingsHostModelOver(controller);
 }
 
 std::vector<ProbeDestinationOutline> outlineSettingsDestinations(const BarController& controller) {
@@ -176,66 +161,37 @@ std::map<std::string, std::string> rowOpeningValues(const std::vector<SettingsSe
     return values;
 }
 
-SettingsListView* makeProbeListView(const SettingsList& list, const SettingsHostActions& actions) {
-    platform::assertMainThread("makeProbeListView");
-    auto controls = SettingsListCatalog::controls(list.key, actions, {});
-    if (!controls) {
-        return nullptr;
-    }
-    return &SettingsListView::make(list, std::move(*controls));
-}
-
-void buildProbeSettingsPage(DetailViewController& pane, const std::string& title,
-                            const std::vector<SettingsSection>& sections,
-                            std::function<std::optional<std::string>(const std::string& key)> value,
-                            std::shared_ptr<const SettingsHostActions> actions,
-                            std::shared_ptr<SettingsGeneralHost> host) {
-    platform::assertMainThread("buildProbeSettingsPage");
-    const std::string pageID = "probe." + title;
+void readProbeSettingsPage(const std::string& title, const std::vector<SettingsSection>& sections,
+                           ProbeSettingValue value, int width, int height, bool layOutWholeTree,
+                           const std::function<void(const inspection::LentSettingsPage&)>& read) {
+    platform::assertMainThread("readProbeSettingsPage");
     const std::string owner = std::string(Identity::extensionNamespace) + ".chrome";
     std::vector<OwnedSettingsSection> owned;
     for (const auto& section : sections) {
         owned.push_back(OwnedSettingsSection{owner, section});
     }
-    const auto page = SettingsSectionOwnership::page(pageID, title, owned);
-    pane.buildExtensionPage(
-        pageID, title, owned, page, {}, DetailViewController::controllingKeys(owned),
+    inspection::readSettingsPage(
+        "probe." + title, title, owned,
         [value = std::move(value)](const std::string&, const std::string& key) {
             return value(key);
         },
-        [](const std::string&, const std::string&, const std::string&) {},
-        // The views hold the host weakly; the lambda keeps it for as long as the pane lives.
-        [actions, host](const std::string& viewKey) {
-            return SettingsCustomViewFactory::makeView(viewKey, *actions,
-                                                       std::weak_ptr<SettingsGeneralHost>(host));
-        },
-        [actions](const SettingsList& list) -> QWidget* {
-            auto* made = makeProbeListView(list, *actions);
-            return made ? &made->view() : nullptr;
-        });
-    pane.layOutDetachedPane();
+        width, height, layOutWholeTree, read);
 }
 
-std::shared_ptr<DetailViewController>
-renderSettingsPaneForProbe(const std::string& title, const std::vector<SettingsSection>& sections,
-                           const std::optional<std::map<std::string, std::string>>& gateValues) {
+void renderSettingsPaneForProbe(
+    const std::string& title, const std::vector<SettingsSection>& sections,
+    const std::optional<std::map<std::string, std::string>>& gateValues,
+    const std::function<void(const inspection::LentSettingsPage&)>& read) {
     platform::assertMainThread("renderSettingsPaneForProbe");
     const bool panesGated = std::getenv("VORLANE_PROBE_PANES_GATED") != nullptr;
     const auto context = probeGateContext(sections, gateValues, panesGated);
-
-    auto controller = DetailViewController::make();
     std::size_t rows = 0;
     for (const auto& section : sections) {
         rows += section.rows.size();
     }
-    controller->setDetachedPaneSize(
-        paneWidth, std::max(static_cast<int>(rows) * rowHeight, minimumPaneHeight));
-    buildProbeSettingsPage(
-        *controller, title, sections,
-        [context](const std::string& key) { return probeGateValue(context, key); },
-        std::make_shared<const SettingsHostActions>(probeHostActions({})),
-        std::make_shared<InertSettingsGeneralHost>());
-    return controller;
+    readProbeSettingsPage(
+        title, sections, [context](const std::string& key) { return probeGateValue(context, key); },
+        paneWidth, std::max(static_cast<int>(rows) * rowHeight, minimumPaneHeight), false, read);
 }
 
 } // namespace vorlane::probes

@@ -2,19 +2,19 @@
 // nothing and ignore every command, the program's bar controller over them (never started), a
 // settings model whose host actions reach neither the bar, the stores nor the system, an outline
 // of its destinations, and a renderer that lays one destination out in a detail pane drawn where
-// no window shows it. Main thread only.
+// no window shows it and lends it, as the inspection lends a page, for one call. Main thread
+// only.
 #pragma once
 
 #include "Engine/Configuration/SettingsSection.h"
-#include "Engine/Contributions/BadgeKindDescriptor.h"
 #include "Hosting/Settings/SettingsHostModel.h"
 #include "Probes/Kit/DragProbeServices.h"
 #include "Sources/Windows/AppService.h"
 #include "Sources/Windows/SpaceService.h"
 #include "Sources/Windows/WindowService.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/Controller/ProgramBarBase.h"
-#include "Vorlane/SettingsWindow/SettingsHostActions.h"
 
 #include <functional>
 #include <map>
@@ -22,13 +22,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace vorlane {
-class DetailViewController;
-class SettingsGeneralHost;
-class SettingsListView;
-struct SettingsList;
-} // namespace vorlane
 
 namespace vorlane::probes {
 
@@ -74,12 +67,8 @@ initForInertProbeServices(ProgramBarBase base, const ScreenMetrics& screen,
                           std::shared_ptr<InertProbeAppService> apps,
                           std::function<void()> openSettings, std::function<void()> onChromeChange);
 
-// Settings actions of which none reaches the bar, the stores or the system: each does nothing
-// or answers its fixed value, and `badgeKindsRead` answers `badgeKinds`.
-SettingsHostActions probeHostActions(std::vector<BadgeKindDescriptor> badgeKinds);
-
-// The settings model over the controller's declared panes and the probe actions (the badge kinds
-// the controller has now); it reads no stored value for any setting.
+// The settings model over the controller's declared panes, answering as a window no program
+// serves (the badge kinds the controller has now); it reads no stored value for any setting.
 std::shared_ptr<const SettingsHostModel> makeProbeSettingsModel(const BarController& controller);
 
 // One destination of the settings model: its title and the sections of its owned sections, in
@@ -110,24 +99,21 @@ std::optional<std::string> probeGateValue(const ProbeGateContext& context, const
 // a key replacing an earlier one's.
 std::map<std::string, std::string> rowOpeningValues(const std::vector<SettingsSection>& sections);
 
-// A new list over the catalogue's controls for the list's key and the actions; null when the
-// catalogue knows no such list. The caller owns the list's view (and the list with it).
-SettingsListView* makeProbeListView(const SettingsList& list, const SettingsHostActions& actions);
-
-// Builds the sections into `pane` as the page "probe.<title>" (every section owned by the chrome
-// extension), each row reading its value through `value`, every custom view and list made over
-// `actions` and `host`, and lays the pane out. The pane keeps `actions` and `host`.
-void buildProbeSettingsPage(DetailViewController& pane, const std::string& title,
-                            const std::vector<SettingsSection>& sections,
-                            std::function<std::optional<std::string>(const std::string& key)> value,
-                            std::shared_ptr<const SettingsHostActions> actions,
-                            std::shared_ptr<SettingsGeneralHost> host);
-
 // Lays the sections out as the page "probe.<title>" (every section owned by the chrome
-// extension) in a fresh detail pane 700 points wide and max(rows × 150, 700) high, over the
-// probe actions. VORLANE_PROBE_PANES_GATED is read from the process environment.
-std::shared_ptr<DetailViewController> renderSettingsPaneForProbe(
+// extension) in a fresh detail pane `width` x `height` points, each row reading its value through
+// `value`, every custom view and list made over answers that reach nothing, its whole tree laid
+// out again when `layOutWholeTree`, and lends the page to `read` for that call only.
+using ProbeSettingValue = std::function<std::optional<std::string>(const std::string& key)>;
+void readProbeSettingsPage(const std::string& title, const std::vector<SettingsSection>& sections,
+                           ProbeSettingValue value, int width, int height, bool layOutWholeTree,
+                           const std::function<void(const inspection::LentSettingsPage&)>& read);
+
+// Lays the sections out so in a pane 700 points wide and max(rows × 150, 700) high, the rows read
+// through the gate context, and lends the page to `read` for that call only.
+// VORLANE_PROBE_PANES_GATED is read from the process environment.
+void renderSettingsPaneForProbe(
     const std::string& title, const std::vector<SettingsSection>& sections,
-    const std::optional<std::map<std::string, std::string>>& gateValues = std::nullopt);
+    const std::optional<std::map<std::string, std::string>>& gateValues,
+    const std::function<void(const inspection::LentSettingsPage&)>& read);
 
 } // namespace vorlane::probes

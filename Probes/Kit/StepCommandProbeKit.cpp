@@ -5,7 +5,6 @@
 #include "Engine/Resolution/OverrideStore.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
-#include "Probes/Support/SettingsStepHeaderReadings.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarDriving.h"
 
@@ -24,20 +23,8 @@ void tearDownStepCommandProbe(const std::function<void()>& orderOutWindow,
     clearProbeStoreOverrides();
 }
 
-void tearDownStepCommandProbe(SettingsSidebarController* windowController, BarController& bar) {
-    std::function<void()> orderOut;
-    if (windowController) {
-        orderOut = [windowController] { SettingsStepHeaderReadings::orderOut(*windowController); };
-    }
-    tearDownStepCommandProbe(orderOut, [&bar] { bar.stop(); });
-}
-
-std::string stepBackTargetText(const SettingsStepHeaderControls& header) {
-    return SettingsStepHeaderReadings::stepBackTarget(header);
-}
-
-std::string stepBackSpokenName(const SettingsStepHeaderControls& header) {
-    return SettingsStepHeaderReadings::stepBackSpokenName(header);
+void tearDownStepCommandProbe(BarController& bar) {
+    tearDownStepCommandProbe(std::function<void()>{}, [&bar] { bar.stop(); });
 }
 
 namespace {

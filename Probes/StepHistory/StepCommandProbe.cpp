@@ -219,7 +219,7 @@ platform::Task<void> driveStepCommand(ProbeRun probe) {
     state.settings = state.bar->settingsCoordinator();
     if (!state.settings || !inspection::settingsSteps(*state.bar) ||
         !inspection::liveConfiguration(*state.bar)) {
-        tearDownStepCommandProbe(nullptr, *state.bar);
+        tearDownStepCommandProbe(*state.bar);
         report.failEarly(tag, "the fixture bar has no settings or preset coordinator");
         co_return;
     }
@@ -236,7 +236,7 @@ platform::Task<void> driveStepCommand(ProbeRun probe) {
     if (!driving::openSettingsWindow(*state.bar,
                                      {false, platform::windowSystemOrigin(platform::Point{
                                                  probeOffscreenOrigin, probeOffscreenOrigin})})) {
-        tearDownStepCommandProbe(nullptr, *state.bar);
+        tearDownStepCommandProbe(*state.bar);
         report.endWith("FAIL " + tag + " the settings controller built no window", 1);
         co_return;
     }

@@ -4,77 +4,44 @@
 #include "Platform/Scheduling/MainThread.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
-#include <QResizeEvent>
 #include <QWidget>
 
 namespace vorlane::SettingsViewTreeReadings {
 
-namespace {
-
-// A widget that never showed keeps the resize it was given pending, and its layout (or a scroll
-// area's sizing of its document) waits for it; this delivers it, parents first, as showing would.
-void deliverPendingResizes(QWidget* widget) {
-    if (widget->testAttribute(Qt::WA_PendingResizeEvent)) {
-        QResizeEvent resize(widget->size(), QSize());
-        QCoreApplication::sendEvent(widget, &resize);
-        widget->setAttribute(Qt::WA_PendingResizeEvent, false);
-    }
-    if (QLayout* layout = widget->layout()) {
-        layout->activate();
-    }
-    for (QWidget* child : subviews(widget)) {
-        deliverPendingResizes(child);
-    }
-}
-
-} // namespace
-
-void layOutSubtree(QWidget* widget) {
-    platform::assertMainThread("SettingsViewTreeReadings.layOutSubtree");
-    if (!widget) {
-        return;
-    }
-    deliverPendingResizes(widget);
-    // A child laid out at its final size may ask its parents for another pass.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    deliverPendingResizes(widget);
-}
-
-std::optional<std::string> buttonTitle(QWidget* widget) {
+std::optional<std::string> buttonTitle(const QWidget* widget) {
     platform::assertMainThread("SettingsViewTreeReadings.buttonTitle");
-    if (const auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
         return button->text().toStdString();
     }
     return std::nullopt;
 }
 
-bool isTextField(QWidget* widget) {
-    return qobject_cast<QLabel*>(widget) != nullptr || qobject_cast<QLineEdit*>(widget) != nullptr;
+bool isTextField(const QWidget* widget) {
+    return qobject_cast<const QLabel*>(widget) != nullptr ||
+           qobject_cast<const QLineEdit*>(widget) != nullptr;
 }
 
-std::vector<QWidget*> subviews(QWidget* widget) {
+std::vector<const QWidget*> subviews(const QWidget* widget) {
     platform::assertMainThread("SettingsViewTreeReadings.subviews");
-    std::vector<QWidget*> found;
+    std::vector<const QWidget*> found;
     if (!widget) {
         return found;
     }
-    for (QObject* child : widget->children()) {
-        if (auto* view = qobject_cast<QWidget*>(child)) {
+    for (const QObject* child : widget->children()) {
+        if (const auto* view = qobject_cast<const QWidget*>(child)) {
             found.push_back(view);
         }
     }
     return found;
 }
 
-QWidget* superview(QWidget* widget) {
+const QWidget* superview(const QWidget* widget) {
     return widget ? widget->parentWidget() : nullptr;
 }
 
-ToolkitFrame frameOf(QWidget* widget) {
+ToolkitFrame frameOf(const QWidget* widget) {
     if (!widget) {
         return {};
     }
@@ -82,9 +49,9 @@ ToolkitFrame frameOf(QWidget* widget) {
     return {double(frame.x()), double(frame.y()), double(frame.width()), double(frame.height())};
 }
 
-std::optional<TextFieldMeasure> measureTextField(QWidget* widget) {
+std::optional<TextFieldMeasure> measureTextField(const QWidget* widget) {
     platform::assertMainThread("SettingsViewTreeReadings.measureTextField");
-    if (auto* label = qobject_cast<QLabel*>(widget)) {
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
         TextFieldMeasure measure;
         // A label wraps only when told to, and then within its maximum width when it has one.
         if (label->wordWrap() && label->maximumWidth() < QWIDGETSIZE_MAX) {
@@ -96,7 +63,7 @@ std::optional<TextFieldMeasure> measureTextField(QWidget* widget) {
         measure.text = label->text().toStdString();
         return measure;
     }
-    if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+    if (const auto* field = qobject_cast<const QLineEdit*>(widget)) {
         TextFieldMeasure measure;
         measure.neededHeightAtRealWidth = field->sizeHint().height();
         measure.frame = frameOf(field);

@@ -11,20 +11,15 @@ class QWidget;
 
 namespace vorlane::SettingsViewTreeReadings {
 
-// Lays out the widget's whole subtree now, each widget's layout after its parent's gave it its
-// geometry, even for a tree that was never shown (whose layouts otherwise wait for the widgets to
-// show).
-void layOutSubtree(QWidget* widget);
-
 // A button's title (a push button, check box or any other clickable button); none for a widget
 // that is no button.
-std::optional<std::string> buttonTitle(QWidget* widget);
+std::optional<std::string> buttonTitle(const QWidget* widget);
 // A label or an editable text field.
-bool isTextField(QWidget* widget);
+bool isTextField(const QWidget* widget);
 // The widgets whose parent is this one, in the order they were added to it.
-std::vector<QWidget*> subviews(QWidget* widget);
+std::vector<const QWidget*> subviews(const QWidget* widget);
 // The parent widget; none for a top-level widget.
-QWidget* superview(QWidget* widget);
+const QWidget* superview(const QWidget* widget);
 
 // Where a widget lies in its parent, in the toolkit's coordinates (origin top left, y down).
 struct ToolkitFrame {
@@ -35,7 +30,7 @@ struct ToolkitFrame {
 
     bool operator==(const ToolkitFrame&) const = default;
 };
-ToolkitFrame frameOf(QWidget* widget);
+ToolkitFrame frameOf(const QWidget* widget);
 
 // A text field as laid out now.
 struct TextFieldMeasure {
@@ -47,6 +42,6 @@ struct TextFieldMeasure {
     std::string text;
 };
 // None for a widget that is no text field.
-std::optional<TextFieldMeasure> measureTextField(QWidget* widget);
+std::optional<TextFieldMeasure> measureTextField(const QWidget* widget);
 
 } // namespace vorlane::SettingsViewTreeReadings

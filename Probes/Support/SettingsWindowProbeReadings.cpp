@@ -1,45 +1,15 @@
-// The settings window as a self-check opens and reads it.
+// The texts a settings page shows, as a self-check reads them.
 #include "Probes/Support/SettingsWindowProbeReadings.h"
 
-#include "Hosting/Interaction/KeyCombo.h"
 #include "Platform/Scheduling/MainThread.h"
-#include "Vorlane/SettingsWindow/DetailViewController.h"
-#include "Vorlane/SettingsWindow/MediaChooserRow.h"
-#include "Vorlane/SettingsWindow/SettingsCustomViewFactory.h"
-#include "Vorlane/SettingsWindow/SettingsSidebarController.h"
-#include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
-#include "Vorlane/SettingsWindow/SettingsWindowInput.h"
-#include "Vorlane/SettingsWindow/SidebarViewController.h"
 
-#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
 
 #include <functional>
 
-#include <optional>
-#include <vector>
-
 namespace vorlane::SettingsWindowProbeReadings {
-
-void showAt(SettingsSidebarController& controller, platform::Point origin) {
-    SettingsWindowInput::showAt(controller, origin);
-}
-
-bool showsWithSidebar(const SettingsSidebarController& controller) {
-    return SettingsWindowInput::showsWithSidebar(controller);
-}
-
-bool pressCustomViewButton(const std::string& viewKey, const SettingsHostActions& actions,
-                           std::weak_ptr<SettingsGeneralHost> host) {
-    return SettingsWindowInput::clickCustomViewButton(viewKey, actions, std::move(host));
-}
-
-std::function<void()> keyStroke(SettingsSidebarController& controller, const KeyCombo& combo,
-                                const std::string& characters) {
-    return SettingsWindowInput::keyStroke(controller, combo, characters);
-}
 
 std::set<std::string> visibleLabelTexts(const QWidget& view) {
     platform::assertMainThread("SettingsWindowProbeReadings.visibleLabelTexts");
@@ -68,30 +38,6 @@ std::set<std::string> visibleLabelTexts(const QWidget& view) {
     };
     walk(view);
     return texts;
-}
-
-std::shared_ptr<DetailViewController> makeDetachedPane(int width, int height) {
-    platform::assertMainThread("SettingsWindowProbeReadings.makeDetachedPane");
-    auto pane = DetailViewController::make();
-    pane->setDetachedPaneSize(width, height);
-    return pane;
-}
-
-QWidget& paneView(const DetailViewController& pane) {
-    return pane.paneView();
-}
-
-const QWidget& paneContentView(const DetailViewController& pane) {
-    return pane.contentView();
-}
-
-std::optional<std::vector<std::uint8_t>> detachedPanePNG(const DetailViewController& pane) {
-    platform::assertMainThread("SettingsWindowProbeReadings.detachedPanePNG");
-    return pane.detachedPanePNG();
-}
-
-std::string mediaChooserButtonTitle() {
-    return MediaChooserRow::chooseTitle;
 }
 
 } // namespace vorlane::SettingsWindowProbeReadings

@@ -4,7 +4,6 @@
 #include "Platform/UI/View.h"
 #include "Probes/Kit/PanelPixelCapture.h"
 #include "Probes/Kit/ProbeEvidence.h"
-#include "Probes/Support/SettingsWindowProbeReadings.h"
 
 #include <string>
 
@@ -29,14 +28,6 @@ bool captureEvidence(platform::View& view, const std::optional<std::filesystem::
     }
     const auto drawn = viewPixels(view, 1.0);
     return written(folder, name, drawn ? platform::pngBytes(*drawn) : std::nullopt);
-}
-
-bool captureEvidence(QWidget& view, const std::optional<std::filesystem::path>& folder,
-                     std::string_view name) {
-    if (!folder) {
-        return false;
-    }
-    return written(folder, name, SettingsWindowProbeReadings::viewImagePNG(view));
 }
 
 bool captureEvidence(const std::optional<platform::Bitmap>& picture,

@@ -1,6 +1,5 @@
-// Evidence pictures of the History page checks: a view of the bar or of the settings window
-// drawn over the window background colour and written as "<name>.png" into the check's evidence
-// folder, replacing a file of that name.
+// Evidence pictures of the History page checks: a view of the bar, or a picture the inspection
+// drew, written as "<name>.png" into the check's evidence folder, replacing a file of that name.
 #pragma once
 
 #include "Platform/UI/Bitmap.h"
@@ -8,8 +7,6 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
-
-class QWidget;
 
 namespace vorlane {
 
@@ -24,8 +21,6 @@ namespace probes {
 // write failed. The view's own background is put back on every path. Prints nothing. Main
 // thread.
 bool captureEvidence(platform::View& view, const std::optional<std::filesystem::path>& folder,
-                     std::string_view name);
-bool captureEvidence(QWidget& view, const std::optional<std::filesystem::path>& folder,
                      std::string_view name);
 
 // A picture already drawn (the bar's panel as the inspection draws it), written the same way;

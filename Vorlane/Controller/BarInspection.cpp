@@ -58,6 +58,7 @@
 #include "Vorlane/SettingsWindow/BadgeCornerWellsView.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
 #include "Vorlane/SettingsWindow/HistoryListReadings.h"
+#include "Vorlane/SettingsWindow/MediaChooserRow.h"
 #include "Vorlane/SettingsWindow/SettingsCustomViewFactory.h"
 #include "Vorlane/SettingsWindow/SettingsGeneralHost.h"
 #include "Vorlane/SettingsWindow/SettingsHostActions.h"
@@ -1954,6 +1955,78 @@ settingsStepHeaderKeyboard(const BarController& bar) {
         return std::nullopt;
     }
     return SettingsWindowFront::headerKeyboard(*window);
+}
+
+// The settings pages a check draws over the sections it declares
+
+std::shared_ptr<const SettingsHostModel> inertSettingsHostModelOver(const BarController& bar) {
+    platform::assertMainThread("inspection.inertSettingsHostModelOver");
+    auto actions = SettingsHostActions::inert();
+    actions.badgeKindsRead = [kinds = badgeKinds(bar)] { return kinds; };
+    return settingsHostModelOver(bar,
+                                 std::make_shared<const SettingsHostActions>(std::move(actions)));
+}
+
+struct LentSettingsPage::Access {
+    static LentSettingsPage lend(const DetailViewController& pane) {
+        return LentSettingsPage(pane);
+    }
+};
+
+const QWidget& LentSettingsPage::paneView() const {
+    return pane_.paneView();
+}
+
+const QWidget& LentSettingsPage::contentView() const {
+    return pane_.contentView();
+}
+
+std::string LentSettingsPage::renderedTitle() const {
+    return pane_.renderedTitle();
+}
+
+bool LentSettingsPage::rendersRow(const std::string& owner, const std::string& key) const {
+    return pane_.controlsByRowLabel().contains(OwnedSettingsKey{owner, key});
+}
+
+std::optional<std::vector<std::uint8_t>> LentSettingsPage::picturePNG() const {
+    platform::assertMainThread("inspection.LentSettingsPage.picturePNG");
+    return pane_.detachedPanePNG();
+}
+
+void readSettingsPage(const std::string& pageID, const std::string& title,
+                      const std::vector<OwnedSettingsSection>& sections, SettingsValueRead values,
+                      int width, int height, bool layOutWholeTree,
+                      const std::function<void(const LentSettingsPage&)>& read) {
+    platform::assertMainThread("inspection.readSettingsPage");
+    // Made as settingsPageDrawing makes its page.
+    const auto actions = std::make_shared<const SettingsHostActions>(SettingsHostActions::inert());
+    const auto host = std::make_shared<InertSettingsGeneralHost>();
+    const auto page = SettingsSectionOwnership::page(pageID, title, sections);
+    auto pane = DetailViewController::make();
+    pane->setDetachedPaneSize(width, height);
+    pane->buildExtensionPage(
+        pageID, title, sections, page, {}, DetailViewController::controllingKeys(sections),
+        std::move(values), [](const std::string&, const std::string&, const std::string&) {},
+        [actions, host](const std::string& viewKey) {
+            return SettingsCustomViewFactory::makeView(viewKey, *actions,
+                                                       std::weak_ptr<SettingsGeneralHost>(host));
+        },
+        [actions](const SettingsList& list) -> QWidget* {
+            auto controls = SettingsListCatalog::controls(list.key, *actions, {});
+            return controls ? &SettingsListView::make(list, std::move(*controls)).view() : nullptr;
+        });
+    pane->layOutDetachedPane();
+    if (layOutWholeTree) {
+        SettingsWindowFront::layOutPaneTree(*pane);
+    }
+    if (read) {
+        read(LentSettingsPage::Access::lend(*pane));
+    }
+}
+
+std::string mediaChooserButtonTitle() {
+    return MediaChooserRow::chooseTitle;
 }
 
 } // namespace inspection

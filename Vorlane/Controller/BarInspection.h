@@ -80,6 +80,8 @@
 #include <variant>
 #include <vector>
 
+class QWidget;
+
 namespace vorlane {
 
 class AssetMeasurements;
@@ -87,6 +89,7 @@ class BarController;
 class BarMaterialRealizerRegistry;
 class BarPanelSubstrate;
 class CanvasPort;
+class DetailViewController;
 class HostedSurfaceContent;
 struct SettingsHostActions;
 
@@ -1026,6 +1029,47 @@ settingsStepHeaderPlacement(const BarController& bar);
 using SettingsStepHeaderKeyboardReading = SettingsWindowFront::HeaderKeyboard;
 std::optional<SettingsStepHeaderKeyboardReading>
 settingsStepHeaderKeyboard(const BarController& bar);
+
+// The settings pages a check draws over the sections it declares
+
+// A settings host model of the check's own over the bar's declared panes, as settingsHostModelOver
+// makes one, answering as a window no program serves, its Badges page over the badge kinds the
+// bar draws when the model is made.
+std::shared_ptr<const SettingsHostModel> inertSettingsHostModelOver(const BarController& bar);
+
+// A page drawn by itself as readSettingsPage draws one, lent for one call: the view the pane lays
+// the page's rows out in and the content view that holds them (const: a check reads them and
+// changes nothing), the title the page rendered, whether it rendered a control for the row of
+// that key under that owner, and the pane drawn where no window shows it, encoded as PNG (none
+// when it drew nothing). Drawing lays out whatever of the pane still waited for it, as showing it
+// would.
+class LentSettingsPage final {
+public:
+    LentSettingsPage(const LentSettingsPage&) = delete;
+    LentSettingsPage& operator=(const LentSettingsPage&) = delete;
+
+    const QWidget& paneView() const;
+    const QWidget& contentView() const;
+    std::string renderedTitle() const;
+    bool rendersRow(const std::string& owner, const std::string& key) const;
+    std::optional<std::vector<std::uint8_t>> picturePNG() const;
+    // For the inspection's own definitions alone.
+    struct Access;
+
+private:
+    explicit LentSettingsPage(const DetailViewController& pane) : pane_(pane) {}
+    const DetailViewController& pane_;
+};
+// A page of `sections` laid out as settingsPageDrawing lays one out, in a pane `width` x `height`
+// points where no window shows it, its whole tree then laid out again when `layOutWholeTree`
+// (each view after its parent gave it its geometry, as showing the pane would lay it out), lent
+// to `read` for that call only; the page ends with the call. Nothing it shows writes anywhere.
+void readSettingsPage(const std::string& pageID, const std::string& title,
+                      const std::vector<OwnedSettingsSection>& sections, SettingsValueRead values,
+                      int width, int height, bool layOutWholeTree,
+                      const std::function<void(const LentSettingsPage&)>& read);
+// The title of the button of the Background page's media chooser row.
+std::string mediaChooserButtonTitle();
 
 } // namespace inspection
 

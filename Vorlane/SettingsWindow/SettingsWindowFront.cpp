@@ -12,11 +12,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QSplitter>
 #include <QStyleHints>
@@ -194,6 +197,36 @@ HeaderKeyboard headerKeyboard(SettingsSidebarController& controller) {
 bool focusStepBack(SettingsSidebarController& controller) {
     platform::assertMainThread("SettingsWindowFront::focusStepBack");
     return controller.makeFirstResponder(controller.stepHeader().stepBackButton());
+}
+
+namespace {
+
+// A widget that never showed keeps the resize it was given pending, and its layout (or a scroll
+// area's sizing of its document) waits for it; this delivers it, parents first, as showing would.
+void deliverPendingResizes(QWidget& widget) {
+    if (widget.testAttribute(Qt::WA_PendingResizeEvent)) {
+        QResizeEvent resize(widget.size(), QSize());
+        QCoreApplication::sendEvent(&widget, &resize);
+        widget.setAttribute(Qt::WA_PendingResizeEvent, false);
+    }
+    if (QLayout* layout = widget.layout()) {
+        layout->activate();
+    }
+    for (QObject* child : widget.children()) {
+        if (auto* view = qobject_cast<QWidget*>(child)) {
+            deliverPendingResizes(*view);
+        }
+    }
+}
+
+} // namespace
+
+void layOutPaneTree(DetailViewController& pane) {
+    platform::assertMainThread("SettingsWindowFront::layOutPaneTree");
+    deliverPendingResizes(pane.paneView());
+    // A child laid out at its final size may ask its parents for another pass.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    deliverPendingResizes(pane.paneView());
 }
 
 } // namespace vorlane::SettingsWindowFront

@@ -2,8 +2,8 @@
 // the keyboard focus, its sizes and its screen's, its content drawn as it shows, the keyboard
 // focus given to a part of its sidebar, its search field read and emptied, and the record button
 // of a shortcut's recorder clicked; how its step header sits and meets the keyboard, the focus
-// given to its way back; and the frame a detached pane gives the page it lays out. Main thread
-// only.
+// given to its way back; and the frame a detached pane gives the page it lays out, and that
+// pane's whole tree laid out. Main thread only.
 #pragma once
 
 #include <cstddef>
@@ -107,6 +107,10 @@ struct HeaderKeyboard {
 HeaderKeyboard headerKeyboard(SettingsSidebarController& controller);
 // The keyboard focus given to the way back, as the window gives it to a view; whether it took it.
 bool focusStepBack(SettingsSidebarController& controller);
+
+// A detached pane's whole tree laid out now, each view's layout after its parent gave it its
+// geometry, even for a pane that never showed (whose layouts otherwise wait for it to show).
+void layOutPaneTree(DetailViewController& pane);
 
 } // namespace SettingsWindowFront
 

@@ -1,17 +1,16 @@
 // The inert probe bar: the program's controller over services that report nothing, built and
 // never started; its settings model and outline over actions that reach nothing; the pane
-// renderer's height and the gate rules that decide which hidden rows it shows; the list views it
-// makes for the catalogue's lists only.
+// renderer's height and the gate rules that decide which hidden rows it shows; the lists a page
+// draws for the catalogue's lists only.
 #include "Probes/Kit/InertProbeBar.h"
 
 #include "Engine/Configuration/SettingsControls.h"
 #include "Engine/Configuration/SettingsRow.h"
 #include "Engine/Extensions/Identity.h"
+#include "Hosting/Extensions/ExtensionsManagerPage.h"
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/SettingsWindow/DetailViewController.h"
-#include "Vorlane/SettingsWindow/SettingsListCatalog.h"
-#include "Vorlane/SettingsWindow/SettingsListView.h"
+#include "Vorlane/Controller/BarInspection.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 
 #include <QWidget>
@@ -19,8 +18,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vorlane::probes {
 namespace {
@@ -80,9 +81,22 @@ protected:
         }
         return bar;
     }
-    bool rendered(const DetailViewController& pane, const std::string& key) const {
+    static bool rendered(const inspection::LentSettingsPage& page, const std::string& key) {
         const std::string owner = std::string(Identity::extensionNamespace) + ".chrome";
-        return pane.controlsByRowLabel().contains(OwnedSettingsKey{owner, key});
+        return page.rendersRow(owner, key);
+    }
+    // Whether the page the renderer lays out for the sections renders the row of each key.
+    static std::vector<bool>
+    renders(const std::vector<SettingsSection>& sections, const std::vector<std::string>& keys,
+            const std::optional<std::map<std::string, std::string>>& gateValues = std::nullopt) {
+        std::vector<bool> found;
+        renderSettingsPaneForProbe("Gates", sections, gateValues,
+                                   [&](const inspection::LentSettingsPage& page) {
+                                       for (const auto& key : keys) {
+                                           found.push_back(rendered(page, key));
+                                       }
+                                   });
+        return found;
     }
 };
 
@@ -108,53 +122,27 @@ TEST_F(InertProbeBarTest, TheInertBarIsBuiltButNeverStartedAndItsOutlineFollowsT
     bar->stop();
 }
 
-TEST_F(InertProbeBarTest, ConfigReadAnswersNothingEvenAfterConfigWrite) {
-    const auto actions = probeHostActions({});
-    EXPECT_EQ(actions.configRead("app.vorlane.chrome", "show-labels"), std::nullopt);
-    actions.configWrite("app.vorlane.chrome", "show-labels", "true");
-    EXPECT_EQ(actions.configRead("app.vorlane.chrome", "show-labels"), std::nullopt);
-    EXPECT_EQ(actions.configRead("", ""), std::nullopt);
-}
-
-TEST_F(InertProbeBarTest, TheActionsAnswerTheirFixedValues) {
-    const auto actions = probeHostActions({});
-    EXPECT_EQ(actions.historyRetentionCapRead(), 100);
-    EXPECT_EQ(actions.historyRetentionCapWrite(7), 7);
-    EXPECT_TRUE(actions.launchAtLoginWrite(true));
-    EXPECT_FALSE(actions.launchAtLoginWrite(false));
-    EXPECT_FALSE(actions.hideSystemDockWrite(true));
-    EXPECT_FALSE(actions.previewHistoryEntry("any"));
-    EXPECT_TRUE(actions.keyboardAccessRead());
-    EXPECT_EQ(actions.sharedFileOpeningSelectionRead(), SharedConfigOpeningSelection::everything);
-    EXPECT_EQ(actions.importReviewDetailRead(), SharedConfigImportReviewDetail::parts);
-    EXPECT_EQ(actions.grantStateRead(), (GrantState{false, false}));
-    std::optional<BarMediaSummary> chosen;
-    actions.chooseBarMedia([&chosen](BarMediaSummary summary) { chosen = summary; }, {});
-    ASSERT_TRUE(chosen);
-    EXPECT_EQ(chosen->kind, BarMediaSummary::Kind::nothingChosen);
-    std::optional<AssetSweepStatus> swept;
-    actions.reclaimUnusedMedia([&swept](AssetSweepStatus status) { swept = status; });
-    ASSERT_TRUE(swept);
-    EXPECT_EQ(swept->kind, AssetSweepStatus::Kind::nothingToReclaim);
-    EXPECT_TRUE(actions.installedExtensionsRead().empty());
-    BadgeKindDescriptor kind;
-    kind.kind = "probe.badge";
-    EXPECT_EQ(probeHostActions({kind}).badgeKindsRead().size(), 1u);
-}
-
 TEST_F(InertProbeBarTest, ThePaneIsAtLeast700HighAnd150PerRow) {
     const PanesGated gated(false);
-    const auto empty = renderSettingsPaneForProbe("Empty", {});
-    EXPECT_EQ(empty->paneView().height(), 700);
-    EXPECT_EQ(empty->paneView().width(), 700);
+    int calls = 0;
+    renderSettingsPaneForProbe("Empty", {}, std::nullopt,
+                               [&calls](const inspection::LentSettingsPage& page) {
+                                   ++calls;
+                                   EXPECT_EQ(page.paneView().height(), 700);
+                                   EXPECT_EQ(page.paneView().width(), 700);
+                               });
     std::vector<SettingsRow> rows;
     for (int index = 0; index < 10; ++index) {
         rows.push_back(toggle("key" + std::to_string(index)));
     }
-    const auto ten = renderSettingsPaneForProbe("Ten", {sectionOf(rows)});
-    EXPECT_EQ(ten->paneView().height(), 1500);
-    EXPECT_EQ(ten->renderedTitle(), "Ten");
-    EXPECT_TRUE(rendered(*ten, "key9"));
+    renderSettingsPaneForProbe("Ten", {sectionOf(rows)}, std::nullopt,
+                               [&calls](const inspection::LentSettingsPage& page) {
+                                   ++calls;
+                                   EXPECT_EQ(page.paneView().height(), 1500);
+                                   EXPECT_EQ(page.renderedTitle(), "Ten");
+                                   EXPECT_TRUE(rendered(page, "key9"));
+                               });
+    EXPECT_EQ(calls, 2) << "each page is lent once";
 }
 
 struct GateCase {
@@ -204,36 +192,29 @@ TEST_F(InertProbeBarTest, RowsBehindAConditionRenderOnlyWhenGatedRowsShow) {
         sectionOf({toggle("plain"), toggle("gated", SettingsCondition("mode", {"fancy"}))})};
     {
         const PanesGated gated(false);
-        const auto pane = renderSettingsPaneForProbe("Gates", sections);
-        EXPECT_TRUE(rendered(*pane, "plain"));
-        EXPECT_FALSE(rendered(*pane, "gated"));
+        EXPECT_EQ(renders(sections, {"plain", "gated"}), (std::vector<bool>{true, false}));
     }
     {
         const PanesGated gated(true);
-        const auto pane = renderSettingsPaneForProbe("Gates", sections);
-        EXPECT_TRUE(rendered(*pane, "gated"));
+        EXPECT_EQ(renders(sections, {"gated"}), std::vector<bool>{true});
     }
     {
         const PanesGated gated(false);
-        const auto pane = renderSettingsPaneForProbe(
-            "Gates", sections, std::map<std::string, std::string>{{"mode", "fancy"}});
-        EXPECT_TRUE(rendered(*pane, "gated"));
+        EXPECT_EQ(
+            renders(sections, {"gated"}, std::map<std::string, std::string>{{"mode", "fancy"}}),
+            std::vector<bool>{true});
     }
 }
 
-TEST_F(InertProbeBarTest, AListViewIsMadeOnlyForAListTheCatalogueKnows) {
-    const auto actions = probeHostActions({});
+TEST_F(InertProbeBarTest, AListIsDrawnOnlyForAListTheCatalogueKnows) {
     SettingsList unknown;
     unknown.key = "no.such.list";
     unknown.label = "Unknown";
-    EXPECT_EQ(makeProbeListView(unknown, actions), nullptr);
+    EXPECT_EQ(inspection::drawnSettingsList(unknown, {}, false), std::nullopt);
     SettingsList known;
-    known.key = std::string(SettingsListCatalog::installedExtensionListKey);
+    known.key = std::string(ExtensionsManagerSettingsPage::listViewKey);
     known.label = "Extensions";
-    auto* list = makeProbeListView(known, actions);
-    ASSERT_NE(list, nullptr);
-    // The caller owns the view, and the list with it.
-    delete &list->view();
+    EXPECT_TRUE(inspection::drawnSettingsList(known, {}, false).has_value());
 }
 
 } // namespace

@@ -58,7 +58,7 @@ TEST_F(StepCommandProbeBarTest, TearingDownWithoutAWindowStopsTheBarAndRestoresT
     // Started as the probe's bar is: stop takes nothing down on a bar never started.
     controller->start();
     executor.runUntilIdle();
-    tearDownStepCommandProbe(nullptr, *controller);
+    tearDownStepCommandProbe(*controller);
     const auto stops = traceOf({"unresponsiveness.stop"});
     EXPECT_EQ(stops.size(), 1u) << "the bar was not stopped";
     EXPECT_EQ(BarStateStore::url(), launchRoot.path() / "state.json");

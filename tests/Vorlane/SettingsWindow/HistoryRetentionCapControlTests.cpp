@@ -1,7 +1,7 @@
 #include "Vorlane/SettingsWindow/HistoryRetentionCapControl.h"
 
 #include "Platform/UI/Text.h"
-#include "Probes/Kit/InertSettingsHost.h"
+#include "Vorlane/SettingsWindow/SettingsHostActions.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <QLabel>
@@ -102,7 +102,7 @@ TEST_F(HistoryRetentionCapControlTest, AStepShowsTheCapTheWriteStoredNotTheOneAs
 }
 
 TEST_F(HistoryRetentionCapControlTest, WithInertActionsItShowsTheDefaultCapAndFollowsTheStepper) {
-    const auto parts = make(probes::inertSettingsHostActions());
+    const auto parts = make(SettingsHostActions::inert());
     ASSERT_NE(parts.stepper, nullptr);
     EXPECT_EQ(parts.stepper->value(), 100);
     EXPECT_EQ(parts.label->text().toStdString(), "100");

@@ -5,12 +5,11 @@
 #include "Engine/Configuration/DeclaredSettingsPaneRegistry.h"
 #include "Hosting/Interaction/KeyCombo.h"
 #include "Platform/UI/Events.h"
-#include "Probes/Kit/InertSettingsHost.h"
-#include "Probes/Support/SettingsWindowProbeReadings.h"
 #include "Vorlane/SettingsWindow/FocusRingToolButton.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
 #include "Vorlane/SettingsWindow/SettingsKeyViewLoop.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
+#include "Vorlane/SettingsWindow/SettingsWindowInput.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <QApplication>
@@ -35,11 +34,11 @@ class SettingsWindowKeyboardTest : public vorlane::test_support::GuiTestSuite {
 protected:
     std::shared_ptr<SettingsSidebarController> window(SettingsStepActions steps) {
         const auto actions =
-            std::make_shared<const SettingsHostActions>(probes::inertSettingsHostActions());
+            std::make_shared<const SettingsHostActions>(SettingsHostActions::inert());
         const auto model =
             makeSettingsHostModel(std::make_shared<DeclaredSettingsPaneRegistry>(), actions);
         auto made = SettingsSidebarController::make(model, actions, std::move(steps));
-        SettingsWindowProbeReadings::showAt(*made, platform::Point{-30000, -30000});
+        SettingsWindowInput::showAt(*made, platform::Point{-30000, -30000});
         return made;
     }
     static SettingsStepActions bothWays(int* backs) {
@@ -125,8 +124,8 @@ TEST_F(SettingsWindowKeyboardTest, ASpaceStrokeOnTheFocusedWayBackTakesOneStep) 
     const auto controller = window(bothWays(&backs));
     auto& back = controller->stepHeader().stepBackButton();
     ASSERT_TRUE(controller->makeFirstResponder(back));
-    const auto press = SettingsWindowProbeReadings::keyStroke(
-        *controller, KeyCombo(0, platform::keycode::space), " ");
+    const auto press =
+        SettingsWindowInput::keyStroke(*controller, KeyCombo(0, platform::keycode::space), " ");
     ASSERT_TRUE(press);
     press();
     EXPECT_EQ(backs, 1);

@@ -1,0 +1,122 @@
+// The settings window's own inert answers, which the seam's pages and lists and a window no
+// program serves are made over: every closure's fixed answer, and a host that opens nothing.
+#include "Vorlane/SettingsWindow/SettingsHostActions.h"
+
+#include "Hosting/SharedConfiguration/SharedConfigImportReviewDetail.h"
+#include "Hosting/SharedConfiguration/SharedConfigOpeningSelection.h"
+#include "Vorlane/SettingsWindow/SettingsGeneralHost.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlane {
+namespace {
+
+struct BooleanRead {
+    const char* name;
+    std::function<bool(const SettingsHostActions&)> read;
+    bool inert;
+};
+
+std::vector<BooleanRead> booleanReads() {
+    return {
+        {"launchAtLoginRead", [](const auto& a) { return a.launchAtLoginRead(); }, false},
+        {"hideSystemDockRead", [](const auto& a) { return a.hideSystemDockRead(); }, false},
+        {"dropReportRead", [](const auto& a) { return a.dropReportRead(); }, true},
+        {"recoverLostConfigRead", [](const auto& a) { return a.recoverLostConfigRead(); }, true},
+        {"reportConfigRecoveryRead", [](const auto& a) { return a.reportConfigRecoveryRead(); },
+         true},
+        {"explainSharedFileRead", [](const auto& a) { return a.explainSharedFileRead(); }, true},
+        {"keyboardAccessRead", [](const auto& a) { return a.keyboardAccessRead(); }, true},
+        {"automaticUpdateChecksRead", [](const auto& a) { return a.automaticUpdateChecksRead(); },
+         false},
+        {"preReleaseChannelRead", [](const auto& a) { return a.preReleaseChannelRead(); }, false},
+        {"reclaimUnusedMediaAutomaticRead",
+         [](const auto& a) { return a.reclaimUnusedMediaAutomaticRead(); }, false},
+        {"hideSystemDockWrite(true)", [](const auto& a) { return a.hideSystemDockWrite(true); },
+         false},
+        {"launchAtLoginWrite(true)", [](const auto& a) { return a.launchAtLoginWrite(true); },
+         true},
+        {"launchAtLoginWrite(false)", [](const auto& a) { return a.launchAtLoginWrite(false); },
+         false},
+        {"previewHistoryEntry", [](const auto& a) { return a.previewHistoryEntry("v1"); }, false},
+        {"commitHistoryPreview", [](const auto& a) { return a.commitHistoryPreview("v1"); }, false},
+    };
+}
+
+TEST(InertSettingsHostActionsTest, EveryBooleanAnswerIsTheInertOne) {
+    const auto actions = SettingsHostActions::inert();
+    for (const auto& read : booleanReads()) {
+        EXPECT_EQ(read.read(actions), read.inert) << read.name;
+    }
+}
+
+TEST(InertSettingsHostActionsTest, ListAndOptionalReadsAnswerNothing) {
+    const auto actions = SettingsHostActions::inert();
+    EXPECT_TRUE(actions.historyEntriesRead().empty());
+    EXPECT_TRUE(actions.shareablePartsRead().empty());
+    EXPECT_TRUE(actions.libraryRowsRead().empty());
+    EXPECT_TRUE(actions.deleteAsset("asset").empty());
+    EXPECT_TRUE(actions.declaredCommandsRead().empty());
+    EXPECT_TRUE(actions.sectionOverviewRead().empty());
+    EXPECT_TRUE(actions.arrangeSections({"primary", "widgets"}).empty());
+    EXPECT_TRUE(actions.compactionRowsRead().empty());
+    EXPECT_TRUE(actions.reorderCompaction({"a", "b"}).empty());
+    EXPECT_TRUE(actions.focusExclusionRowsRead().empty());
+    EXPECT_TRUE(actions.groupsRowsRead().empty());
+    EXPECT_TRUE(actions.backgroundPickerOptionsRead().empty());
+    EXPECT_TRUE(actions.badgeKindsRead().empty());
+    EXPECT_TRUE(actions.itemMenuRowsRead().empty());
+    EXPECT_TRUE(actions.installedExtensionsRead().empty());
+    EXPECT_EQ(actions.presetRead(), std::nullopt);
+    EXPECT_EQ(actions.runningBuildRead(), std::nullopt);
+    EXPECT_EQ(actions.currentHistoryPreviewID(), std::nullopt);
+    EXPECT_EQ(actions.configRead("app.vorlane.chrome", "show-labels"), std::nullopt);
+    EXPECT_EQ(actions.groupSurfaceChoiceRead("group"), std::nullopt);
+}
+
+TEST(InertSettingsHostActionsTest, FixedValuesAndCompletionsBeforeReturn) {
+    const auto actions = SettingsHostActions::inert();
+    EXPECT_EQ(actions.historyRetentionCapRead(), 100);
+    EXPECT_EQ(actions.historyRetentionCapWrite(7), 7);
+    EXPECT_EQ(actions.sharedFileOpeningSelectionRead(), SharedConfigOpeningSelection::everything);
+    EXPECT_EQ(actions.importReviewDetailRead(), SharedConfigImportReviewDetail::parts);
+    EXPECT_EQ(actions.barMediaSummaryRead().kind, BarMediaSummary::Kind::nothingChosen);
+    EXPECT_EQ(actions.assetSweepStatusRead(), AssetSweepStatus::nothingToReclaim());
+    EXPECT_EQ(actions.grantStateRead(), (GrantState{false, false}));
+    std::optional<BarMediaSummary> chosen;
+    actions.chooseBarMedia([&chosen](BarMediaSummary summary) { chosen = summary; }, {});
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->kind, BarMediaSummary::Kind::nothingChosen);
+    std::optional<AssetSweepStatus> swept;
+    actions.reclaimUnusedMedia([&swept](AssetSweepStatus status) { swept = status; });
+    EXPECT_EQ(swept, AssetSweepStatus::nothingToReclaim());
+    // Actions that return nothing run without effect and without failing.
+    actions.quit();
+    actions.checkForUpdates();
+    actions.openPrivacyPane(GrantKind{});
+    actions.applyPreset("preset");
+}
+
+TEST(InertSettingsHostActionsTest, ConfigReadAnswersNothingEvenAfterConfigWrite) {
+    const auto actions = SettingsHostActions::inert();
+    EXPECT_EQ(actions.configRead("app.vorlane.chrome", "show-labels"), std::nullopt);
+    actions.configWrite("app.vorlane.chrome", "show-labels", "true");
+    EXPECT_EQ(actions.configRead("app.vorlane.chrome", "show-labels"), std::nullopt);
+    EXPECT_EQ(actions.configRead("", ""), std::nullopt);
+}
+
+TEST(InertSettingsHostTest, OpeningAnyDestinationDoesNothing) {
+    InertSettingsGeneralHost host;
+    host.showDestination("general");
+    host.showDestination("no.such.destination");
+    host.showDestination("");
+    EXPECT_EQ(host.runAlert(platform::Alert{}), std::nullopt);
+}
+
+} // namespace
+} // namespace vorlane
