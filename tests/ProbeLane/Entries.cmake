@@ -2975,3 +2975,51 @@ vorlane_probe_test(NAME DockOnlyRowSurfaceNoFixtureRunning STAGE simulated STATU
   FINAL "UNMEASURED DOCK-ONLY-ROW-SURFACE unmeasured=fixture-player-dock-only-row-absent,fixture-studio-dock-only-row-absent reason=no criterion was measured"
   LINE "PROBE fixture-studio-dock-only-row-absent: UNMEASURED (Fixture Studio is not running on this machine)"
   VARIABLES VORLANE_PROBE_DOCK_ONLY_ROW_SURFACE=1)
+# The desktop checks of full screen, the system dock, the window list and desktop changes. Full
+# screen here is a state of one window, not a desktop of its own, and there is no system dock or
+# desktop-swipe gesture stream: those checks end UNMEASURED with status 2 before they spawn or
+# read anything, and so do the stage commands that would put a window into a full-screen desktop
+# and take it out again ("enter", "exit"), which never signal the pid they are given.
+vorlane_probe_test(NAME FullscreenNoSpaceForAWindow STAGE simulated STATUS 2
+  FINAL "UNMEASURED FULLSCREEN unmeasured=every-leg reason=this window server makes no Space for a full-screen window"
+  VARIABLES VORLANE_PROBE_FULLSCREEN=1)
+vorlane_probe_test(NAME DockFullscreenNoSystemDock STAGE simulated STATUS 2
+  FINAL "UNMEASURED DOCK-FULLSCREEN unmeasured=every-leg reason=this desktop has no system dock"
+  VARIABLES VORLANE_PROBE_DOCK_FULLSCREEN=1)
+vorlane_probe_test(NAME DockMultiFullscreenNoSystemDock STAGE simulated STATUS 2
+  FINAL "UNMEASURED DOCK-MULTI-FULLSCREEN unmeasured=every-leg reason=this desktop has no system dock"
+  VARIABLES VORLANE_PROBE_DOCK_MULTI_FULLSCREEN=1)
+vorlane_probe_test(NAME SwipeProgressNoGestureStream STAGE simulated STATUS 2
+  FINAL "UNMEASURED SWIPE-PROGRESS unmeasured=every-leg reason=no desktop-swipe gesture stream on this window server"
+  VARIABLES VORLANE_PROBE_SWIPE_PROGRESS=1)
+foreach(mode enter exit)
+  vorlane_probe_test(NAME FullscreenStage-${mode}-NoSpaceForAWindow STAGE simulated STATUS 2
+    FINAL "UNMEASURED FULLSCREEN-STAGE unmeasured=every-leg reason=this desktop makes no Space for a full-screen window"
+    VARIABLES VORLANE_FULLSCREEN_STAGE=${mode} VORLANE_STAGE_PID=1 VORLANE_STAGE_STAY=1)
+endforeach()
+# The stage commands on the live stage, one act each: a switch to the second desktop lands (the
+# seeding visit there and back first); with the switch request planted to send nothing it never
+# does. The dump reads the four desktops, the first current. The pointer acts print the point
+# they acted at, read back in the C locale (5e2 is 500).
+vorlane_probe_test(NAME FullscreenStageSwitch STAGE live STATUS 0
+  FINAL "STAGE: switch to 2 landed=true"
+  LINE "STAGE: seeded lastActiveWindow history at 2"
+  VARIABLES VORLANE_FULLSCREEN_STAGE=switch VORLANE_STAGE_SPACE=2)
+vorlane_probe_test(NAME FullscreenStageSwitchSendsNothing STAGE live STATUS 1
+  FINAL "STAGE: switch to 2 landed=false"
+  PLANT space-switch-sends-nothing
+  LINE "STAGE: switch to 2 landed=false"
+  VARIABLES VORLANE_FULLSCREEN_STAGE=switch VORLANE_STAGE_SPACE=2)
+vorlane_probe_test(NAME FullscreenStageDump STAGE live STATUS 0
+  FINAL "ordered: [\"1\", \"2\", \"3\", \"4\"]"
+  LINE "current raw: Optional(\"1\") effective: Optional(\"1\")"
+  VARIABLES VORLANE_FULLSCREEN_STAGE=dump)
+vorlane_probe_test(NAME FullscreenStageClick STAGE live STATUS 0
+  FINAL "STAGE: clicked 500.0,300.5"
+  VARIABLES VORLANE_FULLSCREEN_STAGE=clickat VORLANE_CLICK_X=5e2 VORLANE_CLICK_Y=300.5)
+vorlane_probe_test(NAME FullscreenStageRightClick STAGE live STATUS 0
+  FINAL "STAGE: right-clicked 700.0,400.0"
+  VARIABLES VORLANE_FULLSCREEN_STAGE=rightclickat VORLANE_CLICK_X=700 VORLANE_CLICK_Y=400)
+vorlane_probe_test(NAME FullscreenStageMove STAGE live STATUS 0
+  FINAL "STAGE: moved 720.0,450.0"
+  VARIABLES VORLANE_FULLSCREEN_STAGE=moveto VORLANE_MOVE_X=720 VORLANE_MOVE_Y=450)
