@@ -117,6 +117,7 @@
 #include "Probes/Rendering/IndicatorHeightProbe.h"
 #include "Probes/Spaces/FullscreenStage.h"
 #include "Probes/Spaces/SpacesWithoutCounterpart.h"
+#include "Probes/Spaces/WorldModelParity.h"
 #include "Probes/StepHistory/BarStepProbe.h"
 #include "Probes/StepHistory/BarStepVisibilityProbe.h"
 #include "Probes/StepHistory/CustomizeLiveApplyProbe.h"
@@ -455,7 +456,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          task,
          {"OFFSPACE-CAPTURE", &runOffSpaceCaptureProbe}},
-        {86, "VORLANE_PROBE_WORLDMODEL", set, 0, task, {"WORLDMODEL"}},
+        {86, "VORLANE_PROBE_WORLDMODEL", set, 0, task, {"WORLDMODEL", &runWorldModelProbe}},
         {87, "VORLANE_PROBE_SWIPE_SIGNAL", set, 0, task, {"SWIPE-SIGNAL"}},
         {88,
          "VORLANE_PROBE_SWIPE_PROGRESS",

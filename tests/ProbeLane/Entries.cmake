@@ -3023,3 +3023,49 @@ vorlane_probe_test(NAME FullscreenStageRightClick STAGE live STATUS 0
 vorlane_probe_test(NAME FullscreenStageMove STAGE live STATUS 0
   FINAL "STAGE: moved 720.0,450.0"
   VARIABLES VORLANE_FULLSCREEN_STAGE=moveto VORLANE_MOVE_X=720 VORLANE_MOVE_Y=450)
+# The world model's parity with the window server: on every desktop, on the current one as the
+# bar draws it (an iconified window in the bar but off the screen, an untitled one the bar leaves
+# out), through a capture pass, and on the second desktop through the Space service. On the
+# simulated desktop the stage file holds those four windows; live, a staging script opens four
+# terminal windows so. With the model planted to take in only the current desktop's windows, the
+# one on the second desktop is missing from it (live its number is the X server's, so only its
+# form is pinned).
+vorlane_probe_test(NAME WorldModelParitySimulated STAGE simulated STATUS 0
+  FINAL "WORLD MODEL PROBE OK"
+  LINE "OFF-SPACE ROSTER OK"
+  VARIABLES VORLANE_PROBE_WORLDMODEL=1
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/windows-across-desktops.json)
+vorlane_probe_test(NAME WorldModelParityDropsOtherDesktopsSimulated STAGE simulated STATUS 1
+  FINAL "FAIL: all-Spaces parity, missing from store="
+  PLANT world-model-drops-other-desktops-windows
+  LINE "FAIL: all-Spaces parity, missing from store=[4] extra in store=[]"
+  VARIABLES VORLANE_PROBE_WORLDMODEL=1
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/windows-across-desktops.json)
+if(NOT VORLANE_SANITIZE)
+  set(windows_across_desktops
+    ${CMAKE_CURRENT_SOURCE_DIR}/Probes/Spaces/with-windows-across-desktops)
+  add_test(NAME Probe.WorldModelParityLive
+    COMMAND ${VORLANE_ROOT}/scripts/run-probe --program ${windows_across_desktops}
+      --checker $<TARGET_FILE:VorlaneProbeCheck> --seed ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes
+      --stage live --status 0 --final "WORLD MODEL PROBE OK" --timeout 120
+      --line "OFF-SPACE ROSTER OK"
+      --pattern "NOTE: 1 off-screen Space member.s. in bar .minimized/hidden., expected by the admission ladder -> .[0-9]+."
+      --pattern "NOTE: 1 titleless window.s. dropped by the bar's titleless filter .projectedTitledRoster, Screen Recording granted. -> .[0-9]+."
+      VORLANE_PROBE_WORLDMODEL=1 STAGED_PROGRAM=$<TARGET_FILE:Vorlane>)
+  set_tests_properties(Probe.WorldModelParityLive PROPERTIES LABELS "probe;probe-measured;x11"
+    TIMEOUT 150)
+  if(VORLANE_PLANT_FAULTS)
+    set_property(GLOBAL APPEND PROPERTY VORLANE_LANE_PLANTED_FAULTS
+      world-model-drops-other-desktops-windows)
+    add_test(NAME Probe.WorldModelParityDropsOtherDesktopsLive
+      COMMAND ${VORLANE_ROOT}/scripts/run-probe --program ${windows_across_desktops}
+        --checker $<TARGET_FILE:VorlaneProbeCheck>
+        --seed ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes
+        --stage live --status 1 --final "FAIL: all-Spaces parity, missing from store=" --timeout 120
+        --plant world-model-drops-other-desktops-windows
+        --pattern "FAIL: all-Spaces parity, missing from store=.[0-9]+. extra in store=.."
+        VORLANE_PROBE_WORLDMODEL=1 STAGED_PROGRAM=$<TARGET_FILE:Vorlane>)
+    set_tests_properties(Probe.WorldModelParityDropsOtherDesktopsLive PROPERTIES
+      LABELS "probe;probe-planted;x11" TIMEOUT 150)
+  endif()
+endif()

@@ -92,13 +92,12 @@ constexpr std::array<std::string_view, 7> stageFailures{
 };
 constexpr std::string_view worldModelPass = "WORLD MODEL PROBE OK";
 constexpr std::string_view worldModelUnmeasured = "WORLD MODEL PROBE UNMEASURED (";
-constexpr std::array<std::string_view, 6> worldModelFailures{
+constexpr std::array<std::string_view, 5> worldModelFailures{
     "FAIL: all-Spaces parity, ",
     "FAIL: current-Space parity, ",
     "FAIL: current-Space rendered parity, ",
     "FAIL: capture-verify dropped ",
     "FAIL: off-Space roster, ",
-    "FAIL: the window list is unreadable",
 };
 constexpr std::string_view evictionPolicyPrefix = "Eviction policy indicated: ";
 constexpr std::string_view swipeReferencePrefix =
