@@ -117,6 +117,7 @@
 #include "Probes/Rendering/IndicatorHeightProbe.h"
 #include "Probes/Spaces/FullscreenStage.h"
 #include "Probes/Spaces/SpacesWithoutCounterpart.h"
+#include "Probes/Spaces/WindowListStability.h"
 #include "Probes/Spaces/WorldModelParity.h"
 #include "Probes/StepHistory/BarStepProbe.h"
 #include "Probes/StepHistory/BarStepVisibilityProbe.h"
@@ -424,7 +425,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          task,
          {"FOCUS-SETTINGS", &runFocusSettingsPersistenceProbe}},
-        {79, "VORLANE_PROBE_WINDOWLIST_STABILITY", set, 0, task, {"WINDOWLIST-STABILITY"}},
+        {79,
+         "VORLANE_PROBE_WINDOWLIST_STABILITY",
+         set,
+         0,
+         task,
+         {"WINDOWLIST-STABILITY", &runWindowListStabilityProbe}},
         {80,
          "VORLANE_PROBE_DESKTOP_SWITCH",
          set,

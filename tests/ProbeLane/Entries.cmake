@@ -3069,3 +3069,28 @@ if(NOT VORLANE_SANITIZE)
       LABELS "probe;probe-planted;x11" TIMEOUT 150)
   endif()
 endif()
+# The window list's stability: fifteen reads of every window on every desktop a second apart,
+# judged on the window server, never on the bar, so each run ends with status 0. Live, over the
+# staged terminal windows, the list holds every window at every read; on the simulated desktop a
+# window staged to leave the list on its third read shows as one that flickered.
+vorlane_probe_test(NAME WindowListStabilitySimulated STAGE simulated STATUS 0
+  FINAL "Eviction policy indicated: first-absent-tick eviction is safe"
+  LINE "VERDICT: STABLE"
+  VARIABLES VORLANE_PROBE_WINDOWLIST_STABILITY=1
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/windows-across-desktops.json)
+vorlane_probe_test(NAME WindowListStabilityFlickeringWindow STAGE simulated STATUS 0
+  FINAL "Eviction policy indicated: an N-absent-tick grace is required"
+  LINE "VERDICT: FLICKERS 1 ids"
+  VARIABLES VORLANE_PROBE_WINDOWLIST_STABILITY=1
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/window-list-flicker.json)
+if(NOT VORLANE_SANITIZE)
+  add_test(NAME Probe.WindowListStabilityLive
+    COMMAND ${VORLANE_ROOT}/scripts/run-probe --program ${windows_across_desktops}
+      --checker $<TARGET_FILE:VorlaneProbeCheck> --seed ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes
+      --stage live --status 0 --final "Eviction policy indicated: first-absent-tick eviction is safe"
+      --timeout 120 --line "VERDICT: STABLE"
+      --pattern "distinct ids seen across the run: 4"
+      VORLANE_PROBE_WINDOWLIST_STABILITY=1 STAGED_PROGRAM=$<TARGET_FILE:Vorlane>)
+  set_tests_properties(Probe.WindowListStabilityLive PROPERTIES LABELS "probe;probe-measured;x11"
+    TIMEOUT 150)
+endif()
