@@ -117,6 +117,7 @@
 #include "Probes/Rendering/IndicatorHeightProbe.h"
 #include "Probes/Spaces/FullscreenStage.h"
 #include "Probes/Spaces/SpacesWithoutCounterpart.h"
+#include "Probes/Spaces/SwipeSignal.h"
 #include "Probes/Spaces/WindowListStability.h"
 #include "Probes/Spaces/WorldModelParity.h"
 #include "Probes/StepHistory/BarStepProbe.h"
@@ -463,7 +464,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          task,
          {"OFFSPACE-CAPTURE", &runOffSpaceCaptureProbe}},
         {86, "VORLANE_PROBE_WORLDMODEL", set, 0, task, {"WORLDMODEL", &runWorldModelProbe}},
-        {87, "VORLANE_PROBE_SWIPE_SIGNAL", set, 0, task, {"SWIPE-SIGNAL"}},
+        {87, "VORLANE_PROBE_SWIPE_SIGNAL", set, 0, task, {"SWIPE-SIGNAL", &runSwipeSignalProbe}},
         {88,
          "VORLANE_PROBE_SWIPE_PROGRESS",
          set,

@@ -122,19 +122,21 @@ set_tests_properties(ProbeLane.RunnerRules PROPERTIES TIMEOUT 120)
 # refuse; probe-failing: a FAIL with no fault planted), and x11 when live:
 #   vorlane_probe_test(NAME name STAGE simulated|live STATUS n FINAL text
 #     [VARIANT name] [PLANT fault LINE text] [PATTERN regex ...] [REFUSED text] [TIMEOUT seconds]
-#     [COVER] [MEASURED] [PARTIAL] VARIABLES VORLANE_PROBE_...=value ...)
+#     [COVER] [MEASURED] [PARTIAL] [SWITCH_WHEN text] VARIABLES VORLANE_PROBE_...=value ...)
 # PLANT arms a planted fault and LINE is the FAIL line it must cause; each PATTERN is a regular
 # expression some line (the final one included) must match as a whole, for a reading whose exact
 # value nothing fixes: write a literal dot or parenthesis as [.] or [(], since CMake would take a
 # backslash for its own escape, keep every [ closed and match a literal [, ] or ; with a dot
 # (CMake splits its lists at a semicolon); REFUSED names the rule the
 # checker must find broken (the lane's own negative controls); COVER (live) raises a full-screen
-# xterm over the display for the whole run; MEASURED (live) accepts no UNMEASURED criterion;
+# xterm over the display for the whole run; SWITCH_WHEN (live) switches the stage to its second
+# desktop once the probe has written a line beginning with the text; MEASURED (live) accepts no
+# UNMEASURED criterion;
 # PARTIAL marks a pass whose final line lists criteria the stage could not measure, counted
 # with the unmeasured entries, never as a pass. The runs are slow and measure the program as it
 # ships, so they belong to the optimised build.
 function(vorlane_probe_test)
-  cmake_parse_arguments(PROBE "COVER;MEASURED;PARTIAL" "NAME;STAGE;STATUS;FINAL;VARIANT;PLANT;LINE;REFUSED;TIMEOUT"
+  cmake_parse_arguments(PROBE "COVER;MEASURED;PARTIAL" "NAME;STAGE;STATUS;FINAL;VARIANT;PLANT;LINE;REFUSED;TIMEOUT;SWITCH_WHEN"
     "VARIABLES;PRELAUNCH;PATTERN" ${ARGN})
   # A bracket left open in a text makes the arguments after it part of that text (a list keeps
   # what stands between brackets as one element): the launch would lose its variables and start
@@ -166,6 +168,9 @@ function(vorlane_probe_test)
   endforeach()
   if(PROBE_COVER)
     list(APPEND arguments --cover)
+  endif()
+  if(DEFINED PROBE_SWITCH_WHEN)
+    list(APPEND arguments --switch-when ${PROBE_SWITCH_WHEN})
   endif()
   foreach(pattern IN LISTS PROBE_PATTERN)
     list(APPEND arguments --pattern ${pattern})
@@ -3094,3 +3099,21 @@ if(NOT VORLANE_SANITIZE)
   set_tests_properties(Probe.WindowListStabilityLive PROPERTIES LABELS "probe;probe-measured;x11"
     TIMEOUT 150)
 endif()
+# The desktop change signals: the stage switches to the second desktop once the check asks for a
+# switch; the Space service's own desktop change is the reference and fires, the activation and
+# window server candidates are listened for, those this desktop has no counterpart of read
+# UNAVAILABLE, and the check goes back to the first desktop before its verdict. With the desktop
+# change planted never to be told, the reference never fires in the 20 s the check waits.
+vorlane_probe_test(NAME SwipeSignalDesktopChange STAGE live STATUS 0
+  FINAL "SWIPE SIGNAL PROBE: OK (swipe observed, candidate data captured above)"
+  SWITCH_WHEN "SWIPE SIGNAL PROBE: perform ONE"
+  LINE "desktop after the restore: Optional(\"1\") (started on 1)"
+  PATTERN "PROBE reference-activeSpaceDidChangeNotification: FIRED at .*"
+  "PROBE nsevent-gestureFamily: UNAVAILABLE .this window server streams no gesture events."
+  VARIABLES VORLANE_PROBE_SWIPE_SIGNAL=1)
+vorlane_probe_test(NAME SwipeSignalDesktopChangeNeverTold STAGE live STATUS 1
+  FINAL "SWIPE SIGNAL PROBE: FAIL (no swipe observed inside the window"
+  SWITCH_WHEN "SWIPE SIGNAL PROBE: perform ONE"
+  PLANT desktop-change-never-told
+  LINE "PROBE reference-activeSpaceDidChangeNotification: NOT-FIRED (no swipe observed)"
+  VARIABLES VORLANE_PROBE_SWIPE_SIGNAL=1)
