@@ -115,6 +115,7 @@
 #include "Probes/Rendering/CustomizeItemRenderProbe.h"
 #include "Probes/Rendering/DeclaredIconReachProbe.h"
 #include "Probes/Rendering/IndicatorHeightProbe.h"
+#include "Probes/Spaces/FullscreenHide.h"
 #include "Probes/Spaces/FullscreenStage.h"
 #include "Probes/Spaces/SpacesWithoutCounterpart.h"
 #include "Probes/Spaces/SwipeSignal.h"
@@ -414,7 +415,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {69, "VORLANE_PROBE_PANEL_SURFACE_OPACITY", set, 0, task, {"PANEL-SURFACE-OPACITY"}},
         {70, "VORLANE_PROBE_ICON_DENSITY", set, 0, call, {"ICON-DENSITY"}},
         {71, "VORLANE_PROBE_FULLSCREEN", set, 0, task, {"FULLSCREEN", &runFullscreenProbe}},
-        {72, "VORLANE_PROBE_FULLSCREEN_HIDE", set, 0, task, {"FULLSCREEN-HIDE"}},
+        {72,
+         "VORLANE_PROBE_FULLSCREEN_HIDE",
+         set,
+         0,
+         task,
+         {"FULLSCREEN-HIDE", &runFullscreenHideProbe}},
         {73, "VORLANE_FULLSCREEN_STAGE", set, 0, task, {"FULLSCREEN-STAGE", &runFullscreenStage}},
         {74, "VORLANE_PROBE_FOCUS", set, 0, task, {"FOCUS", &runFocusModeProbe}},
         {75, "VORLANE_PROBE_DIM", set, 0, call, {"DIM", &runFocusDimProbe}},

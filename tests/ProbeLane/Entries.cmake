@@ -3117,3 +3117,26 @@ vorlane_probe_test(NAME SwipeSignalDesktopChangeNeverTold STAGE live STATUS 1
   PLANT desktop-change-never-told
   LINE "PROBE reference-activeSpaceDidChangeNotification: NOT-FIRED (no swipe observed)"
   VARIABLES VORLANE_PROBE_SWIPE_SIGNAL=1)
+# The full-screen hide check: without the on-screen allowance it ends UNMEASURED before it builds
+# anything. Allowed on the live stage, it classifies the current desktop and hit-tests two panels
+# of its own (read past the clear strip, which takes the pointer itself): an opaque panel takes
+# the hit test, leaves it once transparent and blind to the mouse while the strip over it still
+# sees the pointer come in, and takes it back once restored. A full-screen window has no desktop
+# of its own here, so the legs that would stage one read UNMEASURED. With the panel planted to
+# keep its input shape when it ignores the mouse, it still takes the hit test (the window
+# numbers are the X server's, so only their form is pinned).
+vorlane_probe_test(NAME FullscreenHideNeedsTheScreen STAGE simulated STATUS 2
+  FINAL "UNMEASURED FULLSCREEN-HIDE unmeasured=every-leg reason=a real fullscreen Space is staged and two panels are hit-tested on screen set VORLANE_PROBE_ALLOW_ONSCREEN=1 to run it on a physical display"
+  VARIABLES VORLANE_PROBE_FULLSCREEN_HIDE=1)
+vorlane_probe_test(NAME FullscreenHidePanels STAGE live STATUS 0 PARTIAL
+  FINAL "FULLSCREEN-HIDE PROBE: OK (unmeasured: fullscreen-hide-edge-read, fullscreen-hide-dissolve, fullscreen-hide-space-restored)"
+  LINE "PROBE fullscreen-hide-strip-enter: OK (mouseEntered observed true)"
+  PATTERN "PROBE fullscreen-hide-desktop-classification: OK .space 1 type Optional.0.."
+  "PROBE fullscreen-hide-alpha-hit-after: OK .hit [0-9]+ panel [0-9]+."
+  "PROBE fullscreen-hide-alpha-restore: OK .hit [0-9]+ panel [0-9]+."
+  VARIABLES VORLANE_PROBE_FULLSCREEN_HIDE=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
+vorlane_probe_test(NAME FullscreenHideIgnoredMouseKeepsInputShape STAGE live STATUS 1
+  FINAL "FULLSCREEN-HIDE PROBE: FAIL fullscreen-hide-alpha-hit-after"
+  PLANT panel-ignore-mouse-keeps-input-shape
+  PATTERN "PROBE fullscreen-hide-alpha-hit-after: FAIL .hit [0-9]+ panel [0-9]+."
+  VARIABLES VORLANE_PROBE_FULLSCREEN_HIDE=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
