@@ -201,7 +201,11 @@ platform::Task<void> panelLegs(HideRun* run, ProbeReport* report) {
         co_return;
     }
     if (!hitTest || !warp || !pointer) {
-        report->criterion(hitBefore, false, "hit test unavailable");
+        // A desktop without an X server of its own (the simulated one) has no window stack to
+        // read nor a pointer to move: nothing of the panels can be measured there.
+        for (const auto leg : {hitBefore, hitAfter, stripEnter, hitRestore}) {
+            report->unmeasured(leg, "this desktop has no window hit test");
+        }
         co_return;
     }
     const platform::Rect rect{
@@ -273,6 +277,10 @@ platform::Task<void> driveHide(HideRun run) {
     co_await panelLegs(&run, &report);
     if (!report.failures().empty()) {
         report.endWith("FULLSCREEN-HIDE PROBE: FAIL " + joinedNames(report.failures()), 1);
+        co_return;
+    }
+    if (!report.measuredAnything()) {
+        report.finishUnmeasured(hideTag, "no leg could be measured on this desktop");
         co_return;
     }
     std::string line = "FULLSCREEN-HIDE PROBE: OK";
