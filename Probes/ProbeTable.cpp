@@ -115,6 +115,12 @@
 #include "Probes/Rendering/CustomizeItemRenderProbe.h"
 #include "Probes/Rendering/DeclaredIconReachProbe.h"
 #include "Probes/Rendering/IndicatorHeightProbe.h"
+#include "Probes/Spaces/FullscreenHide.h"
+#include "Probes/Spaces/FullscreenStage.h"
+#include "Probes/Spaces/SpacesWithoutCounterpart.h"
+#include "Probes/Spaces/SwipeSignal.h"
+#include "Probes/Spaces/WindowListStability.h"
+#include "Probes/Spaces/WorldModelParity.h"
 #include "Probes/StepHistory/BarStepProbe.h"
 #include "Probes/StepHistory/BarStepVisibilityProbe.h"
 #include "Probes/StepHistory/CustomizeLiveApplyProbe.h"
@@ -408,9 +414,14 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          {"PANEL-SURFACE-CONCEAL", &runPanelSurfaceConcealProbe}},
         {69, "VORLANE_PROBE_PANEL_SURFACE_OPACITY", set, 0, task, {"PANEL-SURFACE-OPACITY"}},
         {70, "VORLANE_PROBE_ICON_DENSITY", set, 0, call, {"ICON-DENSITY"}},
-        {71, "VORLANE_PROBE_FULLSCREEN", set, 0, task, {"FULLSCREEN"}},
-        {72, "VORLANE_PROBE_FULLSCREEN_HIDE", set, 0, task, {"FULLSCREEN-HIDE"}},
-        {73, "VORLANE_FULLSCREEN_STAGE", set, 0, task, {"FULLSCREEN-STAGE"}},
+        {71, "VORLANE_PROBE_FULLSCREEN", set, 0, task, {"FULLSCREEN", &runFullscreenProbe}},
+        {72,
+         "VORLANE_PROBE_FULLSCREEN_HIDE",
+         set,
+         0,
+         task,
+         {"FULLSCREEN-HIDE", &runFullscreenHideProbe}},
+        {73, "VORLANE_FULLSCREEN_STAGE", set, 0, task, {"FULLSCREEN-STAGE", &runFullscreenStage}},
         {74, "VORLANE_PROBE_FOCUS", set, 0, task, {"FOCUS", &runFocusModeProbe}},
         {75, "VORLANE_PROBE_DIM", set, 0, call, {"DIM", &runFocusDimProbe}},
         {76, "VORLANE_PROBE_KEEPSET", set, 0, task, {"KEEPSET", &runFocusKeepSetProbe}},
@@ -421,7 +432,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          task,
          {"FOCUS-SETTINGS", &runFocusSettingsPersistenceProbe}},
-        {79, "VORLANE_PROBE_WINDOWLIST_STABILITY", set, 0, task, {"WINDOWLIST-STABILITY"}},
+        {79,
+         "VORLANE_PROBE_WINDOWLIST_STABILITY",
+         set,
+         0,
+         task,
+         {"WINDOWLIST-STABILITY", &runWindowListStabilityProbe}},
         {80,
          "VORLANE_PROBE_DESKTOP_SWITCH",
          set,
@@ -435,17 +451,32 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          task,
          {"CROSS-SPACE-ACTIVATE", &runCrossSpaceCompetingActivateProbe}},
-        {83, "VORLANE_PROBE_DOCK_FULLSCREEN", set, 0, task, {"DOCK-FULLSCREEN"}},
-        {84, "VORLANE_PROBE_DOCK_MULTI_FULLSCREEN", set, 0, task, {"DOCK-MULTI-FULLSCREEN"}},
+        {83,
+         "VORLANE_PROBE_DOCK_FULLSCREEN",
+         set,
+         0,
+         task,
+         {"DOCK-FULLSCREEN", &runDockFullscreenProbe}},
+        {84,
+         "VORLANE_PROBE_DOCK_MULTI_FULLSCREEN",
+         set,
+         0,
+         task,
+         {"DOCK-MULTI-FULLSCREEN", &runDockMultiFullscreenProbe}},
         {85,
          "VORLANE_PROBE_OFFSPACE_CAPTURE",
          set,
          0,
          task,
          {"OFFSPACE-CAPTURE", &runOffSpaceCaptureProbe}},
-        {86, "VORLANE_PROBE_WORLDMODEL", set, 0, task, {"WORLDMODEL"}},
-        {87, "VORLANE_PROBE_SWIPE_SIGNAL", set, 0, task, {"SWIPE-SIGNAL"}},
-        {88, "VORLANE_PROBE_SWIPE_PROGRESS", set, 0, task, {"SWIPE-PROGRESS"}},
+        {86, "VORLANE_PROBE_WORLDMODEL", set, 0, task, {"WORLDMODEL", &runWorldModelProbe}},
+        {87, "VORLANE_PROBE_SWIPE_SIGNAL", set, 0, task, {"SWIPE-SIGNAL", &runSwipeSignalProbe}},
+        {88,
+         "VORLANE_PROBE_SWIPE_PROGRESS",
+         set,
+         0,
+         task,
+         {"SWIPE-PROGRESS", &runSwipeProgressProbe}},
         {89,
          "VORLANE_PROBE_RESERVE_OBSERVER",
          set,

@@ -19,6 +19,8 @@ using platform::CancellationError;
 // The planted fault of the roster: the windows of a hidden application leave the model as if
 // they had closed.
 constexpr std::string_view dropsHiddenWindowsFault = "world-model-drops-hidden-windows";
+constexpr std::string_view dropsOtherDesktopsWindowsFault =
+    "world-model-drops-other-desktops-windows";
 
 // Wall-clock milliseconds since 1970, rounded, as the debug lines carry them.
 std::string wallMilliseconds(platform::WallInstant instant) {
@@ -196,7 +198,7 @@ std::vector<CGWindowObservation> WorldRefresh::observeWindows() const {
 
 void WorldRefresh::refreshTick(platform::WallInstant now) {
     platform::assertMainThread("WorldRefresh.refreshTick");
-    const auto observations = observeWindows();
+    auto observations = observeWindows();
 
     // Which desktops hold which windows.
     const auto summaries = services_.spaces->spaceSummaries();
@@ -213,6 +215,14 @@ void WorldRefresh::refreshTick(platform::WallInstant now) {
         desktopWindows[summary.id] = std::move(numbers);
     }
 
+    if (platform::plantedFault(dropsOtherDesktopsWindowsFault)) {
+        // The planted fault: only the current desktop's windows reach the model.
+        const auto current = services_.spaces->currentSpaceID();
+        std::erase_if(observations, [&](const CGWindowObservation& observation) {
+            const auto held = membership.find(observation.identity.cgWindowID);
+            return current && held != membership.end() && !held->second.contains(*current);
+        });
+    }
     model_->applyObservations(observations, membership, now);
 
     std::unordered_map<std::uint32_t, std::string> titles;

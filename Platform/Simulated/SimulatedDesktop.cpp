@@ -512,7 +512,7 @@ bool SimulatedDesktop::switchToSpace(std::int64_t managedSpaceID) {
 
 std::optional<std::vector<WindowListEntry>>
 SimulatedDesktop::windowList(WindowListScope scope) const {
-    ++windowListReads_;
+    const std::size_t read = ++windowListReads_;
     if (!windowListReadable_) {
         return std::nullopt;
     }
@@ -521,6 +521,10 @@ SimulatedDesktop::windowList(WindowListScope scope) const {
     for (const auto& [number, window] : windows_) {
         const bool onScreen = isOnScreen(window);
         if (scope == WindowListScope::onScreen && !onScreen) {
+            continue;
+        }
+        const auto& gaps = window.description.absentFromListReads;
+        if (std::find(gaps.begin(), gaps.end(), read) != gaps.end()) {
             continue;
         }
         WindowListEntry entry;

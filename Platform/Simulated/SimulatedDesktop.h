@@ -78,6 +78,9 @@ struct SimulatedWindowDescription {
     bool fullScreenSettable = true;
     std::int64_t layer = 0;
     std::int64_t sharingState = 1;
+    // The reads of the window list (counted from 1, whatever their scope) that leave the window
+    // out, as a window server that drops a window for a moment and lists it again would.
+    std::vector<std::size_t> absentFromListReads;
     // The desktop Spaces (by number) holding the window; empty puts it on the current desktop,
     // or on none when there is no Space.
     std::vector<std::int64_t> spaces;

@@ -58,7 +58,8 @@ Rect readFrame(const JsonReader& reader) {
 }
 
 SimulatedStageWindow readWindow(const JsonReader& reader, std::int64_t desktops) {
-    onlyMembers(reader, {"title", "frame", "desktops", "minimized", "focused"});
+    onlyMembers(reader,
+                {"title", "frame", "desktops", "minimized", "focused", "absentFromListReads"});
     SimulatedStageWindow window;
     window.title = reader.optionalString("title").value_or("");
     if (auto frame = reader.optionalMember("frame")) {
@@ -71,6 +72,15 @@ SimulatedStageWindow readWindow(const JsonReader& reader, std::int64_t desktops)
     }
     window.minimized = reader.optionalBoolean("minimized").value_or(false);
     window.focused = reader.optionalBoolean("focused").value_or(false);
+    if (auto reads = reader.optionalArray("absentFromListReads")) {
+        for (const auto& entry : *reads) {
+            const auto read = entry.asInt64();
+            if (read < 1) {
+                throw entry.dataCorruptedError("The window list's reads count from 1.");
+            }
+            window.absentFromListReads.push_back(static_cast<std::size_t>(read));
+        }
+    }
     return window;
 }
 
@@ -542,6 +552,7 @@ void SimulatedDesktopStage::applyTo(SimulatedDesktop& desktop,
             if (window.frame) {
                 description.bounds = *window.frame;
             }
+            description.absentFromListReads = window.absentFromListReads;
             for (const auto index : window.desktops) {
                 description.spaces.push_back(numbers[static_cast<std::size_t>(index - 1)]);
             }

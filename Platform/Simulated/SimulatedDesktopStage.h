@@ -24,6 +24,8 @@
 // windows' size ("maximumSize"), and "ownActivationKeepsFrontmost" stages the split between the
 // frontmost application and the window holding the keyboard focus. "menuBarsReadable" lets the
 // staged applications' menu bars be read as other applications' menu bars (SimulatedMenuBars).
+// A window may be left out of chosen reads of the window list ("absentFromListReads"), as a
+// window server that drops a window for a moment would.
 //
 // Desktops are counted from 1 in the order made; a window's frame is in window-server
 // coordinates (origin top left). Everything but the pids is optional; unknown members are
@@ -128,6 +130,8 @@ struct SimulatedStageWindow {
     // The application's focused window (the last one so staged wins), which makes its
     // application frontmost unless the stage names another.
     bool focused = false;
+    // "absentFromListReads": SimulatedWindowDescription::absentFromListReads.
+    std::vector<std::size_t> absentFromListReads;
 
     bool operator==(const SimulatedStageWindow&) const = default;
 };

@@ -2,6 +2,7 @@
 #include "Platform/UI/Panel.h"
 
 #include "Platform/Desktop/PanelWindowSystem.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Geometry/ScreenSpace.h"
 #include "Platform/Numbers/Clamp.h"
 #include "Platform/Scheduling/Executor.h"
@@ -35,6 +36,8 @@
 namespace vorlane::platform {
 
 namespace {
+
+constexpr std::string_view ignoreMouseKeepsInputShapeFault = "panel-ignore-mouse-keeps-input-shape";
 
 QImage imageOf(const Bitmap& bitmap) {
     QImage image(reinterpret_cast<const uchar*>(bitmap.pixels.data()), bitmap.width, bitmap.height,
@@ -350,14 +353,18 @@ void Panel::applyFlags() {
     if (style_.aboveFullScreen || holdsKeysUnmanaged_) {
         flags |= Qt::X11BypassWindowManagerHint;
     }
+    // The planted fault of the mouse's way through: the window keeps its input shape.
+    const Qt::WindowFlags passThrough = plantedFault(ignoreMouseKeepsInputShapeFault)
+                                            ? Qt::WindowFlags()
+                                            : Qt::WindowFlags(Qt::WindowTransparentForInput);
     if (style_.ignoresMouse) {
         // On X11 Qt gives such a window an empty input shape, so clicks reach what lies below.
         // A window manager's frame around it would still catch them: the window stays out of
         // the manager's hands, which also leaves it on every desktop and out of every list.
-        flags |= Qt::WindowTransparentForInput | Qt::X11BypassWindowManagerHint;
+        flags |= passThrough | Qt::X11BypassWindowManagerHint;
     } else if (alpha_ <= 0.0) {
         // An empty input shape on the managed window: it stays where the manager keeps it.
-        flags |= Qt::WindowTransparentForInput;
+        flags |= passThrough;
     }
     if (!style_.hasShadow) {
         flags |= Qt::NoDropShadowWindowHint;

@@ -46,6 +46,9 @@ constexpr std::uint64_t menuKind = 3;
 // the button of its title bar would.
 constexpr std::uint64_t closeButtonKind = 4;
 constexpr std::uint32_t allDesktops = 0xFFFFFFFFu;
+// The planted fault of the desktop-change observer: a switch of the current desktop is never
+// told to the workspace's observers.
+constexpr std::string_view desktopChangeUntoldFault = "desktop-change-never-told";
 // _NET_ACTIVE_WINDOW and friends: the request comes from a pager or taskbar, which window
 // managers honour without focus-stealing prevention.
 constexpr std::uint32_t pagerSource = 2;
@@ -722,7 +725,7 @@ void X11Desktop::fetchRoot() {
         stacking_ = stacking ? *stacking : list.value_or(std::vector<std::uint32_t>{});
         clientListDirty_ = true;
     }
-    if (started_ && previousDesktop != currentDesktop_) {
+    if (started_ && previousDesktop != currentDesktop_ && !plantedFault(desktopChangeUntoldFault)) {
         pendingEvents_.push_back(
             WorkspaceEvent{WorkspaceEventKind::activeSpaceChanged, std::nullopt});
     }

@@ -122,19 +122,21 @@ set_tests_properties(ProbeLane.RunnerRules PROPERTIES TIMEOUT 120)
 # refuse; probe-failing: a FAIL with no fault planted), and x11 when live:
 #   vorlane_probe_test(NAME name STAGE simulated|live STATUS n FINAL text
 #     [VARIANT name] [PLANT fault LINE text] [PATTERN regex ...] [REFUSED text] [TIMEOUT seconds]
-#     [COVER] [MEASURED] [PARTIAL] VARIABLES VORLANE_PROBE_...=value ...)
+#     [COVER] [MEASURED] [PARTIAL] [SWITCH_WHEN text] VARIABLES VORLANE_PROBE_...=value ...)
 # PLANT arms a planted fault and LINE is the FAIL line it must cause; each PATTERN is a regular
 # expression some line (the final one included) must match as a whole, for a reading whose exact
 # value nothing fixes: write a literal dot or parenthesis as [.] or [(], since CMake would take a
 # backslash for its own escape, keep every [ closed and match a literal [, ] or ; with a dot
 # (CMake splits its lists at a semicolon); REFUSED names the rule the
 # checker must find broken (the lane's own negative controls); COVER (live) raises a full-screen
-# xterm over the display for the whole run; MEASURED (live) accepts no UNMEASURED criterion;
+# xterm over the display for the whole run; SWITCH_WHEN (live) switches the stage to its second
+# desktop once the probe has written a line beginning with the text; MEASURED (live) accepts no
+# UNMEASURED criterion;
 # PARTIAL marks a pass whose final line lists criteria the stage could not measure, counted
 # with the unmeasured entries, never as a pass. The runs are slow and measure the program as it
 # ships, so they belong to the optimised build.
 function(vorlane_probe_test)
-  cmake_parse_arguments(PROBE "COVER;MEASURED;PARTIAL" "NAME;STAGE;STATUS;FINAL;VARIANT;PLANT;LINE;REFUSED;TIMEOUT"
+  cmake_parse_arguments(PROBE "COVER;MEASURED;PARTIAL" "NAME;STAGE;STATUS;FINAL;VARIANT;PLANT;LINE;REFUSED;TIMEOUT;SWITCH_WHEN"
     "VARIABLES;PRELAUNCH;PATTERN" ${ARGN})
   # A bracket left open in a text makes the arguments after it part of that text (a list keeps
   # what stands between brackets as one element): the launch would lose its variables and start
@@ -166,6 +168,9 @@ function(vorlane_probe_test)
   endforeach()
   if(PROBE_COVER)
     list(APPEND arguments --cover)
+  endif()
+  if(DEFINED PROBE_SWITCH_WHEN)
+    list(APPEND arguments --switch-when ${PROBE_SWITCH_WHEN})
   endif()
   foreach(pattern IN LISTS PROBE_PATTERN)
     list(APPEND arguments --pattern ${pattern})
@@ -2975,3 +2980,163 @@ vorlane_probe_test(NAME DockOnlyRowSurfaceNoFixtureRunning STAGE simulated STATU
   FINAL "UNMEASURED DOCK-ONLY-ROW-SURFACE unmeasured=fixture-player-dock-only-row-absent,fixture-studio-dock-only-row-absent reason=no criterion was measured"
   LINE "PROBE fixture-studio-dock-only-row-absent: UNMEASURED (Fixture Studio is not running on this machine)"
   VARIABLES VORLANE_PROBE_DOCK_ONLY_ROW_SURFACE=1)
+# The desktop checks of full screen, the system dock, the window list and desktop changes. Full
+# screen here is a state of one window, not a desktop of its own, and there is no system dock or
+# desktop-swipe gesture stream: those checks end UNMEASURED with status 2 before they spawn or
+# read anything, and so do the stage commands that would put a window into a full-screen desktop
+# and take it out again ("enter", "exit"), which never signal the pid they are given.
+vorlane_probe_test(NAME FullscreenNoSpaceForAWindow STAGE simulated STATUS 2
+  FINAL "UNMEASURED FULLSCREEN unmeasured=every-leg reason=this window server makes no Space for a full-screen window"
+  VARIABLES VORLANE_PROBE_FULLSCREEN=1)
+vorlane_probe_test(NAME DockFullscreenNoSystemDock STAGE simulated STATUS 2
+  FINAL "UNMEASURED DOCK-FULLSCREEN unmeasured=every-leg reason=this desktop has no system dock"
+  VARIABLES VORLANE_PROBE_DOCK_FULLSCREEN=1)
+vorlane_probe_test(NAME DockMultiFullscreenNoSystemDock STAGE simulated STATUS 2
+  FINAL "UNMEASURED DOCK-MULTI-FULLSCREEN unmeasured=every-leg reason=this desktop has no system dock"
+  VARIABLES VORLANE_PROBE_DOCK_MULTI_FULLSCREEN=1)
+vorlane_probe_test(NAME SwipeProgressNoGestureStream STAGE simulated STATUS 2
+  FINAL "UNMEASURED SWIPE-PROGRESS unmeasured=every-leg reason=no desktop-swipe gesture stream on this window server"
+  VARIABLES VORLANE_PROBE_SWIPE_PROGRESS=1)
+foreach(mode enter exit)
+  vorlane_probe_test(NAME FullscreenStage-${mode}-NoSpaceForAWindow STAGE simulated STATUS 2
+    FINAL "UNMEASURED FULLSCREEN-STAGE unmeasured=every-leg reason=this desktop makes no Space for a full-screen window"
+    VARIABLES VORLANE_FULLSCREEN_STAGE=${mode} VORLANE_STAGE_PID=1 VORLANE_STAGE_STAY=1)
+endforeach()
+# The stage commands on the live stage, one act each: a switch to the second desktop lands (the
+# seeding visit there and back first); with the switch request planted to send nothing it never
+# does. The dump reads the four desktops, the first current. The pointer acts print the point
+# they acted at, read back in the C locale (5e2 is 500).
+vorlane_probe_test(NAME FullscreenStageSwitch STAGE live STATUS 0
+  FINAL "STAGE: switch to 2 landed=true"
+  LINE "STAGE: seeded lastActiveWindow history at 2"
+  VARIABLES VORLANE_FULLSCREEN_STAGE=switch VORLANE_STAGE_SPACE=2)
+vorlane_probe_test(NAME FullscreenStageSwitchSendsNothing STAGE live STATUS 1
+  FINAL "STAGE: switch to 2 landed=false"
+  PLANT space-switch-sends-nothing
+  LINE "STAGE: switch to 2 landed=false"
+  VARIABLES VORLANE_FULLSCREEN_STAGE=switch VORLANE_STAGE_SPACE=2)
+vorlane_probe_test(NAME FullscreenStageDump STAGE live STATUS 0
+  FINAL "ordered: [\"1\", \"2\", \"3\", \"4\"]"
+  LINE "current raw: Optional(\"1\") effective: Optional(\"1\")"
+  VARIABLES VORLANE_FULLSCREEN_STAGE=dump)
+vorlane_probe_test(NAME FullscreenStageClick STAGE live STATUS 0
+  FINAL "STAGE: clicked 500.0,300.5"
+  VARIABLES VORLANE_FULLSCREEN_STAGE=clickat VORLANE_CLICK_X=5e2 VORLANE_CLICK_Y=300.5)
+vorlane_probe_test(NAME FullscreenStageRightClick STAGE live STATUS 0
+  FINAL "STAGE: right-clicked 700.0,400.0"
+  VARIABLES VORLANE_FULLSCREEN_STAGE=rightclickat VORLANE_CLICK_X=700 VORLANE_CLICK_Y=400)
+vorlane_probe_test(NAME FullscreenStageMove STAGE live STATUS 0
+  FINAL "STAGE: moved 720.0,450.0"
+  VARIABLES VORLANE_FULLSCREEN_STAGE=moveto VORLANE_MOVE_X=720 VORLANE_MOVE_Y=450)
+# The world model's parity with the window server: on every desktop, on the current one as the
+# bar draws it (an iconified window in the bar but off the screen, an untitled one the bar leaves
+# out), through a capture pass, and on the second desktop through the Space service. On the
+# simulated desktop the stage file holds those four windows; live, a staging script opens four
+# terminal windows so. With the model planted to take in only the current desktop's windows, the
+# one on the second desktop is missing from it (live its number is the X server's, so only its
+# form is pinned).
+vorlane_probe_test(NAME WorldModelParitySimulated STAGE simulated STATUS 0
+  FINAL "WORLD MODEL PROBE OK"
+  LINE "OFF-SPACE ROSTER OK"
+  VARIABLES VORLANE_PROBE_WORLDMODEL=1
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/windows-across-desktops.json)
+vorlane_probe_test(NAME WorldModelParityDropsOtherDesktopsSimulated STAGE simulated STATUS 1
+  FINAL "FAIL: all-Spaces parity, missing from store="
+  PLANT world-model-drops-other-desktops-windows
+  LINE "FAIL: all-Spaces parity, missing from store=[4] extra in store=[]"
+  VARIABLES VORLANE_PROBE_WORLDMODEL=1
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/windows-across-desktops.json)
+if(NOT VORLANE_SANITIZE)
+  set(windows_across_desktops
+    ${CMAKE_CURRENT_SOURCE_DIR}/Probes/Spaces/with-windows-across-desktops)
+  add_test(NAME Probe.WorldModelParityLive
+    COMMAND ${VORLANE_ROOT}/scripts/run-probe --program ${windows_across_desktops}
+      --checker $<TARGET_FILE:VorlaneProbeCheck> --seed ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes
+      --stage live --status 0 --final "WORLD MODEL PROBE OK" --timeout 120
+      --line "OFF-SPACE ROSTER OK"
+      --pattern "NOTE: 1 off-screen Space member.s. in bar .minimized/hidden., expected by the admission ladder -> .[0-9]+."
+      --pattern "NOTE: 1 titleless window.s. dropped by the bar's titleless filter .projectedTitledRoster, Screen Recording granted. -> .[0-9]+."
+      VORLANE_PROBE_WORLDMODEL=1 STAGED_PROGRAM=$<TARGET_FILE:Vorlane>)
+  set_tests_properties(Probe.WorldModelParityLive PROPERTIES LABELS "probe;probe-measured;x11"
+    TIMEOUT 150)
+  if(VORLANE_PLANT_FAULTS)
+    set_property(GLOBAL APPEND PROPERTY VORLANE_LANE_PLANTED_FAULTS
+      world-model-drops-other-desktops-windows)
+    add_test(NAME Probe.WorldModelParityDropsOtherDesktopsLive
+      COMMAND ${VORLANE_ROOT}/scripts/run-probe --program ${windows_across_desktops}
+        --checker $<TARGET_FILE:VorlaneProbeCheck>
+        --seed ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes
+        --stage live --status 1 --final "FAIL: all-Spaces parity, missing from store=" --timeout 120
+        --plant world-model-drops-other-desktops-windows
+        --pattern "FAIL: all-Spaces parity, missing from store=.[0-9]+. extra in store=.."
+        VORLANE_PROBE_WORLDMODEL=1 STAGED_PROGRAM=$<TARGET_FILE:Vorlane>)
+    set_tests_properties(Probe.WorldModelParityDropsOtherDesktopsLive PROPERTIES
+      LABELS "probe;probe-planted;x11" TIMEOUT 150)
+  endif()
+endif()
+# The window list's stability: fifteen reads of every window on every desktop a second apart,
+# judged on the window server, never on the bar, so each run ends with status 0. Live, over the
+# staged terminal windows, the list holds every window at every read; on the simulated desktop a
+# window staged to leave the list on its third read shows as one that flickered.
+vorlane_probe_test(NAME WindowListStabilitySimulated STAGE simulated STATUS 0
+  FINAL "Eviction policy indicated: first-absent-tick eviction is safe"
+  LINE "VERDICT: STABLE"
+  VARIABLES VORLANE_PROBE_WINDOWLIST_STABILITY=1
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/windows-across-desktops.json)
+vorlane_probe_test(NAME WindowListStabilityFlickeringWindow STAGE simulated STATUS 0
+  FINAL "Eviction policy indicated: an N-absent-tick grace is required"
+  LINE "VERDICT: FLICKERS 1 ids"
+  VARIABLES VORLANE_PROBE_WINDOWLIST_STABILITY=1
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/window-list-flicker.json)
+if(NOT VORLANE_SANITIZE)
+  add_test(NAME Probe.WindowListStabilityLive
+    COMMAND ${VORLANE_ROOT}/scripts/run-probe --program ${windows_across_desktops}
+      --checker $<TARGET_FILE:VorlaneProbeCheck> --seed ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes
+      --stage live --status 0 --final "Eviction policy indicated: first-absent-tick eviction is safe"
+      --timeout 120 --line "VERDICT: STABLE"
+      --pattern "distinct ids seen across the run: 4"
+      VORLANE_PROBE_WINDOWLIST_STABILITY=1 STAGED_PROGRAM=$<TARGET_FILE:Vorlane>)
+  set_tests_properties(Probe.WindowListStabilityLive PROPERTIES LABELS "probe;probe-measured;x11"
+    TIMEOUT 150)
+endif()
+# The desktop change signals: the stage switches to the second desktop once the check asks for a
+# switch; the Space service's own desktop change is the reference and fires, the activation and
+# window server candidates are listened for, those this desktop has no counterpart of read
+# UNAVAILABLE, and the check goes back to the first desktop before its verdict. With the desktop
+# change planted never to be told, the reference never fires in the 20 s the check waits.
+vorlane_probe_test(NAME SwipeSignalDesktopChange STAGE live STATUS 0
+  FINAL "SWIPE SIGNAL PROBE: OK (swipe observed, candidate data captured above)"
+  SWITCH_WHEN "SWIPE SIGNAL PROBE: perform ONE"
+  LINE "desktop after the restore: Optional(\"1\") (started on 1)"
+  PATTERN "PROBE reference-activeSpaceDidChangeNotification: FIRED at .*"
+  "PROBE nsevent-gestureFamily: UNAVAILABLE .this window server streams no gesture events."
+  VARIABLES VORLANE_PROBE_SWIPE_SIGNAL=1)
+vorlane_probe_test(NAME SwipeSignalDesktopChangeNeverTold STAGE live STATUS 1
+  FINAL "SWIPE SIGNAL PROBE: FAIL (no swipe observed inside the window"
+  SWITCH_WHEN "SWIPE SIGNAL PROBE: perform ONE"
+  PLANT desktop-change-never-told
+  LINE "PROBE reference-activeSpaceDidChangeNotification: NOT-FIRED (no swipe observed)"
+  VARIABLES VORLANE_PROBE_SWIPE_SIGNAL=1)
+# The full-screen hide check: without the on-screen allowance it ends UNMEASURED before it builds
+# anything. Allowed on the live stage, it classifies the current desktop and hit-tests two panels
+# of its own (read past the clear strip, which takes the pointer itself): an opaque panel takes
+# the hit test, leaves it once transparent and blind to the mouse while the strip over it still
+# sees the pointer come in, and takes it back once restored. A full-screen window has no desktop
+# of its own here, so the legs that would stage one read UNMEASURED. With the panel planted to
+# keep its input shape when it ignores the mouse, it still takes the hit test (the window
+# numbers are the X server's, so only their form is pinned).
+vorlane_probe_test(NAME FullscreenHideNeedsTheScreen STAGE simulated STATUS 2
+  FINAL "UNMEASURED FULLSCREEN-HIDE unmeasured=every-leg reason=a real fullscreen Space is staged and two panels are hit-tested on screen set VORLANE_PROBE_ALLOW_ONSCREEN=1 to run it on a physical display"
+  VARIABLES VORLANE_PROBE_FULLSCREEN_HIDE=1)
+vorlane_probe_test(NAME FullscreenHidePanels STAGE live STATUS 0 PARTIAL
+  FINAL "FULLSCREEN-HIDE PROBE: OK (unmeasured: fullscreen-hide-edge-read, fullscreen-hide-dissolve, fullscreen-hide-space-restored)"
+  LINE "PROBE fullscreen-hide-strip-enter: OK (mouseEntered observed true)"
+  PATTERN "PROBE fullscreen-hide-desktop-classification: OK .space 1 type Optional.0.."
+  "PROBE fullscreen-hide-alpha-hit-after: OK .hit [0-9]+ panel [0-9]+."
+  "PROBE fullscreen-hide-alpha-restore: OK .hit [0-9]+ panel [0-9]+."
+  VARIABLES VORLANE_PROBE_FULLSCREEN_HIDE=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
+vorlane_probe_test(NAME FullscreenHideIgnoredMouseKeepsInputShape STAGE live STATUS 1
+  FINAL "FULLSCREEN-HIDE PROBE: FAIL fullscreen-hide-alpha-hit-after"
+  PLANT panel-ignore-mouse-keeps-input-shape
+  PATTERN "PROBE fullscreen-hide-alpha-hit-after: FAIL .hit [0-9]+ panel [0-9]+."
+  VARIABLES VORLANE_PROBE_FULLSCREEN_HIDE=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)

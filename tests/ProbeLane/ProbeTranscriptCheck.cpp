@@ -60,13 +60,54 @@ constexpr std::array<std::string_view, 9> bareFinalFailures{
 };
 
 // Final lines that carry their own measurements: the line is what the run measured (the tools
-// that judge nothing end in the size and path of what they wrote).
-constexpr std::array<std::string_view, 4> selfMeasuringFinals{
+// that judge nothing end in the size and path of what they wrote, the stage commands in the act
+// they made or the desktops they read).
+constexpr std::array<std::string_view, 9> selfMeasuringFinals{
     compactionSizePrefix,
     "OK AUTO-HIDE-LEAVE-RESERVE-1 idleNotOverhangCovered=",
     "CUSTOMIZE ITEM RENDER PROBE: OK (",
     "BAR CAPTURE PROBE: OK size=",
+    "STAGE: clicked ",
+    "STAGE: right-clicked ",
+    "STAGE: moved ",
+    "STAGE: switch to ",
+    "ordered: ",
 };
+
+// The desktop checks' own ends. The stage commands end in one "STAGE: " line (a switch that
+// landed or not, an act made, or a refusal of missing input) or, for a dump, in the desktops in
+// order; the world model's parity check in its closing line, its unmeasured line or the FAIL line
+// of the stage that failed; the window list's sampling in the eviction policy its verdict shows.
+constexpr std::string_view stageSwitchPrefix = "STAGE: switch to ";
+constexpr std::array<std::string_view, 4> stagePasses{"STAGE: clicked ", "STAGE: right-clicked ",
+                                                      "STAGE: moved ", "ordered: "};
+constexpr std::array<std::string_view, 7> stageFailures{
+    "STAGE: unknown mode",
+    "STAGE: VORLANE_CLICK_X/Y missing",
+    "STAGE: VORLANE_MOVE_X/Y missing",
+    "STAGE: VORLANE_STAGE_SPACE missing",
+    "STAGE: no current space",
+    "STAGE: no pointer to move on this desktop",
+    "STAGE: the move event could not be posted",
+};
+constexpr std::string_view worldModelPass = "WORLD MODEL PROBE OK";
+constexpr std::string_view worldModelUnmeasured = "WORLD MODEL PROBE UNMEASURED (";
+constexpr std::array<std::string_view, 5> worldModelFailures{
+    "FAIL: all-Spaces parity, ",
+    "FAIL: current-Space parity, ",
+    "FAIL: current-Space rendered parity, ",
+    "FAIL: capture-verify dropped ",
+    "FAIL: off-Space roster, ",
+};
+constexpr std::string_view evictionPolicyPrefix = "Eviction policy indicated: ";
+constexpr std::string_view swipeReferencePrefix =
+    "PROBE reference-activeSpaceDidChangeNotification: ";
+constexpr std::string_view swipeSignalFinalPrefix = "SWIPE SIGNAL PROBE: ";
+
+bool startsWithAny(std::string_view line, const auto& prefixes) {
+    return std::any_of(prefixes.begin(), prefixes.end(),
+                       [line](std::string_view prefix) { return line.starts_with(prefix); });
+}
 
 // A probe's tag: upper-case words joined by hyphens ("BACKGROUND-KIND-GALLERY").
 bool isProbeTag(std::string_view text) {
@@ -150,6 +191,25 @@ FinalVerdict finalVerdictOf(std::string_view line) {
     if (line.starts_with(compactionSizePrefix)) {
         return FinalVerdict::passed;
     }
+    if (line.starts_with(stageSwitchPrefix)) {
+        if (line.ends_with(" landed=true")) {
+            return FinalVerdict::passed;
+        }
+        if (line.ends_with(" landed=false")) {
+            return FinalVerdict::failed;
+        }
+        return FinalVerdict::none;
+    }
+    if (startsWithAny(line, stagePasses) || line == worldModelPass ||
+        line.starts_with(evictionPolicyPrefix)) {
+        return FinalVerdict::passed;
+    }
+    if (startsWithAny(line, stageFailures) || startsWithAny(line, worldModelFailures)) {
+        return FinalVerdict::failed;
+    }
+    if (line.starts_with(worldModelUnmeasured)) {
+        return FinalVerdict::unmeasured;
+    }
     // A probe's own form: its spaced upper-case name, then "PROBE: OK" or "PROBE: FAIL".
     if (!line.starts_with("PROBE ")) {
         const auto at = line.find(" PROBE: ");
@@ -229,6 +289,16 @@ CriterionLine criterionOf(std::string_view line) {
         return {};
     }
     rest = rest.substr(colon + 2);
+    // Whether a signal came (FIRED, NOT-FIRED) or could not be listened for at all (UNAVAILABLE),
+    // with what it was seen with after the word: information, never a criterion.
+    for (const std::string_view information : {"FIRED", "NOT-FIRED", "UNAVAILABLE"}) {
+        if (rest.starts_with(information)) {
+            const auto after = rest.substr(information.size());
+            if (after.empty() || after.starts_with(" ") || after.starts_with(",")) {
+                return {true, std::string(information)};
+            }
+        }
+    }
     const auto space = rest.find(' ');
     const auto word = upper(rest.substr(0, space));
     // YES and NO state what a run could stage (information, never a criterion).
@@ -280,8 +350,13 @@ struct OwnFindings {
     std::string_view finalPrefix;
     std::string_view findingsPrefix;
 };
-constexpr std::array<OwnFindings, 10> ownFindings{{
+constexpr std::array<OwnFindings, 13> ownFindings{{
     {"OK BAR-MEDIA-FORMATS ", "PANEL MESSAGE: "},
+    // The world model's parity with the window server, and the window list's verdict over its
+    // samples.
+    {worldModelPass, "ALL-SPACES PARITY OK"},
+    {evictionPolicyPrefix, "VERDICT: STABLE"},
+    {evictionPolicyPrefix, "VERDICT: FLICKERS "},
     {"MEDIA SUMMARY FITTING PROBE: ", "MEDIA_SUMMARY: "},
     // The badge probes' corner lines and the sweep's overlap.
     {"BADGE-CLIP PROBE: ", "BADGE-CLIP STAGE "},
@@ -560,6 +635,10 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
         if (!criterion.wellFormed) {
             problems.push_back("line " + number + " has no verdict word: " + line);
         } else if (criterion.verdict == "OK" || criterion.verdict == "FAIL") {
+            measured = true;
+        } else if (criterion.verdict == "FIRED" && line.starts_with(swipeReferencePrefix) &&
+                   lines.back().starts_with(swipeSignalFinalPrefix)) {
+            // The swipe signal check measures whether its reference came.
             measured = true;
         } else if (criterion.verdict == "UNMEASURED" && expected.everyCriterionMeasured) {
             problems.push_back("line " + number +

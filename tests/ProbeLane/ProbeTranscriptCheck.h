@@ -26,7 +26,8 @@ struct ProbeExpectation {
 // - every line that begins "PROBE " is a fact line ("PROBE FACT ...") or a criterion line
 //   "PROBE <criterion>: <verdict>", then nothing or " (<detail>)", with a verdict word (OK, FAIL,
 //   SKIP, UNMEASURED or SHORT, in any letter case; YES and NO for a line of information, which
-//   measures nothing), a precondition "PROBE PRECONDITION <name>: held", then nothing or
+//   measures nothing; FIRED, NOT-FIRED and UNAVAILABLE, with any detail after the word, for
+//   whether a signal came), a precondition "PROBE PRECONDITION <name>: held", then nothing or
 //   " (<detail>)" (what the probe needed before it could measure: held is its only verdict, and
 //   it never counts as a criterion reported OK or FAIL), or a probe's failure summary
 //   "PROBE <TAG> FAILURES: <names>";
@@ -36,13 +37,19 @@ struct ProbeExpectation {
 //   "VERIFY FAIL", or the store grant diagnostics' "VERDICT: GRANTED (", "VERDICT: DENIED (" or
 //   "VERDICT: UNMEASURED (" and its reason, or the compaction tool's "SIZE:scalar=" line, a
 //   pass, or the off-desktop capture report's "=== PROBE DONE ===" or its refusal "FAIL:
-//   current Space unreadable (", a failure), and it is the last line written;
+//   current Space unreadable (", a failure; the stage commands' "STAGE: " result lines, a
+//   switch's "landed=true" a pass and "landed=false" a failure, a dump's "ordered: " line; the
+//   world model check's "WORLD MODEL PROBE OK", "WORLD MODEL PROBE UNMEASURED (" or the FAIL line
+//   of its failed stage; the window list check's "Eviction policy indicated: " line), and it is
+//   the last line written;
 // - the final line's verdict agrees with the exit status (OK and GRANTED 0, FAIL and DENIED 1,
 //   UNMEASURED 2; after the report's closing line the status is its verdict, 0 to 2, and a 0
 //   needs a capture line, "<label>_CAPTURE[", before it);
 // - a run that passed reported at least one criterion OK or FAIL (the verification pass: at
 //   least one check's ": true" or ": false"; a grant diagnostic: the "bytes=" line of its read;
-//   the bar media formats probe: its "PANEL MESSAGE: " line; the media summary fitting probe:
+//   the bar media formats probe: its "PANEL MESSAGE: " line; the world model check: its
+//   "ALL-SPACES PARITY OK"; the window list check: its STABLE or FLICKERS verdict; the swipe
+//   signal check: its reference's FIRED line; the media summary fitting probe:
 //   its "MEDIA_SUMMARY: " line; the badge clip probe: a corner line; the badge overhang
 //   probe: its sweep's first overlap; the badge destinations probe: its
 //   "BADGES: registeredPanes=" census line; a final line that carries its own findings: the

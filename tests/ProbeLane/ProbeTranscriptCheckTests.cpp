@@ -597,6 +597,57 @@ INSTANTIATE_TEST_SUITE_P(
                        "PROBE settings-undo-relaunch-canUndo: false\nPROBE a: OK\n"
                        "OK DRAG every criterion held\n",
                        0, expecting(0, "OK DRAG"), "no verdict word"},
+        TranscriptCase{
+            "AStageSwitchThatLanded",
+            "STAGE: seeded lastActiveWindow history at 2\nSTAGE: switch to 2 landed=true\n", 0,
+            expecting(0, "STAGE: switch to 2 landed=true"), ""},
+        TranscriptCase{"AStageSwitchThatDidNotLandIsAFailure", "STAGE: switch to 2 landed=false\n",
+                       0, expecting(0, "STAGE: switch to 2 landed="), "says one verdict", 1},
+        TranscriptCase{"TheSeedingLineIsNoFinalLine",
+                       "STAGE: seeded lastActiveWindow history at 2\n", 0,
+                       expecting(0, "STAGE: seeded"), "not a final line"},
+        TranscriptCase{"AStageRefusalEndsWithStatusOne", "STAGE: VORLANE_CLICK_X/Y missing\n", 1,
+                       expecting(1, "STAGE: VORLANE_CLICK_X/Y missing"), ""},
+        TranscriptCase{"AStageDumpEndsWithTheDesktops",
+                       "current raw: Optional(\"1\") effective: Optional(\"1\")\n"
+                       "ordered: [\"1\", \"2\", \"3\", \"4\"]\n",
+                       0, expecting(0, "ordered: "), ""},
+        TranscriptCase{"TheWorldModelPassesOnItsParity",
+                       "=== WORLD MODEL PROBE (parity) ===\nALL-SPACES PARITY OK\n"
+                       "CURRENT-SPACE PARITY OK\nWORLD MODEL PROBE OK\n",
+                       0, expecting(0, "WORLD MODEL PROBE OK"), ""},
+        TranscriptCase{"TheWorldModelPassingWithoutItsParityMeasuredNothing",
+                       "=== WORLD MODEL PROBE (parity) ===\nWORLD MODEL PROBE OK\n", 0,
+                       expecting(0, "WORLD MODEL PROBE OK"), "nothing measured"},
+        TranscriptCase{"AWorldModelStageFailureIsItsFinalLine",
+                       "store total window ids: 1 -> [7]\n"
+                       "FAIL: all-Spaces parity, missing from store=[9] extra in store=[]\n",
+                       1, expecting(1, "FAIL: all-Spaces parity"), ""},
+        TranscriptCase{"AnUnreadableWindowListLeavesTheWorldModelUnmeasured",
+                       "WORLD MODEL PROBE UNMEASURED (the window list is unreadable)\n", 2,
+                       expecting(2, "WORLD MODEL PROBE UNMEASURED"), ""},
+        TranscriptCase{"TheWindowListSamplingEndsInItsPolicy",
+                       "tick 1/15: count=3\nflicker set (disappeared-then-reappeared): [5]\n"
+                       "VERDICT: FLICKERS 1 ids\nEviction policy indicated: an N-absent-tick "
+                       "grace is required\n",
+                       0, expecting(0, "Eviction policy indicated: "), ""},
+        TranscriptCase{"AWindowListPolicyWithoutAVerdictMeasuredNothing",
+                       "tick 1/15: count=3\nEviction policy indicated: first-absent-tick\n", 0,
+                       expecting(0, "Eviction policy indicated: "), "nothing measured"},
+        TranscriptCase{"TheSwipeSignalWordsAreInformation",
+                       "PROBE reference-activeSpaceDidChangeNotification: FIRED at 2026-12-30 "
+                       "19:00:00 +0000\nPROBE linux-activeWindowChanged: FIRED, 35ms behind the "
+                       "reference\nPROBE nsevent-scrollWheel-phaseBegan: UNAVAILABLE (no global "
+                       "input monitor)\nPROBE nsworkspace-didHideApplication: NOT-FIRED\n"
+                       "SWIPE SIGNAL PROBE: OK (swipe observed)\n",
+                       0, expecting(0, "SWIPE SIGNAL PROBE: OK"), ""},
+        TranscriptCase{"ACandidateFiringIsNoMeasurementOfItsOwn",
+                       "PROBE linux-activeWindowChanged: FIRED (reference never fired)\n"
+                       "SWIPE SIGNAL PROBE: OK (swipe observed)\n",
+                       0, expecting(0, "SWIPE SIGNAL PROBE: OK"), "nothing measured"},
+        TranscriptCase{"AFiredWordGluedToMoreIsNoVerdict",
+                       "PROBE a: FIREDX\nPROBE b: OK\nOK DRAG held\n", 0, expecting(0, "OK DRAG"),
+                       "no verdict word"},
         TranscriptCase{"CutOffLastLine", "PROBE a: OK\nOK DRAG every criterion held", 0,
                        expecting(0, "OK DRAG"), "line feed"}),
     [](const testing::TestParamInfo<TranscriptCase>& info) { return info.param.name; });

@@ -3,7 +3,7 @@
 # (the checker's own rules have their unit tests): a run that leaves a process behind, one that
 # writes into the user's own folders and one that outlives its time-out are refused, and the
 # process left behind is ended; a well-behaved run passes, its variant is laid over the seed and
-# its bookmark file names the run's own store.
+# its bookmark file names the run's own store; the live stage switches desktops once a run asks.
 #
 # Usage: RunProbeRulesTests.sh <repository root> <VorlaneProbeCheck>
 set -uo pipefail
@@ -79,6 +79,28 @@ fi
 if "$runner" --program "$scratch/good" --checker "$checker" --seed "$seed" --stage simulated \
   --status 0 --final OK --variant no-such-variant >/dev/null 2>&1; then
   report "an unknown variant was accepted"
+fi
+
+# The stage's one mid-run step: the switch to the second desktop comes once the line the run waits
+# for was written, never before it, and only the live stage has desktops to switch.
+standIn asksForASwitch '
+desktop() { xprop -root _NET_CURRENT_DESKTOP | sed "s/.* = //"; }
+sleep 1
+[ "$(desktop)" = 0 ] || exit 3
+echo "switch desktops now, please"
+for _ in $(seq 50); do
+  [ "$(desktop)" = 1 ] && break
+  sleep 0.1
+done
+[ "$(desktop)" = 1 ] || exit 4'
+if ! "$runner" --program "$scratch/asksForASwitch" --checker "$checker" --seed "$seed" \
+  --stage live --status 0 --final "OK STAND-IN" --timeout 60 \
+  --switch-when "switch desktops now" >"$scratch/asksForASwitch.log" 2>&1; then
+  report "the stage did not switch once asked: $(cat "$scratch/asksForASwitch.log")"
+fi
+if "$runner" --program "$scratch/good" --checker "$checker" --seed "$seed" --stage simulated \
+  --status 0 --final OK --switch-when "switch" >/dev/null 2>&1; then
+  report "a mid-run switch was accepted on the simulated stage"
 fi
 
 if [ "$failures" -gt 0 ]; then

@@ -339,6 +339,32 @@ TEST_F(SimulatedDesktopStaging, AFocusedWindowIsTheApplicationsFocusedOne) {
                      .focused);
 }
 
+TEST_F(SimulatedDesktopStaging, AWindowLeavesTheListOnlyOnTheReadsStaged) {
+    auto desktop = SimulatedDesktop::create();
+    readText(R"({"applications": [{"pid": 7, "windows": [{"title": "A"},
+                 {"title": "B", "absentFromListReads": [2, 4]}]}]})")
+        .applyTo(*desktop);
+    std::vector<std::vector<std::string>> reads;
+    for (int read = 1; read <= 5; ++read) {
+        const auto scope = read == 4 ? WindowListScope::onScreen : WindowListScope::all;
+        const auto list = desktop->windowList(scope);
+        ASSERT_TRUE(list);
+        std::vector<std::string> names;
+        for (const auto& entry : *list) {
+            names.push_back(entry.name.value_or(""));
+        }
+        reads.push_back(names);
+    }
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(reads, (std::vector<Names>{{"A", "B"}, {"A"}, {"A", "B"}, {"A"}, {"A", "B"}}));
+    for (const char* text : {
+             R"({"applications": [{"pid": 4, "windows": [{"absentFromListReads": [0]}]}]})",
+             R"({"applications": [{"pid": 4, "windows": [{"absentFromListReads": 3}]}]})",
+         }) {
+        EXPECT_THROW(readText(text), DecodingError) << text;
+    }
+}
+
 TEST_F(SimulatedDesktopStaging, ActivationStaysOnTheCurrentDesktopUnlessStagedToMove) {
     auto desktop = SimulatedDesktop::create();
     readText(R"({"desktops": 2, "applications": [{"pid": 7, "windows": [{"desktops": [2]}]}]})")
