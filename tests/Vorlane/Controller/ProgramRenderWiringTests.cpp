@@ -348,5 +348,35 @@ TEST_F(ProgramRenderWiring, TheTowerMakerBuildsTheCoordinatorOverTheHoverTowerPa
     executor.runUntilIdle();
 }
 
+// The render pass's tower port is linked to the tower the program's tower maker made: a Space
+// change ends the warm period a dismissed tower leaves (so the next tower waits out its whole
+// dwell); unlinked, the port reaches no tower and the warm period stands.
+TEST_F(ProgramRenderWiring, ASpaceChangeEndsTheWarmPeriodOfTheLinkedTowerOnly) {
+    source->setItems({symbolItem("a", "window:a:1")});
+    buildWithProgramMakers(true);
+    controller->start();
+    executor.runUntilIdle();
+    const auto tower = BarControllerTestAccess::made(*controller).tower.lock();
+    ASSERT_NE(tower, nullptr);
+    // The pointer leaves the tower and its grace runs out: the bar stays warm a while.
+    const auto leaveTower = [&] {
+        tower->startDismissGrace();
+        executor.advanceBy(std::chrono::seconds(10));
+        executor.runUntilIdle();
+        return tower->warmUntil().has_value();
+    };
+
+    ASSERT_TRUE(leaveTower());
+    madeRender->refreshFromSpaceChange();
+    executor.runUntilIdle();
+    EXPECT_FALSE(tower->warmUntil().has_value());
+
+    ASSERT_TRUE(leaveTower());
+    madeRender->link({});
+    madeRender->refreshFromSpaceChange();
+    executor.runUntilIdle();
+    EXPECT_TRUE(tower->warmUntil().has_value());
+}
+
 } // namespace
 } // namespace vorlane
