@@ -46,9 +46,8 @@ constexpr auto moveLimit = 3s;
 // Whether the bar draws the window among its main items: an item of its own, not a member of
 // another desktop's group.
 bool drawsAsMainItem(const BarController& bar, const std::string& windowNumber) {
-    const auto& render =
-        dynamic_cast<const RenderCoordinatorAdapter&>(*BarControllerTestAccess::render(bar));
-    for (const auto& item : render.coordinator()->itemViewSourceItems()) {
+    const RenderCoordinator& render = *BarControllerTestAccess::made(bar).render.lock();
+    for (const auto& item : render.itemViewSourceItems()) {
         const auto& token = item.identity.token;
         if (token.starts_with("window:") && token.ends_with(":" + windowNumber)) {
             return true;
@@ -58,9 +57,7 @@ bool drawsAsMainItem(const BarController& bar, const std::string& windowNumber) 
 }
 
 bool itemsMove(const BarController& bar) {
-    const auto& render =
-        dynamic_cast<const RenderCoordinatorAdapter&>(*BarControllerTestAccess::render(bar));
-    return test_support::itemViewsMove(*render.coordinator());
+    return test_support::itemViewsMove(*BarControllerTestAccess::made(bar).render.lock());
 }
 
 // The moves timed in the running program, in seconds each; fewer than asked when one was missed

@@ -50,8 +50,7 @@ constexpr auto showLimit = 90s;
 constexpr auto shedLimit = 60s;
 
 const RenderCoordinator& coordinatorOf(const BarController& bar) {
-    return *dynamic_cast<const RenderCoordinatorAdapter&>(*BarControllerTestAccess::render(bar))
-                .coordinator();
+    return *BarControllerTestAccess::made(bar).render.lock();
 }
 
 // The items that stand for one of the shed applications.

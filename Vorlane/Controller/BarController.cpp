@@ -28,6 +28,7 @@
 #include "Sources/Common/SourceItemList.h"
 #include "Vorlane/Controller/BarClickMonitor.h"
 #include "Vorlane/Controller/FocusModeController.h"
+#include "Vorlane/Controller/MadeCoordinators.h"
 #include "Vorlane/Controller/ServiceAdapters.h"
 #include "Vorlane/Input/FocusRouter.h"
 #include "Vorlane/Input/VerbRouter.h"
@@ -308,27 +309,28 @@ void BarController::build() {
     // The six coordinators, in this order, each handed what it needs as it is made and its port
     // of the bar; once all six exist, one step links each to the bar and the others.
     const std::weak_ptr<BarController> self = weak_from_this();
+    made_ = std::make_shared<MadeCoordinators>();
     chromeCoordinator_ = factories_.chrome(
-        ChromeParts{self, shape_, substrate_, settings_, chrome_, services_.spaces});
+        ChromeParts{self, shape_, substrate_, settings_, chrome_, services_.spaces, made_});
     towerController_ = factories_.tower(
         TowerParts{shape_, substrate_, settings_, resolution_, expansion_, renderOverrideStore_,
-                   services_.grants, previews_, verbs_, services_.windows, self});
+                   services_.grants, previews_, verbs_, services_.windows, self, made_});
     inputRouter_ = factories_.inputRouter(
         InputParts{shape_, substrate_, settings_, userGroupStore_, membershipStore_, resolution_,
                    bindings_, gestureBindings_, barSurfaceBindings_, commands_, services_.windows,
-                   verbs_, focusRouter_, services_.defaults, self, renderOverrideStore_});
+                   verbs_, focusRouter_, services_.defaults, self, renderOverrideStore_, made_});
     settingsCoordinator_ = factories_.settings(
         SettingsParts{shape_, settings_, sectionRegistry_, resolution_, userGroupStore_, commands_,
-                      sectionProviderNames_, self, materials_, substrate_});
+                      sectionProviderNames_, self, materials_, substrate_, made_});
     presetCoordinator_ = factories_.preset(
         PresetParts{shape_, settings_, resolution_, membershipStore_, renderOverrideStore_,
                     itemPreferenceStore_, userGroupStore_, stateStore_, materials_, history_,
                     services_.defaults, chrome_, badgeKindRegistry_, commands_, self,
-                    services_.presetPanels, services_.settingsDestinations});
+                    services_.presetPanels, services_.settingsDestinations, made_});
     renderCoordinator_ = factories_.render(
         RenderParts{shape_, substrate_, resolution_, settings_, chrome_, renderOverrideStore_,
                     badgeKindRegistry_, bindings_, userGroupStore_, compaction_, services_.windows,
-                    inputRouter_, self, chromeCoordinator_, focusRouter_});
+                    inputRouter_, self, chromeCoordinator_, focusRouter_, made_});
     buildFocusMode();
     bindVerbHooks();
     buildKeyboardAccess();
@@ -343,9 +345,9 @@ void BarController::build() {
 }
 
 CoordinatorLinks BarController::coordinatorLinks() {
-    return CoordinatorLinks{weak_from_this(),  chromeCoordinator_,   towerController_,
-                            inputRouter_,      settingsCoordinator_, presetCoordinator_,
-                            renderCoordinator_};
+    return CoordinatorLinks{
+        weak_from_this(),     chromeCoordinator_, towerController_,   inputRouter_,
+        settingsCoordinator_, presetCoordinator_, renderCoordinator_, made_};
 }
 
 ServiceTable::Services BarController::hostServiceSeed() {

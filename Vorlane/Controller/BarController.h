@@ -53,9 +53,11 @@ class FocusRouter;
 class BarController;
 class BarKeyboardAccessController;
 class FocusModeController;
+struct MadeCoordinators;
 
 namespace seam {
 BarReadout readoutOf(const BarController& bar);
+const MadeCoordinators& madeOf(const BarController& bar);
 } // namespace seam
 
 // Main thread only. Made through create(): every coordinator, hook and callback it hands out
@@ -337,6 +339,8 @@ private:
     // reached only through seam::readoutOf.
     BarReadout readout() const;
     friend BarReadout seam::readoutOf(const BarController& bar);
+    // The concrete coordinators the program's makers made behind the ports, the seam's alike.
+    friend const MadeCoordinators& seam::madeOf(const BarController& bar);
     // What only the coordinators ask for, through their ports.
     platform::Task<std::optional<SourceItem>>
     sourceItem(ItemIdentity identity, std::optional<ItemIdentity> container) override;
@@ -494,6 +498,9 @@ private:
     std::shared_ptr<SettingsCoordinating> settingsCoordinator_;
     std::shared_ptr<PresetCoordinating> presetCoordinator_;
     std::shared_ptr<RenderCoordinating> renderCoordinator_;
+    // What the program's makers filed of the coordinators they made behind those ports; handed in
+    // every maker's parts and in the links, and otherwise the seam's alone.
+    std::shared_ptr<MadeCoordinators> made_;
     // The subscription to the resolution host's parked work, from start to stop.
     std::shared_ptr<platform::Disposable> pendingWorkToken_;
     // Between start() and stop().

@@ -70,6 +70,7 @@ class BarController;
 class ExtensionLoader;
 class PresetPanels;
 class TrustClassifier;
+struct MadeCoordinators;
 class DigestAwareConsentStore;
 
 namespace input {
@@ -165,6 +166,8 @@ struct ChromeParts {
     std::shared_ptr<SettingsStore> settings;
     std::shared_ptr<ChromeStrategyRegistry> chrome;
     std::shared_ptr<SpaceService> spaces;
+    // Where a program maker files the coordinator it wraps (MadeCoordinators.h).
+    std::shared_ptr<MadeCoordinators> made;
 };
 
 // What the input coordinator's maker is handed: the parts the input router reads, and the verb
@@ -190,6 +193,8 @@ struct InputParts {
     std::weak_ptr<InputBarControl> bar;
     // The items' look overrides, which the item menu's Customize Item window edits.
     std::shared_ptr<RenderOverrideStore> renderOverrides;
+    // Where a program maker files the coordinator it wraps (MadeCoordinators.h).
+    std::shared_ptr<MadeCoordinators> made;
 };
 
 // What the settings coordinator's maker is handed.
@@ -207,6 +212,8 @@ struct SettingsParts {
     // The material realizers and the panel whose background surface the coordinator installs.
     std::shared_ptr<BarMaterialRealizerUnionRegistry> materials;
     std::shared_ptr<PanelSubstrate> substrate;
+    // Where a program maker files the coordinator it wraps (MadeCoordinators.h).
+    std::shared_ptr<MadeCoordinators> made;
 };
 
 // What the preset coordinator's maker is handed.
@@ -231,6 +238,8 @@ struct PresetParts {
     // What the preset commands show, and the settings window's destinations they offer.
     std::shared_ptr<PresetPanels> panels;
     std::function<std::vector<SettingsRenderedDestination>()> settingsDestinations;
+    // Where a program maker files the coordinator it wraps (MadeCoordinators.h).
+    std::shared_ptr<MadeCoordinators> made;
 };
 
 // What the render coordinator's maker is handed: what the render pass reads, and what its host
@@ -257,6 +266,8 @@ struct RenderParts {
     std::shared_ptr<ChromeCoordinating> chromeCoordinator;
     // The background scroll position, which each pass starts over.
     std::shared_ptr<input::FocusRouter> focusRouter;
+    // Where a program maker files the coordinator it wraps (MadeCoordinators.h).
+    std::shared_ptr<MadeCoordinators> made;
 };
 
 // What the tower coordinator's maker is handed: what the tower reads of the bar's stores and
@@ -274,6 +285,8 @@ struct TowerParts {
     std::shared_ptr<WindowService> windows;
     // The bar itself, held weakly: the items as it resolves them.
     std::weak_ptr<InputBarControl> bar;
+    // Where a program maker files the coordinator it wraps (MadeCoordinators.h).
+    std::shared_ptr<MadeCoordinators> made;
 };
 
 // One maker per coordinator and surface. A coordinator maker is handed only what its coordinator

@@ -12,9 +12,10 @@
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Vorlane/Controller/BarKeyboardAccessController.h"
 #include "Vorlane/Controller/FocusModeController.h"
-#include "Vorlane/Controller/ProgramPresetCoordinator.h"
-#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
+#include "Vorlane/Controller/MadeCoordinators.h"
 #include "Vorlane/Controller/SettingsStepActions.h"
+#include "Vorlane/Presets/PresetCoordinator.h"
+#include "Vorlane/Settings/SettingsCoordinator.h"
 
 #include <optional>
 #include <utility>
@@ -364,19 +365,14 @@ public:
     }
 
 private:
+    // The program's coordinators, as its makers filed them; none on a bar made over other makers.
     std::shared_ptr<SettingsCoordinator> settingsCoordinator() const {
         const auto bar = bar_.lock();
-        const auto program =
-            bar ? std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar->settingsCoordinator_)
-                : nullptr;
-        return program ? program->coordinator() : nullptr;
+        return bar && bar->made_ ? bar->made_->settings.lock() : nullptr;
     }
     std::shared_ptr<PresetCoordinator> presetCoordinator() const {
         const auto bar = bar_.lock();
-        const auto program =
-            bar ? std::dynamic_pointer_cast<ProgramPresetCoordinator>(bar->presetCoordinator_)
-                : nullptr;
-        return program ? program->coordinator() : nullptr;
+        return bar && bar->made_ ? bar->made_->preset.lock() : nullptr;
     }
     std::optional<ExtensionsManagerModel> extensionsManager() const {
         auto scanner = this->scanner();

@@ -81,8 +81,7 @@ platform::Task<bool> nothingDrawn() {
 
 platform::Task<BarMediaPickOutcome> pickMedia(const BarController& bar, std::string path) {
     platform::assertMainThread("driving.pickMedia");
-    const auto settings =
-        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator());
+    const auto settings = seam::madeOf(bar).programSettings.lock();
     return settings ? settings->adoptPickedMedia(std::move(path)) : nothingPicked();
 }
 
@@ -318,8 +317,7 @@ bool beginItemDrag(const BarController& bar, const std::string& identity) {
 namespace {
 
 std::shared_ptr<TowerCoordinator> towerOf(const BarController& bar) {
-    const auto program = std::dynamic_pointer_cast<ProgramTowerCoordinator>(bar.towerCoordinator());
-    return program ? program->coordinator() : nullptr;
+    return seam::madeOf(bar).tower.lock();
 }
 
 } // namespace
@@ -351,7 +349,7 @@ void openBesideColumn(const BarController& bar, const std::optional<ItemIdentity
 
 bool activateTowerEntry(const BarController& bar, const ItemIdentity& entry) {
     platform::assertMainThread("driving.activateTowerEntry");
-    const auto program = std::dynamic_pointer_cast<ProgramTowerCoordinator>(bar.towerCoordinator());
+    const auto program = seam::madeOf(bar).programTower.lock();
     const auto& hover = program ? program->tower() : nullptr;
     if (!hover || !hover->onChildActivate) {
         return false;
@@ -382,8 +380,7 @@ platform::Task<void> invokeItemVerb(const BarController& bar, std::string verb,
 
 void reportCanvasDrawFailed(const BarController& bar, bool failed) {
     platform::assertMainThread("driving.reportCanvasDrawFailed");
-    const auto settings =
-        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator());
+    const auto settings = seam::madeOf(bar).programSettings.lock();
     if (const auto& bridge = settings ? settings->canvasBridge() : nullptr) {
         bridge->notePageDrawFailed(failed);
     }
@@ -454,14 +451,14 @@ void renderItems(const BarController& bar, std::vector<SourceItem> items) {
 
 void openItemTower(const BarController& bar, std::string_view identity) {
     platform::assertMainThread("driving.openItemTower");
-    const auto* towers = dynamic_cast<ProgramTowerCoordinator*>(bar.towerCoordinator().get());
+    const auto towers = seam::madeOf(bar).tower.lock();
     const auto render = seam::renderOf(bar);
     if (!towers || !render) {
         return;
     }
     for (const auto& view : render->itemViews()) {
         if (view->identity().token == identity) {
-            towers->coordinator()->openTowerForItemView(view);
+            towers->openTowerForItemView(view);
             return;
         }
     }
@@ -472,9 +469,7 @@ void openItemTower(const BarController& bar, std::string_view identity) {
 namespace {
 
 std::shared_ptr<PresetCoordinator> presetsOf(const BarController& bar) {
-    const auto* program =
-        dynamic_cast<const ProgramPresetCoordinator*>(bar.presetCoordinator().get());
-    return program ? program->coordinator() : nullptr;
+    return seam::madeOf(bar).preset.lock();
 }
 
 platform::Task<void> nothingToReclaim() {
@@ -561,8 +556,7 @@ std::vector<platform::MenuItem> barStepMenuEntries(const BarController& bar, boo
 
 platform::Task<void> reclaimUnwornMediaAsAtLaunch(const BarController& bar) {
     platform::assertMainThread("driving.reclaimUnwornMediaAsAtLaunch");
-    const auto settings =
-        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator());
+    const auto settings = seam::madeOf(bar).programSettings.lock();
     return settings ? settings->runAutomaticAssetSweep() : nothingToReclaim();
 }
 
@@ -946,7 +940,7 @@ void forgetUserGroupRecord(const BarController& bar, std::string_view identityTo
 void tellCanvasConcealed(const BarController& bar, bool concealed) {
     platform::assertMainThread("driving.tellCanvasConcealed");
     // The presence tells the canvas through the chrome's host, the program's chrome coordinator.
-    if (auto* host = dynamic_cast<ProgramChromeCoordinator*>(bar.chromeCoordinator().get())) {
+    if (const auto host = seam::madeOf(bar).programChrome.lock()) {
         host->setCanvasConcealed(concealed);
     }
 }
@@ -1085,8 +1079,7 @@ std::size_t HeldPanel::contentSubviewCount() const {
 namespace {
 
 std::shared_ptr<CanvasWatchdog> programWatchdogOf(const BarController& bar) {
-    const auto settings =
-        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator());
+    const auto settings = seam::madeOf(bar).programSettings.lock();
     return settings ? settings->watchdog() : nullptr;
 }
 
@@ -1101,8 +1094,7 @@ platform::Task<void> readingOf(std::shared_ptr<CanvasWatchdog> watchdog) {
 
 void pinMaterial(const BarController& bar, const std::optional<BarMaterial>& material) {
     platform::assertMainThread("driving.pinMaterial");
-    const auto settings =
-        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator());
+    const auto settings = seam::madeOf(bar).programSettings.lock();
     if (const auto host = settings ? settings->barHost().lock() : nullptr) {
         host->setPinnedMaterial(material);
     }

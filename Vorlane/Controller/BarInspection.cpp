@@ -83,8 +83,7 @@ namespace vorlane {
 namespace seam {
 
 std::shared_ptr<RenderCoordinator> renderOf(const BarController& bar) {
-    const auto* adapter = dynamic_cast<RenderCoordinatorAdapter*>(bar.renderCoordinator().get());
-    return adapter ? adapter->coordinator() : nullptr;
+    return madeOf(bar).render.lock();
 }
 
 std::shared_ptr<input::InputRouter> routerOf(const BarController& bar) {
@@ -477,9 +476,7 @@ std::int64_t itemDragEndings() {
 
 std::optional<CarryOutReading> carryOut(const BarController& bar) {
     platform::assertMainThread("inspection.carryOut");
-    const auto program =
-        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator());
-    const auto settings = program ? program->coordinator() : nullptr;
+    const auto settings = seam::madeOf(bar).settings.lock();
     if (!settings) {
         return std::nullopt;
     }
@@ -490,7 +487,7 @@ std::optional<CarryOutReading> carryOut(const BarController& bar) {
 namespace {
 
 std::shared_ptr<ProgramTowerCoordinator> programTower(const BarController& bar) {
-    return std::dynamic_pointer_cast<ProgramTowerCoordinator>(bar.towerCoordinator());
+    return seam::madeOf(bar).programTower.lock();
 }
 
 std::vector<ItemIdentity> rowIdentities(const std::vector<std::shared_ptr<BoxItemView>>& rows) {
@@ -508,7 +505,7 @@ std::vector<ItemIdentity> rowIdentities(const std::vector<std::shared_ptr<BoxIte
 std::optional<TowerReading> tower(const BarController& bar) {
     platform::assertMainThread("inspection.tower");
     const auto program = programTower(bar);
-    const auto& coordinator = program ? program->coordinator() : nullptr;
+    const auto coordinator = seam::madeOf(bar).tower.lock();
     const auto& hover = program ? program->tower() : nullptr;
     if (!coordinator || !hover) {
         return std::nullopt;
@@ -547,8 +544,7 @@ std::optional<std::string> towerCellDragSource(const BarController& bar,
 }
 
 bool wearsProgramMedia(const BarController& bar) {
-    return std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator()) !=
-           nullptr;
+    return seam::madeOf(bar).programSettings.lock() != nullptr;
 }
 
 bool wearsBackgroundSurface(const BarController& bar) {
@@ -1007,7 +1003,7 @@ void readChildItemViews(const BoxItemView& view,
 namespace {
 
 std::shared_ptr<HoverTower> hoverTowerOf(const BarController& bar) {
-    const auto* towers = dynamic_cast<ProgramTowerCoordinator*>(bar.towerCoordinator().get());
+    const auto towers = seam::madeOf(bar).programTower.lock();
     return towers ? towers->tower() : nullptr;
 }
 
@@ -1088,9 +1084,7 @@ DrawnSectionMarks drawSectionMarks(platform::View& view, const std::vector<platf
 namespace {
 
 std::shared_ptr<PresetCoordinator> presetsOf(const BarController& bar) {
-    const auto* program =
-        dynamic_cast<const ProgramPresetCoordinator*>(bar.presetCoordinator().get());
-    return program ? program->coordinator() : nullptr;
+    return seam::madeOf(bar).preset.lock();
 }
 
 platform::Task<std::vector<SettingsListRow>> noLibraryRows() {
@@ -1113,10 +1107,8 @@ std::optional<BarState> liveBarState(const BarController& bar) {
 
 std::optional<ChromeConfig> liveChrome(const BarController& bar) {
     platform::assertMainThread("inspection.liveChrome");
-    const auto* program =
-        dynamic_cast<const ProgramChromeCoordinator*>(bar.chromeCoordinator().get());
-    return program && program->coordinator() ? std::optional(program->coordinator()->chromeConfig())
-                                             : std::nullopt;
+    const auto chrome = seam::madeOf(bar).chrome.lock();
+    return chrome ? std::optional(chrome->chromeConfig()) : std::nullopt;
 }
 
 std::optional<std::string> storedSetting(const BarController& bar, const std::string& extensionID,
@@ -1172,12 +1164,11 @@ std::string shippedPresetIdentifier(int index) {
 
 std::optional<SettingsStepsReading> settingsSteps(const BarController& bar) {
     platform::assertMainThread("inspection.settingsSteps");
-    const auto settings =
-        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator());
-    if (!settings || !settings->coordinator()) {
+    const auto settings = seam::madeOf(bar).settings.lock();
+    if (!settings) {
         return std::nullopt;
     }
-    const SettingsUndoStack& stack = settings->coordinator()->undoStack();
+    const SettingsUndoStack& stack = settings->undoStack();
     SettingsStepsReading reading;
     reading.open = stack.hasOpenWindow();
     // The stack is a plain value: copies are stepped to list its steps, the bar's own untouched.
@@ -1205,8 +1196,7 @@ bool panelShown(const BarController& bar) {
 
 platform::Task<std::vector<SettingsListRow>> mediaLibraryReadAgain(const BarController& bar) {
     platform::assertMainThread("inspection.mediaLibraryReadAgain");
-    const auto settings =
-        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator());
+    const auto settings = seam::madeOf(bar).programSettings.lock();
     return settings ? settings->rereadMediaLibraryRows() : noLibraryRows();
 }
 
@@ -1323,8 +1313,7 @@ struct WornCanvasPage::Access {
 namespace {
 
 std::shared_ptr<BarBackground> programBackground(const BarController& bar) {
-    const auto settings =
-        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator());
+    const auto settings = seam::madeOf(bar).programSettings.lock();
     return settings ? settings->background() : nullptr;
 }
 
@@ -1393,8 +1382,7 @@ std::optional<platform::Bitmap> backgroundSurfacePicture(const BarController& ba
 
 std::optional<std::string> servedMediaHash(const BarController& bar) {
     platform::assertMainThread("inspection.servedMediaHash");
-    const auto settings =
-        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator());
+    const auto settings = seam::madeOf(bar).programSettings.lock();
     const auto& media = settings ? settings->mediaCanvas() : nullptr;
     return media ? media->mediaRealizerHash() : std::nullopt;
 }
@@ -1707,8 +1695,7 @@ std::int64_t historyRetentionCap(const BarController& bar) {
 
 bool canvasTakesPointerFeed(const BarController& bar) {
     platform::assertMainThread("inspection.canvasTakesPointerFeed");
-    const auto settings =
-        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator());
+    const auto settings = seam::madeOf(bar).programSettings.lock();
     return settings && settings->canPushPointerFeed();
 }
 
@@ -1727,8 +1714,7 @@ std::string canvasConcealmentScript(bool concealed) {
 namespace {
 
 std::shared_ptr<CanvasWatchdog> programWatchdog(const BarController& bar) {
-    const auto settings =
-        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator());
+    const auto settings = seam::madeOf(bar).programSettings.lock();
     return settings ? settings->watchdog() : nullptr;
 }
 
@@ -1736,8 +1722,7 @@ std::shared_ptr<CanvasWatchdog> programWatchdog(const BarController& bar) {
 
 std::optional<BarMaterial> pinnedMaterial(const BarController& bar) {
     platform::assertMainThread("inspection.pinnedMaterial");
-    const auto settings =
-        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar.settingsCoordinator());
+    const auto settings = seam::madeOf(bar).programSettings.lock();
     const auto host = settings ? settings->barHost().lock() : nullptr;
     return host ? host->pinnedMaterial() : std::nullopt;
 }

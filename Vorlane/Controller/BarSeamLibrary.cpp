@@ -14,6 +14,12 @@ BarReadout readoutOf(const BarController& bar) {
     return bar.readout();
 }
 
+const MadeCoordinators& madeOf(const BarController& bar) {
+    // A controller that was never built holds no record; it made nothing.
+    static const MadeCoordinators none;
+    return bar.made_ ? *bar.made_ : none;
+}
+
 std::optional<std::vector<SettingsListMenuItem>> libraryRowMenu(const BarController& bar,
                                                                 const std::string& hash) {
     platform::assertMainThread("seam.libraryRowMenu");

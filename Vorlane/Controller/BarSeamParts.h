@@ -1,10 +1,11 @@
 // The program's own parts behind a bar's ports, for the inspection and driving seam alone: the
-// controller's read-out of its stores, the render pass, the input router and the drop target.
-// Each part is null on a bar whose makers made another kind. Nothing outside Vorlane/Controller
-// includes this.
+// controller's read-out of its stores, the record of the coordinators the program's makers made,
+// the render pass, the input router and the drop target. Each part is null on a bar whose makers
+// made another kind. Nothing outside Vorlane/Controller includes this.
 #pragma once
 
 #include "Vorlane/Controller/BarReadout.h"
+#include "Vorlane/Controller/MadeCoordinators.h"
 
 #include <memory>
 #include <optional>
@@ -27,6 +28,9 @@ namespace seam {
 // The stores, registries and services the bar was built with, and two states of the controller's
 // own: the seam's alone, so that what a check gets of them is the values the seam reads.
 BarReadout readoutOf(const BarController& bar);
+// The concrete coordinators the program's makers filed as they made them, behind the ports; the
+// seam reaches them here, never by asking a port what it is.
+const MadeCoordinators& madeOf(const BarController& bar);
 std::shared_ptr<RenderCoordinator> renderOf(const BarController& bar);
 std::shared_ptr<input::InputRouter> routerOf(const BarController& bar);
 std::shared_ptr<input::BarDragDestinationView> dropTargetOf(const BarController& bar);

@@ -212,11 +212,13 @@ class InputRouting;
 class SettingsCoordinating;
 class PresetCoordinating;
 class RenderCoordinating;
+struct MadeCoordinators;
 
 // What a coordinator reaches once all six exist: the controller and the other coordinators, each
-// held weakly, since they reach one another both ways and the controller owns them all. Empty
-// links are no bar: a coordinator acts as without one before it is linked and once the
-// controller is gone (each link then answers null).
+// held weakly, since they reach one another both ways and the controller owns them all, and the
+// record of the concrete coordinators the program's makers made behind those ports. Empty links
+// are no bar: a coordinator acts as without one before it is linked and once the controller is
+// gone (each link then answers null).
 struct CoordinatorLinks {
     std::weak_ptr<BarController> bar;
     std::weak_ptr<ChromeCoordinating> chrome;
@@ -225,6 +227,7 @@ struct CoordinatorLinks {
     std::weak_ptr<SettingsCoordinating> settings;
     std::weak_ptr<PresetCoordinating> preset;
     std::weak_ptr<RenderCoordinating> render;
+    std::weak_ptr<const MadeCoordinators> made;
 };
 
 // Main thread only, like everything here.

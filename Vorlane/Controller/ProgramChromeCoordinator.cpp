@@ -4,6 +4,7 @@
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/LaunchOverrides.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
+#include "Vorlane/Controller/MadeCoordinators.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 
@@ -27,7 +28,11 @@ ProgramChromeCoordinator::ProgramChromeCoordinator(const ChromeParts& parts,
                                                    platform::Executor& executor)
     : parts_(parts), executor_(&executor),
       coordinator_(ChromeCoordinator::create(
-          {panelOf(parts), parts.settings, parts.chrome, parts.spaces, &executor, {}})) {}
+          {panelOf(parts), parts.settings, parts.chrome, parts.spaces, &executor, {}})) {
+    if (parts.made) {
+        parts.made->chrome = coordinator_;
+    }
+}
 
 void ProgramChromeCoordinator::link(const CoordinatorLinks& links) {
     const bool hosted = !links.bar.expired();
@@ -114,8 +119,8 @@ std::optional<ItemIdentity> ProgramChromeCoordinator::openTowerGroup() const {
 
 void ProgramChromeCoordinator::setCanvasConcealed(bool concealed) {
     // Only the program's settings coordinator drives a canvas.
-    const auto settings =
-        std::dynamic_pointer_cast<ProgramSettingsCoordinator>(links_.settings.lock());
+    const auto made = links_.made.lock();
+    const auto settings = made ? made->programSettings.lock() : nullptr;
     if (!settings || !settings->canvasBridge() || !settings->background()) {
         return;
     }

@@ -1,7 +1,8 @@
 // The chrome coordinator as the bar controller drives it: its host answered over the controller
 // and the coordinators it is linked to (render, tower, settings), and the coordinator put behind
 // the controller's chrome port.
-// The same coordinator is the render pass's chrome port (`coordinator()`).
+// The same coordinator is the render pass's chrome port: the constructor files it in the parts'
+// record of what the program's makers made, where the render maker finds it.
 #pragma once
 
 #include "Platform/Scheduling/Executor.h"
@@ -23,8 +24,6 @@ class ProgramChromeCoordinator final
 public:
     // The parts must carry the panel the program makes (a LivePanelSubstrate).
     ProgramChromeCoordinator(const ChromeParts& parts, platform::Executor& executor);
-
-    const std::shared_ptr<ChromeCoordinator>& coordinator() const { return coordinator_; }
 
     // ChromeCoordinating.
     void link(const CoordinatorLinks& links) override;

@@ -13,6 +13,7 @@
 #include "Vorlane/Controller/HostedSections.h"
 #include "Vorlane/Controller/IdleInputRouter.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
+#include "Vorlane/Controller/MadeCoordinators.h"
 #include "Vorlane/Controller/ProgramChromeCoordinator.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
@@ -150,8 +151,8 @@ makeProgramRenderCoordinator(const RenderParts& parts, const ProgramFactoryInput
     if (!inputs.installedApplications || !inputs.workspace) {
         throw std::invalid_argument("the program's render coordinator needs its host images");
     }
-    const auto chrome =
-        std::dynamic_pointer_cast<ProgramChromeCoordinator>(parts.chromeCoordinator);
+    // The chrome coordinator the program's chrome maker filed as it made it.
+    const auto chrome = parts.made ? parts.made->chrome.lock() : nullptr;
     if (!chrome) {
         throw std::invalid_argument(
             "the program's render coordinator needs its chrome coordinator");
@@ -176,7 +177,7 @@ makeProgramRenderCoordinator(const RenderParts& parts, const ProgramFactoryInput
         // No input routing: nothing drags, and the apply tickets are this machine's.
         d.inputRouter = std::make_shared<NoBarDrag>();
     }
-    d.chromeCoordinator = chrome->coordinator();
+    d.chromeCoordinator = chrome;
     const auto towers = programTowerPort();
     d.towerController = towers;
     d.badgeKinds = parts.badgeKinds;
@@ -237,7 +238,11 @@ BarControllerFactories programFactories(ProgramFactoryInputs inputs, platform::E
         return scanner;
     };
     factories.chrome = [&executor](const ChromeParts& parts) {
-        return std::make_shared<ProgramChromeCoordinator>(parts, executor);
+        auto coordinator = std::make_shared<ProgramChromeCoordinator>(parts, executor);
+        if (parts.made) {
+            parts.made->programChrome = coordinator;
+        }
+        return coordinator;
     };
     factories.tower = [inputs, &executor](const TowerParts& parts) {
         if (!inputs.installedApplications || !inputs.workspace) {
@@ -252,7 +257,12 @@ BarControllerFactories programFactories(ProgramFactoryInputs inputs, platform::E
         towers.screenCapture = inputs.screenCapture;
         towers.screens =
             inputs.screens ? inputs.screens : std::make_shared<const platform::QtScreens>();
-        return std::make_shared<ProgramTowerCoordinator>(parts, std::move(towers), executor);
+        auto coordinator =
+            std::make_shared<ProgramTowerCoordinator>(parts, std::move(towers), executor);
+        if (parts.made) {
+            parts.made->programTower = coordinator;
+        }
+        return coordinator;
     };
     factories.inputRouter = [input = inputs.input,
                              &executor](const InputParts& parts) -> std::shared_ptr<InputRouting> {
@@ -262,7 +272,12 @@ BarControllerFactories programFactories(ProgramFactoryInputs inputs, platform::E
         return std::make_shared<IdleInputRouter>();
     };
     factories.settings = [background = inputs.background, &executor](const SettingsParts& parts) {
-        return std::make_shared<ProgramSettingsCoordinator>(parts, executor, background);
+        auto coordinator =
+            std::make_shared<ProgramSettingsCoordinator>(parts, executor, background);
+        if (parts.made) {
+            parts.made->programSettings = coordinator;
+        }
+        return coordinator;
     };
     factories.preset = [&executor](const PresetParts& parts) {
         return makeProgramPresetCoordinator(parts, StoreDamageLedger::shared(), executor);

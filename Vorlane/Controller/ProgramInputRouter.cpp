@@ -12,6 +12,7 @@
 #include "Hosting/Verbs/ApplicationMenuBarSwitch.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
+#include "Vorlane/Controller/MadeCoordinators.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Controller/ProgramTowerChildDrag.h"
 #include "Vorlane/Controller/ProgramTowerCoordinator.h"
@@ -310,9 +311,8 @@ InputHostPorts programInputHostPorts(const InputParts& parts, const CoordinatorL
     ports.settings = parts.settings;
     ports.userGroups = parts.userGroups;
     ports.settingsSteps = links.settings;
-    if (const auto adapter =
-            std::dynamic_pointer_cast<RenderCoordinatorAdapter>(links.render.lock())) {
-        ports.render = adapter->coordinator();
+    if (const auto made = links.made.lock()) {
+        ports.render = made->render.lock();
     }
     if (const auto* panel = dynamic_cast<LivePanelSubstrate*>(parts.substrate.get())) {
         ports.panel = panel->substrate();

@@ -7,6 +7,7 @@
 #include "Hosting/SharedConfiguration/ShippedKeyDefaults.h"
 #include "Hosting/Stores/ConfigStore.h"
 #include "Platform/Faults/PlantedFault.h"
+#include "Vorlane/Controller/MadeCoordinators.h"
 
 #include <stdexcept>
 
@@ -168,7 +169,11 @@ ProgramPresetCoordinator::ProgramPresetCoordinator(std::shared_ptr<PresetCoordin
                                                    const PresetParts& parts)
     : coordinator_(std::move(coordinator)),
       presetHost_(std::make_shared<ControllerPresetHost>(parts)), commands_(parts.commands),
-      port_(parts.bar) {}
+      port_(parts.bar) {
+    if (parts.made) {
+        parts.made->preset = coordinator_;
+    }
+}
 
 void ProgramPresetCoordinator::link(const CoordinatorLinks& links) {
     bar_ = links.bar.expired() ? std::weak_ptr<PresetBarControl>{} : port_;

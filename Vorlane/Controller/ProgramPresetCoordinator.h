@@ -127,8 +127,6 @@ public:
     }
     void clearActivePresetName() override { coordinator_->clearActivePresetName(); }
 
-    const std::shared_ptr<PresetCoordinator>& coordinator() const { return coordinator_; }
-
 private:
     std::shared_ptr<PresetCoordinator> coordinator_;
     std::shared_ptr<ControllerPresetHost> presetHost_;

@@ -10,6 +10,7 @@
 #include "Platform/UI/Appearance.h"
 #include "Vorlane/Background/BundledSamples.h"
 #include "Vorlane/Background/MediaPickSettings.h"
+#include "Vorlane/Controller/MadeCoordinators.h"
 #include "Vorlane/Render/SurfaceLegibility.h"
 
 #include <cstdlib>
@@ -225,6 +226,9 @@ ProgramSettingsCoordinator::ProgramSettingsCoordinator(const SettingsParts& part
     : ports_(std::make_shared<ProgramSettingsPorts>(parts, executor)), settings_(parts.settings),
       substrate_(parts.substrate), userGroups_(parts.userGroups), services_(background) {
     coordinator_ = SettingsCoordinator::create(parts.settings, ports_, parts.resolution, executor);
+    if (parts.made) {
+        parts.made->settings = coordinator_;
+    }
     if (!parts.materials) {
         return;
     }

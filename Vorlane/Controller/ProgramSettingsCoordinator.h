@@ -136,7 +136,6 @@ public:
     // while the feed may push; a surface that is no web page gets nothing.
     void pushCanvasPointer(double x, double y, bool overBar) const;
 
-    const std::shared_ptr<SettingsCoordinator>& coordinator() const { return coordinator_; }
     const std::shared_ptr<BarBackground>& background() const { return background_; }
     const std::shared_ptr<CanvasWatchdog>& watchdog() const { return watchdog_; }
     const std::shared_ptr<CanvasBridge>& canvasBridge() const { return bridge_; }

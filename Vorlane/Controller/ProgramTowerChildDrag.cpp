@@ -16,7 +16,7 @@ public:
 
     std::shared_ptr<SubSurfaceCoordinator> subSurfaces() const override {
         const auto program = programTower();
-        return program ? program->coordinator()->subSurfaces() : nullptr;
+        return program ? program->subSurfaces() : nullptr;
     }
     std::optional<platform::Rect> shownPanelFrame() const override {
         const auto program = programTower();
@@ -27,12 +27,12 @@ public:
     }
     void takeDownTower() override {
         if (const auto program = programTower()) {
-            program->coordinator()->dismissTower();
+            program->dismissTower();
         }
     }
     std::optional<ItemIdentity> openParentIdentity() const override {
         const auto program = programTower();
-        return program ? program->coordinator()->openGroupIdentity() : std::nullopt;
+        return program ? program->openGroupIdentity() : std::nullopt;
     }
 
 private:

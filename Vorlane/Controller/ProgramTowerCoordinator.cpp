@@ -5,14 +5,15 @@
 #include "Hosting/Previews/BundledPreviewExtension.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Images.h"
+#include "Vorlane/Chrome/ChromeCoordinator.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
-#include "Vorlane/Controller/ProgramChromeCoordinator.h"
-#include "Vorlane/Controller/RenderCoordinatorAdapter.h"
+#include "Vorlane/Controller/MadeCoordinators.h"
 #include "Vorlane/Input/VerbRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/ItemViews/CountingLeafMeasurer.h"
 #include "Vorlane/ItemViews/HostLeafMeasurer.h"
+#include "Vorlane/Render/RenderCoordinator.h"
 
 #include <stdexcept>
 #include <utility>
@@ -23,10 +24,15 @@ namespace {
 constexpr int captureCacheFloor = 32;
 constexpr int captureCacheCeiling = 150;
 
+// The program's coordinators the links name; none for a bar whose makers made another kind.
 std::shared_ptr<RenderCoordinator> renderOf(const CoordinatorLinks& links) {
-    const auto render = links.render.lock();
-    const auto* adapter = dynamic_cast<const RenderCoordinatorAdapter*>(render.get());
-    return adapter ? adapter->coordinator() : nullptr;
+    const auto made = links.made.lock();
+    return made ? made->render.lock() : nullptr;
+}
+
+std::shared_ptr<ChromeCoordinator> chromeOf(const CoordinatorLinks& links) {
+    const auto made = links.made.lock();
+    return made ? made->chrome.lock() : nullptr;
 }
 
 } // namespace
@@ -129,9 +135,8 @@ public:
         return std::nullopt;
     }
     void towerDismissed() override {
-        if (const auto chrome =
-                std::dynamic_pointer_cast<const ProgramChromeCoordinator>(links_.chrome.lock())) {
-            chrome->coordinator()->towerDismissed();
+        if (const auto chrome = chromeOf(links_)) {
+            chrome->towerDismissed();
         }
     }
     void markActiveItem() override {
@@ -203,6 +208,9 @@ ProgramTowerCoordinator::ProgramTowerCoordinator(const TowerParts& parts, Progra
     d.windowServer = inputs_.windowServer;
     d.workspace = inputs_.workspace;
     coordinator_ = TowerCoordinator::create(std::move(d));
+    if (parts_.made) {
+        parts_.made->tower = coordinator_;
+    }
 }
 
 ProgramTowerCoordinator::~ProgramTowerCoordinator() = default;
@@ -227,18 +235,18 @@ public:
         : tower_(std::move(tower)), verbs_(std::move(verbs)), executor_(&executor) {}
 
     void clearWarm() override {
-        if (const auto coordinator = coordinator_()) {
-            coordinator->clearWarm();
+        if (const auto program = programTower()) {
+            program->clearWarm();
         }
     }
     void dismissTowerIfOpen() override {
-        if (const auto coordinator = coordinator_()) {
-            coordinator->dismissTowerIfOpen();
+        if (const auto program = programTower()) {
+            program->dismissTowerIfOpen();
         }
     }
     void activateChild(const ItemIdentity& identity) override {
-        if (const auto coordinator = coordinator_()) {
-            coordinator->activateChild(identity, std::nullopt);
+        if (const auto program = programTower()) {
+            program->activateChild(identity);
             return;
         }
         platform::spawn(*executor_, &input::VerbInvoking::invoke, verbs_, std::string("activate"),
@@ -246,18 +254,15 @@ public:
             .detach();
     }
     bool towerCovers(platform::Point screenLocation) const override {
-        const auto tower = tower_.lock();
-        const auto* program = dynamic_cast<const ProgramTowerCoordinator*>(tower.get());
+        const auto program = programTower();
         const HoverTower* hover = program ? program->tower().get() : nullptr;
         return hover && hover->panel().isVisible() &&
                hover->panel().frame().contains(screenLocation);
     }
 
 private:
-    std::shared_ptr<TowerCoordinator> coordinator_() const {
-        const auto tower = tower_.lock();
-        const auto* program = dynamic_cast<const ProgramTowerCoordinator*>(tower.get());
-        return program ? program->coordinator() : nullptr;
+    std::shared_ptr<ProgramTowerCoordinator> programTower() const {
+        return std::dynamic_pointer_cast<ProgramTowerCoordinator>(tower_.lock());
     }
 
     std::weak_ptr<TowerCoordinating> tower_;
@@ -267,11 +272,16 @@ private:
 
 class ProgramTowerPort final : public TowerPort {
 public:
-    // Links the port to the tower coordinator; until then (and once it is gone) it does nothing.
-    void link(std::weak_ptr<TowerCoordinating> tower) { tower_ = std::move(tower); }
+    // Links the port to the tower coordinator the links name; until then (and once it is gone)
+    // it does nothing.
+    void link(const CoordinatorLinks& links) {
+        tower_ = links.tower;
+        const auto made = links.made.lock();
+        coordinator_ = made ? made->tower : std::weak_ptr<TowerCoordinator>{};
+    }
 
     void clearWarmDeadline() override {
-        if (const auto coordinator = coordinator_()) {
+        if (const auto coordinator = coordinator_.lock()) {
             coordinator->clearWarm();
         }
     }
@@ -282,13 +292,8 @@ public:
     }
 
 private:
-    std::shared_ptr<TowerCoordinator> coordinator_() const {
-        const auto tower = tower_.lock();
-        const auto* program = dynamic_cast<const ProgramTowerCoordinator*>(tower.get());
-        return program ? program->coordinator() : nullptr;
-    }
-
     std::weak_ptr<TowerCoordinating> tower_;
+    std::weak_ptr<TowerCoordinator> coordinator_;
 };
 
 } // namespace
@@ -303,9 +308,9 @@ std::shared_ptr<TowerPort> programTowerPort() {
     return std::make_shared<ProgramTowerPort>();
 }
 
-void linkProgramTowerPort(TowerPort& port, std::weak_ptr<TowerCoordinating> tower) {
+void linkProgramTowerPort(TowerPort& port, const CoordinatorLinks& links) {
     if (auto* program = dynamic_cast<ProgramTowerPort*>(&port)) {
-        program->link(std::move(tower));
+        program->link(links);
     }
 }
 

@@ -66,7 +66,18 @@ public:
     platform::Task<void> reopenGroup(ItemIdentity group, platform::Rect itemFrame) override;
     void dismissTower() override { coordinator_->dismissTower(); }
 
-    const std::shared_ptr<TowerCoordinator>& coordinator() const { return coordinator_; }
+    // What the input router's tower control and a cell dragged out of the tower ask of the
+    // towers beyond the port: the warm period ended, the open tower closed, a window row's
+    // window activated, and the sub-surfaces the tower opens.
+    void clearWarm() { coordinator_->clearWarm(); }
+    void dismissTowerIfOpen() { coordinator_->dismissTowerIfOpen(); }
+    void activateChild(const ItemIdentity& identity) {
+        coordinator_->activateChild(identity, std::nullopt);
+    }
+    std::shared_ptr<SubSurfaceCoordinator> subSurfaces() const {
+        return coordinator_->subSurfaces();
+    }
+
     const std::shared_ptr<HoverTower>& tower() const { return tower_; }
     const std::shared_ptr<WindowCaptureCache>& captureCache() const { return captureCache_; }
     // Where a cell dragged out of the tower goes (empty: the drag does nothing); kept across
@@ -94,9 +105,9 @@ std::shared_ptr<input::TowerControl> programTowerControl(std::weak_ptr<TowerCoor
                                                          platform::Executor& executor);
 
 // The tower as a Space change dismisses it: made with the render coordinator, before the tower is
-// linked to it, and doing nothing until `linkProgramTowerPort` links it (a port made otherwise is
-// left alone).
+// linked to it, and doing nothing until `linkProgramTowerPort` links it to the tower the links
+// name (a port made otherwise is left alone).
 std::shared_ptr<TowerPort> programTowerPort();
-void linkProgramTowerPort(TowerPort& port, std::weak_ptr<TowerCoordinating> tower);
+void linkProgramTowerPort(TowerPort& port, const CoordinatorLinks& links);
 
 } // namespace vorlane

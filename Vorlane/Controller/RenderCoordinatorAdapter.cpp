@@ -3,6 +3,7 @@
 
 #include "Engine/Geometry/BarGeometry.h"
 #include "Platform/Logging/DebugLog.h"
+#include "Vorlane/Controller/MadeCoordinators.h"
 #include "Vorlane/Controller/ProgramTowerCoordinator.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/ItemViewBuilder.h"
@@ -82,13 +83,16 @@ RenderCoordinatorAdapter::RenderCoordinatorAdapter(std::shared_ptr<RenderCoordin
     if (!coordinator_) {
         throw std::invalid_argument("RenderCoordinatorAdapter needs a render coordinator");
     }
+    if (parts.made) {
+        parts.made->render = coordinator_;
+    }
 }
 
 void RenderCoordinatorAdapter::link(const CoordinatorLinks& links) {
     host_ = std::make_shared<ControllerRenderHost>(!links.bar.expired(), hostParts_);
     coordinator_->setHost(host_);
     if (towers_) {
-        linkProgramTowerPort(*towers_, links.tower);
+        linkProgramTowerPort(*towers_, links);
     }
 }
 

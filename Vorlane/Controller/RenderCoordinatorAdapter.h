@@ -103,7 +103,6 @@ public:
 
     // The bar's items as the last pass drew them.
     std::vector<BarListItem> items() const;
-    const std::shared_ptr<RenderCoordinator>& coordinator() const { return coordinator_; }
 
 private:
     static platform::Task<bool> run(std::shared_ptr<RenderCoordinatorAdapter> self);

@@ -70,8 +70,7 @@ std::shared_ptr<BarController> controllerOf(shell::AppDelegate& delegate) {
 }
 
 const RenderCoordinator& renderOf(BarController& bar) {
-    return *dynamic_cast<RenderCoordinatorAdapter&>(*BarControllerTestAccess::render(bar))
-                .coordinator();
+    return *BarControllerTestAccess::made(bar).render.lock();
 }
 
 BarPanelSubstrate& substrateOf(BarController& bar) {

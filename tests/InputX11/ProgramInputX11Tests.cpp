@@ -88,8 +88,7 @@ std::optional<std::string> windowState(const std::string& window) {
 }
 
 const RenderCoordinator& renderOf(BarController& bar) {
-    return *dynamic_cast<RenderCoordinatorAdapter&>(*BarControllerTestAccess::render(bar))
-                .coordinator();
+    return *BarControllerTestAccess::made(bar).render.lock();
 }
 
 std::optional<std::string> currentDesktop() {

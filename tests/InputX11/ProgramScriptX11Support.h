@@ -46,8 +46,7 @@ inline std::shared_ptr<BarController> barOf(shell::AppDelegate& delegate) {
 }
 
 inline const RenderCoordinator& drawnBy(BarController& bar) {
-    return *dynamic_cast<RenderCoordinatorAdapter&>(*BarControllerTestAccess::render(bar))
-                .coordinator();
+    return *BarControllerTestAccess::made(bar).render.lock();
 }
 
 // The menu shown now, none without one.

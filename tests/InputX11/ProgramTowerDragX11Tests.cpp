@@ -94,8 +94,7 @@ struct OpenTower {
 };
 std::optional<OpenTower> openTower(BarController& bar) {
     const auto* program = programTower(bar);
-    if (!program || !program->coordinator()->openGroupIdentity() ||
-        !program->tower()->panel().isVisible()) {
+    if (!program || !program->openGroupIdentity() || !program->tower()->panel().isVisible()) {
         return std::nullopt;
     }
     const auto& cells = program->tower()->childViews();
@@ -239,8 +238,8 @@ std::vector<Step> towerDragScript(Release release, std::string inFlightShot,
                               program->isDismissalSuspended()) {
                               return false;
                           }
-                          const bool open = program->coordinator()->openGroupIdentity() &&
-                                            program->tower()->panel().isVisible();
+                          const bool open =
+                              program->openGroupIdentity() && program->tower()->panel().isVisible();
                           return open == (release == Release::overTheTower);
                       }});
     script.push_back({"the bar stands still after the drag", [](BarController&) { return true; },
@@ -307,8 +306,7 @@ std::optional<Spot> groupedProbeItem(BarController& bar) {
 // The middle of the first window picture of the open tower when it shows two; none otherwise.
 std::optional<Spot> firstOfTwoCells(BarController& bar) {
     const auto* program = programTower(bar);
-    if (!program || !program->coordinator()->openGroupIdentity() ||
-        !program->tower()->panel().isVisible()) {
+    if (!program || !program->openGroupIdentity() || !program->tower()->panel().isVisible()) {
         return std::nullopt;
     }
     const auto& cells = program->tower()->childViews();
@@ -400,8 +398,7 @@ TEST(ProgramTowerDragX11,
                       [](BarController& bar) {
                           const auto* program = programTower(bar);
                           return !platform::DragController::shared().isDragging() &&
-                                 !program->isDismissalSuspended() &&
-                                 !program->coordinator()->openGroupIdentity();
+                                 !program->isDismissalSuspended() && !program->openGroupIdentity();
                       }});
     ASSERT_EQ(runDragScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
 }

@@ -110,9 +110,7 @@ public:
 };
 
 TowerCoordinator* towerOf(BarController& bar) {
-    const auto* program =
-        dynamic_cast<const ProgramTowerCoordinator*>(BarControllerTestAccess::tower(bar).get());
-    return program ? program->coordinator().get() : nullptr;
+    return BarControllerTestAccess::made(bar).tower.lock().get();
 }
 
 HoverTower* panelOf(BarController& bar) {

@@ -288,7 +288,7 @@ Step restOnTheItemUntilTheTowerShows(std::size_t count, std::vector<Cell>& cells
             },
             [&cells, &titles, &why, count, follow](BarController& bar) {
                 const auto* towers = towersOf(bar);
-                if (!towers || !towers->coordinator()->openGroupIdentity() ||
+                if (!towers || !towers->openGroupIdentity() ||
                     !test_support::windowViewable(towers->tower()->panel().windowNumber())) {
                     (void)follow(bar);
                     why = "the tower is not shown";
@@ -319,13 +319,13 @@ Step moveTo(std::string name, std::function<std::optional<std::pair<int, int>>()
 
 bool towerOpen(BarController& bar) {
     const auto* towers = towersOf(bar);
-    return towers && towers->coordinator()->openGroupIdentity() &&
+    return towers && towers->openGroupIdentity() &&
            test_support::windowViewable(towers->tower()->panel().windowNumber());
 }
 
 bool towerGone(BarController& bar) {
     const auto* towers = towersOf(bar);
-    return towers && !towers->coordinator()->openGroupIdentity() &&
+    return towers && !towers->openGroupIdentity() &&
            !test_support::windowViewable(towers->tower()->panel().windowNumber());
 }
 
@@ -853,7 +853,7 @@ TEST(ProgramTowerX11,
          },
          [&](BarController& bar) {
              const auto* towers = towersOf(bar);
-             const auto open = towers ? towers->coordinator()->openGroupIdentity() : std::nullopt;
+             const auto open = towers ? towers->openGroupIdentity() : std::nullopt;
              why = open ? "the tower of " + open->token + " opened" : "no tower opened";
              return open == rested &&
                     test_support::windowViewable(towers->tower()->panel().windowNumber());

@@ -499,9 +499,8 @@ TEST(HostileClientX11, TheBarAnswersWithBoundedMemoryAndAnItemForEveryWindowLeft
         QObject::connect(watch.get(), &QTimer::timeout, [&] {
             const auto now = std::chrono::steady_clock::now();
             const auto bar = controllerOf(delegate);
-            const RenderCoordinator& coordinator = *dynamic_cast<const RenderCoordinatorAdapter&>(
-                                                        *BarControllerTestAccess::render(*bar))
-                                                        .coordinator();
+            const RenderCoordinator& coordinator =
+                *BarControllerTestAccess::made(*bar).render.lock();
             if (stage == Stage::settling) {
                 // The bar has drawn its first items and they stand still for a second.
                 settledTurns =

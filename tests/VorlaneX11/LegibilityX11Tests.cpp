@@ -61,8 +61,9 @@ BarPanelSubstrate& substrateOf(BarController& bar) {
     return *dynamic_cast<LivePanelSubstrate&>(*BarControllerTestAccess::substrate(bar)).substrate();
 }
 
-const RenderCoordinatorAdapter& renderOf(const BarController& bar) {
-    return dynamic_cast<const RenderCoordinatorAdapter&>(*BarControllerTestAccess::render(bar));
+// The render pass the program's render maker made behind the bar's render port.
+RenderCoordinator& renderOf(const BarController& bar) {
+    return *BarControllerTestAccess::made(bar).render.lock();
 }
 
 // Runs the program and calls `step` on every turn of a 50 ms timer in its loop until it answers
@@ -183,7 +184,7 @@ TEST(LegibilityX11, LabelsOnATranslucentBarOverAWhiteWindowTurnDarkOrGetPlates) 
     const bool reached = runProgramUntil(
         40s,
         [&](BarController& bar) {
-            const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+            const RenderCoordinator& coordinator = renderOf(bar);
             auto& substrate = substrateOf(bar);
             if (!test_support::showsIcon(coordinator, test_support::probeEntry) ||
                 substrate.panel().frame() != substrate.panelFrame()) {
@@ -341,7 +342,7 @@ TEST(LegibilityX11, OnTwoMonitorsTheBarStandsOnThePrimaryOneAndReadsTheStripBene
     (void)runProgramUntil(
         40s,
         [&](BarController& bar) {
-            const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+            const RenderCoordinator& coordinator = renderOf(bar);
             auto& substrate = substrateOf(bar);
             if (!test_support::showsIcon(coordinator, test_support::probeEntry) ||
                 substrate.panel().frame() != substrate.panelFrame()) {

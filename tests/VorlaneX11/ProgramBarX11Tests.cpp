@@ -180,8 +180,9 @@ BarPanelSubstrate& substrateOf(BarController& bar) {
     return *dynamic_cast<LivePanelSubstrate&>(*BarControllerTestAccess::substrate(bar)).substrate();
 }
 
-const RenderCoordinatorAdapter& renderOf(const BarController& bar) {
-    return dynamic_cast<const RenderCoordinatorAdapter&>(*BarControllerTestAccess::render(bar));
+// The render pass the program's render maker made behind the bar's render port.
+RenderCoordinator& renderOf(const BarController& bar) {
+    return *BarControllerTestAccess::made(bar).render.lock();
 }
 
 // Chooses "Settings…" in the status menu; false while the menu has no such row yet.
@@ -353,7 +354,7 @@ TEST(ProgramBarX11, TheProgramShowsOneItemPerRunningApplicationWithItsIcon) {
     // Checked on every turn of a timer while the program's loop runs, until the bar shows both
     // applications with their icons or the limit passes; either way the program is asked to quit.
     const auto run = runProgramUntil(20s, [&](BarController& bar) {
-        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        const RenderCoordinator& coordinator = renderOf(bar);
         lastShown = test_support::describe(coordinator);
         const bool ready = test_support::applicationsOn(coordinator) == both &&
                            test_support::showsIcon(coordinator, test_support::probeEntry) &&
@@ -408,7 +409,7 @@ TEST(ProgramBarX11, ManyApplicationsEndingAtOnceLeaveNoneOfTheirItems) {
     bool allShown = false;
     std::string lastShown;
     const auto run = runProgramUntil(55s, [&](BarController& bar) {
-        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        const RenderCoordinator& coordinator = renderOf(bar);
         lastShown = test_support::describe(coordinator);
         if (!before) {
             // The bar's own items, once it has drawn them, before the applications come.
@@ -505,7 +506,7 @@ TEST(ProgramBarX11, AnApplicationsIconComesFromTheThemeTheSettingsManagerNamesAn
     std::optional<QImage> shot;
     std::string lastShown;
     const auto run = runProgramUntil(20s, [&](BarController& bar) {
-        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        const RenderCoordinator& coordinator = renderOf(bar);
         lastShown = test_support::describe(coordinator);
         if (!test_support::showsIcon(coordinator, themedEntry) ||
             test_support::itemViewsMove(coordinator)) {
@@ -619,7 +620,7 @@ TEST(ProgramBarX11, TheRunningAndActiveMarksStandOutFromTheSurfaceBehindThem) {
             return CodableColor{pixel.redF(), pixel.greenF(), pixel.blueF(), 1};
         };
         const auto run = runProgramUntil(30s, [&](BarController& bar) {
-            const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+            const RenderCoordinator& coordinator = renderOf(bar);
             lastShown = test_support::describe(coordinator);
             if (!chosen) {
                 BarControllerTestAccess::settings(bar)->writeSetting(
@@ -695,7 +696,7 @@ TEST(ProgramBarX11, AFileMovedToTheTrashChangesTheTrashPictureWithNoOtherEvent) 
     std::optional<int> trashStatus;
     std::string lastShown;
     const auto run = runProgramUntil(30s, [&](BarController& bar) {
-        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        const RenderCoordinator& coordinator = renderOf(bar);
         lastShown = test_support::describe(coordinator);
         const auto picture = trashPicture(coordinator);
         if (!before) {
@@ -775,7 +776,7 @@ TEST(ProgramBarX11, LauncherEntryCountsAreDrawnAsTheySignalAndGoWithTheirSender)
     const auto run = runProgramUntil(
         60s,
         [&](BarController& bar, shell::AppDelegate&) {
-            const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+            const RenderCoordinator& coordinator = renderOf(bar);
             const auto probeCount = drawnNotificationCount(coordinator, probe);
             const auto scribeCount = drawnNotificationCount(coordinator, scribeEntry);
             lastShown = test_support::describe(coordinator) +
@@ -1009,7 +1010,7 @@ TEST(ProgramBarX11, OnTheSecondOfFourDesktopsTheOthersShowAroundItAndAGroupShows
     std::string lastShown;
     QImage shot;
     const auto run = runProgramUntil(30s, [&](BarController& bar) {
-        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        const RenderCoordinator& coordinator = renderOf(bar);
         lastShown = test_support::describe(coordinator);
         placed = spaceSlots(bar);
         const auto group = viewWithToken(coordinator, "group:space:1");
@@ -1083,7 +1084,7 @@ TEST(ProgramBarX11, AWindowMovedToAnotherDesktopLeavesTheMainItemsForThatDesktop
     std::vector<std::string> after;
     bool moveRan = true;
     const auto run = runProgramUntil(40s, [&](BarController& bar) {
-        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        const RenderCoordinator& coordinator = renderOf(bar);
         const auto drawn = drawnWindowsOf(coordinator, application);
         if (!movedAt) {
             // One main item for the window on the current desktop, settled.
@@ -1123,9 +1124,7 @@ TEST(ProgramBarX11, AWindowMovedToAnotherDesktopLeavesTheMainItemsForThatDesktop
 }
 
 PresetCoordinator& presetsOf(BarController& bar) {
-    return *std::dynamic_pointer_cast<ProgramPresetCoordinator>(
-                BarControllerTestAccess::preset(bar))
-                ->coordinator();
+    return *BarControllerTestAccess::made(bar).preset.lock();
 }
 
 // A bar crowded as a user crowds it: forty applications, each with a window of its own, on the
@@ -1137,7 +1136,7 @@ struct CrowdedView {
 
 // Every item view the bar shows, in bar order, in the X server's pixels.
 std::vector<CrowdedView> shownItems(BarController& bar) {
-    const RenderCoordinator& state = *renderOf(bar).coordinator();
+    const RenderCoordinator& state = renderOf(bar);
     const double height = BarControllerTestAccess::shape(bar).screen.frame.height();
     std::vector<CrowdedView> shown;
     for (std::size_t i = 0; i < state.itemViews().size(); ++i) {
@@ -1217,7 +1216,7 @@ TEST_P(CrowdedProgramBar, FortyApplicationsStayOnTheBarAndTheDesktopItemsStandAp
                 std::string(BundledMaterialKey::frosted));
             seeded = true;
         }
-        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        const RenderCoordinator& coordinator = renderOf(bar);
         lastShown = test_support::describe(coordinator);
         shown = shownItems(bar);
         const auto count = [&](std::string_view prefix) {
@@ -1307,7 +1306,7 @@ TEST(ProgramBarX11, AStoredConfigurationIsDrawnAndQuittingStoresTheOneTheBarRan)
     double probeAt = 1.0;
     std::string lastShown;
     const auto run = runProgramUntil(20s, [&](BarController& bar) {
-        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        const RenderCoordinator& coordinator = renderOf(bar);
         lastShown = test_support::describe(coordinator);
         if (!test_support::showsIcon(coordinator, test_support::probeEntry) ||
             test_support::itemViewsMove(coordinator)) {
@@ -1351,7 +1350,7 @@ TEST(ProgramBarX11, AStoredLeftEdgeAndIconSizeFrameThePanelOnTheLeftAtThatSize) 
     platform::Size probeIcon;
     double thickness = 0;
     const auto run = runProgramUntil(20s, [&](BarController& bar) {
-        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        const RenderCoordinator& coordinator = renderOf(bar);
         lastShown = test_support::describe(coordinator);
         auto& substrate = substrateOf(bar);
         // Waits for the panel's window to reach the frame the chrome gave it.
@@ -1418,10 +1417,9 @@ TEST(ProgramBarX11, AnAutoHiddenBarComesBackWhileThePointerRestsAtTheEdgeAndLeav
     std::vector<std::string> seen;
     std::vector<bool> polledWhileAway;
     const auto run = runProgramUntil(30s, [&](BarController& bar) {
-        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        const RenderCoordinator& coordinator = renderOf(bar);
         auto& substrate = substrateOf(bar);
-        const ChromeCoordinator& chrome =
-            *dynamic_cast<ProgramChromeCoordinator&>(*bar.chromeCoordinator()).coordinator();
+        const ChromeCoordinator& chrome = *BarControllerTestAccess::made(bar).chrome.lock();
         const ScreenMetrics screen = BarControllerTestAccess::shape(bar).screen;
         const platform::Rect window = substrate.panel().frame();
         const bool settled = window == substrate.panelFrame();
@@ -1463,7 +1461,7 @@ TEST(ProgramBarX11, ABarNeverShownMapsNoPanel) {
     bool mapped = true;
     bool withdrawn = false;
     const auto run = runProgramUntil(20s, [&](BarController& bar) {
-        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        const RenderCoordinator& coordinator = renderOf(bar);
         auto& substrate = substrateOf(bar);
         // Once the items are drawn the stored presence has been applied.
         if (!test_support::showsIcon(coordinator, test_support::probeEntry)) {
@@ -1525,7 +1523,7 @@ TEST(ProgramBarX11, ABarNeverShownInFullScreenStaysClearOverAFullScreenWindowUnt
     std::string last;
     bool madeFullScreen = false;
     const auto run = runProgramUntil(40s, [&](BarController& bar) {
-        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        const RenderCoordinator& coordinator = renderOf(bar);
         auto& substrate = substrateOf(bar);
         if (!test_support::showsIcon(coordinator, test_support::probeEntry)) {
             return false;
@@ -1609,7 +1607,7 @@ TEST(ProgramBarX11, AWindowMovedIntoTheStripIsClampedOutOfAStripAsDeepAsTheBar) 
         desktop->processEvents();
         const auto terminal = windowTitled(*desktop, title);
         auto& substrate = substrateOf(bar);
-        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        const RenderCoordinator& coordinator = renderOf(bar);
         if (!terminal || coordinator.itemViews().empty() ||
             substrate.panel().frame() != substrate.panelFrame()) {
             return false;
@@ -1736,7 +1734,7 @@ TEST(ProgramBarX11, TheBarDeclaresItsStripAndAMaximizedWindowStopsAtIt) {
     const auto run = runProgramUntil(50s, [&](BarController& bar, shell::AppDelegate& delegate) {
         desktop->processEvents();
         auto& substrate = substrateOf(bar);
-        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        const RenderCoordinator& coordinator = renderOf(bar);
         const auto terminal = windowTitled(*desktop, title);
         if (!terminal || coordinator.itemViews().empty() ||
             substrate.panel().frame() != substrate.panelFrame() || !substrate.panel().isVisible()) {
@@ -1926,8 +1924,7 @@ TEST(ProgramBarX11, TheBarStaysOnEveryDesktopThroughEveryPresenceChange) {
         auto& substrate = substrateOf(bar);
         // The test client's item shows the bar is up; on the second desktop it may rightly be
         // gone, since the client's window stays on the first.
-        populated = populated ||
-                    test_support::showsIcon(*renderOf(bar).coordinator(), test_support::probeEntry);
+        populated = populated || test_support::showsIcon(renderOf(bar), test_support::probeEntry);
         if (!populated) {
             return false;
         }
@@ -2147,7 +2144,7 @@ TEST(ProgramBarX11, WindowsRestoredBesideTheReserveComeBackWhereTheyWere) {
             const auto zone = delegate.controller()->reservedZone(screen);
             thickness = substrate.panel().frame().height();
             screenHeight = screen.frame.height();
-            if (renderOf(bar).coordinator()->itemViews().empty() ||
+            if (renderOf(bar).itemViews().empty() ||
                 substrate.panel().frame() != substrate.panelFrame() || !zone ||
                 zone->height() != thickness || !atRest(terminalTitle) || !atRest(probeTitle)) {
                 stuck = "the bar and both windows settling";
@@ -2403,7 +2400,7 @@ TEST(ProgramBarX11, AConfigurationWithARecordCutInHalfKeepsWhatStillReadsAsAVers
     platform::Size appliedIcon;
     std::optional<ChromeConfig> appliedChrome;
     const auto run = runProgramUntil(40s, [&](BarController& bar, shell::AppDelegate& delegate) {
-        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        const RenderCoordinator& coordinator = renderOf(bar);
         const bool settled = test_support::showsIcon(coordinator, test_support::probeEntry) &&
                              !test_support::itemViewsMove(coordinator);
         const auto window = delegate.settingsWindow();
@@ -2615,7 +2612,7 @@ TEST(ProgramBarX11, SettingsFromTheStatusMenuMoveTheItemsToTheStartOfTheBar) {
     ASSERT_TRUE(startProbeClient(clients)) << "the test client showed no window";
     std::optional<MainAlign> relaunched;
     const auto again = runProgramUntil(20s, [&](BarController& bar) {
-        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        const RenderCoordinator& coordinator = renderOf(bar);
         if (!test_support::showsIcon(coordinator, test_support::probeEntry) ||
             test_support::itemViewsMove(coordinator)) {
             return false;
@@ -2659,7 +2656,7 @@ TEST(ProgramBarX11, AnOlderVersionChosenOnTheHistoryPageIsPreviewedCancelledAndA
     std::optional<std::string> newestID;
     std::optional<std::string> previewedAfterApply = "unread";
     const auto run = runProgramUntil(45s, [&](BarController& bar, shell::AppDelegate& delegate) {
-        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        const RenderCoordinator& coordinator = renderOf(bar);
         const bool settled = test_support::showsIcon(coordinator, test_support::probeEntry) &&
                              !test_support::itemViewsMove(coordinator);
         const auto justify = firstSectionJustify(bar);
@@ -2907,7 +2904,7 @@ TEST(ProgramBarX11, ASavedFileLoadsBackWithItsReviewAndTheLoadIsOneUndoStep) {
         return static_cast<QPushButton*>(nullptr);
     };
     const auto run = runProgramUntil(60s, [&](BarController& bar, shell::AppDelegate& delegate) {
-        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        const RenderCoordinator& coordinator = renderOf(bar);
         const bool settled = test_support::showsIcon(coordinator, test_support::probeEntry) &&
                              !test_support::itemViewsMove(coordinator);
         const auto justify = firstSectionJustify(bar);
@@ -3091,7 +3088,7 @@ TEST(ProgramBarX11, ASolidColorBackgroundPaintsThePanelAndUndoBringsBackItsSurfa
     bool evenSurface = false;
     const auto run = runProgramUntil(30s, [&](BarController& bar) {
         BarPanelSubstrate& substrate = substrateOf(bar);
-        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        const RenderCoordinator& coordinator = renderOf(bar);
         if (!evenSurface) {
             // The surface undo must bring back, one step of its own: an even one, whose most
             // common color covers the bar (the default glass is lit unevenly across it).
@@ -3390,7 +3387,7 @@ TEST(ProgramBarX11, FrostedAndLiquidGlassShowTheDesktopPictureBlurredBehindTheBa
     const auto stageOver = [&] { return std::chrono::steady_clock::now() - stageStart > 15s; };
     const auto run = runProgramUntil(40s, [&](BarController& bar) {
         BarPanelSubstrate& substrate = substrateOf(bar);
-        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        const RenderCoordinator& coordinator = renderOf(bar);
         if (!substrate.panel().isVisible() ||
             !test_support::showsIcon(coordinator, test_support::probeEntry) ||
             test_support::itemViewsMove(coordinator)) {
@@ -3477,7 +3474,7 @@ TEST(ProgramBarX11, ACompositorThatBlursBehindIsNamedTheGlassBarsShape) {
     bool solidPicked = false;
     const auto run = runProgramUntil(30s, [&](BarController& bar) {
         BarPanelSubstrate& substrate = substrateOf(bar);
-        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        const RenderCoordinator& coordinator = renderOf(bar);
         if (!substrate.panel().isVisible() ||
             !test_support::showsIcon(coordinator, test_support::probeEntry) ||
             test_support::itemViewsMove(coordinator)) {
@@ -3559,7 +3556,7 @@ TEST(ProgramBarX11, AChosenPictureBackgroundShowsAndUndoTakesItOffAgain) {
     std::string pageSummary;
     const auto run = runProgramUntil(60s, [&](BarController& bar, shell::AppDelegate& delegate) {
         BarPanelSubstrate& substrate = substrateOf(bar);
-        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        const RenderCoordinator& coordinator = renderOf(bar);
         if (!started) {
             if (!substrate.panel().isVisible() ||
                 !test_support::showsIcon(coordinator, test_support::probeEntry) ||
@@ -3697,7 +3694,7 @@ TEST(ProgramBarX11, AChosenVideoBackgroundMovesOnTheBar) {
     std::string lastSummary;
     const auto run = runProgramUntil(90s, [&](BarController& bar, shell::AppDelegate& delegate) {
         BarPanelSubstrate& substrate = substrateOf(bar);
-        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        const RenderCoordinator& coordinator = renderOf(bar);
         if (!recorded) {
             if (!substrate.panel().isVisible() ||
                 !test_support::showsIcon(coordinator, test_support::probeEntry) ||
@@ -3786,7 +3783,7 @@ TEST(ProgramBarX11, AChosenH264VideoBackgroundIsConvertedOnceAndMovesOnTheBar) {
     std::vector<std::string> modalTexts;
     const auto run = runProgramUntil(90s, [&](BarController& bar, shell::AppDelegate& delegate) {
         BarPanelSubstrate& substrate = substrateOf(bar);
-        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        const RenderCoordinator& coordinator = renderOf(bar);
         if (!settled) {
             if (!substrate.panel().isVisible() ||
                 !test_support::showsIcon(coordinator, test_support::probeEntry) ||
@@ -3873,7 +3870,7 @@ TEST(ProgramBarX11,
     const std::string statement =
         "Vorlane paused your shader. It kept missing its own frame budget.";
     const auto run = runProgramUntil(90s, [&](BarController& bar, shell::AppDelegate& delegate) {
-        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        const RenderCoordinator& coordinator = renderOf(bar);
         if (!started) {
             if (!substrateOf(bar).panel().isVisible() ||
                 !test_support::showsIcon(coordinator, test_support::probeEntry)) {
@@ -4003,7 +4000,7 @@ TEST(ProgramBarX11, AStillBackgroundAsksTheEngineForNoFramesWhileIdle) {
     double pictureRequests = -1;
     const auto run = runProgramUntil(90s, [&](BarController& bar, shell::AppDelegate& delegate) {
         BarPanelSubstrate& substrate = substrateOf(bar);
-        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        const RenderCoordinator& coordinator = renderOf(bar);
         const auto& settings = BarControllerTestAccess::settings(bar);
         switch (stage) {
         case Stage::settling:
@@ -4137,7 +4134,7 @@ TEST(ProgramBarX11, AConcealedBackgroundStopsItsFramesAndItsClockUntilTheBarIsRe
     double revealedMoving = -1;
     const auto run = runProgramUntil(90s, [&](BarController& bar, shell::AppDelegate& delegate) {
         BarPanelSubstrate& substrate = substrateOf(bar);
-        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        const RenderCoordinator& coordinator = renderOf(bar);
         const ScreenMetrics screen = BarControllerTestAccess::shape(bar).screen;
         const auto page = backgroundPage(bar);
         switch (stage) {
@@ -4256,7 +4253,7 @@ TEST(ProgramBarX11, AShaderAsBackgroundWithoutWebGLSaysTheGraphicsCannotDrawItAn
         QColor::fromRgbF(float(floor.red), float(floor.green), float(floor.blue));
     const auto run = runProgramUntil(90s, [&](BarController& bar, shell::AppDelegate& delegate) {
         BarPanelSubstrate& substrate = substrateOf(bar);
-        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        const RenderCoordinator& coordinator = renderOf(bar);
         const auto& settings = BarControllerTestAccess::settings(bar);
         const auto page = backgroundPage(bar);
         switch (stage) {
@@ -4367,7 +4364,7 @@ bool hasTag(const SettingsListRow& row, const std::string& text) {
 }
 
 bool showsItem(const BarController& bar, const std::string& id) {
-    const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+    const RenderCoordinator& coordinator = renderOf(bar);
     return std::ranges::any_of(coordinator.itemViewSourceItems(),
                                [&](const SourceItem& item) { return item.id == id; });
 }
@@ -4460,7 +4457,7 @@ TEST(ProgramBarX11, AnUnsignedExtensionRunsInARunnerOnceConsentedAndItsCrashesNe
             const auto& resolution = *BarControllerTestAccess::resolution(bar);
             seen = "polls " + std::to_string(resolution.pollCount(id)) + ", resolved " +
                    (resolution.resolvedItemsByID().contains("fixture.folder") ? "yes" : "no") +
-                   ", bar: " + test_support::describe(*renderOf(bar).coordinator());
+                   ", bar: " + test_support::describe(renderOf(bar));
         }
         if (!appeared) {
             appeared = shown;

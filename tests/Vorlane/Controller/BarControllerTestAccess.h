@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/MadeCoordinators.h"
 
 #include <map>
 #include <memory>
@@ -83,6 +84,9 @@ public:
     previews(const BarController& bar) {
         return bar.previews_;
     }
+    // The concrete coordinators the program's makers filed behind the ports; each entry empty on
+    // a bar whose makers made another kind.
+    static const MadeCoordinators& made(const BarController& bar) { return *bar.made_; }
 };
 
 } // namespace vorlane

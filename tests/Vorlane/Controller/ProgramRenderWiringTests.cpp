@@ -87,6 +87,10 @@ protected:
     RenderCoordinatorAdapter& render() const {
         return dynamic_cast<RenderCoordinatorAdapter&>(*madeRender);
     }
+    // The render pass the render maker made behind that port.
+    RenderCoordinator& renderPass() const {
+        return *BarControllerTestAccess::made(*controller).render.lock();
+    }
     // The identities of the item views in the panel's item container, in subview order.
     std::vector<std::string> shown() const {
         std::vector<std::string> found;
@@ -252,7 +256,7 @@ TEST_F(ProgramRenderWiring, StopTearsTheItemsDownAndThePanelLeavesWithTheControl
 
     controller->stop();
     EXPECT_TRUE(shown().empty());
-    EXPECT_TRUE(render().coordinator()->itemViews().empty());
+    EXPECT_TRUE(renderPass().itemViews().empty());
     EXPECT_EQ(substrate->installedBackgroundSurface(), nullptr);
     EXPECT_TRUE(substrate->panel().isVisible()) << "stop leaves the panel where it is";
 
@@ -269,7 +273,7 @@ TEST_F(ProgramRenderWiring, TheCoordinatorsHostIsTheController) {
                                      {ItemIdentity{"window:a:1"}, ItemIdentity{"window:b:2"}},
                                      GroupFlavour::memberStrip,
                                      SettingsBag{}});
-    const auto host = render().coordinator()->host();
+    const auto host = renderPass().host();
     ASSERT_NE(host, nullptr);
     EXPECT_EQ(host->userGroupName(ItemIdentity{"group:usergroup:A"}), "Work");
     EXPECT_EQ(host->userGroupName(ItemIdentity{"window:a:1"}), std::nullopt);
@@ -284,20 +288,18 @@ TEST_F(ProgramRenderWiring, TheCoordinatorsHostIsTheController) {
 
 TEST_F(ProgramRenderWiring, TheCoordinatorsHostHandsOnTheControllersCompactionSteps) {
     buildWithProgramMakers();
-    const auto host = render().coordinator()->host();
+    const auto host = renderPass().host();
     ASSERT_NE(host, nullptr);
     EXPECT_EQ(host->compactionPipeline(), controller->compactionPipeline());
     EXPECT_EQ(host->compactionRegistry(), renderParts->compaction);
     // Before the controller starts no step is registered: every badge corner survives.
-    EXPECT_EQ(ItemSizingStage::overlapSurvivingCorners(*render().coordinator()),
-              BadgeCornerSurvival::all());
+    EXPECT_EQ(ItemSizingStage::overlapSurvivingCorners(renderPass()), BadgeCornerSurvival::all());
     controller->start();
     executor.runUntilIdle();
     EXPECT_EQ(host->compactionPipeline(), controller->compactionPipeline());
-    EXPECT_EQ(ItemSizingStage::compactionPipeline(*render().coordinator()),
-              controller->compactionPipeline());
+    EXPECT_EQ(ItemSizingStage::compactionPipeline(renderPass()), controller->compactionPipeline());
     // The overlap step registered by the controller takes every badge off an overlapping item.
-    EXPECT_EQ(ItemSizingStage::overlapSurvivingCorners(*render().coordinator()),
+    EXPECT_EQ(ItemSizingStage::overlapSurvivingCorners(renderPass()),
               BadgeCornerSurvival::noneSurviving());
 }
 
@@ -329,7 +331,8 @@ TEST_F(ProgramRenderWiring, TheTowerMakerBuildsTheCoordinatorOverTheHoverTowerPa
                          ->registerStrategy(std::make_shared<HoverTowerStrategy>()));
     settingsCoordinator->sectionModel =
         SectionModel{{SectionSpec{"primary", MainAlign::center}}, "primary"};
-    const auto tower = towers->coordinator();
+    const auto tower = BarControllerTestAccess::made(*controller).tower.lock();
+    ASSERT_NE(tower, nullptr);
     const ItemIdentity identity{"window:org.example.Editor:3"};
     tower->openTower(identity, platform::Rect{{100, 0}, {44, 44}},
                      [tower, identity] { return tower->resolveLiveItem(identity); });
@@ -343,6 +346,36 @@ TEST_F(ProgramRenderWiring, TheTowerMakerBuildsTheCoordinatorOverTheHoverTowerPa
     EXPECT_FALSE(towers->tower()->panel().isVisible());
     EXPECT_FALSE(tower->openGroupIdentity());
     executor.runUntilIdle();
+}
+
+// The render pass's tower port is linked to the tower the program's tower maker made: a Space
+// change ends the warm period a dismissed tower leaves (so the next tower waits out its whole
+// dwell); unlinked, the port reaches no tower and the warm period stands.
+TEST_F(ProgramRenderWiring, ASpaceChangeEndsTheWarmPeriodOfTheLinkedTowerOnly) {
+    source->setItems({symbolItem("a", "window:a:1")});
+    buildWithProgramMakers(true);
+    controller->start();
+    executor.runUntilIdle();
+    const auto tower = BarControllerTestAccess::made(*controller).tower.lock();
+    ASSERT_NE(tower, nullptr);
+    // The pointer leaves the tower and its grace runs out: the bar stays warm a while.
+    const auto leaveTower = [&] {
+        tower->startDismissGrace();
+        executor.advanceBy(std::chrono::seconds(10));
+        executor.runUntilIdle();
+        return tower->warmUntil().has_value();
+    };
+
+    ASSERT_TRUE(leaveTower());
+    madeRender->refreshFromSpaceChange();
+    executor.runUntilIdle();
+    EXPECT_FALSE(tower->warmUntil().has_value());
+
+    ASSERT_TRUE(leaveTower());
+    madeRender->link({});
+    madeRender->refreshFromSpaceChange();
+    executor.runUntilIdle();
+    EXPECT_TRUE(tower->warmUntil().has_value());
 }
 
 } // namespace

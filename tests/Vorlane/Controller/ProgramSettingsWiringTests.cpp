@@ -139,7 +139,10 @@ TEST_F(ProgramSettingsWiring, TenWritesInOneTurnSaveOnceAndSettleIntoOneMintedSt
     executor.advanceBy(400ms);
     EXPECT_EQ(traceOf({"preset.mint"}), (std::vector<std::string>{"preset.mint automatic "
                                                                   "deduplicated"}));
-    EXPECT_EQ(settings->coordinator()->undoStack().recordedCommands().size(), 1u);
+    // The coordinator filed itself in the record of the parts it was made over, the controller's.
+    const auto coordinator = BarControllerTestAccess::made(*controller).settings.lock();
+    ASSERT_NE(coordinator, nullptr);
+    EXPECT_EQ(coordinator->undoStack().recordedCommands().size(), 1u);
 }
 
 TEST_F(ProgramSettingsWiring, AWriteForgetsTheAppliedPresetAndAnIndicatorKeyRebandsTheItems) {

@@ -1,0 +1,40 @@
+// What the program's makers made behind the bar's coordinator ports, one record per bar, owned by
+// its controller: each maker files the coordinator it wrapped as it makes it (the controller hands
+// the record in every maker's parts), so that a later maker, a coordinator being linked (the
+// record comes in the links) and the inspection and driving seam reach the concrete coordinator
+// they work with without asking a port what it is. Every entry is held weakly, since the ports own
+// what they wrap, and stays empty on a bar whose makers made another kind. Only the program's
+// makers, its wiring, the seam and the tests include this.
+#pragma once
+
+#include <memory>
+
+namespace vorlane {
+
+class ChromeCoordinator;
+class PresetCoordinator;
+class ProgramChromeCoordinator;
+class ProgramSettingsCoordinator;
+class ProgramTowerCoordinator;
+class RenderCoordinator;
+class SettingsCoordinator;
+class TowerCoordinator;
+
+struct MadeCoordinators {
+    // The chrome coordinator, which the render pass also draws the chrome through, and the
+    // program's one around it, the chrome's host (which tells the canvas it is concealed).
+    std::weak_ptr<ChromeCoordinator> chrome;
+    std::weak_ptr<ProgramChromeCoordinator> programChrome;
+    std::weak_ptr<RenderCoordinator> render;
+    // The tower coordinator, and the program's towers around it (the hover tower panel and what
+    // a cell dragged out of it reaches).
+    std::weak_ptr<TowerCoordinator> tower;
+    std::weak_ptr<ProgramTowerCoordinator> programTower;
+    // The settings coordinator, and the program's one around it, which draws the bar's background
+    // media and canvas.
+    std::weak_ptr<SettingsCoordinator> settings;
+    std::weak_ptr<ProgramSettingsCoordinator> programSettings;
+    std::weak_ptr<PresetCoordinator> preset;
+};
+
+} // namespace vorlane
