@@ -1,6 +1,7 @@
-// Speed of the UI kit's two hot paths: drawing one frame of a bar of 100 items (icon, label,
-// badge, rounded background) into a 2,000 x 100 point window at scale 2, and one animation step
-// of 100 gliding views (the frame tick plus reading every presented value the frame draws).
+// Speed of the UI kit's hot paths: drawing one frame of a bar of 100 items (icon, label, badge,
+// rounded background) into a 2,000 x 100 point window at scale 2, the same bar over a canvas that
+// shows a new picture each frame, and one animation step of 100 gliding views (the frame tick
+// plus reading every presented value the frame draws).
 #include "Platform/Scheduling/ManualExecutor.h"
 #include "Platform/UI/AnimationDriver.h"
 #include "Platform/UI/Controls.h"
@@ -12,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +78,32 @@ void BM_DrawBarFrameOf100Items(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawBarFrameOf100Items)->Unit(benchmark::kMillisecond);
+
+// A bar over a moving canvas (a video background): each frame the canvas hands its layer a new
+// picture the size of the bar, and the whole bar is drawn again over it.
+void BM_DrawBarFrameOverAMovingCanvas(benchmark::State& state) {
+    ensureGuiApplication();
+    const auto root = std::make_shared<View>(Rect{{0, 0}, {2000, 100}});
+    auto canvas = std::make_shared<View>(Rect{{0, 0}, {2000, 100}});
+    canvas->layer()->setCornerRadius(12);
+    canvas->layer()->setMasksToBounds(true);
+    root->addSubview(canvas);
+    root->addSubview(bar());
+    std::vector<Image> frames;
+    for (std::uint32_t shade : {0xFF203040u, 0xFF405060u}) {
+        Bitmap bitmap = Bitmap::blank(4000, 200, 2.0);
+        std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), shade);
+        frames.emplace_back(std::move(bitmap));
+    }
+    Bitmap target = Bitmap::blank(4000, 200, 2.0);
+    std::size_t shown = 0;
+    for (auto _ : state) {
+        canvas->layer()->setContents(frames[shown++ % frames.size()]);
+        Renderer::renderWindowInto(target, *root->layer());
+        benchmark::DoNotOptimize(target.pixels.data());
+    }
+}
+BENCHMARK(BM_DrawBarFrameOverAMovingCanvas)->Unit(benchmark::kMillisecond);
 
 void BM_AnimationStepOf100Views(benchmark::State& state) {
     ManualExecutor executor;

@@ -535,6 +535,17 @@ void keepLookPixels(std::size_t key, const LayerState& look, const QTransform& s
     store.bytes += bytes;
 }
 
+// Whether `next` is `kept` with only a new large picture in it: the next frame of a moving one.
+bool showsNextFrame(const LayerState& kept, const LayerState& next) {
+    if (!kept.contents || !next.contents || *kept.contents == *next.contents ||
+        next.contents->bitmap().pixels.size() <= kLargestKeptContents) {
+        return false;
+    }
+    LayerState withKeptPicture = next;
+    withKeptPicture.contents = kept.contents;
+    return withKeptPicture == kept;
+}
+
 bool drawOwnCached(QPainter& p, const Layer& layer, const LayerState& s, const QPainterPath& shape,
                    double opacity) {
     const bool drawsSomething =
@@ -578,7 +589,15 @@ bool drawOwnCached(QPainter& p, const Layer& layer, const LayerState& s, const Q
     const auto owner = layer.weak_from_this();
     const bool same = !entry.layer.owner_before(owner) && !owner.owner_before(entry.layer) &&
                       !entry.layer.expired();
-    if (!same || !(entry.look == look) || entry.scale != local) {
+    if (same && entry.scale == local && showsNextFrame(entry.look, look)) {
+        // A picture that changes with every drawing (a canvas's frames): its pixels kept here
+        // would be laid down once and thrown away, a second copy of each frame. It is drawn
+        // straight where it shows; a drawing with the same frame again keeps pixels of it.
+        entry.look = std::move(look);
+        entry.pixels = QImage();
+        return false;
+    }
+    if (!same || !(entry.look == look) || entry.scale != local || entry.pixels.isNull()) {
         const QPainter::RenderHints hints = p.renderHints();
         const std::size_t key = lookKey(look, local, hints);
         if (const QImage* kept = keptLookPixels(key, look, local, hints)) {

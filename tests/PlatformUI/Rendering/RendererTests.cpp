@@ -581,6 +581,55 @@ TEST(RendererTest, AKeptDrawingOfALargePictureServesOnlyThatPictureAtThatSizeAnd
     }
 }
 
+// A canvas hands its layer a new large picture for each frame, and the bar redraws between frames
+// too (a hover, a badge): each drawing shows the frame the layer holds now, never one before it.
+TEST(RendererTest, ALayerGivenANewLargePictureEachFrameShowsTheOneItHoldsNow) {
+    const auto filled = [](std::uint32_t color) {
+        Bitmap bitmap = Bitmap::blank(300, 70, 1.0);
+        std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), color);
+        return Image(std::move(bitmap));
+    };
+    const Image blue = filled(0xFF0000FF);
+    const Image green = filled(0xFF00FF00);
+    const Image white = filled(kWhite);
+    auto root = window({150, 35});
+    auto canvas = box({{0, 0}, {150, 35}}, std::nullopt);
+    canvas->setCornerRadius(6);
+    canvas->setMasksToBounds(true);
+    root->addSublayer(canvas);
+    auto badge = box({{140, 25}, {10, 10}}, red);
+    root->addSublayer(badge);
+    Bitmap bitmap = Bitmap::blank(300, 70, 2.0);
+    struct Step {
+        const char* name;
+        const Image* frame; // none: the bar redraws with the frame it holds
+        std::uint32_t expected;
+    };
+    const std::vector<Step> steps = {
+        {"the first frame", &blue, 0xFF0000FF},
+        {"the next frame", &green, 0xFF00FF00},
+        {"a redraw between frames", nullptr, 0xFF00FF00},
+        {"another redraw", nullptr, 0xFF00FF00},
+        {"a frame after the redraws", &white, kWhite},
+        {"a frame before seen again", &blue, 0xFF0000FF},
+        {"a redraw after it", nullptr, 0xFF0000FF},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.frame) {
+            canvas->setContents(*step.frame);
+        } else {
+            badge->setBackgroundColor(badge->model().backgroundColor == red ? SRGBColor{0, 0, 0, 1}
+                                                                            : red);
+        }
+        Renderer::renderWindowInto(bitmap, *root);
+        EXPECT_TRUE(near(bitmap.pixelAtPoint({75, 17}), step.expected));
+        EXPECT_TRUE(near(bitmap.pixelAtPoint({10, 10}), step.expected));
+        // The rounded corner still clips the frame.
+        EXPECT_EQ(alphaOf(bitmap.pixelAtPoint({0.2, 0.2})), 0);
+    }
+}
+
 TEST(RendererTest, ASnapshotEqualsWhatTheWindowShows) {
     auto root = std::make_shared<View>(Rect{{0, 0}, {60, 30}});
     root->layer()->setBackgroundColor(SRGBColor{0.2, 0.3, 0.4, 0.9});
