@@ -1956,6 +1956,39 @@ settingsStepHeaderKeyboard(const BarController& bar) {
     return SettingsWindowFront::headerKeyboard(*window);
 }
 
+// Spaces, groups and tower items.
+
+SourceItem towerWindowItem(const SourceItem& window, const SourceItem& member) {
+    return TowerCoordinator::makeTowerChildItem(window, member);
+}
+
+SourceItem towerApplicationTile(const SourceItem& member) {
+    return TowerCoordinator::zeroWindowTile(member, {});
+}
+
+SourceItem towerPassingWindowMembers(const SourceItem& group) {
+    return TowerCoordinator::passingWindowMembers(group, {});
+}
+
+std::optional<std::vector<std::string>> expandedGroupMembers(const BarController& bar,
+                                                             std::string_view groupID) {
+    platform::assertMainThread("inspection.expandedGroupMembers");
+    const auto render = seam::renderOf(bar);
+    if (!render) {
+        return std::nullopt;
+    }
+    const auto& groups = render->expansions().groups();
+    const auto found = groups.find(std::string(groupID));
+    if (found == groups.end()) {
+        return std::nullopt;
+    }
+    std::vector<std::string> identities;
+    for (const auto& member : found->second) {
+        identities.push_back(member.identity.token);
+    }
+    return identities;
+}
+
 } // namespace inspection
 
 } // namespace vorlane

@@ -1027,6 +1027,20 @@ using SettingsStepHeaderKeyboardReading = SettingsWindowFront::HeaderKeyboard;
 std::optional<SettingsStepHeaderKeyboardReading>
 settingsStepHeaderKeyboard(const BarController& bar);
 
+// Spaces, groups and tower items.
+
+// The items a hover tower shows for a group's members, made as the tower makes them over a
+// desktop where no application runs: the tower item of one window of a member, the tile of a
+// member without windows, and a copy of a group whose "expandable" vends its members as tower
+// items.
+SourceItem towerWindowItem(const SourceItem& window, const SourceItem& member);
+SourceItem towerApplicationTile(const SourceItem& member);
+SourceItem towerPassingWindowMembers(const SourceItem& group);
+// The identities of the members the bar keeps for the group item `groupID` from the expansion
+// it applied last; none while it keeps no expansion for that item.
+std::optional<std::vector<std::string>> expandedGroupMembers(const BarController& bar,
+                                                             std::string_view groupID);
+
 } // namespace inspection
 
 } // namespace vorlane
