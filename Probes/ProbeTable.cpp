@@ -117,6 +117,7 @@
 #include "Probes/Rendering/IndicatorHeightProbe.h"
 #include "Probes/Spaces/DraftGroupProbes.h"
 #include "Probes/Spaces/GroupApplyTicketRaceProbe.h"
+#include "Probes/Spaces/SourcePairGateProbe.h"
 #include "Probes/Spaces/TowerProbes.h"
 #include "Probes/Spaces/WindowSetOrdinalProbe.h"
 #include "Probes/StepHistory/BarStepProbe.h"
@@ -358,7 +359,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          call,
          {"EXTENSIONS-INVENTORY", &runExtensionsInventoryProbe}},
-        {42, "VORLANE_PROBE_SOURCE_PAIR_GATE", set, 0, task, {"SOURCE-PAIR-GATE"}},
+        {42,
+         "VORLANE_PROBE_SOURCE_PAIR_GATE",
+         set,
+         0,
+         task,
+         {"SOURCE-PAIR-GATE", &runSourcePairEnableGateProbe}},
         {43, "VORLANE_PROBE_LIFECYCLE_CYCLE", set, 0, task, {"LIFECYCLE-CYCLE"}},
         {44, "VORLANE_PROBE_SETTINGS_LIST", set, 0, call, {"SETTINGS-LIST"}},
         {45, "VORLANE_PROBE_EXT_ROW_MENU_IMAGE", set, 0, call, {"EXT-ROW-MENU-IMAGE"}},

@@ -18,6 +18,7 @@
 #include "Engine/Geometry/ScreenMetrics.h"
 #include "Engine/Layout/LeafExtents.h"
 #include "Engine/Layout/Orientation.h"
+#include "Engine/Loading/ActivationStatus.h"
 #include "Engine/Look/CodableColor.h"
 #include "Engine/Look/RenderOverride.h"
 #include "Engine/Model/ContextKey.h"
@@ -1040,6 +1041,16 @@ SourceItem towerPassingWindowMembers(const SourceItem& group);
 // it applied last; none while it keeps no expansion for that item.
 std::optional<std::vector<std::string>> expandedGroupMembers(const BarController& bar,
                                                              std::string_view groupID);
+// Whether the bar groups windows by application: the grouped half of the window source pair is
+// the one the configuration picked.
+bool groupsWindowsByApplication(const BarController& bar);
+// Whether the extension runs with its contributions in place, and the status the bar's loader
+// keeps for it (none before it was ever asked to load).
+bool extensionLive(const BarController& bar, const std::string& id);
+std::optional<ActivationStatus> extensionStatus(const BarController& bar, const std::string& id);
+// The user's choice for the extension as the bar's user defaults record it; none while nothing is
+// recorded.
+std::optional<bool> extensionEnabledRecord(const BarController& bar, const std::string& id);
 
 } // namespace inspection
 

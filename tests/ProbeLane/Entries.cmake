@@ -3098,3 +3098,18 @@ vorlane_probe_test(NAME WindowSetSlotsByRecency STAGE simulated STATUS 1
   FINAL "FAIL ORDINAL-1 stamped slots=3 on " PLANT window-set-slots-by-recency
   PATTERN "FAIL ORDINAL-1 stamped slots=3 on group:app:app[.]vorlane[.]probe[.]windowset. drawn places=3. solidByStep=.0, 0, 0, 0. expected=.0, 1, 2, 0.. orderStableUnderFocus activeIndex=Optional[(]0[)]"
   VARIABLES VORLANE_PROBE_WINDOW_SET=1)
+# The source pair gate, on a fixture bar with no windows: with grouping on, the grouped source is
+# switched off on the Extensions page; a grouping toggle and the dock-like shipped preset leave it
+# off and not active, its row stays listed, and switching it on again makes it live and active at
+# once. With the source reload loading it whatever the user recorded, the toggle brings it back.
+# Any status but active counts as off, and so does none.
+set(not_active "(nil|Optional[(](inactive|crashedOnActivate|missingLocalization|quarantined|awaitingConsent|failedToLoad[(][^)]*[)])[)])")
+set(source_pair_disabled "disabledStatus=${not_active} statusAfterToggle=${not_active}")
+vorlane_probe_test(NAME SourcePairGate STAGE simulated STATUS 0
+  FINAL "OK source-pair-gate a persisted disable on the config-selected half survives a grouping toggle and a preset load, and re-enabling it through the inventory reactivates it live"
+  PATTERN "SOURCE-PAIR-GATE: ${source_pair_disabled} liveAfterToggle=false statusAfterPreset=${not_active} liveAfterPreset=false stillRecordedAsRow=true statusAfterEnable=Optional[(]active[)] liveAfterEnable=true"
+  VARIABLES VORLANE_PROBE_SOURCE_PAIR_GATE=)
+vorlane_probe_test(NAME SourcePairGateReloadIgnoresDisable STAGE simulated STATUS 1
+  FINAL "FAIL source-pair-gate a persisted disable" PLANT extension-reload-ignores-persisted-disable
+  PATTERN "PROBE source-pair-gate: FAIL [(]disabledStatus=${not_active} statusAfterToggle=Optional[(]active[)] liveAfterToggle=true .*"
+  VARIABLES VORLANE_PROBE_SOURCE_PAIR_GATE=1)

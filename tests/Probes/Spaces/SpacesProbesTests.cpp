@@ -2,6 +2,7 @@
 // over a store of their own, and how the window set check reads drawn slots.
 #include "Probes/Spaces/DraftGroupProbes.h"
 #include "Probes/Spaces/GroupApplyTicketRaceProbe.h"
+#include "Probes/Spaces/SourcePairGateProbe.h"
 #include "Probes/Spaces/TowerProbes.h"
 #include "Probes/Spaces/WindowSetOrdinalProbe.h"
 
@@ -147,6 +148,36 @@ TEST(TicketRaceChecks, OnlyTheFreshMembersBothTimesPass) {
     EXPECT_EQ(TicketRaceChecks::detail(never, ""),
               "afterSecondPass=nil afterFirstPassResumed=nil secondPassRendered=false "
               "firstPassRendered=false");
+}
+
+TEST(SourcePairGateChecks, TheDisableMustHoldUntilTheInventoryEnablesAgain) {
+    SourcePairGateChecks::Reading reading;
+    reading.disabledStatus = ActivationStatus::inactive();
+    reading.statusAfterToggle = ActivationStatus::inactive();
+    reading.statusAfterPreset = std::nullopt;
+    reading.stillRecordedAsRow = true;
+    reading.statusAfterEnable = ActivationStatus::active();
+    reading.liveAfterEnable = true;
+    EXPECT_TRUE(SourcePairGateChecks::passed(reading));
+    EXPECT_EQ(SourcePairGateChecks::line(reading),
+              "SOURCE-PAIR-GATE: disabledStatus=Optional(inactive) "
+              "statusAfterToggle=Optional(inactive) liveAfterToggle=false statusAfterPreset=nil "
+              "liveAfterPreset=false stillRecordedAsRow=true statusAfterEnable=Optional(active) "
+              "liveAfterEnable=true");
+    auto toggled = reading;
+    toggled.liveAfterToggle = true;
+    EXPECT_FALSE(SourcePairGateChecks::passed(toggled));
+    auto presetActive = reading;
+    presetActive.statusAfterPreset = ActivationStatus::active();
+    EXPECT_FALSE(SourcePairGateChecks::passed(presetActive));
+    auto dropped = reading;
+    dropped.stillRecordedAsRow = false;
+    EXPECT_FALSE(SourcePairGateChecks::passed(dropped));
+    // A re-enable that only records the choice leaves the source off.
+    auto recordedOnly = reading;
+    recordedOnly.liveAfterEnable = false;
+    recordedOnly.statusAfterEnable = ActivationStatus::inactive();
+    EXPECT_FALSE(SourcePairGateChecks::passed(recordedOnly));
 }
 
 } // namespace
