@@ -115,11 +115,16 @@
 #include "Probes/Rendering/CustomizeItemRenderProbe.h"
 #include "Probes/Rendering/DeclaredIconReachProbe.h"
 #include "Probes/Rendering/IndicatorHeightProbe.h"
+#include "Probes/Spaces/DraftGroupProbes.h"
 #include "Probes/Spaces/FullscreenHide.h"
 #include "Probes/Spaces/FullscreenStage.h"
+#include "Probes/Spaces/GroupApplyTicketRaceProbe.h"
+#include "Probes/Spaces/SourcePairGateProbe.h"
 #include "Probes/Spaces/SpacesWithoutCounterpart.h"
 #include "Probes/Spaces/SwipeSignal.h"
+#include "Probes/Spaces/TowerProbes.h"
 #include "Probes/Spaces/WindowListStability.h"
+#include "Probes/Spaces/WindowSetOrdinalProbe.h"
 #include "Probes/Spaces/WorldModelParity.h"
 #include "Probes/StepHistory/BarStepProbe.h"
 #include "Probes/StepHistory/BarStepVisibilityProbe.h"
@@ -360,7 +365,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          call,
          {"EXTENSIONS-INVENTORY", &runExtensionsInventoryProbe}},
-        {42, "VORLANE_PROBE_SOURCE_PAIR_GATE", set, 0, task, {"SOURCE-PAIR-GATE"}},
+        {42,
+         "VORLANE_PROBE_SOURCE_PAIR_GATE",
+         set,
+         0,
+         task,
+         {"SOURCE-PAIR-GATE", &runSourcePairEnableGateProbe}},
         {43, "VORLANE_PROBE_LIFECYCLE_CYCLE", set, 0, task, {"LIFECYCLE-CYCLE"}},
         {44, "VORLANE_PROBE_SETTINGS_LIST", set, 0, call, {"SETTINGS-LIST"}},
         {45, "VORLANE_PROBE_EXT_ROW_MENU_IMAGE", set, 0, call, {"EXT-ROW-MENU-IMAGE"}},
@@ -527,7 +537,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          call,
          {"SEGMENT-DIVISION-READ", &runSegmentDivisionReadProbe}},
-        {104, "VORLANE_PROBE_WINDOW_SET", set, 0, task, {"WINDOW-SET"}},
+        {104, "VORLANE_PROBE_WINDOW_SET", set, 0, task, {"WINDOW-SET", &runWindowSetOrdinalProbe}},
         {105,
          "VORLANE_PROBE_RELEASE_CONTINUITY",
          set,
@@ -543,10 +553,25 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {107, "VORLANE_PROBE_APPEARANCE_RESOLVE", set, 0, call, {"APPEARANCE-RESOLVE"}},
         {108, "VORLANE_PROBE_MEMBER_INDICATOR", set, 0, task, {"MEMBER-INDICATOR"}},
         {109, "VORLANE_PROBE_MEMBER_SCALE", set, 0, call, {"MEMBER-SCALE"}},
-        {110, "VORLANE_PROBE_TOWER_TITLE", set, 0, call, {"TOWER-TITLE"}},
-        {111, "VORLANE_PROBE_TOWER_ZERO_WINDOW_TILE", set, 0, call, {"TOWER-ZERO-WINDOW-TILE"}},
-        {112, "VORLANE_PROBE_TOWER_WINDOW_PASSTHROUGH", set, 0, task, {"TOWER-WINDOW-PASSTHROUGH"}},
-        {113, "VORLANE_PROBE_TOWER_SIGNIFIER", set, 0, call, {"TOWER-SIGNIFIER"}},
+        {110, "VORLANE_PROBE_TOWER_TITLE", set, 0, call, {"TOWER-TITLE", &runTowerTitleProbe}},
+        {111,
+         "VORLANE_PROBE_TOWER_ZERO_WINDOW_TILE",
+         set,
+         0,
+         call,
+         {"TOWER-ZERO-WINDOW-TILE", &runTowerZeroWindowTileProbe}},
+        {112,
+         "VORLANE_PROBE_TOWER_WINDOW_PASSTHROUGH",
+         set,
+         0,
+         task,
+         {"TOWER-WINDOW-PASSTHROUGH", &runTowerWindowPassthroughProbe}},
+        {113,
+         "VORLANE_PROBE_TOWER_SIGNIFIER",
+         set,
+         0,
+         call,
+         {"TOWER-SIGNIFIER", &runTowerSignifierProbe}},
         {114, "VORLANE_PROBE_MEMBER_CLICK", set, 0, call, {"MEMBER-CLICK"}},
         {115, "VORLANE_PROBE_MEMBER_ACTIVATE", set, 0, task, {"MEMBER-ACTIVATE"}},
         {116, "VORLANE_PROBE_PREVIEW_CLICK", set, 0, task, {"PREVIEW-CLICK"}},
@@ -680,8 +705,18 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          {"HOVER-COMMIT", &runHoverCommitDraftLeg},
          "HOVER-COMMIT-SHIFT",
          {"HOVER-COMMIT-SHIFT", &runHoverCommitShiftLeg}},
-        {158, "VORLANE_PROBE_USERGROUP_TICKET_RACE", set, 0, task, {"USERGROUP-TICKET-RACE"}},
-        {159, "VORLANE_PROBE_SPACEGROUP_TICKET_RACE", set, 0, task, {"SPACEGROUP-TICKET-RACE"}},
+        {158,
+         "VORLANE_PROBE_USERGROUP_TICKET_RACE",
+         set,
+         0,
+         task,
+         {"USERGROUP-TICKET-RACE", &runUserGroupTicketRaceProbe}},
+        {159,
+         "VORLANE_PROBE_SPACEGROUP_TICKET_RACE",
+         set,
+         0,
+         task,
+         {"SPACEGROUP-TICKET-RACE", &runSpaceGroupTicketRaceProbe}},
         {160,
          "VORLANE_PROBE_PRESET_APPLY_GENERATION",
          set,
@@ -735,8 +770,18 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          task,
          {"IMPORT-LEGACY-PIN", &runLegacyPinImportProbe}},
         {177, "VORLANE_PROBE_MEMBER_MOTION_PARITY", set, 0, call, {"MEMBER-MOTION-PARITY"}},
-        {178, "VORLANE_PROBE_TRANSIENT_GROUP", set, 0, call, {"TRANSIENT-GROUP"}},
-        {179, "VORLANE_PROBE_SPACES_TILE_TARGET", set, 0, call, {"SPACES-TILE-TARGET"}},
+        {178,
+         "VORLANE_PROBE_TRANSIENT_GROUP",
+         set,
+         0,
+         call,
+         {"TRANSIENT-GROUP", &runTransientGroupProbe}},
+        {179,
+         "VORLANE_PROBE_SPACES_TILE_TARGET",
+         set,
+         0,
+         call,
+         {"SPACES-TILE-TARGET", &runSpacesTileTargetProbe}},
         {180, "VORLANE_PROBE_FULLSCREEN_PLACEMENT", set, 0, call, {"FULLSCREEN-PLACEMENT"}},
         {181,
          "VORLANE_PROBE_GESTURE_HISTORY_BURST",

@@ -4,6 +4,7 @@
 
 #include "Engine/Extensions/Extension.h"
 #include "Engine/Trust/BundledTrustClassifier.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/FolderWatch.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <system_error>
 
 namespace vorlane {
@@ -69,6 +71,9 @@ std::vector<std::filesystem::path> discover(const std::filesystem::path& folder)
 } // namespace ExtensionDirectory
 
 namespace {
+
+// The planted fault of the source reload: an extension the user switched off is loaded again.
+constexpr std::string_view reloadIgnoresDisableFault = "extension-reload-ignores-persisted-disable";
 
 // Answers the facts it was made with, whatever image it is asked about: the one reading of an
 // image's facts that its classification and digest both come from.
@@ -132,7 +137,8 @@ ExtensionScanner::~ExtensionScanner() {
 
 ActivationStatus ExtensionScanner::loadBundled(const ExtensionCandidate& candidate) {
     platform::assertMainThread("ExtensionScanner.loadBundled");
-    if (state_->isEnabled(candidate.manifest.id)) {
+    if (state_->isEnabled(candidate.manifest.id) ||
+        platform::plantedFault(reloadIgnoresDisableFault)) {
         return loader_->load(candidate);
     }
     return loader_->recordDisabled(candidate);

@@ -1,9 +1,20 @@
 // The drag machine's phases and the decisions taken on every drag event.
 #include "Hosting/Interaction/DragMachine.h"
 
+#include "Platform/Faults/PlantedFault.h"
+
 #include <algorithm>
+#include <string_view>
 
 namespace vorlane {
+
+namespace {
+
+// The planted fault of the target decision: a candidate that is the desktops tile is taken all
+// the same.
+constexpr std::string_view spacesTileTargetedFault = "drag-target-takes-spaces-tile";
+
+} // namespace
 
 using GroupDropTargeting::DragSource;
 
@@ -73,7 +84,8 @@ DragMachine::formableTarget(const std::optional<DroppedItemRef>& draggedRef,
         return std::nullopt;
     }
     if (!candidate || *candidate == draggedRef->identity ||
-        (isSpacesTileTarget && isSpacesTileTarget(*candidate))) {
+        (isSpacesTileTarget && isSpacesTileTarget(*candidate) &&
+         !platform::plantedFault(spacesTileTargetedFault))) {
         return std::nullopt;
     }
     // A group is never dropped into another group nor paired with an item.

@@ -216,6 +216,8 @@ BarReadout BarController::readout() const {
     reading.settingsDestinations = services_.settingsDestinations;
     reading.gestureSettlePending = barGestureSettleGate_;
     reading.keymapMonitorInstalled = !keymapMonitor_.empty();
+    reading.loader = loader_;
+    reading.groupedActive = shape_->groupedActive;
     return reading;
 }
 

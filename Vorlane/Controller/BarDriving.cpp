@@ -1394,6 +1394,14 @@ bool strokeKeyInSettingsWindow(const BarController& bar, const KeyCombo& combo,
     return true;
 }
 
+// Spaces, groups and tower items.
+
+std::shared_ptr<platform::Disposable> addItemSource(const BarController& bar,
+                                                    std::shared_ptr<ItemSource> source) {
+    platform::assertMainThread("driving.addItemSource");
+    return seam::readoutOf(bar).resolution->sources().registerSource(std::move(source));
+}
+
 } // namespace vorlane::driving
 
 namespace vorlane::seam {

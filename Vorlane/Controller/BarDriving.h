@@ -12,6 +12,7 @@
 #include "Engine/Model/ItemFacts.h"
 #include "Engine/Resolution/DroppedItemRef.h"
 #include "Engine/Resolution/ItemPlacement.h"
+#include "Engine/Resolution/ItemSource.h"
 #include "Engine/Resolution/MembershipOverride.h"
 #include "Engine/Resolution/SourceItem.h"
 #include "Hosting/History/HistoryPage.h"
@@ -23,6 +24,7 @@
 #include "Hosting/SharedConfiguration/SharedConfigPartSelection.h"
 #include "Platform/Geometry/Color.h"
 #include "Platform/Geometry/Geometry.h"
+#include "Platform/Lifetime/Disposable.h"
 #include "Platform/Scheduling/Task.h"
 #include "Platform/Storage/UserDefaults.h"
 #include "Platform/UI/Bitmap.h"
@@ -575,6 +577,14 @@ bool focusSettingsStepBack(const BarController& bar);
 // has a native window, or when no key reads as the combination.
 bool strokeKeyInSettingsWindow(const BarController& bar, const KeyCombo& combo,
                                const std::string& characters);
+
+// Spaces, groups and tower items.
+
+// Adds an item source to the bar, as an extension contributing one does; the bar asks it for its
+// items from its next pass on, until the token is disposed. Throws as the bar's source registry
+// throws for an identifier already registered.
+std::shared_ptr<platform::Disposable> addItemSource(const BarController& bar,
+                                                    std::shared_ptr<ItemSource> source);
 
 } // namespace driving
 

@@ -1,5 +1,11 @@
 #include "Vorlane/Controller/BarInspection.h"
+
+#include "Platform/Storage/UserDefaults.h"
+
+#include "Hosting/Extensions/ExtensionState.h"
+
 #include "Engine/Configuration/DeclaredSettingsPaneRegistry.h"
+#include "Engine/Loading/ExtensionLoader.h"
 #include "Hosting/Settings/GeneralSettingsPage.h"
 #include "Hosting/Settings/SettingsHostModel.h"
 
@@ -2012,6 +2018,66 @@ void readSettingsPage(const std::string& pageID, const std::string& title,
 
 std::string mediaChooserButtonTitle() {
     return MediaChooserRow::chooseTitle;
+}
+
+// Spaces, groups and tower items.
+
+SourceItem towerWindowItem(const SourceItem& window, const SourceItem& member) {
+    return TowerCoordinator::makeTowerChildItem(window, member);
+}
+
+SourceItem towerApplicationTile(const SourceItem& member) {
+    return TowerCoordinator::zeroWindowTile(member, {});
+}
+
+SourceItem towerPassingWindowMembers(const SourceItem& group) {
+    return TowerCoordinator::passingWindowMembers(group, {});
+}
+
+std::optional<std::vector<std::string>> expandedGroupMembers(const BarController& bar,
+                                                             std::string_view groupID) {
+    platform::assertMainThread("inspection.expandedGroupMembers");
+    const auto render = seam::renderOf(bar);
+    if (!render) {
+        return std::nullopt;
+    }
+    const auto& groups = render->expansions().groups();
+    const auto found = groups.find(std::string(groupID));
+    if (found == groups.end()) {
+        return std::nullopt;
+    }
+    std::vector<std::string> identities;
+    for (const auto& member : found->second) {
+        identities.push_back(member.identity.token);
+    }
+    return identities;
+}
+
+bool groupsWindowsByApplication(const BarController& bar) {
+    return seam::readoutOf(bar).groupedActive;
+}
+
+bool extensionLive(const BarController& bar, const std::string& id) {
+    platform::assertMainThread("inspection.extensionLive");
+    const auto loader = seam::readoutOf(bar).loader;
+    return loader && loader->hasLiveContributions(id);
+}
+
+std::optional<ActivationStatus> extensionStatus(const BarController& bar, const std::string& id) {
+    platform::assertMainThread("inspection.extensionStatus");
+    const auto loader = seam::readoutOf(bar).loader;
+    if (!loader) {
+        return std::nullopt;
+    }
+    const auto found = loader->statuses().find(id);
+    return found == loader->statuses().end() ? std::nullopt
+                                             : std::optional<ActivationStatus>(found->second);
+}
+
+std::optional<bool> extensionEnabledRecord(const BarController& bar, const std::string& id) {
+    platform::assertMainThread("inspection.extensionEnabledRecord");
+    const auto defaults = seam::readoutOf(bar).defaults;
+    return defaults ? defaults->boolean(ExtensionState::enabledKey(id)) : std::nullopt;
 }
 
 } // namespace inspection

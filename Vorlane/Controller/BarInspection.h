@@ -18,6 +18,7 @@
 #include "Engine/Geometry/ScreenMetrics.h"
 #include "Engine/Layout/LeafExtents.h"
 #include "Engine/Layout/Orientation.h"
+#include "Engine/Loading/ActivationStatus.h"
 #include "Engine/Look/CodableColor.h"
 #include "Engine/Look/RenderOverride.h"
 #include "Engine/Model/ContextKey.h"
@@ -1070,6 +1071,30 @@ void readSettingsPage(const std::string& pageID, const std::string& title,
                       const std::function<void(const LentSettingsPage&)>& read);
 // The title of the button of the Background page's media chooser row.
 std::string mediaChooserButtonTitle();
+
+// Spaces, groups and tower items.
+
+// The items a hover tower shows for a group's members, made as the tower makes them over a
+// desktop where no application runs: the tower item of one window of a member, the tile of a
+// member without windows, and a copy of a group whose "expandable" vends its members as tower
+// items.
+SourceItem towerWindowItem(const SourceItem& window, const SourceItem& member);
+SourceItem towerApplicationTile(const SourceItem& member);
+SourceItem towerPassingWindowMembers(const SourceItem& group);
+// The identities of the members the bar keeps for the group item `groupID` from the expansion
+// it applied last; none while it keeps no expansion for that item.
+std::optional<std::vector<std::string>> expandedGroupMembers(const BarController& bar,
+                                                             std::string_view groupID);
+// Whether the bar groups windows by application: the grouped half of the window source pair is
+// the one the configuration picked.
+bool groupsWindowsByApplication(const BarController& bar);
+// Whether the extension runs with its contributions in place, and the status the bar's loader
+// keeps for it (none before it was ever asked to load).
+bool extensionLive(const BarController& bar, const std::string& id);
+std::optional<ActivationStatus> extensionStatus(const BarController& bar, const std::string& id);
+// The user's choice for the extension as the bar's user defaults record it; none while nothing is
+// recorded.
+std::optional<bool> extensionEnabledRecord(const BarController& bar, const std::string& id);
 
 } // namespace inspection
 

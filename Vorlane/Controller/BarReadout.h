@@ -18,6 +18,7 @@ namespace vorlane {
 class BadgeKindUnionRegistry;
 class CommandRegistryHost;
 class DeclaredSettingsPaneRegistry;
+class ExtensionLoader;
 class FocusBehavior;
 class MembershipStore;
 class RenderOverrideStore;
@@ -58,6 +59,10 @@ struct BarReadout {
     // The key monitor outside the program's own windows (its claims or its global monitor) is
     // installed.
     bool keymapMonitorInstalled = false;
+    // What the loader holds of each extension, and whether windows are grouped by application
+    // (the grouped half of the window source pair is the one picked).
+    std::shared_ptr<const ExtensionLoader> loader;
+    bool groupedActive = false;
 };
 
 } // namespace vorlane

@@ -6,6 +6,7 @@
 #include "Hosting/Interaction/ExcursionExclusion.h"
 #include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/NoticeLog.h"
+#include "Sources/Composition/DraftGroupCommit.h"
 
 #include <algorithm>
 #include <map>
@@ -17,14 +18,6 @@
 namespace vorlane::drag {
 
 namespace {
-
-std::vector<std::string> groupTokens(const DragDraft& draft) {
-    std::vector<std::string> tokens;
-    for (const auto& [token, members] : draft.groups()) {
-        tokens.push_back(token);
-    }
-    return tokens;
-}
 
 std::optional<std::string> hint(const DragDraft& draft, const ItemIdentity& identity) {
     if (const auto found = draft.sourceHints.find(identity); found != draft.sourceHints.end()) {
@@ -276,23 +269,21 @@ void DragDraftOperations::commitDraft() {
         return;
     }
     const DragDraft draft = *session_.draft;
-    port_.setRecordsOverlay(std::nullopt);
     const auto seedTokens =
-        session_.seedDraft ? groupTokens(*session_.seedDraft) : std::vector<std::string>{};
-    const auto draftTokens = groupTokens(draft);
-    for (const auto& record : draft.projectedRecords()) {
-        port_.saveGroup(record);
-    }
-    for (const auto& token : seedTokens) {
-        if (std::find(draftTokens.begin(), draftTokens.end(), token) != draftTokens.end()) {
-            continue;
-        }
-        port_.removeGroup(token);
-        const ItemIdentity group{token};
-        if (const auto source = port_.sourceID(group)) {
-            port_.removePlacement(*source, group);
-        }
-    }
+        session_.seedDraft ? draftGroupTokens(*session_.seedDraft) : std::vector<std::string>{};
+    // A dissolved group leaves no placement behind either.
+    const UserGroupWrites writes{[this](std::optional<std::vector<UserGroupRecord>> records) {
+                                     port_.setRecordsOverlay(std::move(records));
+                                 },
+                                 [this](const UserGroupRecord& record) { port_.saveGroup(record); },
+                                 [this](const std::string& token) {
+                                     port_.removeGroup(token);
+                                     const ItemIdentity group{token};
+                                     if (const auto source = port_.sourceID(group)) {
+                                         port_.removePlacement(*source, group);
+                                     }
+                                 }};
+    commitDraftGroups(writes, seedTokens, draft);
     port_.scheduleGestureSettle();
     if (!port_.persistState()) {
         platform::noticeLog(persistFailedLine);
@@ -342,7 +333,7 @@ void DragDraftOperations::reseedGeometry() {
         !platform::plantedFault(seedNeverReseededFault)) {
         port_.layoutContentNow();
         session_.seedGeometry =
-            geometrySnapshot(groupTokens(*session_.draft), session_.seedGeometry->homeSection);
+            geometrySnapshot(draftGroupTokens(*session_.draft), session_.seedGeometry->homeSection);
     }
     session_.reseedPending = false;
 }

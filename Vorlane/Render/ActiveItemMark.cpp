@@ -5,6 +5,7 @@
 #include "Engine/Model/CapabilityKeys.h"
 #include "Engine/Model/ItemIdentityForms.h"
 #include "Hosting/Interaction/ActiveItemMarking.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -18,12 +19,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <exception>
+#include <string_view>
 #include <utility>
 
 namespace vorlane {
 
 namespace {
+
+// The planted fault of the window-set slots: the frontmost window's slot moves to the front, so
+// the slots follow recency instead of keeping their order.
+constexpr std::string_view slotsByRecencyFault = "window-set-slots-by-recency";
 
 bool isContainerView(const BoxItemView& view) {
     return view.grantedContainerBox || view.foldHostFootprint || view.declaredContainerFootprint;
@@ -130,6 +137,11 @@ void ActiveItemMark::stampWindowSetOrdinals(
             for (const auto& window : found->second) {
                 members.push_back({window.identity, window.traits});
             }
+        }
+        if (frontmost && platform::plantedFault(slotsByRecencyFault)) {
+            std::stable_partition(members.begin(), members.end(), [&](const auto& member) {
+                return member.identity == *frontmost;
+            });
         }
         const auto resolved = WindowSetOrdinal::resolve(members, frontmost, active, std::nullopt);
         const BoxItemView::WindowSetOrdinal ordinal{resolved.slotCount, resolved.activeIndex};

@@ -33,6 +33,8 @@ const ContextKey unscoped{};
 constexpr std::string_view placementNotMigratedFault = "by-app-transition-placement-not-migrated";
 // The planted fault of a refresh during a drag that shows the dragged member in its group again.
 constexpr std::string_view refreshShowsDraggedMemberFault = "drag-refresh-shows-dragged-member";
+// The planted fault of a superseded refresh that stores its expansions all the same.
+constexpr std::string_view staleExpansionStoredFault = "refresh-stores-superseded-expansion";
 
 // The key of an item's place in the order the user gave: the copy kept under the window source
 // for an application's window or group ("bundle:" and its bundle identifier), the item's own
@@ -439,6 +441,9 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
     auto groups = co_await ItemViewBuilder::expandGroups(coordinator, std::move(expanding));
     auto windowSets = co_await deps.stages->expandWindowSets(*coordinator, items);
     if (!deps.inputRouter->admitsApplyTicket(ticket)) {
+        if (platform::plantedFault(staleExpansionStoredFault)) {
+            recordExpansions(*coordinator, std::move(groups), std::move(windowSets));
+        }
         co_return false;
     }
     recordExpansions(*coordinator, std::move(groups), std::move(windowSets));

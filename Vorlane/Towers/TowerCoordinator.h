@@ -143,11 +143,20 @@ public:
     platform::Task<std::optional<SourceItem>> resolveLiveItem(ItemIdentity identity);
     static SourceItem expandingWrapper(const SourceItem& item,
                                        std::weak_ptr<TowerCoordinator> coordinator);
+    // The name of the running application with a bundle identifier; none when none runs.
+    using ApplicationNames = std::function<std::optional<std::string>(const std::string&)>;
+    // The same wrapper over no coordinator, naming the tiles of windowless members through
+    // `names`.
+    static SourceItem passingWindowMembers(const SourceItem& item, ApplicationNames names);
     static SourceItem selfExpansion(const SourceItem& item);
     std::vector<SourceItem> flattenChildren(const SourceItem& child,
                                             const std::vector<SourceItem>& children) const;
+    static std::vector<SourceItem> flattenChildren(const SourceItem& child,
+                                                   const std::vector<SourceItem>& children,
+                                                   const ApplicationNames& names);
     static SourceItem makeTowerChildItem(const SourceItem& child, const SourceItem& parent);
     SourceItem zeroWindowTile(const SourceItem& child) const;
+    static SourceItem zeroWindowTile(const SourceItem& child, const ApplicationNames& names);
     std::optional<std::string> runningApplicationName(const std::string& bundleID) const;
     static TextSet signifyTraits(const TextSet& traits);
     void routeChildActivate(const ItemIdentity& identity);
@@ -270,8 +279,12 @@ private:
     static platform::Task<std::optional<SourceItem>>
     runResolveLiveItem(std::weak_ptr<TowerCoordinator> weak,
                        platform::Task<std::optional<SourceItem>> lookup);
-    static platform::Task<std::vector<SourceItem>>
-    runWrapperExpansion(SourceItem inner, std::weak_ptr<TowerCoordinator> coordinator);
+    // The names a wrapper's expansion reads once its awaits are done; none: the coordinator it
+    // was made for is gone, and it answers no child.
+    using NamesWhenExpanded = std::function<std::optional<ApplicationNames>()>;
+    static SourceItem wrapperOver(const SourceItem& item, NamesWhenExpanded names);
+    static platform::Task<std::vector<SourceItem>> runWrapperExpansion(SourceItem inner,
+                                                                       NamesWhenExpanded names);
     static platform::Task<void> runActivate(std::weak_ptr<TowerCoordinator> weak,
                                             ItemIdentity identity, std::optional<SourceItem> item);
     static platform::Task<void> runClose(std::weak_ptr<TowerCoordinator> weak,

@@ -8,6 +8,7 @@
 #include "Engine/Rendering/ViewFactoryBinding.h"
 #include "Engine/Resolution/NoArgs.h"
 #include "Hosting/Interaction/PreviewThumbnailLayout.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Common/SourceItemList.h"
@@ -27,6 +28,11 @@ namespace {
 
 constexpr std::string_view leafExpansionTrait = "expansion:leaf";
 constexpr std::string_view signifyPrefix = "signify:";
+
+constexpr std::string_view dropsSignifyTraitsFault = "tower-item-drops-signify-traits";
+constexpr std::string_view labelledFromMemberFault = "tower-item-labelled-from-member";
+constexpr std::string_view tileKeepsMemberTraitsFault = "tower-tile-keeps-member-traits";
+constexpr std::string_view wrapperVendsMembersFault = "tower-wrapper-vends-members-unconverted";
 
 bool hasKey(const SourceItem& item, std::string_view key) {
     return textSetContains(item.capabilities.keys(), key);
@@ -86,11 +92,14 @@ SourceItem TowerCoordinator::makeTowerChildItem(const SourceItem& child, const S
     if (const auto bundleID = NonWindowPreviewProvider::fallbackIconBundleID(parent.traits)) {
         traits.insert(AppTrait::make(*bundleID));
     }
-    for (const auto& trait : signifyTraits(child.traits)) {
-        traits.insert(trait);
+    if (!platform::plantedFault(dropsSignifyTraitsFault)) {
+        for (const auto& trait : signifyTraits(child.traits)) {
+            traits.insert(trait);
+        }
     }
     RenderAttributes attributes;
-    attributes.label = resolvedLabel(child.render);
+    attributes.label = resolvedLabel(
+        platform::plantedFault(labelledFromMemberFault) ? parent.render : child.render);
     if (const auto badge = TowerFullscreenBadge::badge(traits)) {
         attributes.badges.push_back(*badge);
     }
@@ -110,6 +119,12 @@ TowerCoordinator::runningApplicationName(const std::string& bundleID) const {
 }
 
 SourceItem TowerCoordinator::zeroWindowTile(const SourceItem& child) const {
+    return zeroWindowTile(
+        child, [this](const std::string& bundleID) { return runningApplicationName(bundleID); });
+}
+
+SourceItem TowerCoordinator::zeroWindowTile(const SourceItem& child,
+                                            const ApplicationNames& names) {
     SourceItem tile;
     tile.id = child.id;
     tile.identity = child.identity;
@@ -117,9 +132,12 @@ SourceItem TowerCoordinator::zeroWindowTile(const SourceItem& child) const {
     tile.capabilities = CapabilitySet::empty();
     RenderAttributes attributes;
     if (const auto bundleID = NonWindowPreviewProvider::fallbackIconBundleID(child.traits)) {
-        const auto name = runningApplicationName(*bundleID);
+        const auto name = names ? names(*bundleID) : std::nullopt;
         attributes.label = name && !name->empty() ? *name : *bundleID;
         tile.traits = TextSet{AppTrait::make(*bundleID)};
+    }
+    if (platform::plantedFault(tileKeepsMemberTraitsFault)) {
+        tile.traits = child.traits;
     }
     if (attributes.label && attributes.label->empty()) {
         attributes.label.reset();
@@ -132,11 +150,19 @@ SourceItem TowerCoordinator::zeroWindowTile(const SourceItem& child) const {
 std::vector<SourceItem>
 TowerCoordinator::flattenChildren(const SourceItem& child,
                                   const std::vector<SourceItem>& children) const {
+    return flattenChildren(child, children, [this](const std::string& bundleID) {
+        return runningApplicationName(bundleID);
+    });
+}
+
+std::vector<SourceItem> TowerCoordinator::flattenChildren(const SourceItem& child,
+                                                          const std::vector<SourceItem>& children,
+                                                          const ApplicationNames& names) {
     if (!hasKey(child, CapabilityKeys::expandable)) {
         return {makeTowerChildItem(child, child)};
     }
     if (children.empty()) {
-        return {zeroWindowTile(child)};
+        return {zeroWindowTile(child, names)};
     }
     std::vector<SourceItem> flattened;
     flattened.reserve(children.size());
@@ -148,17 +174,34 @@ TowerCoordinator::flattenChildren(const SourceItem& child,
 
 SourceItem TowerCoordinator::expandingWrapper(const SourceItem& item,
                                               std::weak_ptr<TowerCoordinator> coordinator) {
+    return wrapperOver(item, [coordinator]() -> std::optional<ApplicationNames> {
+        if (coordinator.expired()) {
+            return std::nullopt;
+        }
+        return ApplicationNames([coordinator](const std::string& bundleID) {
+            const auto self = coordinator.lock();
+            return self ? self->runningApplicationName(bundleID) : std::nullopt;
+        });
+    });
+}
+
+SourceItem TowerCoordinator::passingWindowMembers(const SourceItem& item, ApplicationNames names) {
+    return wrapperOver(
+        item, [names = std::move(names)]() -> std::optional<ApplicationNames> { return names; });
+}
+
+SourceItem TowerCoordinator::wrapperOver(const SourceItem& item, NamesWhenExpanded names) {
     SourceItem wrapper = item;
     wrapper.capabilities = CapabilitySet();
     auto inner = std::make_shared<const SourceItem>(item);
     wrapper.capabilities.vend<NoArgs, std::vector<SourceItem>>(
         CapabilityKeys::expandable,
-        [inner, coordinator](NoArgs) { return runWrapperExpansion(*inner, coordinator); });
+        [inner, names = std::move(names)](NoArgs) { return runWrapperExpansion(*inner, names); });
     return wrapper;
 }
 
 platform::Task<std::vector<SourceItem>>
-TowerCoordinator::runWrapperExpansion(SourceItem inner, std::weak_ptr<TowerCoordinator> weak) {
+TowerCoordinator::runWrapperExpansion(SourceItem inner, NamesWhenExpanded namesWhenExpanded) {
     std::vector<SourceItem> children = co_await expansionOf(inner);
     std::vector<std::vector<SourceItem>> grandchildren;
     grandchildren.reserve(children.size());
@@ -166,12 +209,15 @@ TowerCoordinator::runWrapperExpansion(SourceItem inner, std::weak_ptr<TowerCoord
         grandchildren.push_back(co_await expansionOf(child));
     }
     platform::assertMainThread("TowerCoordinator.expandingWrapper");
-    const auto self = weak.lock();
+    if (platform::plantedFault(wrapperVendsMembersFault)) {
+        co_return children;
+    }
+    // A wrapper whose coordinator is gone answers no child: only the coordinator names a tile's
+    // application.
+    const auto names = namesWhenExpanded ? namesWhenExpanded() : std::nullopt;
     std::vector<SourceItem> flattened;
-    for (std::size_t index = 0; index < children.size(); ++index) {
-        // Without the coordinator a tile gets no application name, which only it can read.
-        auto part = self ? self->flattenChildren(children[index], grandchildren[index])
-                         : std::vector<SourceItem>{};
+    for (std::size_t index = 0; index < children.size() && names; ++index) {
+        auto part = flattenChildren(children[index], grandchildren[index], *names);
         for (auto& entry : part) {
             flattened.push_back(std::move(entry));
         }

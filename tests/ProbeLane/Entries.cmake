@@ -3140,3 +3140,141 @@ vorlane_probe_test(NAME FullscreenHideIgnoredMouseKeepsInputShape STAGE live STA
   PLANT panel-ignore-mouse-keeps-input-shape
   PATTERN "PROBE fullscreen-hide-alpha-hit-after: FAIL .hit [0-9]+ panel [0-9]+."
   VARIABLES VORLANE_PROBE_FULLSCREEN_HIDE=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
+
+# The desktops, groups and towers probes, each over items, a drag model or a fixture bar of its
+# own. The tower items, made from hand-made members without a bar: a full-screen window's state
+# reaches its tower item; a window item takes the window's title and identity; the tile of a
+# member without windows keeps only its application trait (no application runs in the lane, so
+# its label is the identifier itself); a group's members come out of the tower's wrapper as window
+# items in order, the last, full-screen one with the tower's one badge. Each planted fault fails
+# its own check: the state traits dropped, the label taken from the member, the member's every
+# trait left on the tile, the members vended as they are (their window looks carry no badge).
+set(tower_files_bundle app.vorlane.fixture.files)
+vorlane_probe_test(NAME TowerSignifier STAGE simulated STATUS 0
+  FINAL "OK TOWER-SIGNIFIER-1 states=[\"fullscreen\"] traits=[\"signify:fullscreen\"]"
+  VARIABLES VORLANE_PROBE_TOWER_SIGNIFIER=)
+vorlane_probe_test(NAME TowerSignifierTraitsDropped STAGE simulated STATUS 1
+  FINAL "FAIL TOWER-SIGNIFIER-1 states=[] traits=[]" PLANT tower-item-drops-signify-traits
+  LINE "FAIL TOWER-SIGNIFIER-1 states=[] traits=[]"
+  VARIABLES VORLANE_PROBE_TOWER_SIGNIFIER=1)
+vorlane_probe_test(NAME TowerTitle STAGE simulated STATUS 0
+  FINAL "OK TOWER-TITLE-1 label=\"Probe Window Title\" expected=\"Probe Window Title\" token=probe.window.token tokenMatches=true"
+  VARIABLES VORLANE_PROBE_TOWER_TITLE=)
+vorlane_probe_test(NAME TowerTitleFromMember STAGE simulated STATUS 1
+  FINAL "FAIL TOWER-TITLE-1 label=\"\"" PLANT tower-item-labelled-from-member
+  LINE "FAIL TOWER-TITLE-1 label=\"\" expected=\"Probe Window Title\" token=probe.window.token tokenMatches=true"
+  VARIABLES VORLANE_PROBE_TOWER_TITLE=1)
+vorlane_probe_test(NAME TowerZeroWindowTile STAGE simulated STATUS 0
+  FINAL "OK TOWER-TILE-1 label=\"${tower_files_bundle}\" hasLabel=true traits=[\"app:${tower_files_bundle}\"] carriesOnlyAppTrait=true"
+  VARIABLES VORLANE_PROBE_TOWER_ZERO_WINDOW_TILE=)
+vorlane_probe_test(NAME TowerZeroWindowTileKeepsTraits STAGE simulated STATUS 1
+  FINAL "FAIL TOWER-TILE-1 " PLANT tower-tile-keeps-member-traits
+  LINE "FAIL TOWER-TILE-1 label=\"${tower_files_bundle}\" hasLabel=true traits=[\"app:${tower_files_bundle}\", \"windowcount:0\"] carriesOnlyAppTrait=false"
+  VARIABLES VORLANE_PROBE_TOWER_ZERO_WINDOW_TILE=1)
+vorlane_probe_test(NAME TowerWindowPassthrough STAGE simulated STATUS 0
+  FINAL "OK TOWER-PASSTHROUGH-1 tokens=[\"window:${tower_files_bundle}:45528\", \"window:${tower_files_bundle}:46845\"] labels=[\"Probe Plain Window\", \"Probe Fullscreen Window\"] keysOnWindows=true carriesTitles=true vendsWindowVerbs=true carriesFullscreen=true badgeCounts=[0, 1]"
+  VARIABLES VORLANE_PROBE_TOWER_WINDOW_PASSTHROUGH=)
+vorlane_probe_test(NAME TowerWindowPassthroughUnconverted STAGE simulated STATUS 1
+  FINAL "FAIL TOWER-PASSTHROUGH-1 " PLANT tower-wrapper-vends-members-unconverted
+  LINE "FAIL TOWER-PASSTHROUGH-1 tokens=[\"window:${tower_files_bundle}:45528\", \"window:${tower_files_bundle}:46845\"] labels=[\"\", \"\"] keysOnWindows=true carriesTitles=false vendsWindowVerbs=true carriesFullscreen=true badgeCounts=[0, 0]"
+  VARIABLES VORLANE_PROBE_TOWER_WINDOW_PASSTHROUGH=1)
+# The two group apply races, each on a fixture bar with no windows and one source of its own: the
+# first pass parks in the group's expansion, a second pass runs to its end and applies the fresh
+# two members, then the first, superseded pass resumes with its three stale ones and must store
+# nothing (it renders nothing either). With every pass storing its expansion whatever its ticket,
+# the stale three replace the fresh two. With the gate letting nothing go, the resumed pass never
+# ends, and the check fails naming that step once its 10 s bound has passed.
+vorlane_probe_test(NAME SpaceGroupTicketRace STAGE simulated STATUS 0
+  FINAL "OK SPACEGROUP-TICKET-RACE afterSecondPassStash=2 afterFirstPassResumedStash=2 secondPassRendered=true firstPassRendered=false"
+  VARIABLES VORLANE_PROBE_SPACEGROUP_TICKET_RACE=)
+vorlane_probe_test(NAME SpaceGroupTicketRaceStaleStored STAGE simulated STATUS 1
+  FINAL "FAIL SPACEGROUP-TICKET-RACE afterSecondPassStash=2 afterFirstPassResumedStash=3 "
+  PLANT refresh-stores-superseded-expansion
+  LINE "FAIL SPACEGROUP-TICKET-RACE afterSecondPassStash=2 afterFirstPassResumedStash=3 secondPassRendered=true firstPassRendered=false"
+  VARIABLES VORLANE_PROBE_SPACEGROUP_TICKET_RACE=1)
+vorlane_probe_test(NAME SpaceGroupTicketRaceNeverReleased STAGE simulated STATUS 1
+  FINAL "FAIL SPACEGROUP-TICKET-RACE step 3 " PLANT expand-gate-never-releases
+  LINE "FAIL SPACEGROUP-TICKET-RACE step 3 (first pass resumed): the released pass did not end within 10 s"
+  VARIABLES VORLANE_PROBE_SPACEGROUP_TICKET_RACE=1)
+vorlane_probe_test(NAME UserGroupTicketRace STAGE simulated STATUS 0
+  FINAL "OK USERGROUP-TICKET-RACE afterSecondPass=2 afterFirstPassResumed=2 secondPassRendered=true firstPassRendered=false"
+  VARIABLES VORLANE_PROBE_USERGROUP_TICKET_RACE=)
+vorlane_probe_test(NAME UserGroupTicketRaceStaleStored STAGE simulated STATUS 1
+  FINAL "FAIL USERGROUP-TICKET-RACE afterSecondPass=2 afterFirstPassResumed=3 "
+  PLANT refresh-stores-superseded-expansion
+  LINE "FAIL USERGROUP-TICKET-RACE afterSecondPass=2 afterFirstPassResumed=3 secondPassRendered=true firstPassRendered=false"
+  VARIABLES VORLANE_PROBE_USERGROUP_TICKET_RACE=1)
+vorlane_probe_test(NAME UserGroupTicketRaceNeverReleased STAGE simulated STATUS 1
+  FINAL "FAIL USERGROUP-TICKET-RACE step 3 " PLANT expand-gate-never-releases
+  LINE "FAIL USERGROUP-TICKET-RACE step 3 (first pass resumed): the released pass did not end within 10 s"
+  VARIABLES VORLANE_PROBE_USERGROUP_TICKET_RACE=1)
+# The transient group, on a drag draft and a store of its own: a dropped onto b forms [b, a],
+# only in the overlay until the drop commits, then an ordinary member strip with no knobs; a
+# second drag takes a out, and its commit leaves the store empty. With the commit keeping the
+# groups a draft dissolved, the store keeps the record. Its three stages are drawn into the
+# evidence folder: the committed group is two 44 pt members 6 pt apart, 94 by 44. The stage lines
+# are joined by semicolons, which CMake would split a text at, so the whole line is a pattern
+# (each semicolon and bracket a dot) after the final line's first stage.
+set(transient_group_evidence ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/transient-group)
+file(MAKE_DIRECTORY ${transient_group_evidence})
+set(transient_abc ".\"probe[.]transient[.]a\", \"probe[.]transient[.]b\", \"probe[.]transient[.]c\".")
+set(transient_ba ".\"probe[.]transient[.]b\", \"probe[.]transient[.]a\".")
+set(transient_first "frame0 order=[\"probe.transient.a\", \"probe.transient.b\", \"probe.transient.c\"] storeRecords=0")
+set(transient_stages "frame0 order=${transient_abc} storeRecords=0. frame1 members=${transient_ba} overlayHasGroup=true durableEmptyMidDrag=true. frame2 committedFlavour=Optional[(]memberStrip[)] committedMembers=${transient_ba} indistinguishableFromAnyGroup=true. frame3 order=${transient_abc} groupsRemaining=0")
+vorlane_probe_test(NAME TransientGroup STAGE simulated STATUS 0
+  FINAL "OK TRANSIENT-GROUP-LIFECYCLE ${transient_first}"
+  PATTERN "OK TRANSIENT-GROUP-LIFECYCLE ${transient_stages} storeEmptyAfterDissolve=true"
+  "TRANSIENT-GROUP-LIFECYCLE PNG: materialized container frame=[(]0,0,94[.]0,44[.]0[)] memberFrames=[(]0[.]0, 0[.]0, 44[.]0, 44[.]0[)],[(]50[.]0, 0[.]0, 44[.]0, 44[.]0[)]"
+  VARIABLES VORLANE_PROBE_TRANSIENT_GROUP= VORLANE_PROBE_TRANSIENT_GROUP_PNG_DIR=${transient_group_evidence})
+vorlane_probe_test(NAME TransientGroupCommitKeepsDissolved STAGE simulated STATUS 1
+  FINAL "FAIL TRANSIENT-GROUP-LIFECYCLE ${transient_first}"
+  PLANT draft-commit-keeps-dissolved-groups
+  PATTERN "FAIL TRANSIENT-GROUP-LIFECYCLE ${transient_stages} storeEmptyAfterDissolve=false"
+  VARIABLES VORLANE_PROBE_TRANSIENT_GROUP=1)
+# The desktops tile as a target, on a drag draft and a store of its own: a dragged over the tile
+# the desktops source contributes engages nothing, and dropped after it only reorders, leaving no
+# group in the overlay or the roster. With the target decision ignoring what the tile is, the
+# tile is engaged. Both orders are drawn into the evidence folder, three 44 pt items 50 pt apart.
+set(tile_target_evidence ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/spaces-tile-target)
+file(MAKE_DIRECTORY ${tile_target_evidence})
+set(tile_first "frame0 order=[\"probe.tiletarget.a\", \"probe.tiletarget.tile\", \"probe.tiletarget.b\"] storeRecords=0")
+set(tile_before "frame0 order=.\"probe[.]tiletarget[.]a\", \"probe[.]tiletarget[.]tile\", \"probe[.]tiletarget[.]b\". storeRecords=0")
+set(tile_after "afterReorder order=.\"probe[.]tiletarget[.]tile\", \"probe[.]tiletarget[.]a\", \"probe[.]tiletarget[.]b\". groups=0. overlayHasNoGroup=true durableHasNoGroup=true")
+vorlane_probe_test(NAME SpacesTileTarget STAGE simulated STATUS 0
+  FINAL "OK SPACES-TILE-GROUPING-TARGET-EXCLUSION ${tile_first}"
+  PATTERN "OK SPACES-TILE-GROUPING-TARGET-EXCLUSION ${tile_before}. engagedOverTile=nil. ${tile_after}"
+  "SPACES-TILE-GROUPING-TARGET-EXCLUSION PNG: after frames=probe[.]tiletarget[.]tile=[(]10[.]0, 10[.]0, 44[.]0, 44[.]0[)],probe[.]tiletarget[.]a=[(]60[.]0, 10[.]0, 44[.]0, 44[.]0[)],probe[.]tiletarget[.]b=[(]110[.]0, 10[.]0, 44[.]0, 44[.]0[)]"
+  VARIABLES VORLANE_PROBE_SPACES_TILE_TARGET= VORLANE_PROBE_SPACES_TILE_TARGET_PNG_DIR=${tile_target_evidence})
+vorlane_probe_test(NAME SpacesTileTargetEngaged STAGE simulated STATUS 1
+  FINAL "FAIL SPACES-TILE-GROUPING-TARGET-EXCLUSION ${tile_first}"
+  PLANT drag-target-takes-spaces-tile
+  PATTERN "FAIL SPACES-TILE-GROUPING-TARGET-EXCLUSION ${tile_before}. engagedOverTile=probe[.]tiletarget[.]tile. ${tile_after}"
+  VARIABLES VORLANE_PROBE_SPACES_TILE_TARGET=1)
+# The window set ordinal, on a fixture bar whose three windows of one application are grouped
+# into one item drawn with dots: three slots stamped and drawn, one solid slot that follows the
+# focus over ws1, ws2, ws3 and ws1 again ([0, 1, 2, 0], the slots keeping their order), and the
+# third window active at index 2. With the slots ordered by recency, the focused window's slot is
+# always the first.
+vorlane_probe_test(NAME WindowSet STAGE simulated STATUS 0
+  FINAL "OK ORDINAL-1 stamped slots=3 on "
+  PATTERN "OK ORDINAL-1 stamped slots=3 on group:app:app[.]vorlane[.]probe[.]windowset. drawn places=3. solidByStep=.0, 1, 2, 0. expected=.0, 1, 2, 0.. orderStableUnderFocus activeIndex=Optional[(]2[)]"
+  VARIABLES VORLANE_PROBE_WINDOW_SET=)
+vorlane_probe_test(NAME WindowSetSlotsByRecency STAGE simulated STATUS 1
+  FINAL "FAIL ORDINAL-1 stamped slots=3 on " PLANT window-set-slots-by-recency
+  PATTERN "FAIL ORDINAL-1 stamped slots=3 on group:app:app[.]vorlane[.]probe[.]windowset. drawn places=3. solidByStep=.0, 0, 0, 0. expected=.0, 1, 2, 0.. orderStableUnderFocus activeIndex=Optional[(]0[)]"
+  VARIABLES VORLANE_PROBE_WINDOW_SET=1)
+# The source pair gate, on a fixture bar with no windows: with grouping on, the grouped source is
+# switched off on the Extensions page; a grouping toggle and the dock-like shipped preset leave it
+# off and not active, its row stays listed, and switching it on again makes it live and active at
+# once. With the source reload loading it whatever the user recorded, the toggle brings it back.
+# Any status but active counts as off, and so does none.
+set(not_active "(nil|Optional[(](inactive|crashedOnActivate|missingLocalization|quarantined|awaitingConsent|failedToLoad[(][^)]*[)])[)])")
+set(source_pair_disabled "disabledStatus=${not_active} statusAfterToggle=${not_active}")
+vorlane_probe_test(NAME SourcePairGate STAGE simulated STATUS 0
+  FINAL "OK source-pair-gate a persisted disable on the config-selected half survives a grouping toggle and a preset load, and re-enabling it through the inventory reactivates it live"
+  PATTERN "SOURCE-PAIR-GATE: ${source_pair_disabled} liveAfterToggle=false statusAfterPreset=${not_active} liveAfterPreset=false stillRecordedAsRow=true statusAfterEnable=Optional[(]active[)] liveAfterEnable=true"
+  VARIABLES VORLANE_PROBE_SOURCE_PAIR_GATE=)
+vorlane_probe_test(NAME SourcePairGateReloadIgnoresDisable STAGE simulated STATUS 1
+  FINAL "FAIL source-pair-gate a persisted disable" PLANT extension-reload-ignores-persisted-disable
+  PATTERN "PROBE source-pair-gate: FAIL [(]disabledStatus=${not_active} statusAfterToggle=Optional[(]active[)] liveAfterToggle=true .*"
+  VARIABLES VORLANE_PROBE_SOURCE_PAIR_GATE=1)
