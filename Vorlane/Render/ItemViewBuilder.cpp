@@ -39,6 +39,10 @@ namespace {
 
 const ContextKey unscoped{};
 
+// The planted fault of a new item view: it carries the active indicator band whether it is made
+// as a top-level item or as a member.
+constexpr std::string_view everyViewBandedFault = "every-item-view-banded";
+
 // The look with its decorations and override, and the badge kinds whose corner the user pinned.
 struct EffectiveLook {
     RenderSpec render;
@@ -242,7 +246,7 @@ std::shared_ptr<BoxItemView> ItemViewBuilder::makeItemView(RenderCoordinator& co
     p.fillCornerRoundness = chrome.itemCornerRoundness;
     p.measurer = deps.measure;
     p.imageSlot = chrome.itemSize;
-    if (withIndicatorBand) {
+    if (withIndicatorBand || platform::plantedFault(everyViewBandedFault)) {
         p.activeIndicatorBand = coordinator.activeIndicatorBand();
     }
     p.hoverEffect = ItemLookSettings::hoverEffect(coordinator);
