@@ -101,6 +101,7 @@
 #include "Probes/Members/MemberHostProbe.h"
 #include "Probes/Members/MemberMotionParityProbe.h"
 #include "Probes/Members/MemberScaleProbe.h"
+#include "Probes/Members/NestedGroupMemberProbe.h"
 #include "Probes/Menus/ItemMenuRowVisibilityProbe.h"
 #include "Probes/Menus/KeyWindowGestureReachProbe.h"
 #include "Probes/Menus/MemberMenuProbe.h"
@@ -657,7 +658,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          {"MEMBER-CROSS-CENTER", &runMemberCrossCenterProbe}},
         {153, "VORLANE_PROBE_MEMBER_DRAG_SIZE", set, 0, task, {"MEMBER-DRAG-SIZE"}},
         {154, "VORLANE_PROBE_TERMINAL_COMMIT_FIT", set, 0, task, {"TERMINAL-COMMIT-FIT"}},
-        {155, "VORLANE_PROBE_NESTED_GROUP_MEMBER", set, 0, task, {"NESTED-GROUP-MEMBER"}},
+        {155,
+         "VORLANE_PROBE_NESTED_GROUP_MEMBER",
+         set,
+         0,
+         task,
+         {"NESTED-GROUP-MEMBER", &runNestedGroupMemberProbe}},
         {156,
          "VORLANE_PROBE_GEOMETRY_AUTHORITY",
          frame,

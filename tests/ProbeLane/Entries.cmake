@@ -3122,3 +3122,15 @@ vorlane_probe_test(NAME MemberCrossCenterCrossOriginZero STAGE simulated STATUS 
   PLANT members-at-cross-origin-zero
   PATTERN "FAIL MEMBER-CROSS-CENTER-1 .* centered=false"
   VARIABLES VORLANE_PROBE_MEMBER_CROSS_CENTER=1)
+# The nested group member check: three applications of two windows each form three stacks under
+# the application-stack grouping, and a user group of the three stacks draws all three inside a
+# footprint of some width. With the stacking strategy proposing nothing, no stack forms.
+vorlane_probe_test(NAME NestedGroupMember STAGE simulated STATUS 0
+  FINAL "OK NESTED-GROUP-MEMBER-1 footprint=("
+  PATTERN "OK NESTED-GROUP-MEMBER-1 footprint=[(][1-9][0-9.]*, [1-9][0-9.]*[)] drawnMembers=3 memberCount=3 reservesWidth=true drawsEveryMember=true"
+  VARIABLES VORLANE_PROBE_NESTED_GROUP_MEMBER=)
+vorlane_probe_test(NAME NestedGroupMemberStackingGroupsNothing STAGE simulated STATUS 1
+  FINAL "FAIL NESTED-GROUP-MEMBER-1 "
+  PLANT app-stack-strategy-groups-nothing
+  LINE "FAIL NESTED-GROUP-MEMBER-1 fixture did not form 3 app-stack groups, found 0"
+  VARIABLES VORLANE_PROBE_NESTED_GROUP_MEMBER=1)

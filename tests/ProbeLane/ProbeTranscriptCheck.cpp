@@ -302,7 +302,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 58> verdictFindings{{
+constexpr std::array<VerdictFindings, 59> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -373,6 +373,7 @@ constexpr std::array<VerdictFindings, 58> verdictFindings{{
     {"OK MEMBER-MOTION-PARITY ", " reorderDecisionsEqual="},
     {"OK FULLSCREEN-PLACEMENT ", " inPlace order=["},
     {"OK MEMBER-CROSS-CENTER-1 ", " pressureIsReal="},
+    {"OK NESTED-GROUP-MEMBER-1 ", " drawnMembers="},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {

@@ -7,6 +7,7 @@
 #include "Probes/Members/MemberFlipProbe.h"
 #include "Probes/Members/MemberMotionParityProbe.h"
 #include "Probes/Members/MemberScaleProbe.h"
+#include "Probes/Members/NestedGroupMemberProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -228,6 +229,20 @@ TEST(FullscreenPlacementRows, EachModeGivesItsOrderAndTheRowItsPlaces) {
     EXPECT_EQ(row.placed[2].second, 86);
     EXPECT_EQ(row.extent, 130);
     EXPECT_EQ(FullscreenPlacementChecks::layOutRow({}).extent, 0);
+}
+
+TEST(NestedGroupMember, EveryMemberDrawnInsideAFootprintOfSomeWidth) {
+    using NestedGroupMemberChecks::NestedReading;
+    const NestedReading sound{{118.5, 40}, 3};
+    EXPECT_TRUE(sound.reservesWidth());
+    EXPECT_TRUE(sound.drawsEveryMember());
+    EXPECT_EQ(NestedGroupMemberChecks::nestedDetail(sound),
+              "footprint=(118.5, 40.0) drawnMembers=3 memberCount=3 reservesWidth=true "
+              "drawsEveryMember=true");
+    // Three members in a view with no container geometry reserve nothing.
+    EXPECT_FALSE((NestedReading{{0, 0}, 3}).reservesWidth());
+    EXPECT_FALSE((NestedReading{{118.5, 40}, 2}).drawsEveryMember());
+    EXPECT_FALSE((NestedReading{{118.5, 40}, 4}).drawsEveryMember());
 }
 
 } // namespace
