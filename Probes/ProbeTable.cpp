@@ -97,6 +97,7 @@
 #include "Probes/Members/MemberClickProbe.h"
 #include "Probes/Members/MemberContainerProbe.h"
 #include "Probes/Members/MemberCrossCenterProbe.h"
+#include "Probes/Members/MemberDragSizeProbe.h"
 #include "Probes/Members/MemberFlipProbe.h"
 #include "Probes/Members/MemberHostProbe.h"
 #include "Probes/Members/MemberMotionParityProbe.h"
@@ -656,7 +657,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          task,
          {"MEMBER-CROSS-CENTER", &runMemberCrossCenterProbe}},
-        {153, "VORLANE_PROBE_MEMBER_DRAG_SIZE", set, 0, task, {"MEMBER-DRAG-SIZE"}},
+        {153,
+         "VORLANE_PROBE_MEMBER_DRAG_SIZE",
+         set,
+         0,
+         task,
+         {"MEMBER-DRAG-SIZE", &runMemberDragSizeProbe}},
         {154, "VORLANE_PROBE_TERMINAL_COMMIT_FIT", set, 0, task, {"TERMINAL-COMMIT-FIT"}},
         {155,
          "VORLANE_PROBE_NESTED_GROUP_MEMBER",

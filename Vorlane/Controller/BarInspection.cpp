@@ -2100,6 +2100,16 @@ std::vector<ViewInstance> reconcileMembersOnHost(const BarController& bar, BoxIt
     return views;
 }
 
+std::optional<platform::Size> memberDragViewSize(const BarController& bar, std::string_view group,
+                                                 std::string_view member) {
+    platform::assertMainThread("inspection.memberDragViewSize");
+    const auto render = seam::renderOf(bar);
+    const auto view = render ? ItemViewBuilder::makeStandaloneItemView(*render, std::string(member),
+                                                                       std::string(group))
+                             : nullptr;
+    return view ? std::optional(view->bounds().size) : std::nullopt;
+}
+
 } // namespace inspection
 
 } // namespace vorlane

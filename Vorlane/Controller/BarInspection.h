@@ -1080,6 +1080,10 @@ std::vector<ViewInstance> reconcileMembersOnHost(const BarController& bar, BoxIt
                                                  const std::vector<SourceItem>& members,
                                                  const std::vector<MemberArrangement>& arrangements,
                                                  int& constructions, double dx, double dy);
+// The size of the view a drag of a group's member shows, made anew as the bar makes one for such
+// a drag; none when no member list of the group holds the member or it draws nothing.
+std::optional<platform::Size> memberDragViewSize(const BarController& bar, std::string_view group,
+                                                 std::string_view member);
 
 } // namespace inspection
 

@@ -3134,3 +3134,16 @@ vorlane_probe_test(NAME NestedGroupMemberStackingGroupsNothing STAGE simulated S
   PLANT app-stack-strategy-groups-nothing
   LINE "FAIL NESTED-GROUP-MEMBER-1 fixture did not form 3 app-stack groups, found 0"
   VARIABLES VORLANE_PROBE_NESTED_GROUP_MEMBER=1)
+# The member drag size check: with labels off, a member inside a group of two is narrower than a
+# loose item, and the drag view the bar makes for it is the loose item's size. The sizes are the
+# icons' as the bar lays them out, so only the verdicts are pinned. With the drag view taking the
+# member's size inside its group, it no longer matches.
+vorlane_probe_test(NAME MemberDragSize STAGE simulated STATUS 0
+  FINAL "OK MEMBER-DRAG-SIZE-1 reductionIsReal=true looseSize=("
+  PATTERN "OK MEMBER-DRAG-SIZE-1 reductionIsReal=true .* matchesLoose=true"
+  VARIABLES VORLANE_PROBE_MEMBER_DRAG_SIZE=)
+vorlane_probe_test(NAME MemberDragSizeAtMemberScale STAGE simulated STATUS 1
+  FINAL "FAIL MEMBER-DRAG-SIZE-1 reductionIsReal=true looseSize=("
+  PLANT member-drag-view-at-member-scale
+  PATTERN "FAIL MEMBER-DRAG-SIZE-1 reductionIsReal=true .* matchesLoose=false"
+  VARIABLES VORLANE_PROBE_MEMBER_DRAG_SIZE=1)

@@ -302,7 +302,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 59> verdictFindings{{
+constexpr std::array<VerdictFindings, 60> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -374,6 +374,7 @@ constexpr std::array<VerdictFindings, 59> verdictFindings{{
     {"OK FULLSCREEN-PLACEMENT ", " inPlace order=["},
     {"OK MEMBER-CROSS-CENTER-1 ", " pressureIsReal="},
     {"OK NESTED-GROUP-MEMBER-1 ", " drawnMembers="},
+    {"OK MEMBER-DRAG-SIZE-1 ", " dragSize=("},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {

@@ -4,6 +4,8 @@
 #include "Probes/Members/FullscreenPlacementProbe.h"
 #include "Probes/Members/MemberClickProbe.h"
 #include "Probes/Members/MemberContainerProbe.h"
+#include "Probes/Members/MemberCrossCenterProbe.h"
+#include "Probes/Members/MemberDragSizeProbe.h"
 #include "Probes/Members/MemberFlipProbe.h"
 #include "Probes/Members/MemberMotionParityProbe.h"
 #include "Probes/Members/MemberScaleProbe.h"
@@ -243,6 +245,36 @@ TEST(NestedGroupMember, EveryMemberDrawnInsideAFootprintOfSomeWidth) {
     EXPECT_FALSE((NestedReading{{0, 0}, 3}).reservesWidth());
     EXPECT_FALSE((NestedReading{{118.5, 40}, 2}).drawsEveryMember());
     EXPECT_FALSE((NestedReading{{118.5, 40}, 4}).drawsEveryMember());
+}
+
+TEST(MemberDragSize, TheDragViewMustMatchTheLooseItemOnBothSides) {
+    using MemberDragSizeChecks::DragSizeReading;
+    const DragSizeReading sound{{44, 44}, {30, 30}, {44, 44}};
+    EXPECT_TRUE(MemberDragSizeChecks::reductionIsReal(sound));
+    EXPECT_TRUE(MemberDragSizeChecks::matchesLoose(sound));
+    EXPECT_EQ(MemberDragSizeChecks::dragSizeDetail(sound),
+              "reductionIsReal=true looseSize=(44.0, 44.0) memberSize=(30.0, 30.0) "
+              "dragSize=(44.0, 44.0) matchesLoose=true");
+    // Half a point wider still matches; 0.6 does not, nor a drag view of another height.
+    EXPECT_TRUE(MemberDragSizeChecks::matchesLoose({{44, 44}, {30, 30}, {44.5, 44}}));
+    EXPECT_FALSE(MemberDragSizeChecks::matchesLoose({{44, 44}, {30, 30}, {44.6, 44}}));
+    EXPECT_FALSE(MemberDragSizeChecks::matchesLoose({{44, 44}, {30, 30}, {44, 30}}));
+    // A member drawn at full size inside its group was never reduced.
+    EXPECT_FALSE(MemberDragSizeChecks::reductionIsReal({{44, 44}, {43.6, 44}, {44, 44}}));
+}
+
+TEST(MemberCrossCenter, OffsetsWithinHalfAPointAreCentredUnderRealPressure) {
+    using MemberCrossCenterChecks::CrossReading;
+    const CrossReading sound{true, 22, {22.5, 21.5}};
+    EXPECT_TRUE(MemberCrossCenterChecks::centered(MemberCrossCenterChecks::offsetsOf(sound)));
+    EXPECT_EQ(MemberCrossCenterChecks::crossDetail(sound),
+              "pressureIsReal=true containerCrossMid=22.0 memberCrossMids=[22.5, 21.5] "
+              "offsets=[0.5, -0.5] centered=true");
+    EXPECT_FALSE(MemberCrossCenterChecks::centered({0.51, 0}));
+    EXPECT_TRUE(MemberCrossCenterChecks::pressureIsReal({std::nullopt, 30.0}, 44));
+    // An item without an icon side counts at the item size: no pressure by itself.
+    EXPECT_FALSE(MemberCrossCenterChecks::pressureIsReal({std::nullopt, 44.0}, 44));
+    EXPECT_FALSE(MemberCrossCenterChecks::pressureIsReal({}, 44));
 }
 
 } // namespace
