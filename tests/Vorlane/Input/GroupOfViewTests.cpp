@@ -3,6 +3,9 @@
 // view that is no item, or in no view at all.
 #include "Vorlane/Input/GroupOfView.h"
 
+#include "Engine/Layout/LeafExtents.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
+
 #include "tests/Vorlane/Input/InputTestSupport.h"
 
 #include <QApplication>
