@@ -93,6 +93,16 @@
 #include "Probes/MediaCanvas/PanelSurfaceConcealProbe.h"
 #include "Probes/MediaCanvas/PickedShaderProbe.h"
 #include "Probes/MediaCanvas/PointerFeedProbe.h"
+#include "Probes/Members/FullscreenPlacementProbe.h"
+#include "Probes/Members/MemberClickProbe.h"
+#include "Probes/Members/MemberContainerProbe.h"
+#include "Probes/Members/MemberCrossCenterProbe.h"
+#include "Probes/Members/MemberDragSizeProbe.h"
+#include "Probes/Members/MemberFlipProbe.h"
+#include "Probes/Members/MemberHostProbe.h"
+#include "Probes/Members/MemberMotionParityProbe.h"
+#include "Probes/Members/MemberScaleProbe.h"
+#include "Probes/Members/NestedGroupMemberProbe.h"
 #include "Probes/Menus/ItemMenuRowVisibilityProbe.h"
 #include "Probes/Menus/KeyWindowGestureReachProbe.h"
 #include "Probes/Menus/MemberMenuProbe.h"
@@ -573,15 +583,33 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          call,
          {"TOWER-SIGNIFIER", &runTowerSignifierProbe}},
         {114, "VORLANE_PROBE_MEMBER_CLICK", set, 0, call, {"MEMBER-CLICK"}},
+
+        {108,
+         "VORLANE_PROBE_MEMBER_INDICATOR",
+         set,
+         0,
+         task,
+         {"MEMBER-INDICATOR", &runMemberIndicatorProbe}},
+        {109, "VORLANE_PROBE_MEMBER_SCALE", set, 0, call, {"MEMBER-SCALE", &runMemberScaleProbe}},
+        {110, "VORLANE_PROBE_TOWER_TITLE", set, 0, call, {"TOWER-TITLE"}},
+        {111, "VORLANE_PROBE_TOWER_ZERO_WINDOW_TILE", set, 0, call, {"TOWER-ZERO-WINDOW-TILE"}},
+        {112, "VORLANE_PROBE_TOWER_WINDOW_PASSTHROUGH", set, 0, task, {"TOWER-WINDOW-PASSTHROUGH"}},
+        {113, "VORLANE_PROBE_TOWER_SIGNIFIER", set, 0, call, {"TOWER-SIGNIFIER"}},
+        {114, "VORLANE_PROBE_MEMBER_CLICK", set, 0, call, {"MEMBER-CLICK", &runMemberClickProbe}},
         {115, "VORLANE_PROBE_MEMBER_ACTIVATE", set, 0, task, {"MEMBER-ACTIVATE"}},
         {116, "VORLANE_PROBE_PREVIEW_CLICK", set, 0, task, {"PREVIEW-CLICK"}},
         {117, "VORLANE_PROBE_PREVIEW_PRESSURE", set, 0, task, {"PREVIEW-PRESSURE"}},
         {118, "VORLANE_PROBE_FOLD_CLICK", set, 0, task, {"FOLD-CLICK", &runFoldClickProbe}},
         {119, "VORLANE_PROBE_OVERFLOW_CLICK", set, 0, task, {"OVERFLOW-CLICK"}},
         {120, "VORLANE_PROBE_MEMBER_MENU", set, 0, task, {"MEMBER-MENU", &runMemberMenuProbe}},
-        {121, "VORLANE_PROBE_MEMBER_CONTAINER", set, 0, task, {"MEMBER-CONTAINER"}},
-        {122, "VORLANE_PROBE_MEMBER_HOST", set, 0, task, {"MEMBER-HOST"}},
-        {123, "VORLANE_PROBE_MEMBER_FLIP", frame, 14, task, {"MEMBER-FLIP"}},
+        {121,
+         "VORLANE_PROBE_MEMBER_CONTAINER",
+         set,
+         0,
+         task,
+         {"MEMBER-CONTAINER", &runMemberContainerProbe}},
+        {122, "VORLANE_PROBE_MEMBER_HOST", set, 0, task, {"MEMBER-HOST", &runMemberHostProbe}},
+        {123, "VORLANE_PROBE_MEMBER_FLIP", frame, 14, task, {"MEMBER-FLIP", &runMemberFlipProbe}},
         {124, "VORLANE_PROBE_MEMBER_PARITY", frame, 15, task, {"MEMBER-PARITY"}},
         {125, "VORLANE_PROBE_DRAG", frame, 5, task, {"DRAG", &runGroupLifecycleProbe}},
         {126, "VORLANE_PROBE_DRAFT", frame, 3, task, {"DRAFT", &runDragDraftLifecycleProbe}},
@@ -687,10 +715,25 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          task,
          {"GROUP-CROSS-FIT", &runGroupCrossFitProbe}},
-        {152, "VORLANE_PROBE_MEMBER_CROSS_CENTER", set, 0, task, {"MEMBER-CROSS-CENTER"}},
-        {153, "VORLANE_PROBE_MEMBER_DRAG_SIZE", set, 0, task, {"MEMBER-DRAG-SIZE"}},
+        {152,
+         "VORLANE_PROBE_MEMBER_CROSS_CENTER",
+         set,
+         0,
+         task,
+         {"MEMBER-CROSS-CENTER", &runMemberCrossCenterProbe}},
+        {153,
+         "VORLANE_PROBE_MEMBER_DRAG_SIZE",
+         set,
+         0,
+         task,
+         {"MEMBER-DRAG-SIZE", &runMemberDragSizeProbe}},
         {154, "VORLANE_PROBE_TERMINAL_COMMIT_FIT", set, 0, task, {"TERMINAL-COMMIT-FIT"}},
-        {155, "VORLANE_PROBE_NESTED_GROUP_MEMBER", set, 0, task, {"NESTED-GROUP-MEMBER"}},
+        {155,
+         "VORLANE_PROBE_NESTED_GROUP_MEMBER",
+         set,
+         0,
+         task,
+         {"NESTED-GROUP-MEMBER", &runNestedGroupMemberProbe}},
         {156,
          "VORLANE_PROBE_GEOMETRY_AUTHORITY",
          frame,
@@ -783,6 +826,21 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          call,
          {"SPACES-TILE-TARGET", &runSpacesTileTargetProbe}},
         {180, "VORLANE_PROBE_FULLSCREEN_PLACEMENT", set, 0, call, {"FULLSCREEN-PLACEMENT"}},
+
+        {177,
+         "VORLANE_PROBE_MEMBER_MOTION_PARITY",
+         set,
+         0,
+         call,
+         {"MEMBER-MOTION-PARITY", &runMemberMotionParityProbe}},
+        {178, "VORLANE_PROBE_TRANSIENT_GROUP", set, 0, call, {"TRANSIENT-GROUP"}},
+        {179, "VORLANE_PROBE_SPACES_TILE_TARGET", set, 0, call, {"SPACES-TILE-TARGET"}},
+        {180,
+         "VORLANE_PROBE_FULLSCREEN_PLACEMENT",
+         set,
+         0,
+         call,
+         {"FULLSCREEN-PLACEMENT", &runFullscreenPlacementProbe}},
         {181,
          "VORLANE_PROBE_GESTURE_HISTORY_BURST",
          set,

@@ -7,6 +7,14 @@
 
 namespace vorlane::FrameMotionPolicy {
 
+namespace {
+
+// The planted fault of the freeze for a drop: others freeze with no drop origin at all, so a plain
+// reorder snaps where it should glide.
+constexpr std::string_view freezesWithoutOriginsFault = "frame-motion-freezes-without-origins";
+
+} // namespace
+
 std::unordered_map<ItemIdentity, Motion> decisions(const Frames& previous, const Frames& target,
                                                    const Frames& dropOrigins, bool freezeOthers,
                                                    bool reduceMotion) {
@@ -30,7 +38,9 @@ std::unordered_map<ItemIdentity, Motion> decisions(const Frames& previous, const
             continue;
         }
         if (const auto was = previous.find(identity); was != previous.end()) {
-            const bool frozen = freezeOthers && !dropOrigins.empty();
+            const bool frozen =
+                freezeOthers &&
+                (!dropOrigins.empty() || platform::plantedFault(freezesWithoutOriginsFault));
             motions.emplace(identity, frozen || was->second == frame ? Motion::snap()
                                                                      : Motion::move(was->second));
             continue;

@@ -3,6 +3,9 @@
 // says. The render pass applies it section by section.
 #pragma once
 
+#include "Platform/Faults/PlantedFault.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -10,6 +13,10 @@
 #include <vector>
 
 namespace vorlane {
+
+// The planted fault of the trailing gathering: the full-screen items go to the end in reverse.
+inline constexpr std::string_view gatherTrailingReversedFault =
+    "fullscreen-gather-trailing-reversed";
 
 // Tokens "inPlace", "gatherTrailing", "gatherLeading", in this case order.
 enum class FullscreenPlacement { inPlace, gatherTrailing, gatherLeading };
@@ -37,6 +44,10 @@ std::vector<Item> arrange(FullscreenPlacement placement, const std::vector<Item>
     std::vector<Item> others;
     for (const auto& item : items) {
         (isFullscreen(item) ? fullscreen : others).push_back(item);
+    }
+    if (placement == FullscreenPlacement::gatherTrailing &&
+        platform::plantedFault(gatherTrailingReversedFault)) {
+        std::reverse(fullscreen.begin(), fullscreen.end());
     }
     std::vector<Item>& first =
         placement == FullscreenPlacement::gatherTrailing ? others : fullscreen;

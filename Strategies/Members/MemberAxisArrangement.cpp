@@ -1,11 +1,21 @@
 // One line of members along the bar's axis.
 #include "Strategies/Members/MemberAxisArrangement.h"
 
+#include "Platform/Faults/PlantedFault.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 namespace vorlane {
+
+namespace {
+
+// The planted fault of the member line: every member stands at cross origin 0 of its container,
+// neither centred among the others nor moved in by the container's inset.
+constexpr std::string_view crossOriginZeroFault = "members-at-cross-origin-zero";
+
+} // namespace
 
 MemberLayout MemberAxisArrangement::singleLine(const std::vector<platform::Size>& extents,
                                                DockEdge edge, double gap, double scale) {
@@ -27,7 +37,9 @@ MemberLayout MemberAxisArrangement::singleLine(const std::vector<platform::Size>
     double main = 0;
     for (std::size_t i = 0; i < extents.size(); ++i) {
         const platform::Size& size = extents[i];
-        const double cross = std::round((thickest - crossOf(size)) / 2);
+        const double cross = platform::plantedFault(crossOriginZeroFault)
+                                 ? 0
+                                 : std::round((thickest - crossOf(size)) / 2);
         const platform::Point origin =
             horizontal ? platform::Point{main, cross} : platform::Point{cross, main};
         layout.arrangements.push_back(
@@ -44,6 +56,9 @@ MemberLayout MemberAxisArrangement::offsetWithinContainer(const MemberLayout& la
                                                           double crossBy, DockEdge edge) {
     if (mainBy == 0 && crossBy == 0) {
         return layout;
+    }
+    if (platform::plantedFault(crossOriginZeroFault)) {
+        crossBy = 0;
     }
     const bool horizontal = edge.orientation == Orientation::horizontal;
     const double dx = horizontal ? mainBy : crossBy;

@@ -54,6 +54,7 @@
 #include "Vorlane/ItemViews/IndicatorBandView.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
 #include "Vorlane/Render/ItemSizingStage.h"
+#include "Vorlane/Render/ItemViewBuilder.h"
 #include "Vorlane/Render/MemberViewReconciliation.h"
 #include "Vorlane/Render/MemberViews.h"
 #include "Vorlane/Render/RenderCoordinator.h"
@@ -2078,6 +2079,159 @@ std::optional<bool> extensionEnabledRecord(const BarController& bar, const std::
     platform::assertMainThread("inspection.extensionEnabledRecord");
     const auto defaults = seam::readoutOf(bar).defaults;
     return defaults ? defaults->boolean(ExtensionState::enabledKey(id)) : std::nullopt;
+}
+
+// Member views of groups.
+
+namespace {
+
+std::shared_ptr<BoxItemView> firstTopLevelView(const BarController& bar,
+                                               std::string_view identity) {
+    for (const auto& view : topLevelViews(bar)) {
+        if (view->identity().token == identity) {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::optional<MemberViewInstances> memberViewInstancesOf(const BarController& bar,
+                                                         std::string_view group) {
+    platform::assertMainThread("inspection.memberViewInstancesOf");
+    const auto view = firstTopLevelView(bar, group);
+    if (!view) {
+        return std::nullopt;
+    }
+    MemberViewInstances instances{view, {}};
+    for (const auto& subview : view->subviews()) {
+        if (auto member = std::dynamic_pointer_cast<BoxItemView>(subview)) {
+            instances.members.emplace_back(member->identity().token, member);
+        }
+    }
+    return instances;
+}
+
+std::optional<MemberCentreHitReading>
+memberCentreHit(const BarController& bar, std::string_view group, std::string_view member) {
+    platform::assertMainThread("inspection.memberCentreHit");
+    const auto view = firstTopLevelView(bar, group);
+    platform::View* holder = view ? view->superview() : nullptr;
+    if (!holder) {
+        return std::nullopt;
+    }
+    std::shared_ptr<BoxItemView> shown;
+    for (const auto& subview : view->subviews()) {
+        auto item = std::dynamic_pointer_cast<BoxItemView>(subview);
+        if (item && item->identity().token == member) {
+            shown = std::move(item);
+            break;
+        }
+    }
+    if (!shown) {
+        return std::nullopt;
+    }
+    const auto frame = shown->frame();
+    const platform::Point centre{frame.midX(), frame.midY()};
+    const platform::Point local = holder->convertFromWindow(view->convertToWindow(centre));
+    // The holder's own hit test, asked at a point of its bounds: its subviews front to back, then
+    // the holder itself.
+    platform::View* hit = nullptr;
+    const auto subviews = holder->subviews();
+    for (auto it = subviews.rbegin(); it != subviews.rend() && !hit; ++it) {
+        hit = (*it)->hitTest(local);
+    }
+    if (!hit && !holder->isHidden() && holder->bounds().contains(local)) {
+        hit = holder;
+    }
+    MemberCentreHitReading reading;
+    reading.hit = hit != nullptr;
+    if (const auto* item = dynamic_cast<const BoxItemView*>(hit)) {
+        reading.hitItemIdentity = item->identity().token;
+    }
+    for (const platform::View* at = hit; at; at = at->superview()) {
+        if (at == shown.get()) {
+            reading.withinMember = true;
+            break;
+        }
+    }
+    return reading;
+}
+
+std::optional<platform::Size> itemExtent(const BarController& bar, std::string_view identity,
+                                         double itemSize) {
+    platform::assertMainThread("inspection.itemExtent");
+    const auto render = seam::renderOf(bar);
+    const auto view = render ? firstTopLevelView(bar, identity) : nullptr;
+    if (!view) {
+        return std::nullopt;
+    }
+    return render->viewExtent(*view, itemSize);
+}
+
+std::optional<platform::Size>
+itemExtentWithDeclaredFootprint(const BarController& bar, std::string_view identity,
+                                double itemSize, std::optional<platform::Size> declared) {
+    platform::assertMainThread("inspection.itemExtentWithDeclaredFootprint");
+    const auto render = seam::renderOf(bar);
+    const auto view = render ? firstTopLevelView(bar, identity) : nullptr;
+    if (!view) {
+        return std::nullopt;
+    }
+    const auto had = view->declaredContainerFootprint;
+    view->declaredContainerFootprint = declared;
+    const auto extent = render->viewExtent(*view, itemSize);
+    view->declaredContainerFootprint = had;
+    return extent;
+}
+
+std::optional<FreshItemViewBands> freshItemViewBands(const BarController& bar) {
+    platform::assertMainThread("inspection.freshItemViewBands");
+    const auto render = seam::renderOf(bar);
+    if (!render || render->itemViewSourceItems().empty()) {
+        return std::nullopt;
+    }
+    const SourceItem item = render->itemViewSourceItems().front();
+    const auto band = [&](bool topLevel) -> std::optional<bool> {
+        const auto view =
+            ItemViewBuilder::makeItemView(*render, item, topLevel, false, std::nullopt);
+        return view ? std::optional(view->activeIndicatorBand.has_value()) : std::nullopt;
+    };
+    return FreshItemViewBands{band(true), band(false)};
+}
+
+std::vector<SourceItem> drawnSourceItems(const BarController& bar) {
+    platform::assertMainThread("inspection.drawnSourceItems");
+    const auto render = seam::renderOf(bar);
+    return render ? render->itemViewSourceItems() : std::vector<SourceItem>{};
+}
+
+std::vector<ViewInstance> reconcileMembersOnHost(const BarController& bar, BoxItemView& host,
+                                                 const std::vector<SourceItem>& members,
+                                                 const std::vector<MemberArrangement>& arrangements,
+                                                 int& constructions, double dx, double dy) {
+    platform::assertMainThread("inspection.reconcileMembersOnHost");
+    const auto render = seam::renderOf(bar);
+    if (!render) {
+        return {};
+    }
+    std::vector<ViewInstance> views;
+    for (auto& view : MemberViewReconciliation::reconcileMemberViewsCounting(
+             host, members, arrangements, constructions, *render, dx, dy)) {
+        views.push_back(std::move(view));
+    }
+    return views;
+}
+
+std::optional<platform::Size> memberDragViewSize(const BarController& bar, std::string_view group,
+                                                 std::string_view member) {
+    platform::assertMainThread("inspection.memberDragViewSize");
+    const auto render = seam::renderOf(bar);
+    const auto view = render ? ItemViewBuilder::makeStandaloneItemView(*render, std::string(member),
+                                                                       std::string(group))
+                             : nullptr;
+    return view ? std::optional(view->bounds().size) : std::nullopt;
 }
 
 } // namespace inspection

@@ -1096,6 +1096,64 @@ std::optional<ActivationStatus> extensionStatus(const BarController& bar, const 
 // recorded.
 std::optional<bool> extensionEnabledRecord(const BarController& bar, const std::string& id);
 
+// Member views of groups.
+
+// The member views of a group as a check holds them: the handle of the first top-level item view
+// showing the group, and each item view among its direct subviews, in subview order, with its
+// identity; none when no top-level view shows the group.
+struct MemberViewInstances {
+    ViewInstance group;
+    std::vector<std::pair<std::string, ViewInstance>> members;
+};
+std::optional<MemberViewInstances> memberViewInstancesOf(const BarController& bar,
+                                                         std::string_view group);
+// What a hit test of the view a top-level group view stands in meets at the centre of one of the
+// group's member views (the member's frame centre, in the group view's coordinates, carried into
+// that view's): whether a view was hit, the identity of the hit view when it is an item view, and
+// whether the hit view is the member's view or stands inside it. None when no top-level view
+// shows the group, the group view stands in no view, or no member view of it shows the member.
+struct MemberCentreHitReading {
+    bool hit = false;
+    std::optional<std::string> hitItemIdentity;
+    bool withinMember = false;
+};
+std::optional<MemberCentreHitReading>
+memberCentreHit(const BarController& bar, std::string_view group, std::string_view member);
+// The extent the render pass gives the first top-level item view showing the identity at the item
+// size: as the view stands, or with its declared container footprint set to `declared` (none:
+// cleared) for the measurement alone, the footprint it had put back after. None when no top-level
+// view shows the identity.
+std::optional<platform::Size> itemExtent(const BarController& bar, std::string_view identity,
+                                         double itemSize);
+std::optional<platform::Size>
+itemExtentWithDeclaredFootprint(const BarController& bar, std::string_view identity,
+                                double itemSize, std::optional<platform::Size> declared);
+// Two item views made anew, as the render pass makes them, for the first item it drew, never
+// added to the bar: whether the one made as a top-level bar item carries the active indicator
+// band, and whether the one made as a member (at the seam inside a group) does; a view that
+// could not be made reads none. None when the render pass drew no item.
+struct FreshItemViewBands {
+    std::optional<bool> topLevel;
+    std::optional<bool> member;
+};
+std::optional<FreshItemViewBands> freshItemViewBands(const BarController& bar);
+// The source items the render pass drew its top-level item views from, in bar order.
+std::vector<SourceItem> drawnSourceItems(const BarController& bar);
+// The bar's member step run over a host item view of the check's own (never one of the bar's):
+// each member's view kept by identity or made by the bar's render pass as a member's view is
+// made (each view it has to make counted in `constructions`, also one that comes out as none),
+// added to the host in member order and placed at its arrangement moved by (dx, dy), and the
+// host's other item views removed; the handles of the member views, in member order. Nothing on
+// the bar changes; without the program's render pass the host is left as it was.
+std::vector<ViewInstance> reconcileMembersOnHost(const BarController& bar, BoxItemView& host,
+                                                 const std::vector<SourceItem>& members,
+                                                 const std::vector<MemberArrangement>& arrangements,
+                                                 int& constructions, double dx, double dy);
+// The size of the view a drag of a group's member shows, made anew as the bar makes one for such
+// a drag; none when no member list of the group holds the member or it draws nothing.
+std::optional<platform::Size> memberDragViewSize(const BarController& bar, std::string_view group,
+                                                 std::string_view member);
+
 } // namespace inspection
 
 } // namespace vorlane

@@ -3,6 +3,7 @@
 
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Transaction.h"
+#include "Vorlane/Input/GroupOfView.h"
 #include "Vorlane/Render/ItemViewPlacement.h"
 
 #include <memory>
@@ -27,9 +28,7 @@ std::optional<ItemViewFacts> BoxItemViewReader::facts(const platform::View& view
     facts.section = item->section();
     facts.capabilityKeys = item->capabilityKeys();
     facts.traits = item->traits();
-    facts.isGroupContainer = item->grantedContainerBox.has_value() ||
-                             item->foldHostFootprint.has_value() ||
-                             item->declaredContainerFootprint.has_value();
+    facts.isGroupContainer = isGroupContainerView(*item);
     facts.carriesActiveMark = item->isActive();
     return facts;
 }

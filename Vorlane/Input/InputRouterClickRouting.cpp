@@ -7,6 +7,7 @@
 #include "Hosting/Interaction/GroupMembershipExtension.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Vorlane/Input/GroupOfView.h"
 #include "Vorlane/Input/InputEvents.h"
 
 #include <chrono>
@@ -75,8 +76,9 @@ void InputRouter::handlePress(const platform::Event& event) {
 std::shared_ptr<platform::View>
 InputRouter::dragTargetView(const std::shared_ptr<platform::View>& pressed, bool escalate) const {
     if (escalate) {
-        const auto container = context_.superItemView(pressed);
-        if (container && context_.isGroupContainer(container.get())) {
+        const auto container =
+            pressed ? groupContainerOf(*context_.services.views, *pressed) : nullptr;
+        if (container) {
             if (const auto facts = context_.viewFacts(container.get())) {
                 platform::debugLog([&] {
                     return "press held past the hold: dragging the whole group " +

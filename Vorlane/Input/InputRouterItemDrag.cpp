@@ -16,6 +16,7 @@
 #include "Sources/Files/FolderSource.h"
 #include "Sources/Files/FolderSourceExtension.h"
 #include "Vorlane/Input/BarItemDragSource.h"
+#include "Vorlane/Input/GroupOfView.h"
 
 #include <functional>
 
@@ -74,9 +75,9 @@ void InputRouter::beginReorderDrag(const std::shared_ptr<platform::View>& view,
     std::optional<std::string> source = context_.services.resolution->sourceID(facts->identity);
     ItemIdentity anchor = facts->identity;
     if (!source) {
-        const auto container = context_.superItemView(view);
+        const auto container = groupContainerOf(*context_.services.views, *view);
         const auto containerFacts = container ? context_.viewFacts(container.get()) : std::nullopt;
-        if (!containerFacts || !containerFacts->isGroupContainer) {
+        if (!containerFacts) {
             platform::debugLog(
                 [&] { return "drag start skipped: no source owns " + facts->identity.token; });
             return;

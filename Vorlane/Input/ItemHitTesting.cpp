@@ -4,8 +4,16 @@
 
 #include "Engine/Model/CapabilityKeys.h"
 #include "Platform/Faults/PlantedFault.h"
+#include "Vorlane/Input/GroupOfView.h"
 
 namespace vorlane::input {
+
+namespace {
+
+// The planted fault of a click on a member: it acts on the member's whole group instead.
+constexpr std::string_view memberClickActsOnGroupFault = "member-click-acts-on-group";
+
+} // namespace
 
 std::shared_ptr<platform::View> ItemHitTesting::itemView(const platform::Event& event) const {
     const auto views = context_.barViews();
@@ -111,15 +119,19 @@ ResolvedInteractionPoint
 ItemHitTesting::resolveInteractionPoint(const std::shared_ptr<platform::View>& view,
                                         InteractionVector vector) const {
     const auto facts = context_.viewFacts(view.get());
-    const auto parent = context_.superItemView(view);
+    const auto parent = view ? groupContainerOf(*context_.services.views, *view) : nullptr;
     std::optional<ItemViewFacts> container;
-    if (parent && context_.isGroupContainer(parent.get())) {
+    if (parent) {
         container = context_.viewFacts(parent.get());
     }
     const bool vendsExpandable = facts && facts->vends(CapabilityKeys::expandable);
     const bool vendsActivate = facts && facts->vends(CapabilityKeys::activate);
-    const auto scope = InteractionScopeClassifier::scope(container.has_value(), vendsExpandable,
-                                                         vendsActivate, vector);
+    auto scope = InteractionScopeClassifier::scope(container.has_value(), vendsExpandable,
+                                                   vendsActivate, vector);
+    if (container && vector == InteractionVector::click &&
+        platform::plantedFault(memberClickActsOnGroupFault)) {
+        scope = InteractionScope::container;
+    }
     const ItemIdentity own = facts ? facts->identity : ItemIdentity{};
     ResolvedInteractionPoint point;
     point.scope = scope;

@@ -33,6 +33,10 @@ constexpr SRGBColor systemRed{1.0, 0.231, 0.188, 1.0};
 // The planted fault of the close chip: its glyph takes the backdrop's own colour.
 constexpr std::string_view closeGlyphInBackdropFault = "close-chip-glyph-in-backdrop-colour";
 
+// The planted fault of a group's members: the group view answers the hit tests that land on a
+// member's content, as if its members were part of its own drawing.
+constexpr std::string_view groupAnswersMemberHitsFault = "group-answers-member-hits";
+
 SRGBColor srgb(const CodableColor& color) {
     return {color.red, color.green, color.blue, color.alpha};
 }
@@ -471,6 +475,14 @@ BoxItemContentView::BoxItemContentView() = default;
 
 platform::View* BoxItemContentView::hitTest(platform::Point pointInSuperview) {
     platform::View* hit = View::hitTest(pointInSuperview);
+    if (hit && platform::plantedFault(groupAnswersMemberHitsFault)) {
+        platform::View* item = superview();
+        auto* group = item ? dynamic_cast<BoxItemView*>(item->superview()) : nullptr;
+        if (group && (group->grantedContainerBox || group->foldHostFootprint ||
+                      group->declaredContainerFootprint)) {
+            return group;
+        }
+    }
     return hit == this ? nullptr : hit;
 }
 

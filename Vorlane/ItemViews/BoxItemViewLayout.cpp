@@ -20,6 +20,10 @@ namespace vorlane {
 
 namespace {
 
+// The planted fault of a view drawn smaller than its bounds (a member in its group): its content
+// is laid out again at the frame's size instead of keeping its natural size.
+constexpr std::string_view contentAtFrameSizeFault = "item-content-laid-at-frame-size";
+
 // An arranged frame (y down from the top of a space `height` tall) in view coordinates.
 platform::Rect flipped(const platform::Rect& frame, double height) {
     return {{frame.origin.x, height - frame.origin.y - frame.size.height}, frame.size};
@@ -51,7 +55,9 @@ std::shared_ptr<platform::View> BoxItemView::previewView() const {
 }
 
 void BoxItemView::layout() {
-    const platform::Rect ownBounds = bounds();
+    const platform::Rect ownBounds = platform::plantedFault(contentAtFrameSizeFault)
+                                         ? platform::Rect{bounds().origin, frame().size}
+                                         : bounds();
     contentView_->setFrame(ownBounds);
     if (!resolvedBox_) {
         return;

@@ -39,6 +39,30 @@ namespace {
 
 const ContextKey unscoped{};
 
+// The planted fault of a new item view: it carries the active indicator band whether it is made
+// as a top-level item or as a member.
+constexpr std::string_view everyViewBandedFault = "every-item-view-banded";
+
+// The planted fault of a member's drag view: it takes the size the member has inside its group.
+constexpr std::string_view dragViewAtMemberScaleFault = "member-drag-view-at-member-scale";
+
+// The frame of the member's view inside the group's view on the bar; none without one.
+std::optional<platform::Size> shownMemberSize(const RenderCoordinator& coordinator,
+                                              const std::string& group, const std::string& member) {
+    for (const auto& container : coordinator.itemViews()) {
+        if (container->identity().token != group) {
+            continue;
+        }
+        for (const auto& subview : container->subviews()) {
+            const auto item = std::dynamic_pointer_cast<BoxItemView>(subview);
+            if (item && item->identity().token == member) {
+                return item->frame().size;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 // The look with its decorations and override, and the badge kinds whose corner the user pinned.
 struct EffectiveLook {
     RenderSpec render;
@@ -242,7 +266,7 @@ std::shared_ptr<BoxItemView> ItemViewBuilder::makeItemView(RenderCoordinator& co
     p.fillCornerRoundness = chrome.itemCornerRoundness;
     p.measurer = deps.measure;
     p.imageSlot = chrome.itemSize;
-    if (withIndicatorBand) {
+    if (withIndicatorBand || platform::plantedFault(everyViewBandedFault)) {
         p.activeIndicatorBand = coordinator.activeIndicatorBand();
     }
     p.hoverEffect = ItemLookSettings::hoverEffect(coordinator);
@@ -472,8 +496,10 @@ ItemViewBuilder::makeStandaloneItemView(RenderCoordinator& coordinator, const st
     }
     const double side = coordinator.sizingOutcome().settledIconSide().value_or(
         coordinator.currentChrome().itemSize);
-    const platform::Size size =
-        coordinator.boxExtent(view->resolvedBox()->box, member->identity, side);
+    platform::Size size = coordinator.boxExtent(view->resolvedBox()->box, member->identity, side);
+    if (groupIdentity && platform::plantedFault(dragViewAtMemberScaleFault)) {
+        size = shownMemberSize(coordinator, *groupIdentity, identity).value_or(size);
+    }
     view->setFrame({{0, 0}, size});
     view->layoutSubtreeIfNeeded();
     view->setHovered(true);

@@ -3,6 +3,7 @@
 #include "Vorlane/Render/MemberViewReconciliation.h"
 
 #include "Engine/Rendering/BadgeArbiter.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/ItemViewBuilder.h"
@@ -15,6 +16,11 @@
 namespace vorlane {
 
 namespace {
+
+// The planted fault of the member step: no member view is ever kept, each pass builds them all.
+constexpr std::string_view memberStepAlwaysRebuildsFault = "member-step-always-rebuilds";
+// The planted fault of a kept member view: it keeps the look it was made with, its label too.
+constexpr std::string_view memberLabelCachedFault = "member-label-cached-at-creation";
 
 using ViewFor = std::function<std::shared_ptr<BoxItemView>(
     const SourceItem& member, const std::shared_ptr<BoxItemView>& found)>;
@@ -30,7 +36,8 @@ placeMemberViews(BoxItemView& container, const std::vector<SourceItem>& members,
     for (std::size_t i = 0; i < members.size(); ++i) {
         const SourceItem& member = members[i];
         std::shared_ptr<BoxItemView> found;
-        if (const auto match = existing.find(member.identity); match != existing.end()) {
+        if (const auto match = existing.find(member.identity);
+            match != existing.end() && !platform::plantedFault(memberStepAlwaysRebuildsFault)) {
             found = match->second;
         }
         auto view = viewFor(member, found);
@@ -98,6 +105,9 @@ std::vector<std::shared_ptr<BoxItemView>> MemberViewReconciliation::reconcileMem
             return found;
         }
         if (found) {
+            if (platform::plantedFault(memberLabelCachedFault)) {
+                return found;
+            }
             if (const auto box = lower(member)) {
                 found->applyResolvedBox(*box);
             }

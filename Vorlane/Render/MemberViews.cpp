@@ -27,6 +27,10 @@ namespace {
 // The layer key under which a view's frame glides.
 constexpr const char* frameAnimationKey = "frame";
 
+// The planted fault of the member step (the reconciliation's own as well): no member view is kept
+// from one pass to the next.
+constexpr std::string_view memberStepAlwaysRebuildsFault = "member-step-always-rebuilds";
+
 bool isContainerView(const BoxItemView& view) {
     return view.grantedContainerBox || view.foldHostFootprint || view.declaredContainerFootprint;
 }
@@ -97,10 +101,11 @@ MemberViews::glideMembers(RenderCoordinator& coordinator,
         }
         const GroupMemberPlan& plan = shown->plan;
         const bool rebuilt =
-            platform::plantedFault(memberReleaseRebuildsGroupFault) &&
-            std::any_of(plan.members.begin(), plan.members.end(), [&](const SourceItem& member) {
-                return releaseOrigins.contains(member.identity);
-            });
+            platform::plantedFault(memberStepAlwaysRebuildsFault) ||
+            (platform::plantedFault(memberReleaseRebuildsGroupFault) &&
+             std::any_of(plan.members.begin(), plan.members.end(), [&](const SourceItem& member) {
+                 return releaseOrigins.contains(member.identity);
+             }));
         if (rebuilt) {
             for (const auto& member : memberSubviews(*container)) {
                 member->removeFromSuperview();

@@ -4,6 +4,7 @@
 
 #include "Engine/Layout/FlexArrangement.h"
 #include "Engine/Resolution/CoalescingWindow.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Images.h"
@@ -27,6 +28,10 @@ namespace vorlane {
 namespace {
 
 constexpr auto coalescingWindow = std::chrono::milliseconds(100);
+
+// The planted fault of an item's extent: a declared container footprint is passed over, so the
+// item keeps the size its own box gives.
+constexpr std::string_view extentIgnoresDeclaredFault = "item-extent-ignores-declared-footprint";
 
 // " at " and the wall-clock time in whole milliseconds since 1970, as the Space-change lines end.
 std::string stamped(const platform::Executor& executor) {
@@ -358,7 +363,7 @@ platform::Size RenderCoordinator::viewExtent(const BoxItemView& view, double ite
     if (view.foldHostFootprint) {
         return *view.foldHostFootprint;
     }
-    if (view.declaredContainerFootprint) {
+    if (view.declaredContainerFootprint && !platform::plantedFault(extentIgnoresDeclaredFault)) {
         return *view.declaredContainerFootprint;
     }
     if (!view.resolvedBox()) {

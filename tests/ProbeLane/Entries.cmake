@@ -3278,3 +3278,175 @@ vorlane_probe_test(NAME SourcePairGateReloadIgnoresDisable STAGE simulated STATU
   FINAL "FAIL source-pair-gate a persisted disable" PLANT extension-reload-ignores-persisted-disable
   PATTERN "PROBE source-pair-gate: FAIL [(]disabledStatus=${not_active} statusAfterToggle=Optional[(]active[)] liveAfterToggle=true .*"
   VARIABLES VORLANE_PROBE_SOURCE_PAIR_GATE=1)
+
+# The member flip frames, each on a fixture bar of its own with a user group of two windows: a
+# refresh keeps both member views, a hit test at member Y's centre lands on Y, Y dragged out over
+# its own group is hidden as a member from the drag's enter on, Y's label follows its window's new
+# title, and a click on a window's item raises that window alike as a plain item and as a member.
+# With the member step building every member view anew, a group view answering the hits on its
+# members, the dragged member's surface left shown, a kept member view keeping the label it was
+# made with, or a member click acting on its whole group, each frame fails on its own reading.
+vorlane_probe_test(NAME MemberFlipReuseMember STAGE simulated STATUS 0
+  FINAL "OK REUSE-member persisting=2 rebuilt=0 count=2"
+  VARIABLES VORLANE_PROBE_MEMBER_FLIP=REUSE-member)
+vorlane_probe_test(NAME MemberFlipReuseMemberAlwaysRebuilt STAGE simulated STATUS 1
+  FINAL "FAIL REUSE-member "
+  PLANT member-step-always-rebuilds
+  LINE "FAIL REUSE-member persisting=0 rebuilt=2 count=2"
+  VARIABLES VORLANE_PROBE_MEMBER_FLIP=REUSE-member)
+vorlane_probe_test(NAME MemberFlipClickResolve STAGE simulated STATUS 0
+  FINAL "OK CLICK-RESOLVE-1 resolvesToY=true hit=plain-view-or-none"
+  VARIABLES VORLANE_PROBE_MEMBER_FLIP=CLICK-RESOLVE-1)
+vorlane_probe_test(NAME MemberFlipClickResolveGroupAnswersHits STAGE simulated STATUS 1
+  FINAL "FAIL CLICK-RESOLVE-1 resolvesToY=false hit=group:usergroup:"
+  PLANT group-answers-member-hits
+  VARIABLES VORLANE_PROBE_MEMBER_FLIP=CLICK-RESOLVE-1)
+vorlane_probe_test(NAME MemberFlipRinvMember STAGE simulated STATUS 0
+  FINAL "OK RINV-member visibleYSubviews=0 hiddenIdentity=probe.drag.y visibleAtEnter=0 containers=1 "
+  VARIABLES VORLANE_PROBE_MEMBER_FLIP=RINV-member)
+vorlane_probe_test(NAME MemberFlipRinvMemberSurfaceShown STAGE simulated STATUS 1
+  FINAL "FAIL RINV-member visibleYSubviews=1 hiddenIdentity=probe.drag.y visibleAtEnter=1 "
+  PLANT drafted-member-surface-shown
+  VARIABLES VORLANE_PROBE_MEMBER_FLIP=RINV-member)
+vorlane_probe_test(NAME MemberFlipMemberContent STAGE simulated STATUS 0
+  FINAL "OK MEMBER-CONTENT-1 before=[\"X\", \"Y\"] after=[\"X\", \"Y RENAMED\"] renamed=true staleGone=true"
+  VARIABLES VORLANE_PROBE_MEMBER_FLIP=MEMBER-CONTENT-1)
+vorlane_probe_test(NAME MemberFlipMemberContentLabelCached STAGE simulated STATUS 1
+  FINAL "FAIL MEMBER-CONTENT-1 "
+  PLANT member-label-cached-at-creation
+  LINE "FAIL MEMBER-CONTENT-1 before=[\"X\", \"Y\"] after=[\"X\", \"Y\"] renamed=false staleGone=false"
+  VARIABLES VORLANE_PROBE_MEMBER_FLIP=MEMBER-CONTENT-1)
+vorlane_probe_test(NAME MemberFlipMemberIntent STAGE simulated STATUS 0
+  FINAL "OK MEMBER-INTENT-1 plainLabel=Intent Target memberLabel=Intent Target plainRaised=[probe.drag.intent-target] memberRaised=[probe.drag.intent-target] plainIsContainer=false memberIsContainer=false"
+  VARIABLES VORLANE_PROBE_MEMBER_FLIP=MEMBER-INTENT-1)
+vorlane_probe_test(NAME MemberFlipMemberIntentClickActsOnGroup STAGE simulated STATUS 1
+  FINAL "FAIL MEMBER-INTENT-1 "
+  PLANT member-click-acts-on-group
+  VARIABLES VORLANE_PROBE_MEMBER_FLIP=MEMBER-INTENT-1)
+# The member click check: a member's group found by the router's own rule through its superview
+# is its container (sized by its declared footprint), and a loose view has none. With the rule
+# taking only a granted container box for a container, the member finds no group.
+vorlane_probe_test(NAME MemberClick STAGE simulated STATUS 0
+  FINAL "OK MEMBER-CLICK-1 memberGroup=probe.group.container expected=probe.group.container topLevelGroup=nil memberResolves=true topLevelIsNil=true"
+  VARIABLES VORLANE_PROBE_MEMBER_CLICK=)
+vorlane_probe_test(NAME MemberClickGrantedBoxOnly STAGE simulated STATUS 1
+  FINAL "FAIL MEMBER-CLICK-1 "
+  PLANT group-container-rule-granted-box-only
+  LINE "FAIL MEMBER-CLICK-1 memberGroup=nil expected=probe.group.container topLevelGroup=nil memberResolves=false topLevelIsNil=true"
+  VARIABLES VORLANE_PROBE_MEMBER_CLICK=)
+# The container size and indicator band checks read the first item of a bar of two windows as
+# its start left it. The plain size is whatever the item's own box gives, so only its being
+# drawn is pinned; the declared footprint is the check's own. With the extent passing over a
+# declared footprint, or every new view made with the band, each fails.
+vorlane_probe_test(NAME MemberContainer STAGE simulated STATUS 0
+  FINAL "OK CONTAINER-SIZE-1 baseline=("
+  PATTERN "OK CONTAINER-SIZE-1 baseline=[(][1-9][0-9.]*, [1-9][0-9.]*[)] overridden=[(]137[.]0, 29[.]0[)] restored=[(][1-9][0-9.]*, [1-9][0-9.]*[)] baselineReal=true overrideExact=true restoredExact=true"
+  VARIABLES VORLANE_PROBE_MEMBER_CONTAINER=)
+vorlane_probe_test(NAME MemberContainerDeclaredFootprintIgnored STAGE simulated STATUS 1
+  FINAL "FAIL CONTAINER-SIZE-1 baseline=("
+  PLANT item-extent-ignores-declared-footprint
+  PATTERN "FAIL CONTAINER-SIZE-1 .* baselineReal=true overrideExact=false restoredExact=true"
+  VARIABLES VORLANE_PROBE_MEMBER_CONTAINER=1)
+vorlane_probe_test(NAME MemberIndicator STAGE simulated STATUS 0
+  FINAL "OK SEAM-1 default band=true seam band=false"
+  VARIABLES VORLANE_PROBE_MEMBER_INDICATOR=)
+vorlane_probe_test(NAME MemberIndicatorEveryViewBanded STAGE simulated STATUS 1
+  FINAL "FAIL SEAM-1 "
+  PLANT every-item-view-banded
+  LINE "FAIL SEAM-1 default band=true seam band=true"
+  VARIABLES VORLANE_PROBE_MEMBER_INDICATOR=1)
+# The member content scale check: a bare item view of an icon and a label, shrunk to 0.8 of its
+# natural size with its bounds kept natural, keeps its content at that natural size and takes a
+# click at its centre. The natural size is the measured text's, so only the verdicts are pinned.
+# With the content laid out again at the frame's size, it fails on the content.
+vorlane_probe_test(NAME MemberScale STAGE simulated STATUS 0
+  FINAL "OK SCALE-1 natural=("
+  PATTERN "OK SCALE-1 .* boundsNatural=true frameScaled=true contentNatural=true hitInside=true"
+  VARIABLES VORLANE_PROBE_MEMBER_SCALE=)
+vorlane_probe_test(NAME MemberScaleContentAtFrameSize STAGE simulated STATUS 1
+  FINAL "FAIL SCALE-1 natural=("
+  PLANT item-content-laid-at-frame-size
+  PATTERN "FAIL SCALE-1 .* contentNatural=false hitInside=true"
+  VARIABLES VORLANE_PROBE_MEMBER_SCALE=1)
+# The member host check: the member step over a plain host item view builds and places both
+# members of a two-window bar, keeps the very same views on a second pass and drops the departed
+# one on a third. With the member step building every view anew, the second pass rebuilds.
+vorlane_probe_test(NAME MemberHost STAGE simulated STATUS 0
+  FINAL "OK MEMBER-HOST-1 builtAll=true placedOrigins=true orderMatches=true reused=true departedGone=true remaining=1"
+  VARIABLES VORLANE_PROBE_MEMBER_HOST=)
+vorlane_probe_test(NAME MemberHostAlwaysRebuilt STAGE simulated STATUS 1
+  FINAL "FAIL MEMBER-HOST-1 "
+  PLANT member-step-always-rebuilds
+  LINE "FAIL MEMBER-HOST-1 builtAll=true placedOrigins=true orderMatches=true reused=false departedGone=true remaining=1"
+  VARIABLES VORLANE_PROBE_MEMBER_HOST=1)
+# The member motion parity check feeds the member and plain motion paths the same frames: the
+# rotation of three strip slots 50 points apart moves the first from (0, 0) to (100, 0), a joining
+# member appears, reduced motion snaps, and a release at x 40 settles from there on both. Its
+# glide pictures go to the named folder, one printed path for each written. With the plain
+# policy freezing others without a drop origin, the reorder differs.
+set(member_motion_parity_evidence ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/member-motion-parity)
+file(MAKE_DIRECTORY ${member_motion_parity_evidence})
+vorlane_probe_test(NAME MemberMotionParity STAGE simulated STATUS 0
+  FINAL "OK MEMBER-MOTION-PARITY reorderDecisionsEqual=true count=3"
+  PATTERN "OK MEMBER-MOTION-PARITY reorderDecisionsEqual=true count=3. movedFrom=[(]0[.]0,0[.]0,44[.]0,44[.]0[)] movedTo=[(]100[.]0,0[.]0,44[.]0,44[.]0[)]. joinAppearsBothPaths=true. reduceMotionBothSnap=true. settleOriginBothPaths=move[(]40[.]0,0[.]0,44[.]0,44[.]0[)]"
+  PATTERN "MEMBER-MOTION-PARITY PNG: frame=00 t=0[.]0 progress=0[.]0 memberX=0[.]0 plainX=0[.]0 file=${member_motion_parity_evidence}/member-motion-parity-00[.]png [|] frame=05 t=0[.]5 .* [|] frame=100 t=1[.]0 progress=1[.]0 memberX=100[.]0 plainX=100[.]0 file=${member_motion_parity_evidence}/member-motion-parity-100[.]png"
+  VARIABLES VORLANE_PROBE_MEMBER_MOTION_PARITY=
+  VORLANE_PROBE_MEMBER_MOTION_PARITY_PNG_DIR=${member_motion_parity_evidence})
+vorlane_probe_test(NAME MemberMotionParityFreezesWithoutOrigins STAGE simulated STATUS 1
+  FINAL "FAIL MEMBER-MOTION-PARITY reorderDecisionsEqual=false count=3"
+  PLANT frame-motion-freezes-without-origins
+  VARIABLES VORLANE_PROBE_MEMBER_MOTION_PARITY=1)
+# The full-screen placement check arranges a, b, c, d (b and d full-screen) in place, gathered at
+# the trailing end and gathered at the leading end, and draws each arrangement of 44-point views
+# 6 points apart (x 0, 50, 100, 150, extent 194) into the named folder. With the trailing
+# gathering reversing the full-screen run, that order is wrong.
+set(fullscreen_placement_evidence ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/fullscreen-placement)
+file(MAKE_DIRECTORY ${fullscreen_placement_evidence})
+vorlane_probe_test(NAME FullscreenPlacement STAGE simulated STATUS 0
+  FINAL "OK FULLSCREEN-PLACEMENT inPlace order=[\"a\", \"b\", \"c\", \"d\"]"
+  PATTERN "OK FULLSCREEN-PLACEMENT inPlace order=.\"a\", \"b\", \"c\", \"d\".. gatherTrailing order=.\"a\", \"c\", \"b\", \"d\".. gatherLeading order=.\"b\", \"d\", \"a\", \"c\"."
+  PATTERN "FULLSCREEN-PLACEMENT PNG: mode=gatherTrailing order=.\"a\", \"c\", \"b\", \"d\". frames=a@0[.]0,c@50[.]0,b@100[.]0,d@150[.]0 extent=194[.]0 file=${fullscreen_placement_evidence}/01-gatherTrailing[.]png"
+  VARIABLES VORLANE_PROBE_FULLSCREEN_PLACEMENT=
+  VORLANE_PROBE_FULLSCREEN_PLACEMENT_PNG_DIR=${fullscreen_placement_evidence})
+vorlane_probe_test(NAME FullscreenPlacementTrailingReversed STAGE simulated STATUS 1
+  FINAL "FAIL FULLSCREEN-PLACEMENT inPlace order=[\"a\", \"b\", \"c\", \"d\"]"
+  PLANT fullscreen-gather-trailing-reversed
+  PATTERN "FAIL FULLSCREEN-PLACEMENT .* gatherTrailing order=.\"a\", \"c\", \"d\", \"b\".. .*"
+  VARIABLES VORLANE_PROBE_FULLSCREEN_PLACEMENT=1)
+# The member cross-axis centring check: 220 plain windows shrink the bar's icons below the item
+# size, and a group of two more keeps both members centred across the bar inside its view. With
+# every member at cross origin 0, they are off centre.
+vorlane_probe_test(NAME MemberCrossCenter STAGE simulated STATUS 0
+  FINAL "OK MEMBER-CROSS-CENTER-1 pressureIsReal=true containerCrossMid="
+  PATTERN "OK MEMBER-CROSS-CENTER-1 .* offsets=.-?0[.][0-9]+, -?0[.][0-9]+. centered=true"
+  VARIABLES VORLANE_PROBE_MEMBER_CROSS_CENTER=)
+vorlane_probe_test(NAME MemberCrossCenterCrossOriginZero STAGE simulated STATUS 1
+  FINAL "FAIL MEMBER-CROSS-CENTER-1 pressureIsReal=true containerCrossMid="
+  PLANT members-at-cross-origin-zero
+  PATTERN "FAIL MEMBER-CROSS-CENTER-1 .* centered=false"
+  VARIABLES VORLANE_PROBE_MEMBER_CROSS_CENTER=1)
+# The nested group member check: three applications of two windows each form three stacks under
+# the application-stack grouping, and a user group of the three stacks draws all three inside a
+# footprint of some width. With the stacking strategy proposing nothing, no stack forms.
+vorlane_probe_test(NAME NestedGroupMember STAGE simulated STATUS 0
+  FINAL "OK NESTED-GROUP-MEMBER-1 footprint=("
+  PATTERN "OK NESTED-GROUP-MEMBER-1 footprint=[(][1-9][0-9.]*, [1-9][0-9.]*[)] drawnMembers=3 memberCount=3 reservesWidth=true drawsEveryMember=true"
+  VARIABLES VORLANE_PROBE_NESTED_GROUP_MEMBER=)
+vorlane_probe_test(NAME NestedGroupMemberStackingGroupsNothing STAGE simulated STATUS 1
+  FINAL "FAIL NESTED-GROUP-MEMBER-1 "
+  PLANT app-stack-strategy-groups-nothing
+  LINE "FAIL NESTED-GROUP-MEMBER-1 fixture did not form 3 app-stack groups, found 0"
+  VARIABLES VORLANE_PROBE_NESTED_GROUP_MEMBER=1)
+# The member drag size check: with labels off, a member inside a group of two is narrower than a
+# loose item, and the drag view the bar makes for it is the loose item's size. The sizes are the
+# icons' as the bar lays them out, so only the verdicts are pinned. With the drag view taking the
+# member's size inside its group, it no longer matches.
+vorlane_probe_test(NAME MemberDragSize STAGE simulated STATUS 0
+  FINAL "OK MEMBER-DRAG-SIZE-1 reductionIsReal=true looseSize=("
+  PATTERN "OK MEMBER-DRAG-SIZE-1 reductionIsReal=true .* matchesLoose=true"
+  VARIABLES VORLANE_PROBE_MEMBER_DRAG_SIZE=)
+vorlane_probe_test(NAME MemberDragSizeAtMemberScale STAGE simulated STATUS 1
+  FINAL "FAIL MEMBER-DRAG-SIZE-1 reductionIsReal=true looseSize=("
+  PLANT member-drag-view-at-member-scale
+  PATTERN "FAIL MEMBER-DRAG-SIZE-1 reductionIsReal=true .* matchesLoose=false"
+  VARIABLES VORLANE_PROBE_MEMBER_DRAG_SIZE=1)

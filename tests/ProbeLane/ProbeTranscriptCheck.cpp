@@ -377,7 +377,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 45> verdictFindings{{
+constexpr std::array<VerdictFindings, 60> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -434,6 +434,22 @@ constexpr std::array<VerdictFindings, 45> verdictFindings{{
     // windows the click raised.
     {"OK GROUP-SWITCH-1 ", " flatIdentities=["},
     {"OK FOLD-CLICK-1 ", " raised=["},
+    // The member checks: each one's readings after its tag.
+    {"OK REUSE-member ", " persisting="},
+    {"OK CLICK-RESOLVE-1 ", " resolvesToY="},
+    {"OK RINV-member ", " visibleYSubviews="},
+    {"OK MEMBER-CONTENT-1 ", " before=["},
+    {"OK MEMBER-INTENT-1 ", " plainLabel="},
+    {"OK MEMBER-CLICK-1 ", " memberGroup="},
+    {"OK CONTAINER-SIZE-1 ", " baseline=("},
+    {"OK SEAM-1 ", " default band="},
+    {"OK SCALE-1 ", " natural=("},
+    {"OK MEMBER-HOST-1 ", " builtAll="},
+    {"OK MEMBER-MOTION-PARITY ", " reorderDecisionsEqual="},
+    {"OK FULLSCREEN-PLACEMENT ", " inPlace order=["},
+    {"OK MEMBER-CROSS-CENTER-1 ", " pressureIsReal="},
+    {"OK NESTED-GROUP-MEMBER-1 ", " drawnMembers="},
+    {"OK MEMBER-DRAG-SIZE-1 ", " dragSize=("},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {

@@ -513,6 +513,11 @@ INSTANTIATE_TEST_SUITE_P(
                        0, expecting(0, "OK RINV-1"), ""},
         TranscriptCase{"ADragFramePassingWithoutItsReadings", "OK SETTLE-1 fine\n", 0,
                        expecting(0, "OK SETTLE-1"), "nothing measured"},
+        TranscriptCase{"AMemberFramesReadingsCountUnderItsOwnCasedTag",
+                       "OK REUSE-member persisting=2 rebuilt=0 count=2\n", 0,
+                       expecting(0, "OK REUSE-member"), ""},
+        TranscriptCase{"AMemberFramePassingWithoutItsReadings", "OK RINV-member fine\n", 0,
+                       expecting(0, "OK RINV-member"), "nothing measured"},
         TranscriptCase{"TheGroupCrossFitVerdictCarriesItsReadings",
                        "OK GROUP-CROSS-FIT-1 pressureIsReal=true memberScaled=true "
                        "reportedCross=22.0 containerFrameCross=22.0 maxMemberCross=14.0 "
