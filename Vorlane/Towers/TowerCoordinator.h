@@ -288,7 +288,7 @@ private:
     static platform::Task<void> runActivate(std::weak_ptr<TowerCoordinator> weak,
                                             ItemIdentity identity, std::optional<SourceItem> item);
     static platform::Task<void> runClose(std::weak_ptr<TowerCoordinator> weak,
-                                         ItemIdentity identity, std::optional<SourceItem> item);
+                                         ItemIdentity identity);
     static platform::Task<void> runDeferredContent(std::weak_ptr<TowerCoordinator> weak,
                                                    std::uint64_t generation, SourceItem child,
                                                    std::string token, platform::Size target,

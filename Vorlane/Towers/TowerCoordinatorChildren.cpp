@@ -320,19 +320,11 @@ platform::Task<void> TowerCoordinator::runActivate(std::weak_ptr<TowerCoordinato
 
 void TowerCoordinator::routeChildClose(const ItemIdentity& identity) {
     platform::debugLog([&] { return "tower child close routed for " + identity.token; });
-    // The child as the tower drew it goes along, so the verb router need not look it up again.
-    std::optional<SourceItem> item;
-    if (const auto found = towerChildItems_.find(identity); found != towerChildItems_.end()) {
-        item = found->second;
-    }
-    platform::spawn(*d_.executor, &TowerCoordinator::runClose, weak_from_this(), identity,
-                    std::move(item))
-        .detach();
+    platform::spawn(*d_.executor, &TowerCoordinator::runClose, weak_from_this(), identity).detach();
 }
 
 platform::Task<void> TowerCoordinator::runClose(std::weak_ptr<TowerCoordinator> weak,
-                                                ItemIdentity identity,
-                                                std::optional<SourceItem> item) {
+                                                ItemIdentity identity) {
     std::shared_ptr<input::VerbInvoking> verbs;
     if (const auto self = weak.lock()) {
         verbs = self->d_.verbs;
@@ -340,8 +332,7 @@ platform::Task<void> TowerCoordinator::runClose(std::weak_ptr<TowerCoordinator> 
     if (!verbs) {
         co_return;
     }
-    co_await verbs->invoke(std::string(WindowSource::closeVerb), std::move(identity),
-                           std::move(item));
+    co_await verbs->invoke(std::string(WindowSource::closeVerb), std::move(identity), std::nullopt);
     const auto self = weak.lock();
     if (!self) {
         co_return;
