@@ -66,7 +66,7 @@ TEST_F(RouterInputRoutingTest, MonitorsInstallOnceTearDownCleanlyAndPassEveryEve
 
     const auto press = mouse(Type::otherMouseDown, {20, 20});
     EXPECT_EQ(monitors.filterLocal(press), press);
-    EXPECT_TRUE(router->pressTracking().has_value());
+    EXPECT_TRUE(router->clicks().pressTracking().has_value());
     const auto release = mouse(Type::otherMouseUp, {20, 20});
     EXPECT_EQ(monitors.filterLocal(release), release);
     executor.runUntilIdle();
