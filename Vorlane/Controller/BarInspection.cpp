@@ -87,8 +87,7 @@ std::shared_ptr<RenderCoordinator> renderOf(const BarController& bar) {
 }
 
 std::shared_ptr<input::InputRouter> routerOf(const BarController& bar) {
-    const auto* routing = dynamic_cast<input::RouterInputRouting*>(bar.inputRouting().get());
-    return routing ? routing->router() : nullptr;
+    return bar.inputRouterSlot_ ? bar.inputRouterSlot_->router.lock() : nullptr;
 }
 
 std::shared_ptr<input::BarDragDestinationView> dropTargetOf(const BarController& bar) {

@@ -39,8 +39,6 @@ public:
         }
     }
 
-    const std::shared_ptr<InputRouter>& router() const { return router_; }
-
 private:
     Maker make_;
     std::shared_ptr<InputRouter> router_;

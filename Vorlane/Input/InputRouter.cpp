@@ -2,9 +2,7 @@
 // drag state the render pass reads.
 #include "Vorlane/Input/InputRouter.h"
 
-#include "Engine/Model/CapabilityKeys.h"
 #include "Platform/Faults/PlantedFault.h"
-#include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include <stdexcept>
