@@ -73,7 +73,7 @@ void BM_DragOverUpdate(benchmark::State& state) {
     const auto update = [&](double x) {
         return DragUpdate{{}, {DroppedItemRef{"windows", ItemIdentity{dragged}}}, {}, {x, 20}};
     };
-    router->handleDragEntered(update(26));
+    router->dragDestination().handleDragEntered(update(26));
     const double end = 60.0 * count;
     double x = 30;
     for (auto _ : state) {
@@ -81,12 +81,12 @@ void BM_DragOverUpdate(benchmark::State& state) {
         if (x > end) {
             x = 30;
         }
-        benchmark::DoNotOptimize(router->handleDragUpdated(update(x)));
+        benchmark::DoNotOptimize(router->dragDestination().handleDragUpdated(update(x)));
         state.PauseTiming();
         executor.runUntilIdle(); // the follow-up tasks of the pass, not part of the update
         state.ResumeTiming();
     }
-    router->handleDragEnded(std::nullopt);
+    router->dragEnd().handleDragEnded(std::nullopt);
     executor.runUntilIdle();
     router.reset();
     platform::setMainExecutor(nullptr);

@@ -317,10 +317,10 @@ void BarController::build() {
     towerController_ = factories_.tower(
         TowerParts{shape_, substrate_, settings_, resolution_, expansion_, renderOverrideStore_,
                    services_.grants, previews_, verbs_, services_.windows, self, made_});
-    inputRouter_ = factories_.inputRouter(
-        InputParts{shape_, substrate_, settings_, userGroupStore_, membershipStore_, resolution_,
-                   bindings_, gestureBindings_, barSurfaceBindings_, commands_, services_.windows,
-                   verbs_, focusRouter_, services_.defaults, self, renderOverrideStore_, made_});
+    inputRouter_ = factories_.inputRouter(InputParts{
+        shape_, substrate_, settings_, userGroupStore_, membershipStore_, resolution_, bindings_,
+        gestureBindings_, barSurfaceBindings_, commands_, services_.windows, verbs_, focusRouter_,
+        services_.defaults, self, renderOverrideStore_, made_, inputRouterSlot_});
     settingsCoordinator_ = factories_.settings(
         SettingsParts{shape_, settings_, sectionRegistry_, resolution_, userGroupStore_, commands_,
                       sectionProviderNames_, self, materials_, substrate_, made_});
@@ -332,7 +332,7 @@ void BarController::build() {
     renderCoordinator_ = factories_.render(
         RenderParts{shape_, substrate_, resolution_, settings_, chrome_, renderOverrideStore_,
                     badgeKindRegistry_, bindings_, userGroupStore_, compaction_, services_.windows,
-                    inputRouter_, self, chromeCoordinator_, focusRouter_, made_});
+                    inputRouter_, self, chromeCoordinator_, focusRouter_, made_, inputRouterSlot_});
     buildFocusMode();
     bindVerbHooks();
     buildKeyboardAccess();

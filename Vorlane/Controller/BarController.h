@@ -49,6 +49,7 @@ namespace vorlane {
 namespace input {
 class VerbRouter;
 class FocusRouter;
+class InputRouter;
 } // namespace input
 class BarController;
 class BarKeyboardAccessController;
@@ -58,6 +59,7 @@ struct MadeCoordinators;
 namespace seam {
 BarReadout readoutOf(const BarController& bar);
 const MadeCoordinators& madeOf(const BarController& bar);
+std::shared_ptr<input::InputRouter> routerOf(const BarController& bar);
 } // namespace seam
 
 // Main thread only. Made through create(): every coordinator, hook and callback it hands out
@@ -341,6 +343,8 @@ private:
     friend BarReadout seam::readoutOf(const BarController& bar);
     // The concrete coordinators the program's makers made behind the ports, the seam's alike.
     friend const MadeCoordinators& seam::madeOf(const BarController& bar);
+    // The input router the program's input maker made, for the seam alone.
+    friend std::shared_ptr<input::InputRouter> seam::routerOf(const BarController& bar);
     // What only the coordinators ask for, through their ports.
     platform::Task<std::optional<SourceItem>>
     sourceItem(ItemIdentity identity, std::optional<ItemIdentity> container) override;
@@ -495,6 +499,9 @@ private:
     std::shared_ptr<ChromeCoordinating> chromeCoordinator_;
     std::shared_ptr<TowerCoordinating> towerController_;
     std::shared_ptr<InputRouting> inputRouter_;
+    // Where the input maker leaves the router it makes: handed to the input and render makers,
+    // read by the seam.
+    std::shared_ptr<InputRouterSlot> inputRouterSlot_ = std::make_shared<InputRouterSlot>();
     std::shared_ptr<SettingsCoordinating> settingsCoordinator_;
     std::shared_ptr<PresetCoordinating> presetCoordinator_;
     std::shared_ptr<RenderCoordinating> renderCoordinator_;

@@ -52,6 +52,7 @@
 #include "Sources/Windows/WindowService.h"
 #include "Vorlane/Controller/BuiltInCandidates.h"
 #include "Vorlane/Controller/ControllerPorts.h"
+#include "Vorlane/Controller/InputRouterSlot.h"
 
 #include <filesystem>
 #include <functional>
@@ -195,6 +196,8 @@ struct InputParts {
     std::shared_ptr<RenderOverrideStore> renderOverrides;
     // Where a program maker files the coordinator it wraps (MadeCoordinators.h).
     std::shared_ptr<MadeCoordinators> made;
+    // Where the maker leaves the router it makes (the controller's own record; may be null).
+    std::shared_ptr<InputRouterSlot> routerSlot;
 };
 
 // What the settings coordinator's maker is handed.
@@ -268,6 +271,9 @@ struct RenderParts {
     std::shared_ptr<input::FocusRouter> focusRouter;
     // Where a program maker files the coordinator it wraps (MadeCoordinators.h).
     std::shared_ptr<MadeCoordinators> made;
+    // Where the input maker leaves the router it makes, for the render pass's drag port (the
+    // controller's own record; may be null: no router is found).
+    std::shared_ptr<const InputRouterSlot> routerSlot;
 };
 
 // What the tower coordinator's maker is handed: what the tower reads of the bar's stores and

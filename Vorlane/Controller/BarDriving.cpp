@@ -94,7 +94,7 @@ platform::Task<bool> refresh(const BarController& bar) {
 void movePointer(const BarController& bar, platform::Point screenPoint) {
     platform::assertMainThread("driving.movePointer");
     if (const auto router = seam::routerOf(bar)) {
-        router->updateOverlapHover(screenPoint);
+        router->overlapHover().updateOverlapHover(screenPoint);
     }
 }
 
@@ -151,7 +151,7 @@ void dragEnd(const BarController& bar, std::optional<platform::Point> point) {
         }
     } else if (const auto router = seam::routerOf(bar)) {
         // The window server gave no end point: the router ends the drag where it stands.
-        router->handleDragEnded(std::nullopt);
+        router->dragEnd().handleDragEnded(std::nullopt);
     }
 }
 
@@ -166,7 +166,7 @@ void markItemDragAnchor(const BarController& bar, const std::optional<std::strin
 void markItemDragImageSize(const BarController& bar, const std::optional<platform::Size>& size) {
     platform::assertMainThread("driving.markItemDragImageSize");
     if (const auto router = seam::routerOf(bar)) {
-        router->dragImageSize = size;
+        router->dragEnd().dragImageSize = size;
     }
 }
 
@@ -174,7 +174,7 @@ namespace {
 
 template <class Step> void stepDraft(const BarController& bar, const Step& step) {
     if (const auto router = seam::routerOf(bar)) {
-        if (auto operations = router->draftOperations()) {
+        if (auto operations = router->dragGeometry().draftOperations()) {
             step(*operations);
         }
     }
@@ -222,14 +222,15 @@ bool choose(const std::shared_ptr<platform::Menu>& menu, const std::string& titl
 bool chooseItemMenuRow(const BarController& bar, const ItemFacts& facts, const std::string& title) {
     platform::assertMainThread("driving.chooseItemMenuRow");
     const auto router = seam::routerOf(bar);
-    return router && choose(router->buildItemMenu(facts), title);
+    return router && choose(router->itemMenus().buildItemMenu(facts), title);
 }
 
 bool chooseGroupWindowMenuRow(const BarController& bar, const std::vector<GroupMenuEntry>& entries,
                               const std::string& group, const std::string& title) {
     platform::assertMainThread("driving.chooseGroupWindowMenuRow");
     const auto router = seam::routerOf(bar);
-    return router && choose(router->buildGroupWindowMenu(entries, ItemIdentity{group}), title);
+    return router &&
+           choose(router->groupMenus().buildGroupWindowMenu(entries, ItemIdentity{group}), title);
 }
 
 void answerForceQuitAlerts(const BarController& bar,
@@ -237,8 +238,8 @@ void answerForceQuitAlerts(const BarController& bar,
                            std::function<void(const std::string& applicationName)> acknowledge) {
     platform::assertMainThread("driving.answerForceQuitAlerts");
     if (const auto router = seam::routerOf(bar)) {
-        router->confirmForceQuit = std::move(confirm);
-        router->reportForceQuitRefused = std::move(acknowledge);
+        router->itemMenus().confirmForceQuit = std::move(confirm);
+        router->itemMenus().reportForceQuitRefused = std::move(acknowledge);
     }
 }
 
@@ -280,7 +281,7 @@ bool clickItem(const BarController& bar, const std::string& identity) {
     if (!verb) {
         return false;
     }
-    router->performClick(*verb, view);
+    router->clicks().performClick(*verb, view);
     return true;
 }
 
@@ -297,7 +298,7 @@ platform::Task<bool> openFilesInApplication(const BarController& bar,
                                             std::string bundleID) {
     platform::assertMainThread("driving.openFilesInApplication");
     const auto router = seam::routerOf(bar);
-    const auto host = router ? router->fileDropHost() : nullptr;
+    const auto host = router ? router->dropCommit().fileDropHost() : nullptr;
     return host ? host->openFiles(std::move(fileURLs), std::move(bundleID)) : nothingOpened();
 }
 
@@ -309,8 +310,8 @@ bool beginItemDrag(const BarController& bar, const std::string& identity) {
         return false;
     }
     const platform::Rect bounds = view->bounds();
-    router->beginReorderDrag(view,
-                             view->convertToWindow(platform::Point{bounds.midX(), bounds.midY()}));
+    router->itemDrags().beginReorderDrag(
+        view, view->convertToWindow(platform::Point{bounds.midX(), bounds.midY()}));
     return true;
 }
 
@@ -545,7 +546,7 @@ std::vector<platform::MenuItem> barStepMenuEntries(const BarController& bar, boo
         return entries;
     }
     platform::Menu menu;
-    router->appendBarStepItems(menu, itemMenu);
+    router->itemMenus().appendBarStepItems(menu, itemMenu);
     for (const auto& item : menu.items()) {
         if (item.kind != platform::MenuItem::Kind::separator) {
             entries.push_back(item);
@@ -589,7 +590,7 @@ namespace {
 
 CustomizeItemInspectorController* openCustomizeWindow(const BarController& bar) {
     const auto router = seam::routerOf(bar);
-    return router ? router->customizeInspector() : nullptr;
+    return router ? router->itemMenus().customizeInspector() : nullptr;
 }
 
 } // namespace

@@ -94,8 +94,7 @@ std::shared_ptr<RenderCoordinator> renderOf(const BarController& bar) {
 }
 
 std::shared_ptr<input::InputRouter> routerOf(const BarController& bar) {
-    const auto* routing = dynamic_cast<input::RouterInputRouting*>(bar.inputRouting().get());
-    return routing ? routing->router() : nullptr;
+    return bar.inputRouterSlot_ ? bar.inputRouterSlot_->router.lock() : nullptr;
 }
 
 std::shared_ptr<input::BarDragDestinationView> dropTargetOf(const BarController& bar) {
@@ -179,7 +178,7 @@ bool readItemView(const BarController& bar, std::string_view identity,
 
 std::optional<double> interItemGap(const BarController& bar) {
     const auto router = seam::routerOf(bar);
-    return router ? std::optional(router->interItemGap()) : std::nullopt;
+    return router ? std::optional(router->dragGeometry().interItemGap()) : std::nullopt;
 }
 
 std::optional<LayoutReading> layout(const BarController& bar) {
@@ -216,7 +215,7 @@ bool dragMachineActive(const BarController& bar) {
 
 std::optional<platform::Size> dragImageSize(const BarController& bar) {
     const auto router = seam::routerOf(bar);
-    return router ? router->dragImageSize : std::nullopt;
+    return router ? router->dragEnd().dragImageSize : std::nullopt;
 }
 
 std::optional<platform::Rect> panelFrame(const BarController& bar) {
@@ -308,7 +307,7 @@ std::vector<MenuRowReading> menuReading(const platform::Menu& menu) {
 std::vector<MenuRowReading> itemMenu(const BarController& bar, const ItemFacts& facts) {
     platform::assertMainThread("inspection.itemMenu");
     const auto router = seam::routerOf(bar);
-    const auto menu = router ? router->buildItemMenu(facts) : nullptr;
+    const auto menu = router ? router->itemMenus().buildItemMenu(facts) : nullptr;
     return menu ? menuReading(*menu) : std::vector<MenuRowReading>{};
 }
 
@@ -318,8 +317,8 @@ platform::Task<std::vector<MenuRowReading>> itemMenuWithBlocks(const BarControll
     const std::weak_ptr<input::InputRouter> weak = seam::routerOf(bar);
     std::shared_ptr<platform::Menu> menu;
     if (const auto router = weak.lock()) {
-        menu =
-            blocks.item ? router->buildItemMenu(*blocks.item) : std::make_shared<platform::Menu>();
+        menu = blocks.item ? router->itemMenus().buildItemMenu(*blocks.item)
+                           : std::make_shared<platform::Menu>();
     }
     if (!menu) {
         co_return std::vector<MenuRowReading>{};
@@ -328,11 +327,15 @@ platform::Task<std::vector<MenuRowReading>> itemMenuWithBlocks(const BarControll
         menu->addItem(platform::MenuItem::row(title));
     }
     if (blocks.applicationRows) {
-        co_await input::InputRouter::appendApplicationMenus(weak, menu, blocks.bundleID);
+        std::weak_ptr<input::ItemMenus> menus;
+        if (const auto router = weak.lock()) {
+            menus = std::shared_ptr<input::ItemMenus>(router, &router->itemMenus());
+        }
+        co_await input::ItemMenus::appendApplicationMenus(menus, menu, blocks.bundleID);
     }
     if (blocks.recentDocuments) {
         if (const auto router = weak.lock()) {
-            router->appendRecentDocuments(*menu, blocks.bundleID);
+            router->itemMenus().appendRecentDocuments(*menu, blocks.bundleID);
         }
     }
     co_return menuReading(*menu);
@@ -351,7 +354,8 @@ std::vector<MenuRowReading> groupWindowMenu(const BarController& bar,
                                             const std::string& group) {
     platform::assertMainThread("inspection.groupWindowMenu");
     const auto router = seam::routerOf(bar);
-    const auto menu = router ? router->buildGroupWindowMenu(entries, ItemIdentity{group}) : nullptr;
+    const auto menu =
+        router ? router->groupMenus().buildGroupWindowMenu(entries, ItemIdentity{group}) : nullptr;
     return menu ? menuReading(*menu) : std::vector<MenuRowReading>{};
 }
 
@@ -427,7 +431,8 @@ bool isVertical(const BarController& bar) {
 std::vector<DropRepositionMapping::RenderedItem> dragSlotFrames(const BarController& bar) {
     platform::assertMainThread("inspection.dragSlotFrames");
     const auto router = seam::routerOf(bar);
-    return router ? router->dragSlotFrames() : std::vector<DropRepositionMapping::RenderedItem>{};
+    return router ? router->dragGeometry().dragSlotFrames()
+                  : std::vector<DropRepositionMapping::RenderedItem>{};
 }
 
 std::optional<std::pair<std::string, ApplicationFileDrop::Mark>>
@@ -438,7 +443,8 @@ fileDropPreview(const BarController& bar, const std::vector<std::string>& files,
     if (!router) {
         return std::nullopt;
     }
-    const auto target = router->fileDropTarget(input::DragUpdate{files, {}, {}, point});
+    const auto target =
+        router->dragGeometry().fileDropTarget(input::DragUpdate{files, {}, {}, point});
     if (!target) {
         return std::nullopt;
     }
@@ -460,7 +466,7 @@ std::optional<platform::Bitmap> itemContentPicture(const BarController& bar) {
 std::optional<std::string> fileURLForDrag(const BarController& bar, const ItemIdentity& identity) {
     platform::assertMainThread("inspection.fileURLForDrag");
     const auto router = seam::routerOf(bar);
-    return router ? router->fileURLForDrag(identity) : std::nullopt;
+    return router ? router->itemDrags().fileURLForDrag(identity) : std::nullopt;
 }
 
 std::optional<platform::PasteboardItem> dragPasteboardItem(const BarController& bar,
@@ -468,7 +474,7 @@ std::optional<platform::PasteboardItem> dragPasteboardItem(const BarController& 
                                                            const ItemIdentity& identity) {
     platform::assertMainThread("inspection.dragPasteboardItem");
     const auto router = seam::routerOf(bar);
-    return router ? router->makeDragPasteboardItem(sourceID, identity) : std::nullopt;
+    return router ? router->itemDrags().makeDragPasteboardItem(sourceID, identity) : std::nullopt;
 }
 
 unsigned itemDragOperations(platform::DraggingContext context) {
@@ -547,7 +553,7 @@ std::optional<std::string> towerCellDragSource(const BarController& bar,
                                                const ItemIdentity& identity) {
     platform::assertMainThread("inspection.towerCellDragSource");
     const auto router = seam::routerOf(bar);
-    return router ? router->towerChildSourceID(identity) : std::nullopt;
+    return router ? router->itemDrags().towerChildSourceID(identity) : std::nullopt;
 }
 
 bool wearsProgramMedia(const BarController& bar) {
@@ -664,11 +670,10 @@ std::optional<platform::Rect> contentContainerBounds(const BarController& bar) {
 
 namespace {
 
-platform::Task<std::shared_ptr<platform::Menu>> entriesOf(std::weak_ptr<input::InputRouter> router,
+platform::Task<std::shared_ptr<platform::Menu>> entriesOf(std::weak_ptr<input::ItemMenus> menus,
                                                           std::optional<std::string> bundleID) {
     auto menu = std::make_shared<platform::Menu>();
-    co_await input::InputRouter::appendApplicationMenus(std::move(router), menu,
-                                                        std::move(bundleID));
+    co_await input::ItemMenus::appendApplicationMenus(std::move(menus), menu, std::move(bundleID));
     co_return menu;
 }
 
@@ -682,7 +687,9 @@ platform::Task<std::shared_ptr<platform::Menu>>
 applicationMenuEntries(const BarController& bar, std::optional<std::string> bundleID) {
     platform::assertMainThread("inspection.applicationMenuEntries");
     const auto router = seam::routerOf(bar);
-    return router ? entriesOf(router, std::move(bundleID)) : noMenu();
+    return router ? entriesOf(std::shared_ptr<input::ItemMenus>(router, &router->itemMenus()),
+                              std::move(bundleID))
+                  : noMenu();
 }
 
 ViewInstance backgroundSurfaceInstance(const BarController& bar) {
@@ -1237,7 +1244,7 @@ std::optional<platform::Bitmap> selfDrawnFillPicture(const BarPanelSubstrate& pa
 }
 
 std::int64_t overlapHoverEvaluations() {
-    return input::InputRouter::overlapHoverEvaluations();
+    return input::OverlapHover::overlapHoverEvaluations();
 }
 
 std::optional<std::vector<std::uint8_t>> customizeItemWindowPNG(const RenderOverrideDraft& draft) {
@@ -1250,7 +1257,7 @@ std::optional<std::vector<std::uint8_t>> customizeItemWindowPNG(const RenderOver
 bool customizeItemWindowOpen(const BarController& bar) {
     platform::assertMainThread("inspection.customizeItemWindowOpen");
     const auto router = seam::routerOf(bar);
-    return router && router->customizeInspector() != nullptr;
+    return router && router->itemMenus().customizeInspector() != nullptr;
 }
 
 // Menus and the keys that reach the bar
@@ -1263,12 +1270,12 @@ std::optional<RightPressReading> rightPress(const BarController& bar,
         return std::nullopt;
     }
     RightPressReading reading;
-    const auto hit = router->itemView(press);
+    const auto hit = router->hitTesting().itemView(press);
     reading.hitsView = hit != nullptr;
     if (const auto* item = dynamic_cast<const BoxItemView*>(hit.get())) {
         reading.hitIdentity = item->identity().token;
     }
-    if (const auto chosen = router->resolveContextMenu(press); chosen.menu) {
+    if (const auto chosen = router->rightClicks().resolveContextMenu(press); chosen.menu) {
         reading.menu = menuReading(*chosen.menu);
     }
     return reading;
@@ -1709,7 +1716,7 @@ bool canvasTakesPointerFeed(const BarController& bar) {
 std::optional<platform::MonotonicInstant> lastPointerFeedPush(const BarController& bar) {
     platform::assertMainThread("inspection.lastPointerFeedPush");
     const auto router = seam::routerOf(bar);
-    return router ? router->lastPointerFeedPush : std::nullopt;
+    return router ? router->overlapHover().lastPointerFeedPush : std::nullopt;
 }
 
 std::string canvasConcealmentScript(bool concealed) {
@@ -1810,14 +1817,14 @@ std::optional<SettingsCustomViewDrawing> settingsCustomView(const std::string& v
 std::vector<MenuRowReading> barMenu(const BarController& bar) {
     platform::assertMainThread("inspection.barMenu");
     const auto router = seam::routerOf(bar);
-    const auto menu = router ? router->buildBarMenu() : nullptr;
+    const auto menu = router ? router->rightClicks().buildBarMenu() : nullptr;
     return menu ? menuReading(*menu) : std::vector<MenuRowReading>{};
 }
 
 std::optional<bool> itemMenuAutoenables(const BarController& bar, const ItemFacts& facts) {
     platform::assertMainThread("inspection.itemMenuAutoenables");
     const auto router = seam::routerOf(bar);
-    const auto menu = router ? router->buildItemMenu(facts) : nullptr;
+    const auto menu = router ? router->itemMenus().buildItemMenu(facts) : nullptr;
     return menu ? std::optional(menu->autoenablesItems()) : std::nullopt;
 }
 
@@ -1826,7 +1833,7 @@ bool itemMenuRowEnabledOver(const std::string& key, bool isCommand,
                             std::shared_ptr<TrashService> trash) {
     platform::assertMainThread("inspection.itemMenuRowEnabledOver");
     const auto verbs = input::VerbRouter::create(std::move(windows), std::move(trash));
-    return input::InputRouter::itemRowEnabled(key, isCommand, *verbs);
+    return input::ItemMenus::itemRowEnabled(key, isCommand, *verbs);
 }
 
 bool settingsWindowShowsWithSidebar(const BarController& bar) {

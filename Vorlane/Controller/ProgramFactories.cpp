@@ -171,7 +171,7 @@ makeProgramRenderCoordinator(const RenderParts& parts, const ProgramFactoryInput
     d.chrome = parts.chrome;
     d.renderOverrideStore = parts.renderOverrides;
     if (inputs.input) {
-        d.inputRouter = input::programRenderDrag(parts.input);
+        d.inputRouter = input::programRenderDrag(parts.routerSlot);
         d.dragDestination = parts.input ? parts.input->dragDestinationView() : nullptr;
     } else {
         // No input routing: nothing drags, and the apply tickets are this machine's.

@@ -513,16 +513,17 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
             s.towerChildDrags = programTowerChildDragging(links.tower);
             auto router = InputRouter::create(std::move(s), (*host)->ports());
             bindTowerChildDrags(links.tower, router);
+            if (parts.routerSlot) {
+                parts.routerSlot->router = router;
+            }
             return router;
         });
 }
 
-std::shared_ptr<RouterRenderDrag> programRenderDrag(std::weak_ptr<InputRouting> input) {
+std::shared_ptr<RouterRenderDrag> programRenderDrag(std::shared_ptr<const InputRouterSlot> slot) {
     return std::make_shared<RouterRenderDrag>(
-        [input = std::move(input)]() -> std::shared_ptr<InputRouter> {
-            const auto routing = input.lock();
-            const auto* router = dynamic_cast<RouterInputRouting*>(routing.get());
-            return router ? router->router() : nullptr;
+        [slot = std::move(slot)]() -> std::shared_ptr<InputRouter> {
+            return slot ? slot->router.lock() : nullptr;
         });
 }
 

@@ -219,8 +219,8 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
                                                             InputParts parts,
                                                             platform::Executor& executor);
 
-// The render coordination's port to the router of the input coordinator, found at each call;
-// before there is one it keeps its own apply tickets and sees no drag.
-std::shared_ptr<RouterRenderDrag> programRenderDrag(std::weak_ptr<InputRouting> input);
+// The render coordination's port to the router the input maker left in the slot, found at each
+// call; before there is one it keeps its own apply tickets and sees no drag.
+std::shared_ptr<RouterRenderDrag> programRenderDrag(std::shared_ptr<const InputRouterSlot> slot);
 
 } // namespace vorlane::input

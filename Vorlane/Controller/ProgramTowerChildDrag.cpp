@@ -59,7 +59,7 @@ void bindTowerChildDrags(const std::weak_ptr<TowerCoordinating>& tower,
     const std::weak_ptr<input::InputRouter> weak = router;
     program->setChildDragHandler([weak](BoxItemView& cell, const platform::MouseEvent& event) {
         if (const auto live = weak.lock()) {
-            live->beginTowerChildDrag(cell.shared_from_this(), event);
+            live->itemDrags().beginTowerChildDrag(cell.shared_from_this(), event);
         }
     });
 }

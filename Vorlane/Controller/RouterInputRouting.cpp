@@ -45,7 +45,7 @@ void RouterInputRouting::installOverlapMoveMonitors() {
 
 void RouterInputRouting::bindDragDestination() {
     if (router_) {
-        router_->installDragDestinationHandlers(*destination_);
+        router_->dragDestination().installDragDestinationHandlers(*destination_);
     }
 }
 

@@ -30,16 +30,14 @@ public:
     void bindDragDestination() override;
     std::shared_ptr<platform::View> dragDestinationView() const override { return destination_; }
     std::optional<ItemIdentity> itemIdentityAtScreenPoint(platform::Point screen) const override {
-        return router_ ? router_->itemIdentityAtScreenPoint(screen) : std::nullopt;
+        return router_ ? router_->dragGeometry().itemIdentityAtScreenPoint(screen) : std::nullopt;
     }
     void teardown() override;
     void clearTowerChildDragSource() override {
         if (router_) {
-            router_->towerChildDragSource.reset();
+            router_->itemDrags().towerChildDragSource.reset();
         }
     }
-
-    const std::shared_ptr<InputRouter>& router() const { return router_; }
 
 private:
     Maker make_;

@@ -1,10 +1,8 @@
-// The input router itself: its making, the event monitors, the click monitor's dispatch, the drag
-// state the render pass reads, and the helpers the routing shares.
+// The input router itself: its making, the event monitors, the click monitor's dispatch and the
+// drag state the render pass reads.
 #include "Vorlane/Input/InputRouter.h"
 
-#include "Engine/Model/CapabilityKeys.h"
 #include "Platform/Faults/PlantedFault.h"
-#include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include <stdexcept>
@@ -54,12 +52,15 @@ std::shared_ptr<InputRouter> InputRouter::create(InputRouterServices services,
 }
 
 InputRouter::InputRouter(InputRouterServices services, RouterHostPorts host)
-    : confirmForceQuit(itemMenus_.confirmForceQuit),
-      reportForceQuitRefused(itemMenus_.reportForceQuitRefused),
-      lastPointerFeedPush(hover_.lastPointerFeedPush),
-      context_(std::move(services), std::move(host)), hits_(context_), interactions_(context_),
+    : context_(std::move(services), std::move(host)), hits_(context_), interactions_(context_),
       scroll_(context_, hits_, interactions_), hover_(context_, hits_), itemMenus_(context_),
-      groupMenus_(context_, itemMenus_), rightClicks_(context_, hits_, itemMenus_, groupMenus_) {}
+      groupMenus_(context_, itemMenus_), rightClicks_(context_, hits_, itemMenus_, groupMenus_),
+      geometry_(context_, hits_), marks_(context_, hits_),
+      dragEnd_(context_, hits_, geometry_, marks_, hover_),
+      dropCommit_(context_, hits_, geometry_, dragEnd_),
+      destination_(context_, hits_, geometry_, marks_, dragEnd_, dropCommit_),
+      itemDrags_(context_, geometry_, dragEnd_),
+      clicks_(context_, hits_, interactions_, itemDrags_) {}
 
 InputRouter::~InputRouter() {
     tearDown();
@@ -143,29 +144,20 @@ platform::Event InputRouter::routeClickMonitorEvent(const platform::Event& event
     switch (event.type) {
     case EventType::leftMouseDown:
     case EventType::otherMouseDown:
-        handlePress(event);
+        clicks_.handlePress(event);
         break;
     case EventType::leftMouseUp:
     case EventType::otherMouseUp:
-        handleRelease(event);
+        clicks_.handleRelease(event);
         break;
     case EventType::leftMouseDragged:
     case EventType::otherMouseDragged:
-        handlePressDrag(event);
+        clicks_.handlePressDrag(event);
         break;
     default:
         break;
     }
     return event;
-}
-
-platform::Task<void> InputRouter::appendApplicationMenus(std::weak_ptr<InputRouter> router,
-                                                         std::shared_ptr<platform::Menu> menu,
-                                                         std::optional<std::string> bundleID) {
-    const auto self = router.lock();
-    return ItemMenus::appendApplicationMenus(self ? self->context_.weakly(self->itemMenus_)
-                                                  : std::weak_ptr<ItemMenus>{},
-                                             std::move(menu), std::move(bundleID));
 }
 
 // ---- Drag state ----
@@ -174,8 +166,9 @@ std::optional<DragPhase> InputRouter::dragRenderState() const {
     if (const auto& session = context_.dragSession.machine.session) {
         DragPhase phase;
         if (session->draggedRef) {
-            phase.draggedRef = DragPhase::DraggedRef{
-                session->draggedRef->identity, session->draggedRef->sourceID == spacesSourceID};
+            phase.draggedRef = DragPhase::DraggedRef{session->draggedRef->identity,
+                                                     session->draggedRef->sourceID ==
+                                                         RouterContext::spacesSourceID};
         }
         phase.pendingAcceptDropRemoval = context_.dragSession.pendingAcceptDropRemoval;
         phase.layout = session->layout;
@@ -201,20 +194,6 @@ std::optional<DragRenderPlan> InputRouter::dragRenderSummary() const {
         plan.hiddenIdentity.reset();
     }
     return plan;
-}
-
-// ---- Shared helpers ----
-
-void InputRouter::refreshUnlessDragging() {
-    if (context_.dragSession.machine.isActive() || !context_.bar()) {
-        return;
-    }
-    auto refresh = [](std::weak_ptr<BarControl> weak) -> platform::Task<void> {
-        if (const auto strong = weak.lock()) {
-            (void)co_await strong->refresh();
-        }
-    };
-    platform::spawn(*context_.services.executor, refresh, context_.host.bar).detach();
 }
 
 } // namespace vorlane::input

@@ -40,7 +40,7 @@ void RouterRenderDrag::updateOverlapHover(platform::Point screenLocation) {
 
 void RouterRenderDrag::performClick(const std::string& verb, BoxItemView& view) {
     if (const auto router = this->router()) {
-        router->performClick(verb, view.shared_from_this());
+        router->clicks().performClick(verb, view.shared_from_this());
     }
 }
 

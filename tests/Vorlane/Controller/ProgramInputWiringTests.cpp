@@ -156,9 +156,10 @@ TEST_F(ProgramInputWiring, AClickInThePanelOnADrawnItemRunsItsActivation) {
     build();
     const auto* routing = dynamic_cast<input::RouterInputRouting*>(madeInput.get());
     ASSERT_NE(routing, nullptr) << "the program's input coordinator is the router";
-    ASSERT_NE(routing->router(), nullptr) << "made when the controller became its host";
-    EXPECT_TRUE(routing->router()->hasClickMonitor());
-    EXPECT_TRUE(routing->router()->hasScrollMonitors());
+    const auto router = inputParts->routerSlot ? inputParts->routerSlot->router.lock() : nullptr;
+    ASSERT_NE(router, nullptr) << "made when the controller became its host";
+    EXPECT_TRUE(router->hasClickMonitor());
+    EXPECT_TRUE(router->hasScrollMonitors());
 
     click("window:b:2");
     EXPECT_EQ(*activated, (std::vector<std::string>{"b"}));

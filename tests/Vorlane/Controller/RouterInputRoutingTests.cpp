@@ -27,7 +27,6 @@ TEST_F(RouterInputRoutingTest, TheControllerDrivesTheRouterItMakesOnceItIsTheHos
     EXPECT_EQ(routing.handleClickMonitorEvent(press), press) << "no router yet: passed on";
     routing.link({});
     ASSERT_TRUE(made);
-    EXPECT_EQ(routing.router(), made);
 
     auto& monitors = platform::EventMonitors::shared();
     const auto before = monitors.localMonitorCount();
@@ -36,6 +35,7 @@ TEST_F(RouterInputRoutingTest, TheControllerDrivesTheRouterItMakesOnceItIsTheHos
     routing.setClickMonitor(monitors.addLocalMonitor(
         clickMonitorMask, [](const platform::Event& e) { return std::optional(e); }));
     EXPECT_EQ(monitors.localMonitorCount(), before + 1) << "the first token was let go";
+    EXPECT_TRUE(made->hasClickMonitor()) << "the routing drives the router it made";
     routing.installScrollMonitors();
     routing.installOverlapMoveMonitors();
     EXPECT_TRUE(made->hasScrollMonitors() && made->hasMoveMonitors());
@@ -66,7 +66,7 @@ TEST_F(RouterInputRoutingTest, MonitorsInstallOnceTearDownCleanlyAndPassEveryEve
 
     const auto press = mouse(Type::otherMouseDown, {20, 20});
     EXPECT_EQ(monitors.filterLocal(press), press);
-    EXPECT_TRUE(router->pressTracking().has_value());
+    EXPECT_TRUE(router->clicks().pressTracking().has_value());
     const auto release = mouse(Type::otherMouseUp, {20, 20});
     EXPECT_EQ(monitors.filterLocal(release), release);
     executor.runUntilIdle();

@@ -45,7 +45,7 @@ TEST_F(ClickRoutingTest, AReleaseWithinFourPointsIsAClickAndInvokesTheBoundVerb)
     router->routeClickMonitorEvent(mouse(Type::otherMouseUp, {24.01, 20}));
     executor.runUntilIdle();
     EXPECT_TRUE(verbs->invoked.empty());
-    EXPECT_FALSE(router->pressTracking().has_value());
+    EXPECT_FALSE(router->clicks().pressTracking().has_value());
     EXPECT_TRUE(drags.empty());
 }
 
@@ -70,7 +70,7 @@ TEST_F(ClickRoutingTest, ModifiersCountExceptCapsLockAndRightClicksNeverArrive) 
     executor.runUntilIdle();
     EXPECT_EQ(verbs->invoked, std::vector<std::string>{"shifted window:org.example.Editor:7"});
     router->routeClickMonitorEvent(mouse(Type::rightMouseDown, {20, 20}));
-    EXPECT_FALSE(router->pressTracking().has_value());
+    EXPECT_FALSE(router->clicks().pressTracking().has_value());
 }
 
 TEST_F(ClickRoutingTest, AnActivateClickGoesThroughTheInteractionBindingsAndClosesTheTower) {
@@ -95,7 +95,7 @@ TEST_F(ClickRoutingTest, ClicksAndPressesOutsideTheBarsWindowHitNothing) {
     auto elsewhere = mouse(Type::leftMouseDown, {20, 20});
     elsewhere.windowNumber = 7;
     router->routeClickMonitorEvent(elsewhere);
-    EXPECT_FALSE(router->pressTracking().has_value());
+    EXPECT_FALSE(router->clicks().pressTracking().has_value());
     auto noWindow = mouse(Type::leftMouseDown, {20, 20});
     noWindow.windowNumber = 0;
     EXPECT_EQ(router->hitTesting().itemView(noWindow), nullptr);
@@ -149,7 +149,7 @@ TEST_F(GroupPressTest, TheHoldDecidesWhetherADragTakesTheMemberOrTheWholeGroup) 
         pressAndMove(each.held);
         EXPECT_EQ(drags, std::vector<std::string>{each.dragged})
             << each.stored.value_or("(none)") << " after " << each.held;
-        EXPECT_FALSE(router->pressTracking().has_value());
+        EXPECT_FALSE(router->clicks().pressTracking().has_value());
     }
     // A plain item never takes more than itself.
     drags.clear();
@@ -188,12 +188,12 @@ TEST_F(GroupPressTest, AScreenPointNamesTheTopLevelItemUnderItWhileTheBarIsInSig
         {{20, 20}, std::nullopt},
     };
     for (const auto& c : cases) {
-        const auto found = router->itemIdentityAtScreenPoint(c.screen);
+        const auto found = router->dragGeometry().itemIdentityAtScreenPoint(c.screen);
         EXPECT_EQ(found ? std::optional(found->token) : std::nullopt, c.identity)
             << c.screen.x << "," << c.screen.y;
     }
     concealed = true;
-    EXPECT_EQ(router->itemIdentityAtScreenPoint({320, 30}), std::nullopt);
+    EXPECT_EQ(router->dragGeometry().itemIdentityAtScreenPoint({320, 30}), std::nullopt);
 }
 
 TEST_F(GroupPressTest, InteractionPointsOfMembersChromeAndPlainItems) {
@@ -465,21 +465,21 @@ TEST_F(ClickRoutingTest, TheDragStateIsNoneUntilADragOrASettleIsUnderWay) {
 TEST_F(ClickRoutingTest, DropMarksStayOnOneItemAndTheSettingHidesThem) {
     const auto other =
         addView(viewFacts("bundle:org.example.Other", {"activate"}), {{100, 4}, {48, 48}});
-    router->markDropTarget(item, ApplicationFileDrop::Mark::accepts);
-    router->markDropTarget(item, ApplicationFileDrop::Mark::refuses);
+    router->dropMarks().markDropTarget(item, ApplicationFileDrop::Mark::accepts);
+    router->dropMarks().markDropTarget(item, ApplicationFileDrop::Mark::refuses);
     EXPECT_EQ(item->mark, DragMark::takesDrop);
-    router->markDropTarget(other, ApplicationFileDrop::Mark::refuses);
+    router->dropMarks().markDropTarget(other, ApplicationFileDrop::Mark::refuses);
     EXPECT_EQ(item->mark, DragMark::none);
     EXPECT_EQ(other->mark, DragMark::refusesDrop);
     host->settings["app.vorlane.host/showDropTargetMark"] = "false";
-    router->markDropTarget(item, ApplicationFileDrop::Mark::accepts);
+    router->dropMarks().markDropTarget(item, ApplicationFileDrop::Mark::accepts);
     EXPECT_EQ(other->mark, DragMark::none);
     EXPECT_EQ(item->mark, DragMark::none);
 
-    router->markGroupingTarget(std::nullopt, ItemIdentity{"bundle:org.example.Other"});
+    router->dropMarks().markGroupingTarget(std::nullopt, ItemIdentity{"bundle:org.example.Other"});
     EXPECT_EQ(other->mark, DragMark::grouping);
-    router->markGroupingTarget(ItemIdentity{"bundle:org.example.Other"},
-                               ItemIdentity{"window:org.example.Editor:7"});
+    router->dropMarks().markGroupingTarget(ItemIdentity{"bundle:org.example.Other"},
+                                           ItemIdentity{"window:org.example.Editor:7"});
     EXPECT_EQ(other->mark, DragMark::none);
     EXPECT_EQ(item->mark, DragMark::grouping);
 }

@@ -131,10 +131,10 @@ std::string zoneName(const DragZone& zone) {
 TEST_P(CardZoneTest, ACardSplitsIntoSliversAndACoreByTheDirectionOfTravel) {
     item("card", 100, 50);
     item("dragged", 200, 44);
-    router->handleDragEntered(dragging("dragged", 190));
+    router->dragDestination().handleDragEntered(dragging("dragged", 190));
     router->dragSession().travelDirection = GetParam().travel;
     router->dragSession().lastTravelPoint.reset();
-    EXPECT_EQ(zoneName(router->dragZone(GetParam().at)), GetParam().zone);
+    EXPECT_EQ(zoneName(router->dragDestination().dragZone(GetParam().at)), GetParam().zone);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card100To150, CardZoneTest,
@@ -150,20 +150,20 @@ INSTANTIATE_TEST_SUITE_P(Card100To150, CardZoneTest,
 TEST_F(DragRoutingTest, TravelFlipsOnlyAfterAPointInAGapAndNeverOverACard) {
     item("card", 100, 50);
     item("dragged", 200, 44);
-    router->handleDragEntered(dragging("dragged", 190));
+    router->dragDestination().handleDragEntered(dragging("dragged", 190));
     auto& session = router->dragSession();
-    router->dragZone(180);
+    router->dragDestination().dragZone(180);
     EXPECT_EQ(session.travelDirection, TravelDirection::backward);
     // Creeping forward by half a point at a time never turns it.
     for (const double x : {180.5, 181.0, 181.5, 182.0}) {
-        router->dragZone(x);
+        router->dragDestination().dragZone(x);
         EXPECT_EQ(session.travelDirection, TravelDirection::backward) << x;
     }
-    router->dragZone(183.5);
+    router->dragDestination().dragZone(183.5);
     EXPECT_EQ(session.travelDirection, TravelDirection::forward);
     // Over the card the direction holds whatever the pointer does.
-    router->dragZone(130);
-    router->dragZone(120);
+    router->dragDestination().dragZone(130);
+    router->dragDestination().dragZone(120);
     EXPECT_EQ(session.travelDirection, TravelDirection::forward);
 }
 
@@ -172,13 +172,17 @@ TEST_F(DragRoutingTest, TravelFlipsOnlyAfterAPointInAGapAndNeverOverACard) {
 TEST_F(DragRoutingTest, APlainItemEngagesAfterTheDefaultSecondAndAnswersCopyThen) {
     item("a", 0, 44);
     item("b", 100, 50);
-    EXPECT_EQ(router->handleDragEntered(dragging("a", 60)), platform::dragop::move);
-    EXPECT_EQ(router->handleDragUpdated(dragging("a", 125)), platform::dragop::move);
+    EXPECT_EQ(router->dragDestination().handleDragEntered(dragging("a", 60)),
+              platform::dragop::move);
+    EXPECT_EQ(router->dragDestination().handleDragUpdated(dragging("a", 125)),
+              platform::dragop::move);
     executor.advanceBy(900ms);
-    EXPECT_EQ(router->handleDragUpdated(dragging("a", 126)), platform::dragop::move);
+    EXPECT_EQ(router->dragDestination().handleDragUpdated(dragging("a", 126)),
+              platform::dragop::move);
     EXPECT_FALSE(machine().groupTarget);
     executor.advanceBy(100ms);
-    EXPECT_EQ(router->handleDragUpdated(dragging("a", 125)), platform::dragop::copy);
+    EXPECT_EQ(router->dragDestination().handleDragUpdated(dragging("a", 125)),
+              platform::dragop::copy);
     EXPECT_EQ(machine().groupTarget, ItemIdentity{"b"});
     EXPECT_EQ(std::dynamic_pointer_cast<FakeItemView>(
                   router->hitTesting().topLevelItemView(ItemIdentity{"b"}))
@@ -196,8 +200,9 @@ TEST_F(DragRoutingTest, AUserGroupIsJoinedOnTheFirstUpdateThatCapturesIt) {
     item("a", 0, 44);
     item(groupG, 100, 50);
     port->records = {drag::test_support::userGroup(groupG, {"m1", "m2"})};
-    router->handleDragEntered(dragging("a", 60));
-    EXPECT_EQ(router->handleDragUpdated(dragging("a", 125)), platform::dragop::copy);
+    router->dragDestination().handleDragEntered(dragging("a", 60));
+    EXPECT_EQ(router->dragDestination().handleDragUpdated(dragging("a", 125)),
+              platform::dragop::copy);
     EXPECT_EQ(machine().groupTarget, ItemIdentity{groupG});
 }
 
@@ -205,20 +210,23 @@ TEST_F(DragRoutingTest, SpacesTilesNeverBecomeDwellCandidates) {
     item("a", 0, 44);
     item("space:2", 100, 50);
     ownership->owners["space:2"] = std::string(InputRouter::spacesSourceID);
-    router->handleDragEntered(dragging("a", 60));
-    router->handleDragUpdated(dragging("a", 125));
+    router->dragDestination().handleDragEntered(dragging("a", 60));
+    router->dragDestination().handleDragUpdated(dragging("a", 125));
     executor.advanceBy(3s);
-    router->handleDragUpdated(dragging("a", 126));
+    router->dragDestination().handleDragUpdated(dragging("a", 126));
     EXPECT_FALSE(machine().groupTarget);
     EXPECT_FALSE(machine().dwellState.candidate);
 
     // A dragged tile captures nothing either.
-    router->handleDragEnded(std::nullopt);
+    router->dragEnd().handleDragEnded(std::nullopt);
     item("space:3", 300, 50);
-    router->handleDragEntered(dragging("space:3", 60, std::string(InputRouter::spacesSourceID)));
-    router->handleDragUpdated(dragging("space:3", 25, std::string(InputRouter::spacesSourceID)));
+    router->dragDestination().handleDragEntered(
+        dragging("space:3", 60, std::string(InputRouter::spacesSourceID)));
+    router->dragDestination().handleDragUpdated(
+        dragging("space:3", 25, std::string(InputRouter::spacesSourceID)));
     executor.advanceBy(3s);
-    router->handleDragUpdated(dragging("space:3", 26, std::string(InputRouter::spacesSourceID)));
+    router->dragDestination().handleDragUpdated(
+        dragging("space:3", 26, std::string(InputRouter::spacesSourceID)));
     EXPECT_FALSE(machine().groupTarget);
 }
 
@@ -239,13 +247,13 @@ TEST_F(DragRoutingTest, OutsideDragsAnswerCopyAndMoveOverAnApplicationThatCannot
         {"a file it cannot open", files({"file:///tmp/a.bin"}, 125), platform::dragop::move},
     };
     for (const auto& c : cases) {
-        router->handleDragEnded(std::nullopt);
-        EXPECT_EQ(router->handleDragEntered(c.update), c.answer) << c.name;
+        router->dragEnd().handleDragEnded(std::nullopt);
+        EXPECT_EQ(router->dragDestination().handleDragEntered(c.update), c.answer) << c.name;
         EXPECT_FALSE(machine().groupTarget) << c.name;
     }
     // An outside drop appends to "primary".
-    router->handleDragEnded(std::nullopt);
-    router->handleDragEntered(files({"file:///tmp/notes.txt"}, 60));
+    router->dragEnd().handleDragEnded(std::nullopt);
+    router->dragDestination().handleDragEntered(files({"file:///tmp/notes.txt"}, 60));
     const auto* append = machine().drag.as<DropGapPreview::Drag::ExternalAppend>();
     ASSERT_TRUE(append);
     EXPECT_EQ(append->section, "primary");
@@ -255,7 +263,7 @@ TEST_F(DragRoutingTest, OutsideDragsAnswerCopyAndMoveOverAnApplicationThatCannot
 
 TEST_F(DragRoutingTest, TheEngagedMemberMovesPastADeadbandOfSixPoints) {
     item("a", 0, 44);
-    router->handleDragEntered(dragging("a", 20));
+    router->dragDestination().handleDragEntered(dragging("a", 20));
     auto& session = router->dragSession();
     session.engagedContainerToken = groupG;
     session.engagedContainerIndex = 0;
@@ -264,16 +272,19 @@ TEST_F(DragRoutingTest, TheEngagedMemberMovesPastADeadbandOfSixPoints) {
     const std::vector<std::pair<double, std::int64_t>> steps = {{20, 0}, {25, 0}, {26, 1},  {73, 1},
                                                                 {74, 2}, {63, 2}, {61.5, 1}};
     for (const auto& [x, index] : steps) {
-        EXPECT_EQ(router->handleDragUpdated(dragging("a", x)), platform::dragop::copy) << x;
+        EXPECT_EQ(router->dragDestination().handleDragUpdated(dragging("a", x)),
+                  platform::dragop::copy)
+            << x;
         EXPECT_EQ(session.engagedContainerIndex, index) << x;
     }
     // Less than a point from the last step asks nothing: held at 2, a move of 0.3 to 61.8 (where
     // the policy would give 1) keeps 2.
     session.engagedContainerIndex = 2;
-    router->handleDragUpdated(dragging("a", 61.8));
+    router->dragDestination().handleDragUpdated(dragging("a", 61.8));
     EXPECT_EQ(session.engagedContainerIndex, 2);
     // Leaving the container clears it and resolves the same update as an ordinary zone.
-    EXPECT_EQ(router->handleDragUpdated(dragging("a", 100)), platform::dragop::move);
+    EXPECT_EQ(router->dragDestination().handleDragUpdated(dragging("a", 100)),
+              platform::dragop::move);
     EXPECT_FALSE(session.engagedContainerToken);
 }
 
@@ -284,11 +295,11 @@ TEST_F(DragRoutingTest, ExitPutsTheSeedBackAndSendsTheItemOnAnExcursion) {
     item("b", 52, 44);
     item("c", 104, 44);
     port->placements[{"apps", "a"}] = ItemPlacement::pinned(5);
-    router->handleDragEntered(dragging("a", 20));
-    router->handleDragUpdated(dragging("a", 152));
+    router->dragDestination().handleDragEntered(dragging("a", 20));
+    router->dragDestination().handleDragUpdated(dragging("a", 152));
     EXPECT_THAT(order(), ElementsAre("b", "c", "a"));
 
-    router->handleDragExited();
+    router->dragDestination().handleDragExited();
     auto& session = router->dragSession();
     EXPECT_EQ(session.draft, session.seedDraft);
     EXPECT_EQ(port->placements.at({"apps", "a"}), ItemPlacement::pinned(5));
@@ -304,11 +315,11 @@ TEST_F(DragRoutingTest, AChangedDraftIsCommittedInPlaceOnDropAndSettlesFromTheGr
     item("a", 0, 44);
     item("b", 52, 44);
     item("c", 104, 44);
-    router->dragGrabOffset = platform::Point{10, 12};
-    router->dragImageSize = platform::Size{44, 40};
-    router->handleDragEntered(dragging("a", 20));
-    router->handleDragUpdated(dragging("a", 152));
-    EXPECT_TRUE(router->handleDrop(dragging("a", 152)));
+    router->dragEnd().dragGrabOffset = platform::Point{10, 12};
+    router->dragEnd().dragImageSize = platform::Size{44, 40};
+    router->dragDestination().handleDragEntered(dragging("a", 20));
+    router->dragDestination().handleDragUpdated(dragging("a", 152));
+    EXPECT_TRUE(router->dropCommit().handleDrop(dragging("a", 152)));
 
     EXPECT_THAT(port->writes, Contains("persist"));
     ASSERT_EQ(port->pinnedOrders.size(), 1u);
@@ -322,12 +333,12 @@ TEST_F(DragRoutingTest, AChangedDraftIsCommittedInPlaceOnDropAndSettlesFromTheGr
     EXPECT_EQ(drags->flights[0].second, origin);
 
     // The end leaves the committed state alone and closes the drag; a second end does nothing.
-    router->handleDragEnded(platform::Point{152, 20});
+    router->dragEnd().handleDragEnded(platform::Point{152, 20});
     EXPECT_FALSE(session.machine.isActive());
     EXPECT_EQ(drags->flights.size(), 1u);
     const auto writes = port->writes;
     const auto origins = session.settleOrigins;
-    router->handleDragEnded(platform::Point{300, 20});
+    router->dragEnd().handleDragEnded(platform::Point{300, 20});
     EXPECT_EQ(port->writes, writes);
     EXPECT_EQ(session.settleOrigins, origins);
     executor.runUntilIdle();
@@ -338,10 +349,10 @@ TEST_F(DragRoutingTest, AChangedDraftIsCommittedInPlaceOnDropAndSettlesFromTheGr
 TEST_F(DragRoutingTest, EndingAnUncommittedDragWithoutAPointRestoresThePinsWithoutASettle) {
     item("a", 0, 44);
     item("b", 52, 44);
-    router->handleDragEntered(dragging("a", 20));
-    router->handleDragUpdated(dragging("a", 100));
+    router->dragDestination().handleDragEntered(dragging("a", 20));
+    router->dragDestination().handleDragUpdated(dragging("a", 100));
     const int placed = drags->placements;
-    router->handleDragEnded(std::nullopt);
+    router->dragEnd().handleDragEnded(std::nullopt);
     EXPECT_FALSE(port->placements.contains({"apps", "a"}));
     EXPECT_FALSE(port->overlay);
     EXPECT_TRUE(router->dragSession().settleOrigins.empty());
@@ -354,18 +365,19 @@ TEST_F(DragRoutingTest, ADropWhereTheItemAlreadyStandsIsNotTakenAndPutsThePinsBa
     item("a", 0, 44);
     item("b", 52, 44);
     port->placements[{"apps", "a"}] = ItemPlacement::index(4);
-    router->handleDragEntered(dragging("a", 20));
+    router->dragDestination().handleDragEntered(dragging("a", 20));
     // While dragging, the bar showed no other place for it: no pin is written.
-    EXPECT_FALSE(router->handleDrop(dragging("a", 20)));
+    EXPECT_FALSE(router->dropCommit().handleDrop(dragging("a", 20)));
     EXPECT_TRUE(logged("drop wrote no pin, drag glides back"));
     EXPECT_EQ(port->placements.at({"apps", "a"}), ItemPlacement::index(4));
     EXPECT_FALSE(port->placements.contains({"apps", "b"}));
     EXPECT_FALSE(router->dragSession().committed);
     EXPECT_FALSE(router->dragSession().draft);
-    router->handleDragEnded(std::nullopt);
+    router->dragEnd().handleDragEnded(std::nullopt);
 
     // Dropped in its own gap by a drag the bar never drew: the reorder drafts no change.
-    EXPECT_FALSE(router->finishDropCommit(router->commitDrop(dragging("a", 48))));
+    EXPECT_FALSE(
+        router->dropCommit().finishDropCommit(router->dropCommit().commitDrop(dragging("a", 48))));
     EXPECT_TRUE(logged("reposition drafted no change, drop is a no-op"));
     EXPECT_EQ(port->placements.at({"apps", "a"}), ItemPlacement::index(4));
     EXPECT_FALSE(router->dragSession().draft);
@@ -376,8 +388,8 @@ TEST_F(DragRoutingTest, ADropWithNoPositionWritesNoPin) {
     item("space:1", 52, 44);
     ownership->owners["space:1"] = std::string(InputRouter::spacesSourceID);
     const auto tile = dragging("space:1", 20, std::string(InputRouter::spacesSourceID));
-    router->handleDragEntered(tile);
-    EXPECT_FALSE(router->handleDrop(tile));
+    router->dragDestination().handleDragEntered(tile);
+    EXPECT_FALSE(router->dropCommit().handleDrop(tile));
     EXPECT_TRUE(logged("drop wrote no pin, drag glides back"));
 }
 
@@ -391,11 +403,11 @@ TEST_F(DragRoutingTest, AnItemThatTakesDropsGetsThemAfterTheAnswerAndHidesTheDra
         std::function<platform::Task<void>(DropInfo)>(
             [into = &received](DropInfo drop) { return recordDrop(into, std::move(drop)); }));
     host->items["trash"] = trash;
-    router->handleDragEntered(dragging("a", 20));
-    EXPECT_TRUE(router->handleDrop(dragging("a", 125)));
+    router->dragDestination().handleDragEntered(dragging("a", 20));
+    EXPECT_TRUE(router->dropCommit().handleDrop(dragging("a", 125)));
     EXPECT_EQ(router->dragSession().pendingAcceptDropRemoval, ItemIdentity{"a"});
     EXPECT_TRUE(received.empty());
-    router->handleDragEnded(platform::Point{125, 20});
+    router->dragEnd().handleDragEnded(platform::Point{125, 20});
     executor.runUntilIdle();
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].items.front().identity, ItemIdentity{"a"});
@@ -404,8 +416,8 @@ TEST_F(DragRoutingTest, AnItemThatTakesDropsGetsThemAfterTheAnswerAndHidesTheDra
 
     // A target gone by then gets nothing.
     host->items.clear();
-    router->handleDragEntered(dragging("a", 20));
-    EXPECT_TRUE(router->handleDrop(dragging("a", 125)));
+    router->dragDestination().handleDragEntered(dragging("a", 20));
+    EXPECT_TRUE(router->dropCommit().handleDrop(dragging("a", 125)));
     executor.runUntilIdle();
     EXPECT_TRUE(logged("drop target no longer live, acceptDrop skipped"));
     EXPECT_FALSE(router->dragSession().pendingAcceptDropRemoval);
@@ -415,20 +427,20 @@ TEST_F(DragRoutingTest, FilesGoToTheApplicationUnderThePointerOnlyWhenThereIsSom
     item("a", 0, 44);
     item("editor", 100, 50, {}, TextSet{"app:org.example.Editor"});
     drags->opens = {"org.example.Editor file:///tmp/notes.txt"};
-    router->handleDragEntered(files({"file:///tmp/notes.txt"}, 125));
-    EXPECT_TRUE(router->handleDrop(files({"file:///tmp/notes.txt"}, 125)));
-    router->handleDragEnded(platform::Point{125, 20});
+    router->dragDestination().handleDragEntered(files({"file:///tmp/notes.txt"}, 125));
+    EXPECT_TRUE(router->dropCommit().handleDrop(files({"file:///tmp/notes.txt"}, 125)));
+    router->dragEnd().handleDragEnded(platform::Point{125, 20});
     executor.runUntilIdle();
     EXPECT_THAT(drags->calls, ElementsAre("open file:///tmp/notes.txt with org.example.Editor"));
     EXPECT_TRUE(logged("drop delivered 1 file(s) to org.example.Editor, opened=true"));
 
     // A file dragged along with a bar item delivers nothing: the drop is not taken.
     const auto editor = router->hitTesting().topLevelItemView(ItemIdentity{"editor"});
-    EXPECT_FALSE(router->deliverFiles({"file:///tmp/notes.txt"},
-                                      {DroppedItemRef{"apps", ItemIdentity{"a"}}}, editor));
+    EXPECT_FALSE(router->dropCommit().deliverFiles(
+        {"file:///tmp/notes.txt"}, {DroppedItemRef{"apps", ItemIdentity{"a"}}}, editor));
     // No application behind the item: nothing either.
-    EXPECT_FALSE(router->deliverFiles({"file:///tmp/notes.txt"}, {},
-                                      router->hitTesting().topLevelItemView(ItemIdentity{"a"})));
+    EXPECT_FALSE(router->dropCommit().deliverFiles(
+        {"file:///tmp/notes.txt"}, {}, router->hitTesting().topLevelItemView(ItemIdentity{"a"})));
     executor.runUntilIdle();
     EXPECT_EQ(drags->calls.size(), 1u);
 }
@@ -440,9 +452,9 @@ TEST_F(DragRoutingTest, FilesInAGapBecomeAMemberPinnedWhereTheyWereDropped) {
     auto documents =
         std::make_shared<TakingSource>("documents", ItemIdentity{"doc:/tmp/notes.txt"}, true);
     drags->sources = {launcher, documents};
-    router->handleDragEntered(files({"file:///tmp/notes.txt"}, 48));
-    EXPECT_TRUE(router->handleDrop(files({"file:///tmp/notes.txt"}, 48)));
-    router->handleDragEnded(platform::Point{48, 20});
+    router->dragDestination().handleDragEntered(files({"file:///tmp/notes.txt"}, 48));
+    EXPECT_TRUE(router->dropCommit().handleDrop(files({"file:///tmp/notes.txt"}, 48)));
+    router->dragEnd().handleDragEnded(platform::Point{48, 20});
     executor.runUntilIdle();
     EXPECT_EQ(launcher->asked.size(), 1u);
     EXPECT_THAT(drags->calls, ElementsAre("pin doc:/tmp/notes.txt in documents", "save"));
@@ -460,8 +472,8 @@ TEST_F(DragRoutingTest, FilesInAGapBecomeAMemberPinnedWhereTheyWereDropped) {
     drags->sources = {documents};
     drags->calls.clear();
     const DragUpdate link{{}, {}, {"https://example.org/"}, {48, 20}};
-    router->handleDragEntered(link);
-    EXPECT_TRUE(router->handleDrop(link));
+    router->dragDestination().handleDragEntered(link);
+    EXPECT_TRUE(router->dropCommit().handleDrop(link));
     executor.runUntilIdle();
     EXPECT_TRUE(logged("drop matched no membership-mutable source, pin declined"));
     EXPECT_TRUE(drags->calls.empty());
@@ -473,10 +485,11 @@ TEST_F(DragRoutingTest, AnItemReleasedOffTheBarIsUnpinnedOnceAndSaved) {
     item("a", 0, 44);
     item("b", 52, 44);
     drags->sources = {std::make_shared<TakingSource>("apps", std::nullopt, false)};
-    router->handleDragEntered(dragging("a", 20));
-    router->handleDragExited();
+    router->dragDestination().handleDragEntered(dragging("a", 20));
+    router->dragDestination().handleDragExited();
     const int refreshes = drags->refreshes;
-    router->finishItemDrag("apps", ItemIdentity{"a"}, platform::dragop::none, {300, 400});
+    router->itemDrags().finishItemDrag("apps", ItemIdentity{"a"}, platform::dragop::none,
+                                       {300, 400});
     executor.runUntilIdle();
     EXPECT_THAT(drags->calls, ElementsAre("unpin a from apps", "save"));
     EXPECT_EQ(port->gestureSettles, 1);
@@ -486,9 +499,11 @@ TEST_F(DragRoutingTest, AnItemReleasedOffTheBarIsUnpinnedOnceAndSaved) {
     // Released on the bar, or taken by another program, or from a source that keeps no members:
     // nothing is unpinned.
     drags->calls.clear();
-    router->finishItemDrag("apps", ItemIdentity{"a"}, platform::dragop::none, {20, 20});
-    router->finishItemDrag("apps", ItemIdentity{"a"}, platform::dragop::copy, {300, 400});
-    router->finishItemDrag("windows", ItemIdentity{"a"}, platform::dragop::none, {300, 400});
+    router->itemDrags().finishItemDrag("apps", ItemIdentity{"a"}, platform::dragop::none, {20, 20});
+    router->itemDrags().finishItemDrag("apps", ItemIdentity{"a"}, platform::dragop::copy,
+                                       {300, 400});
+    router->itemDrags().finishItemDrag("windows", ItemIdentity{"a"}, platform::dragop::none,
+                                       {300, 400});
     executor.runUntilIdle();
     EXPECT_TRUE(drags->calls.empty());
 }
@@ -537,20 +552,20 @@ TEST_F(DragRoutingTest, ABarThatTakesNoDragsStartsNone) {
 }
 
 TEST_F(DragRoutingTest, AnItemDragCarriesItsReferenceAndAHeldDocumentsFileUnlessItStaysIn) {
-    const auto reference = router->makeDragPasteboardItem("apps", ItemIdentity{"a"});
+    const auto reference = router->itemDrags().makeDragPasteboardItem("apps", ItemIdentity{"a"});
     ASSERT_TRUE(reference);
     EXPECT_TRUE(reference->fileURLs.empty());
     const auto decoded = BarDragDestinationView::read(*reference);
     EXPECT_EQ(decoded.items, (std::vector{DroppedItemRef{"apps", ItemIdentity{"a"}}}));
 
     const ItemIdentity held{"document:/home/ada/notes v2.txt"};
-    const auto document = router->makeDragPasteboardItem("documents", held);
+    const auto document = router->itemDrags().makeDragPasteboardItem("documents", held);
     ASSERT_TRUE(document);
     EXPECT_THAT(document->fileURLs, ElementsAre("file:///home/ada/notes%20v2.txt"));
     host->settings["app.vorlane.documents/carriesOut"] = "no";
-    EXPECT_TRUE(router->fileURLForDrag(held));
+    EXPECT_TRUE(router->itemDrags().fileURLForDrag(held));
     host->settings["app.vorlane.documents/carriesOut"] = "false";
-    EXPECT_FALSE(router->fileURLForDrag(held));
+    EXPECT_FALSE(router->itemDrags().fileURLForDrag(held));
 }
 
 } // namespace

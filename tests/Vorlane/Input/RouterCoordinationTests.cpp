@@ -82,9 +82,9 @@ TEST_F(RouterCoordinationTest, TheRenderPassesItemViewsAreHitTestedMarkedAndClic
     EXPECT_TRUE(facts->carriesActiveMark);
     EXPECT_FALSE(facts->isGroupContainer);
 
-    router->markGroupingTarget(std::nullopt, ItemIdentity{"bundle:org.example.Editor"});
+    router->dropMarks().markGroupingTarget(std::nullopt, ItemIdentity{"bundle:org.example.Editor"});
     EXPECT_EQ(plain->dragMark(), BoxItemView::DragMark::grouping);
-    router->markDropTarget(plain, ApplicationFileDrop::Mark::refuses);
+    router->dropMarks().markDropTarget(plain, ApplicationFileDrop::Mark::refuses);
     EXPECT_EQ(plain->dragMark(), BoxItemView::DragMark::refusesDrop);
 
     // An accessibility press on the view goes through the router's click path.

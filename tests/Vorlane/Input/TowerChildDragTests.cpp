@@ -136,7 +136,7 @@ protected:
     }
     void drag(const std::string& token) {
         auto view = cell(token);
-        router->beginTowerChildDrag(view, platform::MouseEvent{{80, 50}});
+        router->itemDrags().beginTowerChildDrag(view, platform::MouseEvent{{80, 50}});
         executor.runUntilIdle();
     }
     static platform::DragController& controller() { return platform::DragController::shared(); }
@@ -178,7 +178,7 @@ TEST_P(TowerChildSourceTest, TheCellTravelsUnderItsSourceWithTheBarItemReference
     if (c.owner) {
         ownership->owners[c.token] = *c.owner;
     }
-    EXPECT_EQ(router->towerChildSourceID(ItemIdentity{c.token}), c.expectedSource);
+    EXPECT_EQ(router->itemDrags().towerChildSourceID(ItemIdentity{c.token}), c.expectedSource);
     drag(c.token);
 
     const auto* session = controller().current();
@@ -186,7 +186,7 @@ TEST_P(TowerChildSourceTest, TheCellTravelsUnderItsSourceWithTheBarItemReference
     EXPECT_EQ(BarDragDestinationView::read(session->item).items,
               (std::vector{DroppedItemRef{c.expectedSource, ItemIdentity{c.token}}}));
     EXPECT_EQ(session->item.fileURLs, c.expectedFiles);
-    EXPECT_EQ(session->source, router->towerChildDragSource);
+    EXPECT_EQ(session->source, router->itemDrags().towerChildDragSource);
     EXPECT_TRUE(suspended()) << "the tower holds open while the cell flies";
     EXPECT_TRUE(logged("begin tower-child drag for " + c.token + " under " + c.expectedSource));
 }
@@ -215,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TowerChildDragTest, AMemberOfTheOpenTowersItemTravelsUnderThatItemsSource) {
     towerDrags->parent = ItemIdentity{"group:app:Probe"};
     ownership->owners["group:app:Probe"] = "app.vorlane.grouping";
-    EXPECT_EQ(router->towerChildSourceID(ItemIdentity{"window:member"}), "app.vorlane.grouping");
+    EXPECT_EQ(router->itemDrags().towerChildSourceID(ItemIdentity{"window:member"}),
+              "app.vorlane.grouping");
     drag("window:member");
     const auto* session = controller().current();
     ASSERT_TRUE(session);
@@ -224,14 +225,14 @@ TEST_F(TowerChildDragTest, AMemberOfTheOpenTowersItemTravelsUnderThatItemsSource
     EXPECT_TRUE(suspended()) << "the tower holds open while the cell flies";
     // A parent that no source owns either still starts nothing.
     ownership->owners.erase("group:app:Probe");
-    EXPECT_FALSE(router->towerChildSourceID(ItemIdentity{"window:member"}));
+    EXPECT_FALSE(router->itemDrags().towerChildSourceID(ItemIdentity{"window:member"}));
 }
 
 TEST_F(TowerChildDragTest, ACellNoSourceOwnsAndWithoutAPathStartsNoDragAndLeavesTheTower) {
-    EXPECT_FALSE(router->towerChildSourceID(ItemIdentity{"window:orphan"}));
+    EXPECT_FALSE(router->itemDrags().towerChildSourceID(ItemIdentity{"window:orphan"}));
     drag("window:orphan");
     EXPECT_FALSE(controller().isDragging());
-    EXPECT_FALSE(router->towerChildDragSource);
+    EXPECT_FALSE(router->itemDrags().towerChildDragSource);
     EXPECT_FALSE(suspended());
     EXPECT_TRUE(towerDrags->coordinator->isOpen());
     EXPECT_THAT(surface->calls, IsEmpty());
@@ -295,7 +296,7 @@ TEST_P(TowerChildReleaseTest, TheTowerStaysOnlyForADropOnItsShownPanel) {
     controller().endSession(c.at, platform::dragop::none);
     executor.runUntilIdle();
     EXPECT_FALSE(suspended()) << "the hold ends with the drag";
-    EXPECT_FALSE(router->towerChildDragSource);
+    EXPECT_FALSE(router->itemDrags().towerChildDragSource);
     EXPECT_EQ(towerDrags->coordinator->isOpen(), c.towerStaysOpen);
     if (c.towerStaysOpen) {
         EXPECT_THAT(surface->calls, IsEmpty());
@@ -322,10 +323,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TowerChildDragTest, TheEndLetsGoOfTheSourceBeforeTheTowerIsAskedAnything) {
     ownership->owners["window:7"] = "app.vorlane.windows";
     drag("window:7");
-    ASSERT_TRUE(router->towerChildDragSource);
+    ASSERT_TRUE(router->itemDrags().towerChildDragSource);
     std::vector<bool> sourceHeldWhenAsked;
     towerDrags->onAsked = [&] {
-        sourceHeldWhenAsked.push_back(bool(router->towerChildDragSource));
+        sourceHeldWhenAsked.push_back(bool(router->itemDrags().towerChildDragSource));
     };
     controller().endSession({400, 600}, platform::dragop::none);
     EXPECT_THAT(sourceHeldWhenAsked, ElementsAre(false));
@@ -351,10 +352,10 @@ TEST_F(TowerChildDragTest, ACellDraggedOverTheBarEndsTheBarsSideOfTheDragWhenRel
     drag("window:7");
     const DragUpdate over{
         {}, {DroppedItemRef{"app.vorlane.windows", ItemIdentity{"window:7"}}}, {}, {30, 20}};
-    EXPECT_TRUE(router->classifyDrag(over).as<DropGapPreview::Drag::Refused>())
+    EXPECT_TRUE(router->dragGeometry().classifyDrag(over).as<DropGapPreview::Drag::Refused>())
         << "a tower child is no top-level item: no gap opens for it";
-    router->handleDragEntered(over);
-    router->handleDragUpdated(over);
+    router->dragDestination().handleDragEntered(over);
+    router->dragDestination().handleDragUpdated(over);
     ASSERT_TRUE(router->dragSession().machine.session);
 
     controller().endSession({400, 600}, platform::dragop::none);
@@ -379,7 +380,7 @@ TEST_F(TowerChildDragTest, ACellDraggedWhileAnotherDragFliesStartsNoneAndHoldsNo
     platform::DragController::shared().startSession(platform::PasteboardItem{}, nullptr);
     ownership->owners["window:7"] = "app.vorlane.windows";
     drag("window:7");
-    EXPECT_FALSE(router->towerChildDragSource);
+    EXPECT_FALSE(router->itemDrags().towerChildDragSource);
     EXPECT_FALSE(suspended());
 }
 

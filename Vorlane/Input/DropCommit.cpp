@@ -1,14 +1,12 @@
-// What a release over the bar does when it has not committed a changed draft in place: one
-// decision among an item's own "accept-drop", files handed to the application under the pointer,
-// files and links taken in as members by a source that holds them, and the dragged bar item pinned
-// at the drop point. The work that needs the items or other programs runs in tasks after the drop
-// has been answered; each holds the router weakly and looks again after every wait.
-#include "Vorlane/Input/InputRouter.h"
+// The release over the bar: the drop committed in place, or handed to the one decision it takes.
+#include "Vorlane/Input/DropCommit.h"
 
 #include "Engine/Model/CapabilityKeys.h"
 #include "Engine/Model/ItemIdentityForms.h"
 #include "Engine/Resolution/DropDecision.h"
 #include "Engine/Resolution/NoResult.h"
+#include "Hosting/Interaction/GroupDropTargeting.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -24,10 +22,61 @@
 
 namespace vorlane::input {
 
-bool InputRouter::commitDrop(const DragUpdate& update) {
-    platform::assertMainThread("InputRouter.commitDrop");
-    const double main = mainAxis(update.point);
-    const auto rendered = dragSlotFrames();
+namespace {
+
+// The planted fault of a release over the bar that drops the reorder it drafted: the draft is put
+// back instead of committed.
+constexpr std::string_view dropIgnoresReorderFault = "drop-ignores-reorder";
+
+} // namespace
+
+bool DropCommit::handleDrop(const DragUpdate& update) {
+    platform::assertMainThread("DropCommit.handleDrop");
+    if (dropTargetTakesFiles(update.point)) {
+        if (context_.dragSession.draft) {
+            if (auto ops = geometry_.draftOperations()) {
+                const DragDraft live = *context_.dragSession.draft;
+                ops->restoreSeedPins(live);
+                ops->resetDraftState();
+            }
+        }
+    } else if (!update.items.empty() &&
+               update.items.front().sourceID != RouterContext::spacesSourceID) {
+        const auto& machine = context_.dragSession.machine.session;
+        const auto& reference = update.items.front();
+        if (machine && machine->draggedRef && machine->draggedRef->identity == reference.identity &&
+            context_.dragSession.draft && context_.dragSession.seedDraft &&
+            *context_.dragSession.draft != *context_.dragSession.seedDraft) {
+            if (platform::plantedFault(dropIgnoresReorderFault)) {
+                return finishDropCommit(false);
+            }
+            if (auto ops = geometry_.draftOperations()) {
+                ops->commitDraft();
+                context_.dragSession.committed = true;
+                dragEnd_.recordSettleOrigin(reference.identity, update.point);
+                return true;
+            }
+        }
+    }
+    return finishDropCommit(commitDrop(update));
+}
+
+bool DropCommit::dropTargetTakesFiles(platform::Point point) const {
+    const auto region = GroupDropTargeting::regionKind(geometry_.mainAxis(point),
+                                                       geometry_.dragSlotFrames(), std::nullopt);
+    const auto* onItem = region.as<GroupDropTargeting::RegionKind::OnItem>();
+    if (!onItem) {
+        return false;
+    }
+    const auto view = hits_.topLevelItemView(onItem->identity);
+    const auto facts = view ? context_.viewFacts(view.get()) : std::nullopt;
+    return facts && facts->vends(CapabilityKeys::acceptDrop);
+}
+
+bool DropCommit::commitDrop(const DragUpdate& update) {
+    platform::assertMainThread("DropCommit.commitDrop");
+    const double main = geometry_.mainAxis(update.point);
+    const auto rendered = geometry_.dragSlotFrames();
     const auto region = GroupDropTargeting::regionKind(main, rendered, std::nullopt);
     std::shared_ptr<platform::View> target;
     if (const auto* onItem = region.as<GroupDropTargeting::RegionKind::OnItem>()) {
@@ -38,7 +87,7 @@ bool InputRouter::commitDrop(const DragUpdate& update) {
     auto sources = host ? host->membershipMutableSources()
                         : std::vector<std::shared_ptr<MembershipMutableSource>>{};
     const bool pinEligible = !sources.empty() && (!update.files.empty() || !update.urls.empty());
-    const auto fileTarget = fileDropTarget(update);
+    const auto fileTarget = geometry_.fileDropTarget(update);
     const bool deliveryEligible =
         fileTarget && fileTarget->second == ApplicationFileDrop::Mark::accepts;
     std::optional<std::set<std::string>> targetKeys;
@@ -65,8 +114,8 @@ bool InputRouter::commitDrop(const DragUpdate& update) {
             return false;
         }
         DropInfo drop{update.files, update.items, update.urls};
-        platform::spawn(*context_.services.executor, &InputRouter::runMembershipPin,
-                        weak_from_this(), std::move(sources), std::move(drop), main)
+        platform::spawn(*context_.services.executor, &DropCommit::runMembershipPin,
+                        context_.weakly(*this), std::move(sources), std::move(drop), main)
             .detach();
         return true;
     }
@@ -75,7 +124,7 @@ bool InputRouter::commitDrop(const DragUpdate& update) {
         return false;
     }
     const ItemIdentity dragged = update.items.front().identity;
-    auto ops = draftOperations();
+    auto ops = geometry_.draftOperations();
     if (ops && !context_.dragSession.draft) {
         ops->seedDraft(dragged);
     }
@@ -88,16 +137,16 @@ bool InputRouter::commitDrop(const DragUpdate& update) {
         *context_.dragSession.draft != *context_.dragSession.seedDraft) {
         ops->commitDraft();
         context_.dragSession.committed = true;
-        recordSettleOrigin(dragged, update.point);
+        dragEnd_.recordSettleOrigin(dragged, update.point);
         return true;
     }
     platform::debugLog("reposition drafted no change, drop is a no-op");
     return false;
 }
 
-bool InputRouter::finishDropCommit(bool taken) {
+bool DropCommit::finishDropCommit(bool taken) {
     context_.dragSession.committed = taken;
-    if (auto ops = draftOperations()) {
+    if (auto ops = geometry_.draftOperations()) {
         if (!taken && context_.dragSession.draft) {
             const DragDraft live = *context_.dragSession.draft;
             ops->restoreSeedPins(live);
@@ -110,12 +159,13 @@ bool InputRouter::finishDropCommit(bool taken) {
 }
 
 std::optional<DropRepositionMapping::Reposition>
-InputRouter::dropReposition(const std::vector<DroppedItemRef>& items, platform::Point point) const {
-    if (items.empty() || items.front().sourceID == spacesSourceID) {
+DropCommit::dropReposition(const std::vector<DroppedItemRef>& items, platform::Point point) const {
+    if (items.empty() || items.front().sourceID == RouterContext::spacesSourceID) {
         return std::nullopt;
     }
     const ItemIdentity& first = items.front().identity;
-    const auto mapped = DropRepositionMapping::reposition(first, mainAxis(point), dragSlotFrames());
+    const auto mapped = DropRepositionMapping::reposition(first, geometry_.mainAxis(point),
+                                                          geometry_.dragSlotFrames());
     const auto& machine = context_.dragSession.machine.session;
     if (machine && machine->draggedRef && machine->draggedRef->identity == first &&
         machine->layout.hiddenIdentity) {
@@ -124,19 +174,19 @@ InputRouter::dropReposition(const std::vector<DroppedItemRef>& items, platform::
     return mapped;
 }
 
-void InputRouter::startAcceptDrop(const ItemIdentity& target, const DragUpdate& update) {
+void DropCommit::startAcceptDrop(const ItemIdentity& target, const DragUpdate& update) {
     if (!update.items.empty()) {
         context_.dragSession.pendingAcceptDropRemoval = update.items.front().identity;
     }
     DropInfo drop{update.files, update.items, update.urls};
-    platform::spawn(*context_.services.executor, &InputRouter::runAcceptDrop, weak_from_this(),
+    platform::spawn(*context_.services.executor, &DropCommit::runAcceptDrop, context_.weakly(*this),
                     target, std::move(drop))
         .detach();
 }
 
-bool InputRouter::deliverFiles(const std::vector<std::string>& files,
-                               const std::vector<DroppedItemRef>& items,
-                               const std::shared_ptr<platform::View>& target) {
+bool DropCommit::deliverFiles(const std::vector<std::string>& files,
+                              const std::vector<DroppedItemRef>& items,
+                              const std::shared_ptr<platform::View>& target) {
     const auto facts = target ? context_.viewFacts(target.get()) : std::nullopt;
     const auto bundleID = facts ? AppTrait::bundleID(facts->traits) : std::nullopt;
     if (!bundleID) {
@@ -151,60 +201,37 @@ bool InputRouter::deliverFiles(const std::vector<std::string>& files,
             [&] { return "drop delivered nothing to " + *bundleID + ", drag glides back"; });
         return false;
     }
-    platform::spawn(*context_.services.executor, &InputRouter::runFileDelivery, weak_from_this(),
-                    std::move(payload), *bundleID)
+    platform::spawn(*context_.services.executor, &DropCommit::runFileDelivery,
+                    context_.weakly(*this), std::move(payload), *bundleID)
         .detach();
     return true;
 }
 
-std::shared_ptr<platform::View>
-InputRouter::topLevelItemViewAtScreenPoint(platform::Point screen) const {
-    if (!context_.bar() || !context_.barViews() || !context_.barViews()->contentContainer()) {
-        return nullptr;
-    }
-    if (context_.services.isBarConcealed && context_.services.isBarConcealed()) {
-        return nullptr;
-    }
-    const auto frame = context_.services.barFrame ? context_.services.barFrame() : std::nullopt;
-    if (!frame || !frame->contains(screen)) {
-        return nullptr;
-    }
-    return hits_.topLevelItemView(
-        platform::Point{screen.x - frame->origin.x, screen.y - frame->origin.y});
-}
-
-std::optional<ItemIdentity> InputRouter::itemIdentityAtScreenPoint(platform::Point screen) const {
-    const auto facts = context_.viewFacts(topLevelItemViewAtScreenPoint(screen).get());
-    return facts ? std::optional<ItemIdentity>(facts->identity) : std::nullopt;
-}
-
-// ---- Tasks ----
-
-platform::Task<void> InputRouter::runAcceptDrop(std::weak_ptr<InputRouter> weak,
-                                                ItemIdentity target, DropInfo drop) {
+platform::Task<void> DropCommit::runAcceptDrop(std::weak_ptr<DropCommit> weak, ItemIdentity target,
+                                               DropInfo drop) {
     std::shared_ptr<ItemLookup> lookup;
     {
-        const auto router = weak.lock();
-        if (!router) {
+        const auto self = weak.lock();
+        if (!self) {
             co_return;
         }
-        lookup = router->context_.items();
-        if (!router->context_.bar() || !lookup) {
+        lookup = self->context_.items();
+        if (!self->context_.bar() || !lookup) {
             platform::debugLog("drop target no longer live, acceptDrop skipped");
-            router->context_.dragSession.pendingAcceptDropRemoval.reset();
+            self->context_.dragSession.pendingAcceptDropRemoval.reset();
             co_return;
         }
     }
     const std::optional<SourceItem> item = co_await lookup->resolvedSourceItem(target);
     lookup.reset();
     {
-        const auto router = weak.lock();
-        if (!router) {
+        const auto self = weak.lock();
+        if (!self) {
             co_return;
         }
         if (!item) {
             platform::debugLog("drop target no longer live, acceptDrop skipped");
-            router->context_.dragSession.pendingAcceptDropRemoval.reset();
+            self->context_.dragSession.pendingAcceptDropRemoval.reset();
             co_return;
         }
     }
@@ -219,34 +246,34 @@ platform::Task<void> InputRouter::runAcceptDrop(std::weak_ptr<InputRouter> weak,
     platform::debugLog([&] { return "drop invoked acceptDrop on " + target.token; });
     std::shared_ptr<DragHosting> control;
     {
-        const auto router = weak.lock();
-        if (!router) {
+        const auto self = weak.lock();
+        if (!self) {
             co_return;
         }
-        control = router->context_.dragHost();
-        if (!control || !router->context_.bar()) {
-            router->context_.dragSession.pendingAcceptDropRemoval.reset();
+        control = self->context_.dragHost();
+        if (!control || !self->context_.bar()) {
+            self->context_.dragSession.pendingAcceptDropRemoval.reset();
             co_return;
         }
-        if (router->context_.dragSession.machine.isActive()) {
+        if (self->context_.dragSession.machine.isActive()) {
             control.reset();
         }
     }
     if (control) {
         (void)co_await control->renderRefresh();
     }
-    if (const auto router = weak.lock()) {
-        router->context_.dragSession.pendingAcceptDropRemoval.reset();
+    if (const auto self = weak.lock()) {
+        self->context_.dragSession.pendingAcceptDropRemoval.reset();
     }
 }
 
-platform::Task<void> InputRouter::runFileDelivery(std::weak_ptr<InputRouter> weak,
-                                                  std::vector<std::string> payload,
-                                                  std::string bundleID) {
+platform::Task<void> DropCommit::runFileDelivery(std::weak_ptr<DropCommit> weak,
+                                                 std::vector<std::string> payload,
+                                                 std::string bundleID) {
     std::shared_ptr<DragHosting> host;
     {
-        const auto router = weak.lock();
-        host = router ? router->context_.dragHost() : nullptr;
+        const auto self = weak.lock();
+        host = self ? self->context_.dragHost() : nullptr;
     }
     if (!host) {
         co_return;
@@ -260,9 +287,9 @@ platform::Task<void> InputRouter::runFileDelivery(std::weak_ptr<InputRouter> wea
 }
 
 platform::Task<void>
-InputRouter::runMembershipPin(std::weak_ptr<InputRouter> weak,
-                              std::vector<std::shared_ptr<MembershipMutableSource>> sources,
-                              DropInfo drop, double point) {
+DropCommit::runMembershipPin(std::weak_ptr<DropCommit> weak,
+                             std::vector<std::shared_ptr<MembershipMutableSource>> sources,
+                             DropInfo drop, double point) {
     std::optional<ItemIdentity> member;
     std::shared_ptr<MembershipMutableSource> winner;
     for (const auto& source : sources) {
@@ -277,23 +304,23 @@ InputRouter::runMembershipPin(std::weak_ptr<InputRouter> weak,
     }
     std::shared_ptr<DragHosting> control;
     {
-        const auto router = weak.lock();
-        if (!router) {
+        const auto self = weak.lock();
+        if (!self) {
             co_return;
         }
         if (!member) {
             platform::debugLog("drop matched no membership-mutable source, pin declined");
             co_return;
         }
-        const auto host = router->context_.dragHost();
-        const auto port = router->context_.draftPort();
+        const auto host = self->context_.dragHost();
+        const auto port = self->context_.draftPort();
         if (!host || !port) {
             co_return;
         }
         host->pinMember(*member, winner->id());
         if (winner->pinsAtDropPosition()) {
-            const std::string section(outsideDropSection);
-            const auto frames = router->dragSlotFrames();
+            const std::string section(DragGeometry::outsideDropSection);
+            const auto frames = self->geometry_.dragSlotFrames();
             const auto ordinal = DropRepositionMapping::insertion(section, point, frames);
             // The items beside the drop are pinned where they are drawn too: items nobody placed
             // follow every pinned one, so a pin alone would put the new item before them all.
@@ -310,8 +337,8 @@ InputRouter::runMembershipPin(std::weak_ptr<InputRouter> weak,
         }
         host->requestDeferredStateSave();
         port->scheduleGestureSettle();
-        if (!router->context_.dragSession.machine.isActive()) {
-            control = router->context_.dragHost();
+        if (!self->context_.dragSession.machine.isActive()) {
+            control = self->context_.dragHost();
         }
     }
     if (control) {

@@ -1,18 +1,18 @@
-// The marks a drag shows on items: the one item taking (or refusing) a file drop, and the item a
-// drag would group with.
-#include "Vorlane/Input/InputRouter.h"
+// The marks a drag shows on items.
+#include "Vorlane/Input/DropMarks.h"
 
 #include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 
 namespace vorlane::input {
 
-void InputRouter::markDropTarget(const std::shared_ptr<platform::View>& view,
-                                 ApplicationFileDrop::Mark mark) {
-    platform::assertMainThread("InputRouter.markDropTarget");
+void DropMarks::markDropTarget(const std::shared_ptr<platform::View>& view,
+                               ApplicationFileDrop::Mark mark) {
+    platform::assertMainThread("DropMarks.markDropTarget");
     ApplicationFileDrop::Mark effective = mark;
     if (context_.storedSettings()) {
-        const auto stored = context_.setting(hostSettingsOwner, "showDropTargetMark");
+        const auto stored =
+            context_.setting(RouterContext::hostSettingsOwner, "showDropTargetMark");
         if (stored && *stored == "false") {
             effective = ApplicationFileDrop::Mark::unmarked;
         }
@@ -49,9 +49,9 @@ void InputRouter::markDropTarget(const std::shared_ptr<platform::View>& view,
     context_.dragSession.dropMarkedIdentity.reset();
 }
 
-void InputRouter::markGroupingTarget(const std::optional<ItemIdentity>& previous,
-                                     const std::optional<ItemIdentity>& next) {
-    platform::assertMainThread("InputRouter.markGroupingTarget");
+void DropMarks::markGroupingTarget(const std::optional<ItemIdentity>& previous,
+                                   const std::optional<ItemIdentity>& next) {
+    platform::assertMainThread("DropMarks.markGroupingTarget");
     if (previous && next && *previous == *next) {
         return;
     }

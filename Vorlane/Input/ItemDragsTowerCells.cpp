@@ -2,7 +2,7 @@
 // (its reference, and the file of a held document or folder), the tower stays open whatever the
 // pointer does while it flies, and its end closes the bar's side of the drag and lets the tower
 // go unless the drop landed on the tower itself.
-#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/Input/ItemDrags.h"
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Platform/Faults/PlantedFault.h"
@@ -34,7 +34,7 @@ platform::Rect dragExtent(const platform::View& cell) {
 
 } // namespace
 
-std::optional<std::string> InputRouter::towerChildSourceID(const ItemIdentity& identity) const {
+std::optional<std::string> ItemDrags::towerChildSourceID(const ItemIdentity& identity) const {
     if (auto owner = context_.services.resolution->sourceID(identity)) {
         return owner;
     }
@@ -56,9 +56,9 @@ std::optional<std::string> InputRouter::towerChildSourceID(const ItemIdentity& i
     return std::nullopt;
 }
 
-void InputRouter::beginTowerChildDrag(const std::shared_ptr<platform::View>& cell,
-                                      const platform::MouseEvent&) {
-    platform::assertMainThread("InputRouter.beginTowerChildDrag");
+void ItemDrags::beginTowerChildDrag(const std::shared_ptr<platform::View>& cell,
+                                    const platform::MouseEvent&) {
+    platform::assertMainThread("ItemDrags.beginTowerChildDrag");
     const auto facts = cell ? context_.viewFacts(cell.get()) : std::nullopt;
     if (!facts) {
         return;
@@ -87,11 +87,11 @@ void InputRouter::beginTowerChildDrag(const std::shared_ptr<platform::View>& cel
     const double scale = cell->host() ? cell->host()->backingScale() : 2.0;
     platform::Image image(cell->snapshot(extent, scale));
 
-    const std::weak_ptr<InputRouter> weak = weak_from_this();
+    const std::weak_ptr<ItemDrags> weak = context_.weakly(*this);
     towerChildDragSource =
         std::make_shared<BarItemDragSource>([weak](unsigned, platform::Point screenPoint) {
-            if (const auto router = weak.lock()) {
-                router->finishTowerChildDrag(screenPoint);
+            if (const auto self = weak.lock()) {
+                self->finishTowerChildDrag(screenPoint);
             }
         });
     platform::debugLog(
@@ -100,18 +100,18 @@ void InputRouter::beginTowerChildDrag(const std::shared_ptr<platform::View>& cel
                                                             towerChildDragSource, std::move(image));
 }
 
-void InputRouter::finishTowerChildDrag(platform::Point screenPoint) {
-    platform::assertMainThread("InputRouter.finishTowerChildDrag");
+void ItemDrags::finishTowerChildDrag(platform::Point screenPoint) {
+    platform::assertMainThread("ItemDrags.finishTowerChildDrag");
     // First, so that a new drag of a cell can start from whatever follows.
     towerChildDragSource.reset();
-    handleDragEnded(barPoint(screenPoint));
+    dragEnd_.handleDragEnded(geometry_.barPoint(screenPoint));
     const auto tower = context_.services.towerChildDrags;
     const auto panel = tower ? tower->shownPanelFrame() : std::nullopt;
     resolveTowerChildDrag(panel && panel->contains(screenPoint));
 }
 
-void InputRouter::resolveTowerChildDrag(bool inside) {
-    platform::assertMainThread("InputRouter.resolveTowerChildDrag");
+void ItemDrags::resolveTowerChildDrag(bool inside) {
+    platform::assertMainThread("ItemDrags.resolveTowerChildDrag");
     const auto tower = context_.services.towerChildDrags;
     const auto subSurfaces = tower ? tower->subSurfaces() : nullptr;
     if (!subSurfaces) {

@@ -2,7 +2,7 @@
 // item's reference (and, for a held document or folder whose source carries out, its file), the
 // bar anchors its draft on the item or on the container of a member, and the drag's end closes the
 // bar's side of it and unpins an item released off the bar that nobody took.
-#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/Input/ItemDrags.h"
 
 #include "Hosting/Interaction/BarItemRefPayload.h"
 #include "Platform/Faults/PlantedFault.h"
@@ -32,7 +32,7 @@ constexpr std::string_view takenDropUnpinsFault = "item-drag-end-unpins-taken-dr
 
 } // namespace
 
-std::optional<std::string> InputRouter::fileURLForDrag(const ItemIdentity& identity) const {
+std::optional<std::string> ItemDrags::fileURLForDrag(const ItemIdentity& identity) const {
     // Without the settings the file goes along, as it does unless switched off.
     const bool settingsLive = context_.storedSettings() != nullptr;
     if (const auto path = DocumentSource::path(identity)) {
@@ -51,8 +51,7 @@ std::optional<std::string> InputRouter::fileURLForDrag(const ItemIdentity& ident
 }
 
 std::optional<platform::PasteboardItem>
-InputRouter::makeDragPasteboardItem(const std::string& sourceID,
-                                    const ItemIdentity& identity) const {
+ItemDrags::makeDragPasteboardItem(const std::string& sourceID, const ItemIdentity& identity) const {
     auto bytes = BarItemRefPayload::encode(DroppedItemRef{sourceID, identity});
     if (!bytes) {
         return std::nullopt;
@@ -65,9 +64,9 @@ InputRouter::makeDragPasteboardItem(const std::string& sourceID,
     return item;
 }
 
-void InputRouter::beginReorderDrag(const std::shared_ptr<platform::View>& view,
-                                   platform::Point pressOrigin) {
-    platform::assertMainThread("InputRouter.beginReorderDrag");
+void ItemDrags::beginReorderDrag(const std::shared_ptr<platform::View>& view,
+                                 platform::Point pressOrigin) {
+    platform::assertMainThread("ItemDrags.beginReorderDrag");
     const auto facts = context_.viewFacts(view.get());
     if (!facts) {
         return;
@@ -97,23 +96,24 @@ void InputRouter::beginReorderDrag(const std::shared_ptr<platform::View>& view,
         const platform::Point pointer = content->convertFromWindow(pressOrigin);
         const platform::Rect grab =
             content->convertFromWindow(view->convertToWindow(view->bounds()));
-        dragGrabOffset = platform::Point{pointer.x - grab.origin.x, pointer.y - grab.origin.y};
-        dragImageSize = grab.size;
+        dragEnd_.dragGrabOffset =
+            platform::Point{pointer.x - grab.origin.x, pointer.y - grab.origin.y};
+        dragEnd_.dragImageSize = grab.size;
     } else {
-        dragGrabOffset.reset();
-        dragImageSize.reset();
+        dragEnd_.dragGrabOffset.reset();
+        dragEnd_.dragImageSize.reset();
     }
     auto item = makeDragPasteboardItem(*source, facts->identity);
     if (!item) {
         platform::debugLog("drag start skipped: could not encode item ref");
         return;
     }
-    const std::weak_ptr<InputRouter> weak = weak_from_this();
+    const std::weak_ptr<ItemDrags> weak = context_.weakly(*this);
     auto dragSource =
         std::make_shared<BarItemDragSource>([weak, sourceID = *source, identity = facts->identity](
                                                 unsigned operation, platform::Point screenPoint) {
-            if (const auto router = weak.lock()) {
-                router->finishItemDrag(sourceID, identity, operation, screenPoint);
+            if (const auto self = weak.lock()) {
+                self->finishItemDrag(sourceID, identity, operation, screenPoint);
             }
         });
     context_.dragSession.itemDragAnchorIdentity = anchor;
@@ -124,17 +124,11 @@ void InputRouter::beginReorderDrag(const std::shared_ptr<platform::View>& view,
         platform::Image(view->snapshot(view->bounds(), 2.0)));
 }
 
-std::optional<platform::Point> InputRouter::barPoint(platform::Point screenPoint) const {
-    const auto views = context_.barViews();
-    const auto content = views ? views->contentContainer() : nullptr;
-    return content ? content->convertFromScreen(screenPoint) : std::nullopt;
-}
-
-void InputRouter::finishItemDrag(const std::string& sourceID, const ItemIdentity& identity,
-                                 unsigned operation, platform::Point screenEndPoint) {
-    platform::assertMainThread("InputRouter.finishItemDrag");
+void ItemDrags::finishItemDrag(const std::string& sourceID, const ItemIdentity& identity,
+                               unsigned operation, platform::Point screenEndPoint) {
+    platform::assertMainThread("ItemDrags.finishItemDrag");
     context_.dragSession.itemDragAnchorIdentity.reset();
-    handleDragEnded(barPoint(screenEndPoint));
+    dragEnd_.handleDragEnded(geometry_.barPoint(screenEndPoint));
     if (!context_.bar()) {
         return;
     }
@@ -166,8 +160,8 @@ void InputRouter::finishItemDrag(const std::string& sourceID, const ItemIdentity
     if (const auto port = context_.draftPort()) {
         port->scheduleGestureSettle();
     }
-    platform::spawn(*context_.services.executor, &InputRouter::refreshAfterApply, weak_from_this(),
-                    true)
+    platform::spawn(*context_.services.executor, &DragGeometry::refreshAfterApply,
+                    context_.weakly(geometry_), true)
         .detach();
 }
 

@@ -1,7 +1,7 @@
 // Presses, releases and clicks on the bar: a release within 4 points of its press is a click
 // and invokes the verb the item's bindings give for the button and modifiers; a press that moves
 // further becomes a drag of the item, or of its whole group when it was held long enough first.
-#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/Input/ClickRouting.h"
 
 #include "Engine/Surface/BindingResolver.h"
 #include "Hosting/Interaction/GroupMembershipExtension.h"
@@ -55,8 +55,8 @@ ModifierSet modifiersOf(std::uint64_t flags) {
     return held;
 }
 
-void InputRouter::handlePress(const platform::Event& event) {
-    platform::assertMainThread("InputRouter.handlePress");
+void ClickRouting::handlePress(const platform::Event& event) {
+    platform::assertMainThread("ClickRouting.handlePress");
     const auto view = hits_.itemView(event);
     if (!view) {
         pressTracking_.reset();
@@ -66,7 +66,7 @@ void InputRouter::handlePress(const platform::Event& event) {
     std::optional<double> hold;
     if (context_.storedSettings()) {
         hold = GroupMembershipExtension::groupDragHoldSeconds(context_.setting(
-            groupMembershipOwner, GroupMembershipExtension::groupDragHoldConfigKey));
+            RouterContext::groupMembershipOwner, GroupMembershipExtension::groupDragHoldConfigKey));
     }
     pressTracking_ = PressTracking{
         view, PressDragGesture{event.locationInWindow, movementThreshold, uptime, hold},
@@ -74,7 +74,7 @@ void InputRouter::handlePress(const platform::Event& event) {
 }
 
 std::shared_ptr<platform::View>
-InputRouter::dragTargetView(const std::shared_ptr<platform::View>& pressed, bool escalate) const {
+ClickRouting::dragTargetView(const std::shared_ptr<platform::View>& pressed, bool escalate) const {
     if (escalate) {
         const auto container =
             pressed ? groupContainerOf(*context_.services.views, *pressed) : nullptr;
@@ -91,8 +91,8 @@ InputRouter::dragTargetView(const std::shared_ptr<platform::View>& pressed, bool
     return pressed;
 }
 
-void InputRouter::handlePressDrag(const platform::Event& event) {
-    platform::assertMainThread("InputRouter.handlePressDrag");
+void ClickRouting::handlePressDrag(const platform::Event& event) {
+    platform::assertMainThread("ClickRouting.handlePressDrag");
     if (!pressTracking_) {
         return;
     }
@@ -114,12 +114,12 @@ void InputRouter::handlePressDrag(const platform::Event& event) {
         context_.services.beginReorderDrag(target, event, press.gesture.origin);
     } else if (target && context_.dragHost()) {
         // Only a bar that takes drags starts one.
-        beginReorderDrag(target, press.gesture.origin);
+        itemDrags_.beginReorderDrag(target, press.gesture.origin);
     }
 }
 
-void InputRouter::handleRelease(const platform::Event& event) {
-    platform::assertMainThread("InputRouter.handleRelease");
+void ClickRouting::handleRelease(const platform::Event& event) {
+    platform::assertMainThread("ClickRouting.handleRelease");
     if (!pressTracking_) {
         return;
     }
@@ -145,17 +145,17 @@ void InputRouter::handleRelease(const platform::Event& event) {
     performClick(*verb, view);
 }
 
-void InputRouter::performClick(const std::string& verb,
-                               const std::shared_ptr<platform::View>& view) {
-    platform::assertMainThread("InputRouter.performClick");
+void ClickRouting::performClick(const std::string& verb,
+                                const std::shared_ptr<platform::View>& view) {
+    platform::assertMainThread("ClickRouting.performClick");
     const auto facts = context_.viewFacts(view.get());
     if (!facts) {
         return;
     }
     if (verb != "activate") {
         platform::debugLog([&] { return "click received on bar item, invoking verb " + verb; });
-        platform::spawn(*context_.services.executor, &InputRouter::invokeVerb, weak_from_this(),
-                        verb, facts->identity)
+        platform::spawn(*context_.services.executor, &ClickRouting::invokeVerb,
+                        context_.weakly(*this), verb, facts->identity)
             .detach();
         return;
     }
@@ -177,9 +177,9 @@ void InputRouter::performClick(const std::string& verb,
     interactions_.start(*action, point, true);
 }
 
-platform::Task<void> InputRouter::invokeVerb(std::weak_ptr<InputRouter> router, std::string verb,
-                                             ItemIdentity identity) {
-    const auto self = router.lock();
+platform::Task<void> ClickRouting::invokeVerb(std::weak_ptr<ClickRouting> clicks, std::string verb,
+                                              ItemIdentity identity) {
+    const auto self = clicks.lock();
     if (!self) {
         co_return;
     }

@@ -1,0 +1,21 @@
+// Where the program's composition leaves a bar's input router once the controller links its input
+// coordinator. The controller owns it privately and hands it only to the composition's makers (the
+// input maker fills it, the render coordination's drag port reads it); the inspection and driving
+// seam reads it through its private access to the controller. It holds the router weakly: the
+// input coordinator owns the router.
+#pragma once
+
+#include <memory>
+
+namespace vorlane {
+
+namespace input {
+class InputRouter;
+} // namespace input
+
+struct InputRouterSlot {
+    // Empty until the coordinator is linked, and on a bar whose input makes no router.
+    std::weak_ptr<input::InputRouter> router;
+};
+
+} // namespace vorlane
