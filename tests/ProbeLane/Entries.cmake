@@ -2975,3 +2975,32 @@ vorlane_probe_test(NAME DockOnlyRowSurfaceNoFixtureRunning STAGE simulated STATU
   FINAL "UNMEASURED DOCK-ONLY-ROW-SURFACE unmeasured=fixture-player-dock-only-row-absent,fixture-studio-dock-only-row-absent reason=no criterion was measured"
   LINE "PROBE fixture-studio-dock-only-row-absent: UNMEASURED (Fixture Studio is not running on this machine)"
   VARIABLES VORLANE_PROBE_DOCK_ONLY_ROW_SURFACE=1)
+
+# The hover lift, rise, motion and overlap checks.
+# The hover rise on item views of its own: at 36 points the default 45% peak is 16.2 points on
+# the item under the pointer (c, whose frame is (88, 0, 36, 36)) and on the hovered member alone;
+# at 24 points it is 10.8 on c at (64, 0, 24, 24). An item size that is no finite number stages
+# the default. With the lift moving the whole item the frames leave their places.
+set(hover_rise_evidence ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/hover-rise)
+file(MAKE_DIRECTORY ${hover_rise_evidence})
+vorlane_probe_test(NAME HoverRise STAGE simulated STATUS 0 FINAL "HOVER-RISE PROBE: OK"
+  LINE "HOVER-RISE-GROUP: hoveredIndex=Optional(1) offsets=[0.0, 16.2, 0.0] expected=[0.0, 16.2, 0.0] framesHeld=true offsetsMatch=true"
+  PATTERN "HOVER-RISE: cursorMain=Optional[(]106[.]0[)] icon[.]offset=16[.]2 expected=16[.]2 item[.]frame=[(]88[.]0, 0[.]0, 36[.]0, 36[.]0[)] indicator[.]frame=[(][^)]*[)] itemHeld=true indicatorHeld=true iconMatches=true"
+  "HOVER-RISE: image=${hover_rise_evidence}/peak-on-c[.]png size=236x112"
+  "HOVER-RISE: image=${hover_rise_evidence}/magnitude-floor-vs-ceiling[.]png size=236x224"
+  "HOVER-RISE: iconVaried=true sweepOK=true"
+  VARIABLES VORLANE_PROBE_HOVER_RISE= VORLANE_PROBE_HOVER_RISE_DIR=${hover_rise_evidence})
+vorlane_probe_test(NAME HoverRiseSmallItems STAGE simulated STATUS 0 FINAL "HOVER-RISE PROBE: OK"
+  LINE "HOVER-RISE: itemSize=24.0"
+  PATTERN "HOVER-RISE: cursorMain=Optional[(]76[.]0[)] icon[.]offset=10[.]8 expected=10[.]8 item[.]frame=[(]64[.]0, 0[.]0, 24[.]0, 24[.]0[)] indicator[.]frame=[(][^)]*[)] itemHeld=true indicatorHeld=true iconMatches=true"
+  VARIABLES VORLANE_PROBE_HOVER_RISE=1 VORLANE_PROBE_HOVER_RISE_ITEM_SIZE=24)
+vorlane_probe_test(NAME HoverRiseItemSizeNotFinite STAGE simulated STATUS 0
+  FINAL "HOVER-RISE PROBE: OK"
+  LINE "HOVER-RISE: itemSize=36.0"
+  VARIABLES VORLANE_PROBE_HOVER_RISE=1 VORLANE_PROBE_HOVER_RISE_ITEM_SIZE=inf)
+vorlane_probe_test(NAME HoverRiseLiftMovesFrame STAGE simulated STATUS 1
+  FINAL "HOVER-RISE PROBE: FAIL"
+  PLANT hover-lift-moves-frame
+  LINE "HOVER-RISE: iconVaried=false sweepOK=false"
+  PATTERN "HOVER-RISE: cursorMain=Optional[(]106[.]0[)] icon[.]offset=0[.]0 expected=16[.]2 .* itemHeld=false .*"
+  VARIABLES VORLANE_PROBE_HOVER_RISE=1)

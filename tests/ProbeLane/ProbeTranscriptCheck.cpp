@@ -280,7 +280,7 @@ struct OwnFindings {
     std::string_view finalPrefix;
     std::string_view findingsPrefix;
 };
-constexpr std::array<OwnFindings, 10> ownFindings{{
+constexpr std::array<OwnFindings, 11> ownFindings{{
     {"OK BAR-MEDIA-FORMATS ", "PANEL MESSAGE: "},
     {"MEDIA SUMMARY FITTING PROBE: ", "MEDIA_SUMMARY: "},
     // The badge probes' corner lines and the sweep's overlap.
@@ -294,6 +294,8 @@ constexpr std::array<OwnFindings, 10> ownFindings{{
     {"PREVIEW-BADGE PROBE: ", "PREVIEW-BADGE: preview-"},
     // The extension inventory's drawn table rows, held against the model's count.
     {"INVENTORY PROBE: ", "INVENTORY: drawnRows="},
+    // The hover rise probe's sweep steps, each one's lift held against the field's.
+    {"HOVER-RISE PROBE: ", "HOVER-RISE: cursorMain="},
 }};
 
 // Probes that write one verdict line only, carrying every leg's readings after the verdict text:
