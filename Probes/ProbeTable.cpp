@@ -73,6 +73,8 @@
 #include "Probes/Focus/FocusSettingsPersistenceProbe.h"
 #include "Probes/Focus/OffSpaceCaptureProbe.h"
 #include "Probes/Focus/PerWindowConcealProbe.h"
+#include "Probes/Hover/HoverLiftContentProbe.h"
+#include "Probes/Hover/HoverRiseLiveProbe.h"
 #include "Probes/Hover/HoverRiseProbe.h"
 #include "Probes/Layout/DirtyGateProbe.h"
 #include "Probes/Layout/DockOnlyRowSurfaceProbe.h"
@@ -364,7 +366,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {48, "VORLANE_PROBE_OVERLAP_RAISE", set, 0, task, {"OVERLAP-RAISE"}},
         {49, "VORLANE_PROBE_PINNED_REST_REACH", set, 0, task, {"PINNED-REST-REACH"}},
         {50, "VORLANE_PROBE_OVERLAP_GEOMETRY_GATE", set, 0, task, {"OVERLAP-GEOMETRY-GATE"}},
-        {51, "VORLANE_PROBE_HOVER_RISE_LIVE", set, 0, task, {"HOVER-RISE-LIVE"}},
+        {51,
+         "VORLANE_PROBE_HOVER_RISE_LIVE",
+         set,
+         0,
+         task,
+         {"HOVER-RISE-LIVE", &runHoverRiseLiveProbe}},
         {52, "VORLANE_PROBE_PANEL_RESERVE_CLAIM_LIVE", set, 0, task, {"PANEL-RESERVE-CLAIM-LIVE"}},
         {53,
          "VORLANE_PROBE_AUTO_HIDE_LEAVE_RESERVE",
@@ -374,7 +381,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          {"AUTO-HIDE-LEAVE-RESERVE", &runAutoHideLeaveReserveProbe}},
         {54, "VORLANE_PROBE_PANEL_LIFT_CLIP", set, 0, task, {"PANEL-LIFT-CLIP"}},
         {55, "VORLANE_PROBE_HOVER_LIFT_MOTION", set, 0, task, {"HOVER-LIFT-MOTION"}},
-        {56, "VORLANE_PROBE_HOVER_LIFT_CONTENT", set, 0, task, {"HOVER-LIFT-CONTENT"}},
+        {56,
+         "VORLANE_PROBE_HOVER_LIFT_CONTENT",
+         set,
+         0,
+         task,
+         {"HOVER-LIFT-CONTENT", &runHoverLiftContentProbe}},
         {57,
          "VORLANE_PROBE_DRAG_IMAGE_EXTENT",
          set,

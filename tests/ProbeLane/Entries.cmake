@@ -3004,3 +3004,54 @@ vorlane_probe_test(NAME HoverRiseLiftMovesFrame STAGE simulated STATUS 1
   LINE "HOVER-RISE: iconVaried=false sweepOK=false"
   PATTERN "HOVER-RISE: cursorMain=Optional[(]106[.]0[)] icon[.]offset=0[.]0 expected=16[.]2 .* itemHeld=false .*"
   VARIABLES VORLANE_PROBE_HOVER_RISE=1)
+# The hover rise on a fixture bar of six windows, the seeded configuration's 40-point items: the
+# item under the pointer rises by 45% of its size, 18 points, and nothing else of it moves. With
+# the lift moving the frame it never rises; with the rise left on whatever the effect, switching
+# it off still lifts.
+vorlane_probe_test(NAME HoverRiseLive STAGE simulated STATUS 0
+  FINAL "OK HOVER-RISE-LIVE-1 rose=true restLift=0.00 risenLift=18.00 heldItsFrame=true hitTestResolves=true isTopmostSubview=true hovered=true peakFellBack=true neighborRose=true neighborRestLift=0.00 revertedExactly=true sweepSeconds="
+  PATTERN "OK HOVER-RISE-LIVE-1 .* sweepSeconds=[0-9]+[.][0-9]{4} clickStillResolves=true offDrawsNoRise=true displayAsleep=(true|false)"
+  VARIABLES VORLANE_PROBE_HOVER_RISE_LIVE=)
+vorlane_probe_test(NAME HoverRiseLiveLiftMovesFrame STAGE simulated STATUS 1
+  FINAL "FAIL HOVER-RISE-LIVE-1 rose=false restLift=0.00 risenLift=0.00 heldItsFrame=false "
+  PLANT hover-lift-moves-frame
+  PATTERN "FAIL HOVER-RISE-LIVE-1 .* heldItsFrame=false .*"
+  VARIABLES VORLANE_PROBE_HOVER_RISE_LIVE=1)
+vorlane_probe_test(NAME HoverRiseLiveEffectSwitchIgnored STAGE simulated STATUS 1
+  FINAL "FAIL HOVER-RISE-LIVE-1 rose=true restLift=0.00 risenLift=18.00 heldItsFrame=true "
+  PLANT hover-rise-ignores-effect
+  PATTERN "FAIL HOVER-RISE-LIVE-1 .* offDrawsNoRise=false displayAsleep=(true|false)"
+  VARIABLES VORLANE_PROBE_HOVER_RISE_LIVE=1)
+# The hover lift content check over the seeded 40-point bottom bar, with Fixture Editor's count of
+# 3 on the stage: the field's peak is 45% of 40, 18 points, and over items 48 points apart the
+# middle one lifts 0, 6.34, 14.11, 18, 14.11 and 6.34 as the pointer crosses the three; icon,
+# badge and label move as one. Without a count there is no badge to lift and the check fails.
+# With the badge beside the content, or the content's container listed among the item's
+# accessibility children, the check fails on those readings.
+set(hover_lift_content_evidence ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/hover-lift-content)
+file(MAKE_DIRECTORY ${hover_lift_content_evidence})
+vorlane_probe_test(NAME HoverLiftContent STAGE simulated STATUS 0
+  FINAL "OK HOVER-LIFT-CONTENT-1 itemSize=40.00 crossPad=4.00 edge=horizontal/end fieldPeak=18.00 displayAsleep="
+  LINE "PROBE PRECONDITION badge-count-read: held (Fixture Editor count=3 badges=1)"
+  PATTERN "OK HOVER-LIFT-CONTENT-1 .* badgeSource=Fixture Editor count=3 badges=1 badgeIsLive=true notExercised=\\[indicatorLook=shippedDefault, oneItemStage\\] sweepOK=true sweepVaried=true sweepTravels=\\[0[.]00,6[.]34,14[.]11,18[.]00,14[.]11,6[.]34\\] motionOK=true .* motionTogether=true .* roseGradually=true fellGradually=true .* routingOK=true iconClaims=true itemClaims=true treeUnchanged=true groupHidden=true .* memberChildren=2/2 images=true"
+  "HOVER-LIFT-CONTENT sweep: cursor=Optional[(]68[.]0[)] expected=18[.]00 icon=18[.]00 spread=0[.]00 indicator=[-0-9.]+ rest=[-0-9.]+ together=true matches=true indicatorHeld=true itemHeld=true"
+  "HOVER-LIFT-CONTENT: image=${hover_lift_content_evidence}/peak[.]png"
+  VARIABLES VORLANE_PROBE_HOVER_LIFT_CONTENT= VORLANE_PROBE_HOVER_LIFT_CONTENT_DIR=${hover_lift_content_evidence}
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/badged-editor.json)
+vorlane_probe_test(NAME HoverLiftContentNoBadge STAGE simulated STATUS 1
+  FINAL "FAIL HOVER-LIFT-CONTENT-1 itemSize=40.00 crossPad=4.00 edge=horizontal/end fieldPeak=18.00 displayAsleep="
+  PATTERN "FAIL HOVER-LIFT-CONTENT-1 .* badgeSource=none [(]no running application reported a Dock badge[)] badgeIsLive=false .*"
+  VARIABLES VORLANE_PROBE_HOVER_LIFT_CONTENT=1)
+vorlane_probe_test(NAME HoverLiftContentBadgeOutsideContent STAGE simulated STATUS 1
+  FINAL "FAIL HOVER-LIFT-CONTENT-1 itemSize=40.00 "
+  PLANT badge-outside-content-view
+  PATTERN "HOVER-LIFT-CONTENT sweep: cursor=Optional[(]68[.]0[)] expected=18[.]00 icon=18[.]00 spread=18[.]00 .* together=false .*"
+  "FAIL HOVER-LIFT-CONTENT-1 .* motionTogether=false .*"
+  VARIABLES VORLANE_PROBE_HOVER_LIFT_CONTENT=1
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/badged-editor.json)
+vorlane_probe_test(NAME HoverLiftContentContentViewListed STAGE simulated STATUS 1
+  FINAL "FAIL HOVER-LIFT-CONTENT-1 itemSize=40.00 "
+  PLANT content-view-accessibility-child
+  PATTERN "FAIL HOVER-LIFT-CONTENT-1 .* routingOK=false .* groupHidden=false .* images=true"
+  VARIABLES VORLANE_PROBE_HOVER_LIFT_CONTENT=1
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/badged-editor.json)

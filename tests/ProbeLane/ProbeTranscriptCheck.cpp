@@ -304,7 +304,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 45> verdictFindings{{
+constexpr std::array<VerdictFindings, 47> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -361,6 +361,10 @@ constexpr std::array<VerdictFindings, 45> verdictFindings{{
     // windows the click raised.
     {"OK GROUP-SWITCH-1 ", " flatIdentities=["},
     {"OK FOLD-CLICK-1 ", " raised=["},
+    // The live hover rise: its lifts, hit tests and marks.
+    {"OK HOVER-RISE-LIVE-1 ", " risenLift="},
+    // The hover lift content check: its three legs' readings.
+    {"OK HOVER-LIFT-CONTENT-1 ", " sweepOK="},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {
