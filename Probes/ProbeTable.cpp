@@ -74,6 +74,7 @@
 #include "Probes/Focus/OffSpaceCaptureProbe.h"
 #include "Probes/Focus/PerWindowConcealProbe.h"
 #include "Probes/Hover/HoverLiftContentProbe.h"
+#include "Probes/Hover/HoverLiftMotionProbe.h"
 #include "Probes/Hover/HoverRiseLiveProbe.h"
 #include "Probes/Hover/HoverRiseProbe.h"
 #include "Probes/Layout/DirtyGateProbe.h"
@@ -380,7 +381,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          task,
          {"AUTO-HIDE-LEAVE-RESERVE", &runAutoHideLeaveReserveProbe}},
         {54, "VORLANE_PROBE_PANEL_LIFT_CLIP", set, 0, task, {"PANEL-LIFT-CLIP"}},
-        {55, "VORLANE_PROBE_HOVER_LIFT_MOTION", set, 0, task, {"HOVER-LIFT-MOTION"}},
+        {55,
+         "VORLANE_PROBE_HOVER_LIFT_MOTION",
+         set,
+         0,
+         task,
+         {"HOVER-LIFT-MOTION", &runHoverLiftMotionProbe}},
         {56,
          "VORLANE_PROBE_HOVER_LIFT_CONTENT",
          set,

@@ -402,8 +402,6 @@ using namespace HoverLiftContentProbe;
 using Chrome = BundledChromeStrategyExtension;
 
 constexpr auto settleSpin = std::chrono::milliseconds(400);
-constexpr auto motionWindow = std::chrono::milliseconds(280);
-constexpr auto motionSlice = std::chrono::milliseconds(20);
 // The bar's own glide of a hover lift.
 constexpr double liftGlideSeconds = 0.18;
 
@@ -470,9 +468,9 @@ void glideLift(BoxItemView& view, const Fixture& fixture, double lift) {
 platform::Task<std::vector<Sample>> sampleWindow(platform::Executor& executor,
                                                  std::shared_ptr<BoxItemView> view, DockEdge edge) {
     std::vector<Sample> samples;
-    const auto deadline = std::chrono::steady_clock::now() + motionWindow;
+    const auto deadline = std::chrono::steady_clock::now() + hoverMotionWindow;
     while (std::chrono::steady_clock::now() < deadline) {
-        co_await probePause(executor, motionSlice);
+        co_await probePause(executor, hoverMotionSlice);
         samples.push_back(sample(*view, edge, true));
     }
     co_return samples;

@@ -9,6 +9,7 @@
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarInspection.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,10 @@
 #include <vector>
 
 namespace vorlane::probes {
+
+// How long a glide is watched after it starts, and how long each look waits for the next.
+inline constexpr auto hoverMotionWindow = std::chrono::milliseconds(280);
+inline constexpr auto hoverMotionSlice = std::chrono::milliseconds(20);
 
 // A point far from every bar: an overlap hover there clears every hover.
 inline constexpr platform::Point hoverOffBarPoint{-100000, -100000};

@@ -1991,6 +1991,7 @@ std::vector<HoverItemReading> hoverItems(const BarController& bar) {
         reading.frame = view->frame();
         if (const auto& content = view->contentView(); content && content->layer()) {
             reading.contentTranslation = content->layer()->model().translation;
+            reading.presentedContentTranslation = content->layer()->presentation().translation;
         }
         reading.hovered = view->isHovered();
         reading.topmost = topmost == view.get();

@@ -1039,6 +1039,8 @@ struct HoverItemReading {
     std::optional<platform::Rect> screenFrame;
     platform::Rect frame;
     std::optional<platform::Point> contentTranslation;
+    // The same translation as the screen shows it now, running glides included.
+    std::optional<platform::Point> presentedContentTranslation;
     bool hovered = false;
     bool topmost = false;
 };

@@ -388,7 +388,10 @@ void ItemViewPlacement::placeItemViews(RenderCoordinator& coordinator,
         view->hoverLiftOrientation = edge.orientation;
         if (offsets[i] != view->hoverLiftOffset) {
             view->hoverLiftOffset = offsets[i];
-            platform::Transaction::animateViews(platform::seconds(hoverLiftGlideDuration),
+            // Planted: the lift jumps to its place instead of gliding there.
+            const double glide =
+                platform::plantedFault("glide-duration-zero") ? 0.0 : hoverLiftGlideDuration;
+            platform::Transaction::animateViews(platform::seconds(glide),
                                                 platform::TimingFunction::easeOut(),
                                                 [&view] { view->applyPlacedHoverLift(); });
         }

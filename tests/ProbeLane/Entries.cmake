@@ -3055,3 +3055,18 @@ vorlane_probe_test(NAME HoverLiftContentContentViewListed STAGE simulated STATUS
   PATTERN "FAIL HOVER-LIFT-CONTENT-1 .* routingOK=false .* groupHidden=false .* images=true"
   VARIABLES VORLANE_PROBE_HOVER_LIFT_CONTENT=1
   VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/badged-editor.json)
+# The hover lift motion over a five-window fixture bar of the seeded 40-point items: the middle
+# item's content glides up to 45% of 40, 18 points, and back down through interior places. With
+# the glide's duration 0, or the presentation showing the model at once, it jumps instead.
+vorlane_probe_test(NAME HoverLiftMotion STAGE simulated STATUS 0
+  FINAL "OK HOVER-LIFT-MOTION-1 restOffset=0.00 peak=18.00 fallFloor=0.00 rose=true fell=true roseGradually=true fellGradually=true riseSamples="
+  VARIABLES VORLANE_PROBE_HOVER_LIFT_MOTION=)
+vorlane_probe_test(NAME HoverLiftMotionGlideDurationZero STAGE simulated STATUS 1
+  FINAL "FAIL HOVER-LIFT-MOTION-1 restOffset=0.00 peak=18.00 fallFloor=0.00 rose=true fell=true roseGradually=false fellGradually=false riseSamples="
+  PLANT glide-duration-zero
+  PATTERN "FAIL HOVER-LIFT-MOTION-1 .* riseSamples=\\[18[.]00(,18[.]00)*\\] fallSamples=\\[0[.]00(,0[.]00)*\\]"
+  VARIABLES VORLANE_PROBE_HOVER_LIFT_MOTION=1)
+vorlane_probe_test(NAME HoverLiftMotionPresentationIsModel STAGE simulated STATUS 1
+  FINAL "FAIL HOVER-LIFT-MOTION-1 restOffset=0.00 peak=18.00 fallFloor=0.00 rose=true fell=true roseGradually=false fellGradually=false riseSamples="
+  PLANT presentation-is-model
+  VARIABLES VORLANE_PROBE_HOVER_LIFT_MOTION=1)

@@ -304,7 +304,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 47> verdictFindings{{
+constexpr std::array<VerdictFindings, 48> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -365,6 +365,8 @@ constexpr std::array<VerdictFindings, 47> verdictFindings{{
     {"OK HOVER-RISE-LIVE-1 ", " risenLift="},
     // The hover lift content check: its three legs' readings.
     {"OK HOVER-LIFT-CONTENT-1 ", " sweepOK="},
+    // The hover lift motion: the samples of its rise and fall.
+    {"OK HOVER-LIFT-MOTION-1 ", " riseSamples=["},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {
