@@ -77,6 +77,7 @@
 #include "Probes/Hover/HoverLiftMotionProbe.h"
 #include "Probes/Hover/HoverRiseLiveProbe.h"
 #include "Probes/Hover/HoverRiseProbe.h"
+#include "Probes/Hover/MotionGlideSeamProbe.h"
 #include "Probes/Layout/DirtyGateProbe.h"
 #include "Probes/Layout/DockOnlyRowSurfaceProbe.h"
 #include "Probes/Layout/ExpandSymmetryProbe.h"
@@ -399,7 +400,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          call,
          {"DRAG-IMAGE-EXTENT", &runDragImageExtentProbe}},
-        {58, "VORLANE_PROBE_MOTION_GLIDE_SEAM", set, 0, task, {"MOTION-GLIDE-SEAM"}},
+        {58,
+         "VORLANE_PROBE_MOTION_GLIDE_SEAM",
+         set,
+         0,
+         task,
+         {"MOTION-GLIDE-SEAM", &runMotionGlideSeamProbe}},
         {59, "VORLANE_PROBE_OVERLAP_HOVER_EFFECT", set, 0, task, {"OVERLAP-HOVER-EFFECT"}},
         {60, "VORLANE_PROBE_DIRTYGATE", set, 0, call, {"DIRTYGATE", &runDirtyGateProbe}},
         {61, "VORLANE_PROBE_MATERIAL_MAKEONCE", set, 0, call, {"MATERIAL-MAKEONCE"}},

@@ -44,6 +44,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vorlane {
@@ -575,6 +576,22 @@ bool focusSettingsStepBack(const BarController& bar);
 // has a native window, or when no key reads as the combination.
 bool strokeKeyInSettingsWindow(const BarController& bar, const KeyCombo& combo,
                                const std::string& characters);
+
+// Motion glides.
+
+// The top-level item views showing the identities sent to the frames given (the item
+// container's coordinates) over `seconds`, as a render pass hands its settled frames to the
+// motion step; the views not named keep their frames. Nothing on a bar the program's render
+// pass does not draw.
+void glideTopLevelItems(const BarController& bar,
+                        const std::vector<std::pair<std::string, platform::Rect>>& frames,
+                        double seconds);
+// The members of the shown group containers brought to their places over `seconds`, each named
+// member from the origin given (the bar content's coordinates), as a drop's release hands its
+// origins to the motion step after the items' own glide.
+void glideMembersFrom(const BarController& bar,
+                      const std::vector<std::pair<std::string, platform::Rect>>& origins,
+                      double seconds);
 
 } // namespace driving
 

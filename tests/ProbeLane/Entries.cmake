@@ -3070,3 +3070,15 @@ vorlane_probe_test(NAME HoverLiftMotionPresentationIsModel STAGE simulated STATU
   FINAL "FAIL HOVER-LIFT-MOTION-1 restOffset=0.00 peak=18.00 fallFloor=0.00 rose=true fell=true roseGradually=false fellGradually=false riseSamples="
   PLANT presentation-is-model
   VARIABLES VORLANE_PROBE_HOVER_LIFT_MOTION=1)
+# The motion glide seam over four windows, the first two grouped: a 48-point move of every
+# top-level item and of the group's first member over 0.18 s shows samples strictly inside the
+# span. With the items' glide given no duration they jump, and the top-level leg fails.
+vorlane_probe_test(NAME MotionGlideSeam STAGE simulated STATUS 0
+  FINAL "OK MOTION-GLIDE-SEAM duration=0.180 travel=48.00 orientation=horizontal displayAsleep="
+  PATTERN "OK MOTION-GLIDE-SEAM .* topLevelOK=true topLevelInterior=\\[[0-9, ]+\\] topLevelTracked=4 memberOK=true memberInterior=\\[[0-9]+, [0-9]+\\] memberTracked=2"
+  VARIABLES VORLANE_PROBE_MOTION_GLIDE_SEAM=)
+vorlane_probe_test(NAME MotionGlideSeamGlideDurationZero STAGE simulated STATUS 1
+  FINAL "FAIL MOTION-GLIDE-SEAM duration=0.180 travel=48.00 orientation=horizontal displayAsleep="
+  PLANT glide-duration-zero
+  PATTERN "FAIL MOTION-GLIDE-SEAM .* topLevelOK=false topLevelInterior=\\[0, 0, 0, 0\\] topLevelTracked=4 .*"
+  VARIABLES VORLANE_PROBE_MOTION_GLIDE_SEAM=1)

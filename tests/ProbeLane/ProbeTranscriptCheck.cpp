@@ -304,7 +304,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 48> verdictFindings{{
+constexpr std::array<VerdictFindings, 49> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -367,6 +367,8 @@ constexpr std::array<VerdictFindings, 48> verdictFindings{{
     {"OK HOVER-LIFT-CONTENT-1 ", " sweepOK="},
     // The hover lift motion: the samples of its rise and fall.
     {"OK HOVER-LIFT-MOTION-1 ", " riseSamples=["},
+    // The motion glide seam: both legs' interior counts.
+    {"OK MOTION-GLIDE-SEAM ", " topLevelOK="},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {
