@@ -3,6 +3,11 @@
 // probe's entry; an entry without a function is a probe not built yet, which reports that it
 // measured nothing.
 #include "Probes/ProbeTable.h"
+#include "Probes/Hover/HoverLiftContentProbe.h"
+#include "Probes/Hover/HoverLiftMotionProbe.h"
+#include "Probes/Hover/HoverRiseLiveProbe.h"
+#include "Probes/Hover/HoverRiseProbe.h"
+#include "Probes/Hover/MotionGlideSeamProbe.h"
 
 #include "Probes/ApplicationVerbs/AppLaunchActivateProbe.h"
 #include "Probes/ApplicationVerbs/ApplicationKeepProbe.h"
@@ -394,7 +399,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          {48, "VORLANE_PROBE_OVERLAP_RAISE", set, 0, task, {"OVERLAP-RAISE"}},
          {49, "VORLANE_PROBE_PINNED_REST_REACH", set, 0, task, {"PINNED-REST-REACH"}},
          {50, "VORLANE_PROBE_OVERLAP_GEOMETRY_GATE", set, 0, task, {"OVERLAP-GEOMETRY-GATE"}},
-         {51, "VORLANE_PROBE_HOVER_RISE_LIVE", set, 0, task, {"HOVER-RISE-LIVE"}},
+         {51,
+          "VORLANE_PROBE_HOVER_RISE_LIVE",
+          set,
+          0,
+          task,
+          {"HOVER-RISE-LIVE", &runHoverRiseLiveProbe}},
          {52, "VORLANE_PROBE_PANEL_RESERVE_CLAIM_LIVE", set, 0, task, {"PANEL-RESERVE-CLAIM-LIVE"}},
          {53,
           "VORLANE_PROBE_AUTO_HIDE_LEAVE_RESERVE",
@@ -403,15 +413,30 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           task,
           {"AUTO-HIDE-LEAVE-RESERVE", &runAutoHideLeaveReserveProbe}},
          {54, "VORLANE_PROBE_PANEL_LIFT_CLIP", set, 0, task, {"PANEL-LIFT-CLIP"}},
-         {55, "VORLANE_PROBE_HOVER_LIFT_MOTION", set, 0, task, {"HOVER-LIFT-MOTION"}},
-         {56, "VORLANE_PROBE_HOVER_LIFT_CONTENT", set, 0, task, {"HOVER-LIFT-CONTENT"}},
+         {55,
+          "VORLANE_PROBE_HOVER_LIFT_MOTION",
+          set,
+          0,
+          task,
+          {"HOVER-LIFT-MOTION", &runHoverLiftMotionProbe}},
+         {56,
+          "VORLANE_PROBE_HOVER_LIFT_CONTENT",
+          set,
+          0,
+          task,
+          {"HOVER-LIFT-CONTENT", &runHoverLiftContentProbe}},
          {57,
           "VORLANE_PROBE_DRAG_IMAGE_EXTENT",
           set,
           0,
           call,
           {"DRAG-IMAGE-EXTENT", &runDragImageExtentProbe}},
-         {58, "VORLANE_PROBE_MOTION_GLIDE_SEAM", set, 0, task, {"MOTION-GLIDE-SEAM"}},
+         {58,
+          "VORLANE_PROBE_MOTION_GLIDE_SEAM",
+          set,
+          0,
+          task,
+          {"MOTION-GLIDE-SEAM", &runMotionGlideSeamProbe}},
          {59, "VORLANE_PROBE_OVERLAP_HOVER_EFFECT", set, 0, task, {"OVERLAP-HOVER-EFFECT"}},
          {60, "VORLANE_PROBE_DIRTYGATE", set, 0, call, {"DIRTYGATE", &runDirtyGateProbe}},
          {61, "VORLANE_PROBE_MATERIAL_MAKEONCE", set, 0, call, {"MATERIAL-MAKEONCE"}},
@@ -522,7 +547,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           call,
           {"BADGE-OVERHANG", &runBadgeOverhangProbe}},
-         {94, "VORLANE_PROBE_HOVER_RISE", set, 0, call, {"HOVER-RISE"}},
+         {94, "VORLANE_PROBE_HOVER_RISE", set, 0, call, {"HOVER-RISE", &runHoverRiseProbe}},
          {95, "VORLANE_PROBE_BADGE_CLIP", set, 0, call, {"BADGE-CLIP", &runBadgeClipBoundaryProbe}},
          {96, "VORLANE_PROBE_PANEL_ITEM_CLIP", set, 0, call, {"PANEL-ITEM-CLIP"}},
          {97, "VORLANE_PROBE_PANEL_GROWTH_IDLE_PARITY", set, 0, call, {"PANEL-GROWTH-IDLE-PARITY"}},

@@ -1,6 +1,7 @@
 // Layers: model values, presentation and the sublayer tree.
 #include "Platform/UI/Layer.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/AnimationDriver.h"
 #include "Platform/UI/Transaction.h"
@@ -112,7 +113,8 @@ Layer::~Layer() {
 
 LayerState Layer::presentation() const {
     LayerState state = model_;
-    if (animations_.empty()) {
+    // Planted: what is shown is the model, as on a display that never composites.
+    if (animations_.empty() || platform::plantedFault("presentation-is-model")) {
         return state;
     }
     const auto now = AnimationDriver::now();

@@ -12,6 +12,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Text/NumberText.h"
 #include "Platform/UI/PngEncoding.h"
+#include "Probes/Kit/DesktopNotificationCounts.h"
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Rendering/RenderingProbeKit.h"
@@ -36,17 +37,6 @@ constexpr double inkAlpha = 0.02;
 std::string two(double value) {
     return platform::formatFixed(value, 2);
 }
-
-// The counts the desktop keeps, handed to the badge decoration as its service.
-class DesktopNotificationCounts final : public NotificationBadgeService {
-public:
-    explicit DesktopNotificationCounts(std::map<std::string, std::int64_t> counts)
-        : counts_(std::move(counts)) {}
-    std::map<std::string, std::int64_t> counts() const override { return counts_; }
-
-private:
-    std::map<std::string, std::int64_t> counts_;
-};
 
 std::optional<DragImageExtentFixture>
 makeImageExtentFixture(const platform::DesktopServices& desktop) {

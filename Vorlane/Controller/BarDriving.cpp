@@ -34,6 +34,8 @@
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
+#include "Vorlane/Render/ItemMotion.h"
+#include "Vorlane/Render/MemberViews.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Render/RenderPass.h"
 #include "Vorlane/SettingsWindow/HistoryListReadings.h"
@@ -1401,6 +1403,38 @@ std::shared_ptr<platform::Disposable> addItemSource(const BarController& bar,
                                                     std::shared_ptr<ItemSource> source) {
     platform::assertMainThread("driving.addItemSource");
     return seam::readoutOf(bar).resolution->sources().registerSource(std::move(source));
+}
+
+// Motion glides.
+
+void glideTopLevelItems(const BarController& bar,
+                        const std::vector<std::pair<std::string, platform::Rect>>& frames,
+                        double seconds) {
+    platform::assertMainThread("driving.glideTopLevelItems");
+    const auto render = seam::renderOf(bar);
+    if (!render) {
+        return;
+    }
+    FrameMotionPolicy::Frames targets;
+    for (const auto& [identity, frame] : frames) {
+        targets.insert_or_assign(ItemIdentity{identity}, frame);
+    }
+    ItemMotion::applyItemMotion(*render, std::move(targets), seconds, render->barThickness());
+}
+
+void glideMembersFrom(const BarController& bar,
+                      const std::vector<std::pair<std::string, platform::Rect>>& origins,
+                      double seconds) {
+    platform::assertMainThread("driving.glideMembersFrom");
+    const auto render = seam::renderOf(bar);
+    if (!render) {
+        return;
+    }
+    FrameMotionPolicy::Frames from;
+    for (const auto& [identity, frame] : origins) {
+        from.insert_or_assign(ItemIdentity{identity}, frame);
+    }
+    (void)MemberViews::glideMembers(*render, from, seconds);
 }
 
 } // namespace vorlane::driving

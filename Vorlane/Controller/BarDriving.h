@@ -46,6 +46,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vorlane {
@@ -585,6 +586,22 @@ bool strokeKeyInSettingsWindow(const BarController& bar, const KeyCombo& combo,
 // throws for an identifier already registered.
 std::shared_ptr<platform::Disposable> addItemSource(const BarController& bar,
                                                     std::shared_ptr<ItemSource> source);
+
+// Motion glides.
+
+// The top-level item views showing the identities sent to the frames given (the item
+// container's coordinates) over `seconds`, as a render pass hands its settled frames to the
+// motion step; the views not named keep their frames. Nothing on a bar the program's render
+// pass does not draw.
+void glideTopLevelItems(const BarController& bar,
+                        const std::vector<std::pair<std::string, platform::Rect>>& frames,
+                        double seconds);
+// The members of the shown group containers brought to their places over `seconds`, each named
+// member from the origin given (the bar content's coordinates), as a drop's release hands its
+// origins to the motion step after the items' own glide.
+void glideMembersFrom(const BarController& bar,
+                      const std::vector<std::pair<std::string, platform::Rect>>& origins,
+                      double seconds);
 
 } // namespace driving
 

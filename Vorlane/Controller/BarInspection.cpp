@@ -2101,6 +2101,23 @@ std::shared_ptr<BoxItemView> firstTopLevelView(const BarController& bar,
     }
     return nullptr;
 }
+}
+
+// Hover lifts and the overlap hover.
+
+namespace {
+
+// The container the render pass places the top-level item views in.
+std::shared_ptr<platform::View> itemContainerOf(const BarController& bar) {
+    const auto render = seam::renderOf(bar);
+    return render ? render->viewSet().contentContainer() : nullptr;
+}
+
+// Where the bar's pointer handling takes its window to stand on the screen: the panel's frame.
+std::optional<platform::Point> panelOrigin(const BarController& bar) {
+    const auto panel = barPanel(bar);
+    return panel ? std::optional(panel->panelFrame().origin) : std::nullopt;
+}
 
 } // namespace
 
@@ -2239,6 +2256,51 @@ std::optional<platform::Size> memberDragViewSize(const BarController& bar, std::
                                                                        std::string(group))
                              : nullptr;
     return view ? std::optional(view->bounds().size) : std::nullopt;
+}
+
+std::vector<HoverItemReading> hoverItems(const BarController& bar) {
+    platform::assertMainThread("inspection.hoverItems");
+    const auto container = itemContainerOf(bar);
+    const auto origin = panelOrigin(bar);
+    const platform::View* topmost =
+        container && !container->subviews().empty() ? container->subviews().back().get() : nullptr;
+    std::vector<HoverItemReading> readings;
+    for (const auto& view : topLevelViews(bar)) {
+        HoverItemReading reading;
+        reading.identity = view->identity().token;
+        if (container && origin && view->superview() == container.get()) {
+            reading.screenFrame =
+                container->convertToWindow(view->frame()).offsetBy(origin->x, origin->y);
+        }
+        reading.frame = view->frame();
+        if (const auto& content = view->contentView(); content && content->layer()) {
+            reading.contentTranslation = content->layer()->model().translation;
+            reading.presentedContentTranslation = content->layer()->presentation().translation;
+        }
+        reading.hovered = view->isHovered();
+        reading.topmost = topmost == view.get();
+        readings.push_back(std::move(reading));
+    }
+    return readings;
+}
+
+std::optional<std::string> topLevelItemAtScreenPoint(const BarController& bar,
+                                                     platform::Point screen) {
+    platform::assertMainThread("inspection.topLevelItemAtScreenPoint");
+    const auto router = seam::routerOf(bar);
+    const auto container = itemContainerOf(bar);
+    const auto origin = panelOrigin(bar);
+    if (!router || !container || !origin) {
+        return std::nullopt;
+    }
+    const auto hit = router->hitTesting().topLevelItemView(
+        container->convertFromWindow(platform::Point{screen.x - origin->x, screen.y - origin->y}));
+    for (const auto& view : topLevelViews(bar)) {
+        if (hit && view.get() == hit.get()) {
+            return view->identity().token;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace inspection

@@ -1154,6 +1154,32 @@ std::vector<ViewInstance> reconcileMembersOnHost(const BarController& bar, BoxIt
 std::optional<platform::Size> memberDragViewSize(const BarController& bar, std::string_view group,
                                                  std::string_view member);
 
+// Hover lifts and the overlap hover.
+
+// One top-level item view as the pointer finds it: where it stands on the screen as the bar's
+// pointer handling places it (through the item container into the panel's window, standing at
+// the panel's frame; none without the container or the panel), its frame, the translation its
+// content wears as the model holds it (none without a content layer), whether it is marked hovered,
+// and whether it is the topmost view of the bar's item container.
+struct HoverItemReading {
+    std::string identity;
+    std::optional<platform::Rect> screenFrame;
+    platform::Rect frame;
+    std::optional<platform::Point> contentTranslation;
+    // The same translation as the screen shows it now, running glides included.
+    std::optional<platform::Point> presentedContentTranslation;
+    bool hovered = false;
+    bool topmost = false;
+};
+// The bar's top-level item views in view order; empty on a bar the program's render pass does
+// not draw.
+std::vector<HoverItemReading> hoverItems(const BarController& bar);
+// The identity of the top-level item view under a screen point, as the bar's own hit test finds
+// it once the point is brought into the item container the way a pointer move is; none where no
+// item stands, without the container or the panel, or without the program's input router.
+std::optional<std::string> topLevelItemAtScreenPoint(const BarController& bar,
+                                                     platform::Point screen);
+
 } // namespace inspection
 
 } // namespace vorlane

@@ -438,6 +438,10 @@ std::vector<std::shared_ptr<platform::View>> BoxItemView::accessibilityChildren(
     std::vector<std::shared_ptr<platform::View>> children;
     for (const auto& view : subviews()) {
         if (view == contentView_) {
+            // Planted: the container of the lifted content shows up as a child of its own.
+            if (platform::plantedFault("content-view-accessibility-child")) {
+                children.push_back(view);
+            }
             for (const auto& inner : view->subviews()) {
                 if (inner->isAccessibilityElement()) {
                     children.push_back(inner);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 namespace vorlane {
@@ -216,6 +217,16 @@ void BoxItemView::applyHoverLift() {
     const platform::Point translation = *hoverLiftOrientation == Orientation::horizontal
                                             ? platform::Point{0, hoverLiftOffset}
                                             : platform::Point{hoverLiftOffset, 0};
+    // Planted: the lift moves the whole item (frame, indicator and all) instead of its content.
+    if (platform::plantedFault("hover-lift-moves-frame")) {
+        static std::unordered_map<const BoxItemView*, platform::Point> moved;
+        const platform::Point before = moved[this];
+        moved[this] = translation;
+        const platform::Rect rect = frame();
+        setFrame({{rect.minX() + translation.x - before.x, rect.minY() + translation.y - before.y},
+                  rect.size});
+        return;
+    }
     contentView_->layer()->setTranslation(translation);
 }
 

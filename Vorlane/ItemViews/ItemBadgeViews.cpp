@@ -81,6 +81,11 @@ void ItemBadgeViews::placeBadges(BoxItemView& view, const std::vector<CodableBad
     }
     view.placedBadges_ = std::move(placed);
     for (const auto& badge : view.placedBadges_) {
+        // Planted: the badge stands beside the content, so a hover lift leaves it behind.
+        if (platform::plantedFault("badge-outside-content-view")) {
+            view.addSubview(badge.view);
+            continue;
+        }
         view.contentView_->addSubview(badge.view);
     }
 }

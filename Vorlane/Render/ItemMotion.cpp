@@ -281,15 +281,17 @@ void ItemMotion::applyItemMotion(RenderCoordinator& coordinator, FrameMotionPoli
     }
     const bool animates = !glides.empty() || !appearing.empty();
     if (animates) {
-        platform::Transaction::animateViews(platform::seconds(duration),
-                                            platform::TimingFunction::easeOut(), [&] {
-                                                for (const auto& [view, target] : glides) {
-                                                    view->setFrame(target);
-                                                }
-                                                for (BoxItemView* view : appearing) {
-                                                    view->setAlpha(1.0);
-                                                }
-                                            });
+        // Planted: every glide jumps to its end.
+        platform::Transaction::animateViews(
+            platform::seconds(platform::plantedFault("glide-duration-zero") ? 0.0 : duration),
+            platform::TimingFunction::easeOut(), [&] {
+                for (const auto& [view, target] : glides) {
+                    view->setFrame(target);
+                }
+                for (BoxItemView* view : appearing) {
+                    view->setAlpha(1.0);
+                }
+            });
         for (const auto& [view, target] : glides) {
             platform::Transaction::withoutActions([view = view] { view->layoutFillLayers(); });
             if (observer) {

@@ -180,7 +180,9 @@ double ItemViewPlacement::passMotionDuration(const FramesByIdentity& previous,
 }
 
 HoverField ItemViewPlacement::hoverRisePeakLift(const RenderCoordinator& coordinator) {
-    if (ItemLookSettings::hoverEffect(coordinator) != HoverEffect::rise) {
+    // Planted: the rise stays on whatever hover effect the settings name.
+    if (ItemLookSettings::hoverEffect(coordinator) != HoverEffect::rise &&
+        !platform::plantedFault("hover-rise-ignores-effect")) {
         return HoverField::identity();
     }
     using Chrome = BundledChromeStrategyExtension;
@@ -373,11 +375,23 @@ void ItemViewPlacement::placeItemViews(RenderCoordinator& coordinator,
         const std::shared_ptr<BoxItemView>& view = views[i];
         view->setHidden(false);
         view->setAutoresizingMask(platform::kViewNotSizable);
+        // Planted: the lift moves the item's frame across the bar instead of its content.
+        if (platform::plantedFault("hover-lift-moves-frame")) {
+            const bool vertical = edge.orientation == Orientation::vertical;
+            targets.insert_or_assign(
+                view->identity(),
+                placed[i].offsetBy(vertical ? offsets[i] : 0, vertical ? 0 : offsets[i]));
+            state.basePlacedFrames_.insert_or_assign(view->identity(), placed[i]);
+            continue;
+        }
         targets.insert_or_assign(view->identity(), placed[i]);
         view->hoverLiftOrientation = edge.orientation;
         if (offsets[i] != view->hoverLiftOffset) {
             view->hoverLiftOffset = offsets[i];
-            platform::Transaction::animateViews(platform::seconds(hoverLiftGlideDuration),
+            // Planted: the lift jumps to its place instead of gliding there.
+            const double glide =
+                platform::plantedFault("glide-duration-zero") ? 0.0 : hoverLiftGlideDuration;
+            platform::Transaction::animateViews(platform::seconds(glide),
                                                 platform::TimingFunction::easeOut(),
                                                 [&view] { view->applyPlacedHoverLift(); });
         }

@@ -3450,3 +3450,110 @@ vorlane_probe_test(NAME MemberDragSizeAtMemberScale STAGE simulated STATUS 1
   PLANT member-drag-view-at-member-scale
   PATTERN "FAIL MEMBER-DRAG-SIZE-1 reductionIsReal=true .* matchesLoose=false"
   VARIABLES VORLANE_PROBE_MEMBER_DRAG_SIZE=1)
+
+# The hover lift, rise, motion and overlap checks.
+# The hover rise on item views of its own: at 36 points the default 45% peak is 16.2 points on
+# the item under the pointer (c, whose frame is (88, 0, 36, 36)) and on the hovered member alone;
+# at 24 points it is 10.8 on c at (64, 0, 24, 24). An item size that is no finite number stages
+# the default. With the lift moving the whole item the frames leave their places.
+set(hover_rise_evidence ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/hover-rise)
+file(MAKE_DIRECTORY ${hover_rise_evidence})
+vorlane_probe_test(NAME HoverRise STAGE simulated STATUS 0 FINAL "HOVER-RISE PROBE: OK"
+  LINE "HOVER-RISE-GROUP: hoveredIndex=Optional(1) offsets=[0.0, 16.2, 0.0] expected=[0.0, 16.2, 0.0] framesHeld=true offsetsMatch=true"
+  PATTERN "HOVER-RISE: cursorMain=Optional[(]106[.]0[)] icon[.]offset=16[.]2 expected=16[.]2 item[.]frame=[(]88[.]0, 0[.]0, 36[.]0, 36[.]0[)] indicator[.]frame=[(][^)]*[)] itemHeld=true indicatorHeld=true iconMatches=true"
+  "HOVER-RISE: image=${hover_rise_evidence}/peak-on-c[.]png size=236x112"
+  "HOVER-RISE: image=${hover_rise_evidence}/magnitude-floor-vs-ceiling[.]png size=236x224"
+  "HOVER-RISE: iconVaried=true sweepOK=true"
+  VARIABLES VORLANE_PROBE_HOVER_RISE= VORLANE_PROBE_HOVER_RISE_DIR=${hover_rise_evidence})
+vorlane_probe_test(NAME HoverRiseSmallItems STAGE simulated STATUS 0 FINAL "HOVER-RISE PROBE: OK"
+  LINE "HOVER-RISE: itemSize=24.0"
+  PATTERN "HOVER-RISE: cursorMain=Optional[(]76[.]0[)] icon[.]offset=10[.]8 expected=10[.]8 item[.]frame=[(]64[.]0, 0[.]0, 24[.]0, 24[.]0[)] indicator[.]frame=[(][^)]*[)] itemHeld=true indicatorHeld=true iconMatches=true"
+  VARIABLES VORLANE_PROBE_HOVER_RISE=1 VORLANE_PROBE_HOVER_RISE_ITEM_SIZE=24)
+vorlane_probe_test(NAME HoverRiseItemSizeNotFinite STAGE simulated STATUS 0
+  FINAL "HOVER-RISE PROBE: OK"
+  LINE "HOVER-RISE: itemSize=36.0"
+  VARIABLES VORLANE_PROBE_HOVER_RISE=1 VORLANE_PROBE_HOVER_RISE_ITEM_SIZE=inf)
+vorlane_probe_test(NAME HoverRiseLiftMovesFrame STAGE simulated STATUS 1
+  FINAL "HOVER-RISE PROBE: FAIL"
+  PLANT hover-lift-moves-frame
+  LINE "HOVER-RISE: iconVaried=false sweepOK=false"
+  PATTERN "HOVER-RISE: cursorMain=Optional[(]106[.]0[)] icon[.]offset=0[.]0 expected=16[.]2 .* itemHeld=false .*"
+  VARIABLES VORLANE_PROBE_HOVER_RISE=1)
+# The hover rise on a fixture bar of six windows, the seeded configuration's 40-point items: the
+# item under the pointer rises by 45% of its size, 18 points, and nothing else of it moves. With
+# the lift moving the frame it never rises; with the rise left on whatever the effect, switching
+# it off still lifts.
+vorlane_probe_test(NAME HoverRiseLive STAGE simulated STATUS 0
+  FINAL "OK HOVER-RISE-LIVE-1 rose=true restLift=0.00 risenLift=18.00 heldItsFrame=true hitTestResolves=true isTopmostSubview=true hovered=true peakFellBack=true neighborRose=true neighborRestLift=0.00 revertedExactly=true sweepSeconds="
+  PATTERN "OK HOVER-RISE-LIVE-1 .* sweepSeconds=[0-9]+[.][0-9]{4} clickStillResolves=true offDrawsNoRise=true displayAsleep=(true|false)"
+  VARIABLES VORLANE_PROBE_HOVER_RISE_LIVE=)
+vorlane_probe_test(NAME HoverRiseLiveLiftMovesFrame STAGE simulated STATUS 1
+  FINAL "FAIL HOVER-RISE-LIVE-1 rose=false restLift=0.00 risenLift=0.00 heldItsFrame=false "
+  PLANT hover-lift-moves-frame
+  PATTERN "FAIL HOVER-RISE-LIVE-1 .* heldItsFrame=false .*"
+  VARIABLES VORLANE_PROBE_HOVER_RISE_LIVE=1)
+vorlane_probe_test(NAME HoverRiseLiveEffectSwitchIgnored STAGE simulated STATUS 1
+  FINAL "FAIL HOVER-RISE-LIVE-1 rose=true restLift=0.00 risenLift=18.00 heldItsFrame=true "
+  PLANT hover-rise-ignores-effect
+  PATTERN "FAIL HOVER-RISE-LIVE-1 .* offDrawsNoRise=false displayAsleep=(true|false)"
+  VARIABLES VORLANE_PROBE_HOVER_RISE_LIVE=1)
+# The hover lift content check over the seeded 40-point bottom bar, with Fixture Editor's count of
+# 3 on the stage: the field's peak is 45% of 40, 18 points, and over items 48 points apart the
+# middle one lifts 0, 6.34, 14.11, 18, 14.11 and 6.34 as the pointer crosses the three; icon,
+# badge and label move as one. Without a count there is no badge to lift and the check fails.
+# With the badge beside the content, or the content's container listed among the item's
+# accessibility children, the check fails on those readings.
+set(hover_lift_content_evidence ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/hover-lift-content)
+file(MAKE_DIRECTORY ${hover_lift_content_evidence})
+vorlane_probe_test(NAME HoverLiftContent STAGE simulated STATUS 0
+  FINAL "OK HOVER-LIFT-CONTENT-1 itemSize=40.00 crossPad=4.00 edge=horizontal/end fieldPeak=18.00 displayAsleep="
+  LINE "PROBE PRECONDITION badge-count-read: held (Fixture Editor count=3 badges=1)"
+  PATTERN "OK HOVER-LIFT-CONTENT-1 .* badgeSource=Fixture Editor count=3 badges=1 badgeIsLive=true notExercised=\\[indicatorLook=shippedDefault, oneItemStage\\] sweepOK=true sweepVaried=true sweepTravels=\\[0[.]00,6[.]34,14[.]11,18[.]00,14[.]11,6[.]34\\] motionOK=true .* motionTogether=true .* roseGradually=true fellGradually=true .* routingOK=true iconClaims=true itemClaims=true treeUnchanged=true groupHidden=true .* memberChildren=2/2 images=true"
+  "HOVER-LIFT-CONTENT sweep: cursor=Optional[(]68[.]0[)] expected=18[.]00 icon=18[.]00 spread=0[.]00 indicator=[-0-9.]+ rest=[-0-9.]+ together=true matches=true indicatorHeld=true itemHeld=true"
+  "HOVER-LIFT-CONTENT: image=${hover_lift_content_evidence}/peak[.]png"
+  VARIABLES VORLANE_PROBE_HOVER_LIFT_CONTENT= VORLANE_PROBE_HOVER_LIFT_CONTENT_DIR=${hover_lift_content_evidence}
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/badged-editor.json)
+vorlane_probe_test(NAME HoverLiftContentNoBadge STAGE simulated STATUS 1
+  FINAL "FAIL HOVER-LIFT-CONTENT-1 itemSize=40.00 crossPad=4.00 edge=horizontal/end fieldPeak=18.00 displayAsleep="
+  PATTERN "FAIL HOVER-LIFT-CONTENT-1 .* badgeSource=none [(]no running application reported a Dock badge[)] badgeIsLive=false .*"
+  VARIABLES VORLANE_PROBE_HOVER_LIFT_CONTENT=1)
+vorlane_probe_test(NAME HoverLiftContentBadgeOutsideContent STAGE simulated STATUS 1
+  FINAL "FAIL HOVER-LIFT-CONTENT-1 itemSize=40.00 "
+  PLANT badge-outside-content-view
+  PATTERN "HOVER-LIFT-CONTENT sweep: cursor=Optional[(]68[.]0[)] expected=18[.]00 icon=18[.]00 spread=18[.]00 .* together=false .*"
+  "FAIL HOVER-LIFT-CONTENT-1 .* motionTogether=false .*"
+  VARIABLES VORLANE_PROBE_HOVER_LIFT_CONTENT=1
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/badged-editor.json)
+vorlane_probe_test(NAME HoverLiftContentContentViewListed STAGE simulated STATUS 1
+  FINAL "FAIL HOVER-LIFT-CONTENT-1 itemSize=40.00 "
+  PLANT content-view-accessibility-child
+  PATTERN "FAIL HOVER-LIFT-CONTENT-1 .* routingOK=false .* groupHidden=false .* images=true"
+  VARIABLES VORLANE_PROBE_HOVER_LIFT_CONTENT=1
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/badged-editor.json)
+# The hover lift motion over a five-window fixture bar of the seeded 40-point items: the middle
+# item's content glides up to 45% of 40, 18 points, and back down through interior places. With
+# the glide's duration 0, or the presentation showing the model at once, it jumps instead.
+vorlane_probe_test(NAME HoverLiftMotion STAGE simulated STATUS 0
+  FINAL "OK HOVER-LIFT-MOTION-1 restOffset=0.00 peak=18.00 fallFloor=0.00 rose=true fell=true roseGradually=true fellGradually=true riseSamples="
+  VARIABLES VORLANE_PROBE_HOVER_LIFT_MOTION=)
+vorlane_probe_test(NAME HoverLiftMotionGlideDurationZero STAGE simulated STATUS 1
+  FINAL "FAIL HOVER-LIFT-MOTION-1 restOffset=0.00 peak=18.00 fallFloor=0.00 rose=true fell=true roseGradually=false fellGradually=false riseSamples="
+  PLANT glide-duration-zero
+  PATTERN "FAIL HOVER-LIFT-MOTION-1 .* riseSamples=\\[18[.]00(,18[.]00)*\\] fallSamples=\\[0[.]00(,0[.]00)*\\]"
+  VARIABLES VORLANE_PROBE_HOVER_LIFT_MOTION=1)
+vorlane_probe_test(NAME HoverLiftMotionPresentationIsModel STAGE simulated STATUS 1
+  FINAL "FAIL HOVER-LIFT-MOTION-1 restOffset=0.00 peak=18.00 fallFloor=0.00 rose=true fell=true roseGradually=false fellGradually=false riseSamples="
+  PLANT presentation-is-model
+  VARIABLES VORLANE_PROBE_HOVER_LIFT_MOTION=1)
+# The motion glide seam over four windows, the first two grouped: a 48-point move of every
+# top-level item and of the group's first member over 0.18 s shows samples strictly inside the
+# span. With the items' glide given no duration they jump, and the top-level leg fails.
+vorlane_probe_test(NAME MotionGlideSeam STAGE simulated STATUS 0
+  FINAL "OK MOTION-GLIDE-SEAM duration=0.180 travel=48.00 orientation=horizontal displayAsleep="
+  PATTERN "OK MOTION-GLIDE-SEAM .* topLevelOK=true topLevelInterior=\\[[0-9, ]+\\] topLevelTracked=4 memberOK=true memberInterior=\\[[0-9]+, [0-9]+\\] memberTracked=2"
+  VARIABLES VORLANE_PROBE_MOTION_GLIDE_SEAM=)
+vorlane_probe_test(NAME MotionGlideSeamGlideDurationZero STAGE simulated STATUS 1
+  FINAL "FAIL MOTION-GLIDE-SEAM duration=0.180 travel=48.00 orientation=horizontal displayAsleep="
+  PLANT glide-duration-zero
+  PATTERN "FAIL MOTION-GLIDE-SEAM .* topLevelOK=false topLevelInterior=\\[0, 0, 0, 0\\] topLevelTracked=4 .*"
+  VARIABLES VORLANE_PROBE_MOTION_GLIDE_SEAM=1)

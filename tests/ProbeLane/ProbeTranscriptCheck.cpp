@@ -350,7 +350,7 @@ struct OwnFindings {
     std::string_view finalPrefix;
     std::string_view findingsPrefix;
 };
-constexpr std::array<OwnFindings, 13> ownFindings{{
+constexpr std::array<OwnFindings, 14> ownFindings{{
     {"OK BAR-MEDIA-FORMATS ", "PANEL MESSAGE: "},
     // The world model's parity with the window server, and the window list's verdict over its
     // samples.
@@ -369,6 +369,8 @@ constexpr std::array<OwnFindings, 13> ownFindings{{
     {"PREVIEW-BADGE PROBE: ", "PREVIEW-BADGE: preview-"},
     // The extension inventory's drawn table rows, held against the model's count.
     {"INVENTORY PROBE: ", "INVENTORY: drawnRows="},
+    // The hover rise probe's sweep steps, each one's lift held against the field's.
+    {"HOVER-RISE PROBE: ", "HOVER-RISE: cursorMain="},
 }};
 
 // Probes that write one verdict line only, carrying every leg's readings after the verdict text:
@@ -377,7 +379,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 60> verdictFindings{{
+constexpr std::array<VerdictFindings, 64> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -450,6 +452,14 @@ constexpr std::array<VerdictFindings, 60> verdictFindings{{
     {"OK MEMBER-CROSS-CENTER-1 ", " pressureIsReal="},
     {"OK NESTED-GROUP-MEMBER-1 ", " drawnMembers="},
     {"OK MEMBER-DRAG-SIZE-1 ", " dragSize=("},
+    // The live hover rise: its lifts, hit tests and marks.
+    {"OK HOVER-RISE-LIVE-1 ", " risenLift="},
+    // The hover lift content check: its three legs' readings.
+    {"OK HOVER-LIFT-CONTENT-1 ", " sweepOK="},
+    // The hover lift motion: the samples of its rise and fall.
+    {"OK HOVER-LIFT-MOTION-1 ", " riseSamples=["},
+    // The motion glide seam: both legs' interior counts.
+    {"OK MOTION-GLIDE-SEAM ", " topLevelOK="},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {
