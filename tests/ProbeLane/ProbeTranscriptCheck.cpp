@@ -377,7 +377,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 45> verdictFindings{{
+constexpr std::array<VerdictFindings, 46> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -434,6 +434,8 @@ constexpr std::array<VerdictFindings, 45> verdictFindings{{
     // windows the click raised.
     {"OK GROUP-SWITCH-1 ", " flatIdentities=["},
     {"OK FOLD-CLICK-1 ", " raised=["},
+    // The launching mark: the readings of the launch notices, the launching item and its mark.
+    {"OK LAUNCHING-MARK-1 ", " legA: spawned="},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {
