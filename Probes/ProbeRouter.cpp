@@ -157,6 +157,7 @@ ProbeRun ProbeRouter::runFor(const ProbeEntry& entry, std::optional<std::string>
     run.executor = services_.executor;
     run.desktop = services_.desktop;
     run.applications = services_.applications;
+    run.launchingThroughDesktop = services_.launchingThroughDesktop;
     run.tag = std::string(entry.tag);
     run.frame = std::move(frame);
     return run;

@@ -78,6 +78,7 @@
 #include "Probes/Focus/FocusSettingsPersistenceProbe.h"
 #include "Probes/Focus/OffSpaceCaptureProbe.h"
 #include "Probes/Focus/PerWindowConcealProbe.h"
+#include "Probes/Launch/LaunchingMarkProbe.h"
 #include "Probes/Layout/DirtyGateProbe.h"
 #include "Probes/Layout/DockOnlyRowSurfaceProbe.h"
 #include "Probes/Layout/ExpandSymmetryProbe.h"
@@ -1051,7 +1052,9 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
 
 const std::array<LaunchChainRow, 42>& launchProbeChain() {
     static const std::array<LaunchChainRow, 42> chain = {{
-        {"VORLANE_PROBE_LAUNCHING_MARK", LaunchChainMode::task, {"LAUNCHING-MARK"}},
+        {"VORLANE_PROBE_LAUNCHING_MARK",
+         LaunchChainMode::task,
+         {"LAUNCHING-MARK", &runLaunchingMarkProbe}},
         {"VORLANE_PROBE_UNRESPONSIVE_MARK", LaunchChainMode::task, {"UNRESPONSIVE-MARK"}},
         {"VORLANE_PROBE_QUIT_FLUSH_RACE",
          LaunchChainMode::task,

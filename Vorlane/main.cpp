@@ -32,7 +32,8 @@ public:
         auto router = std::make_shared<probes::ProbeRouter>(
             launch_,
             probes::ProbeServices{probes::ProbeOutput::process(), &executor, desktop.services,
-                                  desktop.applications, desktop.endProcess},
+                                  desktop.applications, desktop.endProcess,
+                                  desktop.launchingThroughDesktop},
             [launch = launch_] { return probes::programIsolationInputs(launch); }, true);
         deps.probeRouter = router;
         deps.launchProbeChain = [router] { return router->runLaunchChain(); };

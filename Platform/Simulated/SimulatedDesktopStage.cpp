@@ -1,6 +1,7 @@
 // Reading and staging a simulated desktop's scenario.
 #include "Platform/Simulated/SimulatedDesktopStage.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Files/DesktopHandlers.h"
 #include "Platform/Json/JsonReader.h"
 #include "Platform/Scheduling/Executor.h"
@@ -329,6 +330,10 @@ void installInto(SimulatedDesktop& desktop, SimulatedApplicationDirectory& direc
         const auto maximum = found->second.windowMaximumSize;
         const auto run = [weak, id, number, name, menus, windows, forward, maximum] {
             if (const auto held = weak.lock()) {
+                // As the live desktop does, the launch is announced before it is reported done.
+                if (!plantedFault("workspace-announces-no-will-launch")) {
+                    held->announceWillLaunch(number, id);
+                }
                 held->addApplication(number, id);
                 held->setLocalizedName(number, name);
                 stageMenus(*held, number, menus);

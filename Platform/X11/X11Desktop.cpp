@@ -2241,7 +2241,9 @@ std::optional<std::int32_t> X11Desktop::launchApplication(const std::string& des
     }
     applications_[*pid] = application;
     const auto launched = running(*pid).value_or(RunningApplication{*pid, desktopID});
-    announce(WorkspaceEvent{WorkspaceEventKind::willLaunch, launched});
+    if (!plantedFault("workspace-announces-no-will-launch")) {
+        announce(WorkspaceEvent{WorkspaceEventKind::willLaunch, launched});
+    }
     announce(WorkspaceEvent{WorkspaceEventKind::launched, launched});
     return pid;
 }

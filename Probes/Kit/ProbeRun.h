@@ -38,6 +38,11 @@ struct ProbeRun {
     // Its installed applications where the desktop brings its own (the simulated one); null: the
     // desktop entries of the environment.
     std::shared_ptr<platform::ApplicationDirectory> applications;
+    // Where the desktop announces the launches it makes itself (the live one): wraps a directory
+    // so its launches go through the desktop. Empty where the desktop announces them anyway.
+    std::function<std::shared_ptr<platform::ApplicationDirectory>(
+        std::shared_ptr<platform::ApplicationDirectory>)>
+        launchingThroughDesktop;
     // The entry's tag, as its final line names it.
     std::string tag;
     // The accepted frame of a frame row.
@@ -85,6 +90,10 @@ struct ProbeServices {
     // How the program's choice of desktop ends one of its processes, where that desktop has a way
     // of its own (the simulated one); empty otherwise.
     std::function<bool(std::int32_t pid)> endProcess;
+    // As ProbeRun's.
+    std::function<std::shared_ptr<platform::ApplicationDirectory>(
+        std::shared_ptr<platform::ApplicationDirectory>)>
+        launchingThroughDesktop;
 };
 
 } // namespace vorlane::probes

@@ -1,6 +1,7 @@
 // Noting launches that start and end.
 #include "Sources/Applications/LaunchingStateStore.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 
 namespace vorlane {
@@ -12,6 +13,9 @@ void LaunchingStateStore::noteWillLaunch(const std::string& bundleID) {
 
 void LaunchingStateStore::noteLaunchEnded(const std::string& bundleID) {
     platform::assertMainThread("LaunchingStateStore.noteLaunchEnded");
+    if (platform::plantedFault("launching-kept-after-launch-ended")) {
+        return;
+    }
     launching_.erase(bundleID);
 }
 

@@ -193,7 +193,9 @@ void BoxItemView::applyResolvedBox(const ResolvedBox& box) {
     boxSerial_ = nextBoxSerial++;
     rebuildLeafViews(box);
     rebuildCaptionStrip(box);
-    ItemBadgeViews::placeBadges(*this, box.decoration.badges);
+    ItemBadgeViews::placeBadges(*this, platform::plantedFault("item-view-draws-no-badges")
+                                           ? std::vector<CodableBadge>{}
+                                           : box.decoration.badges);
     placeMeter();
     if (closeButton_) {
         addSubview(closeButton_);

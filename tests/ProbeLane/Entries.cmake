@@ -3557,3 +3557,50 @@ vorlane_probe_test(NAME MotionGlideSeamGlideDurationZero STAGE simulated STATUS 
   PLANT glide-duration-zero
   PATTERN "FAIL MOTION-GLIDE-SEAM .* topLevelOK=false topLevelInterior=\\[0, 0, 0, 0\\] topLevelTracked=4 .*"
   VARIABLES VORLANE_PROBE_MOTION_GLIDE_SEAM=1)
+
+# The launching mark check, started before the bar is built: leg A starts a new Fixture Editor and
+# sees the desktop announce it will launch and then that it launched, both naming it; leg B sees
+# the launching item only while its launch runs, marked while it shows; leg C draws the marked item
+# at rest and under hover, and the leading bottom quarter of its image differs from the unmarked
+# item's. Planted: the launching state keeps an application whose launch ended, the desktop
+# announces no will-launch, and the item view draws no badges.
+set(launching_mark_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/launching-mark)
+file(MAKE_DIRECTORY ${launching_mark_dir})
+set(launching_mark_stage ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/application-verb-quit.json)
+set(launching_mark_legA "legA: spawned=true sawWillLaunch=true sawDidLaunch=true willBeforeDid=true bothCarryBundleID=true")
+set(launching_mark_legB "legB: sourceActive=true markActive=true absentBeforeLaunch=true presentWhileLaunching=true markedWhileLaunching=true absentAfterLaunchEnded=true")
+set(launching_mark_legC "legC: markInAttributes=true badgeDrawn=true restImage=${launching_mark_dir}/launching-mark-rest.png hoverImage=${launching_mark_dir}/launching-mark-hover.png")
+vorlane_probe_test(NAME LaunchingMark STAGE simulated STATUS 0
+  FINAL "OK LAUNCHING-MARK-1 displayAsleep=false ${launching_mark_legA} ${launching_mark_legB} ${launching_mark_legC}"
+  LINE "EVIDENCE ${launching_mark_dir}/launching-mark-hover.png"
+  VARIABLES VORLANE_PROBE_LAUNCHING_MARK= VORLANE_PROBE_LAUNCHING_MARK_DIR=${launching_mark_dir}
+  VORLANE_DESKTOP_STAGE=${launching_mark_stage})
+vorlane_probe_test(NAME LaunchingMarkLive STAGE live STATUS 0 MEASURED
+  FINAL "OK LAUNCHING-MARK-1 displayAsleep=false ${launching_mark_legA} ${launching_mark_legB} ${launching_mark_legC}"
+  VARIABLES VORLANE_PROBE_LAUNCHING_MARK= VORLANE_PROBE_LAUNCHING_MARK_DIR=${launching_mark_dir})
+vorlane_probe_test(NAME LaunchingMarkPrivateEvidence STAGE simulated STATUS 0
+  FINAL "OK LAUNCHING-MARK-1 displayAsleep=false ${launching_mark_legA} ${launching_mark_legB} legC: markInAttributes=true badgeDrawn=true restImage=/"
+  VARIABLES VORLANE_PROBE_LAUNCHING_MARK=1 VORLANE_DESKTOP_STAGE=${launching_mark_stage})
+vorlane_probe_test(NAME LaunchingMarkKeptAfterLaunchEnded STAGE simulated STATUS 1
+  FINAL "FAIL LAUNCHING-MARK-1 "
+  PLANT launching-kept-after-launch-ended
+  LINE "FAIL LAUNCHING-MARK-1 displayAsleep=false ${launching_mark_legA} legB: sourceActive=true markActive=true absentBeforeLaunch=true presentWhileLaunching=true markedWhileLaunching=true absentAfterLaunchEnded=false ${launching_mark_legC}"
+  VARIABLES VORLANE_PROBE_LAUNCHING_MARK= VORLANE_PROBE_LAUNCHING_MARK_DIR=${launching_mark_dir}
+  VORLANE_DESKTOP_STAGE=${launching_mark_stage})
+vorlane_probe_test(NAME LaunchingMarkNoWillLaunch STAGE simulated STATUS 1
+  FINAL "FAIL LAUNCHING-MARK-1 "
+  PLANT workspace-announces-no-will-launch
+  LINE "FAIL LAUNCHING-MARK-1 displayAsleep=false legA: spawned=true sawWillLaunch=false sawDidLaunch=true willBeforeDid=false bothCarryBundleID=false ${launching_mark_legB} ${launching_mark_legC}"
+  VARIABLES VORLANE_PROBE_LAUNCHING_MARK= VORLANE_PROBE_LAUNCHING_MARK_DIR=${launching_mark_dir}
+  VORLANE_DESKTOP_STAGE=${launching_mark_stage})
+vorlane_probe_test(NAME LaunchingMarkLiveNoWillLaunch STAGE live STATUS 1
+  FINAL "FAIL LAUNCHING-MARK-1 "
+  PLANT workspace-announces-no-will-launch
+  LINE "FAIL LAUNCHING-MARK-1 displayAsleep=false legA: spawned=true sawWillLaunch=false sawDidLaunch=true willBeforeDid=false bothCarryBundleID=false ${launching_mark_legB} ${launching_mark_legC}"
+  VARIABLES VORLANE_PROBE_LAUNCHING_MARK= VORLANE_PROBE_LAUNCHING_MARK_DIR=${launching_mark_dir})
+vorlane_probe_test(NAME LaunchingMarkBadgesNotDrawn STAGE simulated STATUS 1
+  FINAL "FAIL LAUNCHING-MARK-1 "
+  PLANT item-view-draws-no-badges
+  LINE "FAIL LAUNCHING-MARK-1 displayAsleep=false ${launching_mark_legA} ${launching_mark_legB} legC: markInAttributes=true badgeDrawn=false restImage=${launching_mark_dir}/launching-mark-rest.png hoverImage=${launching_mark_dir}/launching-mark-hover.png"
+  VARIABLES VORLANE_PROBE_LAUNCHING_MARK= VORLANE_PROBE_LAUNCHING_MARK_DIR=${launching_mark_dir}
+  VORLANE_DESKTOP_STAGE=${launching_mark_stage})

@@ -501,6 +501,14 @@ INSTANTIATE_TEST_SUITE_P(
                        0, expecting(0, "OK FOLD-CLICK-1"), ""},
         TranscriptCase{"TheFoldClickPassingWithoutItsReadings", "OK FOLD-CLICK-1 fine\n", 0,
                        expecting(0, "OK FOLD-CLICK-1"), "nothing measured"},
+        TranscriptCase{"TheLaunchingMarkVerdictCarriesItsLegs",
+                       "OK LAUNCHING-MARK-1 displayAsleep=false legA: spawned=true "
+                       "sawWillLaunch=true sawDidLaunch=true willBeforeDid=true "
+                       "bothCarryBundleID=true legB: sourceActive=true\n",
+                       0, expecting(0, "OK LAUNCHING-MARK-1"), ""},
+        TranscriptCase{"TheLaunchingMarkPassingWithoutItsLegs",
+                       "OK LAUNCHING-MARK-1 displayAsleep=false\n", 0,
+                       expecting(0, "OK LAUNCHING-MARK-1"), "nothing measured"},
         TranscriptCase{"TheGroupingSwitchPassingWithoutItsIdentities",
                        "OK GROUP-SWITCH-1 groupedPrecondition=true\n", 0,
                        expecting(0, "OK GROUP-SWITCH-1"), "nothing measured"},
