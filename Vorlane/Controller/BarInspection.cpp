@@ -2101,7 +2101,7 @@ std::shared_ptr<BoxItemView> firstTopLevelView(const BarController& bar,
     }
     return nullptr;
 }
-}
+} // namespace
 
 // Hover lifts and the overlap hover.
 
