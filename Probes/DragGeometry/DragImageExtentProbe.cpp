@@ -61,35 +61,13 @@ makeImageExtentFixture(const platform::DesktopServices& desktop) {
 
     // Live counts from the bus arrive only once the event loop runs, which this pass never
     // does; the desktop's own counts are read at once.
-    std::map<std::string, std::int64_t> counts;
-    if (desktop.workspace) {
-        counts = desktop.workspace->notificationCounts();
-    }
-    const auto highest = highestNotificationCount(counts);
-    if (!highest || !desktop.workspace) {
+    const auto badged = mostBadgedApplication(desktop, "probe.drag.extent");
+    if (!badged) {
         return fixture;
     }
-    std::optional<platform::RunningApplication> owner;
-    for (const auto& application : desktop.workspace->runningApplications()) {
-        if (application.bundleID == highest->first) {
-            owner = application;
-            break;
-        }
-    }
-    if (!owner) {
-        return fixture;
-    }
-    NotificationBadgeDecoration decoration("probe.drag.extent.badges",
-                                           std::make_shared<DesktopNotificationCounts>(counts));
-    ItemFacts facts{"probe.drag.extent",
-                    ItemIdentity{"probe.drag.extent"},
-                    std::string(builtin::primarySection),
-                    {},
-                    {"app:" + highest->first}};
-    fixture.badges = decoration.decorate(RenderAttributes{}, facts).badges;
+    fixture.badges = badged->badges;
     fixture.live = !fixture.badges.empty();
-    fixture.source = owner->localizedName.value_or(highest->first) +
-                     " count=" + std::to_string(highest->second) +
+    fixture.source = badged->name + " count=" + std::to_string(badged->count) +
                      " badges=" + std::to_string(fixture.badges.size());
     return fixture;
 }
@@ -378,18 +356,6 @@ double dragImagePeakLift(const SettingsBag& settings, double side, Orientation o
         (orientation == Orientation::vertical && crossSide == CrossSide::start) ||
         (orientation == Orientation::horizontal && crossSide == CrossSide::end);
     return keepsSign ? lift : -lift;
-}
-
-std::optional<std::pair<std::string, std::int64_t>>
-highestNotificationCount(const std::map<std::string, std::int64_t>& counts) {
-    std::optional<std::pair<std::string, std::int64_t>> best;
-    // Ascending identifiers: only a strictly higher count displaces the one met first.
-    for (const auto& [identifier, count] : counts) {
-        if (!best || count > best->second) {
-            best = std::pair{identifier, count};
-        }
-    }
-    return best;
 }
 
 int inkOutside(const ExtentCapture& capture, const Rect& rect) {

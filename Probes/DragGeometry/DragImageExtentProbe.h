@@ -11,6 +11,7 @@
 #include "Engine/Look/CodableBadge.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/UI/Bitmap.h"
+#include "Probes/Kit/DesktopNotificationCounts.h"
 #include "Probes/Kit/ProbeRun.h"
 
 #include <cstdint>
@@ -46,11 +47,6 @@ struct DragImageExtentFixture {
 // start side and on a vertical bar at its end side.
 double dragImagePeakLift(const SettingsBag& chromeSettings, double side, Orientation orientation,
                          CrossSide crossSide);
-
-// The application with the highest count; of equal counts the identifier that sorts first. None
-// without a count.
-std::optional<std::pair<std::string, std::int64_t>>
-highestNotificationCount(const std::map<std::string, std::int64_t>& counts);
 
 // One drawing of a rectangle of a view.
 struct ExtentCapture {

@@ -415,40 +415,14 @@ Fixture makeFixture(const BarController& bar, const platform::DesktopServices& d
     if (const auto peak = bar.renderCoordinator()->hoverRisePeakLift()) {
         fixture.field = HoverField::lift(HoverLiftCurve{*peak, 2 * std::max(fixture.side, 0.0)});
     }
-    std::map<std::string, std::int64_t> counts;
-    if (desktop.workspace) {
-        counts = desktop.workspace->notificationCounts();
-    }
-    std::optional<std::pair<std::string, std::int64_t>> highest;
-    for (const auto& [bundleID, count] : counts) {
-        if (!highest || count > highest->second) {
-            highest = std::pair{bundleID, count};
-        }
-    }
-    if (!highest || !desktop.workspace) {
+    const auto badged = mostBadgedApplication(desktop, "probe.lift.content");
+    if (!badged) {
         return fixture;
     }
-    std::optional<platform::RunningApplication> owner;
-    for (const auto& application : desktop.workspace->runningApplications()) {
-        if (application.bundleID == highest->first) {
-            owner = application;
-            break;
-        }
-    }
-    if (!owner) {
-        return fixture;
-    }
-    NotificationBadgeDecoration decoration("probe.lift.content.badges",
-                                           std::make_shared<DesktopNotificationCounts>(counts));
-    ItemFacts facts{"probe.lift.content",
-                    ItemIdentity{"probe.lift.content"},
-                    std::string(builtin::primarySection),
-                    {},
-                    {"app:" + highest->first}};
-    fixture.badges = decoration.decorate(RenderAttributes{}, facts).badges;
-    fixture.label = owner->localizedName.value_or(highest->first);
+    fixture.badges = badged->badges;
+    fixture.label = badged->name;
     fixture.live = !fixture.badges.empty();
-    fixture.source = fixture.label + " count=" + std::to_string(highest->second) +
+    fixture.source = fixture.label + " count=" + std::to_string(badged->count) +
                      " badges=" + std::to_string(fixture.badges.size());
     return fixture;
 }
