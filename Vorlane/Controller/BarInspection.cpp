@@ -1902,10 +1902,13 @@ SettingsHostPages settingsHostPages(std::vector<BadgeKindDescriptor> badgeKinds)
     return makeSettingsHostPages(std::make_shared<const SettingsHostActions>(std::move(actions)));
 }
 
-SettingsPageDrawing settingsPageDrawing(const std::string& pageID, const std::string& title,
-                                        const std::vector<OwnedSettingsSection>& sections,
-                                        SettingsValueRead values, int width, int height) {
-    platform::assertMainThread("inspection.settingsPageDrawing");
+namespace {
+
+// A settings page drawn by itself over the inert actions, at a size of its own and laid out.
+std::shared_ptr<DetailViewController>
+detachedInertPane(const std::string& pageID, const std::string& title,
+                  const std::vector<OwnedSettingsSection>& sections, SettingsValueRead values,
+                  int width, int height) {
     const auto actions = std::make_shared<const SettingsHostActions>(SettingsHostActions::inert());
     const auto host = std::make_shared<InertSettingsGeneralHost>();
     const auto page = SettingsSectionOwnership::page(pageID, title, sections);
@@ -1923,6 +1926,16 @@ SettingsPageDrawing settingsPageDrawing(const std::string& pageID, const std::st
             return controls ? &SettingsListView::make(list, std::move(*controls)).view() : nullptr;
         });
     pane->layOutDetachedPane();
+    return pane;
+}
+
+} // namespace
+
+SettingsPageDrawing settingsPageDrawing(const std::string& pageID, const std::string& title,
+                                        const std::vector<OwnedSettingsSection>& sections,
+                                        SettingsValueRead values, int width, int height) {
+    platform::assertMainThread("inspection.settingsPageDrawing");
+    const auto pane = detachedInertPane(pageID, title, sections, std::move(values), width, height);
     const auto frame = SettingsWindowFront::pageFrame(*pane);
     return {frame.width, frame.height, pane->detachedPanePNG()};
 }
@@ -1998,24 +2011,7 @@ void readSettingsPage(const std::string& pageID, const std::string& title,
                       int width, int height, bool layOutWholeTree,
                       const std::function<void(const LentSettingsPage&)>& read) {
     platform::assertMainThread("inspection.readSettingsPage");
-    // Made as settingsPageDrawing makes its page.
-    const auto actions = std::make_shared<const SettingsHostActions>(SettingsHostActions::inert());
-    const auto host = std::make_shared<InertSettingsGeneralHost>();
-    const auto page = SettingsSectionOwnership::page(pageID, title, sections);
-    auto pane = DetailViewController::make();
-    pane->setDetachedPaneSize(width, height);
-    pane->buildExtensionPage(
-        pageID, title, sections, page, {}, DetailViewController::controllingKeys(sections),
-        std::move(values), [](const std::string&, const std::string&, const std::string&) {},
-        [actions, host](const std::string& viewKey) {
-            return SettingsCustomViewFactory::makeView(viewKey, *actions,
-                                                       std::weak_ptr<SettingsGeneralHost>(host));
-        },
-        [actions](const SettingsList& list) -> QWidget* {
-            auto controls = SettingsListCatalog::controls(list.key, *actions, {});
-            return controls ? &SettingsListView::make(list, std::move(*controls)).view() : nullptr;
-        });
-    pane->layOutDetachedPane();
+    const auto pane = detachedInertPane(pageID, title, sections, std::move(values), width, height);
     if (layOutWholeTree) {
         SettingsWindowFront::layOutPaneTree(*pane);
     }
