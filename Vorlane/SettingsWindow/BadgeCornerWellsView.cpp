@@ -10,6 +10,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Text.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
+#include "Vorlane/SettingsWindow/PendingResizes.h"
 #include "Vorlane/SettingsWindow/SettingsControlFactory.h"
 
 #include <QApplication>
@@ -669,24 +670,6 @@ BadgeCornerWellsView::controlsFromSettings(std::vector<BadgeKindDescriptor> kind
 }
 
 namespace {
-
-// A view that never showed keeps the resize it was given pending, and its layout waits for it;
-// this delivers it, parents first, as showing would.
-void deliverPendingResizes(QWidget& view) {
-    if (view.testAttribute(Qt::WA_PendingResizeEvent)) {
-        QResizeEvent resize(view.size(), QSize());
-        QCoreApplication::sendEvent(&view, &resize);
-        view.setAttribute(Qt::WA_PendingResizeEvent, false);
-    }
-    if (QLayout* layout = view.layout()) {
-        layout->activate();
-    }
-    for (QObject* child : view.children()) {
-        if (auto* subview = qobject_cast<QWidget*>(child)) {
-            deliverPendingResizes(*subview);
-        }
-    }
-}
 
 void layOutNow(QWidget& view) {
     deliverPendingResizes(view);

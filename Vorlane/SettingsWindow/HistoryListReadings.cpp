@@ -1,6 +1,7 @@
 #include "Vorlane/SettingsWindow/HistoryListReadings.h"
 
 #include "Platform/Scheduling/MainThread.h"
+#include "Vorlane/SettingsWindow/PendingResizes.h"
 #include "Vorlane/SettingsWindow/SettingsViewImage.h"
 
 #include <QAbstractButton>
@@ -90,24 +91,6 @@ std::optional<std::vector<std::uint8_t>> fittedPicturePNG(const HistoryListView&
 }
 
 namespace {
-
-// A widget that never showed keeps the resize it was given pending, and its layout (or a scroll
-// area's sizing of its document) waits for it; this delivers it, parents first, as showing would.
-void deliverPendingResizes(QWidget& widget) {
-    if (widget.testAttribute(Qt::WA_PendingResizeEvent)) {
-        QResizeEvent resize(widget.size(), QSize());
-        QCoreApplication::sendEvent(&widget, &resize);
-        widget.setAttribute(Qt::WA_PendingResizeEvent, false);
-    }
-    if (QLayout* layout = widget.layout()) {
-        layout->activate();
-    }
-    for (QObject* child : widget.children()) {
-        if (auto* view = qobject_cast<QWidget*>(child)) {
-            deliverPendingResizes(*view);
-        }
-    }
-}
 
 void layOutSubtree(QWidget& widget) {
     deliverPendingResizes(widget);

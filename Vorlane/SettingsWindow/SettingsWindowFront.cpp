@@ -3,6 +3,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
 #include "Vorlane/SettingsWindow/FocusRingToolButton.h"
+#include "Vorlane/SettingsWindow/PendingResizes.h"
 #include "Vorlane/SettingsWindow/SettingsKeyViewLoop.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
@@ -199,27 +200,7 @@ bool focusStepBack(SettingsSidebarController& controller) {
     return controller.makeFirstResponder(controller.stepHeader().stepBackButton());
 }
 
-namespace {
-
-// A widget that never showed keeps the resize it was given pending, and its layout (or a scroll
-// area's sizing of its document) waits for it; this delivers it, parents first, as showing would.
-void deliverPendingResizes(QWidget& widget) {
-    if (widget.testAttribute(Qt::WA_PendingResizeEvent)) {
-        QResizeEvent resize(widget.size(), QSize());
-        QCoreApplication::sendEvent(&widget, &resize);
-        widget.setAttribute(Qt::WA_PendingResizeEvent, false);
-    }
-    if (QLayout* layout = widget.layout()) {
-        layout->activate();
-    }
-    for (QObject* child : widget.children()) {
-        if (auto* view = qobject_cast<QWidget*>(child)) {
-            deliverPendingResizes(*view);
-        }
-    }
-}
-
-} // namespace
+namespace {} // namespace
 
 void layOutPaneTree(DetailViewController& pane) {
     platform::assertMainThread("SettingsWindowFront::layOutPaneTree");
