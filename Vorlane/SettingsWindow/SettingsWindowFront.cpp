@@ -200,8 +200,6 @@ bool focusStepBack(SettingsSidebarController& controller) {
     return controller.makeFirstResponder(controller.stepHeader().stepBackButton());
 }
 
-namespace {} // namespace
-
 void layOutPaneTree(DetailViewController& pane) {
     platform::assertMainThread("SettingsWindowFront::layOutPaneTree");
     deliverPendingResizes(pane.paneView());
