@@ -129,9 +129,7 @@ platform::Task<void> driveDocumentHold(ProbeRun probe) {
     const auto evidence =
         probeEvidenceFolder(probe.launch, documentHoldDirVariable, "vorlane-document-hold");
     if (!evidence.folder) {
-        report.finishUnmeasured(documentHoldTag, evidence.refusal.empty()
-                                                     ? "no evidence folder could be made"
-                                                     : evidence.refusal);
+        report.finishUnmeasured(documentHoldTag, evidence.missingReason());
         co_return;
     }
     const fs::path folder = *evidence.folder;

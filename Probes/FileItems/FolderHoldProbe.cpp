@@ -164,9 +164,7 @@ platform::Task<void> driveFolderHold(ProbeRun probe) {
     const auto evidence =
         probeEvidenceFolder(probe.launch, folderHoldDirVariable, "vorlane-folder-hold");
     if (!evidence.folder) {
-        report.finishUnmeasured(folderHoldTag, evidence.refusal.empty()
-                                                   ? "no evidence folder could be made"
-                                                   : evidence.refusal);
+        report.finishUnmeasured(folderHoldTag, evidence.missingReason());
         co_return;
     }
     const fs::path root = *evidence.folder;

@@ -19,6 +19,11 @@ struct ProbeEvidenceFolder {
     std::optional<std::filesystem::path> folder;
     // Why the variable's value was refused; empty otherwise.
     std::string refusal;
+
+    // Why there is no folder, as an UNMEASURED line gives it.
+    std::string missingReason() const {
+        return refusal.empty() ? std::string("no evidence folder could be made") : refusal;
+    }
 };
 
 // The absolute folder `variable` names, made (mode 0700) when missing; when the variable is

@@ -205,9 +205,8 @@ void runFullscreenPlacementProbe(const ProbeRun& run) {
     const auto folder = probeEvidenceFolder(run.launch, fullscreenPlacementFolderVariable,
                                             "vorlane-fullscreen-placement-");
     if (!folder.folder) {
-        report.endWith("UNMEASURED " + std::string(tag) + " unmeasured=every-leg reason=" +
-                           (folder.refusal.empty() ? std::string("no evidence folder could be made")
-                                                   : folder.refusal),
+        report.endWith("UNMEASURED " + std::string(tag) +
+                           " unmeasured=every-leg reason=" + folder.missingReason(),
                        2);
         return;
     }

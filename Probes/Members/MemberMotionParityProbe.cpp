@@ -235,9 +235,8 @@ void runMemberMotionParityProbe(const ProbeRun& run) {
     const auto folder = probeEvidenceFolder(run.launch, memberMotionParityFolderVariable,
                                             "vorlane-member-motion-parity-");
     if (!folder.folder) {
-        report.endWith("UNMEASURED " + std::string(tag) + " unmeasured=every-leg reason=" +
-                           (folder.refusal.empty() ? std::string("no evidence folder could be made")
-                                                   : folder.refusal),
+        report.endWith("UNMEASURED " + std::string(tag) +
+                           " unmeasured=every-leg reason=" + folder.missingReason(),
                        2);
         return;
     }

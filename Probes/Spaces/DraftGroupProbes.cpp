@@ -242,8 +242,7 @@ std::optional<std::filesystem::path> evidenceFolderOrRefuse(const ProbeRun& run,
     const auto evidence = probeEvidenceFolder(run.launch, variable, prefix);
     if (!evidence.folder) {
         ProbeReport report(run.output);
-        report.finishUnmeasured(tag, evidence.refusal.empty() ? "no evidence folder could be made"
-                                                              : evidence.refusal);
+        report.finishUnmeasured(tag, evidence.missingReason());
     }
     return evidence.folder;
 }

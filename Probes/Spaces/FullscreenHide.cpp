@@ -304,9 +304,7 @@ void runFullscreenHideProbe(const ProbeRun& run) {
     const auto folder =
         probeEvidenceFolder(run.launch, fullscreenHideDirVariable, "vorlane-fullscreen-hide-");
     if (!folder.folder) {
-        report.finishUnmeasured(hideTag, folder.refusal.empty()
-                                             ? std::string("no evidence folder could be made")
-                                             : folder.refusal);
+        report.finishUnmeasured(hideTag, folder.missingReason());
         return;
     }
     LiveDesktop live{run.desktop, std::make_shared<WindowEnumeration>(run.desktop),
