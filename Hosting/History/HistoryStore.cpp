@@ -314,6 +314,44 @@ std::vector<std::string> HistoryStore::retryLeftovers(const std::filesystem::pat
     return stillThere;
 }
 
+namespace {
+
+// The newest visible version's configuration, when its file reads.
+std::optional<ConfigSnapshot> headConfigOf(const std::filesystem::path& folder,
+                                           const std::vector<HistoryEntry>& visible) {
+    if (visible.empty()) {
+        return std::nullopt;
+    }
+    if (const auto file = snapshotPath(folder, visible.back().filename)) {
+        if (const auto headBytes = readWhole(*file)) {
+            if (auto decoded = HistoryStore::decodeSnapshot(*headBytes)) {
+                return std::move(decoded->envelope.config);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+HistoryEntry mintedEntry(std::string id, std::string filename, const HistoryMintOptions& options,
+                         const std::optional<ConfigSnapshot>& headConfig,
+                         const ConfigSnapshot& config) {
+    HistoryEntry entry;
+    entry.id = std::move(id);
+    entry.filename = std::move(filename);
+    entry.timestamp = options.now;
+    entry.kind = options.kind;
+    if (options.kind == HistoryEntryKind::automatic) {
+        entry.diffSummary = HistoryDiff::summarize(headConfig ? &*headConfig : nullptr, config);
+        entry.changeName = options.changeName;
+    }
+    entry.writtenByBuild = options.writtenByBuild;
+    entry.formatVersion = HistoryStore::currentFormatVersion;
+    entry.appliedParts = options.appliedParts;
+    return entry;
+}
+
+} // namespace
+
 HistoryMintReport HistoryStore::mint(std::span<const std::uint8_t> bytes,
                                      const ConfigSnapshot& config,
                                      const HistoryMintOptions& options) {
@@ -330,21 +368,13 @@ HistoryMintReport HistoryStore::mint(std::span<const std::uint8_t> bytes,
         firstIndex = HistoryIndex{rebuildEntries(folder)};
     }
     const std::vector<HistoryEntry>& listed = firstIndex->entries;
-    const std::vector<HistoryEntry> visible = withoutFutureFormats(listed);
 
     // Only an automatic version compares with the head (to skip an equal one and to summarise
     // what changed); an imported one never reads it.
-    std::optional<ConfigSnapshot> headConfig;
-    if (options.kind == HistoryEntryKind::automatic && !visible.empty()) {
-        if (const auto file = snapshotPath(folder, visible.back().filename)) {
-            if (const auto headBytes = readWhole(*file)) {
-                if (auto decoded = decodeSnapshot(*headBytes)) {
-                    headConfig = std::move(decoded->envelope.config);
-                }
-            }
-        }
-    }
-
+    const std::optional<ConfigSnapshot> headConfig =
+        options.kind == HistoryEntryKind::automatic
+            ? headConfigOf(folder, withoutFutureFormats(listed))
+            : std::nullopt;
     if (options.deduplicates && options.kind == HistoryEntryKind::automatic && headConfig &&
         *headConfig == config) {
         return HistoryMintReport{HistoryMintReport::Version::unchanged(),
@@ -368,38 +398,8 @@ HistoryMintReport HistoryStore::mint(std::span<const std::uint8_t> bytes,
     } catch (const std::exception&) {
         return notWritten();
     }
-
-    HistoryEntry entry;
-    entry.id = id;
-    entry.filename = filename;
-    entry.timestamp = options.now;
-    entry.kind = options.kind;
-    if (options.kind == HistoryEntryKind::automatic) {
-        entry.diffSummary = HistoryDiff::summarize(headConfig ? &*headConfig : nullptr, config);
-        entry.changeName = options.changeName;
-    }
-    entry.writtenByBuild = options.writtenByBuild;
-    entry.formatVersion = currentFormatVersion;
-    entry.appliedParts = options.appliedParts;
-
-    // Read again without hiding newer formats, so their entries stay in the file. A rebuild
-    // here already finds the new file: its entry gives way to the minted one.
-    HistoryIndex index;
-    const auto secondBytes = readWhole(folder / indexFileName);
-    std::optional<HistoryIndex> current;
-    if (secondBytes && firstBytes && *secondBytes == *firstBytes) {
-        current = firstIndex;
-    } else if (secondBytes) {
-        current = decodeIndex(*secondBytes);
-    }
-    if (current) {
-        index = std::move(*current);
-    } else {
-        index.entries = rebuildEntries(folder);
-        std::erase_if(index.entries, [&](const HistoryEntry& listedEntry) {
-            return listedEntry.filename == filename;
-        });
-    }
+    HistoryEntry entry = mintedEntry(id, filename, options, headConfig, config);
+    HistoryIndex index = indexBeforeAppend(folder, firstBytes, firstIndex, filename);
     const std::vector<HistoryEntry> evicted = index.append(entry, options.automaticCap);
 
     // The index first: were it written after the removals and failed, it would list versions
@@ -407,10 +407,42 @@ HistoryMintReport HistoryStore::mint(std::span<const std::uint8_t> bytes,
     if (!writeIndex(folder, index.entries)) {
         return notWritten();
     }
+    return HistoryMintReport{
+        HistoryMintReport::Version::minted(std::move(entry)),
+        removeEvicted(folder, index, evicted, retryLeftovers(folder, index.entries))};
+}
 
-    std::vector<std::string> unevicted = retryLeftovers(folder, index.entries);
+HistoryIndex
+HistoryStore::indexBeforeAppend(const std::filesystem::path& directory,
+                                const std::optional<std::vector<std::uint8_t>>& firstBytes,
+                                const std::optional<HistoryIndex>& firstIndex,
+                                const std::string& newFilename) const {
+    // Read again without hiding newer formats, so their entries stay in the file. A rebuild
+    // here already finds the new file: its entry gives way to the minted one.
+    const auto secondBytes = readWhole(directory / indexFileName);
+    std::optional<HistoryIndex> current;
+    if (secondBytes && firstBytes && *secondBytes == *firstBytes) {
+        current = firstIndex;
+    } else if (secondBytes) {
+        current = decodeIndex(*secondBytes);
+    }
+    if (current) {
+        return std::move(*current);
+    }
+    HistoryIndex index;
+    index.entries = rebuildEntries(directory);
+    std::erase_if(index.entries, [&](const HistoryEntry& listedEntry) {
+        return listedEntry.filename == newFilename;
+    });
+    return index;
+}
+
+std::vector<std::string> HistoryStore::removeEvicted(const std::filesystem::path& directory,
+                                                     const HistoryIndex& index,
+                                                     const std::vector<HistoryEntry>& evicted,
+                                                     std::vector<std::string> unevicted) {
     for (const auto& gone : evicted) {
-        const auto file = snapshotPath(folder, gone.filename);
+        const auto file = snapshotPath(directory, gone.filename);
         // An index that names one file twice (as older builds could write it) keeps the file
         // while another entry still lists it.
         const bool stillListed =
@@ -421,11 +453,10 @@ HistoryMintReport HistoryStore::mint(std::span<const std::uint8_t> bytes,
         }
         if (removeAndCheck(*file)) {
             unevicted.push_back(gone.filename);
-            leftovers_.push_back(Leftover{folder, gone.filename});
+            leftovers_.push_back(Leftover{directory, gone.filename});
         }
     }
-    return HistoryMintReport{HistoryMintReport::Version::minted(std::move(entry)),
-                             std::move(unevicted)};
+    return unevicted;
 }
 
 std::optional<std::vector<std::uint8_t>>

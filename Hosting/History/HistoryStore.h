@@ -164,6 +164,18 @@ private:
     // them again; answers the names still on disk in this folder.
     std::vector<std::string> retryLeftovers(const std::filesystem::path& directory,
                                             const std::vector<HistoryEntry>& listed);
+    // The index as it stands on disk just before a version joins it (the first reading when the
+    // file did not change since), or a rebuild that leaves out the version's own new file.
+    HistoryIndex indexBeforeAppend(const std::filesystem::path& directory,
+                                   const std::optional<std::vector<std::uint8_t>>& firstBytes,
+                                   const std::optional<HistoryIndex>& firstIndex,
+                                   const std::string& newFilename) const;
+    // Removes the files of the versions an append evicted; answers the names still on disk
+    // (after `unevicted`, the earlier ones that stayed), keeping them to try again.
+    std::vector<std::string> removeEvicted(const std::filesystem::path& directory,
+                                           const HistoryIndex& index,
+                                           const std::vector<HistoryEntry>& evicted,
+                                           std::vector<std::string> unevicted);
 
     std::optional<std::filesystem::path> directory_;
     StoreWriteHooks hooks_;

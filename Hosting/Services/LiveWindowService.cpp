@@ -12,8 +12,6 @@
 namespace vorlane {
 namespace {
 
-enum Verb { minimizeVerb, closeVerb };
-
 platform::Task<void> nothing() {
     co_return;
 }
@@ -144,51 +142,48 @@ LiveWindowService::capture(std::shared_ptr<LiveWindowService> self, ItemIdentity
 }
 
 platform::Task<void> LiveWindowService::minimize(ItemIdentity window) {
-    return act(shared_from_this(), std::move(window), minimizeVerb);
+    act(window, WindowVerb::minimize);
+    co_return;
 }
 
 platform::Task<void> LiveWindowService::close(ItemIdentity window) {
-    return act(shared_from_this(), std::move(window), closeVerb);
+    act(window, WindowVerb::close);
+    co_return;
 }
 
-platform::Task<void> LiveWindowService::act(std::shared_ptr<LiveWindowService> self,
-                                            ItemIdentity window, int verb) {
-    if (!self->granted(GrantKind::axTrust)) {
-        co_return;
+void LiveWindowService::act(const ItemIdentity& window, WindowVerb verb) {
+    if (!granted(GrantKind::axTrust)) {
+        return;
     }
     // Straight to the window manager when the desktop knows the window under that owner;
     // otherwise (or where the desktop has no window-level act) through the window's element,
     // which finds it among its owner's windows.
-    const auto number = self->knownWindow(window.token);
-    auto& server = *self->live_.desktop.windowServer;
-    if (verb == minimizeVerb) {
+    const auto number = knownWindow(window.token);
+    auto& server = *live_.desktop.windowServer;
+    if (verb == WindowVerb::minimize) {
         if (!number || !server.minimizeWindow(*number)) {
-            self->control_.minimizeByIdentity(window.token);
+            control_.minimizeByIdentity(window.token);
         }
     } else if (!number || !server.closeWindow(*number)) {
-        self->control_.closeByIdentity(window.token);
+        control_.closeByIdentity(window.token);
     }
-    co_return;
 }
 
 platform::Task<void> LiveWindowService::raise(ItemIdentity window) {
-    return raiseWindow(shared_from_this(), std::move(window));
-}
-
-platform::Task<void> LiveWindowService::raiseWindow(std::shared_ptr<LiveWindowService> self,
-                                                    ItemIdentity window) {
-    if (!self->granted(GrantKind::axTrust)) {
+    // Held before the first suspension: the Space switch below suspends.
+    const auto self = shared_from_this();
+    if (!granted(GrantKind::axTrust)) {
         co_return;
     }
-    const auto physical = self->live_.spaces->currentSpaceID();
+    const auto physical = live_.spaces->currentSpaceID();
     const auto number = WindowIdentity::captureNumber(window.token);
-    if (self->spaces_ && physical && number) {
-        if (const auto target = self->model_->switchTargetSpaceID(*number, *physical)) {
+    if (spaces_ && physical && number) {
+        if (const auto target = model_->switchTargetSpaceID(*number, *physical)) {
             platform::debugLog([&] {
                 return "raise " + window.token + ": switching to space " + *target + " (physical " +
                        *physical + ") before the AX raise";
             });
-            co_await self->spaces_->requestSwitch(*target);
+            co_await spaces_->requestSwitch(*target);
         }
     }
     // The model may have changed while the switch ran; everything below reads afresh.
@@ -196,12 +191,12 @@ platform::Task<void> LiveWindowService::raiseWindow(std::shared_ptr<LiveWindowSe
     if (!parts) {
         co_return;
     }
-    if (const auto number = self->knownWindow(window.token);
-        number && self->live_.desktop.windowServer->activateWindow(*number)) {
+    if (const auto known = knownWindow(window.token);
+        known && live_.desktop.windowServer->activateWindow(*known)) {
         co_return;
     }
-    self->control_.activateOwner(parts->windowNumber);
-    self->control_.raiseByIdentity(window.token);
+    control_.activateOwner(parts->windowNumber);
+    control_.raiseByIdentity(window.token);
 }
 
 std::optional<std::uint32_t> LiveWindowService::knownWindow(std::string_view token) const {

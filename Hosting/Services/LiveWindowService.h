@@ -63,13 +63,12 @@ private:
     // The number of the window a token names, when the model holds a window of that number
     // under that owner; none otherwise.
     std::optional<std::uint32_t> knownWindow(std::string_view token) const;
+    enum class WindowVerb { minimize, close };
+    // Neither suspends, so the coroutines that call it need not hold the service.
+    void act(const ItemIdentity& window, WindowVerb verb);
 
     static platform::Task<std::optional<std::string>>
     capture(std::shared_ptr<LiveWindowService> self, ItemIdentity window);
-    static platform::Task<void> act(std::shared_ptr<LiveWindowService> self, ItemIdentity window,
-                                    int verb);
-    static platform::Task<void> raiseWindow(std::shared_ptr<LiveWindowService> self,
-                                            ItemIdentity window);
 
     std::shared_ptr<const GrantPreflightReading> grants_;
     std::shared_ptr<WorldModel> model_;

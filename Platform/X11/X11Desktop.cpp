@@ -1588,122 +1588,129 @@ std::optional<AccessibilityValue> X11Desktop::attribute(const AccessibilityEleme
                                                         std::string_view name) const {
     if (kindOf(element) == applicationKind) {
         const auto pid = static_cast<std::int32_t>(valueOf(element));
-        if (applications_.count(pid) == 0) {
-            return std::nullopt;
-        }
-        if (name == ax::role) {
-            return AccessibilityValue{std::string("AXApplication")};
-        }
-        if (name == ax::windows) {
-            std::vector<AccessibilityElement> windows;
-            for (const auto window : windowsOf(pid)) {
-                windows.push_back(AccessibilityElement{makeHandle(windowKind, window)});
-            }
-            return AccessibilityValue{std::move(windows)};
-        }
-        if (name == ax::focusedWindow) {
-            // The active window when it is the application's, else its front window that is
-            // not minimized.
-            if (activeWindow_) {
-                if (const Client* active = client(*activeWindow_); active && active->pid == pid) {
-                    return AccessibilityValue{
-                        AccessibilityElement{makeHandle(windowKind, active->id)}};
-                }
-            }
-            for (const auto window : windowsOf(pid)) {
-                if (!hasState(clients_.at(window), connection_->atom(Atom::netWmStateHidden))) {
-                    return AccessibilityValue{AccessibilityElement{makeHandle(windowKind, window)}};
-                }
-            }
-            return std::nullopt;
-        }
-        if (name == ax::frontmost) {
-            return AccessibilityValue{frontmost_ == pid};
-        }
-        if (name == ax::menuBar) {
-            // Only where the application exposes its menus on the accessibility bus, and
-            // answers in time; others read as unreadable.
-            if (const auto bar = accessibilityBus().menuBar(pid, messagingTimeout_)) {
-                return AccessibilityValue{AccessibilityElement{(menuKind << 56) | *bar}};
-            }
-        }
-        return std::nullopt;
+        return applications_.count(pid) == 0 ? std::nullopt : applicationAttribute(pid, name);
     }
     if (kindOf(element) == menuKind) {
-        auto& bus = accessibilityBus();
-        const auto number = menuNumberOf(element);
-        if (name == ax::role) {
-            if (auto role = bus.role(number, messagingTimeout_)) {
-                return AccessibilityValue{std::move(*role)};
-            }
-        } else if (name == ax::title) {
-            if (auto title = bus.name(number, messagingTimeout_)) {
-                return AccessibilityValue{std::move(*title)};
-            }
-        } else if (name == ax::children) {
-            if (const auto children = bus.children(number, messagingTimeout_)) {
-                std::vector<AccessibilityElement> elements;
-                for (const auto child : *children) {
-                    elements.push_back(AccessibilityElement{(menuKind << 56) | child});
-                }
-                return AccessibilityValue{std::move(elements)};
-            }
-        }
-        return std::nullopt;
+        return menuAttribute(element, name);
     }
     if (kindOf(element) == windowKind) {
         const Client* found = client(valueOf(element));
-        if (!found) {
-            return std::nullopt;
-        }
-        if (name == ax::role) {
-            return AccessibilityValue{std::string("AXWindow")};
-        }
-        if (name == ax::subrole) {
-            if (auto value = subrole(*found)) {
-                return AccessibilityValue{std::move(*value)};
-            }
-            return std::nullopt;
-        }
-        if (name == ax::title) {
-            auto value = title(*found);
-            if (value.empty()) {
-                return std::nullopt;
-            }
-            return AccessibilityValue{std::move(value)};
-        }
-        if (name == ax::minimized) {
-            return AccessibilityValue{hasState(*found, connection_->atom(Atom::netWmStateHidden))};
-        }
-        if (name == ax::fullScreen) {
-            return AccessibilityValue{
-                hasState(*found, connection_->atom(Atom::netWmStateFullscreen))};
-        }
-        if (name == ax::settling) {
-            return AccessibilityValue{settling(*found)};
-        }
-        if (name == "AXFocused" || name == "AXMain") {
-            return AccessibilityValue{activeWindow_ == found->id};
-        }
-        if (name == ax::closeButton && canClose(*found)) {
-            return AccessibilityValue{AccessibilityElement{makeHandle(closeButtonKind, found->id)}};
-        }
-        if (name == "AXPosition" || name == "AXSize") {
-            const auto bounds = frameBounds(*found);
-            if (!bounds) {
-                return std::nullopt;
-            }
-            if (name == "AXPosition") {
-                return AccessibilityValue{bounds->origin};
-            }
-            // A size asked for shows only once the window manager's configure notice comes;
-            // until then the size the window's hints let it take stands for it.
-            return AccessibilityValue{found->grantedFrameSize.value_or(bounds->size)};
-        }
-        return std::nullopt;
+        return found ? windowAttribute(*found, name) : std::nullopt;
     }
     if (kindOf(element) == closeButtonKind && client(valueOf(element)) && name == ax::role) {
         return AccessibilityValue{std::string("AXButton")};
+    }
+    return std::nullopt;
+}
+
+std::optional<AccessibilityValue> X11Desktop::applicationAttribute(std::int32_t pid,
+                                                                   std::string_view name) const {
+    if (name == ax::role) {
+        return AccessibilityValue{std::string("AXApplication")};
+    }
+    if (name == ax::windows) {
+        std::vector<AccessibilityElement> windows;
+        for (const auto window : windowsOf(pid)) {
+            windows.push_back(AccessibilityElement{makeHandle(windowKind, window)});
+        }
+        return AccessibilityValue{std::move(windows)};
+    }
+    if (name == ax::focusedWindow) {
+        // The active window when it is the application's, else its front window that is
+        // not minimized.
+        if (activeWindow_) {
+            if (const Client* active = client(*activeWindow_); active && active->pid == pid) {
+                return AccessibilityValue{AccessibilityElement{makeHandle(windowKind, active->id)}};
+            }
+        }
+        for (const auto window : windowsOf(pid)) {
+            if (!hasState(clients_.at(window), connection_->atom(Atom::netWmStateHidden))) {
+                return AccessibilityValue{AccessibilityElement{makeHandle(windowKind, window)}};
+            }
+        }
+        return std::nullopt;
+    }
+    if (name == ax::frontmost) {
+        return AccessibilityValue{frontmost_ == pid};
+    }
+    if (name == ax::menuBar) {
+        // Only where the application exposes its menus on the accessibility bus, and
+        // answers in time; others read as unreadable.
+        if (const auto bar = accessibilityBus().menuBar(pid, messagingTimeout_)) {
+            return AccessibilityValue{AccessibilityElement{(menuKind << 56) | *bar}};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<AccessibilityValue> X11Desktop::menuAttribute(const AccessibilityElement& element,
+                                                            std::string_view name) const {
+    auto& bus = accessibilityBus();
+    const auto number = menuNumberOf(element);
+    if (name == ax::role) {
+        if (auto role = bus.role(number, messagingTimeout_)) {
+            return AccessibilityValue{std::move(*role)};
+        }
+    } else if (name == ax::title) {
+        if (auto title = bus.name(number, messagingTimeout_)) {
+            return AccessibilityValue{std::move(*title)};
+        }
+    } else if (name == ax::children) {
+        if (const auto children = bus.children(number, messagingTimeout_)) {
+            std::vector<AccessibilityElement> elements;
+            for (const auto child : *children) {
+                elements.push_back(AccessibilityElement{(menuKind << 56) | child});
+            }
+            return AccessibilityValue{std::move(elements)};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<AccessibilityValue> X11Desktop::windowAttribute(const Client& window,
+                                                              std::string_view name) const {
+    if (name == ax::role) {
+        return AccessibilityValue{std::string("AXWindow")};
+    }
+    if (name == ax::subrole) {
+        if (auto value = subrole(window)) {
+            return AccessibilityValue{std::move(*value)};
+        }
+        return std::nullopt;
+    }
+    if (name == ax::title) {
+        auto value = title(window);
+        if (value.empty()) {
+            return std::nullopt;
+        }
+        return AccessibilityValue{std::move(value)};
+    }
+    if (name == ax::minimized) {
+        return AccessibilityValue{hasState(window, connection_->atom(Atom::netWmStateHidden))};
+    }
+    if (name == ax::fullScreen) {
+        return AccessibilityValue{hasState(window, connection_->atom(Atom::netWmStateFullscreen))};
+    }
+    if (name == ax::settling) {
+        return AccessibilityValue{settling(window)};
+    }
+    if (name == "AXFocused" || name == "AXMain") {
+        return AccessibilityValue{activeWindow_ == window.id};
+    }
+    if (name == ax::closeButton && canClose(window)) {
+        return AccessibilityValue{AccessibilityElement{makeHandle(closeButtonKind, window.id)}};
+    }
+    if (name == "AXPosition" || name == "AXSize") {
+        const auto bounds = frameBounds(window);
+        if (!bounds) {
+            return std::nullopt;
+        }
+        if (name == "AXPosition") {
+            return AccessibilityValue{bounds->origin};
+        }
+        // A size asked for shows only once the window manager's configure notice comes;
+        // until then the size the window's hints let it take stands for it.
+        return AccessibilityValue{window.grantedFrameSize.value_or(bounds->size)};
     }
     return std::nullopt;
 }

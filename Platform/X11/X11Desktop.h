@@ -400,6 +400,13 @@ private:
     void announce(WorkspaceEvent event);
 
     const Client* client(std::uint32_t window) const;
+    // The accessibility attributes of an application, a menu element and a window.
+    std::optional<AccessibilityValue> applicationAttribute(std::int32_t pid,
+                                                           std::string_view name) const;
+    std::optional<AccessibilityValue> menuAttribute(const AccessibilityElement& element,
+                                                    std::string_view name) const;
+    std::optional<AccessibilityValue> windowAttribute(const Client& window,
+                                                      std::string_view name) const;
     // None, or a window of this process.
     bool isOurOwnOrNoWindow(std::optional<std::uint32_t> window) const;
     bool hasState(const Client& client, std::uint32_t state) const;

@@ -24,14 +24,6 @@ bool RouterContext::isGroupContainer(const platform::View* view) const {
     return facts && facts->isGroupContainer;
 }
 
-std::shared_ptr<platform::View>
-RouterContext::superItemView(const std::shared_ptr<platform::View>& view) const {
-    if (!view || !view->superview() || !viewFacts(view->superview())) {
-        return nullptr;
-    }
-    return view->superview()->shared_from_this();
-}
-
 std::optional<ItemFacts>
 RouterContext::itemFacts(const std::shared_ptr<platform::View>& view) const {
     const auto facts = viewFacts(view.get());

@@ -128,9 +128,6 @@ public:
     std::optional<ItemViewFacts> viewFacts(const platform::View* view) const;
     std::optional<ItemFacts> itemFacts(const std::shared_ptr<platform::View>& view) const;
     bool isGroupContainer(const platform::View* view) const;
-    // The item view the view stands in; null for a top-level view or one outside any item.
-    std::shared_ptr<platform::View>
-    superItemView(const std::shared_ptr<platform::View>& view) const;
     // Whether the event's window is the bar's content window (or both have none).
     bool isOnBarWindow(const platform::Event& event,
                        const std::shared_ptr<platform::View>& container) const;

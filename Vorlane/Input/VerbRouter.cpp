@@ -40,13 +40,10 @@ VerbRouter::VerbRouter(std::shared_ptr<WindowService> windows, std::shared_ptr<T
 platform::Task<void> VerbRouter::invoke(std::string verb, ItemIdentity identity,
                                         std::optional<SourceItem> item) {
     platform::assertMainThread("VerbRouter.invoke");
-    return run(shared_from_this(), std::move(verb), std::move(identity), std::move(item));
-}
-
-platform::Task<void> VerbRouter::run(std::shared_ptr<VerbRouter> self, std::string verb,
-                                     ItemIdentity identity, std::optional<SourceItem> item) {
-    if (!item && self->liveItemResolver) {
-        item = co_await self->liveItemResolver(identity);
+    // Held before the first suspension, so the router outlives every await below.
+    const auto self = shared_from_this();
+    if (!item && liveItemResolver) {
+        item = co_await liveItemResolver(identity);
     }
     if (item) {
         bool handled = false;
@@ -64,9 +61,7 @@ platform::Task<void> VerbRouter::run(std::shared_ptr<VerbRouter> self, std::stri
             co_return;
         }
     }
-    // The handlers live as long as the router this coroutine holds.
-    auto& handlers = static_cast<BuiltInVerbHandlers&>(*self);
-    co_await BuiltInVerbs::run(handlers, std::move(verb), std::move(identity));
+    co_await BuiltInVerbs::run(*self, std::move(verb), std::move(identity));
 }
 
 std::function<platform::Task<bool>(ApplicationVerb, ItemIdentity)>

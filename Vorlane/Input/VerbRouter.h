@@ -69,9 +69,6 @@ public:
 
 private:
     VerbRouter(std::shared_ptr<WindowService> windows, std::shared_ptr<TrashService> trash);
-
-    static platform::Task<void> run(std::shared_ptr<VerbRouter> self, std::string verb,
-                                    ItemIdentity identity, std::optional<SourceItem> item);
 };
 
 // The application verb slot over the behaviour: the verb runs on the application the identity

@@ -146,8 +146,8 @@ void BoxItemView::install() {
     if (closeButton_) {
         std::weak_ptr<BoxItemView> weak = std::static_pointer_cast<BoxItemView>(shared_from_this());
         closeButton_->setAction([weak] {
-            if (const auto view = weak.lock()) {
-                view->closeButtonTapped();
+            if (const auto view = weak.lock(); view && view->parameters_.onClose) {
+                view->parameters_.onClose(view->parameters_.identity);
             }
         });
         addSubview(closeButton_);
@@ -403,12 +403,6 @@ void BoxItemView::mouseUp(const platform::MouseEvent& event) {
             press.movementThreshold * press.movementThreshold &&
         parameters_.onClick) {
         parameters_.onClick(parameters_.identity);
-    }
-}
-
-void BoxItemView::closeButtonTapped() {
-    if (parameters_.onClose) {
-        parameters_.onClose(parameters_.identity);
     }
 }
 

@@ -321,7 +321,6 @@ public:
     void mouseDown(const platform::MouseEvent& event) override;
     void mouseDragged(const platform::MouseEvent& event) override;
     void mouseUp(const platform::MouseEvent& event) override;
-    void closeButtonTapped();
 
     // Accessibility: selected while active, focused while keyboard focused, the window count and
     // badges as its value, the labels and the close chip as children.

@@ -62,6 +62,119 @@ std::int64_t millisecondsNow(const RenderCoordinator& coordinator) {
         .count();
 }
 
+// The drag's item kept out where it stands, the gap it opens shifting the frames after it, and
+// the item in flight hidden behind the flier that stands in for it: the flying identity.
+std::optional<ItemIdentity> withholdDraggedAndFlying(RenderCoordinator& coordinator,
+                                                     FrameMotionPolicy::Frames& frames,
+                                                     const std::optional<DragRenderPlan>& summary) {
+    if (summary) {
+        if (summary->hiddenIdentity) {
+            if (const auto withheld = firstView(coordinator, *summary->hiddenIdentity)) {
+                withheld->setHidden(true);
+            }
+            frames.erase(*summary->hiddenIdentity);
+        }
+        const bool vertical = coordinator.isVertical();
+        for (const auto& [identity, offset] : summary->shiftOffsets) {
+            const auto found = frames.find(identity);
+            if (offset == 0 || found == frames.end()) {
+                continue;
+            }
+            (vertical ? found->second.origin.y : found->second.origin.x) += offset;
+        }
+    }
+    auto flying = coordinator.settleCourier().flyingIdentity();
+    if (flying) {
+        if (const auto view = firstView(coordinator, *flying)) {
+            view->setHidden(true);
+        }
+    }
+    return flying;
+}
+
+void growReserveFor(RenderCoordinator& coordinator, const FrameMotionPolicy::Frames& frames,
+                    double crossExtent) {
+    auto& substrate = *coordinator.dependencies().substrate;
+    std::vector<platform::Rect> targets;
+    targets.reserve(frames.size());
+    for (const auto& entry : frames) {
+        targets.push_back(entry.second);
+    }
+    const double required = ItemMotion::requiredGrowthReserve(coordinator, targets, crossExtent);
+    if (substrate.growthReserve() < required) {
+        substrate.setGrowthReserve(required);
+    }
+}
+
+// What glides and what fades in, once every other view was put where it belongs at once.
+struct PlannedMotion {
+    std::vector<std::pair<BoxItemView*, platform::Rect>> glides;
+    std::vector<BoxItemView*> appearing;
+
+    bool animates() const { return !glides.empty() || !appearing.empty(); }
+};
+
+PlannedMotion
+placeByDecision(const std::unordered_map<ItemIdentity, BoxItemView*>& byIdentity,
+                const FrameMotionPolicy::Frames& frames,
+                const std::unordered_map<ItemIdentity, FrameMotionPolicy::Motion>& decisions) {
+    PlannedMotion planned;
+    for (const auto& [identity, target] : frames) {
+        const auto found = byIdentity.find(identity);
+        if (found == byIdentity.end()) {
+            continue;
+        }
+        BoxItemView& view = *found->second;
+        const auto decision = decisions.find(identity);
+        if (decision != decisions.end()) {
+            if (const auto* move = decision->second.as<FrameMotionPolicy::Motion::Move>()) {
+                if (!platform::plantedFault(glideFromCurrentFrameFault)) {
+                    placeAtOnce(view, move->from);
+                }
+                planned.glides.emplace_back(&view, target);
+                continue;
+            }
+            if (decision->second.as<FrameMotionPolicy::Motion::Appear>()) {
+                placeAtOnce(view, target);
+                platform::Transaction::withoutActions([&view] {
+                    view.layer()->removeAnimation(alphaAnimationKey);
+                    view.setAlpha(0);
+                });
+                planned.appearing.push_back(&view);
+                continue;
+            }
+        }
+        // Snapped; a frame already where it should be is left alone, so a glide under way to it
+        // runs on.
+        if (view.frame() != target) {
+            placeAtOnce(view, target);
+        }
+    }
+    return planned;
+}
+
+void runGlides(const PlannedMotion& planned, double duration, MotionObserver* observer) {
+    // Planted: every glide jumps to its end.
+    platform::Transaction::animateViews(
+        platform::seconds(platform::plantedFault("glide-duration-zero") ? 0.0 : duration),
+        platform::TimingFunction::easeOut(), [&] {
+            for (const auto& [view, target] : planned.glides) {
+                view->setFrame(target);
+            }
+            for (BoxItemView* view : planned.appearing) {
+                view->setAlpha(1.0);
+            }
+        });
+    for (const auto& [view, target] : planned.glides) {
+        platform::Transaction::withoutActions([view = view] { view->layoutFillLayers(); });
+        if (observer) {
+            observer->noteGlideStart(
+                view->identity(),
+                view->layer() ? std::optional(view->layer()->presentation().frame) : std::nullopt);
+        }
+    }
+}
+
 } // namespace
 
 double ItemMotion::outwardSign(const RenderCoordinator& coordinator) {
@@ -188,44 +301,12 @@ void ItemMotion::applyItemMotion(RenderCoordinator& coordinator, FrameMotionPoli
         traceVisibility(coordinator, "reveal", pass);
     }
 
-    // The drag: its item kept out where it stands, its gap opened.
     auto& drag = *coordinator.dependencies().inputRouter;
     const auto summary = drag.dragRenderSummary();
-    if (summary) {
-        if (summary->hiddenIdentity) {
-            if (const auto withheld = firstView(coordinator, *summary->hiddenIdentity)) {
-                withheld->setHidden(true);
-            }
-            frames.erase(*summary->hiddenIdentity);
-        }
-        const bool vertical = coordinator.isVertical();
-        for (const auto& [identity, offset] : summary->shiftOffsets) {
-            const auto found = frames.find(identity);
-            if (offset == 0 || found == frames.end()) {
-                continue;
-            }
-            (vertical ? found->second.origin.y : found->second.origin.x) += offset;
-        }
-    }
-    // The flier stands in for the item in flight.
-    const auto flying = coordinator.settleCourier().flyingIdentity();
-    if (flying) {
-        if (const auto view = firstView(coordinator, *flying)) {
-            view->setHidden(true);
-        }
-    }
+    const auto flying = withholdDraggedAndFlying(coordinator, frames, summary);
 
     // Grown before anything moves; only ever grown here.
-    auto& substrate = *coordinator.dependencies().substrate;
-    std::vector<platform::Rect> targets;
-    targets.reserve(frames.size());
-    for (const auto& entry : frames) {
-        targets.push_back(entry.second);
-    }
-    const double required = requiredGrowthReserve(coordinator, targets, crossExtent);
-    if (substrate.growthReserve() < required) {
-        substrate.setGrowthReserve(required);
-    }
+    growReserveFor(coordinator, frames, crossExtent);
     if (observer) {
         observer->noteDuration(duration);
     }
@@ -246,61 +327,10 @@ void ItemMotion::applyItemMotion(RenderCoordinator& coordinator, FrameMotionPoli
     for (const auto& view : coordinator.itemViews()) {
         byIdentity.emplace(view->identity(), view.get());
     }
-    std::vector<std::pair<BoxItemView*, platform::Rect>> glides;
-    std::vector<BoxItemView*> appearing;
-    for (const auto& [identity, target] : frames) {
-        const auto found = byIdentity.find(identity);
-        if (found == byIdentity.end()) {
-            continue;
-        }
-        BoxItemView& view = *found->second;
-        const auto decision = decisions.find(identity);
-        if (decision != decisions.end()) {
-            if (const auto* move = decision->second.as<FrameMotionPolicy::Motion::Move>()) {
-                if (!platform::plantedFault(glideFromCurrentFrameFault)) {
-                    placeAtOnce(view, move->from);
-                }
-                glides.emplace_back(&view, target);
-                continue;
-            }
-            if (decision->second.as<FrameMotionPolicy::Motion::Appear>()) {
-                placeAtOnce(view, target);
-                platform::Transaction::withoutActions([&view] {
-                    view.layer()->removeAnimation(alphaAnimationKey);
-                    view.setAlpha(0);
-                });
-                appearing.push_back(&view);
-                continue;
-            }
-        }
-        // Snapped; a frame already where it should be is left alone, so a glide under way to it
-        // runs on.
-        if (view.frame() != target) {
-            placeAtOnce(view, target);
-        }
-    }
-    const bool animates = !glides.empty() || !appearing.empty();
+    const PlannedMotion planned = placeByDecision(byIdentity, frames, decisions);
+    const bool animates = planned.animates();
     if (animates) {
-        // Planted: every glide jumps to its end.
-        platform::Transaction::animateViews(
-            platform::seconds(platform::plantedFault("glide-duration-zero") ? 0.0 : duration),
-            platform::TimingFunction::easeOut(), [&] {
-                for (const auto& [view, target] : glides) {
-                    view->setFrame(target);
-                }
-                for (BoxItemView* view : appearing) {
-                    view->setAlpha(1.0);
-                }
-            });
-        for (const auto& [view, target] : glides) {
-            platform::Transaction::withoutActions([view = view] { view->layoutFillLayers(); });
-            if (observer) {
-                observer->noteGlideStart(view->identity(),
-                                         view->layer()
-                                             ? std::optional(view->layer()->presentation().frame)
-                                             : std::nullopt);
-            }
-        }
+        runGlides(planned, duration, observer);
     }
     releaseGrowthReserve(coordinator, crossExtent, animates ? duration : 0.0);
 

@@ -258,6 +258,106 @@ bool resolvedReadAsBefore(const std::vector<StepsReading::Item>& kept,
     return true;
 }
 
+// What the migrations and the override steps need of the items drawn before a refresh, read
+// where they lie: a copy of every item would cost each pass as much as the rest of the steps.
+struct PreviousItems {
+    ByAppGroupTransitions::Representatives representatives;
+    std::unordered_map<std::string, std::string> sourceIDs;
+    std::unordered_map<std::string, std::string> sections;
+    std::unordered_set<std::string> tokens;
+    // The latest refresh in which the steps wrote nothing, and whether the drawn items read as
+    // they did then; when they do, `reading` is left empty (the quiet reading holds them).
+    std::shared_ptr<const StepsReading> lastQuiet;
+    bool asBefore = false;
+    std::vector<StepsReading::Item> reading;
+
+    void add(const ItemIdentity& identity, const std::string& section, const TextSet& traits) {
+        representatives.add(identity, traits);
+        tokens.insert(identity.token);
+        sections.emplace(identity.token, section);
+    }
+    // The identities, sections and traits the steps read, taken from the quiet refresh's reading
+    // (which holds them byte for byte) when the drawn items were not read one by one.
+    void completeFromQuietReading() {
+        if (!asBefore) {
+            return;
+        }
+        sections.reserve(lastQuiet->previous.size());
+        tokens.reserve(lastQuiet->previous.size());
+        for (const auto& was : lastQuiet->previous) {
+            add(was.identity, was.section, was.traits);
+        }
+    }
+};
+
+// Read before the refresh waits on anything, so a newer pass cannot draw other items first.
+PreviousItems readPreviousItems(const RenderCoordinator& coordinator) {
+    const auto& drawn = coordinator.itemViewSourceItems();
+    const auto& resolution = *coordinator.dependencies().resolution;
+    PreviousItems previous;
+    previous.sourceIDs.reserve(drawn.size());
+    for (const auto& item : drawn) {
+        if (const std::string* source = resolution.findSourceID(item.identity)) {
+            previous.sourceIDs.emplace(item.identity.token, *source);
+        }
+    }
+    previous.lastQuiet = coordinator.expansions().quietOverrideSteps();
+    previous.asBefore = previous.lastQuiet && previousReadAsBefore(previous.lastQuiet->previous,
+                                                                   drawn, previous.sourceIDs);
+    if (!previous.asBefore) {
+        previous.reading.reserve(drawn.size());
+        previous.sections.reserve(drawn.size());
+        previous.tokens.reserve(drawn.size());
+        for (const auto& item : drawn) {
+            previous.add(item.identity, item.placement.section, item.traits);
+            previous.reading.push_back(readingOf(item, previousSourceOf(previous.sourceIDs, item)));
+        }
+    }
+    return previous;
+}
+
+// The items in the order of their slots, moved out of the table.
+std::vector<SourceItem> itemsInSlotOrder(const std::vector<ResolvedSlot>& slots,
+                                         std::unordered_map<std::string, SourceItem>& itemsByID) {
+    std::vector<SourceItem> items;
+    items.reserve(slots.size());
+    for (const auto& slot : slots) {
+        if (const auto found = itemsByID.find(slot.id); found != itemsByID.end()) {
+            items.push_back(std::move(found->second));
+            itemsByID.erase(found);
+        }
+    }
+    return items;
+}
+
+// Only the items that expand are handed to the expansion: it takes its list by value, and a copy
+// of every item would cost each pass as much as the expansion itself.
+std::vector<SourceItem> expandingItems(const std::vector<SourceItem>& items) {
+    std::vector<SourceItem> expanding;
+    for (const auto& item : items) {
+        if (ItemViewBuilder::expandsIntoMembers(item)) {
+            expanding.push_back(item);
+        }
+    }
+    return expanding;
+}
+
+// The debug log's tally of what a refresh draws, member strips with their member counts.
+std::string rosterSummary(const std::vector<SourceItem>& items,
+                          const ItemExpansions::ByItemID& expandedGroups) {
+    const std::string memberStrip = *GroupsProducer::flavourTrait(GroupFlavour::memberStrip);
+    std::unordered_map<std::string, std::int64_t> manualGroupSizes;
+    for (const auto& item : items) {
+        if (!textSetContains(item.traits, memberStrip)) {
+            continue;
+        }
+        if (const auto found = expandedGroups.find(item.id); found != expandedGroups.end()) {
+            manualGroupSizes[item.id] = static_cast<std::int64_t>(found->second.size());
+        }
+    }
+    return RenderRosterTally::of(items, manualGroupSizes).summary();
+}
+
 } // namespace
 
 const ByAppGroupTransitions::Representatives&
@@ -304,49 +404,78 @@ void ItemTreeRefresh::recordExpansions(RenderCoordinator& coordinator,
     expansions.windowSets_ = std::move(windowSets);
 }
 
+namespace {
+
+// The slots once the steps that carry, adopt, densify and keep the user's overrides ran, and
+// what they read when they wrote nothing (the refresh keeps it, so the next one that reads the
+// same leaves them out).
+struct OverrideStepsResult {
+    std::vector<ResolvedSlot> slots;
+    std::shared_ptr<const StepsReading> quietReading;
+};
+
+platform::Task<OverrideStepsResult> runOverrideSteps(std::shared_ptr<RenderCoordinator> coordinator,
+                                                     std::vector<ResolvedSlot> slots,
+                                                     PreviousItems previous,
+                                                     ItemTreeRefresh::ItemsByID itemsByID) {
+    using Refresh = ItemTreeRefresh;
+    const auto& deps = coordinator->dependencies();
+    const OverrideStore& placements = deps.resolution->overrides();
+    const RenderOverrideStore* renders = deps.renderOverrideStore.get();
+    const auto stamps = [&placements, renders] {
+        return std::pair{placements.writeStamp(), renders ? renders->writeStamp() : 0};
+    };
+    const auto stampsBefore = stamps();
+    // The steps do nothing while a drag is active.
+    const bool dragging = coordinator->isDragActive();
+    const auto& lastQuiet = previous.lastQuiet;
+    const bool quietAsBefore =
+        !dragging && previous.asBefore && lastQuiet->placementStamp == stampsBefore.first &&
+        lastQuiet->renderStamp == stampsBefore.second && lastQuiet->slots == slots &&
+        resolvedReadAsBefore(lastQuiet->items, *itemsByID, *deps.resolution);
+    if (quietAsBefore) {
+        co_return OverrideStepsResult{std::move(slots), nullptr};
+    }
+    // Previous items that read as the quiet refresh's did are read from its reading only now
+    // that a step needs them.
+    previous.completeFromQuietReading();
+    std::shared_ptr<StepsReading> reading;
+    if (!dragging) {
+        reading = std::make_shared<StepsReading>();
+        reading->placementStamp = stampsBefore.first;
+        reading->renderStamp = stampsBefore.second;
+        reading->slots = slots;
+        reading->items.reserve(itemsByID->size());
+        for (const auto& [id, item] : *itemsByID) {
+            reading->items.push_back(readingOf(item, deps.resolution->sourceID(item.identity)));
+        }
+        reading->previous = previous.asBefore ? lastQuiet->previous : std::move(previous.reading);
+    }
+    const Refresh::Standing standing =
+        std::make_shared<Refresh::StandingItems>(std::move(previous.representatives));
+    slots = co_await Refresh::carryOverridesAcrossMigrations(
+        coordinator, std::move(slots), standing, std::move(previous.sourceIDs),
+        std::move(previous.sections), itemsByID);
+    slots = co_await Refresh::adoptApplicationOverrides(coordinator, std::move(slots), standing,
+                                                        std::move(previous.tokens), itemsByID);
+    slots =
+        co_await Refresh::densifySectionPins(coordinator, std::move(slots), itemsByID, standing);
+    Refresh::keepApplicationOverrides(*coordinator, itemsByID, *standing);
+    // Steps that wrote nothing resolved nothing again either: what they read is kept.
+    if (stamps() != stampsBefore) {
+        reading.reset();
+    }
+    co_return OverrideStepsResult{std::move(slots), std::move(reading)};
+}
+
+} // namespace
+
 platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coordinator,
                                           RefreshScope scope) {
     platform::assertMainThread("RenderCoordinator.refresh");
     const auto& deps = coordinator->dependencies();
     const std::int64_t ticket = deps.inputRouter->nextApplyTicket();
-
-    // What the migrations need of the previous items is read where they lie: a copy of every
-    // item would cost each pass as much as the rest of this step.
-    ByAppGroupTransitions::Representatives previousRepresentatives;
-    std::unordered_map<std::string, std::string> previousSourceIDs;
-    std::unordered_map<std::string, std::string> previousSections;
-    std::unordered_set<std::string> previousTokens;
-    const std::size_t previousCount = coordinator->itemViewSourceItems().size();
-    previousSourceIDs.reserve(previousCount);
-    for (const auto& item : coordinator->itemViewSourceItems()) {
-        if (const std::string* source = deps.resolution->findSourceID(item.identity)) {
-            previousSourceIDs.emplace(item.identity.token, *source);
-        }
-    }
-    const auto readPrevious = [&](const ItemIdentity& identity, const std::string& section,
-                                  const TextSet& traits) {
-        previousRepresentatives.add(identity, traits);
-        previousTokens.insert(identity.token);
-        previousSections.emplace(identity.token, section);
-    };
-
-    // What the override steps read of the items drawn before, against the latest refresh in
-    // which they wrote nothing; read now, before a newer pass can draw other items.
-    const std::shared_ptr<const StepsReading> lastQuiet =
-        ItemExpansions::of(*coordinator).quietOverrideSteps_;
-    const bool previousAsBefore =
-        lastQuiet && previousReadAsBefore(lastQuiet->previous, coordinator->itemViewSourceItems(),
-                                          previousSourceIDs);
-    std::vector<StepsReading::Item> previousReading;
-    if (!previousAsBefore) {
-        previousReading.reserve(previousCount);
-        previousSections.reserve(previousCount);
-        previousTokens.reserve(previousCount);
-        for (const auto& item : coordinator->itemViewSourceItems()) {
-            readPrevious(item.identity, item.placement.section, item.traits);
-            previousReading.push_back(readingOf(item, previousSourceOf(previousSourceIDs, item)));
-        }
-    }
+    PreviousItems previous = readPreviousItems(*coordinator);
 
     const auto start = coordinator->executor().now();
     // The previous source ids above are read before the parked work changes any source's items,
@@ -362,54 +491,11 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
     }
     const ItemsByID itemsByID = std::make_shared<std::unordered_map<std::string, SourceItem>>(
         deps.resolution->resolvedItemsByID());
-    const OverrideStore& placements = deps.resolution->overrides();
-    const RenderOverrideStore* renders = deps.renderOverrideStore.get();
-    const auto stamps = [&placements, renders] {
-        return std::pair{placements.writeStamp(), renders ? renders->writeStamp() : 0};
-    };
-    const auto stampsBefore = stamps();
-    // The steps do nothing while a drag is active.
-    const bool dragging = coordinator->isDragActive();
-    const bool quietAsBefore =
-        !dragging && previousAsBefore && lastQuiet->placementStamp == stampsBefore.first &&
-        lastQuiet->renderStamp == stampsBefore.second && lastQuiet->slots == slots &&
-        resolvedReadAsBefore(lastQuiet->items, *itemsByID, *deps.resolution);
-    if (!quietAsBefore) {
-        // Previous items that read as the quiet refresh's did are read from its reading, which
-        // holds their identities, sections and traits byte for byte, and only now that a step
-        // needs them.
-        if (previousAsBefore) {
-            previousSections.reserve(lastQuiet->previous.size());
-            previousTokens.reserve(lastQuiet->previous.size());
-            for (const auto& was : lastQuiet->previous) {
-                readPrevious(was.identity, was.section, was.traits);
-            }
-        }
-        std::shared_ptr<StepsReading> reading;
-        if (!dragging) {
-            reading = std::make_shared<StepsReading>();
-            reading->placementStamp = stampsBefore.first;
-            reading->renderStamp = stampsBefore.second;
-            reading->slots = slots;
-            reading->items.reserve(itemsByID->size());
-            for (const auto& [id, item] : *itemsByID) {
-                reading->items.push_back(readingOf(item, deps.resolution->sourceID(item.identity)));
-            }
-            reading->previous = previousAsBefore ? lastQuiet->previous : std::move(previousReading);
-        }
-        const Standing standing =
-            std::make_shared<StandingItems>(std::move(previousRepresentatives));
-        slots = co_await carryOverridesAcrossMigrations(coordinator, std::move(slots), standing,
-                                                        std::move(previousSourceIDs),
-                                                        std::move(previousSections), itemsByID);
-        slots = co_await adoptApplicationOverrides(coordinator, std::move(slots), standing,
-                                                   std::move(previousTokens), itemsByID);
-        slots = co_await densifySectionPins(coordinator, std::move(slots), itemsByID, standing);
-        keepApplicationOverrides(*coordinator, itemsByID, *standing);
-        // Steps that wrote nothing resolved nothing again either: what they read is kept.
-        if (reading && stamps() == stampsBefore) {
-            ItemExpansions::of(*coordinator).quietOverrideSteps_ = std::move(reading);
-        }
+    auto steps =
+        co_await runOverrideSteps(coordinator, std::move(slots), std::move(previous), itemsByID);
+    slots = std::move(steps.slots);
+    if (steps.quietReading) {
+        ItemExpansions::of(*coordinator).quietOverrideSteps_ = std::move(steps.quietReading);
     }
     // Elapsed time is read on the monotonic clock, so a wall-clock step never shows as a
     // negative or huge figure.
@@ -418,26 +504,12 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
             .count();
 
     slots = ItemViewBuilder::fullscreenRearranged(*coordinator, slots, *itemsByID);
-    std::vector<SourceItem> items;
-    items.reserve(slots.size());
-    for (const auto& slot : slots) {
-        if (const auto found = itemsByID->find(slot.id); found != itemsByID->end()) {
-            items.push_back(std::move(found->second));
-            itemsByID->erase(found);
-        }
-    }
-
+    std::vector<SourceItem> items = itemsInSlotOrder(slots, *itemsByID);
     if (!deps.inputRouter->admitsApplyTicket(ticket)) {
         co_return false;
     }
-    // Only the items that expand are handed over: the expansion takes its list by value, and a
-    // copy of every item would cost each pass as much as the expansion itself.
-    std::vector<SourceItem> expanding;
-    for (const auto& item : items) {
-        if (ItemViewBuilder::expandsIntoMembers(item)) {
-            expanding.push_back(item);
-        }
-    }
+    // Named first: g++ 12 destroys a temporary built in an awaited call's arguments twice.
+    std::vector<SourceItem> expanding = expandingItems(items);
     auto groups = co_await ItemViewBuilder::expandGroups(coordinator, std::move(expanding));
     auto windowSets = co_await deps.stages->expandWindowSets(*coordinator, items);
     if (!deps.inputRouter->admitsApplyTicket(ticket)) {
@@ -447,21 +519,9 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
         co_return false;
     }
     recordExpansions(*coordinator, std::move(groups), std::move(windowSets));
-    const auto& expandedGroups = coordinator->expansions().groups();
-
-    const std::string memberStrip = *GroupsProducer::flavourTrait(GroupFlavour::memberStrip);
-    std::unordered_map<std::string, std::int64_t> manualGroupSizes;
-    for (const auto& item : items) {
-        if (!textSetContains(item.traits, memberStrip)) {
-            continue;
-        }
-        if (const auto found = expandedGroups.find(item.id); found != expandedGroups.end()) {
-            manualGroupSizes[item.id] = static_cast<std::int64_t>(found->second.size());
-        }
-    }
     std::string summary;
     if (platform::debugLogEnabled()) {
-        summary = RenderRosterTally::of(items, manualGroupSizes).summary();
+        summary = rosterSummary(items, coordinator->expansions().groups());
     }
 
     const std::size_t itemCount = items.size();

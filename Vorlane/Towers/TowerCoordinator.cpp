@@ -67,9 +67,13 @@ void TowerCoordinator::wireTowerCallbacks() {
             self->routeChildDragOut(cell, event);
         }
     };
+    // A close chip's tap goes straight to the verb, one executor turn later (the cell that was
+    // tapped may go away with the window it closes).
     callbacks.close = [weak](const ItemIdentity& identity) {
         if (const auto self = weak.lock()) {
-            self->routeChildClose(identity);
+            platform::debugLog([&] { return "tower child close routed for " + identity.token; });
+            platform::spawn(*self->d_.executor, &TowerCoordinator::runClose, weak, identity)
+                .detach();
         }
     };
     callbacks.hoveredRowChanged = [weak](const std::optional<ItemIdentity>& identity) {

@@ -160,7 +160,6 @@ public:
     std::optional<std::string> runningApplicationName(const std::string& bundleID) const;
     static TextSet signifyTraits(const TextSet& traits);
     void routeChildActivate(const ItemIdentity& identity);
-    void routeChildClose(const ItemIdentity& identity);
     void routeChildDragOut(BoxItemView& cell, const platform::MouseEvent& event);
     void activateChild(const ItemIdentity& identity, std::optional<SourceItem> item);
     // "app.vorlane.window.close" and "app.vorlane.window.minimize".

@@ -318,11 +318,6 @@ platform::Task<void> TowerCoordinator::runActivate(std::weak_ptr<TowerCoordinato
                            std::move(item));
 }
 
-void TowerCoordinator::routeChildClose(const ItemIdentity& identity) {
-    platform::debugLog([&] { return "tower child close routed for " + identity.token; });
-    platform::spawn(*d_.executor, &TowerCoordinator::runClose, weak_from_this(), identity).detach();
-}
-
 platform::Task<void> TowerCoordinator::runClose(std::weak_ptr<TowerCoordinator> weak,
                                                 ItemIdentity identity) {
     std::shared_ptr<input::VerbInvoking> verbs;
