@@ -94,8 +94,8 @@ std::optional<PixelRange> pixelRange(const SampleFrame& frame, const platform::R
         return std::nullopt;
     }
     const RawRange raw = rawRange(frame, *scale, rect);
-    return PixelRange{std::max(raw.x0, 0), std::min(raw.x1, frame.image.width),
-                      std::max(raw.y0, 0), std::min(raw.y1, frame.image.height)};
+    return PixelRange{std::max(raw.x0, 0), std::min(raw.x1, frame.image.width), std::max(raw.y0, 0),
+                      std::min(raw.y1, frame.image.height)};
 }
 
 double compositedLuminance(const SampleFrame& frame, int x, int y) {
@@ -147,7 +147,8 @@ double modalLuminance(const std::vector<double>& samples) {
         ++counts[std::size_t(bucket)];
         sums[std::size_t(bucket)] += sample;
     }
-    const auto winner = std::size_t(std::max_element(counts.begin(), counts.end()) - counts.begin());
+    const auto winner =
+        std::size_t(std::max_element(counts.begin(), counts.end()) - counts.begin());
     return sums[winner] / counts[winner];
 }
 
@@ -309,7 +310,8 @@ SurroundBound surroundBound(const std::string& name, double floor, const Codable
     if (plate) {
         const double a = std::clamp(plate->alpha, 0.0, 1.0);
         const CodableColor& c = plate->color;
-        bound.darkestSurround = Contrast::relativeLuminance({c.red * a, c.green * a, c.blue * a, 1});
+        bound.darkestSurround =
+            Contrast::relativeLuminance({c.red * a, c.green * a, c.blue * a, 1});
         bound.brightestSurround = Contrast::relativeLuminance(
             {c.red * a + (1 - a), c.green * a + (1 - a), c.blue * a + (1 - a), 1});
         bound.fillAlpha = plate->alpha;

@@ -85,7 +85,8 @@ TEST(MarkMeasurement, SortsAGlyphOnAFlatGroundIntoInkAndSurround) {
             }
             return c.backgroundAlpha;
         };
-        const Bitmap coverage = painted(12, 12, [&](int x, int y) { return grey(0, alphaAt(x, y)); });
+        const Bitmap coverage =
+            painted(12, 12, [&](int x, int y) { return grey(0, alphaAt(x, y)); });
         // The view's first pixel row and column in the picture are 4 (its top at y 16 of 20).
         const SampleFrame frame = frameOf(painted(20, 20, [&](int x, int y) {
             if (!within(x, 4, 15) || !within(y, 4, 15)) {
@@ -97,7 +98,7 @@ TEST(MarkMeasurement, SortsAGlyphOnAFlatGroundIntoInkAndSurround) {
             }
             return alpha > 0 ? grey(150) : grey(51);
         }));
-        const MarkGeometry mark{"label", 4.5, view, coverage, CodableColor{1, 1, 1, 1},
+        const MarkGeometry mark{"label",     4.5, view, coverage, CodableColor{1, 1, 1, 1},
                                 std::nullopt};
 
         const InkAndSurround sorted = inkAndSurround(frame, view.insetBy(-2, -2), view, coverage);
@@ -126,7 +127,7 @@ TEST(MarkMeasurement, SortsAGlyphOnAFlatGroundIntoInkAndSurround) {
 // luminance and the ink the mean of the one in fifty samples farthest from it (one at least).
 struct FallbackCase {
     const char* name;
-    int side; // the mark rectangle's side in pixels (the view is 4 points smaller)
+    int side;             // the mark rectangle's side in pixels (the view is 4 points smaller)
     std::vector<int> odd; // levels painted over the first pixels of the grey 51 ground
     std::optional<Bitmap> coverage;
     std::vector<int> expectedInk;
@@ -135,7 +136,11 @@ struct FallbackCase {
 TEST(MarkMeasurement, FallsBackToTheFarthestSamplesOfTheMarkRectangle) {
     const std::vector<FallbackCase> cases = {
         {"49 samples, no drawing: the single farthest", 7, {255, 100}, std::nullopt, {255}},
-        {"100 samples: the mean of the two farthest", 10, {100, 255, 230}, std::nullopt, {255, 230}},
+        {"100 samples: the mean of the two farthest",
+         10,
+         {100, 255, 230},
+         std::nullopt,
+         {255, 230}},
         {"a drawing with no alpha anywhere", 7, {100, 230}, Bitmap::blank(3, 3, 1), {230}},
     };
     for (const FallbackCase& c : cases) {
@@ -145,7 +150,11 @@ TEST(MarkMeasurement, FallsBackToTheFarthestSamplesOfTheMarkRectangle) {
             return index < c.odd.size() ? grey(c.odd[index]) : grey(51);
         }));
         const double inner = c.side - 4.0;
-        const MarkGeometry mark{"icon", 3, Rect{{2, 2}, {inner, inner}}, c.coverage, std::nullopt,
+        const MarkGeometry mark{"icon",
+                                3,
+                                Rect{{2, 2}, {inner, inner}},
+                                c.coverage,
+                                std::nullopt,
                                 LegibilityFill{{0, 0, 0, 1}, 0.4}};
         double expectedInk = 0;
         for (const int level : c.expectedInk) {
@@ -182,7 +191,9 @@ TEST(MarkMeasurement, ModalLuminanceTakesTheMeanOfTheFullestOfSixtyFourBuckets) 
     sixtyForty.insert(sixtyForty.end(), 40, 0.8);
     const std::vector<Case> cases = {
         {"no samples", {}, 0.0},
-        {"a luminance of exactly 1 falls into bucket 63", {1.0, 63.5 / 64, 0.2}, (1.0 + 63.5 / 64) / 2},
+        {"a luminance of exactly 1 falls into bucket 63",
+         {1.0, 63.5 / 64, 0.2},
+         (1.0 + 63.5 / 64) / 2},
         {"60 at 0.2 against 40 at 0.8", sixtyForty, 0.2},
         {"the mean of one bucket's samples", {0.5, 0.51, 0.9}, 0.505},
     };
@@ -299,14 +310,12 @@ TEST(MarkMeasurement, CountsDistinctLuminancesUpToItsLimit) {
 }
 
 TEST(MarkMeasurement, LaysTranslucentPixelsOverTheSurface) {
-    const SampleFrame overWhite = frameOf(painted(2, 1, [](int x, int) {
-        return x == 0 ? 0u : grey(0, 128);
-    }),
-                                          {1, 1, 1, 1});
+    const SampleFrame overWhite =
+        frameOf(painted(2, 1, [](int x, int) { return x == 0 ? 0u : grey(0, 128); }), {1, 1, 1, 1});
     EXPECT_NEAR(compositedLuminance(overWhite, 0, 0), 1.0, tight);
     const double a = 128 / 255.0;
     EXPECT_NEAR(compositedLuminance(overWhite, 1, 0),
-                     Contrast::relativeLuminance({1 - a, 1 - a, 1 - a, 1}), tight);
+                Contrast::relativeLuminance({1 - a, 1 - a, 1 - a, 1}), tight);
 }
 
 TEST(MarkMeasurement, MapsRectanglesOntoPixelsRoundingHalvesAwayFromZero) {
