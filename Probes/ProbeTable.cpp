@@ -92,6 +92,7 @@
 #include "Probes/Layout/GroupingSwitchDirtyGateProbe.h"
 #include "Probes/Layout/HoverCommitCountProbe.h"
 #include "Probes/Layout/JoinSlotProbe.h"
+#include "Probes/Marks/MarkLegibilityProbe.h"
 #include "Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
 #include "Probes/MediaCanvas/MediaRealizerSwapProbe.h"
 #include "Probes/MediaCanvas/MediaSVGSpeedProbe.h"
@@ -304,7 +305,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           {"BAR-MEDIA-FORMATS", &runBarMediaFormatsProbe}},
          {18, "VORLANE_PROBE_CAPTION_RESERVE", set, 0, call, {"CAPTION-RESERVE"}},
          {19, "VORLANE_PROBE_UNIFIED_HIDING", set, 0, call, {"UNIFIED-HIDING"}},
-         {20, "VORLANE_PROBE_LEGIBILITY", set, 0, task, {"LEGIBILITY"}},
+         {20,
+          "VORLANE_PROBE_LEGIBILITY",
+          set,
+          0,
+          task,
+          {"LEGIBILITY", &marks::runMarkLegibilityProbe}},
          {21,
           "VORLANE_PROBE_CLOSE_GLYPH",
           set,

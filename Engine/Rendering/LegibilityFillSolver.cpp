@@ -2,6 +2,7 @@
 #include "Engine/Rendering/LegibilityFillSolver.h"
 
 #include "Engine/Rendering/Contrast.h"
+#include "Platform/Faults/PlantedFault.h"
 
 #include <array>
 
@@ -87,6 +88,9 @@ std::optional<LegibilityFill> LegibilityFillSolver::fill(const std::vector<MarkI
         colours = {kBlack, kWhite};
     }
     if (allPass(needy, colours)) {
+        if (platform::plantedFault("legibility-solver-plates-passing-ink")) {
+            return LegibilityFill{kBlack, 1.0};
+        }
         return std::nullopt;
     }
     std::optional<LegibilityFill> chosen;

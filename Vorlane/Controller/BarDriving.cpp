@@ -51,6 +51,9 @@
 #include "Vorlane/Towers/HoverTower.h"
 #include "Vorlane/Towers/TowerCoordinator.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vorlane::driving {
 
 void writeSetting(const BarController& bar, const std::string& extensionID, const std::string& key,
@@ -1435,6 +1438,125 @@ void glideMembersFrom(const BarController& bar,
         from.insert_or_assign(ItemIdentity{identity}, frame);
     }
     (void)MemberViews::glideMembers(*render, from, seconds);
+}
+
+// The legibility stage.
+
+namespace {
+
+platform::SRGBColor srgbOf(const CodableColor& color) {
+    return {color.red, color.green, color.blue, color.alpha};
+}
+
+// One colour over the whole picture, premultiplied as the kit draws.
+platform::Image filledPicture(const CodableColor& color, platform::Size size) {
+    const auto channel = [](double value) {
+        return static_cast<std::uint32_t>(std::lround(std::clamp(value, 0.0, 1.0) * 255));
+    };
+    const double alpha = std::clamp(color.alpha, 0.0, 1.0);
+    const std::uint32_t pixel = channel(alpha) << 24 | channel(color.red * alpha) << 16 |
+                                channel(color.green * alpha) << 8 | channel(color.blue * alpha);
+    platform::Bitmap bitmap =
+        platform::Bitmap::blank(int(std::lround(size.width)), int(std::lround(size.height)), 1.0);
+    std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), pixel);
+    return platform::Image(std::move(bitmap));
+}
+
+} // namespace
+
+StagePanel::StagePanel(const DockEdge& edge, const ScreenMetrics& screen, double thickness) {
+    platform::assertMainThread("driving.StagePanel");
+    BarPanelSubstrate::Services services;
+    services.displayAllowed = [] { return true; };
+    panel_ = std::make_unique<BarPanelSubstrate>(edge, screen, thickness, std::move(services));
+}
+
+StagePanel::~StagePanel() {
+    if (panel_) {
+        panel_->hide();
+    }
+}
+
+const BarPanelSubstrate& StagePanel::panel() const {
+    return *panel_;
+}
+
+void StagePanel::showAt(const platform::Rect& frame) {
+    platform::assertMainThread("driving.StagePanel.showAt");
+    panel_->show();
+    panel_->applyChromeFrame(frame, PhysicalEdge::bottom, false);
+}
+
+void StagePanel::hide() {
+    platform::assertMainThread("driving.StagePanel.hide");
+    panel_->hide();
+}
+
+void StagePanel::wearSolid(const CodableColor& color) {
+    platform::assertMainThread("driving.StagePanel.wearSolid");
+    auto surface = std::make_shared<SelfDrawnSurfaceView>();
+    surface->layer()->setBackgroundColor(srgbOf(color));
+    panel_->setBackgroundSurface(std::move(surface));
+}
+
+void StagePanel::wearImage(const CodableColor& color, platform::Size size) {
+    platform::assertMainThread("driving.StagePanel.wearImage");
+    auto surface = std::make_shared<SelfDrawnSurfaceView>(platform::Rect{{0, 0}, size});
+    surface->layer()->setContents(filledPicture(color, size));
+    surface->layer()->setContentsGravity(platform::ContentsGravity::resizeAspectFill);
+    panel_->setBackgroundSurface(std::move(surface));
+}
+
+void StagePanel::wearView(std::shared_ptr<platform::View> surface) {
+    platform::assertMainThread("driving.StagePanel.wearView");
+    panel_->setBackgroundSurface(std::move(surface));
+}
+
+void StagePanel::wearNothing() {
+    platform::assertMainThread("driving.StagePanel.wearNothing");
+    panel_->setBackgroundSurface(nullptr);
+}
+
+bool StagePanel::wearsSurface() const {
+    return panel_->drawsBackgroundSurface();
+}
+
+void StagePanel::addToContent(std::shared_ptr<platform::View> view) {
+    platform::assertMainThread("driving.StagePanel.addToContent");
+    if (const auto content = panel_->contentContainerView(); content && view) {
+        content->addSubview(std::move(view));
+    }
+}
+
+bool StagePanel::readContent(const std::function<void(const platform::View&)>& read) const {
+    const auto content = panel_->contentContainerView();
+    if (!content) {
+        return false;
+    }
+    read(*content);
+    return true;
+}
+
+platform::Rect StagePanel::contentBounds() const {
+    const auto content = panel_->contentContainerView();
+    return content ? content->bounds() : platform::Rect{};
+}
+
+double StagePanel::backingScale() const {
+    return panel_->panel().backingScale();
+}
+
+std::optional<platform::Bitmap>
+StagePanel::backgroundPixels(const platform::Rect& rectInContent) const {
+    return panel_->backgroundPixels(rectInContent);
+}
+
+platform::SRGBColor StagePanel::floorFillColor() const {
+    return panel_->floorFillColor();
+}
+
+std::vector<platform::Rect> StagePanel::framesAboveBackgroundSurface() const {
+    return panel_->framesAboveBackgroundSurface();
 }
 
 } // namespace vorlane::driving

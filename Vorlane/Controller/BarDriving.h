@@ -603,6 +603,52 @@ void glideMembersFrom(const BarController& bar,
                       const std::vector<std::pair<std::string, platform::Rect>>& origins,
                       double seconds);
 
+// The legibility stage.
+
+// A bar panel made anew for a check's fixture bar, as a HeldPanel is, that the check shows at a
+// frame, dresses in a surface and fills with item views of its own making; lent as a const panel
+// to the inspection's readings of a panel and read as values. Main thread only.
+class StagePanel final {
+public:
+    StagePanel(const DockEdge& edge, const ScreenMetrics& screen, double thickness);
+    ~StagePanel();
+    StagePanel(const StagePanel&) = delete;
+    StagePanel& operator=(const StagePanel&) = delete;
+
+    const BarPanelSubstrate& panel() const;
+    // Orders the panel in and puts the bar's rectangle at `frame` along the bottom edge, not
+    // animated; hiding orders it out.
+    void showAt(const platform::Rect& frame);
+    void hide();
+    // The background surface: a self-drawn one whose layer is the colour (a solid), one whose
+    // layer shows a picture of `size` filled with the colour (an image), a view the check made (a
+    // material's), or none, so the panel shows its own fill.
+    void wearSolid(const CodableColor& color);
+    void wearImage(const CodableColor& color, platform::Size size);
+    void wearView(std::shared_ptr<platform::View> surface);
+    void wearNothing();
+    // Whether a surface is installed and drawn.
+    bool wearsSurface() const;
+    // A view the check made put into the panel's content, above what is there; taking one out
+    // removes it from whatever holds it.
+    void addToContent(std::shared_ptr<platform::View> view);
+    // The content lent to `read` for that call; false, calling nothing, without content.
+    bool readContent(const std::function<void(const platform::View&)>& read) const;
+    // The content's bounds (empty without it) and its window's backing scale.
+    platform::Rect contentBounds() const;
+    double backingScale() const;
+    // The panel's own background pixels under a rectangle of its content, as an item view's
+    // legibility pass reads them; none where the panel cannot vouch for them.
+    std::optional<platform::Bitmap> backgroundPixels(const platform::Rect& rectInContent) const;
+    // The colour of the bar without a surface in the present appearance, and the frames (content
+    // coordinates) of the content's views above the surface that draw pixels.
+    platform::SRGBColor floorFillColor() const;
+    std::vector<platform::Rect> framesAboveBackgroundSurface() const;
+
+private:
+    std::unique_ptr<BarPanelSubstrate> panel_;
+};
+
 } // namespace driving
 
 } // namespace vorlane

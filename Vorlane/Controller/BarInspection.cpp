@@ -2299,6 +2299,13 @@ std::optional<std::string> topLevelItemAtScreenPoint(const BarController& bar,
     return std::nullopt;
 }
 
+// The legibility stage's marks.
+
+std::optional<MarkInk> markInkOf(const platform::View& view, double floor) {
+    platform::assertMainThread("inspection.markInkOf");
+    return markInk(view, floor);
+}
+
 } // namespace inspection
 
 } // namespace vorlane

@@ -25,6 +25,7 @@
 #include "Engine/Model/ItemFacts.h"
 #include "Engine/Model/ItemIdentity.h"
 #include "Engine/Rendering/BarMaterialResolver.h"
+#include "Engine/Rendering/MarkInk.h"
 #include "Engine/Resolution/DropInfo.h"
 #include "Engine/Resolution/ItemPlacement.h"
 #include "Engine/Resolution/MembershipOverride.h"
@@ -1179,6 +1180,13 @@ std::vector<HoverItemReading> hoverItems(const BarController& bar);
 // item stands, without the container or the panel, or without the program's input router.
 std::optional<std::string> topLevelItemAtScreenPoint(const BarController& bar,
                                                      platform::Point screen);
+
+// The legibility stage's marks.
+
+// The ink a mark that is not text is drawn in, as the item views' legibility pass reads it for
+// the floor: its alpha-weighted mean colour, its highest alpha and its contrast inside itself;
+// none for a view with empty bounds or one that draws nothing.
+std::optional<MarkInk> markInkOf(const platform::View& view, double floor);
 
 } // namespace inspection
 

@@ -186,7 +186,8 @@ BoxItemView::PlacedLegibilityFill ItemLegibility::placeLegibilityPlate(BoxItemVi
     const auto& markLayer = mark.layer();
     const auto& siblings = host.sublayers();
     const auto markAt = std::find(siblings.begin(), siblings.end(), markLayer);
-    if (markLayer && markAt != siblings.end()) {
+    if (markLayer && markAt != siblings.end() &&
+        !platform::plantedFault("legibility-plates-over-marks")) {
         host.insertSublayerBelow(plate, *markLayer);
     } else {
         host.addSublayer(plate);

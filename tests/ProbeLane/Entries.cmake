@@ -3604,3 +3604,30 @@ vorlane_probe_test(NAME LaunchingMarkBadgesNotDrawn STAGE simulated STATUS 1
   LINE "FAIL LAUNCHING-MARK-1 displayAsleep=false ${launching_mark_legA} ${launching_mark_legB} legC: markInAttributes=true badgeDrawn=false restImage=${launching_mark_dir}/launching-mark-rest.png hoverImage=${launching_mark_dir}/launching-mark-hover.png"
   VARIABLES VORLANE_PROBE_LAUNCHING_MARK= VORLANE_PROBE_LAUNCHING_MARK_DIR=${launching_mark_dir}
   VORLANE_DESKTOP_STAGE=${launching_mark_stage})
+
+# The mark legibility check, on its own stages of four item views over a bar panel: every leg
+# over the solids, the image, the system fill and the materials in both appearances is drawn in
+# process (this bar has no realizer for the built-in materials, so their legs show the panel's own
+# fill), then the artwork, equal pixels, live surface, proportionate solver, fill off, host
+# artwork, readability and registration criteria. Without the on-screen allowance it refuses with
+# its gate line (a relative evidence folder is refused by the launch itself). Planted: plates
+# appended above their marks (the first leg's label plate already lands over it), and the solver
+# plating ink that already passes (its opaque black plate for white ink over black). A sound run
+# has no entry yet: on this bar's simulated stage it still ends FAIL, its caption and icon under
+# their floors on several legs.
+set(legibility_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/legibility)
+file(MAKE_DIRECTORY ${legibility_dir})
+set(legibility_variables VORLANE_PROBE_LEGIBILITY= VORLANE_PROBE_ALLOW_ONSCREEN=1)
+vorlane_probe_test(NAME MarkLegibilityNeedsOnscreen STAGE simulated STATUS 2
+  FINAL "UNMEASURED MARK-LEGIBILITY unmeasured=every-leg reason=every ratio is read from a screen capture of a composited translucent surface set VORLANE_PROBE_ALLOW_ONSCREEN=1 to run it on a physical display"
+  VARIABLES VORLANE_PROBE_LEGIBILITY=)
+vorlane_probe_test(NAME MarkLegibilityPlatesOverMarks STAGE simulated STATUS 1
+  FINAL "LEGIBILITY VERDICT: FAIL failures="
+  PLANT legibility-plates-over-marks
+  PATTERN "LEGIBILITY: light/brightest/solid/layout/placement [1-9][0-9]* of [1-9][0-9]* plate-appended-over-mark FAIL"
+  VARIABLES ${legibility_variables} VORLANE_PROBE_LEGIBILITY_DIR=${legibility_dir})
+vorlane_probe_test(NAME MarkLegibilitySolverPlatesPassingInk STAGE simulated STATUS 1
+  FINAL "LEGIBILITY VERDICT: FAIL failures="
+  PLANT legibility-solver-plates-passing-ink
+  PATTERN "LEGIBILITY: AC9/proportionate passingSurfaceAlpha=1[.]000 failingSurfaceAlpha=[01][.][0-9][0-9][0-9] FAIL"
+  VARIABLES ${legibility_variables} VORLANE_PROBE_LEGIBILITY_DIR=${legibility_dir})

@@ -132,6 +132,11 @@ std::string taggedFinalTag(std::string_view expectedFinal) {
     return isProbeTag(tag) ? std::string(tag) : std::string();
 }
 
+// The mark legibility check ends on its verdict line; its report lines before it start with
+// the report prefix and end with their verdict word.
+constexpr std::string_view legibilityVerdictPrefix = "LEGIBILITY VERDICT: ";
+constexpr std::string_view legibilityReportPrefix = "LEGIBILITY: ";
+
 // Probes that print one "OK <case> ..." or "FAIL <case> ..." line per case before a verdict of
 // their own ("PASS <tag>" or "FAIL <tag> ..."): before such a verdict those lines are the cases,
 // not final lines.
@@ -209,6 +214,17 @@ FinalVerdict finalVerdictOf(std::string_view line) {
     }
     if (line.starts_with(worldModelUnmeasured)) {
         return FinalVerdict::unmeasured;
+    }
+    // The mark legibility check's verdict, after its report lines.
+    if (line.starts_with(legibilityVerdictPrefix)) {
+        const auto verdict = line.substr(legibilityVerdictPrefix.size());
+        if (verdict.starts_with("OK ")) {
+            return FinalVerdict::passed;
+        }
+        if (verdict.starts_with("FAIL ")) {
+            return FinalVerdict::failed;
+        }
+        return FinalVerdict::none;
     }
     // A probe's own form: its spaced upper-case name, then "PROBE: OK" or "PROBE: FAIL".
     if (!line.starts_with("PROBE ")) {
@@ -639,6 +655,11 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
                 measured = true;
             }
             if (isOwnFindingsLine(line, lines.back())) {
+                measured = true;
+            }
+            if (lines.back().starts_with(legibilityVerdictPrefix) &&
+                line.starts_with(legibilityReportPrefix) &&
+                (line.ends_with(" OK") || line.ends_with(" FAIL"))) {
                 measured = true;
             }
             // The verification pass reports each check as "<check>: true" or ": false".

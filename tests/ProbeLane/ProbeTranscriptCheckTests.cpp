@@ -53,6 +53,26 @@ TEST_P(TranscriptChecks, FindExactlyTheBrokenRule) {
 INSTANTIATE_TEST_SUITE_P(
     ProbeLane, TranscriptChecks,
     testing::Values(
+        // The mark legibility check: report lines judged OK or FAIL, then its verdict line.
+        TranscriptCase{"TheLegibilityVerdictClosesItsReport",
+                       "LEGIBILITY: light/brightest/solid/rendered label ratio=7.00 floor=4.5 "
+                       "surface=none ink=0.000 surround=1.000 solvedInk=0.000 alpha=0.000 OK\n"
+                       "LEGIBILITY VERDICT: OK failures=0 unmeasured=0 capture=absent "
+                       "displayAsleep=no\n",
+                       0, expecting(0, "LEGIBILITY VERDICT: OK failures=0"), ""},
+        TranscriptCase{"ALegibilityFailureEndsWithStatusOne",
+                       "LEGIBILITY: AC9/proportionate passingSurfaceAlpha=1.000 "
+                       "failingSurfaceAlpha=1.000 FAIL\n"
+                       "LEGIBILITY VERDICT: FAIL failures=1 unmeasured=0 capture=absent "
+                       "displayAsleep=no\n",
+                       0, expecting(1, "LEGIBILITY VERDICT: FAIL"), "says one verdict", 2},
+        TranscriptCase{"ALegibilityPassOfUnmeasuredLinesMeasuredNothing",
+                       "LEGIBILITY: dark/AC8/material-frosted/darkest/unmeasured/capture-failed "
+                       "label floor=4.5 surround=0.000..1.000 declaredInk=1.000 alpha=0.000 "
+                       "UNMEASURED\n"
+                       "LEGIBILITY VERDICT: OK failures=0 unmeasured=0 capture=absent "
+                       "displayAsleep=no\n",
+                       0, expecting(0, "LEGIBILITY VERDICT: OK"), "passed with nothing measured"},
         TranscriptCase{"ACaptureReportClosesWithItsStatus",
                        "=== OFFSPACE CAPTURE PROBE ===\ncurrent Space: 1\n\n"
                        "CONTROL_CAPTURE[WindowCapture] = REAL (64x64 alpha=1.000 variance=9.0 "

@@ -1,0 +1,114 @@
+#include "Probes/Marks/MarkLegibilityStage.h"
+
+#include "Engine/Rendering/Contrast.h"
+#include "tests/Vorlane/Support/GuiTestSuite.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vorlane::probes::marks {
+namespace {
+
+// The stage's item views lay out and draw their labels and pictures through the UI kit.
+class MarkLegibilityStageTest : public vorlane::test_support::GuiTestSuite {};
+
+std::vector<std::string> namesOf(const std::vector<StageMark>& marks) {
+    std::vector<std::string> names;
+    for (const StageMark& mark : marks) {
+        names.push_back(mark.name);
+    }
+    return names;
+}
+
+TEST_F(MarkLegibilityStageTest, SurfaceKindsNameThemselvesAndTellTheirTone) {
+    struct Case {
+        SurfaceKind surface;
+        std::string name;
+        std::optional<CodableColor> tone;
+    };
+    const CodableColor blue{0.1, 0.2, 0.8, 1};
+    const std::vector<Case> cases = {
+        {SurfaceKind::systemFill(), "system-fill", std::nullopt},
+        {SurfaceKind::solid(blue), "solid", blue},
+        {SurfaceKind::image(blue), "image", std::nullopt},
+        {SurfaceKind::material("frosted"), "material-frosted", CodableColor{0.12, 0.12, 0.12, 1}},
+        {SurfaceKind::material("liquidGlass"), "material-liquidGlass",
+         CodableColor{0.12, 0.12, 0.12, 1}},
+        {SurfaceKind::material("no-surface"), "material-no-surface",
+         CodableColor{0.12, 0.12, 0.12, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.surface.reportName(), c.name);
+        EXPECT_EQ(surfaceToneOf(c.surface), c.tone);
+    }
+}
+
+TEST_F(MarkLegibilityStageTest, TheArtworkCarriesContrastOfItsOwnInsideTransparentMargins) {
+    const platform::Image icon = probeArtworkIcon();
+    ASSERT_FALSE(icon.isNull());
+    const platform::Bitmap& bitmap = icon.bitmap();
+    EXPECT_EQ(platform::alphaOf(bitmap.pixel(0, 0)), 0);
+    EXPECT_EQ(platform::alphaOf(bitmap.pixel(bitmap.width - 1, bitmap.height - 1)), 0);
+    const auto luminanceAt = [&bitmap](int x, int y) {
+        const double c = platform::redOf(bitmap.pixel(x, y)) / 255.0;
+        return Contrast::relativeLuminance({c, c, c, 1});
+    };
+    const int middle = bitmap.width / 2;
+    EXPECT_GE(Contrast::ratio(luminanceAt(middle, bitmap.height / 4),
+                              luminanceAt(middle, bitmap.height * 3 / 4)),
+              1.5);
+}
+
+TEST_F(MarkLegibilityStageTest, BuildsFourItemsAndTheirMarksOnAPanel) {
+    MarkLegibilityStage stage(platform::AppearanceName::dark,
+                              SurfaceKind::solid({0.93, 0.93, 0.93, 1}), true, 0.5);
+    ASSERT_EQ(stage.items().size(), 4u);
+    EXPECT_EQ(stage.items()[0]->identity().token, "probe.legibility.labelled");
+    EXPECT_EQ(stage.items()[3]->identity().token, "probe.legibility.artwork");
+    // The artwork item stands 24 points past the captioned item's end.
+    EXPECT_DOUBLE_EQ(stage.items()[3]->frame().minX(), stage.items()[2]->frame().maxX() + 24);
+    EXPECT_TRUE(stage.items()[1]->isKeyboardFocused());
+    EXPECT_EQ(namesOf(stage.marks()),
+              (std::vector<std::string>{"label", "icon", "focus-ring", "caption"}));
+    EXPECT_TRUE(stage.artworkMark());
+    EXPECT_TRUE(stage.captionArtworkMark());
+    EXPECT_EQ(stage.surfaceTone(), (CodableColor{0.93, 0.93, 0.93, 1}));
+
+    // 376 + 56 + 4 = 436 to 480 - 4.
+    const auto band = stage.freeSurfaceBand();
+    ASSERT_TRUE(band);
+    EXPECT_DOUBLE_EQ(band->minX(), 436);
+    EXPECT_DOUBLE_EQ(band->maxX(), 476);
+    EXPECT_DOUBLE_EQ(band->height(), 16);
+
+    const std::vector<std::shared_ptr<BoxItemView>> before = stage.items();
+    stage.resurface(SurfaceKind::systemFill(), 0.2);
+    ASSERT_EQ(stage.items().size(), 4u);
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_NE(stage.items()[i], before[i]);
+        EXPECT_EQ(before[i]->superview(), nullptr);
+    }
+    EXPECT_FALSE(stage.surfaceTone());
+}
+
+TEST_F(MarkLegibilityStageTest, MeasuresEveryMarkOnItsOwnRender) {
+    MarkLegibilityStage stage(platform::AppearanceName::light,
+                              SurfaceKind::solid({0.12, 0.12, 0.12, 1}), true, 0.5);
+    const auto frame = stage.render();
+    ASSERT_TRUE(frame);
+    EXPECT_FALSE(frame->image.isEmpty());
+    const std::vector<MarkMeasurement> measured = stage.measure(std::nullopt, "unused");
+    ASSERT_EQ(measured.size(), stage.marks().size());
+    for (const MarkMeasurement& mark : measured) {
+        SCOPED_TRACE(mark.name);
+        // Every mark was found in the picture: something was read.
+        EXPECT_GT(mark.ratio, 0);
+    }
+    EXPECT_GE(stage.distinctLuminanceCount(8), 2);
+}
+
+} // namespace
+} // namespace vorlane::probes::marks
