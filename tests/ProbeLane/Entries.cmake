@@ -3604,3 +3604,18 @@ vorlane_probe_test(NAME LaunchingMarkBadgesNotDrawn STAGE simulated STATUS 1
   LINE "FAIL LAUNCHING-MARK-1 displayAsleep=false ${launching_mark_legA} ${launching_mark_legB} legC: markInAttributes=true badgeDrawn=false restImage=${launching_mark_dir}/launching-mark-rest.png hoverImage=${launching_mark_dir}/launching-mark-hover.png"
   VARIABLES VORLANE_PROBE_LAUNCHING_MARK= VORLANE_PROBE_LAUNCHING_MARK_DIR=${launching_mark_dir}
   VORLANE_DESKTOP_STAGE=${launching_mark_stage})
+
+# The panel shadow probe over the shared seed (shadow on, its own choice taken out of the scratch
+# copy): on the simulated stage the window server's stand-in draws the shadow the bar window asks
+# for, a margin of 12 points beside it, 4 above and 18 below, so the reach each capture shows is
+# 12.0 beside and 22.0 below; with the withdrawn panel keeping its shadow, leg D fails on it.
+vorlane_probe_test(NAME PanelShadow STAGE simulated STATUS 0
+  FINAL "OK PANEL-SHADOW the bar casts a shadow by default, the owner's off choice reaches the live panel, and no conceal path pays for one "
+  PATTERN ".* side_reach=12[.]0 below_reach=22[.]0 capture_carried_pixels=true .*"
+  PATTERN ".* grown_frame=1540x[0-9]+ grown_framed=1564x[0-9]+ grew=true same_reach=true .*"
+  VARIABLES VORLANE_PROBE_PANEL_SHADOW=)
+vorlane_probe_test(NAME PanelShadowHideKeepsShadow STAGE simulated STATUS 1
+  FINAL "FAIL PANEL-SHADOW leg D: a conceal path left the shadow on, or a reveal did not return it"
+  PLANT panel-hide-keeps-shadow
+  PATTERN ".* D concealed.withdrawn=true alphaHidden=false slidOffEdge=false. .*"
+  VARIABLES VORLANE_PROBE_PANEL_SHADOW=1)
