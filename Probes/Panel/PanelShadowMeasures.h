@@ -23,6 +23,10 @@ inline constexpr std::string_view panelShadowDirVariable = "VORLANE_PROBE_PANEL_
 // draws a window's shadow at all.
 inline constexpr std::string_view noCompositorShadowReason =
     "no compositing manager draws window shadows on this display";
+// Why a compositing manager's shadow pixels are not the bar's to read on X11: the manager shadows
+// windows by its own setting, and no window hint asks it to draw or leave out one window's.
+inline constexpr std::string_view unhintedCompositorShadowReason =
+    "no window hint tells this display's compositing manager to draw or leave out a shadow";
 
 // One shadow reach measure, in pixels of captures at one pixel a point: the window alone
 // ("frame") and the window with its framing, the shadow included ("framed").

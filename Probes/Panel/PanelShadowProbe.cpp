@@ -72,7 +72,9 @@ std::string boolText(bool value) {
 
 // Where the window server's pictures of the bar window come from. Without an X server the
 // simulated stand-in draws the shadow the window asks for; on an X server only a compositing
-// manager draws shadows at all, and without one no shadow pixel can be read.
+// manager draws shadows at all, and without one no shadow pixel can be read. With one, whether it
+// shadows a window is its own setting, which no hint of the window asks of it, so what it draws
+// is not the bar's choice to be measured.
 struct CaptureStage {
     bool simulated = true;
     std::optional<std::string> unmeasuredReason;
@@ -86,8 +88,7 @@ CaptureStage captureStage() {
     if (!system->compositing()) {
         return {false, std::string(noCompositorShadowReason)};
     }
-    return {false, std::string("the compositing manager's shadow is read only where the window "
-                               "server's capture carries it, which this display's does not")};
+    return {false, std::string(unhintedCompositorShadowReason)};
 }
 
 platform::Bitmap bitmapOf(const platform::CapturedImage& image) {
