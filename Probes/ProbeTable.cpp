@@ -116,6 +116,7 @@
 #include "Probes/Menus/MenuVerification.h"
 #include "Probes/Menus/NoSurfaceRightClickProbe.h"
 #include "Probes/Menus/OpenSettingsMonitorProbe.h"
+#include "Probes/Panel/PanelShadowProbe.h"
 #include "Probes/Rendering/AccessibilitySemanticsProbe.h"
 #include "Probes/Rendering/ActiveIndicatorCentreProbe.h"
 #include "Probes/Rendering/AutoHideLeaveReserveProbe.h"
@@ -456,7 +457,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          {63, "VORLANE_PROBE_NOSURFACE_VISUAL_PARITY", set, 0, task, {"NOSURFACE-VISUAL-PARITY"}},
          {64, "VORLANE_PROBE_BAR_MEDIA", set, 0, call, {"BAR-MEDIA", &startBarMediaProbe}},
          {65, "VORLANE_PROBE_PANEL_CORNER_SHAPE", set, 0, task, {"PANEL-CORNER-SHAPE"}},
-         {66, "VORLANE_PROBE_PANEL_SHADOW", set, 0, task, {"PANEL-SHADOW"}},
+         {66, "VORLANE_PROBE_PANEL_SHADOW", set, 0, task, {"PANEL-SHADOW", &runPanelShadowProbe}},
          {67,
           "VORLANE_PROBE_PANEL_NO_MATERIAL_RESERVE_FLOOR",
           set,

@@ -75,20 +75,6 @@ std::string concealZoneText(const std::optional<platform::Rect>& zone) {
     return zone ? "Optional(" + concealRectText(*zone) + ")" : std::string("nil");
 }
 
-std::vector<PickerOption> backgroundPickerOptions(const BarController& controller) {
-    for (const auto& pane : inspection::settingsPanes(controller)) {
-        for (const auto& section : pane.page.sections) {
-            for (const auto& row : section.rows) {
-                const auto* picker = row.control<SettingsPicker>();
-                if (picker && picker->binding.key == BundledMaterialExtension::materialConfigKey) {
-                    return picker->options;
-                }
-            }
-        }
-    }
-    return {};
-}
-
 PanelSurfaceConcealVerdict panelSurfaceConcealVerdict(const PanelSurfaceConcealTally& tally) {
     const std::string tag(panelSurfaceConcealTag);
     const std::string all = joinedTexts(tally.details, " | ");

@@ -7,8 +7,8 @@
 // verdict line; status 0, 1, or 2 when nothing failed but a leg could not measure.
 #pragma once
 
-#include "Engine/Configuration/SettingsControls.h"
 #include "Platform/Geometry/Geometry.h"
+#include "Probes/Kit/BackgroundPickerOptions.h"
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/MediaCanvas/PanelSurfaceConcealCanvasLegs.h"
 
@@ -32,10 +32,6 @@ inline constexpr std::string_view panelSurfaceConcealDirVariable =
 std::string concealRectText(const platform::Rect& rect);
 // "nil", or "Optional(" + the rectangle + ")".
 std::string concealZoneText(const std::optional<platform::Rect>& zone);
-
-// The options of the first picker row bound to the material key, over every declared pane, its
-// sections and rows in order; none without such a row.
-std::vector<PickerOption> backgroundPickerOptions(const BarController& controller);
 
 // What the legs came to, as the verdict weighs it.
 struct PanelSurfaceConcealTally {

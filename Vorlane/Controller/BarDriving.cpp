@@ -1,5 +1,6 @@
 #include "Vorlane/Controller/BarDriving.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Engine/Geometry/BarGeometry.h"
 #include "Hosting/History/RunningVersion.h"
 #include "Hosting/Interaction/ShortcutsExtension.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
@@ -1557,6 +1558,15 @@ platform::SRGBColor StagePanel::floorFillColor() const {
 
 std::vector<platform::Rect> StagePanel::framesAboveBackgroundSurface() const {
     return panel_->framesAboveBackgroundSurface();
+}
+
+// The panel's frame.
+
+void applyPanelFrame(const BarController& bar, const platform::Rect& frame) {
+    platform::assertMainThread("driving.applyPanelFrame");
+    if (const auto panel = panelOf(bar)) {
+        (void)panel->applyChromeFrame(frame, BarGeometry::physicalEdge(bar.edge()), false);
+    }
 }
 
 } // namespace vorlane::driving

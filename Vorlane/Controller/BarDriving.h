@@ -649,6 +649,12 @@ private:
     std::unique_ptr<BarPanelSubstrate> panel_;
 };
 
+// The panel's frame.
+
+// The bar's rectangle given to the panel as the chrome's apply gives it, at the physical edge of
+// the bar's edge and without a glide; nothing without the bar panel.
+void applyPanelFrame(const BarController& bar, const platform::Rect& frame);
+
 } // namespace driving
 
 } // namespace vorlane

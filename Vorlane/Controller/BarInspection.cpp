@@ -2306,6 +2306,42 @@ std::optional<MarkInk> markInkOf(const platform::View& view, double floor) {
     return markInk(view, floor);
 }
 
+// The bar window and its shadow.
+
+std::optional<PanelWindowState> panelWindowState(const BarController& bar) {
+    platform::assertMainThread("inspection.panelWindowState");
+    const auto& substrate = bar.substrate();
+    const auto panel = substrate ? substrate->barPanel() : nullptr;
+    if (!panel) {
+        return std::nullopt;
+    }
+    const platform::Panel& window = panel->panel();
+    PanelWindowState state;
+    state.windowNumber = window.windowNumber();
+    state.mapped = window.isVisible();
+    state.alpha = window.alphaValue();
+    state.hasShadow = window.style().hasShadow;
+    state.frame = window.frame();
+    state.drawn = window.lastDrawn();
+    return state;
+}
+
+std::optional<PanelShadowReading> panelShadow(const BarController& bar) {
+    platform::assertMainThread("inspection.panelShadow");
+    const auto& substrate = bar.substrate();
+    const auto panel = substrate ? substrate->barPanel() : nullptr;
+    if (!panel) {
+        return std::nullopt;
+    }
+    return PanelShadowReading{panel->castsShadow(), panel->drawsShadow()};
+}
+
+std::optional<double> panelCornerRadius(const BarController& bar) {
+    const auto& substrate = bar.substrate();
+    const auto panel = substrate ? substrate->barPanel() : nullptr;
+    return panel ? std::optional(panel->cornerShape().radius) : std::nullopt;
+}
+
 } // namespace inspection
 
 } // namespace vorlane

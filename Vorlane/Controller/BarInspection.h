@@ -1188,6 +1188,30 @@ std::optional<std::string> topLevelItemAtScreenPoint(const BarController& bar,
 // none for a view with empty bounds or one that draws nothing.
 std::optional<MarkInk> markInkOf(const platform::View& view, double floor);
 
+// The bar window and its shadow.
+
+// The bar window as the window server holds it: its number, whether it is mapped, its whole
+// opacity, whether it asks the window server for a shadow now, its frame (the reserve included)
+// and the pixels it showed last; none without the bar panel.
+struct PanelWindowState {
+    std::uint64_t windowNumber = 0;
+    bool mapped = false;
+    double alpha = 1.0;
+    bool hasShadow = false;
+    platform::Rect frame;
+    platform::Bitmap drawn;
+};
+std::optional<PanelWindowState> panelWindowState(const BarController& bar);
+// The shadow as the bar panel keeps it: whether the owner's choice asks for one, and whether the
+// window has one now; none without the bar panel.
+struct PanelShadowReading {
+    bool requested = false;
+    bool draws = false;
+};
+std::optional<PanelShadowReading> panelShadow(const BarController& bar);
+// The corner radius the panel's outline was last given; none without the bar panel.
+std::optional<double> panelCornerRadius(const BarController& bar);
+
 } // namespace inspection
 
 } // namespace vorlane

@@ -302,7 +302,7 @@ void BarPanelSubstrate::show() {
 void BarPanelSubstrate::hide() {
     platform::assertMainThread("BarPanelSubstrate.hide");
     concealment_.isWithdrawn = true;
-    if (panel_->style().hasShadow) {
+    if (panel_->style().hasShadow && !platform::plantedFault(hideKeepsShadowFault)) {
         panel_->setHasShadow(false);
     }
     synchroniseBackgroundSurface();

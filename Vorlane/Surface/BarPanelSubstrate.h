@@ -122,6 +122,8 @@ public:
 
 // The planted fault of the alpha-hidden path: the transparent panel keeps its surface drawing.
 inline constexpr std::string_view alphaHiddenSurfaceDrawsFault = "alpha-hidden-surface-draws";
+// The planted fault of the withdrawn path: the withdrawn panel keeps its shadow.
+inline constexpr std::string_view hideKeepsShadowFault = "panel-hide-keeps-shadow";
 
 // Main thread only.
 class BarPanelSubstrate final {

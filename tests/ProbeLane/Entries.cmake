@@ -122,7 +122,8 @@ set_tests_properties(ProbeLane.RunnerRules PROPERTIES TIMEOUT 120)
 # refuse; probe-failing: a FAIL with no fault planted), and x11 when live:
 #   vorlane_probe_test(NAME name STAGE simulated|live STATUS n FINAL text
 #     [VARIANT name] [PLANT fault LINE text] [PATTERN regex ...] [REFUSED text] [TIMEOUT seconds]
-#     [COVER] [MEASURED] [PARTIAL] [SWITCH_WHEN text] VARIABLES VORLANE_PROBE_...=value ...)
+#     [COVER] [MEASURED] [PARTIAL] [SWITCH_WHEN text] [NO_COMPOSITOR]
+#     VARIABLES VORLANE_PROBE_...=value ...)
 # PLANT arms a planted fault and LINE is the FAIL line it must cause; each PATTERN is a regular
 # expression some line (the final one included) must match as a whole, for a reading whose exact
 # value nothing fixes: write a literal dot or parenthesis as [.] or [(], since CMake would take a
@@ -132,11 +133,12 @@ set_tests_properties(ProbeLane.RunnerRules PROPERTIES TIMEOUT 120)
 # xterm over the display for the whole run; SWITCH_WHEN (live) switches the stage to its second
 # desktop once the probe has written a line beginning with the text; MEASURED (live) accepts no
 # UNMEASURED criterion;
+# NO_COMPOSITOR (live) runs the stage without its compositing manager;
 # PARTIAL marks a pass whose final line lists criteria the stage could not measure, counted
 # with the unmeasured entries, never as a pass. The runs are slow and measure the program as it
 # ships, so they belong to the optimised build.
 function(vorlane_probe_test)
-  cmake_parse_arguments(PROBE "COVER;MEASURED;PARTIAL" "NAME;STAGE;STATUS;FINAL;VARIANT;PLANT;LINE;REFUSED;TIMEOUT;SWITCH_WHEN"
+  cmake_parse_arguments(PROBE "COVER;MEASURED;PARTIAL;NO_COMPOSITOR" "NAME;STAGE;STATUS;FINAL;VARIANT;PLANT;LINE;REFUSED;TIMEOUT;SWITCH_WHEN"
     "VARIABLES;PRELAUNCH;PATTERN" ${ARGN})
   # A bracket left open in a text makes the arguments after it part of that text (a list keeps
   # what stands between brackets as one element): the launch would lose its variables and start
@@ -168,6 +170,9 @@ function(vorlane_probe_test)
   endforeach()
   if(PROBE_COVER)
     list(APPEND arguments --cover)
+  endif()
+  if(PROBE_NO_COMPOSITOR)
+    list(APPEND arguments --no-compositor)
   endif()
   if(DEFINED PROBE_SWITCH_WHEN)
     list(APPEND arguments --switch-when ${PROBE_SWITCH_WHEN})
@@ -3631,3 +3636,30 @@ vorlane_probe_test(NAME MarkLegibilitySolverPlatesPassingInk STAGE simulated STA
   PLANT legibility-solver-plates-passing-ink
   PATTERN "LEGIBILITY: AC9/proportionate passingSurfaceAlpha=1[.]000 failingSurfaceAlpha=[01][.][0-9][0-9][0-9] FAIL"
   VARIABLES ${legibility_variables} VORLANE_PROBE_LEGIBILITY_DIR=${legibility_dir})
+
+# The panel shadow probe over the shared seed (shadow on, its own choice taken out of the scratch
+# copy): on the simulated stage the window server's stand-in draws the shadow the bar window asks
+# for, a margin of 12 points beside it, 4 above and 18 below, so the reach each capture shows is
+# 12.0 beside and 22.0 below; with the withdrawn panel keeping its shadow, leg D fails on it.
+vorlane_probe_test(NAME PanelShadow STAGE simulated STATUS 0
+  FINAL "OK PANEL-SHADOW the bar casts a shadow by default, the owner's off choice reaches the live panel, and no conceal path pays for one "
+  PATTERN ".* side_reach=12[.]0 below_reach=22[.]0 capture_carried_pixels=true .*"
+  PATTERN ".* grown_frame=1540x[0-9]+ grown_framed=1564x[0-9]+ grew=true same_reach=true .*"
+  VARIABLES VORLANE_PROBE_PANEL_SHADOW=)
+vorlane_probe_test(NAME PanelShadowHideKeepsShadow STAGE simulated STATUS 1
+  FINAL "FAIL PANEL-SHADOW leg D: a conceal path left the shadow on, or a reveal did not return it"
+  PLANT panel-hide-keeps-shadow
+  PATTERN ".* D concealed.withdrawn=true alphaHidden=false slidOffEdge=false. .*"
+  VARIABLES VORLANE_PROBE_PANEL_SHADOW=1)
+# On an X server without a compositing manager nothing draws a window's shadow: the legs are
+# judged on the bar window's own shadow flag and the conceal paths, and the pass names the
+# shadow-pixel terms it could not read.
+vorlane_probe_test(NAME PanelShadowLiveNoCompositor STAGE live NO_COMPOSITOR STATUS 0 PARTIAL
+  FINAL "OK PANEL-SHADOW the bar casts a shadow by default, the owner's off choice reaches the live panel, and no conceal path pays for one unmeasured=A.framed_beyond_frame,B.framed_within_frame,C.framed_beyond_frame,G.framed_beyond_frame,G.grew,G.same_reach "
+  PATTERN ".* frame=unmeasured.no compositing manager draws window shadows on this display. .*"
+  VARIABLES VORLANE_PROBE_PANEL_SHADOW=)
+vorlane_probe_test(NAME PanelShadowLiveHideKeepsShadow STAGE live NO_COMPOSITOR STATUS 1
+  FINAL "FAIL PANEL-SHADOW leg D: a conceal path left the shadow on, or a reveal did not return it"
+  PLANT panel-hide-keeps-shadow
+  PATTERN ".* D concealed.withdrawn=true alphaHidden=false slidOffEdge=false. .*"
+  VARIABLES VORLANE_PROBE_PANEL_SHADOW=1)

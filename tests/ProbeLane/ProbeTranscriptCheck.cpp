@@ -395,7 +395,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 65> verdictFindings{{
+constexpr std::array<VerdictFindings, 66> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -478,6 +478,8 @@ constexpr std::array<VerdictFindings, 65> verdictFindings{{
     {"OK MOTION-GLIDE-SEAM ", " topLevelOK="},
     // The launching mark: the readings of the launch notices, the launching item and its mark.
     {"OK LAUNCHING-MARK-1 ", " legA: spawned="},
+    // The panel shadow: its legs' notes after the verdict text.
+    {"OK PANEL-SHADOW ", " | A requested="},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {

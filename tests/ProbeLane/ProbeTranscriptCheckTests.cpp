@@ -529,6 +529,13 @@ INSTANTIATE_TEST_SUITE_P(
         TranscriptCase{"TheLaunchingMarkPassingWithoutItsLegs",
                        "OK LAUNCHING-MARK-1 displayAsleep=false\n", 0,
                        expecting(0, "OK LAUNCHING-MARK-1"), "nothing measured"},
+        TranscriptCase{"ThePanelShadowVerdictCarriesItsLegs",
+                       "OK PANEL-SHADOW the bar casts a shadow by default [display_asleep=false "
+                       "| A requested=true draws=true frame=1440x64 framed=1464x86]\n",
+                       0, expecting(0, "OK PANEL-SHADOW"), ""},
+        TranscriptCase{"ThePanelShadowPassingWithoutItsLegs",
+                       "OK PANEL-SHADOW the bar casts a shadow by default [display_asleep=false]\n",
+                       0, expecting(0, "OK PANEL-SHADOW"), "nothing measured"},
         TranscriptCase{"TheGroupingSwitchPassingWithoutItsIdentities",
                        "OK GROUP-SWITCH-1 groupedPrecondition=true\n", 0,
                        expecting(0, "OK GROUP-SWITCH-1"), "nothing measured"},

@@ -103,6 +103,22 @@ if "$runner" --program "$scratch/good" --checker "$checker" --seed "$seed" --sta
   report "a mid-run switch was accepted on the simulated stage"
 fi
 
+# The live stage without its compositing manager: no window owns the compositing selection while
+# the run lasts; and only the live stage has one to leave out.
+standIn withoutCompositor '
+xprop -root >/dev/null || exit 3
+xwininfo -root -children | grep -q "\"xcompmgr\"" && exit 4
+true'
+if ! "$runner" --program "$scratch/withoutCompositor" --checker "$checker" --seed "$seed" \
+  --stage live --no-compositor --status 0 --final "OK STAND-IN" --timeout 60 \
+  >"$scratch/withoutCompositor.log" 2>&1; then
+  report "the stage kept its compositor: $(cat "$scratch/withoutCompositor.log")"
+fi
+if "$runner" --program "$scratch/good" --checker "$checker" --seed "$seed" --stage simulated \
+  --status 0 --final OK --no-compositor >/dev/null 2>&1; then
+  report "a stage without a compositor was accepted on the simulated stage"
+fi
+
 if [ "$failures" -gt 0 ]; then
   exit 1
 fi
