@@ -107,6 +107,7 @@
 #include "Probes/Members/MemberFlipProbe.h"
 #include "Probes/Members/MemberHostProbe.h"
 #include "Probes/Members/MemberMotionParityProbe.h"
+#include "Probes/Members/MemberParityProbe.h"
 #include "Probes/Members/MemberScaleProbe.h"
 #include "Probes/Members/NestedGroupMemberProbe.h"
 #include "Probes/Menus/ItemMenuRowVisibilityProbe.h"
@@ -638,7 +639,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           {"MEMBER-CONTAINER", &runMemberContainerProbe}},
          {122, "VORLANE_PROBE_MEMBER_HOST", set, 0, task, {"MEMBER-HOST", &runMemberHostProbe}},
          {123, "VORLANE_PROBE_MEMBER_FLIP", frame, 14, task, {"MEMBER-FLIP", &runMemberFlipProbe}},
-         {124, "VORLANE_PROBE_MEMBER_PARITY", frame, 15, task, {"MEMBER-PARITY"}},
+         {124,
+          "VORLANE_PROBE_MEMBER_PARITY",
+          frame,
+          15,
+          task,
+          {"MEMBER-PARITY", &runMemberParityProbe}},
          {125, "VORLANE_PROBE_DRAG", frame, 5, task, {"DRAG", &runGroupLifecycleProbe}},
          {126, "VORLANE_PROBE_DRAFT", frame, 3, task, {"DRAFT", &runDragDraftLifecycleProbe}},
          {127,

@@ -3604,3 +3604,33 @@ vorlane_probe_test(NAME LaunchingMarkBadgesNotDrawn STAGE simulated STATUS 1
   LINE "FAIL LAUNCHING-MARK-1 displayAsleep=false ${launching_mark_legA} ${launching_mark_legB} legC: markInAttributes=true badgeDrawn=false restImage=${launching_mark_dir}/launching-mark-rest.png hoverImage=${launching_mark_dir}/launching-mark-hover.png"
   VARIABLES VORLANE_PROBE_LAUNCHING_MARK= VORLANE_PROBE_LAUNCHING_MARK_DIR=${launching_mark_dir}
   VORLANE_DESKTOP_STAGE=${launching_mark_stage})
+
+# The member origin parity, Space preview, member activation and minimized fold checks.
+# The origin frame lays three 44-point members 6 points apart with the strip strategy: x 0, 50 and
+# 100, the hand-written golden frames, so no member drifts. With the strip's gap planted at 4 the
+# second member stands at 48 and the third at 96, 2 and 4 points off.
+vorlane_probe_test(NAME MemberParityOriginParity STAGE simulated STATUS 0
+  FINAL "OK ORIGIN-PARITY strip: offset=(0.0,0.0) worstDrift=0.0 members=3"
+  VARIABLES VORLANE_PROBE_MEMBER_PARITY=ORIGIN-PARITY)
+vorlane_probe_test(NAME MemberParityOriginParityStripGapFour STAGE simulated STATUS 1
+  FINAL "FAIL ORIGIN-PARITY strip: offset=(0.0,0.0) worstDrift=4.0 "
+  PLANT member-strip-gap-four
+  LINE "FAIL ORIGIN-PARITY strip: offset=(0.0,0.0) worstDrift=4.0 fixture.strip.1 golden=(50.0,0.0,44.0x44.0) strategy=(48.0,0.0,44.0x44.0) | fixture.strip.2 golden=(100.0,0.0,44.0x44.0) strategy=(96.0,0.0,44.0x44.0)"
+  VARIABLES VORLANE_PROBE_MEMBER_PARITY=ORIGIN-PARITY)
+# The live frame groups two windows on the seeded bottom bar, 1440 points long and 40 + 2 x 4
+# thick, and on a left edge variant, 48 thick and 900 long: the group runs along the bar inside
+# it, its two members inside it. The member frames depend on measured labels, so only the bar and
+# the verdicts are pinned. With member frames given in the bar's coordinates they leave the group.
+vorlane_probe_test(NAME MemberParityLiveGeom STAGE simulated STATUS 0
+  FINAL "OK LIVE-GEOM bar=(1440.0, 48.0) container=("
+  PATTERN "OK LIVE-GEOM .* members=2 .probe[.]drag[.]x=[(][^)]*[)] probe[.]drag[.]y=[(][^)]*[)]. horizontalRun=true insideBar=true membersInside=true"
+  VARIABLES VORLANE_PROBE_MEMBER_PARITY=LIVE-GEOM)
+vorlane_probe_test(NAME MemberParityLiveGeomSideEdge STAGE simulated STATUS 0 VARIANT side-edge
+  FINAL "OK LIVE-GEOM bar=(48.0, 900.0) container=("
+  PATTERN "OK LIVE-GEOM .* members=2 .probe[.]drag[.]x=[(][^)]*[)] probe[.]drag[.]y=[(][^)]*[)]. verticalRun=true insideBar=true membersInside=true"
+  VARIABLES VORLANE_PROBE_MEMBER_PARITY=LIVE-GEOM)
+vorlane_probe_test(NAME MemberParityLiveGeomMembersInBarCoordinates STAGE simulated STATUS 1
+  FINAL "FAIL LIVE-GEOM bar=(1440.0, 48.0) container=("
+  PLANT member-frames-in-bar-coordinates
+  PATTERN "FAIL LIVE-GEOM .* members=2 .* horizontalRun=true insideBar=true membersInside=false"
+  VARIABLES VORLANE_PROBE_MEMBER_PARITY=LIVE-GEOM)
