@@ -110,6 +110,7 @@
 #include "Probes/Members/MemberParityProbe.h"
 #include "Probes/Members/MemberScaleProbe.h"
 #include "Probes/Members/NestedGroupMemberProbe.h"
+#include "Probes/Members/PreviewPressureProbe.h"
 #include "Probes/Menus/ItemMenuRowVisibilityProbe.h"
 #include "Probes/Menus/KeyWindowGestureReachProbe.h"
 #include "Probes/Menus/MemberMenuProbe.h"
@@ -627,7 +628,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          {114, "VORLANE_PROBE_MEMBER_CLICK", set, 0, call, {"MEMBER-CLICK", &runMemberClickProbe}},
          {115, "VORLANE_PROBE_MEMBER_ACTIVATE", set, 0, task, {"MEMBER-ACTIVATE"}},
          {116, "VORLANE_PROBE_PREVIEW_CLICK", set, 0, task, {"PREVIEW-CLICK"}},
-         {117, "VORLANE_PROBE_PREVIEW_PRESSURE", set, 0, task, {"PREVIEW-PRESSURE"}},
+         {117,
+          "VORLANE_PROBE_PREVIEW_PRESSURE",
+          set,
+          0,
+          task,
+          {"PREVIEW-PRESSURE", &runPreviewPressureProbe}},
          {118, "VORLANE_PROBE_FOLD_CLICK", set, 0, task, {"FOLD-CLICK", &runFoldClickProbe}},
          {119, "VORLANE_PROBE_OVERFLOW_CLICK", set, 0, task, {"OVERFLOW-CLICK"}},
          {120, "VORLANE_PROBE_MEMBER_MENU", set, 0, task, {"MEMBER-MENU", &runMemberMenuProbe}},

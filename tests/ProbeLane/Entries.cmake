@@ -3634,3 +3634,16 @@ vorlane_probe_test(NAME MemberParityLiveGeomMembersInBarCoordinates STAGE simula
   PLANT member-frames-in-bar-coordinates
   PATTERN "FAIL LIVE-GEOM .* members=2 .* horizontalRun=true insideBar=true membersInside=false"
   VARIABLES VORLANE_PROBE_MEMBER_PARITY=LIVE-GEOM)
+# The Space preview pressure check: 220 windows at home shrink the bar's 40-point items, and the
+# preview of the away Space's three windows holds its members below 40 points in one row, the
+# container shorter than 3 x 40 + 2 x 4 = 128. With group members laid out at the full item size
+# its members stay at 40. It runs on the variant that adds the Spaces source to the seed.
+vorlane_probe_test(NAME PreviewPressure STAGE simulated STATUS 0 VARIANT spaces-source
+  FINAL "OK PREVIEW-PRESSURE-1 pressureIsReal=true membersCompacted=true singleRow=true belowUndegraded=true containerMain="
+  PATTERN "OK PREVIEW-PRESSURE-1 .* undegradedMain=128[.]0 itemSize=40[.]0 memberCross=.[0-9., ]+. blindSpot=synthetic-plain-run-one-window-per-app"
+  VARIABLES VORLANE_PROBE_PREVIEW_PRESSURE=)
+vorlane_probe_test(NAME PreviewPressureMembersAtFullSize STAGE simulated STATUS 1 VARIANT spaces-source
+  FINAL "FAIL PREVIEW-PRESSURE-1 pressureIsReal=true membersCompacted=false "
+  PLANT group-members-at-full-item-size
+  PATTERN "FAIL PREVIEW-PRESSURE-1 .* undegradedMain=128[.]0 itemSize=40[.]0 memberCross=.40[.]0, 40[.]0, 40[.]0. blindSpot=synthetic-plain-run-one-window-per-app"
+  VARIABLES VORLANE_PROBE_PREVIEW_PRESSURE=1)
