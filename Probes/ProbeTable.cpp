@@ -100,6 +100,7 @@
 #include "Probes/MediaCanvas/PickedShaderProbe.h"
 #include "Probes/MediaCanvas/PointerFeedProbe.h"
 #include "Probes/Members/FullscreenPlacementProbe.h"
+#include "Probes/Members/MemberActivateProbe.h"
 #include "Probes/Members/MemberClickProbe.h"
 #include "Probes/Members/MemberContainerProbe.h"
 #include "Probes/Members/MemberCrossCenterProbe.h"
@@ -626,7 +627,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           call,
           {"TOWER-SIGNIFIER", &runTowerSignifierProbe}},
          {114, "VORLANE_PROBE_MEMBER_CLICK", set, 0, call, {"MEMBER-CLICK", &runMemberClickProbe}},
-         {115, "VORLANE_PROBE_MEMBER_ACTIVATE", set, 0, task, {"MEMBER-ACTIVATE"}},
+         {115,
+          "VORLANE_PROBE_MEMBER_ACTIVATE",
+          set,
+          0,
+          task,
+          {"MEMBER-ACTIVATE", &runMemberActivateProbe}},
          {116, "VORLANE_PROBE_PREVIEW_CLICK", set, 0, task, {"PREVIEW-CLICK"}},
          {117,
           "VORLANE_PROBE_PREVIEW_PRESSURE",

@@ -3647,3 +3647,20 @@ vorlane_probe_test(NAME PreviewPressureMembersAtFullSize STAGE simulated STATUS 
   PLANT group-members-at-full-item-size
   PATTERN "FAIL PREVIEW-PRESSURE-1 .* undegradedMain=128[.]0 itemSize=40[.]0 memberCross=.40[.]0, 40[.]0, 40[.]0. blindSpot=synthetic-plain-run-one-window-per-app"
   VARIABLES VORLANE_PROBE_PREVIEW_PRESSURE=1)
+# The member activation and Space preview click checks, on the Spaces source variant: home.a and
+# home.b at home, away.a and away.b on the away Space, which the bar shows as one preview
+# container. Activating away.a, entered at its member view as a click or through the hover
+# tower's child activation, asks for one switch to the away Space and raises away.a; the
+# container's own click, both of its actions and a scroll over it or over a member switch to the
+# away Space and raise nothing. The Space double records and never switches. With a member's
+# activation asking for no switch, or the container's activation also activating its first
+# member, the record shows it.
+set(member_activate_record "switches=[\"probe.space.s2\"] raised=[\"probe.drag.away.a\"] switched=true raisedMember=true")
+vorlane_probe_test(NAME MemberActivate STAGE simulated STATUS 0 VARIANT spaces-source
+  FINAL "OK CLICK-FOCUS-1 click=[scope=child ${member_activate_record}] menuRaise=[bareIdentity ${member_activate_record}] blindSpot=recorded-switch-no-real-Space"
+  VARIABLES VORLANE_PROBE_MEMBER_ACTIVATE=)
+vorlane_probe_test(NAME MemberActivateSkipsTheSwitch STAGE simulated STATUS 1 VARIANT spaces-source
+  FINAL "FAIL CLICK-FOCUS-1 click=[scope=child switches=[] raised=[\"probe.drag.away.a\"] switched=false raisedMember=true]"
+  PLANT space-member-activate-skips-switch
+  LINE "FAIL CLICK-FOCUS-1 click=[scope=child switches=[] raised=[\"probe.drag.away.a\"] switched=false raisedMember=true] menuRaise=[bareIdentity switches=[] raised=[\"probe.drag.away.a\"] switched=false raisedMember=true] blindSpot=recorded-switch-no-real-Space"
+  VARIABLES VORLANE_PROBE_MEMBER_ACTIVATE=1)

@@ -1,5 +1,6 @@
 // The Space preview and member activation judgements: compaction under pressure, and what the
 // doubles recorded for a click, an action and a scroll.
+#include "Probes/Members/MemberActivateProbe.h"
 #include "Probes/Members/PreviewPressureProbe.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,44 @@ TEST(PreviewPressure, WantsRealPressureCompactedMembersInOneRowAndAShorterContai
     EXPECT_TRUE(none.singleRow);
     EXPECT_NE(PreviewPressureChecks::detail(empty, none).find(" memberCross=[] "),
               std::string::npos);
+}
+
+TEST(MemberActivate, WantsExactlyOneSwitchAwayAndExactlyTheMemberRaised) {
+    const std::string member = "probe.drag.away.a";
+    struct Case {
+        MemberActivateChecks::Recorded recorded;
+        bool passed;
+        std::string detail;
+    };
+    const std::vector<Case> cases{
+        {{{"probe.space.s2"}, {member}},
+         true,
+         "[scope=child switches=[\"probe.space.s2\"] raised=[\"probe.drag.away.a\"] "
+         "switched=true raisedMember=true]"},
+        {{{}, {member}},
+         false,
+         "[scope=child switches=[] raised=[\"probe.drag.away.a\"] switched=false "
+         "raisedMember=true]"},
+        {{{"probe.space.s2", "probe.space.s2"}, {member}}, false, ""},
+        {{{"probe.space.s1"}, {member}}, false, ""},
+        {{{"probe.space.s2"}, {"probe.drag.away.b"}}, false, ""},
+        {{{"probe.space.s2"}, {member, member}}, false, ""},
+        {{{}, {}}, false, "[scope=child switches=[] raised=[] switched=false raisedMember=false]"},
+    };
+    for (const auto& c : cases) {
+        const auto outcome =
+            MemberActivateChecks::judgeActivation(c.recorded, member, "scope=child");
+        EXPECT_EQ(outcome.passed, c.passed) << outcome.detail;
+        if (!c.detail.empty()) {
+            EXPECT_EQ(outcome.detail, c.detail);
+        }
+    }
+    const auto click = MemberActivateChecks::judgeActivation({{"probe.space.s2"}, {member}}, member,
+                                                             "scope=child");
+    const auto tower = MemberActivateChecks::judgeActivation({}, member, "bareIdentity");
+    EXPECT_EQ(MemberActivateChecks::verdictDetail(click, tower),
+              "click=" + click.detail + " menuRaise=" + tower.detail +
+                  " blindSpot=recorded-switch-no-real-Space");
 }
 
 } // namespace
