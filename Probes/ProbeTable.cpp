@@ -111,6 +111,7 @@
 #include "Probes/Members/MemberParityProbe.h"
 #include "Probes/Members/MemberScaleProbe.h"
 #include "Probes/Members/NestedGroupMemberProbe.h"
+#include "Probes/Members/PreviewClickProbe.h"
 #include "Probes/Members/PreviewPressureProbe.h"
 #include "Probes/Menus/ItemMenuRowVisibilityProbe.h"
 #include "Probes/Menus/KeyWindowGestureReachProbe.h"
@@ -633,7 +634,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"MEMBER-ACTIVATE", &runMemberActivateProbe}},
-         {116, "VORLANE_PROBE_PREVIEW_CLICK", set, 0, task, {"PREVIEW-CLICK"}},
+         {116,
+          "VORLANE_PROBE_PREVIEW_CLICK",
+          set,
+          0,
+          task,
+          {"PREVIEW-CLICK", &runPreviewClickProbe}},
          {117,
           "VORLANE_PROBE_PREVIEW_PRESSURE",
           set,

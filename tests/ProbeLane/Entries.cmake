@@ -3664,3 +3664,16 @@ vorlane_probe_test(NAME MemberActivateSkipsTheSwitch STAGE simulated STATUS 1 VA
   PLANT space-member-activate-skips-switch
   LINE "FAIL CLICK-FOCUS-1 click=[scope=child switches=[] raised=[\"probe.drag.away.a\"] switched=false raisedMember=true] menuRaise=[bareIdentity switches=[] raised=[\"probe.drag.away.a\"] switched=false raisedMember=true] blindSpot=recorded-switch-no-real-Space"
   VARIABLES VORLANE_PROBE_MEMBER_ACTIVATE=1)
+set(preview_click_away "switches=[\"probe.space.s2\"] raised=[]")
+set(preview_click_twice "switches=[\"probe.space.s2\", \"probe.space.s2\"] raised=[\"probe.drag.away.a\"]")
+set(preview_click_member "member=[scope=child action=activate switches=[\"probe.space.s2\"] raised=[\"probe.drag.away.a\"]]")
+set(preview_click_blind "blindSpots=recorded-switch-no-real-Space,scope-entered-below-the-hit-test")
+vorlane_probe_test(NAME PreviewClick STAGE simulated STATUS 0 VARIANT spaces-source
+  FINAL "OK PREVIEW-CLICK-1 ${preview_click_member} container=[scope=topLevel action=activate ${preview_click_away}] cycle=[activate:${preview_click_away} cycle:${preview_click_away}] scroll=[chrome:scope=topLevel action=cycle ${preview_click_away} member:scope=container action=cycle ${preview_click_away}] ${preview_click_blind}"
+  VARIABLES VORLANE_PROBE_PREVIEW_CLICK=)
+vorlane_probe_test(NAME PreviewClickContainerRaisesFirstMember STAGE simulated STATUS 1
+  VARIANT spaces-source
+  FINAL "FAIL PREVIEW-CLICK-1 ${preview_click_member} container="
+  PLANT space-group-activate-raises-first-member
+  LINE "FAIL PREVIEW-CLICK-1 ${preview_click_member} container=[scope=topLevel action=activate ${preview_click_twice}] cycle=[activate:${preview_click_twice}] scroll=[chrome:scope=topLevel action=cycle ${preview_click_twice}] ${preview_click_blind}"
+  VARIABLES VORLANE_PROBE_PREVIEW_CLICK=1)

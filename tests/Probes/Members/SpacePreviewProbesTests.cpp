@@ -1,6 +1,7 @@
 // The Space preview and member activation judgements: compaction under pressure, and what the
 // doubles recorded for a click, an action and a scroll.
 #include "Probes/Members/MemberActivateProbe.h"
+#include "Probes/Members/PreviewClickProbe.h"
 #include "Probes/Members/PreviewPressureProbe.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,22 @@ TEST(MemberActivate, WantsExactlyOneSwitchAwayAndExactlyTheMemberRaised) {
     EXPECT_EQ(MemberActivateChecks::verdictDetail(click, tower),
               "click=" + click.detail + " menuRaise=" + tower.detail +
                   " blindSpot=recorded-switch-no-real-Space");
+}
+
+TEST(PreviewClick, PassesOnlyWhenEveryCheckPassedAndNamesItsBlindSpotsLast) {
+    using PreviewClickChecks::Outcome;
+    const Outcome good{true, "[a]"};
+    const Outcome bad{false, "[b]"};
+    EXPECT_TRUE(PreviewClickChecks::verdict(good, good, good, good).passed);
+    for (int failing = 0; failing < 4; ++failing) {
+        const auto pick = [&](int index) { return index == failing ? bad : good; };
+        EXPECT_FALSE(PreviewClickChecks::verdict(pick(0), pick(1), pick(2), pick(3)).passed);
+    }
+    EXPECT_EQ(PreviewClickChecks::verdict(good, bad, good, good).detail,
+              "member=[a] container=[b] cycle=[a] scroll=[a] "
+              "blindSpots=recorded-switch-no-real-Space,scope-entered-below-the-hit-test");
+    EXPECT_EQ(PreviewClickChecks::bracketed({"chrome:x", "member:y"}), "[chrome:x member:y]");
+    EXPECT_EQ(PreviewClickChecks::bracketed({}), "[]");
 }
 
 } // namespace
