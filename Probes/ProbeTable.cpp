@@ -110,6 +110,7 @@
 #include "Probes/Members/MemberMotionParityProbe.h"
 #include "Probes/Members/MemberParityProbe.h"
 #include "Probes/Members/MemberScaleProbe.h"
+#include "Probes/Members/MinimizedFoldProbe.h"
 #include "Probes/Members/NestedGroupMemberProbe.h"
 #include "Probes/Members/PreviewClickProbe.h"
 #include "Probes/Members/PreviewPressureProbe.h"
@@ -1016,7 +1017,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          {206, "VORLANE_PROBE_MINIMIZED_MARK", set, 0, task, {"MINIMIZED-MARK"}},
          {207, "VORLANE_PROBE_LAUNCHER_IDENTITY", set, 0, task, {"LAUNCHER-IDENTITY"}},
          {208, "VORLANE_PROBE_LAUNCHER_ARRANGEMENT", set, 0, task, {"LAUNCHER-ARRANGEMENT"}},
-         {209, "VORLANE_PROBE_MINIMIZED_FOLD", set, 0, task, {"MINIMIZED-FOLD"}},
+         {209,
+          "VORLANE_PROBE_MINIMIZED_FOLD",
+          set,
+          0,
+          task,
+          {"MINIMIZED-FOLD", &runMinimizedFoldProbe}},
          {210,
           "VORLANE_PROBE_RECENT_APPS_GRANT",
           set,

@@ -53,6 +53,7 @@
 #include "Vorlane/ItemViews/HostLeafMeasurer.h"
 #include "Vorlane/ItemViews/IndicatorBandView.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
+#include "Vorlane/Render/GroupMemberPlanner.h"
 #include "Vorlane/Render/ItemSizingStage.h"
 #include "Vorlane/Render/ItemViewBuilder.h"
 #include "Vorlane/Render/MemberViewReconciliation.h"
@@ -2297,6 +2298,43 @@ std::optional<std::string> topLevelItemAtScreenPoint(const BarController& bar,
         }
     }
     return std::nullopt;
+}
+
+// Minimized windows folded into their groups.
+
+std::optional<std::vector<std::string>> drawnMemberIdentities(const BarController& bar,
+                                                              std::string_view identity) {
+    platform::assertMainThread("inspection.drawnMemberIdentities");
+    const auto render = seam::renderOf(bar);
+    if (!render) {
+        return std::nullopt;
+    }
+    for (const auto& item : render->itemViewSourceItems()) {
+        if (item.identity.token != identity) {
+            continue;
+        }
+        std::vector<std::string> identities;
+        for (const auto& member : GroupMemberPlanner::drawnMembers(*render, item)) {
+            identities.push_back(member.identity.token);
+        }
+        return identities;
+    }
+    return std::nullopt;
+}
+
+bool memberReachableInGroup(const BarController& bar, std::string_view group,
+                            std::string_view member) {
+    platform::assertMainThread("inspection.memberReachableInGroup");
+    const auto render = seam::renderOf(bar);
+    if (!render) {
+        return false;
+    }
+    for (const auto& list : ItemViewBuilder::expandedMemberLists(*render, std::string(group))) {
+        if (ItemViewBuilder::findSourceItem(list, std::string(member))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace inspection

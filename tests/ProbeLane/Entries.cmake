@@ -3677,3 +3677,27 @@ vorlane_probe_test(NAME PreviewClickContainerRaisesFirstMember STAGE simulated S
   PLANT space-group-activate-raises-first-member
   LINE "FAIL PREVIEW-CLICK-1 ${preview_click_member} container=[scope=topLevel action=activate ${preview_click_twice}] cycle=[activate:${preview_click_twice}] scroll=[chrome:scope=topLevel action=cycle ${preview_click_twice}] ${preview_click_blind}"
   VARIABLES VORLANE_PROBE_PREVIEW_CLICK=1)
+# The minimized window fold check: a group of a minimized member and two plain ones draws all
+# three while the minimized one keeps its place and the two plain ones once it folds, keeps all
+# three in its member list and the folded one reachable, draws both members of a group of two
+# minimized ones either way, and holds 3 member views, then 2 after a refresh; a picture of each
+# goes to the named folder (or a private one). With the drawn members ignoring the setting, the
+# fold never shows. The legs are joined by semicolons, matched as any character here.
+set(minimized_fold_evidence ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/minimized-fold)
+file(MAKE_DIRECTORY ${minimized_fold_evidence})
+set(minimized_fold_legs "legA[(]keeps-place-draws-3[)]=true. legB[(]folds-to-2,raw-stash=3[)]=true. legC[(]folded-still-reachable[)]=true. legD[(]switch-back-restores-3[)]=true. legE[(]all-minimized-never-empties[)]=true. legF[(]live-subviews-kept=3-folded=2[)]=true")
+vorlane_probe_test(NAME MinimizedFold STAGE simulated STATUS 0
+  FINAL "OK MINIMIZED-FOLD legA(keeps-place-draws-3)=true"
+  PATTERN "OK MINIMIZED-FOLD ${minimized_fold_legs}. images=${minimized_fold_evidence}"
+  "EVIDENCE ${minimized_fold_evidence}/01-kept-3-cells[.]png"
+  LINE "EVIDENCE ${minimized_fold_evidence}/02-folded-2-cells.png"
+  VARIABLES VORLANE_PROBE_MINIMIZED_FOLD= VORLANE_PROBE_MINIMIZED_FOLD_DIR=${minimized_fold_evidence})
+vorlane_probe_test(NAME MinimizedFoldPrivateEvidence STAGE simulated STATUS 0
+  FINAL "OK MINIMIZED-FOLD legA(keeps-place-draws-3)=true"
+  PATTERN "OK MINIMIZED-FOLD ${minimized_fold_legs}. images=/.*/vorlane-minimized-fold-[^/]*"
+  VARIABLES VORLANE_PROBE_MINIMIZED_FOLD=1)
+vorlane_probe_test(NAME MinimizedFoldDrawnMembersIgnorePlacement STAGE simulated STATUS 1
+  FINAL "FAIL MINIMIZED-FOLD legA(keeps-place-draws-3)=true"
+  PLANT drawn-members-ignore-minimized-placement
+  PATTERN "FAIL MINIMIZED-FOLD legA[(]keeps-place-draws-3[)]=true. legB[(]folds-to-2,raw-stash=3[)]=false. legC[(]folded-still-reachable[)]=true. legD[(]switch-back-restores-3[)]=true. legE[(]all-minimized-never-empties[)]=true. legF[(]live-subviews-kept=3-folded=3[)]=false. images=${minimized_fold_evidence}"
+  VARIABLES VORLANE_PROBE_MINIMIZED_FOLD=1 VORLANE_PROBE_MINIMIZED_FOLD_DIR=${minimized_fold_evidence})
