@@ -101,6 +101,7 @@
 #include "Probes/MediaCanvas/PickedShaderProbe.h"
 #include "Probes/MediaCanvas/PointerFeedProbe.h"
 #include "Probes/Members/FullscreenPlacementProbe.h"
+#include "Probes/Members/MemberActivateProbe.h"
 #include "Probes/Members/MemberClickProbe.h"
 #include "Probes/Members/MemberContainerProbe.h"
 #include "Probes/Members/MemberCrossCenterProbe.h"
@@ -108,8 +109,12 @@
 #include "Probes/Members/MemberFlipProbe.h"
 #include "Probes/Members/MemberHostProbe.h"
 #include "Probes/Members/MemberMotionParityProbe.h"
+#include "Probes/Members/MemberParityProbe.h"
 #include "Probes/Members/MemberScaleProbe.h"
+#include "Probes/Members/MinimizedFoldProbe.h"
 #include "Probes/Members/NestedGroupMemberProbe.h"
+#include "Probes/Members/PreviewClickProbe.h"
+#include "Probes/Members/PreviewPressureProbe.h"
 #include "Probes/Menus/ItemMenuRowVisibilityProbe.h"
 #include "Probes/Menus/KeyWindowGestureReachProbe.h"
 #include "Probes/Menus/MemberMenuProbe.h"
@@ -631,9 +636,24 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           call,
           {"TOWER-SIGNIFIER", &runTowerSignifierProbe}},
          {114, "VORLANE_PROBE_MEMBER_CLICK", set, 0, call, {"MEMBER-CLICK", &runMemberClickProbe}},
-         {115, "VORLANE_PROBE_MEMBER_ACTIVATE", set, 0, task, {"MEMBER-ACTIVATE"}},
-         {116, "VORLANE_PROBE_PREVIEW_CLICK", set, 0, task, {"PREVIEW-CLICK"}},
-         {117, "VORLANE_PROBE_PREVIEW_PRESSURE", set, 0, task, {"PREVIEW-PRESSURE"}},
+         {115,
+          "VORLANE_PROBE_MEMBER_ACTIVATE",
+          set,
+          0,
+          task,
+          {"MEMBER-ACTIVATE", &runMemberActivateProbe}},
+         {116,
+          "VORLANE_PROBE_PREVIEW_CLICK",
+          set,
+          0,
+          task,
+          {"PREVIEW-CLICK", &runPreviewClickProbe}},
+         {117,
+          "VORLANE_PROBE_PREVIEW_PRESSURE",
+          set,
+          0,
+          task,
+          {"PREVIEW-PRESSURE", &runPreviewPressureProbe}},
          {118, "VORLANE_PROBE_FOLD_CLICK", set, 0, task, {"FOLD-CLICK", &runFoldClickProbe}},
          {119, "VORLANE_PROBE_OVERFLOW_CLICK", set, 0, task, {"OVERFLOW-CLICK"}},
          {120, "VORLANE_PROBE_MEMBER_MENU", set, 0, task, {"MEMBER-MENU", &runMemberMenuProbe}},
@@ -645,7 +665,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           {"MEMBER-CONTAINER", &runMemberContainerProbe}},
          {122, "VORLANE_PROBE_MEMBER_HOST", set, 0, task, {"MEMBER-HOST", &runMemberHostProbe}},
          {123, "VORLANE_PROBE_MEMBER_FLIP", frame, 14, task, {"MEMBER-FLIP", &runMemberFlipProbe}},
-         {124, "VORLANE_PROBE_MEMBER_PARITY", frame, 15, task, {"MEMBER-PARITY"}},
+         {124,
+          "VORLANE_PROBE_MEMBER_PARITY",
+          frame,
+          15,
+          task,
+          {"MEMBER-PARITY", &runMemberParityProbe}},
          {125, "VORLANE_PROBE_DRAG", frame, 5, task, {"DRAG", &runGroupLifecycleProbe}},
          {126, "VORLANE_PROBE_DRAFT", frame, 3, task, {"DRAFT", &runDragDraftLifecycleProbe}},
          {127,
@@ -999,7 +1024,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          {206, "VORLANE_PROBE_MINIMIZED_MARK", set, 0, task, {"MINIMIZED-MARK"}},
          {207, "VORLANE_PROBE_LAUNCHER_IDENTITY", set, 0, task, {"LAUNCHER-IDENTITY"}},
          {208, "VORLANE_PROBE_LAUNCHER_ARRANGEMENT", set, 0, task, {"LAUNCHER-ARRANGEMENT"}},
-         {209, "VORLANE_PROBE_MINIMIZED_FOLD", set, 0, task, {"MINIMIZED-FOLD"}},
+         {209,
+          "VORLANE_PROBE_MINIMIZED_FOLD",
+          set,
+          0,
+          task,
+          {"MINIMIZED-FOLD", &runMinimizedFoldProbe}},
          {210,
           "VORLANE_PROBE_RECENT_APPS_GRANT",
           set,

@@ -2,6 +2,7 @@
 #include "Sources/Spaces/SpaceMembersUpstream.h"
 
 #include "Engine/Model/CapabilityKeys.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Common/IdentityGrammar.h"
 #include "Sources/Spaces/SpacesSource.h"
@@ -15,12 +16,16 @@ namespace vorlane {
 
 namespace {
 
+// The planted fault of a member's activation: it raises the window where it is, asking for no
+// switch to the member's Space.
+constexpr std::string_view activateSkipsSwitchFault = "space-member-activate-skips-switch";
+
 // Switches to the target Space unless it is current, then raises the member's window.
 platform::Task<void> activateMember(std::shared_ptr<SpaceService> spaces,
                                     std::shared_ptr<WindowService> windows, std::string target,
                                     ItemIdentity window) {
     platform::assertMainThread("SpaceMembersUpstream.activate");
-    if (spaces->currentSpace() != target) {
+    if (spaces->currentSpace() != target && !platform::plantedFault(activateSkipsSwitchFault)) {
         co_await spaces->requestSwitch(target);
     }
     co_await windows->raise(std::move(window));

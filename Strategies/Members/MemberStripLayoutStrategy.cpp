@@ -1,6 +1,7 @@
 // The strip layout of a group's members.
 #include "Strategies/Members/MemberStripLayoutStrategy.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Strategies/Members/MemberAxisArrangement.h"
 #include "Strategies/Members/MemberStripCascade.h"
 
@@ -8,12 +9,20 @@
 
 namespace vorlane {
 
+namespace {
+
+// The planted fault of the strip: its members stand 4 points apart, whatever gap it is given.
+constexpr std::string_view stripGapFourFault = "member-strip-gap-four";
+
+} // namespace
+
 MemberLayout MemberStripLayoutStrategy::layout(const MemberLayoutInput& input) const {
     if (input.memberCount < 1) {
         return MemberLayout{{}, platform::Size{0, 0}};
     }
     const double scale = input.scalePolicy.scale();
     const bool horizontal = input.edge.orientation == Orientation::horizontal;
+    const double gap = platform::plantedFault(stripGapFourFault) ? 4 : input.gap;
     std::vector<platform::Size> sizes;
     double widest = 0;
     for (std::size_t member = 0; member < static_cast<std::size_t>(input.memberCount); ++member) {
@@ -22,9 +31,8 @@ MemberLayout MemberStripLayoutStrategy::layout(const MemberLayoutInput& input) c
         widest = member == 0 ? main : std::max(widest, main);
         sizes.push_back(size);
     }
-    if (MemberStripCascade::rowExtent(input.memberCount, widest, input.gap) <=
-        input.availableExtent) {
-        return MemberAxisArrangement::singleLine(sizes, input.edge, input.gap, scale);
+    if (MemberStripCascade::rowExtent(input.memberCount, widest, gap) <= input.availableExtent) {
+        return MemberAxisArrangement::singleLine(sizes, input.edge, gap, scale);
     }
     // A trait without a member (a trait list longer than the members) has nothing to show.
     std::vector<platform::Size> fused;
@@ -33,7 +41,7 @@ MemberLayout MemberStripLayoutStrategy::layout(const MemberLayoutInput& input) c
             fused.push_back(sizes[group.front()]);
         }
     }
-    return MemberAxisArrangement::singleLine(fused, input.edge, input.gap, scale);
+    return MemberAxisArrangement::singleLine(fused, input.edge, gap, scale);
 }
 
 } // namespace vorlane

@@ -1569,6 +1569,65 @@ void applyPanelFrame(const BarController& bar, const platform::Rect& frame) {
     }
 }
 
+// Member activation and Space previews.
+
+platform::Task<std::optional<EnteredInteraction>>
+enterInteraction(std::shared_ptr<BarController> bar, std::string item,
+                 std::optional<std::string> member, InteractionVector vector,
+                 std::optional<InteractionAction> action) {
+    platform::assertMainThread("driving.enterInteraction");
+    const auto router = bar ? seam::routerOf(*bar) : nullptr;
+    std::shared_ptr<platform::View> view = router ? renderedView(*bar, item) : nullptr;
+    if (view && member) {
+        std::shared_ptr<platform::View> shown;
+        for (const auto& subview : view->subviews()) {
+            const auto* candidate = dynamic_cast<const BoxItemView*>(subview.get());
+            if (candidate && candidate->identity().token == *member) {
+                shown = subview;
+                break;
+            }
+        }
+        view = std::move(shown);
+    }
+    if (!view) {
+        co_return std::nullopt;
+    }
+    const auto point = router->hitTesting().resolveInteractionPoint(view, vector);
+    EnteredInteraction entered{point.scope, action};
+    if (!entered.action) {
+        entered.action =
+            bar->resolveInteractionAction(point.scope, vector, point.groupIdentityToken);
+    }
+    if (!entered.action) {
+        co_return entered;
+    }
+    const auto& towers = router->services().towers;
+    if (towers) {
+        towers->clearWarm();
+        towers->dismissTowerIfOpen();
+    }
+    router->interactions().start(*entered.action, point, true);
+    if (const auto started = router->interactions().lastStarted()) {
+        try {
+            co_await *started;
+        } catch (const std::exception&) {
+            // A failed interaction has still ended; the check reads what the bar did.
+        }
+    }
+    co_return entered;
+}
+
+bool activateTowerChild(const BarController& bar, const ItemIdentity& identity) {
+    platform::assertMainThread("driving.activateTowerChild");
+    const auto router = seam::routerOf(bar);
+    const auto& towers = router ? router->services().towers : nullptr;
+    if (!towers) {
+        return false;
+    }
+    towers->activateChild(identity);
+    return true;
+}
+
 } // namespace vorlane::driving
 
 namespace vorlane::seam {

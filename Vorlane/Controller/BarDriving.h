@@ -16,6 +16,7 @@
 #include "Engine/Resolution/MembershipOverride.h"
 #include "Engine/Resolution/SourceItem.h"
 #include "Hosting/History/HistoryPage.h"
+#include "Hosting/Interaction/InteractionBindings.h"
 #include "Hosting/Interaction/KeyCombo.h"
 #include "Hosting/Services/MaximizeFrame.h"
 #include "Hosting/Settings/BarRestorePoint.h"
@@ -654,6 +655,30 @@ private:
 // The bar's rectangle given to the panel as the chrome's apply gives it, at the physical edge of
 // the bar's edge and without a glide; nothing without the bar panel.
 void applyPanelFrame(const BarController& bar, const platform::Rect& frame);
+
+// Member activation and Space previews.
+
+// What an interaction entered at an item view's resolved interaction point did: the scope the
+// input router's resolution gave the view, and the action it ran (none: nothing ran).
+struct EnteredInteraction {
+    InteractionScope scope = InteractionScope::background;
+    std::optional<InteractionAction> action;
+};
+// The interaction a click or a scroll with an action starts, entered where the input router
+// enters it once its hit test has found the view: the view is the first top-level item view
+// showing `item`, or, with `member`, the first item view among that view's direct subviews
+// showing the member (none, entering nothing, without such a view or without the program's input
+// router). The router resolves the view's interaction point for the gesture; the action is the
+// one the bar binds to that scope for it, unless `action` names one. With an action, the tower's
+// warm period ends, an open tower is dismissed and the action starts once the interaction
+// started before it has ended, as the router does; the task ends when it has run.
+platform::Task<std::optional<EnteredInteraction>>
+enterInteraction(std::shared_ptr<BarController> bar, std::string item,
+                 std::optional<std::string> member, InteractionVector vector,
+                 std::optional<InteractionAction> action);
+// A window of the hover tower activated, as its child activation activates one with no row of
+// the tower to go by; false without the program's input router.
+bool activateTowerChild(const BarController& bar, const ItemIdentity& identity);
 
 } // namespace driving
 

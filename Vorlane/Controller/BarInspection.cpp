@@ -53,6 +53,7 @@
 #include "Vorlane/ItemViews/HostLeafMeasurer.h"
 #include "Vorlane/ItemViews/IndicatorBandView.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
+#include "Vorlane/Render/GroupMemberPlanner.h"
 #include "Vorlane/Render/ItemSizingStage.h"
 #include "Vorlane/Render/ItemViewBuilder.h"
 #include "Vorlane/Render/MemberViewReconciliation.h"
@@ -2340,6 +2341,43 @@ std::optional<double> panelCornerRadius(const BarController& bar) {
     const auto& substrate = bar.substrate();
     const auto panel = substrate ? substrate->barPanel() : nullptr;
     return panel ? std::optional(panel->cornerShape().radius) : std::nullopt;
+}
+
+// Minimized windows folded into their groups.
+
+std::optional<std::vector<std::string>> drawnMemberIdentities(const BarController& bar,
+                                                              std::string_view identity) {
+    platform::assertMainThread("inspection.drawnMemberIdentities");
+    const auto render = seam::renderOf(bar);
+    if (!render) {
+        return std::nullopt;
+    }
+    for (const auto& item : render->itemViewSourceItems()) {
+        if (item.identity.token != identity) {
+            continue;
+        }
+        std::vector<std::string> identities;
+        for (const auto& member : GroupMemberPlanner::drawnMembers(*render, item)) {
+            identities.push_back(member.identity.token);
+        }
+        return identities;
+    }
+    return std::nullopt;
+}
+
+bool memberReachableInGroup(const BarController& bar, std::string_view group,
+                            std::string_view member) {
+    platform::assertMainThread("inspection.memberReachableInGroup");
+    const auto render = seam::renderOf(bar);
+    if (!render) {
+        return false;
+    }
+    for (const auto& list : ItemViewBuilder::expandedMemberLists(*render, std::string(group))) {
+        if (ItemViewBuilder::findSourceItem(list, std::string(member))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace inspection

@@ -1212,6 +1212,19 @@ std::optional<PanelShadowReading> panelShadow(const BarController& bar);
 // The corner radius the panel's outline was last given; none without the bar panel.
 std::optional<double> panelCornerRadius(const BarController& bar);
 
+// Minimized windows folded into their groups.
+
+// The identities of the members the render pass draws for the top-level item it drew with that
+// identity (its expanded members, less its minimized windows while those fold into the
+// application), in order; none when it drew no such item.
+std::optional<std::vector<std::string>> drawnMemberIdentities(const BarController& bar,
+                                                              std::string_view identity);
+// Whether one of the render pass's expanded member lists of the group with that identity holds an
+// item of the member's identity, as a click or a tower finds a member; false without the
+// program's render pass.
+bool memberReachableInGroup(const BarController& bar, std::string_view group,
+                            std::string_view member);
+
 } // namespace inspection
 
 } // namespace vorlane

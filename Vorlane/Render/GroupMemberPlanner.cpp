@@ -4,6 +4,7 @@
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Layout/FlexArrangement.h"
 #include "Engine/Model/ItemIdentityForms.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Decorations/FullscreenSignifierDecoration.h"
 #include "Sources/Grouping/GroupingSettingsExtension.h"
@@ -23,6 +24,11 @@
 namespace vorlane {
 
 namespace {
+
+// The planted fault of the drawn members: minimized windows keep their place whatever the
+// "minimized-window-placement" setting says.
+constexpr std::string_view drawnMembersIgnorePlacementFault =
+    "drawn-members-ignore-minimized-placement";
 
 // The cell gaps of Space groups and folds.
 constexpr double fixedCellGap = 4.0;
@@ -87,9 +93,11 @@ std::vector<SourceItem> GroupMemberPlanner::drawnMembers(const RenderCoordinator
         return {};
     }
     const MinimizedWindowPlacement placement =
-        FullscreenSignifierExtension::minimizedWindowPlacement(ItemLookSettings::stored(
-            coordinator, ItemLookSettings::fullscreenOwner(),
-            std::string(FullscreenSignifierExtension::minimizedPlacementConfigKey)));
+        platform::plantedFault(drawnMembersIgnorePlacementFault)
+            ? MinimizedWindowPlacement::keepsPlace
+            : FullscreenSignifierExtension::minimizedWindowPlacement(ItemLookSettings::stored(
+                  coordinator, ItemLookSettings::fullscreenOwner(),
+                  std::string(FullscreenSignifierExtension::minimizedPlacementConfigKey)));
     return MinimizedFold::apply(found->second, placement).drawn;
 }
 

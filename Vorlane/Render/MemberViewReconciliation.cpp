@@ -21,6 +21,9 @@ namespace {
 constexpr std::string_view memberStepAlwaysRebuildsFault = "member-step-always-rebuilds";
 // The planted fault of a kept member view: it keeps the look it was made with, its label too.
 constexpr std::string_view memberLabelCachedFault = "member-label-cached-at-creation";
+// The planted fault of member placement: member frames given in the bar's coordinates, as if the
+// group view's own origin were the bar's.
+constexpr std::string_view memberFramesInBarCoordinatesFault = "member-frames-in-bar-coordinates";
 
 using ViewFor = std::function<std::shared_ptr<BoxItemView>(
     const SourceItem& member, const std::shared_ptr<BoxItemView>& found)>;
@@ -48,7 +51,11 @@ placeMemberViews(BoxItemView& container, const std::vector<SourceItem>& members,
         container.addSubview(view);
         if (i < arrangements.size()) {
             const MemberArrangement& arrangement = arrangements[i];
-            const platform::Rect frame = arrangement.frame.offsetBy(dx, dy);
+            const platform::Rect frame =
+                platform::plantedFault(memberFramesInBarCoordinatesFault)
+                    ? arrangement.frame.offsetBy(dx + container.frame().minX(),
+                                                 dy + container.frame().minY())
+                    : arrangement.frame.offsetBy(dx, dy);
             const double scale = arrangement.scale > 0 ? arrangement.scale : 1.0;
             view->setFrame(frame);
             view->setBounds(platform::Rect{view->bounds().origin,

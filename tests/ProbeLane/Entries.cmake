@@ -3663,3 +3663,100 @@ vorlane_probe_test(NAME PanelShadowLiveHideKeepsShadow STAGE live NO_COMPOSITOR 
   PLANT panel-hide-keeps-shadow
   PATTERN ".* D concealed.withdrawn=true alphaHidden=false slidOffEdge=false. .*"
   VARIABLES VORLANE_PROBE_PANEL_SHADOW=1)
+
+# The member origin parity, Space preview, member activation and minimized fold checks.
+# The origin frame lays three 44-point members 6 points apart with the strip strategy: x 0, 50 and
+# 100, the hand-written golden frames, so no member drifts. With the strip's gap planted at 4 the
+# second member stands at 48 and the third at 96, 2 and 4 points off.
+vorlane_probe_test(NAME MemberParityOriginParity STAGE simulated STATUS 0
+  FINAL "OK ORIGIN-PARITY strip: offset=(0.0,0.0) worstDrift=0.0 members=3"
+  VARIABLES VORLANE_PROBE_MEMBER_PARITY=ORIGIN-PARITY)
+vorlane_probe_test(NAME MemberParityOriginParityStripGapFour STAGE simulated STATUS 1
+  FINAL "FAIL ORIGIN-PARITY strip: offset=(0.0,0.0) worstDrift=4.0 "
+  PLANT member-strip-gap-four
+  LINE "FAIL ORIGIN-PARITY strip: offset=(0.0,0.0) worstDrift=4.0 fixture.strip.1 golden=(50.0,0.0,44.0x44.0) strategy=(48.0,0.0,44.0x44.0) | fixture.strip.2 golden=(100.0,0.0,44.0x44.0) strategy=(96.0,0.0,44.0x44.0)"
+  VARIABLES VORLANE_PROBE_MEMBER_PARITY=ORIGIN-PARITY)
+# The live frame groups two windows on the seeded bottom bar, 1440 points long and 40 + 2 x 4
+# thick, and on a left edge variant, 48 thick and 900 long: the group runs along the bar inside
+# it, its two members inside it. The member frames depend on measured labels, so only the bar and
+# the verdicts are pinned. With member frames given in the bar's coordinates they leave the group.
+vorlane_probe_test(NAME MemberParityLiveGeom STAGE simulated STATUS 0
+  FINAL "OK LIVE-GEOM bar=(1440.0, 48.0) container=("
+  PATTERN "OK LIVE-GEOM .* members=2 .probe[.]drag[.]x=[(][^)]*[)] probe[.]drag[.]y=[(][^)]*[)]. horizontalRun=true insideBar=true membersInside=true"
+  VARIABLES VORLANE_PROBE_MEMBER_PARITY=LIVE-GEOM)
+vorlane_probe_test(NAME MemberParityLiveGeomSideEdge STAGE simulated STATUS 0 VARIANT side-edge
+  FINAL "OK LIVE-GEOM bar=(48.0, 900.0) container=("
+  PATTERN "OK LIVE-GEOM .* members=2 .probe[.]drag[.]x=[(][^)]*[)] probe[.]drag[.]y=[(][^)]*[)]. verticalRun=true insideBar=true membersInside=true"
+  VARIABLES VORLANE_PROBE_MEMBER_PARITY=LIVE-GEOM)
+vorlane_probe_test(NAME MemberParityLiveGeomMembersInBarCoordinates STAGE simulated STATUS 1
+  FINAL "FAIL LIVE-GEOM bar=(1440.0, 48.0) container=("
+  PLANT member-frames-in-bar-coordinates
+  PATTERN "FAIL LIVE-GEOM .* members=2 .* horizontalRun=true insideBar=true membersInside=false"
+  VARIABLES VORLANE_PROBE_MEMBER_PARITY=LIVE-GEOM)
+# The Space preview pressure check: 220 windows at home shrink the bar's 40-point items, and the
+# preview of the away Space's three windows holds its members below 40 points in one row, the
+# container shorter than 3 x 40 + 2 x 4 = 128. With group members laid out at the full item size
+# its members stay at 40. It runs on the variant that adds the Spaces source to the seed.
+vorlane_probe_test(NAME PreviewPressure STAGE simulated STATUS 0 VARIANT spaces-source
+  FINAL "OK PREVIEW-PRESSURE-1 pressureIsReal=true membersCompacted=true singleRow=true belowUndegraded=true containerMain="
+  PATTERN "OK PREVIEW-PRESSURE-1 .* undegradedMain=128[.]0 itemSize=40[.]0 memberCross=.[0-9., ]+. blindSpot=synthetic-plain-run-one-window-per-app"
+  VARIABLES VORLANE_PROBE_PREVIEW_PRESSURE=)
+vorlane_probe_test(NAME PreviewPressureMembersAtFullSize STAGE simulated STATUS 1 VARIANT spaces-source
+  FINAL "FAIL PREVIEW-PRESSURE-1 pressureIsReal=true membersCompacted=false "
+  PLANT group-members-at-full-item-size
+  PATTERN "FAIL PREVIEW-PRESSURE-1 .* undegradedMain=128[.]0 itemSize=40[.]0 memberCross=.40[.]0, 40[.]0, 40[.]0. blindSpot=synthetic-plain-run-one-window-per-app"
+  VARIABLES VORLANE_PROBE_PREVIEW_PRESSURE=1)
+# The member activation and Space preview click checks, on the Spaces source variant: home.a and
+# home.b at home, away.a and away.b on the away Space, which the bar shows as one preview
+# container. Activating away.a, entered at its member view as a click or through the hover
+# tower's child activation, asks for one switch to the away Space and raises away.a; the
+# container's own click, both of its actions and a scroll over it or over a member switch to the
+# away Space and raise nothing. The Space double records and never switches. With a member's
+# activation asking for no switch, or the container's activation also activating its first
+# member, the record shows it.
+set(member_activate_record "switches=[\"probe.space.s2\"] raised=[\"probe.drag.away.a\"] switched=true raisedMember=true")
+vorlane_probe_test(NAME MemberActivate STAGE simulated STATUS 0 VARIANT spaces-source
+  FINAL "OK CLICK-FOCUS-1 click=[scope=child ${member_activate_record}] menuRaise=[bareIdentity ${member_activate_record}] blindSpot=recorded-switch-no-real-Space"
+  VARIABLES VORLANE_PROBE_MEMBER_ACTIVATE=)
+vorlane_probe_test(NAME MemberActivateSkipsTheSwitch STAGE simulated STATUS 1 VARIANT spaces-source
+  FINAL "FAIL CLICK-FOCUS-1 click=[scope=child switches=[] raised=[\"probe.drag.away.a\"] switched=false raisedMember=true]"
+  PLANT space-member-activate-skips-switch
+  LINE "FAIL CLICK-FOCUS-1 click=[scope=child switches=[] raised=[\"probe.drag.away.a\"] switched=false raisedMember=true] menuRaise=[bareIdentity switches=[] raised=[\"probe.drag.away.a\"] switched=false raisedMember=true] blindSpot=recorded-switch-no-real-Space"
+  VARIABLES VORLANE_PROBE_MEMBER_ACTIVATE=1)
+set(preview_click_away "switches=[\"probe.space.s2\"] raised=[]")
+set(preview_click_twice "switches=[\"probe.space.s2\", \"probe.space.s2\"] raised=[\"probe.drag.away.a\"]")
+set(preview_click_member "member=[scope=child action=activate switches=[\"probe.space.s2\"] raised=[\"probe.drag.away.a\"]]")
+set(preview_click_blind "blindSpots=recorded-switch-no-real-Space,scope-entered-below-the-hit-test")
+vorlane_probe_test(NAME PreviewClick STAGE simulated STATUS 0 VARIANT spaces-source
+  FINAL "OK PREVIEW-CLICK-1 ${preview_click_member} container=[scope=topLevel action=activate ${preview_click_away}] cycle=[activate:${preview_click_away} cycle:${preview_click_away}] scroll=[chrome:scope=topLevel action=cycle ${preview_click_away} member:scope=container action=cycle ${preview_click_away}] ${preview_click_blind}"
+  VARIABLES VORLANE_PROBE_PREVIEW_CLICK=)
+vorlane_probe_test(NAME PreviewClickContainerRaisesFirstMember STAGE simulated STATUS 1
+  VARIANT spaces-source
+  FINAL "FAIL PREVIEW-CLICK-1 ${preview_click_member} container="
+  PLANT space-group-activate-raises-first-member
+  LINE "FAIL PREVIEW-CLICK-1 ${preview_click_member} container=[scope=topLevel action=activate ${preview_click_twice}] cycle=[activate:${preview_click_twice}] scroll=[chrome:scope=topLevel action=cycle ${preview_click_twice}] ${preview_click_blind}"
+  VARIABLES VORLANE_PROBE_PREVIEW_CLICK=1)
+# The minimized window fold check: a group of a minimized member and two plain ones draws all
+# three while the minimized one keeps its place and the two plain ones once it folds, keeps all
+# three in its member list and the folded one reachable, draws both members of a group of two
+# minimized ones either way, and holds 3 member views, then 2 after a refresh; a picture of each
+# goes to the named folder (or a private one). With the drawn members ignoring the setting, the
+# fold never shows. The legs are joined by semicolons, matched as any character here.
+set(minimized_fold_evidence ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/minimized-fold)
+file(MAKE_DIRECTORY ${minimized_fold_evidence})
+set(minimized_fold_legs "legA[(]keeps-place-draws-3[)]=true. legB[(]folds-to-2,raw-stash=3[)]=true. legC[(]folded-still-reachable[)]=true. legD[(]switch-back-restores-3[)]=true. legE[(]all-minimized-never-empties[)]=true. legF[(]live-subviews-kept=3-folded=2[)]=true")
+vorlane_probe_test(NAME MinimizedFold STAGE simulated STATUS 0
+  FINAL "OK MINIMIZED-FOLD legA(keeps-place-draws-3)=true"
+  PATTERN "OK MINIMIZED-FOLD ${minimized_fold_legs}. images=${minimized_fold_evidence}"
+  "EVIDENCE ${minimized_fold_evidence}/01-kept-3-cells[.]png"
+  LINE "EVIDENCE ${minimized_fold_evidence}/02-folded-2-cells.png"
+  VARIABLES VORLANE_PROBE_MINIMIZED_FOLD= VORLANE_PROBE_MINIMIZED_FOLD_DIR=${minimized_fold_evidence})
+vorlane_probe_test(NAME MinimizedFoldPrivateEvidence STAGE simulated STATUS 0
+  FINAL "OK MINIMIZED-FOLD legA(keeps-place-draws-3)=true"
+  PATTERN "OK MINIMIZED-FOLD ${minimized_fold_legs}. images=/.*/vorlane-minimized-fold-[^/]*"
+  VARIABLES VORLANE_PROBE_MINIMIZED_FOLD=1)
+vorlane_probe_test(NAME MinimizedFoldDrawnMembersIgnorePlacement STAGE simulated STATUS 1
+  FINAL "FAIL MINIMIZED-FOLD legA(keeps-place-draws-3)=true"
+  PLANT drawn-members-ignore-minimized-placement
+  PATTERN "FAIL MINIMIZED-FOLD legA[(]keeps-place-draws-3[)]=true. legB[(]folds-to-2,raw-stash=3[)]=false. legC[(]folded-still-reachable[)]=true. legD[(]switch-back-restores-3[)]=true. legE[(]all-minimized-never-empties[)]=true. legF[(]live-subviews-kept=3-folded=3[)]=false. images=${minimized_fold_evidence}"
+  VARIABLES VORLANE_PROBE_MINIMIZED_FOLD=1 VORLANE_PROBE_MINIMIZED_FOLD_DIR=${minimized_fold_evidence})

@@ -196,5 +196,23 @@ TEST(ProbeSeed, TheUsersOwnConfigurationDiffersFromTheFixtures) {
     EXPECT_NE(users, seededConfig(store / "config.vorlanepreset"));
 }
 
+// The Space preview and member activation checks run on a variant that adds the Spaces source to
+// the seed's configuration and lockfile (it loads cleanly, as every seed file does).
+TEST(ProbeSeed, TheSpacesSourceVariantNamesTheSpacesSourceInItsSourcesAndItsLockfile) {
+    const auto file = seed / "variants/spaces-source/config.vorlanepreset";
+    const auto bytes = ConfigStore::read(file);
+    ASSERT_TRUE(bytes);
+    const auto envelope = PresetEnvelopeIO::decodeEnvelope(*bytes).envelope;
+    EXPECT_NE(
+        std::ranges::find(envelope.config.sources, builtin::spacesSource, &SourceSelection::id),
+        envelope.config.sources.end());
+    EXPECT_NE(
+        std::ranges::find(envelope.lockfile.extensions, builtin::spacesSource, &LockfileEntry::id),
+        envelope.lockfile.extensions.end());
+    const auto shared = seededConfig(store / "config.vorlanepreset");
+    EXPECT_EQ(std::ranges::find(shared.sources, builtin::spacesSource, &SourceSelection::id),
+              shared.sources.end());
+}
+
 } // namespace
 } // namespace vorlane

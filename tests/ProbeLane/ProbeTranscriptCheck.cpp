@@ -395,7 +395,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 66> verdictFindings{{
+constexpr std::array<VerdictFindings, 72> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -480,6 +480,14 @@ constexpr std::array<VerdictFindings, 66> verdictFindings{{
     {"OK LAUNCHING-MARK-1 ", " legA: spawned="},
     // The panel shadow: its legs' notes after the verdict text.
     {"OK PANEL-SHADOW ", " | A requested="},
+    // The member origin parity frames, the Space preview checks and the minimized fold: the
+    // readings each verdict line carries.
+    {"OK ORIGIN-PARITY ", " worstDrift="},
+    {"OK LIVE-GEOM ", " membersInside="},
+    {"OK PREVIEW-PRESSURE-1 ", " membersCompacted="},
+    {"OK CLICK-FOCUS-1 ", " switched="},
+    {"OK PREVIEW-CLICK-1 ", " member=["},
+    {"OK MINIMIZED-FOLD ", " legF(live-subviews-kept="},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {
