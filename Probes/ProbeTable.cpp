@@ -92,6 +92,7 @@
 #include "Probes/Layout/GroupingSwitchDirtyGateProbe.h"
 #include "Probes/Layout/HoverCommitCountProbe.h"
 #include "Probes/Layout/JoinSlotProbe.h"
+#include "Probes/Marks/IconDensityProbe.h"
 #include "Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
 #include "Probes/MediaCanvas/MediaRealizerSwapProbe.h"
 #include "Probes/MediaCanvas/MediaSVGSpeedProbe.h"
@@ -464,7 +465,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           task,
           {"PANEL-SURFACE-CONCEAL", &runPanelSurfaceConcealProbe}},
          {69, "VORLANE_PROBE_PANEL_SURFACE_OPACITY", set, 0, task, {"PANEL-SURFACE-OPACITY"}},
-         {70, "VORLANE_PROBE_ICON_DENSITY", set, 0, call, {"ICON-DENSITY"}},
+         {70, "VORLANE_PROBE_ICON_DENSITY", set, 0, call, {"ICON-DENSITY", &runIconDensityProbe}},
          {71, "VORLANE_PROBE_FULLSCREEN", set, 0, task, {"FULLSCREEN", &runFullscreenProbe}},
          {72,
           "VORLANE_PROBE_FULLSCREEN_HIDE",

@@ -3604,3 +3604,15 @@ vorlane_probe_test(NAME LaunchingMarkBadgesNotDrawn STAGE simulated STATUS 1
   LINE "FAIL LAUNCHING-MARK-1 displayAsleep=false ${launching_mark_legA} ${launching_mark_legB} legC: markInAttributes=true badgeDrawn=false restImage=${launching_mark_dir}/launching-mark-rest.png hoverImage=${launching_mark_dir}/launching-mark-hover.png"
   VARIABLES VORLANE_PROBE_LAUNCHING_MARK= VORLANE_PROBE_LAUNCHING_MARK_DIR=${launching_mark_dir}
   VORLANE_DESKTOP_STAGE=${launching_mark_stage})
+# The marks: icon density. The subject is the first running fixture whose icon the normaliser
+# really crops: the stage's Fixture Viewer names an icon that fills its canvas and is passed
+# over, the Fixture Editor's icon (a 112-pixel tile inside a 128-pixel canvas, read at two pixels
+# per point) is cropped to 112 x 112 pixels over 56 points: density 2.0, under the 264 cap.
+set(icon_density_stage ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/icon-density.json)
+vorlane_probe_test(NAME IconDensity STAGE simulated STATUS 0 FINAL "OK"
+  VARIABLES VORLANE_PROBE_ICON_DENSITY= VORLANE_DESKTOP_STAGE=${icon_density_stage})
+vorlane_probe_test(NAME IconDensityFullBleedCached STAGE simulated STATUS 1
+  FINAL "FAIL: a no-op (full-bleed) result grew the cache, which should skip it"
+  PLANT icon-normalizer-caches-full-bleed
+  LINE "FAIL: a no-op (full-bleed) result grew the cache, which should skip it"
+  VARIABLES VORLANE_PROBE_ICON_DENSITY=1 VORLANE_DESKTOP_STAGE=${icon_density_stage})
