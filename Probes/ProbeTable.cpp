@@ -93,6 +93,7 @@
 #include "Probes/Layout/HoverCommitCountProbe.h"
 #include "Probes/Layout/JoinSlotProbe.h"
 #include "Probes/Marks/IconDensityProbe.h"
+#include "Probes/Marks/IndicatorAppearanceProbe.h"
 #include "Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
 #include "Probes/MediaCanvas/MediaRealizerSwapProbe.h"
 #include "Probes/MediaCanvas/MediaSVGSpeedProbe.h"
@@ -597,7 +598,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           call,
           {"INDICATOR-HEIGHT", &runIndicatorHeightProbe}},
-         {107, "VORLANE_PROBE_APPEARANCE_RESOLVE", set, 0, call, {"APPEARANCE-RESOLVE"}},
+         {107,
+          "VORLANE_PROBE_APPEARANCE_RESOLVE",
+          set,
+          0,
+          call,
+          {"APPEARANCE-RESOLVE", &runIndicatorAppearanceProbe}},
          {108,
           "VORLANE_PROBE_MEMBER_INDICATOR",
           set,

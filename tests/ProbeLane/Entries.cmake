@@ -3616,3 +3616,16 @@ vorlane_probe_test(NAME IconDensityFullBleedCached STAGE simulated STATUS 1
   PLANT icon-normalizer-caches-full-bleed
   LINE "FAIL: a no-op (full-bleed) result grew the cache, which should skip it"
   VARIABLES VORLANE_PROBE_ICON_DENSITY=1 VORLANE_DESKTOP_STAGE=${icon_density_stage})
+# The marks: indicator appearance. Under each appearance a view made under the other one is told
+# of the switch, its marks are painted with a sentinel (a member mark of the check's own among
+# them, and the three window slots of its dot run) and it is asked to ink them again; a sound
+# view inks every one, the member marks included.
+set(appearance_resolve_pass "light:seed=true own=true member=true recessive=true dark:seed=true own=true member=true recessive=true")
+vorlane_probe_test(NAME AppearanceResolve STAGE simulated STATUS 0
+  FINAL "OK APPEARANCE-RESOLVE-1 ${appearance_resolve_pass}"
+  VARIABLES VORLANE_PROBE_APPEARANCE_RESOLVE=)
+vorlane_probe_test(NAME AppearanceResolveMemberMarksSkipped STAGE simulated STATUS 1
+  FINAL "FAIL APPEARANCE-RESOLVE-1 light:seed=true own=true member=false recessive=true"
+  PLANT indicator-tint-skips-member-marks
+  LINE "FAIL APPEARANCE-RESOLVE-1 light:seed=true own=true member=false recessive=true dark:seed=true own=true member=false recessive=true"
+  VARIABLES VORLANE_PROBE_APPEARANCE_RESOLVE=1)

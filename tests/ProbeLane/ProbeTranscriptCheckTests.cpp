@@ -97,6 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
                        "FAIL: scale-linear (scale 1 (120.0, 14.0) vs scale 2 (240.0, 28.0) differ "
                        "beyond 1.0pt, the memo key likely omits backing scale)\n",
                        0, expecting(0, "FAIL: scale-linear"), "one verdict and the status"},
+        TranscriptCase{"TheIndicatorAppearanceLineCarriesItsReadings",
+                       "OK APPEARANCE-RESOLVE-1 light:seed=true own=true member=true "
+                       "recessive=true dark:seed=true own=true member=true recessive=true\n",
+                       0, expecting(0, "OK APPEARANCE-RESOLVE-1"), ""},
         TranscriptCase{"PassWithAMeasuredCriterion",
                        "PROBE FACT screens=1\nPROBE spawn: OK (pid 12)\n"
                        "PROBE later: SKIP ()\nOK DRAG every criterion held\n",
