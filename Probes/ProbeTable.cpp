@@ -94,6 +94,7 @@
 #include "Probes/Layout/JoinSlotProbe.h"
 #include "Probes/Marks/IconDensityProbe.h"
 #include "Probes/Marks/IndicatorAppearanceProbe.h"
+#include "Probes/Marks/LeafExtentProbe.h"
 #include "Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
 #include "Probes/MediaCanvas/MediaRealizerSwapProbe.h"
 #include "Probes/MediaCanvas/MediaSVGSpeedProbe.h"
@@ -261,7 +262,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           call,
           {"DAMAGED-STORE-NOTICE", &runDamagedStoreNoticeRenderProbe}},
          {4, "VORLANE_PROBE_SYSTEM_DOCK_HIDING", set, 0, call, {"SYSTEM-DOCK-HIDING"}},
-         {5, "VORLANE_PROBE_LEAF", set, 0, call, {"LEAF"}},
+         {5, "VORLANE_PROBE_LEAF", set, 0, call, {"LEAF", &runLeafExtentProbe}},
          {6, "VORLANE_PROBE_THICKNESS", set, 0, call, {"THICKNESS"}},
          {7,
           "VORLANE_PROBE_OVERRIDE_LABEL",

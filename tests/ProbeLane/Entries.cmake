@@ -3629,3 +3629,13 @@ vorlane_probe_test(NAME AppearanceResolveMemberMarksSkipped STAGE simulated STAT
   PLANT indicator-tint-skips-member-marks
   LINE "FAIL APPEARANCE-RESOLVE-1 light:seed=true own=true member=false recessive=true dark:seed=true own=true member=false recessive=true"
   VARIABLES VORLANE_PROBE_APPEARANCE_RESOLVE=1)
+# The marks: leaf extents. A measurer that answers in device pixels measures the long label at
+# scale 2 at twice its width at scale 1 (a whole number of points there), beyond the 1-point
+# tolerance; the criteria before it hold for any scale, so scale-linear is the first to fail.
+vorlane_probe_test(NAME LeafExtent STAGE simulated STATUS 0 FINAL "OK"
+  VARIABLES VORLANE_PROBE_LEAF=)
+vorlane_probe_test(NAME LeafExtentInDevicePixels STAGE simulated STATUS 1
+  FINAL "FAIL: scale-linear (scale 1 ("
+  PLANT leaf-extent-in-device-pixels
+  PATTERN "FAIL: scale-linear [(]scale 1 [(][0-9]+[.]0, [0-9]+[.]0[)] vs scale 2 [(][0-9]+[.]0, [0-9]+[.]0[)] differ beyond 1[.]0pt, the memo key likely omits backing scale[)]"
+  VARIABLES VORLANE_PROBE_LEAF=1)
