@@ -92,6 +92,9 @@
 #include "Probes/Layout/GroupingSwitchDirtyGateProbe.h"
 #include "Probes/Layout/HoverCommitCountProbe.h"
 #include "Probes/Layout/JoinSlotProbe.h"
+#include "Probes/Marks/IconDensityProbe.h"
+#include "Probes/Marks/IndicatorAppearanceProbe.h"
+#include "Probes/Marks/LeafExtentProbe.h"
 #include "Probes/Marks/MarkLegibilityProbe.h"
 #include "Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
 #include "Probes/MediaCanvas/MediaRealizerSwapProbe.h"
@@ -266,7 +269,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           call,
           {"DAMAGED-STORE-NOTICE", &runDamagedStoreNoticeRenderProbe}},
          {4, "VORLANE_PROBE_SYSTEM_DOCK_HIDING", set, 0, call, {"SYSTEM-DOCK-HIDING"}},
-         {5, "VORLANE_PROBE_LEAF", set, 0, call, {"LEAF"}},
+         {5, "VORLANE_PROBE_LEAF", set, 0, call, {"LEAF", &runLeafExtentProbe}},
          {6, "VORLANE_PROBE_THICKNESS", set, 0, call, {"THICKNESS"}},
          {7,
           "VORLANE_PROBE_OVERRIDE_LABEL",
@@ -476,7 +479,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           task,
           {"PANEL-SURFACE-CONCEAL", &runPanelSurfaceConcealProbe}},
          {69, "VORLANE_PROBE_PANEL_SURFACE_OPACITY", set, 0, task, {"PANEL-SURFACE-OPACITY"}},
-         {70, "VORLANE_PROBE_ICON_DENSITY", set, 0, call, {"ICON-DENSITY"}},
+         {70, "VORLANE_PROBE_ICON_DENSITY", set, 0, call, {"ICON-DENSITY", &runIconDensityProbe}},
          {71, "VORLANE_PROBE_FULLSCREEN", set, 0, task, {"FULLSCREEN", &runFullscreenProbe}},
          {72,
           "VORLANE_PROBE_FULLSCREEN_HIDE",
@@ -608,7 +611,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           call,
           {"INDICATOR-HEIGHT", &runIndicatorHeightProbe}},
-         {107, "VORLANE_PROBE_APPEARANCE_RESOLVE", set, 0, call, {"APPEARANCE-RESOLVE"}},
+         {107,
+          "VORLANE_PROBE_APPEARANCE_RESOLVE",
+          set,
+          0,
+          call,
+          {"APPEARANCE-RESOLVE", &runIndicatorAppearanceProbe}},
          {108,
           "VORLANE_PROBE_MEMBER_INDICATOR",
           set,

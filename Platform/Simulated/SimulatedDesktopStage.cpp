@@ -132,7 +132,7 @@ SimulatedStageMenu readMenu(const JsonReader& reader) {
 
 SimulatedStageInstalled readInstalled(const JsonReader& reader) {
     onlyMembers(reader, {"id", "name", "contentTypes", "actions", "launchLatency", "launchFailure",
-                         "menus", "windows", "comesForward", "maximumSize"});
+                         "menus", "windows", "comesForward", "maximumSize", "icon"});
     SimulatedStageInstalled installed;
     installed.id = reader.member("id").asString();
     if (!isValidApplicationID(installed.id)) {
@@ -178,6 +178,10 @@ SimulatedStageInstalled readInstalled(const JsonReader& reader) {
             throw maximum->dataCorruptedError("A maximum size is positive and finite.");
         }
         installed.windowMaximumSize = size;
+    }
+    installed.icon = reader.optionalString("icon");
+    if (installed.icon && installed.icon->empty()) {
+        throw reader.member("icon").dataCorruptedError("An icon names a file.");
     }
     return installed;
 }
@@ -305,8 +309,11 @@ void installInto(SimulatedDesktop& desktop, SimulatedApplicationDirectory& direc
         directory.install(
             application.id,
             // Where a desktop entry of the system's would lie, so its location reads as a file.
-            InstalledApplicationEntry{"/usr/share/applications/" + application.id + ".desktop",
-                                      application.name, std::nullopt});
+            InstalledApplicationEntry{
+                "/usr/share/applications/" + application.id + ".desktop", application.name,
+                application.icon
+                    ? std::optional<ApplicationIcon>(ApplicationIcon{*application.icon, {}})
+                    : std::nullopt});
         std::vector<ApplicationAction> actions;
         for (const auto& [id, name] : application.actions) {
             actions.push_back(ApplicationAction{id, name});
@@ -526,7 +533,13 @@ SimulatedDesktopStage SimulatedDesktopStage::readFile(const std::filesystem::pat
     if (!bytes) {
         throw std::system_error(ENOENT, std::generic_category(), file.string());
     }
-    return read(*bytes);
+    auto stage = read(*bytes);
+    for (auto& installed : stage.installed) {
+        if (installed.icon && std::filesystem::path(*installed.icon).is_relative()) {
+            installed.icon = (file.parent_path() / *installed.icon).lexically_normal().string();
+        }
+    }
+    return stage;
 }
 
 void SimulatedDesktopStage::applyTo(SimulatedDesktop& desktop,

@@ -89,6 +89,9 @@ struct SimulatedStageInstalled {
     // The largest size the new instance's windows take ("maximumSize": [width, height]): a
     // larger "AXSize" is refused and changes nothing, as a window's size clamp would leave it.
     std::optional<Size> windowMaximumSize;
+    // The icon file its entry names ("icon"), as the desktop's entries name one: a path relative
+    // to the stage file's folder when read from a file.
+    std::optional<std::string> icon;
 
     bool operator==(const SimulatedStageInstalled&) const = default;
 };
@@ -190,7 +193,8 @@ struct SimulatedDesktopStage {
     // application id, a latency that is negative or not finite, a document that is not absolute,
     // or a recent document's path that is absolute or climbs out of its folder.
     static SimulatedDesktopStage read(std::span<const std::uint8_t> bytes);
-    // Also throws std::system_error when the file cannot be read (or is over 1 MiB).
+    // Also throws std::system_error when the file cannot be read (or is over 1 MiB). A relative
+    // icon path of an installed application is taken from the file's folder.
     static SimulatedDesktopStage readFile(const std::filesystem::path& file);
 
     // Stages it on a desktop that has nothing scripted yet; the installed applications go into

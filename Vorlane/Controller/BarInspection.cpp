@@ -51,6 +51,7 @@
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/ItemViews/CountingLeafMeasurer.h"
 #include "Vorlane/ItemViews/HostLeafMeasurer.h"
+#include "Vorlane/ItemViews/IconNormalizer.h"
 #include "Vorlane/ItemViews/IndicatorBandView.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
 #include "Vorlane/Render/GroupMemberPlanner.h"
@@ -2378,6 +2379,29 @@ bool memberReachableInGroup(const BarController& bar, std::string_view group,
         }
     }
     return false;
+}
+
+// The marks' own units, for the checks of how icons, labels and indicator marks are drawn.
+
+platform::Image normalizedIcon(const ImageRef& ref, const platform::Image& image) {
+    platform::assertMainThread("inspection.normalizedIcon");
+    return IconNormalizer::shared().normalizedImage(ref, image);
+}
+
+std::size_t normalizedIconCacheEntries() {
+    platform::assertMainThread("inspection.normalizedIconCacheEntries");
+    return IconNormalizer::shared().cacheSize();
+}
+
+bool iconNeedsCrop(const platform::Image& image) {
+    const auto cropped = IconNormalizer::cropToOpaqueBounds(image);
+    return cropped && !(*cropped == image);
+}
+
+std::shared_ptr<const LeafExtentResolving> labelMeasurer(std::string fontFamily, double pointSize,
+                                                         double backingScale) {
+    return std::make_shared<HostLeafMeasurer>(LeafFont{std::move(fontFamily), pointSize},
+                                              backingScale);
 }
 
 } // namespace inspection

@@ -1225,6 +1225,23 @@ std::optional<std::vector<std::string>> drawnMemberIdentities(const BarControlle
 bool memberReachableInGroup(const BarController& bar, std::string_view group,
                             std::string_view member);
 
+// The marks' own units, for the checks of how icons, labels and indicator marks are drawn.
+
+// The icon an item view shows for `image`, as its leaf asks the process's icon normaliser for
+// it under `ref` (cropped to its opaque bounds and remembered, or handed back as given): the
+// normaliser's memory changes as it would while the bar draws that icon.
+platform::Image normalizedIcon(const ImageRef& ref, const platform::Image& image);
+// How many crops the process's icon normaliser remembers.
+std::size_t normalizedIconCacheEntries();
+// Whether the normaliser would crop the image: its crop differs from the image itself (none,
+// the image itself and an image without opaque pixels are no crop). Nothing is remembered.
+bool iconNeedsCrop(const platform::Image& image);
+// A measurer of label leaves made anew with an empty memo, in the font of that family and
+// point size (the system font of that size when no font has that name), on a screen of that
+// backing scale, as the bar's own measurer is made.
+std::shared_ptr<const LeafExtentResolving> labelMeasurer(std::string fontFamily, double pointSize,
+                                                         double backingScale);
+
 } // namespace inspection
 
 } // namespace vorlane

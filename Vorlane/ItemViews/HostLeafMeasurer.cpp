@@ -1,6 +1,7 @@
 // Label measuring in the bar's font, snapped to the pixel grid, with a bounded memo.
 #include "Vorlane/ItemViews/HostLeafMeasurer.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Numbers/Hash.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Text.h"
@@ -79,8 +80,11 @@ platform::Size HostLeafMeasurer::textSize(const std::string& text) const {
     }
     // NaN is not above 0, so it counts as 1 like any scale that is not positive.
     const double scale = backingScale_ > 0 ? backingScale_ : 1.0;
-    const platform::Size size{snapped(metrics_->labelFittingWidth(text, font_), scale),
-                              snapped(metrics_->lineHeight(text, font_), scale)};
+    platform::Size size{snapped(metrics_->labelFittingWidth(text, font_), scale),
+                        snapped(metrics_->lineHeight(text, font_), scale)};
+    if (platform::plantedFault(leafExtentInDevicePixelsFault)) {
+        size = {size.width * scale, size.height * scale};
+    }
     // A key holding a NaN scale never finds itself again; keeping it would only crowd out others.
     if (!(key == key)) {
         return size;

@@ -12,9 +12,14 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace vorlane {
+
+// The planted fault of the measurer's grid: a label's size is answered in device pixels, never
+// brought back to points.
+inline constexpr std::string_view leafExtentInDevicePixelsFault = "leaf-extent-in-device-pixels";
 
 // The font labels are measured (and drawn) in: its family name and point size.
 struct LeafFont {

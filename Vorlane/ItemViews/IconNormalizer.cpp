@@ -3,6 +3,7 @@
 
 #include "Engine/Layout/OpaqueBounds.h"
 #include "Engine/Model/ItemIdentityForms.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Images.h"
 
@@ -46,6 +47,10 @@ platform::Image IconNormalizer::normalizedImage(const ImageRef& ref, const platf
     }
     const auto cropped = cropToOpaqueBounds(image);
     if (!cropped || *cropped == image) {
+        if (cropped && platform::plantedFault(iconNormalizerCachesFullBleedFault)) {
+            cache_.emplace(ref, image);
+            return image;
+        }
         examined_.insert_or_assign(ref, image);
         return image;
     }

@@ -8,9 +8,14 @@
 
 #include <cstddef>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 
 namespace vorlane {
+
+// The planted fault of the crop memory: an icon that needs no crop is remembered as its own crop.
+inline constexpr std::string_view iconNormalizerCachesFullBleedFault =
+    "icon-normalizer-caches-full-bleed";
 
 // Main thread only; the cache is not locked.
 class IconNormalizer final {

@@ -318,6 +318,9 @@ void IndicatorBandView::tintIndicatorLayers(BoxItemView& view) {
     platform::Transaction::withoutActions([&] {
         view.activeIndicatorLayer_->setBackgroundColor(mark);
         for (const auto& layer : view.memberActiveIndicatorLayers) {
+            if (platform::plantedFault(tintSkipsMemberMarksFault)) {
+                break;
+            }
             layer->setBackgroundColor(mark);
         }
         for (const auto& layer : view.multiplicitySlotLayers) {

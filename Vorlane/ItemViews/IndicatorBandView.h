@@ -21,6 +21,8 @@ namespace vorlane {
 // The planted fault of the mark's placement: the mark goes to the other side of the icon.
 inline constexpr std::string_view markCrossDirectionFlippedFault =
     "indicator-mark-cross-direction-flipped";
+// The planted fault of the marks' ink: a new appearance leaves the member marks in the old one.
+inline constexpr std::string_view tintSkipsMemberMarksFault = "indicator-tint-skips-member-marks";
 
 class IndicatorBandView final {
 public:

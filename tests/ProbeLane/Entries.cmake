@@ -3760,3 +3760,39 @@ vorlane_probe_test(NAME MinimizedFoldDrawnMembersIgnorePlacement STAGE simulated
   PLANT drawn-members-ignore-minimized-placement
   PATTERN "FAIL MINIMIZED-FOLD legA[(]keeps-place-draws-3[)]=true. legB[(]folds-to-2,raw-stash=3[)]=false. legC[(]folded-still-reachable[)]=true. legD[(]switch-back-restores-3[)]=true. legE[(]all-minimized-never-empties[)]=true. legF[(]live-subviews-kept=3-folded=3[)]=false. images=${minimized_fold_evidence}"
   VARIABLES VORLANE_PROBE_MINIMIZED_FOLD=1 VORLANE_PROBE_MINIMIZED_FOLD_DIR=${minimized_fold_evidence})
+
+# The marks: icon density. The subject is the first running fixture whose icon the normaliser
+# really crops: the stage's Fixture Viewer names an icon that fills its canvas and is passed
+# over, the Fixture Editor's icon (a 112-pixel tile inside a 128-pixel canvas, read at two pixels
+# per point) is cropped to 112 x 112 pixels over 56 points: density 2.0, under the 264 cap.
+set(icon_density_stage ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/icon-density.json)
+vorlane_probe_test(NAME IconDensity STAGE simulated STATUS 0 FINAL "OK"
+  VARIABLES VORLANE_PROBE_ICON_DENSITY= VORLANE_DESKTOP_STAGE=${icon_density_stage})
+vorlane_probe_test(NAME IconDensityFullBleedCached STAGE simulated STATUS 1
+  FINAL "FAIL: a no-op (full-bleed) result grew the cache, which should skip it"
+  PLANT icon-normalizer-caches-full-bleed
+  LINE "FAIL: a no-op (full-bleed) result grew the cache, which should skip it"
+  VARIABLES VORLANE_PROBE_ICON_DENSITY=1 VORLANE_DESKTOP_STAGE=${icon_density_stage})
+# The marks: indicator appearance. Under each appearance a view made under the other one is told
+# of the switch, its marks are painted with a sentinel (a member mark of the check's own among
+# them, and the three window slots of its dot run) and it is asked to ink them again; a sound
+# view inks every one, the member marks included.
+set(appearance_resolve_pass "light:seed=true own=true member=true recessive=true dark:seed=true own=true member=true recessive=true")
+vorlane_probe_test(NAME AppearanceResolve STAGE simulated STATUS 0
+  FINAL "OK APPEARANCE-RESOLVE-1 ${appearance_resolve_pass}"
+  VARIABLES VORLANE_PROBE_APPEARANCE_RESOLVE=)
+vorlane_probe_test(NAME AppearanceResolveMemberMarksSkipped STAGE simulated STATUS 1
+  FINAL "FAIL APPEARANCE-RESOLVE-1 light:seed=true own=true member=false recessive=true"
+  PLANT indicator-tint-skips-member-marks
+  LINE "FAIL APPEARANCE-RESOLVE-1 light:seed=true own=true member=false recessive=true dark:seed=true own=true member=false recessive=true"
+  VARIABLES VORLANE_PROBE_APPEARANCE_RESOLVE=1)
+# The marks: leaf extents. A measurer that answers in device pixels measures the long label at
+# scale 2 at twice its width at scale 1 (a whole number of points there), beyond the 1-point
+# tolerance; the criteria before it hold for any scale, so scale-linear is the first to fail.
+vorlane_probe_test(NAME LeafExtent STAGE simulated STATUS 0 FINAL "OK"
+  VARIABLES VORLANE_PROBE_LEAF=)
+vorlane_probe_test(NAME LeafExtentInDevicePixels STAGE simulated STATUS 1
+  FINAL "FAIL: scale-linear (scale 1 ("
+  PLANT leaf-extent-in-device-pixels
+  PATTERN "FAIL: scale-linear [(]scale 1 [(][0-9]+[.]0, [0-9]+[.]0[)] vs scale 2 [(][0-9]+[.]0, [0-9]+[.]0[)] differ beyond 1[.]0pt, the memo key likely omits backing scale[)]"
+  VARIABLES VORLANE_PROBE_LEAF=1)

@@ -58,11 +58,29 @@ constexpr std::array<std::string_view, 9> bareFinalFailures{
     "FAIL: leg C: a font/DPI/edge change with an unchanged item set did not re-measure (deltas ",
     "FAIL: no bar controller could be built",
 };
+// The bare ends of the icon density and leaf extent checks: a bare "OK", measured when their
+// readings line came before it, or the failure of the first promise broken.
+constexpr std::array<std::string_view, 2> markReadingsPrefixes{"icon-density: readings ",
+                                                               "leaf-extent: readings "};
+constexpr std::array<std::string_view, 12> markBareFailures{
+    "FAIL: no running regular-policy app exposed an icon to probe",
+    "FAIL: a repeat normalized(_:_:) call on the same ImageRef returned a different instance",
+    "FAIL: a full-bleed (already opaque-to-canvas) input was not returned as",
+    "FAIL: a no-op (full-bleed) result grew the cache",
+    "FAIL: trimmed image yielded no CGImage",
+    "FAIL: density (CGImage.width/size.width = ",
+    "FAIL: backing CGImage ",
+    "FAIL: monotonic (",
+    "FAIL: non-zero (",
+    "FAIL: empty-is-zero (",
+    "FAIL: scale-linear (",
+    "FAIL: drawn-cell-width (",
+};
 
 // Final lines that carry their own measurements: the line is what the run measured (the tools
 // that judge nothing end in the size and path of what they wrote, the stage commands in the act
 // they made or the desktops they read).
-constexpr std::array<std::string_view, 9> selfMeasuringFinals{
+constexpr std::array<std::string_view, 10> selfMeasuringFinals{
     compactionSizePrefix,
     "OK AUTO-HIDE-LEAVE-RESERVE-1 idleNotOverhangCovered=",
     "CUSTOMIZE ITEM RENDER PROBE: OK (",
@@ -72,6 +90,8 @@ constexpr std::array<std::string_view, 9> selfMeasuringFinals{
     "STAGE: moved ",
     "STAGE: switch to ",
     "ordered: ",
+    // The indicator appearance check's line carries its four readings of each appearance.
+    "OK APPEARANCE-RESOLVE-1 light:seed=",
 };
 
 // The desktop checks' own ends. The stage commands end in one "STAGE: " line (a switch that
@@ -189,6 +209,10 @@ FinalVerdict finalVerdictOf(std::string_view line) {
         return FinalVerdict::passed;
     }
     if (std::any_of(bareFinalFailures.begin(), bareFinalFailures.end(),
+                    [line](std::string_view prefix) { return line.starts_with(prefix); })) {
+        return FinalVerdict::failed;
+    }
+    if (std::any_of(markBareFailures.begin(), markBareFailures.end(),
                     [line](std::string_view prefix) { return line.starts_with(prefix); })) {
         return FinalVerdict::failed;
     }
@@ -662,6 +686,9 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
             if (lines.back() == damagedRebuildPass &&
                 (line.starts_with(damagedRebuildCountPrefix) ||
                  line.starts_with(dirtyGateDeltasPrefix))) {
+                measured = true;
+            }
+            if (lines.back() == damagedRebuildPass && startsWithAny(line, markReadingsPrefixes)) {
                 measured = true;
             }
             if (isOwnFindingsLine(line, lines.back())) {

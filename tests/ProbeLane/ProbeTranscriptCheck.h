@@ -52,7 +52,9 @@ struct ProbeExpectation {
 //   signal check: its reference's FIRED line; the media summary fitting probe:
 //   its "MEDIA_SUMMARY: " line; the badge clip probe: a corner line; the badge overhang
 //   probe: its sweep's first overlap; the badge destinations probe: its
-//   "BADGES: registeredPanes=" census line; a final line that carries its own findings: the
+//   "BADGES: registeredPanes=" census line; the icon density and leaf extent checks' bare OK:
+//   their "icon-density: readings " or "leaf-extent: readings " line; the indicator appearance
+//   check's line with its readings; a final line that carries its own findings: the
 //   size line, the leave reserve line with its detail, the render tool's and the bar capture's
 //   OK lines with their pictures, the one-line verdicts with their readings);
 // - the status, the final line and the required line are the expected ones, and each required

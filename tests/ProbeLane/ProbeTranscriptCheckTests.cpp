@@ -104,6 +104,23 @@ INSTANTIATE_TEST_SUITE_P(
                        "dirty-gate: deltas A=2 B=3 C=6\n"
                        "FAIL: leg A: clean tick re-measured (deltas A=2 B=3 C=6)\n",
                        1, expecting(1, "FAIL: leg A: clean tick re-measured"), ""},
+        TranscriptCase{"TheIconDensityPassesAfterItsReadings",
+                       "icon-density: readings trimmed=(56.0, 56.0) backing=112x112 density=2.0\n"
+                       "OK\n",
+                       0, expecting(0, "OK"), ""},
+        TranscriptCase{"TheLeafExtentPassingWithNoReadings", "OK\n", 0, expecting(0, "OK"),
+                       "nothing measured"},
+        TranscriptCase{"TheIconDensitysOwnFailureLine",
+                       "FAIL: a no-op (full-bleed) result grew the cache, which should skip it\n",
+                       1, expecting(1, "FAIL: a no-op (full-bleed)"), ""},
+        TranscriptCase{"TheLeafExtentsFailureWithTheWrongStatus",
+                       "FAIL: scale-linear (scale 1 (120.0, 14.0) vs scale 2 (240.0, 28.0) differ "
+                       "beyond 1.0pt, the memo key likely omits backing scale)\n",
+                       0, expecting(0, "FAIL: scale-linear"), "one verdict and the status"},
+        TranscriptCase{"TheIndicatorAppearanceLineCarriesItsReadings",
+                       "OK APPEARANCE-RESOLVE-1 light:seed=true own=true member=true "
+                       "recessive=true dark:seed=true own=true member=true recessive=true\n",
+                       0, expecting(0, "OK APPEARANCE-RESOLVE-1"), ""},
         TranscriptCase{"PassWithAMeasuredCriterion",
                        "PROBE FACT screens=1\nPROBE spawn: OK (pid 12)\n"
                        "PROBE later: SKIP ()\nOK DRAG every criterion held\n",

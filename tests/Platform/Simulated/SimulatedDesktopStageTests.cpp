@@ -537,5 +537,31 @@ TEST(SimulatedDesktopStage, RecentsAreSeededAsStaged) {
     EXPECT_FALSE(std::filesystem::exists(store));
 }
 
+// An installed application's icon is named from the stage file's folder and reaches its entry.
+TEST_F(SimulatedDesktopStaging, AnInstalledIconIsTakenFromTheStageFilesFolder) {
+    test_support::ScratchFolder scratch;
+    std::filesystem::create_directories(scratch.path() / "stages");
+    const auto file = scratch.path() / "stages" / "stage.json";
+    std::ofstream(file) << R"({"installed": [
+        {"id": "app.vorlane.a", "icon": "../icons/a.svg"},
+        {"id": "app.vorlane.b", "icon": "/usr/share/icons/b.png"},
+        {"id": "app.vorlane.c"}]})";
+    const auto stage = SimulatedDesktopStage::readFile(file);
+    ASSERT_EQ(stage.installed.size(), 3u);
+    EXPECT_EQ(stage.installed[0].icon, (scratch.path() / "icons" / "a.svg").string());
+    EXPECT_EQ(stage.installed[1].icon, "/usr/share/icons/b.png");
+    EXPECT_EQ(stage.installed[2].icon, std::nullopt);
+
+    auto desktop = SimulatedDesktop::create();
+    auto directory = SimulatedApplicationDirectory::create();
+    stage.applyTo(*desktop, directory.get());
+    const auto entry = directory->lookup("app.vorlane.a");
+    ASSERT_TRUE(entry && entry->icon);
+    EXPECT_EQ(entry->icon->path, (scratch.path() / "icons" / "a.svg").string());
+    EXPECT_FALSE(directory->lookup("app.vorlane.c")->icon);
+    EXPECT_THROW(readText(R"({"installed": [{"id": "app.vorlane.a", "icon": ""}]})"),
+                 DecodingError);
+}
+
 } // namespace
 } // namespace vorlane::platform
