@@ -8,6 +8,7 @@
 #include "Probes/Hover/HoverRiseLiveProbe.h"
 #include "Probes/Hover/HoverRiseProbe.h"
 #include "Probes/Hover/MotionGlideSeamProbe.h"
+#include "Probes/Hover/OverlapGeometryGateProbe.h"
 
 #include "Probes/ApplicationVerbs/AppLaunchActivateProbe.h"
 #include "Probes/ApplicationVerbs/ApplicationKeepProbe.h"
@@ -399,7 +400,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          {47, "VORLANE_PROBE_OVERLAP_PERF", set, 0, task, {"OVERLAP-PERF"}},
          {48, "VORLANE_PROBE_OVERLAP_RAISE", set, 0, task, {"OVERLAP-RAISE"}},
          {49, "VORLANE_PROBE_PINNED_REST_REACH", set, 0, task, {"PINNED-REST-REACH"}},
-         {50, "VORLANE_PROBE_OVERLAP_GEOMETRY_GATE", set, 0, task, {"OVERLAP-GEOMETRY-GATE"}},
+         {50,
+          "VORLANE_PROBE_OVERLAP_GEOMETRY_GATE",
+          set,
+          0,
+          task,
+          {"OVERLAP-GEOMETRY-GATE", &runOverlapGeometryGateProbe}},
          {51,
           "VORLANE_PROBE_HOVER_RISE_LIVE",
           set,

@@ -3604,3 +3604,20 @@ vorlane_probe_test(NAME LaunchingMarkBadgesNotDrawn STAGE simulated STATUS 1
   LINE "FAIL LAUNCHING-MARK-1 displayAsleep=false ${launching_mark_legA} ${launching_mark_legB} legC: markInAttributes=true badgeDrawn=false restImage=${launching_mark_dir}/launching-mark-rest.png hoverImage=${launching_mark_dir}/launching-mark-hover.png"
   VARIABLES VORLANE_PROBE_LAUNCHING_MARK= VORLANE_PROBE_LAUNCHING_MARK_DIR=${launching_mark_dir}
   VORLANE_DESKTOP_STAGE=${launching_mark_stage})
+# The overlap checks over window stand-ins. The geometry gate grows a content-sized, unlabelled
+# bar of five windows twice below what fits without compaction: the seeded 40-point items with
+# their gap of 2/9 of that, 8.89 points, take 48.89 points a slot, and the lane's 1440-point
+# screen less two 10-point end pads fits trunc(1420 / 48.89) = 29 of them; the roster grows to
+# max(trunc(0.4 x 29), 15) = 15 windows (10 added) and then to max(15 + 10, trunc(0.75 x 29)) = 25
+# (10 more). The trailing new item is hovered and hit at 2 points inside its trailing edge, and
+# the second growth moves the panel and has the render pass evaluate the overlap hover again.
+# With the pass's tail never evaluating it, the second leg fails.
+vorlane_probe_test(NAME OverlapGeometryGate STAGE simulated STATUS 0
+  FINAL "OK OVERLAP-GEOMETRY-GATE-1 unpressuredCapacity=29 leg1 count=10 trailing=probe.drag.grow1_9 midPassObserved="
+  PATTERN "OK OVERLAP-GEOMETRY-GATE-1 .* hovered=true hitTestResolves=true groupDwellResolves=true [|] leg2 count=10 widthBefore=[0-9]+ widthAfter=[0-9]+ geometryMoved=true countBefore=[0-9]+ countAfter=[0-9]+ reresolved=true [|] unmeasured=mid-pass-composited-pixels,real-AppKit-event-delivery"
+  VARIABLES VORLANE_PROBE_OVERLAP_GEOMETRY_GATE=)
+vorlane_probe_test(NAME OverlapGeometryGateTailSkipsHover STAGE simulated STATUS 1
+  FINAL "FAIL OVERLAP-GEOMETRY-GATE-1 unpressuredCapacity=29 leg1 count=10 "
+  PLANT render-tail-skips-overlap-hover
+  PATTERN "FAIL OVERLAP-GEOMETRY-GATE-1 .* geometryMoved=true countBefore=[0-9]+ countAfter=[0-9]+ reresolved=false [|] .*"
+  VARIABLES VORLANE_PROBE_OVERLAP_GEOMETRY_GATE=1)

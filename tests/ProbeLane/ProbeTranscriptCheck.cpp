@@ -379,7 +379,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 65> verdictFindings{{
+constexpr std::array<VerdictFindings, 66> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -460,6 +460,8 @@ constexpr std::array<VerdictFindings, 65> verdictFindings{{
     {"OK HOVER-LIFT-MOTION-1 ", " riseSamples=["},
     // The motion glide seam: both legs' interior counts.
     {"OK MOTION-GLIDE-SEAM ", " topLevelOK="},
+    // The overlap geometry gate: both legs' readings.
+    {"OK OVERLAP-GEOMETRY-GATE-1 ", " reresolved="},
     // The launching mark: the readings of the launch notices, the launching item and its mark.
     {"OK LAUNCHING-MARK-1 ", " legA: spawned="},
 }};
