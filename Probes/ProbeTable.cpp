@@ -9,6 +9,8 @@
 #include "Probes/Hover/HoverRiseProbe.h"
 #include "Probes/Hover/MotionGlideSeamProbe.h"
 #include "Probes/Hover/OverlapGeometryGateProbe.h"
+#include "Probes/Hover/OverlapHoverEffectProbe.h"
+#include "Probes/Hover/OverlapRaiseProbe.h"
 
 #include "Probes/ApplicationVerbs/AppLaunchActivateProbe.h"
 #include "Probes/ApplicationVerbs/ApplicationKeepProbe.h"
@@ -398,7 +400,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          {45, "VORLANE_PROBE_EXT_ROW_MENU_IMAGE", set, 0, call, {"EXT-ROW-MENU-IMAGE"}},
          {46, "VORLANE_PROBE_COMPACT", set, 0, call, {"COMPACT", &runCompactionExtentsProbe}},
          {47, "VORLANE_PROBE_OVERLAP_PERF", set, 0, task, {"OVERLAP-PERF"}},
-         {48, "VORLANE_PROBE_OVERLAP_RAISE", set, 0, task, {"OVERLAP-RAISE"}},
+         {48,
+          "VORLANE_PROBE_OVERLAP_RAISE",
+          set,
+          0,
+          task,
+          {"OVERLAP-RAISE", &runOverlapRaiseProbe}},
          {49, "VORLANE_PROBE_PINNED_REST_REACH", set, 0, task, {"PINNED-REST-REACH"}},
          {50,
           "VORLANE_PROBE_OVERLAP_GEOMETRY_GATE",
@@ -444,7 +451,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"MOTION-GLIDE-SEAM", &runMotionGlideSeamProbe}},
-         {59, "VORLANE_PROBE_OVERLAP_HOVER_EFFECT", set, 0, task, {"OVERLAP-HOVER-EFFECT"}},
+         {59,
+          "VORLANE_PROBE_OVERLAP_HOVER_EFFECT",
+          set,
+          0,
+          task,
+          {"OVERLAP-HOVER-EFFECT", &runOverlapHoverEffectProbe}},
          {60, "VORLANE_PROBE_DIRTYGATE", set, 0, call, {"DIRTYGATE", &runDirtyGateProbe}},
          {61, "VORLANE_PROBE_MATERIAL_MAKEONCE", set, 0, call, {"MATERIAL-MAKEONCE"}},
          {62,

@@ -3621,3 +3621,25 @@ vorlane_probe_test(NAME OverlapGeometryGateTailSkipsHover STAGE simulated STATUS
   PLANT render-tail-skips-overlap-hover
   PATTERN "FAIL OVERLAP-GEOMETRY-GATE-1 .* geometryMoved=true countBefore=[0-9]+ countAfter=[0-9]+ reresolved=false [|] .*"
   VARIABLES VORLANE_PROBE_OVERLAP_GEOMETRY_GATE=1)
+# The overlap raise over forty windows, which overlap on the lane's screen: the last window item
+# reachable 2 points inside its trailing edge is raised to the top of the item container and hit
+# there, and hovering the leading-most other one takes the raise from it. With the raised item
+# stacked first, under its neighbours, it is never topmost.
+vorlane_probe_test(NAME OverlapRaise STAGE simulated STATUS 0
+  FINAL "OK OVERLAP-RAISE-1 items=40 overlapActive=true topmost=true hitTestResolves=true superseded=true"
+  VARIABLES VORLANE_PROBE_OVERLAP_RAISE=)
+vorlane_probe_test(NAME OverlapRaiseRestackedFirst STAGE simulated STATUS 1
+  FINAL "FAIL OVERLAP-RAISE-1 items=40 overlapActive=true topmost=false "
+  PLANT overlap-raised-restacked-first
+  VARIABLES VORLANE_PROBE_OVERLAP_RAISE=1)
+# The overlap hover effect over forty windows: the reachable trailing point of the last window
+# item marks it alone, a pointer at (-100000, -100000) clears every mark, and the leading item's
+# centre marks the leading item alone. With the marks kept once the pointer is over no item, the
+# parked pointer leaves the target marked.
+vorlane_probe_test(NAME OverlapHoverEffect STAGE simulated STATUS 0
+  FINAL "OK OVERLAP-HOVER-EFFECT-1 items=40 overlapActive=true exactlyOne=true coveredCard=true revertedOffCard=true leadingWashes=true"
+  VARIABLES VORLANE_PROBE_OVERLAP_HOVER_EFFECT=)
+vorlane_probe_test(NAME OverlapHoverEffectMarksKeptOffBar STAGE simulated STATUS 1
+  FINAL "FAIL OVERLAP-HOVER-EFFECT-1 items=40 overlapActive=true exactlyOne=true coveredCard=true revertedOffCard=false "
+  PLANT overlap-hover-marks-kept-off-bar
+  VARIABLES VORLANE_PROBE_OVERLAP_HOVER_EFFECT=1)

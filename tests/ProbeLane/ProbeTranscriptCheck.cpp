@@ -379,7 +379,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 66> verdictFindings{{
+constexpr std::array<VerdictFindings, 68> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -462,6 +462,9 @@ constexpr std::array<VerdictFindings, 66> verdictFindings{{
     {"OK MOTION-GLIDE-SEAM ", " topLevelOK="},
     // The overlap geometry gate: both legs' readings.
     {"OK OVERLAP-GEOMETRY-GATE-1 ", " reresolved="},
+    // The overlap raise and the overlap hover effect: their criteria.
+    {"OK OVERLAP-RAISE-1 ", " superseded="},
+    {"OK OVERLAP-HOVER-EFFECT-1 ", " leadingWashes="},
     // The launching mark: the readings of the launch notices, the launching item and its mark.
     {"OK LAUNCHING-MARK-1 ", " legA: spawned="},
 }};
