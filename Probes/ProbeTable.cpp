@@ -8,6 +8,7 @@
 #include "Probes/Hover/HoverRiseLiveProbe.h"
 #include "Probes/Hover/HoverRiseProbe.h"
 #include "Probes/Hover/MotionGlideSeamProbe.h"
+#include "Probes/Hover/OverflowClickProbe.h"
 #include "Probes/Hover/OverlapGeometryGateProbe.h"
 #include "Probes/Hover/OverlapHoverEffectProbe.h"
 #include "Probes/Hover/OverlapRaiseProbe.h"
@@ -646,7 +647,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          {116, "VORLANE_PROBE_PREVIEW_CLICK", set, 0, task, {"PREVIEW-CLICK"}},
          {117, "VORLANE_PROBE_PREVIEW_PRESSURE", set, 0, task, {"PREVIEW-PRESSURE"}},
          {118, "VORLANE_PROBE_FOLD_CLICK", set, 0, task, {"FOLD-CLICK", &runFoldClickProbe}},
-         {119, "VORLANE_PROBE_OVERFLOW_CLICK", set, 0, task, {"OVERFLOW-CLICK"}},
+         {119,
+          "VORLANE_PROBE_OVERFLOW_CLICK",
+          set,
+          0,
+          task,
+          {"OVERFLOW-CLICK", &runOverflowClickProbe}},
          {120, "VORLANE_PROBE_MEMBER_MENU", set, 0, task, {"MEMBER-MENU", &runMemberMenuProbe}},
          {121,
           "VORLANE_PROBE_MEMBER_CONTAINER",

@@ -3643,3 +3643,16 @@ vorlane_probe_test(NAME OverlapHoverEffectMarksKeptOffBar STAGE simulated STATUS
   FINAL "FAIL OVERLAP-HOVER-EFFECT-1 items=40 overlapActive=true exactlyOne=true coveredCard=true revertedOffCard=false "
   PLANT overlap-hover-marks-kept-off-bar
   VARIABLES VORLANE_PROBE_OVERLAP_HOVER_EFFECT=1)
+# The overflow click over 300 windows on a full-axis bar of 40-point items: the terminal step
+# squeezes the items under half the item size, 20 points, along the bar; a press and release 2
+# points inside the trailing edge of the item at index 300 / 2 = 150 raises exactly its window.
+# With the release acting on the item before the pressed one, that item's window is raised.
+vorlane_probe_test(NAME OverflowClick STAGE simulated STATUS 0
+  FINAL "OK OVERFLOW-CLICK-1 roster=300 rendered="
+  PATTERN "OK OVERFLOW-CLICK-1 roster=300 rendered=[0-9]+ targetIndex=150 targetFrame=[(].*[)] targetMain=[0-9.e-]+ floorIconSide=20[.]0 clicked=(probe[.]drag[.]of[0-9]+) raised=.\\1."
+  VARIABLES VORLANE_PROBE_OVERFLOW_CLICK=)
+vorlane_probe_test(NAME OverflowClickReleaseTakesPrevious STAGE simulated STATUS 1
+  FINAL "FAIL OVERFLOW-CLICK-1 roster=300 rendered="
+  PLANT click-release-takes-previous-item
+  PATTERN "FAIL OVERFLOW-CLICK-1 .* targetIndex=150 .* floorIconSide=20[.]0 clicked=probe[.]drag[.]of[0-9]+ raised=.probe[.]drag[.]of[0-9]+."
+  VARIABLES VORLANE_PROBE_OVERFLOW_CLICK=1)
