@@ -12,6 +12,7 @@
 #include "Probes/Hover/OverlapGeometryGateProbe.h"
 #include "Probes/Hover/OverlapHoverEffectProbe.h"
 #include "Probes/Hover/OverlapRaiseProbe.h"
+#include "Probes/Hover/PinnedRestReachProbe.h"
 
 #include "Probes/ApplicationVerbs/AppLaunchActivateProbe.h"
 #include "Probes/ApplicationVerbs/ApplicationKeepProbe.h"
@@ -407,7 +408,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"OVERLAP-RAISE", &runOverlapRaiseProbe}},
-         {49, "VORLANE_PROBE_PINNED_REST_REACH", set, 0, task, {"PINNED-REST-REACH"}},
+         {49,
+          "VORLANE_PROBE_PINNED_REST_REACH",
+          set,
+          0,
+          task,
+          {"PINNED-REST-REACH", &runPinnedRestReachProbe}},
          {50,
           "VORLANE_PROBE_OVERLAP_GEOMETRY_GATE",
           set,

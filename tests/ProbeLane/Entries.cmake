@@ -3656,3 +3656,16 @@ vorlane_probe_test(NAME OverflowClickReleaseTakesPrevious STAGE simulated STATUS
   PLANT click-release-takes-previous-item
   PATTERN "FAIL OVERFLOW-CLICK-1 .* targetIndex=150 .* floorIconSide=20[.]0 clicked=probe[.]drag[.]of[0-9]+ raised=.probe[.]drag[.]of[0-9]+."
   VARIABLES VORLANE_PROBE_OVERFLOW_CLICK=1)
+# The pinned item rest reach over 40 and then 80 windows with the Trash turned on: at rest every
+# item, the Trash included, is found by the hit test 2 points inside its trailing edge. With the
+# hit test walking the items from first to last, an item under its neighbour answers the
+# neighbour's point: every window item but one is misresolved.
+vorlane_probe_test(NAME PinnedRestReach STAGE simulated STATUS 0
+  FINAL "OK PINNED-REST-REACH-1 count=40 itemViews="
+  PATTERN "OK PINNED-REST-REACH-1 count=40 itemViews=[0-9]+ trashChecked=true unreachable=0 misresolved=0 unreachableTokens=.. misresolvedTokens=.. [|] count=80 itemViews=[0-9]+ trashChecked=true unreachable=0 misresolved=0 unreachableTokens=.. misresolvedTokens=.."
+  VARIABLES VORLANE_PROBE_PINNED_REST_REACH=)
+vorlane_probe_test(NAME PinnedRestReachHitTestFirstToLast STAGE simulated STATUS 1
+  FINAL "FAIL PINNED-REST-REACH-1 count=40 itemViews="
+  PLANT input-router-hit-test-walks-first-to-last
+  PATTERN "FAIL PINNED-REST-REACH-1 count=40 itemViews=[0-9]+ trashChecked=true unreachable=0 misresolved=[1-9][0-9]* .*"
+  VARIABLES VORLANE_PROBE_PINNED_REST_REACH=1)
