@@ -9,6 +9,7 @@
 #include "Probes/Hover/HoverRiseProbe.h"
 #include "Probes/Hover/MotionGlideSeamProbe.h"
 #include "Probes/Hover/OverflowClickProbe.h"
+#include "Probes/Hover/OverlapDisabledGroupProbe.h"
 #include "Probes/Hover/OverlapGeometryGateProbe.h"
 #include "Probes/Hover/OverlapHoverEffectProbe.h"
 #include "Probes/Hover/OverlapRaiseProbe.h"
@@ -765,7 +766,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"GROUPING-SWITCH", &runGroupingSwitchDirtyGateProbe}},
-         {149, "VORLANE_PROBE_OVERLAP_DISABLED_GROUP", set, 0, task, {"OVERLAP-DISABLED-GROUP"}},
+         {149,
+          "VORLANE_PROBE_OVERLAP_DISABLED_GROUP",
+          set,
+          0,
+          task,
+          {"OVERLAP-DISABLED-GROUP", &runOverlapDisabledGroupProbe}},
          {150,
           "VORLANE_PROBE_GROUP_CREATE_PRESSURE",
           set,

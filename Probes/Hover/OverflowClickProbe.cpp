@@ -51,7 +51,7 @@ platform::Event overflowButton(platform::EventType type, platform::Point at, std
     return event;
 }
 
-std::string rectText(const platform::Rect& rect) {
+std::string overflowRectText(const platform::Rect& rect) {
     return "(" + platform::formatDouble(rect.minX()) + ", " + platform::formatDouble(rect.minY()) +
            ", " + platform::formatDouble(rect.size.width) + ", " +
            platform::formatDouble(rect.size.height) + ")";
@@ -119,7 +119,7 @@ platform::Task<void> runOverflow(ProbeRun probe) {
     finishHoverProbe(
         report, probe.output, tag, OverflowClickProbe::raisedExactly(raised, target.identity),
         roster + " " + rendered + " targetIndex=" + std::to_string(targetIndex) +
-            " targetFrame=" + rectText(target.frame) +
+            " targetFrame=" + overflowRectText(target.frame) +
             " targetMain=" + platform::formatDouble(bar->mainAxisLength(target.frame)) +
             " floorIconSide=" + platform::formatDouble(floorIconSide) +
             " clicked=" + target.identity + " raised=[" + raisedText + "]",

@@ -1437,6 +1437,15 @@ void glideMembersFrom(const BarController& bar,
     (void)MemberViews::glideMembers(*render, from, seconds);
 }
 
+// Render passes that re-apply every item.
+
+void forgetRenderGate(const BarController& bar) {
+    platform::assertMainThread("driving.forgetRenderGate");
+    if (const auto render = seam::renderOf(bar)) {
+        render->invalidateRenderGate();
+    }
+}
+
 } // namespace vorlane::driving
 
 namespace vorlane::seam {

@@ -3669,3 +3669,15 @@ vorlane_probe_test(NAME PinnedRestReachHitTestFirstToLast STAGE simulated STATUS
   PLANT input-router-hit-test-walks-first-to-last
   PATTERN "FAIL PINNED-REST-REACH-1 count=40 itemViews=[0-9]+ trashChecked=true unreachable=0 misresolved=[1-9][0-9]* .*"
   VARIABLES VORLANE_PROBE_PINNED_REST_REACH=1)
+# The overlap disabled group over one user group of forty windows: with the overlap step off the
+# members stand side by side, none collapsed, and the group is longer than with it on. With the
+# sizing taking the step as on whatever its switch, the members still overlap.
+vorlane_probe_test(NAME OverlapDisabledGroup STAGE simulated STATUS 0
+  FINAL "OK OVERLAP-DISABLED-GROUP-1 enabledFootprint="
+  PATTERN "OK OVERLAP-DISABLED-GROUP-1 enabledFootprint=[0-9.e+]+ disabledFootprint=[0-9.e+]+ disabledOverlap=false disabledDegenerate=false"
+  VARIABLES VORLANE_PROBE_OVERLAP_DISABLED_GROUP=)
+vorlane_probe_test(NAME OverlapDisabledGroupSwitchIgnored STAGE simulated STATUS 1
+  FINAL "FAIL OVERLAP-DISABLED-GROUP-1 enabledFootprint="
+  PLANT overlap-step-switch-ignored
+  PATTERN "FAIL OVERLAP-DISABLED-GROUP-1 enabledFootprint=[0-9.e+]+ disabledFootprint=[0-9.e+]+ disabledOverlap=true disabledDegenerate=(true|false)"
+  VARIABLES VORLANE_PROBE_OVERLAP_DISABLED_GROUP=1)

@@ -379,7 +379,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 70> verdictFindings{{
+constexpr std::array<VerdictFindings, 71> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -469,6 +469,8 @@ constexpr std::array<VerdictFindings, 70> verdictFindings{{
     {"OK OVERFLOW-CLICK-1 ", " raised=["},
     // The pinned item rest reach: both cases' counts.
     {"OK PINNED-REST-REACH-1 ", " misresolvedTokens="},
+    // The overlap disabled group: its footprints and members.
+    {"OK OVERLAP-DISABLED-GROUP-1 ", " disabledDegenerate="},
     // The launching mark: the readings of the launch notices, the launching item and its mark.
     {"OK LAUNCHING-MARK-1 ", " legA: spawned="},
 }};
