@@ -12,6 +12,7 @@
 #include "Probes/Hover/OverlapDisabledGroupProbe.h"
 #include "Probes/Hover/OverlapGeometryGateProbe.h"
 #include "Probes/Hover/OverlapHoverEffectProbe.h"
+#include "Probes/Hover/OverlapPerfProbe.h"
 #include "Probes/Hover/OverlapRaiseProbe.h"
 #include "Probes/Hover/PinnedRestReachProbe.h"
 
@@ -402,7 +403,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          {44, "VORLANE_PROBE_SETTINGS_LIST", set, 0, call, {"SETTINGS-LIST"}},
          {45, "VORLANE_PROBE_EXT_ROW_MENU_IMAGE", set, 0, call, {"EXT-ROW-MENU-IMAGE"}},
          {46, "VORLANE_PROBE_COMPACT", set, 0, call, {"COMPACT", &runCompactionExtentsProbe}},
-         {47, "VORLANE_PROBE_OVERLAP_PERF", set, 0, task, {"OVERLAP-PERF"}},
+         {47, "VORLANE_PROBE_OVERLAP_PERF", set, 0, task, {"OVERLAP-PERF", &runOverlapPerfProbe}},
          {48,
           "VORLANE_PROBE_OVERLAP_RAISE",
           set,

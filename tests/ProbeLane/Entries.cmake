@@ -3681,3 +3681,19 @@ vorlane_probe_test(NAME OverlapDisabledGroupSwitchIgnored STAGE simulated STATUS
   PLANT overlap-step-switch-ignored
   PATTERN "FAIL OVERLAP-DISABLED-GROUP-1 enabledFootprint=[0-9.e+]+ disabledFootprint=[0-9.e+]+ disabledOverlap=true disabledDegenerate=(true|false)"
   VARIABLES VORLANE_PROBE_OVERLAP_DISABLED_GROUP=1)
+# The overlap performance report over 80 windows: three timed passes, each told to re-apply every
+# item, ask for at least one leaf measurement an item; the timings are only printed. An item
+# count over 10000 is unreadable and gives the 80. With the gate keeping its memory when told to
+# forget it, every timed pass re-applies nothing and each is named short.
+vorlane_probe_test(NAME OverlapPerf STAGE simulated STATUS 0
+  FINAL "OK OVERLAP-PERF-1 items=80 elapsed="
+  PATTERN "OK OVERLAP-PERF-1 items=80 elapsed=[0-9.e-]+ seconds/[0-9.e-]+ seconds/[0-9.e-]+ seconds reapplied=([89][0-9]|[1-9][0-9][0-9]+)/([89][0-9]|[1-9][0-9][0-9]+)/([89][0-9]|[1-9][0-9][0-9]+)"
+  VARIABLES VORLANE_PROBE_OVERLAP_PERF=)
+vorlane_probe_test(NAME OverlapPerfItemsOverLimit STAGE simulated STATUS 0
+  FINAL "OK OVERLAP-PERF-1 items=80 elapsed="
+  VARIABLES VORLANE_PROBE_OVERLAP_PERF=1 VORLANE_PROBE_OVERLAP_PERF_ITEMS=20000)
+vorlane_probe_test(NAME OverlapPerfGateKept STAGE simulated STATUS 1
+  FINAL "FAIL OVERLAP-PERF-1 items=80 elapsed="
+  PLANT render-gate-kept-on-invalidate
+  PATTERN "FAIL OVERLAP-PERF-1 items=80 elapsed=.* reapplied=0/0/0 short=1,2,3"
+  VARIABLES VORLANE_PROBE_OVERLAP_PERF=1)

@@ -379,7 +379,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 71> verdictFindings{{
+constexpr std::array<VerdictFindings, 72> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -471,6 +471,8 @@ constexpr std::array<VerdictFindings, 71> verdictFindings{{
     {"OK PINNED-REST-REACH-1 ", " misresolvedTokens="},
     // The overlap disabled group: its footprints and members.
     {"OK OVERLAP-DISABLED-GROUP-1 ", " disabledDegenerate="},
+    // The overlap performance report: what each timed pass re-applied.
+    {"OK OVERLAP-PERF-1 ", " reapplied="},
     // The launching mark: the readings of the launch notices, the launching item and its mark.
     {"OK LAUNCHING-MARK-1 ", " legA: spawned="},
 }};
