@@ -8,6 +8,13 @@
 #include "Probes/Hover/HoverRiseLiveProbe.h"
 #include "Probes/Hover/HoverRiseProbe.h"
 #include "Probes/Hover/MotionGlideSeamProbe.h"
+#include "Probes/Hover/OverflowClickProbe.h"
+#include "Probes/Hover/OverlapDisabledGroupProbe.h"
+#include "Probes/Hover/OverlapGeometryGateProbe.h"
+#include "Probes/Hover/OverlapHoverEffectProbe.h"
+#include "Probes/Hover/OverlapPerfProbe.h"
+#include "Probes/Hover/OverlapRaiseProbe.h"
+#include "Probes/Hover/PinnedRestReachProbe.h"
 
 #include "Probes/ApplicationVerbs/AppLaunchActivateProbe.h"
 #include "Probes/ApplicationVerbs/ApplicationKeepProbe.h"
@@ -411,10 +418,25 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          {44, "VORLANE_PROBE_SETTINGS_LIST", set, 0, call, {"SETTINGS-LIST"}},
          {45, "VORLANE_PROBE_EXT_ROW_MENU_IMAGE", set, 0, call, {"EXT-ROW-MENU-IMAGE"}},
          {46, "VORLANE_PROBE_COMPACT", set, 0, call, {"COMPACT", &runCompactionExtentsProbe}},
-         {47, "VORLANE_PROBE_OVERLAP_PERF", set, 0, task, {"OVERLAP-PERF"}},
-         {48, "VORLANE_PROBE_OVERLAP_RAISE", set, 0, task, {"OVERLAP-RAISE"}},
-         {49, "VORLANE_PROBE_PINNED_REST_REACH", set, 0, task, {"PINNED-REST-REACH"}},
-         {50, "VORLANE_PROBE_OVERLAP_GEOMETRY_GATE", set, 0, task, {"OVERLAP-GEOMETRY-GATE"}},
+         {47, "VORLANE_PROBE_OVERLAP_PERF", set, 0, task, {"OVERLAP-PERF", &runOverlapPerfProbe}},
+         {48,
+          "VORLANE_PROBE_OVERLAP_RAISE",
+          set,
+          0,
+          task,
+          {"OVERLAP-RAISE", &runOverlapRaiseProbe}},
+         {49,
+          "VORLANE_PROBE_PINNED_REST_REACH",
+          set,
+          0,
+          task,
+          {"PINNED-REST-REACH", &runPinnedRestReachProbe}},
+         {50,
+          "VORLANE_PROBE_OVERLAP_GEOMETRY_GATE",
+          set,
+          0,
+          task,
+          {"OVERLAP-GEOMETRY-GATE", &runOverlapGeometryGateProbe}},
          {51,
           "VORLANE_PROBE_HOVER_RISE_LIVE",
           set,
@@ -453,7 +475,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"MOTION-GLIDE-SEAM", &runMotionGlideSeamProbe}},
-         {59, "VORLANE_PROBE_OVERLAP_HOVER_EFFECT", set, 0, task, {"OVERLAP-HOVER-EFFECT"}},
+         {59,
+          "VORLANE_PROBE_OVERLAP_HOVER_EFFECT",
+          set,
+          0,
+          task,
+          {"OVERLAP-HOVER-EFFECT", &runOverlapHoverEffectProbe}},
          {60, "VORLANE_PROBE_DIRTYGATE", set, 0, call, {"DIRTYGATE", &runDirtyGateProbe}},
          {61, "VORLANE_PROBE_MATERIAL_MAKEONCE", set, 0, call, {"MATERIAL-MAKEONCE"}},
          {62,
@@ -663,7 +690,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           task,
           {"PREVIEW-PRESSURE", &runPreviewPressureProbe}},
          {118, "VORLANE_PROBE_FOLD_CLICK", set, 0, task, {"FOLD-CLICK", &runFoldClickProbe}},
-         {119, "VORLANE_PROBE_OVERFLOW_CLICK", set, 0, task, {"OVERFLOW-CLICK"}},
+         {119,
+          "VORLANE_PROBE_OVERFLOW_CLICK",
+          set,
+          0,
+          task,
+          {"OVERFLOW-CLICK", &runOverflowClickProbe}},
          {120, "VORLANE_PROBE_MEMBER_MENU", set, 0, task, {"MEMBER-MENU", &runMemberMenuProbe}},
          {121,
           "VORLANE_PROBE_MEMBER_CONTAINER",
@@ -775,7 +807,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"GROUPING-SWITCH", &runGroupingSwitchDirtyGateProbe}},
-         {149, "VORLANE_PROBE_OVERLAP_DISABLED_GROUP", set, 0, task, {"OVERLAP-DISABLED-GROUP"}},
+         {149,
+          "VORLANE_PROBE_OVERLAP_DISABLED_GROUP",
+          set,
+          0,
+          task,
+          {"OVERLAP-DISABLED-GROUP", &runOverlapDisabledGroupProbe}},
          {150,
           "VORLANE_PROBE_GROUP_CREATE_PRESSURE",
           set,

@@ -1636,4 +1636,13 @@ std::shared_ptr<SettingsSidebarController> settingsWindowOf(const BarController&
     return driving::openSettingsWindowOf(bar);
 }
 
+// Render passes that re-apply every item.
+
+void forgetRenderGate(const BarController& bar) {
+    platform::assertMainThread("driving.forgetRenderGate");
+    if (const auto render = seam::renderOf(bar)) {
+        render->invalidateRenderGate();
+    }
+}
+
 } // namespace vorlane::seam

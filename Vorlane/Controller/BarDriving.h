@@ -680,6 +680,13 @@ enterInteraction(std::shared_ptr<BarController> bar, std::string item,
 // the tower to go by; false without the program's input router.
 bool activateTowerChild(const BarController& bar, const ItemIdentity& identity);
 
+// Render passes that re-apply every item.
+
+// The render pass's memory of what it last drew dropped, so the next pass re-applies every item
+// as after a change of what the views are built from; nothing on a bar the program's render
+// pass does not draw. No act of a user does this alone: it stages the pass a changed look runs.
+void forgetRenderGate(const BarController& bar);
+
 } // namespace driving
 
 } // namespace vorlane

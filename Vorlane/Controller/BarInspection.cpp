@@ -2404,6 +2404,61 @@ std::shared_ptr<const LeafExtentResolving> labelMeasurer(std::string fontFamily,
                                               backingScale);
 }
 
+// Overlap reach, raise and the dwell hit test.
+
+namespace {
+
+// The identity of a top-level item view, when the view is one.
+std::optional<std::string> topLevelIdentityOf(const BarController& bar,
+                                              const std::shared_ptr<platform::View>& hit) {
+    if (!hit) {
+        return std::nullopt;
+    }
+    for (const auto& view : topLevelViews(bar)) {
+        if (view.get() == hit.get()) {
+            return view->identity().token;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool barOverlapActive(const BarController& bar) {
+    platform::assertMainThread("inspection.barOverlapActive");
+    const auto render = seam::renderOf(bar);
+    return render && render->sizingOutcome().barOverlapActive();
+}
+
+std::optional<platform::Point> itemContainerPointOfScreenPoint(const BarController& bar,
+                                                               platform::Point screen) {
+    platform::assertMainThread("inspection.itemContainerPointOfScreenPoint");
+    const auto container = itemContainerOf(bar);
+    const auto origin = panelOrigin(bar);
+    if (!container || !origin) {
+        return std::nullopt;
+    }
+    return container->convertFromWindow(
+        platform::Point{screen.x - origin->x, screen.y - origin->y});
+}
+
+std::optional<std::string> topLevelItemAtContainerPoint(const BarController& bar,
+                                                        platform::Point point) {
+    platform::assertMainThread("inspection.topLevelItemAtContainerPoint");
+    const auto router = seam::routerOf(bar);
+    return router ? topLevelIdentityOf(bar, router->hitTesting().topLevelItemView(point))
+                  : std::nullopt;
+}
+
+std::optional<std::string> dwellItemAtScreenPoint(const BarController& bar,
+                                                  platform::Point screen) {
+    platform::assertMainThread("inspection.dwellItemAtScreenPoint");
+    const auto router = seam::routerOf(bar);
+    return router ? topLevelIdentityOf(bar,
+                                       router->dragGeometry().topLevelItemViewAtScreenPoint(screen))
+                  : std::nullopt;
+}
+
 } // namespace inspection
 
 } // namespace vorlane

@@ -1242,6 +1242,25 @@ bool iconNeedsCrop(const platform::Image& image);
 std::shared_ptr<const LeafExtentResolving> labelMeasurer(std::string fontFamily, double pointSize,
                                                          double backingScale);
 
+// Overlap reach, raise and the dwell hit test.
+
+// Whether the last render pass let neighbouring items overlap; false on a bar the program's
+// render pass does not draw.
+bool barOverlapActive(const BarController& bar);
+// A screen point brought into the item container the way a pointer move brings it (through the
+// panel's frame into its window, then into the container); none without the container or the
+// panel.
+std::optional<platform::Point> itemContainerPointOfScreenPoint(const BarController& bar,
+                                                               platform::Point screen);
+// The identity of the top-level item view the bar's own hit test finds at a point of the item
+// container; none where no item stands, or without the program's input router.
+std::optional<std::string> topLevelItemAtContainerPoint(const BarController& bar,
+                                                        platform::Point point);
+// The identity of the top-level item view a drag dwelling over the bar finds under a screen
+// point (the drag destination's own path, through the bar's frame); none where no item stands,
+// while the bar is concealed, or without the program's input router.
+std::optional<std::string> dwellItemAtScreenPoint(const BarController& bar, platform::Point screen);
+
 } // namespace inspection
 
 } // namespace vorlane

@@ -5,6 +5,7 @@
 
 #include "Engine/Surface/BindingResolver.h"
 #include "Hosting/Interaction/GroupMembershipExtension.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Input/GroupOfView.h"
@@ -15,6 +16,9 @@
 namespace vorlane::input {
 
 namespace {
+
+// The planted fault that lets a release act on the top-level item before the one pressed.
+constexpr std::string_view releaseTakesPreviousItemFault = "click-release-takes-previous-item";
 
 double secondsOf(platform::MonotonicInstant instant) {
     return std::chrono::duration<double>(instant.time_since_epoch()).count();
@@ -125,9 +129,19 @@ void ClickRouting::handleRelease(const platform::Event& event) {
     }
     const PressTracking press = *pressTracking_;
     pressTracking_.reset();
-    const auto view = press.view.lock();
+    auto view = press.view.lock();
     if (!view) {
         return;
+    }
+    if (const auto views = context_.barViews();
+        views && platform::plantedFault(releaseTakesPreviousItemFault)) {
+        const auto items = views->itemViews();
+        for (std::size_t index = 1; index < items.size(); ++index) {
+            if (items[index] == view) {
+                view = items[index - 1];
+                break;
+            }
+        }
     }
     if (press.gesture.release(event.locationInWindow) == PressResolution::drag) {
         return;

@@ -6,12 +6,18 @@
 #include "Platform/Faults/PlantedFault.h"
 #include "Vorlane/Input/GroupOfView.h"
 
+#include <algorithm>
+
 namespace vorlane::input {
 
 namespace {
 
 // The planted fault of a click on a member: it acts on the member's whole group instead.
 constexpr std::string_view memberClickActsOnGroupFault = "member-click-acts-on-group";
+// The planted fault that walks the item container from its first subview to its last, so an
+// item drawn under a neighbour answers a point the neighbour covers.
+constexpr std::string_view hitTestWalksFirstToLastFault =
+    "input-router-hit-test-walks-first-to-last";
 
 } // namespace
 
@@ -49,10 +55,16 @@ std::shared_ptr<platform::View> ItemHitTesting::topLevelItemView(platform::Point
         return nullptr;
     }
     const auto& subviews = container->subviews();
+    const auto holds = [&](const std::shared_ptr<platform::View>& view) {
+        return context_.viewFacts(view.get()) && !view->isHidden() && view->frame().contains(point);
+    };
+    if (platform::plantedFault(hitTestWalksFirstToLastFault)) {
+        const auto found = std::find_if(subviews.begin(), subviews.end(), holds);
+        return found != subviews.end() ? *found : nullptr;
+    }
     for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
-        const auto& view = *it;
-        if (context_.viewFacts(view.get()) && !view->isHidden() && view->frame().contains(point)) {
-            return view;
+        if (holds(*it)) {
+            return *it;
         }
     }
     return nullptr;

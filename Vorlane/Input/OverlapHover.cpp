@@ -27,6 +27,9 @@ std::int64_t evaluations = 0;
 constexpr auto pointerFeedInterval = std::chrono::milliseconds(16);
 // The planted fault that lets every pointer move through to the canvas, however close together.
 constexpr std::string_view pointerFeedUngatedFault = "pointer-feed-ungated";
+// The planted fault that leaves the items' hover marks as they were once the pointer is over no
+// item.
+constexpr std::string_view marksKeptOffItemsFault = "overlap-hover-marks-kept-off-bar";
 
 std::string truncated(double value) {
     return std::to_string(static_cast<long long>(std::trunc(value)));
@@ -197,13 +200,14 @@ void OverlapHover::applyHoverStates(const std::optional<ItemIdentity>& top,
     };
     const auto itemViews = views->itemViews();
     const auto hoveredItems = HoverEffectFanout::hovered(identitiesOf(itemViews), top);
+    const bool marksKept = !top && platform::plantedFault(marksKeptOffItemsFault);
     for (const auto& view : itemViews) {
         const auto facts = context_.viewFacts(view.get());
         if (!facts) {
             continue;
         }
         const bool hovered = hoveredItems.at(facts->identity);
-        if (reader.isHovered(*view) != hovered) {
+        if (reader.isHovered(*view) != hovered && !marksKept) {
             reader.setHovered(*view, hovered);
         }
         if (!facts->isGroupContainer) {

@@ -129,6 +129,14 @@ bool ItemSizingStage::solves(const RenderCoordinator& coordinator) const {
            coordinator.itemViews().size() == measured_.size();
 }
 
+namespace {
+
+// The planted fault that sizes the bar with the overlap step on whatever its switch says, so a
+// group squeezed to overlap stays squeezed once the step is off.
+constexpr std::string_view overlapSwitchIgnoredFault = "overlap-step-switch-ignored";
+
+} // namespace
+
 SizingSettings ItemSizingStage::settings() const {
     const auto pipeline = compactionPipeline(coordinator_);
     SizingSettings settings;
@@ -138,7 +146,8 @@ SizingSettings ItemSizingStage::settings() const {
     settings.wallMinimum = chrome_.wallMinimum;
     settings.showsItemLabels = chrome_.showsItemLabels;
     settings.tightenSpacing =
-        isCompactionStepEnabled(OverlapCompactionStrategy::strategyID, pipeline);
+        isCompactionStepEnabled(OverlapCompactionStrategy::strategyID, pipeline) ||
+        platform::plantedFault(overlapSwitchIgnoredFault);
     settings.shrinkIcons =
         isCompactionStepEnabled(ShrinkIconsCompactionStrategy::strategyID, pipeline);
     settings.removeLabels =

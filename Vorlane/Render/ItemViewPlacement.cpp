@@ -194,6 +194,13 @@ HoverField ItemViewPlacement::hoverRisePeakLift(const RenderCoordinator& coordin
                                            2 * std::max(itemSize, 0.0)});
 }
 
+namespace {
+
+// The planted fault that stacks the raised item first, under every neighbour, instead of last.
+constexpr std::string_view raisedRestackedFirstFault = "overlap-raised-restacked-first";
+
+} // namespace
+
 void ItemViewPlacement::restackItemViews(const std::optional<ItemIdentity>& identity,
                                          const std::vector<std::shared_ptr<BoxItemView>>& views,
                                          platform::View& container) {
@@ -209,8 +216,12 @@ void ItemViewPlacement::restackItemViews(const std::optional<ItemIdentity>& iden
             anchor = found - views.begin();
         }
     }
-    const std::vector<std::int64_t> order =
+    std::vector<std::int64_t> order =
         OverlapZOrder::order(static_cast<std::int64_t>(views.size()), anchor);
+    if (identity && platform::plantedFault(raisedRestackedFirstFault)) {
+        std::stable_partition(order.begin(), order.end(),
+                              [anchor](std::int64_t index) { return index == anchor; });
+    }
     // Views already on top in this order stay as they are: adding each again would move every
     // other view and layer of the container once per view.
     const auto& subviews = container.subviews();

@@ -32,6 +32,9 @@ constexpr auto coalescingWindow = std::chrono::milliseconds(100);
 // The planted fault of an item's extent: a declared container footprint is passed over, so the
 // item keeps the size its own box gives.
 constexpr std::string_view extentIgnoresDeclaredFault = "item-extent-ignores-declared-footprint";
+// The planted fault that keeps the dirty gate's memory when the next pass was to re-apply every
+// item, so that pass finds nothing changed and re-applies none.
+constexpr std::string_view gateKeptOnInvalidateFault = "render-gate-kept-on-invalidate";
 
 // " at " and the wall-clock time in whole milliseconds since 1970, as the Space-change lines end.
 std::string stamped(const platform::Executor& executor) {
@@ -312,6 +315,9 @@ void RenderCoordinator::relayoutActiveIndicators() {
 }
 
 void RenderCoordinator::invalidateRenderGate() {
+    if (platform::plantedFault(gateKeptOnInvalidateFault)) {
+        return;
+    }
     viewSet_.dirtyGate_ = ResolvedRenderDirtyGate{};
 }
 

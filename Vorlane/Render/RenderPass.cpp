@@ -42,6 +42,10 @@ constexpr std::string_view dragGroupLeavesOldContainerFault = "drag-group-leaves
 // bar that hugs its content keeps its span when a draft changes what it holds.
 constexpr std::string_view panelFrameHeldWhileDraggingFault = "panel-frame-held-while-dragging";
 
+// The planted fault that never evaluates the overlap hover again after a pass moved the panel,
+// so an item the panel carried under a resting pointer keeps the hover it had.
+constexpr std::string_view tailSkipsOverlapHoverFault = "render-tail-skips-overlap-hover";
+
 // What a view is found again by in the next pass: its identity, read in place. A key made for
 // a planted fault is kept in `made`, which outlives the lookups.
 std::string_view reuseKey(const std::string& identity, std::size_t position,
@@ -77,7 +81,7 @@ void runTail(RenderCoordinator& coordinator, platform::View& container, bool mar
         deps.stages->markActiveItem(coordinator);
         coordinator.updateAccessibilityOrder();
     }
-    if (framed) {
+    if (framed && !platform::plantedFault(tailSkipsOverlapHoverFault)) {
         deps.inputRouter->updateOverlapHover(pointerLocation());
     }
 }

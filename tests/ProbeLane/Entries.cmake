@@ -3796,3 +3796,97 @@ vorlane_probe_test(NAME LeafExtentInDevicePixels STAGE simulated STATUS 1
   PLANT leaf-extent-in-device-pixels
   PATTERN "FAIL: scale-linear [(]scale 1 [(][0-9]+[.]0, [0-9]+[.]0[)] vs scale 2 [(][0-9]+[.]0, [0-9]+[.]0[)] differ beyond 1[.]0pt, the memo key likely omits backing scale[)]"
   VARIABLES VORLANE_PROBE_LEAF=1)
+
+# The overlap checks over window stand-ins. The geometry gate grows a content-sized, unlabelled
+# bar of five windows twice below what fits without compaction: the seeded 40-point items with
+# their gap of 2/9 of that, 8.89 points, take 48.89 points a slot, and the lane's 1440-point
+# screen less two 10-point end pads fits trunc(1420 / 48.89) = 29 of them; the roster grows to
+# max(trunc(0.4 x 29), 15) = 15 windows (10 added) and then to max(15 + 10, trunc(0.75 x 29)) = 25
+# (10 more). The trailing new item is hovered and hit at 2 points inside its trailing edge, and
+# the second growth moves the panel and has the render pass evaluate the overlap hover again.
+# With the pass's tail never evaluating it, the second leg fails.
+vorlane_probe_test(NAME OverlapGeometryGate STAGE simulated STATUS 0
+  FINAL "OK OVERLAP-GEOMETRY-GATE-1 unpressuredCapacity=29 leg1 count=10 trailing=probe.drag.grow1_9 midPassObserved="
+  PATTERN "OK OVERLAP-GEOMETRY-GATE-1 .* hovered=true hitTestResolves=true groupDwellResolves=true [|] leg2 count=10 widthBefore=[0-9]+ widthAfter=[0-9]+ geometryMoved=true countBefore=[0-9]+ countAfter=[0-9]+ reresolved=true [|] unmeasured=mid-pass-composited-pixels,real-AppKit-event-delivery"
+  VARIABLES VORLANE_PROBE_OVERLAP_GEOMETRY_GATE=)
+vorlane_probe_test(NAME OverlapGeometryGateTailSkipsHover STAGE simulated STATUS 1
+  FINAL "FAIL OVERLAP-GEOMETRY-GATE-1 unpressuredCapacity=29 leg1 count=10 "
+  PLANT render-tail-skips-overlap-hover
+  PATTERN "FAIL OVERLAP-GEOMETRY-GATE-1 .* geometryMoved=true countBefore=[0-9]+ countAfter=[0-9]+ reresolved=false [|] .*"
+  VARIABLES VORLANE_PROBE_OVERLAP_GEOMETRY_GATE=1)
+# The overlap raise over forty windows, which overlap on the lane's screen: the last window item
+# reachable 2 points inside its trailing edge is raised to the top of the item container and hit
+# there, and hovering the leading-most other one takes the raise from it. With the raised item
+# stacked first, under its neighbours, it is never topmost.
+vorlane_probe_test(NAME OverlapRaise STAGE simulated STATUS 0
+  FINAL "OK OVERLAP-RAISE-1 items=40 overlapActive=true topmost=true hitTestResolves=true superseded=true"
+  VARIABLES VORLANE_PROBE_OVERLAP_RAISE=)
+vorlane_probe_test(NAME OverlapRaiseRestackedFirst STAGE simulated STATUS 1
+  FINAL "FAIL OVERLAP-RAISE-1 items=40 overlapActive=true topmost=false "
+  PLANT overlap-raised-restacked-first
+  VARIABLES VORLANE_PROBE_OVERLAP_RAISE=1)
+# The overlap hover effect over forty windows: the reachable trailing point of the last window
+# item marks it alone, a pointer at (-100000, -100000) clears every mark, and the leading item's
+# centre marks the leading item alone. With the marks kept once the pointer is over no item, the
+# parked pointer leaves the target marked.
+vorlane_probe_test(NAME OverlapHoverEffect STAGE simulated STATUS 0
+  FINAL "OK OVERLAP-HOVER-EFFECT-1 items=40 overlapActive=true exactlyOne=true coveredCard=true revertedOffCard=true leadingWashes=true"
+  VARIABLES VORLANE_PROBE_OVERLAP_HOVER_EFFECT=)
+vorlane_probe_test(NAME OverlapHoverEffectMarksKeptOffBar STAGE simulated STATUS 1
+  FINAL "FAIL OVERLAP-HOVER-EFFECT-1 items=40 overlapActive=true exactlyOne=true coveredCard=true revertedOffCard=false "
+  PLANT overlap-hover-marks-kept-off-bar
+  VARIABLES VORLANE_PROBE_OVERLAP_HOVER_EFFECT=1)
+# The overflow click over 300 windows on a full-axis bar of 40-point items: the terminal step
+# squeezes the items under half the item size, 20 points, along the bar; a press and release 2
+# points inside the trailing edge of the item at index 300 / 2 = 150 raises exactly its window.
+# With the release acting on the item before the pressed one, that item's window is raised.
+vorlane_probe_test(NAME OverflowClick STAGE simulated STATUS 0
+  FINAL "OK OVERFLOW-CLICK-1 roster=300 rendered="
+  PATTERN "OK OVERFLOW-CLICK-1 roster=300 rendered=[0-9]+ targetIndex=150 targetFrame=[(].*[)] targetMain=[0-9.e-]+ floorIconSide=20[.]0 clicked=(probe[.]drag[.]of[0-9]+) raised=.\\1."
+  VARIABLES VORLANE_PROBE_OVERFLOW_CLICK=)
+vorlane_probe_test(NAME OverflowClickReleaseTakesPrevious STAGE simulated STATUS 1
+  FINAL "FAIL OVERFLOW-CLICK-1 roster=300 rendered="
+  PLANT click-release-takes-previous-item
+  PATTERN "FAIL OVERFLOW-CLICK-1 .* targetIndex=150 .* floorIconSide=20[.]0 clicked=probe[.]drag[.]of[0-9]+ raised=.probe[.]drag[.]of[0-9]+."
+  VARIABLES VORLANE_PROBE_OVERFLOW_CLICK=1)
+# The pinned item rest reach over 40 and then 80 windows with the Trash turned on: at rest every
+# item, the Trash included, is found by the hit test 2 points inside its trailing edge. With the
+# hit test walking the items from first to last, an item under its neighbour answers the
+# neighbour's point: every window item but one is misresolved.
+vorlane_probe_test(NAME PinnedRestReach STAGE simulated STATUS 0
+  FINAL "OK PINNED-REST-REACH-1 count=40 itemViews="
+  PATTERN "OK PINNED-REST-REACH-1 count=40 itemViews=[0-9]+ trashChecked=true unreachable=0 misresolved=0 unreachableTokens=.. misresolvedTokens=.. [|] count=80 itemViews=[0-9]+ trashChecked=true unreachable=0 misresolved=0 unreachableTokens=.. misresolvedTokens=.."
+  VARIABLES VORLANE_PROBE_PINNED_REST_REACH=)
+vorlane_probe_test(NAME PinnedRestReachHitTestFirstToLast STAGE simulated STATUS 1
+  FINAL "FAIL PINNED-REST-REACH-1 count=40 itemViews="
+  PLANT input-router-hit-test-walks-first-to-last
+  PATTERN "FAIL PINNED-REST-REACH-1 count=40 itemViews=[0-9]+ trashChecked=true unreachable=0 misresolved=[1-9][0-9]* .*"
+  VARIABLES VORLANE_PROBE_PINNED_REST_REACH=1)
+# The overlap disabled group over one user group of forty windows: with the overlap step off the
+# members stand side by side, none collapsed, and the group is longer than with it on. With the
+# sizing taking the step as on whatever its switch, the members still overlap.
+vorlane_probe_test(NAME OverlapDisabledGroup STAGE simulated STATUS 0
+  FINAL "OK OVERLAP-DISABLED-GROUP-1 enabledFootprint="
+  PATTERN "OK OVERLAP-DISABLED-GROUP-1 enabledFootprint=[0-9.e+]+ disabledFootprint=[0-9.e+]+ disabledOverlap=false disabledDegenerate=false"
+  VARIABLES VORLANE_PROBE_OVERLAP_DISABLED_GROUP=)
+vorlane_probe_test(NAME OverlapDisabledGroupSwitchIgnored STAGE simulated STATUS 1
+  FINAL "FAIL OVERLAP-DISABLED-GROUP-1 enabledFootprint="
+  PLANT overlap-step-switch-ignored
+  PATTERN "FAIL OVERLAP-DISABLED-GROUP-1 enabledFootprint=[0-9.e+]+ disabledFootprint=[0-9.e+]+ disabledOverlap=true disabledDegenerate=(true|false)"
+  VARIABLES VORLANE_PROBE_OVERLAP_DISABLED_GROUP=1)
+# The overlap performance report over 80 windows: three timed passes, each told to re-apply every
+# item, ask for at least one leaf measurement an item; the timings are only printed. An item
+# count over 10000 is unreadable and gives the 80. With the gate keeping its memory when told to
+# forget it, every timed pass re-applies nothing and each is named short.
+vorlane_probe_test(NAME OverlapPerf STAGE simulated STATUS 0
+  FINAL "OK OVERLAP-PERF-1 items=80 elapsed="
+  PATTERN "OK OVERLAP-PERF-1 items=80 elapsed=[0-9.e-]+ seconds/[0-9.e-]+ seconds/[0-9.e-]+ seconds reapplied=([89][0-9]|[1-9][0-9][0-9]+)/([89][0-9]|[1-9][0-9][0-9]+)/([89][0-9]|[1-9][0-9][0-9]+)"
+  VARIABLES VORLANE_PROBE_OVERLAP_PERF=)
+vorlane_probe_test(NAME OverlapPerfItemsOverLimit STAGE simulated STATUS 0
+  FINAL "OK OVERLAP-PERF-1 items=80 elapsed="
+  VARIABLES VORLANE_PROBE_OVERLAP_PERF=1 VORLANE_PROBE_OVERLAP_PERF_ITEMS=20000)
+vorlane_probe_test(NAME OverlapPerfGateKept STAGE simulated STATUS 1
+  FINAL "FAIL OVERLAP-PERF-1 items=80 elapsed="
+  PLANT render-gate-kept-on-invalidate
+  PATTERN "FAIL OVERLAP-PERF-1 items=80 elapsed=.* reapplied=0/0/0 short=1,2,3"
+  VARIABLES VORLANE_PROBE_OVERLAP_PERF=1)

@@ -419,7 +419,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 72> verdictFindings{{
+constexpr std::array<VerdictFindings, 79> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -500,6 +500,19 @@ constexpr std::array<VerdictFindings, 72> verdictFindings{{
     {"OK HOVER-LIFT-MOTION-1 ", " riseSamples=["},
     // The motion glide seam: both legs' interior counts.
     {"OK MOTION-GLIDE-SEAM ", " topLevelOK="},
+    // The overlap geometry gate: both legs' readings.
+    {"OK OVERLAP-GEOMETRY-GATE-1 ", " reresolved="},
+    // The overlap raise and the overlap hover effect: their criteria.
+    {"OK OVERLAP-RAISE-1 ", " superseded="},
+    {"OK OVERLAP-HOVER-EFFECT-1 ", " leadingWashes="},
+    // The overflow click: what the click raised.
+    {"OK OVERFLOW-CLICK-1 ", " raised=["},
+    // The pinned item rest reach: both cases' counts.
+    {"OK PINNED-REST-REACH-1 ", " misresolvedTokens="},
+    // The overlap disabled group: its footprints and members.
+    {"OK OVERLAP-DISABLED-GROUP-1 ", " disabledDegenerate="},
+    // The overlap performance report: what each timed pass re-applied.
+    {"OK OVERLAP-PERF-1 ", " reapplied="},
     // The launching mark: the readings of the launch notices, the launching item and its mark.
     {"OK LAUNCHING-MARK-1 ", " legA: spawned="},
     // The panel shadow: its legs' notes after the verdict text.

@@ -1,0 +1,83 @@
+// The overlap raise probe.
+#include "Probes/Hover/OverlapRaiseProbe.h"
+
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Scheduling/TaskHandle.h"
+#include "Probes/Hover/HoverProbeKit.h"
+#include "Probes/Hover/OverlapProbeKit.h"
+#include "Probes/Kit/ProbePause.h"
+#include "Probes/Kit/ProbeReport.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarInspection.h"
+
+#include <chrono>
+
+namespace vorlane::probes {
+
+namespace {
+
+constexpr int raiseWindowCount = 40;
+
+bool topmost(const BarController& bar, const std::string& identity) {
+    const auto item = hoverItem(bar, identity);
+    return item && item->topmost;
+}
+
+platform::Task<void> runRaise(ProbeRun probe) {
+    platform::assertMainThread("OverlapRaiseProbe.run");
+    ProbeReport report(probe.output);
+    const std::string tag(overlapRaiseTag);
+    const auto fixture = co_await makeOverlapFixture("r", "Window ", raiseWindowCount);
+    const auto bar = fixture.bar;
+    if (!bar) {
+        report.failEarly(tag, "no fixture bar could be built");
+        co_return;
+    }
+    const auto fail = [&](const std::string& detail) {
+        finishHoverProbe(report, probe.output, tag, false, detail, bar);
+    };
+    co_await probePause(*probe.executor, std::chrono::seconds(1));
+    const std::string items = "items=" + std::to_string(raiseWindowCount);
+    if (!inspection::barOverlapActive(*bar)) {
+        fail("overlap never engaged at " + items);
+        co_return;
+    }
+    const auto target = lastReachableWindowItem(*bar, fixture.windowSet);
+    if (!target) {
+        fail("no window view resolved a reachable trailing point");
+        co_return;
+    }
+    const auto point = trailingPointOf(*bar, *target->screenFrame);
+    driving::movePointer(*bar, point);
+    const bool isTopmost = topmost(*bar, target->identity);
+    const bool hitTest = inspection::topLevelItemAtScreenPoint(*bar, point) == target->identity;
+
+    std::optional<inspection::HoverItemReading> second;
+    for (const auto& item : inspection::hoverItems(*bar)) {
+        if (fixture.windowSet.contains(item.identity) && item.identity != target->identity &&
+            item.screenFrame && reachableOnBar(*bar, trailingPointOf(*bar, *item.screenFrame))) {
+            second = item;
+            break;
+        }
+    }
+    if (!second) {
+        fail("no second reachable window view to test loneness");
+        co_return;
+    }
+    driving::movePointer(*bar, rectCentre(*second->screenFrame));
+    const bool superseded = !topmost(*bar, target->identity);
+
+    finishHoverProbe(report, probe.output, tag, isTopmost && hitTest && superseded,
+                     items + " overlapActive=" + truthText(inspection::barOverlapActive(*bar)) +
+                         " topmost=" + truthText(isTopmost) + " hitTestResolves=" +
+                         truthText(hitTest) + " superseded=" + truthText(superseded),
+                     bar);
+}
+
+} // namespace
+
+void runOverlapRaiseProbe(const ProbeRun& probe) {
+    platform::spawn(*probe.executor, &runRaise, probe).detach();
+}
+
+} // namespace vorlane::probes
