@@ -2,6 +2,7 @@
 #include "Platform/Simulated/SimulatedApplicationDirectory.h"
 
 #include <algorithm>
+#include <thread>
 #include <utility>
 
 namespace vorlane::platform {
@@ -44,13 +45,30 @@ std::size_t SimulatedApplicationDirectory::lookupCount(const std::string& applic
 
 std::optional<InstalledApplicationEntry>
 SimulatedApplicationDirectory::lookup(const std::string& applicationID) const {
+    std::chrono::nanoseconds latency{0};
+    {
+        const std::lock_guard guard(lock_);
+        ++lookups_[applicationID];
+        if (const auto found = lookupLatencies_.find(applicationID);
+            found != lookupLatencies_.end()) {
+            latency = found->second;
+        }
+    }
+    if (latency.count() > 0) {
+        std::this_thread::sleep_for(latency);
+    }
     const std::lock_guard guard(lock_);
-    ++lookups_[applicationID];
     const auto found = installed_.find(applicationID);
     if (found == installed_.end()) {
         return std::nullopt;
     }
     return found->second;
+}
+
+void SimulatedApplicationDirectory::setLookupLatency(const std::string& applicationID,
+                                                     std::chrono::nanoseconds latency) {
+    const std::lock_guard guard(lock_);
+    lookupLatencies_[applicationID] = latency;
 }
 
 void SimulatedApplicationDirectory::setActions(const std::string& applicationID,

@@ -4,6 +4,7 @@
 
 #include "Platform/Applications/ApplicationDirectory.h"
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -43,6 +44,9 @@ public:
     // The installed applications that open the type, by identifier.
     std::vector<std::string> applicationsForContentType(const std::string& type) const;
 
+    // Every lookup of the application waits this long first, on the looking thread.
+    void setLookupLatency(const std::string& applicationID, std::chrono::nanoseconds latency);
+
     std::size_t lookupCount(const std::string& applicationID) const;
     // The identifiers launched, in order (failed launches included).
     const std::vector<std::string>& launches() const { return launches_; }
@@ -60,6 +64,7 @@ private:
     mutable std::mutex lock_;
     std::map<std::string, InstalledApplicationEntry> installed_;
     mutable std::map<std::string, std::size_t> lookups_;
+    std::map<std::string, std::chrono::nanoseconds> lookupLatencies_;
     std::map<std::string, std::string> launchErrors_;
     std::map<std::string, std::vector<ApplicationAction>> actions_;
     std::map<std::string, std::vector<std::string>> contentTypes_;

@@ -18,6 +18,8 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -131,8 +133,9 @@ SimulatedStageMenu readMenu(const JsonReader& reader) {
 }
 
 SimulatedStageInstalled readInstalled(const JsonReader& reader) {
-    onlyMembers(reader, {"id", "name", "contentTypes", "actions", "launchLatency", "launchFailure",
-                         "menus", "windows", "comesForward", "maximumSize"});
+    onlyMembers(reader,
+                {"id", "name", "contentTypes", "actions", "launchLatency", "launchFailure", "menus",
+                 "windows", "comesForward", "maximumSize", "icon", "lookupLatency"});
     SimulatedStageInstalled installed;
     installed.id = reader.member("id").asString();
     if (!isValidApplicationID(installed.id)) {
@@ -178,6 +181,20 @@ SimulatedStageInstalled readInstalled(const JsonReader& reader) {
             throw maximum->dataCorruptedError("A maximum size is positive and finite.");
         }
         installed.windowMaximumSize = size;
+    }
+    if (auto icon = reader.optionalMember("icon")) {
+        installed.icon = icon->asString();
+        if (!std::filesystem::path(*installed.icon).is_absolute()) {
+            throw icon->dataCorruptedError("An icon is an absolute path.");
+        }
+    }
+    if (auto latency = reader.optionalMember("lookupLatency")) {
+        const double seconds = latency->asDouble();
+        if (!std::isfinite(seconds) || seconds < 0 || seconds > 10) {
+            throw latency->dataCorruptedError("A lookup latency is from 0 to 10 seconds.");
+        }
+        installed.lookupLatency =
+            std::chrono::duration_cast<Duration>(std::chrono::duration<double>(seconds));
     }
     return installed;
 }
@@ -297,6 +314,23 @@ void stageBehaviour(SimulatedDesktop& desktop, const SimulatedStageApplication& 
     }
 }
 
+// The icon file as loaded, as a desktop entry's icon is; none when it cannot be read.
+std::optional<ApplicationIcon> stagedIcon(const std::optional<std::string>& path) {
+    if (!path) {
+        return std::nullopt;
+    }
+    std::ifstream file(*path, std::ios::binary);
+    if (!file) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(file)),
+                                   std::istreambuf_iterator<char>());
+    if (file.bad()) {
+        return std::nullopt;
+    }
+    return ApplicationIcon{*path, std::move(data)};
+}
+
 // A launch answers its pid at once; the instance runs after the latency.
 void installInto(SimulatedDesktop& desktop, SimulatedApplicationDirectory& directory,
                  const std::vector<SimulatedStageInstalled>& installed) {
@@ -306,7 +340,8 @@ void installInto(SimulatedDesktop& desktop, SimulatedApplicationDirectory& direc
             application.id,
             // Where a desktop entry of the system's would lie, so its location reads as a file.
             InstalledApplicationEntry{"/usr/share/applications/" + application.id + ".desktop",
-                                      application.name, std::nullopt});
+                                      application.name, stagedIcon(application.icon)});
+        directory.setLookupLatency(application.id, application.lookupLatency);
         std::vector<ApplicationAction> actions;
         for (const auto& [id, name] : application.actions) {
             actions.push_back(ApplicationAction{id, name});

@@ -24,6 +24,8 @@
 // windows' size ("maximumSize"), and "ownActivationKeepsFrontmost" stages the split between the
 // frontmost application and the window holding the keyboard focus. "menuBarsReadable" lets the
 // staged applications' menu bars be read as other applications' menu bars (SimulatedMenuBars).
+// An installed application may name its icon file ("icon") and take a while to be looked up
+// ("lookupLatency", seconds).
 // A window may be left out of chosen reads of the window list ("absentFromListReads"), as a
 // window server that drops a window for a moment would.
 //
@@ -89,6 +91,10 @@ struct SimulatedStageInstalled {
     // The largest size the new instance's windows take ("maximumSize": [width, height]): a
     // larger "AXSize" is refused and changes nothing, as a window's size clamp would leave it.
     std::optional<Size> windowMaximumSize;
+    // The icon file its entry names ("icon", an absolute path), read when staged; none without.
+    std::optional<std::string> icon;
+    // How long a lookup of it takes ("lookupLatency"), as a slow applications folder would.
+    Duration lookupLatency{0};
 
     bool operator==(const SimulatedStageInstalled&) const = default;
 };

@@ -50,7 +50,9 @@
 #include "Vorlane/ItemViews/BackdropStack.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/ItemViews/CountingLeafMeasurer.h"
+#include "Vorlane/ItemViews/HostImageProvider.h"
 #include "Vorlane/ItemViews/HostLeafMeasurer.h"
+#include "Vorlane/ItemViews/IconNormalizer.h"
 #include "Vorlane/ItemViews/IndicatorBandView.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
 #include "Vorlane/Render/ItemSizingStage.h"
@@ -2297,6 +2299,24 @@ std::optional<std::string> topLevelItemAtScreenPoint(const BarController& bar,
         }
     }
     return std::nullopt;
+}
+
+// Application icons as the bar's items show them.
+
+HostImageLookup hostImageLookup(std::shared_ptr<InstalledApplicationIndex> index,
+                                std::shared_ptr<platform::Workspace> workspace) {
+    // The point size and scale of the program's own provider (ProgramFactories).
+    constexpr double pointSize = 64;
+    constexpr double scale = 2;
+    const auto provider =
+        std::make_shared<HostImageProvider>(std::make_shared<LiveHostImageSources>(
+            std::move(index), std::move(workspace), pointSize, scale));
+    return [provider](const std::string& key) { return provider->image(key); };
+}
+
+platform::Image normalizedIcon(const ImageRef& ref, const platform::Image& image) {
+    platform::assertMainThread("inspection.normalizedIcon");
+    return IconNormalizer::shared().normalizedImage(ref, image);
 }
 
 } // namespace inspection

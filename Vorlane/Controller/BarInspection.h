@@ -35,6 +35,7 @@
 #include "Hosting/History/HistoryEntry.h"
 #include "Hosting/Interaction/DragComposer.h"
 #include "Hosting/Interaction/DropRepositionMapping.h"
+#include "Hosting/Services/InstalledApplicationIndex.h"
 #include "Hosting/Settings/BadgeCornerSettingsRows.h"
 #include "Hosting/Settings/OwnedSettingsSection.h"
 #include "Hosting/Settings/SectionBoundaryRenderer.h"
@@ -45,6 +46,7 @@
 #include "Hosting/Stores/AssetStore.h"
 #include "Hosting/Stores/BarState.h"
 #include "Hosting/Verbs/ApplicationFileDrop.h"
+#include "Platform/Desktop/Workspace.h"
 #include "Platform/Geometry/Color.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Scheduling/Clock.h"
@@ -1179,6 +1181,19 @@ std::vector<HoverItemReading> hoverItems(const BarController& bar);
 // item stands, without the container or the panel, or without the program's input router.
 std::optional<std::string> topLevelItemAtScreenPoint(const BarController& bar,
                                                      platform::Point screen);
+
+// Application icons as the bar's items show them.
+
+// The bar's own lookup of host images over an index and a workspace a check made itself, as the
+// render pass makes it: the trash for its two keys, a path's icon, the running application's icon,
+// else the installed application's icon as far as the index has loaded it. Main thread; none
+// where no rule gives a picture.
+using HostImageLookup = std::function<std::optional<platform::Image>(const std::string& key)>;
+HostImageLookup hostImageLookup(std::shared_ptr<InstalledApplicationIndex> index,
+                                std::shared_ptr<platform::Workspace> workspace);
+// The picture as an item view shows it for the reference: cut to its opaque bounds by the bar's
+// shared icon normaliser.
+platform::Image normalizedIcon(const ImageRef& ref, const platform::Image& image);
 
 } // namespace inspection
 

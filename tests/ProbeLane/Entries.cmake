@@ -3604,3 +3604,59 @@ vorlane_probe_test(NAME LaunchingMarkBadgesNotDrawn STAGE simulated STATUS 1
   LINE "FAIL LAUNCHING-MARK-1 displayAsleep=false ${launching_mark_legA} ${launching_mark_legB} legC: markInAttributes=true badgeDrawn=false restImage=${launching_mark_dir}/launching-mark-rest.png hoverImage=${launching_mark_dir}/launching-mark-hover.png"
   VARIABLES VORLANE_PROBE_LAUNCHING_MARK= VORLANE_PROBE_LAUNCHING_MARK_DIR=${launching_mark_dir}
   VORLANE_DESKTOP_STAGE=${launching_mark_stage})
+
+# The launcher identity check over a desktop whose Fixture Editor runs and whose Fixture Viewer is
+# installed, not running and slow to look up (50 ms): the launcher's reads answer within 5 ms of a
+# cold index and the image lookups of 200 keys that name no application resolve none; the kept
+# viewer shows its own icon (the shipped 128-point fixture icon) and name, the absent application a
+# symbol and nothing else; the running editor's icon is its installed one; both cards are drawn.
+# Planted: the title falls back to the identifier, the absent application borrows a host image,
+# the image lookup starts a resolution, the token read awaits the slow lookup, and the running
+# application shows another picture.
+set(launcher_identity_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/launcher-identity)
+file(MAKE_DIRECTORY ${launcher_identity_dir})
+set(launcher_identity_icon ${CMAKE_CURRENT_SOURCE_DIR}/FixtureApps/Icons/FixtureEditor.svg)
+set(launcher_identity_stage ${CMAKE_CURRENT_BINARY_DIR}/probe-stages/launcher-identity.json)
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/launcher-identity.json.in
+  ${launcher_identity_stage} @ONLY)
+set(launcher_identity_subject "subject=app.vorlane.fixture.viewer")
+set(launcher_identity_ac1 "ac1 ref=hostImage[(]app[.]vorlane[.]fixture[.]viewer[)] resolvedIcon=[(]128[.]0, 128[.]0[)] OK")
+set(launcher_identity_ac2 "ac2 title=Fixture Viewer fromBundle=Fixture Viewer OK")
+set(launcher_identity_ac3 "ac3 ref=systemSymbol[(]app[.]badge[)] itemsEmitted=2 OK")
+set(launcher_identity_ac4_times "mint=0[.]00[0-4][0-9]s name=0[.]00[0-4][0-9]s absentMint=0[.]00[0-4][0-9]s pixels=0[.]00[0-4][0-9]s perStrangerOver200=0[.]00[0-4][0-9]s")
+set(launcher_identity_ac7 "ac7 compared=1 differing=0 unmeasuredUnresolvable=0 OK")
+set(launcher_identity_images "images unresolved=true resolved=true dir=${launcher_identity_dir} OK")
+set(launcher_identity_variables VORLANE_PROBE_LAUNCHER_IDENTITY=
+  VORLANE_PROBE_LAUNCHER_IDENTITY_DIR=${launcher_identity_dir}
+  VORLANE_DESKTOP_STAGE=${launcher_identity_stage})
+vorlane_probe_test(NAME LauncherIdentity STAGE simulated STATUS 0
+  FINAL "OK LAUNCHER-IDENTITY ${launcher_identity_subject} ac4 mint="
+  PATTERN "OK LAUNCHER-IDENTITY ${launcher_identity_subject} ac4 ${launcher_identity_ac4_times} strangersResolved=0 perReadBudget=0[.]005s OK [|] ${launcher_identity_ac1} [|] ${launcher_identity_ac2} [|] ${launcher_identity_ac3} [|] ${launcher_identity_ac7} [|] ${launcher_identity_images}"
+  LINE "EVIDENCE ${launcher_identity_dir}/item-after.png"
+  VARIABLES ${launcher_identity_variables})
+vorlane_probe_test(NAME LauncherIdentityTitleIsIdentifier STAGE simulated STATUS 1
+  FINAL "FAIL LAUNCHER-IDENTITY ${launcher_identity_subject} ac4 mint="
+  PLANT launcher-title-is-identifier
+  LINE "PROBE ac2: FAIL (title=app.vorlane.fixture.viewer fromBundle=Fixture Viewer)"
+  PATTERN "FAIL LAUNCHER-IDENTITY .* [|] ac2 title=app[.]vorlane[.]fixture[.]viewer fromBundle=Fixture Viewer FAIL [|] .*"
+  VARIABLES ${launcher_identity_variables})
+vorlane_probe_test(NAME LauncherIdentityAbsentBorrowsHostImage STAGE simulated STATUS 1
+  FINAL "FAIL LAUNCHER-IDENTITY ${launcher_identity_subject} ac4 mint="
+  PLANT absent-launcher-gets-host-image
+  LINE "PROBE ac3: FAIL (ref=hostImage(app.vorlane.probe.noSuchApplication) itemsEmitted=2)"
+  VARIABLES ${launcher_identity_variables})
+vorlane_probe_test(NAME LauncherIdentityImageLookupResolves STAGE simulated STATUS 1
+  FINAL "FAIL LAUNCHER-IDENTITY ${launcher_identity_subject} ac4 mint="
+  PLANT image-lookup-starts-resolution
+  PATTERN "PROBE ac4: FAIL [(]mint=.* strangersResolved=200 perReadBudget=0[.]005s[)]"
+  VARIABLES ${launcher_identity_variables})
+vorlane_probe_test(NAME LauncherIdentityTokenAwaitsLookup STAGE simulated STATUS 1
+  FINAL "FAIL LAUNCHER-IDENTITY ${launcher_identity_subject} ac4 mint="
+  PLANT app-icon-token-awaits-resolution
+  PATTERN "PROBE ac4: FAIL [(]mint=0[.](0[5-9]|[1-9][0-9])[0-9][0-9]s .*"
+  VARIABLES ${launcher_identity_variables})
+vorlane_probe_test(NAME LauncherIdentityRunningIconDiffers STAGE simulated STATUS 1
+  FINAL "FAIL LAUNCHER-IDENTITY ${launcher_identity_subject} ac4 mint="
+  PLANT running-icon-differs-from-installed
+  LINE "PROBE ac7: FAIL (compared=1 differing=1 app.vorlane.fixture.editor unmeasuredUnresolvable=0)"
+  VARIABLES ${launcher_identity_variables})

@@ -1,0 +1,426 @@
+// The launcher identity probe: the choice of the subject, the shared index, application service
+// and image lookup, one poll of a real launcher source, the criteria in their fixed order and the
+// one verdict line.
+#include "Probes/Launch/LauncherIdentityProbe.h"
+
+#include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Engine/Resolution/MembershipReader.h"
+#include "Hosting/Services/InstalledApplicationIndex.h"
+#include "Hosting/Services/LiveAppService.h"
+#include "Platform/Applications/DesktopEntryDirectory.h"
+#include "Platform/Applications/DesktopEntryReader.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Scheduling/TaskHandle.h"
+#include "Platform/Scheduling/WorkerPool.h"
+#include "Platform/UI/Appearance.h"
+#include "Platform/UI/Controls.h"
+#include "Platform/UI/Images.h"
+#include "Platform/UI/Layer.h"
+#include "Platform/UI/PngEncoding.h"
+#include "Platform/UI/Text.h"
+#include "Platform/UI/View.h"
+#include "Probes/Kit/DisposableWindowSpawner.h"
+#include "Probes/Kit/ProbeEvidence.h"
+#include "Probes/Kit/ProbePause.h"
+#include "Sources/Applications/KeptApplications.h"
+#include "Sources/Applications/LauncherSource.h"
+#include "Vorlane/Controller/BarInspection.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <utility>
+
+namespace vorlane::probes {
+
+namespace {
+
+constexpr std::string_view launcherIdentityTag = "LAUNCHER-IDENTITY";
+constexpr std::string_view identityEvidencePrefix = "vorlane-launcher-identity-";
+// How long the stranger lookups' resolutions, if any started, get to land before they are
+// counted.
+constexpr platform::Duration strangerSettle = std::chrono::milliseconds(400);
+
+// The fixture applications the subject is chosen from, in sorted order.
+constexpr std::string_view fixtureApplications[] = {
+    "app.vorlane.fixture.browser", "app.vorlane.fixture.capped",  "app.vorlane.fixture.editor",
+    "app.vorlane.fixture.files",   "app.vorlane.fixture.launch",  "app.vorlane.fixture.player",
+    "app.vorlane.fixture.studio",  "app.vorlane.fixture.utility", "app.vorlane.fixture.viewer",
+};
+
+// Pins the identities it was given, in their order, and removes nothing.
+class PinnedReader final : public MembershipReader {
+public:
+    explicit PinnedReader(MembershipOverride pinned) : pinned_(std::move(pinned)) {}
+    MembershipOverride current() const override { return pinned_; }
+
+private:
+    MembershipOverride pinned_;
+};
+
+// The probe's own worker for the indexes' file reads, never ended: the process ends with the
+// verdict.
+platform::Worker& indexWorker() {
+    static platform::WorkerPool* pool = new platform::WorkerPool(1, "launcher-identity");
+    return *pool;
+}
+
+std::string formatted(const char* format, auto... values) {
+    char text[512];
+    std::snprintf(text, sizeof text, format, values...);
+    return text;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+bool isRunning(const platform::Workspace& workspace, const std::string& bundleID) {
+    const auto running = workspace.runningApplications();
+    return std::any_of(running.begin(), running.end(), [&](const auto& application) {
+        return namesSameApplication(application.bundleID, bundleID);
+    });
+}
+
+// The first fixture application, in sorted order, that the directory has and that does not run.
+std::optional<std::string> chooseSubject(const platform::Workspace& workspace,
+                                         const platform::ApplicationDirectory& directory) {
+    for (const std::string_view id : fixtureApplications) {
+        const std::string bundleID(id);
+        if (isRunning(workspace, bundleID) || !directory.lookup(bundleID)) {
+            continue;
+        }
+        return bundleID;
+    }
+    return std::nullopt;
+}
+
+platform::Task<EmittedLaunchers> emitPinnedLaunchers(std::shared_ptr<AppService> apps,
+                                                     std::vector<std::string> bundleIDs) {
+    MembershipOverride pinned;
+    for (const auto& bundleID : bundleIDs) {
+        pinned.added.push_back(KeptApplications::pinIdentity(bundleID));
+    }
+    const auto source = LauncherSource::create(
+        builtin::launcherSource, std::move(apps), std::make_shared<PinnedReader>(std::move(pinned)),
+        [] { return LauncherArrangement::ownSection; }, nullptr);
+    std::vector<OrderedItem> order;
+    const std::vector<SourceItem> items = co_await source->items(std::move(order));
+    EmittedLaunchers emitted;
+    for (const SourceItem& item : items) {
+        if (auto bundleID = KeptApplications::pinnedBundleID(item.identity)) {
+            emitted.insert_or_assign(*bundleID, item);
+        }
+    }
+    co_return emitted;
+}
+
+platform::Task<ReadBudgetReading> measureReadBudget(InstalledApplicationIndex& index,
+                                                    AppService& apps,
+                                                    const inspection::HostImageLookup& images,
+                                                    platform::Executor& executor,
+                                                    std::string subject) {
+    ReadBudgetReading reading;
+    auto start = std::chrono::steady_clock::now();
+    (void)co_await apps.appIconToken(subject);
+    reading.mint = secondsSince(start);
+    start = std::chrono::steady_clock::now();
+    (void)co_await apps.installedApplicationName(subject);
+    reading.name = secondsSince(start);
+    start = std::chrono::steady_clock::now();
+    (void)co_await apps.appIconToken(std::string(absentApplicationID));
+    reading.absentMint = secondsSince(start);
+    start = std::chrono::steady_clock::now();
+    (void)images(subject);
+    reading.pixels = secondsSince(start);
+    std::vector<std::string> strangers;
+    for (int number = 0; number < strangerKeyCount; ++number) {
+        strangers.push_back("window:" + std::to_string(number));
+    }
+    start = std::chrono::steady_clock::now();
+    for (const auto& key : strangers) {
+        (void)images(key);
+    }
+    reading.perStranger = secondsSince(start) / strangerKeyCount;
+    co_await probePause(executor, strangerSettle);
+    reading.strangersResolved = static_cast<int>(
+        std::count_if(strangers.begin(), strangers.end(),
+                      [&](const std::string& key) { return index.hasResolved(key); }));
+    co_return reading;
+}
+
+platform::Task<IconAgreementReading>
+measureIconAgreement(std::shared_ptr<platform::Workspace> workspace,
+                     std::shared_ptr<platform::ApplicationDirectory> directory,
+                     platform::Executor& executor) {
+    IconAgreementReading reading;
+    // A fresh index, so every installed icon comes from a resolution of its own.
+    const auto index = InstalledApplicationIndex::create(directory, indexWorker(), executor);
+    const auto images = inspection::hostImageLookup(index, workspace);
+    for (const auto& application : workspace->runningApplications()) {
+        if (!application.bundleID) {
+            continue;
+        }
+        const std::string bundleID = platform::withoutDesktopSuffix(*application.bundleID);
+        co_await index->resolve(bundleID);
+        if (!index->isInstalled(bundleID)) {
+            ++reading.unmeasuredUnresolvable;
+            continue;
+        }
+        // The running application's own picture, as the bar shows it while it runs.
+        const auto running = images(bundleID);
+        const auto runningPNG = running ? iconPNG(*running) : std::nullopt;
+        if (!runningPNG) {
+            continue;
+        }
+        const platform::ApplicationIcon* icon = index->icon(bundleID);
+        const auto installed = icon && !icon->path.empty()
+                                   ? platform::Images::fromFile(icon->path, 1.0)
+                                   : std::nullopt;
+        const auto installedPNG = installed ? iconPNG(*installed) : std::nullopt;
+        if (!installedPNG) {
+            ++reading.unmeasuredUnresolvable;
+            continue;
+        }
+        ++reading.compared;
+        if (*runningPNG != *installedPNG) {
+            reading.differing.push_back(bundleID);
+        }
+    }
+    co_return reading;
+}
+
+// The card of a launcher's look: its icon at the top left, its title below, on the window
+// background.
+std::optional<std::vector<std::uint8_t>>
+launcherCardPNG(const RenderSpec& render, const inspection::HostImageLookup& images) {
+    const auto* icon = render.as<RenderSpec::Icon>();
+    if (!icon) {
+        return std::nullopt;
+    }
+    const auto card = std::make_shared<platform::View>(platform::Rect{{0, 0}, {320, 96}});
+    card->layer()->setBackgroundColor(platform::systemColor(platform::SystemColor::windowBackground,
+                                                            platform::AppearanceName::light));
+    const auto iconView = std::make_shared<platform::ImageView>(platform::Rect{{12, 32}, {56, 56}});
+    iconView->setScaling(platform::ImageScaling::proportionallyUpOrDown);
+    std::optional<platform::Image> image;
+    if (const auto* symbol = icon->image.as<ImageRef::SystemSymbol>()) {
+        image = inspection::symbolArtwork(symbol->name);
+    } else if (const auto* host = icon->image.as<ImageRef::HostImage>()) {
+        image = images(host->token);
+    }
+    if (image) {
+        iconView->setImage(inspection::normalizedIcon(icon->image, *image));
+    }
+    const auto title = std::make_shared<platform::Label>(platform::Rect{{12, 8}, {296, 18}});
+    title->setFontSize(platform::Fonts::kSmallSystemFontSize);
+    title->setText(icon->title.value_or(""));
+    card->addSubview(iconView);
+    card->addSubview(title);
+    card->layoutSubtreeIfNeeded();
+    return platform::pngBytes(inspection::drawingOf(*card));
+}
+
+IconCriterionReading cardImagesCriterion(const EmittedLaunchers& items, const std::string& subject,
+                                         const inspection::HostImageLookup& images,
+                                         const std::filesystem::path& folder, ProbeReport& report) {
+    const auto found = items.find(subject);
+    if (found == items.end()) {
+        return {"images", false, "no item to draw"};
+    }
+    const auto write = [&](const RenderSpec& render, std::string_view name) {
+        const auto png = launcherCardPNG(render, images);
+        if (!png) {
+            return false;
+        }
+        const auto written = writeProbeEvidence(folder, name, *png);
+        if (written) {
+            report.fact("EVIDENCE " + written->string());
+        }
+        return written.has_value();
+    };
+    const bool unresolved =
+        write(RenderSpec::icon(ImageRef::systemSymbol("app.badge"), subject), "item-before.png");
+    const bool resolved = write(found->second.render, "item-after.png");
+    return {"images", unresolved && resolved,
+            "unresolved=" + truthText(unresolved) + " resolved=" + truthText(resolved) +
+                " dir=" + folder.string()};
+}
+
+platform::Task<void> driveLauncherIdentity(ProbeRun run) {
+    platform::assertMainThread("LauncherIdentityProbe.run");
+    ProbeReport report(run.output);
+    const auto evidence =
+        probeEvidenceFolder(run.launch, launcherIdentityEvidenceVariable, identityEvidencePrefix);
+    if (!evidence.folder) {
+        report.finishUnmeasured(launcherIdentityTag,
+                                "no evidence folder for the cards: " + evidence.missingReason());
+        co_return;
+    }
+    const auto workspace = run.desktop.workspace;
+    const std::shared_ptr<platform::ApplicationDirectory> directory =
+        run.applications ? run.applications : platform::DesktopEntryDirectory::fromEnvironment();
+    if (!workspace || !directory) {
+        report.finishUnmeasured(launcherIdentityTag,
+                                "the desktop gives no workspace or no installed applications");
+        co_return;
+    }
+    const auto subject = chooseSubject(*workspace, *directory);
+    if (!subject) {
+        report.endWith(std::string("FAIL ") + std::string(launcherIdentityTag) +
+                           " every installed fixture application is running, so the not-running "
+                           "case is unmeasurable",
+                       1);
+        co_return;
+    }
+    report.precondition("subject", *subject);
+    platform::Executor& executor = *run.executor;
+    const auto index = InstalledApplicationIndex::create(directory, indexWorker(), executor);
+    const auto apps = LiveAppService::create(index, workspace, directory, executor);
+    const auto images = inspection::hostImageLookup(index, workspace);
+    int failures = 0;
+    std::vector<std::string> lines;
+    // Each criterion as a line of its own, and its text in the verdict line.
+    const auto take = [&](const IconCriterionReading& reading) {
+        report.criterion(reading.tag, reading.passed, reading.detail);
+        if (!reading.passed) {
+            ++failures;
+        }
+        lines.push_back(reading.line());
+    };
+
+    // First, before anything resolved the subject: its reads meet a cold index.
+    // Named locals: g++ 12 mishandles temporaries built inside a co_await operand.
+    const ReadBudgetReading budget =
+        co_await measureReadBudget(*index, *apps, images, executor, *subject);
+    take(readBudgetCriterion(budget));
+
+    co_await index->resolve(*subject);
+    co_await index->resolve(std::string(absentApplicationID));
+    std::vector<std::string> pinned{*subject, std::string(absentApplicationID)};
+    const EmittedLaunchers items = co_await emitPinnedLaunchers(apps, std::move(pinned));
+
+    std::optional<std::pair<double, double>> resolvedSize;
+    if (const auto image = images(*subject)) {
+        resolvedSize = std::make_pair(image->size().width, image->size().height);
+    }
+    take(iconCriterion(items, *subject, resolvedSize));
+    take(titleCriterion(items, *subject, index->name(*subject)));
+    take(absentApplicationCriterion(items, images(std::string(absentApplicationID)).has_value()));
+    const IconAgreementReading agreement =
+        co_await measureIconAgreement(workspace, directory, executor);
+    take(iconAgreementCriterion(agreement));
+    take(cardImagesCriterion(items, *subject, images, *evidence.folder, report));
+
+    const std::string text = "subject=" + *subject + " " + joinedTexts(lines, " | ");
+    report.endWith((failures == 0 ? "OK " : "FAIL ") + std::string(launcherIdentityTag) + " " +
+                       text,
+                   failures == 0 ? 0 : 1);
+}
+
+} // namespace
+
+std::string imageRefDescription(const ImageRef& ref) {
+    if (ref.is<ImageRef::Asset>()) {
+        return "asset(" + ref.text() + ")";
+    }
+    if (ref.is<ImageRef::SystemSymbol>()) {
+        return "systemSymbol(" + ref.text() + ")";
+    }
+    if (ref.is<ImageRef::HostImage>()) {
+        return "hostImage(" + ref.text() + ")";
+    }
+    return "file(" + ref.text() + ")";
+}
+
+ImageRef launcherImageRef(const SourceItem& item) {
+    if (const auto* icon = item.render.as<RenderSpec::Icon>()) {
+        return icon->image;
+    }
+    return ImageRef::systemSymbol("questionmark");
+}
+
+std::string pointSizeText(double width, double height) {
+    return formatted("(%.1f, %.1f)", width, height);
+}
+
+IconCriterionReading iconCriterion(const EmittedLaunchers& items, const std::string& subject,
+                                   std::optional<std::pair<double, double>> resolvedSize) {
+    const auto found = items.find(subject);
+    if (found == items.end()) {
+        return {"ac1", false, "no item emitted"};
+    }
+    const ImageRef ref = launcherImageRef(found->second);
+    const bool passed = ref == ImageRef::hostImage(subject) && resolvedSize.has_value();
+    return {"ac1", passed,
+            "ref=" + imageRefDescription(ref) + " resolvedIcon=" +
+                (resolvedSize ? pointSizeText(resolvedSize->first, resolvedSize->second)
+                              : std::string("none"))};
+}
+
+IconCriterionReading titleCriterion(const EmittedLaunchers& items, const std::string& subject,
+                                    const std::optional<std::string>& installedName) {
+    std::optional<std::string> title;
+    if (const auto found = items.find(subject); found != items.end()) {
+        if (const auto* icon = found->second.render.as<RenderSpec::Icon>()) {
+            title = icon->title;
+        }
+    }
+    const bool passed = title && installedName && *title == *installedName && *title != subject;
+    return {"ac2", passed,
+            "title=" + title.value_or("none") + " fromBundle=" + installedName.value_or("none")};
+}
+
+IconCriterionReading absentApplicationCriterion(const EmittedLaunchers& items,
+                                                bool absentImageResolved) {
+    const auto found = items.find(std::string(absentApplicationID));
+    if (found == items.end()) {
+        return {"ac3", false, "no item emitted for the absent application"};
+    }
+    const ImageRef ref = launcherImageRef(found->second);
+    const bool passed =
+        ref.is<ImageRef::SystemSymbol>() && !absentImageResolved && items.size() == 2;
+    return {"ac3", passed,
+            "ref=" + imageRefDescription(ref) + " itemsEmitted=" + std::to_string(items.size())};
+}
+
+IconCriterionReading readBudgetCriterion(const ReadBudgetReading& reading) {
+    const double slowest = std::max(
+        {reading.mint, reading.name, reading.absentMint, reading.pixels, reading.perStranger});
+    const bool passed = slowest < launcherReadBudget && reading.strangersResolved == 0;
+    return {"ac4", passed,
+            formatted("mint=%.4fs name=%.4fs absentMint=%.4fs pixels=%.4fs "
+                      "perStrangerOver%d=%.4fs strangersResolved=%d perReadBudget=%.3fs",
+                      reading.mint, reading.name, reading.absentMint, reading.pixels,
+                      strangerKeyCount, reading.perStranger, reading.strangersResolved,
+                      launcherReadBudget)};
+}
+
+IconCriterionReading iconAgreementCriterion(const IconAgreementReading& reading) {
+    const bool passed = reading.compared >= 1 && reading.differing.empty();
+    std::string line = "compared=" + std::to_string(reading.compared) +
+                       " differing=" + std::to_string(reading.differing.size());
+    if (!reading.differing.empty()) {
+        const std::vector<std::string> shown(
+            reading.differing.begin(),
+            reading.differing.begin() +
+                static_cast<std::ptrdiff_t>(std::min<std::size_t>(5, reading.differing.size())));
+        line += " " + joinedTexts(shown, ",");
+    }
+    line += " unmeasuredUnresolvable=" + std::to_string(reading.unmeasuredUnresolvable);
+    return {"ac7", passed, line};
+}
+
+std::optional<std::vector<std::uint8_t>> iconPNG(const platform::Image& image) {
+    platform::Bitmap square = platform::Bitmap::blank(128, 128, 1.0);
+    platform::Images::draw(image, square, platform::Rect{{0, 0}, {128, 128}});
+    return platform::pngBytes(square);
+}
+
+void runLauncherIdentityProbe(const ProbeRun& run) {
+    platform::spawn(*run.executor, &driveLauncherIdentity, run).detach();
+}
+
+} // namespace vorlane::probes
