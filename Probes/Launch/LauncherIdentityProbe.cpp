@@ -84,12 +84,17 @@ bool isRunning(const platform::Workspace& workspace, const std::string& bundleID
     });
 }
 
-// The first fixture application, in sorted order, that the directory has and that does not run.
+// The first fixture application, in sorted order, that the directory has with an icon and that
+// does not run: a launcher without an icon of its own could never show it.
 std::optional<std::string> chooseSubject(const platform::Workspace& workspace,
                                          const platform::ApplicationDirectory& directory) {
     for (const std::string_view id : fixtureApplications) {
         const std::string bundleID(id);
-        if (isRunning(workspace, bundleID) || !directory.lookup(bundleID)) {
+        if (isRunning(workspace, bundleID)) {
+            continue;
+        }
+        const auto entry = directory.lookup(bundleID);
+        if (!entry || !entry->icon) {
             continue;
         }
         return bundleID;
@@ -152,9 +157,9 @@ platform::Task<ReadBudgetReading> measureReadBudget(InstalledApplicationIndex& i
 }
 
 platform::Task<IconAgreementReading>
-measureIconAgreement(std::shared_ptr<platform::Workspace> workspace,
-                     std::shared_ptr<platform::ApplicationDirectory> directory,
-                     platform::Executor& executor) {
+compareRunningIcons(std::shared_ptr<platform::Workspace> workspace,
+                    std::shared_ptr<platform::ApplicationDirectory> directory,
+                    platform::Executor& executor) {
     IconAgreementReading reading;
     // A fresh index, so every installed icon comes from a resolution of its own.
     const auto index = InstalledApplicationIndex::create(directory, indexWorker(), executor);
@@ -169,8 +174,12 @@ measureIconAgreement(std::shared_ptr<platform::Workspace> workspace,
             ++reading.unmeasuredUnresolvable;
             continue;
         }
-        // The running application's own picture, as the bar shows it while it runs.
-        const auto running = images(bundleID);
+        // The running application's own picture, as the bar shows it while it runs: asked by the
+        // name the desktop gives it.
+        if (*application.bundleID != bundleID) {
+            co_await index->resolve(*application.bundleID);
+        }
+        const auto running = images(*application.bundleID);
         const auto runningPNG = running ? iconPNG(*running) : std::nullopt;
         if (!runningPNG) {
             continue;
@@ -188,6 +197,29 @@ measureIconAgreement(std::shared_ptr<platform::Workspace> workspace,
         if (*runningPNG != *installedPNG) {
             reading.differing.push_back(bundleID);
         }
+    }
+    co_return reading;
+}
+
+// Starts a new instance of the subject, compares every running application's icon with its
+// installed one, and ends the instance it started on every path.
+platform::Task<IconAgreementReading>
+measureIconAgreement(ProbeRun run, std::shared_ptr<platform::Workspace> workspace,
+                     std::shared_ptr<platform::ApplicationDirectory> directory, std::string subject,
+                     ProbeReport& report) {
+    platform::Executor& executor = *run.executor;
+    auto launching = directory;
+    if (run.launchingThroughDesktop) {
+        launching = run.launchingThroughDesktop(launching);
+    }
+    DisposableWindowSpawner spawner(workspace, launchThroughApplications(launching), executor);
+    const auto pid = co_await spawner.spawnDisposableAXWindow(subject, subject);
+    if (pid) {
+        report.precondition("running fixture", subject + " pid=" + std::to_string(*pid));
+    }
+    IconAgreementReading reading = co_await compareRunningIcons(workspace, directory, executor);
+    if (pid) {
+        co_await spawner.terminateDisposableProcess(*pid);
     }
     co_return reading;
 }
@@ -270,8 +302,8 @@ platform::Task<void> driveLauncherIdentity(ProbeRun run) {
     const auto subject = chooseSubject(*workspace, *directory);
     if (!subject) {
         report.endWith(std::string("FAIL ") + std::string(launcherIdentityTag) +
-                           " every installed fixture application is running, so the not-running "
-                           "case is unmeasurable",
+                           " every installed fixture application with an icon is running, so the "
+                           "not-running case is unmeasurable",
                        1);
         co_return;
     }
@@ -310,7 +342,7 @@ platform::Task<void> driveLauncherIdentity(ProbeRun run) {
     take(titleCriterion(items, *subject, index->name(*subject)));
     take(absentApplicationCriterion(items, images(std::string(absentApplicationID)).has_value()));
     const IconAgreementReading agreement =
-        co_await measureIconAgreement(workspace, directory, executor);
+        co_await measureIconAgreement(run, workspace, directory, *subject, report);
     take(iconAgreementCriterion(agreement));
     take(cardImagesCriterion(items, *subject, images, *evidence.folder, report));
 

@@ -3605,11 +3605,13 @@ vorlane_probe_test(NAME LaunchingMarkBadgesNotDrawn STAGE simulated STATUS 1
   VARIABLES VORLANE_PROBE_LAUNCHING_MARK= VORLANE_PROBE_LAUNCHING_MARK_DIR=${launching_mark_dir}
   VORLANE_DESKTOP_STAGE=${launching_mark_stage})
 
-# The launcher identity check over a desktop whose Fixture Editor runs and whose Fixture Viewer is
-# installed, not running and slow to look up (50 ms): the launcher's reads answer within 5 ms of a
-# cold index and the image lookups of 200 keys that name no application resolve none; the kept
-# viewer shows its own icon (the shipped 128-point fixture icon) and name, the absent application a
-# symbol and nothing else; the running editor's icon is its installed one; both cards are drawn.
+# The launcher identity check over a desktop whose Fixture Editor runs (its entry names no icon)
+# and whose Fixture Viewer is installed with the shipped 128-point fixture icon, not running and
+# slow to look up (50 ms): the launcher's reads answer within 5 ms of a cold index and the image
+# lookups of 200 keys that name no application resolve none; the kept viewer shows its own icon
+# and name, the absent application a symbol and nothing else; a viewer started for the purpose
+# shows its installed icon (the editor, with no icon, is not compared); both cards are drawn.
+# Live, the fixture entries name only the editor's icon, so the editor is the subject.
 # Planted: the title falls back to the identifier, the absent application borrows a host image,
 # the image lookup starts a resolution, the token read awaits the slow lookup, and the running
 # application shows another picture.
@@ -3634,6 +3636,19 @@ vorlane_probe_test(NAME LauncherIdentity STAGE simulated STATUS 0
   PATTERN "OK LAUNCHER-IDENTITY ${launcher_identity_subject} ac4 ${launcher_identity_ac4_times} strangersResolved=0 perReadBudget=0[.]005s OK [|] ${launcher_identity_ac1} [|] ${launcher_identity_ac2} [|] ${launcher_identity_ac3} [|] ${launcher_identity_ac7} [|] ${launcher_identity_images}"
   LINE "EVIDENCE ${launcher_identity_dir}/item-after.png"
   VARIABLES ${launcher_identity_variables})
+set(launcher_identity_live_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/launcher-identity-live)
+file(MAKE_DIRECTORY ${launcher_identity_live_dir})
+vorlane_probe_test(NAME LauncherIdentityLive STAGE live STATUS 0 MEASURED
+  FINAL "OK LAUNCHER-IDENTITY subject=app.vorlane.fixture.editor ac4 mint="
+  PATTERN "OK LAUNCHER-IDENTITY subject=app[.]vorlane[.]fixture[.]editor ac4 ${launcher_identity_ac4_times} strangersResolved=0 perReadBudget=0[.]005s OK [|] ac1 ref=hostImage[(]app[.]vorlane[.]fixture[.]editor[)] resolvedIcon=[(]128[.]0, 128[.]0[)] OK [|] ac2 title=Fixture Editor fromBundle=Fixture Editor OK [|] ac3 ref=systemSymbol[(]app[.]badge[)] itemsEmitted=2 OK [|] ac7 compared=1 differing=0 unmeasuredUnresolvable=[0-9]+ OK [|] images unresolved=true resolved=true dir=${launcher_identity_live_dir} OK"
+  VARIABLES VORLANE_PROBE_LAUNCHER_IDENTITY=
+  VORLANE_PROBE_LAUNCHER_IDENTITY_DIR=${launcher_identity_live_dir})
+vorlane_probe_test(NAME LauncherIdentityLiveRunningIconDiffers STAGE live STATUS 1
+  FINAL "FAIL LAUNCHER-IDENTITY subject=app.vorlane.fixture.editor ac4 mint="
+  PLANT running-icon-differs-from-installed
+  PATTERN "PROBE ac7: FAIL [(]compared=1 differing=1 app[.]vorlane[.]fixture[.]editor unmeasuredUnresolvable=[0-9]+[)]"
+  VARIABLES VORLANE_PROBE_LAUNCHER_IDENTITY=
+  VORLANE_PROBE_LAUNCHER_IDENTITY_DIR=${launcher_identity_live_dir})
 vorlane_probe_test(NAME LauncherIdentityTitleIsIdentifier STAGE simulated STATUS 1
   FINAL "FAIL LAUNCHER-IDENTITY ${launcher_identity_subject} ac4 mint="
   PLANT launcher-title-is-identifier
@@ -3658,5 +3673,5 @@ vorlane_probe_test(NAME LauncherIdentityTokenAwaitsLookup STAGE simulated STATUS
 vorlane_probe_test(NAME LauncherIdentityRunningIconDiffers STAGE simulated STATUS 1
   FINAL "FAIL LAUNCHER-IDENTITY ${launcher_identity_subject} ac4 mint="
   PLANT running-icon-differs-from-installed
-  LINE "PROBE ac7: FAIL (compared=1 differing=1 app.vorlane.fixture.editor unmeasuredUnresolvable=0)"
+  LINE "PROBE ac7: FAIL (compared=1 differing=1 app.vorlane.fixture.viewer unmeasuredUnresolvable=0)"
   VARIABLES ${launcher_identity_variables})
