@@ -7,6 +7,8 @@
 #include "Engine/Resolution/MembershipReader.h"
 #include "Hosting/Services/InstalledApplicationIndex.h"
 #include "Hosting/Services/LiveAppService.h"
+#include "Hosting/Stores/BarStateStore.h"
+#include "Hosting/Stores/ConfigStore.h"
 #include "Platform/Applications/DesktopEntryDirectory.h"
 #include "Platform/Applications/DesktopEntryReader.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -20,16 +22,24 @@
 #include "Platform/UI/Text.h"
 #include "Platform/UI/View.h"
 #include "Probes/Kit/DisposableWindowSpawner.h"
+#include "Probes/Kit/DragProbeServices.h"
+#include "Probes/Kit/ProbeBarConstruction.h"
+#include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Sources/Applications/KeptApplications.h"
 #include "Sources/Applications/LauncherSource.h"
+#include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/ControllerPorts.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -281,6 +291,121 @@ IconCriterionReading cardImagesCriterion(const EmittedLaunchers& items, const st
                 " dir=" + folder.string()};
 }
 
+// How long the fixture bar gets after each step: its own refresh and save run meanwhile.
+constexpr platform::Duration pinSettle = std::chrono::milliseconds(300);
+
+std::string fileText(const std::optional<std::filesystem::path>& path) {
+    if (!path) {
+        return {};
+    }
+    std::ifstream file(*path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// The configuration and the bar state as the fixture bar wrote them, configuration first.
+struct StoredTexts {
+    std::string configuration;
+    std::string state;
+    std::string joined() const { return configuration + state; }
+};
+
+platform::Task<StoredTexts> persistedTexts(std::shared_ptr<BarController> bar,
+                                           platform::Executor& executor) {
+    co_await refreshProbeBarUnlessDragging(bar);
+    bar->presetCoordinator()->persistConfiguration();
+    co_await probePause(executor, pinSettle);
+    co_return StoredTexts{fileText(ConfigStore::testOverrideURL()),
+                          fileText(BarStateStore::testOverrideURL())};
+}
+
+bool keepsSubject(const BarController& bar, const std::string& subject) {
+    return KeptApplications::isKept(
+        inspection::membershipOverride(bar, builtin::launcherSource, ContextKey::everywhere()),
+        subject);
+}
+
+platform::Task<IconCriterionReading>
+pinPersistenceCriterion(std::shared_ptr<platform::Workspace> workspace,
+                        std::shared_ptr<platform::ApplicationDirectory> directory,
+                        platform::Executor& executor, std::string subject,
+                        std::filesystem::path folder, ProbeReport& report) {
+    const auto index = InstalledApplicationIndex::create(directory, indexWorker(), executor);
+    co_await index->resolve(subject);
+    const auto name = index->name(subject);
+    const auto entry = directory->lookup(subject);
+    auto base = makeProgramBarBase();
+    if (!name || !entry || !base) {
+        co_return IconCriterionReading{"ac6", false, "the subject could not be resolved"};
+    }
+    if (!base->services.executor) {
+        base->services.executor = &executor;
+    }
+    const auto windows = probeWindowsOf({makeDragProbeWindow("a", "A")});
+    const auto spaces = probeSpaceOf("probe.space", {makeDragProbeWindow("a", "A")});
+    if (isolateProbeStores(true).empty()) {
+        clearProbeStoreOverrides();
+        co_return IconCriterionReading{"ac6", false, "the stores could not be isolated"};
+    }
+    const auto apps = LiveAppService::create(index, workspace, directory, executor);
+    const auto bar = createProbeBarController(
+        std::move(*base), ProbeBarParts{probeStageScreen(ProbeBarStage::program()), windows, spaces,
+                                        apps, [] {}, [] {}});
+    if (!bar || !bar->presetCoordinator()) {
+        tearDownProbeBar(bar);
+        co_return IconCriterionReading{"ac6", false, "the fixture bar could not be built"};
+    }
+    bar->start();
+    co_await probePause(executor, pinSettle);
+    // Keeping enters where the item menu's Keep in Bar row enters: the bar's input port.
+    InputBarControl& keeping = *bar;
+    // The seeded files may keep the subject already (or hide it), and may name it: the pin is
+    // judged from a start that neither keeps nor hides it, and only by what the pin added.
+    MembershipOverride seeded =
+        inspection::membershipOverride(*bar, builtin::launcherSource, ContextKey::everywhere());
+    const ItemIdentity identity = KeptApplications::pinIdentity(subject);
+    std::erase(seeded.added, identity);
+    seeded.removed.erase(identity);
+    driving::arrangeMembership(*bar, seeded, builtin::launcherSource, ContextKey::everywhere());
+    co_await probePause(executor, pinSettle);
+    const StoredTexts before = co_await persistedTexts(bar, executor);
+    const bool keptBefore = keepsSubject(*bar, subject);
+    keeping.setKeptInBar(subject, true);
+    co_await probePause(executor, pinSettle);
+    const StoredTexts after = co_await persistedTexts(bar, executor);
+    const bool keptAfter = keepsSubject(*bar, subject);
+    tearDownProbeBar(bar);
+
+    for (const auto& [file, text] :
+         {std::pair{"written-config.vorlanepreset", &after.configuration},
+          std::pair{"written-state.json", &after.state}}) {
+        const std::vector<std::uint8_t> bytes(text->begin(), text->end());
+        if (const auto written = writeProbeEvidence(folder, file, bytes)) {
+            report.fact("EVIDENCE " + written->string());
+        }
+    }
+    const std::string pin = "bundle:" + subject;
+    const auto count = [](const std::string& text, const std::string& word) {
+        std::size_t found = 0;
+        for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+            ++found;
+        }
+        return found;
+    };
+    // The identity may stand in the files for other reasons (a group's member): the pin landed
+    // when the bar kept the subject only after the pin and the files hold the identity once more.
+    const bool pinLanded =
+        !keptBefore && keptAfter && count(after.joined(), pin) > count(before.joined(), pin);
+    const bool carriesName = count(after.joined(), *name) > count(before.joined(), *name);
+    const bool carriesPath =
+        count(after.joined(), entry->location) > count(before.joined(), entry->location);
+    co_return IconCriterionReading{"ac6", pinLanded && !carriesName && !carriesPath,
+                                   "pinLanded=" + truthText(pinLanded) + " configBytes=" +
+                                       std::to_string(after.configuration.size()) +
+                                       " stateBytes=" + std::to_string(after.state.size()) +
+                                       " carriesName=" + truthText(carriesName) +
+                                       " carriesBundlePath=" + truthText(carriesPath)};
+}
+
 platform::Task<void> driveLauncherIdentity(ProbeRun run) {
     platform::assertMainThread("LauncherIdentityProbe.run");
     ProbeReport report(run.output);
@@ -345,6 +470,9 @@ platform::Task<void> driveLauncherIdentity(ProbeRun run) {
         co_await measureIconAgreement(run, workspace, directory, *subject, report);
     take(iconAgreementCriterion(agreement));
     take(cardImagesCriterion(items, *subject, images, *evidence.folder, report));
+    const IconCriterionReading persisted = co_await pinPersistenceCriterion(
+        workspace, directory, executor, *subject, *evidence.folder, report);
+    take(persisted);
 
     const std::string text = "subject=" + *subject + " " + joinedTexts(lines, " | ");
     report.endWith((failures == 0 ? "OK " : "FAIL ") + std::string(launcherIdentityTag) + " " +
