@@ -8,6 +8,7 @@
 #include "Platform/Simulated/SimulatedApplicationDirectory.h"
 #include "Platform/Simulated/SimulatedDesktop.h"
 #include "Platform/Storage/AtomicFile.h"
+#include "Platform/Storage/SupportDirectory.h"
 
 #include <nlohmann/json.hpp>
 
@@ -352,50 +353,62 @@ void installInto(SimulatedDesktop& desktop, SimulatedApplicationDirectory& direc
         byID.emplace(application.id, application);
     }
     const std::weak_ptr<SimulatedDesktop> weak = desktop.weak_from_this();
-    directory.setLaunchHandler([weak, byID](const std::string& id, std::int64_t pid) {
-        const auto found = byID.find(id);
-        if (found == byID.end()) {
-            return;
-        }
-        const auto number = static_cast<std::int32_t>(pid);
-        const std::string name = found->second.name;
-        const auto menus = found->second.menus;
-        const std::vector<std::string> windows = found->second.windows;
-        const bool forward = found->second.comesForward;
-        const auto maximum = found->second.windowMaximumSize;
-        const auto run = [weak, id, number, name, menus, windows, forward, maximum] {
-            if (const auto held = weak.lock()) {
-                // As the live desktop does, the launch is announced before it is reported done.
-                if (!plantedFault("workspace-announces-no-will-launch")) {
+    const std::weak_ptr<SimulatedApplicationDirectory> weakDirectory = directory.weak_from_this();
+    directory.setLaunchHandler(
+        [weak, weakDirectory, byID](const std::string& id, std::int64_t pid) {
+            const auto found = byID.find(id);
+            if (found == byID.end()) {
+                // An application written into the applications folder runs at once, windowless.
+                const auto held = weak.lock();
+                const auto applications = weakDirectory.lock();
+                const auto entry = applications ? applications->lookup(id) : std::nullopt;
+                if (held && entry) {
+                    const auto number = static_cast<std::int32_t>(pid);
                     held->announceWillLaunch(number, id);
+                    held->addApplication(number, id);
+                    held->setLocalizedName(number, entry->name);
                 }
-                held->addApplication(number, id);
-                held->setLocalizedName(number, name);
-                stageMenus(*held, number, menus);
-                for (const auto& title : windows) {
-                    SimulatedWindowDescription description;
-                    description.pid = number;
-                    description.title = title;
-                    description.maximumSize = maximum;
-                    if (maximum) {
-                        description.bounds.size.width =
-                            std::min(description.bounds.size.width, maximum->width);
-                        description.bounds.size.height =
-                            std::min(description.bounds.size.height, maximum->height);
-                    }
-                    held->focusWindow(held->addWindow(description));
-                }
-                if (forward) {
-                    held->activateApplication(number);
-                }
+                return;
             }
-        };
-        if (found->second.launchLatency <= Duration::zero()) {
-            run();
-        } else {
-            mainExecutor().schedule(found->second.launchLatency, run);
-        }
-    });
+            const auto number = static_cast<std::int32_t>(pid);
+            const std::string name = found->second.name;
+            const auto menus = found->second.menus;
+            const std::vector<std::string> windows = found->second.windows;
+            const bool forward = found->second.comesForward;
+            const auto maximum = found->second.windowMaximumSize;
+            const auto run = [weak, id, number, name, menus, windows, forward, maximum] {
+                if (const auto held = weak.lock()) {
+                    // As the live desktop does, the launch is announced before it is reported done.
+                    if (!plantedFault("workspace-announces-no-will-launch")) {
+                        held->announceWillLaunch(number, id);
+                    }
+                    held->addApplication(number, id);
+                    held->setLocalizedName(number, name);
+                    stageMenus(*held, number, menus);
+                    for (const auto& title : windows) {
+                        SimulatedWindowDescription description;
+                        description.pid = number;
+                        description.title = title;
+                        description.maximumSize = maximum;
+                        if (maximum) {
+                            description.bounds.size.width =
+                                std::min(description.bounds.size.width, maximum->width);
+                            description.bounds.size.height =
+                                std::min(description.bounds.size.height, maximum->height);
+                        }
+                        held->focusWindow(held->addWindow(description));
+                    }
+                    if (forward) {
+                        held->activateApplication(number);
+                    }
+                }
+            };
+            if (found->second.launchLatency <= Duration::zero()) {
+                run();
+            } else {
+                mainExecutor().schedule(found->second.launchLatency, run);
+            }
+        });
 }
 
 } // namespace
@@ -612,6 +625,7 @@ void SimulatedDesktopStage::applyTo(SimulatedDesktop& desktop,
     desktop.setOwnActivationKeepsFrontmost(ownActivationKeepsFrontmost);
     if (directory) {
         installInto(desktop, *directory, installed);
+        directory->learnEntriesIn((dataHomeDirectory() / "applications").string());
     }
     if (frontmostPID) {
         desktop.activateApplication(*frontmostPID);

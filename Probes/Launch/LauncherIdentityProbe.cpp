@@ -14,6 +14,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/Scheduling/WorkerPool.h"
+#include "Platform/Storage/SupportDirectory.h"
 #include "Platform/UI/Appearance.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Images.h"
@@ -41,7 +42,13 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <utility>
+
+namespace vorlane::embedded {
+extern const unsigned char launchFixtureIcon[];
+extern const std::size_t launchFixtureIconSize;
+} // namespace vorlane::embedded
 
 namespace vorlane::probes {
 
@@ -291,6 +298,190 @@ IconCriterionReading cardImagesCriterion(const EmittedLaunchers& items, const st
                 " dir=" + folder.string()};
 }
 
+// The launch fixture: an application of our own, written for the transition, started, stopped
+// and removed again. Not the kit's Launch Fixture (app.vorlane.fixture.launch), which shares its
+// display name: everything goes by identifier.
+constexpr std::string_view launchFixtureID = "app.vorlane.probe.launchtransition";
+constexpr std::string_view launchFixtureName = "Launch Fixture";
+constexpr std::string_view launchFixtureScript = "#!/bin/sh\nexec /bin/sleep 600\n";
+
+struct WrittenLaunchFixture {
+    std::filesystem::path folder;
+    std::filesystem::path entry;
+    // The applications folder was made for the entry and goes with it.
+    std::optional<std::filesystem::path> madeApplicationsFolder;
+};
+
+bool writeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    file.close();
+    return !file.fail();
+}
+
+bool writeText(const std::filesystem::path& path, std::string_view text) {
+    return writeFile(path,
+                     std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+void removeLaunchFixture(const WrittenLaunchFixture& fixture) {
+    std::error_code ignored;
+    std::filesystem::remove(fixture.entry, ignored);
+    std::filesystem::remove_all(fixture.folder, ignored);
+    if (fixture.madeApplicationsFolder) {
+        // Only when nothing else came to lie there meanwhile.
+        std::filesystem::remove(*fixture.madeApplicationsFolder, ignored);
+    }
+}
+
+// The script, its icon (our shipped fixture icon as a 128-pixel PNG) and, in the user's data
+// folder's applications, its hidden desktop entry. None when any step fails, with what was
+// written removed again.
+std::optional<WrittenLaunchFixture> writeLaunchFixture() {
+    const std::filesystem::path data = platform::dataHomeDirectory();
+    WrittenLaunchFixture fixture;
+    fixture.folder = data / "vorlane-probe-launch-fixture";
+    const auto applications = data / "applications";
+    fixture.entry = applications / (std::string(launchFixtureID) + ".desktop");
+    std::error_code error;
+    std::filesystem::remove_all(fixture.folder, error);
+    if (!std::filesystem::exists(applications, error)) {
+        fixture.madeApplicationsFolder = applications;
+    }
+    const auto failed = [&] {
+        removeLaunchFixture(fixture);
+        return std::nullopt;
+    };
+    if (!std::filesystem::create_directories(fixture.folder, error) ||
+        (!std::filesystem::is_directory(applications, error) &&
+         !std::filesystem::create_directories(applications, error))) {
+        return failed();
+    }
+    const auto script = fixture.folder / "LaunchFixture";
+    const auto shipped = fixture.folder / "FixtureIcon.svg";
+    const auto icon = fixture.folder / "FixtureIcon.png";
+    if (!writeText(script, launchFixtureScript)) {
+        return failed();
+    }
+    std::filesystem::permissions(script, std::filesystem::perms(0755),
+                                 std::filesystem::perm_options::replace, error);
+    if (error || !writeFile(shipped, std::span(embedded::launchFixtureIcon,
+                                               embedded::launchFixtureIconSize))) {
+        return failed();
+    }
+    const auto decoded = platform::Images::fromFile(shipped.string(), 1.0);
+    std::filesystem::remove(shipped, error);
+    const auto png = decoded ? iconPNG(*decoded) : std::nullopt;
+    if (!png || !writeFile(icon, *png)) {
+        return failed();
+    }
+    const std::string entry =
+        "[Desktop Entry]\nType=Application\nName=" + std::string(launchFixtureName) +
+        "\nExec=" + script.string() + "\nIcon=" + icon.string() +
+        "\nNoDisplay=true\nTerminal=false\n";
+    if (!writeText(fixture.entry, entry)) {
+        return failed();
+    }
+    return fixture;
+}
+
+std::optional<std::vector<std::uint8_t>> lookedUpIconPNG(const inspection::HostImageLookup& images,
+                                                         const std::string& key) {
+    const auto image = images(key);
+    return image ? iconPNG(*image) : std::nullopt;
+}
+
+std::string byteCount(const std::optional<std::vector<std::uint8_t>>& bytes) {
+    return bytes ? std::to_string(bytes->size()) : std::string("-1");
+}
+
+platform::Task<IconCriterionReading>
+launchTransitionCriterion(ProbeRun run, std::shared_ptr<platform::Workspace> workspace,
+                          std::shared_ptr<platform::ApplicationDirectory> programDirectory,
+                          std::filesystem::path folder, ProbeReport& report) {
+    const std::string fixtureID(launchFixtureID);
+    const auto fixture = writeLaunchFixture();
+    if (!fixture) {
+        co_return IconCriterionReading{"ac5", false, "the fixture bundle could not be written"};
+    }
+    // The live desktop's directory reads the applications folders at each lookup; the simulated
+    // one has learned the user's data folder's.
+    const std::shared_ptr<platform::ApplicationDirectory> directory =
+        run.applications ? programDirectory : platform::DesktopEntryDirectory::fromEnvironment();
+    platform::Executor& executor = *run.executor;
+    const auto index = InstalledApplicationIndex::create(directory, indexWorker(), executor);
+    const auto images = inspection::hostImageLookup(index, workspace);
+    co_await index->resolve(fixtureID);
+    if (!index->isInstalled(fixtureID)) {
+        removeLaunchFixture(*fixture);
+        co_return IconCriterionReading{"ac5", false, "the registered fixture never resolved"};
+    }
+    report.precondition("registered fixture", fixtureID);
+    // An instance that runs already is nobody's this check may end: no transition to drive.
+    const auto strays = runningPIDs(*workspace, fixtureID);
+    if (!strays.empty()) {
+        removeLaunchFixture(*fixture);
+        co_return IconCriterionReading{
+            "ac5", false,
+            "strays=" + std::to_string(strays.size()) +
+                " a fixture instance runs already, so there is no transition to drive"};
+    }
+    const auto nameBefore = index->name(fixtureID);
+    const auto iconBefore = lookedUpIconPNG(images, fixtureID);
+    if (iconBefore) {
+        if (const auto written =
+                writeProbeEvidence(folder, "transition-not-running.png", *iconBefore)) {
+            report.fact("EVIDENCE " + written->string());
+        }
+    }
+    auto launching = directory;
+    if (run.launchingThroughDesktop) {
+        launching = run.launchingThroughDesktop(launching);
+    }
+    DisposableWindowSpawner spawner(workspace, launchThroughApplications(launching), executor);
+    const auto pid = co_await spawner.spawnDisposableAXWindow(fixtureID, fixtureID);
+    if (!pid) {
+        removeLaunchFixture(*fixture);
+        co_return IconCriterionReading{"ac5", false, "the fixture never appeared as running"};
+    }
+    report.precondition("spawned instance", fixtureID + " pid=" + std::to_string(*pid));
+    std::optional<std::string> nameAfter;
+    for (const auto& application : workspace->runningApplications()) {
+        if (application.pid == *pid) {
+            nameAfter = application.localizedName;
+        }
+    }
+    // The running application's own picture, asked by the name the desktop gives it.
+    std::string runningKey = fixtureID;
+    for (const auto& application : workspace->runningApplications()) {
+        if (application.pid == *pid && application.bundleID) {
+            runningKey = *application.bundleID;
+        }
+    }
+    if (runningKey != fixtureID) {
+        co_await index->resolve(runningKey);
+    }
+    const auto iconAfter = lookedUpIconPNG(images, runningKey);
+    if (iconAfter) {
+        if (const auto written = writeProbeEvidence(folder, "transition-running.png", *iconAfter)) {
+            report.fact("EVIDENCE " + written->string());
+        }
+    }
+    // Instances end before their entry goes, on every path from here.
+    co_await spawner.terminateDisposableProcess(*pid);
+    const bool stopped = !spawner.stillRunsAsLaunched(*pid);
+    removeLaunchFixture(*fixture);
+    const bool iconsIdentical = iconBefore && iconAfter && *iconBefore == *iconAfter;
+    const bool namesIdentical = nameBefore && nameAfter && *nameBefore == *nameAfter;
+    co_return IconCriterionReading{"ac5", iconsIdentical && namesIdentical && stopped,
+                                   "nameBefore=" + nameBefore.value_or("none") +
+                                       " nameAfter=" + nameAfter.value_or("none") +
+                                       " iconBytesBefore=" + byteCount(iconBefore) +
+                                       " iconBytesAfter=" + byteCount(iconAfter) +
+                                       " identical=" + truthText(iconsIdentical && namesIdentical) +
+                                       " fixtureStopped=" + truthText(stopped)};
+}
+
 // How long the fixture bar gets after each step: its own refresh and save run meanwhile.
 constexpr platform::Duration pinSettle = std::chrono::milliseconds(300);
 
@@ -470,6 +661,9 @@ platform::Task<void> driveLauncherIdentity(ProbeRun run) {
         co_await measureIconAgreement(run, workspace, directory, *subject, report);
     take(iconAgreementCriterion(agreement));
     take(cardImagesCriterion(items, *subject, images, *evidence.folder, report));
+    const IconCriterionReading transition =
+        co_await launchTransitionCriterion(run, workspace, directory, *evidence.folder, report);
+    take(transition);
     const IconCriterionReading persisted = co_await pinPersistenceCriterion(
         workspace, directory, executor, *subject, *evidence.folder, report);
     take(persisted);

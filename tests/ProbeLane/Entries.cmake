@@ -3628,26 +3628,28 @@ set(launcher_identity_ac3 "ac3 ref=systemSymbol[(]app[.]badge[)] itemsEmitted=2 
 set(launcher_identity_ac4_times "mint=0[.]00[0-4][0-9]s name=0[.]00[0-4][0-9]s absentMint=0[.]00[0-4][0-9]s pixels=0[.]00[0-4][0-9]s perStrangerOver200=0[.]00[0-4][0-9]s")
 set(launcher_identity_ac7 "ac7 compared=1 differing=0 unmeasuredUnresolvable=0 OK")
 set(launcher_identity_images "images unresolved=true resolved=true dir=${launcher_identity_dir} OK")
+set(launcher_identity_ac5 "ac5 nameBefore=Launch Fixture nameAfter=Launch Fixture iconBytesBefore=[0-9]+ iconBytesAfter=[0-9]+ identical=true fixtureStopped=true OK")
 set(launcher_identity_ac6 "ac6 pinLanded=true configBytes=[0-9]+ stateBytes=[0-9]+ carriesName=false carriesBundlePath=false OK")
 set(launcher_identity_variables VORLANE_PROBE_LAUNCHER_IDENTITY=
   VORLANE_PROBE_LAUNCHER_IDENTITY_DIR=${launcher_identity_dir}
   VORLANE_DESKTOP_STAGE=${launcher_identity_stage})
 vorlane_probe_test(NAME LauncherIdentity STAGE simulated STATUS 0
   FINAL "OK LAUNCHER-IDENTITY ${launcher_identity_subject} ac4 mint="
-  PATTERN "OK LAUNCHER-IDENTITY ${launcher_identity_subject} ac4 ${launcher_identity_ac4_times} strangersResolved=0 perReadBudget=0[.]005s OK [|] ${launcher_identity_ac1} [|] ${launcher_identity_ac2} [|] ${launcher_identity_ac3} [|] ${launcher_identity_ac7} [|] ${launcher_identity_images} [|] ${launcher_identity_ac6}"
+  PATTERN "OK LAUNCHER-IDENTITY ${launcher_identity_subject} ac4 ${launcher_identity_ac4_times} strangersResolved=0 perReadBudget=0[.]005s OK [|] ${launcher_identity_ac1} [|] ${launcher_identity_ac2} [|] ${launcher_identity_ac3} [|] ${launcher_identity_ac7} [|] ${launcher_identity_images} [|] ${launcher_identity_ac5} [|] ${launcher_identity_ac6}"
   LINE "EVIDENCE ${launcher_identity_dir}/item-after.png"
   VARIABLES ${launcher_identity_variables})
 set(launcher_identity_live_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/launcher-identity-live)
 file(MAKE_DIRECTORY ${launcher_identity_live_dir})
 vorlane_probe_test(NAME LauncherIdentityLive STAGE live STATUS 0 MEASURED
   FINAL "OK LAUNCHER-IDENTITY subject=app.vorlane.fixture.editor ac4 mint="
-  PATTERN "OK LAUNCHER-IDENTITY subject=app[.]vorlane[.]fixture[.]editor ac4 ${launcher_identity_ac4_times} strangersResolved=0 perReadBudget=0[.]005s OK [|] ac1 ref=hostImage[(]app[.]vorlane[.]fixture[.]editor[)] resolvedIcon=[(]128[.]0, 128[.]0[)] OK [|] ac2 title=Fixture Editor fromBundle=Fixture Editor OK [|] ac3 ref=systemSymbol[(]app[.]badge[)] itemsEmitted=2 OK [|] ac7 compared=1 differing=0 unmeasuredUnresolvable=[0-9]+ OK [|] images unresolved=true resolved=true dir=${launcher_identity_live_dir} OK [|] ${launcher_identity_ac6}"
+  PATTERN "OK LAUNCHER-IDENTITY subject=app[.]vorlane[.]fixture[.]editor ac4 ${launcher_identity_ac4_times} strangersResolved=0 perReadBudget=0[.]005s OK [|] ac1 ref=hostImage[(]app[.]vorlane[.]fixture[.]editor[)] resolvedIcon=[(]128[.]0, 128[.]0[)] OK [|] ac2 title=Fixture Editor fromBundle=Fixture Editor OK [|] ac3 ref=systemSymbol[(]app[.]badge[)] itemsEmitted=2 OK [|] ac7 compared=1 differing=0 unmeasuredUnresolvable=[0-9]+ OK [|] images unresolved=true resolved=true dir=${launcher_identity_live_dir} OK [|] ${launcher_identity_ac5} [|] ${launcher_identity_ac6}"
   VARIABLES VORLANE_PROBE_LAUNCHER_IDENTITY=
   VORLANE_PROBE_LAUNCHER_IDENTITY_DIR=${launcher_identity_live_dir})
 vorlane_probe_test(NAME LauncherIdentityLiveRunningIconDiffers STAGE live STATUS 1
   FINAL "FAIL LAUNCHER-IDENTITY subject=app.vorlane.fixture.editor ac4 mint="
   PLANT running-icon-differs-from-installed
   PATTERN "PROBE ac7: FAIL [(]compared=1 differing=1 app[.]vorlane[.]fixture[.]editor unmeasuredUnresolvable=[0-9]+[)]"
+  PATTERN "PROBE ac5: FAIL [(]nameBefore=Launch Fixture nameAfter=Launch Fixture iconBytesBefore=[0-9]+ iconBytesAfter=[0-9]+ identical=false fixtureStopped=true[)]"
   VARIABLES VORLANE_PROBE_LAUNCHER_IDENTITY=
   VORLANE_PROBE_LAUNCHER_IDENTITY_DIR=${launcher_identity_live_dir})
 vorlane_probe_test(NAME LauncherIdentityTitleIsIdentifier STAGE simulated STATUS 1
@@ -3675,6 +3677,7 @@ vorlane_probe_test(NAME LauncherIdentityRunningIconDiffers STAGE simulated STATU
   FINAL "FAIL LAUNCHER-IDENTITY ${launcher_identity_subject} ac4 mint="
   PLANT running-icon-differs-from-installed
   LINE "PROBE ac7: FAIL (compared=1 differing=1 app.vorlane.fixture.viewer unmeasuredUnresolvable=0)"
+  PATTERN "PROBE ac5: FAIL [(]nameBefore=Launch Fixture nameAfter=Launch Fixture iconBytesBefore=[0-9]+ iconBytesAfter=[0-9]+ identical=false fixtureStopped=true[)]"
   VARIABLES ${launcher_identity_variables})
 vorlane_probe_test(NAME LauncherIdentityPinCarriesName STAGE simulated STATUS 1
   FINAL "FAIL LAUNCHER-IDENTITY ${launcher_identity_subject} ac4 mint="
