@@ -85,6 +85,7 @@
 #include "Probes/Focus/FocusSettingsPersistenceProbe.h"
 #include "Probes/Focus/OffSpaceCaptureProbe.h"
 #include "Probes/Focus/PerWindowConcealProbe.h"
+#include "Probes/Launch/LauncherIdentityProbe.h"
 #include "Probes/Launch/LaunchingMarkProbe.h"
 #include "Probes/Layout/DirtyGateProbe.h"
 #include "Probes/Layout/DockOnlyRowSurfaceProbe.h"
@@ -1067,7 +1068,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           task,
           {"STORE-ISOLATION", &runProbeStoreIsolationProbe}},
          {206, "VORLANE_PROBE_MINIMIZED_MARK", set, 0, task, {"MINIMIZED-MARK"}},
-         {207, "VORLANE_PROBE_LAUNCHER_IDENTITY", set, 0, task, {"LAUNCHER-IDENTITY"}},
+         {207,
+          "VORLANE_PROBE_LAUNCHER_IDENTITY",
+          set,
+          0,
+          task,
+          {"LAUNCHER-IDENTITY", &runLauncherIdentityProbe}},
          {208, "VORLANE_PROBE_LAUNCHER_ARRANGEMENT", set, 0, task, {"LAUNCHER-ARRANGEMENT"}},
          {209,
           "VORLANE_PROBE_MINIMIZED_FOLD",

@@ -20,6 +20,14 @@ platform::Task<void> nothing() {
     co_return;
 }
 
+// The planted fault of the token read: it waits for the index's resolution instead of leaving it
+// to the background.
+platform::Task<std::optional<std::string>>
+tokenAfterResolution(std::shared_ptr<InstalledApplicationIndex> index, std::string bundleID) {
+    co_await index->resolve(bundleID);
+    co_return index->isInstalled(bundleID) ? std::optional<std::string>(bundleID) : std::nullopt;
+}
+
 } // namespace
 
 std::shared_ptr<LiveAppService>
@@ -56,6 +64,9 @@ platform::Task<std::optional<std::string>> LiveAppService::appIconToken(std::str
     platform::assertMainThread("LiveAppService.appIconToken");
     if (runningApplication(bundleID)) {
         return answer(bundleID);
+    }
+    if (platform::plantedFault("app-icon-token-awaits-resolution")) {
+        return tokenAfterResolution(installedApplications_, bundleID);
     }
     installedApplications_->warm(bundleID);
     return answer(installedApplications_->isInstalled(bundleID)

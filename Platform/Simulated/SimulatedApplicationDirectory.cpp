@@ -1,7 +1,13 @@
 // The in-memory installed applications.
 #include "Platform/Simulated/SimulatedApplicationDirectory.h"
 
+#include "Platform/Applications/DesktopEntryReader.h"
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
 #include <utility>
 
 namespace vorlane::platform {
@@ -44,13 +50,68 @@ std::size_t SimulatedApplicationDirectory::lookupCount(const std::string& applic
 
 std::optional<InstalledApplicationEntry>
 SimulatedApplicationDirectory::lookup(const std::string& applicationID) const {
+    std::chrono::nanoseconds latency{0};
+    {
+        const std::lock_guard guard(lock_);
+        ++lookups_[applicationID];
+        if (const auto found = lookupLatencies_.find(applicationID);
+            found != lookupLatencies_.end()) {
+            latency = found->second;
+        }
+    }
+    if (latency.count() > 0) {
+        std::this_thread::sleep_for(latency);
+    }
+    {
+        const std::lock_guard guard(lock_);
+        const auto found = installed_.find(applicationID);
+        if (found != installed_.end()) {
+            return found->second;
+        }
+    }
+    return learned(applicationID);
+}
+
+void SimulatedApplicationDirectory::learnEntriesIn(std::string folder) {
     const std::lock_guard guard(lock_);
-    ++lookups_[applicationID];
-    const auto found = installed_.find(applicationID);
-    if (found == installed_.end()) {
+    learnedFolder_ = std::move(folder);
+}
+
+std::optional<InstalledApplicationEntry>
+SimulatedApplicationDirectory::learned(const std::string& applicationID) const {
+    std::string folder;
+    {
+        const std::lock_guard guard(lock_);
+        folder = learnedFolder_;
+    }
+    if (folder.empty() || !isValidApplicationID(applicationID)) {
         return std::nullopt;
     }
-    return found->second;
+    const std::string path = folder + "/" + applicationID + ".desktop";
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return std::nullopt;
+    }
+    const auto fields = readDesktopEntryFile(path);
+    if (!fields || fields->hidden || fields->name.empty()) {
+        return std::nullopt;
+    }
+    std::optional<ApplicationIcon> icon;
+    if (!fields->iconFile.empty()) {
+        std::ifstream file(fields->iconFile, std::ios::binary);
+        if (file) {
+            icon = ApplicationIcon{fields->iconFile,
+                                   std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file),
+                                                             std::istreambuf_iterator<char>())};
+        }
+    }
+    return InstalledApplicationEntry{path, fields->name, std::move(icon)};
+}
+
+void SimulatedApplicationDirectory::setLookupLatency(const std::string& applicationID,
+                                                     std::chrono::nanoseconds latency) {
+    const std::lock_guard guard(lock_);
+    lookupLatencies_[applicationID] = latency;
 }
 
 void SimulatedApplicationDirectory::setActions(const std::string& applicationID,
@@ -83,6 +144,7 @@ LaunchResult SimulatedApplicationDirectory::launch(const std::string& applicatio
         const std::lock_guard guard(lock_);
         known = installed_.count(applicationID) != 0;
     }
+    known = known || learned(applicationID).has_value();
     const auto error = launchErrors_.find(applicationID);
     if (!known) {
         result.notFound = true;

@@ -4,6 +4,7 @@
 
 #include "Platform/Applications/ApplicationDirectory.h"
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -43,6 +44,14 @@ public:
     // The installed applications that open the type, by identifier.
     std::vector<std::string> applicationsForContentType(const std::string& type) const;
 
+    // Desktop entries written into the folder ("<id>.desktop") count as installed applications
+    // beside the ones installed here, read anew at each lookup, as the applications folders of
+    // the live desktop are; their launches start like the others'.
+    void learnEntriesIn(std::string folder);
+
+    // Every lookup of the application waits this long first, on the looking thread.
+    void setLookupLatency(const std::string& applicationID, std::chrono::nanoseconds latency);
+
     std::size_t lookupCount(const std::string& applicationID) const;
     // The identifiers launched, in order (failed launches included).
     const std::vector<std::string>& launches() const { return launches_; }
@@ -56,10 +65,14 @@ public:
 
 private:
     SimulatedApplicationDirectory() = default;
+    // The entry of the learned folder for the identifier; none without one.
+    std::optional<InstalledApplicationEntry> learned(const std::string& applicationID) const;
 
     mutable std::mutex lock_;
     std::map<std::string, InstalledApplicationEntry> installed_;
     mutable std::map<std::string, std::size_t> lookups_;
+    std::map<std::string, std::chrono::nanoseconds> lookupLatencies_;
+    std::string learnedFolder_;
     std::map<std::string, std::string> launchErrors_;
     std::map<std::string, std::vector<ApplicationAction>> actions_;
     std::map<std::string, std::vector<std::string>> contentTypes_;

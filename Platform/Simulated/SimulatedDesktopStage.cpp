@@ -8,6 +8,7 @@
 #include "Platform/Simulated/SimulatedApplicationDirectory.h"
 #include "Platform/Simulated/SimulatedDesktop.h"
 #include "Platform/Storage/AtomicFile.h"
+#include "Platform/Storage/SupportDirectory.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +19,8 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -131,8 +134,9 @@ SimulatedStageMenu readMenu(const JsonReader& reader) {
 }
 
 SimulatedStageInstalled readInstalled(const JsonReader& reader) {
-    onlyMembers(reader, {"id", "name", "contentTypes", "actions", "launchLatency", "launchFailure",
-                         "menus", "windows", "comesForward", "maximumSize", "icon"});
+    onlyMembers(reader,
+                {"id", "name", "contentTypes", "actions", "launchLatency", "launchFailure", "menus",
+                 "windows", "comesForward", "maximumSize", "icon", "lookupLatency"});
     SimulatedStageInstalled installed;
     installed.id = reader.member("id").asString();
     if (!isValidApplicationID(installed.id)) {
@@ -182,6 +186,14 @@ SimulatedStageInstalled readInstalled(const JsonReader& reader) {
     installed.icon = reader.optionalString("icon");
     if (installed.icon && installed.icon->empty()) {
         throw reader.member("icon").dataCorruptedError("An icon names a file.");
+    }
+    if (auto latency = reader.optionalMember("lookupLatency")) {
+        const double seconds = latency->asDouble();
+        if (!std::isfinite(seconds) || seconds < 0 || seconds > 10) {
+            throw latency->dataCorruptedError("A lookup latency is from 0 to 10 seconds.");
+        }
+        installed.lookupLatency =
+            std::chrono::duration_cast<Duration>(std::chrono::duration<double>(seconds));
     }
     return installed;
 }
@@ -301,6 +313,23 @@ void stageBehaviour(SimulatedDesktop& desktop, const SimulatedStageApplication& 
     }
 }
 
+// The icon file as loaded, as a desktop entry's icon is; none when it cannot be read.
+std::optional<ApplicationIcon> stagedIcon(const std::optional<std::string>& path) {
+    if (!path) {
+        return std::nullopt;
+    }
+    std::ifstream file(*path, std::ios::binary);
+    if (!file) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(file)),
+                                   std::istreambuf_iterator<char>());
+    if (file.bad()) {
+        return std::nullopt;
+    }
+    return ApplicationIcon{*path, std::move(data)};
+}
+
 // A launch answers its pid at once; the instance runs after the latency.
 void installInto(SimulatedDesktop& desktop, SimulatedApplicationDirectory& directory,
                  const std::vector<SimulatedStageInstalled>& installed) {
@@ -309,11 +338,9 @@ void installInto(SimulatedDesktop& desktop, SimulatedApplicationDirectory& direc
         directory.install(
             application.id,
             // Where a desktop entry of the system's would lie, so its location reads as a file.
-            InstalledApplicationEntry{
-                "/usr/share/applications/" + application.id + ".desktop", application.name,
-                application.icon
-                    ? std::optional<ApplicationIcon>(ApplicationIcon{*application.icon, {}})
-                    : std::nullopt});
+            InstalledApplicationEntry{"/usr/share/applications/" + application.id + ".desktop",
+                                      application.name, stagedIcon(application.icon)});
+        directory.setLookupLatency(application.id, application.lookupLatency);
         std::vector<ApplicationAction> actions;
         for (const auto& [id, name] : application.actions) {
             actions.push_back(ApplicationAction{id, name});
@@ -324,50 +351,62 @@ void installInto(SimulatedDesktop& desktop, SimulatedApplicationDirectory& direc
         byID.emplace(application.id, application);
     }
     const std::weak_ptr<SimulatedDesktop> weak = desktop.weak_from_this();
-    directory.setLaunchHandler([weak, byID](const std::string& id, std::int64_t pid) {
-        const auto found = byID.find(id);
-        if (found == byID.end()) {
-            return;
-        }
-        const auto number = static_cast<std::int32_t>(pid);
-        const std::string name = found->second.name;
-        const auto menus = found->second.menus;
-        const std::vector<std::string> windows = found->second.windows;
-        const bool forward = found->second.comesForward;
-        const auto maximum = found->second.windowMaximumSize;
-        const auto run = [weak, id, number, name, menus, windows, forward, maximum] {
-            if (const auto held = weak.lock()) {
-                // As the live desktop does, the launch is announced before it is reported done.
-                if (!plantedFault("workspace-announces-no-will-launch")) {
+    const std::weak_ptr<SimulatedApplicationDirectory> weakDirectory = directory.weak_from_this();
+    directory.setLaunchHandler(
+        [weak, weakDirectory, byID](const std::string& id, std::int64_t pid) {
+            const auto found = byID.find(id);
+            if (found == byID.end()) {
+                // An application written into the applications folder runs at once, windowless.
+                const auto held = weak.lock();
+                const auto applications = weakDirectory.lock();
+                const auto entry = applications ? applications->lookup(id) : std::nullopt;
+                if (held && entry) {
+                    const auto number = static_cast<std::int32_t>(pid);
                     held->announceWillLaunch(number, id);
+                    held->addApplication(number, id);
+                    held->setLocalizedName(number, entry->name);
                 }
-                held->addApplication(number, id);
-                held->setLocalizedName(number, name);
-                stageMenus(*held, number, menus);
-                for (const auto& title : windows) {
-                    SimulatedWindowDescription description;
-                    description.pid = number;
-                    description.title = title;
-                    description.maximumSize = maximum;
-                    if (maximum) {
-                        description.bounds.size.width =
-                            std::min(description.bounds.size.width, maximum->width);
-                        description.bounds.size.height =
-                            std::min(description.bounds.size.height, maximum->height);
-                    }
-                    held->focusWindow(held->addWindow(description));
-                }
-                if (forward) {
-                    held->activateApplication(number);
-                }
+                return;
             }
-        };
-        if (found->second.launchLatency <= Duration::zero()) {
-            run();
-        } else {
-            mainExecutor().schedule(found->second.launchLatency, run);
-        }
-    });
+            const auto number = static_cast<std::int32_t>(pid);
+            const std::string name = found->second.name;
+            const auto menus = found->second.menus;
+            const std::vector<std::string> windows = found->second.windows;
+            const bool forward = found->second.comesForward;
+            const auto maximum = found->second.windowMaximumSize;
+            const auto run = [weak, id, number, name, menus, windows, forward, maximum] {
+                if (const auto held = weak.lock()) {
+                    // As the live desktop does, the launch is announced before it is reported done.
+                    if (!plantedFault("workspace-announces-no-will-launch")) {
+                        held->announceWillLaunch(number, id);
+                    }
+                    held->addApplication(number, id);
+                    held->setLocalizedName(number, name);
+                    stageMenus(*held, number, menus);
+                    for (const auto& title : windows) {
+                        SimulatedWindowDescription description;
+                        description.pid = number;
+                        description.title = title;
+                        description.maximumSize = maximum;
+                        if (maximum) {
+                            description.bounds.size.width =
+                                std::min(description.bounds.size.width, maximum->width);
+                            description.bounds.size.height =
+                                std::min(description.bounds.size.height, maximum->height);
+                        }
+                        held->focusWindow(held->addWindow(description));
+                    }
+                    if (forward) {
+                        held->activateApplication(number);
+                    }
+                }
+            };
+            if (found->second.launchLatency <= Duration::zero()) {
+                run();
+            } else {
+                mainExecutor().schedule(found->second.launchLatency, run);
+            }
+        });
 }
 
 } // namespace
@@ -590,6 +629,7 @@ void SimulatedDesktopStage::applyTo(SimulatedDesktop& desktop,
     desktop.setOwnActivationKeepsFrontmost(ownActivationKeepsFrontmost);
     if (directory) {
         installInto(desktop, *directory, installed);
+        directory->learnEntriesIn((dataHomeDirectory() / "applications").string());
     }
     if (frontmostPID) {
         desktop.activateApplication(*frontmostPID);

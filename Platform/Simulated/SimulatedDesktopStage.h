@@ -24,6 +24,8 @@
 // windows' size ("maximumSize"), and "ownActivationKeepsFrontmost" stages the split between the
 // frontmost application and the window holding the keyboard focus. "menuBarsReadable" lets the
 // staged applications' menu bars be read as other applications' menu bars (SimulatedMenuBars).
+// An installed application may name its icon file ("icon") and take a while to be looked up
+// ("lookupLatency", seconds).
 // A window may be left out of chosen reads of the window list ("absentFromListReads"), as a
 // window server that drops a window for a moment would.
 //
@@ -92,6 +94,8 @@ struct SimulatedStageInstalled {
     // The icon file its entry names ("icon"), as the desktop's entries name one: a path relative
     // to the stage file's folder when read from a file.
     std::optional<std::string> icon;
+    // How long a lookup of it takes ("lookupLatency"), as a slow applications folder would.
+    Duration lookupLatency{0};
 
     bool operator==(const SimulatedStageInstalled&) const = default;
 };

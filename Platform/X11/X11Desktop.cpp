@@ -2209,7 +2209,16 @@ bool X11Desktop::forceTerminateApplication(std::int32_t pid) {
 
 std::optional<std::int32_t> X11Desktop::launchApplication(const std::string& desktopID,
                                                           const std::vector<std::string>& uris) {
-    const auto entry = entries_.entry(desktopID);
+    const auto entry = [&] {
+        auto found = entries_.entry(desktopID);
+        if (!found) {
+            // An application installed since the entries were read: read them again, so its
+            // instance runs under the entry's name and icon.
+            entries_.reload();
+            found = entries_.entry(desktopID);
+        }
+        return found;
+    }();
     // Startup notification: the id travels to the program (DESKTOP_STARTUP_ID), and "new:"
     // tells the window manager and every pager that a launch is under way.
     const std::string startupID = "vorlane-" + std::to_string(ownPid_) + "-" +

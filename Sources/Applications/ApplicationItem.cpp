@@ -2,6 +2,7 @@
 #include "Sources/Applications/ApplicationItem.h"
 
 #include "Engine/Model/CapabilityKeys.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Sources/Composition/CompositionProducer.h"
 #include "Sources/Windows/WindowSource.h"
 
@@ -16,7 +17,15 @@ platform::Task<SourceItem> make(std::shared_ptr<AppService> apps, std::string bu
     const std::optional<std::string> icon = co_await apps->appIconToken(bundleID);
     const std::optional<std::string> name = co_await apps->installedApplicationName(bundleID);
     ImageRef image = icon ? ImageRef::hostImage(*icon) : ImageRef::systemSymbol("app.badge");
+    if (!icon && platform::plantedFault("absent-launcher-gets-host-image")) {
+        // The planted fault: an application nobody has installed borrows a host image.
+        image = ImageRef::hostImage(bundleID);
+    }
     std::string title = name && !name->empty() ? *name : bundleID;
+    if (platform::plantedFault("launcher-title-is-identifier")) {
+        // The planted fault: the launcher is titled with its identifier, the unresolved look.
+        title = bundleID;
+    }
 
     CapabilitySet capabilities;
     capabilities.vend(CapabilityKeys::activate,

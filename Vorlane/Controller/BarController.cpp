@@ -74,6 +74,17 @@ platform::Task<void> refreshIfAlive(std::weak_ptr<InputRouting> weakInput,
     (void)co_await refreshUnlessDraggingWith(input, render);
 }
 
+// The planted fault of keeping an application: its display name is pinned beside its identity, so
+// the stored files carry the name.
+platform::Task<void> pinApplicationName(std::shared_ptr<AppService> apps,
+                                        std::weak_ptr<MembershipStore> weakMembership,
+                                        std::string bundleID) {
+    const std::optional<std::string> name = co_await apps->installedApplicationName(bundleID);
+    if (const auto membership = weakMembership.lock(); membership && name) {
+        membership->pin(ItemIdentity{"name:" + *name}, builtin::launcherSource, ContextKey{});
+    }
+}
+
 // The stored file describes what the newest apply produced, so the flush waits for it; it holds
 // the preset coordinator only.
 platform::Task<void> flushAfterPendingApply(std::shared_ptr<PresetCoordinating> preset,
@@ -620,6 +631,11 @@ void BarController::setKeptInBar(const std::string& bundleID, bool keep) {
     const ItemIdentity identity = BundleIdentity::make(bundleID);
     if (keep) {
         membershipStore_->pin(identity, builtin::launcherSource, ContextKey{});
+        if (platform::plantedFault("kept-application-pins-its-name") && services_.apps) {
+            platform::spawn(*services_.executor, &pinApplicationName, services_.apps,
+                            std::weak_ptr<MembershipStore>(membershipStore_), bundleID)
+                .detach();
+        }
     } else {
         membershipStore_->unpin(identity, builtin::launcherSource, ContextKey{});
     }

@@ -50,6 +50,7 @@
 #include "Vorlane/ItemViews/BackdropStack.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/ItemViews/CountingLeafMeasurer.h"
+#include "Vorlane/ItemViews/HostImageProvider.h"
 #include "Vorlane/ItemViews/HostLeafMeasurer.h"
 #include "Vorlane/ItemViews/IconNormalizer.h"
 #include "Vorlane/ItemViews/IndicatorBandView.h"
@@ -2457,6 +2458,19 @@ std::optional<std::string> dwellItemAtScreenPoint(const BarController& bar,
     return router ? topLevelIdentityOf(bar,
                                        router->dragGeometry().topLevelItemViewAtScreenPoint(screen))
                   : std::nullopt;
+}
+
+// Application icons as the bar's items show them.
+
+HostImageLookup hostImageLookup(std::shared_ptr<InstalledApplicationIndex> index,
+                                std::shared_ptr<platform::Workspace> workspace) {
+    // The point size and scale of the program's own provider (ProgramFactories).
+    constexpr double pointSize = 64;
+    constexpr double scale = 2;
+    const auto provider =
+        std::make_shared<HostImageProvider>(std::make_shared<LiveHostImageSources>(
+            std::move(index), std::move(workspace), pointSize, scale));
+    return [provider](const std::string& key) { return provider->image(key); };
 }
 
 } // namespace inspection

@@ -36,6 +36,7 @@
 #include "Hosting/History/HistoryEntry.h"
 #include "Hosting/Interaction/DragComposer.h"
 #include "Hosting/Interaction/DropRepositionMapping.h"
+#include "Hosting/Services/InstalledApplicationIndex.h"
 #include "Hosting/Settings/BadgeCornerSettingsRows.h"
 #include "Hosting/Settings/OwnedSettingsSection.h"
 #include "Hosting/Settings/SectionBoundaryRenderer.h"
@@ -46,6 +47,7 @@
 #include "Hosting/Stores/AssetStore.h"
 #include "Hosting/Stores/BarState.h"
 #include "Hosting/Verbs/ApplicationFileDrop.h"
+#include "Platform/Desktop/Workspace.h"
 #include "Platform/Geometry/Color.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Scheduling/Clock.h"
@@ -1260,6 +1262,16 @@ std::optional<std::string> topLevelItemAtContainerPoint(const BarController& bar
 // point (the drag destination's own path, through the bar's frame); none where no item stands,
 // while the bar is concealed, or without the program's input router.
 std::optional<std::string> dwellItemAtScreenPoint(const BarController& bar, platform::Point screen);
+
+// Application icons as the bar's items show them.
+
+// The bar's own lookup of host images over an index and a workspace a check made itself, as the
+// render pass makes it: the trash for its two keys, a path's icon, the running application's icon,
+// else the installed application's icon as far as the index has loaded it. Main thread; none
+// where no rule gives a picture.
+using HostImageLookup = std::function<std::optional<platform::Image>(const std::string& key)>;
+HostImageLookup hostImageLookup(std::shared_ptr<InstalledApplicationIndex> index,
+                                std::shared_ptr<platform::Workspace> workspace);
 
 } // namespace inspection
 

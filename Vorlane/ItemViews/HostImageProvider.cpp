@@ -3,6 +3,7 @@
 
 #include "Hosting/Services/InstalledApplicationIndex.h"
 #include "Platform/Desktop/Workspace.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include <algorithm>
@@ -54,6 +55,10 @@ LiveHostImageSources::runningApplicationIcon(const std::string& bundleID) const 
         return std::nullopt;
     }
     if (auto icon = decodedIcon(bundleID)) {
+        if (platform::plantedFault("running-icon-differs-from-installed")) {
+            // The planted fault: the running application shows another picture than its launcher.
+            return platform::Images::treated(*icon, std::nullopt, true, false);
+        }
         return icon;
     }
     return windowIcon(bundleID, running);
@@ -95,6 +100,10 @@ std::optional<platform::Image>
 LiveHostImageSources::installedApplicationIcon(const std::string& bundleID) const {
     if (!installedApplications_) {
         return std::nullopt;
+    }
+    if (platform::plantedFault("image-lookup-starts-resolution")) {
+        // The planted fault: a lookup for a key that is no application starts a resolution.
+        installedApplications_->warm(bundleID);
     }
     return decodedIcon(bundleID);
 }

@@ -419,7 +419,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 79> verdictFindings{{
+constexpr std::array<VerdictFindings, 80> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -525,6 +525,8 @@ constexpr std::array<VerdictFindings, 79> verdictFindings{{
     {"OK CLICK-FOCUS-1 ", " switched="},
     {"OK PREVIEW-CLICK-1 ", " member=["},
     {"OK MINIMIZED-FOLD ", " legF(live-subviews-kept="},
+    // The launcher identity check: its criteria's lines follow the subject it chose.
+    {"OK LAUNCHER-IDENTITY ", " ac4 mint="},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {

@@ -543,6 +543,13 @@ INSTANTIATE_TEST_SUITE_P(
                        "sawWillLaunch=true sawDidLaunch=true willBeforeDid=true "
                        "bothCarryBundleID=true legB: sourceActive=true\n",
                        0, expecting(0, "OK LAUNCHING-MARK-1"), ""},
+        TranscriptCase{"TheLauncherIdentityVerdictCarriesItsCriteria",
+                       "OK LAUNCHER-IDENTITY subject=app.vorlane.fixture.viewer ac4 mint=0.0001s "
+                       "name=0.0001s | ac1 ref=hostImage(app.vorlane.fixture.viewer) OK\n",
+                       0, expecting(0, "OK LAUNCHER-IDENTITY"), ""},
+        TranscriptCase{"TheLauncherIdentityPassingWithoutItsCriteria",
+                       "OK LAUNCHER-IDENTITY subject=app.vorlane.fixture.viewer\n", 0,
+                       expecting(0, "OK LAUNCHER-IDENTITY"), "nothing measured"},
         TranscriptCase{"TheLaunchingMarkPassingWithoutItsLegs",
                        "OK LAUNCHING-MARK-1 displayAsleep=false\n", 0,
                        expecting(0, "OK LAUNCHING-MARK-1"), "nothing measured"},

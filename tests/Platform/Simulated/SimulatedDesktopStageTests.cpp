@@ -565,3 +565,62 @@ TEST_F(SimulatedDesktopStaging, AnInstalledIconIsTakenFromTheStageFilesFolder) {
 
 } // namespace
 } // namespace vorlane::platform
+
+namespace vorlane::platform {
+namespace {
+
+TEST(SimulatedDesktopStage, AnInstalledApplicationNamesItsIconAndItsLookupLatency) {
+    test_support::ScratchFolder folder;
+    const auto icon = folder.path() / "icon.svg";
+    std::ofstream(icon) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"/>";
+    const std::string text = R"({"installed": [{"id": "org.example.probe.a", "icon": ")" +
+                             icon.string() + R"(", "lookupLatency": 0.05},
+                                               {"id": "org.example.probe.b"}]})";
+    const auto stage = readText(text);
+    ASSERT_EQ(stage.installed.size(), 2u);
+    EXPECT_EQ(stage.installed[0].icon, icon.string());
+    EXPECT_EQ(stage.installed[0].lookupLatency, std::chrono::milliseconds(50));
+    EXPECT_FALSE(stage.installed[1].icon);
+
+    auto desktop = SimulatedDesktop::create();
+    auto directory = SimulatedApplicationDirectory::create();
+    stage.applyTo(*desktop, directory.get());
+    const auto entry = directory->lookup("org.example.probe.a");
+    ASSERT_TRUE(entry && entry->icon);
+    EXPECT_EQ(entry->icon->path, icon.string());
+    EXPECT_FALSE(entry->icon->data.empty());
+    EXPECT_FALSE(directory->lookup("org.example.probe.b")->icon);
+
+    for (const char* refused : {R"({"installed": [{"id": "a", "lookupLatency": -0.1}]})",
+                                R"({"installed": [{"id": "a", "lookupLatency": 11}]})"}) {
+        EXPECT_THROW(readText(refused), DecodingError) << refused;
+    }
+}
+
+TEST(SimulatedApplicationDirectory, EntriesWrittenIntoTheLearnedFolderAreInstalledAndLaunch) {
+    test_support::ScratchFolder folder;
+    auto directory = SimulatedApplicationDirectory::create();
+    const std::string id = "org.example.probe.written";
+    EXPECT_FALSE(directory->lookup(id));
+    directory->learnEntriesIn(folder.path().string());
+    EXPECT_FALSE(directory->lookup(id));
+    EXPECT_TRUE(directory->launch(id).notFound);
+
+    std::ofstream(folder.path() / (id + ".desktop"))
+        << "[Desktop Entry]\nType=Application\nName=Written\nExec=/bin/true\nNoDisplay=true\n";
+    const auto entry = directory->lookup(id);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->name, "Written");
+    EXPECT_EQ(entry->location, (folder.path() / (id + ".desktop")).string());
+    std::vector<std::string> launched;
+    directory->setLaunchHandler(
+        [&](const std::string& application, std::int64_t) { launched.push_back(application); });
+    EXPECT_TRUE(directory->launch(id).started);
+    EXPECT_EQ(launched, std::vector<std::string>{id});
+
+    std::filesystem::remove(folder.path() / (id + ".desktop"));
+    EXPECT_FALSE(directory->lookup(id));
+}
+
+} // namespace
+} // namespace vorlane::platform
