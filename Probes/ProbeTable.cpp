@@ -79,6 +79,7 @@
 #include "Probes/Focus/OffSpaceCaptureProbe.h"
 #include "Probes/Focus/PerWindowConcealProbe.h"
 #include "Probes/Launch/LaunchingMarkProbe.h"
+#include "Probes/Launch/LinkHoldProbe.h"
 #include "Probes/Layout/DirtyGateProbe.h"
 #include "Probes/Layout/DockOnlyRowSurfaceProbe.h"
 #include "Probes/Layout/ExpandSymmetryProbe.h"
@@ -1067,7 +1068,7 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_NESTED_OPEN",
          LaunchChainMode::task,
          {"NESTED-OPEN", &runFolderNestedOpenProbe}},
-        {"VORLANE_PROBE_LINK_HOLD", LaunchChainMode::task, {"LINK-HOLD"}},
+        {"VORLANE_PROBE_LINK_HOLD", LaunchChainMode::task, {"LINK-HOLD", &runLinkHoldProbe}},
         {"VORLANE_PROBE_FOLDER_EXPANSION",
          LaunchChainMode::task,
          {"FOLDER-EXPANSION", &runFolderExpansionProbe}},

@@ -39,6 +39,9 @@
 namespace vorlane {
 namespace {
 
+// Planted: every pin is also written into the configuration, where pins never belong.
+constexpr std::string_view configCarriesPinsFault = "config-carries-pins";
+
 const std::vector<PresetSettingsField>& presetFieldTable() {
     static const std::vector<PresetSettingsField> table = [] {
         const auto identity = [](const SettingsBag& bag) { return bag; };
@@ -459,7 +462,19 @@ void PresetCoordinator::persistConfiguration() {
         return;
     }
     // A preview only shows a version: what the user has is the configuration from before it.
-    writeConfiguration(historyPreview_.baseline ? *historyPreview_.baseline : liveSnapshot());
+    PresetEnvelope envelope = historyPreview_.baseline ? *historyPreview_.baseline : liveSnapshot();
+    if (platform::plantedFault(configCarriesPinsFault)) {
+        ExtensionSelection pins{"planted.pins", SettingsBag::empty()};
+        std::size_t index = 0;
+        for (const auto& entry : parts_.membershipStore->portableEntries()) {
+            for (const auto& identity : entry.added) {
+                pins.settings.values.emplace("pin-" + std::to_string(index++),
+                                             SettingsValue::text(identity.token));
+            }
+        }
+        envelope.config.extensionSettings.push_back(std::move(pins));
+    }
+    writeConfiguration(envelope);
 }
 
 void PresetCoordinator::writeConfiguration(const PresetEnvelope& envelope) {

@@ -3604,3 +3604,33 @@ vorlane_probe_test(NAME LaunchingMarkBadgesNotDrawn STAGE simulated STATUS 1
   LINE "FAIL LAUNCHING-MARK-1 displayAsleep=false ${launching_mark_legA} ${launching_mark_legB} legC: markInAttributes=true badgeDrawn=false restImage=${launching_mark_dir}/launching-mark-rest.png hoverImage=${launching_mark_dir}/launching-mark-hover.png"
   VARIABLES VORLANE_PROBE_LAUNCHING_MARK= VORLANE_PROBE_LAUNCHING_MARK_DIR=${launching_mark_dir}
   VORLANE_DESKTOP_STAGE=${launching_mark_stage})
+
+# The link hold probe: a web address and a saved link file dropped between the two fixture items
+# are pinned by the link source at the drop's gap (A and B drawn at 0 and 1, so the link pinned
+# at 1), titled with the full address, kept in the bar state and never
+# in the configuration, removed by an unpin and hidden and shown again, pins untouched, by the
+# link extension's setting; opening the default browser is never fired. Planted: the pin placed
+# at an index (which also draws the link elsewhere, so the second drop misses its gap), the title
+# cut to the host, and every pin copied into the configuration.
+set(link_hold_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/link-hold)
+set(link_hold_bare "https://reports.example.com/reports?session=probe")
+vorlane_probe_test(NAME LinkHold STAGE simulated STATUS 0
+  FINAL "OK LINK-HOLD-1 failed=[] unmeasured=[br-opens-default-browser]"
+  LINE "PROBE PRECONDITION saved-link-file: held (${link_hold_dir}/Saved Link.webloc)"
+  VARIABLES VORLANE_PROBE_LINK_HOLD= VORLANE_PROBE_LINK_HOLD_DIR=${link_hold_dir})
+vorlane_probe_test(NAME LinkHoldPinPlacedAtIndex STAGE simulated STATUS 1
+  FINAL "FAIL LINK-HOLD-1 failed=[br-ordinal,br-saved-link-file-pin,br-saved-link-renders,state-not-config,configurable] unmeasured=[br-opens-default-browser]"
+  PLANT link-pin-placed-at-index
+  LINE "PROBE br-ordinal: FAIL (the pin also wrote a placement override at the drop's own ordinal: index(1) between a=0 and b=1)"
+  VARIABLES VORLANE_PROBE_LINK_HOLD=)
+vorlane_probe_test(NAME LinkHoldTitleHostOnly STAGE simulated STATUS 1
+  FINAL "FAIL LINK-HOLD-1 failed=[br-renders-full-address] unmeasured=[br-opens-default-browser]"
+  PLANT link-title-host-only
+  LINE "PROBE br-renders-full-address: FAIL (title=reports.example.com expected=${link_hold_bare})"
+  PATTERN "PROBE PRECONDITION saved-link-file: held [(]/.+/vorlane-link-hold-[^/]+/Saved Link[.]webloc[)]"
+  VARIABLES VORLANE_PROBE_LINK_HOLD=)
+vorlane_probe_test(NAME LinkHoldPinsInConfiguration STAGE simulated STATUS 1
+  FINAL "FAIL LINK-HOLD-1 failed=[state-not-config] unmeasured=[br-opens-default-browser]"
+  PLANT config-carries-pins
+  LINE "PROBE state-not-config: FAIL (state.json contains \"link:\"=true, config.vorlanepreset contains it=true)"
+  VARIABLES VORLANE_PROBE_LINK_HOLD=)

@@ -487,7 +487,7 @@ struct ProbeInformation {
     std::string_view tag;
     std::array<std::string_view, 4> prefixes;
 };
-constexpr std::array<ProbeInformation, 14> probeInformation{{
+constexpr std::array<ProbeInformation, 15> probeInformation{{
     {"BROWSER-PROFILE-BADGE",
      {"PROBE catalog: ", "PROBE live-marks: ", "PROBE evidence: ", "PROBE config-excerpt: "}},
     {"GESTURE HISTORY BURST",
@@ -536,6 +536,8 @@ constexpr std::array<ProbeInformation, 14> probeInformation{{
     // printed so a failed run can be read afterwards.
     {"HISTORY SNAPSHOT LIVE",
      {"PROBE history-live-directory-listing: ", "PROBE history-live-index-entry: ", {}, {}}},
+    // The link hold probe's preflight, the items its fixture bar drew and where its picture went.
+    {"LINK-HOLD-1", {"PROBE display-asleep: ", "PROBE rendered: ", "PROBE image: ", {}}},
 }};
 
 bool isProbeInformation(std::string_view line, std::string_view last) {
