@@ -78,6 +78,7 @@
 #include "Probes/Focus/FocusSettingsPersistenceProbe.h"
 #include "Probes/Focus/OffSpaceCaptureProbe.h"
 #include "Probes/Focus/PerWindowConcealProbe.h"
+#include "Probes/Launch/LauncherArrangementProbe.h"
 #include "Probes/Launch/LaunchingMarkProbe.h"
 #include "Probes/Launch/LinkHoldProbe.h"
 #include "Probes/Layout/DirtyGateProbe.h"
@@ -992,7 +993,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           {"STORE-ISOLATION", &runProbeStoreIsolationProbe}},
          {206, "VORLANE_PROBE_MINIMIZED_MARK", set, 0, task, {"MINIMIZED-MARK"}},
          {207, "VORLANE_PROBE_LAUNCHER_IDENTITY", set, 0, task, {"LAUNCHER-IDENTITY"}},
-         {208, "VORLANE_PROBE_LAUNCHER_ARRANGEMENT", set, 0, task, {"LAUNCHER-ARRANGEMENT"}},
+         {208,
+          "VORLANE_PROBE_LAUNCHER_ARRANGEMENT",
+          set,
+          0,
+          task,
+          {"LAUNCHER-ARRANGEMENT", &runLauncherArrangementProbe}},
          {209, "VORLANE_PROBE_MINIMIZED_FOLD", set, 0, task, {"MINIMIZED-FOLD"}},
          {210,
           "VORLANE_PROBE_RECENT_APPS_GRANT",

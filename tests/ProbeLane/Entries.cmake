@@ -3634,3 +3634,24 @@ vorlane_probe_test(NAME LinkHoldPinsInConfiguration STAGE simulated STATUS 1
   PLANT config-carries-pins
   LINE "PROBE state-not-config: FAIL (state.json contains \"link:\"=true, config.vorlanepreset contains it=true)"
   VARIABLES VORLANE_PROBE_LINK_HOLD=)
+
+# The launcher arrangement probe, without a bar: two kept applications in their own section, then
+# leading "primary" ahead of the two windows, the switch keeping the items and the windows'
+# order, every launcher activatable and the one whose application has a window withheld in both
+# arrangements (own=1 intermingled=1). Planted: the intermingled launchers asked for past every
+# other item, so the windows lead and the two launchers share the end, the first taking the last
+# place and the second the one before it.
+set(arrangement_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/launcher-arrangement)
+set(arrangement_a "\"item.launcher.bundle:org.example.probe.arrangement.first\"")
+set(arrangement_b "\"item.launcher.bundle:org.example.probe.arrangement.second\"")
+set(arrangement_windows "\"item.window.alpha\", \"item.window.bravo\"")
+set(arrangement_own "ac-own-section=OK launchers=[${arrangement_a}, ${arrangement_b}] primary=[${arrangement_windows}] | image=${arrangement_dir}/own-section.png")
+set(arrangement_tail "ac-switch-preserves=OK same-identities=true window-order-stable=true | image=${arrangement_dir}/switch.png | ac-activatable=OK | ac-hide-while-open=OK own=1 intermingled=1")
+vorlane_probe_test(NAME LauncherArrangement STAGE simulated STATUS 0
+  FINAL "OK LAUNCHER-ARRANGEMENT ${arrangement_own} | ac-intermingled=OK launcher-slots-in-launchers=0 primary=[${arrangement_a}, ${arrangement_b}, ${arrangement_windows}] | image=${arrangement_dir}/intermingled.png | ${arrangement_tail}"
+  VARIABLES VORLANE_PROBE_LAUNCHER_ARRANGEMENT= VORLANE_PROBE_LAUNCHER_ARRANGEMENT_DIR=${arrangement_dir})
+vorlane_probe_test(NAME LauncherArrangementAfterWindows STAGE simulated STATUS 1
+  FINAL "FAIL LAUNCHER-ARRANGEMENT "
+  PLANT launchers-intermingled-after-windows
+  LINE "FAIL LAUNCHER-ARRANGEMENT ${arrangement_own} | ac-intermingled=FAIL launcher-slots-in-launchers=0 primary=[${arrangement_windows}, ${arrangement_b}, ${arrangement_a}] | image=${arrangement_dir}/intermingled.png | ${arrangement_tail}"
+  VARIABLES VORLANE_PROBE_LAUNCHER_ARRANGEMENT= VORLANE_PROBE_LAUNCHER_ARRANGEMENT_DIR=${arrangement_dir})

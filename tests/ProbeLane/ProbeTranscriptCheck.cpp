@@ -379,7 +379,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 65> verdictFindings{{
+constexpr std::array<VerdictFindings, 66> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -462,6 +462,8 @@ constexpr std::array<VerdictFindings, 65> verdictFindings{{
     {"OK MOTION-GLIDE-SEAM ", " topLevelOK="},
     // The launching mark: the readings of the launch notices, the launching item and its mark.
     {"OK LAUNCHING-MARK-1 ", " legA: spawned="},
+    // The launcher arrangement: each arrangement's slots, the switch and the withheld launcher.
+    {"OK LAUNCHER-ARRANGEMENT ", " ac-own-section="},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {
