@@ -80,6 +80,7 @@
 #include "Probes/Focus/PerWindowConcealProbe.h"
 #include "Probes/Launch/LauncherArrangementProbe.h"
 #include "Probes/Launch/LaunchingMarkProbe.h"
+#include "Probes/Launch/LifecycleCycleProbe.h"
 #include "Probes/Launch/LinkHoldProbe.h"
 #include "Probes/Layout/DirtyGateProbe.h"
 #include "Probes/Layout/DockOnlyRowSurfaceProbe.h"
@@ -394,7 +395,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"SOURCE-PAIR-GATE", &runSourcePairEnableGateProbe}},
-         {43, "VORLANE_PROBE_LIFECYCLE_CYCLE", set, 0, task, {"LIFECYCLE-CYCLE"}},
+         {43,
+          "VORLANE_PROBE_LIFECYCLE_CYCLE",
+          set,
+          0,
+          task,
+          {"LIFECYCLE-CYCLE", &runLifecycleCycleProbe}},
          {44, "VORLANE_PROBE_SETTINGS_LIST", set, 0, call, {"SETTINGS-LIST"}},
          {45, "VORLANE_PROBE_EXT_ROW_MENU_IMAGE", set, 0, call, {"EXT-ROW-MENU-IMAGE"}},
          {46, "VORLANE_PROBE_COMPACT", set, 0, call, {"COMPACT", &runCompactionExtentsProbe}},

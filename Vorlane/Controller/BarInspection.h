@@ -1180,6 +1180,23 @@ std::vector<HoverItemReading> hoverItems(const BarController& bar);
 std::optional<std::string> topLevelItemAtScreenPoint(const BarController& bar,
                                                      platform::Point screen);
 
+// Pictures of the settings sidebar over the bar's declared panes.
+
+} // namespace inspection
+namespace shell {
+class SettingsBarPort;
+} // namespace shell
+namespace inspection {
+
+// The settings window's sidebar over a settings host model of the bar's declared panes whose
+// actions reach the bar through `port` only for the installed extensions and their enabling, the
+// badge kinds and the focus exclusions (every other answers nothing), framed at the origin
+// `width` x `height` points and drawn where no window shows it, encoded as PNG; none when nothing
+// was drawn.
+std::optional<std::vector<std::uint8_t>>
+settingsSidebarPNG(const BarController& bar, std::shared_ptr<shell::SettingsBarPort> port,
+                   int width, int height);
+
 } // namespace inspection
 
 } // namespace vorlane

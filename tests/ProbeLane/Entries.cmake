@@ -3655,3 +3655,21 @@ vorlane_probe_test(NAME LauncherArrangementAfterWindows STAGE simulated STATUS 1
   PLANT launchers-intermingled-after-windows
   LINE "FAIL LAUNCHER-ARRANGEMENT ${arrangement_own} | ac-intermingled=FAIL launcher-slots-in-launchers=0 primary=[${arrangement_windows}, ${arrangement_b}, ${arrangement_a}] | image=${arrangement_dir}/intermingled.png | ${arrangement_tail}"
   VARIABLES VORLANE_PROBE_LAUNCHER_ARRANGEMENT= VORLANE_PROBE_LAUNCHER_ARRANGEMENT_DIR=${arrangement_dir})
+
+# The lifecycle full cycle, on a fixture bar with no windows: fifteen built-in units switched off
+# through the Extensions page's path withdraw (no active row and no live contributions), switched
+# on come back live, and the rows end as many and distinct as they began, with the Extensions list
+# and sidebar pictured before, between and after. Planted: the trash unit switched off keeps its
+# contributions live, so it alone is still running after the off pass though its row says
+# inactive.
+set(lifecycle_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/lifecycle-cycle)
+set(lifecycle_final "lifecycle-cycle 15 cyclable units withdraw on disable and restore live on enable, with no duplicate row")
+vorlane_probe_test(NAME LifecycleCycle STAGE simulated STATUS 0
+  FINAL "OK ${lifecycle_final}"
+  LINE "LIFECYCLE-CYCLE: afterOff stillActiveOfTheCyclable=0/15 ids=[]"
+  VARIABLES VORLANE_PROBE_LIFECYCLE_CYCLE= VORLANE_PROBE_LIFECYCLE_CYCLE_DIR=${lifecycle_dir})
+vorlane_probe_test(NAME LifecycleCycleDisableLeavesContributions STAGE simulated STATUS 1
+  FINAL "FAIL ${lifecycle_final}"
+  PLANT disable-leaves-contributions-live
+  LINE "LIFECYCLE-CYCLE: afterOff stillActiveOfTheCyclable=1/15 ids=[\"app.vorlane.trash\"]"
+  VARIABLES VORLANE_PROBE_LIFECYCLE_CYCLE= VORLANE_PROBE_LIFECYCLE_CYCLE_DIR=${lifecycle_dir})

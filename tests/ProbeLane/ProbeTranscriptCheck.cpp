@@ -350,7 +350,7 @@ struct OwnFindings {
     std::string_view finalPrefix;
     std::string_view findingsPrefix;
 };
-constexpr std::array<OwnFindings, 14> ownFindings{{
+constexpr std::array<OwnFindings, 15> ownFindings{{
     {"OK BAR-MEDIA-FORMATS ", "PANEL MESSAGE: "},
     // The world model's parity with the window server, and the window list's verdict over its
     // samples.
@@ -371,6 +371,8 @@ constexpr std::array<OwnFindings, 14> ownFindings{{
     {"INVENTORY PROBE: ", "INVENTORY: drawnRows="},
     // The hover rise probe's sweep steps, each one's lift held against the field's.
     {"HOVER-RISE PROBE: ", "HOVER-RISE: cursorMain="},
+    // The lifecycle cycle's count of the units still running after they were switched off.
+    {"OK lifecycle-cycle ", "LIFECYCLE-CYCLE: afterOff "},
 }};
 
 // Probes that write one verdict line only, carrying every leg's readings after the verdict text:
