@@ -78,6 +78,7 @@
 #include "Probes/Focus/FocusSettingsPersistenceProbe.h"
 #include "Probes/Focus/OffSpaceCaptureProbe.h"
 #include "Probes/Focus/PerWindowConcealProbe.h"
+#include "Probes/Launch/LaunchDropNoticeProbe.h"
 #include "Probes/Launch/LauncherArrangementProbe.h"
 #include "Probes/Launch/LaunchingMarkProbe.h"
 #include "Probes/Launch/LifecycleCycleProbe.h"
@@ -840,7 +841,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           call,
           {"UPDATE-AUTO-CHECK-DEFAULT"}},
          {173, "VORLANE_PROBE_PRERELEASE_CHANNEL", set, 0, call, {"PRERELEASE-CHANNEL"}},
-         {174, "VORLANE_PROBE_LAUNCH_DROP_NOTICE", set, 0, task, {"LAUNCH-DROP-NOTICE"}},
+         {174,
+          "VORLANE_PROBE_LAUNCH_DROP_NOTICE",
+          set,
+          0,
+          task,
+          {"LAUNCH-DROP-NOTICE", &runLaunchDropNoticeProbe}},
          {175,
           "VORLANE_PROBE_PLACEMENT_SCHEMA_AUTHORITY",
           set,

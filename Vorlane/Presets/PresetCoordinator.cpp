@@ -455,6 +455,9 @@ bool PresetCoordinator::persistState() {
 
 void PresetCoordinator::persistConfiguration() {
     platform::assertMainThread("PresetCoordinator.persistConfiguration");
+    if (platform::plantedFault("persist-clears-drop-warnings")) {
+        launchDropWarnings_.clear();
+    }
     (void)persistState();
     if (parts_.damageLedger->isLatched(std::string(DamagedStoreDeclarations::configStoreKey)) &&
         !platform::plantedFault("config-persist-ignores-latch")) {

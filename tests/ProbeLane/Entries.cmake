@@ -3673,3 +3673,19 @@ vorlane_probe_test(NAME LifecycleCycleDisableLeavesContributions STAGE simulated
   PLANT disable-leaves-contributions-live
   LINE "LIFECYCLE-CYCLE: afterOff stillActiveOfTheCyclable=1/15 ids=[\"app.vorlane.trash\"]"
   VARIABLES VORLANE_PROBE_LIFECYCLE_CYCLE= VORLANE_PROBE_LIFECYCLE_CYCLE_DIR=${lifecycle_dir})
+
+# The launch drop notice, four launches over the seed's configuration (format version 7): a fresh
+# store and the configuration unchanged launch clean; its fixture at format version 1 with the two
+# roundness values only in their old keys reports exactly those two, named in that order, the same
+# when built again and through a save; the launch from the file the bar saved is clean. Planted:
+# the save clears the warnings.
+set(drop_notice_titles "[\"Bar roundness did not carry forward, and now holds this version's default.\", \"Item roundness did not carry forward, and now holds this version's default.\"]")
+set(drop_notice_tail "droppedFixtureFormatVersion=1 (diverges from real config's formatVersion=7, the field under test)")
+vorlane_probe_test(NAME LaunchDropNotice STAGE simulated STATUS 0
+  FINAL "OK LAUNCH-DROP-NOTICE fresh=true clean=true bothNamed=true titles=${drop_notice_titles} staysOnReopen=true survivesSettingChange=true relaunchWarningsEmpty=true ${drop_notice_tail}"
+  VARIABLES VORLANE_PROBE_LAUNCH_DROP_NOTICE=)
+vorlane_probe_test(NAME LaunchDropNoticePersistClearsWarnings STAGE simulated STATUS 1
+  FINAL "FAIL LAUNCH-DROP-NOTICE "
+  PLANT persist-clears-drop-warnings
+  LINE "FAIL LAUNCH-DROP-NOTICE fresh=true clean=true bothNamed=true titles=${drop_notice_titles} staysOnReopen=true survivesSettingChange=false relaunchWarningsEmpty=true ${drop_notice_tail}"
+  VARIABLES VORLANE_PROBE_LAUNCH_DROP_NOTICE=)

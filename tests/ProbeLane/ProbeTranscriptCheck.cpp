@@ -381,7 +381,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 66> verdictFindings{{
+constexpr std::array<VerdictFindings, 67> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -466,6 +466,8 @@ constexpr std::array<VerdictFindings, 66> verdictFindings{{
     {"OK LAUNCHING-MARK-1 ", " legA: spawned="},
     // The launcher arrangement: each arrangement's slots, the switch and the withheld launcher.
     {"OK LAUNCHER-ARRANGEMENT ", " ac-own-section="},
+    // The launch drop notice: what each of its four launches reported.
+    {"OK LAUNCH-DROP-NOTICE ", " fresh="},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {
