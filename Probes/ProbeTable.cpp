@@ -79,6 +79,7 @@
 #include "Probes/Focus/OffSpaceCaptureProbe.h"
 #include "Probes/Focus/PerWindowConcealProbe.h"
 #include "Probes/Launch/LaunchDropNoticeProbe.h"
+#include "Probes/Launch/LaunchEnvPrecedenceProbe.h"
 #include "Probes/Launch/LauncherArrangementProbe.h"
 #include "Probes/Launch/LaunchingMarkProbe.h"
 #include "Probes/Launch/LifecycleCycleProbe.h"
@@ -808,7 +809,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"PRESET-APPLY-GENERATION", &runPresetApplyGenerationProbe}},
-         {161, "VORLANE_PROBE_LAUNCH_ENV_PRECEDENCE", set, 0, task, {"LAUNCH-ENV-PRECEDENCE"}},
+         {161,
+          "VORLANE_PROBE_LAUNCH_ENV_PRECEDENCE",
+          set,
+          0,
+          task,
+          {"LAUNCH-ENV-PRECEDENCE", &runLaunchEnvPrecedenceProbe}},
          {162, "VORLANE_PROBE_SIDEBAR_EXPANSION", set, 0, call, {"SIDEBAR-EXPANSION"}},
          {163, "VORLANE_PROBE_SIDEBAR_WIDTH", set, 0, call, {"SIDEBAR-WIDTH"}},
          {164, "VORLANE_PROBE_SIDEBAR_PILL", set, 0, call, {"SIDEBAR-PILL"}},

@@ -3689,3 +3689,20 @@ vorlane_probe_test(NAME LaunchDropNoticePersistClearsWarnings STAGE simulated ST
   PLANT persist-clears-drop-warnings
   LINE "FAIL LAUNCH-DROP-NOTICE fresh=true clean=true bothNamed=true titles=${drop_notice_titles} staysOnReopen=true survivesSettingChange=false relaunchWarningsEmpty=true ${drop_notice_tail}"
   VARIABLES VORLANE_PROBE_LAUNCH_DROP_NOTICE=)
+
+# The launch environment precedence, over an empty store with the launch overrides handed to the
+# bar as its environment (left, full axis, flat): they win over the seeded built-in preset's
+# bottom edge, content hugging and grouping. Planted: the seed lands after the overrides, so the
+# preset's three values are what the bar shows. The verdict's note holds a semicolon, which
+# CMake's lists cannot carry: the final line's beginning stands for it, and the whole line is a
+# pattern (the semicolon and the parentheses as classes).
+set(launch_env_note "[(]requested left/full-axis/flat. the Dock preset's own baked-in values are bottom/content-hugging/grouped, so any of those surviving is the seed race #370 reported[)]")
+vorlane_probe_test(NAME LaunchEnvPrecedence STAGE simulated STATUS 0
+  FINAL "OK LAUNCH-ENV-OVERRIDE-PRECEDENCE orientation=vertical crossSide=start sizing=fullAxis groupedActive=false (requested left/full-axis/flat"
+  PATTERN "OK LAUNCH-ENV-OVERRIDE-PRECEDENCE orientation=vertical crossSide=start sizing=fullAxis groupedActive=false ${launch_env_note}"
+  VARIABLES VORLANE_PROBE_LAUNCH_ENV_PRECEDENCE=)
+vorlane_probe_test(NAME LaunchEnvPrecedenceSeedAfterOverrides STAGE simulated STATUS 1
+  FINAL "FAIL LAUNCH-ENV-OVERRIDE-PRECEDENCE orientation=horizontal crossSide=end sizing=contentHugging groupedActive=true (requested left/full-axis/flat"
+  PLANT seed-after-launch-overrides
+  PATTERN "FAIL LAUNCH-ENV-OVERRIDE-PRECEDENCE orientation=horizontal crossSide=end sizing=contentHugging groupedActive=true ${launch_env_note}"
+  VARIABLES VORLANE_PROBE_LAUNCH_ENV_PRECEDENCE=)

@@ -381,7 +381,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 67> verdictFindings{{
+constexpr std::array<VerdictFindings, 68> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -468,6 +468,8 @@ constexpr std::array<VerdictFindings, 67> verdictFindings{{
     {"OK LAUNCHER-ARRANGEMENT ", " ac-own-section="},
     // The launch drop notice: what each of its four launches reported.
     {"OK LAUNCH-DROP-NOTICE ", " fresh="},
+    // The launch environment precedence: the chrome and grouping read after the start.
+    {"OK LAUNCH-ENV-OVERRIDE-PRECEDENCE ", " orientation="},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {
