@@ -80,6 +80,7 @@
 #include "Probes/Focus/PerWindowConcealProbe.h"
 #include "Probes/Launch/LaunchDropNoticeProbe.h"
 #include "Probes/Launch/LaunchEnvPrecedenceProbe.h"
+#include "Probes/Launch/LaunchRestoreRaceProbe.h"
 #include "Probes/Launch/LauncherArrangementProbe.h"
 #include "Probes/Launch/LaunchingMarkProbe.h"
 #include "Probes/Launch/LifecycleCycleProbe.h"
@@ -284,7 +285,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"CONFIG-RECOVERY", &runConfigRecoveryProbe}},
-         {10, "VORLANE_PROBE_LAUNCH_RESTORE_RACE", set, 0, task, {"LAUNCH-RESTORE-RACE"}},
+         {10,
+          "VORLANE_PROBE_LAUNCH_RESTORE_RACE",
+          set,
+          0,
+          task,
+          {"LAUNCH-RESTORE-RACE", &runLaunchRestoreRaceProbe}},
          {11, "VORLANE_PROBE_PANES", set, 0, call, {"PANES"}},
          {12, "VORLANE_PROBE_BOUNDARY", set, 0, call, {"BOUNDARY", &runSectionBoundaryMarkProbe}},
          {13, "VORLANE_PROBE_SPEED_ROW_VISIBILITY", set, 0, call, {"SPEED-ROW-VISIBILITY"}},

@@ -20,7 +20,8 @@ LaunchOverrides::Environment probeLaunchEnvironment(std::map<std::string, std::s
 std::shared_ptr<BarController>
 buildProbeBarWithEnvironment(std::shared_ptr<DragProbeWindowService> windows,
                              std::shared_ptr<DragProbeSpaceService> spaces, std::string_view name,
-                             LaunchOverrides::Environment environment, const ProbeBarStage& stage) {
+                             LaunchOverrides::Environment environment, const ProbeBarStage& stage,
+                             const std::function<void()>& seed) {
     platform::assertMainThread("buildProbeBarWithEnvironment");
     auto base = stage.barBase();
     if (!base || !base->services.executor || !windows || !spaces) {
@@ -29,6 +30,9 @@ buildProbeBarWithEnvironment(std::shared_ptr<DragProbeWindowService> windows,
     if (isolateNamedProbeStores(name).empty()) {
         clearProbeStoreOverrides();
         return nullptr;
+    }
+    if (seed) {
+        seed();
     }
     auto& executor = *base->services.executor;
     base->services.windows = std::move(windows);

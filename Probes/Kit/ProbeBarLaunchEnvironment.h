@@ -8,6 +8,7 @@
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/LaunchOverrides.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,13 +20,13 @@ namespace vorlane::probes {
 LaunchOverrides::Environment probeLaunchEnvironment(std::map<std::string, std::string> values);
 
 // Points the stores into a new private scratch folder named after `name` (nothing written there,
-// so the bar starts from an empty store), builds the program's bar over the stand-ins on the
-// stage's screen with `environment` as its launch environment, not started. Null, with the
-// stores given back, when it cannot be built. Undone by tearDownProbeBar. Main thread only.
-std::shared_ptr<BarController>
-buildProbeBarWithEnvironment(std::shared_ptr<DragProbeWindowService> windows,
-                             std::shared_ptr<DragProbeSpaceService> spaces, std::string_view name,
-                             LaunchOverrides::Environment environment,
-                             const ProbeBarStage& stage = ProbeBarStage::program());
+// so the bar starts from an empty store), runs `seed` (which may write the store's files where
+// the stores now point), builds the program's bar over the stand-ins on the stage's screen with
+// `environment` as its launch environment, not started. Null, with the stores given back, when it
+// cannot be built. Undone by tearDownProbeBar. Main thread only.
+std::shared_ptr<BarController> buildProbeBarWithEnvironment(
+    std::shared_ptr<DragProbeWindowService> windows, std::shared_ptr<DragProbeSpaceService> spaces,
+    std::string_view name, LaunchOverrides::Environment environment,
+    const ProbeBarStage& stage = ProbeBarStage::program(), const std::function<void()>& seed = {});
 
 } // namespace vorlane::probes

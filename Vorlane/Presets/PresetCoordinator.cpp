@@ -466,6 +466,16 @@ void PresetCoordinator::persistConfiguration() {
     }
     // A preview only shows a version: what the user has is the configuration from before it.
     PresetEnvelope envelope = historyPreview_.baseline ? *historyPreview_.baseline : liveSnapshot();
+    if (platform::plantedFault("persist-writes-default-chrome-geometry")) {
+        // Planted: the save writes the default geometry over the user's own.
+        const ChromeConfig defaults;
+        auto& chrome = envelope.config.chrome;
+        chrome.cornerRoundness = defaults.cornerRoundness;
+        chrome.itemSize = defaults.itemSize;
+        chrome.edgeInset = defaults.edgeInset;
+        chrome.crossPad = defaults.crossPad;
+        chrome.gapModifier = defaults.gapModifier;
+    }
     if (platform::plantedFault(configCarriesPinsFault)) {
         ExtensionSelection pins{"planted.pins", SettingsBag::empty()};
         std::size_t index = 0;

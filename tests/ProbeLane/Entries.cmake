@@ -3706,3 +3706,20 @@ vorlane_probe_test(NAME LaunchEnvPrecedenceSeedAfterOverrides STAGE simulated ST
   PLANT seed-after-launch-overrides
   PATTERN "FAIL LAUNCH-ENV-OVERRIDE-PRECEDENCE orientation=horizontal crossSide=end sizing=contentHugging groupedActive=true ${launch_env_note}"
   VARIABLES VORLANE_PROBE_LAUNCH_ENV_PRECEDENCE=)
+
+# The launch restore race, over a private store holding the seed's configuration without its
+# placement schema version: the bar's start migrates it, and the seed's chrome geometry (corner
+# roundness 1, item size 40, no edge inset, cross pad 4, gap modifier 1) is what the file holds as
+# the start returns and again after the save the start schedules. Planted: the save writes the
+# default geometry, whose item size is 36 where the seed's is 40.
+set(restore_seed "cornerRoundness=1.0 itemSize=40.0 edgeInset=0.0 crossPad=4.0 gapModifier=1.0")
+set(restore_defaults "cornerRoundness=1.0 itemSize=36.0 edgeInset=0.0 crossPad=4.0 gapModifier=1.0")
+vorlane_probe_test(NAME LaunchRestoreRace STAGE simulated STATUS 0
+  FINAL "OK LAUNCH-RESTORE-RACE the developer's own chrome geometry survived an ordinary launch restore, expected ${restore_seed}, got ${restore_seed} after the start's save and ${restore_seed} as the start returned"
+  LINE "PROBE PRECONDITION start-saved: held (the configuration file was written again)"
+  VARIABLES VORLANE_PROBE_LAUNCH_RESTORE_RACE=)
+vorlane_probe_test(NAME LaunchRestoreRaceSaveWritesDefaults STAGE simulated STATUS 1
+  FINAL "FAIL LAUNCH-RESTORE-RACE "
+  PLANT persist-writes-default-chrome-geometry
+  LINE "FAIL LAUNCH-RESTORE-RACE the developer's own chrome geometry was lost an ordinary launch restore, expected ${restore_seed}, got ${restore_defaults} after the start's save and ${restore_seed} as the start returned"
+  VARIABLES VORLANE_PROBE_LAUNCH_RESTORE_RACE=)

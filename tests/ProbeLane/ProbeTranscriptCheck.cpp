@@ -381,7 +381,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 68> verdictFindings{{
+constexpr std::array<VerdictFindings, 69> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -470,6 +470,8 @@ constexpr std::array<VerdictFindings, 68> verdictFindings{{
     {"OK LAUNCH-DROP-NOTICE ", " fresh="},
     // The launch environment precedence: the chrome and grouping read after the start.
     {"OK LAUNCH-ENV-OVERRIDE-PRECEDENCE ", " orientation="},
+    // The launch restore race: the stored geometry at the start's return and after its save.
+    {"OK LAUNCH-RESTORE-RACE ", " expected cornerRoundness="},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {
