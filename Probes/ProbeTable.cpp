@@ -85,8 +85,14 @@
 #include "Probes/Focus/FocusSettingsPersistenceProbe.h"
 #include "Probes/Focus/OffSpaceCaptureProbe.h"
 #include "Probes/Focus/PerWindowConcealProbe.h"
+#include "Probes/Launch/LaunchDropNoticeProbe.h"
+#include "Probes/Launch/LaunchEnvPrecedenceProbe.h"
+#include "Probes/Launch/LaunchRestoreRaceProbe.h"
+#include "Probes/Launch/LauncherArrangementProbe.h"
 #include "Probes/Launch/LauncherIdentityProbe.h"
 #include "Probes/Launch/LaunchingMarkProbe.h"
+#include "Probes/Launch/LifecycleCycleProbe.h"
+#include "Probes/Launch/LinkHoldProbe.h"
 #include "Probes/Layout/DirtyGateProbe.h"
 #include "Probes/Layout/DockOnlyRowSurfaceProbe.h"
 #include "Probes/Layout/ExpandSymmetryProbe.h"
@@ -297,7 +303,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"CONFIG-RECOVERY", &runConfigRecoveryProbe}},
-         {10, "VORLANE_PROBE_LAUNCH_RESTORE_RACE", set, 0, task, {"LAUNCH-RESTORE-RACE"}},
+         {10,
+          "VORLANE_PROBE_LAUNCH_RESTORE_RACE",
+          set,
+          0,
+          task,
+          {"LAUNCH-RESTORE-RACE", &runLaunchRestoreRaceProbe}},
          {11, "VORLANE_PROBE_PANES", set, 0, call, {"PANES"}},
          {12, "VORLANE_PROBE_BOUNDARY", set, 0, call, {"BOUNDARY", &runSectionBoundaryMarkProbe}},
          {13, "VORLANE_PROBE_SPEED_ROW_VISIBILITY", set, 0, call, {"SPEED-ROW-VISIBILITY"}},
@@ -415,7 +426,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"SOURCE-PAIR-GATE", &runSourcePairEnableGateProbe}},
-         {43, "VORLANE_PROBE_LIFECYCLE_CYCLE", set, 0, task, {"LIFECYCLE-CYCLE"}},
+         {43,
+          "VORLANE_PROBE_LIFECYCLE_CYCLE",
+          set,
+          0,
+          task,
+          {"LIFECYCLE-CYCLE", &runLifecycleCycleProbe}},
          {44, "VORLANE_PROBE_SETTINGS_LIST", set, 0, call, {"SETTINGS-LIST"}},
          {45, "VORLANE_PROBE_EXT_ROW_MENU_IMAGE", set, 0, call, {"EXT-ROW-MENU-IMAGE"}},
          {46, "VORLANE_PROBE_COMPACT", set, 0, call, {"COMPACT", &runCompactionExtentsProbe}},
@@ -877,7 +893,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"PRESET-APPLY-GENERATION", &runPresetApplyGenerationProbe}},
-         {161, "VORLANE_PROBE_LAUNCH_ENV_PRECEDENCE", set, 0, task, {"LAUNCH-ENV-PRECEDENCE"}},
+         {161,
+          "VORLANE_PROBE_LAUNCH_ENV_PRECEDENCE",
+          set,
+          0,
+          task,
+          {"LAUNCH-ENV-PRECEDENCE", &runLaunchEnvPrecedenceProbe}},
          {162, "VORLANE_PROBE_SIDEBAR_EXPANSION", set, 0, call, {"SIDEBAR-EXPANSION"}},
          {163, "VORLANE_PROBE_SIDEBAR_WIDTH", set, 0, call, {"SIDEBAR-WIDTH"}},
          {164, "VORLANE_PROBE_SIDEBAR_PILL", set, 0, call, {"SIDEBAR-PILL"}},
@@ -910,7 +931,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           call,
           {"UPDATE-AUTO-CHECK-DEFAULT"}},
          {173, "VORLANE_PROBE_PRERELEASE_CHANNEL", set, 0, call, {"PRERELEASE-CHANNEL"}},
-         {174, "VORLANE_PROBE_LAUNCH_DROP_NOTICE", set, 0, task, {"LAUNCH-DROP-NOTICE"}},
+         {174,
+          "VORLANE_PROBE_LAUNCH_DROP_NOTICE",
+          set,
+          0,
+          task,
+          {"LAUNCH-DROP-NOTICE", &runLaunchDropNoticeProbe}},
          {175,
           "VORLANE_PROBE_PLACEMENT_SCHEMA_AUTHORITY",
           set,
@@ -1074,7 +1100,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"LAUNCHER-IDENTITY", &runLauncherIdentityProbe}},
-         {208, "VORLANE_PROBE_LAUNCHER_ARRANGEMENT", set, 0, task, {"LAUNCHER-ARRANGEMENT"}},
+         {208,
+          "VORLANE_PROBE_LAUNCHER_ARRANGEMENT",
+          set,
+          0,
+          task,
+          {"LAUNCHER-ARRANGEMENT", &runLauncherArrangementProbe}},
          {209,
           "VORLANE_PROBE_MINIMIZED_FOLD",
           set,
@@ -1155,7 +1186,7 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_NESTED_OPEN",
          LaunchChainMode::task,
          {"NESTED-OPEN", &runFolderNestedOpenProbe}},
-        {"VORLANE_PROBE_LINK_HOLD", LaunchChainMode::task, {"LINK-HOLD"}},
+        {"VORLANE_PROBE_LINK_HOLD", LaunchChainMode::task, {"LINK-HOLD", &runLinkHoldProbe}},
         {"VORLANE_PROBE_FOLDER_EXPANSION",
          LaunchChainMode::task,
          {"FOLDER-EXPANSION", &runFolderExpansionProbe}},

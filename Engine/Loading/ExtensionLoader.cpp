@@ -3,6 +3,7 @@
 
 #include "Engine/Extensions/Extension.h"
 #include "Engine/Loading/LoadedContext.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 
@@ -10,6 +11,15 @@
 #include <utility>
 
 namespace vorlane {
+
+namespace {
+
+// Planted: switching the trash unit off marks it inactive but leaves its contributions in place.
+bool disableKeepsContributions(const std::string& id) {
+    return id == "app.vorlane.trash" && platform::plantedFault("disable-leaves-contributions-live");
+}
+
+} // namespace
 
 ExtensionLoader::ExtensionLoader(std::shared_ptr<ExtensionHostRegistries> host,
                                  std::shared_ptr<const TrustClassifier> classifier,
@@ -109,7 +119,9 @@ ActivationStatus ExtensionLoader::activate(const ExtensionCandidate& candidate) 
 
 ActivationStatus ExtensionLoader::recordDisabled(const ExtensionCandidate& candidate) {
     platform::assertMainThread("ExtensionLoader.recordDisabled");
-    withdraw(candidate.manifest.id);
+    if (!disableKeepsContributions(candidate.manifest.id)) {
+        withdraw(candidate.manifest.id);
+    }
     const ActivationStatus status = ActivationStatus::inactive();
     record(candidate, status);
     return status;
@@ -121,7 +133,9 @@ bool ExtensionLoader::deactivate(const std::string& id) {
     if (live != active_.end() && !live->second->manifest().userMayDisable) {
         return false;
     }
-    withdraw(id);
+    if (!disableKeepsContributions(id)) {
+        withdraw(id);
+    }
     statuses_.insert_or_assign(id, ActivationStatus::inactive());
     return true;
 }

@@ -14,6 +14,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeScratch.h"
+#include "Probes/Kit/StoredLayoutValues.h"
 #include "Probes/Kit/UserStoreFiles.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Vorlane/Controller/BarController.h"
@@ -38,44 +39,6 @@ constexpr std::string_view orderKey = "sectionOrder";
 constexpr std::string_view fixtureName = "above-target.vorlanepreset";
 constexpr auto launchWait = std::chrono::milliseconds(700);
 constexpr auto persistWait = std::chrono::milliseconds(300);
-
-// The configuration object's bytes: a package's configuration entry, else the bytes as they are.
-Bytes configurationObjectBytes(std::span<const std::uint8_t> bytes) {
-    if (sniffPresetFileKind(bytes) == PresetFileKind::package) {
-        try {
-            return PresetEnvelopeIO::presetObjectBytes(bytes);
-        } catch (const std::exception&) {
-            // Read as they are, which gives no object.
-        }
-    }
-    return Bytes(bytes.begin(), bytes.end());
-}
-
-std::optional<nlohmann::json> parseObject(std::span<const std::uint8_t> bytes) {
-    const Bytes object = configurationObjectBytes(bytes);
-    auto parsed = nlohmann::json::parse(object.begin(), object.end(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        return std::nullopt;
-    }
-    return parsed;
-}
-
-// The "values" object inside `root`, walked level by level; null when a level is missing or no
-// object.
-nlohmann::json* valuesIn(nlohmann::json& root) {
-    nlohmann::json* level = &root;
-    for (const char* key : {"config", "layoutManager", "settings", "values"}) {
-        if (!level->is_object()) {
-            return nullptr;
-        }
-        const auto found = level->find(key);
-        if (found == level->end() || !found->is_object()) {
-            return nullptr;
-        }
-        level = &*found;
-    }
-    return level;
-}
 
 std::optional<Bytes> readFileBytes(const fs::path& file) {
     try {
@@ -164,7 +127,7 @@ platform::Task<void> driveLegacyPin(ProbeRun probe) {
     persist(first);
     co_await probePause(executor, persistWait);
     if (const auto live = readFileBytes(livePath)) {
-        readings.liveMarkerBeforeImport = placementSchemaMarker(*live);
+        readings.liveMarkerBeforeImport = storedPlacementSchemaVersion(*live);
     }
     if (runsPresets(first)) {
         readings.importResult =
@@ -181,7 +144,7 @@ platform::Task<void> driveLegacyPin(ProbeRun probe) {
         report.failEarly(legacyPinTag, "the import leg emitted no bytes", cleanUp);
         co_return;
     }
-    readings.landedMarker = placementSchemaMarker(*landed);
+    readings.landedMarker = storedPlacementSchemaVersion(*landed);
     readings.landedOrderPresent = sectionOrderPresent(*landed);
 
     const auto second = startBarOverPointedStores(probe, "import.next", defaults);
@@ -192,7 +155,7 @@ platform::Task<void> driveLegacyPin(ProbeRun probe) {
         second->stop();
     }
     if (const auto healed = readFileBytes(livePath)) {
-        readings.healedMarker = placementSchemaMarker(*healed);
+        readings.healedMarker = storedPlacementSchemaVersion(*healed);
         readings.healedOrderPresent = sectionOrderPresent(*healed);
     }
 
@@ -205,57 +168,15 @@ platform::Task<void> driveLegacyPin(ProbeRun probe) {
 
 } // namespace
 
-std::optional<nlohmann::json> layoutManagerSettingValues(std::span<const std::uint8_t> bytes) {
-    auto object = parseObject(bytes);
-    if (!object) {
-        return std::nullopt;
-    }
-    const auto* values = valuesIn(*object);
-    if (!values) {
-        return std::nullopt;
-    }
-    return *values;
-}
-
-std::optional<std::int64_t> placementSchemaMarker(std::span<const std::uint8_t> bytes) {
-    const auto values = layoutManagerSettingValues(bytes);
-    if (!values) {
-        return std::nullopt;
-    }
-    const nlohmann::json* level = &*values;
-    for (const std::string_view key :
-         {markerKey, std::string_view("int"), std::string_view("_0")}) {
-        if (!level->is_object()) {
-            return std::nullopt;
-        }
-        const auto found = level->find(std::string(key));
-        if (found == level->end()) {
-            return std::nullopt;
-        }
-        level = &*found;
-    }
-    if (!level->is_number_integer()) {
-        return std::nullopt;
-    }
-    return level->get<std::int64_t>();
-}
-
 bool sectionOrderPresent(std::span<const std::uint8_t> bytes) {
-    const auto values = layoutManagerSettingValues(bytes);
+    const auto values = storedLayoutValues(bytes);
     return values && values->contains(std::string(orderKey));
 }
 
 std::optional<std::vector<std::uint8_t>> aboveTargetFixture(std::span<const std::uint8_t> bytes) {
-    auto object = parseObject(bytes);
-    if (!object) {
-        return std::nullopt;
-    }
-    auto* values = valuesIn(*object);
-    if (!values) {
-        return std::nullopt;
-    }
-    (*values)[std::string(markerKey)] = {{"int", {{"_0", aboveTargetMarker}}}};
-    return makeUTF8Data(object->dump());
+    return rewritingLayoutValues(bytes, [](nlohmann::json& values) {
+        values[std::string(markerKey)] = {{"int", {{"_0", aboveTargetMarker}}}};
+    });
 }
 
 std::string importResultText(const PresetActionResult& result) {

@@ -22,13 +22,8 @@ inline constexpr std::string_view legacyPinVariable = "VORLANE_PROBE_IMPORT_LEGA
 // The marker the fixture claims: above what this build writes.
 inline constexpr std::int64_t aboveTargetMarker = 3;
 
-// The layout manager's settings values ("config", "layoutManager", "settings", "values") of
-// configuration bytes, a package's configuration entry when the bytes are a package; none when a
-// level is missing or no object.
-std::optional<nlohmann::json> layoutManagerSettingValues(std::span<const std::uint8_t> bytes);
-
-// The integer stored under "placementSchemaVersion" ("int", "_0"); none for any other shape.
-std::optional<std::int64_t> placementSchemaMarker(std::span<const std::uint8_t> bytes);
+// The layout values and the placement schema version of stored bytes are read by
+// storedLayoutValues and storedPlacementSchemaVersion (Probes/Kit/StoredLayoutValues.h).
 
 // Whether the values hold "sectionOrder", whatever its value; false without values.
 bool sectionOrderPresent(std::span<const std::uint8_t> bytes);

@@ -8,6 +8,7 @@
 #include "Sources/Files/FileUrl.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace vorlane {
@@ -30,7 +31,8 @@ collectLaunchers(std::shared_ptr<AppService> apps, std::shared_ptr<MembershipRea
         }
         *listed = kept;
     }
-    const std::string section(launcherSection(arrangement()));
+    const LauncherArrangement arrangementNow = arrangement();
+    const std::string section(launcherSection(arrangementNow));
     const TextSet onBar = ApplicationItem::orderTraits(order);
     std::vector<SourceItem> items;
     for (const auto& application : kept) {
@@ -41,6 +43,11 @@ collectLaunchers(std::shared_ptr<AppService> apps, std::shared_ptr<MembershipRea
         // Named locals: g++ 12 mishandles temporaries built inside a co_await operand.
         std::string id = "item.launcher." + application.identity.token;
         Placement placement{section, ItemPlacement::index(index)};
+        if (arrangementNow == LauncherArrangement::intermingled &&
+            platform::plantedFault(launchersAfterWindowsFault)) {
+            // The planted fault: intermingled launchers asked for past every other item.
+            placement.placement = ItemPlacement::pinned(std::numeric_limits<std::int32_t>::max());
+        }
         SourceItem item = co_await ApplicationItem::make(
             apps, application.bundleID, std::move(id), application.identity, std::move(placement));
         items.push_back(std::move(item));

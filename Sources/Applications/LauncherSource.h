@@ -21,6 +21,9 @@ namespace vorlane {
 
 // The planted fault of the launchers: an application no longer kept keeps its launcher.
 inline constexpr std::string_view launcherKeepsUnkeptFault = "launcher-keeps-an-unkept-application";
+// The planted fault of the intermingled arrangement: the launchers follow the windows.
+inline constexpr std::string_view launchersAfterWindowsFault =
+    "launchers-intermingled-after-windows";
 
 // Main thread only. Made through create() because registering hands the registry a shared
 // reference to it.

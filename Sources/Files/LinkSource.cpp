@@ -3,6 +3,7 @@
 
 #include "Engine/Model/CapabilityKeys.h"
 #include "Engine/Resolution/MembershipStore.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Text/UnicodeText.h"
 #include "Sources/Common/IdentityGrammar.h"
@@ -13,6 +14,15 @@
 namespace vorlane {
 
 namespace {
+
+// Planted: a held link shows only its host as title instead of the full address.
+constexpr std::string_view titleHostOnlyFault = "link-title-host-only";
+
+std::string hostOf(const std::string& address) {
+    const auto start = address.find("://");
+    const auto from = start == std::string::npos ? 0 : start + 3;
+    return address.substr(from, address.find_first_of("/?#", from) - from);
+}
 
 // Checks the scheme again at this moment: the held identity came from stored state.
 platform::Task<void> openLink(std::shared_ptr<LinkService> links, std::string url,
@@ -74,7 +84,9 @@ platform::Task<std::vector<SourceItem>> LinkSource::items(std::vector<OrderedIte
             itemID(held),
             held,
             Placement{std::string(primarySectionAffinity), ItemPlacement::end()},
-            RenderSpec::icon(ImageRef::systemSymbol(std::string(genericSymbol)), *address),
+            RenderSpec::icon(ImageRef::systemSymbol(std::string(genericSymbol)),
+                             platform::plantedFault(titleHostOnlyFault) ? hostOf(*address)
+                                                                        : *address),
             std::move(capabilities),
             {}});
     }

@@ -705,11 +705,19 @@ ChromeConfig BarController::initialChromeConfig() const {
     return LaunchOverrides::initialChromeConfig(environment_);
 }
 
+// Planted: the seeded preset lands after the launch overrides, so only the bar's first chrome
+// honours them and the preset's edge, sizing and grouping win.
 ChromeOverride BarController::launchChromeOverride() const {
+    if (platform::plantedFault("seed-after-launch-overrides")) {
+        return ChromeOverride::none;
+    }
     return LaunchOverrides::launchChromeOverride(environment_);
 }
 
 std::optional<bool> BarController::launchGroupedChoice() const {
+    if (platform::plantedFault("seed-after-launch-overrides")) {
+        return std::nullopt;
+    }
     return LaunchOverrides::launchGroupedChoice(environment_);
 }
 

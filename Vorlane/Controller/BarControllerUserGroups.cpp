@@ -8,6 +8,7 @@
 #include "Hosting/Interaction/GroupAppearanceStrategy.h"
 #include "Hosting/Materials/BundledMaterialExtension.h"
 #include "Platform/Crypto/Uuid.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/NoticeLog.h"
 #include "Platform/Scheduling/MainThread.h"
 
@@ -249,9 +250,12 @@ void BarController::pinRenderedOrder(
         if (!source) {
             continue;
         }
-        resolution_->overrides().setPlacement(
-            ItemPlacement::pinned(static_cast<std::int64_t>(ordinal)), *source, identity,
-            defaultContext);
+        const auto at = static_cast<std::int64_t>(ordinal);
+        const bool asIndex = identity.token.starts_with("link:") &&
+                             platform::plantedFault("link-pin-placed-at-index");
+        resolution_->overrides().setPlacement(asIndex ? ItemPlacement::index(at)
+                                                      : ItemPlacement::pinned(at),
+                                              *source, identity, defaultContext);
     }
     if (!settle) {
         return;

@@ -42,6 +42,7 @@
 #include "Vorlane/Controller/ProgramTowerCoordinator.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
 #include "Vorlane/Controller/RouterInputRouting.h"
+#include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/Editors/CustomizeItemWindow.h"
 #include "Vorlane/Input/BarDragDestinationView.h"
 #include "Vorlane/Input/BarItemDragSource.h"
@@ -81,6 +82,7 @@
 #include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
 #include "Vorlane/SettingsWindow/SettingsWindowFront.h"
 #include "Vorlane/SettingsWindow/SettingsWindowInput.h"
+#include "Vorlane/SettingsWindow/SidebarPicture.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 #include "Vorlane/Towers/HoverTower.h"
 #include "Vorlane/Towers/TowerCoordinator.h"
@@ -2471,6 +2473,38 @@ HostImageLookup hostImageLookup(std::shared_ptr<InstalledApplicationIndex> index
         std::make_shared<HostImageProvider>(std::make_shared<LiveHostImageSources>(
             std::move(index), std::move(workspace), pointSize, scale));
     return [provider](const std::string& key) { return provider->image(key); };
+}
+
+// Pictures of the settings sidebar over the bar's declared panes.
+
+std::optional<std::vector<std::uint8_t>>
+settingsSidebarPNG(const BarController& bar, std::shared_ptr<shell::SettingsBarPort> port,
+                   int width, int height) {
+    platform::assertMainThread("inspection.settingsSidebarPNG");
+    auto actions = SettingsHostActions::inert();
+    const std::weak_ptr<shell::SettingsBarPort> weak = port;
+    actions.installedExtensionsRead = [weak] {
+        const auto held = weak.lock();
+        return held ? held->installedExtensions() : std::vector<InstalledExtension>{};
+    };
+    actions.setExtensionEnabled = [weak](bool enabled, const std::string& id) {
+        if (const auto held = weak.lock()) {
+            held->setExtensionEnabled(enabled, id);
+        }
+    };
+    actions.badgeKindsRead = [kinds = badgeKinds(bar)] { return kinds; };
+    actions.focusExclusionRowsRead = [weak] {
+        const auto held = weak.lock();
+        return held ? held->focusExclusionRows() : std::vector<SettingsListRow>{};
+    };
+    actions.setFocusExcluded = [weak](const std::string& id, bool excluded) {
+        if (const auto held = weak.lock()) {
+            held->setFocusExcluded(id, excluded);
+        }
+    };
+    return sidebarPicturePNG(
+        settingsHostModelOver(bar, std::make_shared<const SettingsHostActions>(std::move(actions))),
+        width, height);
 }
 
 } // namespace inspection

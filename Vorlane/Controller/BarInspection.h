@@ -1273,6 +1273,23 @@ using HostImageLookup = std::function<std::optional<platform::Image>(const std::
 HostImageLookup hostImageLookup(std::shared_ptr<InstalledApplicationIndex> index,
                                 std::shared_ptr<platform::Workspace> workspace);
 
+// Pictures of the settings sidebar over the bar's declared panes.
+
+} // namespace inspection
+namespace shell {
+class SettingsBarPort;
+} // namespace shell
+namespace inspection {
+
+// The settings window's sidebar over a settings host model of the bar's declared panes whose
+// actions reach the bar through `port` only for the installed extensions and their enabling, the
+// badge kinds and the focus exclusions (every other answers nothing), framed at the origin
+// `width` x `height` points and drawn where no window shows it, encoded as PNG; none when nothing
+// was drawn.
+std::optional<std::vector<std::uint8_t>>
+settingsSidebarPNG(const BarController& bar, std::shared_ptr<shell::SettingsBarPort> port,
+                   int width, int height);
+
 } // namespace inspection
 
 } // namespace vorlane

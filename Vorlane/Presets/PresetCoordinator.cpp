@@ -39,6 +39,9 @@
 namespace vorlane {
 namespace {
 
+// Planted: every pin is also written into the configuration, where pins never belong.
+constexpr std::string_view configCarriesPinsFault = "config-carries-pins";
+
 const std::vector<PresetSettingsField>& presetFieldTable() {
     static const std::vector<PresetSettingsField> table = [] {
         const auto identity = [](const SettingsBag& bag) { return bag; };
@@ -452,6 +455,9 @@ bool PresetCoordinator::persistState() {
 
 void PresetCoordinator::persistConfiguration() {
     platform::assertMainThread("PresetCoordinator.persistConfiguration");
+    if (platform::plantedFault("persist-clears-drop-warnings")) {
+        launchDropWarnings_.clear();
+    }
     (void)persistState();
     if (parts_.damageLedger->isLatched(std::string(DamagedStoreDeclarations::configStoreKey)) &&
         !platform::plantedFault("config-persist-ignores-latch")) {
@@ -459,7 +465,29 @@ void PresetCoordinator::persistConfiguration() {
         return;
     }
     // A preview only shows a version: what the user has is the configuration from before it.
-    writeConfiguration(historyPreview_.baseline ? *historyPreview_.baseline : liveSnapshot());
+    PresetEnvelope envelope = historyPreview_.baseline ? *historyPreview_.baseline : liveSnapshot();
+    if (platform::plantedFault("persist-writes-default-chrome-geometry")) {
+        // Planted: the save writes the default geometry over the user's own.
+        const ChromeConfig defaults;
+        auto& chrome = envelope.config.chrome;
+        chrome.cornerRoundness = defaults.cornerRoundness;
+        chrome.itemSize = defaults.itemSize;
+        chrome.edgeInset = defaults.edgeInset;
+        chrome.crossPad = defaults.crossPad;
+        chrome.gapModifier = defaults.gapModifier;
+    }
+    if (platform::plantedFault(configCarriesPinsFault)) {
+        ExtensionSelection pins{"planted.pins", SettingsBag::empty()};
+        std::size_t index = 0;
+        for (const auto& entry : parts_.membershipStore->portableEntries()) {
+            for (const auto& identity : entry.added) {
+                pins.settings.values.emplace("pin-" + std::to_string(index++),
+                                             SettingsValue::text(identity.token));
+            }
+        }
+        envelope.config.extensionSettings.push_back(std::move(pins));
+    }
+    writeConfiguration(envelope);
 }
 
 void PresetCoordinator::writeConfiguration(const PresetEnvelope& envelope) {

@@ -3970,3 +3970,122 @@ vorlane_probe_test(NAME LauncherIdentityPinCarriesName STAGE simulated STATUS 1
   PLANT kept-application-pins-its-name
   PATTERN "PROBE ac6: FAIL [(]pinLanded=true configBytes=[0-9]+ stateBytes=[0-9]+ carriesName=true carriesBundlePath=false[)]"
   VARIABLES ${launcher_identity_variables})
+
+# The link hold probe: a web address and a saved link file dropped between the two fixture items
+# are pinned by the link source at the drop's gap (A and B drawn at 0 and 1, so the link pinned
+# at 1), titled with the full address, kept in the bar state and never
+# in the configuration, removed by an unpin and hidden and shown again, pins untouched, by the
+# link extension's setting; opening the default browser is never fired. Planted: the pin placed
+# at an index (which also draws the link elsewhere, so the second drop misses its gap), the title
+# cut to the host, and every pin copied into the configuration.
+set(link_hold_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/link-hold)
+set(link_hold_bare "https://reports.example.com/reports?session=probe")
+vorlane_probe_test(NAME LinkHold STAGE simulated STATUS 0
+  FINAL "OK LINK-HOLD-1 failed=[] unmeasured=[br-opens-default-browser]"
+  LINE "PROBE PRECONDITION saved-link-file: held (${link_hold_dir}/Saved Link.webloc)"
+  VARIABLES VORLANE_PROBE_LINK_HOLD= VORLANE_PROBE_LINK_HOLD_DIR=${link_hold_dir})
+vorlane_probe_test(NAME LinkHoldPinPlacedAtIndex STAGE simulated STATUS 1
+  FINAL "FAIL LINK-HOLD-1 failed=[br-ordinal,br-saved-link-file-pin,br-saved-link-renders,state-not-config,configurable] unmeasured=[br-opens-default-browser]"
+  PLANT link-pin-placed-at-index
+  LINE "PROBE br-ordinal: FAIL (the pin also wrote a placement override at the drop's own ordinal: index(1) between a=0 and b=1)"
+  VARIABLES VORLANE_PROBE_LINK_HOLD=)
+vorlane_probe_test(NAME LinkHoldTitleHostOnly STAGE simulated STATUS 1
+  FINAL "FAIL LINK-HOLD-1 failed=[br-renders-full-address] unmeasured=[br-opens-default-browser]"
+  PLANT link-title-host-only
+  LINE "PROBE br-renders-full-address: FAIL (title=reports.example.com expected=${link_hold_bare})"
+  PATTERN "PROBE PRECONDITION saved-link-file: held [(]/.+/vorlane-link-hold-[^/]+/Saved Link[.]webloc[)]"
+  VARIABLES VORLANE_PROBE_LINK_HOLD=)
+vorlane_probe_test(NAME LinkHoldPinsInConfiguration STAGE simulated STATUS 1
+  FINAL "FAIL LINK-HOLD-1 failed=[state-not-config] unmeasured=[br-opens-default-browser]"
+  PLANT config-carries-pins
+  LINE "PROBE state-not-config: FAIL (state.json contains \"link:\"=true, config.vorlanepreset contains it=true)"
+  VARIABLES VORLANE_PROBE_LINK_HOLD=)
+
+# The launcher arrangement probe, without a bar: two kept applications in their own section, then
+# leading "primary" ahead of the two windows, the switch keeping the items and the windows'
+# order, every launcher activatable and the one whose application has a window withheld in both
+# arrangements (own=1 intermingled=1). Planted: the intermingled launchers asked for past every
+# other item, so the windows lead and the two launchers share the end, the first taking the last
+# place and the second the one before it.
+set(arrangement_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/launcher-arrangement)
+set(arrangement_a "\"item.launcher.bundle:org.example.probe.arrangement.first\"")
+set(arrangement_b "\"item.launcher.bundle:org.example.probe.arrangement.second\"")
+set(arrangement_windows "\"item.window.alpha\", \"item.window.bravo\"")
+set(arrangement_own "ac-own-section=OK launchers=[${arrangement_a}, ${arrangement_b}] primary=[${arrangement_windows}] | image=${arrangement_dir}/own-section.png")
+set(arrangement_tail "ac-switch-preserves=OK same-identities=true window-order-stable=true | image=${arrangement_dir}/switch.png | ac-activatable=OK | ac-hide-while-open=OK own=1 intermingled=1")
+vorlane_probe_test(NAME LauncherArrangement STAGE simulated STATUS 0
+  FINAL "OK LAUNCHER-ARRANGEMENT ${arrangement_own} | ac-intermingled=OK launcher-slots-in-launchers=0 primary=[${arrangement_a}, ${arrangement_b}, ${arrangement_windows}] | image=${arrangement_dir}/intermingled.png | ${arrangement_tail}"
+  VARIABLES VORLANE_PROBE_LAUNCHER_ARRANGEMENT= VORLANE_PROBE_LAUNCHER_ARRANGEMENT_DIR=${arrangement_dir})
+vorlane_probe_test(NAME LauncherArrangementAfterWindows STAGE simulated STATUS 1
+  FINAL "FAIL LAUNCHER-ARRANGEMENT "
+  PLANT launchers-intermingled-after-windows
+  LINE "FAIL LAUNCHER-ARRANGEMENT ${arrangement_own} | ac-intermingled=FAIL launcher-slots-in-launchers=0 primary=[${arrangement_windows}, ${arrangement_b}, ${arrangement_a}] | image=${arrangement_dir}/intermingled.png | ${arrangement_tail}"
+  VARIABLES VORLANE_PROBE_LAUNCHER_ARRANGEMENT= VORLANE_PROBE_LAUNCHER_ARRANGEMENT_DIR=${arrangement_dir})
+
+# The lifecycle full cycle, on a fixture bar with no windows: fifteen built-in units switched off
+# through the Extensions page's path withdraw (no active row and no live contributions), switched
+# on come back live, and the rows end as many and distinct as they began, with the Extensions list
+# and sidebar pictured before, between and after. Planted: the trash unit switched off keeps its
+# contributions live, so it alone is still running after the off pass though its row says
+# inactive.
+set(lifecycle_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/lifecycle-cycle)
+set(lifecycle_final "lifecycle-cycle 15 cyclable units withdraw on disable and restore live on enable, with no duplicate row")
+vorlane_probe_test(NAME LifecycleCycle STAGE simulated STATUS 0
+  FINAL "OK ${lifecycle_final}"
+  LINE "LIFECYCLE-CYCLE: afterOff stillActiveOfTheCyclable=0/15 ids=[]"
+  VARIABLES VORLANE_PROBE_LIFECYCLE_CYCLE= VORLANE_PROBE_LIFECYCLE_CYCLE_DIR=${lifecycle_dir})
+vorlane_probe_test(NAME LifecycleCycleDisableLeavesContributions STAGE simulated STATUS 1
+  FINAL "FAIL ${lifecycle_final}"
+  PLANT disable-leaves-contributions-live
+  LINE "LIFECYCLE-CYCLE: afterOff stillActiveOfTheCyclable=1/15 ids=[\"app.vorlane.trash\"]"
+  VARIABLES VORLANE_PROBE_LIFECYCLE_CYCLE= VORLANE_PROBE_LIFECYCLE_CYCLE_DIR=${lifecycle_dir})
+
+# The launch drop notice, four launches over the seed's configuration (format version 7): a fresh
+# store and the configuration unchanged launch clean; its fixture at format version 1 with the two
+# roundness values only in their old keys reports exactly those two, named in that order, the same
+# when built again and through a save; the launch from the file the bar saved is clean. Planted:
+# the save clears the warnings.
+set(drop_notice_titles "[\"Bar roundness did not carry forward, and now holds this version's default.\", \"Item roundness did not carry forward, and now holds this version's default.\"]")
+set(drop_notice_tail "droppedFixtureFormatVersion=1 (diverges from real config's formatVersion=7, the field under test)")
+vorlane_probe_test(NAME LaunchDropNotice STAGE simulated STATUS 0
+  FINAL "OK LAUNCH-DROP-NOTICE fresh=true clean=true bothNamed=true titles=${drop_notice_titles} staysOnReopen=true survivesSettingChange=true relaunchWarningsEmpty=true ${drop_notice_tail}"
+  VARIABLES VORLANE_PROBE_LAUNCH_DROP_NOTICE=)
+vorlane_probe_test(NAME LaunchDropNoticePersistClearsWarnings STAGE simulated STATUS 1
+  FINAL "FAIL LAUNCH-DROP-NOTICE "
+  PLANT persist-clears-drop-warnings
+  LINE "FAIL LAUNCH-DROP-NOTICE fresh=true clean=true bothNamed=true titles=${drop_notice_titles} staysOnReopen=true survivesSettingChange=false relaunchWarningsEmpty=true ${drop_notice_tail}"
+  VARIABLES VORLANE_PROBE_LAUNCH_DROP_NOTICE=)
+
+# The launch environment precedence, over an empty store with the launch overrides handed to the
+# bar as its environment (left, full axis, flat): they win over the seeded built-in preset's
+# bottom edge, content hugging and grouping. Planted: the seed lands after the overrides, so the
+# preset's three values are what the bar shows. The verdict's note holds a semicolon, which
+# CMake's lists cannot carry: the final line's beginning stands for it, and the whole line is a
+# pattern (the semicolon and the parentheses as classes).
+set(launch_env_note "[(]requested left/full-axis/flat. the Dock preset's own baked-in values are bottom/content-hugging/grouped, so any of those surviving is the seed race #370 reported[)]")
+vorlane_probe_test(NAME LaunchEnvPrecedence STAGE simulated STATUS 0
+  FINAL "OK LAUNCH-ENV-OVERRIDE-PRECEDENCE orientation=vertical crossSide=start sizing=fullAxis groupedActive=false (requested left/full-axis/flat"
+  PATTERN "OK LAUNCH-ENV-OVERRIDE-PRECEDENCE orientation=vertical crossSide=start sizing=fullAxis groupedActive=false ${launch_env_note}"
+  VARIABLES VORLANE_PROBE_LAUNCH_ENV_PRECEDENCE=)
+vorlane_probe_test(NAME LaunchEnvPrecedenceSeedAfterOverrides STAGE simulated STATUS 1
+  FINAL "FAIL LAUNCH-ENV-OVERRIDE-PRECEDENCE orientation=horizontal crossSide=end sizing=contentHugging groupedActive=true (requested left/full-axis/flat"
+  PLANT seed-after-launch-overrides
+  PATTERN "FAIL LAUNCH-ENV-OVERRIDE-PRECEDENCE orientation=horizontal crossSide=end sizing=contentHugging groupedActive=true ${launch_env_note}"
+  VARIABLES VORLANE_PROBE_LAUNCH_ENV_PRECEDENCE=)
+
+# The launch restore race, over a private store holding the seed's configuration without its
+# placement schema version: the bar's start migrates it, and the seed's chrome geometry (corner
+# roundness 1, item size 40, no edge inset, cross pad 4, gap modifier 1) is what the file holds as
+# the start returns and again after the save the start schedules. Planted: the save writes the
+# default geometry, whose item size is 36 where the seed's is 40.
+set(restore_seed "cornerRoundness=1.0 itemSize=40.0 edgeInset=0.0 crossPad=4.0 gapModifier=1.0")
+set(restore_defaults "cornerRoundness=1.0 itemSize=36.0 edgeInset=0.0 crossPad=4.0 gapModifier=1.0")
+vorlane_probe_test(NAME LaunchRestoreRace STAGE simulated STATUS 0
+  FINAL "OK LAUNCH-RESTORE-RACE the developer's own chrome geometry survived an ordinary launch restore, expected ${restore_seed}, got ${restore_seed} after the start's save and ${restore_seed} as the start returned"
+  LINE "PROBE PRECONDITION start-saved: held (the configuration file was written again)"
+  VARIABLES VORLANE_PROBE_LAUNCH_RESTORE_RACE=)
+vorlane_probe_test(NAME LaunchRestoreRaceSaveWritesDefaults STAGE simulated STATUS 1
+  FINAL "FAIL LAUNCH-RESTORE-RACE "
+  PLANT persist-writes-default-chrome-geometry
+  LINE "FAIL LAUNCH-RESTORE-RACE the developer's own chrome geometry was lost an ordinary launch restore, expected ${restore_seed}, got ${restore_defaults} after the start's save and ${restore_seed} as the start returned"
+  VARIABLES VORLANE_PROBE_LAUNCH_RESTORE_RACE=)

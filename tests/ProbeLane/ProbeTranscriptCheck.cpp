@@ -390,7 +390,7 @@ struct OwnFindings {
     std::string_view finalPrefix;
     std::string_view findingsPrefix;
 };
-constexpr std::array<OwnFindings, 14> ownFindings{{
+constexpr std::array<OwnFindings, 15> ownFindings{{
     {"OK BAR-MEDIA-FORMATS ", "PANEL MESSAGE: "},
     // The world model's parity with the window server, and the window list's verdict over its
     // samples.
@@ -411,6 +411,8 @@ constexpr std::array<OwnFindings, 14> ownFindings{{
     {"INVENTORY PROBE: ", "INVENTORY: drawnRows="},
     // The hover rise probe's sweep steps, each one's lift held against the field's.
     {"HOVER-RISE PROBE: ", "HOVER-RISE: cursorMain="},
+    // The lifecycle cycle's count of the units still running after they were switched off.
+    {"OK lifecycle-cycle ", "LIFECYCLE-CYCLE: afterOff "},
 }};
 
 // Probes that write one verdict line only, carrying every leg's readings after the verdict text:
@@ -419,7 +421,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 80> verdictFindings{{
+constexpr std::array<VerdictFindings, 84> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -527,6 +529,14 @@ constexpr std::array<VerdictFindings, 80> verdictFindings{{
     {"OK MINIMIZED-FOLD ", " legF(live-subviews-kept="},
     // The launcher identity check: its criteria's lines follow the subject it chose.
     {"OK LAUNCHER-IDENTITY ", " ac4 mint="},
+    // The launcher arrangement: each arrangement's slots, the switch and the withheld launcher.
+    {"OK LAUNCHER-ARRANGEMENT ", " ac-own-section="},
+    // The launch drop notice: what each of its four launches reported.
+    {"OK LAUNCH-DROP-NOTICE ", " fresh="},
+    // The launch environment precedence: the chrome and grouping read after the start.
+    {"OK LAUNCH-ENV-OVERRIDE-PRECEDENCE ", " orientation="},
+    // The launch restore race: the stored geometry at the start's return and after its save.
+    {"OK LAUNCH-RESTORE-RACE ", " expected cornerRoundness="},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {
@@ -552,7 +562,7 @@ struct ProbeInformation {
     std::string_view tag;
     std::array<std::string_view, 4> prefixes;
 };
-constexpr std::array<ProbeInformation, 14> probeInformation{{
+constexpr std::array<ProbeInformation, 15> probeInformation{{
     {"BROWSER-PROFILE-BADGE",
      {"PROBE catalog: ", "PROBE live-marks: ", "PROBE evidence: ", "PROBE config-excerpt: "}},
     {"GESTURE HISTORY BURST",
@@ -601,6 +611,8 @@ constexpr std::array<ProbeInformation, 14> probeInformation{{
     // printed so a failed run can be read afterwards.
     {"HISTORY SNAPSHOT LIVE",
      {"PROBE history-live-directory-listing: ", "PROBE history-live-index-entry: ", {}, {}}},
+    // The link hold probe's preflight, the items its fixture bar drew and where its picture went.
+    {"LINK-HOLD-1", {"PROBE display-asleep: ", "PROBE rendered: ", "PROBE image: ", {}}},
 }};
 
 bool isProbeInformation(std::string_view line, std::string_view last) {

@@ -3,6 +3,8 @@
 #include "Probes/Kit/ProbeBytes.h"
 #include "Probes/Versions/LegacyPinImportProbe.h"
 
+#include "Probes/Kit/StoredLayoutValues.h"
+
 #include "Engine/Configuration/PresetPackage.h"
 #include "Engine/Configuration/PresetRefusal.h"
 
@@ -58,7 +60,7 @@ TEST(LegacyPinReadings, TheMarkerIsOnlyAnIntegerAtItsStoredPath) {
         {"no JSON", makeUTF8Data("not a configuration"), std::nullopt, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(placementSchemaMarker(c.bytes), c.marker) << c.name;
+        EXPECT_EQ(storedPlacementSchemaVersion(c.bytes), c.marker) << c.name;
         EXPECT_EQ(sectionOrderPresent(c.bytes), c.orderPresent) << c.name;
     }
 }
@@ -68,7 +70,7 @@ TEST(LegacyPinFixture, OnlyTheMarkerIsRaisedAndAPackageGivesItsConfigurationEntr
                                PresetPackage::write(configurationWith(healthyValues))}) {
         const auto fixture = aboveTargetFixture(source);
         ASSERT_TRUE(fixture);
-        EXPECT_EQ(placementSchemaMarker(*fixture), aboveTargetMarker);
+        EXPECT_EQ(storedPlacementSchemaVersion(*fixture), aboveTargetMarker);
         auto expected = nlohmann::json::parse(configurationWith(healthyValues));
         expected["config"]["layoutManager"]["settings"]["values"]["placementSchemaVersion"] =
             nlohmann::json::parse(R"({"int":{"_0":3}})");
