@@ -115,6 +115,7 @@
 #include "Probes/Menus/MenuVerification.h"
 #include "Probes/Menus/NoSurfaceRightClickProbe.h"
 #include "Probes/Menus/OpenSettingsMonitorProbe.h"
+#include "Probes/Panel/MaterialMakeOnceProbe.h"
 #include "Probes/Rendering/AccessibilitySemanticsProbe.h"
 #include "Probes/Rendering/ActiveIndicatorCentreProbe.h"
 #include "Probes/Rendering/AutoHideLeaveReserveProbe.h"
@@ -440,7 +441,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           {"MOTION-GLIDE-SEAM", &runMotionGlideSeamProbe}},
          {59, "VORLANE_PROBE_OVERLAP_HOVER_EFFECT", set, 0, task, {"OVERLAP-HOVER-EFFECT"}},
          {60, "VORLANE_PROBE_DIRTYGATE", set, 0, call, {"DIRTYGATE", &runDirtyGateProbe}},
-         {61, "VORLANE_PROBE_MATERIAL_MAKEONCE", set, 0, call, {"MATERIAL-MAKEONCE"}},
+         {61,
+          "VORLANE_PROBE_MATERIAL_MAKEONCE",
+          set,
+          0,
+          call,
+          {"MATERIAL-MAKEONCE", &runMaterialMakeOnceProbe}},
          {62,
           "VORLANE_PROBE_NOSURFACE_RIGHT_CLICK",
           set,

@@ -1437,6 +1437,25 @@ void glideMembersFrom(const BarController& bar,
     (void)MemberViews::glideMembers(*render, from, seconds);
 }
 
+// The panel's material, corners, growth reserve and clipping.
+
+void markInstalledSurfaceFill(const BarController& bar, const platform::SRGBColor& color) {
+    platform::assertMainThread("driving.markInstalledSurfaceFill");
+    const auto settings = seam::madeOf(bar).programSettings.lock();
+    const auto background = settings ? settings->background() : nullptr;
+    if (const auto& surface = background ? background->installedSurface() : nullptr) {
+        surface->setFill(color);
+    }
+}
+
+void setExtensionEnabled(const BarController& bar, const std::string& extensionID, bool enabled) {
+    platform::assertMainThread("driving.setExtensionEnabled");
+    const auto controller = std::const_pointer_cast<BarController>(bar.shared_from_this());
+    if (const auto port = controller->settingsBarPort()) {
+        port->setExtensionEnabled(enabled, extensionID);
+    }
+}
+
 } // namespace vorlane::driving
 
 namespace vorlane::seam {

@@ -603,6 +603,17 @@ void glideMembersFrom(const BarController& bar,
                       const std::vector<std::pair<std::string, platform::Rect>>& origins,
                       double seconds);
 
+// The panel's material, corners, growth reserve and clipping.
+
+// The installed background surface's fill painted over with `color`, as a stale drawing stands
+// until the material's next update replaces it. No act of a user does this alone: it marks the
+// surface so a check can tell whether an apply reached its realizer. Nothing without a surface.
+void markInstalledSurfaceFill(const BarController& bar, const platform::SRGBColor& color);
+// An installed extension switched off or on, as the Extensions page's switch turns it (a built-in
+// feature switched on again registers fresh contributions under its old names); nothing on a bar
+// without a settings port.
+void setExtensionEnabled(const BarController& bar, const std::string& extensionID, bool enabled);
+
 } // namespace driving
 
 } // namespace vorlane

@@ -2299,6 +2299,18 @@ std::optional<std::string> topLevelItemAtScreenPoint(const BarController& bar,
     return std::nullopt;
 }
 
+// The panel's material, corners, growth reserve and clipping.
+
+std::optional<std::optional<platform::SRGBColor>> installedSurfaceFill(const BarController& bar) {
+    platform::assertMainThread("inspection.installedSurfaceFill");
+    const auto background = programBackground(bar);
+    const auto& surface = background ? background->installedSurface() : nullptr;
+    if (!surface) {
+        return std::nullopt;
+    }
+    return surface->fill();
+}
+
 } // namespace inspection
 
 } // namespace vorlane

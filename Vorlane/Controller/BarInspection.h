@@ -1180,6 +1180,12 @@ std::vector<HoverItemReading> hoverItems(const BarController& bar);
 std::optional<std::string> topLevelItemAtScreenPoint(const BarController& bar,
                                                      platform::Point screen);
 
+// The panel's material, corners, growth reserve and clipping.
+
+// The fill the background surface the bar panel has installed draws now: none without a surface;
+// an empty fill where the surface draws none (what is behind the bar shows through).
+std::optional<std::optional<platform::SRGBColor>> installedSurfaceFill(const BarController& bar);
+
 } // namespace inspection
 
 } // namespace vorlane

@@ -3604,3 +3604,17 @@ vorlane_probe_test(NAME LaunchingMarkBadgesNotDrawn STAGE simulated STATUS 1
   LINE "FAIL LAUNCHING-MARK-1 displayAsleep=false ${launching_mark_legA} ${launching_mark_legB} legC: markInAttributes=true badgeDrawn=false restImage=${launching_mark_dir}/launching-mark-rest.png hoverImage=${launching_mark_dir}/launching-mark-hover.png"
   VARIABLES VORLANE_PROBE_LAUNCHING_MARK= VORLANE_PROBE_LAUNCHING_MARK_DIR=${launching_mark_dir}
   VORLANE_DESKTOP_STAGE=${launching_mark_stage})
+
+# The panel surface checks: the material made once, the no-surface material, the corner shape,
+# the growth reserve, the item and lift clipping, and the reserve's claim and click-through.
+# The material make-once probe runs on the stored seed; with the reuse ignoring the realizers'
+# generation, the swapped realizer's apply keeps the surface the withdrawn one made.
+vorlane_probe_test(NAME MaterialMakeOnce STAGE simulated STATUS 0
+  FINAL "OK MATERIAL-MAKEONCE one surface across an unchanged tick, updated on it, and rebuilt on a real change and a realizer swap"
+  LINE "PROBE leg-b-the-unchanged-tick-updates-the-reused-surface: OK (frozen=false)"
+  VARIABLES VORLANE_PROBE_MATERIAL_MAKEONCE=)
+vorlane_probe_test(NAME MaterialMakeOnceReuseIgnoresGeneration STAGE simulated STATUS 1
+  FINAL "FAIL MATERIAL-MAKEONCE leg D: "
+  PLANT media-realizer-view-reused
+  LINE "FAIL MATERIAL-MAKEONCE leg D: a realizer swapped under the same key kept the withdrawn one's surface (A=true B=true C=true D=false)"
+  VARIABLES VORLANE_PROBE_MATERIAL_MAKEONCE=1)
