@@ -116,6 +116,7 @@
 #include "Probes/Menus/NoSurfaceRightClickProbe.h"
 #include "Probes/Menus/OpenSettingsMonitorProbe.h"
 #include "Probes/Panel/MaterialMakeOnceProbe.h"
+#include "Probes/Panel/NoSurfaceVisualParityProbe.h"
 #include "Probes/Rendering/AccessibilitySemanticsProbe.h"
 #include "Probes/Rendering/ActiveIndicatorCentreProbe.h"
 #include "Probes/Rendering/AutoHideLeaveReserveProbe.h"
@@ -453,7 +454,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           call,
           {"NOSURFACE-RIGHT-CLICK", &runNoSurfaceRightClickProbe}},
-         {63, "VORLANE_PROBE_NOSURFACE_VISUAL_PARITY", set, 0, task, {"NOSURFACE-VISUAL-PARITY"}},
+         {63,
+          "VORLANE_PROBE_NOSURFACE_VISUAL_PARITY",
+          set,
+          0,
+          task,
+          {"NOSURFACE-VISUAL-PARITY", &runNoSurfaceVisualParityProbe}},
          {64, "VORLANE_PROBE_BAR_MEDIA", set, 0, call, {"BAR-MEDIA", &startBarMediaProbe}},
          {65, "VORLANE_PROBE_PANEL_CORNER_SHAPE", set, 0, task, {"PANEL-CORNER-SHAPE"}},
          {66, "VORLANE_PROBE_PANEL_SHADOW", set, 0, task, {"PANEL-SHADOW"}},

@@ -4,22 +4,15 @@
 #include "Engine/Configuration/BarMaterial.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/Materials/BundledMaterialExtension.h"
-#include "Hosting/Stores/ConfigStore.h"
 #include "Platform/Scheduling/MainThread.h"
-#include "Probes/Kit/DragProbeServices.h"
-#include "Probes/Kit/ProbeBarController.h"
-#include "Probes/Kit/ProbeStoreRedirection.h"
+#include "Probes/Panel/PanelProbeFixture.h"
 #include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/BarInspection.h"
 
-#include <filesystem>
 #include <iostream>
 #include <memory>
-#include <system_error>
 
 namespace vorlane::probes {
-
-namespace fs = std::filesystem;
 
 namespace MaterialMakeOnceProbe {
 
@@ -41,8 +34,8 @@ Verdict verdict(const Legs& legs) {
     } else {
         message = "leg D: a realizer swapped under the same key kept the withdrawn one's surface";
     }
-    return {"FAIL " + tag + " " + message + " (A=" + truthText(legs.a) + " B=" +
-                truthText(legs.b) + " C=" + truthText(legs.c) + " D=" + truthText(legs.d) + ")",
+    return {"FAIL " + tag + " " + message + " (A=" + truthText(legs.a) + " B=" + truthText(legs.b) +
+                " C=" + truthText(legs.c) + " D=" + truthText(legs.d) + ")",
             1};
 }
 
@@ -58,11 +51,10 @@ std::string banner(bool storedConfiguration) {
 
 namespace {
 
-constexpr std::string_view scratchName = "material-makeonce";
-constexpr std::string_view fixtureSpace = "probe.space.material-makeonce";
+constexpr std::string_view makeOnceScratchName = "material-makeonce";
 // The stamp on the first surface, a color no realizer draws: the unchanged tick's update must
 // replace it.
-constexpr platform::SRGBColor marker{1.0, 0.0, 1.0, 1.0};
+constexpr platform::SRGBColor makeOnceMarker{1.0, 0.0, 1.0, 1.0};
 
 } // namespace
 
@@ -74,52 +66,27 @@ void runMaterialMakeOnceProbe(const ProbeRun& run) {
 
     // The fixture runs on a private copy of the stored configuration; a launch without one runs
     // on the defaults, but a file that is there and cannot be read is a fault of the store.
-    const auto source = ConfigStore::url();
-    std::error_code missing;
-    const bool stored = fs::exists(source, missing);
-    std::optional<std::vector<std::uint8_t>> bytes;
-    if (stored) {
-        bytes = ConfigStore::read(source);
-        if (!bytes) {
-            report.endWith("FAIL " + tag +
-                               " the developer's config.vorlanepreset could not be read as the "
-                               "fixture source",
-                           1);
-            return;
-        }
-    }
-    std::cerr << banner(stored) << std::endl;
-
-    auto stage = ProbeBarStage::program();
-    auto base = stage.barBase();
-    if (!base) {
-        report.failEarly(tag, "the fixture bar could not be built");
+    const auto source = readPanelFixtureSource();
+    if (source.unreadable) {
+        report.endWith(unreadableFixtureLine(tag), 1);
         return;
     }
-    const auto root = isolateNamedProbeStores(scratchName);
-    if (root.empty()) {
+    std::cerr << banner(source.bytes.has_value()) << std::endl;
+
+    const auto fixture = startPanelFixtureBar(makeOnceScratchName, source);
+    const auto& bar = fixture.bar;
+    if (fixture.refused) {
         report.finishUnmeasured(tag, "no private scratch folder could be made");
         return;
     }
-    if (bytes) {
-        (void)ConfigStore::write(*bytes, root / "config.vorlanepreset");
-    }
-    const auto bar = initForDragProbeServices(
-        std::move(*base), probeStageScreen(stage), std::make_shared<DragProbeWindowService>(),
-        emptyProbeSpace(std::string(fixtureSpace)), std::make_shared<DragProbeAppService>(), [] {},
-        [] {});
     const auto finish = [&](const std::string& line, int status) {
-        if (bar) {
-            bar->stop();
-        }
-        clearProbeStoreOverrides();
+        stopPanelFixtureBar(bar);
         report.endWith(line, status);
     };
     if (!bar) {
         finish("FAIL " + tag + " the fixture bar could not be built", 1);
         return;
     }
-    bar->start();
 
     const auto pinned = BarMaterial::material(std::string(BundledMaterialKey::solidSystem),
                                               CodableColor{0.2, 0.2, 0.2, 1.0});
@@ -140,12 +107,12 @@ void runMaterialMakeOnceProbe(const ProbeRun& run) {
                1);
         return;
     }
-    driving::markInstalledSurfaceFill(*bar, marker);
+    driving::markInstalledSurfaceFill(*bar, makeOnceMarker);
     const auto s2 = apply(std::nullopt);
     // The first surface is frozen when it still wears the stamp after the unchanged tick; a
     // rebuild leaves the first surface to no update at all.
     const auto fill = inspection::installedSurfaceFill(*bar);
-    const bool frozen = s2 != s1 || (fill && *fill == marker);
+    const bool frozen = s2 != s1 || (fill && *fill == makeOnceMarker);
     const auto s3 = apply(changed);
     const auto s4 = apply(pinned);
     // The materials switched off and on again on the Extensions page: fresh realizers answer the

@@ -3618,3 +3618,34 @@ vorlane_probe_test(NAME MaterialMakeOnceReuseIgnoresGeneration STAGE simulated S
   PLANT media-realizer-view-reused
   LINE "FAIL MATERIAL-MAKEONCE leg D: a realizer swapped under the same key kept the withdrawn one's surface (A=true B=true C=true D=false)"
   VARIABLES VORLANE_PROBE_MATERIAL_MAKEONCE=1)
+# The no-surface visual parity probe writes its capture where the path names (a relative path is
+# refused) and judges it: no fill installed, every pixel outside the items see-through. With the
+# no-surface material drawing the floor's fill, both fail.
+set(nosurface_parity_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/nosurface-visual-parity)
+file(MAKE_DIRECTORY ${nosurface_parity_dir})
+vorlane_probe_test(NAME NoSurfaceVisualParity STAGE simulated STATUS 0
+  FINAL "OK NOSURFACE-VISUAL-PARITY wrote "
+  LINE "EVIDENCE ${nosurface_parity_dir}/parity.png"
+  PATTERN "OK NOSURFACE-VISUAL-PARITY wrote [0-9]+x[0-9]+ to ${nosurface_parity_dir}/parity[.]png noSurfaceDrawn=true fillInstalled=false translucentOutside=[0-9]+/[0-9]+"
+  VARIABLES VORLANE_PROBE_NOSURFACE_VISUAL_PARITY= VORLANE_PROBE_NOSURFACE_VISUAL_PARITY_PATH=${nosurface_parity_dir}/parity.png)
+vorlane_probe_test(NAME NoSurfaceVisualParityPrivateFolder STAGE simulated STATUS 0
+  FINAL "OK NOSURFACE-VISUAL-PARITY wrote "
+  PATTERN "EVIDENCE /.*/vorlane-probe-nosurface-visual-parity-.*/nosurface-visual-parity[.]png"
+  VARIABLES VORLANE_PROBE_NOSURFACE_VISUAL_PARITY=1)
+vorlane_probe_test(NAME NoSurfaceVisualParityFloorFill STAGE simulated STATUS 1
+  FINAL "FAIL NOSURFACE-VISUAL-PARITY wrote "
+  PLANT no-surface-draws-floor-fill
+  LINE "PROBE the-no-surface-bar-draws-no-surface: FAIL (noSurfaceDrawn=false fillInstalled=true seeThroughOutside=false)"
+  VARIABLES VORLANE_PROBE_NOSURFACE_VISUAL_PARITY=1 VORLANE_PROBE_NOSURFACE_VISUAL_PARITY_PATH=${nosurface_parity_dir}/floor-fill.png)
+vorlane_probe_test(NAME NoSurfaceVisualParityRelativePath STAGE simulated STATUS 2
+  FINAL "UNMEASURED NOSURFACE-VISUAL-PARITY unmeasured=every-leg reason=VORLANE_PROBE_NOSURFACE_VISUAL_PARITY_PATH must name an absolute file path"
+  VARIABLES VORLANE_PROBE_NOSURFACE_VISUAL_PARITY=1 VORLANE_PROBE_NOSURFACE_VISUAL_PARITY_PATH=parity.png)
+vorlane_probe_test(NAME NoSurfaceVisualParityLive STAGE live STATUS 0
+  FINAL "OK NOSURFACE-VISUAL-PARITY wrote "
+  PATTERN "OK NOSURFACE-VISUAL-PARITY wrote [0-9]+x[0-9]+ to .* noSurfaceDrawn=true .*"
+  VARIABLES VORLANE_PROBE_NOSURFACE_VISUAL_PARITY=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
+vorlane_probe_test(NAME NoSurfaceVisualParityLiveFloorFill STAGE live STATUS 1
+  FINAL "FAIL NOSURFACE-VISUAL-PARITY wrote "
+  PLANT no-surface-draws-floor-fill
+  LINE "PROBE the-no-surface-bar-draws-no-surface: FAIL (noSurfaceDrawn=false fillInstalled=true seeThroughOutside=false)"
+  VARIABLES VORLANE_PROBE_NOSURFACE_VISUAL_PARITY=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
