@@ -117,6 +117,7 @@
 #include "Probes/Menus/OpenSettingsMonitorProbe.h"
 #include "Probes/Panel/MaterialMakeOnceProbe.h"
 #include "Probes/Panel/NoSurfaceVisualParityProbe.h"
+#include "Probes/Panel/PanelCornerShapeProbe.h"
 #include "Probes/Rendering/AccessibilitySemanticsProbe.h"
 #include "Probes/Rendering/ActiveIndicatorCentreProbe.h"
 #include "Probes/Rendering/AutoHideLeaveReserveProbe.h"
@@ -461,7 +462,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           task,
           {"NOSURFACE-VISUAL-PARITY", &runNoSurfaceVisualParityProbe}},
          {64, "VORLANE_PROBE_BAR_MEDIA", set, 0, call, {"BAR-MEDIA", &startBarMediaProbe}},
-         {65, "VORLANE_PROBE_PANEL_CORNER_SHAPE", set, 0, task, {"PANEL-CORNER-SHAPE"}},
+         {65,
+          "VORLANE_PROBE_PANEL_CORNER_SHAPE",
+          set,
+          0,
+          task,
+          {"PANEL-CORNER-SHAPE", &runPanelCornerShapeProbe}},
          {66, "VORLANE_PROBE_PANEL_SHADOW", set, 0, task, {"PANEL-SHADOW"}},
          {67,
           "VORLANE_PROBE_PANEL_NO_MATERIAL_RESERVE_FLOOR",

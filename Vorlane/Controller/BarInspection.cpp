@@ -1,5 +1,7 @@
 #include "Vorlane/Controller/BarInspection.h"
 
+#include "Engine/Geometry/BarGeometry.h"
+
 #include "Platform/Storage/UserDefaults.h"
 
 #include "Hosting/Extensions/ExtensionState.h"
@@ -2309,6 +2311,25 @@ std::optional<std::optional<platform::SRGBColor>> installedSurfaceFill(const Bar
         return std::nullopt;
     }
     return surface->fill();
+}
+
+std::optional<PanelCornerReading> panelCorners(const BarController& bar) {
+    platform::assertMainThread("inspection.panelCorners");
+    const auto& substrate = bar.substrate();
+    const auto panel = substrate ? substrate->barPanel() : nullptr;
+    if (!panel) {
+        return std::nullopt;
+    }
+    PanelCornerReading reading;
+    reading.stored = panel->cornerShape();
+    reading.edge = BarGeometry::physicalEdge(bar.edge());
+    if (const auto container = panel->surfaceContainerView(); container && container->layer()) {
+        const auto& layer = container->layer()->model();
+        reading.clip = PanelClipCorners{layer.cornerRadius, layer.maskedCorners,
+                                        layer.cornerCurve == platform::CornerCurve::continuous,
+                                        layer.masksToBounds};
+    }
+    return reading;
 }
 
 } // namespace inspection

@@ -3649,3 +3649,19 @@ vorlane_probe_test(NAME NoSurfaceVisualParityLiveFloorFill STAGE live STATUS 1
   PLANT no-surface-draws-floor-fill
   LINE "PROBE the-no-surface-bar-draws-no-surface: FAIL (noSurfaceDrawn=false fillInstalled=true seeThroughOutside=false)"
   VARIABLES VORLANE_PROBE_NOSURFACE_VISUAL_PARITY=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
+# The panel corner shape probe on the seed's bottom bar: the two corners squared against the
+# screen edge leave start-outer and end-outer, which a bottom bar's layer bits give as 4 + 8 = 12.
+# With the continuous curve left off the clip container, leg B fails.
+set(corner_shape_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/corner-shape)
+file(MAKE_DIRECTORY ${corner_shape_dir})
+vorlane_probe_test(NAME PanelCornerShape STAGE simulated STATUS 0
+  FINAL "OK PANEL-CORNER-SHAPE the stored corner set and curve both reach the live panel's own clip "
+  LINE "EVIDENCE ${corner_shape_dir}/corner-shape-c-two-corners-squared.png"
+  PATTERN "OK PANEL-CORNER-SHAPE .* C corners=12 expected=12 mask=12 [|] D clips=true [|] E curve=circular corners=12.$"
+  PATTERN "OK PANEL-CORNER-SHAPE .* A radius=[0-9.]+ corners=all curve=circular [|] B curve=continuous radius=[0-9.]+ clipCurve=continuous [|] .*"
+  VARIABLES VORLANE_PROBE_PANEL_CORNER_SHAPE= VORLANE_PROBE_PANEL_CORNER_SHAPE_DIR=${corner_shape_dir})
+vorlane_probe_test(NAME PanelCornerShapeCurveNotApplied STAGE simulated STATUS 1
+  FINAL "FAIL PANEL-CORNER-SHAPE leg B: the stored curve did not reach the live layer "
+  PLANT panel-corner-curve-not-applied
+  LINE "PROBE leg-b-the-continuous-curve-reaches-the-clip: FAIL"
+  VARIABLES VORLANE_PROBE_PANEL_CORNER_SHAPE=1)

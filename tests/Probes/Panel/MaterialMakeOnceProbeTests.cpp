@@ -6,10 +6,8 @@
 namespace vorlane::probes {
 namespace {
 
-using MaterialMakeOnceProbe::Legs;
-
 struct VerdictCase {
-    Legs legs;
+    MaterialMakeOnceProbe::Legs legs;
     int status;
     std::string line;
 };

@@ -6,11 +6,9 @@
 namespace vorlane::probes {
 namespace {
 
-using NoSurfaceVisualParityProbe::SurfaceReading;
-
 TEST(NoSurfaceVisualParity, NothingDrawnNeedsNoFillAndEveryOutsidePixelSeeThrough) {
     struct Case {
-        SurfaceReading reading;
+        NoSurfaceVisualParityProbe::SurfaceReading reading;
         bool drawnNothing;
     };
     const std::vector<Case> cases{
