@@ -3665,3 +3665,12 @@ vorlane_probe_test(NAME PanelCornerShapeCurveNotApplied STAGE simulated STATUS 1
   PLANT panel-corner-curve-not-applied
   LINE "PROBE leg-b-the-continuous-curve-reaches-the-clip: FAIL"
   VARIABLES VORLANE_PROBE_PANEL_CORNER_SHAPE=1)
+# With no stored configuration at all the panel checks start their fixture on the defaults.
+vorlane_probe_test(NAME MaterialMakeOnceOnDefaults STAGE simulated STATUS 0
+  FINAL "OK MATERIAL-MAKEONCE one surface across an unchanged tick, updated on it, and rebuilt on a real change and a realizer swap"
+  VARIABLES VORLANE_PROBE_MATERIAL_MAKEONCE=1
+  VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/no-such-configuration.vorlanepreset)
+vorlane_probe_test(NAME PanelCornerShapeOnDefaults STAGE simulated STATUS 0
+  FINAL "OK PANEL-CORNER-SHAPE the stored corner set and curve both reach the live panel's own clip "
+  VARIABLES VORLANE_PROBE_PANEL_CORNER_SHAPE=1
+  VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/no-such-configuration.vorlanepreset)
