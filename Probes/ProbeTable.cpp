@@ -118,6 +118,7 @@
 #include "Probes/Panel/MaterialMakeOnceProbe.h"
 #include "Probes/Panel/NoSurfaceVisualParityProbe.h"
 #include "Probes/Panel/PanelCornerShapeProbe.h"
+#include "Probes/Panel/PanelGrowthIdleParityProbe.h"
 #include "Probes/Rendering/AccessibilitySemanticsProbe.h"
 #include "Probes/Rendering/ActiveIndicatorCentreProbe.h"
 #include "Probes/Rendering/AutoHideLeaveReserveProbe.h"
@@ -569,7 +570,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          {94, "VORLANE_PROBE_HOVER_RISE", set, 0, call, {"HOVER-RISE", &runHoverRiseProbe}},
          {95, "VORLANE_PROBE_BADGE_CLIP", set, 0, call, {"BADGE-CLIP", &runBadgeClipBoundaryProbe}},
          {96, "VORLANE_PROBE_PANEL_ITEM_CLIP", set, 0, call, {"PANEL-ITEM-CLIP"}},
-         {97, "VORLANE_PROBE_PANEL_GROWTH_IDLE_PARITY", set, 0, call, {"PANEL-GROWTH-IDLE-PARITY"}},
+         {97,
+          "VORLANE_PROBE_PANEL_GROWTH_IDLE_PARITY",
+          set,
+          0,
+          call,
+          {"PANEL-GROWTH-IDLE-PARITY", &runPanelGrowthIdleParityProbe}},
          {98,
           "VORLANE_PROBE_PANEL_RESERVE_CLICK_THROUGH",
           set,

@@ -1456,6 +1456,46 @@ void setExtensionEnabled(const BarController& bar, const std::string& extensionI
     }
 }
 
+HeldGrownPanel::HeldGrownPanel(const DockEdge& edge, const ScreenMetrics& screen, double thickness,
+                               double reserve) {
+    platform::assertMainThread("driving.HeldGrownPanel");
+    BarPanelSubstrate::Services services;
+    services.displayAllowed = [] { return true; };
+    panel_ = std::make_unique<BarPanelSubstrate>(edge, screen, thickness, std::move(services));
+    panel_->setGrowthReserve(reserve);
+    panel_->show();
+}
+
+HeldGrownPanel::~HeldGrownPanel() = default;
+
+const BarPanelSubstrate& HeldGrownPanel::panel() const {
+    return *panel_;
+}
+
+bool HeldGrownPanel::wear(const platform::SRGBColor& surface,
+                          const std::vector<platform::Rect>& items,
+                          const platform::SRGBColor& itemColor) {
+    platform::assertMainThread("driving.HeldGrownPanel.wear");
+    const auto container = panel_->itemContainerView();
+    if (!container) {
+        return false;
+    }
+    const auto drawn = std::make_shared<SelfDrawnSurfaceView>();
+    drawn->layer()->setBackgroundColor(surface);
+    panel_->setBackgroundSurface(drawn);
+    for (const auto& frame : items) {
+        const auto item = std::make_shared<platform::View>(frame);
+        item->layer()->setBackgroundColor(itemColor);
+        container->addSubview(item);
+    }
+    return true;
+}
+
+platform::Rect HeldGrownPanel::contentBounds() const {
+    const auto content = panel_->contentContainerView();
+    return content ? content->bounds() : platform::Rect{};
+}
+
 } // namespace vorlane::driving
 
 namespace vorlane::seam {

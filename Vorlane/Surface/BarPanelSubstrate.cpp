@@ -191,7 +191,14 @@ BarPanelSubstrate::~BarPanelSubstrate() {
 
 // ---- Frames ----
 
+// The planted fault of the growth reserve: the bar strip stays at the grown panel's origin, in
+// the reserve on a top or right bar.
+constexpr std::string_view innerOriginIgnoredFault = "panel-inner-origin-ignored";
+
 Point BarPanelSubstrate::innerOrigin() const {
+    if (platform::plantedFault(innerOriginIgnoredFault)) {
+        return {};
+    }
     return BarGeometry::contentSubRect({}, appliedEdge_, growthReserve_).origin;
 }
 

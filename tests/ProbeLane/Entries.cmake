@@ -3674,3 +3674,17 @@ vorlane_probe_test(NAME PanelCornerShapeOnDefaults STAGE simulated STATUS 0
   FINAL "OK PANEL-CORNER-SHAPE the stored corner set and curve both reach the live panel's own clip "
   VARIABLES VORLANE_PROBE_PANEL_CORNER_SHAPE=1
   VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/no-such-configuration.vorlanepreset)
+# The panel growth idle parity probe: a 60-point bar on a 2056 x 1329 screen grown by 44 points
+# is 104 points deep, and its bar strip stands past the reserve on a top bar, at y 44. With the
+# strip left at the grown panel's origin, the top and right claimed cases fail.
+set(growth_parity_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/growth-idle-parity)
+file(MAKE_DIRECTORY ${growth_parity_dir})
+vorlane_probe_test(NAME PanelGrowthIdleParity STAGE simulated STATUS 0
+  FINAL "PANEL-GROWTH-IDLE-PARITY PROBE: OK"
+  LINE "PROBE panel-growth-top-claimed-bar-strip-identical: OK (contentBounds=(0.0, 0.0, 2056.0, 104.0) subRect=(0.0, 44.0, 2056.0, 60.0) referenceBounds=(0.0, 0.0, 2056.0, 60.0) identical=true)"
+  VARIABLES VORLANE_PROBE_PANEL_GROWTH_IDLE_PARITY= VORLANE_PROBE_PANEL_GROWTH_IDLE_PARITY_DIR=${growth_parity_dir})
+vorlane_probe_test(NAME PanelGrowthIdleParityInnerOriginIgnored STAGE simulated STATUS 1
+  FINAL "PANEL-GROWTH-IDLE-PARITY PROBE: FAIL"
+  PLANT panel-inner-origin-ignored
+  LINE "PROBE panel-growth-top-claimed-bar-strip-identical: FAIL (contentBounds=(0.0, 0.0, 2056.0, 104.0) subRect=(0.0, 44.0, 2056.0, 60.0) referenceBounds=(0.0, 0.0, 2056.0, 60.0) identical=false)"
+  VARIABLES VORLANE_PROBE_PANEL_GROWTH_IDLE_PARITY=1)
