@@ -138,6 +138,10 @@
 #include "Probes/Menus/MenuVerification.h"
 #include "Probes/Menus/NoSurfaceRightClickProbe.h"
 #include "Probes/Menus/OpenSettingsMonitorProbe.h"
+#include "Probes/Panel/MaterialMakeOnceProbe.h"
+#include "Probes/Panel/NoSurfaceVisualParityProbe.h"
+#include "Probes/Panel/PanelCornerShapeProbe.h"
+#include "Probes/Panel/PanelGrowthIdleParityProbe.h"
 #include "Probes/Panel/PanelShadowProbe.h"
 #include "Probes/Rendering/AccessibilitySemanticsProbe.h"
 #include "Probes/Rendering/ActiveIndicatorCentreProbe.h"
@@ -499,16 +503,31 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           task,
           {"OVERLAP-HOVER-EFFECT", &runOverlapHoverEffectProbe}},
          {60, "VORLANE_PROBE_DIRTYGATE", set, 0, call, {"DIRTYGATE", &runDirtyGateProbe}},
-         {61, "VORLANE_PROBE_MATERIAL_MAKEONCE", set, 0, call, {"MATERIAL-MAKEONCE"}},
+         {61,
+          "VORLANE_PROBE_MATERIAL_MAKEONCE",
+          set,
+          0,
+          call,
+          {"MATERIAL-MAKEONCE", &runMaterialMakeOnceProbe}},
          {62,
           "VORLANE_PROBE_NOSURFACE_RIGHT_CLICK",
           set,
           0,
           call,
           {"NOSURFACE-RIGHT-CLICK", &runNoSurfaceRightClickProbe}},
-         {63, "VORLANE_PROBE_NOSURFACE_VISUAL_PARITY", set, 0, task, {"NOSURFACE-VISUAL-PARITY"}},
+         {63,
+          "VORLANE_PROBE_NOSURFACE_VISUAL_PARITY",
+          set,
+          0,
+          task,
+          {"NOSURFACE-VISUAL-PARITY", &runNoSurfaceVisualParityProbe}},
          {64, "VORLANE_PROBE_BAR_MEDIA", set, 0, call, {"BAR-MEDIA", &startBarMediaProbe}},
-         {65, "VORLANE_PROBE_PANEL_CORNER_SHAPE", set, 0, task, {"PANEL-CORNER-SHAPE"}},
+         {65,
+          "VORLANE_PROBE_PANEL_CORNER_SHAPE",
+          set,
+          0,
+          task,
+          {"PANEL-CORNER-SHAPE", &runPanelCornerShapeProbe}},
          {66, "VORLANE_PROBE_PANEL_SHADOW", set, 0, task, {"PANEL-SHADOW", &runPanelShadowProbe}},
          {67,
           "VORLANE_PROBE_PANEL_NO_MATERIAL_RESERVE_FLOOR",
@@ -610,7 +629,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          {94, "VORLANE_PROBE_HOVER_RISE", set, 0, call, {"HOVER-RISE", &runHoverRiseProbe}},
          {95, "VORLANE_PROBE_BADGE_CLIP", set, 0, call, {"BADGE-CLIP", &runBadgeClipBoundaryProbe}},
          {96, "VORLANE_PROBE_PANEL_ITEM_CLIP", set, 0, call, {"PANEL-ITEM-CLIP"}},
-         {97, "VORLANE_PROBE_PANEL_GROWTH_IDLE_PARITY", set, 0, call, {"PANEL-GROWTH-IDLE-PARITY"}},
+         {97,
+          "VORLANE_PROBE_PANEL_GROWTH_IDLE_PARITY",
+          set,
+          0,
+          call,
+          {"PANEL-GROWTH-IDLE-PARITY", &runPanelGrowthIdleParityProbe}},
          {98,
           "VORLANE_PROBE_PANEL_RESERVE_CLICK_THROUGH",
           set,

@@ -2,6 +2,7 @@
 #include "Hosting/Materials/BundledMaterialRealizers.h"
 
 #include "Hosting/Materials/BundledMaterialExtension.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include <optional>
@@ -90,7 +91,9 @@ BundledMaterialRealizers::make(SurfacePalette palette) {
         std::make_shared<PaletteFillRealizer>(keySet(BundledMaterialKey::solidSystem), palette,
                                               1.0),
         std::make_shared<PaletteFillRealizer>(keySet(BundledMaterialKey::noSurface), palette,
-                                              std::nullopt),
+                                              platform::plantedFault(noSurfaceFloorFillFault)
+                                                  ? std::optional<double>(1.0)
+                                                  : std::nullopt),
     };
 }
 

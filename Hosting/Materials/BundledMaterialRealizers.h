@@ -11,9 +11,13 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace vorlane {
+
+// The planted fault of the no-surface material: it draws the floor's fill like a solid surface.
+inline constexpr std::string_view noSurfaceFloorFillFault = "no-surface-draws-floor-fill";
 
 // The theme's window background color now.
 using SurfacePalette = std::function<platform::SRGBColor()>;

@@ -1224,12 +1224,12 @@ Task<std::optional<CapturedImage>> SimulatedDesktop::captureImage(std::uint32_t 
         detail += detail.empty() ? "nominalResolution" : " nominalResolution";
     }
     record("capture", windowLabel(windowNumber), detail, windows_.count(windowNumber) != 0);
-    return deliverPicture(weak_from_this(), windowNumber, captureDelay_);
+    return deliverPicture(weak_from_this(), windowNumber, captureDelay_, variant);
 }
 
 Task<std::optional<CapturedImage>>
 SimulatedDesktop::deliverPicture(std::weak_ptr<SimulatedDesktop> desktop, std::uint32_t number,
-                                 Duration delay) {
+                                 Duration delay, CaptureVariant variant) {
     if (delay > Duration::zero()) {
         co_await sleepFor(mainExecutor(), delay);
     }
@@ -1239,6 +1239,10 @@ SimulatedDesktop::deliverPicture(std::weak_ptr<SimulatedDesktop> desktop, std::u
     }
     const auto found = held->windows_.find(number);
     if (found == held->windows_.end()) {
+        // None of the staged windows: one of the program's own, as its windowing drew it.
+        if (held->ownPictures_ && held->ownCapturesAvailable_) {
+            co_return held->ownPictures_(number, variant);
+        }
         co_return std::nullopt;
     }
     co_return found->second.picture;

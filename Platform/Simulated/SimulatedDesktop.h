@@ -177,6 +177,13 @@ public:
     void setPicture(std::uint32_t number, std::optional<CapturedImage> picture);
     // How long every capture takes, in the main executor's time.
     void setCaptureDelay(Duration delay);
+    // What a capture of one of the program's own windows (a number no staged window has) gives:
+    // the picture the program's windowing hands over for it, absent for none. Without this, or
+    // while own captures are made unavailable, such a capture fails.
+    using OwnWindowPictures =
+        std::function<std::optional<CapturedImage>(std::uint32_t number, CaptureVariant variant)>;
+    void setOwnWindowPictures(OwnWindowPictures pictures) { ownPictures_ = std::move(pictures); }
+    void setOwnCapturesAvailable(bool available) { ownCapturesAvailable_ = available; }
     // Every running stream takes one frame now: the picture its window has at this moment,
     // shrunk to fit the stream's size on the stream's own thread, and offered to its sink.
     // A stream whose window has no picture, or is gone, offers nothing.
@@ -466,7 +473,8 @@ private:
     std::int64_t nextSpaceNumber() const;
 
     static Task<std::optional<CapturedImage>>
-    deliverPicture(std::weak_ptr<SimulatedDesktop> desktop, std::uint32_t number, Duration delay);
+    deliverPicture(std::weak_ptr<SimulatedDesktop> desktop, std::uint32_t number, Duration delay,
+                   CaptureVariant variant);
 
     std::map<std::int32_t, Application> applications_;
     // Launches so far; the start time of the latest.
@@ -494,6 +502,8 @@ private:
     std::optional<std::int64_t> currentSpace_;
     std::optional<std::int32_t> frontmost_;
     Duration captureDelay_{0};
+    OwnWindowPictures ownPictures_;
+    bool ownCapturesAvailable_ = true;
     std::uint64_t nextNode_ = 1;
     std::uint64_t nextObserver_ = 1;
     mutable std::size_t windowListReads_ = 0;

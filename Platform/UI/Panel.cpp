@@ -293,6 +293,37 @@ std::vector<Panel::Shown> Panel::shownPanels() {
     return shown;
 }
 
+std::optional<CapturedImage> Panel::shownPicture(std::uint64_t windowNumber,
+                                                 bool nominalResolution) {
+    assertMainThread("Panel.shownPicture");
+    for (const Panel* panel : livePanels()) {
+        if (!panel->isVisible() || panel->windowNumber() != windowNumber) {
+            continue;
+        }
+        const Bitmap& drawn = panel->lastDrawn();
+        if (drawn.isEmpty()) {
+            return std::nullopt;
+        }
+        CapturedImage image;
+        image.width = drawn.width;
+        image.height = drawn.height;
+        image.rgba.reserve(drawn.pixels.size() * 4);
+        for (const std::uint32_t word : drawn.pixels) {
+            image.rgba.push_back(std::uint8_t(redOf(word)));
+            image.rgba.push_back(std::uint8_t(greenOf(word)));
+            image.rgba.push_back(std::uint8_t(blueOf(word)));
+            image.rgba.push_back(std::uint8_t(alphaOf(word)));
+        }
+        if (nominalResolution && drawn.scale > 1.0) {
+            const Size points = drawn.pointSize();
+            return shrunkImage(image, std::max(1, int(std::lround(points.width))),
+                               std::max(1, int(std::lround(points.height))));
+        }
+        return image;
+    }
+    return std::nullopt;
+}
+
 Panel::Panel(const PanelStyle& style, const Rect& frame)
     : style_(style), frame_(frame), contentView_(std::make_shared<View>(Rect{{0, 0}, frame.size})),
       native_(std::make_unique<Native>()), alive_(std::make_shared<bool>(true)) {

@@ -6,6 +6,7 @@
 // compositing manager, and without one is cut to the shape of what it draws.
 #pragma once
 
+#include "Platform/Desktop/WindowCapture.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Lifetime/Disposable.h"
 #include "Platform/Lifetime/HandlerList.h"
@@ -151,6 +152,11 @@ public:
     };
     // Every panel of the program that is on screen now, in the order they were made.
     static std::vector<Shown> shownPanels();
+    // What the program's panel on screen with that window number showed last, as a capture of
+    // its window gives it (premultiplied RGBA, alpha kept, one pixel a point when asked); none
+    // for any other window, or before the panel drew.
+    static std::optional<CapturedImage> shownPicture(std::uint64_t windowNumber,
+                                                     bool nominalResolution);
 
     struct Native;
 

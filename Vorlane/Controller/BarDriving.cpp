@@ -1628,12 +1628,63 @@ bool activateTowerChild(const BarController& bar, const ItemIdentity& identity) 
     return true;
 }
 
-} // namespace vorlane::driving
+// The panel's material, corners, growth reserve and clipping.
 
-namespace vorlane::seam {
+void markInstalledSurfaceFill(const BarController& bar, const platform::SRGBColor& color) {
+    platform::assertMainThread("driving.markInstalledSurfaceFill");
+    const auto settings = seam::madeOf(bar).programSettings.lock();
+    const auto background = settings ? settings->background() : nullptr;
+    if (const auto& surface = background ? background->installedSurface() : nullptr) {
+        surface->setFill(color);
+    }
+}
 
-std::shared_ptr<SettingsSidebarController> settingsWindowOf(const BarController& bar) {
-    return driving::openSettingsWindowOf(bar);
+void setExtensionEnabled(const BarController& bar, const std::string& extensionID, bool enabled) {
+    platform::assertMainThread("driving.setExtensionEnabled");
+    const auto controller = std::const_pointer_cast<BarController>(bar.shared_from_this());
+    if (const auto port = controller->settingsBarPort()) {
+        port->setExtensionEnabled(enabled, extensionID);
+    }
+}
+
+HeldGrownPanel::HeldGrownPanel(const DockEdge& edge, const ScreenMetrics& screen, double thickness,
+                               double reserve) {
+    platform::assertMainThread("driving.HeldGrownPanel");
+    BarPanelSubstrate::Services services;
+    services.displayAllowed = [] { return true; };
+    panel_ = std::make_unique<BarPanelSubstrate>(edge, screen, thickness, std::move(services));
+    panel_->setGrowthReserve(reserve);
+    panel_->show();
+}
+
+HeldGrownPanel::~HeldGrownPanel() = default;
+
+const BarPanelSubstrate& HeldGrownPanel::panel() const {
+    return *panel_;
+}
+
+bool HeldGrownPanel::wear(const platform::SRGBColor& surface,
+                          const std::vector<platform::Rect>& items,
+                          const platform::SRGBColor& itemColor) {
+    platform::assertMainThread("driving.HeldGrownPanel.wear");
+    const auto container = panel_->itemContainerView();
+    if (!container) {
+        return false;
+    }
+    const auto drawn = std::make_shared<SelfDrawnSurfaceView>();
+    drawn->layer()->setBackgroundColor(surface);
+    panel_->setBackgroundSurface(drawn);
+    for (const auto& frame : items) {
+        const auto item = std::make_shared<platform::View>(frame);
+        item->layer()->setBackgroundColor(itemColor);
+        container->addSubview(item);
+    }
+    return true;
+}
+
+platform::Rect HeldGrownPanel::contentBounds() const {
+    const auto content = panel_->contentContainerView();
+    return content ? content->bounds() : platform::Rect{};
 }
 
 // Render passes that re-apply every item.
@@ -1643,6 +1694,14 @@ void forgetRenderGate(const BarController& bar) {
     if (const auto render = seam::renderOf(bar)) {
         render->invalidateRenderGate();
     }
+}
+
+} // namespace vorlane::driving
+
+namespace vorlane::seam {
+
+std::shared_ptr<SettingsSidebarController> settingsWindowOf(const BarController& bar) {
+    return driving::openSettingsWindowOf(bar);
 }
 
 } // namespace vorlane::seam

@@ -687,6 +687,41 @@ bool activateTowerChild(const BarController& bar, const ItemIdentity& identity);
 // pass does not draw. No act of a user does this alone: it stages the pass a changed look runs.
 void forgetRenderGate(const BarController& bar);
 
+// The panel's material, corners, growth reserve and clipping.
+
+// The installed background surface's fill painted over with `color`, as a stale drawing stands
+// until the material's next update replaces it. No act of a user does this alone: it marks the
+// surface so a check can tell whether an apply reached its realizer. Nothing without a surface.
+void markInstalledSurfaceFill(const BarController& bar, const platform::SRGBColor& color);
+// An installed extension switched off or on, as the Extensions page's switch turns it (a built-in
+// feature switched on again registers fresh contributions under its old names); nothing on a bar
+// without a settings port.
+void setExtensionEnabled(const BarController& bar, const std::string& extensionID, bool enabled);
+// A bar panel made anew for a check along the edge of the screen, `thickness` points thick and
+// grown `reserve` points past its edge for growing items, shown with its display allowed and
+// standing on no bar, held by the check: it wears a plain self-drawn surface of one color and
+// plain item views of another at frames of its item container. Lent as a const panel to the
+// inspection's readings of a panel. Main thread only.
+class HeldGrownPanel final {
+public:
+    HeldGrownPanel(const DockEdge& edge, const ScreenMetrics& screen, double thickness,
+                   double reserve);
+    ~HeldGrownPanel();
+    HeldGrownPanel(const HeldGrownPanel&) = delete;
+    HeldGrownPanel& operator=(const HeldGrownPanel&) = delete;
+
+    const BarPanelSubstrate& panel() const;
+    // The surface worn and the items laid in; false, laying nothing in, without an item
+    // container.
+    bool wear(const platform::SRGBColor& surface, const std::vector<platform::Rect>& items,
+              const platform::SRGBColor& itemColor);
+    // The bounds of the panel's content; empty without it.
+    platform::Rect contentBounds() const;
+
+private:
+    std::unique_ptr<BarPanelSubstrate> panel_;
+};
+
 } // namespace driving
 
 } // namespace vorlane

@@ -1,4 +1,5 @@
 #include "Vorlane/Controller/BarInspection.h"
+#include "Engine/Geometry/BarGeometry.h"
 
 #include "Platform/Storage/UserDefaults.h"
 
@@ -2505,6 +2506,37 @@ settingsSidebarPNG(const BarController& bar, std::shared_ptr<shell::SettingsBarP
     return sidebarPicturePNG(
         settingsHostModelOver(bar, std::make_shared<const SettingsHostActions>(std::move(actions))),
         width, height);
+}
+
+// The panel's material, corners, growth reserve and clipping.
+
+std::optional<std::optional<platform::SRGBColor>> installedSurfaceFill(const BarController& bar) {
+    platform::assertMainThread("inspection.installedSurfaceFill");
+    const auto background = programBackground(bar);
+    const auto& surface = background ? background->installedSurface() : nullptr;
+    if (!surface) {
+        return std::nullopt;
+    }
+    return surface->fill();
+}
+
+std::optional<PanelCornerReading> panelCorners(const BarController& bar) {
+    platform::assertMainThread("inspection.panelCorners");
+    const auto& substrate = bar.substrate();
+    const auto panel = substrate ? substrate->barPanel() : nullptr;
+    if (!panel) {
+        return std::nullopt;
+    }
+    PanelCornerReading reading;
+    reading.stored = panel->cornerShape();
+    reading.edge = BarGeometry::physicalEdge(bar.edge());
+    if (const auto container = panel->surfaceContainerView(); container && container->layer()) {
+        const auto& layer = container->layer()->model();
+        reading.clip = PanelClipCorners{layer.cornerRadius, layer.maskedCorners,
+                                        layer.cornerCurve == platform::CornerCurve::continuous,
+                                        layer.masksToBounds};
+    }
+    return reading;
 }
 
 } // namespace inspection

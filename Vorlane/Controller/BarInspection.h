@@ -30,6 +30,7 @@
 #include "Engine/Resolution/ItemPlacement.h"
 #include "Engine/Resolution/MembershipOverride.h"
 #include "Engine/Resolution/SourceItem.h"
+#include "Engine/Surface/PanelCornerShape.h"
 #include "Hosting/Extensions/InstalledExtension.h"
 #include "Hosting/Focus/FrameMotionPolicy.h"
 #include "Hosting/History/ConfigRecoveryPolicy.h"
@@ -1289,6 +1290,28 @@ namespace inspection {
 std::optional<std::vector<std::uint8_t>>
 settingsSidebarPNG(const BarController& bar, std::shared_ptr<shell::SettingsBarPort> port,
                    int width, int height);
+
+// The panel's material, corners, growth reserve and clipping.
+
+// The fill the background surface the bar panel has installed draws now: none without a surface;
+// an empty fill where the surface draws none (what is behind the bar shows through).
+std::optional<std::optional<platform::SRGBColor>> installedSurfaceFill(const BarController& bar);
+// The corner shape the bar panel keeps, the screen edge the bar stands on, and what the
+// container clipping the panel's surface wears of the shape: its radius, its rounded corners as
+// the layer's corner bits, its curve and whether it clips what it holds. The clip is none
+// without that container; the whole reading none without the bar panel.
+struct PanelClipCorners {
+    double radius = 0;
+    std::uint8_t maskedCorners = 0;
+    bool continuous = false;
+    bool masksToBounds = false;
+};
+struct PanelCornerReading {
+    PanelCornerShape stored;
+    PhysicalEdge edge = PhysicalEdge::bottom;
+    std::optional<PanelClipCorners> clip;
+};
+std::optional<PanelCornerReading> panelCorners(const BarController& bar);
 
 } // namespace inspection
 

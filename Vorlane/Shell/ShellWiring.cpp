@@ -9,6 +9,7 @@
 #include "Platform/Simulated/SimulatedApplicationDirectory.h"
 #include "Platform/Simulated/SimulatedDesktop.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/Panel.h"
 #include "Platform/UI/TitledWindow.h"
 #include "Platform/X11/DesktopChoice.h"
 #include "Platform/X11/PingProbe.h"
@@ -95,6 +96,11 @@ ChosenDesktop chooseDesktop(platform::x11::DesktopEntriesReadAhead* entries) {
                 const auto simulated = weak.lock();
                 return simulated && simulated->forceTerminate(pid);
             };
+        // Captures of the program's own windows give what its panels drew, alpha kept.
+        chosen.simulated->setOwnWindowPictures(
+            [](std::uint32_t number, platform::CaptureVariant variant) {
+                return platform::Panel::shownPicture(number, variant.nominalResolution);
+            });
         // The toolkit has no window manager headless: the desktop's policy stands for one.
         platform::setKeyFocusRefused(chosen.simulated->refusesKeyFocus());
         result.applications = chosen.applications;

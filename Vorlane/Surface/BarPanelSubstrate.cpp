@@ -191,7 +191,14 @@ BarPanelSubstrate::~BarPanelSubstrate() {
 
 // ---- Frames ----
 
+// The planted fault of the growth reserve: the bar strip stays at the grown panel's origin, in
+// the reserve on a top or right bar.
+constexpr std::string_view innerOriginIgnoredFault = "panel-inner-origin-ignored";
+
 Point BarPanelSubstrate::innerOrigin() const {
+    if (platform::plantedFault(innerOriginIgnoredFault)) {
+        return {};
+    }
     return BarGeometry::contentSubRect({}, appliedEdge_, growthReserve_).origin;
 }
 
@@ -648,11 +655,20 @@ void BarPanelSubstrate::updateTintOverlay() {
     overlay->setAlpha(backgroundSurface_ ? tintStrength_ * surfaceOpacity_ : 0.0);
 }
 
+namespace {
+
+// The planted fault of the corners: the clip container keeps the circular curve whatever the
+// shape asks.
+constexpr std::string_view cornerCurveNotAppliedFault = "panel-corner-curve-not-applied";
+
+} // namespace
+
 void BarPanelSubstrate::applyCornerShape(const PanelCornerShape& shape) {
     platform::assertMainThread("BarPanelSubstrate.applyCornerShape");
     const auto& clip = surfaceClipContainer_->layer();
     clip->setCornerRadius(shape.radius);
-    clip->setCornerCurve(shape.curve == PanelCornerCurve::continuous
+    clip->setCornerCurve(shape.curve == PanelCornerCurve::continuous &&
+                                 !platform::plantedFault(cornerCurveNotAppliedFault)
                              ? platform::CornerCurve::continuous
                              : platform::CornerCurve::circular);
     clip->setMaskedCorners(shape.corners.layerCornerMask());

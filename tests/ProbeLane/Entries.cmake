@@ -4089,3 +4089,87 @@ vorlane_probe_test(NAME LaunchRestoreRaceSaveWritesDefaults STAGE simulated STAT
   PLANT persist-writes-default-chrome-geometry
   LINE "FAIL LAUNCH-RESTORE-RACE the developer's own chrome geometry was lost an ordinary launch restore, expected ${restore_seed}, got ${restore_defaults} after the start's save and ${restore_seed} as the start returned"
   VARIABLES VORLANE_PROBE_LAUNCH_RESTORE_RACE=)
+
+# The panel surface checks: the material made once, the no-surface material, the corner shape,
+# the growth reserve, the item and lift clipping, and the reserve's claim and click-through.
+# The material make-once probe runs on the stored seed; with the reuse ignoring the realizers'
+# generation, the swapped realizer's apply keeps the surface the withdrawn one made.
+vorlane_probe_test(NAME MaterialMakeOnce STAGE simulated STATUS 0
+  FINAL "OK MATERIAL-MAKEONCE one surface across an unchanged tick, updated on it, and rebuilt on a real change and a realizer swap"
+  LINE "PROBE leg-b-the-unchanged-tick-updates-the-reused-surface: OK (frozen=false)"
+  VARIABLES VORLANE_PROBE_MATERIAL_MAKEONCE=)
+vorlane_probe_test(NAME MaterialMakeOnceReuseIgnoresGeneration STAGE simulated STATUS 1
+  FINAL "FAIL MATERIAL-MAKEONCE leg D: "
+  PLANT media-realizer-view-reused
+  LINE "FAIL MATERIAL-MAKEONCE leg D: a realizer swapped under the same key kept the withdrawn one's surface (A=true B=true C=true D=false)"
+  VARIABLES VORLANE_PROBE_MATERIAL_MAKEONCE=1)
+# The no-surface visual parity probe writes its capture where the path names (a relative path is
+# refused) and judges it: no fill installed, every pixel outside the items see-through. With the
+# no-surface material drawing the floor's fill, both fail.
+set(nosurface_parity_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/nosurface-visual-parity)
+file(MAKE_DIRECTORY ${nosurface_parity_dir})
+vorlane_probe_test(NAME NoSurfaceVisualParity STAGE simulated STATUS 0
+  FINAL "OK NOSURFACE-VISUAL-PARITY wrote "
+  LINE "EVIDENCE ${nosurface_parity_dir}/parity.png"
+  PATTERN "OK NOSURFACE-VISUAL-PARITY wrote [0-9]+x[0-9]+ to ${nosurface_parity_dir}/parity[.]png noSurfaceDrawn=true fillInstalled=false translucentOutside=[0-9]+/[0-9]+"
+  VARIABLES VORLANE_PROBE_NOSURFACE_VISUAL_PARITY= VORLANE_PROBE_NOSURFACE_VISUAL_PARITY_PATH=${nosurface_parity_dir}/parity.png)
+vorlane_probe_test(NAME NoSurfaceVisualParityPrivateFolder STAGE simulated STATUS 0
+  FINAL "OK NOSURFACE-VISUAL-PARITY wrote "
+  PATTERN "EVIDENCE /.*/vorlane-probe-nosurface-visual-parity-.*/nosurface-visual-parity[.]png"
+  VARIABLES VORLANE_PROBE_NOSURFACE_VISUAL_PARITY=1)
+vorlane_probe_test(NAME NoSurfaceVisualParityFloorFill STAGE simulated STATUS 1
+  FINAL "FAIL NOSURFACE-VISUAL-PARITY wrote "
+  PLANT no-surface-draws-floor-fill
+  LINE "PROBE the-no-surface-bar-draws-no-surface: FAIL (noSurfaceDrawn=false fillInstalled=true seeThroughOutside=false)"
+  VARIABLES VORLANE_PROBE_NOSURFACE_VISUAL_PARITY=1 VORLANE_PROBE_NOSURFACE_VISUAL_PARITY_PATH=${nosurface_parity_dir}/floor-fill.png)
+vorlane_probe_test(NAME NoSurfaceVisualParityRelativePath STAGE simulated STATUS 2
+  FINAL "UNMEASURED NOSURFACE-VISUAL-PARITY unmeasured=every-leg reason=VORLANE_PROBE_NOSURFACE_VISUAL_PARITY_PATH must name an absolute file path"
+  VARIABLES VORLANE_PROBE_NOSURFACE_VISUAL_PARITY=1 VORLANE_PROBE_NOSURFACE_VISUAL_PARITY_PATH=parity.png)
+vorlane_probe_test(NAME NoSurfaceVisualParityLive STAGE live STATUS 0
+  FINAL "OK NOSURFACE-VISUAL-PARITY wrote "
+  PATTERN "OK NOSURFACE-VISUAL-PARITY wrote [0-9]+x[0-9]+ to .* noSurfaceDrawn=true .*"
+  VARIABLES VORLANE_PROBE_NOSURFACE_VISUAL_PARITY=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
+vorlane_probe_test(NAME NoSurfaceVisualParityLiveFloorFill STAGE live STATUS 1
+  FINAL "FAIL NOSURFACE-VISUAL-PARITY wrote "
+  PLANT no-surface-draws-floor-fill
+  LINE "PROBE the-no-surface-bar-draws-no-surface: FAIL (noSurfaceDrawn=false fillInstalled=true seeThroughOutside=false)"
+  VARIABLES VORLANE_PROBE_NOSURFACE_VISUAL_PARITY=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
+# The panel corner shape probe on the seed's bottom bar: the two corners squared against the
+# screen edge leave start-outer and end-outer, which a bottom bar's layer bits give as 4 + 8 = 12.
+# With the continuous curve left off the clip container, leg B fails.
+set(corner_shape_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/corner-shape)
+file(MAKE_DIRECTORY ${corner_shape_dir})
+vorlane_probe_test(NAME PanelCornerShape STAGE simulated STATUS 0
+  FINAL "OK PANEL-CORNER-SHAPE the stored corner set and curve both reach the live panel's own clip "
+  LINE "EVIDENCE ${corner_shape_dir}/corner-shape-c-two-corners-squared.png"
+  PATTERN "OK PANEL-CORNER-SHAPE .* C corners=12 expected=12 mask=12 [|] D clips=true [|] E curve=circular corners=12.$"
+  PATTERN "OK PANEL-CORNER-SHAPE .* A radius=[0-9.]+ corners=all curve=circular [|] B curve=continuous radius=[0-9.]+ clipCurve=continuous [|] .*"
+  VARIABLES VORLANE_PROBE_PANEL_CORNER_SHAPE= VORLANE_PROBE_PANEL_CORNER_SHAPE_DIR=${corner_shape_dir})
+vorlane_probe_test(NAME PanelCornerShapeCurveNotApplied STAGE simulated STATUS 1
+  FINAL "FAIL PANEL-CORNER-SHAPE leg B: the stored curve did not reach the live layer "
+  PLANT panel-corner-curve-not-applied
+  LINE "PROBE leg-b-the-continuous-curve-reaches-the-clip: FAIL"
+  VARIABLES VORLANE_PROBE_PANEL_CORNER_SHAPE=1)
+# With no stored configuration at all the panel checks start their fixture on the defaults.
+vorlane_probe_test(NAME MaterialMakeOnceOnDefaults STAGE simulated STATUS 0
+  FINAL "OK MATERIAL-MAKEONCE one surface across an unchanged tick, updated on it, and rebuilt on a real change and a realizer swap"
+  VARIABLES VORLANE_PROBE_MATERIAL_MAKEONCE=1
+  VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/no-such-configuration.vorlanepreset)
+vorlane_probe_test(NAME PanelCornerShapeOnDefaults STAGE simulated STATUS 0
+  FINAL "OK PANEL-CORNER-SHAPE the stored corner set and curve both reach the live panel's own clip "
+  VARIABLES VORLANE_PROBE_PANEL_CORNER_SHAPE=1
+  VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/no-such-configuration.vorlanepreset)
+# The panel growth idle parity probe: a 60-point bar on a 2056 x 1329 screen grown by 44 points
+# is 104 points deep, and its bar strip stands past the reserve on a top bar, at y 44. With the
+# strip left at the grown panel's origin, the top and right claimed cases fail.
+set(growth_parity_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/growth-idle-parity)
+file(MAKE_DIRECTORY ${growth_parity_dir})
+vorlane_probe_test(NAME PanelGrowthIdleParity STAGE simulated STATUS 0
+  FINAL "PANEL-GROWTH-IDLE-PARITY PROBE: OK"
+  LINE "PROBE panel-growth-top-claimed-bar-strip-identical: OK (contentBounds=(0.0, 0.0, 2056.0, 104.0) subRect=(0.0, 44.0, 2056.0, 60.0) referenceBounds=(0.0, 0.0, 2056.0, 60.0) identical=true)"
+  VARIABLES VORLANE_PROBE_PANEL_GROWTH_IDLE_PARITY= VORLANE_PROBE_PANEL_GROWTH_IDLE_PARITY_DIR=${growth_parity_dir})
+vorlane_probe_test(NAME PanelGrowthIdleParityInnerOriginIgnored STAGE simulated STATUS 1
+  FINAL "PANEL-GROWTH-IDLE-PARITY PROBE: FAIL"
+  PLANT panel-inner-origin-ignored
+  LINE "PROBE panel-growth-top-claimed-bar-strip-identical: FAIL (contentBounds=(0.0, 0.0, 2056.0, 104.0) subRect=(0.0, 44.0, 2056.0, 60.0) referenceBounds=(0.0, 0.0, 2056.0, 60.0) identical=false)"
+  VARIABLES VORLANE_PROBE_PANEL_GROWTH_IDLE_PARITY=1)
