@@ -2299,6 +2299,17 @@ std::optional<std::string> topLevelItemAtScreenPoint(const BarController& bar,
     return std::nullopt;
 }
 
+// Extension statuses of the settings sweep.
+
+std::map<std::string, ActivationStatus> extensionStatuses(const BarController& bar) {
+    platform::assertMainThread("inspection.extensionStatuses");
+    const auto loader = seam::readoutOf(bar).loader;
+    if (!loader) {
+        return {};
+    }
+    return loader->statuses();
+}
+
 } // namespace inspection
 
 } // namespace vorlane

@@ -1180,6 +1180,12 @@ std::vector<HoverItemReading> hoverItems(const BarController& bar);
 std::optional<std::string> topLevelItemAtScreenPoint(const BarController& bar,
                                                      platform::Point screen);
 
+// Extension statuses of the settings sweep.
+
+// Every extension the bar's loader was asked to load, with the status it keeps for it, by
+// identifier; empty without a loader.
+std::map<std::string, ActivationStatus> extensionStatuses(const BarController& bar);
+
 } // namespace inspection
 
 } // namespace vorlane

@@ -3604,3 +3604,21 @@ vorlane_probe_test(NAME LaunchingMarkBadgesNotDrawn STAGE simulated STATUS 1
   LINE "FAIL LAUNCHING-MARK-1 displayAsleep=false ${launching_mark_legA} ${launching_mark_legB} legC: markInAttributes=true badgeDrawn=false restImage=${launching_mark_dir}/launching-mark-rest.png hoverImage=${launching_mark_dir}/launching-mark-hover.png"
   VARIABLES VORLANE_PROBE_LAUNCHING_MARK= VORLANE_PROBE_LAUNCHING_MARK_DIR=${launching_mark_dir}
   VORLANE_DESKTOP_STAGE=${launching_mark_stage})
+
+# The settings window checks: every pane drawn and captioned.
+set(panes_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/panes)
+vorlane_probe_test(NAME PaneSweep STAGE simulated STATUS 0
+  FINAL "PANE SWEEP PROBE: OK"
+  LINE "PROBE every-control-row-captioned: OK (uncaptioned=0)"
+  PATTERN "SWEEP: panes=[1-9][0-9]* uncaptioned=0 unrendered=0 openingNothing=0"
+  PATTERN "IMAGE: ${panes_dir}/pane-host[.]general[.]png"
+  VARIABLES VORLANE_PROBE_PANES= VORLANE_PROBE_PANES_DIR=${panes_dir})
+vorlane_probe_test(NAME PaneSweepGated STAGE simulated STATUS 0
+  FINAL "PANE SWEEP PROBE: OK"
+  LINE "PROBE every-pane-rendered: OK (unrendered=0)"
+  VARIABLES VORLANE_PROBE_PANES=1 VORLANE_PROBE_PANES_GATED=1)
+vorlane_probe_test(NAME PaneSweepUncaptionedRow STAGE simulated STATUS 1
+  FINAL "PANE SWEEP PROBE: FAIL"
+  PLANT focus-mode-row-uncaptioned
+  LINE "UNCAPTIONED: Focus | Focus mode"
+  VARIABLES VORLANE_PROBE_PANES=)
