@@ -159,6 +159,7 @@
 #include "Probes/Rendering/CustomizeItemRenderProbe.h"
 #include "Probes/Rendering/DeclaredIconReachProbe.h"
 #include "Probes/Rendering/IndicatorHeightProbe.h"
+#include "Probes/SettingsWindow/PaneSweepProbe.h"
 #include "Probes/Spaces/DraftGroupProbes.h"
 #include "Probes/Spaces/FullscreenHide.h"
 #include "Probes/Spaces/FullscreenStage.h"
@@ -313,7 +314,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"LAUNCH-RESTORE-RACE", &runLaunchRestoreRaceProbe}},
-         {11, "VORLANE_PROBE_PANES", set, 0, call, {"PANES"}},
+         {11, "VORLANE_PROBE_PANES", set, 0, call, {"PANES", &runPaneSweepProbe}},
          {12, "VORLANE_PROBE_BOUNDARY", set, 0, call, {"BOUNDARY", &runSectionBoundaryMarkProbe}},
          {13, "VORLANE_PROBE_SPEED_ROW_VISIBILITY", set, 0, call, {"SPEED-ROW-VISIBILITY"}},
          {14, "VORLANE_PROBE_TINT_ROW_VISIBILITY", set, 0, call, {"TINT-ROW-VISIBILITY"}},

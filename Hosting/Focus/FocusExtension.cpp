@@ -6,6 +6,7 @@
 #include "Engine/Extensions/Contribution.h"
 #include "Engine/Extensions/ExtensionContext.h"
 #include "Hosting/Focus/FocusMarks.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Numbers/Clamp.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Text/NumberText.h"
@@ -18,6 +19,9 @@
 namespace vorlane {
 
 namespace {
+
+// The planted fault of the page: the Focus mode row is declared without its caption.
+constexpr std::string_view focusModeRowUncaptionedFault = "focus-mode-row-uncaptioned";
 
 SettingsBinding bound(std::string_view key) {
     return SettingsBinding{std::string(key), std::nullopt};
@@ -113,6 +117,11 @@ SettingsPage FocusExtension::settingsPage(const std::string& id) {
                            {"focus", "hide", "others", "conceal", "distraction"},
                            "Hides other apps while one app has focus.", defaultEnabled,
                            std::nullopt, enabledConfigKey));
+    if (platform::plantedFault(focusModeRowUncaptionedFault)) {
+        auto uncaptioned = *focus.back().control<SettingsToggle>();
+        uncaptioned.caption.reset();
+        focus.back() = SettingsRow::toggle(std::move(uncaptioned));
+    }
     focus.push_back(toggle(neverHideRowConfigLabel,
                            {"focus", "item menu", "context menu", "right-click", "row", "protect",
                             "never hide", "exclude"},

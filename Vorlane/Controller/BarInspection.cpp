@@ -2539,6 +2539,17 @@ std::optional<PanelCornerReading> panelCorners(const BarController& bar) {
     return reading;
 }
 
+// Extension statuses of the settings sweep.
+
+std::map<std::string, ActivationStatus> extensionStatuses(const BarController& bar) {
+    platform::assertMainThread("inspection.extensionStatuses");
+    const auto loader = seam::readoutOf(bar).loader;
+    if (!loader) {
+        return {};
+    }
+    return loader->statuses();
+}
+
 } // namespace inspection
 
 } // namespace vorlane

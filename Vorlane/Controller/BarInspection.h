@@ -1313,6 +1313,12 @@ struct PanelCornerReading {
 };
 std::optional<PanelCornerReading> panelCorners(const BarController& bar);
 
+// Extension statuses of the settings sweep.
+
+// Every extension the bar's loader was asked to load, with the status it keeps for it, by
+// identifier; empty without a loader.
+std::map<std::string, ActivationStatus> extensionStatuses(const BarController& bar);
+
 } // namespace inspection
 
 } // namespace vorlane

@@ -4173,3 +4173,21 @@ vorlane_probe_test(NAME PanelGrowthIdleParityInnerOriginIgnored STAGE simulated 
   PLANT panel-inner-origin-ignored
   LINE "PROBE panel-growth-top-claimed-bar-strip-identical: FAIL (contentBounds=(0.0, 0.0, 2056.0, 104.0) subRect=(0.0, 44.0, 2056.0, 60.0) referenceBounds=(0.0, 0.0, 2056.0, 60.0) identical=false)"
   VARIABLES VORLANE_PROBE_PANEL_GROWTH_IDLE_PARITY=1)
+
+# The settings window checks: every pane drawn and captioned.
+set(panes_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/panes)
+vorlane_probe_test(NAME PaneSweep STAGE simulated STATUS 0
+  FINAL "PANE SWEEP PROBE: OK"
+  LINE "PROBE every-control-row-captioned: OK (uncaptioned=0)"
+  PATTERN "SWEEP: panes=[1-9][0-9]* uncaptioned=0 unrendered=0 openingNothing=0"
+  PATTERN "IMAGE: ${panes_dir}/pane-host[.]general[.]png"
+  VARIABLES VORLANE_PROBE_PANES= VORLANE_PROBE_PANES_DIR=${panes_dir})
+vorlane_probe_test(NAME PaneSweepGated STAGE simulated STATUS 0
+  FINAL "PANE SWEEP PROBE: OK"
+  LINE "PROBE every-pane-rendered: OK (unrendered=0)"
+  VARIABLES VORLANE_PROBE_PANES=1 VORLANE_PROBE_PANES_GATED=1)
+vorlane_probe_test(NAME PaneSweepUncaptionedRow STAGE simulated STATUS 1
+  FINAL "PANE SWEEP PROBE: FAIL"
+  PLANT focus-mode-row-uncaptioned
+  LINE "UNCAPTIONED: Focus | Focus mode"
+  VARIABLES VORLANE_PROBE_PANES=)
