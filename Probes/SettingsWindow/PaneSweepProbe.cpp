@@ -80,7 +80,8 @@ bool capturePaneImage(ProbeReport& report, const SettingsRenderedDestination& de
         if (writeProbeEvidence(*folder, name, std::span<const std::uint8_t>(*png))) {
             report.fact("IMAGE: " + (*folder / name).string());
         } else {
-            report.fact("IMAGE WRITE FAILED: " + destination.id + " | the file could not be written");
+            report.fact("IMAGE WRITE FAILED: " + destination.id +
+                        " | the file could not be written");
         }
     }
     return true;
@@ -145,11 +146,11 @@ void runPaneSweepProbe(const ProbeRun& run) {
     ProbeReport report(run.output);
     std::optional<std::filesystem::path> folder;
     if (run.launch.has(paneSweepDirVariable)) {
-        const auto evidence = probeEvidenceFolder(run.launch, paneSweepDirVariable, "vorlane-panes-");
+        const auto evidence =
+            probeEvidenceFolder(run.launch, paneSweepDirVariable, "vorlane-panes-");
         if (!evidence.folder) {
-            report.endWith(std::string(verdictName) + "UNMEASURED (" + evidence.missingReason() +
-                               ")",
-                           2);
+            report.endWith(
+                std::string(verdictName) + "UNMEASURED (" + evidence.missingReason() + ")", 2);
             return;
         }
         folder = evidence.folder;

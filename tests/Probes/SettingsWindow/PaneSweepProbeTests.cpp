@@ -88,8 +88,10 @@ TEST(PaneSweepProbe, ARowWithoutACaptionIsUncaptionedAndAnEmptyCaptionCounts) {
         "x",
         "Bar",
         std::string("Appearance"),
-        {{"one", SettingsSection{"First", {toggle("Kept", "Says why"), toggle("Bare", std::nullopt)}}},
-         {"two", SettingsSection{"Second", {toggle("Empty", ""), toggle("Also bare", std::nullopt)}}}},
+        {{"one",
+          SettingsSection{"First", {toggle("Kept", "Says why"), toggle("Bare", std::nullopt)}}},
+         {"two",
+          SettingsSection{"Second", {toggle("Empty", ""), toggle("Also bare", std::nullopt)}}}},
         std::nullopt};
     EXPECT_EQ(uncaptionedRowLines(pane),
               (std::vector<std::string>{"UNCAPTIONED: Appearance > Bar | Bare",
