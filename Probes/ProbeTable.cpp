@@ -131,6 +131,7 @@
 #include "Probes/Rendering/CustomizeItemRenderProbe.h"
 #include "Probes/Rendering/DeclaredIconReachProbe.h"
 #include "Probes/Rendering/IndicatorHeightProbe.h"
+#include "Probes/SettingsWindow/SettingsSubpageProbe.h"
 #include "Probes/Spaces/DraftGroupProbes.h"
 #include "Probes/Spaces/FullscreenHide.h"
 #include "Probes/Spaces/FullscreenStage.h"
@@ -378,7 +379,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           call,
           {"SEARCH-LIVE"}},
          {38, "VORLANE_PROBE_BADGES", set, 0, call, {"BADGES", &runBadgeDestinationsProbe}},
-         {39, "VORLANE_PROBE_SUBPAGES", set, 0, call, {"SUBPAGES"}},
+         {39, "VORLANE_PROBE_SUBPAGES", set, 0, call, {"SUBPAGES", &runSettingsSubpageProbe}},
          {40, "VORLANE_PROBE_WITHDRAWAL", set, 0, call, {"WITHDRAWAL"}},
          {41,
           "VORLANE_PROBE_EXTENSIONS_INVENTORY",

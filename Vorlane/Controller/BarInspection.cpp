@@ -78,6 +78,7 @@
 #include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
 #include "Vorlane/SettingsWindow/SettingsWindowFront.h"
 #include "Vorlane/SettingsWindow/SettingsWindowInput.h"
+#include "Vorlane/SettingsWindow/SidebarImage.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 #include "Vorlane/Towers/HoverTower.h"
 #include "Vorlane/Towers/TowerCoordinator.h"
@@ -2297,6 +2298,14 @@ std::optional<std::string> topLevelItemAtScreenPoint(const BarController& bar,
         }
     }
     return std::nullopt;
+}
+
+// The settings sidebar drawn over a model a check builds
+
+std::optional<std::vector<std::uint8_t>>
+settingsSidebarPNG(std::shared_ptr<const SettingsHostModel> model, int width, int height) {
+    platform::assertMainThread("inspection.settingsSidebarPNG");
+    return sidebarImagePNG(std::move(model), width, height);
 }
 
 } // namespace inspection

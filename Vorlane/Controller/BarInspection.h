@@ -1180,6 +1180,14 @@ std::vector<HoverItemReading> hoverItems(const BarController& bar);
 std::optional<std::string> topLevelItemAtScreenPoint(const BarController& bar,
                                                      platform::Point screen);
 
+// The settings sidebar drawn over a model a check builds.
+
+// The settings window's sidebar over `model` (its own sidebar tree), in a pane `width` x `height`
+// points laid out where no window shows it, drawn as the window shows it and encoded as PNG; none
+// when it drew nothing.
+std::optional<std::vector<std::uint8_t>>
+settingsSidebarPNG(std::shared_ptr<const SettingsHostModel> model, int width, int height);
+
 } // namespace inspection
 
 } // namespace vorlane

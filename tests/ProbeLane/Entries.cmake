@@ -3604,3 +3604,17 @@ vorlane_probe_test(NAME LaunchingMarkBadgesNotDrawn STAGE simulated STATUS 1
   LINE "FAIL LAUNCHING-MARK-1 displayAsleep=false ${launching_mark_legA} ${launching_mark_legB} legC: markInAttributes=true badgeDrawn=false restImage=${launching_mark_dir}/launching-mark-rest.png hoverImage=${launching_mark_dir}/launching-mark-hover.png"
   VARIABLES VORLANE_PROBE_LAUNCHING_MARK= VORLANE_PROBE_LAUNCHING_MARK_DIR=${launching_mark_dir}
   VORLANE_DESKTOP_STAGE=${launching_mark_stage})
+
+# The settings subpage check: the bar's own page split into its six parts, judged over built-ins
+# loaded into the probe's own registries; its pictures go to its folder.
+set(VORLANE_SUBPAGES_EVIDENCE ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/subpages)
+file(MAKE_DIRECTORY ${VORLANE_SUBPAGES_EVIDENCE})
+vorlane_probe_test(NAME SettingsSubpages STAGE simulated STATUS 0
+  FINAL "SUBPAGES: PASS"
+  LINE "SUBPAGES: declared=[\"Placement\", \"Size and spacing\", \"Content\", \"Reveal\", \"Spaces\", \"Behavior\"] ruled=true"
+  VARIABLES VORLANE_PROBE_SUBPAGES= VORLANE_PROBE_SUBPAGES_DIR=${VORLANE_SUBPAGES_EVIDENCE})
+vorlane_probe_test(NAME SettingsSubpagesIconSizeOnPlacement STAGE simulated STATUS 1
+  FINAL "SUBPAGES: FAIL"
+  PLANT chrome-icon-size-on-placement
+  LINE "SUBPAGES: calibrationOn=[\"Placement\", \"Size and spacing\"] shared=false values=6"
+  VARIABLES VORLANE_PROBE_SUBPAGES= VORLANE_PROBE_SUBPAGES_DIR=${VORLANE_SUBPAGES_EVIDENCE})
