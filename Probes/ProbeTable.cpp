@@ -132,6 +132,7 @@
 #include "Probes/Rendering/DeclaredIconReachProbe.h"
 #include "Probes/Rendering/IndicatorHeightProbe.h"
 #include "Probes/SettingsWindow/SettingsSubpageProbe.h"
+#include "Probes/SettingsWindow/SettingsWithdrawalProbe.h"
 #include "Probes/Spaces/DraftGroupProbes.h"
 #include "Probes/Spaces/FullscreenHide.h"
 #include "Probes/Spaces/FullscreenStage.h"
@@ -380,7 +381,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           {"SEARCH-LIVE"}},
          {38, "VORLANE_PROBE_BADGES", set, 0, call, {"BADGES", &runBadgeDestinationsProbe}},
          {39, "VORLANE_PROBE_SUBPAGES", set, 0, call, {"SUBPAGES", &runSettingsSubpageProbe}},
-         {40, "VORLANE_PROBE_WITHDRAWAL", set, 0, call, {"WITHDRAWAL"}},
+         {40,
+          "VORLANE_PROBE_WITHDRAWAL",
+          set,
+          0,
+          call,
+          {"WITHDRAWAL", &runSettingsWithdrawalProbe}},
          {41,
           "VORLANE_PROBE_EXTENSIONS_INVENTORY",
           set,
