@@ -3613,6 +3613,11 @@ vorlane_probe_test(NAME SettingsSubpages STAGE simulated STATUS 0
   FINAL "SUBPAGES: PASS"
   LINE "SUBPAGES: declared=[\"Placement\", \"Size and spacing\", \"Content\", \"Reveal\", \"Spaces\", \"Behavior\"] ruled=true"
   VARIABLES VORLANE_PROBE_SUBPAGES= VORLANE_PROBE_SUBPAGES_DIR=${VORLANE_SUBPAGES_EVIDENCE})
+vorlane_probe_test(NAME SettingsSubpagesWithheld STAGE simulated STATUS 1
+  FINAL "SUBPAGES: FAIL"
+  PLANT settings-subpages-withheld
+  LINE "SUBPAGES: NO DESTINATION: Placement"
+  VARIABLES VORLANE_PROBE_SUBPAGES= VORLANE_PROBE_SUBPAGES_DIR=${VORLANE_SUBPAGES_EVIDENCE})
 vorlane_probe_test(NAME SettingsSubpagesIconSizeOnPlacement STAGE simulated STATUS 1
   FINAL "SUBPAGES: FAIL"
   PLANT chrome-icon-size-on-placement
