@@ -160,6 +160,8 @@
 #include "Probes/Rendering/DeclaredIconReachProbe.h"
 #include "Probes/Rendering/IndicatorHeightProbe.h"
 #include "Probes/SettingsWindow/PaneSweepProbe.h"
+#include "Probes/SettingsWindow/SettingsSubpageProbe.h"
+#include "Probes/SettingsWindow/SettingsWithdrawalProbe.h"
 #include "Probes/Spaces/DraftGroupProbes.h"
 #include "Probes/Spaces/FullscreenHide.h"
 #include "Probes/Spaces/FullscreenStage.h"
@@ -417,8 +419,13 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           call,
           {"SEARCH-LIVE"}},
          {38, "VORLANE_PROBE_BADGES", set, 0, call, {"BADGES", &runBadgeDestinationsProbe}},
-         {39, "VORLANE_PROBE_SUBPAGES", set, 0, call, {"SUBPAGES"}},
-         {40, "VORLANE_PROBE_WITHDRAWAL", set, 0, call, {"WITHDRAWAL"}},
+         {39, "VORLANE_PROBE_SUBPAGES", set, 0, call, {"SUBPAGES", &runSettingsSubpageProbe}},
+         {40,
+          "VORLANE_PROBE_WITHDRAWAL",
+          set,
+          0,
+          call,
+          {"WITHDRAWAL", &runSettingsWithdrawalProbe}},
          {41,
           "VORLANE_PROBE_EXTENSIONS_INVENTORY",
           set,

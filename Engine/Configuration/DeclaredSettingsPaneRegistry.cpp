@@ -1,6 +1,7 @@
 // Declared settings panes and the tokens that withdraw them.
 #include "Engine/Configuration/DeclaredSettingsPaneRegistry.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include <string>
@@ -10,6 +11,9 @@ namespace vorlane {
 
 namespace {
 
+// The planted fault of a deactivation: the extension's pane stays registered after its rollback.
+constexpr std::string_view withdrawalKeepsPaneFault = "deactivate-keeps-settings-pane";
+
 // Withdrawing a pane touches main-thread state, so every dispose() is checked.
 class SettingsPaneDisposable final : public platform::Disposable {
 public:
@@ -18,6 +22,9 @@ public:
 
     void dispose() override {
         platform::assertMainThread("SettingsPaneDisposable.dispose");
+        if (platform::plantedFault(withdrawalKeepsPaneFault)) {
+            return;
+        }
         registration_->dispose();
     }
 

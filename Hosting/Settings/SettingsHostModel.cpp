@@ -2,6 +2,7 @@
 
 #include "Hosting/Settings/SettingsDestinationView.h"
 #include "Hosting/Settings/SettingsFormLayout.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Text/CanonicalString.h"
 
@@ -11,6 +12,13 @@
 #include <unordered_set>
 
 namespace vorlane {
+
+namespace {
+
+// The planted fault of the sidebar: no subpage gets a destination of its own, whatever it shows.
+constexpr std::string_view subpagesWithheldFault = "settings-subpages-withheld";
+
+} // namespace
 
 SettingsHostPages SettingsHostPages::none() {
     return SettingsHostPages{
@@ -171,6 +179,9 @@ std::vector<DeclaredSettingsPane> SettingsHostModel::mergedBadgePanes() const {
 
 bool SettingsHostModel::hasShownRow(const DeclaredSettingsPane& pane,
                                     const SettingsSubpage& subpage) const {
+    if (platform::plantedFault(subpagesWithheldFault)) {
+        return false;
+    }
     for (const auto& section : subpage.sections) {
         for (const auto& row : section.rows) {
             if (!settingValue_) {

@@ -2,6 +2,7 @@
 // conditions that show a row only where its setting matters.
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Strategies/Chrome/ChromeEdgeName.h"
 #include "Strategies/Layout/FullscreenPlacement.h"
@@ -78,6 +79,10 @@ std::vector<PickerOption> presenceOptions() {
         PickerOption{text(Chrome::presenceAutoHideLabel), toString(BarPresenceMode::autoHide)},
         PickerOption{text(Chrome::presenceNeverShownLabel), toString(BarPresenceMode::neverShown)}};
 }
+
+// The planted fault of the chrome page: the item size row sits on Placement instead of beside the
+// other measurements.
+constexpr std::string_view iconSizeOnPlacementFault = "chrome-icon-size-on-placement";
 
 // ---- Placement. ----
 
@@ -447,7 +452,15 @@ SettingsSubpage behavior() {
 
 std::vector<SettingsSubpage> BundledChromeStrategyExtension::settingsSubpages() {
     platform::assertMainThread("BundledChromeStrategyExtension.settingsSubpages");
-    return {placement(), sizeAndSpacing(), itemDetail(), hideAndShow(), spaceTiming(), behavior()};
+    auto first = placement();
+    auto second = sizeAndSpacing();
+    if (platform::plantedFault(iconSizeOnPlacementFault)) {
+        auto& sizes = second.sections.front().rows;
+        first.sections.front().rows.push_back(sizes.front());
+        sizes.erase(sizes.begin());
+    }
+    return {std::move(first), std::move(second), itemDetail(),
+            hideAndShow(),    spaceTiming(),     behavior()};
 }
 
 } // namespace vorlane

@@ -2503,7 +2503,7 @@ settingsSidebarPNG(const BarController& bar, std::shared_ptr<shell::SettingsBarP
             held->setFocusExcluded(id, excluded);
         }
     };
-    return sidebarPicturePNG(
+    return settingsSidebarPNG(
         settingsHostModelOver(bar, std::make_shared<const SettingsHostActions>(std::move(actions))),
         width, height);
 }
@@ -2548,6 +2548,14 @@ std::map<std::string, ActivationStatus> extensionStatuses(const BarController& b
         return {};
     }
     return loader->statuses();
+}
+
+// The settings sidebar drawn over a model a check builds
+
+std::optional<std::vector<std::uint8_t>>
+settingsSidebarPNG(std::shared_ptr<const SettingsHostModel> model, int width, int height) {
+    platform::assertMainThread("inspection.settingsSidebarPNG");
+    return sidebarPicturePNG(std::move(model), width, height);
 }
 
 } // namespace inspection

@@ -1319,6 +1319,14 @@ std::optional<PanelCornerReading> panelCorners(const BarController& bar);
 // identifier; empty without a loader.
 std::map<std::string, ActivationStatus> extensionStatuses(const BarController& bar);
 
+// The settings sidebar drawn over a model a check builds.
+
+// The settings window's sidebar over `model` (its own sidebar tree), in a pane `width` x `height`
+// points laid out where no window shows it, drawn as the window shows it and encoded as PNG; none
+// when it drew nothing.
+std::optional<std::vector<std::uint8_t>>
+settingsSidebarPNG(std::shared_ptr<const SettingsHostModel> model, int width, int height);
+
 } // namespace inspection
 
 } // namespace vorlane

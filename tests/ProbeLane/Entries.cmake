@@ -4191,3 +4191,31 @@ vorlane_probe_test(NAME PaneSweepUncaptionedRow STAGE simulated STATUS 1
   PLANT focus-mode-row-uncaptioned
   LINE "UNCAPTIONED: Focus | Focus mode"
   VARIABLES VORLANE_PROBE_PANES=)
+
+# The settings subpage check: the bar's own page split into its six parts, judged over built-ins
+# loaded into the probe's own registries; its pictures go to its folder.
+set(VORLANE_SUBPAGES_EVIDENCE ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/subpages)
+file(MAKE_DIRECTORY ${VORLANE_SUBPAGES_EVIDENCE})
+vorlane_probe_test(NAME SettingsSubpagesWithheld STAGE simulated STATUS 1
+  FINAL "SUBPAGES: FAIL"
+  PLANT settings-subpages-withheld
+  LINE "SUBPAGES: NO DESTINATION: Placement"
+  VARIABLES VORLANE_PROBE_SUBPAGES= VORLANE_PROBE_SUBPAGES_DIR=${VORLANE_SUBPAGES_EVIDENCE})
+vorlane_probe_test(NAME SettingsSubpagesIconSizeOnPlacement STAGE simulated STATUS 1
+  FINAL "SUBPAGES: FAIL"
+  PLANT chrome-icon-size-on-placement
+  LINE "SUBPAGES: calibrationOn=[\"Placement\", \"Size and spacing\"] shared=false values=6"
+  VARIABLES VORLANE_PROBE_SUBPAGES= VORLANE_PROBE_SUBPAGES_DIR=${VORLANE_SUBPAGES_EVIDENCE})
+
+# The settings withdrawal check: four built-ins turned off and on again one at a time over a
+# settings model of the probe's own; its pictures go to its folder.
+set(VORLANE_WITHDRAWAL_EVIDENCE ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/withdrawal)
+file(MAKE_DIRECTORY ${VORLANE_WITHDRAWAL_EVIDENCE})
+vorlane_probe_test(NAME SettingsWithdrawal STAGE simulated STATUS 0
+  FINAL "WITHDRAWAL PROBE: OK"
+  VARIABLES VORLANE_PROBE_WITHDRAWAL= VORLANE_PROBE_WITHDRAWAL_DIR=${VORLANE_WITHDRAWAL_EVIDENCE})
+vorlane_probe_test(NAME SettingsWithdrawalKeepsPane STAGE simulated STATUS 1
+  FINAL "WITHDRAWAL PROBE: FAIL"
+  PLANT deactivate-keeps-settings-pane
+  LINE "WITHDRAWAL: without-surface gone=[] arrived=[] deactivated=true withdrawn=false"
+  VARIABLES VORLANE_PROBE_WITHDRAWAL= VORLANE_PROBE_WITHDRAWAL_DIR=${VORLANE_WITHDRAWAL_EVIDENCE})

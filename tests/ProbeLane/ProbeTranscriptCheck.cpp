@@ -110,6 +110,10 @@ constexpr std::array<std::string_view, 7> stageFailures{
     "STAGE: no pointer to move on this desktop",
     "STAGE: the move event could not be posted",
 };
+// The settings subpage check's verdict: "SUBPAGES: PASS", or "SUBPAGES: FAIL" alone or with why.
+constexpr std::string_view subpagesPass = "SUBPAGES: PASS";
+constexpr std::string_view subpagesFail = "SUBPAGES: FAIL";
+constexpr std::string_view subpagesFindingsPrefix = "SUBPAGES: partsPresented=";
 constexpr std::string_view worldModelPass = "WORLD MODEL PROBE OK";
 constexpr std::string_view worldModelUnmeasured = "WORLD MODEL PROBE UNMEASURED (";
 constexpr std::array<std::string_view, 5> worldModelFailures{
@@ -249,6 +253,13 @@ FinalVerdict finalVerdictOf(std::string_view line) {
             return FinalVerdict::failed;
         }
         return FinalVerdict::none;
+    }
+
+    if (line == subpagesPass) {
+        return FinalVerdict::passed;
+    }
+    if (line == subpagesFail || line.starts_with(std::string(subpagesFail) + " ")) {
+        return FinalVerdict::failed;
     }
     // A probe's own form: its spaced upper-case name, then "PROBE: OK" or "PROBE: FAIL".
     if (!line.starts_with("PROBE ")) {
@@ -763,6 +774,13 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
 
     const auto& last = lines.back();
     if (verdictCarriesFindings(last)) {
+        measured = true;
+    }
+    // The subpage check weighs its findings lines in its verdict: they are what it measured.
+    if (last.starts_with(subpagesFail.substr(0, subpagesFail.size() - 4)) &&
+        std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.starts_with(subpagesFindingsPrefix);
+        })) {
         measured = true;
     }
     const auto verdict = verdictOf(last);

@@ -687,6 +687,21 @@ INSTANTIATE_TEST_SUITE_P(
                        "current raw: Optional(\"1\") effective: Optional(\"1\")\n"
                        "ordered: [\"1\", \"2\", \"3\", \"4\"]\n",
                        0, expecting(0, "ordered: "), ""},
+        TranscriptCase{"TheSubpageCheckPassesOnItsFindings",
+                       "SUBPAGES: config=absent, controls render at their declared defaults\n"
+                       "SUBPAGES: partsPresented=true pageDefersToFirstPart=true\n"
+                       "SUBPAGES: PASS\n",
+                       0, expecting(0, "SUBPAGES: PASS"), ""},
+        TranscriptCase{"TheSubpageCheckPassingWithoutFindingsMeasuredNothing", "SUBPAGES: PASS\n",
+                       0, expecting(0, "SUBPAGES: PASS"), "nothing measured"},
+        TranscriptCase{"TheSubpageCheckWithoutAPageFails",
+                       "SUBPAGES: config=absent, controls render at their declared defaults\n"
+                       "SUBPAGES: FAIL the bar extension registered no page\n",
+                       1, expecting(1, "SUBPAGES: FAIL"), ""},
+        TranscriptCase{"ASubpageFailureWithStatusZeroIsCaught",
+                       "SUBPAGES: partsPresented=false pageDefersToFirstPart=true\n"
+                       "SUBPAGES: FAIL\n",
+                       0, expecting(0, "SUBPAGES: FAIL"), "says one verdict"},
         TranscriptCase{"TheWorldModelPassesOnItsParity",
                        "=== WORLD MODEL PROBE (parity) ===\nALL-SPACES PARITY OK\n"
                        "CURRENT-SPACE PARITY OK\nWORLD MODEL PROBE OK\n",
