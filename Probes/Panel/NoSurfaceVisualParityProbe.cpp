@@ -7,6 +7,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/UI/PngEncoding.h"
+#include "Probes/BarMedia/OnscreenPanelCapture.h"
 #include "Probes/Kit/PanelPixelMeasures.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
@@ -46,19 +47,6 @@ using namespace std::chrono_literals;
 constexpr std::string_view parityScratchName = "nosurface-visual-parity";
 // The window server composes the window after the apply's drawing reaches it.
 constexpr platform::Duration parityCaptureSettle = 350ms;
-
-platform::Bitmap bitmapOf(const platform::CapturedImage& image) {
-    platform::Bitmap bitmap;
-    bitmap.width = image.width;
-    bitmap.height = image.height;
-    bitmap.pixels.reserve(std::size_t(image.width) * std::size_t(image.height));
-    for (std::size_t at = 0; at + 3 < image.rgba.size(); at += 4) {
-        bitmap.pixels.push_back(
-            std::uint32_t(image.rgba[at + 3]) << 24 | std::uint32_t(image.rgba[at]) << 16 |
-            std::uint32_t(image.rgba[at + 1]) << 8 | std::uint32_t(image.rgba[at + 2]));
-    }
-    return bitmap;
-}
 
 // The captured pixels outside the item frames (the window's coordinates, one pixel a point), as
 // one row the measures read.
@@ -154,7 +142,7 @@ platform::Task<void> driveNoSurfaceParity(ProbeRun probe) {
     }
     report.precondition("the-panel-window-is-captured",
                         std::to_string(image->width) + "x" + std::to_string(image->height));
-    const auto png = platform::pngBytes(bitmapOf(*image));
+    const auto png = platform::pngBytes(captureBitmap(*image));
     if (!png) {
         finish("FAIL " + tag + " PNG encode failed", 1);
         co_return;

@@ -9,6 +9,7 @@
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/UI/PngEncoding.h"
 #include "Platform/UI/WindowSystemPointer.h"
+#include "Probes/BarMedia/OnscreenPanelCapture.h"
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/PanelPixelCapture.h"
 #include "Probes/Kit/ProbeBarController.h"
@@ -91,17 +92,6 @@ CaptureStage captureStage() {
     return {false, std::string(unhintedCompositorShadowReason)};
 }
 
-platform::Bitmap bitmapOf(const platform::CapturedImage& image) {
-    auto bitmap = platform::Bitmap::blank(image.width, image.height, 1.0);
-    const std::size_t count = std::size_t(image.width) * std::size_t(image.height);
-    for (std::size_t index = 0; index < count && index * 4 + 3 < image.rgba.size(); ++index) {
-        const auto* rgba = &image.rgba[index * 4];
-        bitmap.pixels[index] = (std::uint32_t(rgba[3]) << 24) | (std::uint32_t(rgba[0]) << 16) |
-                               (std::uint32_t(rgba[1]) << 8) | std::uint32_t(rgba[2]);
-    }
-    return bitmap;
-}
-
 struct ShadowRun {
     explicit ShadowRun(ProbeRun launch) : probe(std::move(launch)), report(probe.output) {}
 
@@ -141,7 +131,7 @@ struct ShadowRun {
         if (!framed) {
             return false;
         }
-        if (const auto png = platform::pngBytes(bitmapOf(*framed))) {
+        if (const auto png = platform::pngBytes(captureBitmap(*framed))) {
             (void)writeProbeEvidence(evidence, name + ".png", *png);
         }
         return carriesPixels(*framed);
