@@ -313,19 +313,20 @@ void stageBehaviour(SimulatedDesktop& desktop, const SimulatedStageApplication& 
     }
 }
 
-// The icon file as loaded, as a desktop entry's icon is; none when it cannot be read.
+// The icon file an installed application names, as its desktop entry names it.
 std::optional<ApplicationIcon> stagedIcon(const std::optional<std::string>& path) {
     if (!path) {
         return std::nullopt;
     }
+    // The entry names the file whether or not it can be read, as a desktop entry does; its
+    // pixels come along when they can.
     std::ifstream file(*path, std::ios::binary);
-    if (!file) {
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(file)),
-                                   std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        return std::nullopt;
+    std::vector<std::uint8_t> data;
+    if (file) {
+        data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        if (file.bad()) {
+            data.clear();
+        }
     }
     return ApplicationIcon{*path, std::move(data)};
 }

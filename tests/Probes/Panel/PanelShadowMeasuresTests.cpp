@@ -196,13 +196,13 @@ TEST(PanelShadowVerdictOrder, UnmeasuredTermsAreNamedOnThePass) {
               std::string::npos);
 }
 
-struct VerdictCase {
+struct ShadowVerdictCase {
     const char* name;
     void (*change)(PanelShadowTally&);
     const char* reason;
 };
 
-class PanelShadowVerdictReasons : public ::testing::TestWithParam<VerdictCase> {};
+class PanelShadowVerdictReasons : public ::testing::TestWithParam<ShadowVerdictCase> {};
 
 TEST_P(PanelShadowVerdictReasons, TheFirstReasonInOrderIsNamed) {
     auto tally = passing();
@@ -217,28 +217,29 @@ TEST_P(PanelShadowVerdictReasons, TheFirstReasonInOrderIsNamed) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PanelShadowVerdictReasons,
     ::testing::Values(
-        VerdictCase{"AOverEverything",
-                    [](PanelShadowTally& t) {
-                        t.aFailed = t.bFailed = t.dFailed = true;
-                        t.eSamplesOn = 2;
-                    },
-                    "leg A: a configuration with no shadow choice did not draw the shadow"},
-        VerdictCase{"DBeforeE",
-                    [](PanelShadowTally& t) {
-                        t.dFailed = true;
-                        t.eSamplesOn = 1;
-                    },
-                    "leg D: a conceal path left the shadow on, or a reveal did not return it"},
-        VerdictCase{"EOverFAndG",
-                    [](PanelShadowTally& t) {
-                        t.eSamplesOn = 3;
-                        t.fPassed = t.gPassed = false;
-                    },
-                    "leg E: a shadow the owner turned off was paid for on some sample"},
-        VerdictCase{"GAlone", [](PanelShadowTally& t) { t.gPassed = false; },
-                    "leg G: a reshaped panel did not carry its shadow to the new outline"},
-        VerdictCase{"ModalLast", [](PanelShadowTally& t) { t.modal = true; },
-                    "a blocking alert stood on the path"}),
+        ShadowVerdictCase{"AOverEverything",
+                          [](PanelShadowTally& t) {
+                              t.aFailed = t.bFailed = t.dFailed = true;
+                              t.eSamplesOn = 2;
+                          },
+                          "leg A: a configuration with no shadow choice did not draw the shadow"},
+        ShadowVerdictCase{
+            "DBeforeE",
+            [](PanelShadowTally& t) {
+                t.dFailed = true;
+                t.eSamplesOn = 1;
+            },
+            "leg D: a conceal path left the shadow on, or a reveal did not return it"},
+        ShadowVerdictCase{"EOverFAndG",
+                          [](PanelShadowTally& t) {
+                              t.eSamplesOn = 3;
+                              t.fPassed = t.gPassed = false;
+                          },
+                          "leg E: a shadow the owner turned off was paid for on some sample"},
+        ShadowVerdictCase{"GAlone", [](PanelShadowTally& t) { t.gPassed = false; },
+                          "leg G: a reshaped panel did not carry its shadow to the new outline"},
+        ShadowVerdictCase{"ModalLast", [](PanelShadowTally& t) { t.modal = true; },
+                          "a blocking alert stood on the path"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
