@@ -734,14 +734,14 @@ vorlane_probe_test(NAME PresetApplyGenerationWinnerAlreadyStored STAGE simulated
 # its UNMEASURED line and status 2, simulated and live; with the reporting's planted fault it
 # claims a pass instead, which the checker must refuse as a pass with nothing measured.
 vorlane_probe_test(NAME HarnessNotBuiltSimulated STAGE simulated STATUS 2
-  FINAL "UNMEASURED OVERLAP-DISABLED-GROUP unmeasured=every-leg reason=this probe is not built yet"
-  VARIABLES VORLANE_PROBE_OVERLAP_DISABLED_GROUP=1)
+  FINAL "UNMEASURED TERMINAL-COMMIT-FIT unmeasured=every-leg reason=this probe is not built yet"
+  VARIABLES VORLANE_PROBE_TERMINAL_COMMIT_FIT=1)
 vorlane_probe_test(NAME HarnessNotBuiltLive STAGE live STATUS 2
-  FINAL "UNMEASURED OVERLAP-DISABLED-GROUP unmeasured=every-leg reason=this probe is not built yet"
-  VARIABLES VORLANE_PROBE_OVERLAP_DISABLED_GROUP=1)
+  FINAL "UNMEASURED TERMINAL-COMMIT-FIT unmeasured=every-leg reason=this probe is not built yet"
+  VARIABLES VORLANE_PROBE_TERMINAL_COMMIT_FIT=1)
 vorlane_probe_test(NAME HarnessClaimedPassIsRefused STAGE simulated STATUS 0
-  FINAL "OK OVERLAP-DISABLED-GROUP" PLANT probe-report-claims-pass REFUSED "nothing measured"
-  VARIABLES VORLANE_PROBE_OVERLAP_DISABLED_GROUP=1)
+  FINAL "OK TERMINAL-COMMIT-FIT" PLANT probe-report-claims-pass REFUSED "nothing measured"
+  VARIABLES VORLANE_PROBE_TERMINAL_COMMIT_FIT=1)
 
 # The item menu, no-surface and member right-click probes, each with the fault of the subsystem
 # it checks.
