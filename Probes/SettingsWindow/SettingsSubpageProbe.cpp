@@ -56,7 +56,7 @@ constexpr int partHeight = 900;
 
 const std::vector<std::string>& expectedParts() {
     static const std::vector<std::string> parts{"Placement", "Size and spacing", "Content",
-                                                "Reveal",    "Spaces",           "Behavior"};
+                                                "Reveal",    "Desktops",         "Behavior"};
     return parts;
 }
 

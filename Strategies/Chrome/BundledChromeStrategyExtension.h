@@ -163,7 +163,7 @@ public:
     // Main thread.
     static std::string cornerConfigKey(PanelCornerSet corner);
 
-    // Item detail.
+    // Content.
     static constexpr std::string_view showLabelsConfigKey = "show-labels";
     static constexpr bool defaultShowLabels = false;
     static constexpr std::string_view legibilityFillConfigKey = "legibility-fill";
@@ -263,11 +263,11 @@ public:
     static constexpr std::string_view presenceAutoHideLabel = "Auto-hide";
     static constexpr std::string_view presenceNeverShownLabel = "Never shown";
     static constexpr std::string_view showLabelsConfigLabel = "Show item labels";
-    // The picker of how several windows behind one icon show, on the "Item detail" subpage, and
+    // The picker of how several windows behind one icon show, on the "Content" subpage, and
     // its choice that draws the window-count badge.
     static constexpr std::string_view multiplicityStyleConfigLabel = "Multiple windows";
     static constexpr std::string_view multiplicityCountLabel = "Count badge";
-    static constexpr std::string_view itemDetailSubpageTitle = "Item detail";
+    static constexpr std::string_view itemDetailSubpageTitle = "Content";
     static constexpr std::string_view legibilityFillConfigLabel = "Legibility backdrop";
     static constexpr std::string_view panelShadowConfigLabel = "Cast a shadow";
     static constexpr std::string_view panelShadowConfigCaption =
@@ -302,7 +302,7 @@ public:
     // The page activate() registers: the manifest identifier followed by ".settings", titled
     // "Bar", with no sections of its own and the six subpages.
     SettingsPage settingsPage() const;
-    // "Placement", "Size and spacing", "Item detail", "Hide and show", "Desktop timing" and
+    // "Placement", "Size and spacing", "Content", "Reveal", "Desktops" and
     // "Behavior", in this order. Main thread.
     static std::vector<SettingsSubpage> settingsSubpages();
 

@@ -222,7 +222,7 @@ SettingsSubpage sizeAndSpacing() {
     return SettingsSubpage{"size-and-spacing", "Size and spacing", {measurements, shape, groups}};
 }
 
-// ---- Item detail. ----
+// ---- Content. ----
 
 SettingsSubpage itemDetail() {
     SettingsSection labels{
@@ -332,7 +332,7 @@ SettingsSubpage itemDetail() {
                            {labels, indicators, hover, legibility}};
 }
 
-// ---- Hide and show. ----
+// ---- Reveal. ----
 
 SettingsSubpage hideAndShow() {
     const std::string autoHide = toString(BarPresenceMode::autoHide);
@@ -371,7 +371,7 @@ SettingsSubpage hideAndShow() {
                  "%"},
                 Chrome::autoHideRevealReachConfigCaption, Chrome::autoHideRevealReachConfigKey,
                 normalAutoHide)}};
-    return SettingsSubpage{"reveal", "Hide and show", {visibility}};
+    return SettingsSubpage{"reveal", "Reveal", {visibility}};
 }
 
 // ---- Space timing. ----
@@ -413,7 +413,7 @@ SettingsSection profileSection(std::string title, const AutoHideProfileKeys& key
 SettingsSubpage spaceTiming() {
     const std::string autoHide = toString(BarPresenceMode::autoHide);
     return SettingsSubpage{"spaces",
-                           "Desktop timing",
+                           "Desktops",
                            {profileSection("Desktop", Chrome::normalAutoHideProfileKeys(),
                                            when(Chrome::normalPresenceConfigKey, {autoHide})),
                             profileSection("Full screen", Chrome::fullscreenAutoHideProfileKeys(),

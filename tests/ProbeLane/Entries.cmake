@@ -4196,6 +4196,10 @@ vorlane_probe_test(NAME PaneSweepUncaptionedRow STAGE simulated STATUS 1
 # loaded into the probe's own registries; its pictures go to its folder.
 set(VORLANE_SUBPAGES_EVIDENCE ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/subpages)
 file(MAKE_DIRECTORY ${VORLANE_SUBPAGES_EVIDENCE})
+vorlane_probe_test(NAME SettingsSubpages STAGE simulated STATUS 0
+  FINAL "SUBPAGES: PASS"
+  LINE "SUBPAGES: declared=[\"Placement\", \"Size and spacing\", \"Content\", \"Reveal\", \"Desktops\", \"Behavior\"] ruled=true"
+  VARIABLES VORLANE_PROBE_SUBPAGES= VORLANE_PROBE_SUBPAGES_DIR=${VORLANE_SUBPAGES_EVIDENCE})
 vorlane_probe_test(NAME SettingsSubpagesWithheld STAGE simulated STATUS 1
   FINAL "SUBPAGES: FAIL"
   PLANT settings-subpages-withheld

@@ -1272,7 +1272,7 @@ TEST(ProgramSettingsX11, ASharedLibraryThatIsNoExtensionIsListedAndRefusedOnceCo
     EXPECT_TRUE(runnersLeft.empty()) << runnersLeft.size() << " runner processes still run";
 }
 
-// ---- Hide and show ----
+// ---- Reveal ----
 
 // The texts of the shown labels in the pane, in no particular order.
 std::vector<std::string> shownPaneTexts() {
@@ -1295,7 +1295,7 @@ TEST(ProgramSettingsX11, TheFullScreenPresenceSaysNeverShownComesBackAtTheEdge) 
     std::string caption;
     bool offersNeverShown = false;
     auto script = std::vector<Step>{waitForTheBar()};
-    for (auto& step : openSettingsOn("Hide and show")) {
+    for (auto& step : openSettingsOn("Reveal")) {
         script.push_back(std::move(step));
     }
     script.push_back(
@@ -1417,7 +1417,7 @@ TEST(ProgramSettingsX11, TheBadgesPageSaysTheWindowCountNeedsTheCountBadgeChoice
                       }});
     EXPECT_EQ(runSettingsScript(std::move(script)), "");
     EXPECT_NE(note.find("\u201cWindow count\u201d is drawn only while \u201cMultiple "
-                        "windows\u201d (Bar, Item detail) is \u201cCount badge\u201d."),
+                        "windows\u201d (Bar, Content) is \u201cCount badge\u201d."),
               std::string::npos)
         << note;
 }

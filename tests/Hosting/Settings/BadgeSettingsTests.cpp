@@ -238,7 +238,7 @@ TEST(BadgeSettingsPageTest, TheCornersSayWhereTheWindowCountIsSwitchedOn) {
               "Assigns each badge to a corner of the item it marks.");
     EXPECT_EQ(caption({windowCount, otherClaim}),
               "Assigns each badge to a corner of the item it marks. \u201c" + windowCount.label +
-                  "\u201d is drawn only while \u201cMultiple windows\u201d (Bar, Item detail) is "
+                  "\u201d is drawn only while \u201cMultiple windows\u201d (Bar, Content) is "
                   "\u201cCount badge\u201d.");
 }
 
