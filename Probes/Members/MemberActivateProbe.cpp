@@ -78,15 +78,8 @@ platform::Task<void> activateMember(ProbeRun run) {
     const auto services = twoSpaceWindows();
     const auto bar = co_await makeProbeBarController(services.windows, services.spaces, false);
     const std::string member = dragProbeIdentity("away.a");
-    if (bar) {
-        if (const auto reason = spacePreviewUnconfigured(*bar)) {
-            probeBarStopper(bar)();
-            if (run.output.restoreStores) {
-                run.output.restoreStores();
-            }
-            report.finishUnmeasured(tag, *reason);
-            co_return;
-        }
+    if (endedUnconfigured(bar, report, run.output, tag)) {
+        co_return;
     }
     const auto group = bar ? containerShowing(*bar, member) : std::nullopt;
     if (!group) {

@@ -86,12 +86,7 @@ platform::Task<void> measurePressure(ProbeRun run) {
                          run.output.restoreStores);
         co_return;
     }
-    if (const auto reason = spacePreviewUnconfigured(*bar)) {
-        probeBarStopper(bar)();
-        if (run.output.restoreStores) {
-            run.output.restoreStores();
-        }
-        report.finishUnmeasured(tag, *reason);
+    if (endedUnconfigured(bar, report, run.output, tag)) {
         co_return;
     }
     for (int step = 0; step < 3; ++step) {

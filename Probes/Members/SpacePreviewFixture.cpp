@@ -2,6 +2,7 @@
 #include "Probes/Members/SpacePreviewFixture.h"
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Sources/Grouping/GroupingSettingsExtension.h"
 #include "Vorlane/Controller/BarInspection.h"
@@ -23,6 +24,20 @@ TwoSpaceServices twoSpaceServices(std::vector<WindowInfo> home, std::vector<Wind
         return held ? held->windows(held->currentSpaceID) : std::vector<WindowInfo>{};
     };
     return {std::move(windows), std::move(spaces)};
+}
+
+bool endedUnconfigured(const std::shared_ptr<BarController>& bar, ProbeReport& report,
+                       const ProbeOutput& output, std::string_view tag) {
+    const auto reason = bar ? spacePreviewUnconfigured(*bar) : std::nullopt;
+    if (!reason) {
+        return false;
+    }
+    probeBarStopper(bar)();
+    if (output.restoreStores) {
+        output.restoreStores();
+    }
+    report.finishUnmeasured(tag, *reason);
+    return true;
 }
 
 TwoSpaceServices twoSpaceWindows() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Probes/Kit/DragProbeServices.h"
+#include "Probes/Kit/ProbeRun.h"
 
 #include <memory>
 #include <optional>
@@ -38,6 +39,11 @@ TwoSpaceServices twoSpaceWindows();
 // Spaces source, or its automatic grouping is "none"; none when both are there. A source that is
 // configured but does not run is no reason: the checks find no preview and fail.
 std::optional<std::string> spacePreviewUnconfigured(const BarController& bar);
+class ProbeReport;
+// When the bar cannot show other Spaces: stops it, gives the stores back and ends the check
+// UNMEASURED under `tag` naming why; true when it did.
+bool endedUnconfigured(const std::shared_ptr<BarController>& bar, ProbeReport& report,
+                       const ProbeOutput& output, std::string_view tag);
 
 // The first top-level item view whose members are not empty and all show one of `identities`.
 std::optional<inspection::ItemViewReading>
