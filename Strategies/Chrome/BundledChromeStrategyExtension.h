@@ -25,6 +25,7 @@
 #include "Strategies/Chrome/ChromeBagExportFilter.h"
 #include "Strategies/Chrome/ChromeGeometryField.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -382,6 +383,50 @@ public:
     static std::string roundnessPercentString(double fraction);
     // Seconds as whole milliseconds, at most 3000; "0" for a negative or NaN time.
     static std::string revealDebounceMillisecondString(double seconds);
+
+    // ---- The plain settings: a key and the record's field, nothing of their own. ----
+
+    // How a plain number is stored as text: whole points in the extent band, a multiple ("%.10g"
+    // in the gap modifier's band), or whole percent of a fraction.
+    enum class NumberText { wholePoints, multiple, percent };
+    struct NumberSetting {
+        std::string_view key;
+        double ChromeConfig::*field;
+        NumberText text;
+    };
+    // A number reads back as its text form's number, or the record's default when it does not
+    // read as one, and lands in the band the record's own list gives the field. Written in this
+    // order, after the sizing.
+    static constexpr std::array numberSettings{
+        NumberSetting{edgeInsetConfigKey, &ChromeConfig::edgeInset, NumberText::wholePoints},
+        NumberSetting{iconSizeConfigKey, &ChromeConfig::itemSize, NumberText::wholePoints},
+        NumberSetting{itemGapModifierConfigKey, &ChromeConfig::gapModifier, NumberText::multiple},
+        NumberSetting{wallMinimumConfigKey, &ChromeConfig::wallMinimum, NumberText::multiple},
+        NumberSetting{containerPadMinimumConfigKey, &ChromeConfig::containerPadMinimum,
+                      NumberText::wholePoints},
+        NumberSetting{containerPadMaximumConfigKey, &ChromeConfig::containerPadMaximum,
+                      NumberText::wholePoints},
+        NumberSetting{endPadConfigKey, &ChromeConfig::endPad, NumberText::wholePoints},
+        NumberSetting{crossPadConfigKey, &ChromeConfig::crossPad, NumberText::wholePoints},
+        NumberSetting{cornerRoundnessConfigKey, &ChromeConfig::cornerRoundness,
+                      NumberText::percent},
+        NumberSetting{itemCornerRoundnessConfigKey, &ChromeConfig::itemCornerRoundness,
+                      NumberText::percent},
+    };
+    struct FlagSetting {
+        std::string_view key;
+        bool ChromeConfig::*field;
+    };
+    // A flag is stored as a truth value; anything else stored reads as the record's default.
+    // Written in this order, after the presences.
+    static constexpr std::array flagSettings{
+        FlagSetting{reserveSpaceConfigKey, &ChromeConfig::reservesSpace},
+        FlagSetting{showLabelsConfigKey, &ChromeConfig::showsItemLabels},
+        FlagSetting{legibilityFillConfigKey, &ChromeConfig::drawsLegibilityFill},
+        FlagSetting{panelShadowConfigKey, &ChromeConfig::panelCastsShadow},
+    };
+    // A plain number's stored text read as the table says.
+    static double plainNumber(const Text& text, const NumberSetting& setting);
 
     // ---- Write-back. ----
 

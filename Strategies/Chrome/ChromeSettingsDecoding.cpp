@@ -31,12 +31,6 @@ std::optional<double> parsedNumber(const Text& text) {
     return platform::parseCFloatingPoint(*text);
 }
 
-// Points and multiples: a finite number or the default, then the chrome record's clamp.
-double bandedNumber(const Text& text, double fallback, double (*clamp)(double)) {
-    const std::optional<double> number = parsedNumber(text);
-    return clamp(number && std::isfinite(*number) ? *number : fallback);
-}
-
 // Times and regions: a finite number or the default, a negative one 0, a larger one the ceiling,
 // then divided into seconds or a fraction.
 double cappedNumber(const Text& text, double fallback, double ceiling, double divisor) {
@@ -124,6 +118,49 @@ ChromeGeometryField numberField(std::string_view key, double ChromeConfig::*fiel
         [field, decode](const Text& stored, ChromeConfig& c) { c.*field = decode(stored); });
 }
 
+// The band the record's own list gives a number field.
+ChromeBand bandOf(double ChromeConfig::*field) {
+    for (const auto& number : chromeNumberFields) {
+        if (number.member == field) {
+            return number.band;
+        }
+    }
+    return ChromeConfig::permittedExtentBand;
+}
+
+// The plain number stored under `key`.
+const Chrome::NumberSetting& numberSettingOf(std::string_view key) {
+    for (const auto& setting : Chrome::numberSettings) {
+        if (setting.key == key) {
+            return setting;
+        }
+    }
+    return Chrome::numberSettings.front();
+}
+
+std::string plainNumberText(Chrome::NumberText form, double value) {
+    switch (form) {
+    case Chrome::NumberText::multiple:
+        return Chrome::gapModifierString(ChromeConfig::clampedGapModifier(value));
+    case Chrome::NumberText::percent:
+        return Chrome::roundnessPercentString(value);
+    case Chrome::NumberText::wholePoints:
+        break;
+    }
+    return Chrome::extentString(value);
+}
+
+ChromeGeometryField plainNumberField(const Chrome::NumberSetting& setting) {
+    return textField(
+        setting.key,
+        [setting](const ChromeConfig& c) {
+            return plainNumberText(setting.text, c.*setting.field);
+        },
+        [setting](const Text& stored, ChromeConfig& c) {
+            c.*setting.field = Chrome::plainNumber(stored, setting);
+        });
+}
+
 std::optional<BarPresenceMode> storedPresence(const Text& text) {
     return text ? parseBarPresenceMode(*text) : std::nullopt;
 }
@@ -146,46 +183,54 @@ platform::Task<void> writeGeometry(ChromeConfig config, std::shared_ptr<Settings
 
 // ---- Numbers. ----
 
+double Chrome::plainNumber(const Text& text, const NumberSetting& setting) {
+    const double fallback = recordDefaults().*setting.field;
+    const ChromeBand band = bandOf(setting.field);
+    if (setting.text == NumberText::percent) {
+        return ChromeConfig::clamped(percentFraction(text, fallback * 100.0), band);
+    }
+    const std::optional<double> number = parsedNumber(text);
+    return ChromeConfig::clamped(number && std::isfinite(*number) ? *number : fallback, band);
+}
+
 double Chrome::itemSize(const Text& text) {
     platform::assertMainThread("BundledChromeStrategyExtension.itemSize");
-    return bandedNumber(text, defaultIconSize, ChromeConfig::clampedExtent);
+    return plainNumber(text, numberSettingOf(iconSizeConfigKey));
 }
 
 double Chrome::edgeInset(const Text& text) {
     platform::assertMainThread("BundledChromeStrategyExtension.edgeInset");
-    return bandedNumber(text, defaultEdgeInset, ChromeConfig::clampedExtent);
+    return plainNumber(text, numberSettingOf(edgeInsetConfigKey));
 }
 
 double Chrome::endPad(const Text& text) {
     platform::assertMainThread("BundledChromeStrategyExtension.endPad");
-    return bandedNumber(text, defaultEndPad, ChromeConfig::clampedExtent);
+    return plainNumber(text, numberSettingOf(endPadConfigKey));
 }
 
 double Chrome::crossPad(const Text& text) {
     platform::assertMainThread("BundledChromeStrategyExtension.crossPad");
-    return bandedNumber(text, defaultCrossPad, ChromeConfig::clampedExtent);
+    return plainNumber(text, numberSettingOf(crossPadConfigKey));
 }
 
 double Chrome::containerPadMinimum(const Text& text) {
     platform::assertMainThread("BundledChromeStrategyExtension.containerPadMinimum");
-    return bandedNumber(text, ChromeConfig::defaultContainerPadMinimum,
-                        ChromeConfig::clampedContainerPad);
+    return plainNumber(text, numberSettingOf(containerPadMinimumConfigKey));
 }
 
 double Chrome::containerPadMaximum(const Text& text) {
     platform::assertMainThread("BundledChromeStrategyExtension.containerPadMaximum");
-    return bandedNumber(text, ChromeConfig::defaultContainerPadMaximum,
-                        ChromeConfig::clampedContainerPad);
+    return plainNumber(text, numberSettingOf(containerPadMaximumConfigKey));
 }
 
 double Chrome::gapModifier(const Text& text) {
     platform::assertMainThread("BundledChromeStrategyExtension.gapModifier");
-    return bandedNumber(text, defaultGapModifier, ChromeConfig::clampedGapModifier);
+    return plainNumber(text, numberSettingOf(itemGapModifierConfigKey));
 }
 
 double Chrome::wallMinimum(const Text& text) {
     platform::assertMainThread("BundledChromeStrategyExtension.wallMinimum");
-    return bandedNumber(text, ChromeConfig::defaultWallMinimum, ChromeConfig::clampedWallMinimum);
+    return plainNumber(text, numberSettingOf(wallMinimumConfigKey));
 }
 
 double Chrome::autoHideSlideDuration(const Text& text) {
@@ -230,12 +275,12 @@ double Chrome::autoHideBand(const Text& text) {
 
 double Chrome::cornerRoundness(const Text& text) {
     platform::assertMainThread("BundledChromeStrategyExtension.cornerRoundness");
-    return percentFraction(text, defaultCornerRoundnessPercent);
+    return plainNumber(text, numberSettingOf(cornerRoundnessConfigKey));
 }
 
 double Chrome::itemCornerRoundness(const Text& text) {
     platform::assertMainThread("BundledChromeStrategyExtension.itemCornerRoundness");
-    return percentFraction(text, defaultItemCornerRoundnessPercent);
+    return plainNumber(text, numberSettingOf(itemCornerRoundnessConfigKey));
 }
 
 double Chrome::activeIndicatorBarWidthFraction(const Text& text) {
@@ -423,33 +468,9 @@ const std::vector<ChromeGeometryField>& Chrome::geometryWriteFields() {
                                ? ChromeSizing::contentHugging
                                : ChromeSizing::fullAxis;
             }});
-        built.push_back(
-            numberField(edgeInsetConfigKey, &ChromeConfig::edgeInset, extentString, edgeInset));
-        built.push_back(
-            numberField(iconSizeConfigKey, &ChromeConfig::itemSize, extentString, itemSize));
-        built.push_back(numberField(
-            itemGapModifierConfigKey, &ChromeConfig::gapModifier,
-            [](double value) { return gapModifierString(ChromeConfig::clampedGapModifier(value)); },
-            gapModifier));
-        // The wall minimum goes through the gap modifier's band, not its own.
-        built.push_back(numberField(
-            wallMinimumConfigKey, &ChromeConfig::wallMinimum,
-            [](double value) { return gapModifierString(ChromeConfig::clampedGapModifier(value)); },
-            wallMinimum));
-        built.push_back(numberField(containerPadMinimumConfigKey,
-                                    &ChromeConfig::containerPadMinimum, extentString,
-                                    containerPadMinimum));
-        built.push_back(numberField(containerPadMaximumConfigKey,
-                                    &ChromeConfig::containerPadMaximum, extentString,
-                                    containerPadMaximum));
-        built.push_back(numberField(endPadConfigKey, &ChromeConfig::endPad, extentString, endPad));
-        built.push_back(
-            numberField(crossPadConfigKey, &ChromeConfig::crossPad, extentString, crossPad));
-        built.push_back(numberField(cornerRoundnessConfigKey, &ChromeConfig::cornerRoundness,
-                                    roundnessPercentString, cornerRoundness));
-        built.push_back(numberField(itemCornerRoundnessConfigKey,
-                                    &ChromeConfig::itemCornerRoundness, roundnessPercentString,
-                                    itemCornerRoundness));
+        for (const auto& setting : numberSettings) {
+            built.push_back(plainNumberField(setting));
+        }
         built.push_back(textField(
             cornerCurveConfigKey,
             [](const ChromeConfig& c) { return toString(c.panelCornerCurve); },
@@ -466,10 +487,9 @@ const std::vector<ChromeGeometryField>& Chrome::geometryWriteFields() {
             [](const Text& stored, ChromeConfig& c) {
                 c.fullscreenPresence = storedPresence(stored);
             }));
-        built.push_back(flagField(reserveSpaceConfigKey, &ChromeConfig::reservesSpace));
-        built.push_back(flagField(showLabelsConfigKey, &ChromeConfig::showsItemLabels));
-        built.push_back(flagField(legibilityFillConfigKey, &ChromeConfig::drawsLegibilityFill));
-        built.push_back(flagField(panelShadowConfigKey, &ChromeConfig::panelCastsShadow));
+        for (const auto& setting : flagSettings) {
+            built.push_back(flagField(setting.key, setting.field));
+        }
         built.push_back(numberField(revealDebounceConfigKey, &ChromeConfig::revealDebounce,
                                     revealDebounceMillisecondString, revealDebounce));
         return built;
