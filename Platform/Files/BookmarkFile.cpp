@@ -154,6 +154,92 @@ std::optional<std::vector<BookmarkUse>> readBookmarkUses(std::string_view xbel) 
     return uses;
 }
 
+namespace {
+
+// The file read in chunks: its beginning (up to its first bookmark) kept, the bookmarks after it
+// gathered into pieces of at most the piece size, each read within that beginning, and a bookmark
+// longer than a piece passed over alone.
+class BookmarkPieces {
+public:
+    explicit BookmarkPieces(const BookmarkStreamLimits& limits)
+        : limits_(limits), keeper_(limits) {}
+
+    // False once the file has no bookmark within the first piece's worth of bytes: it is read no
+    // further.
+    bool take(const char* bytes, std::size_t count) {
+        pending_.append(bytes, count);
+        if (!header_) {
+            const auto start = bookmarkStart(pending_, 0);
+            if (start == std::string::npos) {
+                return pending_.size() <= limits_.pieceBytes;
+            }
+            header_ = pending_.substr(0, start);
+            pending_.erase(0, start);
+        }
+        for (;;) {
+            const auto close = pending_.find(bookmarkEnd);
+            if (close == std::string::npos) {
+                if (pending_.size() > limits_.pieceBytes) {
+                    // One bookmark longer than a piece: passed over up to its end.
+                    passingOver_ = true;
+                    pending_.erase(0, pending_.size() - bookmarkEnd.size());
+                }
+                return true;
+            }
+            const auto stop = close + bookmarkEnd.size();
+            // One bookmark longer than a piece is passed over alone.
+            if (!passingOver_ && stop <= limits_.pieceBytes) {
+                piece_.append(pending_, 0, stop);
+                if (piece_.size() >= limits_.pieceBytes) {
+                    readPiece();
+                }
+            }
+            passingOver_ = false;
+            pending_.erase(0, stop);
+        }
+    }
+
+    // What the whole file gave, once read to its end (or as far as it was read).
+    void finish(BookmarkFileUses& result) {
+        if (!header_) {
+            // No bookmark at all: a bookmark file of none, or something else.
+            const bool empty = pending_.size() <= limits_.pieceBytes && readBookmarkUses(pending_);
+            result.status = empty ? BookmarkFileStatus::read : BookmarkFileStatus::notBookmarks;
+            return;
+        }
+        readPiece();
+        result.status = anyPieceRead_ || !anyPieceRefused_ ? BookmarkFileStatus::read
+                                                           : BookmarkFileStatus::notBookmarks;
+        result.uses = keeper_.finish();
+    }
+
+private:
+    void readPiece() {
+        if (piece_.empty()) {
+            return;
+        }
+        if (auto uses = readBookmarkUses(*header_ + piece_ + "</xbel>")) {
+            anyPieceRead_ = true;
+            keeper_.add(std::move(*uses));
+        } else {
+            anyPieceRefused_ = true;
+        }
+        piece_.clear();
+    }
+
+    const BookmarkStreamLimits& limits_;
+    UseKeeper keeper_;
+    bool anyPieceRead_ = false;
+    bool anyPieceRefused_ = false;
+    // The file's own beginning (up to its first bookmark), which every piece is read within.
+    std::optional<std::string> header_;
+    std::string pending_;
+    std::string piece_;
+    bool passingOver_ = false;
+};
+
+} // namespace
+
 BookmarkFileUses readBookmarkFile(const std::string& path, const BookmarkStreamLimits& limits) {
     BookmarkFileUses result;
     // Not blocking on a pipe put in its place; only a regular file is read.
@@ -172,26 +258,7 @@ BookmarkFileUses readBookmarkFile(const std::string& path, const BookmarkStreamL
         result.status = BookmarkFileStatus::tooLarge;
         return result;
     }
-    UseKeeper keeper(limits);
-    bool anyPieceRead = false;
-    bool anyPieceRefused = false;
-    // The file's own beginning (up to its first bookmark), which every piece is read within.
-    std::optional<std::string> header;
-    std::string pending;
-    std::string piece;
-    bool passingOver = false;
-    const auto readPiece = [&] {
-        if (piece.empty()) {
-            return;
-        }
-        if (auto uses = readBookmarkUses(*header + piece + "</xbel>")) {
-            anyPieceRead = true;
-            keeper.add(std::move(*uses));
-        } else {
-            anyPieceRefused = true;
-        }
-        piece.clear();
-    };
+    BookmarkPieces pieces(limits);
     std::vector<char> buffer(64 * 1024);
     for (bool end = false; !end;) {
         const ssize_t count = ::read(descriptor, buffer.data(), buffer.size());
@@ -203,51 +270,12 @@ BookmarkFileUses readBookmarkFile(const std::string& path, const BookmarkStreamL
             return BookmarkFileUses{BookmarkFileStatus::unreadable, {}, result.fileBytes};
         }
         end = count == 0;
-        pending.append(buffer.data(), static_cast<std::size_t>(count));
-        if (!header) {
-            const auto start = bookmarkStart(pending, 0);
-            if (start == std::string::npos) {
-                if (pending.size() > limits.pieceBytes) {
-                    break;
-                }
-                continue;
-            }
-            header = pending.substr(0, start);
-            pending.erase(0, start);
-        }
-        for (;;) {
-            const auto close = pending.find(bookmarkEnd);
-            if (close == std::string::npos) {
-                if (pending.size() > limits.pieceBytes) {
-                    // One bookmark longer than a piece: passed over up to its end.
-                    passingOver = true;
-                    pending.erase(0, pending.size() - bookmarkEnd.size());
-                }
-                break;
-            }
-            const auto stop = close + bookmarkEnd.size();
-            // One bookmark longer than a piece is passed over alone.
-            if (!passingOver && stop <= limits.pieceBytes) {
-                piece.append(pending, 0, stop);
-                if (piece.size() >= limits.pieceBytes) {
-                    readPiece();
-                }
-            }
-            passingOver = false;
-            pending.erase(0, stop);
+        if (!pieces.take(buffer.data(), static_cast<std::size_t>(count))) {
+            break;
         }
     }
     ::close(descriptor);
-    if (!header) {
-        // No bookmark at all: a bookmark file of none, or something else.
-        const bool empty = pending.size() <= limits.pieceBytes && readBookmarkUses(pending);
-        result.status = empty ? BookmarkFileStatus::read : BookmarkFileStatus::notBookmarks;
-        return result;
-    }
-    readPiece();
-    result.status = anyPieceRead || !anyPieceRefused ? BookmarkFileStatus::read
-                                                     : BookmarkFileStatus::notBookmarks;
-    result.uses = keeper.finish();
+    pieces.finish(result);
     return result;
 }
 

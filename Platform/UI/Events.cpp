@@ -436,91 +436,93 @@ std::uint16_t keyCodeOfKeyEvent(const QKeyEvent& key) {
 
 namespace {
 
+// A press, double click, release or move, with the button a drag holds.
+Event mouseEventFromQt(const QMouseEvent& mouse, double height) {
+    Event e;
+    const int button = buttonNumberOf(mouse.button());
+    if (mouse.type() == QEvent::MouseMove) {
+        const auto held = mouse.buttons();
+        const int dragging = (held & Qt::LeftButton)    ? 0
+                             : (held & Qt::RightButton) ? 1
+                             : held != Qt::NoButton     ? 2
+                                                        : -1;
+        e.type = dragging < 0 ? EventType::mouseMoved : mouseDraggedType(dragging);
+        e.buttonNumber = std::max(dragging, 0);
+    } else {
+        e.type = mouse.type() == QEvent::MouseButtonRelease ? mouseUpType(button)
+                                                            : mouseDownType(button);
+        e.buttonNumber = button;
+        e.clickCount = mouse.type() == QEvent::MouseButtonDblClick ? 2 : 1;
+    }
+    e.locationInWindow = {mouse.position().x(), height - mouse.position().y()};
+    e.modifierFlags = flagsOf(mouse.modifiers());
+    return e;
+}
+
+WheelTranslator::QtPhase wheelPhaseOf(Qt::ScrollPhase phase, WheelTranslator::QtPhase otherwise) {
+    switch (phase) {
+    case Qt::ScrollBegin:
+        return WheelTranslator::QtPhase::begin;
+    case Qt::ScrollUpdate:
+        return WheelTranslator::QtPhase::update;
+    case Qt::ScrollEnd:
+        return WheelTranslator::QtPhase::end;
+    case Qt::ScrollMomentum:
+        return WheelTranslator::QtPhase::momentum;
+    default:
+        return otherwise;
+    }
+}
+
+// A wheel step through the program's one translator, which may hold it back (a notch's
+// fraction still adding up).
+std::optional<Event> wheelEventFromQt(const QWheelEvent& w, double height, WheelTranslator& wheel) {
+    WheelTranslator::Input in;
+    in.angleDeltaX = w.angleDelta().x();
+    in.angleDeltaY = w.angleDelta().y();
+    in.pixelDeltaX = w.pixelDelta().x();
+    in.pixelDeltaY = w.pixelDelta().y();
+    in.inverted = w.inverted();
+    in.timestamp = nowSeconds();
+    in.phase = wheelPhaseOf(w.phase(), in.phase);
+    const auto out = wheel.translate(in);
+    if (!out) {
+        return std::nullopt;
+    }
+    Event e;
+    e.type = EventType::scrollWheel;
+    e.locationInWindow = {w.position().x(), height - w.position().y()};
+    e.modifierFlags = flagsOf(w.modifiers());
+    e.scrollingDeltaX = out->deltaX;
+    e.scrollingDeltaY = out->deltaY;
+    e.hasPreciseScrollingDeltas = out->precise;
+    e.phase = out->phase;
+    e.momentumPhase = out->momentumPhase;
+    e.isDirectionInvertedFromDevice = out->inverted;
+    return e;
+}
+
 // Nothing for events that are not input, and for wheel input that makes no step yet.
-std::optional<Event> eventFromQt(QWindow& window, QEvent& qtEventRef, WheelTranslator& wheel) {
-    QEvent* qtEvent = &qtEventRef;
+std::optional<Event> eventFromQt(QWindow& window, QEvent& qtEvent, WheelTranslator& wheel) {
     std::optional<Event> event;
     const double height = window.height();
-    switch (qtEvent->type()) {
+    switch (qtEvent.type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:
-    case QEvent::MouseMove: {
-        auto* mouse = static_cast<QMouseEvent*>(qtEvent);
-        Event e;
-        const int button = buttonNumberOf(mouse->button());
-        if (qtEvent->type() == QEvent::MouseMove) {
-            const auto held = mouse->buttons();
-            const int dragging = (held & Qt::LeftButton)    ? 0
-                                 : (held & Qt::RightButton) ? 1
-                                 : held != Qt::NoButton     ? 2
-                                                            : -1;
-            e.type = dragging < 0 ? EventType::mouseMoved : mouseDraggedType(dragging);
-            e.buttonNumber = std::max(dragging, 0);
-        } else {
-            e.type = qtEvent->type() == QEvent::MouseButtonRelease ? mouseUpType(button)
-                                                                   : mouseDownType(button);
-            e.buttonNumber = button;
-            e.clickCount = qtEvent->type() == QEvent::MouseButtonDblClick ? 2 : 1;
-        }
-        e.locationInWindow = {mouse->position().x(), height - mouse->position().y()};
-        e.modifierFlags = flagsOf(mouse->modifiers());
-        event = e;
+    case QEvent::MouseMove:
+        event = mouseEventFromQt(static_cast<const QMouseEvent&>(qtEvent), height);
         break;
-    }
-    case QEvent::Wheel: {
-        auto* w = static_cast<QWheelEvent*>(qtEvent);
-        WheelTranslator::Input in;
-        in.angleDeltaX = w->angleDelta().x();
-        in.angleDeltaY = w->angleDelta().y();
-        in.pixelDeltaX = w->pixelDelta().x();
-        in.pixelDeltaY = w->pixelDelta().y();
-        in.inverted = w->inverted();
-        in.timestamp = nowSeconds();
-        switch (w->phase()) {
-        case Qt::ScrollBegin:
-            in.phase = WheelTranslator::QtPhase::begin;
-            break;
-        case Qt::ScrollUpdate:
-            in.phase = WheelTranslator::QtPhase::update;
-            break;
-        case Qt::ScrollEnd:
-            in.phase = WheelTranslator::QtPhase::end;
-            break;
-        case Qt::ScrollMomentum:
-            in.phase = WheelTranslator::QtPhase::momentum;
-            break;
-        default:
-            break;
-        }
-        const auto out = wheel.translate(in);
-        if (!out) {
+    case QEvent::Wheel:
+        event = wheelEventFromQt(static_cast<const QWheelEvent&>(qtEvent), height, wheel);
+        if (!event) {
             return std::nullopt;
         }
-        Event e;
-        e.type = EventType::scrollWheel;
-        e.locationInWindow = {w->position().x(), height - w->position().y()};
-        e.modifierFlags = flagsOf(w->modifiers());
-        e.scrollingDeltaX = out->deltaX;
-        e.scrollingDeltaY = out->deltaY;
-        e.hasPreciseScrollingDeltas = out->precise;
-        e.phase = out->phase;
-        e.momentumPhase = out->momentumPhase;
-        e.isDirectionInvertedFromDevice = out->inverted;
-        event = e;
         break;
-    }
     case QEvent::KeyPress:
-    case QEvent::KeyRelease: {
-        auto* k = static_cast<QKeyEvent*>(qtEvent);
-        Event e;
-        e.type = qtEvent->type() == QEvent::KeyPress ? EventType::keyDown : EventType::keyUp;
-        e.keyCode = keyCodeOfKeyEvent(*k);
-        e.characters = k->text().toStdString();
-        e.modifierFlags = flagsOf(k->modifiers());
-        event = e;
+    case QEvent::KeyRelease:
+        event = keyEventFromQt(static_cast<const QKeyEvent&>(qtEvent));
         break;
-    }
     default:
         return std::nullopt;
     }

@@ -540,6 +540,73 @@ std::shared_ptr<WebCanvasView> makeSealedWebCanvasView(WebCanvasConfiguration co
     return std::make_shared<SealedWebCanvasView>(std::move(configuration));
 }
 
+namespace {
+
+// Script as the configuration says; no window, clipboard, plug-in, file or remote reach; no
+// scroll bars or error pages; media and drawing as a canvas needs them.
+void sealSettings(QWebEngineSettings& settings, bool scriptEnabled) {
+    settings.setAttribute(QWebEngineSettings::JavascriptEnabled, scriptEnabled);
+    settings.setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings.setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    settings.setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
+    settings.setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings.setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings.setAttribute(QWebEngineSettings::LocalStorageEnabled, true);
+    settings.setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    settings.setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+    settings.setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
+    settings.setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
+    settings.setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
+    settings.setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+    settings.setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
+    settings.setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    settings.setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    settings.setAttribute(QWebEngineSettings::ShowScrollBars, false);
+    settings.setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    settings.setAttribute(QWebEngineSettings::WebGLEnabled, true);
+    settings.setAttribute(QWebEngineSettings::Accelerated2dCanvasEnabled, true);
+}
+
+// Every permission, full screen, file system and protocol handler request is refused and counted.
+void refusePageRequests(QWebEnginePage& page, WebCanvasRefusals& refusals) {
+    QObject::connect(&page, &QWebEnginePage::featurePermissionRequested,
+                     [&refusals, &page](const QUrl& origin, QWebEnginePage::Feature feature) {
+                         ++refusals.permissions;
+                         page.setFeaturePermission(origin, feature,
+                                                   QWebEnginePage::PermissionDeniedByUser);
+                     });
+    QObject::connect(&page, &QWebEnginePage::fullScreenRequested,
+                     [&refusals](QWebEngineFullScreenRequest request) {
+                         ++refusals.permissions;
+                         request.reject();
+                     });
+    QObject::connect(&page, &QWebEnginePage::fileSystemAccessRequested,
+                     [&refusals](QWebEngineFileSystemAccessRequest request) {
+                         ++refusals.permissions;
+                         request.reject();
+                     });
+    QObject::connect(&page, &QWebEnginePage::registerProtocolHandlerRequested,
+                     [&refusals](QWebEngineRegisterProtocolHandlerRequest request) {
+                         ++refusals.permissions;
+                         request.reject();
+                     });
+}
+
+// The configuration's scripts, run in the page's own world once its document is ready.
+void addUserScripts(QWebEnginePage& page, const std::vector<std::string>& userScripts) {
+    for (std::size_t i = 0; i < userScripts.size(); ++i) {
+        QWebEngineScript script;
+        script.setName(QStringLiteral("vorlane-user-script-%1").arg(i));
+        script.setSourceCode(QString::fromStdString(userScripts[i]));
+        script.setInjectionPoint(QWebEngineScript::DocumentReady);
+        script.setRunsOnSubFrames(false);
+        script.setWorldId(QWebEngineScript::MainWorld);
+        page.scripts().insert(script);
+    }
+}
+
+} // namespace
+
 SealedWebCanvasView::SealedWebCanvasView(WebCanvasConfiguration configuration)
     : engine_(std::make_unique<Engine>()) {
     assertMainThread("WebCanvasView.init");
@@ -595,52 +662,11 @@ SealedWebCanvasView::SealedWebCanvasView(WebCanvasConfiguration configuration)
                              return sameCookieSlot(kept, removed);
                          });
                      });
-    QWebEngineSettings* settings = engine.page->settings();
-    settings->setAttribute(QWebEngineSettings::JavascriptEnabled,
-                           engine.configuration.scriptEnabled);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, true);
-    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
-    settings->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
-    settings->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
-    settings->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
-    settings->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
-    settings->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
-    settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
-    settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    settings->setAttribute(QWebEngineSettings::ShowScrollBars, false);
-    settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
-    settings->setAttribute(QWebEngineSettings::WebGLEnabled, true);
-    settings->setAttribute(QWebEngineSettings::Accelerated2dCanvasEnabled, true);
+    sealSettings(*engine.page->settings(), engine.configuration.scriptEnabled);
     engine.page->setBackgroundColor(Qt::transparent);
 
     QWebEnginePage* page = engine.page.get();
-    QObject::connect(page, &QWebEnginePage::featurePermissionRequested,
-                     [&engine, page](const QUrl& origin, QWebEnginePage::Feature feature) {
-                         ++engine.refusals.permissions;
-                         page->setFeaturePermission(origin, feature,
-                                                    QWebEnginePage::PermissionDeniedByUser);
-                     });
-    QObject::connect(page, &QWebEnginePage::fullScreenRequested,
-                     [&engine](QWebEngineFullScreenRequest request) {
-                         ++engine.refusals.permissions;
-                         request.reject();
-                     });
-    QObject::connect(page, &QWebEnginePage::fileSystemAccessRequested,
-                     [&engine](QWebEngineFileSystemAccessRequest request) {
-                         ++engine.refusals.permissions;
-                         request.reject();
-                     });
-    QObject::connect(page, &QWebEnginePage::registerProtocolHandlerRequested,
-                     [&engine](QWebEngineRegisterProtocolHandlerRequest request) {
-                         ++engine.refusals.permissions;
-                         request.reject();
-                     });
+    refusePageRequests(*page, engine.refusals);
     QObject::connect(page, &QWebEnginePage::loadStarted, [&engine] { engine.loading = true; });
     QObject::connect(page, &QWebEnginePage::loadFinished, [&engine](bool succeeded) {
         engine.loading = false;
@@ -648,15 +674,7 @@ SealedWebCanvasView::SealedWebCanvasView(WebCanvasConfiguration configuration)
         engine.lastLoadSucceeded = succeeded;
     });
 
-    for (std::size_t i = 0; i < engine.configuration.userScripts.size(); ++i) {
-        QWebEngineScript script;
-        script.setName(QStringLiteral("vorlane-user-script-%1").arg(i));
-        script.setSourceCode(QString::fromStdString(engine.configuration.userScripts[i]));
-        script.setInjectionPoint(QWebEngineScript::DocumentReady);
-        script.setRunsOnSubFrames(false);
-        script.setWorldId(QWebEngineScript::MainWorld);
-        page->scripts().insert(script);
-    }
+    addUserScripts(*page, engine.configuration.userScripts);
 
     // Never on screen: no window for the window manager, no focus, no pointer; the engine still
     // paints it, and what it paints is read back.

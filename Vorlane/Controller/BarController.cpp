@@ -239,7 +239,24 @@ const std::vector<std::string>& BarController::hostServiceKeys() {
 }
 
 void BarController::build() {
-    // Field defaults.
+    buildOwnParts();
+    buildRegistries();
+    buildExtensionLoading();
+    settings_ = std::make_shared<SettingsStore>(resolution_->sourceRegistry());
+    candidates_ = factories_.candidates();
+    history_ = services_.history ? services_.history : std::make_shared<HistoryStore>();
+
+    makeCoordinators();
+    buildFocusMode();
+    bindVerbHooks();
+    buildKeyboardAccess();
+
+    linkCoordinators();
+}
+
+// The bar's own parts: the registries every feature adds to, the edge, the verbs, the panel's
+// substrate, the resolution and the stores that outlive a reload.
+void BarController::buildOwnParts() {
     grouping_ = std::make_shared<GroupingStrategyRegistry>();
     badgeKindRegistry_ = std::make_shared<BadgeKindUnionRegistry>();
 
@@ -271,7 +288,11 @@ void BarController::build() {
     userGroupStore_ = std::move(lifetime.userGroupStore);
     stateStore_ = std::move(lifetime.stateStore);
     restoredBarState_ = std::move(lifetime.restoredState);
+}
 
+// What extensions contribute into: the binding, chrome, material and pane registries, the
+// service catalog and the one record of them all an extension's host is handed.
+void BarController::buildRegistries() {
     bindings_ = std::make_shared<InputBindingUnionRegistry>();
     barSurfaceBindings_ = std::make_shared<BarSurfaceBindingUnionRegistry>();
     gestureBindings_ = std::make_shared<GestureBindingUnionRegistry>();
@@ -286,7 +307,11 @@ void BarController::build() {
     registries_ = std::make_shared<ExtensionHostRegistries>(
         resolution_, chrome_, expansion_, commands_, bindings_, barSurfaceBindings_,
         gestureBindings_, catalog_, paneRegistry_, badgeKindRegistry_);
+}
 
+// The extension loader with its trust, consent and quarantine, the runner host where a runner
+// program is there, and the scanner over the extensions folder.
+void BarController::buildExtensionLoading() {
     quarantine_ = std::make_shared<QuarantineLedger>(
         3, std::make_shared<PersistentQuarantineStore>(services_.defaults));
     auto signatures = services_.signatureReader ? services_.signatureReader
@@ -315,10 +340,9 @@ void BarController::build() {
     scanner_ =
         factories_.scanner(ScannerInputs{loader_, classifier_, consentStore_, services_.defaults,
                                          services_.extensionsDirectory, signatures, runnerHost_});
-    settings_ = std::make_shared<SettingsStore>(resolution_->sourceRegistry());
-    candidates_ = factories_.candidates();
-    history_ = services_.history ? services_.history : std::make_shared<HistoryStore>();
+}
 
+void BarController::makeCoordinators() {
     // The six coordinators, in this order, each handed what it needs as it is made and its port
     // of the bar; once all six exist, one step links each to the bar and the others.
     const std::weak_ptr<BarController> self = weak_from_this();
@@ -344,10 +368,10 @@ void BarController::build() {
         RenderParts{shape_, substrate_, resolution_, settings_, chrome_, renderOverrideStore_,
                     badgeKindRegistry_, bindings_, userGroupStore_, compaction_, services_.windows,
                     inputRouter_, self, chromeCoordinator_, focusRouter_, made_, inputRouterSlot_});
-    buildFocusMode();
-    bindVerbHooks();
-    buildKeyboardAccess();
+}
 
+// Once all six exist, each is linked to the bar and the others in one step.
+void BarController::linkCoordinators() {
     const CoordinatorLinks links = coordinatorLinks();
     chromeCoordinator_->link(links);
     towerController_->link(links);

@@ -380,6 +380,11 @@ private:
 
     // The construction steps, in order.
     void build();
+    void buildOwnParts();
+    void buildRegistries();
+    void buildExtensionLoading();
+    void makeCoordinators();
+    void linkCoordinators();
     // The verb router's handler slots, bound once every coordinator exists.
     void bindVerbHooks();
     void buildFocusMode();

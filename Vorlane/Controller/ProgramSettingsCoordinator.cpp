@@ -220,21 +220,13 @@ private:
     std::weak_ptr<SettingsBarControl> bar_;
 };
 
-ProgramSettingsCoordinator::ProgramSettingsCoordinator(const SettingsParts& parts,
-                                                       platform::Executor& executor,
-                                                       BackgroundServices background)
-    : ports_(std::make_shared<ProgramSettingsPorts>(parts, executor)), settings_(parts.settings),
-      substrate_(parts.substrate), userGroups_(parts.userGroups), services_(background) {
-    coordinator_ = SettingsCoordinator::create(parts.settings, ports_, parts.resolution, executor);
-    if (parts.made) {
-        parts.made->settings = coordinator_;
-    }
-    if (!parts.materials) {
-        return;
-    }
-    const std::weak_ptr<ProgramSettingsPorts> ports = ports_;
-    const std::shared_ptr<SettingsStore> settings = parts.settings;
-    const std::weak_ptr<PanelSubstrate> substrate = parts.substrate;
+namespace {
+
+// What the bar's background reads of the bar: whether the host is there, the pinned material,
+// the materials' settings, the panel it draws its surface into and that panel's shape.
+BarBackgroundLinks backgroundLinks(const std::weak_ptr<ProgramSettingsPorts>& ports,
+                                   const std::shared_ptr<SettingsStore>& settings,
+                                   const std::weak_ptr<PanelSubstrate>& substrate) {
     BarBackgroundLinks links;
     links.hostAlive = [ports] {
         const auto live = ports.lock();
@@ -272,19 +264,18 @@ ProgramSettingsCoordinator::ProgramSettingsCoordinator(const SettingsParts& part
         }
         return context;
     };
-    bridge_ = CanvasBridge::create(executor);
-    // The media row and the status menu read the summary again once a failure flag moved.
-    bridge_->onFailureChange = [ports, summaryChanged = summaryChanged_] {
-        if (const auto live = ports.lock(); live && live->hosted()) {
-            live->chromeChanged();
-        }
-        if (*summaryChanged) {
-            (*summaryChanged)();
-        }
-    };
-    const std::weak_ptr<SettingsCoordinator> coordinator = coordinator_;
+    return links;
+}
+
+// What the media canvas reads and tells: the materials' settings, the media kind it records, the
+// floor colour, and the coordinator and status menu told when its facts change.
+BarMediaCanvasLinks
+mediaCanvasLinks(const std::weak_ptr<SettingsCoordinator>& coordinator,
+                 const std::weak_ptr<ProgramSettingsPorts>& ports,
+                 const std::shared_ptr<std::function<void()>>& summaryChanged,
+                 std::function<std::optional<std::string>(const std::string&)> setting) {
     BarMediaCanvasLinks media;
-    media.setting = links.setting;
+    media.setting = std::move(setting);
     media.recordMediaKind = [coordinator](const std::string& token) {
         if (const auto live = coordinator.lock()) {
             live->mergeIntoBag({{std::string(BundledMaterialExtension::mediaKindConfigKey),
@@ -292,8 +283,8 @@ ProgramSettingsCoordinator::ProgramSettingsCoordinator(const SettingsParts& part
                                builtin::materials);
         }
     };
-    media.floorColor = [] { return canvasFloorColor(); };
-    media.onFactsChange = [coordinator, ports, summaryChanged = summaryChanged_] {
+    media.floorColor = [] { return ProgramSettingsCoordinator::canvasFloorColor(); };
+    media.onFactsChange = [coordinator, ports, summaryChanged] {
         if (const auto live = coordinator.lock()) {
             live->applyBarMaterial();
         }
@@ -304,23 +295,13 @@ ProgramSettingsCoordinator::ProgramSettingsCoordinator(const SettingsParts& part
             (*summaryChanged)();
         }
     };
-    media_ =
-        BarMediaCanvas::create(parts.materials, background, bridge_, std::move(media), executor);
-    // Without a canvas port a canvas material draws its fill alone.
-    background_ = std::make_shared<BarBackground>(parts.materials, background.hostedViews,
-                                                  std::move(links), media_);
-    // Registered as the coordinator is made, so a bar that is built and never started (the
-    // settings probes' bar) already draws the solid form through its own realizer.
-    if (!platform::plantedFault(solidRealizerUnregisteredFault)) {
-        solidRealizer_ = parts.materials->registerRealizer(makeSolidCanvasRealizer(
-            SolidCanvasDocument::html(), background.canvases,
-            [settings] {
-                return BundledMaterialExtension::solidColor(
-                    settings->reader(builtin::materials)
-                        ->textValue(std::string(BundledMaterialExtension::solidColorConfigKey)));
-            },
-            executor, bridge_));
-    }
+    return media;
+}
+
+// What the canvas watchdog reads: whether the host is there, its switch and budget, and the
+// material it watches.
+CanvasWatchdogLinks watchdogLinks(const std::weak_ptr<ProgramSettingsPorts>& ports,
+                                  const std::shared_ptr<SettingsStore>& settings) {
     CanvasWatchdogLinks watch;
     watch.hostAlive = [ports] {
         const auto live = ports.lock();
@@ -343,6 +324,58 @@ ProgramSettingsCoordinator::ProgramSettingsCoordinator(const SettingsParts& part
         return CanvasWatchdog::targetFor(live ? live->pinnedMaterial() : std::nullopt,
                                          kind.value_or(std::string{}));
     };
+    return watch;
+}
+
+} // namespace
+
+ProgramSettingsCoordinator::ProgramSettingsCoordinator(const SettingsParts& parts,
+                                                       platform::Executor& executor,
+                                                       BackgroundServices background)
+    : ports_(std::make_shared<ProgramSettingsPorts>(parts, executor)), settings_(parts.settings),
+      substrate_(parts.substrate), userGroups_(parts.userGroups), services_(background) {
+    coordinator_ = SettingsCoordinator::create(parts.settings, ports_, parts.resolution, executor);
+    if (parts.made) {
+        parts.made->settings = coordinator_;
+    }
+    if (!parts.materials) {
+        return;
+    }
+    const std::weak_ptr<ProgramSettingsPorts> ports = ports_;
+    const std::shared_ptr<SettingsStore> settings = parts.settings;
+    const std::weak_ptr<PanelSubstrate> substrate = parts.substrate;
+    BarBackgroundLinks links = backgroundLinks(ports, settings, substrate);
+    bridge_ = CanvasBridge::create(executor);
+    // The media row and the status menu read the summary again once a failure flag moved.
+    bridge_->onFailureChange = [ports, summaryChanged = summaryChanged_] {
+        if (const auto live = ports.lock(); live && live->hosted()) {
+            live->chromeChanged();
+        }
+        if (*summaryChanged) {
+            (*summaryChanged)();
+        }
+    };
+    const std::weak_ptr<SettingsCoordinator> coordinator = coordinator_;
+    BarMediaCanvasLinks media =
+        mediaCanvasLinks(coordinator, ports, summaryChanged_, links.setting);
+    media_ =
+        BarMediaCanvas::create(parts.materials, background, bridge_, std::move(media), executor);
+    // Without a canvas port a canvas material draws its fill alone.
+    background_ = std::make_shared<BarBackground>(parts.materials, background.hostedViews,
+                                                  std::move(links), media_);
+    // Registered as the coordinator is made, so a bar that is built and never started (the
+    // settings probes' bar) already draws the solid form through its own realizer.
+    if (!platform::plantedFault(solidRealizerUnregisteredFault)) {
+        solidRealizer_ = parts.materials->registerRealizer(makeSolidCanvasRealizer(
+            SolidCanvasDocument::html(), background.canvases,
+            [settings] {
+                return BundledMaterialExtension::solidColor(
+                    settings->reader(builtin::materials)
+                        ->textValue(std::string(BundledMaterialExtension::solidColorConfigKey)));
+            },
+            executor, bridge_));
+    }
+    CanvasWatchdogLinks watch = watchdogLinks(ports, settings);
     watchdog_ = CanvasWatchdog::create(background_, std::move(watch), executor);
     // A change of the materials settings may turn the watchdog on or pin another file.
     coordinator_->barMaterialApply = [weak = std::weak_ptr<BarBackground>(background_),

@@ -241,13 +241,7 @@ unsigned DragDestination::handleDragUpdated(const DragUpdate& update) {
         context_.services.overlapHover(context_.services.monitors->mouseLocation());
     }
     const double p = geometry_.mainAxis(update.point);
-    const auto fileTarget = geometry_.fileDropTarget(update);
-    if (fileTarget) {
-        marks_.markDropTarget(fileTarget->first, fileTarget->second);
-    } else {
-        marks_.markDropTarget(nullptr, ApplicationFileDrop::Mark::unmarked);
-    }
-    const auto fileMark = fileTarget ? fileTarget->second : ApplicationFileDrop::Mark::unmarked;
+    const auto fileMark = markFileDropTarget(update);
 
     DragMachine::Session session = *context_.dragSession.machine.session;
     if (advanceEngagedContainer(session, p, update)) {
@@ -259,6 +253,28 @@ unsigned DragDestination::handleDragUpdated(const DragUpdate& update) {
     session = *context_.dragSession.machine.session;
 
     DragZone zone = dragZone(p);
+    const auto candidate = groupingCandidate(session, zone);
+    const bool targetChanged = advanceGroupingDwell(session, candidate);
+    if (session.draggedRef && session.transientGroupToken && context_.draftPort()) {
+        if (const auto operation = stepDraft(session, zone, p, targetChanged, fileMark)) {
+            return *operation;
+        }
+    }
+    return previewGap(session, p, update, fileMark);
+}
+
+ApplicationFileDrop::Mark DragDestination::markFileDropTarget(const DragUpdate& update) {
+    const auto fileTarget = geometry_.fileDropTarget(update);
+    if (fileTarget) {
+        marks_.markDropTarget(fileTarget->first, fileTarget->second);
+        return fileTarget->second;
+    }
+    marks_.markDropTarget(nullptr, ApplicationFileDrop::Mark::unmarked);
+    return ApplicationFileDrop::Mark::unmarked;
+}
+
+std::optional<ItemIdentity> DragDestination::groupingCandidate(const DragMachine::Session& session,
+                                                               DragZone& zone) const {
     std::optional<ItemIdentity> candidate;
     if (!session.draggedRef) {
         if (zone.as<DragZone::Capture>()) {
@@ -275,7 +291,11 @@ unsigned DragDestination::handleDragUpdated(const DragUpdate& update) {
             zone = DragZone::gap();
         }
     }
+    return candidate;
+}
 
+bool DragDestination::advanceGroupingDwell(DragMachine::Session& session,
+                                           const std::optional<ItemIdentity>& candidate) {
     const double createDwell = GroupMembershipExtension::createDwellSeconds(context_.setting(
         RouterContext::groupMembershipOwner, GroupMembershipExtension::createDwellConfigKey));
     const double joinDwell = GroupMembershipExtension::joinDwellSeconds(context_.setting(
@@ -290,83 +310,100 @@ unsigned DragDestination::handleDragUpdated(const DragUpdate& update) {
         nextDwell.engaged && (!previousTarget || !(*previousTarget == *nextDwell.engaged));
     session.dwellState = nextDwell;
     session.groupTarget = nextDwell.engaged;
+    return targetChanged;
+}
 
-    if (session.draggedRef && session.transientGroupToken && context_.draftPort()) {
-        const bool excursionBefore = context_.dragSession.excursion;
-        const auto next =
-            drag::DragDraftTransition(context_.dragSession, geometry_.chromeItemSize())
-                .transition(session.groupTarget, session.draggedRef->identity,
-                            *session.transientGroupToken, zone, p);
-        if (next && context_.dragSession.gapFunnel &&
-            platform::plantedFault(gapFunnelFromLiveGeometryFault)) {
-            if (const auto operations = geometry_.draftOperations()) {
-                const auto& dragged = session.draggedRef->identity;
-                const auto live = operations->renderedItemsOfViews();
-                const auto entry = std::find_if(live.begin(), live.end(), [&](const auto& item) {
-                    return item.identity == dragged;
-                });
-                const double extent = entry == live.end() ? geometry_.chromeItemSize()
-                                                          : entry->mainEnd - entry->mainStart;
-                // Measured at the pointer over the bar as drawn now, the corridor follows the
-                // bar and is lost wherever the drawn bar opens no gap under the pointer.
-                context_.dragSession.gapFunnel =
-                    GapFunnel::funnel(context_.dragSession.gapFunnel->ordinal, dragged, extent, p,
-                                      live, operations->interItemGap());
-            }
-        }
-        if (next) {
-            const bool applied = applyDraftTransition(*next, session);
-            if (platform::plantedFault(reorderPreviewShiftsNeighboursFault)) {
-                const auto items = context_.dragSession.seedGeometry
-                                       ? context_.dragSession.seedGeometry->renderedItems
-                                       : geometry_.dragSlotFrames();
-                context_.dragSession.machine.session->layout =
-                    DropGapPreview::layout(session.drag, p, items, geometry_.interItemGap());
-            }
-            if (targetChanged && session.groupTarget) {
-                const std::string token = session.groupTarget->token.starts_with(userGroupPrefix)
-                                              ? session.groupTarget->token
-                                              : *session.transientGroupToken;
-                const auto members = next->groupMembers(token);
-                const auto index = members ? std::find(members->begin(), members->end(),
-                                                       session.draggedRef->identity)
-                                           : std::vector<ItemIdentity>::const_iterator{};
-                if (members && index != members->end()) {
-                    context_.dragSession.engagedContainer.reset();
-                    context_.dragSession.engagedContainerToken = token;
-                    context_.dragSession.engagedContainerIndex = index - members->begin();
-                    context_.dragSession.engagedContainerLastPoint = p;
-                    const auto regions =
-                        engagedContainerRegions(*session.groupTarget, session.draggedRef->identity);
-                    context_.dragSession.engagedContainerInterval =
-                        regions ? SplitRun::engagedContainerInterval(*session.groupTarget, *regions)
-                                : std::nullopt;
-                    context_.dragSession.engagedContainerCapturePending = true;
-                }
-            }
-            const bool excursionEnded = excursionBefore && !context_.dragSession.excursion;
-            bool homeCountChanged = false;
-            if (applied && !excursionBefore && !context_.dragSession.excursion &&
-                context_.dragSession.seedGeometry && context_.dragSession.draft) {
-                const auto& geometry = *context_.dragSession.seedGeometry;
-                homeCountChanged = drag::DragDraftOperations::renderedCount(geometry.renderedItems,
-                                                                            geometry.homeSection) !=
-                                   context_.dragSession.draft->order.size();
-                if (homeCountChanged) {
-                    context_.dragSession.reseedPending = true;
-                }
-            }
-            if (applied || excursionEnded) {
-                startFollowUp(excursionEnded || homeCountChanged);
-            }
-            if (session.groupTarget) {
-                return fileMark == ApplicationFileDrop::Mark::refuses ? platform::dragop::move
-                                                                      : platform::dragop::copy;
-            }
-            return platform::dragop::move;
+std::optional<unsigned> DragDestination::stepDraft(const DragMachine::Session& session,
+                                                   const DragZone& zone, double p,
+                                                   bool targetChanged,
+                                                   ApplicationFileDrop::Mark fileMark) {
+    const bool excursionBefore = context_.dragSession.excursion;
+    const auto next = drag::DragDraftTransition(context_.dragSession, geometry_.chromeItemSize())
+                          .transition(session.groupTarget, session.draggedRef->identity,
+                                      *session.transientGroupToken, zone, p);
+    if (!next) {
+        return std::nullopt;
+    }
+    if (context_.dragSession.gapFunnel && platform::plantedFault(gapFunnelFromLiveGeometryFault)) {
+        refunnelOverDrawnBar(session, p);
+    }
+    const bool applied = applyDraftTransition(*next, session);
+    if (platform::plantedFault(reorderPreviewShiftsNeighboursFault)) {
+        const auto items = context_.dragSession.seedGeometry
+                               ? context_.dragSession.seedGeometry->renderedItems
+                               : geometry_.dragSlotFrames();
+        context_.dragSession.machine.session->layout =
+            DropGapPreview::layout(session.drag, p, items, geometry_.interItemGap());
+    }
+    if (targetChanged && session.groupTarget) {
+        engageTargetContainer(*next, session, p);
+    }
+    const bool excursionEnded = excursionBefore && !context_.dragSession.excursion;
+    bool homeCountChanged = false;
+    if (applied && !excursionBefore && !context_.dragSession.excursion &&
+        context_.dragSession.seedGeometry && context_.dragSession.draft) {
+        const auto& geometry = *context_.dragSession.seedGeometry;
+        homeCountChanged = drag::DragDraftOperations::renderedCount(geometry.renderedItems,
+                                                                    geometry.homeSection) !=
+                           context_.dragSession.draft->order.size();
+        if (homeCountChanged) {
+            context_.dragSession.reseedPending = true;
         }
     }
+    if (applied || excursionEnded) {
+        startFollowUp(excursionEnded || homeCountChanged);
+    }
+    if (session.groupTarget) {
+        return fileMark == ApplicationFileDrop::Mark::refuses ? platform::dragop::move
+                                                              : platform::dragop::copy;
+    }
+    return platform::dragop::move;
+}
 
+void DragDestination::refunnelOverDrawnBar(const DragMachine::Session& session, double p) {
+    const auto operations = geometry_.draftOperations();
+    if (!operations) {
+        return;
+    }
+    const auto& dragged = session.draggedRef->identity;
+    const auto live = operations->renderedItemsOfViews();
+    const auto entry = std::find_if(live.begin(), live.end(),
+                                    [&](const auto& item) { return item.identity == dragged; });
+    const double extent =
+        entry == live.end() ? geometry_.chromeItemSize() : entry->mainEnd - entry->mainStart;
+    // Measured at the pointer over the bar as drawn now, the corridor follows the bar and is
+    // lost wherever the drawn bar opens no gap under the pointer.
+    context_.dragSession.gapFunnel =
+        GapFunnel::funnel(context_.dragSession.gapFunnel->ordinal, dragged, extent, p, live,
+                          operations->interItemGap());
+}
+
+void DragDestination::engageTargetContainer(const DragDraft& next,
+                                            const DragMachine::Session& session, double p) {
+    const std::string token = session.groupTarget->token.starts_with(userGroupPrefix)
+                                  ? session.groupTarget->token
+                                  : *session.transientGroupToken;
+    const auto members = next.groupMembers(token);
+    if (!members) {
+        return;
+    }
+    const auto index = std::find(members->begin(), members->end(), session.draggedRef->identity);
+    if (index == members->end()) {
+        return;
+    }
+    context_.dragSession.engagedContainer.reset();
+    context_.dragSession.engagedContainerToken = token;
+    context_.dragSession.engagedContainerIndex = index - members->begin();
+    context_.dragSession.engagedContainerLastPoint = p;
+    const auto regions =
+        engagedContainerRegions(*session.groupTarget, session.draggedRef->identity);
+    context_.dragSession.engagedContainerInterval =
+        regions ? SplitRun::engagedContainerInterval(*session.groupTarget, *regions) : std::nullopt;
+    context_.dragSession.engagedContainerCapturePending = true;
+}
+
+unsigned DragDestination::previewGap(DragMachine::Session& session, double p,
+                                     const DragUpdate& update, ApplicationFileDrop::Mark fileMark) {
     const auto items = context_.dragSession.seedGeometry
                            ? context_.dragSession.seedGeometry->renderedItems
                            : geometry_.dragSlotFrames();

@@ -7,6 +7,7 @@
 // commit and the end of the drag to the drag end.
 #pragma once
 
+#include "Hosting/Verbs/ApplicationFileDrop.h"
 #include "Platform/Scheduling/Task.h"
 #include "Vorlane/Input/DragEnd.h"
 #include "Vorlane/Input/DragGeometry.h"
@@ -55,6 +56,26 @@ private:
     bool advanceEngagedContainer(DragMachine::Session& session, double point,
                                  const DragUpdate& update);
     bool applyDraftTransition(const DragDraft& next, DragMachine::Session session);
+    // The application under the pointer marked for the files dragged, and the mark it took.
+    ApplicationFileDrop::Mark markFileDropTarget(const DragUpdate& update);
+    // The item a dragged bar item may group with in the zone, which turns to a gap when there is
+    // none (or nothing of the bar is dragged).
+    std::optional<ItemIdentity> groupingCandidate(const DragMachine::Session& session,
+                                                  DragZone& zone) const;
+    // True when the dwell engaged a target other than the one before.
+    bool advanceGroupingDwell(DragMachine::Session& session,
+                              const std::optional<ItemIdentity>& candidate);
+    // The next draft of a bar-item drag applied, and the operation answered; nothing when the
+    // draft stays as it is, and the gap preview answers.
+    std::optional<unsigned> stepDraft(const DragMachine::Session& session, const DragZone& zone,
+                                      double p, bool targetChanged,
+                                      ApplicationFileDrop::Mark fileMark);
+    void refunnelOverDrawnBar(const DragMachine::Session& session, double p);
+    // The group just engaged followed as the container the dragged item now steps in.
+    void engageTargetContainer(const DragDraft& next, const DragMachine::Session& session,
+                               double p);
+    unsigned previewGap(DragMachine::Session& session, double p, const DragUpdate& update,
+                        ApplicationFileDrop::Mark fileMark);
     std::optional<std::vector<SplitRun::Region>>
     engagedContainerRegions(const ItemIdentity& target, const ItemIdentity& dragged) const;
     void refreshAfterDraftRevert(std::optional<DragUpdate> update);

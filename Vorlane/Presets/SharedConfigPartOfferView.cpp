@@ -105,11 +105,18 @@ void SharedConfigPartOfferView::build() {
     auto* outer = new QVBoxLayout(root);
     outer->setContentsMargins(outerInset, outerInset, outerInset, outerInset);
     outer->setSpacing(outerSpacing);
+    buildNamingFields(*outer);
+    buildOfferButtons(*outer);
+    buildPartList(*outer);
+    root->setFixedSize(viewWidth, viewHeight);
+}
 
-    outer->addWidget(makeTitle(SharedConfigText::namingTitle, "preset.offer.namingTitle"), 0,
-                     Qt::AlignLeft);
-    outer->addWidget(makeCaption(SharedConfigText::namingCaption, "preset.offer.namingCaption"), 0,
-                     Qt::AlignLeft);
+// The name, author and description the shared file carries, under their title and caption.
+void SharedConfigPartOfferView::buildNamingFields(QVBoxLayout& outer) {
+    outer.addWidget(makeTitle(SharedConfigText::namingTitle, "preset.offer.namingTitle"), 0,
+                    Qt::AlignLeft);
+    outer.addWidget(makeCaption(SharedConfigText::namingCaption, "preset.offer.namingCaption"), 0,
+                    Qt::AlignLeft);
 
     auto* fieldRows = new QVBoxLayout;
     fieldRows->setSpacing(fieldRowSpacing);
@@ -138,12 +145,15 @@ void SharedConfigPartOfferView::build() {
         addRow(SharedConfigText::authorFieldLabel, words_.author, "preset.offer.author");
     parts_->descriptionField = addRow(SharedConfigText::descriptionFieldLabel, words_.description,
                                       "preset.offer.description");
-    outer->addLayout(fieldRows);
+    outer.addLayout(fieldRows);
+}
 
-    outer->addWidget(makeTitle(SharedConfigText::offerTitle, "preset.offer.offerTitle"), 0,
-                     Qt::AlignLeft);
-    outer->addWidget(makeCaption(SharedConfigText::offerCaption, "preset.offer.offerCaption"), 0,
-                     Qt::AlignLeft);
+// The offer's title and caption, and the buttons that check or clear every part.
+void SharedConfigPartOfferView::buildOfferButtons(QVBoxLayout& outer) {
+    outer.addWidget(makeTitle(SharedConfigText::offerTitle, "preset.offer.offerTitle"), 0,
+                    Qt::AlignLeft);
+    outer.addWidget(makeCaption(SharedConfigText::offerCaption, "preset.offer.offerCaption"), 0,
+                    Qt::AlignLeft);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(outerSpacing);
@@ -163,8 +173,11 @@ void SharedConfigPartOfferView::build() {
     buttons->addWidget(parts_->selectAll);
     buttons->addWidget(parts_->deselectAll);
     buttons->addStretch(1);
-    outer->addLayout(buttons);
+    outer.addLayout(buttons);
+}
 
+// A check box per part, in a scroll area of its own.
+void SharedConfigPartOfferView::buildPartList(QVBoxLayout& outer) {
     auto* document = new QWidget;
     document->setObjectName(QStringLiteral("preset.offer.parts"));
     document->setAutoFillBackground(false);
@@ -203,10 +216,8 @@ void SharedConfigPartOfferView::build() {
     list->viewport()->setAutoFillBackground(false);
     list->setWidget(document);
     list->setFixedSize(viewWidth - listInsetFromOuter, listHeight);
-    outer->addWidget(list, 0, Qt::AlignLeft);
-    outer->addStretch(1);
-
-    root->setFixedSize(viewWidth, viewHeight);
+    outer.addWidget(list, 0, Qt::AlignLeft);
+    outer.addStretch(1);
 }
 
 void SharedConfigPartOfferView::replaceSelection(SharedConfigPartSelection selection) {

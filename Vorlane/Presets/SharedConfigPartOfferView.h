@@ -24,6 +24,7 @@ class QLineEdit;
 class QObject;
 class QPushButton;
 class QScrollArea;
+class QVBoxLayout;
 class QWidget;
 
 namespace vorlane {
@@ -88,6 +89,9 @@ private:
     SharedConfigPartOfferView(SharedConfigAuthorWords words, SharedConfigPartSelection selection,
                               std::set<std::string> emptyPartIDs);
     void build();
+    void buildNamingFields(QVBoxLayout& outer);
+    void buildOfferButtons(QVBoxLayout& outer);
+    void buildPartList(QVBoxLayout& outer);
     void replaceSelection(SharedConfigPartSelection selection);
 
     SharedConfigPartSelection selection_;

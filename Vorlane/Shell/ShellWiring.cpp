@@ -47,106 +47,120 @@ std::vector<platform::ScreenArea> windowServerAreas(const std::vector<platform::
 
 } // namespace
 
-ChosenDesktop chooseDesktop(platform::x11::DesktopEntriesReadAhead* entries) {
-    auto chosen = platform::x11::chooseDesktop(nullptr, entries);
-    ChosenDesktop result{chosen.services, nullptr, nullptr, nullptr};
-    if (chosen.live) {
-        chosen.live->setOwnApplication(std::string(Identity::bundleID), "Vorlane");
-        chosen.live->setProgramWindows(
-            [](std::uint32_t window) { return platform::isProgramWindow(window); });
-        result.owner = chosen.live;
-        result.launchingThroughDesktop =
-            [weak = std::weak_ptr<platform::x11::X11Desktop>(chosen.live)](
-                std::shared_ptr<platform::ApplicationDirectory> directory)
-            -> std::shared_ptr<platform::ApplicationDirectory> {
-            return std::make_shared<platform::x11::StartupNotifyingDirectory>(std::move(directory),
-                                                                              weak);
-        };
-        result.probe = platform::x11::PingProbe::connect();
-        result.followMainLoop = [weak = std::weak_ptr<platform::x11::X11Desktop>(chosen.live)](
-                                    platform::Executor& executor) {
+namespace {
+
+// The live X11 desktop's parts: the program's own application and windows, launches announced
+// through startup notification, the ping probe, the main loop's reading of the connection, the
+// pointer, the handlers of a file and the global hotkeys.
+void wireLiveDesktop(ChosenDesktop& result,
+                     const std::shared_ptr<platform::x11::X11Desktop>& live) {
+    live->setOwnApplication(std::string(Identity::bundleID), "Vorlane");
+    live->setProgramWindows([](std::uint32_t window) { return platform::isProgramWindow(window); });
+    result.owner = live;
+    result.launchingThroughDesktop = [weak = std::weak_ptr<platform::x11::X11Desktop>(live)](
+                                         std::shared_ptr<platform::ApplicationDirectory> directory)
+        -> std::shared_ptr<platform::ApplicationDirectory> {
+        return std::make_shared<platform::x11::StartupNotifyingDirectory>(std::move(directory),
+                                                                          weak);
+    };
+    result.probe = platform::x11::PingProbe::connect();
+    result.followMainLoop =
+        [weak = std::weak_ptr<platform::x11::X11Desktop>(live)](platform::Executor& executor) {
             const auto live = weak.lock();
             if (live && !live->readFromMainLoop(executor)) {
                 platform::debugLog("desktop: the main loop cannot read the X11 connection");
             }
         };
-        result.stopFollowing = [weak = std::weak_ptr<platform::x11::X11Desktop>(chosen.live)] {
-            if (const auto live = weak.lock()) {
-                live->stopReadingFromMainLoop();
-            }
-        };
-        result.pointerButtonHeld = [weak = std::weak_ptr<platform::x11::X11Desktop>(chosen.live)] {
-            const auto live = weak.lock();
-            return live && live->pointerButtonHeld();
-        };
-        result.applicationsForFile = [weak = std::weak_ptr<platform::x11::X11Desktop>(chosen.live)](
-                                         const std::string& path) {
+    result.stopFollowing = [weak = std::weak_ptr<platform::x11::X11Desktop>(live)] {
+        if (const auto live = weak.lock()) {
+            live->stopReadingFromMainLoop();
+        }
+    };
+    result.pointerButtonHeld = [weak = std::weak_ptr<platform::x11::X11Desktop>(live)] {
+        const auto live = weak.lock();
+        return live && live->pointerButtonHeld();
+    };
+    result.applicationsForFile =
+        [weak = std::weak_ptr<platform::x11::X11Desktop>(live)](const std::string& path) {
             const auto live = weak.lock();
             return live ? live->applicationsForFile(path) : std::vector<std::string>{};
         };
-        result.hotkeys =
-            [](platform::Executor& executor) -> std::shared_ptr<platform::GlobalHotkeys> {
-            return platform::x11::X11GlobalHotkeys::start(executor);
+    result.hotkeys = [](platform::Executor& executor) -> std::shared_ptr<platform::GlobalHotkeys> {
+        return platform::x11::X11GlobalHotkeys::start(executor);
+    };
+}
+
+// The simulated desktop's parts: its own windows' pictures, the focus policy, the screens it
+// follows, and the stage's fixtures that reveal, open and take files.
+void wireSimulatedDesktop(
+    ChosenDesktop& result, const std::shared_ptr<platform::SimulatedDesktop>& simulated,
+    const std::shared_ptr<platform::SimulatedApplicationDirectory>& applications) {
+    result.owner = simulated;
+    result.probe = simulated;
+    result.endProcess =
+        [weak = std::weak_ptr<platform::SimulatedDesktop>(simulated)](std::int32_t pid) {
+            const auto simulated = weak.lock();
+            return simulated && simulated->forceTerminate(pid);
         };
+    // Captures of the program's own windows give what its panels drew, alpha kept.
+    simulated->setOwnWindowPictures([](std::uint32_t number, platform::CaptureVariant variant) {
+        return platform::Panel::shownPicture(number, variant.nominalResolution);
+    });
+    // The toolkit has no window manager headless: the desktop's policy stands for one.
+    platform::setKeyFocusRefused(simulated->refusesKeyFocus());
+    result.applications = applications;
+    result.followScreens = [weak = std::weak_ptr<platform::SimulatedDesktop>(simulated)](
+                               std::shared_ptr<platform::Screens> screens) {
+        const std::weak_ptr<platform::Screens> weakScreens = screens;
+        const auto update = [weak, weakScreens] {
+            const auto simulated = weak.lock();
+            const auto screens = weakScreens.lock();
+            if (simulated && screens) {
+                simulated->setScreenAreas(windowServerAreas(screens->screens()));
+            }
+        };
+        update();
+        return screens ? screens->onChange(update) : std::shared_ptr<platform::Disposable>();
+    };
+    // The simulated desktop's fixture file manager lives on the main thread.
+    result.revealInFiles = [weak = std::weak_ptr<platform::SimulatedDesktop>(simulated)](
+                               const std::vector<std::string>& paths) {
+        platform::mainExecutor().post([weak, paths] {
+            if (const auto simulated = weak.lock()) {
+                (void)simulated->revealInFiles(paths);
+            }
+        });
+        return true;
+    };
+    // A document one of the stage's installed fixtures opens goes to that fixture, so a
+    // headless run never starts a real program for it.
+    result.openFile = [weak = std::weak_ptr<platform::SimulatedDesktop>(simulated),
+                       directory = applications](std::string uri) {
+        return openInSimulatedDesktop(weak, directory, std::move(uri), &platform::mainExecutor());
+    };
+    // What the staged applications open, so a file dropped on one of their items reaches it.
+    const auto directory = applications;
+    if (directory) {
+        result.applicationsForFile = [directory](const std::string& path) {
+            return simulatedApplicationsForFile(*directory, path);
+        };
+        result.documentWorkspace = [weak = std::weak_ptr<platform::SimulatedDesktop>(simulated),
+                                    directory,
+                                    reveal = result.revealInFiles](platform::Executor& executor) {
+            return std::make_shared<SimulatedDocumentWorkspace>(weak, directory, reveal, executor);
+        };
+    }
+}
+
+} // namespace
+
+ChosenDesktop chooseDesktop(platform::x11::DesktopEntriesReadAhead* entries) {
+    auto chosen = platform::x11::chooseDesktop(nullptr, entries);
+    ChosenDesktop result{chosen.services, nullptr, nullptr, nullptr};
+    if (chosen.live) {
+        wireLiveDesktop(result, chosen.live);
     } else {
-        result.owner = chosen.simulated;
-        result.probe = chosen.simulated;
-        result.endProcess =
-            [weak = std::weak_ptr<platform::SimulatedDesktop>(chosen.simulated)](std::int32_t pid) {
-                const auto simulated = weak.lock();
-                return simulated && simulated->forceTerminate(pid);
-            };
-        // Captures of the program's own windows give what its panels drew, alpha kept.
-        chosen.simulated->setOwnWindowPictures(
-            [](std::uint32_t number, platform::CaptureVariant variant) {
-                return platform::Panel::shownPicture(number, variant.nominalResolution);
-            });
-        // The toolkit has no window manager headless: the desktop's policy stands for one.
-        platform::setKeyFocusRefused(chosen.simulated->refusesKeyFocus());
-        result.applications = chosen.applications;
-        result.followScreens = [weak = std::weak_ptr<platform::SimulatedDesktop>(chosen.simulated)](
-                                   std::shared_ptr<platform::Screens> screens) {
-            const std::weak_ptr<platform::Screens> weakScreens = screens;
-            const auto update = [weak, weakScreens] {
-                const auto simulated = weak.lock();
-                const auto screens = weakScreens.lock();
-                if (simulated && screens) {
-                    simulated->setScreenAreas(windowServerAreas(screens->screens()));
-                }
-            };
-            update();
-            return screens ? screens->onChange(update) : std::shared_ptr<platform::Disposable>();
-        };
-        // The simulated desktop's fixture file manager lives on the main thread.
-        result.revealInFiles = [weak = std::weak_ptr<platform::SimulatedDesktop>(chosen.simulated)](
-                                   const std::vector<std::string>& paths) {
-            platform::mainExecutor().post([weak, paths] {
-                if (const auto simulated = weak.lock()) {
-                    (void)simulated->revealInFiles(paths);
-                }
-            });
-            return true;
-        };
-        // A document one of the stage's installed fixtures opens goes to that fixture, so a
-        // headless run never starts a real program for it.
-        result.openFile = [weak = std::weak_ptr<platform::SimulatedDesktop>(chosen.simulated),
-                           directory = chosen.applications](std::string uri) {
-            return openInSimulatedDesktop(weak, directory, std::move(uri),
-                                          &platform::mainExecutor());
-        };
-        // What the staged applications open, so a file dropped on one of their items reaches it.
-        const auto directory = chosen.applications;
-        if (directory) {
-            result.applicationsForFile = [directory](const std::string& path) {
-                return simulatedApplicationsForFile(*directory, path);
-            };
-            result.documentWorkspace =
-                [weak = std::weak_ptr<platform::SimulatedDesktop>(chosen.simulated), directory,
-                 reveal = result.revealInFiles](platform::Executor& executor) {
-                    return std::make_shared<SimulatedDocumentWorkspace>(weak, directory, reveal,
-                                                                        executor);
-                };
-        }
+        wireSimulatedDesktop(result, chosen.simulated, chosen.applications);
     }
     return result;
 }
