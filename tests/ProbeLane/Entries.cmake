@@ -3618,8 +3618,10 @@ vorlane_probe_test(NAME LaunchingMarkBadgesNotDrawn STAGE simulated STATUS 1
 # its gate line (a relative evidence folder is refused by the launch itself). Planted: plates
 # appended above their marks (the first leg's label plate already lands over it), and the solver
 # plating ink that already passes (its opaque black plate for white ink over black). A sound run
-# has no entry yet: on this bar's simulated stage it still ends FAIL, its caption and icon under
-# their floors on several legs.
+# passes on the simulated stage (where no screen capture answers: capture=absent) and on the live
+# one with its compositor (capture=available): white ink over white
+# needs the lightest black plate that lifts it to 4.5 times 1.1, 144 steps of 1/256 (0.5625), and
+# none over black; with the fill off no plate is left, and a flat frame shows one luminance.
 set(legibility_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/legibility)
 file(MAKE_DIRECTORY ${legibility_dir})
 set(legibility_variables VORLANE_PROBE_LEGIBILITY= VORLANE_PROBE_ALLOW_ONSCREEN=1)
@@ -3636,6 +3638,19 @@ vorlane_probe_test(NAME MarkLegibilitySolverPlatesPassingInk STAGE simulated STA
   PLANT legibility-solver-plates-passing-ink
   PATTERN "LEGIBILITY: AC9/proportionate passingSurfaceAlpha=1[.]000 failingSurfaceAlpha=[01][.][0-9][0-9][0-9] FAIL"
   VARIABLES ${legibility_variables} VORLANE_PROBE_LEGIBILITY_DIR=${legibility_dir})
+set(legibility_sound_patterns
+  PATTERN "LEGIBILITY: AC9/proportionate passingSurfaceAlpha=0[.]000 failingSurfaceAlpha=0[.]56[23] OK"
+  PATTERN "LEGIBILITY: AC10/off fillLayers=0 OK"
+  PATTERN "LEGIBILITY: readability/flat-frame distinct=1 ruledUnreadable=yes OK")
+file(MAKE_DIRECTORY ${legibility_dir}/simulated ${legibility_dir}/live)
+vorlane_probe_test(NAME MarkLegibility STAGE simulated STATUS 0
+  FINAL "LEGIBILITY VERDICT: OK failures=0 unmeasured=0 capture=absent displayAsleep=no"
+  ${legibility_sound_patterns}
+  VARIABLES ${legibility_variables} VORLANE_PROBE_LEGIBILITY_DIR=${legibility_dir}/simulated)
+vorlane_probe_test(NAME MarkLegibilityLive STAGE live STATUS 0
+  FINAL "LEGIBILITY VERDICT: OK failures=0 unmeasured=0 capture=available displayAsleep=no"
+  ${legibility_sound_patterns}
+  VARIABLES ${legibility_variables} VORLANE_PROBE_LEGIBILITY_DIR=${legibility_dir}/live)
 
 # The panel shadow probe over the shared seed (shadow on, its own choice taken out of the scratch
 # copy): on the simulated stage the window server's stand-in draws the shadow the bar window asks
