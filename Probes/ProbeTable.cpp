@@ -110,6 +110,7 @@
 #include "Probes/Marks/IndicatorAppearanceProbe.h"
 #include "Probes/Marks/LeafExtentProbe.h"
 #include "Probes/Marks/MarkLegibilityProbe.h"
+#include "Probes/Marks/MarkPlateReachProbe.h"
 #include "Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
 #include "Probes/MediaCanvas/MediaRealizerSwapProbe.h"
 #include "Probes/MediaCanvas/MediaSVGSpeedProbe.h"
@@ -1262,7 +1263,9 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
          {"GROUP-SINGLE-MEMBER-OUTLINE", &runGroupSingleMemberOutlineProbe}},
         {"VORLANE_PROBE_NO_OVERRIDE", LaunchChainMode::task, {"NO-OVERRIDE"}},
         {"VORLANE_PROBE_SHARED_EXPORT", LaunchChainMode::task, {"SHARED-EXPORT"}},
-        {"VORLANE_PROBE_MARK_PLATE", LaunchChainMode::callReturns, {"MARK-PLATE"}},
+        {"VORLANE_PROBE_MARK_PLATE",
+         LaunchChainMode::callEnds,
+         {"MARK-PLATE", &marks::runMarkPlateReachProbe}},
         {"VORLANE_PROBE_SEGMENT_CONTRAST", LaunchChainMode::callEnds, {"SEGMENT-CONTRAST"}},
         {"VORLANE_PROBE_CAPTION_GROUND",
          LaunchChainMode::callEnds,

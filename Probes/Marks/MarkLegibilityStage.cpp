@@ -179,16 +179,47 @@ std::optional<LegibilityFill> solvedFill(const StageMark& mark) {
     return std::nullopt;
 }
 
-MarkGeometry geometryOf(const StageMark& mark, const platform::View& container) {
+std::optional<AlignedDrawing> drawingOnPictureGrid(const platform::View& view,
+                                                   const platform::Rect& rectInPicture,
+                                                   const SampleFrame& picture) {
+    const platform::Rect& b = picture.bounds;
+    if (view.bounds().isEmpty() || picture.image.isEmpty() || !(b.width() > 0) ||
+        !(b.height() > 0)) {
+        return std::nullopt;
+    }
+    const double sx = picture.image.width / b.width();
+    const double sy = picture.image.height / b.height();
+    // Whole pixels of the picture, rows counted from its top; a hair of tolerance keeps an edge
+    // that lies on the grid from taking in a pixel more.
+    constexpr double hair = 1e-6;
+    const double x0 = std::floor(sx * (rectInPicture.minX() - b.minX()) + hair);
+    const double x1 = std::ceil(sx * (rectInPicture.maxX() - b.minX()) - hair);
+    const double y0 = std::floor(sy * (b.maxY() - rectInPicture.maxY()) + hair);
+    const double y1 = std::ceil(sy * (b.maxY() - rectInPicture.minY()) - hair);
+    if (!(x1 > x0) || !(y1 > y0)) {
+        return std::nullopt;
+    }
+    const platform::Rect aligned{{b.minX() + x0 / sx, b.maxY() - y1 / sy},
+                                 {(x1 - x0) / sx, (y1 - y0) / sy}};
+    // The same rectangle in the view's own bounds.
+    const platform::Rect inBounds = aligned.offsetBy(view.bounds().minX() - rectInPicture.minX(),
+                                                     view.bounds().minY() - rectInPicture.minY());
+    platform::Bitmap drawing = view.snapshot(inBounds, sx);
+    if (drawing.isEmpty()) {
+        return std::nullopt;
+    }
+    return AlignedDrawing{std::move(drawing), aligned};
+}
+
+MarkGeometry geometryOf(const StageMark& mark, const platform::View& container,
+                        const SampleFrame& picture) {
     MarkGeometry geometry;
     geometry.name = mark.name;
     geometry.floor = mark.floor;
     geometry.viewRect = rectInAncestor(*mark.owner, frameInOwner(mark), container);
-    if (!mark.view->bounds().isEmpty()) {
-        platform::Bitmap drawing = inspection::drawingOf(*mark.view);
-        if (!drawing.isEmpty()) {
-            geometry.coverage = std::move(drawing);
-        }
+    if (auto aligned = drawingOnPictureGrid(*mark.view, geometry.viewRect, picture)) {
+        geometry.viewRect = aligned->rect;
+        geometry.coverage = std::move(aligned->drawing);
     }
     geometry.declaredInk = declaredInk(mark);
     geometry.plate = solvedFill(mark);
@@ -460,8 +491,9 @@ MarkLegibilityStage::measure(const std::optional<std::filesystem::path>& folder,
     std::vector<MarkMeasurement> measured;
     readContainer([&](const platform::View& content) {
         for (const StageMark& mark : marks()) {
-            measured.push_back(mark.ring ? measureRing(*frame, ringGeometryOf(mark, content))
-                                         : marks::measure(*frame, geometryOf(mark, content)));
+            measured.push_back(mark.ring
+                                   ? measureRing(*frame, ringGeometryOf(mark, content))
+                                   : marks::measure(*frame, geometryOf(mark, content, *frame)));
         }
     });
     return measured;

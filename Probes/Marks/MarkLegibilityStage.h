@@ -71,8 +71,23 @@ std::optional<CodableColor> declaredInk(const StageMark& mark);
 // first of the owner's placed plates that meets the mark's frame; none without one or a colour.
 std::optional<LegibilityFill> solvedFill(const StageMark& mark);
 
-// What the measurement needs of a mark, read from its views against the container.
-MarkGeometry geometryOf(const StageMark& mark, const platform::View& container);
+// A view's drawing alone, on the pixel grid of a picture that shows it at `rectInPicture` (the
+// view's frame in the picture's coordinates): drawn over that rectangle widened to the whole
+// pixels it touches, so each of its pixels is the very pixel of the picture it lies over, and the
+// view keeps the fraction of a pixel it is drawn at there. `rect` is the widened rectangle; none
+// for an empty view, a picture without pixels or a drawing that comes back empty.
+struct AlignedDrawing {
+    platform::Bitmap drawing;
+    platform::Rect rect;
+};
+std::optional<AlignedDrawing> drawingOnPictureGrid(const platform::View& view,
+                                                   const platform::Rect& rectInPicture,
+                                                   const SampleFrame& picture);
+
+// What the measurement needs of a mark, read from its views against the container, for a
+// picture of that container: the mark's coverage is its drawing on the picture's pixel grid.
+MarkGeometry geometryOf(const StageMark& mark, const platform::View& container,
+                        const SampleFrame& picture);
 RingGeometry ringGeometryOf(const StageMark& mark, const platform::View& container);
 
 class MarkLegibilityStage final {

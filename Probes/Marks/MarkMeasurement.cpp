@@ -52,18 +52,21 @@ CodableColor unpremultiplied(std::uint32_t argb) {
 
 // The coverage of the mark's drawing at a point of the picture (0 outside the view rectangle).
 // The point is a pixel's top-left corner, so a pixel lies inside the view when that corner is
-// above the view's bottom edge and at or below its top edge.
+// above the view's bottom edge and at or below its top edge. A view on the picture's pixel grid
+// has its edges on pixel corners: a hair of tolerance keeps rounding in the sums from moving a
+// corner across an edge or a column.
 double coverageAt(const platform::Bitmap& coverage, const platform::Rect& view,
                   platform::Point point) {
+    constexpr double hair = 1e-6;
     if (!(view.width() > 0) || !(view.height() > 0) || coverage.isEmpty() ||
-        point.x < view.minX() || point.x >= view.maxX() || point.y <= view.minY() ||
-        point.y > view.maxY()) {
+        point.x < view.minX() - hair || point.x >= view.maxX() - hair ||
+        point.y <= view.minY() + hair || point.y > view.maxY() + hair) {
         return 0;
     }
     const double u = (point.x - view.minX()) / view.width();
     const double v = (view.maxY() - point.y) / view.height();
-    const int column = std::clamp(int(u * coverage.width), 0, coverage.width - 1);
-    const int row = std::clamp(int(v * coverage.height), 0, coverage.height - 1);
+    const int column = std::clamp(int(u * coverage.width + hair), 0, coverage.width - 1);
+    const int row = std::clamp(int(v * coverage.height + hair), 0, coverage.height - 1);
     return platform::alphaOf(coverage.pixel(column, row)) / 255.0;
 }
 

@@ -19,10 +19,11 @@ bool withRender(const MarkLegibilityStage& stage,
     return stage.readContainer([&](const platform::View& container) { read(*frame, container); });
 }
 
+// The mark read on `frame`, its coverage drawn for `picture` (the render the frame was made of).
 MarkMeasurement measureOn(const SampleFrame& frame, const StageMark& mark,
-                          const platform::View& container) {
+                          const platform::View& container, const SampleFrame& picture) {
     return mark.ring ? measureRing(frame, ringGeometryOf(mark, container))
-                     : measure(frame, geometryOf(mark, container));
+                     : measure(frame, geometryOf(mark, container, picture));
 }
 
 std::optional<std::size_t> indexOf(const std::vector<std::shared_ptr<platform::Layer>>& layers,
@@ -45,7 +46,7 @@ std::vector<MarkDisplacement> displacements(const MarkLegibilityStage& stage,
             MarkDisplacement displacement;
             displacement.name = mark.name;
             displacement.floor = mark.floor;
-            displacement.atRest = measureOn(frame, mark, container);
+            displacement.atRest = measureOn(frame, mark, container, frame);
             for (const double d : offsets) {
                 double lowest = 0;
                 bool first = true;
@@ -53,14 +54,15 @@ std::vector<MarkDisplacement> displacements(const MarkLegibilityStage& stage,
                      std::vector<std::pair<double, double>>{{d, 0}, {-d, 0}, {0, d}, {0, -d}}) {
                     SampleFrame shifted = frame;
                     shifted.bounds = frame.bounds.offsetBy(dx, dy);
-                    const double ratio = measureOn(shifted, mark, container).ratio;
+                    const double ratio = measureOn(shifted, mark, container, frame).ratio;
                     lowest = first ? ratio : std::min(lowest, ratio);
                     first = false;
                 }
                 displacement.lowest.emplace_back(d, lowest);
             }
-            displacement.separation = mark.ring ? separation(frame, ringGeometryOf(mark, container))
-                                                : separation(frame, geometryOf(mark, container));
+            displacement.separation = mark.ring
+                                          ? separation(frame, ringGeometryOf(mark, container))
+                                          : separation(frame, geometryOf(mark, container, frame));
             found.push_back(std::move(displacement));
         }
     });
@@ -95,7 +97,7 @@ std::vector<ArtworkReading> artworkReadings(const MarkLegibilityStage& stage,
         const std::optional<StageMark> captionArtwork = stage.captionArtworkMark();
         std::optional<platform::Rect> captionBand;
         if (captionArtwork) {
-            const platform::Rect m = geometryOf(*captionArtwork, container).viewRect;
+            const platform::Rect m = geometryOf(*captionArtwork, container, frame).viewRect;
             captionBand =
                 platform::Rect{{m.minX() - 2, m.minY() - 12}, {std::max(m.width() + 4, 1.0), 8}};
         }
@@ -109,7 +111,7 @@ std::vector<ArtworkReading> artworkReadings(const MarkLegibilityStage& stage,
                 continue;
             }
             readings.push_back(
-                {*mark, measureOn(frame, *mark, container), modalLuminance(samples)});
+                {*mark, measureOn(frame, *mark, container, frame), modalLuminance(samples)});
         }
     });
     return readings;

@@ -22,6 +22,8 @@ constexpr double plateCornerLimit = 4.0;
 
 // The planted fault of the caption pass: every caption gets a plate, whatever lies behind it.
 constexpr std::string_view captionsAlwaysPlatedFault = "captions-always-plated";
+// The planted fault of the border step: a border is never plated, however faint it shows.
+constexpr std::string_view bordersNeverPlatedFault = "borders-never-plated";
 
 CodableColor codable(const SRGBColor& color) {
     return {color.red, color.green, color.blue, color.alpha};
@@ -97,6 +99,7 @@ void ItemLegibility::applyPass(BoxItemView& view) {
     }
     const BackdropStack stack = backdropPixels(view);
     applyLeafLegibility(view, stack);
+    applyBorderLegibility(view, stack);
     applyCaptionLegibility(view, stack);
     applyFocusRingLegibility(view, stack);
     applyMeterLegibility(view, stack);
@@ -223,6 +226,52 @@ void ItemLegibility::applyLeafLegibility(BoxItemView& view, const BackdropStack&
         old.plate->removeFromSuperlayer();
     }
     view.legibilityFillPlates_ = std::move(placed);
+}
+
+void ItemLegibility::applyBorderLegibility(BoxItemView& view, const BackdropStack& stack) {
+    const auto& box = view.resolvedBox_;
+    const auto& fillLayer = view.fillLayer_;
+    // Only the look's own border: a drag mark's border comes and goes with the drag.
+    if (!box || !box->decoration.border || view.dragMark_ != BoxItemView::DragMark::none ||
+        !fillLayer || fillLayer->model().hidden || !(fillLayer->model().borderWidth > 0) ||
+        !fillLayer->model().borderColor) {
+        return;
+    }
+    const auto& model = fillLayer->model();
+    const platform::Rect frame = model.frame.insetBy(-leafGrowth, -leafGrowth);
+    const CodableColor ink = codable(*model.borderColor);
+    const BackdropReading reading = stack.reading(frame);
+    // An outline is a quiet mark: it keeps its own look wherever it still reaches its floor, and
+    // only one that misses it over some part of what lies behind gets a plate.
+    const auto reaches = [&ink](const CodableColor& behind) {
+        const CodableColor shown =
+            Contrast::composited(ink, behind, std::clamp(ink.alpha, 0.0, 1.0));
+        return Contrast::ratio(shown, behind) >= Contrast::nonTextFloor;
+    };
+    if (const auto* measured = reading.as<BackdropReading::Measured>();
+        measured && reaches(measured->darkest) && reaches(measured->lightest)) {
+        return;
+    }
+    const auto fill = LegibilityFillSolver::fill(ink, reading, Contrast::nonTextFloor);
+    if (!fill || platform::plantedFault(bordersNeverPlatedFault)) {
+        return;
+    }
+    auto plate = platform::Layer::make();
+    plate->setTakesActions(false);
+    plate->setFrame(frame);
+    plate->setCornerRadius(model.cornerRadius + leafGrowth);
+    plate->setBorderWidth(model.borderWidth + 2 * leafGrowth);
+    plate->setBorderColor(plateColor(*fill));
+    BoxItemView::PlacedLegibilityFill placed{plate, false, false};
+    if (auto* host = fillLayer->superlayer()) {
+        host->insertSublayerBelow(plate, *fillLayer);
+        const auto& after = host->sublayers();
+        const auto markAt = std::find(after.begin(), after.end(), fillLayer);
+        const auto plateAt = std::find(after.begin(), after.end(), plate);
+        placed.markWasDrawn = markAt != after.end();
+        placed.landedBelowMark = placed.markWasDrawn && plateAt < markAt;
+    }
+    view.legibilityFillPlates_.push_back(std::move(placed));
 }
 
 void ItemLegibility::applyCaptionLegibility(BoxItemView& view, const BackdropStack& stack) {

@@ -27,6 +27,11 @@ public:
     // The stack behind the view (its pixel callback is asked at most once).
     static BackdropStack backdropPixels(const BoxItemView& view);
     static void applyLeafLegibility(BoxItemView& view, const BackdropStack& stack);
+    // The border the item's look declares (a group's outline): when it misses its floor over
+    // what lies behind it, a ring of plate right below the fill layer that draws it, 2 points
+    // wider on either side, kept with the leaf plates; one that reaches its floor keeps its look.
+    // Runs after the leaf step, which replaces that list.
+    static void applyBorderLegibility(BoxItemView& view, const BackdropStack& stack);
     static void applyCaptionLegibility(BoxItemView& view, const BackdropStack& stack);
     static void applyFocusRingLegibility(BoxItemView& view, const BackdropStack& stack);
     static void applyMeterLegibility(BoxItemView& view, const BackdropStack& stack);

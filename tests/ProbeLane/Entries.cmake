@@ -3618,8 +3618,10 @@ vorlane_probe_test(NAME LaunchingMarkBadgesNotDrawn STAGE simulated STATUS 1
 # its gate line (a relative evidence folder is refused by the launch itself). Planted: plates
 # appended above their marks (the first leg's label plate already lands over it), and the solver
 # plating ink that already passes (its opaque black plate for white ink over black). A sound run
-# has no entry yet: on this bar's simulated stage it still ends FAIL, its caption and icon under
-# their floors on several legs.
+# passes on the simulated stage (where no screen capture answers: capture=absent) and on the live
+# one with its compositor (capture=available): white ink over white
+# needs the lightest black plate that lifts it to 4.5 times 1.1, 144 steps of 1/256 (0.5625), and
+# none over black; with the fill off no plate is left, and a flat frame shows one luminance.
 set(legibility_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/legibility)
 file(MAKE_DIRECTORY ${legibility_dir})
 set(legibility_variables VORLANE_PROBE_LEGIBILITY= VORLANE_PROBE_ALLOW_ONSCREEN=1)
@@ -3636,6 +3638,19 @@ vorlane_probe_test(NAME MarkLegibilitySolverPlatesPassingInk STAGE simulated STA
   PLANT legibility-solver-plates-passing-ink
   PATTERN "LEGIBILITY: AC9/proportionate passingSurfaceAlpha=1[.]000 failingSurfaceAlpha=[01][.][0-9][0-9][0-9] FAIL"
   VARIABLES ${legibility_variables} VORLANE_PROBE_LEGIBILITY_DIR=${legibility_dir})
+set(legibility_sound_patterns
+  PATTERN "LEGIBILITY: AC9/proportionate passingSurfaceAlpha=0[.]000 failingSurfaceAlpha=0[.]56[23] OK"
+  PATTERN "LEGIBILITY: AC10/off fillLayers=0 OK"
+  PATTERN "LEGIBILITY: readability/flat-frame distinct=1 ruledUnreadable=yes OK")
+file(MAKE_DIRECTORY ${legibility_dir}/simulated ${legibility_dir}/live)
+vorlane_probe_test(NAME MarkLegibility STAGE simulated STATUS 0
+  FINAL "LEGIBILITY VERDICT: OK failures=0 unmeasured=0 capture=absent displayAsleep=no"
+  ${legibility_sound_patterns}
+  VARIABLES ${legibility_variables} VORLANE_PROBE_LEGIBILITY_DIR=${legibility_dir}/simulated)
+vorlane_probe_test(NAME MarkLegibilityLive STAGE live STATUS 0
+  FINAL "LEGIBILITY VERDICT: OK failures=0 unmeasured=0 capture=available displayAsleep=no"
+  ${legibility_sound_patterns}
+  VARIABLES ${legibility_variables} VORLANE_PROBE_LEGIBILITY_DIR=${legibility_dir}/live)
 
 # The panel shadow probe over the shared seed (shadow on, its own choice taken out of the scratch
 # copy): on the simulated stage the window server's stand-in draws the shadow the bar window asks
@@ -4223,3 +4238,26 @@ vorlane_probe_test(NAME SettingsWithdrawalKeepsPane STAGE simulated STATUS 1
   PLANT deactivate-keeps-settings-pane
   LINE "WITHDRAWAL: without-surface gone=[] arrived=[] deactivated=true withdrawn=false"
   VARIABLES VORLANE_PROBE_WITHDRAWAL= VORLANE_PROBE_WITHDRAWAL_DIR=${VORLANE_WITHDRAWAL_EVIDENCE})
+
+# The mark plate reach check, called by start-up before any bar exists: the active indicator of
+# an active item and a group item's outline (white at 0.35, one point) over a light (0.93) and a
+# dark (0.12) surface. The indicator is inked for the surface and stands out alone (black at 0.85
+# over 0.93 grey is 13.35 to 1, white at 0.85 over 0.12 grey 12.23), so it gets no plate; the
+# outline shows at 1.06 to 1 over the light surface and needs one, and at 3.21 over the dark one
+# reaches its floor of 3 inside the solver's margin, where either answer is sound. With borders
+# never plated, the two light-surface outline cases fail.
+set(mark_plate_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/mark-plate)
+file(MAKE_DIRECTORY ${mark_plate_dir})
+vorlane_probe_test(NAME MarkPlate STAGE simulated STATUS 0
+  FINAL "OK MARK-PLATE-1 wrote=6/6 cases=6/6 paths=${mark_plate_dir}/active-light-surface-dark-appearance.png,"
+  PATTERN "PROBE active-light-surface-dark-appearance: OK [(]mark=active markColor=0[.]000,0[.]000,0[.]000,0[.]850 surface=0[.]93 alone=13[.]35 floor=3[.]0 needs=none plated=no plateAlpha=none image=.*[)]"
+  PATTERN "PROBE active-dark-surface-dark-appearance: OK [(]mark=active markColor=1[.]000,1[.]000,1[.]000,0[.]850 surface=0[.]12 alone=12[.]23 floor=3[.]0 needs=none plated=no plateAlpha=none image=.*[)]"
+  PATTERN "PROBE group-light-surface-light-appearance: OK [(]mark=group markColor=1[.]000,1[.]000,1[.]000,0[.]350 surface=0[.]93 alone=1[.]06 floor=3[.]0 needs=plate plated=yes plateAlpha=[01][.][0-9]+ image=.*[)]"
+  PATTERN "PROBE group-dark-surface-dark-appearance: OK [(]mark=group markColor=1[.]000,1[.]000,1[.]000,0[.]350 surface=0[.]12 alone=3[.]21 floor=3[.]0 needs=either .*[)]"
+  VARIABLES VORLANE_PROBE_MARK_PLATE= VORLANE_PROBE_MARK_PLATE_DIR=${mark_plate_dir})
+vorlane_probe_test(NAME MarkPlateBordersNeverPlated STAGE simulated STATUS 1
+  FINAL "FAIL MARK-PLATE-1 wrote=6/6 cases=4/6 paths="
+  PLANT borders-never-plated
+  PATTERN "PROBE group-light-surface-dark-appearance: FAIL [(]mark=group .* alone=1[.]06 floor=3[.]0 needs=plate plated=no plateAlpha=none image=.*[)]"
+  PATTERN "PROBE group-light-surface-light-appearance: FAIL [(]mark=group .* alone=1[.]06 floor=3[.]0 needs=plate plated=no plateAlpha=none image=.*[)]"
+  VARIABLES VORLANE_PROBE_MARK_PLATE= VORLANE_PROBE_MARK_PLATE_DIR=${mark_plate_dir})

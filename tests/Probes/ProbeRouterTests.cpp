@@ -129,7 +129,7 @@ TEST(ProbeTables, TheChainAndTheHooksHoldTheirProbesInOrder) {
           Expected{13, "VORLANE_PROBE_METER_PLATE", LaunchChainMode::callEnds},
           Expected{18, "VORLANE_PROBE_HISTORY_STEP_WIRING", LaunchChainMode::callEnds},
           Expected{21, "VORLANE_PROBE_APPLICATION_MENU_ENTRIES", LaunchChainMode::task},
-          Expected{28, "VORLANE_PROBE_MARK_PLATE", LaunchChainMode::callReturns},
+          Expected{28, "VORLANE_PROBE_MARK_PLATE", LaunchChainMode::callEnds},
           Expected{29, "VORLANE_PROBE_SEGMENT_CONTRAST", LaunchChainMode::callEnds},
           Expected{30, "VORLANE_PROBE_CAPTION_GROUND", LaunchChainMode::callEnds},
           Expected{42, "VORLANE_PROBE_PART_COVERAGE", LaunchChainMode::task}}) {

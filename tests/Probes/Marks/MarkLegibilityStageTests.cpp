@@ -1,6 +1,7 @@
 #include "Probes/Marks/MarkLegibilityStage.h"
 
 #include "Engine/Rendering/Contrast.h"
+#include "Platform/UI/Controls.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,51 @@ TEST_F(MarkLegibilityStageTest, BuildsFourItemsAndTheirMarksOnAPanel) {
         EXPECT_EQ(before[i]->superview(), nullptr);
     }
     EXPECT_FALSE(stage.surfaceTone());
+}
+
+// A mark laid out at a fraction of a pixel is drawn there in the picture: its coverage must be
+// drawn on the picture's own pixel grid, or its fully covered pixels land on the picture's
+// partly covered ones and the ink reads as a blend of text and ground.
+TEST_F(MarkLegibilityStageTest, AMarkOffThePixelGridIsReadOnThePicturesOwnPixels) {
+    struct Case {
+        const char* name;
+        platform::Point origin;
+        double scale;
+    };
+    const std::vector<Case> cases = {
+        {"on whole points", {12, 9}, 1},
+        {"half a point across", {12.5, 9}, 1},
+        {"fractions both ways", {12.3, 8.6}, 1},
+        {"fractions both ways at two pixels a point", {12.3, 8.6}, 2},
+    };
+    // Black at 0.85 over white: 0.15 of white shows through the fully covered pixels.
+    const double ink = Contrast::relativeLuminance({0.15, 0.15, 0.15, 1});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto container = std::make_shared<platform::View>(platform::Rect{{0, 0}, {96, 32}});
+        container->layer()->setBackgroundColor(platform::SRGBColor{1, 1, 1, 1});
+        auto label = std::make_shared<platform::Label>();
+        label->setText("Caption");
+        label->setTextColor({0, 0, 0, 0.85});
+        label->setFrame({c.origin, label->fittingSize()});
+        container->addSubview(label);
+        container->layoutSubtreeIfNeeded();
+        const SampleFrame picture{
+            container->snapshot(container->bounds(), c.scale), container->bounds(), {1, 1, 1, 1}};
+        const auto aligned = drawingOnPictureGrid(*label, label->frame(), picture);
+        ASSERT_TRUE(aligned);
+        // Widened to whole pixels, never narrowed.
+        EXPECT_LE(aligned->rect.minX(), label->frame().minX());
+        EXPECT_GE(aligned->rect.maxX(), label->frame().maxX());
+        EXPECT_GT(aligned->rect.minX(), label->frame().minX() - 1 / c.scale);
+        EXPECT_DOUBLE_EQ(aligned->drawing.width, std::round(aligned->rect.width() * c.scale));
+        const MarkMeasurement measured =
+            measure(picture, {"caption", Contrast::textFloor, aligned->rect, aligned->drawing,
+                              std::nullopt, std::nullopt});
+        EXPECT_NEAR(measured.inkLuminance, ink, 0.002);
+        EXPECT_NEAR(measured.surroundLuminance, 1.0, 0.002);
+        EXPECT_GT(measured.ratio, 14);
+    }
 }
 
 TEST_F(MarkLegibilityStageTest, MeasuresEveryMarkOnItsOwnRender) {

@@ -4,6 +4,7 @@
 #include "Vorlane/ItemViews/ItemLegibility.h"
 
 #include "Engine/Layout/LeafExtents.h"
+#include "Engine/Look/CodableBorder.h"
 #include "Engine/Look/CodableMeter.h"
 #include "Engine/Rendering/Contrast.h"
 #include "Platform/UI/Appearance.h"
@@ -324,6 +325,55 @@ TEST_F(ItemLegibilityTest, AViewThatDrawsNoFillClearsEverythingThePassPlaced) {
     ASSERT_TRUE(view->placedMeter());
     EXPECT_FALSE(view->placedMeter()->layer()->model().backgroundColor);
     EXPECT_TRUE(asked.empty()) << "the surface is not read";
+}
+
+TEST_F(ItemLegibilityTest, AnOutlineThatMissesItsFloorGetsARingOfPlateRightBelowIt) {
+    struct Case {
+        const char* name;
+        double surface;
+        CodableColor border;
+        bool plated;
+    };
+    // White at 0.35 over 0.93 grey shows at 1.06 to 1; over 0.12 grey it still reaches 3.2, and
+    // black at 0.85 over white 13.4: those keep their look.
+    const std::vector<Case> cases = {
+        {"a faint white outline over a light bar", 0.93, {1, 1, 1, 0.35}, true},
+        {"the same outline over a dark bar", 0.12, {1, 1, 1, 0.35}, false},
+        {"a dark outline over white", 1.0, {0, 0, 0, 0.85}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto view = makeView(uniform(argb(c.surface, c.surface, c.surface)));
+        BoxDecoration decoration;
+        decoration.border = CodableBorder{c.border, 1};
+        show(*view, row({}), decoration);
+        const auto& fill = view->fillLayer();
+        std::vector<BoxItemView::PlacedLegibilityFill> rings;
+        for (const auto& placed : view->legibilityFillPlates()) {
+            if (placed.plate && placed.plate->model().borderWidth > 0) {
+                rings.push_back(placed);
+            }
+        }
+        if (!c.plated) {
+            EXPECT_TRUE(rings.empty());
+            view->removeFromSuperview();
+            continue;
+        }
+        ASSERT_EQ(rings.size(), 1u);
+        const auto& ring = rings.front();
+        EXPECT_TRUE(ring.markWasDrawn);
+        EXPECT_TRUE(ring.landedBelowMark);
+        const auto& model = ring.plate->model();
+        EXPECT_EQ(model.frame, fill->model().frame.insetBy(-2, -2));
+        EXPECT_DOUBLE_EQ(model.borderWidth, 5);
+        EXPECT_DOUBLE_EQ(model.cornerRadius, fill->model().cornerRadius + 2);
+        ASSERT_TRUE(model.borderColor);
+        // No plate lifts white at 0.35 to 3.3 to 1: the solver's opaque black.
+        EXPECT_EQ(model.borderColor->red, 0);
+        EXPECT_DOUBLE_EQ(model.borderColor->alpha, 1);
+        ASSERT_EQ(ring.plate->superlayer(), fill->superlayer());
+        view->removeFromSuperview();
+    }
 }
 
 TEST_F(ItemLegibilityTest, AWhiteMeterOverAWhiteBackdropAndIconIsBackedInBlack) {
