@@ -110,6 +110,7 @@
 #include "Probes/Marks/IndicatorAppearanceProbe.h"
 #include "Probes/Marks/LeafExtentProbe.h"
 #include "Probes/Marks/MarkLegibilityProbe.h"
+#include "Probes/Marks/SegmentContrastProbe.h"
 #include "Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
 #include "Probes/MediaCanvas/MediaRealizerSwapProbe.h"
 #include "Probes/MediaCanvas/MediaSVGSpeedProbe.h"
@@ -1263,7 +1264,9 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_NO_OVERRIDE", LaunchChainMode::task, {"NO-OVERRIDE"}},
         {"VORLANE_PROBE_SHARED_EXPORT", LaunchChainMode::task, {"SHARED-EXPORT"}},
         {"VORLANE_PROBE_MARK_PLATE", LaunchChainMode::callReturns, {"MARK-PLATE"}},
-        {"VORLANE_PROBE_SEGMENT_CONTRAST", LaunchChainMode::callEnds, {"SEGMENT-CONTRAST"}},
+        {"VORLANE_PROBE_SEGMENT_CONTRAST",
+         LaunchChainMode::callEnds,
+         {"SEGMENT-CONTRAST", &marks::runSegmentContrastProbe}},
         {"VORLANE_PROBE_CAPTION_GROUND",
          LaunchChainMode::callEnds,
          {"CAPTION-GROUND", &runCaptionGroundFallbackProbe}},

@@ -17,6 +17,9 @@ namespace vorlane {
 
 namespace {
 
+// The planted fault of the window slots: their ink is drawn with no alpha, so no slot shows.
+constexpr std::string_view slotsDrawnClearFault = "indicator-slots-drawn-clear";
+
 constexpr double maximumMarkThickness = 4;
 constexpr double countTextShare = 0.8;
 constexpr double countTextFloor = 7;
@@ -286,8 +289,13 @@ void IndicatorBandView::layoutMultiplicitySlots(BoxItemView& view, const Band& b
                                          g.crossOrigin, slot.size, g.thickness));
             layer->setCornerRadius(std::min(g.thickness, slot.size) * 0.5);
             layer->setMaskedCorners(maskedCorners(i, count, roundsEveryCorner, g.orientation));
-            layer->setBackgroundColor(solid && static_cast<std::size_t>(*solid) == i ? mark
-                                                                                     : dimmed);
+            platform::SRGBColor ink =
+                solid && static_cast<std::size_t>(*solid) == i ? mark : dimmed;
+            // Planted: the slots lose their ink's alpha and are drawn clear.
+            if (platform::plantedFault(slotsDrawnClearFault)) {
+                ink.alpha = 0;
+            }
+            layer->setBackgroundColor(ink);
             layer->setHidden(false);
         }
     });

@@ -4223,3 +4223,30 @@ vorlane_probe_test(NAME SettingsWithdrawalKeepsPane STAGE simulated STATUS 1
   PLANT deactivate-keeps-settings-pane
   LINE "WITHDRAWAL: without-surface gone=[] arrived=[] deactivated=true withdrawn=false"
   VARIABLES VORLANE_PROBE_WITHDRAWAL= VORLANE_PROBE_WITHDRAWAL_DIR=${VORLANE_WITHDRAWAL_EVIDENCE})
+
+# The marks: segmented mark contrast. Three item views built off screen over a dark surface
+# (four places; forty windows on one track with the sixth window's share; four places after the
+# surface under the first turned light, and after the program's appearance turned dark) are
+# drawn and each slot weighed against its halo one point below it. This bar inks its marks for
+# the surface behind the item, so on these plain surfaces the places and the track stand out on
+# their own, and the share is weighed against the untouched track: the label ink (alpha 0.85)
+# against the half-alpha track reads below the 2.88 floor, and a sound bar fails on that strict
+# reading alone (docs/PROBES.md says why). With the slots drawn clear every slot reads 1.00
+# against its halo: both points show the same plate.
+set(segment_contrast_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/segment-contrast)
+file(MAKE_DIRECTORY ${segment_contrast_dir})
+set(segment_contrast_ratios "[0-9]+[.][0-9][0-9]")
+set(segment_contrast_list ".\"${segment_contrast_ratios}\", \"${segment_contrast_ratios}\", \"${segment_contrast_ratios}\", \"${segment_contrast_ratios}\".")
+set(segment_contrast_paths "${segment_contrast_dir}/ac1-divided-places[.]png,${segment_contrast_dir}/ac2-ac3-track-share[.]png,${segment_contrast_dir}/ac4-surface-change-resolved[.]png,${segment_contrast_dir}/ac4-appearance-change-resolved[.]png")
+vorlane_probe_test(NAME SegmentContrast STAGE simulated STATUS 1
+  FINAL "FAIL SEGMENT-CONTRAST-1 pixelRoute=rawSelfRender AC1 places=4 vsOwnHalo="
+  PATTERN "FAIL SEGMENT-CONTRAST-1 pixelRoute=rawSelfRender AC1 places=4 vsOwnHalo=${segment_contrast_list} vsUntouchedSurface=${segment_contrast_list} floor=3[.]00 pass=true. AC2 trackVsOwnHalo=${segment_contrast_ratios} trackVsUntouchedSurface=${segment_contrast_ratios} pass=true AC3 shareVsOwnHalo=${segment_contrast_ratios} passHaloReading=(true|false) shareVsUntouchedTrack=${segment_contrast_ratios} passStrictReading=false floor=3[.]00. AC4 surfaceChangeRatios=${segment_contrast_list} pass=true. AC4b appearanceChangeRatios=${segment_contrast_list} pass=true paths=${segment_contrast_paths}"
+  VARIABLES VORLANE_PROBE_SEGMENT_CONTRAST= VORLANE_PROBE_SEGMENT_CONTRAST_DIR=${segment_contrast_dir})
+vorlane_probe_test(NAME SegmentContrastSlotsDrawnClear STAGE simulated STATUS 1
+  FINAL "FAIL SEGMENT-CONTRAST-1 pixelRoute=rawSelfRender AC1 places=4 vsOwnHalo="
+  PLANT indicator-slots-drawn-clear
+  PATTERN "FAIL SEGMENT-CONTRAST-1 pixelRoute=rawSelfRender AC1 places=4 vsOwnHalo=.\"1[.]00\", \"1[.]00\", \"1[.]00\", \"1[.]00\". vsUntouchedSurface=${segment_contrast_list} floor=3[.]00 pass=false. AC2 trackVsOwnHalo=1[.]00 .* AC4 surfaceChangeRatios=.\"1[.]00\", \"1[.]00\", \"1[.]00\", \"1[.]00\". pass=false. AC4b appearanceChangeRatios=.\"1[.]00\", \"1[.]00\", \"1[.]00\", \"1[.]00\". pass=false paths=.*"
+  VARIABLES VORLANE_PROBE_SEGMENT_CONTRAST=1 VORLANE_PROBE_SEGMENT_CONTRAST_DIR=${segment_contrast_dir})
+vorlane_probe_test(NAME SegmentContrastPrivateEvidence STAGE simulated STATUS 1
+  FINAL "FAIL SEGMENT-CONTRAST-1 pixelRoute=rawSelfRender AC1 places=4 vsOwnHalo="
+  VARIABLES VORLANE_PROBE_SEGMENT_CONTRAST=)

@@ -121,6 +121,14 @@ INSTANTIATE_TEST_SUITE_P(
                        "OK APPEARANCE-RESOLVE-1 light:seed=true own=true member=true "
                        "recessive=true dark:seed=true own=true member=true recessive=true\n",
                        0, expecting(0, "OK APPEARANCE-RESOLVE-1"), ""},
+        TranscriptCase{"TheSegmentContrastLineCarriesItsRatios",
+                       "OK SEGMENT-CONTRAST-1 pixelRoute=rawSelfRender AC1 places=4 vsOwnHalo="
+                       "[\"5.10\"] vsUntouchedSurface=[\"5.10\"] floor=3.00 pass=true paths=nil\n",
+                       0, expecting(0, "OK SEGMENT-CONTRAST-1"), ""},
+        TranscriptCase{"TheSegmentContrastRefusesItsFolder",
+                       "UNMEASURED SEGMENT-CONTRAST-1 VORLANE_PROBE_SEGMENT_CONTRAST_DIR is "
+                       "\"evidence\", which is not an absolute folder\n",
+                       2, expecting(2, "UNMEASURED SEGMENT-CONTRAST-1"), ""},
         TranscriptCase{"PassWithAMeasuredCriterion",
                        "PROBE FACT screens=1\nPROBE spawn: OK (pid 12)\n"
                        "PROBE later: SKIP ()\nOK DRAG every criterion held\n",
