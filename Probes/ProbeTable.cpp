@@ -110,6 +110,7 @@
 #include "Probes/Marks/IndicatorAppearanceProbe.h"
 #include "Probes/Marks/LeafExtentProbe.h"
 #include "Probes/Marks/MarkLegibilityProbe.h"
+#include "Probes/Marks/MeterPlateProbe.h"
 #include "Probes/Marks/SegmentContrastProbe.h"
 #include "Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
 #include "Probes/MediaCanvas/MediaRealizerSwapProbe.h"
@@ -1230,7 +1231,9 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
          LaunchChainMode::task,
          {"FILE-DRAG-OUT", &runFileDragOutProbe}},
         {"VORLANE_PROBE_VOLUME_HOLD", LaunchChainMode::task, {"VOLUME-HOLD"}},
-        {"VORLANE_PROBE_METER_PLATE", LaunchChainMode::callEnds, {"METER-PLATE"}},
+        {"VORLANE_PROBE_METER_PLATE",
+         LaunchChainMode::callEnds,
+         {"METER-PLATE", &marks::runMeterPlateProbe}},
         {"VORLANE_PROBE_STORAGE_SPLIT", LaunchChainMode::task, {"STORAGE-SPLIT"}},
         {"VORLANE_PROBE_STEP_COMMAND",
          LaunchChainMode::task,

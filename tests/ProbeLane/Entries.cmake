@@ -4250,3 +4250,24 @@ vorlane_probe_test(NAME SegmentContrastSlotsDrawnClear STAGE simulated STATUS 1
 vorlane_probe_test(NAME SegmentContrastPrivateEvidence STAGE simulated STATUS 1
   FINAL "FAIL SEGMENT-CONTRAST-1 pixelRoute=rawSelfRender AC1 places=4 vsOwnHalo="
   VARIABLES VORLANE_PROBE_SEGMENT_CONTRAST=)
+
+# The marks: meter plate contrast. One item view off screen, drawn at two pixels per point: a
+# meter at 0.45 in the saturated blue (0, 0.478, 1) over a 64-point icon of that blue taken 40 %
+# toward white, (0.4, 0.6868, 1) read back as (0.40,0.69,1.00,1.00); the fill, the run 2 points
+# past it and the icon are read, fill against run and run against icon each at 3.00. With the
+# fill drawn in no ink of its own it shows as the run, and the pair is unmeasured.
+set(meter_plate_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/meter-plate)
+file(MAKE_DIRECTORY ${meter_plate_dir})
+set(meter_plate_color "[(][01][.][0-9][0-9],[01][.][0-9][0-9],[01][.][0-9][0-9],1[.]00[)]")
+vorlane_probe_test(NAME MeterPlate STAGE simulated STATUS 0
+  FINAL "OK METER-PLATE-1 fillVsRun="
+  PATTERN "OK METER-PLATE-1 fillVsRun=[0-9]+[.][0-9][0-9] runVsIcon=[0-9]+[.][0-9][0-9] floor=3[.]00 fillColor=[(]0[.]00,0[.]48,1[.]00,1[.]00[)] runColor=${meter_plate_color} iconColor=[(]0[.]40,0[.]69,1[.]00,1[.]00[)] unmeasured=.. path=${meter_plate_dir}/meter-plate-worst-hue[.]png"
+  VARIABLES VORLANE_PROBE_METER_PLATE= VORLANE_PROBE_METER_PLATE_DIR=${meter_plate_dir})
+vorlane_probe_test(NAME MeterPlateFillDrawnAsRun STAGE simulated STATUS 1
+  FINAL "FAIL METER-PLATE-1 fillVsRun=unmeasured runVsIcon="
+  PLANT meter-fill-drawn-as-run
+  PATTERN "FAIL METER-PLATE-1 fillVsRun=unmeasured runVsIcon=[0-9]+[.][0-9][0-9] floor=3[.]00 fillColor=${meter_plate_color} runColor=${meter_plate_color} iconColor=[(]0[.]40,0[.]69,1[.]00,1[.]00[)] unmeasured=..fillVsRun.. path=${meter_plate_dir}/meter-plate-worst-hue[.]png"
+  VARIABLES VORLANE_PROBE_METER_PLATE=1 VORLANE_PROBE_METER_PLATE_DIR=${meter_plate_dir})
+vorlane_probe_test(NAME MeterPlatePrivateEvidence STAGE simulated STATUS 0
+  FINAL "OK METER-PLATE-1 fillVsRun="
+  VARIABLES VORLANE_PROBE_METER_PLATE=)
