@@ -112,6 +112,7 @@
 #include "Probes/Marks/MarkLegibilityProbe.h"
 #include "Probes/Marks/MeterPlateProbe.h"
 #include "Probes/Marks/SegmentContrastProbe.h"
+#include "Probes/Marks/SlotRunProbe.h"
 #include "Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
 #include "Probes/MediaCanvas/MediaRealizerSwapProbe.h"
 #include "Probes/MediaCanvas/MediaSVGSpeedProbe.h"
@@ -663,7 +664,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"ACTIVE-CENTER", &runActiveIndicatorCenterProbe}},
-         {101, "VORLANE_PROBE_SLOT_RUN", set, 0, call, {"SLOT-RUN"}},
+         {101, "VORLANE_PROBE_SLOT_RUN", set, 0, call, {"SLOT-RUN", &marks::runSlotRunProbe}},
          {102,
           "VORLANE_PROBE_SEGMENT_DIVISION_WRITE",
           set,

@@ -19,6 +19,9 @@ namespace {
 
 // The planted fault of the window slots: their ink is drawn with no alpha, so no slot shows.
 constexpr std::string_view slotsDrawnClearFault = "indicator-slots-drawn-clear";
+// The planted fault of a divided run: its segments are rounded at every corner, not at the
+// run's two ends only.
+constexpr std::string_view segmentsRoundEveryCornerFault = "indicator-segments-round-every-corner";
 
 constexpr double maximumMarkThickness = 4;
 constexpr double countTextShare = 0.8;
@@ -49,7 +52,8 @@ std::string countText(std::int64_t count) {
 // The corners a slot keeps rounded: all of them for dots and shares; else only the run's ends.
 std::uint8_t maskedCorners(std::size_t index, std::size_t count, bool roundsEveryCorner,
                            Orientation orientation) {
-    if (roundsEveryCorner || count == 1) {
+    // Planted: a divided run rounds every segment as if each were a dot.
+    if (roundsEveryCorner || count == 1 || platform::plantedFault(segmentsRoundEveryCornerFault)) {
         return platform::kAllCorners;
     }
     const bool horizontal = orientation == Orientation::horizontal;

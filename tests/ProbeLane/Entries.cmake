@@ -4271,3 +4271,32 @@ vorlane_probe_test(NAME MeterPlateFillDrawnAsRun STAGE simulated STATUS 1
 vorlane_probe_test(NAME MeterPlatePrivateEvidence STAGE simulated STATUS 0
   FINAL "OK METER-PLATE-1 fillVsRun="
   VARIABLES VORLANE_PROBE_METER_PLATE=)
+
+# The marks: multiplicity slot runs. Twenty-four scenarios of item views built off screen, read
+# back through their slot layers, single mark and numeral: the counts of places and the verdict
+# of every scenario follow from its fixture (4, 3 and 3 places with the single mark hidden, 40
+# places when forced, 2 for a track and its share, none for the count style, a single window or
+# a view restyled to count); lengths, steps and the capped counts come from the bar's geometry
+# and are matched, not pinned. The pictures of thirteen scenes go to the named folder with the
+# capacity and numeral lines before them. With every segment of a divided run rounded at all
+# four corners, the three divided scenarios lose runEndsOnly.
+set(slot_run_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/slot-run)
+file(MAKE_DIRECTORY ${slot_run_dir})
+set(slot_run_x "[0-9]+[.][0-9]+")
+set(slot_run_head "styleNone slots=4 singleMarkHidden=true. style=dot slots=3 singleMarkHidden=true. style=bar slots=3 singleMarkHidden=true. spreadSlotsFullyRounded=true. centred delta=${slot_run_x} steps=.(${slot_run_x}, ){2}${slot_run_x}.. tones primary=1 recessive=2 atIndex1=true. unfocused slots=3 anyPrimary=false")
+set(slot_run_tail "crowded places=2 shareAtMarkThickness=true trackWiderThanShare=true shareIsSolid=true fullyRounded=true. crowdedLate shareMoved=true. forcedPlaces places=40 of 40 .fit would fall back at this count.. forcedShare places=2 shareSolid=true .fit would divide into 4 places at this count.. capped places=[0-9]+ of 20 markerWidest=true markerSolid=true onlyMarkerSolid=true fits=true. cappedEarly firstSolid=true markerReceded=true. exact numeral=[+][0-9]+ drawn=true namesTheRest=true solid=true height=${slot_run_x} fits=true. exactEarly numeralReceded=true. compaction roomyPlaces=[0-9]+ squeezedPlaces=[0-9]+ cappedDifferently=true roomyMatches=true squeezedMatches=true. thinBand fallsBackToMarker=true. exactUncapped numeralHidden=true. countBadge slots=0 singleMarkShown=true. singleWindow slots=0 singleMarkShown=true. restyled pooled=0 singleMarkShown=true")
+set(slot_run_divided "segments=4 length=${slot_run_x} expected=${slot_run_x} separated=true solidAtIndex2=true")
+vorlane_probe_test(NAME SlotRun STAGE simulated STATUS 0
+  FINAL "OK SLOT-RUN-1 styleNone slots=4 singleMarkHidden=true"
+  PATTERN "OK SLOT-RUN-1 ${slot_run_head}. divided style=none ${slot_run_divided} runEndsOnly=true. divided style=dot ${slot_run_divided} runEndsOnly=true. divided style=bar ${slot_run_divided} runEndsOnly=true. ${slot_run_tail}"
+  VARIABLES VORLANE_PROBE_SLOT_RUN=)
+vorlane_probe_test(NAME SlotRunEvidence STAGE simulated STATUS 0
+  FINAL "OK SLOT-RUN-1 styleNone slots=4 singleMarkHidden=true"
+  PATTERN "SLOT-RUN-1 PNG: capacity=[0-9]+"
+    "SLOT-RUN-1 PNG: 417 numeral frame=[(]${slot_run_x}, ${slot_run_x}, ${slot_run_x}, ${slot_run_x}[)] fontSize=${slot_run_x} span=${slot_run_x}"
+  VARIABLES VORLANE_PROBE_SLOT_RUN=1 VORLANE_PROBE_SLOT_RUN_PNG_DIR=${slot_run_dir})
+vorlane_probe_test(NAME SlotRunSegmentsRoundEveryCorner STAGE simulated STATUS 1
+  FINAL "FAIL SLOT-RUN-1 styleNone slots=4 singleMarkHidden=true"
+  PLANT indicator-segments-round-every-corner
+  PATTERN "FAIL SLOT-RUN-1 ${slot_run_head}. divided style=none ${slot_run_divided} runEndsOnly=false. divided style=dot ${slot_run_divided} runEndsOnly=false. divided style=bar ${slot_run_divided} runEndsOnly=false. ${slot_run_tail}"
+  VARIABLES VORLANE_PROBE_SLOT_RUN=)

@@ -55,7 +55,8 @@ struct ProbeExpectation {
 //   "BADGES: registeredPanes=" census line; the icon density and leaf extent checks' bare OK:
 //   their "icon-density: readings " or "leaf-extent: readings " line; the indicator appearance
 //   check's line with its readings; the segmented mark contrast check's line with its
-//   ratios; the meter plate check's line with its ratios and colours; a final line that
+//   ratios; the meter plate check's line with its ratios and colours; the slot run check's
+//   line with its scenarios; a final line that
 //   carries its own findings: the
 //   size line, the leave reserve line with its detail, the render tool's and the bar capture's
 //   OK lines with their pictures, the one-line verdicts with their readings);

@@ -137,6 +137,11 @@ INSTANTIATE_TEST_SUITE_P(
         TranscriptCase{"TheMeterPlatesFailureWithoutSamplePoints",
                        "FAIL METER-PLATE-1 unmeasured=[samplePoints]\n", 1,
                        expecting(1, "FAIL METER-PLATE-1"), ""},
+        TranscriptCase{"TheSlotRunLineCarriesItsScenariosAfterItsPictureLines",
+                       "SLOT-RUN-1 PNG: capacity=4\n"
+                       "OK SLOT-RUN-1 styleNone slots=4 singleMarkHidden=true; restyled pooled=0 "
+                       "singleMarkShown=true\n",
+                       0, expecting(0, "OK SLOT-RUN-1"), ""},
         TranscriptCase{"PassWithAMeasuredCriterion",
                        "PROBE FACT screens=1\nPROBE spawn: OK (pid 12)\n"
                        "PROBE later: SKIP ()\nOK DRAG every criterion held\n",
