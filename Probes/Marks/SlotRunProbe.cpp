@@ -10,11 +10,14 @@
 #include "Platform/UI/Appearance.h"
 #include "Platform/UI/Layer.h"
 #include "Platform/UI/PngEncoding.h"
+#include "Probes/BarMedia/BackgroundPageProbeSupport.h"
+#include "Probes/Kit/InertProbeBar.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Marks/RawItemRender.h"
 #include "Probes/Rendering/IndicatorProbeViews.h"
 #include "Probes/Rendering/RenderingProbeKit.h"
+#include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Vorlane/Controller/BarInspection.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
@@ -132,6 +135,37 @@ void writeItemImage(BoxItemView& view, const std::string& name,
     if (const auto png = platform::pngBytes(drawing)) {
         writeProbeEvidence(folder, name + ".png", *png);
     }
+}
+
+// The chrome's content page with the multiplicity style set to segments, drawn over an inert
+// bar: the row a person picks the division on. Nothing is written when the page is not there.
+void writeDivisionSettingsImage(const std::filesystem::path& folder) {
+    const auto bar = makeBackgroundPageProbeBar(ProbeBarStage::program());
+    if (!bar) {
+        return;
+    }
+    const auto model = makeProbeSettingsModel(*bar);
+    for (const auto& destination : model->destinations()) {
+        if (destination.id != "app.vorlane.chrome/content") {
+            continue;
+        }
+        std::vector<SettingsSection> sections;
+        for (const auto& owned : destination.sections) {
+            sections.push_back(owned.section);
+        }
+        std::optional<std::vector<std::uint8_t>> png;
+        renderSettingsPaneForProbe(
+            destination.title, sections,
+            std::map<std::string, std::string>{
+                {std::string(BundledChromeStrategyExtension::multiplicityStyleConfigKey),
+                 "segments"}},
+            [&png](const inspection::LentSettingsPage& page) { png = page.picturePNG(); });
+        if (png && !png->empty()) {
+            writeProbeEvidence(folder, "937-division-settings-row.png", *png);
+        }
+        break;
+    }
+    bar->stop();
 }
 
 } // namespace
@@ -485,6 +519,7 @@ void runSlotRunProbe(const ProbeRun& run) {
         for (const Scene& s : scenes) {
             writeItemImage(*makeSlotRunView(s.fixture), s.name, folder);
         }
+        writeDivisionSettingsImage(folder);
         const auto numeral = makeSlotRunView(scene(MS::dots, MO::exact, SD::fit, 12, 9, 6, 44));
         const auto numeralReading = readView(*numeral);
         report.fact(
