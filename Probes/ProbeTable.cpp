@@ -111,6 +111,9 @@
 #include "Probes/Marks/LeafExtentProbe.h"
 #include "Probes/Marks/MarkLegibilityProbe.h"
 #include "Probes/Marks/MarkPlateReachProbe.h"
+#include "Probes/Marks/MeterPlateProbe.h"
+#include "Probes/Marks/SegmentContrastProbe.h"
+#include "Probes/Marks/SlotRunProbe.h"
 #include "Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
 #include "Probes/MediaCanvas/MediaRealizerSwapProbe.h"
 #include "Probes/MediaCanvas/MediaSVGSpeedProbe.h"
@@ -662,7 +665,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"ACTIVE-CENTER", &runActiveIndicatorCenterProbe}},
-         {101, "VORLANE_PROBE_SLOT_RUN", set, 0, call, {"SLOT-RUN"}},
+         {101, "VORLANE_PROBE_SLOT_RUN", set, 0, call, {"SLOT-RUN", &marks::runSlotRunProbe}},
          {102,
           "VORLANE_PROBE_SEGMENT_DIVISION_WRITE",
           set,
@@ -1230,7 +1233,9 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
          LaunchChainMode::task,
          {"FILE-DRAG-OUT", &runFileDragOutProbe}},
         {"VORLANE_PROBE_VOLUME_HOLD", LaunchChainMode::task, {"VOLUME-HOLD"}},
-        {"VORLANE_PROBE_METER_PLATE", LaunchChainMode::callEnds, {"METER-PLATE"}},
+        {"VORLANE_PROBE_METER_PLATE",
+         LaunchChainMode::callEnds,
+         {"METER-PLATE", &marks::runMeterPlateProbe}},
         {"VORLANE_PROBE_STORAGE_SPLIT", LaunchChainMode::task, {"STORAGE-SPLIT"}},
         {"VORLANE_PROBE_STEP_COMMAND",
          LaunchChainMode::task,
@@ -1266,7 +1271,9 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_MARK_PLATE",
          LaunchChainMode::callEnds,
          {"MARK-PLATE", &marks::runMarkPlateReachProbe}},
-        {"VORLANE_PROBE_SEGMENT_CONTRAST", LaunchChainMode::callEnds, {"SEGMENT-CONTRAST"}},
+        {"VORLANE_PROBE_SEGMENT_CONTRAST",
+         LaunchChainMode::callEnds,
+         {"SEGMENT-CONTRAST", &marks::runSegmentContrastProbe}},
         {"VORLANE_PROBE_CAPTION_GROUND",
          LaunchChainMode::callEnds,
          {"CAPTION-GROUND", &runCaptionGroundFallbackProbe}},

@@ -21,7 +21,7 @@ const FlexBox& itemBox() {
         made.align = CrossAlign::start;
         made.justify = MainAlign::start;
         made.children.push_back(
-            FlexChild{0, FlexContent::leaf(Leaf::image(ImageRef::systemSymbol("macwindow")))});
+            FlexChild{0, FlexContent::leaf(Leaf::image(ImageRef::systemSymbol("window")))});
         return made;
     }();
     return box;

@@ -12,7 +12,7 @@ namespace vorlane::probes::MinimizedWindowMarkProbe {
 const platform::SRGBColor& backdropColor();
 
 // A row without gap or padding, aligned and justified at the start, with one child that does not
-// grow: the "macwindow" symbol image without a size of its own.
+// grow: the "window" icon without a size of its own.
 const FlexBox& itemBox();
 
 } // namespace vorlane::probes::MinimizedWindowMarkProbe

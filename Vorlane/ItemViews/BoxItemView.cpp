@@ -220,7 +220,11 @@ void BoxItemView::placeMeter() {
     track->layer()->setBorderColor(trackBorder);
     auto fill = std::make_shared<platform::View>();
     fill->setHidden(true);
-    fill->layer()->setBackgroundColor(srgb(resolvedBox_->decoration.meter->tint()));
+    // Planted: the fill is drawn in no ink of its own, so it shows as the run it lies on.
+    fill->layer()->setBackgroundColor(
+        platform::plantedFault("meter-fill-drawn-as-run")
+            ? std::nullopt
+            : std::optional(srgb(resolvedBox_->decoration.meter->tint())));
     track->addSubview(std::move(fill));
     contentView_->addSubview(track);
     placedMeter_ = std::move(track);

@@ -17,6 +17,12 @@ namespace vorlane {
 
 namespace {
 
+// The planted fault of the window slots: their ink is drawn with no alpha, so no slot shows.
+constexpr std::string_view slotsDrawnClearFault = "indicator-slots-drawn-clear";
+// The planted fault of a divided run: its segments are rounded at every corner, not at the
+// run's two ends only.
+constexpr std::string_view segmentsRoundEveryCornerFault = "indicator-segments-round-every-corner";
+
 constexpr double maximumMarkThickness = 4;
 constexpr double countTextShare = 0.8;
 constexpr double countTextFloor = 7;
@@ -46,7 +52,8 @@ std::string countText(std::int64_t count) {
 // The corners a slot keeps rounded: all of them for dots and shares; else only the run's ends.
 std::uint8_t maskedCorners(std::size_t index, std::size_t count, bool roundsEveryCorner,
                            Orientation orientation) {
-    if (roundsEveryCorner || count == 1) {
+    // Planted: a divided run rounds every segment as if each were a dot.
+    if (roundsEveryCorner || count == 1 || platform::plantedFault(segmentsRoundEveryCornerFault)) {
         return platform::kAllCorners;
     }
     const bool horizontal = orientation == Orientation::horizontal;
@@ -286,8 +293,13 @@ void IndicatorBandView::layoutMultiplicitySlots(BoxItemView& view, const Band& b
                                          g.crossOrigin, slot.size, g.thickness));
             layer->setCornerRadius(std::min(g.thickness, slot.size) * 0.5);
             layer->setMaskedCorners(maskedCorners(i, count, roundsEveryCorner, g.orientation));
-            layer->setBackgroundColor(solid && static_cast<std::size_t>(*solid) == i ? mark
-                                                                                     : dimmed);
+            platform::SRGBColor ink =
+                solid && static_cast<std::size_t>(*solid) == i ? mark : dimmed;
+            // Planted: the slots lose their ink's alpha and are drawn clear.
+            if (platform::plantedFault(slotsDrawnClearFault)) {
+                ink.alpha = 0;
+            }
+            layer->setBackgroundColor(ink);
             layer->setHidden(false);
         }
     });

@@ -416,6 +416,25 @@ TEST_F(FixtureAppsTest, AnEditorWindowIsMovedResizedIconifiedMadeFullScreenAndCl
     EXPECT_TRUE(editor.waitForExit(15s).has_value());
 }
 
+// The utility's one window is iconified as a pager does it (WM_CHANGE_STATE Iconic) and raised
+// as a task bar does it (_NET_ACTIVE_WINDOW); the program sees both, and a polite quit ends it.
+TEST_F(FixtureAppsTest, TheUtilitysWindowIsIconifiedAndRaisedAgain) {
+    auto& utility = start({program("FixtureUtility")});
+    const auto window = windowFromLine(utility.readLine(20s));
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(
+        waitUntil([&] { return windowTitled(utility.pid(), "Fixture Utility") == window; }));
+    ASSERT_TRUE(desktop->iconifyWindow(window));
+    EXPECT_TRUE(waitUntil([&] { return desktop->isMinimized(window); }));
+    EXPECT_EQ(utility.readLine(15s), "minimized");
+    ASSERT_TRUE(desktop->activateWindow(window));
+    EXPECT_TRUE(waitUntil([&] { return !desktop->isMinimized(window); }));
+    EXPECT_EQ(utility.readLine(15s), "restored");
+    EXPECT_TRUE(waitUntil([&] { return desktop->activeWindow() == window; }));
+    ::kill(utility.pid(), SIGTERM);
+    EXPECT_TRUE(utility.waitForExit(15s).has_value());
+}
+
 TEST_F(FixtureAppsTest, EachRevealOpensOneFilesWindowTitledWithTheFolder) {
     const auto folder = environment->scratch->path() / "Reports";
     std::filesystem::create_directories(folder);

@@ -80,7 +80,7 @@ constexpr std::array<std::string_view, 12> markBareFailures{
 // Final lines that carry their own measurements: the line is what the run measured (the tools
 // that judge nothing end in the size and path of what they wrote, the stage commands in the act
 // they made or the desktops they read).
-constexpr std::array<std::string_view, 10> selfMeasuringFinals{
+constexpr std::array<std::string_view, 13> selfMeasuringFinals{
     compactionSizePrefix,
     "OK AUTO-HIDE-LEAVE-RESERVE-1 idleNotOverhangCovered=",
     "CUSTOMIZE ITEM RENDER PROBE: OK (",
@@ -92,6 +92,12 @@ constexpr std::array<std::string_view, 10> selfMeasuringFinals{
     "ordered: ",
     // The indicator appearance check's line carries its four readings of each appearance.
     "OK APPEARANCE-RESOLVE-1 light:seed=",
+    // The segmented mark contrast check's line carries every ratio it weighed.
+    "OK SEGMENT-CONTRAST-1 pixelRoute=rawSelfRender AC1 places=",
+    // The meter plate check's line carries both ratios and the colours they came from.
+    "OK METER-PLATE-1 fillVsRun=",
+    // The slot run check's line carries every scenario's readings.
+    "OK SLOT-RUN-1 styleNone slots=",
 };
 
 // The desktop checks' own ends. The stage commands end in one "STAGE: " line (a switch that

@@ -54,7 +54,10 @@ struct ProbeExpectation {
 //   probe: its sweep's first overlap; the badge destinations probe: its
 //   "BADGES: registeredPanes=" census line; the icon density and leaf extent checks' bare OK:
 //   their "icon-density: readings " or "leaf-extent: readings " line; the indicator appearance
-//   check's line with its readings; a final line that carries its own findings: the
+//   check's line with its readings; the segmented mark contrast check's line with its
+//   ratios; the meter plate check's line with its ratios and colours; the slot run check's
+//   line with its scenarios; a final line that
+//   carries its own findings: the
 //   size line, the leave reserve line with its detail, the render tool's and the bar capture's
 //   OK lines with their pictures, the one-line verdicts with their readings);
 // - the status, the final line and the required line are the expected ones, and each required

@@ -121,6 +121,27 @@ INSTANTIATE_TEST_SUITE_P(
                        "OK APPEARANCE-RESOLVE-1 light:seed=true own=true member=true "
                        "recessive=true dark:seed=true own=true member=true recessive=true\n",
                        0, expecting(0, "OK APPEARANCE-RESOLVE-1"), ""},
+        TranscriptCase{"TheSegmentContrastLineCarriesItsRatios",
+                       "OK SEGMENT-CONTRAST-1 pixelRoute=rawSelfRender AC1 places=4 vsOwnHalo="
+                       "[\"5.10\"] vsUntouchedSurface=[\"5.10\"] floor=3.00 pass=true paths=nil\n",
+                       0, expecting(0, "OK SEGMENT-CONTRAST-1"), ""},
+        TranscriptCase{"TheSegmentContrastRefusesItsFolder",
+                       "UNMEASURED SEGMENT-CONTRAST-1 VORLANE_PROBE_SEGMENT_CONTRAST_DIR is "
+                       "\"evidence\", which is not an absolute folder\n",
+                       2, expecting(2, "UNMEASURED SEGMENT-CONTRAST-1"), ""},
+        TranscriptCase{"TheMeterPlateLineCarriesItsRatios",
+                       "OK METER-PLATE-1 fillVsRun=3.31 runVsIcon=5.79 floor=3.00 "
+                       "fillColor=(0.00,0.48,1.00,1.00) runColor=(0.11,0.19,0.28,1.00) "
+                       "iconColor=(0.40,0.69,1.00,1.00) unmeasured=[] path=nil\n",
+                       0, expecting(0, "OK METER-PLATE-1"), ""},
+        TranscriptCase{"TheMeterPlatesFailureWithoutSamplePoints",
+                       "FAIL METER-PLATE-1 unmeasured=[samplePoints]\n", 1,
+                       expecting(1, "FAIL METER-PLATE-1"), ""},
+        TranscriptCase{"TheSlotRunLineCarriesItsScenariosAfterItsPictureLines",
+                       "SLOT-RUN-1 PNG: capacity=4\n"
+                       "OK SLOT-RUN-1 styleNone slots=4 singleMarkHidden=true; restyled pooled=0 "
+                       "singleMarkShown=true\n",
+                       0, expecting(0, "OK SLOT-RUN-1"), ""},
         TranscriptCase{"PassWithAMeasuredCriterion",
                        "PROBE FACT screens=1\nPROBE spawn: OK (pid 12)\n"
                        "PROBE later: SKIP ()\nOK DRAG every criterion held\n",

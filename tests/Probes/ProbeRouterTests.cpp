@@ -470,11 +470,16 @@ TEST_F(ProbeRouterTest, TheChainStartsTaskProbesLaterAndCallsTheOthersAtOnce) {
     EXPECT_EQ(recorded.lines(), std::vector<std::string>{unbuiltLine("WRITE-FAILURE")});
     EXPECT_EQ(recorded.exits, std::vector<int>{2});
 
+    // The meter plate check is called at once and has ended before the executor runs.
     RecordedOutput second;
-    ProbeRouter called(launchOf({{"VORLANE_PROBE_METER_PLATE", "1"}}),
+    ProbeRouter called(launchOf({{"VORLANE_PROBE_METER_PLATE", "1"},
+                                 {"VORLANE_PROBE_METER_PLATE_DIR", temporary.path().string()}}),
                        ProbeServices{second.output(), &executor}, {}, true);
     EXPECT_TRUE(called.runLaunchChain());
-    EXPECT_EQ(second.lines(), std::vector<std::string>{unbuiltLine("METER-PLATE")});
+    ASSERT_EQ(second.lines().size(), 1u);
+    EXPECT_NE(second.lines().front().find(" METER-PLATE-1 fillVsRun="), std::string::npos)
+        << second.lines().front();
+    EXPECT_EQ(second.exits.size(), 1u);
 
     RecordedOutput third;
     ProbeRouter none(launchOf({{"VORLANE_PROBE_BAR_CAPTURE", "1"}}),

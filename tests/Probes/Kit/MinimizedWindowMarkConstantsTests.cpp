@@ -28,7 +28,8 @@ TEST(MinimizedWindowMarkConstantsTest, TheItemBoxIsOneRowWithTheWindowSymbol) {
     EXPECT_EQ(box.children[0].grow, 0);
     const auto* leaf = box.children[0].content.as<Leaf>();
     ASSERT_NE(leaf, nullptr);
-    EXPECT_EQ(*leaf, Leaf::image(ImageRef::systemSymbol("macwindow")));
+    // The window icon by its own name, as the other window marks draw it.
+    EXPECT_EQ(*leaf, Leaf::image(ImageRef::systemSymbol("window")));
 }
 
 } // namespace
