@@ -142,6 +142,9 @@
 #include "Probes/Panel/NoSurfaceVisualParityProbe.h"
 #include "Probes/Panel/PanelCornerShapeProbe.h"
 #include "Probes/Panel/PanelGrowthIdleParityProbe.h"
+#include "Probes/Panel/PanelItemClipProbe.h"
+#include "Probes/Panel/PanelNoMaterialReserveFloorProbe.h"
+#include "Probes/Panel/PanelReserveClaimLiveProbe.h"
 #include "Probes/Panel/PanelShadowProbe.h"
 #include "Probes/Rendering/AccessibilitySemanticsProbe.h"
 #include "Probes/Rendering/ActiveIndicatorCentreProbe.h"
@@ -472,7 +475,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"HOVER-RISE-LIVE", &runHoverRiseLiveProbe}},
-         {52, "VORLANE_PROBE_PANEL_RESERVE_CLAIM_LIVE", set, 0, task, {"PANEL-RESERVE-CLAIM-LIVE"}},
+         {52,
+          "VORLANE_PROBE_PANEL_RESERVE_CLAIM_LIVE",
+          set,
+          0,
+          task,
+          {"PANEL-RESERVE-CLAIM-LIVE", &runPanelReserveClaimLiveProbe}},
          {53,
           "VORLANE_PROBE_AUTO_HIDE_LEAVE_RESERVE",
           set,
@@ -542,7 +550,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           set,
           0,
           task,
-          {"PANEL-NO-MATERIAL-RESERVE-FLOOR"}},
+          {"PANEL-NO-MATERIAL-RESERVE-FLOOR", &runPanelNoMaterialReserveFloorProbe}},
          {68,
           "VORLANE_PROBE_PANEL_SURFACE_CONCEAL",
           set,
@@ -636,7 +644,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           {"BADGE-OVERHANG", &runBadgeOverhangProbe}},
          {94, "VORLANE_PROBE_HOVER_RISE", set, 0, call, {"HOVER-RISE", &runHoverRiseProbe}},
          {95, "VORLANE_PROBE_BADGE_CLIP", set, 0, call, {"BADGE-CLIP", &runBadgeClipBoundaryProbe}},
-         {96, "VORLANE_PROBE_PANEL_ITEM_CLIP", set, 0, call, {"PANEL-ITEM-CLIP"}},
+         {96,
+          "VORLANE_PROBE_PANEL_ITEM_CLIP",
+          set,
+          0,
+          call,
+          {"PANEL-ITEM-CLIP", &runPanelItemClipProbe}},
          {97,
           "VORLANE_PROBE_PANEL_GROWTH_IDLE_PARITY",
           set,

@@ -1687,6 +1687,11 @@ platform::Rect HeldGrownPanel::contentBounds() const {
     return content ? content->bounds() : platform::Rect{};
 }
 
+void HeldGrownPanel::setGrowthReserve(double reserve) {
+    platform::assertMainThread("driving.HeldGrownPanel.setGrowthReserve");
+    panel_->setGrowthReserve(reserve);
+}
+
 // Render passes that re-apply every item.
 
 void forgetRenderGate(const BarController& bar) {

@@ -717,6 +717,8 @@ public:
               const platform::SRGBColor& itemColor);
     // The bounds of the panel's content; empty without it.
     platform::Rect contentBounds() const;
+    // The panel's growth reserve set to `reserve`, as the render pass claims or releases it.
+    void setGrowthReserve(double reserve);
 
 private:
     std::unique_ptr<BarPanelSubstrate> panel_;

@@ -2539,6 +2539,36 @@ std::optional<PanelCornerReading> panelCorners(const BarController& bar) {
     return reading;
 }
 
+PanelContainerClips panelContainerClips(const DockEdge& edge, const ScreenMetrics& screen,
+                                        double thickness, const PanelCornerShape& shape) {
+    platform::assertMainThread("inspection.panelContainerClips");
+    BarPanelSubstrate panel(edge, screen, thickness);
+    panel.applyCornerShape(shape);
+    const auto clips = [](const std::shared_ptr<platform::View>& view) -> std::optional<bool> {
+        if (!view || !view->layer()) {
+            return std::nullopt;
+        }
+        return view->layer()->model().masksToBounds;
+    };
+    return PanelContainerClips{clips(panel.contentContainerView()),
+                               clips(panel.itemContainerView())};
+}
+
+PanelFrameReading panelFrames(const BarPanelSubstrate& panel) {
+    platform::assertMainThread("inspection.panelFrames");
+    return PanelFrameReading{panel.panelFrame(), panel.currentFrame(), panel.growthReserve(),
+                             panel.windowNumber()};
+}
+
+std::optional<PanelFrameReading> panelFrames(const BarController& bar) {
+    const auto& substrate = bar.substrate();
+    const auto panel = substrate ? substrate->barPanel() : nullptr;
+    if (!panel) {
+        return std::nullopt;
+    }
+    return panelFrames(*panel);
+}
+
 // Extension statuses of the settings sweep.
 
 std::map<std::string, ActivationStatus> extensionStatuses(const BarController& bar) {

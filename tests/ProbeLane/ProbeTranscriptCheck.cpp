@@ -432,7 +432,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 84> verdictFindings{{
+constexpr std::array<VerdictFindings, 85> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -530,6 +530,8 @@ constexpr std::array<VerdictFindings, 84> verdictFindings{{
     {"OK LAUNCHING-MARK-1 ", " legA: spawned="},
     // The panel shadow: its legs' notes after the verdict text.
     {"OK PANEL-SHADOW ", " | A requested="},
+    // The panel reserve claim: the readings of its hovers and releases.
+    {"OK PANEL-RESERVE-CLAIM-LIVE-1 ", " idleCoversTheBarAlone="},
     // The member origin parity frames, the Space preview checks and the minimized fold: the
     // readings each verdict line carries.
     {"OK ORIGIN-PARITY ", " worstDrift="},
