@@ -143,6 +143,7 @@
 #include "Probes/Panel/PanelCornerShapeProbe.h"
 #include "Probes/Panel/PanelGrowthIdleParityProbe.h"
 #include "Probes/Panel/PanelItemClipProbe.h"
+#include "Probes/Panel/PanelLiftClipProbe.h"
 #include "Probes/Panel/PanelNoMaterialReserveFloorProbe.h"
 #include "Probes/Panel/PanelReserveClaimLiveProbe.h"
 #include "Probes/Panel/PanelShadowProbe.h"
@@ -487,7 +488,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"AUTO-HIDE-LEAVE-RESERVE", &runAutoHideLeaveReserveProbe}},
-         {54, "VORLANE_PROBE_PANEL_LIFT_CLIP", set, 0, task, {"PANEL-LIFT-CLIP"}},
+         {54,
+          "VORLANE_PROBE_PANEL_LIFT_CLIP",
+          set,
+          0,
+          task,
+          {"PANEL-LIFT-CLIP", &runPanelLiftClipProbe}},
          {55,
           "VORLANE_PROBE_HOVER_LIFT_MOTION",
           set,

@@ -104,8 +104,8 @@ bool renderConfiguration(const std::string& name, bool masks, bool expected,
     }
     std::string image = "unwritten";
     if (const auto png = platform::pngBytes(drawn)) {
-        if (const auto written = writeProbeEvidence(folder, "panel-item-clip-" + name + ".png",
-                                                    *png)) {
+        if (const auto written =
+                writeProbeEvidence(folder, "panel-item-clip-" + name + ".png", *png)) {
             image = written->string();
             report.fact("EVIDENCE " + image);
         }
@@ -135,15 +135,16 @@ void runPanelItemClipProbe(const ProbeRun& run) {
     // A bottom bar on a 2056 x 1329 screen, its four corners rounded 20 points and circular.
     const ScreenMetrics screen{{{0, 0}, {2056, 1329}}, {{0, 0}, {2056, 1329}}};
     const PanelCornerShape shape{20, PhysicalCornerSet::all, PanelCornerCurve::circular};
-    const auto clips = inspection::panelContainerClips(
-        {Orientation::horizontal, CrossSide::end}, screen, 60, shape);
+    const auto clips = inspection::panelContainerClips({Orientation::horizontal, CrossSide::end},
+                                                       screen, 60, shape);
     // Items sit in the item container, inside the content view: either clipping cuts them off.
     const bool contentClips = clips.content.value_or(true);
     const bool itemClips = clips.items.value_or(true);
     const bool postFixMasks = contentClips || itemClips;
 
     const bool preFix = renderConfiguration("pre-fix", true, false, *folder.folder, report);
-    const bool postFix = renderConfiguration("post-fix", postFixMasks, true, *folder.folder, report);
+    const bool postFix =
+        renderConfiguration("post-fix", postFixMasks, true, *folder.folder, report);
     report.fact(tag + " PROBE: postFixMasksToBounds=" + truthText(postFixMasks) +
                 " preFixMasksToBounds=true itemContainerMasksToBounds=" + truthText(itemClips));
     const bool passed = preFix && postFix;

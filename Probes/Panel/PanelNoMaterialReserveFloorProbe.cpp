@@ -78,8 +78,8 @@ std::string sizeText(int width, int height) {
     return std::to_string(width) + "x" + std::to_string(height);
 }
 
-platform::Task<std::optional<platform::CapturedImage>>
-captureOf(const ProbeRun& probe, std::uint64_t number) {
+platform::Task<std::optional<platform::CapturedImage>> captureOf(const ProbeRun& probe,
+                                                                 std::uint64_t number) {
     const auto capture = probe.desktop.capture;
     if (!capture || number == 0 || number > std::numeric_limits<std::uint32_t>::max()) {
         co_return std::nullopt;
@@ -116,8 +116,8 @@ platform::Task<void> driveReserveFloor(ProbeRun probe) {
     std::cerr << "panel no-material reserve floor probe: driving a claimed reserve with no "
                  "material\n";
     const auto screen = probeStageScreen(ProbeBarStage::program());
-    driving::HeldGrownPanel held({Orientation::horizontal, CrossSide::end}, screen,
-                                 floorThickness, 0);
+    driving::HeldGrownPanel held({Orientation::horizontal, CrossSide::end}, screen, floorThickness,
+                                 0);
     const auto number = inspection::panelFrames(held.panel()).windowNumber;
     std::vector<std::string> facts{"display_asleep=" + truthText(allDisplaysAsleep())};
     co_await probePause(*probe.executor, floorSettle);
@@ -126,13 +126,12 @@ platform::Task<void> driveReserveFloor(ProbeRun probe) {
     const auto unclaimed = inspection::panelFrames(held.panel());
     const auto imageA = co_await captureOf(probe, number);
     if (!imageA) {
-        report.endWith("FAIL " + tag + " the unclaimed capture returned no image, facts=" +
-                           joined(facts, " "),
+        report.endWith("FAIL " + tag +
+                           " the unclaimed capture returned no image, facts=" + joined(facts, " "),
                        1);
         co_return;
     }
-    report.precondition("the-unclaimed-panel-is-captured",
-                        sizeText(imageA->width, imageA->height));
+    report.precondition("the-unclaimed-panel-is-captured", sizeText(imageA->width, imageA->height));
     writeCapture(*folder.folder, "panel-no-material-reserve-floor-a-unclaimed", *imageA, report);
     const TrimmedSize trimmedA = PanelNoMaterialReserveFloorProbe::trimmedSize(*imageA);
     const bool unclaimedMatches =
@@ -150,8 +149,8 @@ platform::Task<void> driveReserveFloor(ProbeRun probe) {
     const auto claimed = inspection::panelFrames(held.panel());
     const auto imageB = co_await captureOf(probe, number);
     if (!imageB) {
-        report.endWith("FAIL " + tag + " the claimed capture returned no image, facts=" +
-                           joined(facts, " "),
+        report.endWith("FAIL " + tag +
+                           " the claimed capture returned no image, facts=" + joined(facts, " "),
                        1);
         co_return;
     }

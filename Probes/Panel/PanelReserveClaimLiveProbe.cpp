@@ -189,10 +189,9 @@ platform::Task<void> runReserveClaim(ProbeRun probe) {
     driving::movePointer(*bar, hoverPoint);
     reading.hoverReserve = reserveOf(*bar);
     reading.grownFrame = panelFrameOf(*bar);
-    reading.grewByItsOwnReserve =
-        framesMatch(reading.grownFrame,
-                    PanelReserveClaimLiveProbe::expectedGrownFrame(
-                        currentFrameOf(*bar), reading.hoverReserve, bar->edge()));
+    reading.grewByItsOwnReserve = framesMatch(
+        reading.grownFrame, PanelReserveClaimLiveProbe::expectedGrownFrame(
+                                currentFrameOf(*bar), reading.hoverReserve, bar->edge()));
     reading.expected = expectedReserve(*bar);
 
     records->resetGrowthReserveReleaseCount();

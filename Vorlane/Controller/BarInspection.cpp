@@ -56,6 +56,7 @@
 #include "Vorlane/ItemViews/HostLeafMeasurer.h"
 #include "Vorlane/ItemViews/IconNormalizer.h"
 #include "Vorlane/ItemViews/IndicatorBandView.h"
+#include "Vorlane/ItemViews/ItemBadgeViews.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
 #include "Vorlane/Render/GroupMemberPlanner.h"
 #include "Vorlane/Render/ItemSizingStage.h"
@@ -2567,6 +2568,16 @@ std::optional<PanelFrameReading> panelFrames(const BarController& bar) {
         return std::nullopt;
     }
     return panelFrames(*panel);
+}
+
+std::optional<double> itemContentCrossOverhang(const BarController& bar,
+                                               const std::string& identity) {
+    platform::assertMainThread("inspection.itemContentCrossOverhang");
+    std::optional<double> overhang;
+    readItemView(bar, identity, [&](const BoxItemView& view) {
+        overhang = ItemBadgeViews::contentCrossOverhang(view, bar.edge());
+    });
+    return overhang;
 }
 
 // Extension statuses of the settings sweep.

@@ -1333,6 +1333,12 @@ struct PanelFrameReading {
 PanelFrameReading panelFrames(const BarPanelSubstrate& panel);
 // The same of the bar's own panel; none without the bar panel.
 std::optional<PanelFrameReading> panelFrames(const BarController& bar);
+// How far the content of the first top-level item view showing the identity reaches past the
+// item's own band across the bar, on the side away from the screen edge (a badge overhanging its
+// item, say), as the render pass counts it when it claims the growth reserve: 0 when nothing
+// does; none when no view shows the identity.
+std::optional<double> itemContentCrossOverhang(const BarController& bar,
+                                               const std::string& identity);
 
 // Extension statuses of the settings sweep.
 

@@ -4235,6 +4235,34 @@ vorlane_probe_test(NAME PanelReserveClaimLiveDelayed STAGE simulated STATUS 1
   PLANT reserve-release-delayed
   PATTERN "FAIL PANEL-RESERVE-CLAIM-LIVE-1 .* releasedReserve=false returnedToIdleFrame=false .* reserveBeforeSettle=14[.]0 .*"
   VARIABLES VORLANE_PROBE_PANEL_RESERVE_CLAIM_LIVE=1)
+# The panel lift clip probe lifts the middle of six windows at the full rise: 40-point items 4
+# points into a 48-point bottom bar, lifted 40, reach 84 points, so the reserve is 36 points, the
+# drawing 84 rows deep lifted and 48 without the reserve, and a 10-point mark over the item's top
+# makes the reserve 46. With the item container clipping, the lift never reaches the band.
+set(lift_clip_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/lift-clip)
+file(MAKE_DIRECTORY ${lift_clip_dir})
+vorlane_probe_test(NAME PanelLiftClip STAGE simulated STATUS 0
+  FINAL "OK PANEL-LIFT-CLIP-1 itemSize=40.0 thickness=48.0 peakLift=40.0 liftedReserve=36.0 releasedReserve=0.0 contentOverhang=0.0 liftedReach=84.0 contentExtent=84.0 fitsGeometrically=true pixelScale=1.0 reserveRows=36 liftedRows=84 noReserveRows=48 changedRows="
+  PATTERN "OK PANEL-LIFT-CLIP-1 .* reserveBand=first theLiftChangesThePicture=true theLiftRedrawsTheReserveBand=true cutIsShallowerByTheReserve=true markOverhangReads=10.0 reserveWithTheMark=46.0 theMarkDeepensTheReserve=true unmeasured=none displayAsleep=false$"
+  LINE "EVIDENCE ${lift_clip_dir}/panel-lift-clip-no-reserve.png"
+  VARIABLES VORLANE_PROBE_PANEL_LIFT_CLIP= VORLANE_PROBE_PANEL_LIFT_CLIP_DIR=${lift_clip_dir})
+vorlane_probe_test(NAME PanelLiftClipItemContainerClips STAGE simulated STATUS 1
+  FINAL "FAIL PANEL-LIFT-CLIP-1 "
+  PLANT panel-item-container-clips
+  PATTERN "FAIL PANEL-LIFT-CLIP-1 .* changedAtFirstRows=0 changedAtLastRows=[0-9]+ reserveBand=first theLiftChangesThePicture=true theLiftRedrawsTheReserveBand=false .*"
+  VARIABLES VORLANE_PROBE_PANEL_LIFT_CLIP=1)
+# On the right edge the 104-point bar grows leftward, so the reserve band is the drawing's first
+# 36 columns (items 4 points in, lifted 40: 100 + 40 = 140 across); its bar strip's own columns
+# change too, which the item container's clipping leaves alone.
+vorlane_probe_test(NAME PanelLiftClipRightEdge STAGE simulated STATUS 0 VARIANT right-edge
+  FINAL "OK PANEL-LIFT-CLIP-1 itemSize=40.0 thickness=104.0 peakLift=40.0 liftedReserve=36.0 releasedReserve=0.0 contentOverhang=0.0 liftedReach=140.0 contentExtent=140.0 fitsGeometrically=true pixelScale=1.0 reserveRows=36 liftedRows=140 noReserveRows=104 changedRows="
+  PATTERN "OK PANEL-LIFT-CLIP-1 .* reserveBand=first theLiftChangesThePicture=true theLiftRedrawsTheReserveBand=true cutIsShallowerByTheReserve=true markOverhangReads=10.0 reserveWithTheMark=46.0 theMarkDeepensTheReserve=true unmeasured=none displayAsleep=false$"
+  VARIABLES VORLANE_PROBE_PANEL_LIFT_CLIP=1)
+vorlane_probe_test(NAME PanelLiftClipRightEdgeItemContainerClips STAGE simulated STATUS 1 VARIANT right-edge
+  FINAL "FAIL PANEL-LIFT-CLIP-1 "
+  PLANT panel-item-container-clips
+  PATTERN "FAIL PANEL-LIFT-CLIP-1 .* changedAtFirstRows=0 changedAtLastRows=[0-9]+ reserveBand=first theLiftChangesThePicture=true theLiftRedrawsTheReserveBand=false .*"
+  VARIABLES VORLANE_PROBE_PANEL_LIFT_CLIP=1)
 
 # The settings window checks: every pane drawn and captioned.
 set(panes_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/panes)

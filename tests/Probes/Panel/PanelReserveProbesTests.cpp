@@ -1,6 +1,7 @@
-// The panel item clip sample, the reserve floor's trimmed capture and the reserve claim's grown
-// frame and verdict.
+// The panel item clip sample, the reserve floor's trimmed capture, the reserve claim's grown
+// frame and verdict, and the lift clip's changed lines and verdict.
 #include "Probes/Panel/PanelItemClipProbe.h"
+#include "Probes/Panel/PanelLiftClipProbe.h"
 #include "Probes/Panel/PanelNoMaterialReserveFloorProbe.h"
 #include "Probes/Panel/PanelReserveClaimLiveProbe.h"
 
@@ -105,6 +106,115 @@ TEST(PanelReserveClaimLive, EveryConditionDecidesTheVerdict) {
     EXPECT_TRUE(PanelReserveClaimLiveProbe::facts(uncounted).ends_with(" releaseChecks=0"));
     EXPECT_TRUE(PanelReserveClaimLiveProbe::facts(sound).starts_with(
         "idleReserve=0.0 idleCoversTheBarAlone=true hoverReserve=14.0 expected=14.0 "));
+}
+
+} // namespace
+} // namespace vorlane::probes
+
+namespace vorlane::probes {
+namespace {
+
+platform::Bitmap liftDrawing(int width, int height) {
+    auto drawn = platform::Bitmap::blank(width, height, 1.0);
+    for (auto& pixel : drawn.pixels) {
+        pixel = 0xFF404040;
+    }
+    return drawn;
+}
+
+TEST(PanelLiftClip, ALineChangesOnADifferenceOfTwentyFiveInAnEvenPixel) {
+    const auto base = liftDrawing(6, 4);
+    auto changed = base;
+    changed.setPixel(2, 1, 0xFF404059); // blue 0x40 + 25
+    changed.setPixel(2, 2, 0xFF404058); // blue 0x40 + 24
+    changed.setPixel(3, 3, 0x00404040); // alpha, but in an odd column
+    EXPECT_EQ(PanelLiftClipProbe::changedLines(base, changed, false), std::vector<int>{1});
+    // By columns, every second row is read: row 1 is skipped, row 2 differs by 24 only.
+    EXPECT_TRUE(PanelLiftClipProbe::changedLines(base, changed, true).empty());
+    // Drawings of different sizes, or a missing one, change nothing.
+    EXPECT_TRUE(PanelLiftClipProbe::changedLines(base, liftDrawing(6, 5), false).empty());
+    EXPECT_TRUE(PanelLiftClipProbe::changedLines(base, std::nullopt, false).empty());
+}
+
+// A bottom bar 48 points thick with 40-point items 4 points in, lifted 40 points: the reserve is
+// 44 + 40 - 48 = 36 points, and a 10-point mark makes it 46.
+PanelLiftClipProbe::Readings soundLift(const DockEdge& edge) {
+    PanelLiftClipProbe::Readings r;
+    r.edge = edge;
+    r.itemSize = 40;
+    r.thickness = 48;
+    r.peakLift = 40;
+    r.liftedReserve = 36;
+    r.itemTop = 44;
+    r.contentExtent = 84;
+    r.contentLength = 10;
+    const bool vertical = edge.orientation == Orientation::vertical;
+    r.rest = vertical ? liftDrawing(84, 10) : liftDrawing(10, 84);
+    r.lifted = r.rest;
+    r.noReserve = vertical ? liftDrawing(48, 10) : liftDrawing(10, 48);
+    r.loopReserve = 46;
+    r.reserveWithTheMark = 46;
+    r.markOverhangReads = 10;
+    return r;
+}
+
+void changeLine(platform::Bitmap& drawn, int line, bool byColumns) {
+    for (int along = 0; along < (byColumns ? drawn.height : drawn.width); ++along) {
+        drawn.setPixel(byColumns ? line : along, byColumns ? along : line, 0xFFFFFFFF);
+    }
+}
+
+TEST(PanelLiftClip, TheReserveBandIsChosenByTheEdge) {
+    struct Case {
+        DockEdge edge;
+        int bandLine;
+        int stripLine;
+    };
+    // The band is the drawing's first 36 lines on a bottom or right bar, its last 36 on a top
+    // or left one; the bar strip's own lines are the rest.
+    const Case cases[] = {
+        {{Orientation::horizontal, CrossSide::end}, 10, 60},
+        {{Orientation::horizontal, CrossSide::start}, 70, 20},
+        {{Orientation::vertical, CrossSide::start}, 70, 20},
+        {{Orientation::vertical, CrossSide::end}, 10, 60},
+    };
+    for (const auto& c : cases) {
+        const bool vertical = c.edge.orientation == Orientation::vertical;
+        auto inBand = soundLift(c.edge);
+        changeLine(*inBand.lifted, c.bandLine, vertical);
+        const auto passed = PanelLiftClipProbe::judge(inBand);
+        EXPECT_TRUE(passed.passed) << passed.detail;
+        auto inStrip = soundLift(c.edge);
+        changeLine(*inStrip.lifted, c.stripLine, vertical);
+        const auto failed = PanelLiftClipProbe::judge(inStrip);
+        EXPECT_FALSE(failed.passed);
+        EXPECT_NE(failed.detail.find(" theLiftRedrawsTheReserveBand=false "), std::string::npos)
+            << failed.detail;
+    }
+}
+
+TEST(PanelLiftClip, EachConditionFailsTheVerdict) {
+    const DockEdge bottom{Orientation::horizontal, CrossSide::end};
+    auto sound = soundLift(bottom);
+    changeLine(*sound.lifted, 5, false);
+    ASSERT_TRUE(PanelLiftClipProbe::judge(sound).passed);
+    auto held = sound;
+    held.releasedReserve = 0.5;
+    EXPECT_FALSE(PanelLiftClipProbe::judge(held).passed);
+    auto tooShallow = sound;
+    tooShallow.contentExtent = 83.5;
+    EXPECT_FALSE(PanelLiftClipProbe::judge(tooShallow).passed);
+    auto uncut = sound;
+    uncut.noReserve = sound.lifted;
+    EXPECT_FALSE(PanelLiftClipProbe::judge(uncut).passed);
+    auto markLost = sound;
+    markLost.markOverhangReads = 10.5;
+    const auto lost = PanelLiftClipProbe::judge(markLost);
+    EXPECT_FALSE(lost.passed);
+    EXPECT_NE(lost.detail.find("unmeasured=the badge-shaped overhang"), std::string::npos);
+    auto shallowMark = sound;
+    shallowMark.reserveWithTheMark = 45;
+    EXPECT_FALSE(PanelLiftClipProbe::judge(shallowMark).passed);
 }
 
 } // namespace
