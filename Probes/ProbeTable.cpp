@@ -146,6 +146,10 @@
 #include "Probes/Panel/NoSurfaceVisualParityProbe.h"
 #include "Probes/Panel/PanelCornerShapeProbe.h"
 #include "Probes/Panel/PanelGrowthIdleParityProbe.h"
+#include "Probes/Panel/PanelItemClipProbe.h"
+#include "Probes/Panel/PanelLiftClipProbe.h"
+#include "Probes/Panel/PanelNoMaterialReserveFloorProbe.h"
+#include "Probes/Panel/PanelReserveClaimLiveProbe.h"
 #include "Probes/Panel/PanelShadowProbe.h"
 #include "Probes/Rendering/AccessibilitySemanticsProbe.h"
 #include "Probes/Rendering/ActiveIndicatorCentreProbe.h"
@@ -476,14 +480,24 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"HOVER-RISE-LIVE", &runHoverRiseLiveProbe}},
-         {52, "VORLANE_PROBE_PANEL_RESERVE_CLAIM_LIVE", set, 0, task, {"PANEL-RESERVE-CLAIM-LIVE"}},
+         {52,
+          "VORLANE_PROBE_PANEL_RESERVE_CLAIM_LIVE",
+          set,
+          0,
+          task,
+          {"PANEL-RESERVE-CLAIM-LIVE", &runPanelReserveClaimLiveProbe}},
          {53,
           "VORLANE_PROBE_AUTO_HIDE_LEAVE_RESERVE",
           set,
           0,
           task,
           {"AUTO-HIDE-LEAVE-RESERVE", &runAutoHideLeaveReserveProbe}},
-         {54, "VORLANE_PROBE_PANEL_LIFT_CLIP", set, 0, task, {"PANEL-LIFT-CLIP"}},
+         {54,
+          "VORLANE_PROBE_PANEL_LIFT_CLIP",
+          set,
+          0,
+          task,
+          {"PANEL-LIFT-CLIP", &runPanelLiftClipProbe}},
          {55,
           "VORLANE_PROBE_HOVER_LIFT_MOTION",
           set,
@@ -546,7 +560,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           set,
           0,
           task,
-          {"PANEL-NO-MATERIAL-RESERVE-FLOOR"}},
+          {"PANEL-NO-MATERIAL-RESERVE-FLOOR", &runPanelNoMaterialReserveFloorProbe}},
          {68,
           "VORLANE_PROBE_PANEL_SURFACE_CONCEAL",
           set,
@@ -640,7 +654,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           {"BADGE-OVERHANG", &runBadgeOverhangProbe}},
          {94, "VORLANE_PROBE_HOVER_RISE", set, 0, call, {"HOVER-RISE", &runHoverRiseProbe}},
          {95, "VORLANE_PROBE_BADGE_CLIP", set, 0, call, {"BADGE-CLIP", &runBadgeClipBoundaryProbe}},
-         {96, "VORLANE_PROBE_PANEL_ITEM_CLIP", set, 0, call, {"PANEL-ITEM-CLIP"}},
+         {96,
+          "VORLANE_PROBE_PANEL_ITEM_CLIP",
+          set,
+          0,
+          call,
+          {"PANEL-ITEM-CLIP", &runPanelItemClipProbe}},
          {97,
           "VORLANE_PROBE_PANEL_GROWTH_IDLE_PARITY",
           set,

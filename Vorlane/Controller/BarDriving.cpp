@@ -1687,6 +1687,51 @@ platform::Rect HeldGrownPanel::contentBounds() const {
     return content ? content->bounds() : platform::Rect{};
 }
 
+void HeldGrownPanel::setGrowthReserve(double reserve) {
+    platform::assertMainThread("driving.HeldGrownPanel.setGrowthReserve");
+    panel_->setGrowthReserve(reserve);
+}
+
+namespace {
+
+// The marks placed in items' content, by the identity of the item they stand in; a mark whose
+// view is gone is let go at the next look.
+std::vector<std::pair<std::string, std::weak_ptr<platform::View>>>& placedContentMarks() {
+    static std::vector<std::pair<std::string, std::weak_ptr<platform::View>>> marks;
+    std::erase_if(marks, [](const auto& entry) { return entry.second.expired(); });
+    return marks;
+}
+
+} // namespace
+
+bool addContentMark(const BarController& bar, const std::string& identity,
+                    const platform::Rect& frame) {
+    platform::assertMainThread("driving.addContentMark");
+    const auto view = renderedView(bar, identity);
+    if (!view || !view->contentView()) {
+        return false;
+    }
+    const auto mark = std::make_shared<platform::View>(frame);
+    view->contentView()->addSubview(mark);
+    placedContentMarks().emplace_back(identity, mark);
+    return true;
+}
+
+void removeContentMarks(const BarController& bar, const std::string& identity) {
+    platform::assertMainThread("driving.removeContentMarks");
+    (void)bar;
+    auto& marks = placedContentMarks();
+    for (auto& [owner, weak] : marks) {
+        if (owner != identity) {
+            continue;
+        }
+        if (const auto mark = weak.lock()) {
+            mark->removeFromSuperview();
+        }
+    }
+    std::erase_if(marks, [&](const auto& entry) { return entry.first == identity; });
+}
+
 // Render passes that re-apply every item.
 
 void forgetRenderGate(const BarController& bar) {

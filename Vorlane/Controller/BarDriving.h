@@ -717,10 +717,19 @@ public:
               const platform::SRGBColor& itemColor);
     // The bounds of the panel's content; empty without it.
     platform::Rect contentBounds() const;
+    // The panel's growth reserve set to `reserve`, as the render pass claims or releases it.
+    void setGrowthReserve(double reserve);
 
 private:
     std::unique_ptr<BarPanelSubstrate> panel_;
 };
+// A plain mark placed at `frame` of the content of the first top-level item view showing the
+// identity (its content view's coordinates), as a badge stands over its item, until
+// `removeContentMarks` takes every such mark of that item away. No act of a user does this alone:
+// it stands in for a badge whose overhang a check knows. False without the view.
+bool addContentMark(const BarController& bar, const std::string& identity,
+                    const platform::Rect& frame);
+void removeContentMarks(const BarController& bar, const std::string& identity);
 
 } // namespace driving
 

@@ -56,6 +56,7 @@
 #include "Vorlane/ItemViews/HostLeafMeasurer.h"
 #include "Vorlane/ItemViews/IconNormalizer.h"
 #include "Vorlane/ItemViews/IndicatorBandView.h"
+#include "Vorlane/ItemViews/ItemBadgeViews.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
 #include "Vorlane/Render/GroupMemberPlanner.h"
 #include "Vorlane/Render/ItemSizingStage.h"
@@ -2537,6 +2538,46 @@ std::optional<PanelCornerReading> panelCorners(const BarController& bar) {
                                         layer.masksToBounds};
     }
     return reading;
+}
+
+PanelContainerClips panelContainerClips(const DockEdge& edge, const ScreenMetrics& screen,
+                                        double thickness, const PanelCornerShape& shape) {
+    platform::assertMainThread("inspection.panelContainerClips");
+    BarPanelSubstrate panel(edge, screen, thickness);
+    panel.applyCornerShape(shape);
+    const auto clips = [](const std::shared_ptr<platform::View>& view) -> std::optional<bool> {
+        if (!view || !view->layer()) {
+            return std::nullopt;
+        }
+        return view->layer()->model().masksToBounds;
+    };
+    return PanelContainerClips{clips(panel.contentContainerView()),
+                               clips(panel.itemContainerView())};
+}
+
+PanelFrameReading panelFrames(const BarPanelSubstrate& panel) {
+    platform::assertMainThread("inspection.panelFrames");
+    return PanelFrameReading{panel.panelFrame(), panel.currentFrame(), panel.growthReserve(),
+                             panel.windowNumber()};
+}
+
+std::optional<PanelFrameReading> panelFrames(const BarController& bar) {
+    const auto& substrate = bar.substrate();
+    const auto panel = substrate ? substrate->barPanel() : nullptr;
+    if (!panel) {
+        return std::nullopt;
+    }
+    return panelFrames(*panel);
+}
+
+std::optional<double> itemContentCrossOverhang(const BarController& bar,
+                                               const std::string& identity) {
+    platform::assertMainThread("inspection.itemContentCrossOverhang");
+    std::optional<double> overhang;
+    readItemView(bar, identity, [&](const BoxItemView& view) {
+        overhang = ItemBadgeViews::contentCrossOverhang(view, bar.edge());
+    });
+    return overhang;
 }
 
 // Extension statuses of the settings sweep.

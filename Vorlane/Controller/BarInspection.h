@@ -16,6 +16,7 @@
 #include "Engine/Configuration/SettingsControls.h"
 #include "Engine/Contributions/BadgeKindDescriptor.h"
 #include "Engine/Geometry/ScreenMetrics.h"
+#include "Engine/Layout/DockEdge.h"
 #include "Engine/Layout/LeafExtents.h"
 #include "Engine/Layout/Orientation.h"
 #include "Engine/Loading/ActivationStatus.h"
@@ -1312,6 +1313,32 @@ struct PanelCornerReading {
     std::optional<PanelClipCorners> clip;
 };
 std::optional<PanelCornerReading> panelCorners(const BarController& bar);
+// Whether a bar panel's content view and its item container clip what they hold, once the panel
+// wears `shape`: a panel made along the screen's edge for this reading alone, never shown, and
+// released before the answer returns. Each none without its container or its layer.
+struct PanelContainerClips {
+    std::optional<bool> content;
+    std::optional<bool> items;
+};
+PanelContainerClips panelContainerClips(const DockEdge& edge, const ScreenMetrics& screen,
+                                        double thickness, const PanelCornerShape& shape);
+// A bar panel's frames and reserve as they stand: its window's frame, the reserve included; the
+// bar's own rectangle; the growth reserve; and its window's number.
+struct PanelFrameReading {
+    platform::Rect panelFrame;
+    platform::Rect currentFrame;
+    double growthReserve = 0;
+    std::uint64_t windowNumber = 0;
+};
+PanelFrameReading panelFrames(const BarPanelSubstrate& panel);
+// The same of the bar's own panel; none without the bar panel.
+std::optional<PanelFrameReading> panelFrames(const BarController& bar);
+// How far the content of the first top-level item view showing the identity reaches past the
+// item's own band across the bar, on the side away from the screen edge (a badge overhanging its
+// item, say), as the render pass counts it when it claims the growth reserve: 0 when nothing
+// does; none when no view shows the identity.
+std::optional<double> itemContentCrossOverhang(const BarController& bar,
+                                               const std::string& identity);
 
 // Extension statuses of the settings sweep.
 

@@ -230,13 +230,26 @@ double ItemMotion::requiredVisibleGrowthReserve(const RenderCoordinator& coordin
     return requiredGrowthReserve(coordinator, frames, crossExtent);
 }
 
+namespace {
+
+// The planted faults of the reserve's release: the check runs unannounced to the motion
+// observer, or half a second later than the pass asks.
+constexpr std::string_view reserveReleaseUncountedFault = "reserve-release-uncounted";
+constexpr std::string_view reserveReleaseDelayedFault = "reserve-release-delayed";
+
+} // namespace
+
 void ItemMotion::releaseGrowthReserve(RenderCoordinator& coordinator, double crossExtent,
                                       double delay) {
     if (!(coordinator.dependencies().substrate->growthReserve() > 0)) {
         return;
     }
+    if (platform::plantedFault(reserveReleaseDelayedFault)) {
+        delay += 0.5;
+    }
     const auto evaluate = [crossExtent](RenderCoordinator& self) {
-        if (const auto& observer = self.dependencies().motionObserver) {
+        if (const auto& observer = self.dependencies().motionObserver;
+            observer && !platform::plantedFault(reserveReleaseUncountedFault)) {
             observer->noteReserveRelease();
         }
         auto& substrate = *self.dependencies().substrate;

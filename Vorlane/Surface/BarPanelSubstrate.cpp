@@ -524,8 +524,16 @@ void BarPanelSubstrate::setWindowOpaque(bool opaque, std::optional<SRGBColor> ba
     }
 }
 
+namespace {
+
+// The planted fault of the floor: a grown panel without a surface paints its floor fill over the
+// whole window, the reserve included.
+constexpr std::string_view floorOverReserveFault = "panel-floor-over-reserve";
+
+} // namespace
+
 void BarPanelSubstrate::applyFloorFill() {
-    if (growthReserve_ > 0) {
+    if (growthReserve_ > 0 && !platform::plantedFault(floorOverReserveFault)) {
         // Only the bar's own rectangle is painted; the reserve stays clear.
         setWindowOpaque(false, std::nullopt);
         surfaceClipContainer_->setFloorFillProvider([this] { return floorFillColor(); });
@@ -660,6 +668,9 @@ namespace {
 // The planted fault of the corners: the clip container keeps the circular curve whatever the
 // shape asks.
 constexpr std::string_view cornerCurveNotAppliedFault = "panel-corner-curve-not-applied";
+// The planted fault of the item container: it clips its views to its bounds once the corners
+// round, so a lifted item is cut off at the bar's edge.
+constexpr std::string_view itemContainerClipsFault = "panel-item-container-clips";
 
 } // namespace
 
@@ -673,6 +684,9 @@ void BarPanelSubstrate::applyCornerShape(const PanelCornerShape& shape) {
                              : platform::CornerCurve::circular);
     clip->setMaskedCorners(shape.corners.layerCornerMask());
     clip->setMasksToBounds(shape.roundsAnyCorner());
+    if (platform::plantedFault(itemContainerClipsFault)) {
+        itemLayoutContainer_->layer()->setMasksToBounds(shape.roundsAnyCorner());
+    }
     cornerShape_ = shape;
     surfaceClipContainer_->setNeedsDisplay();
     applyOpacityRule();

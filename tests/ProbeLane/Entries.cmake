@@ -4188,6 +4188,96 @@ vorlane_probe_test(NAME PanelGrowthIdleParityInnerOriginIgnored STAGE simulated 
   PLANT panel-inner-origin-ignored
   LINE "PROBE panel-growth-top-claimed-bar-strip-identical: FAIL (contentBounds=(0.0, 0.0, 2056.0, 104.0) subRect=(0.0, 44.0, 2056.0, 60.0) referenceBounds=(0.0, 0.0, 2056.0, 60.0) identical=false)"
   VARIABLES VORLANE_PROBE_PANEL_GROWTH_IDLE_PARITY=1)
+# The panel item clip probe draws a 200 x 180 scene whose item reaches 60 points above its
+# container, once with the container clipping (the item must not show 40 points above it) and
+# once clipping as a rounded bar panel's content view and item container do. With the item
+# container clipping, the second drawing loses the item above the container.
+set(item_clip_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/item-clip)
+file(MAKE_DIRECTORY ${item_clip_dir})
+vorlane_probe_test(NAME PanelItemClip STAGE simulated STATUS 0
+  FINAL "PANEL-ITEM-CLIP PROBE: OK"
+  LINE "PROBE panel-item-clip-pre-fix: OK (image=${item_clip_dir}/panel-item-clip-pre-fix.png masksToBounds=true itemPaintedAboveContainer=false expected=false)"
+  LINE "PROBE panel-item-clip-post-fix: OK (image=${item_clip_dir}/panel-item-clip-post-fix.png masksToBounds=false itemPaintedAboveContainer=true expected=true)"
+  LINE "PANEL-ITEM-CLIP PROBE: postFixMasksToBounds=false preFixMasksToBounds=true itemContainerMasksToBounds=false"
+  VARIABLES VORLANE_PROBE_PANEL_ITEM_CLIP= VORLANE_PROBE_PANEL_ITEM_CLIP_DIR=${item_clip_dir})
+vorlane_probe_test(NAME PanelItemClipItemContainerClips STAGE simulated STATUS 1
+  FINAL "PANEL-ITEM-CLIP PROBE: FAIL"
+  PLANT panel-item-container-clips
+  PATTERN "PROBE panel-item-clip-post-fix: FAIL [(]image=/.*/panel-item-clip-post-fix[.]png masksToBounds=true itemPaintedAboveContainer=false expected=true[)]"
+  LINE "PANEL-ITEM-CLIP PROBE: postFixMasksToBounds=true preFixMasksToBounds=true itemContainerMasksToBounds=true"
+  VARIABLES VORLANE_PROBE_PANEL_ITEM_CLIP=1)
+# The panel no-material reserve floor probe: a bare 60-point bottom bar captured before and after
+# a 44-point claim; the claimed panel is 104 points deep, but the floor stays on the bar, so the
+# capture, its fully transparent margins trimmed, keeps the bar's 60 rows. With the floor
+# painted over the reserve, the trimmed capture is the whole 104.
+set(reserve_floor_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/reserve-floor)
+file(MAKE_DIRECTORY ${reserve_floor_dir})
+vorlane_probe_test(NAME PanelNoMaterialReserveFloor STAGE simulated STATUS 0
+  FINAL "OK PANEL-NO-MATERIAL-RESERVE-FLOOR display_asleep=false | A claimed=false "
+  LINE "PROBE the-unclaimed-panel-is-the-bar-alone: OK (A claimed=false panelFrame=(-300000.0, -300000.0, 1440.0, 60.0) currentFrame=(-300000.0, -300000.0, 1440.0, 60.0) captured=1440x60 trimmed=1440x60)"
+  LINE "PROBE the-claimed-reserve-paints-no-floor: OK (B claimed=true panelFrame=(-300000.0, -300000.0, 1440.0, 104.0) captured=1440x104 trimmed=1440x60)"
+  LINE "EVIDENCE ${reserve_floor_dir}/panel-no-material-reserve-floor-b-claimed.png"
+  VARIABLES VORLANE_PROBE_PANEL_NO_MATERIAL_RESERVE_FLOOR= VORLANE_PROBE_PANEL_NO_MATERIAL_RESERVE_FLOOR_DIR=${reserve_floor_dir})
+vorlane_probe_test(NAME PanelNoMaterialReserveFloorPainted STAGE simulated STATUS 1
+  FINAL "FAIL PANEL-NO-MATERIAL-RESERVE-FLOOR "
+  PLANT panel-floor-over-reserve
+  LINE "PROBE the-claimed-reserve-paints-no-floor: FAIL (B claimed=true panelFrame=(-300000.0, -300000.0, 1440.0, 104.0) captured=1440x104 trimmed=1440x104)"
+  VARIABLES VORLANE_PROBE_PANEL_NO_MATERIAL_RESERVE_FLOOR=1)
+vorlane_probe_test(NAME PanelNoMaterialReserveFloorLive STAGE live STATUS 0
+  FINAL "OK PANEL-NO-MATERIAL-RESERVE-FLOOR "
+  LINE "PROBE the-claimed-reserve-paints-no-floor: OK (B claimed=true panelFrame=(0.0, 0.0, 1440.0, 104.0) captured=1440x104 trimmed=1440x60)"
+  VARIABLES VORLANE_PROBE_PANEL_NO_MATERIAL_RESERVE_FLOOR=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
+vorlane_probe_test(NAME PanelNoMaterialReserveFloorLivePainted STAGE live STATUS 1
+  FINAL "FAIL PANEL-NO-MATERIAL-RESERVE-FLOOR "
+  PLANT panel-floor-over-reserve
+  LINE "PROBE the-claimed-reserve-paints-no-floor: FAIL (B claimed=true panelFrame=(0.0, 0.0, 1440.0, 104.0) captured=1440x104 trimmed=1440x104)"
+  VARIABLES VORLANE_PROBE_PANEL_NO_MATERIAL_RESERVE_FLOOR=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
+# The panel reserve claim probe hovers the middle of six windows under the rise effect: 40-point
+# items in a 48-point bar stand 4 points in, so a rise of 45% (18 points) reaches 14 past the
+# band, and the full rise (40 points) 36. With the release check unannounced the count stays 0;
+# with the release half a second late the reserve is still held after the 320 ms wait.
+vorlane_probe_test(NAME PanelReserveClaimLive STAGE simulated STATUS 0
+  FINAL "OK PANEL-RESERVE-CLAIM-LIVE-1 idleReserve=0.0 idleCoversTheBarAlone=true hoverReserve=14.0 expected=14.0 grewByItsOwnReserve=true depthMatchesTheDrawnGeometry=true releasedReserve=true returnedToIdleFrame=true reclaimed=true fullMagnitudeReserve=36.0 fullExpected=36.0 deeperAtFullMagnitude=true idleFrame=(-300000.0, -300000.0, 1440.0, 48.0) grownFrame=(-300000.0, -300000.0, 1440.0, 62.0) target=(-300000.0, -300000.0, 1440.0, 48.0) thickness=48.0 itemSize=40.0 reserveBeforeSettle="
+  PATTERN "OK PANEL-RESERVE-CLAIM-LIVE-1 .* releaseChecks=[1-9][0-9]*$"
+  VARIABLES VORLANE_PROBE_PANEL_RESERVE_CLAIM_LIVE=)
+vorlane_probe_test(NAME PanelReserveClaimLiveUncounted STAGE simulated STATUS 1
+  FINAL "FAIL PANEL-RESERVE-CLAIM-LIVE-1 "
+  PLANT reserve-release-uncounted
+  PATTERN "FAIL PANEL-RESERVE-CLAIM-LIVE-1 .* releasedReserve=true .* releaseChecks=0$"
+  VARIABLES VORLANE_PROBE_PANEL_RESERVE_CLAIM_LIVE=1)
+vorlane_probe_test(NAME PanelReserveClaimLiveDelayed STAGE simulated STATUS 1
+  FINAL "FAIL PANEL-RESERVE-CLAIM-LIVE-1 "
+  PLANT reserve-release-delayed
+  PATTERN "FAIL PANEL-RESERVE-CLAIM-LIVE-1 .* releasedReserve=false returnedToIdleFrame=false .* reserveBeforeSettle=14[.]0 .*"
+  VARIABLES VORLANE_PROBE_PANEL_RESERVE_CLAIM_LIVE=1)
+# The panel lift clip probe lifts the middle of six windows at the full rise: 40-point items 4
+# points into a 48-point bottom bar, lifted 40, reach 84 points, so the reserve is 36 points, the
+# drawing 84 rows deep lifted and 48 without the reserve, and a 10-point mark over the item's top
+# makes the reserve 46. With the item container clipping, the lift never reaches the band.
+set(lift_clip_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/lift-clip)
+file(MAKE_DIRECTORY ${lift_clip_dir})
+vorlane_probe_test(NAME PanelLiftClip STAGE simulated STATUS 0
+  FINAL "OK PANEL-LIFT-CLIP-1 itemSize=40.0 thickness=48.0 peakLift=40.0 liftedReserve=36.0 releasedReserve=0.0 contentOverhang=0.0 liftedReach=84.0 contentExtent=84.0 fitsGeometrically=true pixelScale=1.0 reserveRows=36 liftedRows=84 noReserveRows=48 changedRows="
+  PATTERN "OK PANEL-LIFT-CLIP-1 .* reserveBand=first theLiftChangesThePicture=true theLiftRedrawsTheReserveBand=true cutIsShallowerByTheReserve=true markOverhangReads=10.0 reserveWithTheMark=46.0 theMarkDeepensTheReserve=true unmeasured=none displayAsleep=false$"
+  LINE "EVIDENCE ${lift_clip_dir}/panel-lift-clip-no-reserve.png"
+  VARIABLES VORLANE_PROBE_PANEL_LIFT_CLIP= VORLANE_PROBE_PANEL_LIFT_CLIP_DIR=${lift_clip_dir})
+vorlane_probe_test(NAME PanelLiftClipItemContainerClips STAGE simulated STATUS 1
+  FINAL "FAIL PANEL-LIFT-CLIP-1 "
+  PLANT panel-item-container-clips
+  PATTERN "FAIL PANEL-LIFT-CLIP-1 .* changedAtFirstRows=0 changedAtLastRows=[0-9]+ reserveBand=first theLiftChangesThePicture=true theLiftRedrawsTheReserveBand=false .*"
+  VARIABLES VORLANE_PROBE_PANEL_LIFT_CLIP=1)
+# On the right edge the 104-point bar grows leftward, so the reserve band is the drawing's first
+# 36 columns (items 4 points in, lifted 40: 100 + 40 = 140 across); its bar strip's own columns
+# change too, which the item container's clipping leaves alone.
+vorlane_probe_test(NAME PanelLiftClipRightEdge STAGE simulated STATUS 0 VARIANT right-edge
+  FINAL "OK PANEL-LIFT-CLIP-1 itemSize=40.0 thickness=104.0 peakLift=40.0 liftedReserve=36.0 releasedReserve=0.0 contentOverhang=0.0 liftedReach=140.0 contentExtent=140.0 fitsGeometrically=true pixelScale=1.0 reserveRows=36 liftedRows=140 noReserveRows=104 changedRows="
+  PATTERN "OK PANEL-LIFT-CLIP-1 .* reserveBand=first theLiftChangesThePicture=true theLiftRedrawsTheReserveBand=true cutIsShallowerByTheReserve=true markOverhangReads=10.0 reserveWithTheMark=46.0 theMarkDeepensTheReserve=true unmeasured=none displayAsleep=false$"
+  VARIABLES VORLANE_PROBE_PANEL_LIFT_CLIP=1)
+vorlane_probe_test(NAME PanelLiftClipRightEdgeItemContainerClips STAGE simulated STATUS 1 VARIANT right-edge
+  FINAL "FAIL PANEL-LIFT-CLIP-1 "
+  PLANT panel-item-container-clips
+  PATTERN "FAIL PANEL-LIFT-CLIP-1 .* changedAtFirstRows=0 changedAtLastRows=[0-9]+ reserveBand=first theLiftChangesThePicture=true theLiftRedrawsTheReserveBand=false .*"
+  VARIABLES VORLANE_PROBE_PANEL_LIFT_CLIP=1)
 
 # The settings window checks: every pane drawn and captioned.
 set(panes_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/panes)

@@ -438,7 +438,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 84> verdictFindings{{
+constexpr std::array<VerdictFindings, 86> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -536,6 +536,10 @@ constexpr std::array<VerdictFindings, 84> verdictFindings{{
     {"OK LAUNCHING-MARK-1 ", " legA: spawned="},
     // The panel shadow: its legs' notes after the verdict text.
     {"OK PANEL-SHADOW ", " | A requested="},
+    // The panel reserve claim: the readings of its hovers and releases.
+    {"OK PANEL-RESERVE-CLAIM-LIVE-1 ", " idleCoversTheBarAlone="},
+    // The panel lift clip: its measures of the three drawings and the mark.
+    {"OK PANEL-LIFT-CLIP-1 ", " liftedReserve="},
     // The member origin parity frames, the Space preview checks and the minimized fold: the
     // readings each verdict line carries.
     {"OK ORIGIN-PARITY ", " worstDrift="},
