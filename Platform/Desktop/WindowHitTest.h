@@ -8,8 +8,23 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace vorlane::platform {
+
+// One top-level window as a hit test reads it from a stack.
+struct HitTestWindow {
+    std::uint64_t window = 0;
+    // Window-server coordinates, as windowAt's point.
+    Rect frame;
+    // Mapped and shown; a window that is not takes no pointer event.
+    bool viewable = false;
+    // Where in the window (its own coordinates: top left, y down) a pointer event goes to it;
+    // none: the whole window, empty: nowhere (the pointer goes through to what lies beneath).
+    std::optional<std::vector<Rect>> inputRegion;
+
+    bool operator==(const HitTestWindow&) const = default;
+};
 
 // Main thread only; nothing throws.
 class WindowHitTest {

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -280,7 +281,53 @@ std::vector<Panel*>& livePanels() {
     return panels;
 }
 
+// Every panel alive, bottom of the stack first; main thread only.
+std::vector<Panel*>& stackedPanels() {
+    static std::vector<Panel*> panels;
+    return panels;
+}
+
+int stackingLevel(const PanelStyle& style) {
+    if (style.aboveFullScreen) {
+        return 2;
+    }
+    return style.level == WindowLevel::floating ? 1 : 0;
+}
+
 } // namespace
+
+void Panel::stackOnTop() {
+    auto& stack = stackedPanels();
+    std::erase(stack, this);
+    const int level = stackingLevel(style_);
+    const auto above = std::find_if(stack.begin(), stack.end(), [level](const Panel* panel) {
+        return stackingLevel(panel->style()) > level;
+    });
+    stack.insert(above, this);
+}
+
+std::vector<HitTestWindow> Panel::hitTestStack() {
+    assertMainThread("Panel.hitTestStack");
+    std::vector<HitTestWindow> stack;
+    for (const Panel* panel : stackedPanels()) {
+        HitTestWindow window;
+        window.window = panel->windowNumber();
+        window.frame = toolkitRect(panel->frame());
+        window.viewable = panel->isVisible();
+        if (panel->native_->window->flags().testFlag(Qt::WindowTransparentForInput)) {
+            window.inputRegion = std::vector<Rect>{};
+        } else if (panel->native_->masked) {
+            std::vector<Rect> shape;
+            for (const QRect& area : panel->native_->mask) {
+                shape.push_back(Rect{{double(area.x()), double(area.y())},
+                                     {double(area.width()), double(area.height())}});
+            }
+            window.inputRegion = std::move(shape);
+        }
+        stack.push_back(std::move(window));
+    }
+    return stack;
+}
 
 std::vector<Panel::Shown> Panel::shownPanels() {
     assertMainThread("Panel.shownPanels");
@@ -329,6 +376,7 @@ Panel::Panel(const PanelStyle& style, const Rect& frame)
       native_(std::make_unique<Native>()), alive_(std::make_shared<bool>(true)) {
     assertMainThread("Panel.init");
     livePanels().push_back(this);
+    stackOnTop();
     contentView_->setHost(this);
     native_->window = std::make_unique<PanelWindow>(*this, contentView_);
     if (style_.isDock) {
@@ -364,6 +412,7 @@ Panel::Panel(const PanelStyle& style, const Rect& frame)
 
 Panel::~Panel() {
     std::erase(livePanels(), this);
+    std::erase(stackedPanels(), this);
     frames_->dispose();
     screensChange_->dispose();
     registration_->dispose();
@@ -518,6 +567,7 @@ void Panel::orderFront() {
     }
     display();
     showNative();
+    stackOnTop();
     if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
         native_->window->raise();
     }
@@ -538,8 +588,29 @@ bool Panel::isVisible() const {
     return native_->window->isVisible() && !outOfSight_;
 }
 
+namespace {
+
+// Just above (or below) the program's own panel with that window number; any other window's
+// place among the panels is not known, and the order among them stays.
+void restackNextTo(Panel* panel, std::uint64_t windowNumber, bool above) {
+    auto& stack = stackedPanels();
+    const auto sibling = std::find_if(stack.begin(), stack.end(), [&](const Panel* other) {
+        return other != panel && other->windowNumber() == windowNumber;
+    });
+    if (sibling == stack.end()) {
+        return;
+    }
+    const Panel* siblingPanel = *sibling;
+    std::erase(stack, panel);
+    const auto at = std::find(stack.begin(), stack.end(), siblingPanel);
+    stack.insert(above ? std::next(at) : at, panel);
+}
+
+} // namespace
+
 void Panel::orderAbove(std::uint64_t windowNumber) {
     assertMainThread("Panel.orderAbove");
+    restackNextTo(this, windowNumber, true);
     const auto system = panelWindowSystem();
     if (!system) {
         if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
@@ -552,6 +623,7 @@ void Panel::orderAbove(std::uint64_t windowNumber) {
 
 void Panel::orderBelow(std::uint64_t windowNumber) {
     assertMainThread("Panel.orderBelow");
+    restackNextTo(this, windowNumber, false);
     if (const auto system = panelWindowSystem()) {
         system->restack(this->windowNumber(), windowNumber, false);
     }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Platform/Desktop/WindowCapture.h"
+#include "Platform/Desktop/WindowHitTest.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Lifetime/Disposable.h"
 #include "Platform/Lifetime/HandlerList.h"
@@ -157,6 +158,13 @@ public:
     // for any other window, or before the panel drew.
     static std::optional<CapturedImage> shownPicture(std::uint64_t windowNumber,
                                                      bool nominalResolution);
+    // Every panel of the program, bottom of the stack first, as the panels stand among
+    // themselves: a panel ordered front (or mapped again) goes to the top of its level (normal,
+    // floating, above full screen), one ordered above or below another panel next to it. Each
+    // with its frame in window-server coordinates, whether it is on screen, and where it takes
+    // the pointer: nowhere when its window lets input through, its shape where it is cut to one.
+    // What a window hit test of a desktop without a window server of its own reads.
+    static std::vector<HitTestWindow> hitTestStack();
 
     struct Native;
 
@@ -169,6 +177,8 @@ private:
     // them, the desktop it is on among them, whenever the window is unmapped) and its strip.
     void declareWindowStates();
     void declareReservedStrip();
+    // To the top of the panels of its level, in hitTestStack's order.
+    void stackOnTop();
     // Maps the window, declaring its states first when it is not mapped.
     void showNative();
 

@@ -4,9 +4,11 @@
 #include "Platform/Geometry/Color.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
+#include "Platform/Simulated/SimulatedWindowHitTest.h"
 #include "Platform/UI/Panel.h"
 #include "Platform/UI/PngEncoding.h"
 #include "Platform/UI/Screens.h"
+#include "Platform/UI/ToolkitConnection.h"
 #include "Platform/UI/View.h"
 #include "Platform/X11/X11PointerWarp.h"
 #include "Platform/X11/X11WindowHitTest.h"
@@ -193,18 +195,31 @@ platform::Task<void> panelLegs(HideRun* run, ProbeReport* report) {
     const platform::QtScreens screens;
     const auto main = screens.main();
     const auto primary = screens.primary();
-    auto hitTest = platform::x11::X11WindowHitTest::open();
-    auto warp = platform::x11::X11PointerWarp::open();
-    auto pointer = platform::x11::XcbConnection::open(nullptr);
+    const bool onXServer = platform::toolkitX11Connection() != nullptr;
+    std::unique_ptr<platform::WindowHitTest> hitTest;
+    std::unique_ptr<platform::x11::X11PointerWarp> warp;
+    std::unique_ptr<platform::x11::XcbConnection> pointer;
+    if (onXServer) {
+        hitTest = platform::x11::X11WindowHitTest::open();
+        warp = platform::x11::X11PointerWarp::open();
+        pointer = platform::x11::XcbConnection::open(nullptr);
+    } else {
+        // A desktop without a window server of its own (the simulated one): the program's own
+        // panels are the whole stack, read as they stand among themselves, and a point over
+        // none of them reads no window (0).
+        hitTest = std::make_unique<platform::SimulatedWindowHitTest>(
+            []() -> std::optional<std::vector<platform::HitTestWindow>> {
+                return platform::Panel::hitTestStack();
+            },
+            0);
+    }
     if (!main || !primary) {
         report->criterion(hitBefore, false, "no main screen");
         co_return;
     }
-    if (!hitTest || !warp || !pointer) {
-        // A desktop without an X server of its own (the simulated one) has no window stack to
-        // read nor a pointer to move: nothing of the panels can be measured there.
+    if (!hitTest) {
         for (const auto leg : {hitBefore, hitAfter, stripEnter, hitRestore}) {
-            report->unmeasured(leg, "this desktop has no window hit test");
+            report->unmeasured(leg, "the window stack could not be read");
         }
         co_return;
     }
@@ -248,19 +263,26 @@ platform::Task<void> panelLegs(HideRun* run, ProbeReport* report) {
     report_(hitAfter, hit, false);
     writeEvidence(*run, *report, pink, "after");
 
-    const auto saved = pointer->pointerLocation();
-    // An earlier crossing (the panels coming up under the pointer) counts for nothing: only the
-    // pointer coming in from beside the strip now does.
-    tracker->entered = false;
-    warp->warpPointer(display(rect.origin.x - 60, rect.origin.y + rect.size.height / 2));
-    co_await probePause(executor, warpPause);
-    warp->warpPointer(centre);
-    co_await probePause(executor, warpPause);
-    const bool entered = tracker->entered;
-    if (saved) {
-        warp->warpPointer(*saved);
+    if (warp && pointer) {
+        const auto saved = pointer->pointerLocation();
+        // An earlier crossing (the panels coming up under the pointer) counts for nothing: only
+        // the pointer coming in from beside the strip now does.
+        tracker->entered = false;
+        warp->warpPointer(display(rect.origin.x - 60, rect.origin.y + rect.size.height / 2));
+        co_await probePause(executor, warpPause);
+        warp->warpPointer(centre);
+        co_await probePause(executor, warpPause);
+        const bool entered = tracker->entered;
+        if (saved) {
+            warp->warpPointer(*saved);
+        }
+        report->criterion(stripEnter, entered, "mouseEntered observed " + truthText(entered));
+    } else {
+        // The simulated pointer goes where it is put and tells no window of it.
+        report->unmeasured(stripEnter, onXServer ? "the pointer could not be moved"
+                                                 : "this desktop's pointer tells no window it "
+                                                   "came in");
     }
-    report->criterion(stripEnter, entered, "mouseEntered observed " + truthText(entered));
     pink.setAlphaValue(1.0);
     pink.setIgnoresMouse(false);
 

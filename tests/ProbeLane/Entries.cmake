@@ -3145,6 +3145,26 @@ vorlane_probe_test(NAME FullscreenHideIgnoredMouseKeepsInputShape STAGE live STA
   PLANT panel-ignore-mouse-keeps-input-shape
   PATTERN "PROBE fullscreen-hide-alpha-hit-after: FAIL .hit [0-9]+ panel [0-9]+."
   VARIABLES VORLANE_PROBE_FULLSCREEN_HIDE=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
+# On the simulated desktop (the world model's stage of two desktops, the first current) the
+# program's own panels are the whole window stack, each taking the pointer where its input region
+# holds it: the same three hit tests pass (a point through the
+# transparent panel reads no window, 0), the strip's entry reads UNMEASURED since the simulated
+# pointer tells no window it came in, and the planted input shape still takes the hit.
+vorlane_probe_test(NAME FullscreenHidePanelsSimulated STAGE simulated STATUS 0 PARTIAL
+  FINAL "FULLSCREEN-HIDE PROBE: OK (unmeasured: fullscreen-hide-edge-read, fullscreen-hide-dissolve, fullscreen-hide-space-restored, fullscreen-hide-strip-enter)"
+  LINE "PROBE fullscreen-hide-strip-enter: UNMEASURED (this desktop's pointer tells no window it came in)"
+  PATTERN "PROBE fullscreen-hide-alpha-hit-before: OK .hit ([0-9]+) panel \\1."
+  "PROBE fullscreen-hide-alpha-hit-after: OK .hit 0 panel [0-9]+."
+  "PROBE fullscreen-hide-alpha-restore: OK .hit ([0-9]+) panel \\1."
+  "PROBE fullscreen-hide-desktop-classification: OK .space 1 type Optional.0.."
+  VARIABLES VORLANE_PROBE_FULLSCREEN_HIDE=1 VORLANE_PROBE_ALLOW_ONSCREEN=1
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/windows-across-desktops.json)
+vorlane_probe_test(NAME FullscreenHideIgnoredMouseKeepsInputShapeSimulated STAGE simulated STATUS 1
+  FINAL "FULLSCREEN-HIDE PROBE: FAIL fullscreen-hide-alpha-hit-after"
+  PLANT panel-ignore-mouse-keeps-input-shape
+  PATTERN "PROBE fullscreen-hide-alpha-hit-after: FAIL .hit ([0-9]+) panel \\1."
+  VARIABLES VORLANE_PROBE_FULLSCREEN_HIDE=1 VORLANE_PROBE_ALLOW_ONSCREEN=1
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/windows-across-desktops.json)
 
 # The desktops, groups and towers probes, each over items, a drag model or a fixture bar of its
 # own. The tower items, made from hand-made members without a bar: a full-screen window's state

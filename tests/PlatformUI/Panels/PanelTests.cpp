@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vorlane::platform {
@@ -202,6 +204,89 @@ TEST_F(PanelKeyAndAlphaTest, KeysGoToTheFirstResponderOfThePanelsOwnTree) {
     EXPECT_TRUE(panel.makeFirstResponder(nullptr));
     ScriptedEvents(panel.windowNumber()).key(keycode::space);
     EXPECT_EQ(keys->codes.size(), 1u);
+}
+
+} // namespace
+} // namespace vorlane::platform
+
+namespace vorlane::platform {
+namespace {
+
+class PanelStackTest : public test_support::ExecutorFixture {
+protected:
+    // The stack's numbers among the given panels, bottom first.
+    static std::vector<std::uint64_t> order(const std::vector<const Panel*>& panels) {
+        std::vector<std::uint64_t> numbers;
+        for (const auto& window : Panel::hitTestStack()) {
+            for (const Panel* panel : panels) {
+                if (panel->windowNumber() == window.window) {
+                    numbers.push_back(window.window);
+                }
+            }
+        }
+        return numbers;
+    }
+    static std::optional<HitTestWindow> entryOf(const Panel& panel) {
+        for (const auto& window : Panel::hitTestStack()) {
+            if (window.window == panel.windowNumber()) {
+                return window;
+            }
+        }
+        return std::nullopt;
+    }
+};
+
+TEST_F(PanelStackTest, APanelOrderedFrontStandsOnTopOfItsLevelAndOneOrderedNextToAnotherBesideIt) {
+    PanelStyle floating;
+    PanelStyle normal;
+    normal.level = WindowLevel::normal;
+    Panel first(floating, Rect{{0, 0}, {100, 10}});
+    Panel second(floating, Rect{{0, 0}, {100, 10}});
+    Panel low(normal, Rect{{0, 0}, {100, 10}});
+    const std::vector<const Panel*> all = {&first, &second, &low};
+    const auto a = first.windowNumber();
+    const auto b = second.windowNumber();
+    const auto n = low.windowNumber();
+
+    first.orderFront();
+    second.orderFront();
+    low.orderFront();
+    EXPECT_EQ(order(all), (std::vector<std::uint64_t>{n, a, b}))
+        << "a normal panel stays below the floating ones";
+    first.orderFront();
+    EXPECT_EQ(order(all), (std::vector<std::uint64_t>{n, b, a}));
+    first.orderBelow(b);
+    EXPECT_EQ(order(all), (std::vector<std::uint64_t>{n, a, b}));
+    low.orderAbove(b);
+    EXPECT_EQ(order(all), (std::vector<std::uint64_t>{a, b, n}));
+    // Next to a window that is not one of the panels: nothing known to move by.
+    second.orderAbove(0x7fffffff);
+    EXPECT_EQ(order(all), (std::vector<std::uint64_t>{a, b, n}));
+}
+
+TEST_F(PanelStackTest, APanelTakesThePointerOverItsFrameUntilItLetsInputThrough) {
+    // 20 points above the primary screen's bottom edge (the screen is 700 high).
+    Panel panel(PanelStyle{}, Rect{{100, 20}, {200, 40}});
+    auto entry = entryOf(panel);
+    ASSERT_TRUE(entry);
+    EXPECT_FALSE(entry->viewable) << "a panel starts ordered out";
+    panel.orderFront();
+    entry = entryOf(panel);
+    ASSERT_TRUE(entry);
+    EXPECT_TRUE(entry->viewable);
+    EXPECT_EQ(entry->frame, (Rect{{100, 700 - 20 - 40}, {200, 40}}));
+    EXPECT_EQ(entry->inputRegion, std::nullopt);
+
+    panel.setIgnoresMouse(true);
+    EXPECT_EQ(entryOf(panel)->inputRegion, std::vector<Rect>{});
+    panel.setIgnoresMouse(false);
+    EXPECT_EQ(entryOf(panel)->inputRegion, std::nullopt);
+    panel.setAlphaValue(0.0);
+    EXPECT_EQ(entryOf(panel)->inputRegion, std::vector<Rect>{});
+    panel.setAlphaValue(1.0);
+    EXPECT_EQ(entryOf(panel)->inputRegion, std::nullopt);
+    panel.orderOut();
+    EXPECT_FALSE(entryOf(panel)->viewable);
 }
 
 } // namespace
