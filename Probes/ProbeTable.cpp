@@ -159,6 +159,7 @@
 #include "Probes/Rendering/CustomizeItemRenderProbe.h"
 #include "Probes/Rendering/DeclaredIconReachProbe.h"
 #include "Probes/Rendering/IndicatorHeightProbe.h"
+#include "Probes/Settings/SidebarExpansionProbe.h"
 #include "Probes/SettingsWindow/PaneSweepProbe.h"
 #include "Probes/SettingsWindow/SettingsSubpageProbe.h"
 #include "Probes/SettingsWindow/SettingsWithdrawalProbe.h"
@@ -931,7 +932,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"LAUNCH-ENV-PRECEDENCE", &runLaunchEnvPrecedenceProbe}},
-         {162, "VORLANE_PROBE_SIDEBAR_EXPANSION", set, 0, call, {"SIDEBAR-EXPANSION"}},
+         {162,
+          "VORLANE_PROBE_SIDEBAR_EXPANSION",
+          set,
+          0,
+          call,
+          {"SIDEBAR-EXPANSION", &runSidebarExpansionProbe}},
          {163, "VORLANE_PROBE_SIDEBAR_WIDTH", set, 0, call, {"SIDEBAR-WIDTH"}},
          {164, "VORLANE_PROBE_SIDEBAR_PILL", set, 0, call, {"SIDEBAR-PILL"}},
          {165, "VORLANE_PROBE_SURFACE_TINT_KINDS", set, 0, task, {"SURFACE-TINT-KINDS"}},

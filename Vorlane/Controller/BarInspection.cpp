@@ -84,6 +84,7 @@
 #include "Vorlane/SettingsWindow/SettingsWindowFront.h"
 #include "Vorlane/SettingsWindow/SettingsWindowInput.h"
 #include "Vorlane/SettingsWindow/SidebarPicture.h"
+#include "Vorlane/SettingsWindow/SidebarViewController.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 #include "Vorlane/Towers/HoverTower.h"
 #include "Vorlane/Towers/TowerCoordinator.h"
@@ -2556,6 +2557,26 @@ std::optional<std::vector<std::uint8_t>>
 settingsSidebarPNG(std::shared_ptr<const SettingsHostModel> model, int width, int height) {
     platform::assertMainThread("inspection.settingsSidebarPNG");
     return sidebarPicturePNG(std::move(model), width, height);
+}
+
+// The settings sidebar's outline across a reload.
+
+std::optional<SidebarExpansionAcrossReload>
+sidebarExpansionAcrossReload(std::shared_ptr<const SettingsHostModel> model,
+                             SettingsHostModel::SidebarNodes nodes, const std::string& entryID) {
+    platform::assertMainThread("inspection.sidebarExpansionAcrossReload");
+    if (!model) {
+        return std::nullopt;
+    }
+    SidebarViewController sidebar(std::move(model), std::move(nodes));
+    if (!sidebar.setExpanded(entryID, false) || !sidebar.setExpanded(entryID, true)) {
+        return std::nullopt;
+    }
+    SidebarExpansionAcrossReload reading;
+    reading.expandedBefore = sidebar.isExpanded(entryID).value_or(false);
+    sidebar.reloadOutline();
+    reading.expandedAfter = sidebar.isExpanded(entryID).value_or(false);
+    return reading;
 }
 
 } // namespace inspection

@@ -4223,3 +4223,16 @@ vorlane_probe_test(NAME SettingsWithdrawalKeepsPane STAGE simulated STATUS 1
   PLANT deactivate-keeps-settings-pane
   LINE "WITHDRAWAL: without-surface gone=[] arrived=[] deactivated=true withdrawn=false"
   VARIABLES VORLANE_PROBE_WITHDRAWAL= VORLANE_PROBE_WITHDRAWAL_DIR=${VORLANE_WITHDRAWAL_EVIDENCE})
+
+# The settings, keymap and appearance checks. The sidebar expansion check: a sidebar over two
+# nodes of its own, the parent opened and the outline reloaded; with the reload making its rows
+# anew the section is closed after it.
+vorlane_probe_test(NAME SidebarExpansion STAGE simulated STATUS 0
+  FINAL "OK"
+  LINE "sidebar-expansion: readings before=true after=true"
+  VARIABLES VORLANE_PROBE_SIDEBAR_EXPANSION=)
+vorlane_probe_test(NAME SidebarExpansionRowsRebuilt STAGE simulated STATUS 1
+  FINAL "FAIL: expanded before=true after=false"
+  PLANT sidebar-reload-rebuilds-rows
+  LINE "FAIL: expanded before=true after=false"
+  VARIABLES VORLANE_PROBE_SIDEBAR_EXPANSION=)
