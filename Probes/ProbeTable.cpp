@@ -160,6 +160,8 @@
 #include "Probes/Rendering/DeclaredIconReachProbe.h"
 #include "Probes/Rendering/IndicatorHeightProbe.h"
 #include "Probes/Settings/SidebarExpansionProbe.h"
+#include "Probes/Settings/SpeedRowVisibilityProbe.h"
+#include "Probes/Settings/TintRowVisibilityProbe.h"
 #include "Probes/SettingsWindow/PaneSweepProbe.h"
 #include "Probes/SettingsWindow/SettingsSubpageProbe.h"
 #include "Probes/SettingsWindow/SettingsWithdrawalProbe.h"
@@ -319,8 +321,18 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           {"LAUNCH-RESTORE-RACE", &runLaunchRestoreRaceProbe}},
          {11, "VORLANE_PROBE_PANES", set, 0, call, {"PANES", &runPaneSweepProbe}},
          {12, "VORLANE_PROBE_BOUNDARY", set, 0, call, {"BOUNDARY", &runSectionBoundaryMarkProbe}},
-         {13, "VORLANE_PROBE_SPEED_ROW_VISIBILITY", set, 0, call, {"SPEED-ROW-VISIBILITY"}},
-         {14, "VORLANE_PROBE_TINT_ROW_VISIBILITY", set, 0, call, {"TINT-ROW-VISIBILITY"}},
+         {13,
+          "VORLANE_PROBE_SPEED_ROW_VISIBILITY",
+          set,
+          0,
+          call,
+          {"SPEED-ROW-VISIBILITY", &runSpeedRowVisibilityProbe}},
+         {14,
+          "VORLANE_PROBE_TINT_ROW_VISIBILITY",
+          set,
+          0,
+          call,
+          {"TINT-ROW-VISIBILITY", &runTintRowVisibilityProbe}},
          {15,
           "VORLANE_PROBE_GROUP_SURFACE_PICKER",
           set,

@@ -14,8 +14,8 @@ namespace vorlane::probes {
 
 namespace {
 
-constexpr std::string_view domainID = "probe.domain";
-constexpr std::string_view childID = "probe.child";
+constexpr std::string_view expansionDomainID = "probe.domain";
+constexpr std::string_view expansionChildID = "probe.child";
 
 } // namespace
 
@@ -36,17 +36,19 @@ void runSidebarExpansionProbe(const ProbeRun& run) {
     using Entry = SettingsHostModel::Entry;
     using Kind = SettingsHostModel::EntryKind;
     const auto child = std::make_shared<const SettingsSidebarNode>(
-        Entry{std::string(childID), "Child", Kind::hostOwned(std::string(childID))},
+        Entry{std::string(expansionChildID), "Child",
+              Kind::hostOwned(std::string(expansionChildID))},
         SettingsHostModel::SidebarNodes{});
     const auto domain = std::make_shared<const SettingsSidebarNode>(
-        Entry{std::string(domainID), "Domain", Kind::hostOwned(std::string(domainID))},
+        Entry{std::string(expansionDomainID), "Domain",
+              Kind::hostOwned(std::string(expansionDomainID))},
         SettingsHostModel::SidebarNodes{child});
     const auto model = std::make_shared<const SettingsHostModel>(
         std::make_shared<const DeclaredSettingsPaneRegistry>(), std::vector<std::string>{},
         std::vector<std::string>{}, SettingsHostPages::none(), SettingsHostModel::SettingValue{});
 
     const auto reading = inspection::sidebarExpansionAcrossReload(
-        model, SettingsHostModel::SidebarNodes{domain}, std::string(domainID));
+        model, SettingsHostModel::SidebarNodes{domain}, std::string(expansionDomainID));
     if (!reading) {
         report.endWith("FAIL: could not find the sidebar's outline view in its view hierarchy", 1);
         return;

@@ -4236,3 +4236,31 @@ vorlane_probe_test(NAME SidebarExpansionRowsRebuilt STAGE simulated STATUS 1
   PLANT sidebar-reload-rebuilds-rows
   LINE "FAIL: expanded before=true after=false"
   VARIABLES VORLANE_PROBE_SIDEBAR_EXPANSION=)
+
+# The tint and speed row checks: the Background page drawn through the settings window's own page
+# builder over the inert bar. The tint rows are left out under the solid color and drawn under the
+# system's solid material; with rows whose condition fails made and hidden instead of left out,
+# the solid leg fails. The Speed row shows for video and not for a still image; with the image
+# offered a speed, the image leg fails.
+set(VORLANE_TINT_ROW_EVIDENCE ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/tint-row)
+file(MAKE_DIRECTORY ${VORLANE_TINT_ROW_EVIDENCE})
+vorlane_probe_test(NAME TintRowVisibility STAGE simulated STATUS 0
+  FINAL "PROBE TINT-ROW-VISIBILITY: OK ("
+  LINE "PROBE leg-b-both-tint-rows-are-absent-under-solid-color: OK (kind=solid)"
+  VARIABLES VORLANE_PROBE_TINT_ROW_VISIBILITY= VORLANE_PROBE_TINT_ROW_VISIBILITY_DIR=${VORLANE_TINT_ROW_EVIDENCE})
+vorlane_probe_test(NAME TintRowVisibilityRowsHidden STAGE simulated STATUS 1
+  FINAL "PROBE TINT-ROW-VISIBILITY: FAIL ("
+  PLANT settings-unmet-rows-hidden
+  LINE "PROBE leg-b-both-tint-rows-are-absent-under-solid-color: FAIL (kind=solid)"
+  VARIABLES VORLANE_PROBE_TINT_ROW_VISIBILITY=)
+set(VORLANE_SPEED_ROW_EVIDENCE ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/speed-row)
+file(MAKE_DIRECTORY ${VORLANE_SPEED_ROW_EVIDENCE})
+vorlane_probe_test(NAME SpeedRowVisibility STAGE simulated STATUS 0
+  FINAL "PROBE SPEED-ROW-VISIBILITY: OK (the real Background page, drawn twice through the production detail renderer: the Speed row present under video and absent under image, with every other control at its declared default)"
+  LINE "PROBE leg-c-the-speed-row-is-absent-for-a-kind-that-reports-it-cannot: OK (kind=image)"
+  VARIABLES VORLANE_PROBE_SPEED_ROW_VISIBILITY= VORLANE_PROBE_SPEED_ROW_VISIBILITY_DIR=${VORLANE_SPEED_ROW_EVIDENCE})
+vorlane_probe_test(NAME SpeedRowVisibilityImageGraded STAGE simulated STATUS 1
+  FINAL "PROBE SPEED-ROW-VISIBILITY: FAIL ("
+  PLANT image-grades-its-rate
+  LINE "PROBE leg-c-the-speed-row-is-absent-for-a-kind-that-reports-it-cannot: FAIL (kind=image)"
+  VARIABLES VORLANE_PROBE_SPEED_ROW_VISIBILITY=)
