@@ -159,8 +159,10 @@
 #include "Probes/Rendering/CustomizeItemRenderProbe.h"
 #include "Probes/Rendering/DeclaredIconReachProbe.h"
 #include "Probes/Rendering/IndicatorHeightProbe.h"
+#include "Probes/Settings/ShippedKeymapProbe.h"
 #include "Probes/Settings/SidebarExpansionProbe.h"
 #include "Probes/Settings/SpeedRowVisibilityProbe.h"
+#include "Probes/Settings/ThicknessProbe.h"
 #include "Probes/Settings/TintRowVisibilityProbe.h"
 #include "Probes/SettingsWindow/PaneSweepProbe.h"
 #include "Probes/SettingsWindow/SettingsSubpageProbe.h"
@@ -294,7 +296,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           {"DAMAGED-STORE-NOTICE", &runDamagedStoreNoticeRenderProbe}},
          {4, "VORLANE_PROBE_SYSTEM_DOCK_HIDING", set, 0, call, {"SYSTEM-DOCK-HIDING"}},
          {5, "VORLANE_PROBE_LEAF", set, 0, call, {"LEAF", &runLeafExtentProbe}},
-         {6, "VORLANE_PROBE_THICKNESS", set, 0, call, {"THICKNESS"}},
+         {6, "VORLANE_PROBE_THICKNESS", set, 0, call, {"THICKNESS", &runThicknessProbe}},
          {7,
           "VORLANE_PROBE_OVERRIDE_LABEL",
           set,
@@ -402,7 +404,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           task,
           {"APPLICATION-KEEP", &runApplicationKeepProbe}},
          {28, "VORLANE_PROBE_SHORTCUT_CAPTURE", set, 0, task, {"SHORTCUT-CAPTURE"}},
-         {29, "VORLANE_PROBE_SHIPPED_KEYMAP", set, 0, task, {"SHIPPED-KEYMAP"}},
+         {29,
+          "VORLANE_PROBE_SHIPPED_KEYMAP",
+          set,
+          0,
+          task,
+          {"SHIPPED-KEYMAP", &runShippedKeymapProbe}},
          {30,
           "VORLANE_PROBE_SETTINGS_KEYMAP",
           set,

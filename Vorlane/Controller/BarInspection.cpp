@@ -83,6 +83,7 @@
 #include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
 #include "Vorlane/SettingsWindow/SettingsWindowFront.h"
 #include "Vorlane/SettingsWindow/SettingsWindowInput.h"
+#include "Vorlane/SettingsWindow/ShortcutCaptureReadings.h"
 #include "Vorlane/SettingsWindow/SidebarPicture.h"
 #include "Vorlane/SettingsWindow/SidebarViewController.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
@@ -2577,6 +2578,35 @@ sidebarExpansionAcrossReload(std::shared_ptr<const SettingsHostModel> model,
     sidebar.reloadOutline();
     reading.expandedAfter = sidebar.isExpanded(entryID).value_or(false);
     return reading;
+}
+
+// The shortcut capture control of a declared command.
+
+std::optional<std::string> shortcutCaptureAccessibleName(const BarController& bar,
+                                                         const std::string& commandID) {
+    platform::assertMainThread("inspection.shortcutCaptureAccessibleName");
+    const auto declared = declaredCommands(bar);
+    const auto command =
+        std::find_if(declared.begin(), declared.end(),
+                     [&commandID](const DeclaredCommand& each) { return each.id == commandID; });
+    if (command == declared.end()) {
+        return std::nullopt;
+    }
+    auto actions = SettingsHostActions::inert();
+    const auto settings = bar.settingsStore();
+    actions.configRead = [settings](const std::string& extensionID,
+                                    const std::string& key) -> std::optional<std::string> {
+        return settings ? settings->reader(extensionID)->string(key) : std::nullopt;
+    };
+    actions.configWrite = [coordinator = bar.settingsCoordinator()](const std::string& extensionID,
+                                                                    const std::string& key,
+                                                                    const std::string& value) {
+        if (coordinator) {
+            coordinator->writeSetting(extensionID, key, value);
+        }
+    };
+    actions.declaredCommandsRead = [declared] { return declared; };
+    return vorlane::shortcutCaptureAccessibleName(*command, actions);
 }
 
 } // namespace inspection

@@ -1341,6 +1341,14 @@ std::optional<SidebarExpansionAcrossReload>
 sidebarExpansionAcrossReload(std::shared_ptr<const SettingsHostModel> model,
                              SettingsHostModel::SidebarNodes nodes, const std::string& entryID);
 
+// The shortcut capture control of a declared command.
+
+// The accessible name of the capture control the settings window makes for the bar's declared
+// command `commandID`, its combination read from the bar's shortcuts settings and its caption
+// from the bar's declared commands; none when the bar declares no such command.
+std::optional<std::string> shortcutCaptureAccessibleName(const BarController& bar,
+                                                         const std::string& commandID);
+
 } // namespace inspection
 
 } // namespace vorlane

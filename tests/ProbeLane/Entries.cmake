@@ -4264,3 +4264,38 @@ vorlane_probe_test(NAME SpeedRowVisibilityImageGraded STAGE simulated STATUS 1
   PLANT image-grades-its-rate
   LINE "PROBE leg-c-the-speed-row-is-absent-for-a-kind-that-reports-it-cannot: FAIL (kind=image)"
   VARIABLES VORLANE_PROBE_SPEED_ROW_VISIBILITY=)
+
+# The shipped keymap check: a started fixture bar, its presses going into its settings window off
+# screen. The five commands carry the five shipped defaults; with the two group steps sharing one,
+# both answer to nothing; with the stored combinations never read, the one recorded for Open
+# Settings does not fire.
+vorlane_probe_test(NAME ShippedKeymap STAGE simulated STATUS 0
+  FINAL "OK SHIPPED-KEYMAP every shipped default fires through the real configKeymap(), the entry combination opens a session, and a recorded binding is left alone"
+  LINE "PROBE keymap-declared-set-is-the-shipped-set: OK (count=5 combos=option+shift+command+return,option+shift+command+right,option+shift+command+left,option+shift+command+down,option+shift+command+up)"
+  VARIABLES VORLANE_PROBE_SHIPPED_KEYMAP=)
+vorlane_probe_test(NAME ShippedKeymapGroupStepsShareADefault STAGE simulated STATUS 1
+  FINAL "FAIL SHIPPED-KEYMAP failed: keymap-shipped-defaults-fire"
+  PLANT group-steps-share-a-default
+  LINE "PROBE keymap-shipped-defaults-fire: FAIL (option+shift+command+return->app.vorlane.bar.settings option+shift+command+right->nothing option+shift+command+right->nothing option+shift+command+down->app.vorlane.settings.undo option+shift+command+up->app.vorlane.settings.redo)"
+  VARIABLES VORLANE_PROBE_SHIPPED_KEYMAP=)
+vorlane_probe_test(NAME ShippedKeymapStoredCombosIgnored STAGE simulated STATUS 1
+  FINAL "FAIL SHIPPED-KEYMAP failed: keymap-recorded-binding-survives"
+  PLANT keymap-ignores-stored-combos
+  LINE "PROBE keymap-recorded-binding-survives: FAIL (fires=false stored=true row=Open Settings shortcut, Ctrl-Alt-Escape)"
+  VARIABLES VORLANE_PROBE_SHIPPED_KEYMAP=)
+
+# The thickness check: the program's bar over the stage's own services, read right after it
+# started; with the panel half a point thicker than it was given, the four readings part.
+vorlane_probe_test(NAME Thickness STAGE simulated STATUS 0
+  FINAL "OK"
+  PATTERN "thickness: readings derived=([0-9.]+) substrate=\\1 chrome=\\1 reserve=\\1"
+  VARIABLES VORLANE_PROBE_THICKNESS=)
+vorlane_probe_test(NAME ThicknessLive STAGE live STATUS 0
+  FINAL "OK"
+  PATTERN "thickness: readings derived=([0-9.]+) substrate=\\1 chrome=\\1 reserve=\\1"
+  VARIABLES VORLANE_PROBE_THICKNESS=)
+vorlane_probe_test(NAME ThicknessPanelOver STAGE simulated STATUS 1
+  FINAL "FAIL: thickness diverged ("
+  PLANT panel-thickness-half-point-over
+  PATTERN "FAIL: thickness diverged \\(derived=([0-9.]+) substrate=[0-9.]+ chrome=\\1 reserve=\\1\\)"
+  VARIABLES VORLANE_PROBE_THICKNESS=)
