@@ -167,6 +167,11 @@
 #include "Probes/Rendering/CustomizeItemRenderProbe.h"
 #include "Probes/Rendering/DeclaredIconReachProbe.h"
 #include "Probes/Rendering/IndicatorHeightProbe.h"
+#include "Probes/Settings/ShippedKeymapProbe.h"
+#include "Probes/Settings/SidebarExpansionProbe.h"
+#include "Probes/Settings/SpeedRowVisibilityProbe.h"
+#include "Probes/Settings/ThicknessProbe.h"
+#include "Probes/Settings/TintRowVisibilityProbe.h"
 #include "Probes/SettingsWindow/PaneSweepProbe.h"
 #include "Probes/SettingsWindow/SettingsSubpageProbe.h"
 #include "Probes/SettingsWindow/SettingsWithdrawalProbe.h"
@@ -299,7 +304,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           {"DAMAGED-STORE-NOTICE", &runDamagedStoreNoticeRenderProbe}},
          {4, "VORLANE_PROBE_SYSTEM_DOCK_HIDING", set, 0, call, {"SYSTEM-DOCK-HIDING"}},
          {5, "VORLANE_PROBE_LEAF", set, 0, call, {"LEAF", &runLeafExtentProbe}},
-         {6, "VORLANE_PROBE_THICKNESS", set, 0, call, {"THICKNESS"}},
+         {6, "VORLANE_PROBE_THICKNESS", set, 0, call, {"THICKNESS", &runThicknessProbe}},
          {7,
           "VORLANE_PROBE_OVERRIDE_LABEL",
           set,
@@ -326,8 +331,18 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           {"LAUNCH-RESTORE-RACE", &runLaunchRestoreRaceProbe}},
          {11, "VORLANE_PROBE_PANES", set, 0, call, {"PANES", &runPaneSweepProbe}},
          {12, "VORLANE_PROBE_BOUNDARY", set, 0, call, {"BOUNDARY", &runSectionBoundaryMarkProbe}},
-         {13, "VORLANE_PROBE_SPEED_ROW_VISIBILITY", set, 0, call, {"SPEED-ROW-VISIBILITY"}},
-         {14, "VORLANE_PROBE_TINT_ROW_VISIBILITY", set, 0, call, {"TINT-ROW-VISIBILITY"}},
+         {13,
+          "VORLANE_PROBE_SPEED_ROW_VISIBILITY",
+          set,
+          0,
+          call,
+          {"SPEED-ROW-VISIBILITY", &runSpeedRowVisibilityProbe}},
+         {14,
+          "VORLANE_PROBE_TINT_ROW_VISIBILITY",
+          set,
+          0,
+          call,
+          {"TINT-ROW-VISIBILITY", &runTintRowVisibilityProbe}},
          {15,
           "VORLANE_PROBE_GROUP_SURFACE_PICKER",
           set,
@@ -397,7 +412,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           task,
           {"APPLICATION-KEEP", &runApplicationKeepProbe}},
          {28, "VORLANE_PROBE_SHORTCUT_CAPTURE", set, 0, task, {"SHORTCUT-CAPTURE"}},
-         {29, "VORLANE_PROBE_SHIPPED_KEYMAP", set, 0, task, {"SHIPPED-KEYMAP"}},
+         {29,
+          "VORLANE_PROBE_SHIPPED_KEYMAP",
+          set,
+          0,
+          task,
+          {"SHIPPED-KEYMAP", &runShippedKeymapProbe}},
          {30,
           "VORLANE_PROBE_SETTINGS_KEYMAP",
           set,
@@ -954,7 +974,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"LAUNCH-ENV-PRECEDENCE", &runLaunchEnvPrecedenceProbe}},
-         {162, "VORLANE_PROBE_SIDEBAR_EXPANSION", set, 0, call, {"SIDEBAR-EXPANSION"}},
+         {162,
+          "VORLANE_PROBE_SIDEBAR_EXPANSION",
+          set,
+          0,
+          call,
+          {"SIDEBAR-EXPANSION", &runSidebarExpansionProbe}},
          {163, "VORLANE_PROBE_SIDEBAR_WIDTH", set, 0, call, {"SIDEBAR-WIDTH"}},
          {164, "VORLANE_PROBE_SIDEBAR_PILL", set, 0, call, {"SIDEBAR-PILL"}},
          {165, "VORLANE_PROBE_SURFACE_TINT_KINDS", set, 0, task, {"SURFACE-TINT-KINDS"}},

@@ -1,6 +1,8 @@
 // Building the keymap and its collision rules.
 #include "Hosting/Interaction/Keymap.h"
 
+#include "Platform/Faults/PlantedFault.h"
+
 #include <unordered_map>
 
 namespace vorlane {
@@ -30,7 +32,12 @@ Keymap
 Keymap::live(const std::vector<DeclaredCommand>& declared,
              const std::function<std::optional<std::string>(const std::string& key)>& configRead) {
     std::map<std::string, std::optional<std::string>> overrides;
+    // The fault: the stored combinations are never read, every command keeps its default.
+    const bool ignoresStored = platform::plantedFault("keymap-ignores-stored-combos");
     for (const auto& command : declared) {
+        if (ignoresStored) {
+            break;
+        }
         if (auto stored = configRead(configKey(command.id))) {
             overrides[command.id] = std::move(stored);
         }

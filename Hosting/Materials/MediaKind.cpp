@@ -2,6 +2,7 @@
 #include "Hosting/Materials/MediaKind.h"
 
 #include "Hosting/Canvas/CanvasPages.h"
+#include "Platform/Faults/PlantedFault.h"
 
 #include <algorithm>
 
@@ -53,8 +54,14 @@ const std::vector<std::string>& sized() {
 }
 
 const std::vector<std::string>& rateGradable() {
-    static const std::vector<std::string> tokens =
-        tokensWhere([](const MediaKind& row) { return row.gradesItsOwnRate; });
+    static const std::vector<std::string> tokens = [] {
+        auto gradable = tokensWhere([](const MediaKind& row) { return row.gradesItsOwnRate; });
+        if (platform::plantedFault("image-grades-its-rate")) {
+            // The fault: the still image is offered a speed it cannot play at.
+            gradable.emplace_back(image);
+        }
+        return gradable;
+    }();
     return tokens;
 }
 

@@ -84,7 +84,9 @@
 #include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
 #include "Vorlane/SettingsWindow/SettingsWindowFront.h"
 #include "Vorlane/SettingsWindow/SettingsWindowInput.h"
+#include "Vorlane/SettingsWindow/ShortcutCaptureReadings.h"
 #include "Vorlane/SettingsWindow/SidebarPicture.h"
+#include "Vorlane/SettingsWindow/SidebarViewController.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 #include "Vorlane/Towers/HoverTower.h"
 #include "Vorlane/Towers/TowerCoordinator.h"
@@ -2597,6 +2599,55 @@ std::optional<std::vector<std::uint8_t>>
 settingsSidebarPNG(std::shared_ptr<const SettingsHostModel> model, int width, int height) {
     platform::assertMainThread("inspection.settingsSidebarPNG");
     return sidebarPicturePNG(std::move(model), width, height);
+}
+
+// The settings sidebar's outline across a reload.
+
+std::optional<SidebarExpansionAcrossReload>
+sidebarExpansionAcrossReload(std::shared_ptr<const SettingsHostModel> model,
+                             SettingsHostModel::SidebarNodes nodes, const std::string& entryID) {
+    platform::assertMainThread("inspection.sidebarExpansionAcrossReload");
+    if (!model) {
+        return std::nullopt;
+    }
+    SidebarViewController sidebar(std::move(model), std::move(nodes));
+    if (!sidebar.setExpanded(entryID, false) || !sidebar.setExpanded(entryID, true)) {
+        return std::nullopt;
+    }
+    SidebarExpansionAcrossReload reading;
+    reading.expandedBefore = sidebar.isExpanded(entryID).value_or(false);
+    sidebar.reloadOutline();
+    reading.expandedAfter = sidebar.isExpanded(entryID).value_or(false);
+    return reading;
+}
+
+// The shortcut capture control of a declared command.
+
+std::optional<std::string> shortcutCaptureAccessibleName(const BarController& bar,
+                                                         const std::string& commandID) {
+    platform::assertMainThread("inspection.shortcutCaptureAccessibleName");
+    const auto declared = declaredCommands(bar);
+    const auto command =
+        std::find_if(declared.begin(), declared.end(),
+                     [&commandID](const DeclaredCommand& each) { return each.id == commandID; });
+    if (command == declared.end()) {
+        return std::nullopt;
+    }
+    auto actions = SettingsHostActions::inert();
+    const auto settings = bar.settingsStore();
+    actions.configRead = [settings](const std::string& extensionID,
+                                    const std::string& key) -> std::optional<std::string> {
+        return settings ? settings->reader(extensionID)->string(key) : std::nullopt;
+    };
+    actions.configWrite = [coordinator = bar.settingsCoordinator()](const std::string& extensionID,
+                                                                    const std::string& key,
+                                                                    const std::string& value) {
+        if (coordinator) {
+            coordinator->writeSetting(extensionID, key, value);
+        }
+    };
+    actions.declaredCommandsRead = [declared] { return declared; };
+    return vorlane::shortcutCaptureAccessibleName(*command, actions);
 }
 
 } // namespace inspection

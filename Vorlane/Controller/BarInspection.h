@@ -1354,6 +1354,28 @@ std::map<std::string, ActivationStatus> extensionStatuses(const BarController& b
 std::optional<std::vector<std::uint8_t>>
 settingsSidebarPNG(std::shared_ptr<const SettingsHostModel> model, int width, int height);
 
+// The settings sidebar's outline across a reload.
+
+// What the outline of a settings sidebar over `model` and `nodes` (the window's own sidebar,
+// never shown) shows of the row of `entryID` when the row, open as the sidebar starts, is closed,
+// then opened as its disclosure arrow opens it (`expandedBefore`), then the outline reloaded
+// (`expandedAfter`). None when no row shows that entry.
+struct SidebarExpansionAcrossReload {
+    bool expandedBefore = false;
+    bool expandedAfter = false;
+};
+std::optional<SidebarExpansionAcrossReload>
+sidebarExpansionAcrossReload(std::shared_ptr<const SettingsHostModel> model,
+                             SettingsHostModel::SidebarNodes nodes, const std::string& entryID);
+
+// The shortcut capture control of a declared command.
+
+// The accessible name of the capture control the settings window makes for the bar's declared
+// command `commandID`, its combination read from the bar's shortcuts settings and its caption
+// from the bar's declared commands; none when the bar declares no such command.
+std::optional<std::string> shortcutCaptureAccessibleName(const BarController& bar,
+                                                         const std::string& commandID);
+
 } // namespace inspection
 
 } // namespace vorlane

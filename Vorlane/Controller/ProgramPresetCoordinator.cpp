@@ -285,8 +285,12 @@ void ProgramPresetCoordinator::registerAppCommands() {
             continue;
         }
         try {
+            // The fault: both group steps ship the forward step's combination.
+            const bool shared = command.id == builtin::groupPreviousCommand &&
+                                platform::plantedFault("group-steps-share-a-default");
             bar->keepUntilStop(registry->registerCommand(
-                command.id, command.label, std::string(command.combo),
+                command.id, command.label,
+                std::string(shared ? ShippedKeyDefaults::groupStepForward : command.combo),
                 [weak = bar_, action = command.action] { return runWhileBarLives(weak, action); }));
         } catch (const std::exception&) {
             // Taken already: the others are still registered.

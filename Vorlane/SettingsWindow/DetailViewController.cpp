@@ -1,6 +1,7 @@
 #include "Vorlane/SettingsWindow/DetailViewController.h"
 
 #include "Hosting/Settings/SettingsFormLayout.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Text.h"
@@ -547,6 +548,19 @@ void DetailViewController::buildExtensionPage(
     if (content_->view) {
         SettingsFormGridView::build(
             title, formRows, SettingsFormLayout::labelColumnTexts(layoutPage), *content_->view);
+        if (platform::plantedFault("settings-unmet-rows-hidden")) {
+            // The fault: a row whose condition fails is made and hidden instead of left out.
+            for (const auto& owned : sections) {
+                for (const auto& row : owned.section.rows) {
+                    if (!SettingsFormLayout::isShown(row, defaultsPage, valueForKey)) {
+                        auto* label = SettingsControlFactory::makePlainLabel(
+                            row.searchLabel(), systemFont(platform::Fonts::kSystemFontSize));
+                        label->setParent(content_->view);
+                        label->hide();
+                    }
+                }
+            }
+        }
         if (content_->wheelFilter) {
             letWheelsScrollThePage(*content_->view, *content_->wheelFilter);
         }

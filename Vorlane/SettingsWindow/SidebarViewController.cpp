@@ -1,5 +1,6 @@
 #include "Vorlane/SettingsWindow/SidebarViewController.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Text.h"
 #include "Vorlane/SettingsWindow/SettingsControlFactory.h"
@@ -366,6 +367,79 @@ void SidebarViewController::openSelectedResult() {
         return;
     }
     onSelectResult(results_[static_cast<std::size_t>(row)]);
+}
+
+void SidebarViewController::reloadOutline() {
+    platform::assertMainThread("SidebarViewController::reloadOutline");
+    auto& v = *views_;
+    if (platform::plantedFault("sidebar-reload-rebuilds-rows")) {
+        // The fault: a reload that makes every row anew, so what was open closes.
+        v.outline->clear();
+        v.entries.clear();
+        std::function<void(QTreeWidgetItem*, const SettingsHostModel::SidebarNodes&)> add =
+            [&](QTreeWidgetItem* parent, const SettingsHostModel::SidebarNodes& children) {
+                for (const auto& node : children) {
+                    auto* item =
+                        parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(v.outline);
+                    item->setText(0, QString::fromStdString(node->entry().title));
+                    item->setData(0, entryRole, static_cast<int>(v.entries.size()));
+                    v.entries.push_back(node->entry());
+                    add(item, node->children());
+                }
+            };
+        add(nullptr, nodes_);
+        return;
+    }
+    // The rows were made from these nodes in this order, so the n-th row under a row is the n-th
+    // child of its node.
+    std::function<void(QTreeWidgetItem*, const SettingsHostModel::SidebarNodes&)> refresh =
+        [&](QTreeWidgetItem* parent, const SettingsHostModel::SidebarNodes& children) {
+            for (std::size_t index = 0; index < children.size(); ++index) {
+                const int row = static_cast<int>(index);
+                auto* item = parent ? parent->child(row) : v.outline->topLevelItem(row);
+                if (!item) {
+                    return;
+                }
+                item->setText(0, QString::fromStdString(children[index]->entry().title));
+                refresh(item, children[index]->children());
+            }
+        };
+    refresh(nullptr, nodes_);
+}
+
+namespace {
+
+QTreeWidgetItem* rowOfEntry(QTreeWidget& outline,
+                            const std::vector<SettingsHostModel::Entry>& entries,
+                            const std::string& id) {
+    for (QTreeWidgetItemIterator it(&outline); *it; ++it) {
+        const int index = (*it)->data(0, entryRole).toInt();
+        if (index >= 0 && static_cast<std::size_t>(index) < entries.size() &&
+            entries[static_cast<std::size_t>(index)].id == id) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::optional<bool> SidebarViewController::isExpanded(const std::string& id) const {
+    auto* row = rowOfEntry(*views_->outline, views_->entries, id);
+    if (!row) {
+        return std::nullopt;
+    }
+    return row->isExpanded();
+}
+
+bool SidebarViewController::setExpanded(const std::string& id, bool expanded) {
+    platform::assertMainThread("SidebarViewController::setExpanded");
+    auto* row = rowOfEntry(*views_->outline, views_->entries, id);
+    if (!row) {
+        return false;
+    }
+    row->setExpanded(expanded);
+    return true;
 }
 
 } // namespace vorlane

@@ -59,6 +59,15 @@ public:
     // The text of the last count announcement ("No settings found", "1 setting found", ...).
     static std::string announcementText(std::size_t count);
 
+    // Shows the node list again, each row's title read afresh from its node. The rows are the
+    // same ones, matched to the same node objects, so a section open before stays open.
+    void reloadOutline();
+    // Whether the outline shows the row of that entry open; none when no row has it.
+    std::optional<bool> isExpanded(const std::string& id) const;
+    // Opens or closes the row of that entry, as its disclosure arrow would; false when no row has
+    // it.
+    bool setExpanded(const std::string& id, bool expanded);
+
 private:
     struct Views;
     std::shared_ptr<const SettingsHostModel> model_;

@@ -140,7 +140,9 @@ BarPanelSubstrate::BarPanelSubstrate(const DockEdge& edge, const ScreenMetrics& 
     if (!services_.displayAllowed) {
         services_.displayAllowed = &PanelDisplayAccess::isAllowed;
     }
-    const Rect frame = BarGeometry::barFrame(edge, screen, thickness);
+    // The fault: the panel sizes itself half a point beyond the thickness it was given.
+    const double half = platform::plantedFault("panel-thickness-half-point-over") ? 0.5 : 0.0;
+    const Rect frame = BarGeometry::barFrame(edge, screen, thickness + half);
     platform::PanelStyle style;
     style.nonActivating = true;
     style.level = platform::WindowLevel::floating;

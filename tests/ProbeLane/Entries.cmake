@@ -4441,3 +4441,79 @@ vorlane_probe_test(NAME SlotRunSegmentsRoundEveryCorner STAGE simulated STATUS 1
   PLANT indicator-segments-round-every-corner
   PATTERN "FAIL SLOT-RUN-1 ${slot_run_head}. divided style=none ${slot_run_divided} runEndsOnly=false. divided style=dot ${slot_run_divided} runEndsOnly=false. divided style=bar ${slot_run_divided} runEndsOnly=false. ${slot_run_tail}"
   VARIABLES VORLANE_PROBE_SLOT_RUN=)
+
+# The settings, keymap and appearance checks. The sidebar expansion check: a sidebar over two
+# nodes of its own, the parent opened and the outline reloaded; with the reload making its rows
+# anew the section is closed after it.
+vorlane_probe_test(NAME SidebarExpansion STAGE simulated STATUS 0
+  FINAL "OK"
+  LINE "sidebar-expansion: readings before=true after=true"
+  VARIABLES VORLANE_PROBE_SIDEBAR_EXPANSION=)
+vorlane_probe_test(NAME SidebarExpansionRowsRebuilt STAGE simulated STATUS 1
+  FINAL "FAIL: expanded before=true after=false"
+  PLANT sidebar-reload-rebuilds-rows
+  LINE "FAIL: expanded before=true after=false"
+  VARIABLES VORLANE_PROBE_SIDEBAR_EXPANSION=)
+
+# The tint and speed row checks: the Background page drawn through the settings window's own page
+# builder over the inert bar. The tint rows are left out under the solid color and drawn under the
+# system's solid material; with rows whose condition fails made and hidden instead of left out,
+# the solid leg fails. The Speed row shows for video and not for a still image; with the image
+# offered a speed, the image leg fails.
+set(VORLANE_TINT_ROW_EVIDENCE ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/tint-row)
+file(MAKE_DIRECTORY ${VORLANE_TINT_ROW_EVIDENCE})
+vorlane_probe_test(NAME TintRowVisibility STAGE simulated STATUS 0
+  FINAL "PROBE TINT-ROW-VISIBILITY: OK ("
+  LINE "PROBE leg-b-both-tint-rows-are-absent-under-solid-color: OK (kind=solid)"
+  VARIABLES VORLANE_PROBE_TINT_ROW_VISIBILITY= VORLANE_PROBE_TINT_ROW_VISIBILITY_DIR=${VORLANE_TINT_ROW_EVIDENCE})
+vorlane_probe_test(NAME TintRowVisibilityRowsHidden STAGE simulated STATUS 1
+  FINAL "PROBE TINT-ROW-VISIBILITY: FAIL ("
+  PLANT settings-unmet-rows-hidden
+  LINE "PROBE leg-b-both-tint-rows-are-absent-under-solid-color: FAIL (kind=solid)"
+  VARIABLES VORLANE_PROBE_TINT_ROW_VISIBILITY=)
+set(VORLANE_SPEED_ROW_EVIDENCE ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/speed-row)
+file(MAKE_DIRECTORY ${VORLANE_SPEED_ROW_EVIDENCE})
+vorlane_probe_test(NAME SpeedRowVisibility STAGE simulated STATUS 0
+  FINAL "PROBE SPEED-ROW-VISIBILITY: OK (the real Background page, drawn twice through the production detail renderer: the Speed row present under video and absent under image, with every other control at its declared default)"
+  LINE "PROBE leg-c-the-speed-row-is-absent-for-a-kind-that-reports-it-cannot: OK (kind=image)"
+  VARIABLES VORLANE_PROBE_SPEED_ROW_VISIBILITY= VORLANE_PROBE_SPEED_ROW_VISIBILITY_DIR=${VORLANE_SPEED_ROW_EVIDENCE})
+vorlane_probe_test(NAME SpeedRowVisibilityImageGraded STAGE simulated STATUS 1
+  FINAL "PROBE SPEED-ROW-VISIBILITY: FAIL ("
+  PLANT image-grades-its-rate
+  LINE "PROBE leg-c-the-speed-row-is-absent-for-a-kind-that-reports-it-cannot: FAIL (kind=image)"
+  VARIABLES VORLANE_PROBE_SPEED_ROW_VISIBILITY=)
+
+# The shipped keymap check: a started fixture bar, its presses going into its settings window off
+# screen. The five commands carry the five shipped defaults; with the two group steps sharing one,
+# both answer to nothing; with the stored combinations never read, the one recorded for Open
+# Settings does not fire.
+vorlane_probe_test(NAME ShippedKeymap STAGE simulated STATUS 0
+  FINAL "OK SHIPPED-KEYMAP every shipped default fires through the real configKeymap(), the entry combination opens a session, and a recorded binding is left alone"
+  LINE "PROBE keymap-declared-set-is-the-shipped-set: OK (count=5 combos=option+shift+command+return,option+shift+command+right,option+shift+command+left,option+shift+command+down,option+shift+command+up)"
+  VARIABLES VORLANE_PROBE_SHIPPED_KEYMAP=)
+vorlane_probe_test(NAME ShippedKeymapGroupStepsShareADefault STAGE simulated STATUS 1
+  FINAL "FAIL SHIPPED-KEYMAP failed: keymap-shipped-defaults-fire"
+  PLANT group-steps-share-a-default
+  LINE "PROBE keymap-shipped-defaults-fire: FAIL (option+shift+command+return->app.vorlane.bar.settings option+shift+command+right->nothing option+shift+command+right->nothing option+shift+command+down->app.vorlane.settings.undo option+shift+command+up->app.vorlane.settings.redo)"
+  VARIABLES VORLANE_PROBE_SHIPPED_KEYMAP=)
+vorlane_probe_test(NAME ShippedKeymapStoredCombosIgnored STAGE simulated STATUS 1
+  FINAL "FAIL SHIPPED-KEYMAP failed: keymap-recorded-binding-survives"
+  PLANT keymap-ignores-stored-combos
+  LINE "PROBE keymap-recorded-binding-survives: FAIL (fires=false stored=true row=Open Settings shortcut, Ctrl-Alt-Escape)"
+  VARIABLES VORLANE_PROBE_SHIPPED_KEYMAP=)
+
+# The thickness check: the program's bar over the stage's own services, read right after it
+# started; with the panel half a point thicker than it was given, the four readings part.
+vorlane_probe_test(NAME Thickness STAGE simulated STATUS 0
+  FINAL "OK"
+  PATTERN "thickness: readings derived=([0-9.]+) substrate=\\1 chrome=\\1 reserve=\\1"
+  VARIABLES VORLANE_PROBE_THICKNESS=)
+vorlane_probe_test(NAME ThicknessLive STAGE live STATUS 0
+  FINAL "OK"
+  PATTERN "thickness: readings derived=([0-9.]+) substrate=\\1 chrome=\\1 reserve=\\1"
+  VARIABLES VORLANE_PROBE_THICKNESS=)
+vorlane_probe_test(NAME ThicknessPanelOver STAGE simulated STATUS 1
+  FINAL "FAIL: thickness diverged ("
+  PLANT panel-thickness-half-point-over
+  PATTERN "FAIL: thickness diverged \\(derived=([0-9.]+) substrate=[0-9.]+ chrome=\\1 reserve=\\1\\)"
+  VARIABLES VORLANE_PROBE_THICKNESS=)

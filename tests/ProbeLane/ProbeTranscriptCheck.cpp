@@ -60,9 +60,13 @@ constexpr std::array<std::string_view, 9> bareFinalFailures{
 };
 // The bare ends of the icon density and leaf extent checks: a bare "OK", measured when their
 // readings line came before it, or the failure of the first promise broken.
-constexpr std::array<std::string_view, 2> markReadingsPrefixes{"icon-density: readings ",
-                                                               "leaf-extent: readings "};
-constexpr std::array<std::string_view, 12> markBareFailures{
+constexpr std::array<std::string_view, 4> markReadingsPrefixes{
+    "icon-density: readings ", "leaf-extent: readings ",
+    // The sidebar expansion check's two readings, across the outline's reload.
+    "sidebar-expansion: readings ",
+    // The thickness check's four readings, right after the bar started.
+    "thickness: readings "};
+constexpr std::array<std::string_view, 15> markBareFailures{
     "FAIL: no running regular-policy app exposed an icon to probe",
     "FAIL: a repeat normalized(_:_:) call on the same ImageRef returned a different instance",
     "FAIL: a full-bleed (already opaque-to-canvas) input was not returned as",
@@ -75,6 +79,11 @@ constexpr std::array<std::string_view, 12> markBareFailures{
     "FAIL: empty-is-zero (",
     "FAIL: scale-linear (",
     "FAIL: drawn-cell-width (",
+    // The sidebar expansion check's.
+    "FAIL: expanded before=",
+    "FAIL: could not find the sidebar's outline view",
+    // The thickness check's.
+    "FAIL: thickness diverged (",
 };
 
 // Final lines that carry their own measurements: the line is what the run measured (the tools

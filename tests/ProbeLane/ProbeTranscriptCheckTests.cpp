@@ -117,6 +117,21 @@ INSTANTIATE_TEST_SUITE_P(
                        "FAIL: scale-linear (scale 1 (120.0, 14.0) vs scale 2 (240.0, 28.0) differ "
                        "beyond 1.0pt, the memo key likely omits backing scale)\n",
                        0, expecting(0, "FAIL: scale-linear"), "one verdict and the status"},
+        TranscriptCase{"TheSidebarExpansionPassesAfterItsReadings",
+                       "sidebar-expansion: readings before=true after=true\nOK\n", 0,
+                       expecting(0, "OK"), ""},
+        TranscriptCase{"TheSidebarExpansionsFailureLine",
+                       "sidebar-expansion: readings before=true after=false\n"
+                       "FAIL: expanded before=true after=false\n",
+                       1, expecting(1, "FAIL: expanded before=true after=false"), ""},
+        TranscriptCase{"TheThicknessPassesAfterItsReadings",
+                       "thickness: readings derived=64.0 substrate=64.0 chrome=64.0 "
+                       "reserve=64.0\nOK\n",
+                       0, expecting(0, "OK"), ""},
+        TranscriptCase{"TheThicknessFailureWithTheWrongStatus",
+                       "FAIL: thickness diverged (derived=64.0 substrate=64.5 chrome=64.0 "
+                       "reserve=64.0)\n",
+                       0, expecting(0, "FAIL: thickness diverged ("), "one verdict and the status"},
         TranscriptCase{"TheIndicatorAppearanceLineCarriesItsReadings",
                        "OK APPEARANCE-RESOLVE-1 light:seed=true own=true member=true "
                        "recessive=true dark:seed=true own=true member=true recessive=true\n",

@@ -86,6 +86,38 @@ TEST_F(SidebarViewControllerTest, FirstRowIsSelectedWithoutTellingAndLaterSelect
     EXPECT_EQ(told, (std::vector<std::string>{betaID}));
 }
 
+TEST_F(SidebarViewControllerTest, AReloadKeepsEachSectionOpenOrClosedAndTheSelection) {
+    using Entry = SettingsHostModel::Entry;
+    using Kind = SettingsHostModel::EntryKind;
+    const auto leaf = [](const std::string& id) {
+        return std::make_shared<const SettingsSidebarNode>(Entry{id, id, Kind::hostOwned(id)},
+                                                           SettingsHostModel::SidebarNodes{});
+    };
+    const auto open = std::make_shared<const SettingsSidebarNode>(
+        Entry{"open", "Open", Kind::hostOwned("open")},
+        SettingsHostModel::SidebarNodes{leaf("open.a"), leaf("open.b")});
+    const auto closed = std::make_shared<const SettingsSidebarNode>(
+        Entry{"closed", "Closed", Kind::hostOwned("closed")},
+        SettingsHostModel::SidebarNodes{leaf("closed.a")});
+    SidebarViewController sidebar(model(), SettingsHostModel::SidebarNodes{open, closed});
+    EXPECT_EQ(sidebar.isExpanded("open"), true);
+    ASSERT_TRUE(sidebar.setExpanded("closed", false));
+    EXPECT_FALSE(sidebar.setExpanded("no.such.entry", true));
+    EXPECT_EQ(sidebar.isExpanded("no.such.entry"), std::nullopt);
+    sidebar.selectEntry("open.b");
+    sidebar.setExpanded("closed", false);
+
+    sidebar.reloadOutline();
+    EXPECT_EQ(sidebar.isExpanded("open"), true);
+    EXPECT_EQ(sidebar.isExpanded("closed"), false);
+    EXPECT_EQ(sidebar.selectedEntryID(), "open.b");
+    const auto* outline = static_cast<QTreeWidget*>(&sidebar.outline());
+    ASSERT_EQ(outline->topLevelItemCount(), 2);
+    EXPECT_EQ(outline->topLevelItem(0)->text(0), "Open");
+    ASSERT_EQ(outline->topLevelItem(0)->childCount(), 2);
+    EXPECT_EQ(outline->topLevelItem(0)->child(1)->text(0), "open.b");
+}
+
 TEST_F(SidebarViewControllerTest, SearchShowsResultsWithTheirPathsAndAnnouncesTheCount) {
     SidebarViewController sidebar(model());
     sidebar.updateSearch("justify");
