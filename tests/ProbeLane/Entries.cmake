@@ -3535,6 +3535,22 @@ vorlane_probe_test(NAME HoverLiftContentContentViewListed STAGE simulated STATUS
   PATTERN "FAIL HOVER-LIFT-CONTENT-1 .* routingOK=false .* groupHidden=false .* images=true"
   VARIABLES VORLANE_PROBE_HOVER_LIFT_CONTENT=1
   VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/badged-editor.json)
+# Live, the check starts Fixture Editor and Fixture Viewer, which publish the count of 3 the
+# launch gives them as launcher-entry signals on the stage's session bus, and waits (at most 10 s)
+# until its reader has heard both: the tie goes to the Editor, whose badge lifts with the rest.
+vorlane_probe_test(NAME HoverLiftContentLive STAGE live STATUS 0
+  FINAL "OK HOVER-LIFT-CONTENT-1 itemSize=40.00 crossPad=4.00 edge=horizontal/end fieldPeak=18.00 displayAsleep="
+  LINE "PROBE PRECONDITION badge-count-read: held (Fixture Editor count=3 badges=1)"
+  PATTERN "HOVER-LIFT-CONTENT: launcher-entry wait=[0-9.]+s listening=true heard=2/2 counts=.app[.]vorlane[.]fixture[.]editor[.]desktop=3 app[.]vorlane[.]fixture[.]viewer[.]desktop=3."
+  "OK HOVER-LIFT-CONTENT-1 .* badgeSource=Fixture Editor count=3 badges=1 badgeIsLive=true notExercised=.indicatorLook=shippedDefault, oneItemStage. sweepOK=true sweepVaried=true sweepTravels=.0[.]00,6[.]34,14[.]11,18[.]00,14[.]11,6[.]34. motionOK=true .* motionTogether=true .* roseGradually=true fellGradually=true .* routingOK=true .* groupHidden=true .* memberChildren=2/2 images=true"
+  VARIABLES VORLANE_PROBE_HOVER_LIFT_CONTENT= VORLANE_FIXTURE_BADGE_COUNT=3)
+vorlane_probe_test(NAME HoverLiftContentLiveBadgeOutsideContent STAGE live STATUS 1
+  FINAL "FAIL HOVER-LIFT-CONTENT-1 itemSize=40.00 "
+  PLANT badge-outside-content-view
+  LINE "PROBE PRECONDITION badge-count-read: held (Fixture Editor count=3 badges=1)"
+  PATTERN "HOVER-LIFT-CONTENT sweep: cursor=Optional[(]68[.]0[)] expected=18[.]00 icon=18[.]00 spread=18[.]00 .* together=false .*"
+  "FAIL HOVER-LIFT-CONTENT-1 .* motionTogether=false .*"
+  VARIABLES VORLANE_PROBE_HOVER_LIFT_CONTENT=1 VORLANE_FIXTURE_BADGE_COUNT=3)
 # The hover lift motion over a five-window fixture bar of the seeded 40-point items: the middle
 # item's content glides up to 45% of 40, 18 points, and back down through interior places. With
 # the glide's duration 0, or the presentation showing the model at once, it jumps instead.
