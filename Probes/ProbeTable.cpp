@@ -93,6 +93,7 @@
 #include "Probes/Launch/LaunchingMarkProbe.h"
 #include "Probes/Launch/LifecycleCycleProbe.h"
 #include "Probes/Launch/LinkHoldProbe.h"
+#include "Probes/Launch/PlacementSchemaAuthorityProbe.h"
 #include "Probes/Layout/DirtyGateProbe.h"
 #include "Probes/Layout/DockOnlyRowSurfaceProbe.h"
 #include "Probes/Layout/ExpandSymmetryProbe.h"
@@ -974,7 +975,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           set,
           0,
           task,
-          {"PLACEMENT-SCHEMA-AUTHORITY"}},
+          {"PLACEMENT-SCHEMA-AUTHORITY", &runPlacementSchemaAuthorityProbe}},
          {176,
           "VORLANE_PROBE_IMPORT_LEGACY_PIN",
           set,

@@ -4239,3 +4239,40 @@ vorlane_probe_test(NAME SettingsWithdrawalKeepsPane STAGE simulated STATUS 1
   PLANT deactivate-keeps-settings-pane
   LINE "WITHDRAWAL: without-surface gone=[] arrived=[] deactivated=true withdrawn=false"
   VARIABLES VORLANE_PROBE_WITHDRAWAL= VORLANE_PROBE_WITHDRAWAL_DIR=${VORLANE_WITHDRAWAL_EVIDENCE})
+
+# The placement schema authority: four fixture bars over copies of the launch's configuration and
+# bar state, each saving its configuration; the version lands at 1 each time, and the section
+# order goes only where the copy was stored above version 1 (marker2), stays at 1 (marker1) and
+# without a version (markerless, walked up keeping it). The real copy is the seed at version 1
+# with its order, the variant at version 2 (the order dropped) and the one at version 1 without
+# an order (none gained); the fixtures give a copy without an order one. With the walk keeping
+# the order above the target, marker2 (and the version-2 copy) keeps it.
+set(placement_authority_output ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/placement-authority)
+file(MAKE_DIRECTORY ${placement_authority_output})
+vorlane_probe_test(NAME PlacementSchemaAuthority STAGE simulated STATUS 0
+  FINAL "OK PLACEMENT-SCHEMA-AUTHORITY [(key: \"marker1_landed_at_target\", value: true), (key: \"marker1_order_kept\", value: true), (key: \"marker2_landed_at_target\", value: true), (key: \"marker2_order_dropped\", value: true), (key: \"markerless_landed_at_target\", value: true), (key: \"markerless_order_kept\", value: true), (key: \"real_landed_at_target\", value: true), (key: \"real_order_kept\", value: true)]"
+  LINE "PROBE PRECONDITION source-read: held (version=1 order=present)"
+  PATTERN "PLACEMENT-SCHEMA-AUTHORITY image=${placement_authority_output}/marker2[.]png"
+  "PLACEMENT-SCHEMA-AUTHORITY marker2 saved version=1 order=absent"
+  VARIABLES VORLANE_PROBE_PLACEMENT_SCHEMA_AUTHORITY= VORLANE_PROBE_OUTPUT_DIR=${placement_authority_output})
+vorlane_probe_test(NAME PlacementSchemaAuthorityVersionTwo STAGE simulated STATUS 0
+  VARIANT placement-version-2
+  FINAL "OK PLACEMENT-SCHEMA-AUTHORITY [(key: \"marker1_landed_at_target\", value: true), (key: \"marker1_order_kept\", value: true), (key: \"marker2_landed_at_target\", value: true), (key: \"marker2_order_dropped\", value: true), (key: \"markerless_landed_at_target\", value: true), (key: \"markerless_order_kept\", value: true), (key: \"real_landed_at_target\", value: true), (key: \"real_order_dropped\", value: true)]"
+  LINE "PROBE PRECONDITION source-read: held (version=2 order=present)"
+  VARIABLES VORLANE_PROBE_PLACEMENT_SCHEMA_AUTHORITY=)
+vorlane_probe_test(NAME PlacementSchemaAuthorityWithoutOrder STAGE simulated STATUS 0
+  VARIANT placement-without-order
+  FINAL "OK PLACEMENT-SCHEMA-AUTHORITY [(key: \"marker1_landed_at_target\", value: true), (key: \"marker1_order_kept\", value: true), (key: \"marker2_landed_at_target\", value: true), (key: \"marker2_order_dropped\", value: true), (key: \"markerless_landed_at_target\", value: true), (key: \"markerless_order_kept\", value: true), (key: \"real_landed_at_target\", value: true), (key: \"real_order_absent\", value: true)]"
+  LINE "PROBE PRECONDITION source-read: held (version=1 order=absent)"
+  VARIABLES VORLANE_PROBE_PLACEMENT_SCHEMA_AUTHORITY=)
+vorlane_probe_test(NAME PlacementSchemaAuthorityWalkKeepsOrder STAGE simulated STATUS 1
+  FINAL "FAIL PLACEMENT-SCHEMA-AUTHORITY [(key: \"marker1_landed_at_target\", value: true), (key: \"marker1_order_kept\", value: true), (key: \"marker2_landed_at_target\", value: true), (key: \"marker2_order_dropped\", value: false), (key: \"markerless_landed_at_target\", value: true), (key: \"markerless_order_kept\", value: true), (key: \"real_landed_at_target\", value: true), (key: \"real_order_kept\", value: true)]"
+  PLANT placement-walk-keeps-section-order
+  LINE "PLACEMENT-SCHEMA-AUTHORITY marker2 saved version=1 order=present"
+  VARIABLES VORLANE_PROBE_PLACEMENT_SCHEMA_AUTHORITY=1)
+vorlane_probe_test(NAME PlacementSchemaAuthorityVersionTwoWalkKeepsOrder STAGE simulated STATUS 1
+  VARIANT placement-version-2
+  FINAL "FAIL PLACEMENT-SCHEMA-AUTHORITY [(key: \"marker1_landed_at_target\", value: true), (key: \"marker1_order_kept\", value: true), (key: \"marker2_landed_at_target\", value: true), (key: \"marker2_order_dropped\", value: false), (key: \"markerless_landed_at_target\", value: true), (key: \"markerless_order_kept\", value: true), (key: \"real_landed_at_target\", value: true), (key: \"real_order_dropped\", value: false)]"
+  PLANT placement-walk-keeps-section-order
+  LINE "PLACEMENT-SCHEMA-AUTHORITY real saved version=1 order=present"
+  VARIABLES VORLANE_PROBE_PLACEMENT_SCHEMA_AUTHORITY=1)

@@ -432,7 +432,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 84> verdictFindings{{
+constexpr std::array<VerdictFindings, 85> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -548,6 +548,8 @@ constexpr std::array<VerdictFindings, 84> verdictFindings{{
     {"OK LAUNCH-ENV-OVERRIDE-PRECEDENCE ", " orientation="},
     // The launch restore race: the stored geometry at the start's return and after its save.
     {"OK LAUNCH-RESTORE-RACE ", " expected cornerRoundness="},
+    // The placement schema authority: each leg's saved version and section order, judged.
+    {"OK PLACEMENT-SCHEMA-AUTHORITY ", "_landed_at_target\", value: "},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {
