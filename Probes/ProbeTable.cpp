@@ -144,6 +144,7 @@
 #include "Probes/Panel/PanelCornerShapeProbe.h"
 #include "Probes/Panel/PanelGrowthIdleParityProbe.h"
 #include "Probes/Panel/PanelShadowProbe.h"
+#include "Probes/Panel/PanelSurfaceOpacityProbe.h"
 #include "Probes/Rendering/AccessibilitySemanticsProbe.h"
 #include "Probes/Rendering/ActiveIndicatorCentreProbe.h"
 #include "Probes/Rendering/AutoHideLeaveReserveProbe.h"
@@ -550,7 +551,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"PANEL-SURFACE-CONCEAL", &runPanelSurfaceConcealProbe}},
-         {69, "VORLANE_PROBE_PANEL_SURFACE_OPACITY", set, 0, task, {"PANEL-SURFACE-OPACITY"}},
+         {69,
+          "VORLANE_PROBE_PANEL_SURFACE_OPACITY",
+          set,
+          0,
+          task,
+          {"PANEL-SURFACE-OPACITY", &runPanelSurfaceOpacityProbe}},
          {70, "VORLANE_PROBE_ICON_DENSITY", set, 0, call, {"ICON-DENSITY", &runIconDensityProbe}},
          {71, "VORLANE_PROBE_FULLSCREEN", set, 0, task, {"FULLSCREEN", &runFullscreenProbe}},
          {72,

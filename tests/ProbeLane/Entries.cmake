@@ -4276,3 +4276,33 @@ vorlane_probe_test(NAME PlacementSchemaAuthorityVersionTwoWalkKeepsOrder STAGE s
   PLANT placement-walk-keeps-section-order
   LINE "PLACEMENT-SCHEMA-AUTHORITY real saved version=1 order=present"
   VARIABLES VORLANE_PROBE_PLACEMENT_SCHEMA_AUTHORITY=1)
+
+# The panel surface opacity check over a six-window fixture bar on the seed (solid black, opacity
+# 1, shadow on): every offered Background option, a fill losing alpha and a picture, the corner
+# shapes, a live swap, the three conceal paths, chrome and tint ticks, the opacity control and its
+# floor, a tint sweep, the claim under tint, the reader with and without tint, the tinted floor,
+# a pinned material, and the no-surface and media kinds. Leg I cannot measure on Linux (no
+# offered material is measurable by the drawing), so a sound run passes with it unmeasured.
+vorlane_probe_test(NAME PanelSurfaceOpacity STAGE simulated STATUS 0 PARTIAL TIMEOUT 240
+  FINAL "OK PANEL-SURFACE-OPACITY no surface stops the bar blending while anything reaches the eye through it, every cut corner keeps the blend, and a swap takes the decision again unmeasured=I(no offered material is measurable by this technique on this platform) "
+  VARIABLES VORLANE_PROBE_PANEL_SURFACE_OPACITY=)
+# With the opacity rule ignoring the rounded corners, each shape that cuts a corner lets the panel
+# claim opaque; with a tint write taking the opacity decision, the tinted panel at 10% opacity
+# claims opaque; with a tint write dropping the pinned material as a material write does, the
+# pin is gone.
+vorlane_probe_test(NAME PanelSurfaceOpacityRoundingIgnored STAGE simulated STATUS 1 TIMEOUT 240
+  FINAL "FAIL PANEL-SURFACE-OPACITY leg C: a shape cutting a corner out of the panel let the panel go opaque "
+  PLANT panel-opacity-ignores-rounding
+  PATTERN ".* [|] C shapes=8 cut_corner_stopped=6 .square=opaque all-circular=opaque .*"
+  VARIABLES VORLANE_PROBE_PANEL_SURFACE_OPACITY=1)
+vorlane_probe_test(NAME PanelSurfaceOpacityTintRedecides STAGE simulated STATUS 1 TIMEOUT 240
+  FINAL "FAIL PANEL-SURFACE-OPACITY leg K: the panel's opacity claim moved where a tint must not move it "
+  PLANT tint-write-redecides-opacity
+  PATTERN ".* [|] K claim_no_tint=false claim_full_tint_full_opacity=false opacity=10tint=0.blends=true. opacity=100tint=0.blends=false. opacity=10tint=100.blends=false. .*"
+  VARIABLES VORLANE_PROBE_PANEL_SURFACE_OPACITY=1)
+vorlane_probe_test(NAME PanelSurfaceOpacityTintClearsPin STAGE simulated STATUS 1 TIMEOUT 240
+  FINAL "FAIL PANEL-SURFACE-OPACITY leg M: the no-material floor was not distinguishable at full tint, or a tint-only write disturbed the pinned material "
+  PLANT tint-write-clears-pin
+  PATTERN ".* [|] M floor_tint_distinguishable=true .* pin_survived_tint_write=false [|] .*"
+  VARIABLES VORLANE_PROBE_PANEL_SURFACE_OPACITY=1)
+

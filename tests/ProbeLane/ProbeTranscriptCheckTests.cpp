@@ -744,6 +744,13 @@ INSTANTIATE_TEST_SUITE_P(
                        "OK PLACEMENT-SCHEMA-AUTHORITY [(key: \"marker1_landed_at_target\", "
                        "value: true), (key: \"real_order_kept\", value: true)]\n",
                        0, expecting(0, "OK PLACEMENT-SCHEMA-AUTHORITY"), ""},
+        TranscriptCase{"ThePanelSurfaceOpacityVerdictCarriesItsLegs",
+                       "OK PANEL-SURFACE-OPACITY no surface stops the bar blending [A options=7 "
+                       "measured=7 | B alpha_checked=3 agreed=3 | modal=false]\n",
+                       0, expecting(0, "OK PANEL-SURFACE-OPACITY"), ""},
+        TranscriptCase{"ThePanelSurfaceOpacityPassingWithoutItsLegs",
+                       "OK PANEL-SURFACE-OPACITY no surface stops the bar blending [modal=false]\n",
+                       0, expecting(0, "OK PANEL-SURFACE-OPACITY"), "nothing measured"},
         TranscriptCase{"ThePlacementAuthorityPassingWithoutItsLegs",
                        "OK PLACEMENT-SCHEMA-AUTHORITY []\n", 0,
                        expecting(0, "OK PLACEMENT-SCHEMA-AUTHORITY"), "nothing measured"}),
