@@ -93,6 +93,7 @@
 #include "Probes/Launch/LaunchingMarkProbe.h"
 #include "Probes/Launch/LifecycleCycleProbe.h"
 #include "Probes/Launch/LinkHoldProbe.h"
+#include "Probes/Launch/PlacementSchemaAuthorityProbe.h"
 #include "Probes/Layout/DirtyGateProbe.h"
 #include "Probes/Layout/DockOnlyRowSurfaceProbe.h"
 #include "Probes/Layout/ExpandSymmetryProbe.h"
@@ -151,6 +152,7 @@
 #include "Probes/Panel/PanelNoMaterialReserveFloorProbe.h"
 #include "Probes/Panel/PanelReserveClaimLiveProbe.h"
 #include "Probes/Panel/PanelShadowProbe.h"
+#include "Probes/Panel/PanelSurfaceOpacityProbe.h"
 #include "Probes/Rendering/AccessibilitySemanticsProbe.h"
 #include "Probes/Rendering/ActiveIndicatorCentreProbe.h"
 #include "Probes/Rendering/AutoHideLeaveReserveProbe.h"
@@ -587,7 +589,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"PANEL-SURFACE-CONCEAL", &runPanelSurfaceConcealProbe}},
-         {69, "VORLANE_PROBE_PANEL_SURFACE_OPACITY", set, 0, task, {"PANEL-SURFACE-OPACITY"}},
+         {69,
+          "VORLANE_PROBE_PANEL_SURFACE_OPACITY",
+          set,
+          0,
+          task,
+          {"PANEL-SURFACE-OPACITY", &runPanelSurfaceOpacityProbe}},
          {70, "VORLANE_PROBE_ICON_DENSITY", set, 0, call, {"ICON-DENSITY", &runIconDensityProbe}},
          {71, "VORLANE_PROBE_FULLSCREEN", set, 0, task, {"FULLSCREEN", &runFullscreenProbe}},
          {72,
@@ -1022,7 +1029,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           set,
           0,
           task,
-          {"PLACEMENT-SCHEMA-AUTHORITY"}},
+          {"PLACEMENT-SCHEMA-AUTHORITY", &runPlacementSchemaAuthorityProbe}},
          {176,
           "VORLANE_PROBE_IMPORT_LEGACY_PIN",
           set,

@@ -7,6 +7,8 @@
 #include "Engine/Look/RenderAttributes.h"
 #include "Engine/Model/ItemFacts.h"
 #include "Engine/Rendering/ResolvedBox.h"
+#include "Hosting/Files/LauncherEntryCounts.h"
+#include "Platform/Applications/DesktopEntryDirectory.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/Text/NumberText.h"
@@ -18,6 +20,7 @@
 #include "Platform/UI/Transaction.h"
 #include "Probes/Hover/HoverProbeKit.h"
 #include "Probes/Kit/DesktopNotificationCounts.h"
+#include "Probes/Kit/DisposableWindowSpawner.h"
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
@@ -27,6 +30,7 @@
 #include "Vorlane/Controller/BarInspection.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <set>
@@ -405,7 +409,7 @@ constexpr auto settleSpin = std::chrono::milliseconds(400);
 // The bar's own glide of a hover lift.
 constexpr double liftGlideSeconds = 0.18;
 
-Fixture makeFixture(const BarController& bar, const platform::DesktopServices& desktop) {
+Fixture makeFixture(const BarController& bar, const std::optional<BadgedApplication>& badged) {
     Fixture fixture;
     if (const auto layout = inspection::layout(bar)) {
         fixture.side = layout->chrome.itemSize;
@@ -415,7 +419,6 @@ Fixture makeFixture(const BarController& bar, const platform::DesktopServices& d
     if (const auto peak = bar.renderCoordinator()->hoverRisePeakLift()) {
         fixture.field = HoverField::lift(HoverLiftCurve{*peak, 2 * std::max(fixture.side, 0.0)});
     }
-    const auto badged = mostBadgedApplication(desktop, "probe.lift.content");
     if (!badged) {
         return fixture;
     }
@@ -425,6 +428,87 @@ Fixture makeFixture(const BarController& bar, const platform::DesktopServices& d
     fixture.source = fixture.label + " count=" + std::to_string(badged->count) +
                      " badges=" + std::to_string(fixture.badges.size());
     return fixture;
+}
+
+// The live desktop keeps no counts of its own: applications publish theirs as launcher-entry
+// signals on the session bus. Both fixtures publish the count the launch gives them
+// (VORLANE_FIXTURE_BADGE_COUNT, which they inherit), the Editor sorting first of equal counts.
+constexpr std::array<std::string_view, 2> badgedFixtures{"app.vorlane.fixture.editor",
+                                                         "app.vorlane.fixture.viewer"};
+// The counts arrive only once the event loop runs and the reader has subscribed, and each
+// fixture says its count again every second.
+constexpr auto launcherCountWait = std::chrono::seconds(10);
+constexpr auto launcherCountPoll = std::chrono::milliseconds(100);
+
+struct LiveBadges {
+    std::shared_ptr<LauncherEntryCountReader> reader;
+    std::optional<DisposableWindowSpawner> spawner;
+    std::vector<std::int32_t> pids;
+};
+
+// How many of the started fixtures the reader has a count for.
+std::size_t countsHeard(const LauncherEntryCountReader& reader,
+                        const std::vector<std::string>& started) {
+    std::size_t heard = 0;
+    const auto counts = reader.counts();
+    for (const auto& bundleID : started) {
+        heard += std::ranges::any_of(counts,
+                                     [&bundleID](const auto& entry) {
+                                         return namesSameApplication(entry.first, bundleID);
+                                     })
+                     ? 1
+                     : 0;
+    }
+    return heard;
+}
+
+// Starts the badged fixtures beside a reader on the launch's session bus, and waits (bounded)
+// until it has heard each one that came up.
+platform::Task<std::shared_ptr<LiveBadges>> startLiveBadges(ProbeRun probe, ProbeReport& report) {
+    auto live = std::make_shared<LiveBadges>();
+    live->reader = std::make_shared<LauncherEntryCountReader>();
+    std::shared_ptr<platform::ApplicationDirectory> applications =
+        platform::DesktopEntryDirectory::fromEnvironment();
+    if (probe.launchingThroughDesktop) {
+        applications = probe.launchingThroughDesktop(applications);
+    }
+    live->spawner.emplace(probe.desktop.workspace, launchThroughApplications(applications),
+                          *probe.executor);
+    std::vector<std::string> started;
+    for (const auto fixtureID : badgedFixtures) {
+        const std::string id(fixtureID);
+        const auto pid = co_await live->spawner->spawnDisposableAXWindow(id, id);
+        if (!pid) {
+            report.fact("HOVER-LIFT-CONTENT: " + id + " never appeared as running");
+            continue;
+        }
+        live->pids.push_back(*pid);
+        started.push_back(id);
+        report.precondition("badged-fixture", id + " pid=" + std::to_string(*pid));
+    }
+    const auto since = std::chrono::steady_clock::now();
+    while (countsHeard(*live->reader, started) < started.size() &&
+           std::chrono::steady_clock::now() - since < launcherCountWait) {
+        co_await probePause(*probe.executor, launcherCountPoll);
+    }
+    const double waited =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+    std::string heard;
+    for (const auto& [id, count] : live->reader->counts()) {
+        heard += (heard.empty() ? "" : " ") + id + "=" + std::to_string(count);
+    }
+    report.fact("HOVER-LIFT-CONTENT: launcher-entry wait=" + platform::formatFixed(waited, 2) +
+                "s listening=" + truthText(live->reader->isListening()) +
+                " heard=" + std::to_string(countsHeard(*live->reader, started)) + "/" +
+                std::to_string(badgedFixtures.size()) + " counts=[" + heard + "]");
+    co_return live;
+}
+
+// Every fixture the check started ends before it does.
+platform::Task<void> endLiveBadges(std::shared_ptr<LiveBadges> live) {
+    for (const auto pid : live->pids) {
+        co_await live->spawner->terminateDisposableProcess(pid);
+    }
 }
 
 // The lift glides as the bar glides one, so the presentation passes through the way there.
@@ -563,7 +647,15 @@ platform::Task<void> runLiftContent(ProbeRun probe) {
     co_await writeChromeHoverSetting(bar, std::string(Chrome::hoverEffectConfigKey), "rise");
     co_await writeChromeHoverSetting(bar, std::string(Chrome::hoverRiseMagnitudeConfigKey),
                                      platform::formatDouble(45.0));
-    const Fixture fixture = makeFixture(*bar, probe.desktop);
+    // The simulated desktop brings its own directory and counts; the live one neither.
+    std::shared_ptr<LiveBadges> live;
+    if (!probe.applications && probe.desktop.workspace) {
+        live = co_await startLiveBadges(probe, report);
+    }
+    const Fixture fixture =
+        makeFixture(*bar, live ? mostBadgedApplication(*probe.desktop.workspace, live->reader,
+                                                       "probe.lift.content")
+                               : mostBadgedApplication(probe.desktop, "probe.lift.content"));
     if (fixture.live) {
         report.precondition("badge-count-read", fixture.source);
     }
@@ -585,6 +677,9 @@ platform::Task<void> runLiftContent(ProbeRun probe) {
         " notExercised=[indicatorLook=shippedDefault, oneItemStage] " + sweep.detail + " " +
         motion.detail + " " + routing.detail + " images=" + truthText(images);
     const bool passed = fixture.live && sweep.passed && motion.passed && routing.passed && images;
+    if (live) {
+        co_await endLiveBadges(live);
+    }
     finishHoverProbe(report, probe.output, tag, passed, detail, bar);
 }
 

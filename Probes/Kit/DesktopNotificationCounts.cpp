@@ -27,17 +27,28 @@ std::optional<BadgedApplication> mostBadgedApplication(const platform::DesktopSe
     if (!desktop.workspace) {
         return std::nullopt;
     }
-    const auto counts = desktop.workspace->notificationCounts();
-    const auto highest = highestNotificationCount(counts);
+    return mostBadgedApplication(
+        *desktop.workspace,
+        std::make_shared<DesktopNotificationCounts>(desktop.workspace->notificationCounts()),
+        itemID);
+}
+
+std::optional<BadgedApplication>
+mostBadgedApplication(const platform::Workspace& workspace,
+                      const std::shared_ptr<NotificationBadgeService>& counts,
+                      const std::string& itemID) {
+    if (!counts) {
+        return std::nullopt;
+    }
+    const auto highest = highestNotificationCount(counts->counts());
     if (!highest) {
         return std::nullopt;
     }
-    for (const auto& application : desktop.workspace->runningApplications()) {
+    for (const auto& application : workspace.runningApplications()) {
         if (application.bundleID != highest->first) {
             continue;
         }
-        NotificationBadgeDecoration decoration(itemID + ".badges",
-                                               std::make_shared<DesktopNotificationCounts>(counts));
+        NotificationBadgeDecoration decoration(itemID + ".badges", counts);
         const ItemFacts facts{itemID,
                               ItemIdentity{itemID},
                               std::string(builtin::primarySection),

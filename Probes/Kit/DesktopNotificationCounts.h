@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,7 +15,8 @@
 
 namespace vorlane::platform {
 struct DesktopServices;
-}
+class Workspace;
+} // namespace vorlane::platform
 
 namespace vorlane::probes {
 
@@ -44,5 +46,11 @@ struct BadgedApplication {
 };
 std::optional<BadgedApplication> mostBadgedApplication(const platform::DesktopServices& desktop,
                                                        const std::string& itemID);
+// The same over counts of another service (the live desktop's launcher-entry reader), which the
+// badge decoration is given too.
+std::optional<BadgedApplication>
+mostBadgedApplication(const platform::Workspace& workspace,
+                      const std::shared_ptr<NotificationBadgeService>& counts,
+                      const std::string& itemID);
 
 } // namespace vorlane::probes

@@ -13,6 +13,7 @@
 #include "Hosting/Focus/FocusBehavior.h"
 #include "Hosting/Materials/BarSurface.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Platform/UI/Images.h"
 #include "Platform/UI/Layer.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Background/AssetLibrary.h"
@@ -1738,6 +1739,47 @@ void forgetRenderGate(const BarController& bar) {
     platform::assertMainThread("driving.forgetRenderGate");
     if (const auto render = seam::renderOf(bar)) {
         render->invalidateRenderGate();
+    }
+}
+
+// The bar panel's surface as the surface opacity check changes it.
+
+void refillInstalledSurface(const BarController& bar, const platform::SRGBColor& fill) {
+    platform::assertMainThread("driving.refillInstalledSurface");
+    const auto panel = panelOf(bar);
+    auto surface = panel ? panel->installedBackgroundSurface() : nullptr;
+    if (!surface || !dynamic_cast<SelfDrawnSurfaceView*>(surface.get()) || !surface->layer()) {
+        return;
+    }
+    surface->layer()->setBackgroundColor(fill);
+    panel->setBackgroundSurface(std::move(surface));
+}
+
+HeldBackgroundSurface wearSelfDrawnSurface(const BarController& bar,
+                                           std::optional<platform::SRGBColor> fill,
+                                           std::optional<std::string> symbol) {
+    platform::assertMainThread("driving.wearSelfDrawnSurface");
+    const auto panel = panelOf(bar);
+    if (!panel) {
+        return {};
+    }
+    auto held = HeldBackgroundSurface::Access::of(panel->installedBackgroundSurface());
+    auto surface = std::make_shared<SelfDrawnSurfaceView>();
+    if (fill) {
+        surface->layer()->setBackgroundColor(*fill);
+    }
+    if (symbol) {
+        surface->layer()->setContents(platform::Symbols::image(*symbol, 64, 1.0));
+        surface->layer()->setContentsGravity(platform::ContentsGravity::resizeAspectFill);
+    }
+    panel->setBackgroundSurface(std::move(surface));
+    return held;
+}
+
+void setPanelSurfaceOpacity(const BarController& bar, double opacity) {
+    platform::assertMainThread("driving.setPanelSurfaceOpacity");
+    if (const auto panel = panelOf(bar)) {
+        panel->setSurfaceOpacity(opacity);
     }
 }
 

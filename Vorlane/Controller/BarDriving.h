@@ -731,6 +731,22 @@ bool addContentMark(const BarController& bar, const std::string& identity,
                     const platform::Rect& frame);
 void removeContentMarks(const BarController& bar, const std::string& identity);
 
+// The bar panel's surface as the surface opacity check changes it.
+
+// The installed self-drawn surface view's fill set to `fill` and the view installed again, so the
+// panel takes its opacity decision anew as a material's update installing its surface makes it;
+// nothing without such a surface.
+void refillInstalledSurface(const BarController& bar, const platform::SRGBColor& fill);
+// A self-drawn surface view the check makes, worn as the panel's background: filled with `fill`
+// when given, showing the system symbol `symbol` over its whole area (aspect fill) when given.
+// Answers what the panel wore before; holds nothing, doing nothing, without the bar panel.
+HeldBackgroundSurface wearSelfDrawnSurface(const BarController& bar,
+                                           std::optional<platform::SRGBColor> fill,
+                                           std::optional<std::string> symbol);
+// The panel's surface opacity (0 to 1) set directly, as the chrome's apply sets it from the
+// opacity setting; nothing without the bar panel.
+void setPanelSurfaceOpacity(const BarController& bar, double opacity);
+
 } // namespace driving
 
 } // namespace vorlane

@@ -2650,6 +2650,61 @@ std::optional<std::string> shortcutCaptureAccessibleName(const BarController& ba
     return vorlane::shortcutCaptureAccessibleName(*command, actions);
 }
 
+// The bar panel's blend decision and its surface, as the surface opacity check reads them.
+
+namespace {
+
+std::shared_ptr<BarPanelSubstrate> barPanelSubstrateOf(const BarController& bar) {
+    const auto& substrate = bar.substrate();
+    return substrate ? substrate->barPanel() : nullptr;
+}
+
+} // namespace
+
+std::optional<bool> panelBlendsWithWhatIsBehind(const BarController& bar) {
+    platform::assertMainThread("inspection.panelBlendsWithWhatIsBehind");
+    const auto panel = barPanelSubstrateOf(bar);
+    return panel ? std::optional(panel->blendsWithWhatIsBehind()) : std::nullopt;
+}
+
+std::optional<platform::Bitmap> panelBackgroundPixelsIn(const BarController& bar,
+                                                        const platform::Rect& rectInContent) {
+    platform::assertMainThread("inspection.panelBackgroundPixelsIn");
+    const auto panel = barPanelSubstrateOf(bar);
+    return panel ? panel->backgroundPixels(rectInContent) : std::nullopt;
+}
+
+std::optional<platform::Bitmap> panelBackgroundPixelsUnderContent(const BarController& bar) {
+    const auto panel = barPanelSubstrateOf(bar);
+    if (!panel) {
+        return std::nullopt;
+    }
+    const auto content = panel->contentContainerView();
+    return panelBackgroundPixelsIn(bar, content ? content->bounds() : platform::Rect{});
+}
+
+std::optional<platform::Bitmap> barSelfDrawnFillPicture(const BarController& bar,
+                                                        platform::SRGBColor fill) {
+    const auto panel = barPanelSubstrateOf(bar);
+    return panel ? selfDrawnFillPicture(*panel, fill) : std::nullopt;
+}
+
+std::optional<InstalledSurfaceKind> installedSurfaceKind(const BarController& bar) {
+    platform::assertMainThread("inspection.installedSurfaceKind");
+    const auto panel = barPanelSubstrateOf(bar);
+    const auto surface = panel ? panel->installedBackgroundSurface() : nullptr;
+    if (!surface) {
+        return std::nullopt;
+    }
+    InstalledSurfaceKind kind;
+    kind.selfDrawn = dynamic_cast<const SelfDrawnSurface*>(surface.get()) != nullptr;
+    kind.selfDrawnView = dynamic_cast<const SelfDrawnSurfaceView*>(surface.get()) != nullptr;
+    if (surface->layer()) {
+        kind.fill = surface->layer()->model().backgroundColor;
+    }
+    return kind;
+}
+
 } // namespace inspection
 
 } // namespace vorlane

@@ -1376,6 +1376,30 @@ sidebarExpansionAcrossReload(std::shared_ptr<const SettingsHostModel> model,
 std::optional<std::string> shortcutCaptureAccessibleName(const BarController& bar,
                                                          const std::string& commandID);
 
+// The bar panel's blend decision and its surface, as the surface opacity check reads them.
+
+// Whether the bar panel lets what lies behind it show through (false while it claims to be
+// opaque); none without the bar panel.
+std::optional<bool> panelBlendsWithWhatIsBehind(const BarController& bar);
+// The bar panel's own background pixels over `rectInContent`, as its material draws them; none
+// without the bar panel or when the panel cannot vouch for those pixels.
+std::optional<platform::Bitmap> panelBackgroundPixelsIn(const BarController& bar,
+                                                        const platform::Rect& rectInContent);
+// The same over the panel's content bounds (empty bounds without its content).
+std::optional<platform::Bitmap> panelBackgroundPixelsUnderContent(const BarController& bar);
+// What the bar panel draws for a self-drawn surface over its content filled with `fill`, as
+// selfDrawnFillPicture draws it for a held panel; none without the bar panel or its content.
+std::optional<platform::Bitmap> barSelfDrawnFillPicture(const BarController& bar,
+                                                        platform::SRGBColor fill);
+// What the installed background surface is: one that draws its own pixels, and of those the
+// panel's own self-drawn view, with the fill its layer wears; none without a surface.
+struct InstalledSurfaceKind {
+    bool selfDrawn = false;
+    bool selfDrawnView = false;
+    std::optional<platform::SRGBColor> fill;
+};
+std::optional<InstalledSurfaceKind> installedSurfaceKind(const BarController& bar);
+
 } // namespace inspection
 
 } // namespace vorlane

@@ -451,7 +451,9 @@ void SettingsCoordinator::applyLiveState(const std::string& extensionID,
 void SettingsCoordinator::applyMaterialsLive(const std::set<std::string>& keys) {
     const auto bar = links_.bar.lock();
     const auto live = links_.live.lock();
-    if (keys.contains(std::string(BundledMaterialExtension::materialConfigKey))) {
+    if (keys.contains(std::string(BundledMaterialExtension::materialConfigKey)) ||
+        (keys.contains(std::string(BundledMaterialExtension::tintStrengthConfigKey)) &&
+         platform::plantedFault(tintWriteClearsPinFault))) {
         bar->setPinnedMaterial(std::nullopt);
     } else if (keys.contains(std::string(BundledMaterialExtension::fillConfigKey))) {
         const auto pinned = bar->pinnedMaterial();

@@ -44,6 +44,9 @@ public:
     // The planted fault that keeps a retained version after every saved write instead of once
     // per settled step.
     static constexpr std::string_view mintPerWriteFault = "history-mint-per-write";
+    // The planted fault of a materials write: a tint write drops the pinned material as a
+    // material write does.
+    static constexpr std::string_view tintWriteClearsPinFault = "tint-write-clears-pin";
 
     static std::shared_ptr<SettingsCoordinator>
     create(std::shared_ptr<SettingsStore> settings, std::shared_ptr<SettingsSectionSource> sections,

@@ -550,8 +550,11 @@ void BarPanelSubstrate::applyFloorFill() {
 
 PanelOpacity BarPanelSubstrate::panelOpacity() const {
     const bool covers = backgroundSurface_ && !backgroundSurface_->isHiddenOrHasHiddenAncestor() &&
-                        surfaceReportsOpaque(*backgroundSurface_) && surfaceOpacity_ >= 1.0;
-    return PanelOpacity{covers, cornerShape_.roundsAnyCorner()};
+                        surfaceReportsOpaque(*backgroundSurface_) &&
+                        (surfaceOpacity_ >= 1.0 ||
+                         (tintStrength_ > 0 && platform::plantedFault(tintRedecidesOpacityFault)));
+    return PanelOpacity{covers, cornerShape_.roundsAnyCorner() &&
+                                    !platform::plantedFault(opacityIgnoresRoundingFault)};
 }
 
 bool BarPanelSubstrate::blendsWithWhatIsBehind() const {

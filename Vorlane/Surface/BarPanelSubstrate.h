@@ -124,6 +124,10 @@ public:
 inline constexpr std::string_view alphaHiddenSurfaceDrawsFault = "alpha-hidden-surface-draws";
 // The planted fault of the withdrawn path: the withdrawn panel keeps its shadow.
 inline constexpr std::string_view hideKeepsShadowFault = "panel-hide-keeps-shadow";
+// The planted fault of the opacity rule: a rounded corner no longer keeps the panel blending.
+inline constexpr std::string_view opacityIgnoresRoundingFault = "panel-opacity-ignores-rounding";
+// The planted fault of the tint: a tinted surface counts as covering whatever its opacity.
+inline constexpr std::string_view tintRedecidesOpacityFault = "tint-write-redecides-opacity";
 
 // Main thread only.
 class BarPanelSubstrate final {

@@ -2,7 +2,7 @@
 // argument opens a window titled with the file's name and records it among the recent documents;
 // File > New opens an untitled window. Started "modified", it declines every polite quit and
 // close (as an editor with unsaved changes would), so only a forced end stops it. Its menus
-// reach the accessibility bus like any Qt program's.
+// reach the accessibility bus like any Qt program's. It can publish a launcher-entry count.
 #include "tests/FixtureApps/FixtureSupport.h"
 
 #include <QApplication>
@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
     const QStringList arguments = QApplication::arguments();
     modified = fixture::startedModified(arguments);
     fixture::onPoliteQuit([] { EditorWindow::askToQuit(); });
+    fixture::publishBadgeCount(editorID);
     const QStringList documents = fixture::documentArguments(arguments);
     for (const auto& document : documents) {
         openDocument(document);

@@ -2,6 +2,8 @@
 #include "tests/FixtureApps/FixtureSupport.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
 #include <QFileInfo>
 #include <QSocketNotifier>
@@ -36,6 +38,36 @@ void prepare(const char* id) {
     qputenv("RESOURCE_NAME", id);
     qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     QCoreApplication::setApplicationName(id);
+}
+
+bool publishBadgeCount(const char* id) {
+    bool readable = false;
+    const qlonglong count =
+        qEnvironmentVariable("VORLANE_FIXTURE_BADGE_COUNT").toLongLong(&readable);
+    if (!readable || count < 1) {
+        return false;
+    }
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        say("no session bus for the badge count");
+        return false;
+    }
+    const QString uri = QString("application://%1.desktop").arg(id);
+    const auto send = [bus, uri, count] {
+        QDBusMessage update = QDBusMessage::createSignal(
+            "/app/vorlane/fixture/LauncherEntry", "com.canonical.Unity.LauncherEntry", "Update");
+        QVariantMap properties;
+        properties.insert("count", QVariant::fromValue<qlonglong>(count));
+        properties.insert("count-visible", true);
+        update << uri << properties;
+        bus.send(update);
+    };
+    send();
+    auto* repeat = new QTimer(QCoreApplication::instance());
+    QObject::connect(repeat, &QTimer::timeout, send);
+    repeat->start(1000);
+    say(QString("badge count %1").arg(count));
+    return true;
 }
 
 void say(const QString& line) {

@@ -37,6 +37,12 @@ QStringList documentArguments(const QStringList& arguments);
 // A document argument as a local path (a file URI is turned into its path).
 QString documentPath(const QString& argument);
 
+// With VORLANE_FIXTURE_BADGE_COUNT set to a positive whole number, the program publishes it as
+// its launcher-entry count ("Update" of "com.canonical.Unity.LauncherEntry" on the session bus,
+// for "application://<id>.desktop", visible), at once and again each second for as long as it
+// runs: a listener that subscribes after the first signal still hears it. Whether it publishes.
+bool publishBadgeCount(const char* id);
+
 // Records the document in $XDG_DATA_HOME/recently-used.xbel (else ~/.local/share) as used now
 // by the application `id` (this program, given a document), keeping every other entry; whether
 // it was written.

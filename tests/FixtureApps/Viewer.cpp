@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     fixture::prepare("app.vorlane.fixture.viewer");
     QApplication application(argc, argv);
     fixture::onPoliteQuit([] { QApplication::quit(); });
+    fixture::publishBadgeCount("app.vorlane.fixture.viewer");
     const QStringList documents = fixture::documentArguments(QApplication::arguments());
     int shown = 0;
     for (const auto& document : documents) {

@@ -3555,6 +3555,22 @@ vorlane_probe_test(NAME HoverLiftContentContentViewListed STAGE simulated STATUS
   PATTERN "FAIL HOVER-LIFT-CONTENT-1 .* routingOK=false .* groupHidden=false .* images=true"
   VARIABLES VORLANE_PROBE_HOVER_LIFT_CONTENT=1
   VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/badged-editor.json)
+# Live, the check starts Fixture Editor and Fixture Viewer, which publish the count of 3 the
+# launch gives them as launcher-entry signals on the stage's session bus, and waits (at most 10 s)
+# until its reader has heard both: the tie goes to the Editor, whose badge lifts with the rest.
+vorlane_probe_test(NAME HoverLiftContentLive STAGE live STATUS 0
+  FINAL "OK HOVER-LIFT-CONTENT-1 itemSize=40.00 crossPad=4.00 edge=horizontal/end fieldPeak=18.00 displayAsleep="
+  LINE "PROBE PRECONDITION badge-count-read: held (Fixture Editor count=3 badges=1)"
+  PATTERN "HOVER-LIFT-CONTENT: launcher-entry wait=[0-9.]+s listening=true heard=2/2 counts=.app[.]vorlane[.]fixture[.]editor[.]desktop=3 app[.]vorlane[.]fixture[.]viewer[.]desktop=3."
+  "OK HOVER-LIFT-CONTENT-1 .* badgeSource=Fixture Editor count=3 badges=1 badgeIsLive=true notExercised=.indicatorLook=shippedDefault, oneItemStage. sweepOK=true sweepVaried=true sweepTravels=.0[.]00,6[.]34,14[.]11,18[.]00,14[.]11,6[.]34. motionOK=true .* motionTogether=true .* roseGradually=true fellGradually=true .* routingOK=true .* groupHidden=true .* memberChildren=2/2 images=true"
+  VARIABLES VORLANE_PROBE_HOVER_LIFT_CONTENT= VORLANE_FIXTURE_BADGE_COUNT=3)
+vorlane_probe_test(NAME HoverLiftContentLiveBadgeOutsideContent STAGE live STATUS 1
+  FINAL "FAIL HOVER-LIFT-CONTENT-1 itemSize=40.00 "
+  PLANT badge-outside-content-view
+  LINE "PROBE PRECONDITION badge-count-read: held (Fixture Editor count=3 badges=1)"
+  PATTERN "HOVER-LIFT-CONTENT sweep: cursor=Optional[(]68[.]0[)] expected=18[.]00 icon=18[.]00 spread=18[.]00 .* together=false .*"
+  "FAIL HOVER-LIFT-CONTENT-1 .* motionTogether=false .*"
+  VARIABLES VORLANE_PROBE_HOVER_LIFT_CONTENT=1 VORLANE_FIXTURE_BADGE_COUNT=3)
 # The hover lift motion over a five-window fixture bar of the seeded 40-point items: the middle
 # item's content glides up to 45% of 40, 18 points, and back down through interior places. With
 # the glide's duration 0, or the presentation showing the model at once, it jumps instead.
@@ -4517,3 +4533,70 @@ vorlane_probe_test(NAME ThicknessPanelOver STAGE simulated STATUS 1
   PLANT panel-thickness-half-point-over
   PATTERN "FAIL: thickness diverged \\(derived=([0-9.]+) substrate=[0-9.]+ chrome=\\1 reserve=\\1\\)"
   VARIABLES VORLANE_PROBE_THICKNESS=)
+
+# The placement schema authority: four fixture bars over copies of the launch's configuration and
+# bar state, each saving its configuration; the version lands at 1 each time, and the section
+# order goes only where the copy was stored above version 1 (marker2), stays at 1 (marker1) and
+# without a version (markerless, walked up keeping it). The real copy is the seed at version 1
+# with its order, the variant at version 2 (the order dropped) and the one at version 1 without
+# an order (none gained); the fixtures give a copy without an order one. With the walk keeping
+# the order above the target, marker2 (and the version-2 copy) keeps it.
+set(placement_authority_output ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/placement-authority)
+file(MAKE_DIRECTORY ${placement_authority_output})
+vorlane_probe_test(NAME PlacementSchemaAuthority STAGE simulated STATUS 0
+  FINAL "OK PLACEMENT-SCHEMA-AUTHORITY [(key: \"marker1_landed_at_target\", value: true), (key: \"marker1_order_kept\", value: true), (key: \"marker2_landed_at_target\", value: true), (key: \"marker2_order_dropped\", value: true), (key: \"markerless_landed_at_target\", value: true), (key: \"markerless_order_kept\", value: true), (key: \"real_landed_at_target\", value: true), (key: \"real_order_kept\", value: true)]"
+  LINE "PROBE PRECONDITION source-read: held (version=1 order=present)"
+  PATTERN "PLACEMENT-SCHEMA-AUTHORITY image=${placement_authority_output}/marker2[.]png"
+  "PLACEMENT-SCHEMA-AUTHORITY marker2 saved version=1 order=absent"
+  VARIABLES VORLANE_PROBE_PLACEMENT_SCHEMA_AUTHORITY= VORLANE_PROBE_OUTPUT_DIR=${placement_authority_output})
+vorlane_probe_test(NAME PlacementSchemaAuthorityVersionTwo STAGE simulated STATUS 0
+  VARIANT placement-version-2
+  FINAL "OK PLACEMENT-SCHEMA-AUTHORITY [(key: \"marker1_landed_at_target\", value: true), (key: \"marker1_order_kept\", value: true), (key: \"marker2_landed_at_target\", value: true), (key: \"marker2_order_dropped\", value: true), (key: \"markerless_landed_at_target\", value: true), (key: \"markerless_order_kept\", value: true), (key: \"real_landed_at_target\", value: true), (key: \"real_order_dropped\", value: true)]"
+  LINE "PROBE PRECONDITION source-read: held (version=2 order=present)"
+  VARIABLES VORLANE_PROBE_PLACEMENT_SCHEMA_AUTHORITY=)
+vorlane_probe_test(NAME PlacementSchemaAuthorityWithoutOrder STAGE simulated STATUS 0
+  VARIANT placement-without-order
+  FINAL "OK PLACEMENT-SCHEMA-AUTHORITY [(key: \"marker1_landed_at_target\", value: true), (key: \"marker1_order_kept\", value: true), (key: \"marker2_landed_at_target\", value: true), (key: \"marker2_order_dropped\", value: true), (key: \"markerless_landed_at_target\", value: true), (key: \"markerless_order_kept\", value: true), (key: \"real_landed_at_target\", value: true), (key: \"real_order_absent\", value: true)]"
+  LINE "PROBE PRECONDITION source-read: held (version=1 order=absent)"
+  VARIABLES VORLANE_PROBE_PLACEMENT_SCHEMA_AUTHORITY=)
+vorlane_probe_test(NAME PlacementSchemaAuthorityWalkKeepsOrder STAGE simulated STATUS 1
+  FINAL "FAIL PLACEMENT-SCHEMA-AUTHORITY [(key: \"marker1_landed_at_target\", value: true), (key: \"marker1_order_kept\", value: true), (key: \"marker2_landed_at_target\", value: true), (key: \"marker2_order_dropped\", value: false), (key: \"markerless_landed_at_target\", value: true), (key: \"markerless_order_kept\", value: true), (key: \"real_landed_at_target\", value: true), (key: \"real_order_kept\", value: true)]"
+  PLANT placement-walk-keeps-section-order
+  LINE "PLACEMENT-SCHEMA-AUTHORITY marker2 saved version=1 order=present"
+  VARIABLES VORLANE_PROBE_PLACEMENT_SCHEMA_AUTHORITY=1)
+vorlane_probe_test(NAME PlacementSchemaAuthorityVersionTwoWalkKeepsOrder STAGE simulated STATUS 1
+  VARIANT placement-version-2
+  FINAL "FAIL PLACEMENT-SCHEMA-AUTHORITY [(key: \"marker1_landed_at_target\", value: true), (key: \"marker1_order_kept\", value: true), (key: \"marker2_landed_at_target\", value: true), (key: \"marker2_order_dropped\", value: false), (key: \"markerless_landed_at_target\", value: true), (key: \"markerless_order_kept\", value: true), (key: \"real_landed_at_target\", value: true), (key: \"real_order_dropped\", value: false)]"
+  PLANT placement-walk-keeps-section-order
+  LINE "PLACEMENT-SCHEMA-AUTHORITY real saved version=1 order=present"
+  VARIABLES VORLANE_PROBE_PLACEMENT_SCHEMA_AUTHORITY=1)
+
+# The panel surface opacity check over a six-window fixture bar on the seed (solid black, opacity
+# 1, shadow on): every offered Background option, a fill losing alpha and a picture, the corner
+# shapes, a live swap, the three conceal paths, chrome and tint ticks, the opacity control and its
+# floor, a tint sweep, the claim under tint, the reader with and without tint, the tinted floor,
+# a pinned material, and the no-surface and media kinds. Leg I cannot measure on Linux (no
+# offered material is measurable by the drawing), so a sound run passes with it unmeasured.
+vorlane_probe_test(NAME PanelSurfaceOpacity STAGE simulated STATUS 0 PARTIAL TIMEOUT 240
+  FINAL "OK PANEL-SURFACE-OPACITY no surface stops the bar blending while anything reaches the eye through it, every cut corner keeps the blend, and a swap takes the decision again unmeasured=I(no offered material is measurable by this technique on this platform) "
+  VARIABLES VORLANE_PROBE_PANEL_SURFACE_OPACITY=)
+# With the opacity rule ignoring the rounded corners, each shape that cuts a corner lets the panel
+# claim opaque; with a tint write taking the opacity decision, the tinted panel at 10% opacity
+# claims opaque; with a tint write dropping the pinned material as a material write does, the
+# pin is gone.
+vorlane_probe_test(NAME PanelSurfaceOpacityRoundingIgnored STAGE simulated STATUS 1 TIMEOUT 240
+  FINAL "FAIL PANEL-SURFACE-OPACITY leg C: a shape cutting a corner out of the panel let the panel go opaque "
+  PLANT panel-opacity-ignores-rounding
+  PATTERN ".* [|] C shapes=8 cut_corner_stopped=6 .square=opaque all-circular=opaque .*"
+  VARIABLES VORLANE_PROBE_PANEL_SURFACE_OPACITY=1)
+vorlane_probe_test(NAME PanelSurfaceOpacityTintRedecides STAGE simulated STATUS 1 TIMEOUT 240
+  FINAL "FAIL PANEL-SURFACE-OPACITY leg K: the panel's opacity claim moved where a tint must not move it "
+  PLANT tint-write-redecides-opacity
+  PATTERN ".* [|] K claim_no_tint=false claim_full_tint_full_opacity=false opacity=10tint=0.blends=true. opacity=100tint=0.blends=false. opacity=10tint=100.blends=false. .*"
+  VARIABLES VORLANE_PROBE_PANEL_SURFACE_OPACITY=1)
+vorlane_probe_test(NAME PanelSurfaceOpacityTintClearsPin STAGE simulated STATUS 1 TIMEOUT 240
+  FINAL "FAIL PANEL-SURFACE-OPACITY leg M: the no-material floor was not distinguishable at full tint, or a tint-only write disturbed the pinned material "
+  PLANT tint-write-clears-pin
+  PATTERN ".* [|] M floor_tint_distinguishable=true .* pin_survived_tint_write=false [|] .*"
+  VARIABLES VORLANE_PROBE_PANEL_SURFACE_OPACITY=1)
+

@@ -69,7 +69,9 @@ TEST(ProbeSeed, EveryStoredConfigurationLoadsAtLaunchWithNoRefusalAndNoWarning) 
     ASSERT_NE(std::ranges::find(files, refusedVariant), files.end());
     std::erase(files, refusedVariant);
     for (const auto& expected :
-         {store / "config.vorlanepreset", seed / "variants/still-surface/config.vorlanepreset"}) {
+         {store / "config.vorlanepreset", seed / "variants/still-surface/config.vorlanepreset",
+          seed / "variants/placement-version-2/config.vorlanepreset",
+          seed / "variants/placement-without-order/config.vorlanepreset"}) {
         EXPECT_NE(std::ranges::find(files, expected), files.end()) << expected;
     }
     EXPECT_GE(
@@ -129,6 +131,26 @@ TEST(ProbeSeed, TheConfigurationIsABottomBarWithItsLayoutValuesAndNoLauncherBefo
     const auto raw = textOf(store / "config.vorlanepreset");
     for (const char* key : {"\"itemSize\"", "\"crossSide\"", "\"material\"", "\"autoHide\""}) {
         EXPECT_NE(raw.find(key), std::string::npos) << key;
+    }
+}
+
+// The placement schema authority's copies: the seed itself is stored at version 1 with its order
+// (above), one variant a version above it with the same order, the other at 1 without one.
+TEST(ProbeSeed, ThePlacementVariantsDifferFromTheSeedInTheirLayoutValuesAlone) {
+    const auto seeded = seededConfig(store / "config.vorlanepreset");
+    const auto above = seededConfig(seed / "variants/placement-version-2/config.vorlanepreset");
+    const auto unordered =
+        seededConfig(seed / "variants/placement-without-order/config.vorlanepreset");
+    EXPECT_EQ(SectionOrderStorage::version(above.layoutManager.settings), 2);
+    EXPECT_EQ(SectionOrderStorage::order(above.layoutManager.settings),
+              SectionOrderStorage::order(seeded.layoutManager.settings));
+    EXPECT_EQ(SectionOrderStorage::version(unordered.layoutManager.settings), 1);
+    EXPECT_FALSE(unordered.layoutManager.settings.values.contains(
+        std::string(SectionOrderStorage::sectionOrderKey)));
+    for (const auto* variant : {&above, &unordered}) {
+        auto same = *variant;
+        same.layoutManager = seeded.layoutManager;
+        EXPECT_EQ(same, seeded);
     }
 }
 

@@ -447,7 +447,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 86> verdictFindings{{
+constexpr std::array<VerdictFindings, 88> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -567,6 +567,10 @@ constexpr std::array<VerdictFindings, 86> verdictFindings{{
     {"OK LAUNCH-ENV-OVERRIDE-PRECEDENCE ", " orientation="},
     // The launch restore race: the stored geometry at the start's return and after its save.
     {"OK LAUNCH-RESTORE-RACE ", " expected cornerRoundness="},
+    // The placement schema authority: each leg's saved version and section order, judged.
+    {"OK PLACEMENT-SCHEMA-AUTHORITY ", "_landed_at_target\", value: "},
+    // The panel surface opacity: each leg's readings, in their order.
+    {"OK PANEL-SURFACE-OPACITY ", " | B alpha_checked="},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {

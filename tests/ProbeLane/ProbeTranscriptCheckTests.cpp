@@ -775,7 +775,21 @@ INSTANTIATE_TEST_SUITE_P(
                        "PROBE a: FIREDX\nPROBE b: OK\nOK DRAG held\n", 0, expecting(0, "OK DRAG"),
                        "no verdict word"},
         TranscriptCase{"CutOffLastLine", "PROBE a: OK\nOK DRAG every criterion held", 0,
-                       expecting(0, "OK DRAG"), "line feed"}),
+                       expecting(0, "OK DRAG"), "line feed"},
+        TranscriptCase{"ThePlacementAuthorityVerdictCarriesItsLegs",
+                       "OK PLACEMENT-SCHEMA-AUTHORITY [(key: \"marker1_landed_at_target\", "
+                       "value: true), (key: \"real_order_kept\", value: true)]\n",
+                       0, expecting(0, "OK PLACEMENT-SCHEMA-AUTHORITY"), ""},
+        TranscriptCase{"ThePanelSurfaceOpacityVerdictCarriesItsLegs",
+                       "OK PANEL-SURFACE-OPACITY no surface stops the bar blending [A options=7 "
+                       "measured=7 | B alpha_checked=3 agreed=3 | modal=false]\n",
+                       0, expecting(0, "OK PANEL-SURFACE-OPACITY"), ""},
+        TranscriptCase{"ThePanelSurfaceOpacityPassingWithoutItsLegs",
+                       "OK PANEL-SURFACE-OPACITY no surface stops the bar blending [modal=false]\n",
+                       0, expecting(0, "OK PANEL-SURFACE-OPACITY"), "nothing measured"},
+        TranscriptCase{"ThePlacementAuthorityPassingWithoutItsLegs",
+                       "OK PLACEMENT-SCHEMA-AUTHORITY []\n", 0,
+                       expecting(0, "OK PLACEMENT-SCHEMA-AUTHORITY"), "nothing measured"}),
     [](const testing::TestParamInfo<TranscriptCase>& info) { return info.param.name; });
 
 TEST(ProbeLaneChecker, EmptyOutputIsRefused) {
