@@ -160,6 +160,7 @@
 #include "Probes/Rendering/DeclaredIconReachProbe.h"
 #include "Probes/Rendering/IndicatorHeightProbe.h"
 #include "Probes/SettingsWindow/PaneSweepProbe.h"
+#include "Probes/SettingsWindow/SettingsListControlProbe.h"
 #include "Probes/SettingsWindow/SettingsSubpageProbe.h"
 #include "Probes/SettingsWindow/SettingsWithdrawalProbe.h"
 #include "Probes/Spaces/DraftGroupProbes.h"
@@ -444,8 +445,18 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"LIFECYCLE-CYCLE", &runLifecycleCycleProbe}},
-         {44, "VORLANE_PROBE_SETTINGS_LIST", set, 0, call, {"SETTINGS-LIST"}},
-         {45, "VORLANE_PROBE_EXT_ROW_MENU_IMAGE", set, 0, call, {"EXT-ROW-MENU-IMAGE"}},
+         {44,
+          "VORLANE_PROBE_SETTINGS_LIST",
+          set,
+          0,
+          call,
+          {"SETTINGS-LIST", &runSettingsListControlProbe}},
+         {45,
+          "VORLANE_PROBE_EXT_ROW_MENU_IMAGE",
+          set,
+          0,
+          call,
+          {"EXT-ROW-MENU-IMAGE", &runRowMenuImageProbe}},
          {46, "VORLANE_PROBE_COMPACT", set, 0, call, {"COMPACT", &runCompactionExtentsProbe}},
          {47, "VORLANE_PROBE_OVERLAP_PERF", set, 0, task, {"OVERLAP-PERF", &runOverlapPerfProbe}},
          {48,

@@ -4223,3 +4223,63 @@ vorlane_probe_test(NAME SettingsWithdrawalKeepsPane STAGE simulated STATUS 1
   PLANT deactivate-keeps-settings-pane
   LINE "WITHDRAWAL: without-surface gone=[] arrived=[] deactivated=true withdrawn=false"
   VARIABLES VORLANE_PROBE_WITHDRAWAL= VORLANE_PROBE_WITHDRAWAL_DIR=${VORLANE_WITHDRAWAL_EVIDENCE})
+
+# The settings list control check: twelve lists of five kinds over the probe's own list data,
+# then the extensions' and the saved groups' row menus; the tall lists (twelve rows) scroll past
+# the eighth row, the short ones show every row. Its pictures go to its folder.
+set(VORLANE_SETTINGS_LIST_EVIDENCE ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/settings-list)
+file(MAKE_DIRECTORY ${VORLANE_SETTINGS_LIST_EVIDENCE})
+set(settings_list_ceilings)
+foreach(kind sections strategies focus extensions groups)
+  list(APPEND settings_list_ceilings
+    "CEILING: ${kind}-tall rows=12 scroll=[0-9]+ unbounded=[0-9]+ capped=true expected=true ok=true"
+    "CEILING: ${kind} rows=[2-4] scroll=[0-9]+ unbounded=[0-9]+ capped=false expected=false ok=true")
+endforeach()
+vorlane_probe_test(NAME SettingsListControl STAGE simulated STATUS 0
+  FINAL "SETTINGS LIST PROBE: OK"
+  LINE "VERBS: menu=true awaiting=3 signed=2 siblingGates=true bundled=[\"Remove…\"] locked=[\"Reveal in Directory\"] dispatch=true toggleAdopts=true chip=\"Active\"->\"Disabled\""
+  PATTERN ${settings_list_ceilings}
+    "GROUP VERBS: menu=true unsetChecked=true targetChecked=true siblingUntouched=true removed=true items=\\[\"Group Outline \\(Default\\)\", \"Liquid Glass\", \"Solid Color\", \"Remove…\"\\]"
+    "LIST: groups-empty tables=1 rows=0/0 action=0 drag=0 empty=true ax=\"Saved groups\" ok=true"
+    "LIST: groups tables=1 rows=3/3 action=0 drag=0 empty=false ax=\"Saved groups\" ok=true"
+    "LIST: sections tables=1 rows=2/2 action=1 drag=1 empty=false ax=\"Probe sections\" ok=true"
+    "LIST: extensions-empty tables=1 rows=0/0 action=0 drag=0 empty=false ax=\"Installed extensions\" ok=true"
+    "LIST: groups-empty image=.*/list-groups-empty[.]png size=[0-9]+x[0-9]+"
+  VARIABLES VORLANE_PROBE_SETTINGS_LIST= VORLANE_PROBE_SETTINGS_LIST_DIR=${VORLANE_SETTINGS_LIST_EVIDENCE})
+vorlane_probe_test(NAME SettingsListRowsUncapped STAGE simulated STATUS 1
+  FINAL "SETTINGS LIST PROBE: FAIL"
+  PLANT settings-list-rows-uncapped
+  LINE "PROBE settings-list-sections-tall: FAIL"
+  PATTERN "CEILING: sections-tall rows=12 scroll=[0-9]+ unbounded=[0-9]+ capped=false expected=true ok=false"
+  VARIABLES VORLANE_PROBE_SETTINGS_LIST=)
+vorlane_probe_test(NAME SettingsListChoiceForEveryGroup STAGE simulated STATUS 1
+  FINAL "SETTINGS LIST PROBE: FAIL"
+  PLANT group-surface-choice-every-group
+  LINE "GROUP VERBS: menu=true unsetChecked=true targetChecked=true siblingUntouched=false removed=true items=[\"Group Outline (Default)\", \"Liquid Glass\", \"Solid Color\", \"Remove…\"]"
+  VARIABLES VORLANE_PROBE_SETTINGS_LIST=)
+vorlane_probe_test(NAME SettingsListDropsAnExtensionRow STAGE simulated STATUS 1
+  FINAL "SETTINGS LIST PROBE: FAIL"
+  PLANT settings-list-drops-an-extension-row
+  LINE "LIST: extensions tables=1 rows=2/3 action=0 drag=0 empty=false ax=\"Installed extensions\" ok=false"
+  VARIABLES VORLANE_PROBE_SETTINGS_LIST=)
+
+# The extensions' row menu picture: a built-in without an image and an extension with one, their
+# menus' titles drawn into the file named; a write that fails is the bar's failure, a path that
+# is not absolute is refused before anything is drawn.
+set(VORLANE_ROW_MENU_EVIDENCE ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/ext-row-menu-image)
+file(MAKE_DIRECTORY ${VORLANE_ROW_MENU_EVIDENCE})
+vorlane_probe_test(NAME ExtRowMenuImage STAGE simulated STATUS 0
+  FINAL "OK EXT-ROW-MENU-IMAGE wrote ${VORLANE_ROW_MENU_EVIDENCE}/ext-row-menu.png"
+  LINE "EXT-ROW-MENU-IMAGE: e.bundled items=[\"Remove…\"]"
+  PATTERN "EXT-ROW-MENU-IMAGE: e.normal items=\\[\"Reveal in Directory\", \"Remove…\"\\]"
+  VARIABLES VORLANE_PROBE_EXT_ROW_MENU_IMAGE=
+    VORLANE_PROBE_EXT_ROW_MENU_IMAGE_OUT=${VORLANE_ROW_MENU_EVIDENCE}/ext-row-menu.png)
+vorlane_probe_test(NAME ExtRowMenuImageWriteRefused STAGE simulated STATUS 1
+  FINAL "FAIL EXT-ROW-MENU-IMAGE could not write png: "
+  PLANT storage-write-refused:ext-row-menu-refused.png
+  LINE "PROBE ext-row-menu-image-written: FAIL"
+  VARIABLES VORLANE_PROBE_EXT_ROW_MENU_IMAGE=
+    VORLANE_PROBE_EXT_ROW_MENU_IMAGE_OUT=${VORLANE_ROW_MENU_EVIDENCE}/ext-row-menu-refused.png)
+vorlane_probe_test(NAME ExtRowMenuImageRelativePath STAGE simulated STATUS 2
+  FINAL "UNMEASURED EXT-ROW-MENU-IMAGE"
+  VARIABLES VORLANE_PROBE_EXT_ROW_MENU_IMAGE= VORLANE_PROBE_EXT_ROW_MENU_IMAGE_OUT=ext-row-menu.png)
