@@ -162,6 +162,7 @@
 #include "Probes/SettingsWindow/PaneSweepProbe.h"
 #include "Probes/SettingsWindow/SettingsListControlProbe.h"
 #include "Probes/SettingsWindow/SettingsSubpageProbe.h"
+#include "Probes/SettingsWindow/SettingsWindowRenderProbe.h"
 #include "Probes/SettingsWindow/SettingsWithdrawalProbe.h"
 #include "Probes/Spaces/DraftGroupProbes.h"
 #include "Probes/Spaces/FullscreenHide.h"
@@ -397,7 +398,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"SETTINGS-KEYMAP", &runSettingsKeymapProbe}},
-         {31, "VORLANE_PROBE_SETTINGS_WINDOW", set, 0, task, {"SETTINGS-WINDOW"}},
+         {31,
+          "VORLANE_PROBE_SETTINGS_WINDOW",
+          set,
+          0,
+          task,
+          {"SETTINGS-WINDOW", &runSettingsWindowRenderProbe}},
          {32,
           "VORLANE_PROBE_SETTINGS_STEP",
           set,

@@ -2701,6 +2701,37 @@ RowMenuSectionsPicture rowMenuSectionsPicture(
     return {std::move(picture.png), std::move(picture.failure)};
 }
 
+namespace {
+
+void outlineRows(const SettingsHostModel& model, const SettingsHostModel::SidebarNodes& nodes,
+                 int depth, std::vector<SettingsOutlineRow>& into) {
+    for (const auto& node : nodes) {
+        into.push_back({node->entry().id, node->entry().title, depth,
+                        model.destination(node->entry()).has_value()});
+        outlineRows(model, node->children(), depth + 1, into);
+    }
+}
+
+} // namespace
+
+std::vector<SettingsOutlineRow> settingsWindowOutline(const BarController& bar) {
+    platform::assertMainThread("inspection.settingsWindowOutline");
+    const auto window = seam::settingsWindowOf(bar);
+    std::vector<SettingsOutlineRow> rows;
+    if (window && window->model()) {
+        outlineRows(*window->model(), window->model()->sidebarNodes(), 0, rows);
+    }
+    return rows;
+}
+
+void readSettingsWindowContent(const BarController& bar,
+                               const std::function<void(const QWidget&)>& read) {
+    platform::assertMainThread("inspection.readSettingsWindowContent");
+    if (const auto window = seam::settingsWindowOf(bar)) {
+        read(window->contentView());
+    }
+}
+
 } // namespace inspection
 
 } // namespace vorlane

@@ -1330,7 +1330,7 @@ std::map<std::string, ActivationStatus> extensionStatuses(const BarController& b
 std::optional<std::vector<std::uint8_t>>
 settingsSidebarPNG(std::shared_ptr<const SettingsHostModel> model, int width, int height);
 
-// Settings lists fed from a check's own list data.
+// Settings lists fed from a check's own list data, and the open settings window's destinations.
 
 // What the settings lists read and where their writes go, as a check gives them: each member
 // left empty answers as the settings window answers where no program serves it (an empty list,
@@ -1428,6 +1428,23 @@ struct RowMenuSectionsPicture {
 };
 RowMenuSectionsPicture rowMenuSectionsPicture(
     const std::vector<std::pair<std::string, std::vector<std::string>>>& sections);
+
+// The sidebar of the bar's settings window (the one the driving port opened over it, else the
+// one the program opened itself), every row in pre-order: its destination's identifier, its
+// title, its depth and whether the window's model renders a page for it (a row that only holds
+// others renders none); empty while no window is open.
+struct SettingsOutlineRow {
+    std::string id;
+    std::string title;
+    int depth = 0;
+    bool rendersPage = false;
+    bool operator==(const SettingsOutlineRow&) const = default;
+};
+std::vector<SettingsOutlineRow> settingsWindowOutline(const BarController& bar);
+// That window's content view as it stands, lent for one call; nothing called while no window is
+// open.
+void readSettingsWindowContent(const BarController& bar,
+                               const std::function<void(const QWidget&)>& read);
 
 } // namespace inspection
 

@@ -4283,3 +4283,31 @@ vorlane_probe_test(NAME ExtRowMenuImageWriteRefused STAGE simulated STATUS 1
 vorlane_probe_test(NAME ExtRowMenuImageRelativePath STAGE simulated STATUS 2
   FINAL "UNMEASURED EXT-ROW-MENU-IMAGE"
   VARIABLES VORLANE_PROBE_EXT_ROW_MENU_IMAGE= VORLANE_PROBE_EXT_ROW_MENU_IMAGE_OUT=ext-row-menu.png)
+
+# The settings window render check: the real window over a started fixture bar, far off every
+# screen, each sidebar destination shown and drawn under the tag's name, the step header drawn,
+# the widget tree printed; the seeded shortcut lands in the scratch stores alone, so the user's
+# own files stay as they were. With the seed planted landing past the redirection, they do not;
+# that entry keeps the user's data folder outside the lane's home, so the lane's own guard of the
+# home does not stand in for the probe's.
+set(VORLANE_SETTINGS_WINDOW_EVIDENCE ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/settings-window)
+file(MAKE_DIRECTORY ${VORLANE_SETTINGS_WINDOW_EVIDENCE})
+vorlane_probe_test(NAME SettingsWindowRender STAGE simulated STATUS 0
+  FINAL "OK SETTINGS-WINDOW-RENDER "
+  LINE "PROBE developer-files-untouched: OK"
+  PATTERN "PROBE every-destination-drawn: OK \\(([1-9][0-9]*) of \\1\\)"
+    "RENDER: destinations=[1-9][0-9]*"
+    "RENDER: probe-general[.]png [0-9]+x[0-9]+"
+    "RENDER: probe-size-and-spacing[.]png [0-9]+x[0-9]+"
+    "RENDER: probe-header[.]png"
+    "TREE: [A-Za-z_]+ -?[0-9]+,-?[0-9]+ [0-9]+x[0-9]+"
+  VARIABLES VORLANE_PROBE_SETTINGS_WINDOW= VORLANE_PROBE_SETTINGS_WINDOW_SEED=
+    VORLANE_PROBE_SETTINGS_WINDOW_TAG=probe
+    VORLANE_PROBE_SETTINGS_WINDOW_DIR=${VORLANE_SETTINGS_WINDOW_EVIDENCE})
+vorlane_probe_test(NAME SettingsWindowRenderSeedUnredirected STAGE simulated STATUS 1
+  FINAL "FAIL SETTINGS-WINDOW-RENDER "
+  PLANT settings-window-seed-bypasses-redirection
+  LINE "PROBE developer-files-untouched: FAIL"
+  VARIABLES VORLANE_PROBE_SETTINGS_WINDOW= VORLANE_PROBE_SETTINGS_WINDOW_SEED=
+    VORLANE_PROBE_SETTINGS_WINDOW_DIR=${VORLANE_SETTINGS_WINDOW_EVIDENCE}
+    XDG_DATA_HOME=@STORE@/../real-data)

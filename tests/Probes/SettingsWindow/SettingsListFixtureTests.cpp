@@ -1,9 +1,11 @@
 #include "Probes/SettingsWindow/SettingsListControlProbe.h"
 #include "Probes/SettingsWindow/SettingsListFixture.h"
 #include "Probes/SettingsWindow/SettingsListVerbChecks.h"
+#include "Probes/SettingsWindow/SettingsWindowRenderProbe.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,3 +109,26 @@ TEST(SettingsListControlProbe, TheCeilingExpectsScrollingPastTheEighthRowOnly) {
 
 } // namespace
 } // namespace vorlane::probes::settings_list
+
+namespace vorlane::probes {
+namespace {
+
+TEST(SettingsWindowRenderProbe, NamesEachPictureOnceWhateverItsTitle) {
+    std::map<std::string, int> seen;
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"Badges / Corners", "badges---corners"},
+        {"Size and spacing", "size-and-spacing"},
+        {"Bar", "bar"},
+        {"bar", "bar-2"},
+        {"BAR", "bar-3"},
+        {"Show/Hide", "show-hide"},
+    };
+    for (const auto& [title, name] : cases) {
+        const auto given = distinctImageName(settingsWindowImageName(title), seen);
+        EXPECT_EQ(given, name) << title;
+        EXPECT_EQ(given.find('/'), std::string::npos) << title;
+    }
+}
+
+} // namespace
+} // namespace vorlane::probes
