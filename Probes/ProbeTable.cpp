@@ -175,7 +175,9 @@
 #include "Probes/Settings/ThicknessProbe.h"
 #include "Probes/Settings/TintRowVisibilityProbe.h"
 #include "Probes/SettingsWindow/PaneSweepProbe.h"
+#include "Probes/SettingsWindow/SettingsListControlProbe.h"
 #include "Probes/SettingsWindow/SettingsSubpageProbe.h"
+#include "Probes/SettingsWindow/SettingsWindowRenderProbe.h"
 #include "Probes/SettingsWindow/SettingsWithdrawalProbe.h"
 #include "Probes/Spaces/DraftGroupProbes.h"
 #include "Probes/Spaces/FullscreenHide.h"
@@ -426,7 +428,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"SETTINGS-KEYMAP", &runSettingsKeymapProbe}},
-         {31, "VORLANE_PROBE_SETTINGS_WINDOW", set, 0, task, {"SETTINGS-WINDOW"}},
+         {31,
+          "VORLANE_PROBE_SETTINGS_WINDOW",
+          set,
+          0,
+          task,
+          {"SETTINGS-WINDOW", &runSettingsWindowRenderProbe}},
          {32,
           "VORLANE_PROBE_SETTINGS_STEP",
           set,
@@ -474,8 +481,18 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"LIFECYCLE-CYCLE", &runLifecycleCycleProbe}},
-         {44, "VORLANE_PROBE_SETTINGS_LIST", set, 0, call, {"SETTINGS-LIST"}},
-         {45, "VORLANE_PROBE_EXT_ROW_MENU_IMAGE", set, 0, call, {"EXT-ROW-MENU-IMAGE"}},
+         {44,
+          "VORLANE_PROBE_SETTINGS_LIST",
+          set,
+          0,
+          call,
+          {"SETTINGS-LIST", &runSettingsListControlProbe}},
+         {45,
+          "VORLANE_PROBE_EXT_ROW_MENU_IMAGE",
+          set,
+          0,
+          call,
+          {"EXT-ROW-MENU-IMAGE", &runRowMenuImageProbe}},
          {46, "VORLANE_PROBE_COMPACT", set, 0, call, {"COMPACT", &runCompactionExtentsProbe}},
          {47, "VORLANE_PROBE_OVERLAP_PERF", set, 0, task, {"OVERLAP-PERF", &runOverlapPerfProbe}},
          {48,

@@ -1,42 +1,23 @@
 #include "Probes/SettingsWindow/SettingsSubpageProbe.h"
 
-#include "Engine/Commands/CommandRegistryHost.h"
-#include "Engine/Configuration/ChromeStrategyRegistry.h"
 #include "Engine/Configuration/DeclaredSettingsPaneRegistry.h"
-#include "Engine/Configuration/PresetEnvelopeIO.h"
-#include "Engine/Configuration/SettingsReader.h"
-#include "Engine/Configuration/VersionPalette.h"
 #include "Engine/Contributions/BadgeKindUnionRegistry.h"
-#include "Engine/Contributions/BarSurfaceBindingUnionRegistry.h"
-#include "Engine/Contributions/ExpansionStrategyRegistry.h"
-#include "Engine/Contributions/GestureBindingUnionRegistry.h"
-#include "Engine/Contributions/InputBindingUnionRegistry.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
-#include "Engine/Extensions/ExtensionHostRegistries.h"
-#include "Engine/Extensions/Identity.h"
 #include "Engine/Loading/ExtensionLoader.h"
-#include "Engine/Resolution/CoalescingWindow.h"
-#include "Engine/Resolution/FlexLayoutManager.h"
-#include "Engine/Resolution/ResolutionHost.h"
-#include "Engine/Trust/BundledTrustClassifier.h"
-#include "Engine/Trust/InMemoryQuarantineStore.h"
-#include "Engine/Trust/QuarantineLedger.h"
-#include "Engine/Trust/SignatureReader.h"
 #include "Hosting/Extensions/BundledExtensionCandidates.h"
 #include "Hosting/Settings/OwnedSettingsSection.h"
 #include "Hosting/Settings/SettingsFormLayout.h"
 #include "Hosting/Settings/SettingsHostModel.h"
-#include "Hosting/Stores/ConfigStore.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Rendering/BadgeDestinationsProbe.h"
+#include "Probes/SettingsWindow/ProbeSettingsHost.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Vorlane/Controller/BarInspection.h"
 
 #include <algorithm>
 #include <cctype>
-#include <exception>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -93,60 +74,10 @@ std::vector<SettingsSection> ownedSections(const std::vector<OwnedSettingsSectio
     return sections;
 }
 
-// The chrome values of the stored configuration, read once; none when there is none or it does
-// not decode.
-using StoredChromeValues = std::optional<std::map<std::string, std::string>>;
-
-StoredChromeValues loadStoredChromeValues(ProbeReport& report) {
-    const auto url = ConfigStore::url();
-    const auto bytes = ConfigStore::read(url);
-    if (!bytes) {
-        report.fact("SUBPAGES: config=absent, controls render at their declared defaults");
-        return std::nullopt;
-    }
-    try {
-        const UniformVersionPalette palette(SemanticVersion{1, 0, 0});
-        const auto imported = PresetEnvelopeIO::importPreset(*bytes, palette);
-        std::map<std::string, std::string> values;
-        for (const auto& [key, value] : imported.snapshot.chromeStrategy.settings.values) {
-            values[key] = settingsValueText(value);
-        }
-        report.fact("SUBPAGES: config=" + url.filename().string() +
-                    " storedChromeValues=" + std::to_string(values.size()));
-        return values;
-    } catch (const std::exception& error) {
-        report.fact(std::string("SUBPAGES: config=unreadable (") + error.what() +
-                    "), controls render at their declared defaults");
-        return std::nullopt;
-    }
-}
-
 // The bar's own built-ins that declare settings pages, loaded into registries of the probe's
 // own; only their panes are kept.
-struct SubpageFixture {
-    std::shared_ptr<DeclaredSettingsPaneRegistry> panes;
-    std::shared_ptr<ExtensionLoader> loader;
-};
-
-SubpageFixture loadSubpageFixture() {
-    SubpageFixture fixture;
-    fixture.panes = std::make_shared<DeclaredSettingsPaneRegistry>();
-    auto resolution =
-        ResolutionHost::create(std::make_shared<FlexLayoutManager>(), SectionModel{{}, "main"},
-                               std::make_shared<CoalescingWindow>());
-    std::shared_ptr<ExtensionHostRegistries> registries = ExtensionHostRegistries::forTesting(
-        resolution, ChromeStrategyRegistry::create(), std::make_shared<ExpansionStrategyRegistry>(),
-        std::make_shared<CommandRegistryHost>(std::string(Identity::extensionNamespace)),
-        std::make_shared<InputBindingUnionRegistry>(),
-        std::make_shared<BarSurfaceBindingUnionRegistry>(),
-        std::make_shared<GestureBindingUnionRegistry>(), {}, fixture.panes,
-        std::make_shared<BadgeKindUnionRegistry>());
-    fixture.loader = std::make_shared<ExtensionLoader>(
-        registries,
-        std::make_shared<const BundledTrustClassifier>(
-            std::make_shared<const RefusingSignatureReader>()),
-        std::make_shared<QuarantineLedger>(3, std::make_shared<InMemoryQuarantineStore>()),
-        SemanticVersion{1, 0, 0});
+ProbeSettingsHost loadSubpageFixture() {
+    auto fixture = makeProbeSettingsHost();
     // Whatever a load answers, the panes that did register are what the probe judges.
     (void)fixture.loader->load(BundledExtensionCandidates::chrome(builtin::chrome, ChromeConfig{}));
     (void)fixture.loader->load(BundledExtensionCandidates::tower(builtin::hoverTower));
@@ -234,7 +165,7 @@ std::string subpagePartFileName(const std::string& title) {
 void runSettingsSubpageProbe(const ProbeRun& run) {
     platform::assertMainThread("runSettingsSubpageProbe");
     ProbeReport report(run.output);
-    const auto stored = loadStoredChromeValues(report);
+    const auto stored = readStoredChromeValues(report, "SUBPAGES", "controls render");
     const auto fixture = loadSubpageFixture();
 
     std::optional<DeclaredSettingsPane> chromePane;
@@ -272,11 +203,8 @@ void runSettingsSubpageProbe(const ProbeRun& run) {
         return SettingsFormLayout::declaredDefault(key, page);
     };
 
-    const auto model = std::make_shared<const SettingsHostModel>(
-        fixture.panes,
-        std::vector<std::string>{builtin::groupingSettings, builtin::groupMembership},
-        std::vector<std::string>{builtin::windowCount, builtin::notifications},
-        inspection::settingsHostPages({}), storedValue);
+    const auto model =
+        probeSettingsModel(fixture.panes, inspection::settingsHostPages({}), storedValue);
 
     std::vector<std::string> tree;
     for (const auto& node : model->sidebarNodes()) {

@@ -1,29 +1,11 @@
 #include "Probes/SettingsWindow/SettingsWithdrawalProbe.h"
 
-#include "Engine/Commands/CommandRegistryHost.h"
-#include "Engine/Configuration/ChromeStrategyRegistry.h"
 #include "Engine/Configuration/DeclaredSettingsPaneRegistry.h"
-#include "Engine/Configuration/PresetEnvelopeIO.h"
-#include "Engine/Configuration/SettingsReader.h"
-#include "Engine/Configuration/VersionPalette.h"
 #include "Engine/Contributions/BadgeKindUnionRegistry.h"
-#include "Engine/Contributions/BarSurfaceBindingUnionRegistry.h"
-#include "Engine/Contributions/ExpansionStrategyRegistry.h"
-#include "Engine/Contributions/GestureBindingUnionRegistry.h"
-#include "Engine/Contributions/InputBindingUnionRegistry.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
-#include "Engine/Extensions/ExtensionHostRegistries.h"
 #include "Engine/Extensions/HostService.h"
-#include "Engine/Extensions/Identity.h"
 #include "Engine/Loading/ExtensionLoader.h"
 #include "Engine/Model/HostServiceKeys.h"
-#include "Engine/Resolution/CoalescingWindow.h"
-#include "Engine/Resolution/FlexLayoutManager.h"
-#include "Engine/Resolution/ResolutionHost.h"
-#include "Engine/Trust/BundledTrustClassifier.h"
-#include "Engine/Trust/InMemoryQuarantineStore.h"
-#include "Engine/Trust/QuarantineLedger.h"
-#include "Engine/Trust/SignatureReader.h"
 #include "Hosting/Extensions/BundledExtensionCandidates.h"
 #include "Hosting/Interaction/CompactionStrategyRegistry.h"
 #include "Hosting/Interaction/GroupAppearanceRegistry.h"
@@ -32,17 +14,16 @@
 #include "Hosting/Settings/BadgeSettingsPage.h"
 #include "Hosting/Settings/OwnedSettingsSection.h"
 #include "Hosting/Settings/SettingsHostModel.h"
-#include "Hosting/Stores/ConfigStore.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Appearance.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Rendering/BadgeDestinationsProbe.h"
+#include "Probes/SettingsWindow/ProbeSettingsHost.h"
 #include "Sources/Decorations/NotificationBadgeService.h"
 #include "Vorlane/Controller/BarInspection.h"
 
 #include <algorithm>
-#include <exception>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -103,32 +84,6 @@ std::vector<ExtensionCandidate> withdrawalCandidates() {
         BundledExtensionCandidates::fullscreenSignifier(builtin::fullscreen,
                                                         [] { return TextSet{}; }),
     };
-}
-
-using StoredValues = std::optional<std::map<std::string, std::string>>;
-
-StoredValues readStoredChromeValues(ProbeReport& report) {
-    const auto url = ConfigStore::url();
-    const auto bytes = ConfigStore::read(url);
-    if (!bytes) {
-        report.fact("WITHDRAWAL: config=absent, gates resolve at their declared defaults");
-        return std::nullopt;
-    }
-    try {
-        const UniformVersionPalette palette(SemanticVersion{1, 0, 0});
-        const auto imported = PresetEnvelopeIO::importPreset(*bytes, palette);
-        std::map<std::string, std::string> values;
-        for (const auto& [key, value] : imported.snapshot.chromeStrategy.settings.values) {
-            values[key] = settingsValueText(value);
-        }
-        report.fact("WITHDRAWAL: config=" + url.filename().string() +
-                    " storedChromeValues=" + std::to_string(values.size()));
-        return values;
-    } catch (const std::exception& error) {
-        report.fact(std::string("WITHDRAWAL: config=unreadable (") + error.what() +
-                    "), gates resolve at their defaults");
-        return std::nullopt;
-    }
 }
 
 bool writeWithdrawalPicture(const std::optional<std::filesystem::path>& folder,
@@ -207,26 +162,12 @@ void runSettingsWithdrawalProbe(const ProbeRun& run) {
     platform::assertMainThread("runSettingsWithdrawalProbe");
     ProbeReport report(run.output);
 
-    auto panes = std::make_shared<DeclaredSettingsPaneRegistry>();
-    auto kinds = std::make_shared<BadgeKindUnionRegistry>();
-    auto resolution =
-        ResolutionHost::create(std::make_shared<FlexLayoutManager>(), SectionModel{{}, "main"},
-                               std::make_shared<CoalescingWindow>());
-    ServiceTable::Services services{
-        {std::string(HostServiceKeys::notificationBadges),
-         makeHostService<NotificationBadgeService>(std::make_shared<NoNotificationCounts>())}};
-    std::shared_ptr<ExtensionHostRegistries> registries = ExtensionHostRegistries::forTesting(
-        resolution, ChromeStrategyRegistry::create(), std::make_shared<ExpansionStrategyRegistry>(),
-        std::make_shared<CommandRegistryHost>(std::string(Identity::extensionNamespace)),
-        std::make_shared<InputBindingUnionRegistry>(),
-        std::make_shared<BarSurfaceBindingUnionRegistry>(),
-        std::make_shared<GestureBindingUnionRegistry>(), std::move(services), panes, kinds);
-    auto loader = std::make_shared<ExtensionLoader>(
-        registries,
-        std::make_shared<const BundledTrustClassifier>(
-            std::make_shared<const RefusingSignatureReader>()),
-        std::make_shared<QuarantineLedger>(3, std::make_shared<InMemoryQuarantineStore>()),
-        SemanticVersion{1, 0, 0});
+    auto host = makeProbeSettingsHost(
+        {{std::string(HostServiceKeys::notificationBadges),
+          makeHostService<NotificationBadgeService>(std::make_shared<NoNotificationCounts>())}});
+    const auto panes = host.panes;
+    const auto kinds = host.kinds;
+    const auto loader = host.loader;
     const auto candidates = withdrawalCandidates();
     std::set<std::string> active;
     for (const auto& candidate : candidates) {
@@ -238,7 +179,7 @@ void runSettingsWithdrawalProbe(const ProbeRun& run) {
                         status.description() + ")");
         }
     }
-    const auto stored = readStoredChromeValues(report);
+    const auto stored = readStoredChromeValues(report, "WITHDRAWAL", "gates resolve");
     const auto settingValue = [stored](const std::string& extensionID,
                                        const std::string& key) -> std::optional<std::string> {
         if (!stored || extensionID != builtin::chrome) {
@@ -267,10 +208,7 @@ void runSettingsWithdrawalProbe(const ProbeRun& run) {
         }
         return owned;
     };
-    const auto model = std::make_shared<const SettingsHostModel>(
-        panes, std::vector<std::string>{builtin::groupingSettings, builtin::groupMembership},
-        std::vector<std::string>{builtin::windowCount, builtin::notifications}, hostPages,
-        settingValue);
+    const auto model = probeSettingsModel(panes, hostPages, settingValue);
 
     std::optional<std::filesystem::path> folder;
     if (run.launch.variable(withdrawalFolderVariable)) {

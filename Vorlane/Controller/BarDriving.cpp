@@ -1783,6 +1783,21 @@ void setPanelSurfaceOpacity(const BarController& bar, double opacity) {
     }
 }
 
+// Destinations of the settings window shown in turn.
+
+bool showSettingsDestination(const BarController& bar, const std::string& destinationID) {
+    platform::assertMainThread("driving.showSettingsDestination");
+    const auto window = openSettingsWindowOf(bar);
+    const auto& model = window ? window->model() : nullptr;
+    const auto entry = model ? model->entry(destinationID) : std::nullopt;
+    const auto destination = entry ? model->destination(*entry) : std::nullopt;
+    if (!destination) {
+        return false;
+    }
+    window->showDestination(*destination);
+    return true;
+}
+
 } // namespace vorlane::driving
 
 namespace vorlane::seam {

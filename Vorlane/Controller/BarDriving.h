@@ -747,6 +747,13 @@ HeldBackgroundSurface wearSelfDrawnSurface(const BarController& bar,
 // opacity setting; nothing without the bar panel.
 void setPanelSurfaceOpacity(const BarController& bar, double opacity);
 
+// Destinations of the settings window shown in turn.
+
+// The destination `destinationID` shown in the bar's open settings window, as choosing its row
+// in the sidebar shows it; false, showing nothing, while no window is open or when its model
+// knows no such destination or renders none for it.
+bool showSettingsDestination(const BarController& bar, const std::string& destinationID);
+
 } // namespace driving
 
 } // namespace vorlane

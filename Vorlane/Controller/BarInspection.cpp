@@ -78,6 +78,7 @@
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
 #include "Vorlane/SettingsWindow/SettingsListCatalog.h"
 #include "Vorlane/SettingsWindow/SettingsListDrawing.h"
+#include "Vorlane/SettingsWindow/SettingsListMeasure.h"
 #include "Vorlane/SettingsWindow/SettingsListView.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
@@ -2703,6 +2704,179 @@ std::optional<InstalledSurfaceKind> installedSurfaceKind(const BarController& ba
         kind.fill = surface->layer()->model().backgroundColor;
     }
     return kind;
+}
+
+// Settings lists fed from a check's own list data.
+
+namespace {
+
+SettingsHostActions listFeedActions(SettingsListFeed feed) {
+    auto actions = SettingsHostActions::inert();
+    if (feed.sections) {
+        actions.sectionOverviewRead = std::move(feed.sections);
+    }
+    if (feed.arrangeSections) {
+        actions.arrangeSections = std::move(feed.arrangeSections);
+    }
+    if (feed.strategies) {
+        actions.compactionRowsRead = std::move(feed.strategies);
+    }
+    if (feed.reorderStrategies) {
+        actions.reorderCompaction = std::move(feed.reorderStrategies);
+    }
+    if (feed.focusRows) {
+        actions.focusExclusionRowsRead = std::move(feed.focusRows);
+    }
+    if (feed.groupRows) {
+        actions.groupsRowsRead = std::move(feed.groupRows);
+    }
+    if (feed.installed) {
+        actions.installedExtensionsRead = std::move(feed.installed);
+    }
+    if (feed.setExtensionEnabled) {
+        actions.setExtensionEnabled = std::move(feed.setExtensionEnabled);
+    }
+    if (feed.surfaceOptions) {
+        actions.backgroundPickerOptionsRead = std::move(feed.surfaceOptions);
+    }
+    if (feed.groupSurfaceChoice) {
+        actions.groupSurfaceChoiceRead = std::move(feed.groupSurfaceChoice);
+    }
+    if (feed.setGroupSurfaceChoice) {
+        actions.setGroupSurfaceChoice = std::move(feed.setGroupSurfaceChoice);
+    }
+    if (feed.deleteGroup) {
+        actions.deleteGroup = std::move(feed.deleteGroup);
+    }
+    return actions;
+}
+
+// The window's side of the extensions' row menus, answered by the check's calls.
+class ListWindowCalls final : public SettingsListHost {
+public:
+    explicit ListWindowCalls(SettingsListWindowCalls calls) : calls_(std::move(calls)) {}
+    std::optional<std::vector<SettingsListRow>> consentRow(const std::string& id) override {
+        return calls_.consent ? calls_.consent(id) : std::nullopt;
+    }
+    void revealRow(const std::string& id) override {
+        if (calls_.reveal) {
+            calls_.reveal(id);
+        }
+    }
+    std::optional<std::vector<SettingsListRow>> removeRow(const std::string& id) override {
+        return calls_.remove ? calls_.remove(id) : std::nullopt;
+    }
+
+private:
+    SettingsListWindowCalls calls_;
+};
+
+std::shared_ptr<SettingsListHost> listWindowOf(std::optional<SettingsListWindowCalls> window) {
+    return window ? std::make_shared<ListWindowCalls>(std::move(*window)) : nullptr;
+}
+
+} // namespace
+
+std::optional<SettingsListControlsReading>
+settingsListControls(std::string_view key, SettingsListFeed feed,
+                     std::optional<SettingsListWindowCalls> window) {
+    platform::assertMainThread("inspection.settingsListControls");
+    const auto host = listWindowOf(std::move(window));
+    auto controls = SettingsListCatalog::controls(key, listFeedActions(std::move(feed)), host);
+    if (!controls) {
+        return std::nullopt;
+    }
+    // The catalogue holds the window weakly; the reading keeps it for as long as its controls.
+    auto made = std::make_shared<SettingsListView::Controls>(std::move(*controls));
+    SettingsListControlsReading reading;
+    reading.rows = [made, host] {
+        return made->rows ? made->rows() : std::vector<SettingsListRow>{};
+    };
+    reading.setToggle = [made, host](const std::string& rowID,
+                                     bool isOn) -> std::optional<std::vector<SettingsListRow>> {
+        return made->setToggle ? made->setToggle(rowID, isOn) : std::nullopt;
+    };
+    reading.menuItems = [made, host](const std::string& rowID) {
+        std::vector<SettingsListMenuEntry> entries;
+        if (!made->menuItems) {
+            return entries;
+        }
+        for (auto& item : made->menuItems(rowID)) {
+            entries.push_back({std::move(item.title), std::move(item.verb), item.separatorBefore,
+                               item.checked, item.isEnabled});
+        }
+        return entries;
+    };
+    return reading;
+}
+
+std::optional<MeasuredSettingsListReading>
+measuredSettingsList(const SettingsList& declaration, SettingsListFeed feed,
+                     std::optional<SettingsListWindowCalls> window, bool withPicture) {
+    platform::assertMainThread("inspection.measuredSettingsList");
+    const auto host = listWindowOf(std::move(window));
+    auto measured = SettingsListMeasure::measure(declaration, listFeedActions(std::move(feed)),
+                                                 host, withPicture);
+    if (!measured) {
+        return std::nullopt;
+    }
+    MeasuredSettingsListReading reading;
+    reading.tables = measured->tables;
+    reading.rows = measured->rows;
+    reading.accessibleName = std::move(measured->accessibleName);
+    reading.resetButtons = measured->resetButtons;
+    reading.dragFormats = measured->dragFormats;
+    reading.emptyStateShown = measured->emptyStateShown;
+    if (const auto& ceiling = measured->ceiling) {
+        reading.ceiling = SettingsListCeilingReading{ceiling->rowHeight, ceiling->rowSpacing,
+                                                     ceiling->scrollHeight};
+    }
+    if (const auto& geometry = measured->geometry) {
+        reading.geometry = SettingsListGeometryReading{
+            geometry->scrollHeight, geometry->clipHeight, geometry->headerHeight,
+            geometry->tableHeight,  geometry->rowHeight,  geometry->rows};
+    }
+    reading.width = measured->width;
+    reading.height = measured->height;
+    reading.png = std::move(measured->png);
+    return reading;
+}
+
+RowMenuSectionsPicture rowMenuSectionsPicture(
+    const std::vector<std::pair<std::string, std::vector<std::string>>>& sections) {
+    auto picture = SettingsListMeasure::menuSectionsPicture(sections);
+    return {std::move(picture.png), std::move(picture.failure)};
+}
+
+namespace {
+
+void outlineRows(const SettingsHostModel& model, const SettingsHostModel::SidebarNodes& nodes,
+                 int depth, std::vector<SettingsOutlineRow>& into) {
+    for (const auto& node : nodes) {
+        into.push_back({node->entry().id, node->entry().title, depth,
+                        model.destination(node->entry()).has_value()});
+        outlineRows(model, node->children(), depth + 1, into);
+    }
+}
+
+} // namespace
+
+std::vector<SettingsOutlineRow> settingsWindowOutline(const BarController& bar) {
+    platform::assertMainThread("inspection.settingsWindowOutline");
+    const auto window = seam::settingsWindowOf(bar);
+    std::vector<SettingsOutlineRow> rows;
+    if (window && window->model()) {
+        outlineRows(*window->model(), window->model()->sidebarNodes(), 0, rows);
+    }
+    return rows;
+}
+
+void readSettingsWindowContent(const BarController& bar,
+                               const std::function<void(const QWidget&)>& read) {
+    platform::assertMainThread("inspection.readSettingsWindowContent");
+    if (const auto window = seam::settingsWindowOf(bar)) {
+        read(window->contentView());
+    }
 }
 
 } // namespace inspection

@@ -36,12 +36,15 @@
 #include "Hosting/Focus/FrameMotionPolicy.h"
 #include "Hosting/History/ConfigRecoveryPolicy.h"
 #include "Hosting/History/HistoryEntry.h"
+#include "Hosting/Interaction/CompactionStrategyRegistry.h"
 #include "Hosting/Interaction/DragComposer.h"
 #include "Hosting/Interaction/DropRepositionMapping.h"
+#include "Hosting/Interaction/GroupSettingsProjection.h"
 #include "Hosting/Services/InstalledApplicationIndex.h"
 #include "Hosting/Settings/BadgeCornerSettingsRows.h"
 #include "Hosting/Settings/OwnedSettingsSection.h"
 #include "Hosting/Settings/SectionBoundaryRenderer.h"
+#include "Hosting/Settings/SectionOverview.h"
 #include "Hosting/Settings/SettingsHostModel.h"
 #include "Hosting/Settings/SettingsListRow.h"
 #include "Hosting/Settings/SettingsRenderedDestination.h"
@@ -1399,6 +1402,122 @@ struct InstalledSurfaceKind {
     std::optional<platform::SRGBColor> fill;
 };
 std::optional<InstalledSurfaceKind> installedSurfaceKind(const BarController& bar);
+
+// Settings lists fed from a check's own list data, and the open settings window's destinations.
+
+// What the settings lists read and where their writes go, as a check gives them: each member
+// left empty answers as the settings window answers where no program serves it (an empty list,
+// nothing, a write that does nothing).
+struct SettingsListFeed {
+    std::function<std::vector<SectionOverviewRow>()> sections;
+    std::function<std::vector<SectionOverviewRow>(const std::vector<std::string>& ids)>
+        arrangeSections;
+    std::function<std::vector<CompactionStrategyRow>()> strategies;
+    std::function<std::vector<CompactionStrategyRow>(const std::vector<std::string>& ids)>
+        reorderStrategies;
+    std::function<std::vector<SettingsListRow>()> focusRows;
+    std::function<std::vector<GroupSettingsProjection::Row>()> groupRows;
+    std::function<std::vector<InstalledExtension>()> installed;
+    std::function<void(bool enabled, const std::string& extensionID)> setExtensionEnabled;
+    std::function<std::vector<PickerOption>()> surfaceOptions;
+    std::function<std::optional<std::string>(const std::string& groupToken)> groupSurfaceChoice;
+    std::function<void(const std::string& groupToken, const std::optional<std::string>& choice)>
+        setGroupSurfaceChoice;
+    std::function<void(const std::string& groupToken)> deleteGroup;
+};
+// What the installed extensions' row menus ask of the window that shows the list.
+struct SettingsListWindowCalls {
+    std::function<std::optional<std::vector<SettingsListRow>>(const std::string& id)> consent;
+    std::function<void(const std::string& id)> reveal;
+    std::function<std::optional<std::vector<SettingsListRow>>(const std::string& id)> remove;
+};
+// One entry of a row's menu as the list offers it; its verb answers the list's rows after it, or
+// nothing.
+struct SettingsListMenuEntry {
+    std::string title;
+    std::function<std::optional<std::vector<SettingsListRow>>()> verb;
+    bool separatorBefore = false;
+    bool checked = false;
+    bool isEnabled = true;
+};
+// The settings window's own controls of the list by `key` over `feed`, as its list view would be
+// given them: its rows, a row's switch (the rows after it, or nothing) and a row's menu. The
+// extensions' row menus reach `window`, and have no entries without one. None when the window
+// knows no list by that key.
+struct SettingsListControlsReading {
+    std::function<std::vector<SettingsListRow>()> rows;
+    std::function<std::optional<std::vector<SettingsListRow>>(const std::string& rowID, bool isOn)>
+        setToggle;
+    std::function<std::vector<SettingsListMenuEntry>(const std::string& rowID)> menuItems;
+};
+std::optional<SettingsListControlsReading>
+settingsListControls(std::string_view key, SettingsListFeed feed,
+                     std::optional<SettingsListWindowCalls> window);
+
+// The list view of `declaration` over those controls, made where no window shows it and
+// measured as it first lays itself out: every table under it, the first table's rows (-1
+// without one), accessible name, the formats its drags carry (0 when it takes none, -1 without a
+// table), the buttons titled exactly "Reset", whether the declared empty state's message shows,
+// the first table's row height against the height of the first scroll area; then at its fitting
+// size that scroll area's height, its visible part's, its header's (0 without one), the rows' whole
+// run, the row height and count, the view's size and, when asked, its picture. None when the
+// window knows no list by the declaration's key.
+struct SettingsListCeilingReading {
+    double rowHeight = 0;
+    double rowSpacing = 0;
+    double scrollHeight = 0;
+};
+struct SettingsListGeometryReading {
+    double scrollHeight = 0;
+    double clipHeight = 0;
+    double headerHeight = 0;
+    double tableHeight = 0;
+    double rowHeight = 0;
+    int rows = 0;
+};
+struct MeasuredSettingsListReading {
+    int tables = 0;
+    int rows = -1;
+    std::string accessibleName;
+    int resetButtons = 0;
+    int dragFormats = -1;
+    bool emptyStateShown = false;
+    std::optional<SettingsListCeilingReading> ceiling;
+    std::optional<SettingsListGeometryReading> geometry;
+    double width = 0;
+    double height = 0;
+    std::optional<std::vector<std::uint8_t>> png;
+};
+std::optional<MeasuredSettingsListReading>
+measuredSettingsList(const SettingsList& declaration, SettingsListFeed feed,
+                     std::optional<SettingsListWindowCalls> window, bool withPicture);
+
+// Row menus' titles drawn for a person to read: each heading in the bold system font of 12
+// points, then each title after two spaces, in one column over the window background, encoded
+// as PNG. Without a picture, why: "could not render" or "could not encode png".
+struct RowMenuSectionsPicture {
+    std::optional<std::vector<std::uint8_t>> png;
+    std::string failure;
+};
+RowMenuSectionsPicture rowMenuSectionsPicture(
+    const std::vector<std::pair<std::string, std::vector<std::string>>>& sections);
+
+// The sidebar of the bar's settings window (the one the driving port opened over it, else the
+// one the program opened itself), every row in pre-order: its destination's identifier, its
+// title, its depth and whether the window's model renders a page for it (a row that only holds
+// others renders none); empty while no window is open.
+struct SettingsOutlineRow {
+    std::string id;
+    std::string title;
+    int depth = 0;
+    bool rendersPage = false;
+    bool operator==(const SettingsOutlineRow&) const = default;
+};
+std::vector<SettingsOutlineRow> settingsWindowOutline(const BarController& bar);
+// That window's content view as it stands, lent for one call; nothing called while no window is
+// open.
+void readSettingsWindowContent(const BarController& bar,
+                               const std::function<void(const QWidget&)>& read);
 
 } // namespace inspection
 

@@ -157,7 +157,12 @@ std::vector<SettingsListMenuItem> groupMenu(const Actions& actions, const std::s
         actions->groupSurfaceChoiceRead ? actions->groupSurfaceChoiceRead(group) : std::nullopt;
     const auto choose = [actions, group](std::optional<std::string> value) {
         return [actions, group, value]() -> std::optional<Rows> {
-            if (actions->setGroupSurfaceChoice) {
+            if (actions->setGroupSurfaceChoice &&
+                platform::plantedFault(SettingsListCatalog::choiceForEveryGroupFault)) {
+                for (const auto& each : readOrEmpty(actions->groupsRowsRead)) {
+                    actions->setGroupSurfaceChoice(each.identityToken, value);
+                }
+            } else if (actions->setGroupSurfaceChoice) {
                 actions->setGroupSurfaceChoice(group, value);
             }
             return groupRows(*actions);

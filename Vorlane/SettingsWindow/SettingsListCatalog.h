@@ -28,6 +28,8 @@ inline constexpr std::string_view assetLibraryListKey = AssetLibraryText::listVi
 
 // The planted fault of the catalogue: the installed extensions' list loses its last row.
 inline constexpr std::string_view dropsAnExtensionRowFault = "settings-list-drops-an-extension-row";
+// Another: a saved group's surface choice is stored for every saved group, not that one alone.
+inline constexpr std::string_view choiceForEveryGroupFault = "group-surface-choice-every-group";
 
 // The six keys, in the order they are compared.
 const std::vector<std::string_view>& keys();

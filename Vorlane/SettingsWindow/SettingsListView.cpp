@@ -1,5 +1,6 @@
 #include "Vorlane/SettingsWindow/SettingsListView.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Text.h"
 #include "Vorlane/SettingsWindow/ControlActionTarget.h"
@@ -40,6 +41,10 @@
 namespace vorlane {
 
 namespace {
+
+// The planted fault of the list's height: a tall list shows every row instead of scrolling past
+// the eighth.
+constexpr std::string_view rowsUncappedFault = "settings-list-rows-uncapped";
 
 QString qText(const std::string& text) {
     return QString::fromStdString(text);
@@ -558,7 +563,10 @@ void SettingsListView::applyRows(std::vector<SettingsListRow> rows) {
     resolvedRowHeight_ = rowHeight;
     table.verticalHeader()->setDefaultSectionSize(rowHeight);
     const int count = static_cast<int>(rows_.size());
-    const int visibleRows = std::min(std::max(count, 1), static_cast<int>(maximumVisibleRows));
+    const int visibleRows =
+        platform::plantedFault(rowsUncappedFault)
+            ? std::max(count, 1)
+            : std::min(std::max(count, 1), static_cast<int>(maximumVisibleRows));
     table.setFixedSize(width, frameHeight(rowHeight * visibleRows + 4));
     fitCaptions(width);
 

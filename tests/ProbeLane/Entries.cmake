@@ -4600,3 +4600,90 @@ vorlane_probe_test(NAME PanelSurfaceOpacityTintClearsPin STAGE simulated STATUS 
   PATTERN ".* [|] M floor_tint_distinguishable=true .* pin_survived_tint_write=false [|] .*"
   VARIABLES VORLANE_PROBE_PANEL_SURFACE_OPACITY=1)
 
+# The settings list control check: twelve lists of five kinds over the probe's own list data,
+# then the extensions' and the saved groups' row menus; the tall lists (twelve rows) scroll past
+# the eighth row, the short ones show every row. Its pictures go to its folder.
+set(VORLANE_SETTINGS_LIST_EVIDENCE ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/settings-list)
+file(MAKE_DIRECTORY ${VORLANE_SETTINGS_LIST_EVIDENCE})
+set(settings_list_ceilings)
+foreach(kind sections strategies focus extensions groups)
+  list(APPEND settings_list_ceilings
+    "CEILING: ${kind}-tall rows=12 scroll=[0-9]+ unbounded=[0-9]+ capped=true expected=true ok=true"
+    "CEILING: ${kind} rows=[2-4] scroll=[0-9]+ unbounded=[0-9]+ capped=false expected=false ok=true")
+endforeach()
+vorlane_probe_test(NAME SettingsListControl STAGE simulated STATUS 0
+  FINAL "SETTINGS LIST PROBE: OK"
+  LINE "VERBS: menu=true awaiting=3 signed=2 siblingGates=true bundled=[\"Remove…\"] locked=[\"Reveal in Directory\"] dispatch=true toggleAdopts=true chip=\"Active\"->\"Disabled\""
+  PATTERN ${settings_list_ceilings}
+    "GROUP VERBS: menu=true unsetChecked=true targetChecked=true siblingUntouched=true removed=true items=\\[\"Group Outline \\(Default\\)\", \"Liquid Glass\", \"Solid Color\", \"Remove…\"\\]"
+    "LIST: groups-empty tables=1 rows=0/0 action=0 drag=0 empty=true ax=\"Saved groups\" ok=true"
+    "LIST: groups tables=1 rows=3/3 action=0 drag=0 empty=false ax=\"Saved groups\" ok=true"
+    "LIST: sections tables=1 rows=2/2 action=1 drag=1 empty=false ax=\"Probe sections\" ok=true"
+    "LIST: extensions-empty tables=1 rows=0/0 action=0 drag=0 empty=false ax=\"Installed extensions\" ok=true"
+    "LIST: groups-empty image=.*/list-groups-empty[.]png size=[0-9]+x[0-9]+"
+  VARIABLES VORLANE_PROBE_SETTINGS_LIST= VORLANE_PROBE_SETTINGS_LIST_DIR=${VORLANE_SETTINGS_LIST_EVIDENCE})
+vorlane_probe_test(NAME SettingsListRowsUncapped STAGE simulated STATUS 1
+  FINAL "SETTINGS LIST PROBE: FAIL"
+  PLANT settings-list-rows-uncapped
+  LINE "PROBE settings-list-sections-tall: FAIL"
+  PATTERN "CEILING: sections-tall rows=12 scroll=[0-9]+ unbounded=[0-9]+ capped=false expected=true ok=false"
+  VARIABLES VORLANE_PROBE_SETTINGS_LIST=)
+vorlane_probe_test(NAME SettingsListChoiceForEveryGroup STAGE simulated STATUS 1
+  FINAL "SETTINGS LIST PROBE: FAIL"
+  PLANT group-surface-choice-every-group
+  LINE "GROUP VERBS: menu=true unsetChecked=true targetChecked=true siblingUntouched=false removed=true items=[\"Group Outline (Default)\", \"Liquid Glass\", \"Solid Color\", \"Remove…\"]"
+  VARIABLES VORLANE_PROBE_SETTINGS_LIST=)
+vorlane_probe_test(NAME SettingsListDropsAnExtensionRow STAGE simulated STATUS 1
+  FINAL "SETTINGS LIST PROBE: FAIL"
+  PLANT settings-list-drops-an-extension-row
+  LINE "LIST: extensions tables=1 rows=2/3 action=0 drag=0 empty=false ax=\"Installed extensions\" ok=false"
+  VARIABLES VORLANE_PROBE_SETTINGS_LIST=)
+
+# The extensions' row menu picture: a built-in without an image and an extension with one, their
+# menus' titles drawn into the file named; a write that fails is the bar's failure, a path that
+# is not absolute is refused before anything is drawn.
+set(VORLANE_ROW_MENU_EVIDENCE ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/ext-row-menu-image)
+file(MAKE_DIRECTORY ${VORLANE_ROW_MENU_EVIDENCE})
+vorlane_probe_test(NAME ExtRowMenuImage STAGE simulated STATUS 0
+  FINAL "OK EXT-ROW-MENU-IMAGE wrote ${VORLANE_ROW_MENU_EVIDENCE}/ext-row-menu.png"
+  LINE "EXT-ROW-MENU-IMAGE: e.bundled items=[\"Remove…\"]"
+  PATTERN "EXT-ROW-MENU-IMAGE: e.normal items=\\[\"Reveal in Directory\", \"Remove…\"\\]"
+  VARIABLES VORLANE_PROBE_EXT_ROW_MENU_IMAGE=
+    VORLANE_PROBE_EXT_ROW_MENU_IMAGE_OUT=${VORLANE_ROW_MENU_EVIDENCE}/ext-row-menu.png)
+vorlane_probe_test(NAME ExtRowMenuImageWriteRefused STAGE simulated STATUS 1
+  FINAL "FAIL EXT-ROW-MENU-IMAGE could not write png: "
+  PLANT storage-write-refused:ext-row-menu-refused.png
+  LINE "PROBE ext-row-menu-image-written: FAIL"
+  VARIABLES VORLANE_PROBE_EXT_ROW_MENU_IMAGE=
+    VORLANE_PROBE_EXT_ROW_MENU_IMAGE_OUT=${VORLANE_ROW_MENU_EVIDENCE}/ext-row-menu-refused.png)
+vorlane_probe_test(NAME ExtRowMenuImageRelativePath STAGE simulated STATUS 2
+  FINAL "UNMEASURED EXT-ROW-MENU-IMAGE"
+  VARIABLES VORLANE_PROBE_EXT_ROW_MENU_IMAGE= VORLANE_PROBE_EXT_ROW_MENU_IMAGE_OUT=ext-row-menu.png)
+
+# The settings window render check: the real window over a started fixture bar, far off every
+# screen, each sidebar destination shown and drawn under the tag's name, the step header drawn,
+# the widget tree printed; the seeded shortcut lands in the scratch stores alone, so the user's
+# own files stay as they were. With the seed planted landing past the redirection, they do not;
+# that entry keeps the user's data folder outside the lane's home, so the lane's own guard of the
+# home does not stand in for the probe's.
+set(VORLANE_SETTINGS_WINDOW_EVIDENCE ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/settings-window)
+file(MAKE_DIRECTORY ${VORLANE_SETTINGS_WINDOW_EVIDENCE})
+vorlane_probe_test(NAME SettingsWindowRender STAGE simulated STATUS 0
+  FINAL "OK SETTINGS-WINDOW-RENDER "
+  LINE "PROBE developer-files-untouched: OK"
+  PATTERN "PROBE every-destination-drawn: OK \\(([1-9][0-9]*) of \\1\\)"
+    "RENDER: destinations=[1-9][0-9]*"
+    "RENDER: probe-general[.]png [0-9]+x[0-9]+"
+    "RENDER: probe-size-and-spacing[.]png [0-9]+x[0-9]+"
+    "RENDER: probe-header[.]png"
+    "TREE: [A-Za-z_]+ -?[0-9]+,-?[0-9]+ [0-9]+x[0-9]+"
+  VARIABLES VORLANE_PROBE_SETTINGS_WINDOW= VORLANE_PROBE_SETTINGS_WINDOW_SEED=
+    VORLANE_PROBE_SETTINGS_WINDOW_TAG=probe
+    VORLANE_PROBE_SETTINGS_WINDOW_DIR=${VORLANE_SETTINGS_WINDOW_EVIDENCE})
+vorlane_probe_test(NAME SettingsWindowRenderSeedUnredirected STAGE simulated STATUS 1
+  FINAL "FAIL SETTINGS-WINDOW-RENDER "
+  PLANT settings-window-seed-bypasses-redirection
+  LINE "PROBE developer-files-untouched: FAIL"
+  VARIABLES VORLANE_PROBE_SETTINGS_WINDOW= VORLANE_PROBE_SETTINGS_WINDOW_SEED=
+    VORLANE_PROBE_SETTINGS_WINDOW_DIR=${VORLANE_SETTINGS_WINDOW_EVIDENCE}
+    XDG_DATA_HOME=@STORE@/../real-data)
