@@ -160,6 +160,7 @@
 #include "Probes/Rendering/DeclaredIconReachProbe.h"
 #include "Probes/Rendering/IndicatorHeightProbe.h"
 #include "Probes/SettingsWindow/PaneSweepProbe.h"
+#include "Probes/SettingsWindow/SettingsSearchProbe.h"
 #include "Probes/SettingsWindow/SettingsSubpageProbe.h"
 #include "Probes/SettingsWindow/SettingsWithdrawalProbe.h"
 #include "Probes/Spaces/DraftGroupProbes.h"
@@ -410,7 +411,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           task,
           {"KEY-WINDOW-GESTURES", &runKeyWindowGestureReachProbe}},
          {34, "VORLANE_PROBE_SHORTCUT_COLLISION", set, 0, task, {"SHORTCUT-COLLISION"}},
-         {35, "VORLANE_PROBE_SEARCH", set, 0, call, {"SEARCH"}},
+         {35, "VORLANE_PROBE_SEARCH", set, 0, call, {"SEARCH", &runSettingsSearchProbe}},
          {36, "VORLANE_PROBE_HISTORY_IA", set, 0, call, {"HISTORY-IA", &runHistoryPageIAProbe}},
          {37,
           "VORLANE_PROBE_SEARCH_LIVE",

@@ -43,6 +43,7 @@
 #include "Vorlane/Controller/ProgramTowerCoordinator.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
 #include "Vorlane/Controller/RouterInputRouting.h"
+#include "Vorlane/Controller/SearchedSettingsWindowAccess.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/Editors/CustomizeItemWindow.h"
 #include "Vorlane/Input/BarDragDestinationView.h"
@@ -78,6 +79,7 @@
 #include "Vorlane/SettingsWindow/SettingsListCatalog.h"
 #include "Vorlane/SettingsWindow/SettingsListDrawing.h"
 #include "Vorlane/SettingsWindow/SettingsListView.h"
+#include "Vorlane/SettingsWindow/SettingsSearchWorking.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
@@ -2556,6 +2558,46 @@ std::optional<std::vector<std::uint8_t>>
 settingsSidebarPNG(std::shared_ptr<const SettingsHostModel> model, int width, int height) {
     platform::assertMainThread("inspection.settingsSidebarPNG");
     return sidebarPicturePNG(std::move(model), width, height);
+}
+
+// The settings window searched by a check.
+
+SearchedSettingsWindow searchedSettingsWindow(std::shared_ptr<const SettingsHostModel> model) {
+    platform::assertMainThread("inspection.searchedSettingsWindow");
+    auto controller = SettingsSidebarController::make(
+        std::move(model), std::make_shared<const SettingsHostActions>(SettingsHostActions::inert()),
+        SettingsStepActions::inert(), [](const platform::Event&) { return false; });
+    SettingsSearchWorking::layOutWindow(*controller);
+    return SearchedSettingsWindow::Access::of(std::move(controller));
+}
+
+std::optional<SettingsSearchReading> settingsSearch(const SearchedSettingsWindow& window) {
+    platform::assertMainThread("inspection.settingsSearch");
+    const auto* controller = SearchedSettingsWindow::Access::controller(window);
+    if (!controller) {
+        return std::nullopt;
+    }
+    auto state = SettingsSearchWorking::state(*controller);
+    return SettingsSearchReading{
+        std::move(state.fieldText), std::move(state.results), state.selectedResult,
+        state.resultsShown,         state.outlineShown,       std::move(state.selectedEntryID),
+        state.focusOnResults,       state.focusInField,       state.pageScrollOffset};
+}
+
+std::optional<SettingsSearchControlReading>
+settingsSearchControl(const SearchedSettingsWindow& window, const std::string& extensionID,
+                      const std::string& key) {
+    platform::assertMainThread("inspection.settingsSearchControl");
+    const auto* controller = SearchedSettingsWindow::Access::controller(window);
+    if (!controller) {
+        return std::nullopt;
+    }
+    const auto control = SettingsSearchWorking::control(*controller, extensionID, key);
+    if (!control) {
+        return std::nullopt;
+    }
+    return SettingsSearchControlReading{control->visible, control->focusInside,
+                                        control->takesFocus};
 }
 
 } // namespace inspection

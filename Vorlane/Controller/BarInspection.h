@@ -1327,6 +1327,57 @@ std::map<std::string, ActivationStatus> extensionStatuses(const BarController& b
 std::optional<std::vector<std::uint8_t>>
 settingsSidebarPNG(std::shared_ptr<const SettingsHostModel> model, int width, int height);
 
+// The settings window searched by a check.
+
+} // namespace inspection
+class SettingsSidebarController;
+namespace inspection {
+
+// A settings window a check makes over a model of its own, answering as a window no program
+// serves (inert actions, a step header that steps nowhere, no key left over taken), never shown
+// and laid out as showing it would lay it out. The handle keeps the window alive while held and
+// gives no way into it but the readings below and the driving port's acts on it; empty for none.
+class SearchedSettingsWindow final {
+public:
+    SearchedSettingsWindow() = default;
+    explicit operator bool() const { return controller_ != nullptr; }
+    // For the seam's own definitions alone.
+    struct Access;
+
+private:
+    std::shared_ptr<SettingsSidebarController> controller_;
+};
+SearchedSettingsWindow searchedSettingsWindow(std::shared_ptr<const SettingsHostModel> model);
+
+// The search as the window shows it now: the field's text, the results and the row selected in
+// their list (-1 for none), which of the sidebar's two lists shows, the outline's selected entry,
+// whether the keyboard focus is on the result list or in the field, and how far the page shown
+// is scrolled down; none for an empty handle.
+struct SettingsSearchReading {
+    std::string fieldText;
+    std::vector<SettingsSearchResult> results;
+    int selectedResult = -1;
+    bool resultsShown = false;
+    bool outlineShown = false;
+    std::optional<std::string> selectedEntryID;
+    bool focusOnResults = false;
+    bool focusInField = false;
+    int pageScrollOffset = 0;
+};
+std::optional<SettingsSearchReading> settingsSearch(const SearchedSettingsWindow& window);
+
+// The control the page shown rendered for a row (its owner and key): whether some of it lies in
+// the part of the page the pane shows, whether the keyboard focus is on it or inside it, and
+// whether it or a widget inside it takes the focus; none without such a control.
+struct SettingsSearchControlReading {
+    bool visible = false;
+    bool focusInside = false;
+    bool takesFocus = false;
+};
+std::optional<SettingsSearchControlReading>
+settingsSearchControl(const SearchedSettingsWindow& window, const std::string& extensionID,
+                      const std::string& key);
+
 } // namespace inspection
 
 } // namespace vorlane

@@ -1,5 +1,6 @@
 #include "Vorlane/SettingsWindow/SidebarViewController.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Text.h"
 #include "Vorlane/SettingsWindow/SettingsControlFactory.h"
@@ -222,6 +223,9 @@ SidebarViewController::SidebarViewController(std::shared_ptr<const SettingsHostM
             openSelectedResult();
             return true;
         case Qt::Key_Escape:
+            if (platform::plantedFault("search-escape-keeps-results")) {
+                return true;
+            }
             views.searchField->clear();
             updateSearch("");
             return true;

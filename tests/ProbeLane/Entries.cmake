@@ -4223,3 +4223,41 @@ vorlane_probe_test(NAME SettingsWithdrawalKeepsPane STAGE simulated STATUS 1
   PLANT deactivate-keeps-settings-pane
   LINE "WITHDRAWAL: without-surface gone=[] arrived=[] deactivated=true withdrawn=false"
   VARIABLES VORLANE_PROBE_WITHDRAWAL= VORLANE_PROBE_WITHDRAWAL_DIR=${VORLANE_WITHDRAWAL_EVIDENCE})
+
+# The settings search check: over the eight built-ins loaded into the check's own registries,
+# every presented row found by its label and its caption's phrase, the Background row by the terms
+# of a bar without a surface, blank queries finding nothing; then the window (never shown)
+# searched as a user searches it. Blank queries find nothing by the search's own definition.
+vorlane_probe_test(NAME SettingsSearch STAGE simulated STATUS 0
+  FINAL "SETTINGS SEARCH PROBE: OK"
+  LINE "PROBE blank-queries-find-nothing: OK (empty=0 spaces=0)"
+  PATTERN "SEARCH: landings=[1-9][0-9]*"
+  PATTERN "SEARCH: keyboard path checked"
+  VARIABLES VORLANE_PROBE_SEARCH=)
+vorlane_probe_test(NAME SettingsSearchIgnoresCaptions STAGE simulated STATUS 1
+  FINAL "SETTINGS SEARCH PROBE: FAIL"
+  PLANT settings-search-ignores-captions
+  LINE "SEARCH FAIL: caption missed: General | timestamp of"
+  PATTERN "^SETTINGS SEARCH PROBE: FAIL [(][1-9][0-9]*[)]$"
+  VARIABLES VORLANE_PROBE_SEARCH=)
+vorlane_probe_test(NAME SettingsSearchBackgroundWithoutDesktop STAGE simulated STATUS 1
+  FINAL "SETTINGS SEARCH PROBE: FAIL (1)"
+  PLANT background-row-without-desktop
+  LINE "SEARCH FAIL: no-surface search term missed: desktop"
+  VARIABLES VORLANE_PROBE_SEARCH=)
+vorlane_probe_test(NAME SettingsSearchLandingKeepsSidebar STAGE simulated STATUS 1
+  FINAL "SETTINGS SEARCH PROBE: FAIL"
+  PLANT search-result-leaves-sidebar-selection
+  LINE "SEARCH FAIL: landed without selecting: Extensions selected host.general"
+  VARIABLES VORLANE_PROBE_SEARCH=)
+vorlane_probe_test(NAME SettingsSearchEscapeKeepsResults STAGE simulated STATUS 1
+  FINAL "SETTINGS SEARCH PROBE: FAIL (3)"
+  PLANT search-escape-keeps-results
+  LINE "SEARCH FAIL: Escape did not restore the destination tree"
+  VARIABLES VORLANE_PROBE_SEARCH=)
+vorlane_probe_test(NAME SettingsSearchClickWithoutScroll STAGE simulated STATUS 1
+  FINAL "SETTINGS SEARCH PROBE: FAIL"
+  PLANT search-landing-skips-scroll
+  LINE "SEARCH FAIL: click did not scroll to the control: General | Quit Vorlane"
+  PATTERN "SEARCH: clicks=[1-9][0-9]* scrolled=0 gated=0"
+  VARIABLES VORLANE_PROBE_SEARCH=)
