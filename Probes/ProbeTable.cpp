@@ -160,6 +160,7 @@
 #include "Probes/Rendering/DeclaredIconReachProbe.h"
 #include "Probes/Rendering/IndicatorHeightProbe.h"
 #include "Probes/SettingsWindow/PaneSweepProbe.h"
+#include "Probes/SettingsWindow/SearchResultSelectionPillProbe.h"
 #include "Probes/SettingsWindow/SettingsSearchProbe.h"
 #include "Probes/SettingsWindow/SettingsSubpageProbe.h"
 #include "Probes/SettingsWindow/SettingsWithdrawalProbe.h"
@@ -948,7 +949,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"MEDIA-HTML-SURFACE", &runMediaHTMLSurfaceProbe}},
-         {168, "VORLANE_PROBE_SEARCH_PILL", set, 0, call, {"SEARCH-PILL"}},
+         {168,
+          "VORLANE_PROBE_SEARCH_PILL",
+          set,
+          0,
+          call,
+          {"SEARCH-PILL", &runSearchResultSelectionPillProbe}},
          {169,
           "VORLANE_PROBE_MEDIA_SUMMARY",
           set,

@@ -2600,6 +2600,22 @@ settingsSearchControl(const SearchedSettingsWindow& window, const std::string& e
                                         control->takesFocus};
 }
 
+void readSearchResultRows(std::shared_ptr<const SettingsHostModel> model, const std::string& query,
+                          int height,
+                          const std::function<void(const SearchResultRowReading&)>& read,
+                          long long selectedRow,
+                          const std::function<void(std::vector<std::uint8_t> png)>& picture) {
+    platform::assertMainThread("inspection.readSearchResultRows");
+    SettingsSearchWorking::drawResultRows(
+        std::move(model), query, height,
+        [&read](const SettingsSearchWorking::ResultRowDrawing& row) {
+            read(SearchResultRowReading{row.controlLabel, row.pathLabel, row.contentMinX,
+                                        row.contentMaxX, row.truncated, row.unselectedLine,
+                                        row.selectedLine});
+        },
+        selectedRow, picture);
+}
+
 } // namespace inspection
 
 } // namespace vorlane

@@ -1378,6 +1378,29 @@ std::optional<SettingsSearchControlReading>
 settingsSearchControl(const SearchedSettingsWindow& window, const std::string& extensionID,
                       const std::string& key);
 
+// The search results of a settings sidebar over `model`, framed at its fitting width and
+// `height` points and never shown, searched for `query`: each result row lent to `read` in order,
+// with the texts of its two lines, where its text runs in the sidebar's coordinates (the lines'
+// left edge, and that edge plus the wider line's text), whether either line is too narrow for its
+// text, and the sidebar's colors along the row's middle line, one a point from the left, drawn
+// with no row selected and with that row selected alone (scrolled into view first). Then, when
+// `picture` is given, the sidebar as PNG with row `selectedRow` selected (the last row lent
+// when that is no row).
+struct SearchResultRowReading {
+    std::string controlLabel;
+    std::string pathLabel;
+    double contentMinX = 0;
+    double contentMaxX = 0;
+    bool truncated = false;
+    std::vector<platform::SRGBColor> unselectedLine;
+    std::vector<platform::SRGBColor> selectedLine;
+};
+void readSearchResultRows(std::shared_ptr<const SettingsHostModel> model, const std::string& query,
+                          int height,
+                          const std::function<void(const SearchResultRowReading&)>& read,
+                          long long selectedRow,
+                          const std::function<void(std::vector<std::uint8_t> png)>& picture);
+
 } // namespace inspection
 
 } // namespace vorlane

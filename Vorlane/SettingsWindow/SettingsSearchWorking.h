@@ -7,9 +7,14 @@
 // would lay it out. Main thread only.
 #pragma once
 
+#include "Hosting/Settings/SettingsHostModel.h"
 #include "Hosting/Settings/SettingsSearchIndex.h"
+#include "Platform/Geometry/Color.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +69,29 @@ struct ControlState {
 // None when the page shown rendered no control for that row.
 std::optional<ControlState> control(const SettingsSidebarController& controller,
                                     const std::string& extensionID, const std::string& key);
+
+// One row of a sidebar's search results as drawn: the texts of its two lines, where its text runs
+// in the sidebar's coordinates (the left edge of the two lines, and that edge plus the wider
+// line's text), whether either line is too narrow for its text, and the sidebar's colors along
+// the row's middle line, one a point from the left, drawn with no row selected and with this row
+// selected alone (the row scrolled into view first).
+struct ResultRowDrawing {
+    std::string controlLabel;
+    std::string pathLabel;
+    double contentMinX = 0;
+    double contentMaxX = 0;
+    bool truncated = false;
+    std::vector<platform::SRGBColor> unselectedLine;
+    std::vector<platform::SRGBColor> selectedLine;
+};
+// A sidebar over `model` framed at its fitting width and `height` points, never shown, searched
+// for `query` (the search run, the field left as it is), each result row drawn in order and lent
+// to `read`; the rows a picture could not be made of are left out. The sidebar's picture with the
+// row `selectedRow` selected (the last drawn one when that is no row) goes to `picture` when given.
+void drawResultRows(std::shared_ptr<const SettingsHostModel> model, const std::string& query,
+                    int height, const std::function<void(const ResultRowDrawing&)>& read,
+                    long long selectedRow,
+                    const std::function<void(std::vector<std::uint8_t> png)>& picture);
 
 } // namespace SettingsSearchWorking
 

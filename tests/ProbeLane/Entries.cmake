@@ -4261,3 +4261,29 @@ vorlane_probe_test(NAME SettingsSearchClickWithoutScroll STAGE simulated STATUS 
   LINE "SEARCH FAIL: click did not scroll to the control: General | Quit Vorlane"
   PATTERN "SEARCH: clicks=[1-9][0-9]* scrolled=0 gated=0"
   VARIABLES VORLANE_PROBE_SEARCH=)
+
+# The search result selection pill check: every result of "e" drawn before and after it is
+# selected on the inert bar's settings model; the pill runs 8 points beyond the text on each
+# side, so each row's paddings are equal within the 3-point tolerance and no row is unequal.
+set(VORLANE_SEARCH_PILL_EVIDENCE ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/search-pill)
+file(MAKE_DIRECTORY ${VORLANE_SEARCH_PILL_EVIDENCE})
+vorlane_probe_test(NAME SearchResultPill STAGE simulated STATUS 0
+  FINAL "SEARCH PILL PROBE: OK"
+  LINE "PROBE pill-paddings-equal: OK (unequalPadding=0)"
+  PATTERN "SEARCH PILL PROBE: rows=[1-9][0-9]* narrowerThanContent=0 unequalPadding=0 rightEdgeUnmeasured=[0-9]+ pillMissing=0"
+  PATTERN "IMAGE: .*/search-selected[.]png"
+  VARIABLES VORLANE_PROBE_SEARCH_PILL= VORLANE_PROBE_SEARCH_PILL_DIR=${VORLANE_SEARCH_PILL_EVIDENCE}
+  VORLANE_PROBE_SEARCH_PILL_ROW=+2)
+vorlane_probe_test(NAME SearchResultPillUneven STAGE simulated STATUS 1
+  FINAL "SEARCH PILL PROBE: FAIL"
+  PLANT sidebar-pill-uneven
+  LINE "SEARCH PILL PROBE: FAIL"
+  PATTERN "PROBE pill-paddings-equal: FAIL [(]unequalPadding=[1-9][0-9]*[)]"
+  PATTERN "ROW: .* leftPad=8 rightPad=1[34] equal=false .route=QWidget-render-raw."
+  VARIABLES VORLANE_PROBE_SEARCH_PILL=)
+vorlane_probe_test(NAME SearchResultPillMissing STAGE simulated STATUS 1
+  FINAL "SEARCH PILL PROBE: FAIL"
+  PLANT sidebar-pill-missing
+  LINE "SEARCH PILL PROBE: FAIL"
+  PATTERN "PROBE selection-drew-a-pill: FAIL [(]selection drew no pill on any row: pillMissing=[1-9][0-9]*[)]"
+  VARIABLES VORLANE_PROBE_SEARCH_PILL=)
