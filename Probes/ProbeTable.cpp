@@ -162,6 +162,7 @@
 #include "Probes/SettingsWindow/PaneSweepProbe.h"
 #include "Probes/SettingsWindow/SearchResultSelectionPillProbe.h"
 #include "Probes/SettingsWindow/SettingsSearchProbe.h"
+#include "Probes/SettingsWindow/SettingsSidebarWidthProbe.h"
 #include "Probes/SettingsWindow/SettingsSubpageProbe.h"
 #include "Probes/SettingsWindow/SettingsWithdrawalProbe.h"
 #include "Probes/Spaces/DraftGroupProbes.h"
@@ -934,7 +935,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           task,
           {"LAUNCH-ENV-PRECEDENCE", &runLaunchEnvPrecedenceProbe}},
          {162, "VORLANE_PROBE_SIDEBAR_EXPANSION", set, 0, call, {"SIDEBAR-EXPANSION"}},
-         {163, "VORLANE_PROBE_SIDEBAR_WIDTH", set, 0, call, {"SIDEBAR-WIDTH"}},
+         {163,
+          "VORLANE_PROBE_SIDEBAR_WIDTH",
+          set,
+          0,
+          call,
+          {"SIDEBAR-WIDTH", &runSettingsSidebarWidthProbe}},
          {164, "VORLANE_PROBE_SIDEBAR_PILL", set, 0, call, {"SIDEBAR-PILL"}},
          {165, "VORLANE_PROBE_SURFACE_TINT_KINDS", set, 0, task, {"SURFACE-TINT-KINDS"}},
          {166,

@@ -86,6 +86,7 @@
 #include "Vorlane/SettingsWindow/SettingsWindowFront.h"
 #include "Vorlane/SettingsWindow/SettingsWindowInput.h"
 #include "Vorlane/SettingsWindow/SidebarPicture.h"
+#include "Vorlane/SettingsWindow/SidebarRowExtents.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 #include "Vorlane/Towers/HoverTower.h"
 #include "Vorlane/Towers/TowerCoordinator.h"
@@ -2614,6 +2615,21 @@ void readSearchResultRows(std::shared_ptr<const SettingsHostModel> model, const 
                                         row.selectedLine});
         },
         selectedRow, picture);
+}
+
+SettingsSidebarWidthReading settingsSidebarWidths(std::shared_ptr<const SettingsHostModel> model,
+                                                  int narrowWidth, int height) {
+    platform::assertMainThread("inspection.settingsSidebarWidths");
+    const auto widths = SidebarRowExtents::measure(std::move(model), narrowWidth, height);
+    const auto rows = [](const std::vector<SidebarRowExtents::Row>& measured) {
+        std::vector<SidebarRowExtentReading> read;
+        for (const auto& row : measured) {
+            read.push_back({row.title, row.level, row.labelMaxX});
+        }
+        return read;
+    };
+    return SettingsSidebarWidthReading{widths.columnWidth, widths.scrollerWidth,
+                                       rows(widths.narrow), rows(widths.fitted)};
 }
 
 } // namespace inspection

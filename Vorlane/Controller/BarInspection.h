@@ -1401,6 +1401,24 @@ void readSearchResultRows(std::shared_ptr<const SettingsHostModel> model, const 
                           long long selectedRow,
                           const std::function<void(std::vector<std::uint8_t> png)>& picture);
 
+// The settings sidebar over `model`, never shown, laid out `height` points high: the width it fits
+// itself to, the width of its outline's vertical scroller, and each row of the outline (its
+// entry's title, its depth in the tree, and the right edge of its label's text in the outline's
+// coordinates) laid out `narrowWidth` points wide and then at the fitted width.
+struct SidebarRowExtentReading {
+    std::string title;
+    int level = 0;
+    double labelMaxX = 0;
+};
+struct SettingsSidebarWidthReading {
+    double columnWidth = 0;
+    double scrollerWidth = 0;
+    std::vector<SidebarRowExtentReading> narrow;
+    std::vector<SidebarRowExtentReading> fitted;
+};
+SettingsSidebarWidthReading settingsSidebarWidths(std::shared_ptr<const SettingsHostModel> model,
+                                                  int narrowWidth, int height);
+
 } // namespace inspection
 
 } // namespace vorlane

@@ -287,7 +287,9 @@ int SidebarViewController::fittingSidebarWidth() {
         rightEdge =
             std::max(rightEdge, left.x() + textMargin + metrics.horizontalAdvance((*it)->text(0)));
     }
-    const int scroller = v.outline->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int scroller = platform::plantedFault("sidebar-fitting-width-without-scroller")
+                             ? 0
+                             : v.outline->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     return rightEdge + scroller + trailingRoom;
 }
 

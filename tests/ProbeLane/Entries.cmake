@@ -4287,3 +4287,21 @@ vorlane_probe_test(NAME SearchResultPillMissing STAGE simulated STATUS 1
   LINE "SEARCH PILL PROBE: FAIL"
   PATTERN "PROBE selection-drew-a-pill: FAIL [(]selection drew no pill on any row: pillMissing=[1-9][0-9]*[)]"
   VARIABLES VORLANE_PROBE_SEARCH_PILL=)
+
+# The sidebar width check: at 160 points some label of the inert bar's sidebar overflows the room
+# beside the scroller, at the width the sidebar fits itself to none does; its two pictures go to
+# its folder. A fitting width that leaves the scroller out overflows again.
+set(VORLANE_SIDEBAR_WIDTH_EVIDENCE ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/sidebar-width)
+file(MAKE_DIRECTORY ${VORLANE_SIDEBAR_WIDTH_EVIDENCE})
+vorlane_probe_test(NAME SidebarWidth STAGE simulated STATUS 0
+  FINAL "SIDEBAR WIDTH PROBE: OK"
+  LINE "SIDEBAR WIDTH PROBE: reproduced=true fixed=true"
+  PATTERN "IMAGE: .*/sidebar-before[.]png"
+  PATTERN "IMAGE: .*/sidebar-after[.]png"
+  VARIABLES VORLANE_PROBE_SIDEBAR_WIDTH= VORLANE_PROBE_SIDEBAR_WIDTH_DIR=${VORLANE_SIDEBAR_WIDTH_EVIDENCE})
+vorlane_probe_test(NAME SidebarWidthWithoutScroller STAGE simulated STATUS 1
+  FINAL "SIDEBAR WIDTH PROBE: FAIL"
+  PLANT sidebar-fitting-width-without-scroller
+  LINE "SIDEBAR WIDTH PROBE: reproduced=true fixed=false"
+  PATTERN "ROW-AFTER: .* overflow=true"
+  VARIABLES VORLANE_PROBE_SIDEBAR_WIDTH=)
