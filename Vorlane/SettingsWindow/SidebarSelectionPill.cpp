@@ -86,7 +86,9 @@ QRectF PillDelegate::pillRect(const QStyleOptionViewItem& option, const QModelIn
     }
     const double right = sidePadding + (platform::plantedFault(pillUnevenFault) ? 6 : 0);
     const QRectF grown = text.adjusted(-sidePadding, -endPadding, right, endPadding);
-    return grown.intersected(QRectF(option.rect));
+    // Within the row's height; sideways it may reach into a tree's indentation left of the item.
+    const QRectF row(0, option.rect.top(), option.rect.right() + 1, option.rect.height());
+    return grown.intersected(row);
 }
 
 void PillDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -102,10 +104,12 @@ void PillDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
             const double radius = pill.height() / 2;
             QPainterPath path;
             path.addRoundedRect(pill, radius, radius);
-            painter->fillPath(path, option.palette.color(QPalette::Active, QPalette::Highlight));
+            painter->fillPath(path,
+                              QApplication::palette().color(QPalette::Active, QPalette::Highlight));
             painter->restore();
         }
-        const QColor onPill = option.palette.color(QPalette::Active, QPalette::HighlightedText);
+        const QColor onPill =
+            QApplication::palette().color(QPalette::Active, QPalette::HighlightedText);
         plain.palette.setColor(QPalette::Text, onPill);
         plain.palette.setColor(QPalette::WindowText, onPill);
     }
@@ -114,8 +118,15 @@ void PillDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
 
 } // namespace
 
-QAbstractItemDelegate* make(QObject* parent) {
-    return new PillDelegate(parent);
+QAbstractItemDelegate* make(QAbstractItemView* list) {
+    // The style's own selection (a tree's branch area included) draws in the list's selection
+    // color: none, so that only the pill, in the application's, marks the row.
+    QPalette palette = list->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Highlight, Qt::transparent);
+    }
+    list->setPalette(palette);
+    return new PillDelegate(list);
 }
 
 } // namespace vorlane::SidebarSelectionPill

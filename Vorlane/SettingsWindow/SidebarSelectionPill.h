@@ -5,14 +5,15 @@
 #pragma once
 
 class QAbstractItemDelegate;
-class QObject;
+class QAbstractItemView;
 
 namespace vorlane::SidebarSelectionPill {
 
 inline constexpr double sidePadding = 8;
 inline constexpr double endPadding = 4;
 
-// The delegate that draws a list's rows with the pill, owned by `parent`.
-QAbstractItemDelegate* make(QObject* parent);
+// The delegate that draws the list's rows with the pill, owned by the list, which draws no
+// selection of its own any more.
+QAbstractItemDelegate* make(QAbstractItemView* list);
 
 } // namespace vorlane::SidebarSelectionPill

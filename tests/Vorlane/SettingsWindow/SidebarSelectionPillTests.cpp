@@ -9,6 +9,7 @@
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QImage>
 #include <QListWidget>
 #include <QTreeWidget>
@@ -127,7 +128,7 @@ protected:
         EXPECT_LT(changedRows(before, after, pill.first, row.top(), row.bottom() + 1),
                   changedRows(before, after, inside, row.top(), row.bottom() + 1));
         // The selection color of an active window, although this one never was.
-        const QColor fill = list.palette().color(QPalette::Active, QPalette::Highlight);
+        const QColor fill = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
         const QRgb sample = after.pixel(inside, row.center().y());
         EXPECT_FALSE(differs(sample, fill.rgb())) << std::hex << sample << " " << fill.rgb();
         EXPECT_TRUE(differs(before.pixel(inside, row.center().y()), fill.rgb()))
@@ -153,6 +154,8 @@ TEST_F(SidebarSelectionPillTest, TheResultsDrawAPillAroundBothLinesOfTheSelected
     sidebar.updateSearch("justify");
     deliverPendingResizes(sidebar.view());
     auto& results = static_cast<QListWidget&>(sidebar.resultsList());
+    // A list that never showed lays its rows (and the cells over them) out only when asked.
+    results.doItemsLayout();
     ASSERT_EQ(results.count(), 1);
     expectPill(results, results.model()->index(0, 0));
 }
