@@ -175,7 +175,10 @@
 #include "Probes/Settings/ThicknessProbe.h"
 #include "Probes/Settings/TintRowVisibilityProbe.h"
 #include "Probes/SettingsWindow/PaneSweepProbe.h"
+#include "Probes/SettingsWindow/SearchResultSelectionPillProbe.h"
 #include "Probes/SettingsWindow/SettingsListControlProbe.h"
+#include "Probes/SettingsWindow/SettingsSearchProbe.h"
+#include "Probes/SettingsWindow/SettingsSidebarWidthProbe.h"
 #include "Probes/SettingsWindow/SettingsSubpageProbe.h"
 #include "Probes/SettingsWindow/SettingsWindowRenderProbe.h"
 #include "Probes/SettingsWindow/SettingsWithdrawalProbe.h"
@@ -447,7 +450,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           task,
           {"KEY-WINDOW-GESTURES", &runKeyWindowGestureReachProbe}},
          {34, "VORLANE_PROBE_SHORTCUT_COLLISION", set, 0, task, {"SHORTCUT-COLLISION"}},
-         {35, "VORLANE_PROBE_SEARCH", set, 0, call, {"SEARCH"}},
+         {35, "VORLANE_PROBE_SEARCH", set, 0, call, {"SEARCH", &runSettingsSearchProbe}},
          {36, "VORLANE_PROBE_HISTORY_IA", set, 0, call, {"HISTORY-IA", &runHistoryPageIAProbe}},
          {37,
           "VORLANE_PROBE_SEARCH_LIVE",
@@ -1004,7 +1007,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           call,
           {"SIDEBAR-EXPANSION", &runSidebarExpansionProbe}},
-         {163, "VORLANE_PROBE_SIDEBAR_WIDTH", set, 0, call, {"SIDEBAR-WIDTH"}},
+         {163,
+          "VORLANE_PROBE_SIDEBAR_WIDTH",
+          set,
+          0,
+          call,
+          {"SIDEBAR-WIDTH", &runSettingsSidebarWidthProbe}},
          {164, "VORLANE_PROBE_SIDEBAR_PILL", set, 0, call, {"SIDEBAR-PILL"}},
          {165, "VORLANE_PROBE_SURFACE_TINT_KINDS", set, 0, task, {"SURFACE-TINT-KINDS"}},
          {166,
@@ -1019,7 +1027,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"MEDIA-HTML-SURFACE", &runMediaHTMLSurfaceProbe}},
-         {168, "VORLANE_PROBE_SEARCH_PILL", set, 0, call, {"SEARCH-PILL"}},
+         {168,
+          "VORLANE_PROBE_SEARCH_PILL",
+          set,
+          0,
+          call,
+          {"SEARCH-PILL", &runSearchResultSelectionPillProbe}},
          {169,
           "VORLANE_PROBE_MEDIA_SUMMARY",
           set,

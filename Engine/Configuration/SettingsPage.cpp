@@ -1,6 +1,7 @@
 // Flattening a settings page and searching its rows.
 #include "Engine/Configuration/SettingsPage.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Text/UnicodeText.h"
 
 #include <algorithm>
@@ -27,6 +28,9 @@ bool rowMatches(const SettingsRow& row, const std::string& foldedQuery) {
     if (std::any_of(keywords.begin(), keywords.end(),
                     [&](const std::string& keyword) { return contains(keyword, foldedQuery); })) {
         return true;
+    }
+    if (platform::plantedFault("settings-search-ignores-captions")) {
+        return false;
     }
     const auto& caption = row.searchCaption();
     return caption && contains(*caption, foldedQuery);

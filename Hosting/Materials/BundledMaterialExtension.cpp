@@ -103,6 +103,9 @@ MaterialChoiceKinds materialChoiceKinds(const std::vector<PickerOption>& options
     return kinds;
 }
 
+// Planted: the Background row no longer found by "desktop", a search for a bar without a surface.
+constexpr std::string_view backgroundRowWithoutDesktopFault = "background-row-without-desktop";
+
 // The material and what each kind of it reads: colors, the chosen media, its fill and speed.
 std::vector<SettingsRow> styleRows(const std::vector<PickerOption>& options) {
     const std::string kind(Material::mediaKindConfigKey);
@@ -112,13 +115,15 @@ std::vector<SettingsRow> styleRows(const std::vector<PickerOption>& options) {
     sizedOrNothingChosen.emplace_back(MediaKindToken::nothingChosen);
 
     std::vector<SettingsRow> style;
+    std::vector<std::string> keywords{"surface", "none",  "no background", "desktop",
+                                      "solid",   "media", "shader"};
+    if (platform::plantedFault(backgroundRowWithoutDesktopFault)) {
+        std::erase(keywords, "desktop");
+    }
     style.push_back(SettingsRow::picker(
-        SettingsPicker{std::string(Material::materialConfigLabel),
-                       {"surface", "none", "no background", "desktop", "solid", "media", "shader"},
-                       options,
+        SettingsPicker{std::string(Material::materialConfigLabel), std::move(keywords), options,
                        std::string(Material::osAdaptiveChoice),
-                       "Sets the material the bar panel draws behind its items.",
-                       std::nullopt,
+                       "Sets the material the bar panel draws behind its items.", std::nullopt,
                        bound(Material::materialConfigKey)}));
     const auto pair = SettingsCondition::all(
         {media, SettingsCondition(kind, MediaKindToken::colorPairReading())});

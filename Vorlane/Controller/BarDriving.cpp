@@ -27,6 +27,7 @@
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Controller/ProgramTowerCoordinator.h"
+#include "Vorlane/Controller/SearchedSettingsWindowAccess.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/Controller/SettingsStepActions.h"
 #include "Vorlane/Editors/CustomizeItemWindow.h"
@@ -44,11 +45,13 @@
 #include "Vorlane/SettingsWindow/SettingsHostActions.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
 #include "Vorlane/SettingsWindow/SettingsListView.h"
+#include "Vorlane/SettingsWindow/SettingsSearchWorking.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
 #include "Vorlane/SettingsWindow/SettingsWindowFront.h"
 #include "Vorlane/SettingsWindow/SettingsWindowInput.h"
+#include "Vorlane/SettingsWindow/SidebarViewController.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 #include "Vorlane/Towers/HoverTower.h"
 #include "Vorlane/Towers/TowerCoordinator.h"
@@ -1796,6 +1799,85 @@ bool showSettingsDestination(const BarController& bar, const std::string& destin
     }
     window->showDestination(*destination);
     return true;
+}
+
+// The settings window searched by a check.
+
+namespace {
+
+SettingsSearchWorking::Key workingKey(SettingsSearchKey key) {
+    switch (key) {
+    case SettingsSearchKey::down:
+        return SettingsSearchWorking::Key::down;
+    case SettingsSearchKey::returnKey:
+        return SettingsSearchWorking::Key::returnKey;
+    case SettingsSearchKey::escape:
+        break;
+    }
+    return SettingsSearchWorking::Key::escape;
+}
+
+} // namespace
+
+void typeSettingsSearch(const inspection::SearchedSettingsWindow& window,
+                        const std::string& query) {
+    platform::assertMainThread("driving.typeSettingsSearch");
+    if (auto* controller = inspection::SearchedSettingsWindow::Access::controller(window)) {
+        SettingsSearchWorking::type(*controller, query);
+    }
+}
+
+void openSettingsSearchResult(const inspection::SearchedSettingsWindow& window, std::size_t index) {
+    platform::assertMainThread("driving.openSettingsSearchResult");
+    auto* controller = inspection::SearchedSettingsWindow::Access::controller(window);
+    if (!controller) {
+        return;
+    }
+    const auto& results = controller->sidebar().results();
+    if (index >= results.size()) {
+        return;
+    }
+    const auto result = results[index];
+    controller->openSearchResult(result);
+    SettingsSearchWorking::layOutWindow(*controller);
+}
+
+bool clickSettingsSearchResult(const inspection::SearchedSettingsWindow& window, std::size_t row) {
+    platform::assertMainThread("driving.clickSettingsSearchResult");
+    const auto* controller = inspection::SearchedSettingsWindow::Access::controller(window);
+    return controller && SettingsSearchWorking::clickResult(*controller, row);
+}
+
+void pressSettingsSearchFieldKey(const inspection::SearchedSettingsWindow& window,
+                                 SettingsSearchKey key) {
+    platform::assertMainThread("driving.pressSettingsSearchFieldKey");
+    if (const auto* controller = inspection::SearchedSettingsWindow::Access::controller(window)) {
+        SettingsSearchWorking::pressInField(*controller, workingKey(key));
+    }
+}
+
+void pressSettingsSearchResultsKey(const inspection::SearchedSettingsWindow& window,
+                                   SettingsSearchKey key) {
+    platform::assertMainThread("driving.pressSettingsSearchResultsKey");
+    if (const auto* controller = inspection::SearchedSettingsWindow::Access::controller(window)) {
+        SettingsSearchWorking::pressInResults(*controller, workingKey(key));
+    }
+}
+
+void showSettingsDestination(const inspection::SearchedSettingsWindow& window,
+                             const std::string& destinationID) {
+    platform::assertMainThread("driving.showSettingsDestination");
+    auto* controller = inspection::SearchedSettingsWindow::Access::controller(window);
+    if (!controller) {
+        return;
+    }
+    const auto entry = controller->model()->entry(destinationID);
+    const auto destination = entry ? controller->model()->destination(*entry) : std::nullopt;
+    if (!destination) {
+        return;
+    }
+    controller->showDestination(*destination);
+    SettingsSearchWorking::layOutWindow(*controller);
 }
 
 } // namespace vorlane::driving

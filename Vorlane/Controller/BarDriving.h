@@ -754,6 +754,35 @@ void setPanelSurfaceOpacity(const BarController& bar, double opacity);
 // knows no such destination or renders none for it.
 bool showSettingsDestination(const BarController& bar, const std::string& destinationID);
 
+// The settings window searched by a check.
+
+} // namespace driving
+namespace inspection {
+class SearchedSettingsWindow;
+} // namespace inspection
+namespace driving {
+
+// Acts on a settings window a check made (inspection::searchedSettingsWindow), each as a user's
+// own act reaches the window, its tree laid out again after; nothing on an empty handle.
+// The query typed into the sidebar's search field (a text already there searched again).
+void typeSettingsSearch(const inspection::SearchedSettingsWindow& window, const std::string& query);
+// The result at `index` opened, as opening it from the list opens it: its page selected in the
+// sidebar and shown, the page brought to the result's control; nothing past the results.
+void openSettingsSearchResult(const inspection::SearchedSettingsWindow& window, std::size_t index);
+// That row of the result list selected alone and clicked at its middle with the primary button;
+// false, clicking nothing, when there is no such row or it has no place in the list.
+bool clickSettingsSearchResult(const inspection::SearchedSettingsWindow& window, std::size_t row);
+// A key pressed without modifiers in the search field or in the result list.
+enum class SettingsSearchKey { down, returnKey, escape };
+void pressSettingsSearchFieldKey(const inspection::SearchedSettingsWindow& window,
+                                 SettingsSearchKey key);
+void pressSettingsSearchResultsKey(const inspection::SearchedSettingsWindow& window,
+                                   SettingsSearchKey key);
+// The page of that destination shown in the window's pane, as the window shows a page it is sent
+// to (the sidebar's selection stays where it was); nothing when the model has no such page.
+void showSettingsDestination(const inspection::SearchedSettingsWindow& window,
+                             const std::string& destinationID);
+
 } // namespace driving
 
 } // namespace vorlane

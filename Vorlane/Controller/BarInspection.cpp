@@ -43,6 +43,7 @@
 #include "Vorlane/Controller/ProgramTowerCoordinator.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
 #include "Vorlane/Controller/RouterInputRouting.h"
+#include "Vorlane/Controller/SearchedSettingsWindowAccess.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/Editors/CustomizeItemWindow.h"
 #include "Vorlane/Input/BarDragDestinationView.h"
@@ -80,6 +81,7 @@
 #include "Vorlane/SettingsWindow/SettingsListDrawing.h"
 #include "Vorlane/SettingsWindow/SettingsListMeasure.h"
 #include "Vorlane/SettingsWindow/SettingsListView.h"
+#include "Vorlane/SettingsWindow/SettingsSearchWorking.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
@@ -87,6 +89,7 @@
 #include "Vorlane/SettingsWindow/SettingsWindowInput.h"
 #include "Vorlane/SettingsWindow/ShortcutCaptureReadings.h"
 #include "Vorlane/SettingsWindow/SidebarPicture.h"
+#include "Vorlane/SettingsWindow/SidebarRowExtents.h"
 #include "Vorlane/SettingsWindow/SidebarViewController.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 #include "Vorlane/Towers/HoverTower.h"
@@ -2877,6 +2880,77 @@ void readSettingsWindowContent(const BarController& bar,
     if (const auto window = seam::settingsWindowOf(bar)) {
         read(window->contentView());
     }
+}
+
+// The settings window searched by a check.
+
+SearchedSettingsWindow searchedSettingsWindow(std::shared_ptr<const SettingsHostModel> model) {
+    platform::assertMainThread("inspection.searchedSettingsWindow");
+    auto controller = SettingsSidebarController::make(
+        std::move(model), std::make_shared<const SettingsHostActions>(SettingsHostActions::inert()),
+        SettingsStepActions::inert(), [](const platform::Event&) { return false; });
+    SettingsSearchWorking::layOutWindow(*controller);
+    return SearchedSettingsWindow::Access::of(std::move(controller));
+}
+
+std::optional<SettingsSearchReading> settingsSearch(const SearchedSettingsWindow& window) {
+    platform::assertMainThread("inspection.settingsSearch");
+    const auto* controller = SearchedSettingsWindow::Access::controller(window);
+    if (!controller) {
+        return std::nullopt;
+    }
+    auto state = SettingsSearchWorking::state(*controller);
+    return SettingsSearchReading{
+        std::move(state.fieldText), std::move(state.results), state.selectedResult,
+        state.resultsShown,         state.outlineShown,       std::move(state.selectedEntryID),
+        state.focusOnResults,       state.focusInField,       state.pageScrollOffset};
+}
+
+std::optional<SettingsSearchControlReading>
+settingsSearchControl(const SearchedSettingsWindow& window, const std::string& extensionID,
+                      const std::string& key) {
+    platform::assertMainThread("inspection.settingsSearchControl");
+    const auto* controller = SearchedSettingsWindow::Access::controller(window);
+    if (!controller) {
+        return std::nullopt;
+    }
+    const auto control = SettingsSearchWorking::control(*controller, extensionID, key);
+    if (!control) {
+        return std::nullopt;
+    }
+    return SettingsSearchControlReading{control->visible, control->focusInside,
+                                        control->takesFocus};
+}
+
+void readSearchResultRows(std::shared_ptr<const SettingsHostModel> model, const std::string& query,
+                          int height,
+                          const std::function<void(const SearchResultRowReading&)>& read,
+                          long long selectedRow,
+                          const std::function<void(std::vector<std::uint8_t> png)>& picture) {
+    platform::assertMainThread("inspection.readSearchResultRows");
+    SettingsSearchWorking::drawResultRows(
+        std::move(model), query, height,
+        [&read](const SettingsSearchWorking::ResultRowDrawing& row) {
+            read(SearchResultRowReading{row.controlLabel, row.pathLabel, row.contentMinX,
+                                        row.contentMaxX, row.truncated, row.unselectedLine,
+                                        row.selectedLine});
+        },
+        selectedRow, picture);
+}
+
+SettingsSidebarWidthReading settingsSidebarWidths(std::shared_ptr<const SettingsHostModel> model,
+                                                  int narrowWidth, int height) {
+    platform::assertMainThread("inspection.settingsSidebarWidths");
+    const auto widths = SidebarRowExtents::measure(std::move(model), narrowWidth, height);
+    const auto rows = [](const std::vector<SidebarRowExtents::Row>& measured) {
+        std::vector<SidebarRowExtentReading> read;
+        for (const auto& row : measured) {
+            read.push_back({row.title, row.level, row.labelMaxX});
+        }
+        return read;
+    };
+    return SettingsSidebarWidthReading{widths.columnWidth, widths.scrollerWidth,
+                                       rows(widths.narrow), rows(widths.fitted)};
 }
 
 } // namespace inspection

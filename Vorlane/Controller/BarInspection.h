@@ -1519,6 +1519,98 @@ std::vector<SettingsOutlineRow> settingsWindowOutline(const BarController& bar);
 void readSettingsWindowContent(const BarController& bar,
                                const std::function<void(const QWidget&)>& read);
 
+// The settings window searched by a check.
+
+} // namespace inspection
+class SettingsSidebarController;
+namespace inspection {
+
+// A settings window a check makes over a model of its own, answering as a window no program
+// serves (inert actions, a step header that steps nowhere, no key left over taken), never shown
+// and laid out as showing it would lay it out. The handle keeps the window alive while held and
+// gives no way into it but the readings below and the driving port's acts on it; empty for none.
+class SearchedSettingsWindow final {
+public:
+    SearchedSettingsWindow() = default;
+    explicit operator bool() const { return controller_ != nullptr; }
+    // For the seam's own definitions alone.
+    struct Access;
+
+private:
+    std::shared_ptr<SettingsSidebarController> controller_;
+};
+SearchedSettingsWindow searchedSettingsWindow(std::shared_ptr<const SettingsHostModel> model);
+
+// The search as the window shows it now: the field's text, the results and the row selected in
+// their list (-1 for none), which of the sidebar's two lists shows, the outline's selected entry,
+// whether the keyboard focus is on the result list or in the field, and how far the page shown
+// is scrolled down; none for an empty handle.
+struct SettingsSearchReading {
+    std::string fieldText;
+    std::vector<SettingsSearchResult> results;
+    int selectedResult = -1;
+    bool resultsShown = false;
+    bool outlineShown = false;
+    std::optional<std::string> selectedEntryID;
+    bool focusOnResults = false;
+    bool focusInField = false;
+    int pageScrollOffset = 0;
+};
+std::optional<SettingsSearchReading> settingsSearch(const SearchedSettingsWindow& window);
+
+// The control the page shown rendered for a row (its owner and key): whether some of it lies in
+// the part of the page the pane shows, whether the keyboard focus is on it or inside it, and
+// whether it or a widget inside it takes the focus; none without such a control.
+struct SettingsSearchControlReading {
+    bool visible = false;
+    bool focusInside = false;
+    bool takesFocus = false;
+};
+std::optional<SettingsSearchControlReading>
+settingsSearchControl(const SearchedSettingsWindow& window, const std::string& extensionID,
+                      const std::string& key);
+
+// The search results of a settings sidebar over `model`, framed at its fitting width and
+// `height` points and never shown, searched for `query`: each result row lent to `read` in order,
+// with the texts of its two lines, where its text runs in the sidebar's coordinates (the lines'
+// left edge, and that edge plus the wider line's text), whether either line is too narrow for its
+// text, and the sidebar's colors along the row's middle line, one a point from the left, drawn
+// with no row selected and with that row selected alone (scrolled into view first). Then, when
+// `picture` is given, the sidebar as PNG with row `selectedRow` selected (the last row lent
+// when that is no row).
+struct SearchResultRowReading {
+    std::string controlLabel;
+    std::string pathLabel;
+    double contentMinX = 0;
+    double contentMaxX = 0;
+    bool truncated = false;
+    std::vector<platform::SRGBColor> unselectedLine;
+    std::vector<platform::SRGBColor> selectedLine;
+};
+void readSearchResultRows(std::shared_ptr<const SettingsHostModel> model, const std::string& query,
+                          int height,
+                          const std::function<void(const SearchResultRowReading&)>& read,
+                          long long selectedRow,
+                          const std::function<void(std::vector<std::uint8_t> png)>& picture);
+
+// The settings sidebar over `model`, never shown, laid out `height` points high: the width it fits
+// itself to, the width of its outline's vertical scroller, and each row of the outline (its
+// entry's title, its depth in the tree, and the right edge of its label's text in the outline's
+// coordinates) laid out `narrowWidth` points wide and then at the fitted width.
+struct SidebarRowExtentReading {
+    std::string title;
+    int level = 0;
+    double labelMaxX = 0;
+};
+struct SettingsSidebarWidthReading {
+    double columnWidth = 0;
+    double scrollerWidth = 0;
+    std::vector<SidebarRowExtentReading> narrow;
+    std::vector<SidebarRowExtentReading> fitted;
+};
+SettingsSidebarWidthReading settingsSidebarWidths(std::shared_ptr<const SettingsHostModel> model,
+                                                  int narrowWidth, int height);
+
 } // namespace inspection
 
 } // namespace vorlane

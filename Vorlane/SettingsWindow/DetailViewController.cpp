@@ -310,7 +310,9 @@ void DetailViewController::revealControl(const std::string& extensionID, const s
     const int visible = pane->viewport()->height();
     auto* scroller = pane->verticalScrollBar();
     int offset = scroller->value();
-    if (top < offset) {
+    if (platform::plantedFault("search-landing-skips-scroll")) {
+        // Planted: the control stays wherever the page was scrolled.
+    } else if (top < offset) {
         offset = top;
     } else if (bottom > offset + visible) {
         offset = bottom - visible;

@@ -1,6 +1,7 @@
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 
 #include "Hosting/Settings/OwnedSettingsSection.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/QtApplicationWindows.h"
 #include "Platform/UI/QtInput.h"
@@ -530,7 +531,9 @@ void SettingsSidebarController::openSearchResult(const SettingsSearchResult& res
         return;
     }
     currentEntryID_ = entry->id;
-    sidebar_->selectEntry(result.destinationID);
+    if (!platform::plantedFault("search-result-leaves-sidebar-selection")) {
+        sidebar_->selectEntry(result.destinationID);
+    }
     showDestination(*destination);
     detail_->revealControl(result.extensionID, result.rowKey);
 }

@@ -4,6 +4,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Text.h"
 #include "Vorlane/SettingsWindow/SettingsControlFactory.h"
+#include "Vorlane/SettingsWindow/SidebarSelectionPill.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -95,7 +96,8 @@ QWidget* makeResultCell() {
     auto* cell = new QWidget;
     cell->setObjectName(QStringLiteral("SearchResultCell"));
     auto* lines = new QVBoxLayout(cell);
-    lines->setContentsMargins(4, 4, 8, 4);
+    // Room for the selection pill, which runs 8 points beyond the text on either side.
+    lines->setContentsMargins(10, 4, 10, 4);
     lines->setSpacing(1);
     auto* control =
         SettingsControlFactory::makePlainLabel("", systemFont(platform::Fonts::kSystemFontSize));
@@ -169,6 +171,7 @@ SidebarViewController::SidebarViewController(std::shared_ptr<const SettingsHostM
     }
 
     v.outline->installEventFilter(new ChordsPassBy(v.outline));
+    v.outline->setItemDelegate(SidebarSelectionPill::make(v.outline));
 
     v.results = new QListWidget;
     v.results->setObjectName(QStringLiteral("SearchResultColumn"));
@@ -177,6 +180,7 @@ SidebarViewController::SidebarViewController(std::shared_ptr<const SettingsHostM
     v.results->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     v.results->setFrameShape(QFrame::NoFrame);
     v.results->installEventFilter(new ChordsPassBy(v.results));
+    v.results->setItemDelegate(SidebarSelectionPill::make(v.results));
 
     v.panes = new QStackedWidget;
     v.panes->addWidget(v.outline);
@@ -223,6 +227,9 @@ SidebarViewController::SidebarViewController(std::shared_ptr<const SettingsHostM
             openSelectedResult();
             return true;
         case Qt::Key_Escape:
+            if (platform::plantedFault("search-escape-keeps-results")) {
+                return true;
+            }
             views.searchField->clear();
             updateSearch("");
             return true;
@@ -280,7 +287,9 @@ int SidebarViewController::fittingSidebarWidth() {
         rightEdge =
             std::max(rightEdge, left.x() + textMargin + metrics.horizontalAdvance((*it)->text(0)));
     }
-    const int scroller = v.outline->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int scroller = platform::plantedFault("sidebar-fitting-width-without-scroller")
+                             ? 0
+                             : v.outline->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     return rightEdge + scroller + trailingRoom;
 }
 

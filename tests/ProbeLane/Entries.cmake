@@ -4687,3 +4687,85 @@ vorlane_probe_test(NAME SettingsWindowRenderSeedUnredirected STAGE simulated STA
   VARIABLES VORLANE_PROBE_SETTINGS_WINDOW= VORLANE_PROBE_SETTINGS_WINDOW_SEED=
     VORLANE_PROBE_SETTINGS_WINDOW_DIR=${VORLANE_SETTINGS_WINDOW_EVIDENCE}
     XDG_DATA_HOME=@STORE@/../real-data)
+
+# The settings search check: over the eight built-ins loaded into the check's own registries,
+# every presented row found by its label and its caption's phrase, the Background row by the terms
+# of a bar without a surface, blank queries finding nothing; then the window (never shown)
+# searched as a user searches it. Blank queries find nothing by the search's own definition.
+vorlane_probe_test(NAME SettingsSearch STAGE simulated STATUS 0
+  FINAL "SETTINGS SEARCH PROBE: OK"
+  LINE "PROBE blank-queries-find-nothing: OK (empty=0 spaces=0)"
+  PATTERN "SEARCH: landings=[1-9][0-9]*"
+  PATTERN "SEARCH: keyboard path checked"
+  VARIABLES VORLANE_PROBE_SEARCH=)
+vorlane_probe_test(NAME SettingsSearchIgnoresCaptions STAGE simulated STATUS 1
+  FINAL "SETTINGS SEARCH PROBE: FAIL"
+  PLANT settings-search-ignores-captions
+  LINE "SEARCH FAIL: caption missed: General | timestamp of"
+  PATTERN "^SETTINGS SEARCH PROBE: FAIL [(][1-9][0-9]*[)]$"
+  VARIABLES VORLANE_PROBE_SEARCH=)
+vorlane_probe_test(NAME SettingsSearchBackgroundWithoutDesktop STAGE simulated STATUS 1
+  FINAL "SETTINGS SEARCH PROBE: FAIL (1)"
+  PLANT background-row-without-desktop
+  LINE "SEARCH FAIL: no-surface search term missed: desktop"
+  VARIABLES VORLANE_PROBE_SEARCH=)
+vorlane_probe_test(NAME SettingsSearchLandingKeepsSidebar STAGE simulated STATUS 1
+  FINAL "SETTINGS SEARCH PROBE: FAIL"
+  PLANT search-result-leaves-sidebar-selection
+  LINE "SEARCH FAIL: landed without selecting: Extensions selected host.general"
+  VARIABLES VORLANE_PROBE_SEARCH=)
+vorlane_probe_test(NAME SettingsSearchEscapeKeepsResults STAGE simulated STATUS 1
+  FINAL "SETTINGS SEARCH PROBE: FAIL (3)"
+  PLANT search-escape-keeps-results
+  LINE "SEARCH FAIL: Escape did not restore the destination tree"
+  VARIABLES VORLANE_PROBE_SEARCH=)
+vorlane_probe_test(NAME SettingsSearchClickWithoutScroll STAGE simulated STATUS 1
+  FINAL "SETTINGS SEARCH PROBE: FAIL"
+  PLANT search-landing-skips-scroll
+  LINE "SEARCH FAIL: click did not scroll to the control: General | Quit Vorlane"
+  PATTERN "SEARCH: clicks=[1-9][0-9]* scrolled=0 gated=0"
+  VARIABLES VORLANE_PROBE_SEARCH=)
+
+# The search result selection pill check: every result of "e" drawn before and after it is
+# selected on the inert bar's settings model; the pill runs 8 points beyond the text on each
+# side, so each row's paddings are equal within the 3-point tolerance and no row is unequal.
+set(VORLANE_SEARCH_PILL_EVIDENCE ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/search-pill)
+file(MAKE_DIRECTORY ${VORLANE_SEARCH_PILL_EVIDENCE})
+vorlane_probe_test(NAME SearchResultPill STAGE simulated STATUS 0
+  FINAL "SEARCH PILL PROBE: OK"
+  LINE "PROBE pill-paddings-equal: OK (unequalPadding=0)"
+  PATTERN "SEARCH PILL PROBE: rows=[1-9][0-9]* narrowerThanContent=0 unequalPadding=0 rightEdgeUnmeasured=[0-9]+ pillMissing=0"
+  PATTERN "IMAGE: .*/search-selected[.]png"
+  VARIABLES VORLANE_PROBE_SEARCH_PILL= VORLANE_PROBE_SEARCH_PILL_DIR=${VORLANE_SEARCH_PILL_EVIDENCE}
+  VORLANE_PROBE_SEARCH_PILL_ROW=+2)
+vorlane_probe_test(NAME SearchResultPillUneven STAGE simulated STATUS 1
+  FINAL "SEARCH PILL PROBE: FAIL"
+  PLANT sidebar-pill-uneven
+  LINE "SEARCH PILL PROBE: FAIL"
+  PATTERN "PROBE pill-paddings-equal: FAIL [(]unequalPadding=[1-9][0-9]*[)]"
+  PATTERN "ROW: .* leftPad=8 rightPad=1[34] equal=false .route=QWidget-render-raw."
+  VARIABLES VORLANE_PROBE_SEARCH_PILL=)
+vorlane_probe_test(NAME SearchResultPillMissing STAGE simulated STATUS 1
+  FINAL "SEARCH PILL PROBE: FAIL"
+  PLANT sidebar-pill-missing
+  LINE "SEARCH PILL PROBE: FAIL"
+  PATTERN "PROBE selection-drew-a-pill: FAIL [(]selection drew no pill on any row: pillMissing=[1-9][0-9]*[)]"
+  VARIABLES VORLANE_PROBE_SEARCH_PILL=)
+
+# The sidebar width check: at 160 points some label of the inert bar's sidebar overflows the room
+# beside the scroller, at the width the sidebar fits itself to none does; its two pictures go to
+# its folder. A fitting width that leaves the scroller out overflows again.
+set(VORLANE_SIDEBAR_WIDTH_EVIDENCE ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/sidebar-width)
+file(MAKE_DIRECTORY ${VORLANE_SIDEBAR_WIDTH_EVIDENCE})
+vorlane_probe_test(NAME SidebarWidth STAGE simulated STATUS 0
+  FINAL "SIDEBAR WIDTH PROBE: OK"
+  LINE "SIDEBAR WIDTH PROBE: reproduced=true fixed=true"
+  PATTERN "IMAGE: .*/sidebar-before[.]png"
+  PATTERN "IMAGE: .*/sidebar-after[.]png"
+  VARIABLES VORLANE_PROBE_SIDEBAR_WIDTH= VORLANE_PROBE_SIDEBAR_WIDTH_DIR=${VORLANE_SIDEBAR_WIDTH_EVIDENCE})
+vorlane_probe_test(NAME SidebarWidthWithoutScroller STAGE simulated STATUS 1
+  FINAL "SIDEBAR WIDTH PROBE: FAIL"
+  PLANT sidebar-fitting-width-without-scroller
+  LINE "SIDEBAR WIDTH PROBE: reproduced=true fixed=false"
+  PATTERN "ROW-AFTER: .* overflow=true"
+  VARIABLES VORLANE_PROBE_SIDEBAR_WIDTH=)
