@@ -4,9 +4,11 @@
 #include "Hosting/Stores/ConfigStore.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Kit/DragProbeServices.h"
+#include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 
 namespace vorlane::probes {
@@ -26,6 +28,28 @@ PanelFixtureSource readPanelFixtureSource() {
 std::string unreadableFixtureLine(std::string_view tag) {
     return "FAIL " + std::string(tag) +
            " the developer's config.vorlanepreset could not be read as the fixture source";
+}
+
+std::optional<std::filesystem::path> beginPanelCheck(ProbeReport& report, const ProbeLaunch& launch,
+                                                     std::string_view tag, std::string_view driving,
+                                                     std::string_view evidenceVariable,
+                                                     std::string_view folderPrefix) {
+    std::error_code missing;
+    const bool stored = std::filesystem::exists(ConfigStore::url(), missing);
+    std::cerr << driving
+              << (stored ? "" : " (no stored configuration: the fixture starts on the defaults)")
+              << "\n";
+    std::cerr.flush();
+    if (stored && !ConfigStore::read(ConfigStore::url())) {
+        report.endWith(unreadableFixtureLine(tag), 1);
+        return std::nullopt;
+    }
+    const auto evidence = probeEvidenceFolder(launch, evidenceVariable, folderPrefix);
+    if (!evidence.folder) {
+        report.endWith("UNMEASURED " + std::string(tag) + " " + evidence.missingReason(), 2);
+        return std::nullopt;
+    }
+    return evidence.folder;
 }
 
 PanelFixtureBar startPanelFixtureBar(std::string_view name, const PanelFixtureSource& source) {

@@ -4,8 +4,11 @@
 #pragma once
 
 #include "Probes/Kit/ProbeBarController.h"
+#include "Probes/Kit/ProbeReport.h"
+#include "Vorlane/Shell/ProbeLaunch.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +27,15 @@ PanelFixtureSource readPanelFixtureSource();
 
 // "FAIL <tag> the developer's config.vorlanepreset could not be read as the fixture source".
 std::string unreadableFixtureLine(std::string_view tag);
+
+// The start of a panel check driven over a live controller: standard error says what it drives
+// (`driving`) and whether a stored configuration is there; a stored file that does not read
+// ends the report (FAIL, 1), and so does a refused evidence folder (UNMEASURED, 2). Otherwise
+// the evidence folder `evidenceVariable` names, or a private one starting with `folderPrefix`.
+std::optional<std::filesystem::path> beginPanelCheck(ProbeReport& report, const ProbeLaunch& launch,
+                                                     std::string_view tag, std::string_view driving,
+                                                     std::string_view evidenceVariable,
+                                                     std::string_view folderPrefix);
 
 // The started fixture bar, or why there is none: a scratch folder that could not be made is a
 // refusal (status 2), a bar that could not be built a failure. The stores stay redirected

@@ -17,6 +17,7 @@
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Panel/PanelProbeFixture.h"
 #include "Probes/Panel/PanelShadowMeasures.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarDriving.h"
@@ -214,26 +215,14 @@ platform::Task<void> driveShadow(ProbeRun launch) {
     ShadowRun* run = state.get();
     const std::string tag(panelShadowTag);
 
-    std::error_code missing;
-    const bool stored = fs::exists(ConfigStore::url(), missing);
-    std::cerr << "panel shadow probe: driving the shadow against a live controller"
-              << (stored ? "" : " (no stored configuration: the fixture starts on the defaults)")
-              << "\n";
-    std::cerr.flush();
-    if (stored && !ConfigStore::read(ConfigStore::url())) {
-        run->report.endWith("FAIL " + tag +
-                                " the developer's config.vorlanepreset could not be read as the "
-                                "fixture source",
-                            1);
+    const auto evidence =
+        beginPanelCheck(run->report, run->probe.launch, tag,
+                        "panel shadow probe: driving the shadow against a live controller",
+                        panelShadowDirVariable, "vorlane-probe-panel-shadow");
+    if (!evidence) {
         co_return;
     }
-    const auto evidence = probeEvidenceFolder(run->probe.launch, panelShadowDirVariable,
-                                              "vorlane-probe-panel-shadow");
-    if (!evidence.folder) {
-        run->report.endWith("UNMEASURED " + tag + " " + evidence.missingReason(), 2);
-        co_return;
-    }
-    run->evidence = *evidence.folder;
+    run->evidence = *evidence;
     run->stage = captureStage();
 
     auto stage = ProbeBarStage::program();

@@ -19,6 +19,7 @@
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Panel/PanelProbeFixture.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/BarInspection.h"
@@ -843,26 +844,14 @@ platform::Task<void> driveOpacity(ProbeRun launch) {
     run->executor = run->probe.executor;
     const std::string tag(panelSurfaceOpacityTag);
 
-    std::error_code missing;
-    const bool stored = fs::exists(ConfigStore::url(), missing);
-    std::cerr << "panel surface opacity probe: driving every offered surface against a live panel"
-              << (stored ? "" : " (no stored configuration: the fixture starts on the defaults)")
-              << "\n";
-    std::cerr.flush();
-    if (stored && !ConfigStore::read(ConfigStore::url())) {
-        run->report.endWith("FAIL " + tag +
-                                " the developer's config.vorlanepreset could not be read as the "
-                                "fixture source",
-                            1);
+    const auto evidence = beginPanelCheck(
+        run->report, run->probe.launch, tag,
+        "panel surface opacity probe: driving every offered surface against a live panel",
+        panelSurfaceOpacityDirVariable, "vorlane-probe-surface-opacity-");
+    if (!evidence) {
         co_return;
     }
-    const auto evidence = probeEvidenceFolder(run->probe.launch, panelSurfaceOpacityDirVariable,
-                                              "vorlane-probe-surface-opacity-");
-    if (!evidence.folder) {
-        run->report.endWith("UNMEASURED " + tag + " " + evidence.missingReason(), 2);
-        co_return;
-    }
-    run->evidence = *evidence.folder;
+    run->evidence = *evidence;
 
     auto stage = ProbeBarStage::program();
     stage.executor = run->executor;

@@ -2823,26 +2823,7 @@ measuredSettingsList(const SettingsList& declaration, SettingsListFeed feed,
     if (!measured) {
         return std::nullopt;
     }
-    MeasuredSettingsListReading reading;
-    reading.tables = measured->tables;
-    reading.rows = measured->rows;
-    reading.accessibleName = std::move(measured->accessibleName);
-    reading.resetButtons = measured->resetButtons;
-    reading.dragFormats = measured->dragFormats;
-    reading.emptyStateShown = measured->emptyStateShown;
-    if (const auto& ceiling = measured->ceiling) {
-        reading.ceiling = SettingsListCeilingReading{ceiling->rowHeight, ceiling->rowSpacing,
-                                                     ceiling->scrollHeight};
-    }
-    if (const auto& geometry = measured->geometry) {
-        reading.geometry = SettingsListGeometryReading{
-            geometry->scrollHeight, geometry->clipHeight, geometry->headerHeight,
-            geometry->tableHeight,  geometry->rowHeight,  geometry->rows};
-    }
-    reading.width = measured->width;
-    reading.height = measured->height;
-    reading.png = std::move(measured->png);
-    return reading;
+    return measured;
 }
 
 RowMenuSectionsPicture rowMenuSectionsPicture(

@@ -72,6 +72,7 @@
 #include "Vorlane/Drag/DragSession.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/RenderRecords.h"
+#include "Vorlane/SettingsWindow/SettingsListMeasure.h"
 #include "Vorlane/SettingsWindow/SettingsWindowFront.h"
 
 #include <cstddef>
@@ -1462,32 +1463,9 @@ settingsListControls(std::string_view key, SettingsListFeed feed,
 // size that scroll area's height, its visible part's, its header's (0 without one), the rows' whole
 // run, the row height and count, the view's size and, when asked, its picture. None when the
 // window knows no list by the declaration's key.
-struct SettingsListCeilingReading {
-    double rowHeight = 0;
-    double rowSpacing = 0;
-    double scrollHeight = 0;
-};
-struct SettingsListGeometryReading {
-    double scrollHeight = 0;
-    double clipHeight = 0;
-    double headerHeight = 0;
-    double tableHeight = 0;
-    double rowHeight = 0;
-    int rows = 0;
-};
-struct MeasuredSettingsListReading {
-    int tables = 0;
-    int rows = -1;
-    std::string accessibleName;
-    int resetButtons = 0;
-    int dragFormats = -1;
-    bool emptyStateShown = false;
-    std::optional<SettingsListCeilingReading> ceiling;
-    std::optional<SettingsListGeometryReading> geometry;
-    double width = 0;
-    double height = 0;
-    std::optional<std::vector<std::uint8_t>> png;
-};
+using SettingsListCeilingReading = SettingsListMeasure::Ceiling;
+using SettingsListGeometryReading = SettingsListMeasure::Geometry;
+using MeasuredSettingsListReading = SettingsListMeasure::Measurement;
 std::optional<MeasuredSettingsListReading>
 measuredSettingsList(const SettingsList& declaration, SettingsListFeed feed,
                      std::optional<SettingsListWindowCalls> window, bool withPicture);
