@@ -144,6 +144,115 @@ std::optional<std::string> itemIDOf(const std::unordered_map<std::string, Source
     return std::nullopt;
 }
 
+// The order each source kept, read once per source.
+class KeptOrders {
+public:
+    explicit KeptOrders(const OverrideStore& placements) : placements_(placements) {}
+
+    const KeptOrder& of(const std::string& source) {
+        auto found = bySource_.find(source);
+        if (found == bySource_.end()) {
+            found = bySource_.emplace(source, keptOrder(placements_, source)).first;
+        }
+        return found->second;
+    }
+
+private:
+    const OverrideStore& placements_;
+    std::unordered_map<std::string, KeptOrder> bySource_;
+};
+
+// The look the user gave an application's group or the application itself, carried to the item
+// that now stands for it when that item has none of its own.
+void carryRenderOverride(RenderOverrideStore& renders, const std::string& source,
+                         const ItemIdentity& standing, const ItemIdentity& group,
+                         const ItemIdentity& application, bool isGroup) {
+    if (renders.render(source, standing, unscoped)) {
+        return;
+    }
+    if (const auto render = isGroup ? std::nullopt : renders.render(source, group, unscoped)) {
+        renders.setRender(*render, source, standing, unscoped);
+        renders.removeRender(source, group, unscoped);
+    } else if (const auto keptLook = renders.render(source, application, unscoped)) {
+        renders.setRender(*keptLook, source, standing, unscoped);
+    }
+}
+
+// The windows and groups that come back to a section, each pinned in front of the first pinned
+// item whose application the user put after it; true when a placement changed.
+bool placeArrivals(OverrideStore& placements, ResolutionHost& resolution,
+                   const std::vector<ResolvedSlot>& slots,
+                   const std::unordered_map<std::string, SourceItem>& itemsByID,
+                   const std::string& section, std::vector<Arrival> coming, KeptOrders& kept) {
+    // The pinned items already in the section, in their order, each with its application's
+    // place in the kept order when it stands for one.
+    struct Placed {
+        ItemIdentity identity;
+        std::string source;
+        std::optional<std::size_t> rank;
+    };
+    std::vector<std::pair<std::int64_t, Placed>> present;
+    std::unordered_set<std::string> comingTokens;
+    for (const auto& arrival : coming) {
+        comingTokens.insert(arrival.identity.token);
+    }
+    for (const auto& slot : slots) {
+        if (slot.section != section) {
+            continue;
+        }
+        const auto found = itemsByID.find(slot.id);
+        if (found == itemsByID.end() || comingTokens.contains(found->second.identity.token)) {
+            continue;
+        }
+        const auto source = resolution.sourceID(found->second.identity);
+        if (!source) {
+            continue;
+        }
+        const auto placement = placements.placement(*source, found->second.identity, unscoped);
+        const auto* pinned = placement ? placement->as<ItemPlacement::Pinned>() : nullptr;
+        if (!pinned) {
+            continue;
+        }
+        // Ranked in the order kept under the source of the windows that come.
+        std::optional<std::size_t> rank;
+        if (const auto key = placeKeyOf(found->second.identity.token)) {
+            const KeptOrder& order = kept.of(coming.front().source);
+            if (const auto at = order.find(*key); at != order.end()) {
+                rank = at->second;
+            }
+        }
+        present.emplace_back(pinned->ordinal, Placed{found->second.identity, *source, rank});
+    }
+    std::stable_sort(present.begin(), present.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first) {
+            return a.first < b.first;
+        }
+        return a.second.identity.token < b.second.identity.token;
+    });
+    std::vector<Placed> order;
+    for (auto& [ordinal, placed] : present) {
+        order.push_back(std::move(placed));
+    }
+    std::stable_sort(coming.begin(), coming.end(),
+                     [](const Arrival& a, const Arrival& b) { return a.rank < b.rank; });
+    // Each comes back in front of the first item whose application the user put after it.
+    for (const auto& arrival : coming) {
+        const auto after = std::find_if(order.begin(), order.end(), [&](const Placed& placed) {
+            return placed.rank && *placed.rank > arrival.rank;
+        });
+        order.insert(after, Placed{arrival.identity, arrival.source, arrival.rank});
+    }
+    bool changed = false;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const auto ordinal = ItemPlacement::pinned(static_cast<std::int64_t>(i));
+        if (placements.placement(order[i].source, order[i].identity, unscoped) != ordinal) {
+            placements.setPlacement(ordinal, order[i].source, order[i].identity, unscoped);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 // Moves every other pinned item of the section at or after the pin of `returning` one place on,
 // so the item that comes back stands where its pin says rather than tied with the one that took
 // that number in its absence. True when it wrote a pin.
@@ -626,14 +735,7 @@ platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::adoptApplicationOverr
     for (const auto& slot : slots) {
         sectionOf.emplace(slot.id, slot.section);
     }
-    std::unordered_map<std::string, KeptOrder> keptBySource;
-    const auto keptOf = [&](const std::string& source) -> const KeptOrder& {
-        auto found = keptBySource.find(source);
-        if (found == keptBySource.end()) {
-            found = keptBySource.emplace(source, keptOrder(placements, source)).first;
-        }
-        return found->second;
-    };
+    KeptOrders kept(placements);
     // The windows and groups that come back to a kept place, by section.
     std::map<std::string, std::vector<Arrival>> arrivals;
     bool placementCame = false;
@@ -653,9 +755,9 @@ platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::adoptApplicationOverr
         const ItemIdentity application = BundleIdentity::make(bundleID);
         const bool isGroup = standing == group;
         const bool ownPin = placements.placement(*source, standing, unscoped).has_value();
-        const KeptOrder& kept = keptOf(*source);
-        const auto rank = kept.find(application.token);
-        if (rank != kept.end() && !(ownPin && tookAPlace.contains(standing.token))) {
+        const KeptOrder& order = kept.of(*source);
+        const auto rank = order.find(application.token);
+        if (rank != order.end() && !(ownPin && tookAPlace.contains(standing.token))) {
             // Its place among the others is what the application's copy says, whatever pin a
             // window of this number had in an earlier run.
             if (const auto item = itemIDOf(*itemsByID, standing)) {
@@ -670,81 +772,14 @@ platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::adoptApplicationOverr
                 placementCame = true;
             }
         }
-        if (renders && !renders->render(*source, standing, unscoped)) {
-            if (const auto render =
-                    isGroup ? std::nullopt : renders->render(*source, group, unscoped)) {
-                renders->setRender(*render, *source, standing, unscoped);
-                renders->removeRender(*source, group, unscoped);
-            } else if (const auto keptLook = renders->render(*source, application, unscoped)) {
-                renders->setRender(*keptLook, *source, standing, unscoped);
-            }
+        if (renders) {
+            carryRenderOverride(*renders, *source, standing, group, application, isGroup);
         }
     }
     for (auto& [section, coming] : arrivals) {
-        // The pinned items already in the section, in their order, each with its application's
-        // place in the kept order when it stands for one.
-        struct Placed {
-            ItemIdentity identity;
-            std::string source;
-            std::optional<std::size_t> rank;
-        };
-        std::vector<std::pair<std::int64_t, Placed>> present;
-        std::unordered_set<std::string> comingTokens;
-        for (const auto& arrival : coming) {
-            comingTokens.insert(arrival.identity.token);
-        }
-        for (const auto& slot : slots) {
-            if (slot.section != section) {
-                continue;
-            }
-            const auto found = itemsByID->find(slot.id);
-            if (found == itemsByID->end() || comingTokens.contains(found->second.identity.token)) {
-                continue;
-            }
-            const auto source = deps.resolution->sourceID(found->second.identity);
-            if (!source) {
-                continue;
-            }
-            const auto placement = placements.placement(*source, found->second.identity, unscoped);
-            const auto* pinned = placement ? placement->as<ItemPlacement::Pinned>() : nullptr;
-            if (!pinned) {
-                continue;
-            }
-            // Ranked in the order kept under the source of the windows that come.
-            std::optional<std::size_t> rank;
-            if (const auto key = placeKeyOf(found->second.identity.token)) {
-                const KeptOrder& kept = keptOf(coming.front().source);
-                if (const auto at = kept.find(*key); at != kept.end()) {
-                    rank = at->second;
-                }
-            }
-            present.emplace_back(pinned->ordinal, Placed{found->second.identity, *source, rank});
-        }
-        std::stable_sort(present.begin(), present.end(), [](const auto& a, const auto& b) {
-            if (a.first != b.first) {
-                return a.first < b.first;
-            }
-            return a.second.identity.token < b.second.identity.token;
-        });
-        std::vector<Placed> order;
-        for (auto& [ordinal, placed] : present) {
-            order.push_back(std::move(placed));
-        }
-        std::stable_sort(coming.begin(), coming.end(),
-                         [](const Arrival& a, const Arrival& b) { return a.rank < b.rank; });
-        // Each comes back in front of the first item whose application the user put after it.
-        for (const auto& arrival : coming) {
-            const auto after = std::find_if(order.begin(), order.end(), [&](const Placed& placed) {
-                return placed.rank && *placed.rank > arrival.rank;
-            });
-            order.insert(after, Placed{arrival.identity, arrival.source, arrival.rank});
-        }
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            const auto ordinal = ItemPlacement::pinned(static_cast<std::int64_t>(i));
-            if (placements.placement(order[i].source, order[i].identity, unscoped) != ordinal) {
-                placements.setPlacement(ordinal, order[i].source, order[i].identity, unscoped);
-                placementCame = true;
-            }
+        if (placeArrivals(placements, *deps.resolution, slots, *itemsByID, section,
+                          std::move(coming), kept)) {
+            placementCame = true;
         }
     }
     if (placementCame) {
