@@ -25,7 +25,7 @@
 #include "Probes/Menus/ItemMenuRowChecks.h"
 #include "Sources/Applications/KeptApplications.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>

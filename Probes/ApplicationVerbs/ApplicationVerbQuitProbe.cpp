@@ -15,7 +15,7 @@
 #include "Probes/Menus/ItemMenuRowChecks.h"
 #include "Sources/Grouping/GroupContextMenu.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
 #include <chrono>

@@ -21,7 +21,7 @@
 #include "Probes/Menus/ItemMenuRowChecks.h"
 #include "Probes/Support/WindowControlProbeSupport.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <unistd.h>
 

@@ -14,7 +14,7 @@
 #include "Sources/Applications/RecentApplicationsExtension.h"
 #include "Sources/Windows/WindowSource.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "Probes/Kit/ProbeRun.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <optional>
 #include <string>

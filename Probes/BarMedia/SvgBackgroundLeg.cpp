@@ -13,7 +13,7 @@
 #include "Probes/Kit/ProbeScratch.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <nlohmann/json.hpp>
 

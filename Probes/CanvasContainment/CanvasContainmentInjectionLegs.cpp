@@ -12,7 +12,7 @@
 #include "Probes/CanvasContainment/CanvasContainmentLegs.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Support/LoopbackAcceptCounter.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <chrono>
 #include <cstdint>

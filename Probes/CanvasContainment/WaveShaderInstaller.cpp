@@ -4,7 +4,7 @@
 #include "Probes/BarMedia/CanvasPageScripts.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 
 #include <system_error>

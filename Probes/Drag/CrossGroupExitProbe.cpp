@@ -12,7 +12,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>

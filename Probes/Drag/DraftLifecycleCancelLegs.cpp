@@ -5,7 +5,7 @@
 #include "Probes/Drag/DraftLifecycleVerdicts.h"
 #include "Probes/Kit/DragProbeReadings.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/Drag/DragSession.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 

@@ -11,7 +11,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
 #include "Sources/Composition/UserGroupStore.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
 #include <chrono>

@@ -18,7 +18,7 @@
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/RealPointerGesture.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 
 #include <nlohmann/json.hpp>

@@ -6,7 +6,7 @@
 #include "Probes/Kit/ProbeBarDrag.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
 

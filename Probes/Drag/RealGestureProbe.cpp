@@ -15,7 +15,7 @@
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/RealPointerGesture.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <chrono>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <set>

@@ -10,7 +10,7 @@
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>

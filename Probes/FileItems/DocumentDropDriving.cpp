@@ -10,7 +10,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Sources/Files/FileUrl.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <chrono>
 #include <variant>

@@ -13,7 +13,7 @@
 #include "Sources/Files/FileUrl.h"
 #include "Sources/Trash/TrashSource.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
 #include <chrono>

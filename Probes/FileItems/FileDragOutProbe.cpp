@@ -21,7 +21,7 @@
 #include "Sources/Files/FileUrl.h"
 #include "Sources/Files/FolderSource.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <nlohmann/json.hpp>
 

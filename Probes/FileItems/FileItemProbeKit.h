@@ -11,7 +11,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Sources/Windows/WindowInfo.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <filesystem>
 #include <memory>

@@ -19,7 +19,7 @@
 #include "Strategies/Towers/HoverTowerTiming.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
 #include <chrono>

@@ -19,7 +19,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Sources/Files/FolderSource.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <nlohmann/json.hpp>
 

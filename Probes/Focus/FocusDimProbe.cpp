@@ -13,7 +13,7 @@
 #include "Platform/UI/Screens.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Sources/Common/IdentityGrammar.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>

@@ -14,7 +14,7 @@
 #include "Probes/Support/WindowControlProbeSupport.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
 
 #include <unistd.h>

@@ -27,7 +27,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Sources/Decorations/NotificationBadgeDecoration.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
 #include <array>

@@ -7,7 +7,7 @@
 #include "Platform/Scheduling/Task.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <chrono>
 #include <memory>

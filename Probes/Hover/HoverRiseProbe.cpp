@@ -16,7 +16,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Sources/Common/IdentityGrammar.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>

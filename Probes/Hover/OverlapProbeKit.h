@@ -8,7 +8,7 @@
 #include "Platform/Scheduling/Task.h"
 #include "Probes/Kit/DragProbeServices.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <memory>
 #include <optional>

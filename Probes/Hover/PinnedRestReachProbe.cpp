@@ -9,7 +9,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Sources/Trash/TrashSource.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 
 #include <algorithm>

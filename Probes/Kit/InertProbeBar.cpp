@@ -9,7 +9,7 @@
 #include "Platform/Lifetime/Disposable.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
 #include <cstdlib>

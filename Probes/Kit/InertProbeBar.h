@@ -13,7 +13,7 @@
 #include "Sources/Windows/SpaceService.h"
 #include "Sources/Windows/WindowService.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/Controller/ProgramBarBase.h"
 
 #include <functional>

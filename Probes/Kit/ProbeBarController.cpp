@@ -15,7 +15,7 @@
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/Controller/PrimaryScreenMetrics.h"
 #include "Vorlane/Shell/ProbeLaunch.h"
 

@@ -8,7 +8,7 @@
 #include "Platform/Scheduling/Task.h"
 #include "Probes/Kit/ProbeItemView.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <filesystem>
 #include <map>

@@ -5,7 +5,7 @@
 #include "Engine/Model/ItemIdentity.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <memory>
 #include <string>

@@ -32,7 +32,7 @@
 #include "Sources/Applications/KeptApplications.h"
 #include "Sources/Applications/LauncherSource.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 
 #include <algorithm>

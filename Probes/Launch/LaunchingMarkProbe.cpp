@@ -41,7 +41,7 @@
 #include "Sources/Applications/LaunchingStateStore.h"
 #include "Sources/Decorations/LaunchingMarkDecoration.h"
 #include "Sources/Windows/AppService.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>

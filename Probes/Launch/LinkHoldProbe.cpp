@@ -17,7 +17,7 @@
 #include "Sources/Files/FileUrl.h"
 #include "Sources/Files/LinkSource.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
 #include <filesystem>

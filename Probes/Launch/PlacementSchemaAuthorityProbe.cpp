@@ -17,7 +17,7 @@
 #include "Probes/Kit/UserStoreFiles.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
 #include <chrono>

@@ -16,7 +16,7 @@
 #include "Probes/Kit/ProbeRun.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Shell/ProbeLaunch.h"
 

@@ -12,7 +12,7 @@
 #include "Sources/Composition/UserGroupRecord.h"
 #include "Sources/Windows/WindowInfo.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -11,7 +11,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Sources/Composition/DragDraft.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/Drag/DragSession.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 

@@ -18,7 +18,7 @@
 #include "Probes/Rendering/IndicatorProbeViews.h"
 #include "Probes/Rendering/RenderingProbeKit.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>

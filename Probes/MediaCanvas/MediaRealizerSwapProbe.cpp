@@ -14,7 +14,7 @@
 #include "Probes/Stores/AssetSchemeServingProbe.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <nlohmann/json.hpp>
 

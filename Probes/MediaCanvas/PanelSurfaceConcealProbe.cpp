@@ -17,7 +17,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <charconv>
 #include <chrono>

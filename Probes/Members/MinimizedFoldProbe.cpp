@@ -17,7 +17,7 @@
 #include "Sources/Decorations/FullscreenSignifierDecoration.h"
 #include "Sources/Grouping/GroupsProducer.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <nlohmann/json.hpp>

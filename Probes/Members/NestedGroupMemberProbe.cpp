@@ -13,7 +13,7 @@
 #include "Sources/Grouping/GroupingSettingsExtension.h"
 #include "Sources/Grouping/GroupsProducer.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <chrono>

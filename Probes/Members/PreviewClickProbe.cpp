@@ -9,7 +9,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Members/SpacePreviewFixture.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>

@@ -17,7 +17,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
 #include <chrono>

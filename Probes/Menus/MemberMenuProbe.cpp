@@ -13,7 +13,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>

@@ -30,7 +30,7 @@
 #include "Sources/Trash/TrashSource.h"
 #include "Sources/Windows/WindowSource.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
 #include <map>

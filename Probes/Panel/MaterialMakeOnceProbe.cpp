@@ -7,7 +7,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Panel/PanelProbeFixture.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <iostream>
 #include <memory>

@@ -13,7 +13,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Panel/PanelProbeFixture.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <chrono>
 #include <filesystem>

@@ -15,7 +15,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Panel/PanelProbeText.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <chrono>
 #include <iostream>

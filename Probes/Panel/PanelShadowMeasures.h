@@ -6,7 +6,7 @@
 #pragma once
 
 #include "Platform/Desktop/WindowCapture.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <cstdint>
 #include <optional>

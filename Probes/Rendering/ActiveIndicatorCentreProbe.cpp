@@ -9,7 +9,7 @@
 #include "Probes/Rendering/IndicatorProbeViews.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
 #include <cmath>

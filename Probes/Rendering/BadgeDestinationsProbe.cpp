@@ -32,7 +32,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Sources/Decorations/NotificationBadgeDecoration.h"
 #include "Sources/Decorations/NotificationBadgeService.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -13,7 +13,7 @@
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Rendering/BadgeProbeItems.h"
 #include "Sources/Decorations/NotificationBadgeDecoration.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
 #include <cmath>

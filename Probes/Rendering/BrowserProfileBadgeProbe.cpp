@@ -17,7 +17,7 @@
 #include "Sources/Decorations/BrowserProfileCatalog.h"
 #include "Sources/Grouping/GroupingSettingsExtension.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 

@@ -4,7 +4,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Rendering/IndicatorProbeViews.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <cmath>
 #include <limits>

@@ -5,7 +5,7 @@
 #include "Platform/Text/NumberText.h"
 #include "Platform/UI/Screens.h"
 #include "Sources/Common/IdentityGrammar.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 namespace vorlane::probes {
 

@@ -4,7 +4,7 @@
 #include "Probes/BarMedia/BackgroundKindGalleryProbe.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Support/SettingsPageLabelTexts.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
 

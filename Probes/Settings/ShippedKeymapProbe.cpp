@@ -16,7 +16,7 @@
 #include "Probes/Kit/UserStoreFiles.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 
 #include <algorithm>

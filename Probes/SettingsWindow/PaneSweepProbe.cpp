@@ -12,7 +12,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Support/SystemFontTextWidth.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
 #include <cctype>

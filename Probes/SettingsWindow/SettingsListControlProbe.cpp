@@ -10,7 +10,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/SettingsWindow/SettingsListFixture.h"
 #include "Probes/SettingsWindow/SettingsListVerbChecks.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <exception>
 #include <filesystem>

@@ -30,7 +30,7 @@
 #include "Platform/UI/Appearance.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -14,7 +14,7 @@
 #include "Probes/Rendering/BadgeDestinationsProbe.h"
 #include "Probes/SettingsWindow/ProbeSettingsHost.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
 #include <cctype>

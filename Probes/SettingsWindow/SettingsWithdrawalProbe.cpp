@@ -21,7 +21,7 @@
 #include "Probes/Rendering/BadgeDestinationsProbe.h"
 #include "Probes/SettingsWindow/ProbeSettingsHost.h"
 #include "Sources/Decorations/NotificationBadgeService.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -17,7 +17,7 @@
 #include "Sources/Composition/DraftGroupCommit.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Strategies/Members/MemberAxisArrangement.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>

@@ -14,7 +14,7 @@
 #include "Sources/Common/SourceItemList.h"
 #include "Sources/Grouping/GroupsProducer.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <nlohmann/json.hpp>
 

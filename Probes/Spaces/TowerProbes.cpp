@@ -12,7 +12,7 @@
 #include "Sources/Common/IdentityGrammar.h"
 #include "Sources/Common/SourceItemList.h"
 #include "Sources/Windows/WindowSource.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <nlohmann/json.hpp>
 

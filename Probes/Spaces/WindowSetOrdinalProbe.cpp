@@ -10,7 +10,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 

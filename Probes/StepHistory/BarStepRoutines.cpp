@@ -7,7 +7,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 
 #include <algorithm>

@@ -11,7 +11,7 @@
 #include "Probes/StepHistory/BarStepRoutines.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <array>
 #include <chrono>

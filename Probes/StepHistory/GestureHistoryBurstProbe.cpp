@@ -12,7 +12,7 @@
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/StepHistory/BarStepRoutines.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
 #include <chrono>

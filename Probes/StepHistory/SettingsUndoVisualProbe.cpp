@@ -10,7 +10,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/StepHistory/LiveMaterialEdit.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
 
 #include <chrono>

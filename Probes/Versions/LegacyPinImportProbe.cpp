@@ -19,7 +19,7 @@
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <chrono>
 #include <filesystem>

@@ -2,7 +2,7 @@
 // readings of it and the driving port's acts on it; no check includes it.
 #pragma once
 
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <memory>
 #include <utility>

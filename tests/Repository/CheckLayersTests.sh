@@ -289,10 +289,10 @@ accepted "the probes' support on Qt Widgets and Qt Core" Probes/Support/PlantedQ
 accepted "the probes' tables on their areas" Probes/PlantedTable.cpp "#include \"$(header Probes/Versions)\""
 accepted "the bar's entry on the self-checks" Vorlane/PlantedEntry.cpp "#include \"$(header Probes)\""
 accepted "the self-checks on the seam and the bar's public ports" Probes/Kit/PlantedBar.cpp \
-  '#include "Vorlane/Controller/BarInspection.h"' '#include "Vorlane/Controller/BarDriving.h"' \
+  '#include "Vorlane/Controller/BarReadings.h"' '#include "Vorlane/Controller/BarDriving.h"' \
   '#include "Vorlane/Controller/BarController.h"' '#include "Vorlane/Drag/DragSession.h"'
 accepted "a probe test on the seam, gtest and its own support" tests/Probes/Kit/PlantedSeamTests.cpp \
-  '#include "Vorlane/Controller/BarInspection.h"' '#include <gtest/gtest.h>' \
+  '#include "Vorlane/Controller/BarReadings.h"' '#include <gtest/gtest.h>' \
   '#include "tests/Probes/ProbeTestSupport.h"'
 
 result=$("$check" "$scratch" 2>&1)
@@ -326,7 +326,7 @@ fi
 # The list of files still to move only shrinks: a listed file that reaches no further than the
 # seam is refused, and so is a listed file that is not there.
 clean=Probes/Kit/PlantedClean.cpp
-printf '%s\n' '#include "Vorlane/Controller/BarInspection.h"' >"$scratch/$clean"
+printf '%s\n' '#include "Vorlane/Controller/BarReadings.h"' >"$scratch/$clean"
 cp "$scratch/scripts/probe-seam-pending" "$scratch/pending.kept"
 printf '%s\n' "$clean" Probes/Kit/PlantedMissing.cpp >>"$scratch/scripts/probe-seam-pending"
 result=$("$check" "$scratch" 2>&1)

@@ -4,7 +4,7 @@
 #include "Probes/ApplicationVerbs/RecentDocumentsBehaviorProbe.h"
 
 #include "Probes/Kit/SharedProbeRoutines.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "Probes/BarMedia/SvgBackgroundLeg.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 #include "tests/Vorlane/Background/RecordingCanvasPage.h"
 

@@ -11,7 +11,7 @@
 #include "Probes/Kit/ProbeBarDrag.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "Hosting/Extensions/ExtensionsManagerPage.h"
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 
 #include <QWidget>

@@ -17,7 +17,7 @@
 #include "Probes/ProbeRouter.h"
 #include "Sources/Grouping/GroupingSettingsExtension.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "Probes/Menus/MemberMenuProbe.h"
 #include "Probes/Menus/NoSurfaceRightClickProbe.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 #include "tests/Probes/ProbeTestSupport.h"

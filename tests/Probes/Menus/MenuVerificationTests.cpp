@@ -7,7 +7,7 @@
 #include "Probes/Kit/InertProbeBar.h"
 #include "Probes/Menus/MenuVerificationServices.h"
 #include "Sources/Trash/TrashSource.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Model/ItemIdentityForms.h"
 #include "Sources/Common/IdentityGrammar.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 #include "tests/Hosting/Settings/SettingsRowBuilders.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 

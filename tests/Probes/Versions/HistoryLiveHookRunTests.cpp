@@ -5,7 +5,7 @@
 #include "Probes/Versions/LegacyHistoryApplyProbe.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 #include "tests/Probes/ProbeTestSupport.h"

@@ -1,4 +1,4 @@
-#include "Vorlane/Controller/BarInspection.h"
+#include "Vorlane/Controller/BarReadings.h"
 #include "Engine/Geometry/BarGeometry.h"
 
 #include "Platform/Storage/UserDefaults.h"
