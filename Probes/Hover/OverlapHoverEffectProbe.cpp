@@ -22,7 +22,8 @@ platform::Task<void> runHoverEffect(ProbeRun probe) {
     platform::assertMainThread("OverlapHoverEffectProbe.run");
     ProbeReport report(probe.output);
     const std::string tag(overlapHoverEffectTag);
-    const auto fixture = co_await makeOverlapFixture("h", "Window ", effectWindowCount);
+    const auto engaged = co_await engagedOverlap("h", effectWindowCount, probe.executor);
+    const auto& fixture = engaged.fixture;
     const auto bar = fixture.bar;
     if (!bar) {
         report.failEarly(tag, "no fixture bar could be built");
@@ -31,15 +32,10 @@ platform::Task<void> runHoverEffect(ProbeRun probe) {
     const auto fail = [&](const std::string& detail) {
         finishHoverProbe(report, probe.output, tag, false, detail, bar);
     };
-    co_await probePause(*probe.executor, std::chrono::seconds(1));
     const std::string items = "items=" + std::to_string(effectWindowCount);
-    if (!inspection::barOverlapActive(*bar)) {
-        fail("overlap never engaged at " + items);
-        co_return;
-    }
-    const auto target = lastReachableWindowItem(*bar, fixture.windowSet);
+    const auto& target = engaged.target;
     if (!target) {
-        fail("no window view resolved a reachable trailing point");
+        fail(engaged.failure);
         co_return;
     }
     driving::movePointer(*bar, trailingPointOf(*bar, *target->screenFrame));

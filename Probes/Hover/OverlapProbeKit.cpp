@@ -6,6 +6,7 @@
 #include "Engine/Extensions/Identity.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Kit/ProbeBarController.h"
+#include "Probes/Kit/ProbePause.h"
 
 namespace vorlane::probes {
 
@@ -83,6 +84,26 @@ std::vector<std::string> hoveredIdentities(const BarController& bar) {
         }
     }
     return hovered;
+}
+
+platform::Task<EngagedOverlap> engagedOverlap(std::string prefix, int count,
+                                              platform::Executor* executor) {
+    EngagedOverlap engaged;
+    engaged.fixture = co_await makeOverlapFixture(std::move(prefix), "Window ", count);
+    const auto bar = engaged.fixture.bar;
+    if (!bar) {
+        co_return engaged;
+    }
+    co_await probePause(*executor, std::chrono::seconds(1));
+    if (!inspection::barOverlapActive(*bar)) {
+        engaged.failure = "overlap never engaged at items=" + std::to_string(count);
+        co_return engaged;
+    }
+    engaged.target = lastReachableWindowItem(*bar, engaged.fixture.windowSet);
+    if (!engaged.target) {
+        engaged.failure = "no window view resolved a reachable trailing point";
+    }
+    co_return engaged;
 }
 
 } // namespace vorlane::probes

@@ -59,6 +59,17 @@ bool reachableOnBar(const BarController& bar, platform::Point screen);
 std::optional<inspection::HoverItemReading>
 lastReachableWindowItem(const BarController& bar, const std::set<std::string>& windowSet);
 
+// A started fixture bar over `count` windows titled "Window <i>" whose overlap engaged within a
+// second, and the last window item a pointer reaches on it; without a target, why there is
+// none (a null bar when none could be built).
+struct EngagedOverlap {
+    OverlapFixture fixture;
+    std::optional<inspection::HoverItemReading> target;
+    std::string failure;
+};
+platform::Task<EngagedOverlap> engagedOverlap(std::string prefix, int count,
+                                              platform::Executor* executor);
+
 // The identities of the items hovered now, in view order.
 std::vector<std::string> hoveredIdentities(const BarController& bar);
 

@@ -27,7 +27,8 @@ platform::Task<void> runRaise(ProbeRun probe) {
     platform::assertMainThread("OverlapRaiseProbe.run");
     ProbeReport report(probe.output);
     const std::string tag(overlapRaiseTag);
-    const auto fixture = co_await makeOverlapFixture("r", "Window ", raiseWindowCount);
+    const auto engaged = co_await engagedOverlap("r", raiseWindowCount, probe.executor);
+    const auto& fixture = engaged.fixture;
     const auto bar = fixture.bar;
     if (!bar) {
         report.failEarly(tag, "no fixture bar could be built");
@@ -36,15 +37,10 @@ platform::Task<void> runRaise(ProbeRun probe) {
     const auto fail = [&](const std::string& detail) {
         finishHoverProbe(report, probe.output, tag, false, detail, bar);
     };
-    co_await probePause(*probe.executor, std::chrono::seconds(1));
     const std::string items = "items=" + std::to_string(raiseWindowCount);
-    if (!inspection::barOverlapActive(*bar)) {
-        fail("overlap never engaged at " + items);
-        co_return;
-    }
-    const auto target = lastReachableWindowItem(*bar, fixture.windowSet);
+    const auto& target = engaged.target;
     if (!target) {
-        fail("no window view resolved a reachable trailing point");
+        fail(engaged.failure);
         co_return;
     }
     const auto point = trailingPointOf(*bar, *target->screenFrame);
