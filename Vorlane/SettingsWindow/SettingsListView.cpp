@@ -481,6 +481,11 @@ void SettingsListView::configureCell(QWidget& cellView, const SettingsListRow& r
     for (const auto& tag : row.tags) {
         tagLayout->addWidget(new TagChip(tag));
     }
+    // The row's own layout keeps the width it first read of the chips until the chip stack tells
+    // it otherwise, which a cell never shown (the measuring one) does only once events run: read
+    // as it stands, every row would be measured with the first row's chips and the list made too
+    // narrow for wider ones, cutting their chips and hiding their menu buttons.
+    cell.tagStack->updateGeometry();
 
     std::optional<std::string> menuLabel = descriptor_.rowMenuLabel;
     std::vector<SettingsListMenuItem> items;

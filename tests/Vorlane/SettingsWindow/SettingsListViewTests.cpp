@@ -272,6 +272,40 @@ TEST_F(SettingsListViewTest, CellsShowTheirPartsOnlyWhenTheRowHasThem) {
               "Enabled");
 }
 
+TEST_F(SettingsListViewTest, EveryRowFitsTheListWithItsChips) {
+    // Rows whose chips differ in width from row to row: the list is as wide as its widest row, so
+    // no chip is cut at the list's edge and every row's menu button shows.
+    Backing backing{
+        {row("spaces", "Spaces", std::nullopt, true,
+             {{"Same team", SettingsListTagTone::neutral}, {"Active", SettingsListTagTone::good}}),
+         row("weather", "Weather widget", std::nullopt, true,
+             {{"Unsigned", SettingsListTagTone::neutral},
+              {"Awaiting consent", SettingsListTagTone::info}}),
+         row("clock", "Clock", std::nullopt, true,
+             {{"Developer ID", SettingsListTagTone::neutral},
+              {"Disabled", SettingsListTagTone::neutral}})}};
+    backing.menu = {{"Remove…", [] { return std::nullopt; }, false, false, true}};
+    auto descriptor = list();
+    descriptor.toggleColumnTitle = "Enabled";
+    descriptor.rowMenuLabel = "More actions";
+    auto& view = make(descriptor, backing.controls());
+    view.view().show();
+    QCoreApplication::processEvents();
+    const QWidget* viewport = static_cast<QTableWidget&>(view.tableView()).viewport();
+    for (int index = 0; index < 3; ++index) {
+        SCOPED_TRACE(index);
+        const auto chips = view.cellView(index)->findChildren<QWidget*>("settings.list.chip");
+        ASSERT_EQ(chips.size(), 2);
+        for (const auto* chip : chips) {
+            const QRect shown(chip->mapTo(viewport, QPoint(0, 0)), chip->size());
+            EXPECT_GE(chip->width(), chip->sizeHint().width()) << "squeezed";
+            EXPECT_LE(shown.right(), viewport->width() - 1) << "cut at the list's edge";
+        }
+        const auto* menu = part<QToolButton>(view, index, "settings.list.menu");
+        EXPECT_LE(menu->mapTo(viewport, QPoint(menu->width(), 0)).x(), viewport->width());
+    }
+}
+
 TEST_F(SettingsListViewTest, ChipsCarryTheirTextOnTheirTonesFill) {
     struct Case {
         SettingsListTagTone tone;
