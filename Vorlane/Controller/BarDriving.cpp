@@ -652,6 +652,17 @@ std::vector<OpenSettingsWindow>& openSettingsWindows() {
     return windows;
 }
 
+// Where the user picks a page: its row in the sidebar, whose selection shows it as a click does
+// (and marks it picked). A row picked already shows nothing anew, so its page is shown directly.
+void pickSettingsPage(SettingsSidebarController& window, const std::string& destinationID,
+                      const SettingsRenderedDestination& destination) {
+    const bool picked = window.sidebar().selectedEntryID() == destinationID;
+    window.sidebar().selectEntry(destinationID);
+    if (picked) {
+        window.showDestination(destination);
+    }
+}
+
 std::shared_ptr<SettingsSidebarController> openSettingsWindowOf(const BarController& bar) {
     for (const auto& open : openSettingsWindows()) {
         if (open.bar.lock().get() == &bar) {
@@ -1163,7 +1174,7 @@ bool showSettingsHistoryPage(const BarController& bar) {
     if (!destination) {
         return false;
     }
-    window->showDestination(*destination);
+    pickSettingsPage(*window, entry->id, *destination);
     return true;
 }
 
@@ -1797,7 +1808,7 @@ bool showSettingsDestination(const BarController& bar, const std::string& destin
     if (!destination) {
         return false;
     }
-    window->showDestination(*destination);
+    pickSettingsPage(*window, destinationID, *destination);
     return true;
 }
 
@@ -1876,7 +1887,7 @@ void showSettingsDestination(const inspection::SearchedSettingsWindow& window,
     if (!destination) {
         return;
     }
-    controller->showDestination(*destination);
+    pickSettingsPage(*controller, destinationID, *destination);
     SettingsSearchWorking::layOutWindow(*controller);
 }
 
