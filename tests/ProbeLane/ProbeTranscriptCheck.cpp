@@ -295,6 +295,20 @@ FinalVerdict finalVerdictOf(std::string_view line) {
     return FinalVerdict::none;
 }
 
+// "LEG <x>: OK" or "LEG <x>: FAIL", alone or with its detail after a blank.
+bool isVerdictLegLine(std::string_view line) {
+    if (!line.starts_with("LEG ")) {
+        return false;
+    }
+    const auto at = line.find(": ");
+    if (at == std::string_view::npos || at == 4) {
+        return false;
+    }
+    const auto verdict = line.substr(at + 2);
+    return verdict == "OK" || verdict.starts_with("OK ") || verdict == "FAIL" ||
+           verdict.starts_with("FAIL ");
+}
+
 // "PROBE <tag>: OK", ": FAIL" or ": UNMEASURED", alone or with its summary in parentheses, for
 // the expected tag.
 FinalVerdict taggedVerdictOf(std::string_view line, const std::string& tag) {
@@ -734,6 +748,10 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
             if (line.starts_with("LEG ") && lines.back().find(" PROBE: ") != std::string::npos &&
                 (line.find(" = true") != std::string::npos ||
                  line.find(" = false") != std::string::npos)) {
+                measured = true;
+            }
+            // Or as "LEG <x>: OK <detail>" or "LEG <x>: FAIL <detail>", one verdict per leg.
+            if (isVerdictLegLine(line) && lines.back().find(" PROBE: ") != std::string::npos) {
                 measured = true;
             }
             // A store grant diagnostic measured when it read the store's bytes.

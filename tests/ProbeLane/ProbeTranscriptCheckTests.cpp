@@ -328,6 +328,17 @@ INSTANTIATE_TEST_SUITE_P(
                        "LEG A: every key = true (realizable=4)\nLEG D: unmeasured (later)\n"
                        "BACKGROUND ASPECT MATRIX PROBE: OK\n",
                        0, expecting(0, "BACKGROUND ASPECT MATRIX PROBE: OK"), ""},
+        TranscriptCase{"LegVerdictLinesMeasureTheSpacedForm",
+                       "LEG A1-read: OK value=1.2s\nLEG B2-keeps: FAIL into=true, back out=false\n"
+                       "unmeasured=tick (the live pointer)\nUNIFIED HIDING PROBE: FAIL B2-keeps\n",
+                       1, expecting(1, "UNIFIED HIDING PROBE: FAIL B2-keeps"), ""},
+        TranscriptCase{"LegLinesWithAWordThatOnlyBeginsLikeAVerdictMeasureNothing",
+                       "LEG A1-read: OKAY value=1.2s\nLEG A2: FAILING\nLEG : OK\n"
+                       "UNIFIED HIDING PROBE: OK (all)\n",
+                       0, expecting(0, "UNIFIED HIDING PROBE: OK"), "nothing measured"},
+        TranscriptCase{"LegVerdictLinesBeforeAnotherFormOfFinalLineMeasureNothing",
+                       "LEG A1-read: OK value=1.2s\nOK DRAG every criterion held\n", 0,
+                       expecting(0, "OK DRAG"), "nothing measured"},
         TranscriptCase{"UnmeasuredLegLinesMeasureNothing",
                        "LEG D: unmeasured (later)\nBACKGROUND ASPECT MATRIX PROBE: OK\n", 0,
                        expecting(0, "BACKGROUND ASPECT MATRIX PROBE: OK"), "nothing measured"},
