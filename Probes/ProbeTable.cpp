@@ -210,6 +210,7 @@
 #include "Probes/Stores/ConfigRecoveryProbe.h"
 #include "Probes/Stores/DamagedStoreNoticeRenderProbe.h"
 #include "Probes/Stores/DamagedStoreProbe.h"
+#include "Probes/System/SyntheticInputStage.h"
 #include "Probes/System/UnifiedHidingProbe.h"
 #include "Probes/Versions/FutureFormatGuardProbe.h"
 #include "Probes/Versions/HistoryApplyLiveProbe.h"
@@ -691,7 +692,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"RESERVE-OBSERVER", &runReserveObserverProbe}},
-         {90, "VORLANE_SYNTHETIC_STAGE", set, 0, task, {"SYNTHETIC-STAGE"}},
+         {90, "VORLANE_SYNTHETIC_STAGE", set, 0, task, {"SYNTHETIC-STAGE", &runSyntheticStage}},
          {91, "VORLANE_PROBE_DRAG", frame, 4, task, {"DRAG", &runDragGeometryProbe}},
          {92,
           "VORLANE_PROBE_CHROME_ANCHOR",

@@ -4799,3 +4799,50 @@ vorlane_probe_test(NAME UnifiedHidingBehaviorFromContext STAGE simulated STATUS 
   LINE "LEG B2-a-space-transition-keeps-the-behaviour: FAIL showsInFullscreen into a full-screen Space=true, back out=false"
   PATTERN "UNIFIED HIDING PROBE: FAIL .*B2-a-space-transition-keeps-the-behaviour"
   VARIABLES VORLANE_PROBE_UNIFIED_HIDING=1)
+# The synthetic input stage, run as its outside caller runs it: a launch that stages a fresh
+# Fixture Editor window and prints its STAGED line, then a teardown launch given those values,
+# which ends that instance and finds no stage window left, the same number of desktops and the
+# editor not frontmost. With the desktop taking quit requests that reach nothing, the instance
+# and its window survive the teardown, still in front.
+if(NOT VORLANE_SANITIZE)
+  add_test(NAME Probe.SyntheticStageLive
+    COMMAND ${VORLANE_ROOT}/scripts/run-probe
+      --program ${CMAKE_CURRENT_SOURCE_DIR}/Probes/System/synthetic-stage-round-trip
+      --checker $<TARGET_FILE:VorlaneProbeCheck> --seed ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes
+      --stage live --status 0 --final "SYNTHETIC-STAGE TEARDOWN: OK" --timeout 120
+      --data-dirs ${VORLANE_FIXTURE_APPS_ROOT}/share
+      --config-dirs ${VORLANE_FIXTURE_APPS_ROOT}/etc/xdg
+      --pattern "STAGED pid=[0-9]+ window=[0-9]+ title=.* originalFrontmost=.*"
+      --pattern "readings: windowStillPresent=false spaceCount=[0-9]+->[0-9]+ frontmost=.* original=.*"
+      STAGED_PROGRAM=$<TARGET_FILE:Vorlane>)
+  set_tests_properties(Probe.SyntheticStageLive PROPERTIES LABELS "probe;probe-measured;x11"
+    TIMEOUT 150)
+  # A teardown handed the identifier of a running Fixture Utility, no stage instance, refuses it
+  # with status 2 and signals nothing: the round trip ends with status 1 if it was ended.
+  add_test(NAME Probe.SyntheticStageLiveRefusesAForeignProgram
+    COMMAND ${VORLANE_ROOT}/scripts/run-probe
+      --program ${CMAKE_CURRENT_SOURCE_DIR}/Probes/System/synthetic-stage-round-trip
+      --checker $<TARGET_FILE:VorlaneProbeCheck> --seed ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes
+      --stage live --status 2
+      --final "SYNTHETIC-STAGE: VORLANE_STAGE_PID names no stage instance" --timeout 120
+      --data-dirs ${VORLANE_FIXTURE_APPS_ROOT}/share
+      --config-dirs ${VORLANE_FIXTURE_APPS_ROOT}/etc/xdg
+      STAGED_PROGRAM=$<TARGET_FILE:Vorlane> STAGE_FOREIGN_PROGRAM=$<TARGET_FILE:FixtureUtility>)
+  set_tests_properties(Probe.SyntheticStageLiveRefusesAForeignProgram PROPERTIES
+    LABELS "probe;probe-unmeasured;x11" TIMEOUT 150)
+  if(VORLANE_PLANT_FAULTS)
+    add_test(NAME Probe.SyntheticStageLiveQuitReachesNothing
+      COMMAND ${VORLANE_ROOT}/scripts/run-probe
+        --program ${CMAKE_CURRENT_SOURCE_DIR}/Probes/System/synthetic-stage-round-trip
+        --checker $<TARGET_FILE:VorlaneProbeCheck> --seed ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes
+        --stage live --status 1 --final "SYNTHETIC-STAGE TEARDOWN: FAIL residual-window" --timeout 120
+        --data-dirs ${VORLANE_FIXTURE_APPS_ROOT}/share
+        --config-dirs ${VORLANE_FIXTURE_APPS_ROOT}/etc/xdg
+        --plant quit-requests-reach-nothing
+        --line "SYNTHETIC-STAGE TEARDOWN: FAIL residual-window,activation-residue"
+        STAGED_PROGRAM=$<TARGET_FILE:Vorlane>)
+    set_tests_properties(Probe.SyntheticStageLiveQuitReachesNothing PROPERTIES
+      LABELS "probe;probe-planted;x11" TIMEOUT 150)
+    set_property(GLOBAL APPEND PROPERTY VORLANE_LANE_PLANTED_FAULTS quit-requests-reach-nothing)
+  endif()
+endif()

@@ -339,6 +339,24 @@ INSTANTIATE_TEST_SUITE_P(
         TranscriptCase{"LegVerdictLinesBeforeAnotherFormOfFinalLineMeasureNothing",
                        "LEG A1-read: OK value=1.2s\nOK DRAG every criterion held\n", 0,
                        expecting(0, "OK DRAG"), "nothing measured"},
+        TranscriptCase{"TheStageTeardownMeasuresWithItsReadings",
+                       "STAGED pid=41 window=7 title=Untitled originalFrontmost=none\n"
+                       "readings: windowStillPresent=false spaceCount=4->4 frontmost=nil "
+                       "original=unknown\nSYNTHETIC-STAGE TEARDOWN: OK\n",
+                       0, expecting(0, "SYNTHETIC-STAGE TEARDOWN: OK"), ""},
+        TranscriptCase{"TheStageTeardownWithoutItsReadingsMeasuredNothing",
+                       "STAGED pid=41 window=7 title=Untitled originalFrontmost=none\n"
+                       "SYNTHETIC-STAGE TEARDOWN: OK\n",
+                       0, expecting(0, "SYNTHETIC-STAGE TEARDOWN: OK"), "nothing measured"},
+        TranscriptCase{"TheStageTeardownsFailureWithTheStatusOfAPass",
+                       "readings: windowStillPresent=true spaceCount=4->4 frontmost=nil "
+                       "original=unknown\nSYNTHETIC-STAGE TEARDOWN: FAIL residual-window\n",
+                       0, expecting(0, "SYNTHETIC-STAGE TEARDOWN: FAIL"),
+                       "one verdict and the status"},
+        TranscriptCase{"TheStagesRefusalOfAForeignProcessEndsWithNothingMeasured",
+                       "SYNTHETIC-STAGE: VORLANE_STAGE_PID names no stage instance\n", 2,
+                       expecting(2, "SYNTHETIC-STAGE: VORLANE_STAGE_PID names no stage instance"),
+                       ""},
         TranscriptCase{"UnmeasuredLegLinesMeasureNothing",
                        "LEG D: unmeasured (later)\nBACKGROUND ASPECT MATRIX PROBE: OK\n", 0,
                        expecting(0, "BACKGROUND ASPECT MATRIX PROBE: OK"), "nothing measured"},
