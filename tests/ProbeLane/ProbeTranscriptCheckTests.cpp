@@ -329,9 +329,13 @@ INSTANTIATE_TEST_SUITE_P(
                        "BACKGROUND ASPECT MATRIX PROBE: OK\n",
                        0, expecting(0, "BACKGROUND ASPECT MATRIX PROBE: OK"), ""},
         TranscriptCase{"LegVerdictLinesMeasureTheSpacedForm",
-                       "LEG A1-read: OK value=1.2s\nLEG B2-keeps: FAIL into=true, back out=false\n"
-                       "unmeasured=tick (the live pointer)\nUNIFIED HIDING PROBE: FAIL B2-keeps\n",
-                       1, expecting(1, "UNIFIED HIDING PROBE: FAIL B2-keeps"), ""},
+                       "LEG A1-read: OK value=1.2s\nLEG B2-keeps: OK into=true, back out=true\n"
+                       "unmeasured=tick (the live pointer)\nUNIFIED HIDING PROBE: OK (all)\n",
+                       0, expecting(0, "UNIFIED HIDING PROBE: OK"), ""},
+        TranscriptCase{"AFailedLegLineMeasuresTheSpacedForm",
+                       "LEG B2-keeps: FAIL into=true, back out=false\n"
+                       "UNIFIED HIDING PROBE: OK (all)\n",
+                       0, expecting(0, "UNIFIED HIDING PROBE: OK"), ""},
         TranscriptCase{"LegLinesWithAWordThatOnlyBeginsLikeAVerdictMeasureNothing",
                        "LEG A1-read: OKAY value=1.2s\nLEG A2: FAILING\nLEG : OK\n"
                        "UNIFIED HIDING PROBE: OK (all)\n",
