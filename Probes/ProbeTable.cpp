@@ -210,6 +210,8 @@
 #include "Probes/Stores/ConfigRecoveryProbe.h"
 #include "Probes/Stores/DamagedStoreNoticeRenderProbe.h"
 #include "Probes/Stores/DamagedStoreProbe.h"
+#include "Probes/System/SyntheticInputStage.h"
+#include "Probes/System/UnifiedHidingProbe.h"
 #include "Probes/Versions/FutureFormatGuardProbe.h"
 #include "Probes/Versions/HistoryApplyLiveProbe.h"
 #include "Probes/Versions/HistoryDamagedSnapshotLogProbe.h"
@@ -369,7 +371,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           call,
           {"BAR-MEDIA-FORMATS", &runBarMediaFormatsProbe}},
          {18, "VORLANE_PROBE_CAPTION_RESERVE", set, 0, call, {"CAPTION-RESERVE"}},
-         {19, "VORLANE_PROBE_UNIFIED_HIDING", set, 0, call, {"UNIFIED-HIDING"}},
+         {19,
+          "VORLANE_PROBE_UNIFIED_HIDING",
+          set,
+          0,
+          call,
+          {"UNIFIED-HIDING", &runUnifiedHidingProbe}},
          {20,
           "VORLANE_PROBE_LEGIBILITY",
           set,
@@ -685,7 +692,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"RESERVE-OBSERVER", &runReserveObserverProbe}},
-         {90, "VORLANE_SYNTHETIC_STAGE", set, 0, task, {"SYNTHETIC-STAGE"}},
+         {90, "VORLANE_SYNTHETIC_STAGE", set, 0, task, {"SYNTHETIC-STAGE", &runSyntheticStage}},
          {91, "VORLANE_PROBE_DRAG", frame, 4, task, {"DRAG", &runDragGeometryProbe}},
          {92,
           "VORLANE_PROBE_CHROME_ANCHOR",

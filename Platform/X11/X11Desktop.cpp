@@ -49,6 +49,9 @@ constexpr std::uint32_t allDesktops = 0xFFFFFFFFu;
 // The planted fault of the desktop-change observer: a switch of the current desktop is never
 // told to the workspace's observers.
 constexpr std::string_view desktopChangeUntoldFault = "desktop-change-never-told";
+// The planted fault of ending applications: the request is taken, but neither the polite one
+// nor the forced one reaches the application.
+constexpr std::string_view quitRequestsReachNothingFault = "quit-requests-reach-nothing";
 // _NET_ACTIVE_WINDOW and friends: the request comes from a pager or taskbar, which window
 // managers honour without focus-stealing prevention.
 constexpr std::uint32_t pagerSource = 2;
@@ -2077,10 +2080,16 @@ bool X11Desktop::canProbeResponsiveness(std::int32_t pid) const {
 }
 
 bool X11Desktop::terminate(std::int32_t pid) {
+    if (plantedFault(quitRequestsReachNothingFault)) {
+        return true;
+    }
     return terminateApplication(pid);
 }
 
 bool X11Desktop::forceTerminate(std::int32_t pid) {
+    if (plantedFault(quitRequestsReachNothingFault)) {
+        return true;
+    }
     return forceTerminateApplication(pid);
 }
 

@@ -10,6 +10,7 @@
 #include "Engine/Geometry/BarGeometry.h"
 #include "Engine/Geometry/ChromeCornerShape.h"
 #include "Hosting/Materials/BundledMaterialExtension.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Events.h"
@@ -28,6 +29,10 @@ namespace {
 
 using Chrome = BundledChromeStrategyExtension;
 using Materials = BundledMaterialExtension;
+
+// Decides the panel's part in full screen from the context on screen, not the configured mode.
+constexpr std::string_view fullscreenBehaviorFromContextFault =
+    "presence-fullscreen-behavior-from-context";
 
 std::string key(std::string_view name) {
     return std::string(name);
@@ -250,8 +255,13 @@ void ChromeCoordinator::applyPresence() {
     fullscreenRevealActive_ = action == PresenceApplyAction::neverShownFullscreen;
     // A bar never shown in full screen still stands over the full-screen window while its edge
     // reveal is armed, or revealing it would show nothing.
-    panel.setShowInFullscreen(fullscreenPresenceMode() != BarPresenceMode::neverShown ||
-                              fullscreenRevealActive_);
+    if (platform::plantedFault(fullscreenBehaviorFromContextFault)) {
+        panel.setShowInFullscreen(context == PresenceContext::fullscreen &&
+                                  mode != BarPresenceMode::neverShown);
+    } else {
+        panel.setShowInFullscreen(fullscreenPresenceMode() != BarPresenceMode::neverShown ||
+                                  fullscreenRevealActive_);
+    }
 
     switch (action) {
     case PresenceApplyAction::autoHide: {

@@ -1891,6 +1891,15 @@ void showSettingsDestination(const inspection::SearchedSettingsWindow& window,
     SettingsSearchWorking::layOutWindow(*controller);
 }
 
+// Presence after a desktop change.
+
+void reapplyPresenceAfterDesktopChange(const BarController& bar) {
+    platform::assertMainThread("driving.reapplyPresenceAfterDesktopChange");
+    if (const auto chrome = seam::madeOf(bar).chrome.lock()) {
+        chrome->reapplyPresenceIfNeeded();
+    }
+}
+
 } // namespace vorlane::driving
 
 namespace vorlane::seam {

@@ -783,6 +783,13 @@ void pressSettingsSearchResultsKey(const inspection::SearchedSettingsWindow& win
 void showSettingsDestination(const inspection::SearchedSettingsWindow& window,
                              const std::string& destinationID);
 
+// Presence after a desktop change.
+
+// The presence brought in line with the desktop now on screen, as the render pass after a
+// desktop change brings it: applied again when the context or its mode changed since the last
+// apply; nothing on a bar the program's chrome coordinator does not run.
+void reapplyPresenceAfterDesktopChange(const BarController& bar);
+
 } // namespace driving
 
 } // namespace vorlane

@@ -2934,6 +2934,20 @@ SettingsSidebarWidthReading settingsSidebarWidths(std::shared_ptr<const Settings
                                        rows(widths.narrow), rows(widths.fitted)};
 }
 
+// The panel's presence.
+
+std::optional<PanelPresenceReading> panelPresence(const BarController& bar) {
+    platform::assertMainThread("inspection.panelPresence");
+    const auto& substrate = bar.substrate();
+    const auto panel = substrate ? substrate->barPanel() : nullptr;
+    if (!panel) {
+        return std::nullopt;
+    }
+    const auto& concealment = panel->concealment();
+    return PanelPresenceReading{panel->showsInFullscreen(), concealment.isSlidOffEdge,
+                                concealment.isAlphaHidden, concealment.isWithdrawn};
+}
+
 } // namespace inspection
 
 } // namespace vorlane

@@ -1589,6 +1589,18 @@ struct SettingsSidebarWidthReading {
 SettingsSidebarWidthReading settingsSidebarWidths(std::shared_ptr<const SettingsHostModel> model,
                                                   int narrowWidth, int height);
 
+// The panel's presence.
+
+// What the presence apply left on the panel: whether its window takes part in full screen, and
+// how it is concealed (slid off its edge, made transparent, ordered out); none without a panel.
+struct PanelPresenceReading {
+    bool showsInFullscreen = false;
+    bool slidOffEdge = false;
+    bool alphaHidden = false;
+    bool withdrawn = false;
+};
+std::optional<PanelPresenceReading> panelPresence(const BarController& bar);
+
 } // namespace inspection
 
 } // namespace vorlane

@@ -4769,3 +4769,80 @@ vorlane_probe_test(NAME SidebarWidthWithoutScroller STAGE simulated STATUS 1
   LINE "SIDEBAR WIDTH PROBE: reproduced=true fixed=false"
   PATTERN "ROW-AFTER: .* overflow=true"
   VARIABLES VORLANE_PROBE_SIDEBAR_WIDTH=)
+
+# The system integration checks. The unified hiding check, over a bar below every screen on two
+# desktops it flips between: a stored reveal debounce of 1200 ms reads as 1.2 s in the stored
+# setting and in the chrome a preset carries, and the dwell gate engages at 1.25 s after arrival,
+# not at 1.1 s, nor after a brush past; the presence apply alone gives the panel its part in full
+# screen (kept across a desktop change); and the four presence states land as mode and context
+# say. With the part in full screen decided from the context on screen, going back to the
+# desktop drops it.
+vorlane_probe_test(NAME UnifiedHiding STAGE simulated STATUS 0
+  FINAL "UNIFIED HIDING PROBE: OK (one reveal debounce, the presence apply owns the full-screen behaviour, four presence states land)"
+  PATTERN "LEG A1-coordinator-read: OK configRevealDebounce[(][)]=1[.]2s from a stored 1200ms"
+  PATTERN "LEG A2-preset-field: OK ChromeConfig[.]revealDebounce=1[.]2s, the value a preset carries"
+  PATTERN "LEG A3-gate-holds-for-the-configured-dwell: OK engaged at arrival=false, at [+]1[.]10s=false, at [+]1[.]25s=true"
+  PATTERN "LEG A4-a-brush-past-restarts-the-countdown: OK engaged after leaving and returning inside the dwell=false"
+  PATTERN "LEG B1-the-apply-alone-sets-the-panel-behaviour: OK showsInFullscreen by full-screen mode: alwaysShown=true autoHide=true neverShown=false"
+  PATTERN "LEG B2-a-space-transition-keeps-the-behaviour: OK showsInFullscreen into a full-screen Space=true, back out=true"
+  PATTERN "LEG C1-always-shown-on-a-desktop-space: OK slidOff=false alphaHidden=false withdrawn=false"
+  PATTERN "LEG C2-auto-hide-slides-the-bar-off-its-edge: OK slidOff=true alphaHidden=false"
+  PATTERN "LEG C3-never-shown-on-a-desktop-space-withdraws-the-panel: OK withdrawn=true"
+  PATTERN "LEG C4-never-shown-in-a-full-screen-space-alpha-hides-with-the-reveal-armed: OK alphaHidden=true withdrawn=false, so the edge dwell can bring it back in place"
+  PATTERN "LEG C5-the-live-context-decides-alone: OK a never-shown desktop Space leaves an always-shown full-screen Space up: withdrawn=false"
+  PATTERN "unmeasured=reveal-poll-tick .*"
+  PATTERN "unmeasured=panel-geometry .*"
+  VARIABLES VORLANE_PROBE_UNIFIED_HIDING=)
+vorlane_probe_test(NAME UnifiedHidingBehaviorFromContext STAGE simulated STATUS 1
+  FINAL "UNIFIED HIDING PROBE: FAIL "
+  PLANT presence-fullscreen-behavior-from-context
+  LINE "LEG B2-a-space-transition-keeps-the-behaviour: FAIL showsInFullscreen into a full-screen Space=true, back out=false"
+  PATTERN "UNIFIED HIDING PROBE: FAIL .*B2-a-space-transition-keeps-the-behaviour"
+  VARIABLES VORLANE_PROBE_UNIFIED_HIDING=1)
+# The synthetic input stage, run as its outside caller runs it: a launch that stages a fresh
+# Fixture Editor window and prints its STAGED line, then a teardown launch given those values,
+# which ends that instance and finds no stage window left, the same number of desktops and the
+# editor not frontmost. With the desktop taking quit requests that reach nothing, the instance
+# and its window survive the teardown, still in front.
+if(NOT VORLANE_SANITIZE)
+  add_test(NAME Probe.SyntheticStageLive
+    COMMAND ${VORLANE_ROOT}/scripts/run-probe
+      --program ${CMAKE_CURRENT_SOURCE_DIR}/Probes/System/synthetic-stage-round-trip
+      --checker $<TARGET_FILE:VorlaneProbeCheck> --seed ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes
+      --stage live --status 0 --final "SYNTHETIC-STAGE TEARDOWN: OK" --timeout 120
+      --data-dirs ${VORLANE_FIXTURE_APPS_ROOT}/share
+      --config-dirs ${VORLANE_FIXTURE_APPS_ROOT}/etc/xdg
+      --pattern "STAGED pid=[0-9]+ window=[0-9]+ title=.* originalFrontmost=.*"
+      --pattern "readings: windowStillPresent=false spaceCount=[0-9]+->[0-9]+ frontmost=.* original=.*"
+      STAGED_PROGRAM=$<TARGET_FILE:Vorlane>)
+  set_tests_properties(Probe.SyntheticStageLive PROPERTIES LABELS "probe;probe-measured;x11"
+    TIMEOUT 150)
+  # A teardown handed the identifier of a running Fixture Utility, no stage instance, refuses it
+  # with status 2 and signals nothing: the round trip ends with status 1 if it was ended.
+  add_test(NAME Probe.SyntheticStageLiveRefusesAForeignProgram
+    COMMAND ${VORLANE_ROOT}/scripts/run-probe
+      --program ${CMAKE_CURRENT_SOURCE_DIR}/Probes/System/synthetic-stage-round-trip
+      --checker $<TARGET_FILE:VorlaneProbeCheck> --seed ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes
+      --stage live --status 2
+      --final "SYNTHETIC-STAGE: VORLANE_STAGE_PID names no stage instance" --timeout 120
+      --data-dirs ${VORLANE_FIXTURE_APPS_ROOT}/share
+      --config-dirs ${VORLANE_FIXTURE_APPS_ROOT}/etc/xdg
+      STAGED_PROGRAM=$<TARGET_FILE:Vorlane> STAGE_FOREIGN_PROGRAM=$<TARGET_FILE:FixtureUtility>)
+  set_tests_properties(Probe.SyntheticStageLiveRefusesAForeignProgram PROPERTIES
+    LABELS "probe;probe-unmeasured;x11" TIMEOUT 150)
+  if(VORLANE_PLANT_FAULTS)
+    add_test(NAME Probe.SyntheticStageLiveQuitReachesNothing
+      COMMAND ${VORLANE_ROOT}/scripts/run-probe
+        --program ${CMAKE_CURRENT_SOURCE_DIR}/Probes/System/synthetic-stage-round-trip
+        --checker $<TARGET_FILE:VorlaneProbeCheck> --seed ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes
+        --stage live --status 1 --final "SYNTHETIC-STAGE TEARDOWN: FAIL residual-window" --timeout 120
+        --data-dirs ${VORLANE_FIXTURE_APPS_ROOT}/share
+        --config-dirs ${VORLANE_FIXTURE_APPS_ROOT}/etc/xdg
+        --plant quit-requests-reach-nothing
+        --line "SYNTHETIC-STAGE TEARDOWN: FAIL residual-window,activation-residue"
+        STAGED_PROGRAM=$<TARGET_FILE:Vorlane>)
+    set_tests_properties(Probe.SyntheticStageLiveQuitReachesNothing PROPERTIES
+      LABELS "probe;probe-planted;x11" TIMEOUT 150)
+    set_property(GLOBAL APPEND PROPERTY VORLANE_LANE_PLANTED_FAULTS quit-requests-reach-nothing)
+  endif()
+endif()

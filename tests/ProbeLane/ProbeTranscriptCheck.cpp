@@ -181,6 +181,31 @@ constexpr std::string_view legibilityReportPrefix = "LEGIBILITY: ";
 // not final lines.
 constexpr std::array<std::string_view, 1> caseLineTags{{"CAPTION-GROUND-946"}};
 
+// The synthetic input stage's ends: the teardown's verdict after its readings line, the
+// refusals of either mode, and the teardown's refusal of an identifier that names no stage.
+constexpr std::string_view syntheticStageTeardownPrefix = "SYNTHETIC-STAGE TEARDOWN: ";
+constexpr std::string_view syntheticStageReadingsPrefix = "readings: windowStillPresent=";
+constexpr std::array<std::string_view, 3> syntheticStageFailures{
+    "SYNTHETIC-STAGE: unknown mode", "SYNTHETIC-STAGE: no disposable window appeared",
+    "SYNTHETIC-STAGE: VORLANE_STAGE_PID missing"};
+constexpr std::string_view syntheticStageNoInstance =
+    "SYNTHETIC-STAGE: VORLANE_STAGE_PID names no stage instance";
+
+FinalVerdict syntheticStageVerdictOf(std::string_view line) {
+    if (line == std::string(syntheticStageTeardownPrefix) + "OK") {
+        return FinalVerdict::passed;
+    }
+    if (line.starts_with(std::string(syntheticStageTeardownPrefix) + "FAIL ") ||
+        std::find(syntheticStageFailures.begin(), syntheticStageFailures.end(), line) !=
+            syntheticStageFailures.end()) {
+        return FinalVerdict::failed;
+    }
+    if (line == syntheticStageNoInstance) {
+        return FinalVerdict::unmeasured;
+    }
+    return FinalVerdict::none;
+}
+
 bool isCaseLineVerdict(std::string_view line) {
     return std::any_of(caseLineTags.begin(), caseLineTags.end(), [line](std::string_view tag) {
         return line == "PASS " + std::string(tag) ||
@@ -200,6 +225,9 @@ FinalVerdict finalVerdictOf(std::string_view line) {
     }
     if (line.starts_with("UNMEASURED ")) {
         return FinalVerdict::unmeasured;
+    }
+    if (const auto stage = syntheticStageVerdictOf(line); stage != FinalVerdict::none) {
+        return stage;
     }
     // The menu verification pass's own verdict.
     if (line == "VERIFY OK") {
@@ -293,6 +321,20 @@ FinalVerdict finalVerdictOf(std::string_view line) {
         }
     }
     return FinalVerdict::none;
+}
+
+// "LEG <x>: OK" or "LEG <x>: FAIL", alone or with its detail after a blank.
+bool isVerdictLegLine(std::string_view line) {
+    if (!line.starts_with("LEG ")) {
+        return false;
+    }
+    const auto at = line.find(": ");
+    if (at == std::string_view::npos || at == 4) {
+        return false;
+    }
+    const auto verdict = line.substr(at + 2);
+    return verdict == "OK" || verdict.starts_with("OK ") || verdict == "FAIL" ||
+           verdict.starts_with("FAIL ");
 }
 
 // "PROBE <tag>: OK", ": FAIL" or ": UNMEASURED", alone or with its summary in parentheses, for
@@ -734,6 +776,14 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
             if (line.starts_with("LEG ") && lines.back().find(" PROBE: ") != std::string::npos &&
                 (line.find(" = true") != std::string::npos ||
                  line.find(" = false") != std::string::npos)) {
+                measured = true;
+            }
+            // Or as "LEG <x>: OK <detail>" or "LEG <x>: FAIL <detail>", one verdict per leg.
+            if (isVerdictLegLine(line) && lines.back().find(" PROBE: ") != std::string::npos) {
+                measured = true;
+            }
+            if (lines.back().starts_with(syntheticStageTeardownPrefix) &&
+                line.starts_with(syntheticStageReadingsPrefix)) {
                 measured = true;
             }
             // A store grant diagnostic measured when it read the store's bytes.

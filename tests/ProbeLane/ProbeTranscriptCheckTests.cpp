@@ -328,6 +328,39 @@ INSTANTIATE_TEST_SUITE_P(
                        "LEG A: every key = true (realizable=4)\nLEG D: unmeasured (later)\n"
                        "BACKGROUND ASPECT MATRIX PROBE: OK\n",
                        0, expecting(0, "BACKGROUND ASPECT MATRIX PROBE: OK"), ""},
+        TranscriptCase{"LegVerdictLinesMeasureTheSpacedForm",
+                       "LEG A1-read: OK value=1.2s\nLEG B2-keeps: OK into=true, back out=true\n"
+                       "unmeasured=tick (the live pointer)\nUNIFIED HIDING PROBE: OK (all)\n",
+                       0, expecting(0, "UNIFIED HIDING PROBE: OK"), ""},
+        TranscriptCase{"AFailedLegLineMeasuresTheSpacedForm",
+                       "LEG B2-keeps: FAIL into=true, back out=false\n"
+                       "UNIFIED HIDING PROBE: OK (all)\n",
+                       0, expecting(0, "UNIFIED HIDING PROBE: OK"), ""},
+        TranscriptCase{"LegLinesWithAWordThatOnlyBeginsLikeAVerdictMeasureNothing",
+                       "LEG A1-read: OKAY value=1.2s\nLEG A2: FAILING\nLEG : OK\n"
+                       "UNIFIED HIDING PROBE: OK (all)\n",
+                       0, expecting(0, "UNIFIED HIDING PROBE: OK"), "nothing measured"},
+        TranscriptCase{"LegVerdictLinesBeforeAnotherFormOfFinalLineMeasureNothing",
+                       "LEG A1-read: OK value=1.2s\nOK DRAG every criterion held\n", 0,
+                       expecting(0, "OK DRAG"), "nothing measured"},
+        TranscriptCase{"TheStageTeardownMeasuresWithItsReadings",
+                       "STAGED pid=41 window=7 title=Untitled originalFrontmost=none\n"
+                       "readings: windowStillPresent=false spaceCount=4->4 frontmost=nil "
+                       "original=unknown\nSYNTHETIC-STAGE TEARDOWN: OK\n",
+                       0, expecting(0, "SYNTHETIC-STAGE TEARDOWN: OK"), ""},
+        TranscriptCase{"TheStageTeardownWithoutItsReadingsMeasuredNothing",
+                       "STAGED pid=41 window=7 title=Untitled originalFrontmost=none\n"
+                       "SYNTHETIC-STAGE TEARDOWN: OK\n",
+                       0, expecting(0, "SYNTHETIC-STAGE TEARDOWN: OK"), "nothing measured"},
+        TranscriptCase{"TheStageTeardownsFailureWithTheStatusOfAPass",
+                       "readings: windowStillPresent=true spaceCount=4->4 frontmost=nil "
+                       "original=unknown\nSYNTHETIC-STAGE TEARDOWN: FAIL residual-window\n",
+                       0, expecting(0, "SYNTHETIC-STAGE TEARDOWN: FAIL"),
+                       "one verdict and the status"},
+        TranscriptCase{"TheStagesRefusalOfAForeignProcessEndsWithNothingMeasured",
+                       "SYNTHETIC-STAGE: VORLANE_STAGE_PID names no stage instance\n", 2,
+                       expecting(2, "SYNTHETIC-STAGE: VORLANE_STAGE_PID names no stage instance"),
+                       ""},
         TranscriptCase{"UnmeasuredLegLinesMeasureNothing",
                        "LEG D: unmeasured (later)\nBACKGROUND ASPECT MATRIX PROBE: OK\n", 0,
                        expecting(0, "BACKGROUND ASPECT MATRIX PROBE: OK"), "nothing measured"},
