@@ -128,6 +128,17 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Atom::count)> at
     "_KDE_NET_WM_BLUR_BEHIND_REGION",
 };
 
+// The notifications that name the window they are about and the window they were sent to.
+template <class Notification>
+const Notification& readWindowNotification(const xcb_generic_event_t& event, XEvent& decoded,
+                                           XEvent::Kind kind) {
+    const auto& notification = reinterpret_cast<const Notification&>(event);
+    decoded.kind = kind;
+    decoded.window = notification.window;
+    decoded.eventWindow = notification.event;
+    return notification;
+}
+
 } // namespace
 
 // ---- Property values ----
@@ -455,28 +466,16 @@ std::optional<XEvent> XcbConnection::pollEvent(bool readSocket) {
             lastTimestamp_ = property->time;
             break;
         }
-        case XCB_CONFIGURE_NOTIFY: {
-            const auto* configure =
-                reinterpret_cast<const xcb_configure_notify_event_t*>(event.get());
-            decoded.kind = XEvent::Kind::configure;
-            decoded.window = configure->window;
-            decoded.eventWindow = configure->event;
+        case XCB_CONFIGURE_NOTIFY:
+            readWindowNotification<xcb_configure_notify_event_t>(*event, decoded,
+                                                                 XEvent::Kind::configure);
             break;
-        }
-        case XCB_MAP_NOTIFY: {
-            const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event.get());
-            decoded.kind = XEvent::Kind::map;
-            decoded.window = map->window;
-            decoded.eventWindow = map->event;
+        case XCB_MAP_NOTIFY:
+            readWindowNotification<xcb_map_notify_event_t>(*event, decoded, XEvent::Kind::map);
             break;
-        }
-        case XCB_UNMAP_NOTIFY: {
-            const auto* unmap = reinterpret_cast<const xcb_unmap_notify_event_t*>(event.get());
-            decoded.kind = XEvent::Kind::unmap;
-            decoded.window = unmap->window;
-            decoded.eventWindow = unmap->event;
+        case XCB_UNMAP_NOTIFY:
+            readWindowNotification<xcb_unmap_notify_event_t>(*event, decoded, XEvent::Kind::unmap);
             break;
-        }
         case XCB_CREATE_NOTIFY: {
             const auto* create = reinterpret_cast<const xcb_create_notify_event_t*>(event.get());
             decoded.kind = XEvent::Kind::create;
@@ -484,22 +483,15 @@ std::optional<XEvent> XcbConnection::pollEvent(bool readSocket) {
             decoded.eventWindow = create->parent;
             break;
         }
-        case XCB_DESTROY_NOTIFY: {
-            const auto* destroy = reinterpret_cast<const xcb_destroy_notify_event_t*>(event.get());
-            decoded.kind = XEvent::Kind::destroy;
-            decoded.window = destroy->window;
-            decoded.eventWindow = destroy->event;
+        case XCB_DESTROY_NOTIFY:
+            readWindowNotification<xcb_destroy_notify_event_t>(*event, decoded,
+                                                               XEvent::Kind::destroy);
             break;
-        }
-        case XCB_REPARENT_NOTIFY: {
-            const auto* reparent =
-                reinterpret_cast<const xcb_reparent_notify_event_t*>(event.get());
-            decoded.kind = XEvent::Kind::reparent;
-            decoded.window = reparent->window;
-            decoded.eventWindow = reparent->event;
-            decoded.parent = reparent->parent;
+        case XCB_REPARENT_NOTIFY:
+            decoded.parent = readWindowNotification<xcb_reparent_notify_event_t>(
+                                 *event, decoded, XEvent::Kind::reparent)
+                                 .parent;
             break;
-        }
         case XCB_CLIENT_MESSAGE: {
             const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event.get());
             decoded.kind = XEvent::Kind::clientMessage;
