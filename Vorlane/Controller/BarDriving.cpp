@@ -1880,6 +1880,16 @@ void showSettingsDestination(const inspection::SearchedSettingsWindow& window,
     SettingsSearchWorking::layOutWindow(*controller);
 }
 
+// Shared configuration files written through the save door.
+
+bool saveConfigurationFile(const BarController& bar, const std::filesystem::path& file,
+                           const SharedConfigPartSelection& selection,
+                           const SharedConfigAuthorWords& words) {
+    platform::assertMainThread("driving.saveConfigurationFile");
+    const auto presets = presetsOf(bar);
+    return presets && presets->exportPreset(file, selection, words);
+}
+
 } // namespace vorlane::driving
 
 namespace vorlane::seam {

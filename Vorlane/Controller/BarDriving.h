@@ -21,6 +21,7 @@
 #include "Hosting/Services/MaximizeFrame.h"
 #include "Hosting/Settings/BarRestorePoint.h"
 #include "Hosting/Settings/SettingsStepPresentation.h"
+#include "Hosting/SharedConfiguration/SharedConfigAuthorWords.h"
 #include "Hosting/SharedConfiguration/SharedConfigImportReview.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartSelection.h"
 #include "Platform/Geometry/Color.h"
@@ -782,6 +783,15 @@ void pressSettingsSearchResultsKey(const inspection::SearchedSettingsWindow& win
 // to (the sidebar's selection stays where it was); nothing when the model has no such page.
 void showSettingsDestination(const inspection::SearchedSettingsWindow& window,
                              const std::string& destinationID);
+
+// Shared configuration files written through the save door.
+
+// The live configuration written to `file` as the Save command writes it once its panel is
+// confirmed: a package narrowed to the selection's checked parts, carrying `words`; true when it
+// was written. False without the program's preset coordinator.
+bool saveConfigurationFile(const BarController& bar, const std::filesystem::path& file,
+                           const SharedConfigPartSelection& selection,
+                           const SharedConfigAuthorWords& words);
 
 } // namespace driving
 
