@@ -7,6 +7,7 @@
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/Controller/ProgramBarBase.h"
 
@@ -14,13 +15,15 @@
 
 namespace vorlane::probes {
 
-std::shared_ptr<BarController> startFileKindProbeBar(const ProbeRun& run, std::string_view name) {
+FileKindProbeBar startFileKindProbeBar(const ProbeRun& run, std::string_view name) {
     platform::assertMainThread("startFileKindProbeBar");
     const auto stage = ProbeBarStage::program();
     auto base = stage.barBase();
     if (!base) {
-        return nullptr;
+        return {};
     }
+    FileKindProbeBar bar;
+    bar.modals = driving::recordConfigurationPanelModals(base->services);
     const auto defaults = std::make_shared<platform::InMemoryUserDefaults>();
     base->services.defaults = defaults;
     base->inputs.background.defaults = defaults;
@@ -41,11 +44,12 @@ std::shared_ptr<BarController> startFileKindProbeBar(const ProbeRun& run, std::s
         emptyProbeSpace("probe.space." + std::string(name)),
         std::make_shared<DragProbeAppService>(), [] {}, [] {});
     if (!controller) {
-        return nullptr;
+        return {};
     }
     *built = controller;
     controller->start();
-    return controller;
+    bar.controller = std::move(controller);
+    return bar;
 }
 
 } // namespace vorlane::probes

@@ -29,6 +29,7 @@
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/SharedConfig/FileKindProbeBar.h"
 #include "Probes/SharedConfig/FileKindReadings.h"
+#include "Probes/SharedConfig/SharedConfigProbeKit.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Vorlane/Controller/BarController.h"
@@ -85,6 +86,7 @@ struct Run {
     fs::path root;
     fs::path configFile;
     std::shared_ptr<BarController> bar;
+    std::function<std::vector<std::string>()> modals;
     std::string kindToken;
     std::vector<SharedConfigPart> parts;
     std::set<std::string> chosenIDs;
@@ -272,7 +274,9 @@ platform::Task<bool> setUp(Run& run) {
     }
     run.configFile = ConfigStore::url();
     write(run.configFile, run.developerBytes);
-    run.bar = startFileKindProbeBar(run.probe, scratchName);
+    auto bar = startFileKindProbeBar(run.probe, scratchName);
+    run.bar = bar.controller;
+    run.modals = std::move(bar.modals);
     if (!run.bar) {
         failEarly(run, "the probe bar could not be built");
         co_return false;
@@ -629,6 +633,7 @@ platform::Task<void> launchRestoreCriteria(Run& run) {
     ledger->clear();
     DamagedStoreDeclarations::assessAndRecordAll(*ledger);
     const auto liveBefore = inspection::liveConfiguration(*run.bar);
+    const auto modalsBefore = run.modals ? run.modals() : std::vector<std::string>{};
     const auto started = std::chrono::steady_clock::now();
     const bool applied = launchLoad(run);
     const double seconds =
@@ -646,6 +651,10 @@ platform::Task<void> launchRestoreCriteria(Run& run) {
                      latched && !applied && unchanged,
                      "latched=" + truthText(latched) + " applied=" + truthText(applied) +
                          (unchanged ? "" : " live=changed"));
+    const ModalVerdict modal = modalVerdict(modalCensusNow(), modalsBefore,
+                                            run.modals ? run.modals() : std::vector<std::string>{});
+    report.criterion("ac8-no-modal-is-standing-after-the-launch-path-ran", modal.passed,
+                     modal.detail);
     const auto sentence = refusalSentence(run, run.futurePackage);
     StatusMenuNoticeFacts facts;
     facts.storeDamages = ledger->reports();

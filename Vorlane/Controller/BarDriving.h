@@ -35,6 +35,7 @@
 #include "Sources/Composition/DragDraft.h"
 #include "Sources/Grouping/GroupContextMenu.h"
 #include "Vorlane/Background/MediaPick.h"
+#include "Vorlane/Controller/BarControllerServices.h"
 #include "Vorlane/Presets/PresetActionResult.h"
 #include "Vorlane/SettingsWindow/HistoryListView.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
@@ -784,14 +785,24 @@ void pressSettingsSearchResultsKey(const inspection::SearchedSettingsWindow& win
 void showSettingsDestination(const inspection::SearchedSettingsWindow& window,
                              const std::string& destinationID);
 
-// Shared configuration files written through the save door.
+// The configuration panels' modals, recorded.
+//
+// Before the bar is built: `services` gets configuration panels that record every alert, save
+// panel and open panel the bar asks them to show and answer without showing a window (an alert
+// its first button, a save or open panel cancelled). The reader answers every modal asked for
+// so far, in order: "alert", "save" or "open".
+std::function<std::vector<std::string>()>
+recordConfigurationPanelModals(BarControllerServices& services);
 
-// The live configuration written to `file` as the Save command writes it once its panel is
-// confirmed: a package narrowed to the selection's checked parts, carrying `words`; true when it
-// was written. False without the program's preset coordinator.
-bool saveConfigurationFile(const BarController& bar, const std::filesystem::path& file,
+// Saving and loading shared configuration files.
+//
+// The live configuration written to `path` as the save control writes a shared file: narrowed
+// to the selection's checked parts, under `words`; true when the file was written.
+bool saveConfigurationFile(const BarController& bar, const std::filesystem::path& path,
                            const SharedConfigPartSelection& selection,
                            const SharedConfigAuthorWords& words);
+// The configuration and the bar state saved now, as the bar saves them after a change.
+void saveConfigurationNow(const BarController& bar);
 
 } // namespace driving
 
