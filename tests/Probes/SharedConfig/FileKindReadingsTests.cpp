@@ -66,7 +66,7 @@ TEST(FileKindReadings, OutcomesTellAReviewFromEachWayAFileIsNotImported) {
         {"read failed at the door", bytes, PresetImportReadFailed{}, std::nullopt,
          "refusal(unreadable)"},
         {"refused", bytes, PresetImportRefused{PresetRefusal::unrecognizedFileKind()}, std::nullopt,
-         "refusal(refused(unrecognizedFileKind))"},
+         "refusal(refused(PresetRefusal.unrecognizedFileKind))"},
         {"reviewed with no row", bytes, stopped, reviewOf({}), "review(0 parts)"},
         {"reviewed with two rows", bytes, stopped, reviewOf({"a", "b"}), "review(2 parts)"},
         {"reviewed bytes the reader refuses", makeUTF8Data("{\"formatVersion\":99}"), stopped,
