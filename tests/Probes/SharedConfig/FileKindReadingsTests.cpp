@@ -117,7 +117,13 @@ TEST(FileKindReadings, APackageAndItsLooseObjectCarryOneConfiguration) {
     EXPECT_EQ(sniffedKindText(loose), "looseObject");
     EXPECT_EQ(sniffedKindText(makeUTF8Data("a photograph")), "none");
     // A token only inside the package's compressed entry is found through the configuration.
-    const Bytes withToken = makeUTF8Data(R"({"config":{"note":"group:app:app.vorlane.fixture"}})");
+    // Large enough that the archive entropy-codes it rather than keeping it as written.
+    std::string filler;
+    for (int index = 0; index < 2000; ++index) {
+        filler += "w" + std::to_string(index * 7919 % 10007) + " ";
+    }
+    const Bytes withToken =
+        makeUTF8Data(R"({"config":{"note":"group:app:app.vorlane.fixture )" + filler + R"("}})");
     const Bytes wrapped = PresetPackage::write(withToken);
     const std::string raw(wrapped.begin(), wrapped.end());
     ASSERT_EQ(raw.find("group:app:"), std::string::npos);
