@@ -192,8 +192,11 @@ PresetImport PresetEnvelopeIO::importPreset(std::span<const std::uint8_t> bytes,
 PresetImport PresetEnvelopeIO::importDocument(const nlohmann::json& document,
                                               const VersionPalette& palette) {
     const auto formatVersion = probe(document);
+    // Planted: the reader takes one version above the newest it knows as its own.
+    const std::int64_t newestRead = PresetEnvelope::currentFormatVersion +
+                                    (platform::plantedFault("reader-accepts-next-format") ? 1 : 0);
     if (formatVersion < PresetEnvelope::minimumSupportedFormatVersion ||
-        formatVersion > PresetEnvelope::currentFormatVersion) {
+        formatVersion > newestRead) {
         throw PresetRefusal::unknownFormatVersion(formatVersion);
     }
     auto [envelope, warnings] = decodeParsed(document, formatVersion);

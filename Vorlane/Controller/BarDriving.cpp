@@ -37,6 +37,7 @@
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
+#include "Vorlane/Presets/ScriptedPresetPanels.h"
 #include "Vorlane/Render/ItemMotion.h"
 #include "Vorlane/Render/MemberViews.h"
 #include "Vorlane/Render/RenderCoordinator.h"
@@ -1909,3 +1910,30 @@ std::shared_ptr<SettingsSidebarController> settingsWindowOf(const BarController&
 }
 
 } // namespace vorlane::seam
+
+// The configuration panels' modals, recorded.
+namespace vorlane::driving {
+
+std::function<std::vector<std::string>()>
+recordConfigurationPanelModals(BarControllerServices& services) {
+    auto panels = std::make_shared<ScriptedPresetPanels>();
+    services.presetPanels = panels;
+    return [panels] { return panels->order(); };
+}
+
+bool saveConfigurationFile(const BarController& bar, const std::filesystem::path& path,
+                           const SharedConfigPartSelection& selection,
+                           const SharedConfigAuthorWords& words) {
+    platform::assertMainThread("driving.saveConfigurationFile");
+    const auto presets = presetsOf(bar);
+    return presets && presets->exportPreset(path, selection, words);
+}
+
+void saveConfigurationNow(const BarController& bar) {
+    platform::assertMainThread("driving.saveConfigurationNow");
+    if (const auto presets = presetsOf(bar)) {
+        presets->persistConfiguration();
+    }
+}
+
+} // namespace vorlane::driving

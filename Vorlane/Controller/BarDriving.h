@@ -21,6 +21,7 @@
 #include "Hosting/Services/MaximizeFrame.h"
 #include "Hosting/Settings/BarRestorePoint.h"
 #include "Hosting/Settings/SettingsStepPresentation.h"
+#include "Hosting/SharedConfiguration/SharedConfigAuthorWords.h"
 #include "Hosting/SharedConfiguration/SharedConfigImportReview.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartSelection.h"
 #include "Platform/Geometry/Color.h"
@@ -34,6 +35,7 @@
 #include "Sources/Composition/DragDraft.h"
 #include "Sources/Grouping/GroupContextMenu.h"
 #include "Vorlane/Background/MediaPick.h"
+#include "Vorlane/Controller/BarControllerServices.h"
 #include "Vorlane/Presets/PresetActionResult.h"
 #include "Vorlane/SettingsWindow/HistoryListView.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
@@ -789,6 +791,25 @@ void showSettingsDestination(const inspection::SearchedSettingsWindow& window,
 // desktop change brings it: applied again when the context or its mode changed since the last
 // apply; nothing on a bar the program's chrome coordinator does not run.
 void reapplyPresenceAfterDesktopChange(const BarController& bar);
+
+// The configuration panels' modals, recorded.
+//
+// Before the bar is built: `services` gets configuration panels that record every alert, save
+// panel and open panel the bar asks them to show and answer without showing a window (an alert
+// its first button, a save or open panel cancelled). The reader answers every modal asked for
+// so far, in order: "alert", "save" or "open".
+std::function<std::vector<std::string>()>
+recordConfigurationPanelModals(BarControllerServices& services);
+
+// Saving and loading shared configuration files.
+//
+// The live configuration written to `path` as the save control writes a shared file: narrowed
+// to the selection's checked parts, under `words`; true when the file was written.
+bool saveConfigurationFile(const BarController& bar, const std::filesystem::path& path,
+                           const SharedConfigPartSelection& selection,
+                           const SharedConfigAuthorWords& words);
+// The configuration and the bar state saved now, as the bar saves them after a change.
+void saveConfigurationNow(const BarController& bar);
 
 } // namespace driving
 

@@ -2948,6 +2948,36 @@ std::optional<PanelPresenceReading> panelPresence(const BarController& bar) {
                                 concealment.isAlphaHidden, concealment.isWithdrawn};
 }
 
+// Shared configuration files as the load and save doors make them out.
+
+std::optional<SharedConfigImportReview> sharedFileReview(const BarController& bar,
+                                                         const PresetImport& imported) {
+    platform::assertMainThread("inspection.sharedFileReview");
+    const auto presets = presetsOf(bar);
+    if (!presets) {
+        return std::nullopt;
+    }
+    return presets->reviewSharedFile(SharedConfigDeclaredBags::reading(imported));
+}
+
+std::optional<SharedFilePanelsReading> sharedFilePanels(const BarController& bar) {
+    platform::assertMainThread("inspection.sharedFilePanels");
+    const auto presets = presetsOf(bar);
+    if (!presets) {
+        return std::nullopt;
+    }
+    SharedFilePanelsReading reading;
+    const auto offer = presets->makePartOfferView();
+    {
+        // The panel lends the offer's view as its accessory: it goes before the offer does.
+        const auto panel = presets->makeSavePanel(*offer);
+        reading.proposedFileName = panel->proposedFileName();
+        reading.saveTypes = panel->allowedTypes;
+    }
+    reading.loadTypes = PresetCoordinator::presetContentTypes();
+    return reading;
+}
+
 } // namespace inspection
 
 } // namespace vorlane

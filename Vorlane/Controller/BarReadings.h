@@ -11,6 +11,7 @@
 #include "Engine/Configuration/ChromeConfig.h"
 #include "Engine/Configuration/DeclaredSettingsPane.h"
 #include "Engine/Configuration/PresetEnvelope.h"
+#include "Engine/Configuration/PresetImport.h"
 #include "Engine/Configuration/PresetWarning.h"
 #include "Engine/Configuration/RenderOverrideDraft.h"
 #include "Engine/Configuration/SettingsControls.h"
@@ -49,6 +50,7 @@
 #include "Hosting/Settings/SettingsListRow.h"
 #include "Hosting/Settings/SettingsRenderedDestination.h"
 #include "Hosting/Settings/SettingsStepPresentation.h"
+#include "Hosting/SharedConfiguration/SharedConfigImportReview.h"
 #include "Hosting/Stores/AssetStore.h"
 #include "Hosting/Stores/BarState.h"
 #include "Hosting/Verbs/ApplicationFileDrop.h"
@@ -1600,6 +1602,24 @@ struct PanelPresenceReading {
     bool withdrawn = false;
 };
 std::optional<PanelPresenceReading> panelPresence(const BarController& bar);
+
+// Shared configuration files as the load and save doors make them out.
+
+// The review the load door shows for a file whose bytes decoded as `imported`, over the live
+// configuration and the settings' destinations as they stand; none without the program's preset
+// coordinator.
+std::optional<SharedConfigImportReview> sharedFileReview(const BarController& bar,
+                                                         const PresetImport& imported);
+// The save panel the Save command makes around its part offer, made and never shown, and the open
+// panel the Load command asks for: the file name the save panel proposes and the file name
+// extensions each panel accepts, in the order each lists them.
+struct SharedFilePanelsReading {
+    std::string proposedFileName;
+    std::vector<std::string> saveTypes;
+    std::vector<std::string> loadTypes;
+    bool operator==(const SharedFilePanelsReading&) const = default;
+};
+std::optional<SharedFilePanelsReading> sharedFilePanels(const BarController& bar);
 
 } // namespace inspection
 

@@ -32,6 +32,8 @@
 #include "Strategies/Chrome/ChromeEdgeName.h"
 #include "Strategies/Layout/FlexLayoutManagerExtension.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <map>
 #include <stdexcept>
@@ -487,6 +489,14 @@ void PresetCoordinator::persistConfiguration() {
         }
         envelope.config.extensionSettings.push_back(std::move(pins));
     }
+    if (platform::plantedFault("persist-writes-user-group-identity")) {
+        ExtensionSelection groups{"planted.groups", SettingsBag::empty()};
+        for (const auto& group : liveBarState().groups) {
+            groups.settings.values.emplace(group.identityToken,
+                                           SettingsValue::text(group.identityToken));
+        }
+        envelope.config.extensionSettings.push_back(std::move(groups));
+    }
     writeConfiguration(envelope);
 }
 
@@ -589,6 +599,20 @@ bool PresetCoordinator::loadPersistedConfig() {
     if (const auto bytes = ConfigStore::read(parts_.configURL())) {
         if (applyLoaded(*bytes, "persisted config")) {
             return true;
+        }
+        if (platform::plantedFault("launch-load-applies-newer-format")) {
+            // Planted: a file a newer build wrote is read as if this build had written it.
+            try {
+                auto document = nlohmann::json::parse(PresetEnvelopeIO::presetObjectBytes(*bytes));
+                document["formatVersion"] = PresetEnvelope::currentFormatVersion;
+                const std::string text = document.dump();
+                if (applyLoaded(std::vector<std::uint8_t>(text.begin(), text.end()),
+                                "persisted config")) {
+                    return true;
+                }
+            } catch (const std::exception&) {
+                // Not even JSON: the launch goes on as it would.
+            }
         }
     }
     const auto lost =

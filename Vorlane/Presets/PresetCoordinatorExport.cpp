@@ -9,6 +9,7 @@
 #include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartProjection.h"
 #include "Hosting/SharedConfiguration/SharedConfigText.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Storage/AtomicFile.h"
@@ -31,7 +32,9 @@ bool PresetCoordinator::exportPreset(const std::filesystem::path& url,
             SharedConfigCarriedValues::carriedValuePaths(envelope), selection);
         const std::vector<std::uint8_t> narrowed =
             SharedConfigPartProjection::narrow(whole, dropping, {});
-        const std::vector<std::uint8_t> package = PresetPackage::write(narrowed);
+        const std::vector<std::uint8_t> package =
+            platform::plantedFault("export-writes-loose-object") ? narrowed
+                                                                 : PresetPackage::write(narrowed);
         platform::writeFileAtomically(url, package, parts_.presetFileWriteHooks);
     } catch (const std::exception& error) {
         platform::debugLog([&] { return "preset export failed: " + std::string(error.what()); });

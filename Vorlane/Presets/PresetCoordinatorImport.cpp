@@ -14,12 +14,14 @@
 #include "Hosting/SharedConfiguration/SharedConfigText.h"
 #include "Hosting/Stores/BundledPalette.h"
 #include "Hosting/Stores/PresetFileBytes.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Json/JsonWriter.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <exception>
 #include <unordered_map>
 
@@ -100,8 +102,21 @@ PresetActionResult PresetCoordinator::importPresetFile(const std::filesystem::pa
         return PresetImportReadFailed{};
     }
 
+    if (platform::plantedFault("import-tells-kind-by-name")) {
+        // Planted: the file's name, not its bytes, says what it is.
+        const auto types = presetContentTypes();
+        const std::string extension =
+            path.has_extension() ? path.extension().string().substr(1) : std::string();
+        if (std::find(types.begin(), types.end(), extension) == types.end()) {
+            return PresetImportRefused{PresetRefusal::unrecognizedFileKind()};
+        }
+    }
     auto decoded = decodeImport(bytes);
     if (auto* ended = std::get_if<PresetActionResult>(&decoded)) {
+        if (platform::plantedFault("import-refusal-mints-version")) {
+            // Planted: a refused file still leaves a retained version behind.
+            (void)mintRetainedVersion(HistoryEntryKind::automatic, false, {}, std::nullopt);
+        }
         return std::move(*ended);
     }
     const auto reading = SharedConfigDeclaredBags::reading(std::get<PresetImport>(decoded));

@@ -4846,3 +4846,54 @@ if(NOT VORLANE_SANITIZE)
     set_property(GLOBAL APPEND PROPERTY VORLANE_LANE_PLANTED_FAULTS quit-requests-reach-nothing)
   endif()
 endif()
+
+# The file-kind check: a shared file is told by its bytes, whatever its name; every format version
+# up to this build's opens on the import, launch, history and damage routes; a newer build's file
+# is refused on every route without a byte of the scratch store changing; an unexpected entry or a
+# signature changes nothing; no item identity reaches a written file; and a package saved through
+# the one door loads through the other. It runs over the shared seed and over a seed carrying the
+# key-combination settings. Each planted fault fails the criterion that names it, with the detail
+# the fault itself decides: a reader that takes the next version reviews the newer file, so the
+# door stops at that review; the leaked identity is the user group's, which only the group prefix
+# names; the newer file applied at launch is applied after the assessment latched it.
+vorlane_probe_test(NAME FileKind STAGE simulated STATUS 0
+  FINAL "PROBE file-kind: OK (every criterion of #630 held)"
+  LINE "PROBE ac2-four-names-over-one-run-of-bytes-reach-one-outcome: OK (identical=true)"
+  PATTERN "AC6 ENTRY SETS: config[.]json [|] config[.]json [|] config[.]json"
+  VARIABLES VORLANE_PROBE_FILE_KIND=)
+vorlane_probe_test(NAME FileKindKeyBindingSeed STAGE simulated STATUS 0 VARIANT settings-redo-bound
+  FINAL "PROBE file-kind: OK (every criterion of #630 held)"
+  LINE "PROBE ac3-format-7-opens-on-every-one-of-the-four-routes: OK (v7: import=true launch=true back=true damage-clean=true)"
+  VARIABLES VORLANE_PROBE_FILE_KIND=)
+vorlane_probe_test(NAME FileKindSniffsByName STAGE simulated STATUS 1
+  FINAL "PROBE file-kind: FAIL"
+  PLANT import-tells-kind-by-name
+  LINE "PROBE ac2-four-names-over-one-run-of-bytes-reach-one-outcome: FAIL (identical=false)"
+  VARIABLES VORLANE_PROBE_FILE_KIND=)
+vorlane_probe_test(NAME FileKindLooseExport STAGE simulated STATUS 1
+  FINAL "PROBE file-kind: FAIL"
+  PLANT export-writes-loose-object
+  LINE "PROBE ac1-the-save-door-writes-a-package: FAIL (kind=looseObject)"
+  VARIABLES VORLANE_PROBE_FILE_KIND=)
+vorlane_probe_test(NAME FileKindReaderTakesNextFormat STAGE simulated STATUS 1
+  FINAL "PROBE file-kind: FAIL"
+  PLANT reader-accepts-next-format
+  LINE "PROBE ac4-a-loose-file-from-a-future-build-is-refused-naming-its-version: FAIL (stopped)"
+  PATTERN "PROBE ac4-a-package-file-from-a-future-build-is-refused-naming-its-version: FAIL [(]stopped[)]"
+  VARIABLES VORLANE_PROBE_FILE_KIND=)
+vorlane_probe_test(NAME FileKindRefusalMints STAGE simulated STATUS 1
+  FINAL "PROBE file-kind: FAIL"
+  PLANT import-refusal-mints-version
+  LINE "PROBE ac4-a-loose-refusal-changes-nothing-on-disk: FAIL"
+  PATTERN "PROBE ac4-a-package-refusal-changes-nothing-on-disk: FAIL"
+  VARIABLES VORLANE_PROBE_FILE_KIND=)
+vorlane_probe_test(NAME FileKindPersistLeaksGroup STAGE simulated STATUS 1
+  FINAL "PROBE file-kind: FAIL"
+  PLANT persist-writes-user-group-identity
+  LINE "PROBE ac7-no-identity-reaches-the-stored-configuration: FAIL (group:usergroup:)"
+  VARIABLES VORLANE_PROBE_FILE_KIND=)
+vorlane_probe_test(NAME FileKindLaunchAppliesNewer STAGE simulated STATUS 1
+  FINAL "PROBE file-kind: FAIL"
+  PLANT launch-load-applies-newer-format
+  LINE "PROBE ac8-the-launch-restore-refuses-it-rather-than-applying-it: FAIL (latched=true applied=true)"
+  VARIABLES VORLANE_PROBE_FILE_KIND=)

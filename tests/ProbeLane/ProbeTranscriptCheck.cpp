@@ -156,8 +156,18 @@ bool isProbeTag(std::string_view text) {
            });
 }
 
+// A probe's own lower-case name, words joined by hyphens ("file-kind"), which some probes end on
+// in place of a tag.
+bool isLowerCaseProbeName(std::string_view text) {
+    return text.find('-') != std::string_view::npos &&
+           std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+           });
+}
+
 // The tag of an expected final line of the form "PROBE <tag>: ..." (the Background page
-// probes' own); empty for every other form. Some probes name criteria in upper case too, so the
+// probes' own, and "PROBE file-kind: ..." with the probe's lower-case name); empty for every
+// other form. Some probes name criteria in upper case too, so the
 // form is a final line only for the probe whose lane entry expects it.
 std::string taggedFinalTag(std::string_view expectedFinal) {
     if (!expectedFinal.starts_with("PROBE ")) {
@@ -168,7 +178,7 @@ std::string taggedFinalTag(std::string_view expectedFinal) {
         return {};
     }
     const auto tag = expectedFinal.substr(6, colon - 6);
-    return isProbeTag(tag) ? std::string(tag) : std::string();
+    return isProbeTag(tag) || isLowerCaseProbeName(tag) ? std::string(tag) : std::string();
 }
 
 // The mark legibility check ends on its verdict line; its report lines before it start with

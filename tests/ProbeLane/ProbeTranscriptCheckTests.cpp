@@ -313,6 +313,13 @@ INSTANTIATE_TEST_SUITE_P(
         TranscriptCase{"ATaggedUnmeasuredVerdictWithTheStatusOfAPass",
                        "PROBE leg-c: OK\nPROBE PICKED-SHADER: UNMEASURED (leg-d)\n", 0,
                        expecting(0, "PROBE PICKED-SHADER: OK"), "one verdict and the status", 2},
+        TranscriptCase{"ALowerCaseProbeNameEndsOnItsOwnVerdict",
+                       "PROBE ac1-a: OK\nPROBE ac2-b: FAIL (x=1)\n"
+                       "PROBE file-kind: FAIL (ac2-b)\n",
+                       1, expecting(1, "PROBE file-kind: FAIL"), ""},
+        TranscriptCase{"ALowerCaseProbeNamesVerdictIsACriterionLineOfAnotherEntry",
+                       "PROBE file-kind: OK (every criterion held)\n", 0,
+                       expecting(0, "PROBE file-words: OK"), "not a final line", 2},
         TranscriptCase{"ALowerCaseCriterionIsNoTaggedVerdict", "PROBE leg-a: OK (Background)\n", 0,
                        expecting(0, "PROBE leg-a"), "not a final line"},
         TranscriptCase{"AFailuresLineOfNoTagHasNoVerdictWord",
