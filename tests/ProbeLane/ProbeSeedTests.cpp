@@ -14,6 +14,7 @@
 #include "Platform/Files/BookmarkFile.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -234,6 +235,34 @@ TEST(ProbeSeed, TheSpacesSourceVariantNamesTheSpacesSourceInItsSourcesAndItsLock
     const auto shared = seededConfig(store / "config.vorlanepreset");
     EXPECT_EQ(std::ranges::find(shared.sources, builtin::spacesSource, &SourceSelection::id),
               shared.sources.end());
+}
+
+// A configuration written before the arrangement moved to the bar state: its "config" still
+// carries override lists, which is why it is kept under a name of its own rather than as a
+// stored configuration (the launch's walk above holds it to nothing). The checks that load it
+// need it to import without refusal, to carry ten override entries and to carry text values in
+// its chrome strategy's bag.
+TEST(ProbeSeed, ThePreSplitPresetImportsAndStillCarriesItsOverrideLists) {
+    const auto file = seed / "variants/pre-split-preset/pre-split.legacy-preset";
+    const auto bytes = ConfigStore::read(file);
+    ASSERT_TRUE(bytes);
+    try {
+        const auto imported = PresetEnvelopeIO::importPreset(*bytes, BundledPalette{});
+        bool carriesText = false;
+        for (const auto& [key, value] : imported.snapshot.chromeStrategy.settings.values) {
+            carriesText = carriesText || value.kind() == SettingsValue::Kind::text;
+        }
+        EXPECT_TRUE(carriesText);
+    } catch (const PresetRefusal& refusal) {
+        ADD_FAILURE() << "refused: " << refusal.what();
+    }
+    const auto document = nlohmann::json::parse(textOf(file));
+    std::size_t entries = 0;
+    for (const char* list : {"overrides", "membershipOverrides", "renderOverrides"}) {
+        ASSERT_TRUE(document["config"][list].is_array()) << list;
+        entries += document["config"][list].size();
+    }
+    EXPECT_EQ(entries, 10u);
 }
 
 } // namespace
