@@ -4769,3 +4769,26 @@ vorlane_probe_test(NAME SidebarWidthWithoutScroller STAGE simulated STATUS 1
   LINE "SIDEBAR WIDTH PROBE: reproduced=true fixed=false"
   PATTERN "ROW-AFTER: .* overflow=true"
   VARIABLES VORLANE_PROBE_SIDEBAR_WIDTH=)
+
+# The shared configuration load checks, each over a fixture bar on a scratch store seeded with the
+# launch's configuration. The choice load check saves the bar's own file through the save
+# control, moves every choice it can away from the file through the pickers that write it, loads
+# the file whole (every choice lands on the file's case, never two at once) and again with the
+# first part binding a moved choice left out (that choice keeps the recipient's case). The load
+# merging the live case objects into the file's hands the decoding objects with two cases, which
+# it refuses: the load is refused and nothing lands. The load taking the part left out all the
+# same brings the file's case back under it.
+vorlane_probe_test(NAME ChoiceLoad STAGE simulated STATUS 0 TIMEOUT 300
+  FINAL "OK CHOICE-LOAD every criterion held"
+  PATTERN "PROBE choice-load SHORTFALLS: .*"
+  VARIABLES VORLANE_PROBE_CHOICE_LOAD=)
+vorlane_probe_test(NAME ChoiceLoadMergingCases STAGE simulated STATUS 1 TIMEOUT 300
+  FINAL "FAIL CHOICE-LOAD failed: the-load-of-a-file-whose-choices-differ-is-not-refused, every-choice-the-file-carries-landed-as-the-case-the-file-carries, the-narrowed-load-applied"
+  PLANT shared-import-merges-case-objects
+  PATTERN "PROBE the-load-of-a-file-whose-choices-differ-is-not-refused: FAIL [(]importRefused[(].*"
+  VARIABLES VORLANE_PROBE_CHOICE_LOAD=1)
+vorlane_probe_test(NAME ChoiceLoadKeepingLeftOutPart STAGE simulated STATUS 1 TIMEOUT 300
+  FINAL "FAIL CHOICE-LOAD failed: a-choice-under-a-part-left-out-holds-the-recipients-own-case"
+  PLANT shared-import-keeps-left-out-part
+  PATTERN "PROBE a-choice-under-a-part-left-out-holds-the-recipients-own-case: FAIL [(]measured=[1-9][0-9]* wrong=.* not mine[)]"
+  VARIABLES VORLANE_PROBE_CHOICE_LOAD=1)
