@@ -4792,3 +4792,8 @@ vorlane_probe_test(NAME ChoiceLoadKeepingLeftOutPart STAGE simulated STATUS 1 TI
   PLANT shared-import-keeps-left-out-part
   PATTERN "PROBE a-choice-under-a-part-left-out-holds-the-recipients-own-case: FAIL [(]measured=[1-9][0-9]* wrong=.* not mine[)]"
   VARIABLES VORLANE_PROBE_CHOICE_LOAD=1)
+# The same over the behaviour-rich variant, whose choices stand away from the shipped chrome.
+vorlane_probe_test(NAME ChoiceLoadBehaviourRich STAGE simulated STATUS 0 TIMEOUT 300
+  VARIANT behaviour-rich
+  FINAL "OK CHOICE-LOAD every criterion held"
+  VARIABLES VORLANE_PROBE_CHOICE_LOAD=)
