@@ -183,6 +183,7 @@
 #include "Probes/SettingsWindow/SettingsWindowRenderProbe.h"
 #include "Probes/SettingsWindow/SettingsWithdrawalProbe.h"
 #include "Probes/SharedConfig/ChoiceLoadProbe.h"
+#include "Probes/SharedConfig/NoOverrideProbe.h"
 #include "Probes/Spaces/DraftGroupProbes.h"
 #include "Probes/Spaces/FullscreenHide.h"
 #include "Probes/Spaces/FullscreenStage.h"
@@ -1348,7 +1349,7 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_GROUP_SINGLE_MEMBER_OUTLINE",
          LaunchChainMode::task,
          {"GROUP-SINGLE-MEMBER-OUTLINE", &runGroupSingleMemberOutlineProbe}},
-        {"VORLANE_PROBE_NO_OVERRIDE", LaunchChainMode::task, {"NO-OVERRIDE"}},
+        {"VORLANE_PROBE_NO_OVERRIDE", LaunchChainMode::task, {"NO-OVERRIDE", &runNoOverrideProbe}},
         {"VORLANE_PROBE_SHARED_EXPORT", LaunchChainMode::task, {"SHARED-EXPORT"}},
         {"VORLANE_PROBE_MARK_PLATE",
          LaunchChainMode::callEnds,

@@ -12,6 +12,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/SharedConfig/SharedConfigFixture.h"
+#include "Probes/SharedConfig/SharedConfigLoadText.h"
 #include "Probes/SharedConfig/SharedConfigProbeKit.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarDriving.h"
@@ -87,29 +88,6 @@ pickerOptionsByField(const std::vector<SettingsRenderedDestination>& destination
         }
     }
     return options;
-}
-
-std::string resultText(const PresetActionResult& result) {
-    return std::visit(
-        [](const auto& value) -> std::string {
-            using T = std::decay_t<decltype(value)>;
-            if constexpr (std::is_same_v<T, PresetImported>) {
-                return "imported(warnings=" + std::to_string(value.warnings.size()) + ")";
-            } else if constexpr (std::is_same_v<T, PresetImportRefused>) {
-                return std::string("importRefused(") + value.refusal.what() + ")";
-            } else if constexpr (std::is_same_v<T, PresetImportKeptNothing>) {
-                return "importKeptNothing(resolvedNoPart=" + truthText(value.resolvedNoPart) + ")";
-            } else if constexpr (std::is_same_v<T, PresetSaved>) {
-                return "saved(" + value.name + ")";
-            } else if constexpr (std::is_same_v<T, PresetSaveFailed>) {
-                return "saveFailed";
-            } else if constexpr (std::is_same_v<T, PresetImportReadFailed>) {
-                return "importReadFailed";
-            } else {
-                return "importStopped";
-            }
-        },
-        result);
 }
 
 bool applied(const PresetActionResult& result) {
@@ -268,9 +246,9 @@ platform::Task<void> driveChoiceLoad(ProbeRun probe) {
     // The whole load.
     const auto whole = driving::loadConfigurationFile(*bar, shared, keepingEveryPartBut(parts, {}));
     co_await probePause(executor, choiceLoadWait);
-    report.fact("THE LOAD SAID: " + resultText(whole));
+    report.fact("THE LOAD SAID: " + loadResultText(whole));
     report.criterion("the-load-of-a-file-whose-choices-differ-is-not-refused", applied(whole),
-                     resultText(whole));
+                     loadResultText(whole));
     const auto afterLoad = liveChromeOf(*bar);
     std::vector<std::string> landing;
     std::vector<std::string> twoCases;
@@ -341,7 +319,7 @@ platform::Task<void> driveChoiceLoad(ProbeRun probe) {
             }
         }
     }
-    report.criterion("the-narrowed-load-applied", applied(narrowed), resultText(narrowed));
+    report.criterion("the-narrowed-load-applied", applied(narrowed), loadResultText(narrowed));
     report.criterion("a-choice-under-a-part-left-out-holds-the-recipients-own-case",
                      wrong.empty() && measured > 0,
                      "measured=" + std::to_string(measured) + " wrong=" + joinedTexts(wrong));

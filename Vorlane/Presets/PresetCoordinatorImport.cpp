@@ -3,6 +3,7 @@
 #include "Vorlane/Presets/PresetCoordinator.h"
 
 #include "Engine/Configuration/PresetEnvelopeIO.h"
+#include "Engine/Configuration/PresetOverrideRecords.h"
 #include "Hosting/History/RunningVersion.h"
 #include "Hosting/Settings/SettingsRowCatalog.h"
 #include "Hosting/SharedConfiguration/SharedConfigCarriedValues.h"
@@ -15,6 +16,7 @@
 #include "Hosting/Stores/BundledPalette.h"
 #include "Hosting/Stores/PresetFileBytes.h"
 #include "Platform/Faults/PlantedFault.h"
+#include "Platform/Json/JsonReader.h"
 #include "Platform/Json/JsonWriter.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -68,6 +70,7 @@ std::vector<std::uint8_t> exportedBytes(const PresetEnvelope& envelope) {
 // replaced by them, and a part the user left out loaded all the same.
 constexpr std::string_view importMergesCaseObjectsFault = "shared-import-merges-case-objects";
 constexpr std::string_view importKeepsLeftOutPartFault = "shared-import-keeps-left-out-part";
+constexpr std::string_view importAppliesOverrideListsFault = "import-applies-override-lists";
 
 void mergeLiveCaseObjects(nlohmann::json& document, const nlohmann::json& live) {
     const auto liveChrome = live.find("config");
@@ -168,8 +171,27 @@ PresetActionResult PresetCoordinator::importPresetFile(const std::filesystem::pa
 PresetActionResult PresetCoordinator::applyImportedBytes(
     const std::vector<std::uint8_t>& bytes, const std::string& name, bool persist,
     std::optional<PresetLoadRecord> loadRecord, std::vector<std::string> skippedExtensionIDs) {
-    return applyDecodedImport(decodeImport(bytes), name, persist, std::move(loadRecord),
-                              std::move(skippedExtensionIDs));
+    auto result = applyDecodedImport(decodeImport(bytes), name, persist, std::move(loadRecord),
+                                     std::move(skippedExtensionIDs));
+    if (platform::plantedFault(importAppliesOverrideListsFault) &&
+        std::holds_alternative<PresetImported>(result)) {
+        // Planted: the pins a configuration from before the split still lists are applied.
+        try {
+            const auto object = PresetEnvelopeIO::presetObjectBytes(bytes);
+            const auto document = nlohmann::json::parse(object.begin(), object.end());
+            BarState state = liveBarState();
+            for (const auto& entry :
+                 document.at("config").value("overrides", nlohmann::json::array())) {
+                PresetOverride pin;
+                fromJson(platform::JsonReader(entry), pin);
+                state.placementOverrides.push_back(pin);
+            }
+            seedOverrideStores(state);
+        } catch (const std::exception&) {
+            // Nothing to plant.
+        }
+    }
+    return result;
 }
 
 PresetActionResult PresetCoordinator::applyDecodedImport(

@@ -2766,14 +2766,15 @@ vorlane_probe_test(NAME HistoryStepListSyncApplyOwnRow STAGE simulated STATUS 1
 # The store isolation probe: seven children of the program itself, each a real probe launch
 # with the environment this launch had before its isolation, each bounded, then the negative
 # control with the isolation switched off in-process. The no-override probe its genuine dispatch
-# starts is not built yet and ends with status 2, which measures nothing, so that criterion is
-# unmeasured and the pass lists it; every byte-identical criterion and the negative control hold. With the isolation switched off
+# starts runs to its verdict over the shared seed, whose configuration carries none of the ten
+# override entries that probe's fixture criterion asks for, so it ends with status 1; every
+# byte-identical criterion and the negative control hold. With the isolation switched off
 # for every launch, the children write through to the real stores and the rows fail; that entry
 # keeps its real data folder outside the lane's home, so the lane's own guard of the home does
 # not stand in for the probe's.
-vorlane_probe_test(NAME StoreIsolation STAGE simulated STATUS 0 TIMEOUT 900 PARTIAL
-  FINAL "OK STORE-ISOLATION the router protects the developer's real files across a genuine dispatch, and a stubbed-off redirect is shown losing that protection unmeasured=a-genuine-probe-dispatch-ran-to-completion"
-  LINE "PROBE a-genuine-probe-dispatch-ran-to-completion: UNMEASURED (exit=2, the child measured nothing (refused, or not built yet))"
+vorlane_probe_test(NAME StoreIsolation STAGE simulated STATUS 0 TIMEOUT 900
+  FINAL "OK STORE-ISOLATION the router protects the developer's real files across a genuine dispatch, and a stubbed-off redirect is shown losing that protection"
+  LINE "PROBE a-genuine-probe-dispatch-ran-to-completion: OK (exit=1)"
   VARIABLES VORLANE_PROBE_STORE_ISOLATION=)
 vorlane_probe_test(NAME StoreIsolationSwitchedOff STAGE simulated STATUS 1 TIMEOUT 900
   FINAL "FAIL STORE-ISOLATION failed: "
@@ -4797,3 +4798,24 @@ vorlane_probe_test(NAME ChoiceLoadBehaviourRich STAGE simulated STATUS 0 TIMEOUT
   VARIANT behaviour-rich
   FINAL "OK CHOICE-LOAD every criterion held"
   VARIABLES VORLANE_PROBE_CHOICE_LOAD=)
+# The no override check over the seed's pre-split preset as the launch's configuration: what the
+# bar writes for itself, names, exports and retains declares no override list and still carries
+# its behaviour, identities reach the bar state alone, and a sender's file, the pre-split preset
+# and a restored version take their item size while the arrangement stays as it was. With the
+# save writing an override list, or the load applying the pre-split preset's pins, the criterion
+# that reads it fails.
+vorlane_probe_test(NAME NoOverride STAGE simulated STATUS 0 TIMEOUT 300 VARIANT pre-split-preset
+  FINAL "OK NO-OVERRIDE every criterion held"
+  VARIABLES VORLANE_PROBE_NO_OVERRIDE= VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/pre-split.legacy-preset)
+vorlane_probe_test(NAME NoOverrideSaveWritesOverrideList STAGE simulated STATUS 1 TIMEOUT 300
+  VARIANT pre-split-preset
+  FINAL "FAIL NO-OVERRIDE failed: ac1-the-configuration-the-app-writes-for-itself-declares-no-override-list"
+  PLANT persist-writes-override-list
+  LINE "PROBE ac1-the-configuration-the-app-writes-for-itself-declares-no-override-list: FAIL (declared=[\"overrides\"])"
+  VARIABLES VORLANE_PROBE_NO_OVERRIDE=1 VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/pre-split.legacy-preset)
+vorlane_probe_test(NAME NoOverrideLoadAppliesOverrideLists STAGE simulated STATUS 1 TIMEOUT 300
+  VARIANT pre-split-preset
+  FINAL "FAIL NO-OVERRIDE failed: "
+  PLANT import-applies-override-lists
+  LINE "PROBE ac7-the-arrangement-is-exactly-what-it-was-before-the-load: FAIL"
+  VARIABLES VORLANE_PROBE_NO_OVERRIDE=1 VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/pre-split.legacy-preset)
