@@ -4798,6 +4798,10 @@ vorlane_probe_test(NAME ChoiceLoadBehaviourRich STAGE simulated STATUS 0 TIMEOUT
   VARIANT behaviour-rich
   FINAL "OK CHOICE-LOAD every criterion held"
   VARIABLES VORLANE_PROBE_CHOICE_LOAD=)
+# The no override check's own tests read the shared seed's configuration.
+vorlane_build_path(VORLANE_PROBE_SEED_CONFIG
+  ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/store/config.vorlanepreset
+  Probes/SharedConfig/NoOverrideProbeTests.cpp)
 # The no override check over the seed's pre-split preset as the launch's configuration: what the
 # bar writes for itself, names, exports and retains declares no override list and still carries
 # its behaviour, identities reach the bar state alone, and a sender's file, the pre-split preset
