@@ -182,6 +182,8 @@
 #include "Probes/SettingsWindow/SettingsSubpageProbe.h"
 #include "Probes/SettingsWindow/SettingsWindowRenderProbe.h"
 #include "Probes/SettingsWindow/SettingsWithdrawalProbe.h"
+#include "Probes/SharedConfig/ChoiceLoadProbe.h"
+#include "Probes/SharedConfig/NoOverrideProbe.h"
 #include "Probes/SharedConfig/SharedConfigFileKindProbe.h"
 #include "Probes/Spaces/DraftGroupProbes.h"
 #include "Probes/Spaces/FullscreenHide.h"
@@ -1355,7 +1357,7 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_GROUP_SINGLE_MEMBER_OUTLINE",
          LaunchChainMode::task,
          {"GROUP-SINGLE-MEMBER-OUTLINE", &runGroupSingleMemberOutlineProbe}},
-        {"VORLANE_PROBE_NO_OVERRIDE", LaunchChainMode::task, {"NO-OVERRIDE"}},
+        {"VORLANE_PROBE_NO_OVERRIDE", LaunchChainMode::task, {"NO-OVERRIDE", &runNoOverrideProbe}},
         {"VORLANE_PROBE_SHARED_EXPORT", LaunchChainMode::task, {"SHARED-EXPORT"}},
         {"VORLANE_PROBE_MARK_PLATE",
          LaunchChainMode::callEnds,
@@ -1372,7 +1374,7 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_PACKAGE_BOUNDS", LaunchChainMode::task, {"PACKAGE-BOUNDS"}},
         {"VORLANE_PROBE_WRITE_FAILURE", LaunchChainMode::task, {"WRITE-FAILURE"}},
         {"VORLANE_PROBE_UNKNOWN_PART", LaunchChainMode::task, {"UNKNOWN-PART"}},
-        {"VORLANE_PROBE_CHOICE_LOAD", LaunchChainMode::task, {"CHOICE-LOAD"}},
+        {"VORLANE_PROBE_CHOICE_LOAD", LaunchChainMode::task, {"CHOICE-LOAD", &runChoiceLoadProbe}},
         {"VORLANE_PROBE_IMPORT_AUTHORITY", LaunchChainMode::task, {"IMPORT-AUTHORITY"}},
         {"VORLANE_PROBE_FILE_KIND",
          LaunchChainMode::task,

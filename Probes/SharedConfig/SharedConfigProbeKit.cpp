@@ -26,19 +26,6 @@ namespace {
 
 constexpr std::string_view configEntry = "config.vorlanepreset";
 
-std::optional<std::vector<std::uint8_t>> configurationInForce() {
-    for (const auto& row : programStoreRows()) {
-        if (row.entryName == configEntry && row.location) {
-            try {
-                return platform::readFile(row.location());
-            } catch (const std::exception&) {
-                return std::nullopt;
-            }
-        }
-    }
-    return std::nullopt;
-}
-
 std::optional<nlohmann::json> parsedConfiguration(std::span<const std::uint8_t> bytes) {
     std::vector<std::uint8_t> text(bytes.begin(), bytes.end());
     if (sniffPresetFileKind(bytes) == PresetFileKind::package) {
@@ -56,6 +43,28 @@ std::optional<nlohmann::json> parsedConfiguration(std::span<const std::uint8_t> 
 }
 
 } // namespace
+
+std::optional<std::vector<std::uint8_t>> configurationInForce() {
+    for (const auto& row : programStoreRows()) {
+        if (row.entryName == configEntry && row.location) {
+            try {
+                return platform::readFile(row.location());
+            } catch (const std::exception&) {
+                return std::nullopt;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+fs::path configurationInForceLocation() {
+    for (const auto& row : programStoreRows()) {
+        if (row.entryName == configEntry && row.location) {
+            return row.location();
+        }
+    }
+    return {};
+}
 
 SharedConfigScratch openSharedConfigScratch(std::string_view token,
                                             const fs::path& defaultsFolder) {

@@ -61,6 +61,12 @@ struct SharedConfigScratch {
 SharedConfigScratch openSharedConfigScratch(std::string_view token,
                                             const std::filesystem::path& defaultsFolder = {});
 
+// The bytes of the configuration the configuration store points at now; none when there is no
+// such file or it cannot be read.
+std::optional<std::vector<std::uint8_t>> configurationInForce();
+// Where the configuration store points now.
+std::filesystem::path configurationInForceLocation();
+
 // Forgets the suite's values and deletes its file. Never fails, prints nothing.
 void removeScratchDefaults(const SharedConfigScratch& scratch);
 

@@ -1936,4 +1936,10 @@ void saveConfigurationNow(const BarController& bar) {
     }
 }
 
+std::optional<HistoryEntry> keepVersionNow(const BarController& bar) {
+    platform::assertMainThread("driving.keepVersionNow");
+    const auto presets = presetsOf(bar);
+    return presets ? presets->mintRetainedVersion(HistoryEntryKind::automatic, true) : std::nullopt;
+}
+
 } // namespace vorlane::driving

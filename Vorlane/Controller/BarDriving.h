@@ -810,6 +810,9 @@ bool saveConfigurationFile(const BarController& bar, const std::filesystem::path
                            const SharedConfigAuthorWords& words);
 // The configuration and the bar state saved now, as the bar saves them after a change.
 void saveConfigurationNow(const BarController& bar);
+// The live configuration kept as an automatic version, as the bar keeps one after a change
+// (one equal to the newest is skipped); the version kept, none when none was.
+std::optional<HistoryEntry> keepVersionNow(const BarController& bar);
 
 } // namespace driving
 

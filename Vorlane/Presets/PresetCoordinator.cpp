@@ -509,6 +509,13 @@ void PresetCoordinator::writeConfiguration(const PresetEnvelope& envelope) {
         writeFailures_.insert(StoreWriteFailure::storedConfiguration);
         return;
     }
+    if (platform::plantedFault("persist-writes-override-list")) {
+        // Planted: the save writes an override list into the configuration it stores.
+        auto document = nlohmann::json::parse(bytes.begin(), bytes.end());
+        document["config"]["overrides"] = nlohmann::json::array();
+        const auto text = document.dump();
+        bytes.assign(text.begin(), text.end());
+    }
     if (ConfigStore::write(bytes, parts_.configURL(), parts_.configWriteHooks)) {
         platform::debugLog("config persisted");
         writeFailures_.erase(StoreWriteFailure::storedConfiguration);

@@ -3,6 +3,7 @@
 #include "Vorlane/Presets/PresetCoordinator.h"
 
 #include "Engine/Configuration/PresetEnvelopeIO.h"
+#include "Engine/Configuration/PresetOverrideRecords.h"
 #include "Hosting/History/RunningVersion.h"
 #include "Hosting/Settings/SettingsRowCatalog.h"
 #include "Hosting/SharedConfiguration/SharedConfigCarriedValues.h"
@@ -15,6 +16,7 @@
 #include "Hosting/Stores/BundledPalette.h"
 #include "Hosting/Stores/PresetFileBytes.h"
 #include "Platform/Faults/PlantedFault.h"
+#include "Platform/Json/JsonReader.h"
 #include "Platform/Json/JsonWriter.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -63,6 +65,31 @@ decodeImportDocument(const nlohmann::json& document) {
 
 std::vector<std::uint8_t> exportedBytes(const PresetEnvelope& envelope) {
     return PresetEnvelopeIO::exportPreset(envelope.config, envelope.lockfile, envelope.meta);
+}
+
+// The planted faults of the load: the live case objects merged into the file's instead of
+// replaced by them, and a part the user left out loaded all the same.
+constexpr std::string_view importMergesCaseObjectsFault = "shared-import-merges-case-objects";
+constexpr std::string_view importKeepsLeftOutPartFault = "shared-import-keeps-left-out-part";
+constexpr std::string_view importAppliesOverrideListsFault = "import-applies-override-lists";
+
+void mergeLiveCaseObjects(nlohmann::json& document, const nlohmann::json& live) {
+    const auto liveChrome = live.find("config");
+    if (liveChrome == live.end() || !liveChrome->contains("chrome") ||
+        !document.contains("config") || !document["config"].contains("chrome")) {
+        return;
+    }
+    const auto& ownChrome = (*liveChrome)["chrome"];
+    for (auto& [member, value] : document["config"]["chrome"].items()) {
+        const auto own = ownChrome.find(member);
+        if (!value.is_object() || value.size() != 1 || own == ownChrome.end() ||
+            !own->is_object()) {
+            continue;
+        }
+        for (const auto& [key, payload] : own->items()) {
+            value.emplace(key, payload);
+        }
+    }
 }
 
 } // namespace
@@ -136,8 +163,14 @@ PresetActionResult PresetCoordinator::importPresetFile(const std::filesystem::pa
     // The narrowed configuration stays a document up to its decoding: written out and read
     // back, a large file cost more than the rest of its load.
     nlohmann::json narrowed;
+    std::set<std::string> keeping = chosen->checkedIDs();
+    if (platform::plantedFault(importKeepsLeftOutPartFault)) {
+        for (const auto& part : chosen->parts()) {
+            keeping.insert(part.id);
+        }
+    }
     try {
-        narrowed = narrowImportedDocument(reading, chosen->checkedIDs());
+        narrowed = narrowImportedDocument(reading, keeping);
     } catch (const std::exception& error) {
         logUnchanged("preset import could not be narrowed: " + std::string(error.what()));
         return PresetImportRefused{PresetRefusal::malformedShape(error.what())};
@@ -152,8 +185,27 @@ PresetActionResult PresetCoordinator::importPresetFile(const std::filesystem::pa
 PresetActionResult PresetCoordinator::applyImportedBytes(
     const std::vector<std::uint8_t>& bytes, const std::string& name, bool persist,
     std::optional<PresetLoadRecord> loadRecord, std::vector<std::string> skippedExtensionIDs) {
-    return applyDecodedImport(decodeImport(bytes), name, persist, std::move(loadRecord),
-                              std::move(skippedExtensionIDs));
+    auto result = applyDecodedImport(decodeImport(bytes), name, persist, std::move(loadRecord),
+                                     std::move(skippedExtensionIDs));
+    if (platform::plantedFault(importAppliesOverrideListsFault) &&
+        std::holds_alternative<PresetImported>(result)) {
+        // Planted: the pins a configuration from before the split still lists are applied.
+        try {
+            const auto object = PresetEnvelopeIO::presetObjectBytes(bytes);
+            const auto document = nlohmann::json::parse(object.begin(), object.end());
+            BarState state = liveBarState();
+            for (const auto& entry :
+                 document.at("config").value("overrides", nlohmann::json::array())) {
+                PresetOverride pin;
+                fromJson(platform::JsonReader(entry), pin);
+                state.placementOverrides.push_back(pin);
+            }
+            seedOverrideStores(state);
+        } catch (const std::exception&) {
+            // Nothing to plant.
+        }
+    }
+    return result;
 }
 
 PresetActionResult PresetCoordinator::applyDecodedImport(
@@ -206,7 +258,12 @@ PresetCoordinator::narrowImportedDocument(const SharedConfigDeclaredBags::Import
     // What could not be written cannot be narrowed, as when the document was written out.
     platform::checkFinite(narrowed);
     SharedConfigPartProjection::narrowDocument(narrowed, dropping, {"config.extensionSettings"});
-    return SharedConfigPartOverlay::mergeDocumentOverLive(narrowed, exportedBytes(live), carried);
+    const auto liveBytes = exportedBytes(live);
+    auto merged = SharedConfigPartOverlay::mergeDocumentOverLive(narrowed, liveBytes, carried);
+    if (platform::plantedFault(importMergesCaseObjectsFault)) {
+        mergeLiveCaseObjects(merged, nlohmann::json::parse(liveBytes.begin(), liveBytes.end()));
+    }
+    return merged;
 }
 
 SharedConfigImportReview::ValueTexts

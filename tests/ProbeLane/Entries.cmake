@@ -2766,14 +2766,15 @@ vorlane_probe_test(NAME HistoryStepListSyncApplyOwnRow STAGE simulated STATUS 1
 # The store isolation probe: seven children of the program itself, each a real probe launch
 # with the environment this launch had before its isolation, each bounded, then the negative
 # control with the isolation switched off in-process. The no-override probe its genuine dispatch
-# starts is not built yet and ends with status 2, which measures nothing, so that criterion is
-# unmeasured and the pass lists it; every byte-identical criterion and the negative control hold. With the isolation switched off
+# starts runs to its verdict over the shared seed, whose configuration carries none of the ten
+# override entries that probe's fixture criterion asks for, so it ends with status 1; every
+# byte-identical criterion and the negative control hold. With the isolation switched off
 # for every launch, the children write through to the real stores and the rows fail; that entry
 # keeps its real data folder outside the lane's home, so the lane's own guard of the home does
 # not stand in for the probe's.
-vorlane_probe_test(NAME StoreIsolation STAGE simulated STATUS 0 TIMEOUT 900 PARTIAL
-  FINAL "OK STORE-ISOLATION the router protects the developer's real files across a genuine dispatch, and a stubbed-off redirect is shown losing that protection unmeasured=a-genuine-probe-dispatch-ran-to-completion"
-  LINE "PROBE a-genuine-probe-dispatch-ran-to-completion: UNMEASURED (exit=2, the child measured nothing (refused, or not built yet))"
+vorlane_probe_test(NAME StoreIsolation STAGE simulated STATUS 0 TIMEOUT 900
+  FINAL "OK STORE-ISOLATION the router protects the developer's real files across a genuine dispatch, and a stubbed-off redirect is shown losing that protection"
+  LINE "PROBE a-genuine-probe-dispatch-ran-to-completion: OK (exit=1)"
   VARIABLES VORLANE_PROBE_STORE_ISOLATION=)
 vorlane_probe_test(NAME StoreIsolationSwitchedOff STAGE simulated STATUS 1 TIMEOUT 900
   FINAL "FAIL STORE-ISOLATION failed: "
@@ -4897,3 +4898,56 @@ vorlane_probe_test(NAME FileKindLaunchAppliesNewer STAGE simulated STATUS 1
   PLANT launch-load-applies-newer-format
   LINE "PROBE ac8-the-launch-restore-refuses-it-rather-than-applying-it: FAIL (latched=true applied=true)"
   VARIABLES VORLANE_PROBE_FILE_KIND=)
+
+# The shared configuration load checks, each over a fixture bar on a scratch store seeded with the
+# launch's configuration. The choice load check saves the bar's own file through the save
+# control, moves every choice it can away from the file through the pickers that write it, loads
+# the file whole (every choice lands on the file's case, never two at once) and again with the
+# first part binding a moved choice left out (that choice keeps the recipient's case). The load
+# merging the live case objects into the file's hands the decoding objects with two cases, which
+# it refuses: the load is refused and nothing lands. The load taking the part left out all the
+# same brings the file's case back under it.
+vorlane_probe_test(NAME ChoiceLoad STAGE simulated STATUS 0 TIMEOUT 300
+  FINAL "OK CHOICE-LOAD every criterion held"
+  PATTERN "PROBE choice-load SHORTFALLS: .*"
+  VARIABLES VORLANE_PROBE_CHOICE_LOAD=)
+vorlane_probe_test(NAME ChoiceLoadMergingCases STAGE simulated STATUS 1 TIMEOUT 300
+  FINAL "FAIL CHOICE-LOAD failed: the-load-of-a-file-whose-choices-differ-is-not-refused, every-choice-the-file-carries-landed-as-the-case-the-file-carries, the-narrowed-load-applied"
+  PLANT shared-import-merges-case-objects
+  PATTERN "PROBE the-load-of-a-file-whose-choices-differ-is-not-refused: FAIL [(]importRefused[(].*"
+  VARIABLES VORLANE_PROBE_CHOICE_LOAD=1)
+vorlane_probe_test(NAME ChoiceLoadKeepingLeftOutPart STAGE simulated STATUS 1 TIMEOUT 300
+  FINAL "FAIL CHOICE-LOAD failed: a-choice-under-a-part-left-out-holds-the-recipients-own-case"
+  PLANT shared-import-keeps-left-out-part
+  PATTERN "PROBE a-choice-under-a-part-left-out-holds-the-recipients-own-case: FAIL [(]measured=[1-9][0-9]* wrong=.* not mine[)]"
+  VARIABLES VORLANE_PROBE_CHOICE_LOAD=1)
+# The same over the behaviour-rich variant, whose choices stand away from the shipped chrome.
+vorlane_probe_test(NAME ChoiceLoadBehaviourRich STAGE simulated STATUS 0 TIMEOUT 300
+  VARIANT behaviour-rich
+  FINAL "OK CHOICE-LOAD every criterion held"
+  VARIABLES VORLANE_PROBE_CHOICE_LOAD=)
+# The no override check's own tests read the shared seed's configuration.
+vorlane_build_path(VORLANE_PROBE_SEED_CONFIG
+  ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/store/config.vorlanepreset
+  Probes/SharedConfig/NoOverrideProbeTests.cpp)
+# The no override check over the seed's pre-split preset as the launch's configuration: what the
+# bar writes for itself, names, exports and retains declares no override list and still carries
+# its behaviour, identities reach the bar state alone, and a sender's file, the pre-split preset
+# and a restored version take their item size while the arrangement stays as it was. With the
+# save writing an override list, or the load applying the pre-split preset's pins, the criterion
+# that reads it fails.
+vorlane_probe_test(NAME NoOverride STAGE simulated STATUS 0 TIMEOUT 300 VARIANT pre-split-preset
+  FINAL "OK NO-OVERRIDE every criterion held"
+  VARIABLES VORLANE_PROBE_NO_OVERRIDE= VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/pre-split.legacy-preset)
+vorlane_probe_test(NAME NoOverrideSaveWritesOverrideList STAGE simulated STATUS 1 TIMEOUT 300
+  VARIANT pre-split-preset
+  FINAL "FAIL NO-OVERRIDE failed: ac1-the-configuration-the-app-writes-for-itself-declares-no-override-list"
+  PLANT persist-writes-override-list
+  LINE "PROBE ac1-the-configuration-the-app-writes-for-itself-declares-no-override-list: FAIL (declared=[\"overrides\"])"
+  VARIABLES VORLANE_PROBE_NO_OVERRIDE=1 VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/pre-split.legacy-preset)
+vorlane_probe_test(NAME NoOverrideLoadAppliesOverrideLists STAGE simulated STATUS 1 TIMEOUT 300
+  VARIANT pre-split-preset
+  FINAL "FAIL NO-OVERRIDE failed: "
+  PLANT import-applies-override-lists
+  LINE "PROBE ac7-the-arrangement-is-exactly-what-it-was-before-the-load: FAIL"
+  VARIABLES VORLANE_PROBE_NO_OVERRIDE=1 VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/pre-split.legacy-preset)
