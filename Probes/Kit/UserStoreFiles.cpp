@@ -24,6 +24,14 @@ FileBytes readBarStateBytes(const std::filesystem::path& location) {
     }
 }
 
+FileBytes readProbeFile(const std::filesystem::path& file) {
+    try {
+        return platform::readFile(file);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 UserStoreLocations userStoreLocations() {
     if (auto recorded = recordedUserStoreLocations()) {
         return *recorded;

@@ -34,4 +34,8 @@ struct UserStoreFiles {
 // The bar-state file as it lies on disk, read without the store; absent on any failure.
 FileBytes readBarStateBytes(const std::filesystem::path& location);
 
+// Any file as it lies on disk; absent on any failure (missing, unreadable, not a file): a check
+// reads files the bar may be replacing at that moment.
+FileBytes readProbeFile(const std::filesystem::path& file);
+
 } // namespace vorlane::probes

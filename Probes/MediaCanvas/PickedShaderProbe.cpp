@@ -1,6 +1,7 @@
 // The picked shader probe: its judgements, its reads of the shader page and its run on one
 // started bar.
 #include "Probes/MediaCanvas/PickedShaderProbe.h"
+#include "Probes/Kit/UserStoreFiles.h"
 
 #include "Engine/Configuration/SettingsStore.h"
 #include "Engine/Configuration/SettingsValue.h"
@@ -325,19 +326,6 @@ void finishPickedShaderProbe(PickedShaderRun& run, bool endedEarly) {
     run.report.endWith(line, status);
 }
 
-std::optional<std::vector<std::uint8_t>> fileBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                    std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return bytes;
-}
-
 std::optional<fs::path> pickedShaderEvidenceFolder(const ProbeLaunch& launch) {
     const auto value = launch.variable(pickedShaderEvidenceVariable);
     std::error_code error;
@@ -507,7 +495,7 @@ platform::Task<std::shared_ptr<CanvasPage>> pickTheSample(std::shared_ptr<Picked
     if (!adopted) {
         co_return nullptr;
     }
-    const auto token = mediaKindToken(fileBytes(*sample));
+    const auto token = mediaKindToken(readProbeFile(*sample));
     run->report.criterion(criterion::sampleTypedShader, token == "shader", "typed " + token);
     const bool keepsCanvas = pinnedBefore == std::optional<std::string>(outcome.hash);
     const auto canvas =

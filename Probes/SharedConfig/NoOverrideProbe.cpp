@@ -1,5 +1,6 @@
 // The no override check.
 #include "Probes/SharedConfig/NoOverrideProbe.h"
+#include "Probes/Kit/UserStoreFiles.h"
 
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Engine/Configuration/PresetFileKind.h"
@@ -66,12 +67,9 @@ std::optional<nlohmann::json> configObjectOf(std::span<const std::uint8_t> bytes
     return *config;
 }
 
-std::vector<std::uint8_t> bytesAt(const fs::path& path) {
-    try {
-        return platform::readFile(path).value_or(std::vector<std::uint8_t>{});
-    } catch (const std::exception&) {
-        return {};
-    }
+// Empty when the file cannot be read.
+std::vector<std::uint8_t> bytesOrEmpty(const fs::path& path) {
+    return readProbeFile(path).value_or(std::vector<std::uint8_t>{});
 }
 
 std::string liveItemSize(const BarController& bar) {
@@ -122,7 +120,7 @@ std::vector<SearchedFile> filesUnder(const fs::path& folder) {
     std::ranges::sort(paths);
     std::vector<SearchedFile> files;
     for (const auto& path : paths) {
-        files.push_back({fs::relative(path, folder, error).string(), bytesAt(path)});
+        files.push_back({fs::relative(path, folder, error).string(), bytesOrEmpty(path)});
     }
     return files;
 }
@@ -229,7 +227,7 @@ platform::Task<void> driveNoOverride(ProbeRun probe) {
                              snapshot);
     }
     for (const auto& [prefix, path] : checked) {
-        const auto bytes = bytesAt(path);
+        const auto bytes = bytesOrEmpty(path);
         const auto declared = declaredOverrideLists(bytes);
         report.criterion(prefix + "-declares-no-override-list", declared.empty(),
                          "declared=" + quotedTexts(declared));
@@ -264,7 +262,7 @@ platform::Task<void> driveNoOverride(ProbeRun probe) {
                                          SharedConfigText::ownWords());
     write("42");
     co_await probePause(executor, noOverrideWait);
-    const auto sender = bytesAt(senderPath);
+    const auto sender = bytesOrEmpty(senderPath);
     const auto senderSearch = searchFilesForTokens({{"sender.vorlanepreset", sender}}, tokens);
     report.criterion("ac8-the-senders-file-names-none-of-the-senders-items",
                      senderSearch.clean() && !sender.empty(), senderSearch.detail());
@@ -400,7 +398,7 @@ std::vector<fs::path> configurationShapedFiles(const fs::path& folder) {
         if (!entry->is_regular_file(error)) {
             continue;
         }
-        const auto bytes = bytesAt(entry->path());
+        const auto bytes = bytesOrEmpty(entry->path());
         std::vector<std::uint8_t> object(bytes.begin(), bytes.end());
         if (sniffPresetFileKind(bytes) == PresetFileKind::package) {
             try {

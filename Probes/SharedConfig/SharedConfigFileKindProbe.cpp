@@ -1,5 +1,6 @@
 // The file-kind check.
 #include "Probes/SharedConfig/SharedConfigFileKindProbe.h"
+#include "Probes/Kit/UserStoreFiles.h"
 
 #include "Engine/Configuration/PresetEnvelope.h"
 #include "Engine/Configuration/PresetEnvelopeIO.h"
@@ -69,14 +70,6 @@ std::string lowerUuid() {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
-}
-
-std::optional<Bytes> bytesAt(const fs::path& file) {
-    try {
-        return platform::readFile(file);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
 }
 
 struct Run {
@@ -157,7 +150,7 @@ FileOutcome outcomeOf(const Run& run, const fs::path& file) {
             review = shown;
             return std::nullopt;
         });
-    return fileOutcome(bytesAt(file), answer, review);
+    return fileOutcome(readProbeFile(file), answer, review);
 }
 
 PresetActionResult loadThroughDoor(const Run& run, const fs::path& file) {
@@ -303,7 +296,7 @@ platform::Task<bool> setUp(Run& run) {
         failEarly(run, "the shipped save door did not write the file");
         co_return false;
     }
-    const auto sharedBytes = bytesAt(shared);
+    const auto sharedBytes = readProbeFile(shared);
     if (!sharedBytes) {
         failEarly(run, "the written file is unreadable");
         co_return false;
@@ -350,7 +343,7 @@ bool looseAndPackageCriteria(Run& run) {
     const fs::path whole = run.root / "whole.vorlaneshare";
     std::optional<Bytes> wholeConfig;
     if (save(run, whole, SharedConfigPartSelection::everything(run.parts))) {
-        if (const auto wholeBytes = bytesAt(whole)) {
+        if (const auto wholeBytes = readProbeFile(whole)) {
             try {
                 wholeConfig = PresetPackage::configBytes(*wholeBytes);
             } catch (const std::exception&) {
@@ -527,7 +520,7 @@ bool entryCriteria(Run& run) {
         const fs::path file = run.root / ("written-" + name + ".vorlaneshare");
         std::optional<std::vector<std::string>> names;
         if (save(run, file, SharedConfigPartSelection(run.parts, ids))) {
-            if (const auto bytes = bytesAt(file)) {
+            if (const auto bytes = readProbeFile(file)) {
                 try {
                     names = PresetPackage::entryNames(*bytes);
                 } catch (const std::exception&) {
@@ -584,7 +577,7 @@ bool identityCriteria(Run& run) {
         return false;
     }
     std::vector<std::pair<std::string, Bytes>> writers{{"the shared package", run.sharedBytes}};
-    if (const auto stored = bytesAt(run.configFile)) {
+    if (const auto stored = readProbeFile(run.configFile)) {
         writers.emplace_back("the stored configuration", *stored);
     }
     if (retained) {

@@ -11,6 +11,7 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Kit/UserStoreFiles.h"
 #include "Probes/StepHistory/BarStepRun.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarDriving.h"
@@ -301,12 +302,12 @@ platform::Task<void> runBarStepStoredStatePhase(std::shared_ptr<BarStepRun> run)
     co_await settleBarStepUntil(run, std::move(groupedAgain));
     const BarState madeGroup = snapshot(*run);
     const std::string configPath = ConfigStore::url().string();
-    const auto configBefore = fileBytes(configPath);
+    const auto configBefore = readProbeFile(configPath);
     co_await stepBarBackForTheWholeWait(run);
     const BarState s19 = snapshot(*run);
     const bool stepChangedBar = !(s19 == madeGroup);
     report.criterion("ac7-a-step-reaching-the-bars-state-writes-no-configuration",
-                     stepChangedBar && sameBytes(fileBytes(configPath), configBefore),
+                     stepChangedBar && sameBytes(readProbeFile(configPath), configBefore),
                      std::string("changed=") + truthText(stepChangedBar));
 
     // What a relaunch would read.
@@ -325,7 +326,7 @@ platform::Task<void> runBarStepStoredStatePhase(std::shared_ptr<BarStepRun> run)
     // A write that never landed would leave nothing for the step to take back.
     const bool landed = subjectValue(*run) == edited;
     const std::string statePath = BarStateStore::url().string();
-    const auto stateBefore = fileBytes(statePath);
+    const auto stateBefore = readProbeFile(statePath);
     co_await stepBarBackForTheWholeWait(run);
     const bool barUnmoved = snapshot(*run) == s21;
     const auto now = subjectValue(*run);
@@ -333,7 +334,8 @@ platform::Task<void> runBarStepStoredStatePhase(std::shared_ptr<BarStepRun> run)
                      landed && barUnmoved && now == cur,
                      "was=" + orNone(cur, "unset") + " now=" + orNone(now, "unset") +
                          " landed=" + truthText(landed));
-    report.criterion("ac8-and-writes-no-state-file", sameBytes(fileBytes(statePath), stateBefore));
+    report.criterion("ac8-and-writes-no-state-file",
+                     sameBytes(readProbeFile(statePath), stateBefore));
 }
 
 platform::Task<void> runBarStepHeaderPhase(std::shared_ptr<BarStepRun> run) {

@@ -1,4 +1,5 @@
 #include "Probes/StepHistory/BarStepRoutines.h"
+#include "Probes/Kit/UserStoreFiles.h"
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -251,14 +252,6 @@ settingsSubject(const std::vector<SettingsRenderedDestination>& destinations) {
 std::string subjectEditValue(const BarStepSettingsSubject& subject,
                              const std::optional<std::string>& current) {
     return current == subject.second ? subject.first : subject.second;
-}
-
-std::optional<std::vector<std::uint8_t>> fileBytes(const std::string& path) {
-    try {
-        return platform::readFile(path);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
 }
 
 bool sameBytes(const std::optional<std::vector<std::uint8_t>>& left,

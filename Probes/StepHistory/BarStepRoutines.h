@@ -131,9 +131,7 @@ settingsSubject(const std::vector<SettingsRenderedDestination>& destinations);
 std::string subjectEditValue(const BarStepSettingsSubject& subject,
                              const std::optional<std::string>& current);
 
-// A file's bytes, none when it cannot be read; and whether two such readings agree (both none
-// counts as agreeing).
-std::optional<std::vector<std::uint8_t>> fileBytes(const std::string& path);
+// Whether two readings of a file (readProbeFile) agree: both none counts as agreeing.
 bool sameBytes(const std::optional<std::vector<std::uint8_t>>& left,
                const std::optional<std::vector<std::uint8_t>>& right);
 

@@ -1,6 +1,7 @@
 // The settings step control probe's run: its fixture bar and window, the order of its steps with
 // every wait, and its failure exits. The judgements are in SettingsStepProbeCriteria.
 #include "Probes/StepHistory/SettingsStepControlProbe.h"
+#include "Probes/Kit/UserStoreFiles.h"
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/History/HistoryStore.h"
@@ -64,14 +65,6 @@ struct DeveloperData {
     std::size_t historyCount = 0;
 };
 
-Bytes stepControlFileBytes(const fs::path& path) {
-    try {
-        return platform::readFile(path);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
 Bytes configBytes(const fs::path& path) {
     try {
         return ConfigStore::read(path);
@@ -99,7 +92,7 @@ DeveloperData readDeveloperData() {
     data.historyFolder = storeLocationBeforeIsolation(HistoryStore::folderName)
                              .value_or(HistoryStore::defaultDirectory());
     data.config = configBytes(data.configLocation);
-    data.state = stepControlFileBytes(data.stateLocation);
+    data.state = readProbeFile(data.stateLocation);
     data.historyCount = retainedVersionCount(data.historyFolder);
     return data;
 }
@@ -300,14 +293,14 @@ platform::Task<void> driveStepControl(ProbeRun probe) {
     judge("ac5-follows-the-live-stack",
           followsTheLiveStack(backCaption(), forwardCaption(), backNow().enabled,
                               forwardNow().enabled));
-    const Bytes scratchBefore = stepControlFileBytes(scratchConfig);
+    const Bytes scratchBefore = readProbeFile(scratchConfig);
 
     // 11. Click back.
     (void)driving::clickSettingsStepButton(*bar, driving::SettingsStepButton::back);
     co_await probePause(*executor, stepControlSettleWait);
     judge("ac2-control-steps-back", controlStepsBack(storedSubject(*bar), before));
     judge("ac2-the-step-writes-nothing-to-disk",
-          stepWritesNothingToDisk(scratchBefore, stepControlFileBytes(scratchConfig)));
+          stepWritesNothingToDisk(scratchBefore, readProbeFile(scratchConfig)));
 
     // 12. Click forward.
     (void)driving::clickSettingsStepButton(*bar, driving::SettingsStepButton::forward);
@@ -435,7 +428,7 @@ platform::Task<void> driveStepControl(ProbeRun probe) {
     // 20. The user's own data, read where the launch found it.
     judge("developer-files-untouched",
           developerFilesUntouched(developer.config, configBytes(developer.configLocation),
-                                  developer.state, stepControlFileBytes(developer.stateLocation)));
+                                  developer.state, readProbeFile(developer.stateLocation)));
     judge("developer-retained-history-untouched",
           developerHistoryUntouched(developer.historyCount,
                                     retainedVersionCount(developer.historyFolder)));

@@ -1,6 +1,7 @@
 // The future format guard probe.
 #include "Probes/Versions/FutureFormatGuardProbe.h"
 #include "Probes/Kit/ProbeFixtureFiles.h"
+#include "Probes/Kit/UserStoreFiles.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 
 #include "Engine/Configuration/PresetEnvelopeIO.h"
@@ -46,14 +47,6 @@ constexpr std::string_view chromeExtension = "app.vorlane.chrome";
 constexpr std::string_view changedIconSize = "44";
 constexpr std::string_view unwrittenReason =
     "the newer build's file could not be written or read back, so its survival shows nothing";
-
-FileBytes bytesAt(const fs::path& file) {
-    try {
-        return platform::readFile(file);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
 
 // The configuration the legs start from: the launch root's when this build reads it, else the
 // program's first shipped preset, so that the state leg really runs over a configuration this
@@ -143,7 +136,7 @@ platform::Task<void> persistBetweenPauses(const Run& run) {
 
 void reportSurvival(const Run& run, std::string_view name, const fs::path& file,
                     const FileBytes& kept, bool withByteCount) {
-    const FileBytes now = bytesAt(file);
+    const FileBytes now = readProbeFile(file);
     const Survival reading = survival(kept, now);
     if (reading == Survival::unmeasurable) {
         run.report->unmeasured(name, unwrittenReason);
@@ -179,7 +172,7 @@ platform::Task<void> configurationLeg(Run& run) {
 platform::Task<void> stateLeg(Run& run, std::vector<std::uint8_t> futureState) {
     auto& report = *run.report;
     writeProbeFixture(run.state, futureState);
-    run.stateWritten = bytesAt(run.state);
+    run.stateWritten = readProbeFile(run.state);
     co_await nextBar(run);
     report.criterion("ac11-a-future-format-state-still-paints-the-bar", paints(run));
     if (auto* bar = controllerOf(run)) {
@@ -257,7 +250,7 @@ platform::Task<void> driveFormatGuard(ProbeRun probe) {
     state.config = ConfigStore::url();
     state.state = BarStateStore::url();
     writeProbeFixture(state.config, *futureConfig.bytes);
-    state.configWritten = bytesAt(state.config);
+    state.configWritten = readProbeFile(state.config);
 
     co_await configurationLeg(state);
     // The state leg runs over a configuration this build reads.

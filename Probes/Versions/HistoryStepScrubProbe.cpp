@@ -1,6 +1,7 @@
 // The history step scrub probe's run: its fixture, the order of its steps with every wait, and
 // its failure exits. The judgements are in HistoryStepCriteria.
 #include "Probes/Versions/HistoryStepScrubProbe.h"
+#include "Probes/Kit/UserStoreFiles.h"
 
 #include "Hosting/Stores/ConfigStore.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -31,14 +32,6 @@ namespace {
 constexpr std::string_view stepScrubOkDetail =
     "the header's second reach steps, previews, applies, and reverts over the shared seam, config "
     "only, with the commit pair showing only while open";
-
-FileBytes fileBytes(const std::filesystem::path& path) {
-    try {
-        return platform::readFile(path);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
 
 } // namespace
 
@@ -133,7 +126,7 @@ platform::Task<void> runHistoryStepScrub(ProbeRun run, ProbeBarStage stage) {
     // 6. The Settings command again, which brings the open window's header up to date.
     (void)driving::openSettingsWindow(*bar, parked);
     const std::filesystem::path configFile = ConfigStore::url();
-    const FileBytes baselineBytes = fileBytes(configFile);
+    const FileBytes baselineBytes = readProbeFile(configFile);
     judge("history-step-scrub-live-diverged", liveDiverged(live(), a, c));
     report.criterion("history-step-scrub-forward-unavailable-at-rest", !forwardEnabled(),
                      "no scrub is open, so nothing retained is newer than live");
@@ -143,7 +136,7 @@ platform::Task<void> runHistoryStepScrub(ProbeRun run, ProbeBarStage stage) {
     // 7.
     judge("history-step-scrub-back-1", wantGot(c, live()));
     report.criterion("history-step-scrub-back-1-no-disk-write",
-                     fileUnchanged(baselineBytes, fileBytes(configFile)),
+                     fileUnchanged(baselineBytes, readProbeFile(configFile)),
                      "the config file on disk must not move until Apply");
     click(driving::SettingsStepButton::back);
     co_await probePause(*executor, stepWait);
@@ -179,7 +172,7 @@ platform::Task<void> runHistoryStepScrub(ProbeRun run, ProbeBarStage stage) {
     co_await probePause(*executor, stepWait);
 
     // 13. The file as Apply left it, before the probe's own save could write it.
-    const FileBytes afterApply = fileBytes(configFile);
+    const FileBytes afterApply = readProbeFile(configFile);
     persistConfiguration(*bar);
     co_await probePause(*executor, stepWait);
 

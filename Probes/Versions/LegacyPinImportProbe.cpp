@@ -40,14 +40,6 @@ constexpr std::string_view fixtureName = "above-target.vorlanepreset";
 constexpr auto launchWait = std::chrono::milliseconds(700);
 constexpr auto persistWait = std::chrono::milliseconds(300);
 
-std::optional<Bytes> readFileBytes(const fs::path& file) {
-    try {
-        return platform::readFile(file);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
 std::string legacyPinOptionalText(const std::optional<std::int64_t>& value) {
     return value ? "Optional(" + std::to_string(*value) + ")" : std::string("nil");
 }
@@ -126,7 +118,7 @@ platform::Task<void> driveLegacyPin(ProbeRun probe) {
     co_await probePause(executor, launchWait);
     persist(first);
     co_await probePause(executor, persistWait);
-    if (const auto live = readFileBytes(livePath)) {
+    if (const auto live = readProbeFile(livePath)) {
         readings.liveMarkerBeforeImport = storedPlacementSchemaVersion(*live);
     }
     if (runsPresets(first)) {
@@ -138,7 +130,7 @@ platform::Task<void> driveLegacyPin(ProbeRun probe) {
     if (first) {
         first->stop();
     }
-    const auto landed = readFileBytes(livePath);
+    const auto landed = readProbeFile(livePath);
     if (!landed) {
         const auto cleanUp = [scratch] { scratch.cleanUp(); };
         report.failEarly(legacyPinTag, "the import leg emitted no bytes", cleanUp);
@@ -154,7 +146,7 @@ platform::Task<void> driveLegacyPin(ProbeRun probe) {
     if (second) {
         second->stop();
     }
-    if (const auto healed = readFileBytes(livePath)) {
+    if (const auto healed = readProbeFile(livePath)) {
         readings.healedMarker = storedPlacementSchemaVersion(*healed);
         readings.healedOrderPresent = sectionOrderPresent(*healed);
     }

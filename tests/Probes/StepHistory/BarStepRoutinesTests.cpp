@@ -2,6 +2,7 @@
 // which settings picker the settings half of one history edits, how a step entry, a spoken
 // label and the declared step commands are judged, when two file readings agree, and, on a
 // fixture bar on virtual time, when a wait for the bar's steps to settle ends.
+#include "Probes/Kit/UserStoreFiles.h"
 #include "Probes/StepHistory/BarStepRoutines.h"
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
@@ -226,7 +227,7 @@ TEST(BarStepFileReadingTest, TwoUnreadableFilesAgreeAndOneWrittenAcrossTheStepDo
     EXPECT_FALSE(sameBytes(Bytes{1}, std::nullopt));
     EXPECT_TRUE(sameBytes(Bytes{1, 2}, Bytes{1, 2}));
     EXPECT_FALSE(sameBytes(Bytes{1, 2}, Bytes{1, 3}));
-    EXPECT_EQ(fileBytes("/nonexistent/vorlane-bar-step/none"), std::nullopt);
+    EXPECT_EQ(readProbeFile("/nonexistent/vorlane-bar-step/none"), std::nullopt);
 }
 
 using namespace std::chrono_literals;
