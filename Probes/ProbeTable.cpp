@@ -113,6 +113,7 @@
 #include "Probes/Marks/MarkLegibilityProbe.h"
 #include "Probes/Marks/MarkPlateReachProbe.h"
 #include "Probes/Marks/MeterPlateProbe.h"
+#include "Probes/Marks/MinimizedWindowMarkProbe.h"
 #include "Probes/Marks/SegmentContrastProbe.h"
 #include "Probes/Marks/SlotRunProbe.h"
 #include "Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
@@ -1210,7 +1211,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"STORE-ISOLATION", &runProbeStoreIsolationProbe}},
-         {206, "VORLANE_PROBE_MINIMIZED_MARK", set, 0, task, {"MINIMIZED-MARK"}},
+         {206,
+          "VORLANE_PROBE_MINIMIZED_MARK",
+          set,
+          0,
+          task,
+          {"MINIMIZED-MARK", &runMinimizedWindowMarkProbe}},
          {207,
           "VORLANE_PROBE_LAUNCHER_IDENTITY",
           set,

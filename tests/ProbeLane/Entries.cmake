@@ -4769,3 +4769,40 @@ vorlane_probe_test(NAME SidebarWidthWithoutScroller STAGE simulated STATUS 1
   LINE "SIDEBAR WIDTH PROBE: reproduced=true fixed=false"
   PATTERN "ROW-AFTER: .* overflow=true"
   VARIABLES VORLANE_PROBE_SIDEBAR_WIDTH=)
+
+# The minimized window mark check, on a disposable Fixture Utility window: the ledger marks the
+# window within 3 s of its minimize and clears it within 3 s of its raise, and an item with the
+# state the ledger gives is dimmed to 0.72 with the mark on, 1.0 with it off and 0.72 again with
+# the full-screen state added; the three pictures at those opacities. A ledger that ignores
+# launched applications never learns of the fixture, which is launched after the ledger starts;
+# with every launch refused there is no window, and the verdict is UNMEASURED.
+set(VORLANE_MINIMIZED_MARK_EVIDENCE ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/minimized-mark)
+file(MAKE_DIRECTORY ${VORLANE_MINIMIZED_MARK_EVIDENCE})
+vorlane_probe_test(NAME MinimizedMark STAGE simulated STATUS 0
+  FINAL "OK MINIMIZED-MARK "
+  PATTERN "PROBE leg-B: OK [(]live-state-keys=.\"signify:minimized\". mark-on-opacity=0[.]72 mark-off-opacity=1[.]0 mark-off-other-state-opacity=0[.]72[)]"
+  PATTERN "OK MINIMIZED-MARK display-asleep=false. observed-processes=[1-9][0-9]*. fixture=app[.]vorlane[.]fixture[.]utility. before-minimize held=false. attribute-set=true. ledger-marked-after=[0-9]+ms. attribute-cleared=true. ledger-cleared-after=[0-9]+ms. live-state-keys=.\"signify:minimized\".. mark-on-opacity=0[.]72. mark-off-opacity=1[.]0. mark-off-other-state-opacity=0[.]72. png=00-plain@opacity=1[.]0,01-set-aside-mark-on@opacity=0[.]72,02-set-aside-mark-off@opacity=1[.]0"
+  VARIABLES VORLANE_PROBE_MINIMIZED_MARK= VORLANE_PROBE_MINIMIZED_MARK_PNG_DIR=${VORLANE_MINIMIZED_MARK_EVIDENCE}
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/minimized-mark.json)
+vorlane_probe_test(NAME MinimizedMarkLedgerIgnoresLaunches STAGE simulated STATUS 1
+  FINAL "FAIL MINIMIZED-MARK "
+  PLANT minimized-ledger-ignores-launches
+  LINE "PROBE leg-A: FAIL (before-minimize held=false attribute-set=true ledger-marked-after=unmeasured(never settled) attribute-cleared=true ledger-cleared-after=0ms)"
+  PATTERN "PROBE leg-B: FAIL [(]live-state-keys=.. mark-on-opacity=1[.]0 mark-off-opacity=1[.]0 mark-off-other-state-opacity=0[.]72[)]"
+  VARIABLES VORLANE_PROBE_MINIMIZED_MARK=
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/minimized-mark.json)
+vorlane_probe_test(NAME MinimizedMarkLaunchRefused STAGE simulated STATUS 2
+  FINAL "UNMEASURED MINIMIZED-MARK "
+  PATTERN "UNMEASURED MINIMIZED-MARK display-asleep=false. observed-processes=1. fixture=app[.]vorlane[.]fixture[.]utility. spawn=none. cause=the instance would not launch at all. unmeasured=leg-A.the observation path., leg-B.the live drawing decision.. png=.*"
+  VARIABLES VORLANE_PROBE_MINIMIZED_MARK=
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/minimized-mark-launch-refused.json)
+vorlane_probe_test(NAME MinimizedMarkLive STAGE live STATUS 0
+  FINAL "OK MINIMIZED-MARK "
+  PATTERN "PROBE leg-A: OK [(]before-minimize held=false attribute-set=true ledger-marked-after=[0-9]+ms attribute-cleared=true ledger-cleared-after=[0-9]+ms[)]"
+  PATTERN "PROBE leg-B: OK [(]live-state-keys=.\"signify:minimized\". mark-on-opacity=0[.]72 mark-off-opacity=1[.]0 mark-off-other-state-opacity=0[.]72[)]"
+  VARIABLES VORLANE_PROBE_MINIMIZED_MARK=)
+vorlane_probe_test(NAME MinimizedMarkLiveLedgerIgnoresLaunches STAGE live STATUS 1
+  FINAL "FAIL MINIMIZED-MARK "
+  PLANT minimized-ledger-ignores-launches
+  LINE "PROBE leg-A: FAIL (before-minimize held=false attribute-set=true ledger-marked-after=unmeasured(never settled) attribute-cleared=true ledger-cleared-after=0ms)"
+  VARIABLES VORLANE_PROBE_MINIMIZED_MARK=)
