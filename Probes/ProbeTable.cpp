@@ -152,6 +152,7 @@
 #include "Probes/Panel/PanelLiftClipProbe.h"
 #include "Probes/Panel/PanelNoMaterialReserveFloorProbe.h"
 #include "Probes/Panel/PanelReserveClaimLiveProbe.h"
+#include "Probes/Panel/PanelReserveClickThroughProbe.h"
 #include "Probes/Panel/PanelShadowProbe.h"
 #include "Probes/Panel/PanelSurfaceOpacityProbe.h"
 #include "Probes/Rendering/AccessibilitySemanticsProbe.h"
@@ -719,7 +720,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           set,
           0,
           call,
-          {"PANEL-RESERVE-CLICK-THROUGH"}},
+          {"PANEL-RESERVE-CLICK-THROUGH", &runPanelReserveClickThroughProbe}},
          {99,
           "VORLANE_PROBE_PREVIEW_BADGE",
           set,

@@ -2934,6 +2934,28 @@ SettingsSidebarWidthReading settingsSidebarWidths(std::shared_ptr<const Settings
                                        rows(widths.narrow), rows(widths.fitted)};
 }
 
+// Where a bar panel's items are drawn.
+
+std::vector<platform::Rect> itemFramesOnScreen(const BarPanelSubstrate& panel) {
+    platform::assertMainThread("inspection.itemFramesOnScreen");
+    std::vector<platform::Rect> frames;
+    const auto container = panel.itemContainerView();
+    const platform::Rect window = panel.panel().frame();
+    if (!container || !container->host()) {
+        return frames;
+    }
+    for (const auto& item : container->subviews()) {
+        if (item->isHiddenOrHasHiddenAncestor()) {
+            continue;
+        }
+        const platform::Rect inWindow = item->convertToWindow(item->bounds());
+        frames.push_back(platform::Rect{
+            {inWindow.origin.x + window.origin.x, inWindow.origin.y + window.origin.y},
+            inWindow.size});
+    }
+    return frames;
+}
+
 } // namespace inspection
 
 } // namespace vorlane

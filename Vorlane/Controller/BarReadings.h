@@ -1589,6 +1589,12 @@ struct SettingsSidebarWidthReading {
 SettingsSidebarWidthReading settingsSidebarWidths(std::shared_ptr<const SettingsHostModel> model,
                                                   int narrowWidth, int height);
 
+// Where a bar panel's items are drawn.
+
+// The frames, in screen coordinates, of the views the panel's item container holds and shows, in
+// its order; empty without an item container or one in a window.
+std::vector<platform::Rect> itemFramesOnScreen(const BarPanelSubstrate& panel);
+
 } // namespace inspection
 
 } // namespace vorlane

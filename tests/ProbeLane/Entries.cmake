@@ -4806,3 +4806,32 @@ vorlane_probe_test(NAME MinimizedMarkLiveLedgerIgnoresLaunches STAGE live STATUS
   PLANT minimized-ledger-ignores-launches
   LINE "PROBE leg-A: FAIL (before-minimize held=false attribute-set=true ledger-marked-after=unmeasured(never settled) attribute-cleared=true ledger-cleared-after=0ms)"
   VARIABLES VORLANE_PROBE_MINIMIZED_MARK=)
+
+# The panel reserve click-through check, on both stages with the on-screen allowance: on each
+# edge a bare bar panel over a teal window of its own, read at four points before and after a
+# 44-point reserve is claimed with one item drawn 44 points into it. The band takes the pointer,
+# the drawn item in the reserve too, and the rest of the reserve and beyond it let it through.
+# With the panel's input region left at the whole window the claimed reserve takes the pointer;
+# without the allowance nothing is read.
+vorlane_probe_test(NAME PanelReserveClickThrough STAGE simulated STATUS 0
+  FINAL "PANEL-RESERVE-CLICK-THROUGH PROBE: OK"
+  PATTERN "PROBE leg-bottom: OK [(]unclaimed.band=BAR reserve=BEHIND overhang=BEHIND outside=BEHIND. claimed.band=BAR reserve=BEHIND overhang=BAR outside=BEHIND.[)]"
+  PATTERN "PROBE leg-right: OK [(]unclaimed.band=BAR reserve=BEHIND overhang=BEHIND outside=BEHIND. claimed.band=BAR reserve=BEHIND overhang=BAR outside=BEHIND.[)]"
+  VARIABLES VORLANE_PROBE_PANEL_RESERVE_CLICK_THROUGH= VORLANE_PROBE_ALLOW_ONSCREEN=1)
+vorlane_probe_test(NAME PanelReserveClickThroughWholeWindowInput STAGE simulated STATUS 1
+  FINAL "PANEL-RESERVE-CLICK-THROUGH PROBE: FAIL"
+  PLANT panel-input-region-whole-window
+  LINE "PROBE leg-bottom: FAIL (unclaimed[band=BAR reserve=BEHIND overhang=BEHIND outside=BEHIND] claimed[band=BAR reserve=BAR overhang=BAR outside=BEHIND])"
+  VARIABLES VORLANE_PROBE_PANEL_RESERVE_CLICK_THROUGH= VORLANE_PROBE_ALLOW_ONSCREEN=1)
+vorlane_probe_test(NAME PanelReserveClickThroughLive STAGE live STATUS 0
+  FINAL "PANEL-RESERVE-CLICK-THROUGH PROBE: OK"
+  PATTERN "PROBE leg-top: OK [(]unclaimed.band=BAR reserve=BEHIND overhang=BEHIND outside=BEHIND. claimed.band=BAR reserve=BEHIND overhang=BAR outside=BEHIND.[)]"
+  VARIABLES VORLANE_PROBE_PANEL_RESERVE_CLICK_THROUGH= VORLANE_PROBE_ALLOW_ONSCREEN=1)
+vorlane_probe_test(NAME PanelReserveClickThroughLiveWholeWindowInput STAGE live STATUS 1
+  FINAL "PANEL-RESERVE-CLICK-THROUGH PROBE: FAIL"
+  PLANT panel-input-region-whole-window
+  LINE "PROBE leg-bottom: FAIL (unclaimed[band=BAR reserve=BEHIND overhang=BEHIND outside=BEHIND] claimed[band=BAR reserve=BAR overhang=BAR outside=BEHIND])"
+  VARIABLES VORLANE_PROBE_PANEL_RESERVE_CLICK_THROUGH= VORLANE_PROBE_ALLOW_ONSCREEN=1)
+vorlane_probe_test(NAME PanelReserveClickThroughWithoutAllowance STAGE simulated STATUS 2
+  FINAL "UNMEASURED PANEL-RESERVE-CLICK-THROUGH unmeasured=every-leg reason=each reading hit-tests a screen coordinate through the window server set VORLANE_PROBE_ALLOW_ONSCREEN=1 to run it on a physical display"
+  VARIABLES VORLANE_PROBE_PANEL_RESERVE_CLICK_THROUGH=)
