@@ -178,6 +178,7 @@
 #include "Probes/Settings/TintRowVisibilityProbe.h"
 #include "Probes/SettingsWindow/PaneSweepProbe.h"
 #include "Probes/SettingsWindow/SearchResultSelectionPillProbe.h"
+#include "Probes/SettingsWindow/SettingsCaptionReserveProbe.h"
 #include "Probes/SettingsWindow/SettingsListControlProbe.h"
 #include "Probes/SettingsWindow/SettingsSearchProbe.h"
 #include "Probes/SettingsWindow/SettingsSidebarWidthProbe.h"
@@ -370,7 +371,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           call,
           {"BAR-MEDIA-FORMATS", &runBarMediaFormatsProbe}},
-         {18, "VORLANE_PROBE_CAPTION_RESERVE", set, 0, call, {"CAPTION-RESERVE"}},
+         {18,
+          "VORLANE_PROBE_CAPTION_RESERVE",
+          set,
+          0,
+          call,
+          {"CAPTION-RESERVE", &runSettingsCaptionReserveProbe}},
          {19, "VORLANE_PROBE_UNIFIED_HIDING", set, 0, call, {"UNIFIED-HIDING"}},
          {20,
           "VORLANE_PROBE_LEGIBILITY",

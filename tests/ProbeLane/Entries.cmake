@@ -4835,3 +4835,24 @@ vorlane_probe_test(NAME PanelReserveClickThroughLiveWholeWindowInput STAGE live 
 vorlane_probe_test(NAME PanelReserveClickThroughWithoutAllowance STAGE simulated STATUS 2
   FINAL "UNMEASURED PANEL-RESERVE-CLICK-THROUGH unmeasured=every-leg reason=each reading hit-tests a screen coordinate through the window server set VORLANE_PROBE_ALLOW_ONSCREEN=1 to run it on a physical display"
   VARIABLES VORLANE_PROBE_PANEL_RESERVE_CLICK_THROUGH=)
+
+# The caption reserve check: every pane of the inert fixture bar drawn, each row caption's
+# reserved height against the rows its text inks and the lines it takes at its width. A caption
+# given one line more than its text needs leaves a whole blank line below its ink; one held to a
+# single line while its text wraps is clipped.
+vorlane_probe_test(NAME CaptionReserve STAGE simulated STATUS 0
+  FINAL "CAPTION RESERVE PROBE: OK"
+  PATTERN "CAPTION_RESERVE: panes=[1-9][0-9]* captions=[1-9][0-9]* overReserved=0 clipped=0 panesCarrying=0 unmeasured=[0-9]+"
+  VARIABLES VORLANE_PROBE_CAPTION_RESERVE=)
+vorlane_probe_test(NAME CaptionReserveOneLineOver STAGE simulated STATUS 1
+  FINAL "CAPTION RESERVE PROBE: FAIL"
+  PLANT settings-caption-one-line-over
+  LINE "CAPTION RESERVE PROBE: FAIL"
+  PATTERN "OVER_RESERVED: .* [|] blankLines=1 reserved=[0-9]+ lineHeight=[0-9]+ [|] .*"
+  VARIABLES VORLANE_PROBE_CAPTION_RESERVE=)
+vorlane_probe_test(NAME CaptionReserveSingleLine STAGE simulated STATUS 1
+  FINAL "CAPTION RESERVE PROBE: FAIL"
+  PLANT settings-caption-single-line
+  LINE "CAPTION RESERVE PROBE: FAIL"
+  PATTERN "CLIPPED: .* [|] linesAtSettledWidth=[2-9] reserved=[0-9]+ lineHeight=[0-9]+ [|] .*"
+  VARIABLES VORLANE_PROBE_CAPTION_RESERVE=)
