@@ -901,6 +901,12 @@ void Panel::setInputRegionSource(InputRegionSource source) {
 }
 
 void Panel::declareInputRegion(PanelWindowSystem* system, double scale) {
+    // A panel that lets input through keeps the toolkit's empty shape, and one that never had a
+    // region keeps the toolkit's own: only a region this panel declared is ever taken back.
+    if (native_->window->flags().testFlag(Qt::WindowTransparentForInput) ||
+        (!inputRegionSource_ && !native_->inputRegion)) {
+        return;
+    }
     std::optional<std::vector<Rect>> region;
     if (inputRegionSource_) {
         if (const auto asked = inputRegionSource_()) {
