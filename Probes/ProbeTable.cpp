@@ -113,6 +113,7 @@
 #include "Probes/Marks/MarkLegibilityProbe.h"
 #include "Probes/Marks/MarkPlateReachProbe.h"
 #include "Probes/Marks/MeterPlateProbe.h"
+#include "Probes/Marks/MinimizedWindowMarkProbe.h"
 #include "Probes/Marks/SegmentContrastProbe.h"
 #include "Probes/Marks/SlotRunProbe.h"
 #include "Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
@@ -151,6 +152,7 @@
 #include "Probes/Panel/PanelLiftClipProbe.h"
 #include "Probes/Panel/PanelNoMaterialReserveFloorProbe.h"
 #include "Probes/Panel/PanelReserveClaimLiveProbe.h"
+#include "Probes/Panel/PanelReserveClickThroughProbe.h"
 #include "Probes/Panel/PanelShadowProbe.h"
 #include "Probes/Panel/PanelSurfaceOpacityProbe.h"
 #include "Probes/Rendering/AccessibilitySemanticsProbe.h"
@@ -176,6 +178,7 @@
 #include "Probes/Settings/TintRowVisibilityProbe.h"
 #include "Probes/SettingsWindow/PaneSweepProbe.h"
 #include "Probes/SettingsWindow/SearchResultSelectionPillProbe.h"
+#include "Probes/SettingsWindow/SettingsCaptionReserveProbe.h"
 #include "Probes/SettingsWindow/SettingsListControlProbe.h"
 #include "Probes/SettingsWindow/SettingsSearchProbe.h"
 #include "Probes/SettingsWindow/SettingsSidebarWidthProbe.h"
@@ -373,7 +376,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           call,
           {"BAR-MEDIA-FORMATS", &runBarMediaFormatsProbe}},
-         {18, "VORLANE_PROBE_CAPTION_RESERVE", set, 0, call, {"CAPTION-RESERVE"}},
+         {18,
+          "VORLANE_PROBE_CAPTION_RESERVE",
+          set,
+          0,
+          call,
+          {"CAPTION-RESERVE", &runSettingsCaptionReserveProbe}},
          {19,
           "VORLANE_PROBE_UNIFIED_HIDING",
           set,
@@ -728,7 +736,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           set,
           0,
           call,
-          {"PANEL-RESERVE-CLICK-THROUGH"}},
+          {"PANEL-RESERVE-CLICK-THROUGH", &runPanelReserveClickThroughProbe}},
          {99,
           "VORLANE_PROBE_PREVIEW_BADGE",
           set,
@@ -1220,7 +1228,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"STORE-ISOLATION", &runProbeStoreIsolationProbe}},
-         {206, "VORLANE_PROBE_MINIMIZED_MARK", set, 0, task, {"MINIMIZED-MARK"}},
+         {206,
+          "VORLANE_PROBE_MINIMIZED_MARK",
+          set,
+          0,
+          task,
+          {"MINIMIZED-MARK", &runMinimizedWindowMarkProbe}},
          {207,
           "VORLANE_PROBE_LAUNCHER_IDENTITY",
           set,

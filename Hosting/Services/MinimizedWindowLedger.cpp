@@ -1,6 +1,7 @@
 // Observing applications' minimize notifications and keeping the marks per process.
 #include "Hosting/Services/MinimizedWindowLedger.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include <chrono>
@@ -57,6 +58,9 @@ void MinimizedWindowLedger::start() {
             return;
         }
         if (event.kind == platform::WorkspaceEventKind::launched) {
+            if (platform::plantedFault("minimized-ledger-ignores-launches")) {
+                return;
+            }
             ledger->observe(*event.application);
         } else if (event.kind == platform::WorkspaceEventKind::terminated) {
             ledger->forget(event.application->pid);

@@ -94,6 +94,13 @@ public:
         (void)window;
         (void)region;
     }
+    // Where in `window` (its own pixels, top left, y down) pointer events go to it; none gives
+    // the whole window back, an empty region lets every event through to what lies beneath.
+    virtual void declareInputRegion(std::uint64_t window,
+                                    const std::optional<std::vector<Rect>>& region) {
+        (void)window;
+        (void)region;
+    }
     // Sends what the toolkit and these calls queued.
     virtual void flush() = 0;
 };

@@ -270,6 +270,10 @@ struct Panel::Native {
     std::unique_ptr<PanelWindow> window;
     bool masked = false;
     QRegion mask;
+    // The input region as last declared (the window's own points, top left, y down); none: the
+    // whole window. Not declared yet, or taken back by the toolkit with new flags, when false.
+    std::optional<std::vector<Rect>> inputRegion;
+    bool inputRegionDeclared = false;
     QtScreens screens;
 };
 
@@ -316,9 +320,26 @@ std::vector<HitTestWindow> Panel::hitTestStack() {
         window.viewable = panel->isVisible();
         if (panel->native_->window->flags().testFlag(Qt::WindowTransparentForInput)) {
             window.inputRegion = std::vector<Rect>{};
-        } else if (panel->native_->masked) {
+        } else if (panel->native_->masked || panel->native_->inputRegion) {
+            // A window cut to a shape takes the pointer only inside it, and inside its input
+            // region where it has one.
+            std::optional<QRegion> region;
+            if (panel->native_->masked) {
+                region = panel->native_->mask;
+            }
+            if (const auto& input = panel->native_->inputRegion) {
+                QRegion inside;
+                for (const Rect& rect : *input) {
+                    const int x0 = int(std::floor(rect.origin.x));
+                    const int y0 = int(std::floor(rect.origin.y));
+                    const int x1 = int(std::ceil(rect.origin.x + rect.size.width));
+                    const int y1 = int(std::ceil(rect.origin.y + rect.size.height));
+                    inside += QRect(x0, y0, x1 - x0, y1 - y0);
+                }
+                region = region ? (*region & inside) : inside;
+            }
             std::vector<Rect> shape;
-            for (const QRect& area : panel->native_->mask) {
+            for (const QRect& area : *region) {
                 shape.push_back(Rect{{double(area.x()), double(area.y())},
                                      {double(area.width()), double(area.height())}});
             }
@@ -423,6 +444,8 @@ Panel::~Panel() {
 }
 
 void Panel::applyFlags() {
+    // The toolkit sets the input shape anew with the flags.
+    native_->inputRegionDeclared = false;
     Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint;
     if (style_.nonActivating && !keyRequested_) {
         flags |= Qt::WindowDoesNotAcceptFocus;
@@ -865,10 +888,52 @@ void Panel::display() {
         native_->mask = QRegion();
         native_->masked = false;
     }
+    declareInputRegion(system.get(), scale);
     native_->window->present();
     if (system) {
         system->flush();
     }
+}
+
+void Panel::setInputRegionSource(InputRegionSource source) {
+    assertMainThread("Panel.setInputRegionSource");
+    inputRegionSource_ = std::move(source);
+}
+
+void Panel::declareInputRegion(PanelWindowSystem* system, double scale) {
+    // A panel that lets input through keeps the toolkit's empty shape, and one that never had a
+    // region keeps the toolkit's own: only a region this panel declared is ever taken back.
+    if (native_->window->flags().testFlag(Qt::WindowTransparentForInput) ||
+        (!inputRegionSource_ && !native_->inputRegion)) {
+        return;
+    }
+    std::optional<std::vector<Rect>> region;
+    if (inputRegionSource_) {
+        if (const auto asked = inputRegionSource_()) {
+            region.emplace();
+            for (const Rect& rect : *asked) {
+                region->push_back(
+                    Rect{{rect.origin.x, frame_.size.height - rect.maxY()}, rect.size});
+            }
+        }
+    }
+    if (native_->inputRegionDeclared && region == native_->inputRegion) {
+        return;
+    }
+    native_->inputRegion = region;
+    native_->inputRegionDeclared = true;
+    if (!system) {
+        return;
+    }
+    std::optional<std::vector<Rect>> pixels;
+    if (region) {
+        pixels.emplace();
+        for (const Rect& rect : *region) {
+            pixels->push_back(Rect{{rect.origin.x * scale, rect.origin.y * scale},
+                                   {rect.size.width * scale, rect.size.height * scale}});
+        }
+    }
+    system->declareInputRegion(windowNumber(), pixels);
 }
 
 std::vector<Rect> drawnShape(const Bitmap& bitmap) {

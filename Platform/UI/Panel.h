@@ -22,6 +22,8 @@
 
 namespace vorlane::platform {
 
+class PanelWindowSystem;
+
 enum class WindowLevel { normal, floating };
 
 // The screen edges a strip along one can stand on.
@@ -128,6 +130,12 @@ public:
     // nothing, for a view outside this panel's tree.
     bool makeFirstResponder(const std::shared_ptr<View>& view);
 
+    // Where the panel takes pointer events, asked at every display: rectangles in the window's
+    // coordinates (bottom left, y up, points); none, or no source, takes them across the whole
+    // window. What the panel lets through goes to what lies beneath it.
+    using InputRegionSource = std::function<std::optional<std::vector<Rect>>()>;
+    void setInputRegionSource(InputRegionSource source);
+
     // Lays the tree out, draws it and puts it on screen before returning.
     void display();
     // What the panel showed last.
@@ -181,6 +189,8 @@ private:
     void stackOnTop();
     // Maps the window, declaring its states first when it is not mapped.
     void showNative();
+    // The source's region as the window system takes it, declared when it changed.
+    void declareInputRegion(PanelWindowSystem* system, double scale);
 
     PanelStyle style_;
     Rect frame_;
@@ -206,6 +216,7 @@ private:
     bool remapPending_ = false;
     std::optional<ReservedStrip> reservedStrip_;
     HandlerList<> placementObservers_;
+    InputRegionSource inputRegionSource_;
 };
 
 // The pixel rectangles (x, y from the top left, in pixels) covering every pixel that is not

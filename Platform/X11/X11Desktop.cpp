@@ -944,6 +944,15 @@ void X11Desktop::applyProperty(Client& client, std::uint32_t atom, const Propert
         if (client.area && placingChanged) {
             client.placedByManagerAt = clock().now();
         }
+        // The window manager marks a minimized window hidden and clears the mark when it shows
+        // the window again: that is what the window's minimize observers are told.
+        const auto hidden = connection_->atom(Atom::netWmStateHidden);
+        const bool wasHidden = contains(client.states, hidden);
+        const bool isHidden = contains(states, hidden);
+        if (client.area && wasHidden != isHidden && !notificationObservers_.empty()) {
+            geometryNotices_.emplace_back(client.id, isHidden ? ax::windowMiniaturized
+                                                              : ax::windowDeminiaturized);
+        }
         client.states = std::move(states);
     } else if (is(Atom::netWmDesktop)) {
         client.desktop = value ? value->firstCardinal() : std::nullopt;

@@ -466,8 +466,8 @@ private:
     };
     std::map<std::uint64_t, NotificationObserver> notificationObservers_;
     std::uint64_t nextObserver_ = 1;
-    // Windows whose place or size the cache took in since the observers were last told, with
-    // the notification each gets.
+    // Windows whose place, size or hidden state the cache took in since the observers were last
+    // told, with the notification each gets.
     std::vector<std::pair<std::uint32_t, std::string_view>> geometryNotices_;
     void tellGeometryNotices();
     // fullScreenWindowOnCurrentSpace() as last told.

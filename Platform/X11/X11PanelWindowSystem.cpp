@@ -5,6 +5,9 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/X11/XcbConnection.h"
 
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -28,11 +31,13 @@ std::shared_ptr<X11PanelWindowSystem> X11PanelWindowSystem::over(void* toolkitCo
     if (!connection) {
         return nullptr;
     }
-    return std::shared_ptr<X11PanelWindowSystem>(new X11PanelWindowSystem(std::move(connection)));
+    return std::shared_ptr<X11PanelWindowSystem>(
+        new X11PanelWindowSystem(std::move(connection), toolkitConnection));
 }
 
-X11PanelWindowSystem::X11PanelWindowSystem(std::unique_ptr<XcbConnection> connection)
-    : connection_(std::move(connection)) {}
+X11PanelWindowSystem::X11PanelWindowSystem(std::unique_ptr<XcbConnection> connection,
+                                           void* toolkitConnection)
+    : connection_(std::move(connection)), toolkitConnection_(toolkitConnection) {}
 
 X11PanelWindowSystem::~X11PanelWindowSystem() = default;
 
@@ -130,6 +135,39 @@ bool X11PanelWindowSystem::blursBehind() {
         {PropertyRequest{connection_->root(), connection_->atom(Atom::kdeNetWmBlurBehindRegion)}},
         1);
     return announced[0].has_value();
+}
+
+void X11PanelWindowSystem::declareInputRegion(std::uint64_t window,
+                                              const std::optional<std::vector<Rect>>& region) {
+    assertMainThread("X11PanelWindowSystem.declareInputRegion");
+    auto* connection = static_cast<xcb_connection_t*>(toolkitConnection_);
+    const auto* shape = xcb_get_extension_data(connection, &xcb_shape_id);
+    if (!shape || !shape->present) {
+        return;
+    }
+    const auto id = static_cast<xcb_window_t>(window);
+    if (!region) {
+        xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, id, 0, 0, XCB_NONE);
+        xcb_flush(connection);
+        return;
+    }
+    std::vector<xcb_rectangle_t> rectangles;
+    for (const Rect& rect : *region) {
+        const double left = std::floor(rect.origin.x);
+        const double top = std::floor(rect.origin.y);
+        const double right = std::ceil(rect.origin.x + rect.size.width);
+        const double bottom = std::ceil(rect.origin.y + rect.size.height);
+        if (right <= left || bottom <= top) {
+            continue;
+        }
+        rectangles.push_back(xcb_rectangle_t{
+            static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
+            static_cast<std::uint16_t>(right - left), static_cast<std::uint16_t>(bottom - top)});
+    }
+    xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT,
+                         XCB_CLIP_ORDERING_UNSORTED, id, 0, 0,
+                         static_cast<std::uint32_t>(rectangles.size()), rectangles.data());
+    xcb_flush(connection);
 }
 
 void X11PanelWindowSystem::declareBlurBehind(std::uint64_t window,

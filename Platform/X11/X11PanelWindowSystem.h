@@ -45,15 +45,21 @@ public:
     // _KDE_NET_WM_BLUR_BEHIND_REGION as x, y, width, height quadruples; deleted for none.
     void declareBlurBehind(std::uint64_t window,
                            const std::optional<std::vector<Rect>>& region) override;
+    // The window's input shape (the SHAPE extension's), whole pixels covering each rectangle;
+    // nothing where the server has no SHAPE extension.
+    void declareInputRegion(std::uint64_t window,
+                            const std::optional<std::vector<Rect>>& region) override;
     void flush() override;
 
 private:
-    explicit X11PanelWindowSystem(std::unique_ptr<XcbConnection> connection);
+    X11PanelWindowSystem(std::unique_ptr<XcbConnection> connection, void* toolkitConnection);
     // Whether the window manager lists the hint in _NET_SUPPORTED (read each time: it may
     // change window managers under us).
     bool supports(unsigned hintAtom);
 
     std::unique_ptr<XcbConnection> connection_;
+    // The same connection as the toolkit keeps it, for the requests XcbConnection does not make.
+    void* toolkitConnection_ = nullptr;
     // The windows this program declared struts for.
     std::set<std::uint64_t> declaredStrips_;
 };

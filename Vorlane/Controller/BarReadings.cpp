@@ -2978,6 +2978,28 @@ std::optional<SharedFilePanelsReading> sharedFilePanels(const BarController& bar
     return reading;
 }
 
+// Where a bar panel's items are drawn.
+
+std::vector<platform::Rect> itemFramesOnScreen(const BarPanelSubstrate& panel) {
+    platform::assertMainThread("inspection.itemFramesOnScreen");
+    std::vector<platform::Rect> frames;
+    const auto container = panel.itemContainerView();
+    const platform::Rect window = panel.panel().frame();
+    if (!container || !container->host()) {
+        return frames;
+    }
+    for (const auto& item : container->subviews()) {
+        if (item->isHiddenOrHasHiddenAncestor()) {
+            continue;
+        }
+        const platform::Rect inWindow = item->convertToWindow(item->bounds());
+        frames.push_back(platform::Rect{
+            {inWindow.origin.x + window.origin.x, inWindow.origin.y + window.origin.y},
+            inWindow.size});
+    }
+    return frames;
+}
+
 } // namespace inspection
 
 } // namespace vorlane

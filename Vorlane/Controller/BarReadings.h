@@ -1621,6 +1621,12 @@ struct SharedFilePanelsReading {
 };
 std::optional<SharedFilePanelsReading> sharedFilePanels(const BarController& bar);
 
+// Where a bar panel's items are drawn.
+
+// The frames, in screen coordinates, of the views the panel's item container holds and shows, in
+// its order; empty without an item container or one in a window.
+std::vector<platform::Rect> itemFramesOnScreen(const BarPanelSubstrate& panel);
+
 } // namespace inspection
 
 } // namespace vorlane

@@ -1,10 +1,13 @@
 #include "Vorlane/SettingsWindow/SettingsFormGridView.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Text.h"
+#include "Platform/UI/WrappingLabelMetrics.h"
 #include "Vorlane/SettingsWindow/SettingsControlFactory.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -171,8 +174,20 @@ void build(const std::string& title, const std::vector<FormRow>& formRows,
             label->setObjectName(QString::fromLatin1(captionIdentifier()));
             label->setWordWrap(true);
             label->setFixedWidth(controlWidth);
-            label->setFixedHeight(static_cast<int>(
-                std::ceil(static_cast<double>(label->heightForWidth(controlWidth)))));
+            double height = std::ceil(static_cast<double>(label->heightForWidth(controlWidth)));
+            if (platform::plantedFault("settings-caption-one-line-over")) {
+                // The text stays at the top, so the line more lies below it.
+                label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                height += std::ceil(platform::WrappingLabelMetrics::singleLineHeight(
+                    {caption->text,
+                     platform::Font{label->font().family().toStdString(),
+                                    platform::Fonts::kSmallSystemFontSize,
+                                    platform::fontweight::regular},
+                     platform::LineBreakMode::wordWrapping}));
+            } else if (platform::plantedFault("settings-caption-single-line")) {
+                height = std::ceil(QFontMetricsF(label->font()).lineSpacing());
+            }
+            label->setFixedHeight(static_cast<int>(height));
             label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             grid->addWidget(label, row, 1, Qt::AlignLeft | Qt::AlignTop);
         }

@@ -181,14 +181,37 @@ BarPanelSubstrate::BarPanelSubstrate(const DockEdge& edge, const ScreenMetrics& 
     motion_ = platform::Layer::make();
     platform::Transaction::withoutActions([&] { motion_->setFrame(frame); });
     applyFloorFill();
+    // A claimed reserve is clear where no item is drawn into it: clicks there belong to what
+    // lies beneath the bar.
+    panel_->setInputRegionSource([this] { return inputRegion(); });
+}
+
+// The planted fault of the input region: the whole window takes the pointer, the reserve too.
+constexpr std::string_view inputRegionWholeWindowFault = "panel-input-region-whole-window";
+
+std::optional<std::vector<Rect>> BarPanelSubstrate::inputRegion() const {
+    if (platform::plantedFault(inputRegionWholeWindowFault)) {
+        return std::nullopt;
+    }
+    const Rect bar = currentFrame();
+    std::vector<Rect> region{Rect{
+        {bar.origin.x - panelTarget_.origin.x, bar.origin.y - panelTarget_.origin.y}, bar.size}};
+    for (const auto& item : itemLayoutContainer_->subviews()) {
+        if (!item->isHiddenOrHasHiddenAncestor()) {
+            region.push_back(item->convertToWindow(item->bounds()));
+        }
+    }
+    return region;
 }
 
 BarPanelSubstrate::~BarPanelSubstrate() {
     if (motionFrames_) {
         motionFrames_->dispose();
     }
-    // The clip container's fill provider reads this substrate.
+    // The clip container's fill provider reads this substrate, and so does the panel's input
+    // region.
     surfaceClipContainer_->setFloorFillProvider({});
+    panel_->setInputRegionSource({});
 }
 
 // ---- Frames ----

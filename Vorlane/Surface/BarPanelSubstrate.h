@@ -289,6 +289,9 @@ private:
     void applyOpacityRule();
     void updateTintOverlay();
     void setWindowOpaque(bool opaque, std::optional<platform::SRGBColor> background);
+    // Where the panel takes the pointer (window coordinates): the bar's rectangle and every
+    // shown item, whatever the reserve holds beside them.
+    std::optional<std::vector<platform::Rect>> inputRegion() const;
 
     Services services_;
     std::shared_ptr<platform::Panel> panel_;

@@ -848,6 +848,33 @@ TEST_F(X11DesktopTest, AnApplicationsWindowMovesAndResizesAreToldFromTheServersE
     EXPECT_EQ(told.size(), before);
 }
 
+// A minimize and a restore are told to the window's observers once the window manager has set
+// or cleared the window's hidden state, each once, as the minimized-window ledger needs them.
+TEST_F(X11DesktopTest, AnApplicationsWindowMinimizeAndRestoreAreToldFromTheServersEvents) {
+    const auto client = startClient({"--title", "Set aside"});
+    ASSERT_NE(client.window, 0u);
+    std::vector<std::pair<std::uint32_t, std::string>> told;
+    auto observation = desktop->observeNotifications(
+        client.process->pid(), {"AXWindowMiniaturized", "AXWindowDeminiaturized"},
+        [&](const platform::AccessibilityElement& element, std::string_view name) {
+            told.emplace_back(desktop->windowNumber(element).value_or(0), std::string(name));
+        });
+    ASSERT_TRUE(observation);
+    const auto element = windowElement(client.process->pid(), client.window);
+    const std::pair<std::uint32_t, std::string> minimized{client.window, "AXWindowMiniaturized"};
+    const std::pair<std::uint32_t, std::string> restored{client.window, "AXWindowDeminiaturized"};
+
+    ASSERT_TRUE(desktop->setAttribute(element, ax::minimized, platform::AccessibilityValue{true}));
+    EXPECT_TRUE(waitUntil([&] { return !told.empty(); })) << "the minimize was not told";
+    ASSERT_TRUE(waitUntil([&] { return desktop->isMinimized(client.window); }));
+    EXPECT_EQ(told, (std::vector{minimized}));
+
+    ASSERT_TRUE(desktop->setAttribute(element, ax::minimized, platform::AccessibilityValue{false}));
+    EXPECT_TRUE(waitUntil([&] { return told.size() >= 2; })) << "the restore was not told";
+    ASSERT_TRUE(waitUntil([&] { return !desktop->isMinimized(client.window); }));
+    EXPECT_EQ(told, (std::vector{minimized, restored}));
+}
+
 // The window manager keeps a window at whatever frame it is asked for, even one larger than the
 // screen; the element's size and position writes ask only for a frame inside the work area, the
 // screen less the panels' struts, and pass one already inside through as it is.

@@ -4951,3 +4951,90 @@ vorlane_probe_test(NAME NoOverrideLoadAppliesOverrideLists STAGE simulated STATU
   PLANT import-applies-override-lists
   LINE "PROBE ac7-the-arrangement-is-exactly-what-it-was-before-the-load: FAIL"
   VARIABLES VORLANE_PROBE_NO_OVERRIDE=1 VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/pre-split.legacy-preset)
+
+# The minimized window mark check, on a disposable Fixture Utility window: the ledger marks the
+# window within 3 s of its minimize and clears it within 3 s of its raise, and an item with the
+# state the ledger gives is dimmed to 0.72 with the mark on, 1.0 with it off and 0.72 again with
+# the full-screen state added; the three pictures at those opacities. A ledger that ignores
+# launched applications never learns of the fixture, which is launched after the ledger starts;
+# with every launch refused there is no window, and the verdict is UNMEASURED.
+set(VORLANE_MINIMIZED_MARK_EVIDENCE ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/minimized-mark)
+file(MAKE_DIRECTORY ${VORLANE_MINIMIZED_MARK_EVIDENCE})
+vorlane_probe_test(NAME MinimizedMark STAGE simulated STATUS 0
+  FINAL "OK MINIMIZED-MARK "
+  PATTERN "PROBE leg-B: OK [(]live-state-keys=.\"signify:minimized\". mark-on-opacity=0[.]72 mark-off-opacity=1[.]0 mark-off-other-state-opacity=0[.]72[)]"
+  PATTERN "OK MINIMIZED-MARK display-asleep=false. observed-processes=[1-9][0-9]*. fixture=app[.]vorlane[.]fixture[.]utility. before-minimize held=false. attribute-set=true. ledger-marked-after=[0-9]+ms. attribute-cleared=true. ledger-cleared-after=[0-9]+ms. live-state-keys=.\"signify:minimized\".. mark-on-opacity=0[.]72. mark-off-opacity=1[.]0. mark-off-other-state-opacity=0[.]72. png=00-plain@opacity=1[.]0,01-set-aside-mark-on@opacity=0[.]72,02-set-aside-mark-off@opacity=1[.]0"
+  VARIABLES VORLANE_PROBE_MINIMIZED_MARK= VORLANE_PROBE_MINIMIZED_MARK_PNG_DIR=${VORLANE_MINIMIZED_MARK_EVIDENCE}
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/minimized-mark.json)
+vorlane_probe_test(NAME MinimizedMarkLedgerIgnoresLaunches STAGE simulated STATUS 1
+  FINAL "FAIL MINIMIZED-MARK "
+  PLANT minimized-ledger-ignores-launches
+  LINE "PROBE leg-A: FAIL (before-minimize held=false attribute-set=true ledger-marked-after=unmeasured(never settled) attribute-cleared=true ledger-cleared-after=0ms)"
+  PATTERN "PROBE leg-B: FAIL [(]live-state-keys=.. mark-on-opacity=1[.]0 mark-off-opacity=1[.]0 mark-off-other-state-opacity=0[.]72[)]"
+  VARIABLES VORLANE_PROBE_MINIMIZED_MARK=
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/minimized-mark.json)
+vorlane_probe_test(NAME MinimizedMarkLaunchRefused STAGE simulated STATUS 2
+  FINAL "UNMEASURED MINIMIZED-MARK "
+  PATTERN "UNMEASURED MINIMIZED-MARK display-asleep=false. observed-processes=1. fixture=app[.]vorlane[.]fixture[.]utility. spawn=none. cause=the instance would not launch at all. unmeasured=leg-A.the observation path., leg-B.the live drawing decision.. png=.*"
+  VARIABLES VORLANE_PROBE_MINIMIZED_MARK=
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/minimized-mark-launch-refused.json)
+vorlane_probe_test(NAME MinimizedMarkLive STAGE live STATUS 0
+  FINAL "OK MINIMIZED-MARK "
+  PATTERN "PROBE leg-A: OK [(]before-minimize held=false attribute-set=true ledger-marked-after=[0-9]+ms attribute-cleared=true ledger-cleared-after=[0-9]+ms[)]"
+  PATTERN "PROBE leg-B: OK [(]live-state-keys=.\"signify:minimized\". mark-on-opacity=0[.]72 mark-off-opacity=1[.]0 mark-off-other-state-opacity=0[.]72[)]"
+  VARIABLES VORLANE_PROBE_MINIMIZED_MARK=)
+vorlane_probe_test(NAME MinimizedMarkLiveLedgerIgnoresLaunches STAGE live STATUS 1
+  FINAL "FAIL MINIMIZED-MARK "
+  PLANT minimized-ledger-ignores-launches
+  LINE "PROBE leg-A: FAIL (before-minimize held=false attribute-set=true ledger-marked-after=unmeasured(never settled) attribute-cleared=true ledger-cleared-after=0ms)"
+  VARIABLES VORLANE_PROBE_MINIMIZED_MARK=)
+
+# The panel reserve click-through check, on both stages with the on-screen allowance: on each
+# edge a bare bar panel over a teal window of its own, read at four points before and after a
+# 44-point reserve is claimed with one item drawn 44 points into it. The band takes the pointer,
+# the drawn item in the reserve too, and the rest of the reserve and beyond it let it through.
+# With the panel's input region left at the whole window the claimed reserve takes the pointer;
+# without the allowance nothing is read.
+vorlane_probe_test(NAME PanelReserveClickThrough STAGE simulated STATUS 0
+  FINAL "PANEL-RESERVE-CLICK-THROUGH PROBE: OK"
+  PATTERN "PROBE leg-bottom: OK [(]unclaimed.band=BAR reserve=BEHIND overhang=BEHIND outside=BEHIND. claimed.band=BAR reserve=BEHIND overhang=BAR outside=BEHIND.[)]"
+  PATTERN "PROBE leg-right: OK [(]unclaimed.band=BAR reserve=BEHIND overhang=BEHIND outside=BEHIND. claimed.band=BAR reserve=BEHIND overhang=BAR outside=BEHIND.[)]"
+  VARIABLES VORLANE_PROBE_PANEL_RESERVE_CLICK_THROUGH= VORLANE_PROBE_ALLOW_ONSCREEN=1)
+vorlane_probe_test(NAME PanelReserveClickThroughWholeWindowInput STAGE simulated STATUS 1
+  FINAL "PANEL-RESERVE-CLICK-THROUGH PROBE: FAIL"
+  PLANT panel-input-region-whole-window
+  LINE "PROBE leg-bottom: FAIL (unclaimed[band=BAR reserve=BEHIND overhang=BEHIND outside=BEHIND] claimed[band=BAR reserve=BAR overhang=BAR outside=BEHIND])"
+  VARIABLES VORLANE_PROBE_PANEL_RESERVE_CLICK_THROUGH= VORLANE_PROBE_ALLOW_ONSCREEN=1)
+vorlane_probe_test(NAME PanelReserveClickThroughLive STAGE live STATUS 0
+  FINAL "PANEL-RESERVE-CLICK-THROUGH PROBE: OK"
+  PATTERN "PROBE leg-top: OK [(]unclaimed.band=BAR reserve=BEHIND overhang=BEHIND outside=BEHIND. claimed.band=BAR reserve=BEHIND overhang=BAR outside=BEHIND.[)]"
+  VARIABLES VORLANE_PROBE_PANEL_RESERVE_CLICK_THROUGH= VORLANE_PROBE_ALLOW_ONSCREEN=1)
+vorlane_probe_test(NAME PanelReserveClickThroughLiveWholeWindowInput STAGE live STATUS 1
+  FINAL "PANEL-RESERVE-CLICK-THROUGH PROBE: FAIL"
+  PLANT panel-input-region-whole-window
+  LINE "PROBE leg-bottom: FAIL (unclaimed[band=BAR reserve=BEHIND overhang=BEHIND outside=BEHIND] claimed[band=BAR reserve=BAR overhang=BAR outside=BEHIND])"
+  VARIABLES VORLANE_PROBE_PANEL_RESERVE_CLICK_THROUGH= VORLANE_PROBE_ALLOW_ONSCREEN=1)
+vorlane_probe_test(NAME PanelReserveClickThroughWithoutAllowance STAGE simulated STATUS 2
+  FINAL "UNMEASURED PANEL-RESERVE-CLICK-THROUGH unmeasured=every-leg reason=each reading hit-tests a screen coordinate through the window server set VORLANE_PROBE_ALLOW_ONSCREEN=1 to run it on a physical display"
+  VARIABLES VORLANE_PROBE_PANEL_RESERVE_CLICK_THROUGH=)
+
+# The caption reserve check: every pane of the inert fixture bar drawn, each row caption's
+# reserved height against the rows its text inks and the lines it takes at its width. A caption
+# given one line more than its text needs leaves a whole blank line below its ink; one held to a
+# single line while its text wraps is clipped.
+vorlane_probe_test(NAME CaptionReserve STAGE simulated STATUS 0
+  FINAL "CAPTION RESERVE PROBE: OK"
+  PATTERN "CAPTION_RESERVE: panes=[1-9][0-9]* captions=[1-9][0-9]* overReserved=0 clipped=0 panesCarrying=0 unmeasured=[0-9]+"
+  VARIABLES VORLANE_PROBE_CAPTION_RESERVE=)
+vorlane_probe_test(NAME CaptionReserveOneLineOver STAGE simulated STATUS 1
+  FINAL "CAPTION RESERVE PROBE: FAIL"
+  PLANT settings-caption-one-line-over
+  LINE "CAPTION RESERVE PROBE: FAIL"
+  PATTERN "OVER_RESERVED: .* [|] blankLines=1 reserved=[0-9]+ lineHeight=[0-9]+ [|] .*"
+  VARIABLES VORLANE_PROBE_CAPTION_RESERVE=)
+vorlane_probe_test(NAME CaptionReserveSingleLine STAGE simulated STATUS 1
+  FINAL "CAPTION RESERVE PROBE: FAIL"
+  PLANT settings-caption-single-line
+  LINE "CAPTION RESERVE PROBE: FAIL"
+  PATTERN "CLIPPED: .* [|] linesAtSettledWidth=[2-9] reserved=[0-9]+ lineHeight=[0-9]+ [|] .*"
+  VARIABLES VORLANE_PROBE_CAPTION_RESERVE=)

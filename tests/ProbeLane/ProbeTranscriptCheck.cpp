@@ -499,7 +499,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 88> verdictFindings{{
+constexpr std::array<VerdictFindings, 89> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -623,6 +623,8 @@ constexpr std::array<VerdictFindings, 88> verdictFindings{{
     {"OK PLACEMENT-SCHEMA-AUTHORITY ", "_landed_at_target\", value: "},
     // The panel surface opacity: each leg's readings, in their order.
     {"OK PANEL-SURFACE-OPACITY ", " | B alpha_checked="},
+    // The minimized window mark: both legs' readings, the ledger's last.
+    {"OK MINIMIZED-MARK ", "; ledger-cleared-after="},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {

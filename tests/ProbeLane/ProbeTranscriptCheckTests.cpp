@@ -660,6 +660,17 @@ INSTANTIATE_TEST_SUITE_P(
                        0, expecting(0, "OK MINIMIZED-FOLD"), ""},
         TranscriptCase{"TheMinimizedFoldPassingWithoutItsLegs", "OK MINIMIZED-FOLD images=/x\n", 0,
                        expecting(0, "OK MINIMIZED-FOLD"), "nothing measured"},
+        TranscriptCase{"TheMinimizedMarkVerdictCarriesItsLegs",
+                       "OK MINIMIZED-MARK display-asleep=false; observed-processes=1; "
+                       "fixture=app.vorlane.fixture.utility; before-minimize held=false; "
+                       "attribute-set=true; ledger-marked-after=12ms; attribute-cleared=true; "
+                       "ledger-cleared-after=9ms; live-state-keys=[\"signify:minimized\"]; "
+                       "mark-on-opacity=0.72; mark-off-opacity=1.0; "
+                       "mark-off-other-state-opacity=0.72; png=\n",
+                       0, expecting(0, "OK MINIMIZED-MARK"), ""},
+        TranscriptCase{"TheMinimizedMarkPassingWithoutItsLegs",
+                       "OK MINIMIZED-MARK display-asleep=false; observed-processes=1; png=\n", 0,
+                       expecting(0, "OK MINIMIZED-MARK"), "nothing measured"},
         TranscriptCase{"TheGroupingSwitchPassingWithoutItsIdentities",
                        "OK GROUP-SWITCH-1 groupedPrecondition=true\n", 0,
                        expecting(0, "OK GROUP-SWITCH-1"), "nothing measured"},

@@ -289,5 +289,26 @@ TEST_F(PanelStackTest, APanelTakesThePointerOverItsFrameUntilItLetsInputThrough)
     EXPECT_FALSE(entryOf(panel)->viewable);
 }
 
+TEST_F(PanelStackTest, APanelTakesThePointerOnlyInsideTheRegionItsSourceGivesAtItsDisplay) {
+    Panel panel(PanelStyle{}, Rect{{100, 20}, {200, 40}});
+    panel.orderFront();
+    std::optional<std::vector<Rect>> region = std::vector<Rect>{Rect{{10, 5}, {50, 20}}};
+    panel.setInputRegionSource([&] { return region; });
+    EXPECT_EQ(entryOf(panel)->inputRegion, std::nullopt) << "asked only when the panel displays";
+    panel.display();
+    // Bottom left, y up, in the window: 5 to 25 of 40 from the bottom is 15 to 35 from the top.
+    EXPECT_EQ(entryOf(panel)->inputRegion, (std::vector<Rect>{Rect{{10, 15}, {50, 20}}}));
+    region = std::vector<Rect>{};
+    panel.display();
+    EXPECT_EQ(entryOf(panel)->inputRegion, std::vector<Rect>{}) << "an empty region lets all by";
+    region = std::nullopt;
+    panel.display();
+    EXPECT_EQ(entryOf(panel)->inputRegion, std::nullopt);
+    panel.setIgnoresMouse(true);
+    region = std::vector<Rect>{Rect{{10, 5}, {50, 20}}};
+    panel.display();
+    EXPECT_EQ(entryOf(panel)->inputRegion, std::vector<Rect>{}) << "ignoring the mouse wins";
+}
+
 } // namespace
 } // namespace vorlane::platform

@@ -14,9 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vorlane {
@@ -108,6 +110,51 @@ TEST_F(BarPanelSubstrateTest, AGrowthReserveGrowsThePanelTowardTheMiddleOfTheScr
         atBottom->setGrowthReserve(odd);
         EXPECT_EQ(atBottom->growthReserve(), 0.0);
         EXPECT_EQ(atBottom->panelFrame(), (Rect{{0, 0}, {1440, 60}}));
+    }
+}
+
+// A claimed reserve takes the pointer only where an item reaches into it: the window's input
+// region (top left, y down) is the bar's rectangle and each shown item.
+TEST_F(BarPanelSubstrateTest, AClaimedReserveTakesThePointerOnlyWhereAnItemReachesIntoIt) {
+    const struct {
+        DockEdge edge;
+        Rect item;
+        Point band;
+        Point emptyReserve;
+        Point overhang;
+    } rows[] = {
+        {bottom, {{100, 0}, {60, 70}}, {700, 50}, {700, 5}, {130, 15}},
+        {top, {{100, -10}, {60, 70}}, {700, 30}, {700, 75}, {130, 65}},
+    };
+    const auto holds = [](const std::optional<std::vector<Rect>>& region, Point point) {
+        return !region || std::any_of(region->begin(), region->end(),
+                                      [&](const Rect& rect) { return rect.contains(point); });
+    };
+    for (const auto& row : rows) {
+        const auto substrate = make(row.edge);
+        auto item = std::make_shared<View>(row.item);
+        substrate->itemContainerView()->addSubview(item);
+        substrate->setGrowthReserve(20);
+        substrate->show();
+        substrate->panel().display();
+        std::optional<platform::HitTestWindow> entry;
+        for (const auto& window : platform::Panel::hitTestStack()) {
+            if (window.window == substrate->windowNumber()) {
+                entry = window;
+            }
+        }
+        ASSERT_TRUE(entry);
+        EXPECT_TRUE(holds(entry->inputRegion, row.band));
+        EXPECT_TRUE(holds(entry->inputRegion, row.overhang)) << "the item in the reserve";
+        EXPECT_FALSE(holds(entry->inputRegion, row.emptyReserve)) << "the reserve beside it";
+        item->setHidden(true);
+        substrate->panel().display();
+        for (const auto& window : platform::Panel::hitTestStack()) {
+            if (window.window == substrate->windowNumber()) {
+                EXPECT_FALSE(holds(window.inputRegion, row.overhang)) << "a hidden item";
+            }
+        }
+        substrate->hide();
     }
 }
 
