@@ -489,7 +489,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 88> verdictFindings{{
+constexpr std::array<VerdictFindings, 89> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -613,6 +613,8 @@ constexpr std::array<VerdictFindings, 88> verdictFindings{{
     {"OK PLACEMENT-SCHEMA-AUTHORITY ", "_landed_at_target\", value: "},
     // The panel surface opacity: each leg's readings, in their order.
     {"OK PANEL-SURFACE-OPACITY ", " | B alpha_checked="},
+    // The unresponsive mark: the readings of the monitor, the loaded mark and its drawing.
+    {"OK UNRESPONSIVE-MARK-1 ", " legA: spawned=true trippedOnSuspend="},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {
