@@ -158,6 +158,7 @@ ProbeRun ProbeRouter::runFor(const ProbeEntry& entry, std::optional<std::string>
     run.desktop = services_.desktop;
     run.applications = services_.applications;
     run.launchingThroughDesktop = services_.launchingThroughDesktop;
+    run.responsiveness = services_.responsiveness;
     run.tag = std::string(entry.tag);
     run.frame = std::move(frame);
     return run;

@@ -218,6 +218,7 @@
 #include "Probes/Stores/DamagedStoreProbe.h"
 #include "Probes/System/SyntheticInputStage.h"
 #include "Probes/System/UnifiedHidingProbe.h"
+#include "Probes/System/UnresponsiveMarkProbe.h"
 #include "Probes/Versions/FutureFormatGuardProbe.h"
 #include "Probes/Versions/HistoryApplyLiveProbe.h"
 #include "Probes/Versions/HistoryDamagedSnapshotLogProbe.h"
@@ -1314,7 +1315,9 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_LAUNCHING_MARK",
          LaunchChainMode::task,
          {"LAUNCHING-MARK", &runLaunchingMarkProbe}},
-        {"VORLANE_PROBE_UNRESPONSIVE_MARK", LaunchChainMode::task, {"UNRESPONSIVE-MARK"}},
+        {"VORLANE_PROBE_UNRESPONSIVE_MARK",
+         LaunchChainMode::task,
+         {"UNRESPONSIVE-MARK", &runUnresponsiveMarkProbe}},
         {"VORLANE_PROBE_QUIT_FLUSH_RACE",
          LaunchChainMode::task,
          {"QUIT-FLUSH-RACE", &runQuitFlushRaceProbe}},

@@ -33,7 +33,7 @@ public:
             launch_,
             probes::ProbeServices{probes::ProbeOutput::process(), &executor, desktop.services,
                                   desktop.applications, desktop.endProcess,
-                                  desktop.launchingThroughDesktop},
+                                  desktop.launchingThroughDesktop, desktop.probe},
             [launch = launch_] { return probes::programIsolationInputs(launch); }, true);
         deps.probeRouter = router;
         deps.launchProbeChain = [router] { return router->runLaunchChain(); };

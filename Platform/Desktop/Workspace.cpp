@@ -31,6 +31,14 @@ bool Workspace::forceTerminate(std::int32_t) {
     return false;
 }
 
+bool Workspace::suspend(std::int32_t) {
+    return false;
+}
+
+bool Workspace::resume(std::int32_t) {
+    return false;
+}
+
 std::optional<std::uint64_t> Workspace::processStartTime(std::int32_t) const {
     return std::nullopt;
 }

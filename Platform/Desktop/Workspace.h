@@ -88,6 +88,11 @@ public:
     // Ends the application at once; false when it is none of this desktop's, or the system
     // refused.
     virtual bool forceTerminate(std::int32_t pid);
+    // Stops the application where it stands, so it answers nothing until resume(); whether it
+    // was stopped. Only an application of this desktop's, never this program.
+    virtual bool suspend(std::int32_t pid);
+    // Lets an application that suspend() stopped run again; whether the desktop took it.
+    virtual bool resume(std::int32_t pid);
     // A text that changes when the application's program does (an upgrade); absent when it
     // cannot be told.
     virtual std::optional<std::string> applicationVersion(std::int32_t pid) const;

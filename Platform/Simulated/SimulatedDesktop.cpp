@@ -2,6 +2,7 @@
 // asked to do.
 #include "Platform/Simulated/SimulatedDesktop.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/Task.h"
 #include "Platform/Text/NumberText.h"
 
@@ -1087,6 +1088,24 @@ bool SimulatedDesktop::forceTerminate(std::int32_t pid) {
         terminateApplication(pid);
     }
     return ends;
+}
+
+bool SimulatedDesktop::suspend(std::int32_t pid) {
+    const bool known = applications_.count(pid) != 0;
+    record("suspend", "application " + std::to_string(pid), "", known);
+    if (known && !plantedFault("suspend-reaches-nothing")) {
+        setResponding(pid, false);
+    }
+    return known;
+}
+
+bool SimulatedDesktop::resume(std::int32_t pid) {
+    const bool known = applications_.count(pid) != 0;
+    record("resume", "application " + std::to_string(pid), "", known);
+    if (known) {
+        setResponding(pid, true);
+    }
+    return known;
 }
 
 std::optional<std::uint64_t> SimulatedDesktop::processStartTime(std::int32_t pid) const {

@@ -363,6 +363,10 @@ public:
     bool terminate(std::int32_t pid) override;
     // Records "forceTerminate"; the application ends unless the system refuses.
     bool forceTerminate(std::int32_t pid) override;
+    // Record "suspend" and "resume"; a suspended application fails every responsiveness probe
+    // until it is resumed (setResponding), and nothing of this machine is signalled.
+    bool suspend(std::int32_t pid) override;
+    bool resume(std::int32_t pid) override;
     std::optional<std::string> applicationVersion(std::int32_t pid) const override;
     // The staged counts of the running applications that have an identifier.
     std::map<std::string, std::int64_t> notificationCounts() const override;

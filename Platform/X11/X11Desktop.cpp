@@ -2102,6 +2102,25 @@ bool X11Desktop::forceTerminate(std::int32_t pid) {
     return forceTerminateApplication(pid);
 }
 
+bool X11Desktop::suspend(std::int32_t pid) {
+    if (pid <= 0 || pid == ownPid_ || applications_.count(pid) == 0 ||
+        standingOf(pid) != ProcessStanding::user) {
+        return false;
+    }
+    if (plantedFault("suspend-reaches-nothing")) {
+        return true;
+    }
+    return ::kill(pid, SIGSTOP) == 0;
+}
+
+bool X11Desktop::resume(std::int32_t pid) {
+    if (pid <= 0 || pid == ownPid_ || applications_.count(pid) == 0 ||
+        standingOf(pid) != ProcessStanding::user) {
+        return false;
+    }
+    return ::kill(pid, SIGCONT) == 0;
+}
+
 std::optional<std::uint64_t> X11Desktop::processStartTime(std::int32_t pid) const {
     const auto started = processStart(pid);
     if (started == 0) {

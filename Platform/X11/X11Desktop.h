@@ -293,6 +293,10 @@ public:
     bool canProbeResponsiveness(std::int32_t pid) const override;
     bool terminate(std::int32_t pid) override;
     bool forceTerminate(std::int32_t pid) override;
+    // SIGSTOP and SIGCONT, only to a process of this user's that runs one of the applications
+    // (never this program's own).
+    bool suspend(std::int32_t pid) override;
+    bool resume(std::int32_t pid) override;
     std::optional<std::string> applicationVersion(std::int32_t pid) const override;
     // Read from /proc at each call; absent for a process that is gone.
     std::optional<std::uint64_t> processStartTime(std::int32_t pid) const override;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Platform/Applications/ApplicationDirectory.h"
+#include "Platform/Desktop/Accessibility.h"
 #include "Platform/Desktop/DesktopServices.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/UI/Screens.h"
@@ -50,6 +51,9 @@ struct ProbeRun {
     // The running bar's controller, for the hooks that start beside it: read through the
     // inspection, driven through the driving port.
     std::shared_ptr<BarController> bar;
+    // Asks an application of the desktop whether it still answers, as the bar's unresponsiveness
+    // monitor does; null where the desktop gives none.
+    std::shared_ptr<platform::ResponsivenessProbe> responsiveness;
     // The application delegate's settings verb, for the hooks beside the running bar: opening
     // its settings window, which the inspection and the driving port then reach as the bar's.
     // Empty where no delegate gives it.
@@ -94,6 +98,8 @@ struct ProbeServices {
     std::function<std::shared_ptr<platform::ApplicationDirectory>(
         std::shared_ptr<platform::ApplicationDirectory>)>
         launchingThroughDesktop;
+    // As ProbeRun's.
+    std::shared_ptr<platform::ResponsivenessProbe> responsiveness;
 };
 
 } // namespace vorlane::probes

@@ -1302,6 +1302,36 @@ TEST_F(X11DesktopTest, ForceTerminateKillsARunningApplicationOnly) {
     ASSERT_TRUE(waitUntil([&] { return !listed(client.window); }));
 }
 
+// The state letter of /proc/<pid>/stat ("T" while stopped); empty once the process is gone.
+std::string processState(std::int32_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const auto close = text.rfind(')');
+    return close == std::string::npos || close + 2 >= text.size() ? std::string()
+                                                                  : text.substr(close + 2, 1);
+}
+
+TEST_F(X11DesktopTest, SuspendStopsARunningApplicationOnlyAndResumeLetsItRun) {
+    const auto client = startClient({"--title", "Paused"});
+    ASSERT_TRUE(waitUntil([&] { return listed(client.window); }));
+    const std::int32_t pid = client.process->pid();
+    // A process that is no running application of the desktop, and this program, are never
+    // stopped.
+    ChildProcess bystander({"sleep", "30"});
+    EXPECT_FALSE(desktop->suspend(bystander.pid()));
+    EXPECT_FALSE(desktop->suspend(static_cast<std::int32_t>(::getpid())));
+    EXPECT_NE(processState(bystander.pid()), "T");
+
+    ASSERT_TRUE(desktop->suspend(pid));
+    EXPECT_TRUE(waitUntil([&] { return processState(pid) == "T"; }));
+    ASSERT_TRUE(desktop->resume(pid));
+    EXPECT_TRUE(waitUntil([&] { return processState(pid) != "T"; }));
+    EXPECT_FALSE(desktop->resume(bystander.pid()));
+    ASSERT_TRUE(desktop->forceTerminateApplication(pid));
+    EXPECT_EQ(client.process->waitForExit(10s), 128 + SIGKILL);
+}
+
 TEST_F(X11DesktopTest, AWindowNamingAnotherProcessBelongsToItsClientAndForceQuitSparesTheOther) {
     // A bystander, pid 1 and this very process (the bar's place) as a window's claim: each
     // window is its own client's, and only that client is ever signalled.

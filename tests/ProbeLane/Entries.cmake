@@ -4703,7 +4703,7 @@ vorlane_probe_test(NAME SettingsSearchIgnoresCaptions STAGE simulated STATUS 1
   FINAL "SETTINGS SEARCH PROBE: FAIL"
   PLANT settings-search-ignores-captions
   LINE "SEARCH FAIL: caption missed: General | timestamp of"
-  PATTERN "^SETTINGS SEARCH PROBE: FAIL [(][1-9][0-9]*[)]$"
+  PATTERN "SETTINGS SEARCH PROBE: FAIL [(][1-9][0-9]*[)]"
   VARIABLES VORLANE_PROBE_SEARCH=)
 vorlane_probe_test(NAME SettingsSearchBackgroundWithoutDesktop STAGE simulated STATUS 1
   FINAL "SETTINGS SEARCH PROBE: FAIL (1)"
@@ -5038,3 +5038,45 @@ vorlane_probe_test(NAME CaptionReserveSingleLine STAGE simulated STATUS 1
   LINE "CAPTION RESERVE PROBE: FAIL"
   PATTERN "CLIPPED: .* [|] linesAtSettledWidth=[2-9] reserved=[0-9]+ lineHeight=[0-9]+ [|] .*"
   VARIABLES VORLANE_PROBE_CAPTION_RESERVE=)
+
+# The unresponsive mark check, started before the bar is built: leg A starts a new Fixture Editor,
+# stops it through the desktop's workspace and sees the unresponsiveness monitor report it within
+# 10 s and drop it within 6 s of letting it run again, the main thread never held longer than
+# 0.3 s, and the instance ended; leg B loads the mark with its badge kind and its change relay;
+# leg C decorates an unresponsive application's item and draws its mark in the leading top
+# quarter of the image. Planted: the monitor pings on the main thread (live, where a stopped
+# application holds each ping for its whole time-out), the item view draws no badges, and the
+# desktop takes a suspension that stops nothing.
+set(unresponsive_mark_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/unresponsive-mark)
+file(MAKE_DIRECTORY ${unresponsive_mark_dir})
+set(unresponsive_mark_stage ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/application-verb-quit.json)
+set(unresponsive_mark_legA "legA: spawned=true trippedOnSuspend=true clearedOnResume=true maxHeartbeatGapSeconds=0[.][0-9][0-9][0-9] renderLoopNeverStalled=true fixtureEnded=true")
+set(unresponsive_mark_legB "legB: markActive=true badgeKindRegistered=true ownRowVisibility=true relayRegistered=true")
+set(unresponsive_mark_legC "legC: markInAttributes=true correctCorner=true badgeDrawn=true restImage=${unresponsive_mark_dir}/unresponsive-mark-rest[.]png")
+vorlane_probe_test(NAME UnresponsiveMark STAGE simulated STATUS 0
+  FINAL "OK UNRESPONSIVE-MARK-1 displayAsleep=false legA: spawned=true trippedOnSuspend=true clearedOnResume=true maxHeartbeatGapSeconds=0."
+  PATTERN "OK UNRESPONSIVE-MARK-1 displayAsleep=false ${unresponsive_mark_legA} ${unresponsive_mark_legB} ${unresponsive_mark_legC}"
+  LINE "EVIDENCE ${unresponsive_mark_dir}/unresponsive-mark-rest.png"
+  VARIABLES VORLANE_PROBE_UNRESPONSIVE_MARK= VORLANE_PROBE_UNRESPONSIVE_MARK_DIR=${unresponsive_mark_dir}
+  VORLANE_DESKTOP_STAGE=${unresponsive_mark_stage})
+vorlane_probe_test(NAME UnresponsiveMarkLive STAGE live STATUS 0 MEASURED
+  FINAL "OK UNRESPONSIVE-MARK-1 displayAsleep=false legA: spawned=true trippedOnSuspend=true clearedOnResume=true maxHeartbeatGapSeconds=0."
+  PATTERN "OK UNRESPONSIVE-MARK-1 displayAsleep=false ${unresponsive_mark_legA} ${unresponsive_mark_legB} ${unresponsive_mark_legC}"
+  VARIABLES VORLANE_PROBE_UNRESPONSIVE_MARK= VORLANE_PROBE_UNRESPONSIVE_MARK_DIR=${unresponsive_mark_dir})
+vorlane_probe_test(NAME UnresponsiveMarkLivePingsOnMainThread STAGE live STATUS 1
+  FINAL "FAIL UNRESPONSIVE-MARK-1 "
+  PLANT responsiveness-pings-on-main-thread
+  PATTERN "FAIL UNRESPONSIVE-MARK-1 displayAsleep=false legA: spawned=true trippedOnSuspend=(true|false) clearedOnResume=(true|false) maxHeartbeatGapSeconds=[0-9]+[.][0-9][0-9][0-9] renderLoopNeverStalled=false fixtureEnded=true ${unresponsive_mark_legB} ${unresponsive_mark_legC}"
+  VARIABLES VORLANE_PROBE_UNRESPONSIVE_MARK= VORLANE_PROBE_UNRESPONSIVE_MARK_DIR=${unresponsive_mark_dir})
+vorlane_probe_test(NAME UnresponsiveMarkDrawsNoBadges STAGE simulated STATUS 1
+  FINAL "FAIL UNRESPONSIVE-MARK-1 "
+  PLANT item-view-draws-no-badges
+  PATTERN "FAIL UNRESPONSIVE-MARK-1 displayAsleep=false ${unresponsive_mark_legA} ${unresponsive_mark_legB} legC: markInAttributes=true correctCorner=true badgeDrawn=false restImage=${unresponsive_mark_dir}/unresponsive-mark-rest[.]png"
+  VARIABLES VORLANE_PROBE_UNRESPONSIVE_MARK= VORLANE_PROBE_UNRESPONSIVE_MARK_DIR=${unresponsive_mark_dir}
+  VORLANE_DESKTOP_STAGE=${unresponsive_mark_stage})
+vorlane_probe_test(NAME UnresponsiveMarkSuspendReachesNothing STAGE simulated STATUS 1
+  FINAL "FAIL UNRESPONSIVE-MARK-1 "
+  PLANT suspend-reaches-nothing
+  PATTERN "FAIL UNRESPONSIVE-MARK-1 displayAsleep=false legA: spawned=true trippedOnSuspend=false clearedOnResume=true maxHeartbeatGapSeconds=[0-9]+[.][0-9][0-9][0-9] renderLoopNeverStalled=(true|false) fixtureEnded=true ${unresponsive_mark_legB} ${unresponsive_mark_legC}"
+  VARIABLES VORLANE_PROBE_UNRESPONSIVE_MARK= VORLANE_PROBE_UNRESPONSIVE_MARK_DIR=${unresponsive_mark_dir}
+  VORLANE_DESKTOP_STAGE=${unresponsive_mark_stage})

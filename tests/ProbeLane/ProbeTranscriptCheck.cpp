@@ -499,7 +499,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 89> verdictFindings{{
+constexpr std::array<VerdictFindings, 90> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -625,6 +625,8 @@ constexpr std::array<VerdictFindings, 89> verdictFindings{{
     {"OK PANEL-SURFACE-OPACITY ", " | B alpha_checked="},
     // The minimized window mark: both legs' readings, the ledger's last.
     {"OK MINIMIZED-MARK ", "; ledger-cleared-after="},
+    // The unresponsive mark: the readings of the monitor, the loaded mark and its drawing.
+    {"OK UNRESPONSIVE-MARK-1 ", " legA: spawned=true trippedOnSuspend="},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {

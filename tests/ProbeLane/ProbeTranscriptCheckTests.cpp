@@ -639,6 +639,14 @@ INSTANTIATE_TEST_SUITE_P(
         TranscriptCase{"TheLauncherIdentityPassingWithoutItsCriteria",
                        "OK LAUNCHER-IDENTITY subject=app.vorlane.fixture.viewer\n", 0,
                        expecting(0, "OK LAUNCHER-IDENTITY"), "nothing measured"},
+        TranscriptCase{"TheUnresponsiveMarkVerdictCarriesItsLegs",
+                       "OK UNRESPONSIVE-MARK-1 displayAsleep=false legA: spawned=true "
+                       "trippedOnSuspend=true clearedOnResume=true legB: markActive=true\n",
+                       0, expecting(0, "OK UNRESPONSIVE-MARK-1"), ""},
+        TranscriptCase{"TheUnresponsiveMarkPassingWithoutItsMonitorReadings",
+                       "OK UNRESPONSIVE-MARK-1 displayAsleep=false legA: spawn failed, no fixture "
+                       "instance\n",
+                       0, expecting(0, "OK UNRESPONSIVE-MARK-1"), "nothing measured"},
         TranscriptCase{"TheLaunchingMarkPassingWithoutItsLegs",
                        "OK LAUNCHING-MARK-1 displayAsleep=false\n", 0,
                        expecting(0, "OK LAUNCHING-MARK-1"), "nothing measured"},

@@ -364,6 +364,19 @@ TEST_F(SimulatedDesktopTest, AnswersResponsivenessProbesAsScripted) {
     EXPECT_EQ(desktop->probeCount(10), 2u);
 }
 
+TEST_F(SimulatedDesktopTest, ASuspendedApplicationAnswersNoProbeUntilItIsResumed) {
+    EXPECT_TRUE(desktop->suspend(10));
+    EXPECT_EQ(desktop->probe(10, 500ms), ResponsivenessAnswer::cannotComplete);
+    EXPECT_EQ(desktop->probe(20, 500ms), ResponsivenessAnswer::answered);
+    EXPECT_TRUE(desktop->resume(10));
+    EXPECT_EQ(desktop->probe(10, 500ms), ResponsivenessAnswer::answered);
+    // An identifier that names none of its applications is never taken.
+    EXPECT_FALSE(desktop->suspend(99));
+    EXPECT_FALSE(desktop->resume(99));
+    EXPECT_EQ(desktop->probe(99, 500ms), ResponsivenessAnswer::answered);
+    EXPECT_EQ(desktop->actions().back(), (SimulatedAction{"resume", "application 99", "", false}));
+}
+
 TEST_F(SimulatedDesktopTest, CanRefuseSpaceSwitchesAndKeepSpaceChangesQuiet) {
     int changes = 0;
     auto token = desktop->observe([&](const WorkspaceEvent& event) {
