@@ -182,6 +182,7 @@
 #include "Probes/SettingsWindow/SettingsSubpageProbe.h"
 #include "Probes/SettingsWindow/SettingsWindowRenderProbe.h"
 #include "Probes/SettingsWindow/SettingsWithdrawalProbe.h"
+#include "Probes/SharedConfig/StorageSplitProbe.h"
 #include "Probes/Spaces/DraftGroupProbes.h"
 #include "Probes/Spaces/FullscreenHide.h"
 #include "Probes/Spaces/FullscreenStage.h"
@@ -1317,7 +1318,9 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_METER_PLATE",
          LaunchChainMode::callEnds,
          {"METER-PLATE", &marks::runMeterPlateProbe}},
-        {"VORLANE_PROBE_STORAGE_SPLIT", LaunchChainMode::task, {"STORAGE-SPLIT"}},
+        {"VORLANE_PROBE_STORAGE_SPLIT",
+         LaunchChainMode::task,
+         {"STORAGE-SPLIT", &runStorageSplitProbe}},
         {"VORLANE_PROBE_STEP_COMMAND",
          LaunchChainMode::task,
          {"STEP-COMMAND", &runStepCommandProbe}},

@@ -4769,3 +4769,37 @@ vorlane_probe_test(NAME SidebarWidthWithoutScroller STAGE simulated STATUS 1
   LINE "SIDEBAR WIDTH PROBE: reproduced=true fixed=false"
   PATTERN "ROW-AFTER: .* overflow=true"
   VARIABLES VORLANE_PROBE_SIDEBAR_WIDTH=)
+
+# The storage split probe: three launches of a bar over one scratch store seeded with a
+# configuration an older build wrote, identities planted and swept for in every file written, the
+# two resets, and a damaged state file set aside byte for byte. With the current seed the
+# pre-split criterion has nothing to measure (the seed carries no member an older build wrote):
+# that run is counted with the unmeasured ones. Each planted fault fails the criterion it breaks:
+# identities written into the configuration, a damaged state file written over in place, and the
+# arrangement reset clearing the looks too.
+vorlane_probe_test(NAME StorageSplit STAGE simulated STATUS 0 VARIANT pre-split-arrangement
+  FINAL "OK STORAGE-SPLIT every measured criterion held"
+  LINE "PROBE ac5-the-pre-split-configuration-carried-identity: OK (entries=4)"
+  VARIABLES VORLANE_PROBE_STORAGE_SPLIT=)
+vorlane_probe_test(NAME StorageSplitCurrentSeed STAGE simulated STATUS 0 PARTIAL
+  FINAL "OK STORAGE-SPLIT every measured criterion held; unmeasured: ac5-the-pre-split-configuration-carried-identity[the seed carries no member an older build wrote]"
+  LINE "PROBE ac5-the-pre-split-configuration-carried-identity: UNMEASURED (the seed carries no member an older build wrote)"
+  VARIABLES VORLANE_PROBE_STORAGE_SPLIT=)
+vorlane_probe_test(NAME StorageSplitStateInConfig STAGE simulated STATUS 1
+  VARIANT pre-split-arrangement
+  FINAL "FAIL STORAGE-SPLIT failed: ac4-no-other-file-the-app-writes-carries-identity, ac2-the-configuration-names-no-application-group-or-window"
+  PLANT state-in-config
+  LINE "PROBE ac4-no-other-file-the-app-writes-carries-identity: FAIL (walked=4 offenders=[\"config.vorlanepreset\"])"
+  VARIABLES VORLANE_PROBE_STORAGE_SPLIT=)
+vorlane_probe_test(NAME StorageSplitDamagedStateOverwritten STAGE simulated STATUS 1
+  VARIANT pre-split-arrangement
+  FINAL "FAIL STORAGE-SPLIT failed: ac7-the-damaged-file-is-preserved-byte-identical-under-a-renamed-copy"
+  PLANT damaged-state-overwritten
+  LINE "PROBE ac7-the-damaged-file-is-preserved-byte-identical-under-a-renamed-copy: FAIL (matches=[])"
+  VARIABLES VORLANE_PROBE_STORAGE_SPLIT=)
+vorlane_probe_test(NAME StorageSplitResetArrangementClearsLooks STAGE simulated STATUS 1
+  VARIANT pre-split-arrangement
+  FINAL "FAIL STORAGE-SPLIT failed: ac8-reset-arrangement-leaves-every-look-setting-and-render-override-untouched"
+  PLANT reset-arrangement-clears-looks
+  LINE "PROBE ac8-reset-arrangement-leaves-every-look-setting-and-render-override-untouched: FAIL (look before=44 after=44 looks before=1 after=0)"
+  VARIABLES VORLANE_PROBE_STORAGE_SPLIT=)

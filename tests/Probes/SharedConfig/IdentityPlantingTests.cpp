@@ -59,7 +59,8 @@ TEST_F(IdentityPlantingTest, EachPlantingPinsAndLooksWhileTheMembershipHoldsTheL
 
         const auto memberships = ConfigSerializer::membershipOverrides(*membership);
         ASSERT_EQ(memberships.size(), 1U);
-        EXPECT_EQ(memberships[0].added, std::vector<ItemIdentity>{ItemIdentity{entry.planted.back()}});
+        EXPECT_EQ(memberships[0].added,
+                  std::vector<ItemIdentity>{ItemIdentity{entry.planted.back()}});
         EXPECT_TRUE(memberships[0].removed.empty());
         controller.reset();
         forgetParts();

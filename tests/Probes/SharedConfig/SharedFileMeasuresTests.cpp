@@ -94,7 +94,8 @@ TEST(SharedFileMeasures, TheWalkTellsTheStateFileFromEveryOtherFile) {
     EXPECT_TRUE(noTokens.offenders.empty());
     EXPECT_EQ(noTokens.walked.size(), 3U);
 
-    const auto missing = walkScratchStore(root.path() / "gone", root.path() / "state.json", {token});
+    const auto missing =
+        walkScratchStore(root.path() / "gone", root.path() / "state.json", {token});
     EXPECT_FALSE(missing.stateCarries);
     EXPECT_TRUE(missing.walked.empty());
 }
