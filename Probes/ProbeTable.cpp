@@ -182,6 +182,7 @@
 #include "Probes/SettingsWindow/SettingsSubpageProbe.h"
 #include "Probes/SettingsWindow/SettingsWindowRenderProbe.h"
 #include "Probes/SettingsWindow/SettingsWithdrawalProbe.h"
+#include "Probes/SharedConfig/PackageBoundsProbe.h"
 #include "Probes/SharedConfig/StorageSplitProbe.h"
 #include "Probes/Spaces/DraftGroupProbes.h"
 #include "Probes/Spaces/FullscreenHide.h"
@@ -1364,7 +1365,9 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_IMPORT_REVIEW", LaunchChainMode::task, {"IMPORT-REVIEW"}},
         {"VORLANE_PROBE_PARTIAL_IMPORT", LaunchChainMode::task, {"PARTIAL-IMPORT"}},
         {"VORLANE_PROBE_LOAD_STEP", LaunchChainMode::task, {"LOAD-STEP"}},
-        {"VORLANE_PROBE_PACKAGE_BOUNDS", LaunchChainMode::task, {"PACKAGE-BOUNDS"}},
+        {"VORLANE_PROBE_PACKAGE_BOUNDS",
+         LaunchChainMode::task,
+         {"PACKAGE-BOUNDS", &runPackageBoundsProbe}},
         {"VORLANE_PROBE_WRITE_FAILURE", LaunchChainMode::task, {"WRITE-FAILURE"}},
         {"VORLANE_PROBE_UNKNOWN_PART", LaunchChainMode::task, {"UNKNOWN-PART"}},
         {"VORLANE_PROBE_CHOICE_LOAD", LaunchChainMode::task, {"CHOICE-LOAD"}},

@@ -4,6 +4,7 @@
 #include "Hosting/History/RunningVersion.h"
 #include "Hosting/Interaction/ShortcutsExtension.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
+#include "Hosting/SharedConfiguration/SharedConfigText.h"
 
 #include "Engine/Configuration/RenderOverrideStore.h"
 #include "Engine/Resolution/MembershipStore.h"
@@ -1878,6 +1879,21 @@ void showSettingsDestination(const inspection::SearchedSettingsWindow& window,
     }
     controller->showDestination(*destination);
     SettingsSearchWorking::layOutWindow(*controller);
+}
+
+// Saving the configuration as a shared file.
+
+bool exportConfiguration(const BarController& bar, const std::filesystem::path& path) {
+    platform::assertMainThread("driving.exportConfiguration");
+    const auto presets = presetsOf(bar);
+    if (!presets) {
+        return false;
+    }
+    const auto& destinations = seam::readoutOf(bar).settingsDestinations;
+    const auto parts = SharedConfigPartCatalog::parts(
+        destinations ? destinations() : std::vector<SettingsRenderedDestination>{});
+    return presets->exportPreset(path, SharedConfigPartSelection::everything(parts),
+                                 SharedConfigText::ownWords());
 }
 
 } // namespace vorlane::driving

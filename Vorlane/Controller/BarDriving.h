@@ -783,6 +783,12 @@ void pressSettingsSearchResultsKey(const inspection::SearchedSettingsWindow& win
 void showSettingsDestination(const inspection::SearchedSettingsWindow& window,
                              const std::string& destinationID);
 
+// Saving the configuration as a shared file.
+
+// The live configuration written to `path` as the save command writes a shared file with every
+// part of the settings checked and this computer's own words; true when it was written.
+bool exportConfiguration(const BarController& bar, const std::filesystem::path& path);
+
 } // namespace driving
 
 } // namespace vorlane

@@ -2934,6 +2934,15 @@ SettingsSidebarWidthReading settingsSidebarWidths(std::shared_ptr<const Settings
                                        rows(widths.narrow), rows(widths.fitted)};
 }
 
+// What a preset action's result tells the user.
+
+std::optional<platform::Alert> presetResultAlert(const BarController& bar,
+                                                 const PresetActionResult& result) {
+    platform::assertMainThread("inspection.presetResultAlert");
+    const auto presets = presetsOf(bar);
+    return presets ? std::optional(presets->makeResultAlert(result)) : std::nullopt;
+}
+
 } // namespace inspection
 
 } // namespace vorlane

@@ -58,6 +58,7 @@
 #include "Platform/Scheduling/Clock.h"
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/Task.h"
+#include "Platform/UI/Alerts.h"
 #include "Platform/UI/Bitmap.h"
 #include "Platform/UI/Drags.h"
 #include "Platform/UI/Events.h"
@@ -71,6 +72,7 @@
 #include "Sources/Windows/WindowService.h"
 #include "Vorlane/Drag/DragSession.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Presets/PresetActionResult.h"
 #include "Vorlane/Render/RenderRecords.h"
 #include "Vorlane/SettingsWindow/SettingsListMeasure.h"
 #include "Vorlane/SettingsWindow/SettingsWindowFront.h"
@@ -1588,6 +1590,13 @@ struct SettingsSidebarWidthReading {
 };
 SettingsSidebarWidthReading settingsSidebarWidths(std::shared_ptr<const SettingsHostModel> model,
                                                   int narrowWidth, int height);
+
+// What a preset action's result tells the user.
+
+// The alert the bar would show for `result`, built and not shown; none without the program's
+// presets.
+std::optional<platform::Alert> presetResultAlert(const BarController& bar,
+                                                 const PresetActionResult& result);
 
 } // namespace inspection
 

@@ -14,6 +14,7 @@
 #include "Hosting/SharedConfiguration/SharedConfigText.h"
 #include "Hosting/Stores/BundledPalette.h"
 #include "Hosting/Stores/PresetFileBytes.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Json/JsonWriter.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -102,6 +103,11 @@ PresetActionResult PresetCoordinator::importPresetFile(const std::filesystem::pa
 
     auto decoded = decodeImport(bytes);
     if (auto* ended = std::get_if<PresetActionResult>(&decoded)) {
+        if (std::holds_alternative<PresetImportRefused>(*ended) &&
+            platform::plantedFault("refused-import-mints-version")) {
+            // Planted: a refused file still leaves a retained version behind.
+            (void)mintRetainedVersion(HistoryEntryKind::imported, false, {}, std::nullopt);
+        }
         return std::move(*ended);
     }
     const auto reading = SharedConfigDeclaredBags::reading(std::get<PresetImport>(decoded));

@@ -4803,3 +4803,29 @@ vorlane_probe_test(NAME StorageSplitResetArrangementClearsLooks STAGE simulated 
   PLANT reset-arrangement-clears-looks
   LINE "PROBE ac8-reset-arrangement-leaves-every-look-setting-and-render-override-untouched: FAIL (look before=44 after=44 looks before=1 after=0)"
   VARIABLES VORLANE_PROBE_STORAGE_SPLIT=)
+
+# The package bounds probe: packages past each bound of the package reader, built in memory,
+# offered to a bar over a scratch store, and the user's own configuration loose and packaged.
+# Its planted faults let the reader walk past the entry count, read a file whole before its size
+# is judged (the over-sized file's read count shows it) and keep a version of a refused file.
+vorlane_probe_test(NAME PackageBounds STAGE simulated STATUS 0 TIMEOUT 240
+  FINAL "OK PACKAGE-BOUNDS every criterion held"
+  VARIABLES VORLANE_PROBE_PACKAGE_BOUNDS=)
+vorlane_probe_test(NAME PackageBoundsReaderSkipsEntryCount STAGE simulated STATUS 1 TIMEOUT 240
+  FINAL "FAIL PACKAGE-BOUNDS failed: over-the-entry-count-is-refused-by-its-own-name"
+  PLANT reader-skips-entry-count
+  LINE "PROBE over-the-entry-count-is-refused-by-its-own-name: FAIL (imported(warnings=0))"
+  VARIABLES VORLANE_PROBE_PACKAGE_BOUNDS=)
+# The over-sized file's size is its random noise packed: more than the archive bound, read whole.
+vorlane_probe_test(NAME PackageBoundsBytesReadWhole STAGE simulated STATUS 1 TIMEOUT 240
+  FINAL "FAIL PACKAGE-BOUNDS failed: ac1-the-bytes-of-a-file-over-the-archive-bound-are-never-read"
+  PLANT bytes-read-whole
+  LINE "PROBE PACKAGE-BOUNDS FAILURES: ac1-the-bytes-of-a-file-over-the-archive-bound-are-never-read"
+  PATTERN "PROBE ac1-the-bytes-of-a-file-over-the-archive-bound-are-never-read: FAIL [(]PresetRefusal[.]packageTooLarge[(]4[0-9]{6}[)] read=4[0-9]{6} bytes[)]"
+  VARIABLES VORLANE_PROBE_PACKAGE_BOUNDS=)
+vorlane_probe_test(NAME PackageBoundsRefusedImportMintsVersion STAGE simulated STATUS 1 TIMEOUT 240
+  FINAL "FAIL PACKAGE-BOUNDS failed: over-the-total-expansion-wrote-no-byte-anywhere, over-the-entry-ratio-wrote-no-byte-anywhere, over-the-entry-count-wrote-no-byte-anywhere"
+  PLANT refused-import-mints-version
+  LINE "PROBE PACKAGE-BOUNDS FAILURES: over-the-total-expansion-wrote-no-byte-anywhere, over-the-entry-ratio-wrote-no-byte-anywhere, over-the-entry-count-wrote-no-byte-anywhere"
+  PATTERN "PROBE over-the-entry-ratio-wrote-no-byte-anywhere: FAIL [(].*created: .*/History/[^ ]*-imported-[^ ]*[.]vorlanepreset.*[)]"
+  VARIABLES VORLANE_PROBE_PACKAGE_BOUNDS=)
