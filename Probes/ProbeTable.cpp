@@ -187,7 +187,9 @@
 #include "Probes/SettingsWindow/SettingsWithdrawalProbe.h"
 #include "Probes/SharedConfig/ChoiceLoadProbe.h"
 #include "Probes/SharedConfig/NoOverrideProbe.h"
+#include "Probes/SharedConfig/PackageBoundsProbe.h"
 #include "Probes/SharedConfig/SharedConfigFileKindProbe.h"
+#include "Probes/SharedConfig/StorageSplitProbe.h"
 #include "Probes/Spaces/DraftGroupProbes.h"
 #include "Probes/Spaces/FullscreenHide.h"
 #include "Probes/Spaces/FullscreenStage.h"
@@ -1343,7 +1345,9 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_METER_PLATE",
          LaunchChainMode::callEnds,
          {"METER-PLATE", &marks::runMeterPlateProbe}},
-        {"VORLANE_PROBE_STORAGE_SPLIT", LaunchChainMode::task, {"STORAGE-SPLIT"}},
+        {"VORLANE_PROBE_STORAGE_SPLIT",
+         LaunchChainMode::task,
+         {"STORAGE-SPLIT", &runStorageSplitProbe}},
         {"VORLANE_PROBE_STEP_COMMAND",
          LaunchChainMode::task,
          {"STEP-COMMAND", &runStepCommandProbe}},
@@ -1387,7 +1391,9 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_IMPORT_REVIEW", LaunchChainMode::task, {"IMPORT-REVIEW"}},
         {"VORLANE_PROBE_PARTIAL_IMPORT", LaunchChainMode::task, {"PARTIAL-IMPORT"}},
         {"VORLANE_PROBE_LOAD_STEP", LaunchChainMode::task, {"LOAD-STEP"}},
-        {"VORLANE_PROBE_PACKAGE_BOUNDS", LaunchChainMode::task, {"PACKAGE-BOUNDS"}},
+        {"VORLANE_PROBE_PACKAGE_BOUNDS",
+         LaunchChainMode::task,
+         {"PACKAGE-BOUNDS", &runPackageBoundsProbe}},
         {"VORLANE_PROBE_WRITE_FAILURE", LaunchChainMode::task, {"WRITE-FAILURE"}},
         {"VORLANE_PROBE_UNKNOWN_PART", LaunchChainMode::task, {"UNKNOWN-PART"}},
         {"VORLANE_PROBE_CHOICE_LOAD", LaunchChainMode::task, {"CHOICE-LOAD", &runChoiceLoadProbe}},

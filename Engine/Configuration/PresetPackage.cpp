@@ -7,6 +7,7 @@
 #include "Platform/Archive/ArchiveReader.h"
 #include "Platform/Archive/ArchiveWriter.h"
 #include "Platform/Archive/CompressedStream.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Text/UnicodeText.h"
 
 #include <limits>
@@ -87,7 +88,7 @@ template <class Step> void walk(std::span<const std::uint8_t> package, Step&& st
     std::int64_t budget = Limits::entryCount + 1;
     std::int64_t sum = 0;
     for (auto header = nextHeader(*reader); header; header = nextHeader(*reader)) {
-        if (--budget == 0) {
+        if (--budget == 0 && !platform::plantedFault("reader-skips-entry-count")) {
             throw PresetRefusal::packageCarriesTooManyEntries(Limits::entryCount + 1);
         }
         const ArchiveField* path = header->field("PAT");

@@ -2,10 +2,11 @@
 #include "Hosting/Stores/PresetFileBytes.h"
 
 #include "Engine/Configuration/PresetRefusal.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Storage/AtomicFile.h"
 
 #include <cerrno>
-#include <fstream>
+#include <limits>
 #include <optional>
 #include <system_error>
 
@@ -25,17 +26,11 @@ std::optional<std::int64_t> sizeOf(const std::filesystem::path& path) {
 // Up to the first `count` bytes; nothing when the file cannot be opened or read.
 std::optional<std::vector<std::uint8_t>> head(const std::filesystem::path& path,
                                               std::size_t count) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    try {
+        return platform::readFileHead(path, count, platform::SymbolicLinks::follow);
+    } catch (const std::system_error&) {
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes(count);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return bytes;
 }
 
 [[noreturn]] void refuseAsTooLarge(std::optional<PresetFileKind> kind, std::int64_t size) {
@@ -59,6 +54,11 @@ std::vector<std::uint8_t> PresetFileBytes::read(const std::filesystem::path& pat
         }
     }
     const std::int64_t limit = kind ? sizeLimit : unrecognizedKindSizeLimit;
+    if (platform::plantedFault("bytes-read-whole")) {
+        // Planted: the whole file is read before its size is judged.
+        (void)platform::readRegularFile(path, std::numeric_limits<std::size_t>::max(),
+                                        platform::SymbolicLinks::follow);
+    }
     if (size && *size > limit) {
         refuseAsTooLarge(kind, *size);
     }

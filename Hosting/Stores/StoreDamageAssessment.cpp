@@ -1,6 +1,8 @@
 // Reading a store's files against its declaration, and moving damaged ones aside.
 #include "Hosting/Stores/StoreDamageAssessment.h"
 
+#include "Hosting/Stores/BarStateStore.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Storage/AtomicFile.h"
 
@@ -103,6 +105,14 @@ std::filesystem::path StoreDamageAssessment::asideURL(const std::filesystem::pat
 }
 
 StoreDamage StoreDamageAssessment::preserve(const StoreDamage& damage) {
+    if (damage.storeKey == BarStateStore::storeKey &&
+        platform::plantedFault("damaged-state-overwritten")) {
+        // Planted: the damaged state file counts as kept where it lies, so the next save writes
+        // over its bytes.
+        StoreDamage kept = damage;
+        kept.wasPreserved = true;
+        return kept;
+    }
     // Another writer may take the free name between the look and the move; the move refuses
     // to replace it, and the next free name is tried.
     for (int attempt = 0; attempt < 8; ++attempt) {

@@ -6,11 +6,13 @@
 #include "Platform/Storage/FileDescriptor.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
@@ -257,8 +259,13 @@ std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& p
     return bytes;
 }
 
-std::optional<std::vector<std::uint8_t>>
-readRegularFile(const std::filesystem::path& path, std::size_t maxBytes, SymbolicLinks links) {
+namespace {
+
+std::atomic<std::uint64_t> fileBytesRead{0};
+
+// The open regular file at the path, the read fault seam first; none when nothing is there.
+std::optional<FileDescriptor> openRegularFile(const std::filesystem::path& path,
+                                              SymbolicLinks links, struct stat& info) {
     if (readRefusedBySeam(path)) {
         fail(EACCES, "cannot read file", path);
     }
@@ -274,21 +281,21 @@ readRegularFile(const std::filesystem::path& path, std::size_t maxBytes, Symboli
         fail(errno, "cannot read file", path);
     }
     FileDescriptor fd(rawFd);
-    struct stat info {};
     if (::fstat(fd.get(), &info) != 0) {
         fail(errno, "cannot read file", path);
     }
     if (!S_ISREG(info.st_mode)) {
         fail(EINVAL, "not a regular file", path);
     }
-    if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-        fail(EFBIG, "file too large", path);
-    }
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    return fd;
+}
+
+// Up to `count` bytes more into `bytes`, counted; whether the file ended first.
+bool readInto(const FileDescriptor& fd, const std::filesystem::path& path,
+              std::vector<std::uint8_t>& bytes, std::size_t count) {
     std::uint8_t buffer[65536];
-    for (;;) {
-        const ssize_t result = ::read(fd.get(), buffer, sizeof buffer);
+    while (count > 0) {
+        const ssize_t result = ::read(fd.get(), buffer, std::min(count, sizeof buffer));
         if (result < 0) {
             if (errno == EINTR) {
                 continue;
@@ -296,14 +303,52 @@ readRegularFile(const std::filesystem::path& path, std::size_t maxBytes, Symboli
             fail(errno, "cannot read file", path);
         }
         if (result == 0) {
-            break;
+            return true;
         }
-        if (static_cast<std::size_t>(result) > maxBytes - bytes.size()) {
-            fail(EFBIG, "file too large", path);
-        }
+        fileBytesRead += static_cast<std::uint64_t>(result);
         bytes.insert(bytes.end(), buffer, buffer + result);
+        count -= static_cast<std::size_t>(result);
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<std::vector<std::uint8_t>>
+readRegularFile(const std::filesystem::path& path, std::size_t maxBytes, SymbolicLinks links) {
+    struct stat info {};
+    const auto fd = openRegularFile(path, links, info);
+    if (!fd) {
+        return std::nullopt;
+    }
+    if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        fail(EFBIG, "file too large", path);
+    }
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    // One byte past the bound tells a file that grew beyond it while it was read.
+    const std::size_t room =
+        maxBytes == std::numeric_limits<std::size_t>::max() ? maxBytes : maxBytes + 1;
+    if (!readInto(*fd, path, bytes, room) || bytes.size() > maxBytes) {
+        fail(EFBIG, "file too large", path);
     }
     return bytes;
+}
+
+std::optional<std::vector<std::uint8_t>> readFileHead(const std::filesystem::path& path,
+                                                      std::size_t count, SymbolicLinks links) {
+    struct stat info {};
+    const auto fd = openRegularFile(path, links, info);
+    if (!fd) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes;
+    (void)readInto(*fd, path, bytes, count);
+    return bytes;
+}
+
+std::uint64_t bytesReadFromFiles() {
+    return fileBytesRead.load();
 }
 
 } // namespace vorlane::platform

@@ -77,6 +77,16 @@ enum class SymbolicLinks { follow, refuse };
 std::optional<std::vector<std::uint8_t>> readRegularFile(const std::filesystem::path& path,
                                                          std::size_t maxBytes, SymbolicLinks links);
 
+// The first `count` bytes of a regular file, fewer when it is shorter, read as readRegularFile
+// reads (the read fault seam and `links` included) but never refused for its size; absent when
+// nothing is at the path. Throws std::system_error as readRegularFile does otherwise.
+std::optional<std::vector<std::uint8_t>> readFileHead(const std::filesystem::path& path,
+                                                      std::size_t count, SymbolicLinks links);
+
+// How many bytes readRegularFile and readFileHead have taken from files in this process, so that
+// a check can tell how much of a file a reader read before it refused it.
+std::uint64_t bytesReadFromFiles();
+
 // The read fault seam: root reads past every permission bit, so a read the system would refuse
 // (a store this process holds no grant for) is staged here. While a file name is refused, every
 // readRegularFile of a file with that name throws std::system_error (EACCES) before opening

@@ -1,3 +1,4 @@
+#include "Hosting/SharedConfiguration/SharedConfigText.h"
 #include "Vorlane/Controller/BarDriving.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Geometry/BarGeometry.h"
@@ -1899,6 +1900,21 @@ void reapplyPresenceAfterDesktopChange(const BarController& bar) {
     if (const auto chrome = seam::madeOf(bar).chrome.lock()) {
         chrome->reapplyPresenceIfNeeded();
     }
+}
+
+// Saving the configuration as a shared file.
+
+bool exportConfiguration(const BarController& bar, const std::filesystem::path& path) {
+    platform::assertMainThread("driving.exportConfiguration");
+    const auto presets = presetsOf(bar);
+    if (!presets) {
+        return false;
+    }
+    const auto& destinations = seam::readoutOf(bar).settingsDestinations;
+    const auto parts = SharedConfigPartCatalog::parts(
+        destinations ? destinations() : std::vector<SettingsRenderedDestination>{});
+    return presets->exportPreset(path, SharedConfigPartSelection::everything(parts),
+                                 SharedConfigText::ownWords());
 }
 
 } // namespace vorlane::driving

@@ -814,6 +814,12 @@ void saveConfigurationNow(const BarController& bar);
 // (one equal to the newest is skipped); the version kept, none when none was.
 std::optional<HistoryEntry> keepVersionNow(const BarController& bar);
 
+// Saving the configuration as a shared file.
+
+// The live configuration written to `path` as the save command writes a shared file with every
+// part of the settings checked and this computer's own words; true when it was written.
+bool exportConfiguration(const BarController& bar, const std::filesystem::path& path);
+
 } // namespace driving
 
 } // namespace vorlane

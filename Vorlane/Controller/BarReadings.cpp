@@ -3000,6 +3000,15 @@ std::vector<platform::Rect> itemFramesOnScreen(const BarPanelSubstrate& panel) {
     return frames;
 }
 
+// What a preset action's result tells the user.
+
+std::optional<platform::Alert> presetResultAlert(const BarController& bar,
+                                                 const PresetActionResult& result) {
+    platform::assertMainThread("inspection.presetResultAlert");
+    const auto presets = presetsOf(bar);
+    return presets ? std::optional(presets->makeResultAlert(result)) : std::nullopt;
+}
+
 } // namespace inspection
 
 } // namespace vorlane

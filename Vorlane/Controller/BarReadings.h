@@ -60,6 +60,7 @@
 #include "Platform/Scheduling/Clock.h"
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/Task.h"
+#include "Platform/UI/Alerts.h"
 #include "Platform/UI/Bitmap.h"
 #include "Platform/UI/Drags.h"
 #include "Platform/UI/Events.h"
@@ -73,6 +74,7 @@
 #include "Sources/Windows/WindowService.h"
 #include "Vorlane/Drag/DragSession.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Presets/PresetActionResult.h"
 #include "Vorlane/Render/RenderRecords.h"
 #include "Vorlane/SettingsWindow/SettingsListMeasure.h"
 #include "Vorlane/SettingsWindow/SettingsWindowFront.h"
@@ -1626,6 +1628,13 @@ std::optional<SharedFilePanelsReading> sharedFilePanels(const BarController& bar
 // The frames, in screen coordinates, of the views the panel's item container holds and shows, in
 // its order; empty without an item container or one in a window.
 std::vector<platform::Rect> itemFramesOnScreen(const BarPanelSubstrate& panel);
+
+// What a preset action's result tells the user.
+
+// The alert the bar would show for `result`, built and not shown; none without the program's
+// presets.
+std::optional<platform::Alert> presetResultAlert(const BarController& bar,
+                                                 const PresetActionResult& result);
 
 } // namespace inspection
 

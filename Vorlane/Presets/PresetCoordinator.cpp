@@ -500,10 +500,42 @@ void PresetCoordinator::persistConfiguration() {
     writeConfiguration(envelope);
 }
 
+namespace {
+
+// The planted fault of the split stores: the saved configuration carries the arrangement's lists
+// again, as builds before the bar-state file wrote them.
+std::vector<std::uint8_t> withArrangementLists(const std::vector<std::uint8_t>& bytes,
+                                               const BarState& state) {
+    auto document = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (document.is_discarded() || !document.is_object() || !document["config"].is_object()) {
+        return bytes;
+    }
+    auto& config = document["config"];
+    config["overrides"] = nlohmann::json::array();
+    for (const auto& pin : state.placementOverrides) {
+        config["overrides"].push_back(toJson(pin));
+    }
+    config["membershipOverrides"] = nlohmann::json::array();
+    for (const auto& membership : state.membershipOverrides) {
+        config["membershipOverrides"].push_back(toJson(membership));
+    }
+    config["renderOverrides"] = nlohmann::json::array();
+    for (const auto& look : state.renderOverrides) {
+        config["renderOverrides"].push_back(toJson(look));
+    }
+    const std::string text = document.dump();
+    return {text.begin(), text.end()};
+}
+
+} // namespace
+
 void PresetCoordinator::writeConfiguration(const PresetEnvelope& envelope) {
     std::vector<std::uint8_t> bytes;
     try {
         bytes = PresetEnvelopeIO::exportPreset(envelope.config, envelope.lockfile, envelope.meta);
+        if (platform::plantedFault("state-in-config")) {
+            bytes = withArrangementLists(bytes, liveBarState());
+        }
     } catch (const std::exception&) {
         platform::debugLog("config persist skipped: snapshot did not serialize");
         writeFailures_.insert(StoreWriteFailure::storedConfiguration);
@@ -986,6 +1018,9 @@ platform::Task<void> PresetCoordinator::applyReset(std::weak_ptr<PresetCoordinat
         if (scope == BarResetScope::arrangement) {
             ConfigReset::arrangement(parts.resolution->overrides(), *parts.membershipStore);
             parts.userGroupStore->seed({});
+            if (platform::plantedFault("reset-arrangement-clears-looks")) {
+                parts.renderOverrideStore->clear();
+            }
         } else {
             const SettingsBag focusBefore = parts.settings->bag(builtin::focus);
             self->pinnedMaterial_.reset();

@@ -140,9 +140,10 @@ PresetActionResult PresetCoordinator::importPresetFile(const std::filesystem::pa
     }
     auto decoded = decodeImport(bytes);
     if (auto* ended = std::get_if<PresetActionResult>(&decoded)) {
-        if (platform::plantedFault("import-refusal-mints-version")) {
+        if (std::holds_alternative<PresetImportRefused>(*ended) &&
+            platform::plantedFault("refused-import-mints-version")) {
             // Planted: a refused file still leaves a retained version behind.
-            (void)mintRetainedVersion(HistoryEntryKind::automatic, false, {}, std::nullopt);
+            (void)mintRetainedVersion(HistoryEntryKind::imported, false, {}, std::nullopt);
         }
         return std::move(*ended);
     }

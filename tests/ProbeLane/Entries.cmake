@@ -4884,7 +4884,7 @@ vorlane_probe_test(NAME FileKindReaderTakesNextFormat STAGE simulated STATUS 1
   VARIABLES VORLANE_PROBE_FILE_KIND=)
 vorlane_probe_test(NAME FileKindRefusalMints STAGE simulated STATUS 1
   FINAL "PROBE file-kind: FAIL"
-  PLANT import-refusal-mints-version
+  PLANT refused-import-mints-version
   LINE "PROBE ac4-a-loose-refusal-changes-nothing-on-disk: FAIL"
   PATTERN "PROBE ac4-a-package-refusal-changes-nothing-on-disk: FAIL"
   VARIABLES VORLANE_PROBE_FILE_KIND=)
@@ -5080,3 +5080,63 @@ vorlane_probe_test(NAME UnresponsiveMarkSuspendReachesNothing STAGE simulated ST
   PATTERN "FAIL UNRESPONSIVE-MARK-1 displayAsleep=false legA: spawned=true trippedOnSuspend=false clearedOnResume=true maxHeartbeatGapSeconds=[0-9]+[.][0-9][0-9][0-9] renderLoopNeverStalled=(true|false) fixtureEnded=true ${unresponsive_mark_legB} ${unresponsive_mark_legC}"
   VARIABLES VORLANE_PROBE_UNRESPONSIVE_MARK= VORLANE_PROBE_UNRESPONSIVE_MARK_DIR=${unresponsive_mark_dir}
   VORLANE_DESKTOP_STAGE=${unresponsive_mark_stage})
+
+# The storage split probe: three launches of a bar over one scratch store seeded with a
+# configuration an older build wrote, identities planted and swept for in every file written, the
+# two resets, and a damaged state file set aside byte for byte. With the current seed the
+# pre-split criterion has nothing to measure (the seed carries no member an older build wrote):
+# that run is counted with the unmeasured ones. Each planted fault fails the criterion it breaks:
+# identities written into the configuration, a damaged state file written over in place, and the
+# arrangement reset clearing the looks too.
+vorlane_probe_test(NAME StorageSplit STAGE simulated STATUS 0 VARIANT pre-split-arrangement
+  FINAL "OK STORAGE-SPLIT every measured criterion held"
+  LINE "PROBE ac5-the-pre-split-configuration-carried-identity: OK (entries=4)"
+  VARIABLES VORLANE_PROBE_STORAGE_SPLIT=)
+vorlane_probe_test(NAME StorageSplitCurrentSeed STAGE simulated STATUS 0 PARTIAL
+  FINAL "OK STORAGE-SPLIT every measured criterion held; unmeasured: ac5-the-pre-split-configuration-carried-identity[the seed carries no member an older build wrote]"
+  LINE "PROBE ac5-the-pre-split-configuration-carried-identity: UNMEASURED (the seed carries no member an older build wrote)"
+  VARIABLES VORLANE_PROBE_STORAGE_SPLIT=)
+vorlane_probe_test(NAME StorageSplitStateInConfig STAGE simulated STATUS 1
+  VARIANT pre-split-arrangement
+  FINAL "FAIL STORAGE-SPLIT failed: ac4-no-other-file-the-app-writes-carries-identity, ac2-the-configuration-names-no-application-group-or-window"
+  PLANT state-in-config
+  LINE "PROBE ac4-no-other-file-the-app-writes-carries-identity: FAIL (walked=4 offenders=[\"config.vorlanepreset\"])"
+  VARIABLES VORLANE_PROBE_STORAGE_SPLIT=)
+vorlane_probe_test(NAME StorageSplitDamagedStateOverwritten STAGE simulated STATUS 1
+  VARIANT pre-split-arrangement
+  FINAL "FAIL STORAGE-SPLIT failed: ac7-the-damaged-file-is-preserved-byte-identical-under-a-renamed-copy"
+  PLANT damaged-state-overwritten
+  LINE "PROBE ac7-the-damaged-file-is-preserved-byte-identical-under-a-renamed-copy: FAIL (matches=[])"
+  VARIABLES VORLANE_PROBE_STORAGE_SPLIT=)
+vorlane_probe_test(NAME StorageSplitResetArrangementClearsLooks STAGE simulated STATUS 1
+  VARIANT pre-split-arrangement
+  FINAL "FAIL STORAGE-SPLIT failed: ac8-reset-arrangement-leaves-every-look-setting-and-render-override-untouched"
+  PLANT reset-arrangement-clears-looks
+  LINE "PROBE ac8-reset-arrangement-leaves-every-look-setting-and-render-override-untouched: FAIL (look before=44 after=44 looks before=1 after=0)"
+  VARIABLES VORLANE_PROBE_STORAGE_SPLIT=)
+
+# The package bounds probe: packages past each bound of the package reader, built in memory,
+# offered to a bar over a scratch store, and the user's own configuration loose and packaged.
+# Its planted faults let the reader walk past the entry count, read a file whole before its size
+# is judged (the over-sized file's read count shows it) and keep a version of a refused file.
+vorlane_probe_test(NAME PackageBounds STAGE simulated STATUS 0 TIMEOUT 240
+  FINAL "OK PACKAGE-BOUNDS every criterion held"
+  VARIABLES VORLANE_PROBE_PACKAGE_BOUNDS=)
+vorlane_probe_test(NAME PackageBoundsReaderSkipsEntryCount STAGE simulated STATUS 1 TIMEOUT 240
+  FINAL "FAIL PACKAGE-BOUNDS failed: over-the-entry-count-is-refused-by-its-own-name"
+  PLANT reader-skips-entry-count
+  LINE "PROBE over-the-entry-count-is-refused-by-its-own-name: FAIL (imported(warnings=0))"
+  VARIABLES VORLANE_PROBE_PACKAGE_BOUNDS=)
+# The over-sized file's size is its random noise packed: more than the archive bound, read whole.
+vorlane_probe_test(NAME PackageBoundsBytesReadWhole STAGE simulated STATUS 1 TIMEOUT 240
+  FINAL "FAIL PACKAGE-BOUNDS failed: ac1-the-bytes-of-a-file-over-the-archive-bound-are-never-read"
+  PLANT bytes-read-whole
+  LINE "PROBE PACKAGE-BOUNDS FAILURES: ac1-the-bytes-of-a-file-over-the-archive-bound-are-never-read"
+  PATTERN "PROBE ac1-the-bytes-of-a-file-over-the-archive-bound-are-never-read: FAIL [(]PresetRefusal[.]packageTooLarge[(]4[0-9]{6}[)] read=4[0-9]{6} bytes[)]"
+  VARIABLES VORLANE_PROBE_PACKAGE_BOUNDS=)
+vorlane_probe_test(NAME PackageBoundsRefusedImportMintsVersion STAGE simulated STATUS 1 TIMEOUT 240
+  FINAL "FAIL PACKAGE-BOUNDS failed: over-the-total-expansion-wrote-no-byte-anywhere, over-the-entry-ratio-wrote-no-byte-anywhere, over-the-entry-count-wrote-no-byte-anywhere"
+  PLANT refused-import-mints-version
+  LINE "PROBE PACKAGE-BOUNDS FAILURES: over-the-total-expansion-wrote-no-byte-anywhere, over-the-entry-ratio-wrote-no-byte-anywhere, over-the-entry-count-wrote-no-byte-anywhere"
+  PATTERN "PROBE over-the-entry-ratio-wrote-no-byte-anywhere: FAIL [(].*created: .*/History/[^ ]*-imported-[^ ]*[.]vorlanepreset.*[)]"
+  VARIABLES VORLANE_PROBE_PACKAGE_BOUNDS=)

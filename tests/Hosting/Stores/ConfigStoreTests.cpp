@@ -4,6 +4,7 @@
 #include "Hosting/Stores/ConfigStore.h"
 #include "Hosting/Stores/PresetFileBytes.h"
 #include "Hosting/Stores/SupportDirectory.h"
+#include "Platform/Storage/AtomicFile.h"
 #include "tests/Hosting/Stores/StoreTestSupport.h"
 #include "tests/Support/Bytes.h"
 
@@ -164,7 +165,16 @@ TEST(PresetFileBytes, EachKindIsRefusedAboveItsLimitBeforeItIsRead) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const fs::path path = fileOfSize(scratch.path() / "picked", row.head, row.size);
+        const std::uint64_t before = platform::bytesReadFromFiles();
         EXPECT_EQ(refusalReading(path), row.expected);
+        // A refused file is judged by its head alone; an accepted one is read whole once more.
+        const std::uint64_t read = platform::bytesReadFromFiles() - before;
+        if (row.expected) {
+            EXPECT_LE(read, PresetFileBytes::headByteCount);
+        } else {
+            EXPECT_LE(read, row.size + PresetFileBytes::headByteCount);
+            EXPECT_GE(read, row.size);
+        }
         if (!row.expected) {
             EXPECT_EQ(PresetFileBytes::read(path).size(), row.size);
         }

@@ -753,6 +753,45 @@ TEST(AtomicFile, StepsComeInOrderAndAFailureBeforeTheRenameKeepsTheOldFile) {
     }
 }
 
+TEST(AtomicFile, TheReadCounterSeesEveryByteTakenAndNoMore) {
+    ScratchFolder scratch;
+    const fs::path plain = scratch.path() / "plain";
+    const std::string content(70'000, 'x');
+    writePlain(plain, content);
+    const auto follow = SymbolicLinks::follow;
+    const struct {
+        const char* name;
+        std::function<std::optional<std::vector<std::uint8_t>>()> read;
+        std::size_t length;
+        std::uint64_t counted;
+    } reads[] = {
+        {"a head shorter than the file", [&] { return readFileHead(plain, 64, follow); }, 64, 64},
+        {"a head longer than the file", [&] { return readFileHead(plain, 100'000, follow); },
+         70'000, 70'000},
+        {"the whole file", [&] { return readRegularFile(plain, 70'000, follow); }, 70'000, 70'000},
+        {"a file over the bound", [&] { return readRegularFile(plain, 69'999, follow); }, 0, 0},
+        {"nothing at the path", [&] { return readFileHead(scratch.path() / "absent", 64, follow); },
+         0, 0},
+    };
+    for (const auto& entry : reads) {
+        SCOPED_TRACE(entry.name);
+        const std::uint64_t before = bytesReadFromFiles();
+        std::optional<std::vector<std::uint8_t>> bytes;
+        try {
+            bytes = entry.read();
+        } catch (const std::system_error&) {
+        }
+        EXPECT_EQ(bytesReadFromFiles() - before, entry.counted);
+        EXPECT_EQ(bytes ? bytes->size() : 0, entry.length);
+    }
+    EXPECT_EQ(readFileHead(plain, 3, follow), (std::vector<std::uint8_t>{'x', 'x', 'x'}));
+    EXPECT_THROW(readFileHead(scratch.path(), 3, follow), std::system_error);
+    refuseReadsOfFilesNamed("refused-head");
+    writePlain(scratch.path() / "refused-head", "abc");
+    EXPECT_THROW(readFileHead(scratch.path() / "refused-head", 3, follow), std::system_error);
+    refuseReadsOfFilesNamed(std::nullopt);
+}
+
 TEST(AtomicFile, ReadRegularFileIsBoundedAndRefusesWhatIsNoPlainFile) {
     ScratchFolder scratch;
     const fs::path plain = scratch.path() / "plain";
