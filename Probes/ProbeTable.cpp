@@ -182,6 +182,7 @@
 #include "Probes/SettingsWindow/SettingsSubpageProbe.h"
 #include "Probes/SettingsWindow/SettingsWindowRenderProbe.h"
 #include "Probes/SettingsWindow/SettingsWithdrawalProbe.h"
+#include "Probes/SharedConfig/ImportReviewProbe.h"
 #include "Probes/Spaces/DraftGroupProbes.h"
 #include "Probes/Spaces/FullscreenHide.h"
 #include "Probes/Spaces/FullscreenStage.h"
@@ -1358,7 +1359,9 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_CAPTION_GROUND",
          LaunchChainMode::callEnds,
          {"CAPTION-GROUND", &runCaptionGroundFallbackProbe}},
-        {"VORLANE_PROBE_IMPORT_REVIEW", LaunchChainMode::task, {"IMPORT-REVIEW"}},
+        {"VORLANE_PROBE_IMPORT_REVIEW",
+         LaunchChainMode::task,
+         {"IMPORT-REVIEW", &runImportReviewProbe}},
         {"VORLANE_PROBE_PARTIAL_IMPORT", LaunchChainMode::task, {"PARTIAL-IMPORT"}},
         {"VORLANE_PROBE_LOAD_STEP", LaunchChainMode::task, {"LOAD-STEP"}},
         {"VORLANE_PROBE_PACKAGE_BOUNDS", LaunchChainMode::task, {"PACKAGE-BOUNDS"}},

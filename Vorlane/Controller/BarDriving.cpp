@@ -6,6 +6,7 @@
 #include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
 
 #include "Engine/Configuration/RenderOverrideStore.h"
+#include "Engine/Loading/ExtensionLoader.h"
 #include "Engine/Resolution/MembershipStore.h"
 #include "Engine/Resolution/SubSurfaceCoordinator.h"
 #include "Engine/Surface/BindingResolver.h"
@@ -1878,6 +1879,40 @@ void showSettingsDestination(const inspection::SearchedSettingsWindow& window,
     }
     controller->showDestination(*destination);
     SettingsSearchWorking::layOutWindow(*controller);
+}
+
+// Shared configuration files saved, and extensions installed and removed.
+
+bool saveConfigurationFile(const BarController& bar, const std::filesystem::path& path,
+                           const SharedConfigPartSelection& selection,
+                           const SharedConfigAuthorWords& words) {
+    platform::assertMainThread("driving.saveConfigurationFile");
+    const auto presets = presetsOf(bar);
+    return presets && presets->exportPreset(path, selection, words);
+}
+
+void saveConfigurationNow(const BarController& bar) {
+    platform::assertMainThread("driving.saveConfigurationNow");
+    if (const auto presets = presetsOf(bar)) {
+        presets->persistConfiguration();
+    }
+}
+
+std::optional<ActivationStatus> installExtension(const BarController& bar,
+                                                 const ExtensionCandidate& candidate) {
+    platform::assertMainThread("driving.installExtension");
+    // The bar's own loader, which the readout lends for reading; loading is the act here.
+    const auto loader = std::const_pointer_cast<ExtensionLoader>(seam::readoutOf(bar).loader);
+    if (!loader) {
+        return std::nullopt;
+    }
+    return loader->load(candidate);
+}
+
+bool removeExtension(const BarController& bar, const std::string& id) {
+    platform::assertMainThread("driving.removeExtension");
+    const auto loader = std::const_pointer_cast<ExtensionLoader>(seam::readoutOf(bar).loader);
+    return loader && loader->deactivate(id);
 }
 
 } // namespace vorlane::driving

@@ -6,6 +6,8 @@
 #pragma once
 
 #include "Engine/Configuration/PresetEnvelope.h"
+#include "Engine/Extensions/ExtensionCandidate.h"
+#include "Engine/Loading/ActivationStatus.h"
 #include "Engine/Look/CodableColor.h"
 #include "Engine/Look/RenderOverride.h"
 #include "Engine/Model/ContextKey.h"
@@ -21,6 +23,7 @@
 #include "Hosting/Services/MaximizeFrame.h"
 #include "Hosting/Settings/BarRestorePoint.h"
 #include "Hosting/Settings/SettingsStepPresentation.h"
+#include "Hosting/SharedConfiguration/SharedConfigAuthorWords.h"
 #include "Hosting/SharedConfiguration/SharedConfigImportReview.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartSelection.h"
 #include "Platform/Geometry/Color.h"
@@ -782,6 +785,23 @@ void pressSettingsSearchResultsKey(const inspection::SearchedSettingsWindow& win
 // to (the sidebar's selection stays where it was); nothing when the model has no such page.
 void showSettingsDestination(const inspection::SearchedSettingsWindow& window,
                              const std::string& destinationID);
+
+// Shared configuration files saved, and extensions installed and removed.
+
+// The live configuration saved as a shared file at `path`, as the Save command writes the parts
+// the user checked with the words typed for the file; true when it was written.
+bool saveConfigurationFile(const BarController& bar, const std::filesystem::path& path,
+                           const SharedConfigPartSelection& selection,
+                           const SharedConfigAuthorWords& words);
+// The configuration and the bar state written now, as the bar saves them after a change.
+void saveConfigurationNow(const BarController& bar);
+// An extension installed while the bar runs, loaded by the bar's own loader as one found in the
+// Extensions folder is; none on a bar without a loader.
+std::optional<ActivationStatus> installExtension(const BarController& bar,
+                                                 const ExtensionCandidate& candidate);
+// An installed extension removed, every contribution of it withdrawn; false when its manifest
+// does not let the user disable it, or the bar has no loader.
+bool removeExtension(const BarController& bar, const std::string& id);
 
 } // namespace driving
 

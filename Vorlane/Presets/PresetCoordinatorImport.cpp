@@ -14,6 +14,7 @@
 #include "Hosting/SharedConfiguration/SharedConfigText.h"
 #include "Hosting/Stores/BundledPalette.h"
 #include "Hosting/Stores/PresetFileBytes.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Json/JsonWriter.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -106,9 +107,14 @@ PresetActionResult PresetCoordinator::importPresetFile(const std::filesystem::pa
     }
     const auto reading = SharedConfigDeclaredBags::reading(std::get<PresetImport>(decoded));
     const SharedConfigImportReview review = reviewSharedFile(reading);
+    if (platform::plantedFault("review-mints-version")) {
+        (void)mintRetainedVersion(HistoryEntryKind::automatic, false);
+    }
 
-    const std::optional<SharedConfigPartSelection> chosen =
-        choosing ? choosing(review) : std::nullopt;
+    std::optional<SharedConfigPartSelection> chosen = choosing ? choosing(review) : std::nullopt;
+    if (!chosen && platform::plantedFault("stopped-import-applies")) {
+        chosen = review.offer(configurationParts());
+    }
     if (!chosen) {
         logUnchanged("preset import stopped at the review");
         return PresetImportStopped{};
@@ -185,6 +191,23 @@ PresetCoordinator::narrowImportedDocument(const SharedConfigDeclaredBags::Import
     const auto underUnresolved =
         SharedConfigPartProjection::pathsUnderUnresolvedParts(carried, unresolved, parts);
     dropping.insert(dropping.end(), underUnresolved.begin(), underUnresolved.end());
+    if (platform::plantedFault("confirmed-import-drops-one-value")) {
+        // The first value the file would change is left out of the load.
+        const auto inFile = reviewedValueTexts(file);
+        const auto here = reviewedValueTexts(live);
+        for (const auto& value : carried) {
+            const auto* bound = value.origin.as<SharedConfigCarriedValue::Origin::BoundField>();
+            const auto fileText = bound ? inFile.find(bound->field) : inFile.end();
+            if (fileText == inFile.end()) {
+                continue;
+            }
+            const auto hereText = here.find(bound->field);
+            if (hereText == here.end() || hereText->second != fileText->second) {
+                dropping.push_back(value.path);
+                break;
+            }
+        }
+    }
 
     nlohmann::json narrowed =
         PresetEnvelopeIO::exportDocument(file.config, file.lockfile, file.meta);

@@ -4769,3 +4769,11 @@ vorlane_probe_test(NAME SidebarWidthWithoutScroller STAGE simulated STATUS 1
   LINE "SIDEBAR WIDTH PROBE: reproduced=true fixed=false"
   PATTERN "ROW-AFTER: .* overflow=true"
   VARIABLES VORLANE_PROBE_SIDEBAR_WIDTH=)
+
+# The import review check over the seeded configuration: a review changes nothing and lists the
+# declared parts under this computer's titles, a part this computer lacks in the author's words,
+# a file of an unknown format is refused before any review, a confirmed load lands what its review
+# said, a stopped one nothing, and no identity of the arrangement reaches the review or a file.
+vorlane_probe_test(NAME ImportReview STAGE simulated STATUS 0 TIMEOUT 300
+  FINAL "OK IMPORT-REVIEW every criterion held"
+  VARIABLES VORLANE_PROBE_IMPORT_REVIEW=)
