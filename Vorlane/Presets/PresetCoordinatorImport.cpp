@@ -103,6 +103,9 @@ PresetActionResult PresetCoordinator::importPresetFile(const std::filesystem::pa
 
     auto decoded = decodeImport(bytes);
     if (auto* ended = std::get_if<PresetActionResult>(&decoded)) {
+        if (choosing && platform::plantedFault("refused-file-reaches-review")) {
+            (void)choosing(SharedConfigImportReview({}, {}, SharedConfigText::ownWords()));
+        }
         return std::move(*ended);
     }
     const auto reading = SharedConfigDeclaredBags::reading(std::get<PresetImport>(decoded));
