@@ -38,6 +38,7 @@
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
+#include "Vorlane/Presets/ScriptedPresetPanels.h"
 #include "Vorlane/Render/ItemMotion.h"
 #include "Vorlane/Render/MemberViews.h"
 #include "Vorlane/Render/RenderCoordinator.h"
@@ -1881,22 +1882,7 @@ void showSettingsDestination(const inspection::SearchedSettingsWindow& window,
     SettingsSearchWorking::layOutWindow(*controller);
 }
 
-// Shared configuration files saved, and extensions installed and removed.
-
-bool saveConfigurationFile(const BarController& bar, const std::filesystem::path& path,
-                           const SharedConfigPartSelection& selection,
-                           const SharedConfigAuthorWords& words) {
-    platform::assertMainThread("driving.saveConfigurationFile");
-    const auto presets = presetsOf(bar);
-    return presets && presets->exportPreset(path, selection, words);
-}
-
-void saveConfigurationNow(const BarController& bar) {
-    platform::assertMainThread("driving.saveConfigurationNow");
-    if (const auto presets = presetsOf(bar)) {
-        presets->persistConfiguration();
-    }
-}
+// Extensions installed and removed.
 
 std::optional<ActivationStatus> installExtension(const BarController& bar,
                                                  const ExtensionCandidate& candidate) {
@@ -1924,3 +1910,30 @@ std::shared_ptr<SettingsSidebarController> settingsWindowOf(const BarController&
 }
 
 } // namespace vorlane::seam
+
+// The configuration panels' modals, recorded.
+namespace vorlane::driving {
+
+std::function<std::vector<std::string>()>
+recordConfigurationPanelModals(BarControllerServices& services) {
+    auto panels = std::make_shared<ScriptedPresetPanels>();
+    services.presetPanels = panels;
+    return [panels] { return panels->order(); };
+}
+
+bool saveConfigurationFile(const BarController& bar, const std::filesystem::path& path,
+                           const SharedConfigPartSelection& selection,
+                           const SharedConfigAuthorWords& words) {
+    platform::assertMainThread("driving.saveConfigurationFile");
+    const auto presets = presetsOf(bar);
+    return presets && presets->exportPreset(path, selection, words);
+}
+
+void saveConfigurationNow(const BarController& bar) {
+    platform::assertMainThread("driving.saveConfigurationNow");
+    if (const auto presets = presetsOf(bar)) {
+        presets->persistConfiguration();
+    }
+}
+
+} // namespace vorlane::driving

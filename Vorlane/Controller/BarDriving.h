@@ -37,6 +37,7 @@
 #include "Sources/Composition/DragDraft.h"
 #include "Sources/Grouping/GroupContextMenu.h"
 #include "Vorlane/Background/MediaPick.h"
+#include "Vorlane/Controller/BarControllerServices.h"
 #include "Vorlane/Presets/PresetActionResult.h"
 #include "Vorlane/SettingsWindow/HistoryListView.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
@@ -786,15 +787,27 @@ void pressSettingsSearchResultsKey(const inspection::SearchedSettingsWindow& win
 void showSettingsDestination(const inspection::SearchedSettingsWindow& window,
                              const std::string& destinationID);
 
-// Shared configuration files saved, and extensions installed and removed.
+// The configuration panels' modals, recorded.
+//
+// Before the bar is built: `services` gets configuration panels that record every alert, save
+// panel and open panel the bar asks them to show and answer without showing a window (an alert
+// its first button, a save or open panel cancelled). The reader answers every modal asked for
+// so far, in order: "alert", "save" or "open".
+std::function<std::vector<std::string>()>
+recordConfigurationPanelModals(BarControllerServices& services);
 
-// The live configuration saved as a shared file at `path`, as the Save command writes the parts
-// the user checked with the words typed for the file; true when it was written.
+// Saving and loading shared configuration files.
+//
+// The live configuration written to `path` as the save control writes a shared file: narrowed
+// to the selection's checked parts, under `words`; true when the file was written.
 bool saveConfigurationFile(const BarController& bar, const std::filesystem::path& path,
                            const SharedConfigPartSelection& selection,
                            const SharedConfigAuthorWords& words);
-// The configuration and the bar state written now, as the bar saves them after a change.
+// The configuration and the bar state saved now, as the bar saves them after a change.
 void saveConfigurationNow(const BarController& bar);
+
+// Extensions installed and removed.
+
 // An extension installed while the bar runs, loaded by the bar's own loader as one found in the
 // Extensions folder is; none on a bar without a loader.
 std::optional<ActivationStatus> installExtension(const BarController& bar,
