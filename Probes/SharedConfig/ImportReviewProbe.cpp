@@ -4,6 +4,7 @@
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/History/HistoryStore.h"
+#include "Hosting/Settings/GeneralSettingsPage.h"
 #include "Hosting/SharedConfiguration/SharedConfigText.h"
 #include "Hosting/Stores/BundledPalette.h"
 #include "Hosting/Stores/ConfigStore.h"
@@ -18,6 +19,8 @@
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/SharedConfig/ImportReviewMeasures.h"
 #include "Probes/SharedConfig/MintedPaneExtension.h"
+#include "Probes/SharedConfig/SharedConfigProbeKit.h"
+#include "Probes/Support/ModalWindowCensus.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarDriving.h"
@@ -69,7 +72,13 @@ struct Run {
     std::vector<SharedConfigPart> parts;
     // How many times an import reached its review.
     int reviews = 0;
+    // Every modal the bar's configuration panels were asked to show, in order.
+    std::function<std::vector<std::string>()> modals;
 };
+
+std::vector<std::string> modalLedger(const Run& run) {
+    return run.modals ? run.modals() : std::vector<std::string>{};
+}
 
 platform::Task<void> pause(const Run& run) {
     co_await probePause(*run.probe.executor, settle);
@@ -246,7 +255,9 @@ private:
     platform::Task<void> differentFile();
     platform::Task<void> confirmedImport();
     platform::Task<void> stoppedImport();
-    void identitySweep();
+    platform::Task<void> identitySweep();
+    platform::Task<void> noReviewNoModal();
+    void presetsRows();
 
     Run& run_;
     ProbeReport& report_;
@@ -263,6 +274,8 @@ private:
     Reviewed differentReview_;
     std::size_t notHereFields_ = 0;
     std::optional<PresetActionResult> refused_;
+    std::optional<PresetActionResult> recovered_;
+    std::vector<std::string> ledgerAtEntry_;
 };
 
 void ImportReviewRun::firstCriteria() {
@@ -645,7 +658,7 @@ platform::Task<void> ImportReviewRun::stoppedImport() {
                           refusedText.message == "The preset was not applied");
 }
 
-void ImportReviewRun::identitySweep() {
+platform::Task<void> ImportReviewRun::identitySweep() {
     std::vector<std::string> shown;
     if (differentReview_.review) {
         const auto& review = *differentReview_.review;
@@ -658,29 +671,90 @@ void ImportReviewRun::identitySweep() {
         }
     }
     const auto inReview = tokensFound(tokens_, joined(shown, "\n")).size();
-    std::vector<std::string> hits;
-    std::size_t hitSum = 0;
-    std::vector<std::string> names = {"config.vorlanepreset", "different.vorlanepreset",
-                                      "minted.vorlanepreset", "partial.vorlanepreset",
-                                      "whole.vorlanepreset"};
-    for (const auto& name : names) {
-        const auto found = tokensFound(tokens_, searchableFileText(fileBytesOrEmpty(file(name))));
-        hits.push_back(name + "=" + std::to_string(found.size()));
-        hitSum += found.size();
+    std::vector<SearchedFile> files;
+    for (const auto* name : {"config.vorlanepreset", "whole.vorlanepreset", "partial.vorlanepreset",
+                             "minted.vorlanepreset", "different.vorlanepreset"}) {
+        files.push_back({name, fileBytesOrEmpty(file(name))});
     }
+    // Every retained version is a configuration file a load wrote too.
+    std::error_code error;
+    for (fs::recursive_directory_iterator entry(file("History"), error), end;
+         !error && entry != end; entry.increment(error)) {
+        if (entry->is_regular_file(error)) {
+            files.push_back(
+                {"History/" + fs::relative(entry->path(), file("History"), error).string(),
+                 fileBytesOrEmpty(entry->path())});
+        }
+    }
+    const auto search = searchFilesForTokens(files, tokens_);
     report_.fact("AC9 IDENTITY SWEEP: tokens=" + std::to_string(tokens_.size()) +
-                 " in-review=" + std::to_string(inReview) + " " + joined(hits, " "));
+                 " in-review=" + std::to_string(inReview) +
+                 " files=" + std::to_string(files.size()) + " " + search.detail());
     report_.criterion("ac9-no-identity-token-appears-in-anything-the-review-shows",
                       !tokens_.empty() && !shown.empty() && inReview == 0,
                       "tokens=" + std::to_string(tokens_.size()));
     report_.criterion(
         "ac9-no-identity-token-reaches-a-configuration-file-a-confirmed-import-writes",
-        !tokens_.empty() && hitSum == 0, "hits=" + std::to_string(hitSum));
+        !tokens_.empty() && search.clean(),
+        "hits=" + std::to_string(search.hits.size()) +
+            (search.clean() ? "" : " " + search.detail()));
+    const int reviewsBefore = run_.reviews;
+    const auto ledgerBefore = modalLedger(run_);
+    recovered_ = driving::loadConfigurationBytes(*run_.bar, whole_, "recovered", false);
+    co_await pause(run_);
+    const auto modal = modalVerdict(modalCensusNow(), ledgerBefore, modalLedger(run_));
+    report_.criterion("ac10-a-restore-and-a-recovered-restore-open-no-review",
+                      imported(*recovered_) && run_.reviews == reviewsBefore && modal.passed,
+                      resultName(*recovered_) + " " + modal.detail);
+}
+
+void ImportReviewRun::presetsRows() {
+    const auto page = GeneralSettingsPage::page({}, std::nullopt, {});
+    const auto section = std::ranges::find_if(page.sections, [](const SettingsSection& candidate) {
+        return candidate.title == "Presets";
+    });
+    std::vector<std::string> labels;
+    if (section != page.sections.end()) {
+        for (const auto& row : section->rows) {
+            labels.push_back(row.searchLabel());
+        }
+    }
+    report_.fact("AC12 PRESETS ROWS: " + joined(labels, " | "));
+    // The seven rows the section shipped with, and the review's detail choice.
+    report_.criterion("ac12-the-presets-section-offers-its-seven-shipped-rows-plus-one",
+                      section != page.sections.end() && section->rows.size() == 8);
+}
+
+platform::Task<void> ImportReviewRun::noReviewNoModal() {
+    const auto entries = HistoryStore().loadIndex().entries;
+    if (entries.empty()) {
+        report_.criterion("ac10-a-history-preview-commit-and-revert-each-open-no-review", false,
+                          "the history holds no entry to drive");
+    } else {
+        const int reviewsBefore = run_.reviews;
+        const auto ledgerBefore = modalLedger(run_);
+        const std::string id = entries.front().id;
+        const bool previewed = run_.bar->previewHistoryVersion(id);
+        co_await pause(run_);
+        run_.bar->revertHistoryPreview();
+        co_await pause(run_);
+        const bool committed =
+            run_.bar->previewHistoryVersion(id) && run_.bar->commitHistoryVersion(id);
+        co_await pause(run_);
+        const auto modal = modalVerdict(modalCensusNow(), ledgerBefore, modalLedger(run_));
+        report_.criterion("ac10-a-history-preview-commit-and-revert-each-open-no-review",
+                          previewed && committed && run_.reviews == reviewsBefore && modal.passed,
+                          "previewed=" + truthText(previewed) +
+                              " committed=" + truthText(committed) + " " + modal.detail);
+    }
+    const auto whole = modalVerdict(modalCensusNow(), ledgerAtEntry_, modalLedger(run_));
+    report_.criterion("ac10-this-whole-run-opened-no-modal", whole.passed, whole.detail);
 }
 
 platform::Task<void> ImportReviewRun::measure() {
     // A user group of members that name no item: identities of the bar's arrangement, which no
     // review and no configuration file may carry.
+    ledgerAtEntry_ = modalLedger(run_);
     const std::string prefix = "k" + lowerCaseUuid() + ":";
     run_.bar->createUserGroup(
         {ItemIdentity{prefix + lowerCaseUuid()}, ItemIdentity{prefix + lowerCaseUuid()}});
@@ -712,7 +786,9 @@ platform::Task<void> ImportReviewRun::measure() {
     co_await differentFile();
     co_await confirmedImport();
     co_await stoppedImport();
-    identitySweep();
+    co_await identitySweep();
+    co_await noReviewNoModal();
+    presetsRows();
     report_.finishStoppingController(importReviewTag, report_.passed(), report_.verdictDetail(),
                                      probeBarStopper(run_.bar));
 }
@@ -721,12 +797,14 @@ platform::Task<void> ImportReviewRun::measure() {
 // launch allows on-screen running, its user defaults a suite of its own, and its shared files made
 // of the destinations its settings window renders over it, as the program's bar is. Started; null
 // when it cannot be built.
-std::shared_ptr<BarController> startReviewBar(const ProbeRun& probe) {
+std::shared_ptr<BarController> startReviewBar(const ProbeRun& probe,
+                                              std::function<std::vector<std::string>()>& modals) {
     const auto stage = ProbeBarStage::program();
     auto base = stage.barBase();
     if (!base) {
         return nullptr;
     }
+    modals = driving::recordConfigurationPanelModals(base->services);
     const auto defaults = std::make_shared<platform::InMemoryUserDefaults>();
     base->services.defaults = defaults;
     base->inputs.background.defaults = defaults;
@@ -769,13 +847,14 @@ platform::Task<void> driveImportReview(ProbeRun probe) {
         co_return;
     }
     writeProbeFixture(root / "config.vorlanepreset", *developer);
-    auto bar = startReviewBar(probe);
+    std::function<std::vector<std::string>()> modals;
+    auto bar = startReviewBar(probe, modals);
     if (!bar) {
         clearProbeStoreOverrides();
         report.failEarly(importReviewTag, "the fixture bar did not start");
         co_return;
     }
-    Run run{probe, &report, bar, root, {}, 0};
+    Run run{probe, &report, bar, root, {}, 0, std::move(modals)};
     co_await pause(run);
     ImportReviewRun measured(run, *developer);
     co_await measured.measure();

@@ -146,6 +146,9 @@ PresetActionResult PresetCoordinator::importPresetFile(const std::filesystem::pa
 PresetActionResult PresetCoordinator::applyImportedBytes(
     const std::vector<std::uint8_t>& bytes, const std::string& name, bool persist,
     std::optional<PresetLoadRecord> loadRecord, std::vector<std::string> skippedExtensionIDs) {
+    if (parts_.panels && platform::plantedFault("restore-runs-modal")) {
+        (void)parts_.panels->runAlert(makeResultAlert(PresetImportStopped{}), nullptr);
+    }
     return applyDecodedImport(decodeImport(bytes), name, persist, std::move(loadRecord),
                               std::move(skippedExtensionIDs));
 }

@@ -4803,3 +4803,11 @@ vorlane_probe_test(NAME ImportReviewStoppedImportApplies STAGE simulated STATUS 
   PLANT stopped-import-applies
   LINE "PROBE ac8-a-stopped-import-reports-a-stop: FAIL (imported)"
   VARIABLES VORLANE_PROBE_IMPORT_REVIEW=)
+# A restore that shows an alert on the way: the recorded panels answer it, so the run goes on and
+# the restores and the whole run are seen opening a modal.
+vorlane_probe_test(NAME ImportReviewRestoreRunsModal STAGE simulated STATUS 1 TIMEOUT 300
+  FINAL "FAIL IMPORT-REVIEW failed: ac10-a-restore-and-a-recovered-restore-open-no-review, ac10-this-whole-run-opened-no-modal"
+  PLANT restore-runs-modal
+  LINE "FAIL IMPORT-REVIEW failed: ac10-a-restore-and-a-recovered-restore-open-no-review, ac10-this-whole-run-opened-no-modal"
+  PATTERN "PROBE ac10-a-restore-and-a-recovered-restore-open-no-review: FAIL [(]imported applicationModal=false windowModal=0 shown=..alert..[)]"
+  VARIABLES VORLANE_PROBE_IMPORT_REVIEW=)
