@@ -625,6 +625,10 @@ platform::Task<void> ImportReviewRun::confirmedImport() {
 }
 
 platform::Task<void> ImportReviewRun::stoppedImport() {
+    // The bar holds the different file's values after the recipient's load: a stopped load of
+    // that file could not show a change, so the bar goes back to the whole file's first.
+    (void)driving::loadConfigurationBytes(*run_.bar, whole_, "restore", false);
+    co_await pause(run_);
     const auto barBefore = liveConfig(run_);
     const auto storedBefore = fileBytesOrEmpty(file("config.vorlanepreset"));
     const auto historyBefore = historyCount();

@@ -4797,9 +4797,10 @@ vorlane_probe_test(NAME ImportReviewDropsOneValue STAGE simulated STATUS 1 TIMEO
   PLANT confirmed-import-drops-one-value
   LINE "PROBE ac7-every-value-the-review-said-would-change-did-change-to-the-value-it-named: FAIL (counted=4 wrong=icon-size landed 40 not 44)"
   VARIABLES VORLANE_PROBE_IMPORT_REVIEW=)
-# A load stopped at the review goes on with the parts it offered.
+# A load stopped at the review goes on with the parts it offered: the bar, back on the whole
+# file, takes the different file on.
 vorlane_probe_test(NAME ImportReviewStoppedImportApplies STAGE simulated STATUS 1 TIMEOUT 300
-  FINAL "FAIL IMPORT-REVIEW failed: ac8-a-stopped-import-reports-a-stop, ac8-the-retained-history-has-the-same-entry-count"
+  FINAL "FAIL IMPORT-REVIEW failed: ac8-a-stopped-import-reports-a-stop, ac8-the-live-bar-is-unchanged, ac8-the-retained-history-has-the-same-entry-count"
   PLANT stopped-import-applies
   LINE "PROBE ac8-a-stopped-import-reports-a-stop: FAIL (imported)"
   VARIABLES VORLANE_PROBE_IMPORT_REVIEW=)
