@@ -186,6 +186,7 @@
 #include "Probes/SettingsWindow/SettingsWindowRenderProbe.h"
 #include "Probes/SettingsWindow/SettingsWithdrawalProbe.h"
 #include "Probes/SharedConfig/ChoiceLoadProbe.h"
+#include "Probes/SharedConfig/ImportReviewProbe.h"
 #include "Probes/SharedConfig/NoOverrideProbe.h"
 #include "Probes/SharedConfig/PackageBoundsProbe.h"
 #include "Probes/SharedConfig/SharedConfigFileKindProbe.h"
@@ -1388,7 +1389,9 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_CAPTION_GROUND",
          LaunchChainMode::callEnds,
          {"CAPTION-GROUND", &runCaptionGroundFallbackProbe}},
-        {"VORLANE_PROBE_IMPORT_REVIEW", LaunchChainMode::task, {"IMPORT-REVIEW"}},
+        {"VORLANE_PROBE_IMPORT_REVIEW",
+         LaunchChainMode::task,
+         {"IMPORT-REVIEW", &runImportReviewProbe}},
         {"VORLANE_PROBE_PARTIAL_IMPORT", LaunchChainMode::task, {"PARTIAL-IMPORT"}},
         {"VORLANE_PROBE_LOAD_STEP", LaunchChainMode::task, {"LOAD-STEP"}},
         {"VORLANE_PROBE_PACKAGE_BOUNDS",

@@ -1,3 +1,4 @@
+#include "Engine/Loading/ExtensionLoader.h"
 #include "Hosting/SharedConfiguration/SharedConfigText.h"
 #include "Vorlane/Controller/BarDriving.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
@@ -1915,6 +1916,25 @@ bool exportConfiguration(const BarController& bar, const std::filesystem::path& 
         destinations ? destinations() : std::vector<SettingsRenderedDestination>{});
     return presets->exportPreset(path, SharedConfigPartSelection::everything(parts),
                                  SharedConfigText::ownWords());
+}
+
+// Extensions installed and removed.
+
+std::optional<ActivationStatus> installExtension(const BarController& bar,
+                                                 const ExtensionCandidate& candidate) {
+    platform::assertMainThread("driving.installExtension");
+    // The bar's own loader, which the readout lends for reading; loading is the act here.
+    const auto loader = std::const_pointer_cast<ExtensionLoader>(seam::readoutOf(bar).loader);
+    if (!loader) {
+        return std::nullopt;
+    }
+    return loader->load(candidate);
+}
+
+bool removeExtension(const BarController& bar, const std::string& id) {
+    platform::assertMainThread("driving.removeExtension");
+    const auto loader = std::const_pointer_cast<ExtensionLoader>(seam::readoutOf(bar).loader);
+    return loader && loader->deactivate(id);
 }
 
 } // namespace vorlane::driving

@@ -6,6 +6,8 @@
 #pragma once
 
 #include "Engine/Configuration/PresetEnvelope.h"
+#include "Engine/Extensions/ExtensionCandidate.h"
+#include "Engine/Loading/ActivationStatus.h"
 #include "Engine/Look/CodableColor.h"
 #include "Engine/Look/RenderOverride.h"
 #include "Engine/Model/ContextKey.h"
@@ -819,6 +821,16 @@ std::optional<HistoryEntry> keepVersionNow(const BarController& bar);
 // The live configuration written to `path` as the save command writes a shared file with every
 // part of the settings checked and this computer's own words; true when it was written.
 bool exportConfiguration(const BarController& bar, const std::filesystem::path& path);
+
+// Extensions installed and removed.
+
+// An extension installed while the bar runs, loaded by the bar's own loader as one found in the
+// Extensions folder is; none on a bar without a loader.
+std::optional<ActivationStatus> installExtension(const BarController& bar,
+                                                 const ExtensionCandidate& candidate);
+// An installed extension removed, every contribution of it withdrawn; false when its manifest
+// does not let the user disable it, or the bar has no loader.
+bool removeExtension(const BarController& bar, const std::string& id);
 
 } // namespace driving
 

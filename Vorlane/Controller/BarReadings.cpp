@@ -1,3 +1,4 @@
+#include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
 #include "Vorlane/Controller/BarReadings.h"
 #include "Engine/Geometry/BarGeometry.h"
 
@@ -3007,6 +3008,72 @@ std::optional<platform::Alert> presetResultAlert(const BarController& bar,
     platform::assertMainThread("inspection.presetResultAlert");
     const auto presets = presetsOf(bar);
     return presets ? std::optional(presets->makeResultAlert(result)) : std::nullopt;
+}
+
+// What a shared configuration file would change, as its review and its alerts show it.
+
+std::vector<SettingsRenderedDestination> settingsWindowDestinations(const BarController& bar) {
+    platform::assertMainThread("inspection.settingsWindowDestinations");
+    auto actions = SettingsHostActions::inert();
+    const std::weak_ptr<const BarController> weak = bar.shared_from_this();
+    actions.configRead = [weak](const std::string& extensionID, const std::string& key) {
+        const auto live = weak.lock();
+        return live ? storedSetting(*live, extensionID, key) : std::nullopt;
+    };
+    actions.declaredCommandsRead = [commands = declaredCommands(bar)] { return commands; };
+    actions.badgeKindsRead = [kinds = badgeKinds(bar)] { return kinds; };
+    const auto model =
+        settingsHostModelOver(bar, std::make_shared<const SettingsHostActions>(std::move(actions)));
+    return model ? model->destinations() : std::vector<SettingsRenderedDestination>{};
+}
+
+std::vector<SharedConfigPart> configurationParts(const BarController& bar) {
+    platform::assertMainThread("inspection.configurationParts");
+    const auto read = seam::readoutOf(bar).settingsDestinations;
+    return SharedConfigPartCatalog::parts(read ? read()
+                                               : std::vector<SettingsRenderedDestination>{});
+}
+
+std::set<std::string> emptyConfigurationPartIDs(const BarController& bar,
+                                                const std::vector<SharedConfigPart>& parts) {
+    platform::assertMainThread("inspection.emptyConfigurationPartIDs");
+    const auto presets = presetsOf(bar);
+    return presets ? presets->emptyPartIDs(parts) : std::set<std::string>{};
+}
+
+SharedConfigImportReview::ValueTexts configurationValueTexts(const PresetEnvelope& envelope) {
+    return PresetCoordinator::reviewedValueTexts(envelope);
+}
+
+std::optional<ImportReviewViewReading> importReviewView(const BarController& bar,
+                                                        const SharedConfigImportReview& review,
+                                                        SharedConfigImportReviewDetail detail) {
+    platform::assertMainThread("inspection.importReviewView");
+    const auto presets = presetsOf(bar);
+    if (!presets) {
+        return std::nullopt;
+    }
+    const auto view = presets->makeImportReviewView(review, detail);
+    if (!view) {
+        return std::nullopt;
+    }
+    return ImportReviewViewReading{view->rowLines(), view->valueLines(), view->lineViews().size()};
+}
+
+PresetAlertTexts importReviewAlert(const SharedConfigImportReview& review) {
+    const platform::Alert alert = PresetCoordinator::makeImportReviewAlert(review);
+    return PresetAlertTexts{alert.messageText, alert.informativeText};
+}
+
+std::optional<PresetAlertTexts> presetResultAlert(const BarController& bar,
+                                                  const PresetActionResult& result) {
+    platform::assertMainThread("inspection.presetResultAlert");
+    const auto presets = presetsOf(bar);
+    if (!presets) {
+        return std::nullopt;
+    }
+    const platform::Alert alert = presets->makeResultAlert(result);
+    return PresetAlertTexts{alert.messageText, alert.informativeText};
 }
 
 } // namespace inspection

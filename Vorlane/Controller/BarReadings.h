@@ -51,6 +51,8 @@
 #include "Hosting/Settings/SettingsRenderedDestination.h"
 #include "Hosting/Settings/SettingsStepPresentation.h"
 #include "Hosting/SharedConfiguration/SharedConfigImportReview.h"
+#include "Hosting/SharedConfiguration/SharedConfigImportReviewDetail.h"
+#include "Hosting/SharedConfiguration/SharedConfigPart.h"
 #include "Hosting/Stores/AssetStore.h"
 #include "Hosting/Stores/BarState.h"
 #include "Hosting/Verbs/ApplicationFileDrop.h"
@@ -1635,6 +1637,42 @@ std::vector<platform::Rect> itemFramesOnScreen(const BarPanelSubstrate& panel);
 // presets.
 std::optional<platform::Alert> presetResultAlert(const BarController& bar,
                                                  const PresetActionResult& result);
+
+// What a shared configuration file would change, as its review and its alerts show it.
+
+// The destinations the settings window opened over the bar renders now, its rows reading the
+// bar's own settings, declared commands and badge kinds: what a shared file of the bar is made of.
+std::vector<SettingsRenderedDestination> settingsWindowDestinations(const BarController& bar);
+// The parts a shared file is made of on this bar, in catalogue order: one per settings destination
+// the preset coordinator reads that binds a setting.
+std::vector<SharedConfigPart> configurationParts(const BarController& bar);
+// The ids of those of `parts` under which the live configuration holds no value; none on a bar
+// the program's preset coordinator does not run.
+std::set<std::string> emptyConfigurationPartIDs(const BarController& bar,
+                                                const std::vector<SharedConfigPart>& parts);
+// The text of every setting an envelope carries a value for, as a review compares them.
+SharedConfigImportReview::ValueTexts configurationValueTexts(const PresetEnvelope& envelope);
+// The review's view as a load shows it at `detail`, never shown: the line of each row of the
+// review, the line of each value it lists, and how many lines its list holds. None on a bar the
+// program's preset coordinator does not run.
+struct ImportReviewViewReading {
+    std::vector<std::string> rowLines;
+    std::vector<std::string> valueLines;
+    std::size_t listLines = 0;
+};
+std::optional<ImportReviewViewReading> importReviewView(const BarController& bar,
+                                                        const SharedConfigImportReview& review,
+                                                        SharedConfigImportReviewDetail detail);
+// The two texts of an alert a preset action would show.
+struct PresetAlertTexts {
+    std::string message;
+    std::string informative;
+};
+// The review's alert, built and never shown.
+PresetAlertTexts importReviewAlert(const SharedConfigImportReview& review);
+// The alert that tells what a preset action came to, built and never shown; none as above.
+std::optional<PresetAlertTexts> presetResultAlert(const BarController& bar,
+                                                  const PresetActionResult& result);
 
 } // namespace inspection
 

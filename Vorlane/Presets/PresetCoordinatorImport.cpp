@@ -145,13 +145,21 @@ PresetActionResult PresetCoordinator::importPresetFile(const std::filesystem::pa
             // Planted: a refused file still leaves a retained version behind.
             (void)mintRetainedVersion(HistoryEntryKind::imported, false, {}, std::nullopt);
         }
+        if (choosing && platform::plantedFault("refused-file-reaches-review")) {
+            (void)choosing(SharedConfigImportReview({}, {}, SharedConfigText::ownWords()));
+        }
         return std::move(*ended);
     }
     const auto reading = SharedConfigDeclaredBags::reading(std::get<PresetImport>(decoded));
     const SharedConfigImportReview review = reviewSharedFile(reading);
+    if (platform::plantedFault("review-mints-version")) {
+        (void)mintRetainedVersion(HistoryEntryKind::automatic, false);
+    }
 
-    const std::optional<SharedConfigPartSelection> chosen =
-        choosing ? choosing(review) : std::nullopt;
+    std::optional<SharedConfigPartSelection> chosen = choosing ? choosing(review) : std::nullopt;
+    if (!chosen && platform::plantedFault("stopped-import-applies")) {
+        chosen = review.offer(configurationParts());
+    }
     if (!chosen) {
         logUnchanged("preset import stopped at the review");
         return PresetImportStopped{};
@@ -186,6 +194,9 @@ PresetActionResult PresetCoordinator::importPresetFile(const std::filesystem::pa
 PresetActionResult PresetCoordinator::applyImportedBytes(
     const std::vector<std::uint8_t>& bytes, const std::string& name, bool persist,
     std::optional<PresetLoadRecord> loadRecord, std::vector<std::string> skippedExtensionIDs) {
+    if (parts_.panels && platform::plantedFault("restore-runs-modal")) {
+        (void)parts_.panels->runAlert(makeResultAlert(PresetImportStopped{}), nullptr);
+    }
     auto result = applyDecodedImport(decodeImport(bytes), name, persist, std::move(loadRecord),
                                      std::move(skippedExtensionIDs));
     if (platform::plantedFault(importAppliesOverrideListsFault) &&
@@ -253,6 +264,23 @@ PresetCoordinator::narrowImportedDocument(const SharedConfigDeclaredBags::Import
     const auto underUnresolved =
         SharedConfigPartProjection::pathsUnderUnresolvedParts(carried, unresolved, parts);
     dropping.insert(dropping.end(), underUnresolved.begin(), underUnresolved.end());
+    if (platform::plantedFault("confirmed-import-drops-one-value")) {
+        // The first value the file would change is left out of the load.
+        const auto inFile = reviewedValueTexts(file);
+        const auto here = reviewedValueTexts(live);
+        for (const auto& value : carried) {
+            const auto* bound = value.origin.as<SharedConfigCarriedValue::Origin::BoundField>();
+            const auto fileText = bound ? inFile.find(bound->field) : inFile.end();
+            if (fileText == inFile.end()) {
+                continue;
+            }
+            const auto hereText = here.find(bound->field);
+            if (hereText == here.end() || hereText->second != fileText->second) {
+                dropping.push_back(value.path);
+                break;
+            }
+        }
+    }
 
     nlohmann::json narrowed =
         PresetEnvelopeIO::exportDocument(file.config, file.lockfile, file.meta);

@@ -5140,3 +5140,46 @@ vorlane_probe_test(NAME PackageBoundsRefusedImportMintsVersion STAGE simulated S
   LINE "PROBE PACKAGE-BOUNDS FAILURES: over-the-total-expansion-wrote-no-byte-anywhere, over-the-entry-ratio-wrote-no-byte-anywhere, over-the-entry-count-wrote-no-byte-anywhere"
   PATTERN "PROBE over-the-entry-ratio-wrote-no-byte-anywhere: FAIL [(].*created: .*/History/[^ ]*-imported-[^ ]*[.]vorlanepreset.*[)]"
   VARIABLES VORLANE_PROBE_PACKAGE_BOUNDS=)
+
+# The import review check over the seeded configuration: a review changes nothing and lists the
+# declared parts under this computer's titles, a part this computer lacks in the author's words,
+# a file of an unknown format is refused before any review, a confirmed load lands what its review
+# said, a stopped one nothing, and no identity of the arrangement reaches the review or a file.
+vorlane_probe_test(NAME ImportReview STAGE simulated STATUS 0 TIMEOUT 300
+  FINAL "OK IMPORT-REVIEW every criterion held"
+  VARIABLES VORLANE_PROBE_IMPORT_REVIEW=)
+# A review that keeps a version: the count after is one above the count before.
+vorlane_probe_test(NAME ImportReviewMintsVersion STAGE simulated STATUS 1 TIMEOUT 300
+  FINAL "FAIL IMPORT-REVIEW failed: ac1-the-retained-history-has-the-same-entry-count, ac8-the-retained-history-has-the-same-entry-count"
+  PLANT review-mints-version
+  LINE "FAIL IMPORT-REVIEW failed: ac1-the-retained-history-has-the-same-entry-count, ac8-the-retained-history-has-the-same-entry-count"
+  PATTERN "PROBE ac1-the-retained-history-has-the-same-entry-count: FAIL [(]history=(0/1|1/2|2/3|3/4|4/5|5/6|6/7|7/8|8/9)[)]"
+  VARIABLES VORLANE_PROBE_IMPORT_REVIEW=)
+# The file of an unknown format reaches the person's review before its refusal.
+vorlane_probe_test(NAME ImportReviewRefusedFileReviewed STAGE simulated STATUS 1 TIMEOUT 300
+  FINAL "FAIL IMPORT-REVIEW failed: ac6-a-file-the-format-refuses-is-refused-by-name-and-reaches-no-review"
+  PLANT refused-file-reaches-review
+  LINE "PROBE ac6-a-file-the-format-refuses-is-refused-by-name-and-reaches-no-review: FAIL (outcome=unknownFormatVersion reviews=1)"
+  VARIABLES VORLANE_PROBE_IMPORT_REVIEW=)
+# A confirmed load leaves out the first value its review said would change: the icon size stays
+# the seed's 40 instead of the different file's 44.
+vorlane_probe_test(NAME ImportReviewDropsOneValue STAGE simulated STATUS 1 TIMEOUT 300
+  FINAL "FAIL IMPORT-REVIEW failed: ac7-every-value-the-review-said-would-change-did-change-to-the-value-it-named, an-import-a-recipient-lets-run-lands-exactly-what-the-shipped-apply-lands"
+  PLANT confirmed-import-drops-one-value
+  LINE "PROBE ac7-every-value-the-review-said-would-change-did-change-to-the-value-it-named: FAIL (counted=4 wrong=icon-size landed 40 not 44)"
+  VARIABLES VORLANE_PROBE_IMPORT_REVIEW=)
+# A load stopped at the review goes on with the parts it offered: the bar, back on the whole
+# file, takes the different file on.
+vorlane_probe_test(NAME ImportReviewStoppedImportApplies STAGE simulated STATUS 1 TIMEOUT 300
+  FINAL "FAIL IMPORT-REVIEW failed: ac8-a-stopped-import-reports-a-stop, ac8-the-live-bar-is-unchanged, ac8-the-retained-history-has-the-same-entry-count"
+  PLANT stopped-import-applies
+  LINE "PROBE ac8-a-stopped-import-reports-a-stop: FAIL (imported)"
+  VARIABLES VORLANE_PROBE_IMPORT_REVIEW=)
+# A restore that shows an alert on the way: the recorded panels answer it, so the run goes on and
+# the restores and the whole run are seen opening a modal.
+vorlane_probe_test(NAME ImportReviewRestoreRunsModal STAGE simulated STATUS 1 TIMEOUT 300
+  FINAL "FAIL IMPORT-REVIEW failed: ac10-a-restore-and-a-recovered-restore-open-no-review, ac10-this-whole-run-opened-no-modal"
+  PLANT restore-runs-modal
+  LINE "FAIL IMPORT-REVIEW failed: ac10-a-restore-and-a-recovered-restore-open-no-review, ac10-this-whole-run-opened-no-modal"
+  PATTERN "PROBE ac10-a-restore-and-a-recovered-restore-open-no-review: FAIL [(]imported applicationModal=false windowModal=0 shown=..alert..[)]"
+  VARIABLES VORLANE_PROBE_IMPORT_REVIEW=)
