@@ -647,19 +647,19 @@ platform::Task<void> ImportReviewRun::stoppedImport() {
                       std::to_string(historyBefore) + " -> " + std::to_string(historyAfter));
 
     const auto stopAlert = inspection::presetResultAlert(*run_.bar, PresetImportStopped{});
-    const auto stopText = stopAlert.value_or(inspection::PresetAlertTexts{});
-    report_.fact("AC8 STOPPED: " + stopText.message + " / " + stopText.informative);
+    const auto stopText = stopAlert.value_or(platform::Alert{});
+    report_.fact("AC8 STOPPED: " + stopText.messageText + " / " + stopText.informativeText);
     report_.criterion("ac8-the-outcome-is-surfaced-through-the-existing-outcome-channel",
-                      stopAlert && stopText.message == SharedConfigText::reviewStoppedTitle &&
-                          stopText.informative.find("Nothing on your bar changed") !=
+                      stopAlert && stopText.messageText == SharedConfigText::reviewStoppedTitle &&
+                          stopText.informativeText.find("Nothing on your bar changed") !=
                               std::string::npos);
     const auto refusedAlert = refused_ ? inspection::presetResultAlert(*run_.bar, *refused_)
-                                       : std::optional<inspection::PresetAlertTexts>();
-    const auto refusedText = refusedAlert.value_or(inspection::PresetAlertTexts{});
-    report_.fact("AC8 REFUSED: " + refusedText.message + " / " + refusedText.informative);
+                                       : std::optional<platform::Alert>();
+    const auto refusedText = refusedAlert.value_or(platform::Alert{});
+    report_.fact("AC8 REFUSED: " + refusedText.messageText + " / " + refusedText.informativeText);
     report_.criterion("ac8-a-file-that-never-applies-is-surfaced-through-the-same-channel",
-                      refusedAlert && !refusedText.informative.empty() &&
-                          refusedText.message == "The preset was not applied");
+                      refusedAlert && !refusedText.informativeText.empty() &&
+                          refusedText.messageText == "The preset was not applied");
 }
 
 platform::Task<void> ImportReviewRun::identitySweep() {

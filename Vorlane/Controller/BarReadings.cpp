@@ -3065,16 +3065,6 @@ PresetAlertTexts importReviewAlert(const SharedConfigImportReview& review) {
     return PresetAlertTexts{alert.messageText, alert.informativeText};
 }
 
-std::optional<PresetAlertTexts> presetResultAlert(const BarController& bar,
-                                                  const PresetActionResult& result) {
-    platform::assertMainThread("inspection.presetResultAlert");
-    const auto presets = presetsOf(bar);
-    if (!presets) {
-        return std::nullopt;
-    }
-    const platform::Alert alert = presets->makeResultAlert(result);
-    return PresetAlertTexts{alert.messageText, alert.informativeText};
-}
 
 } // namespace inspection
 

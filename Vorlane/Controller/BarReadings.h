@@ -1670,9 +1670,6 @@ struct PresetAlertTexts {
 };
 // The review's alert, built and never shown.
 PresetAlertTexts importReviewAlert(const SharedConfigImportReview& review);
-// The alert that tells what a preset action came to, built and never shown; none as above.
-std::optional<PresetAlertTexts> presetResultAlert(const BarController& bar,
-                                                  const PresetActionResult& result);
 
 } // namespace inspection
 
