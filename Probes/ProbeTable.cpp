@@ -183,6 +183,7 @@
 #include "Probes/SettingsWindow/SettingsWindowRenderProbe.h"
 #include "Probes/SettingsWindow/SettingsWithdrawalProbe.h"
 #include "Probes/SharedConfig/SharedConfigFileKindProbe.h"
+#include "Probes/SharedConfig/SharedConfigFileWordsProbe.h"
 #include "Probes/Spaces/DraftGroupProbes.h"
 #include "Probes/Spaces/FullscreenHide.h"
 #include "Probes/Spaces/FullscreenStage.h"
@@ -1371,7 +1372,9 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
          LaunchChainMode::task,
          {"FILE-KIND", &runSharedConfigFileKindProbe}},
         {"VORLANE_PROBE_PART_OFFER", LaunchChainMode::task, {"PART-OFFER"}},
-        {"VORLANE_PROBE_FILE_WORDS", LaunchChainMode::task, {"FILE-WORDS"}},
+        {"VORLANE_PROBE_FILE_WORDS",
+         LaunchChainMode::task,
+         {"FILE-WORDS", &runSharedConfigFileWordsProbe}},
         {"VORLANE_PROBE_PART_COVERAGE", LaunchChainMode::task, {"PART-COVERAGE"}},
     }};
     return chain;

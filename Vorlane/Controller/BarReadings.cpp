@@ -59,6 +59,7 @@
 #include "Vorlane/ItemViews/IndicatorBandView.h"
 #include "Vorlane/ItemViews/ItemBadgeViews.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
+#include "Vorlane/Presets/SharedConfigImportReviewView.h"
 #include "Vorlane/Render/GroupMemberPlanner.h"
 #include "Vorlane/Render/ItemSizingStage.h"
 #include "Vorlane/Render/ItemViewBuilder.h"
@@ -2962,6 +2963,19 @@ std::optional<SharedFilePanelsReading> sharedFilePanels(const BarController& bar
     }
     reading.loadTypes = PresetCoordinator::presetContentTypes();
     return reading;
+}
+
+// The words of a shared file as its review shows them.
+
+std::optional<std::vector<std::string>>
+sharedFileReviewWordLines(const BarController& bar, const SharedConfigImportReview& review,
+                          SharedConfigImportReviewDetail detail) {
+    platform::assertMainThread("inspection.sharedFileReviewWordLines");
+    const auto presets = presetsOf(bar);
+    if (!presets) {
+        return std::nullopt;
+    }
+    return presets->makeImportReviewView(review, detail)->headerLines();
 }
 
 } // namespace inspection

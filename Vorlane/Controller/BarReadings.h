@@ -51,6 +51,7 @@
 #include "Hosting/Settings/SettingsRenderedDestination.h"
 #include "Hosting/Settings/SettingsStepPresentation.h"
 #include "Hosting/SharedConfiguration/SharedConfigImportReview.h"
+#include "Hosting/SharedConfiguration/SharedConfigImportReviewDetail.h"
 #include "Hosting/Stores/AssetStore.h"
 #include "Hosting/Stores/BarState.h"
 #include "Hosting/Verbs/ApplicationFileDrop.h"
@@ -1608,6 +1609,14 @@ struct SharedFilePanelsReading {
     bool operator==(const SharedFilePanelsReading&) const = default;
 };
 std::optional<SharedFilePanelsReading> sharedFilePanels(const BarController& bar);
+
+// The words of a shared file as its review shows them.
+
+// The header lines (name, author, description) of the review's view at `detail`, as the load
+// door's review alert shows it; none without the program's preset coordinator.
+std::optional<std::vector<std::string>>
+sharedFileReviewWordLines(const BarController& bar, const SharedConfigImportReview& review,
+                          SharedConfigImportReviewDetail detail);
 
 } // namespace inspection
 
