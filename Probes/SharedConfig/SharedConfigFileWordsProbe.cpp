@@ -1,6 +1,7 @@
 // The file-words check.
 #include "Probes/SharedConfig/SharedConfigFileWordsProbe.h"
 
+#include "Engine/Configuration/PresetEnvelope.h"
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Hosting/History/HistoryStore.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
@@ -377,6 +378,60 @@ bool reviewCriteria(Run& run) {
     return true;
 }
 
+// Files that carry no typed words, the stored one this run began from and one written with this
+// build's own words, are reviewed with exactly the words they hold: a line says a word is missing
+// exactly when that word is empty, and neither needs a newer format than this build writes (the
+// stored one may be older).
+void untypedFileCriteria(Run& run) {
+    auto& report = *run.report;
+    const fs::path priorBuild = run.root / "prior-build.vorlanepreset";
+    (void)driving::saveConfigurationFile(*run.bar, priorBuild, run.everything,
+                                         SharedConfigText::ownWords());
+    struct Labelled {
+        std::string label;
+        fs::path file;
+        std::int64_t oldestVersion;
+    };
+    const std::int64_t written = PresetEnvelope::currentFormatVersion;
+    const std::vector<Labelled> files{{"the developer's own stored file", run.configFile, 1},
+                                      {"a file saved before this row", priorBuild, written}};
+    const std::vector<std::string> emptyLines{
+        std::string(SharedConfigText::namelessFileLine),
+        std::string(SharedConfigText::authorlessFileLine),
+        std::string(SharedConfigText::descriptionlessFileLine)};
+    for (const auto& [label, file, oldestVersion] : files) {
+        const auto bytes = bytesAt(file);
+        const auto carried = bytes ? authorWords(*bytes) : std::nullopt;
+        const auto review = carried ? reviewOf(run, file) : std::nullopt;
+        if (!review) {
+            report.criterion("ac9-" + label + " reviews", false, "the file did not validate");
+            continue;
+        }
+        const auto lines = wordLines(run, *review, SharedConfigImportReviewDetail::parts);
+        std::string upper = label;
+        std::transform(upper.begin(), upper.end(), upper.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        report.fact("AC9 " + upper + " CARRIES: " + describeWords(*carried));
+        printLines(run, "AC9 THE REVIEW SAYS:", lines);
+        report.criterion("ac9-it-is-reviewed-as-carrying-exactly-the-three-words-it-holds",
+                         wordsEqual(review->words(), *carried) && !review->rows().empty(), label);
+        const std::vector<bool> empty{carried->name.empty(), carried->author.empty(),
+                                      carried->description.empty()};
+        bool blankExactlyWhenEmpty = lines.size() == 3;
+        for (std::size_t index = 0; blankExactlyWhenEmpty && index < 3; ++index) {
+            blankExactlyWhenEmpty = (lines[index] == emptyLines[index]) == empty[index];
+        }
+        report.criterion("ac9-none-of-the-three-is-shown-blank-and-the-file-is-never-refused",
+                         blankExactlyWhenEmpty, label);
+        const auto version = storedFormatVersion(*bytes);
+        report.fact("AC9 FORMAT VERSION: file=" +
+                    (version ? std::to_string(*version) : std::string("<unreadable>")) +
+                    " this build writes=" + std::to_string(written));
+        report.criterion("ac9-no-file-already-on-disk-needs-a-version-bump",
+                         version && *version >= oldestVersion && *version <= written, label);
+    }
+}
+
 platform::Task<void> driveFileWords(ProbeRun probe) {
     platform::assertMainThread("SharedConfigFileWordsProbe.run");
     ProbeReport report(probe.output);
@@ -400,6 +455,7 @@ platform::Task<void> driveFileWords(ProbeRun probe) {
     if (!reviewCriteria(run)) {
         co_return;
     }
+    untypedFileCriteria(run);
     stopAndClear(run);
     if (report.passed()) {
         report.endWith("OK FILE-WORDS every criterion held", 0);
