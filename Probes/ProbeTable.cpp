@@ -190,6 +190,7 @@
 #include "Probes/SharedConfig/NoOverrideProbe.h"
 #include "Probes/SharedConfig/PackageBoundsProbe.h"
 #include "Probes/SharedConfig/SharedConfigFileKindProbe.h"
+#include "Probes/SharedConfig/SharedConfigFileWordsProbe.h"
 #include "Probes/SharedConfig/StorageSplitProbe.h"
 #include "Probes/Spaces/DraftGroupProbes.h"
 #include "Probes/Spaces/FullscreenHide.h"
@@ -1405,7 +1406,9 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
          LaunchChainMode::task,
          {"FILE-KIND", &runSharedConfigFileKindProbe}},
         {"VORLANE_PROBE_PART_OFFER", LaunchChainMode::task, {"PART-OFFER"}},
-        {"VORLANE_PROBE_FILE_WORDS", LaunchChainMode::task, {"FILE-WORDS"}},
+        {"VORLANE_PROBE_FILE_WORDS",
+         LaunchChainMode::task,
+         {"FILE-WORDS", &runSharedConfigFileWordsProbe}},
         {"VORLANE_PROBE_PART_COVERAGE", LaunchChainMode::task, {"PART-COVERAGE"}},
     }};
     return chain;

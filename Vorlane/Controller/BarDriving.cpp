@@ -40,6 +40,7 @@
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
 #include "Vorlane/Presets/ScriptedPresetPanels.h"
+#include "Vorlane/Presets/SharedConfigPartOfferView.h"
 #include "Vorlane/Render/ItemMotion.h"
 #include "Vorlane/Render/MemberViews.h"
 #include "Vorlane/Render/RenderCoordinator.h"
@@ -1935,6 +1936,40 @@ bool removeExtension(const BarController& bar, const std::string& id) {
     platform::assertMainThread("driving.removeExtension");
     const auto loader = std::const_pointer_cast<ExtensionLoader>(seam::readoutOf(bar).loader);
     return loader && loader->deactivate(id);
+}
+
+// Saving a shared file through the part offer.
+
+std::optional<PartOfferSave>
+saveThroughPartOffer(const BarController& bar, const std::filesystem::path& folder,
+                     const std::optional<SharedConfigAuthorWords>& typed,
+                     const std::optional<std::string>& fileName,
+                     const SharedConfigPartSelection& selection) {
+    platform::assertMainThread("driving.saveThroughPartOffer");
+    const auto presets = presetsOf(bar);
+    if (!presets) {
+        return std::nullopt;
+    }
+    PartOfferSave save;
+    const auto offer = presets->makePartOfferView();
+    const auto fields = offer->fieldTexts();
+    save.fieldsAtOpen.assign(fields.begin(), fields.end());
+    if (typed) {
+        offer->fill(*typed);
+    }
+    {
+        // The panel lends the offer's view as its accessory: it goes before the offer does.
+        const auto panel = presets->makeSavePanel(*offer);
+        save.panelCarriesOffer = panel->accessory == &offer->view();
+        save.proposedFileName = panel->proposedFileName();
+        if (fileName) {
+            panel->setProposedFileName(*fileName);
+        }
+        save.savedFileName = panel->proposedFileName();
+    }
+    save.offerWords = offer->words();
+    save.written = presets->exportPreset(folder / save.savedFileName, selection, save.offerWords);
+    return save;
 }
 
 } // namespace vorlane::driving

@@ -832,6 +832,32 @@ std::optional<ActivationStatus> installExtension(const BarController& bar,
 // does not let the user disable it, or the bar has no loader.
 bool removeExtension(const BarController& bar, const std::string& id);
 
+// Saving a shared file through the part offer.
+//
+// What the Save command's part offer and save panel came to: the offer made as the command makes
+// it, `typed` entered into its three fields as typing would (none: the fields left as they open),
+// the save panel made around it and never shown, its file name replaced by `fileName` when one is
+// given, and the live configuration written under the name the panel then holds, inside `folder`,
+// narrowed to `selection`, with the words the offer then holds. None without the program's preset
+// coordinator.
+struct PartOfferSave {
+    // The name, author and description fields as the offer opened.
+    std::vector<std::string> fieldsAtOpen;
+    // The words the offer held when the file was written.
+    SharedConfigAuthorWords offerWords;
+    // The panel's accessory is the offer's own view, not a copy or a surface of its own.
+    bool panelCarriesOffer = false;
+    // The file name the panel proposed before any renaming, and the one it held at the save.
+    std::string proposedFileName;
+    std::string savedFileName;
+    bool written = false;
+};
+std::optional<PartOfferSave>
+saveThroughPartOffer(const BarController& bar, const std::filesystem::path& folder,
+                     const std::optional<SharedConfigAuthorWords>& typed,
+                     const std::optional<std::string>& fileName,
+                     const SharedConfigPartSelection& selection);
+
 } // namespace driving
 
 } // namespace vorlane

@@ -60,6 +60,7 @@
 #include "Vorlane/ItemViews/IndicatorBandView.h"
 #include "Vorlane/ItemViews/ItemBadgeViews.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
+#include "Vorlane/Presets/SharedConfigImportReviewView.h"
 #include "Vorlane/Render/GroupMemberPlanner.h"
 #include "Vorlane/Render/ItemSizingStage.h"
 #include "Vorlane/Render/ItemViewBuilder.h"
@@ -3063,6 +3064,19 @@ std::optional<ImportReviewViewReading> importReviewView(const BarController& bar
 PresetAlertTexts importReviewAlert(const SharedConfigImportReview& review) {
     const platform::Alert alert = PresetCoordinator::makeImportReviewAlert(review);
     return PresetAlertTexts{alert.messageText, alert.informativeText};
+}
+
+// The words of a shared file as its review shows them.
+
+std::optional<std::vector<std::string>>
+sharedFileReviewWordLines(const BarController& bar, const SharedConfigImportReview& review,
+                          SharedConfigImportReviewDetail detail) {
+    platform::assertMainThread("inspection.sharedFileReviewWordLines");
+    const auto presets = presetsOf(bar);
+    if (!presets) {
+        return std::nullopt;
+    }
+    return presets->makeImportReviewView(review, detail)->headerLines();
 }
 
 

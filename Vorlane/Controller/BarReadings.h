@@ -1671,6 +1671,14 @@ struct PresetAlertTexts {
 // The review's alert, built and never shown.
 PresetAlertTexts importReviewAlert(const SharedConfigImportReview& review);
 
+// The words of a shared file as its review shows them.
+
+// The header lines (name, author, description) of the review's view at `detail`, as the load
+// door's review alert shows it; none without the program's preset coordinator.
+std::optional<std::vector<std::string>>
+sharedFileReviewWordLines(const BarController& bar, const SharedConfigImportReview& review,
+                          SharedConfigImportReviewDetail detail);
+
 } // namespace inspection
 
 } // namespace vorlane

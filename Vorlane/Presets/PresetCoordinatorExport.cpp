@@ -25,7 +25,16 @@ bool PresetCoordinator::exportPreset(const std::filesystem::path& url,
     platform::assertMainThread("PresetCoordinator.exportPreset");
     try {
         const PresetEnvelope envelope = liveSnapshot();
-        const PresetMeta meta = words.presetMeta(RunningVersion::current());
+        SharedConfigAuthorWords written = words;
+        if (platform::plantedFault("export-trims-author-words")) {
+            for (std::string* word : {&written.name, &written.author, &written.description}) {
+                const auto first = word->find_first_not_of(" \t");
+                const auto last = word->find_last_not_of(" \t");
+                *word = first == std::string::npos ? std::string()
+                                                   : word->substr(first, last - first + 1);
+            }
+        }
+        const PresetMeta meta = written.presetMeta(RunningVersion::current());
         const std::vector<std::uint8_t> whole = PresetEnvelopeIO::exportPreset(
             envelope.config, envelope.lockfile, meta, selection.declaration());
         const auto dropping = SharedConfigPartProjection::droppedPaths(

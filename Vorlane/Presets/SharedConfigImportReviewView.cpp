@@ -1,6 +1,7 @@
 #include "Vorlane/Presets/SharedConfigImportReviewView.h"
 
 #include "Hosting/SharedConfiguration/SharedConfigText.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Text.h"
 
@@ -217,7 +218,17 @@ void SharedConfigImportReviewView::buildContent() {
 }
 
 void SharedConfigImportReviewView::addHeader(QVBoxLayout& outer) {
-    const auto& words = review_.words();
+    auto words = review_.words();
+    if (platform::plantedFault("review-shows-own-words-for-empty-ones")) {
+        const auto& own = SharedConfigText::ownWords();
+        for (auto [word, ownWord] :
+             {std::pair{&words.name, &own.name}, std::pair{&words.author, &own.author},
+              std::pair{&words.description, &own.description}}) {
+            if (word->empty()) {
+                *word = *ownWord;
+            }
+        }
+    }
     headerLines_ = {SharedConfigText::fileNameLine(words), SharedConfigText::fileAuthorLine(words),
                     SharedConfigText::fileDescriptionLine(words)};
     auto* header = new QVBoxLayout;

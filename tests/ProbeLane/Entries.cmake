@@ -5183,3 +5183,35 @@ vorlane_probe_test(NAME ImportReviewRestoreRunsModal STAGE simulated STATUS 1 TI
   LINE "FAIL IMPORT-REVIEW failed: ac10-a-restore-and-a-recovered-restore-open-no-review, ac10-this-whole-run-opened-no-modal"
   PATTERN "PROBE ac10-a-restore-and-a-recovered-restore-open-no-review: FAIL [(]imported applicationModal=false windowModal=0 shown=..alert..[)]"
   VARIABLES VORLANE_PROBE_IMPORT_REVIEW=)
+
+# The file-words check: the three words an author types into the save panel's part offer reach
+# the written file character for character, cleared or untouched fields write nothing of this
+# build's own, the proposed file name follows the typed name and a rename moves the file name
+# alone; the save moves neither the stored configuration nor the retained versions, and the load
+# door's review shows the words a file carries at both detail levels, a file with none as the
+# three empty-word lines. It runs over the shared seed and over a seed carrying the
+# key-combination settings. An exporter that trims the words writes the tab and the padding away;
+# a review that fills empty words with this build's own shows them in their place; an image
+# folder among the files a store reads is refused before anything is written.
+vorlane_probe_test(NAME FileWords STAGE simulated STATUS 0
+  FINAL "OK FILE-WORDS every criterion held"
+  LINE "PROBE ac3-the-file-carries-the-three-words-character-for-character: OK"
+  PATTERN "AC1 FIELDS OPEN WITH: \"Bar settings\" [|] \"\" [|] \"\""
+  VARIABLES VORLANE_PROBE_FILE_WORDS=)
+vorlane_probe_test(NAME FileWordsKeyBindingSeed STAGE simulated STATUS 0 VARIANT settings-redo-bound
+  FINAL "OK FILE-WORDS every criterion held"
+  LINE "PROBE ac6-no-word-the-author-typed-appears-anywhere-under-the-store-root: OK"
+  VARIABLES VORLANE_PROBE_FILE_WORDS=)
+vorlane_probe_test(NAME FileWordsExportTrims STAGE simulated STATUS 1
+  FINAL "FAIL FILE-WORDS failed: ac3-the-file-carries-the-three-words-character-for-character"
+  PLANT export-trims-author-words
+  LINE "PROBE ac3-the-file-carries-the-three-words-character-for-character: FAIL"
+  VARIABLES VORLANE_PROBE_FILE_WORDS=)
+vorlane_probe_test(NAME FileWordsReviewShowsOwnWords STAGE simulated STATUS 1
+  FINAL "FAIL FILE-WORDS failed: ac8-the-review-says-the-file-names-nothing-nobody-and-describes-nothing, ac8-this-machines-own-three-words-appear-nowhere-in-their-place"
+  PLANT review-shows-own-words-for-empty-ones
+  LINE "PROBE ac8-this-machines-own-three-words-appear-nowhere-in-their-place: FAIL"
+  VARIABLES VORLANE_PROBE_FILE_WORDS=)
+vorlane_probe_test(NAME FileWordsImageFolderInStore STAGE simulated STATUS 2
+  FINAL "PROBE file-words: UNMEASURED ("
+  VARIABLES VORLANE_PROBE_FILE_WORDS= VORLANE_PROBE_IMAGE_DIR=@STORE@/evidence)
