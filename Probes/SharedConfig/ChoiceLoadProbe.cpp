@@ -1,5 +1,6 @@
 // The choice load check.
 #include "Probes/SharedConfig/ChoiceLoadProbe.h"
+#include "Probes/SharedConfig/ImportReviewMeasures.h"
 
 #include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartSelection.h"
@@ -60,10 +61,6 @@ Members liveChromeOf(const BarController& bar) {
 std::string caseOrNone(const Members& members, const std::string& member) {
     const auto found = members.find(member);
     return found == members.end() ? std::string("<none>") : caseTextOf(found->second);
-}
-
-std::string fieldText(const SettingsField& field) {
-    return field.extensionID + "/" + field.key;
 }
 
 // The option values of every picker on the destinations, by the field it writes; a later picker

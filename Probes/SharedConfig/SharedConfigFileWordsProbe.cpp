@@ -40,6 +40,8 @@ namespace filewords {
 
 namespace {
 
+constexpr std::string_view notBuiltYet = "this check does not build those files yet";
+
 namespace fs = std::filesystem;
 
 constexpr std::string_view scratchName = "filewords";
@@ -456,9 +458,14 @@ platform::Task<void> driveFileWords(ProbeRun probe) {
         co_return;
     }
     untypedFileCriteria(run);
+    // What the check does not measure yet: the loud and quiet files, and the sender's file with
+    // its import, its images and the stored configuration after it.
+    report.unmeasured("ac10-to-ac14-the-loud-quiet-and-sender-files", std::string(notBuiltYet));
     stopAndClear(run);
     if (report.passed()) {
-        report.endWith("OK FILE-WORDS every criterion held", 0);
+        report.endWith(std::string("OK FILE-WORDS every measured criterion held; unmeasured=") +
+                           "ac10-to-ac14-the-loud-quiet-and-sender-files",
+                       0);
     } else {
         report.endWith("FAIL FILE-WORDS failed: " + joinedTexts(report.failures()), 1);
     }

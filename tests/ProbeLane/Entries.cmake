@@ -5193,13 +5193,13 @@ vorlane_probe_test(NAME ImportReviewRestoreRunsModal STAGE simulated STATUS 1 TI
 # key-combination settings. An exporter that trims the words writes the tab and the padding away;
 # a review that fills empty words with this build's own shows them in their place; an image
 # folder among the files a store reads is refused before anything is written.
-vorlane_probe_test(NAME FileWords STAGE simulated STATUS 0
-  FINAL "OK FILE-WORDS every criterion held"
+vorlane_probe_test(NAME FileWords STAGE simulated STATUS 0 PARTIAL
+  FINAL "OK FILE-WORDS every measured criterion held; unmeasured=ac10-to-ac14-the-loud-quiet-and-sender-files"
   LINE "PROBE ac3-the-file-carries-the-three-words-character-for-character: OK"
   PATTERN "AC1 FIELDS OPEN WITH: \"Bar settings\" [|] \"\" [|] \"\""
   VARIABLES VORLANE_PROBE_FILE_WORDS=)
-vorlane_probe_test(NAME FileWordsKeyBindingSeed STAGE simulated STATUS 0 VARIANT settings-redo-bound
-  FINAL "OK FILE-WORDS every criterion held"
+vorlane_probe_test(NAME FileWordsKeyBindingSeed STAGE simulated STATUS 0 PARTIAL VARIANT settings-redo-bound
+  FINAL "OK FILE-WORDS every measured criterion held; unmeasured=ac10-to-ac14-the-loud-quiet-and-sender-files"
   LINE "PROBE ac6-no-word-the-author-typed-appears-anywhere-under-the-store-root: OK"
   VARIABLES VORLANE_PROBE_FILE_WORDS=)
 vorlane_probe_test(NAME FileWordsExportTrims STAGE simulated STATUS 1

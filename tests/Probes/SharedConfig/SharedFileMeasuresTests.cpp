@@ -69,7 +69,7 @@ TEST(SharedFileMeasures, TokensComeBackInListOrderEachOnceAndOnlyFromText) {
 }
 
 TEST(SharedFileMeasures, TheWalkTellsTheStateFileFromEveryOtherFile) {
-    const test_support::ScratchFolder root("shared-file-walk");
+    const ::vorlane::test_support::ScratchFolder root("shared-file-walk");
     const std::string token = "group:usergroup:walk";
     const std::string state = R"({"groups":[")" + token + R"("]})";
     platform::writeFileAtomically(root.path() / "state.json", std::string_view(state));
