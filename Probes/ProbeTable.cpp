@@ -182,6 +182,7 @@
 #include "Probes/SettingsWindow/SettingsSubpageProbe.h"
 #include "Probes/SettingsWindow/SettingsWindowRenderProbe.h"
 #include "Probes/SettingsWindow/SettingsWithdrawalProbe.h"
+#include "Probes/SharedConfig/PartialImportProbe.h"
 #include "Probes/Spaces/DraftGroupProbes.h"
 #include "Probes/Spaces/FullscreenHide.h"
 #include "Probes/Spaces/FullscreenStage.h"
@@ -1359,7 +1360,9 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
          LaunchChainMode::callEnds,
          {"CAPTION-GROUND", &runCaptionGroundFallbackProbe}},
         {"VORLANE_PROBE_IMPORT_REVIEW", LaunchChainMode::task, {"IMPORT-REVIEW"}},
-        {"VORLANE_PROBE_PARTIAL_IMPORT", LaunchChainMode::task, {"PARTIAL-IMPORT"}},
+        {"VORLANE_PROBE_PARTIAL_IMPORT",
+         LaunchChainMode::task,
+         {"PARTIAL-IMPORT", &runPartialImportProbe}},
         {"VORLANE_PROBE_LOAD_STEP", LaunchChainMode::task, {"LOAD-STEP"}},
         {"VORLANE_PROBE_PACKAGE_BOUNDS", LaunchChainMode::task, {"PACKAGE-BOUNDS"}},
         {"VORLANE_PROBE_WRITE_FAILURE", LaunchChainMode::task, {"WRITE-FAILURE"}},

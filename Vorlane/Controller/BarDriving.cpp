@@ -1880,6 +1880,23 @@ void showSettingsDestination(const inspection::SearchedSettingsWindow& window,
     SettingsSearchWorking::layOutWindow(*controller);
 }
 
+// Shared configuration files saved part by part, and a stored arrangement put back.
+
+bool saveConfigurationFile(const BarController& bar, const std::filesystem::path& path,
+                           const SharedConfigPartSelection& selection,
+                           const SharedConfigAuthorWords& words) {
+    platform::assertMainThread("driving.saveConfigurationFile");
+    const auto presets = presetsOf(bar);
+    return presets && presets->exportPreset(path, selection, words);
+}
+
+void restoreStoredArrangement(const BarController& bar, const BarState& state) {
+    platform::assertMainThread("driving.restoreStoredArrangement");
+    if (const auto presets = presetsOf(bar)) {
+        presets->seedOverrideStores(state);
+    }
+}
+
 } // namespace vorlane::driving
 
 namespace vorlane::seam {

@@ -21,8 +21,10 @@
 #include "Hosting/Services/MaximizeFrame.h"
 #include "Hosting/Settings/BarRestorePoint.h"
 #include "Hosting/Settings/SettingsStepPresentation.h"
+#include "Hosting/SharedConfiguration/SharedConfigAuthorWords.h"
 #include "Hosting/SharedConfiguration/SharedConfigImportReview.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartSelection.h"
+#include "Hosting/Stores/BarState.h"
 #include "Platform/Geometry/Color.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Lifetime/Disposable.h"
@@ -782,6 +784,19 @@ void pressSettingsSearchResultsKey(const inspection::SearchedSettingsWindow& win
 // to (the sidebar's selection stays where it was); nothing when the model has no such page.
 void showSettingsDestination(const inspection::SearchedSettingsWindow& window,
                              const std::string& destinationID);
+
+// Shared configuration files saved part by part, and a stored arrangement put back.
+
+// The live configuration saved to `path` as a shared file of the selection's checked parts, with
+// `words` as what it says it is, as the save command writes the file the user named; false when
+// it was not written or the bar has no program preset coordinator.
+bool saveConfigurationFile(const BarController& bar, const std::filesystem::path& path,
+                           const SharedConfigPartSelection& selection,
+                           const SharedConfigAuthorWords& words);
+// The pins, membership edits, looks and item preferences of a stored bar state put into the
+// bar's override stores, as the launch seeds them from the stored state (user groups are not
+// touched).
+void restoreStoredArrangement(const BarController& bar, const BarState& state);
 
 } // namespace driving
 

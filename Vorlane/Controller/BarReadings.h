@@ -49,6 +49,8 @@
 #include "Hosting/Settings/SettingsListRow.h"
 #include "Hosting/Settings/SettingsRenderedDestination.h"
 #include "Hosting/Settings/SettingsStepPresentation.h"
+#include "Hosting/SharedConfiguration/SharedConfigDeclaredBags.h"
+#include "Hosting/SharedConfiguration/SharedConfigImportReview.h"
 #include "Hosting/Stores/AssetStore.h"
 #include "Hosting/Stores/BarState.h"
 #include "Hosting/Verbs/ApplicationFileDrop.h"
@@ -58,6 +60,7 @@
 #include "Platform/Scheduling/Clock.h"
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/Task.h"
+#include "Platform/UI/Alerts.h"
 #include "Platform/UI/Bitmap.h"
 #include "Platform/UI/Drags.h"
 #include "Platform/UI/Events.h"
@@ -71,6 +74,7 @@
 #include "Sources/Windows/WindowService.h"
 #include "Vorlane/Drag/DragSession.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Presets/PresetActionResult.h"
 #include "Vorlane/Render/RenderRecords.h"
 #include "Vorlane/SettingsWindow/SettingsListMeasure.h"
 #include "Vorlane/SettingsWindow/SettingsWindowFront.h"
@@ -1588,6 +1592,20 @@ struct SettingsSidebarWidthReading {
 };
 SettingsSidebarWidthReading settingsSidebarWidths(std::shared_ptr<const SettingsHostModel> model,
                                                   int narrowWidth, int height);
+
+// What a shared configuration file would change, value by value.
+
+// The review of a decoded file against the live configuration, as the load door makes it before
+// it asks which parts to keep; none on a bar the program's preset coordinator does not run.
+std::optional<SharedConfigImportReview>
+configurationFileReview(const BarController& bar,
+                        const SharedConfigDeclaredBags::ImportReading& reading);
+// The text of every setting the envelope carries a value for, as the review compares them.
+SharedConfigImportReview::ValueTexts configurationValueTexts(const PresetEnvelope& envelope);
+// The alert that tells the user what a preset action came to, made and not shown; none without
+// the program's preset coordinator.
+std::optional<platform::Alert> presetResultAlert(const BarController& bar,
+                                                 const PresetActionResult& result);
 
 } // namespace inspection
 

@@ -14,6 +14,7 @@
 #include "Hosting/SharedConfiguration/SharedConfigText.h"
 #include "Hosting/Stores/BundledPalette.h"
 #include "Hosting/Stores/PresetFileBytes.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Json/JsonWriter.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -21,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include <exception>
+#include <set>
 #include <unordered_map>
 
 namespace vorlane {
@@ -114,22 +116,28 @@ PresetActionResult PresetCoordinator::importPresetFile(const std::filesystem::pa
         return PresetImportStopped{};
     }
     if (chosen->checkedIDs().empty()) {
+        if (platform::plantedFault("import-kept-nothing-saves-the-file")) {
+            writeConfiguration(fileEnvelope(reading, liveSnapshot()));
+        }
         logUnchanged("preset import kept no part");
         return PresetImportKeptNothing{chosen->parts().empty()};
     }
+    const std::set<std::string> keptIDs = platform::plantedFault("import-keeps-unchecked-parts")
+                                              ? review.offer(configurationParts()).checkedIDs()
+                                              : chosen->checkedIDs();
 
     // The narrowed configuration stays a document up to its decoding: written out and read
     // back, a large file cost more than the rest of its load.
     nlohmann::json narrowed;
     try {
-        narrowed = narrowImportedDocument(reading, chosen->checkedIDs());
+        narrowed = narrowImportedDocument(reading, keptIDs);
     } catch (const std::exception& error) {
         logUnchanged("preset import could not be narrowed: " + std::string(error.what()));
         return PresetImportRefused{PresetRefusal::malformedShape(error.what())};
     }
 
     const std::string name = path.filename().string();
-    PresetLoadRecord record = makeLoadRecord(review.rows(), chosen->checkedIDs(), captureLook());
+    PresetLoadRecord record = makeLoadRecord(review.rows(), keptIDs, captureLook());
     return applyDecodedImport(decodeImportDocument(narrowed), name, true, std::move(record),
                               reading.undeclared);
 }

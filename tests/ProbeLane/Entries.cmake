@@ -4769,3 +4769,35 @@ vorlane_probe_test(NAME SidebarWidthWithoutScroller STAGE simulated STATUS 1
   LINE "SIDEBAR WIDTH PROBE: reproduced=true fixed=false"
   PATTERN "ROW-AFTER: .* overflow=true"
   VARIABLES VORLANE_PROBE_SIDEBAR_WIDTH=)
+
+# The partial-load check over a fixture bar of its own: files of every part, of every part but
+# the chrome's, of half the parts and of moved chrome values, loaded part by part through the
+# load door, with the bar reset between loads. Each planted fault fails the criterion that names
+# it: the door keeping a part the user unchecked, keeping nothing still saving the file, the
+# export writing identities into a bag, and a history preview that applies nothing.
+vorlane_probe_test(NAME PartialImport STAGE simulated STATUS 0 TIMEOUT 240
+  FINAL "OK PARTIAL-IMPORT every criterion held"
+  LINE "PROBE ac1-every-value-under-the-deselected-part-holds-what-the-bar-held: OK (moved=)"
+  VARIABLES VORLANE_PROBE_PARTIAL_IMPORT=)
+vorlane_probe_test(NAME PartialImportKeepsUncheckedParts STAGE simulated STATUS 1 TIMEOUT 240
+  FINAL "FAIL PARTIAL-IMPORT failed: ac1-every-value-under-the-deselected-part-holds-what-the-bar-held"
+  PLANT import-keeps-unchecked-parts
+  LINE "PROBE ac1-every-value-under-the-deselected-part-holds-what-the-bar-held: FAIL (moved=edge-inset 0->6)"
+  VARIABLES VORLANE_PROBE_PARTIAL_IMPORT=)
+vorlane_probe_test(NAME PartialImportKeptNothingSavesTheFile STAGE simulated STATUS 1 TIMEOUT 240
+  FINAL "FAIL PARTIAL-IMPORT failed: ac7-the-stored-configuration-is-byte-identical"
+  PLANT import-kept-nothing-saves-the-file
+  LINE "PROBE ac7-the-stored-configuration-is-byte-identical: FAIL"
+  VARIABLES VORLANE_PROBE_PARTIAL_IMPORT=)
+# Each of the four files the run saves carries the four identities the fault copies: the group's
+# token, its two members and the pinned identity.
+vorlane_probe_test(NAME PartialImportExportCopiesIdentities STAGE simulated STATUS 1 TIMEOUT 240
+  FINAL "FAIL PARTIAL-IMPORT failed: ac9-no-identity-token-reaches-a-written-configuration-or-preset-file"
+  PLANT export-copies-identities-into-a-bag
+  LINE "PROBE ac9-no-identity-token-reaches-a-written-configuration-or-preset-file: FAIL (hits=16)"
+  VARIABLES VORLANE_PROBE_PARTIAL_IMPORT=)
+vorlane_probe_test(NAME PartialImportPreviewAppliesNothing STAGE simulated STATUS 1 TIMEOUT 240
+  FINAL "FAIL PARTIAL-IMPORT failed: ac10-a-history-preview-a-commit-and-a-revert-each-apply-their-whole-entry"
+  PLANT history-preview-applies-nothing
+  LINE "PROBE ac10-a-history-preview-a-commit-and-a-revert-each-apply-their-whole-entry: FAIL"
+  VARIABLES VORLANE_PROBE_PARTIAL_IMPORT=)
