@@ -1,9 +1,12 @@
 // Probe evidence folders and files.
 #include "Probes/Kit/ProbeEvidence.h"
 
+#include "Hosting/Stores/SupportDirectory.h"
 #include "Platform/Storage/AtomicFile.h"
 #include "Platform/Storage/SupportDirectory.h"
 #include "Probes/Kit/ProbeScratch.h"
+#include "Probes/Kit/ProbeStoreIsolation.h"
+#include "Probes/Kit/ProbeStores.h"
 #include "Probes/Support/ProbeText.h"
 
 #include <system_error>
@@ -34,6 +37,55 @@ ProbeEvidenceFolder probeEvidenceFolder(const ProbeLaunch& launch, std::string_v
     result.folder = std::move(made.folder);
     result.refusal = std::move(made.failure);
     return result;
+}
+
+ProbeEvidenceFolder probeEvidenceFolder(const ProbeLaunch& launch, std::string_view variable,
+                                        std::string_view prefix,
+                                        const std::vector<fs::path>& guarded) {
+    if (auto named = launch.variable(variable); named && !named->empty()) {
+        const fs::path folder(*named);
+        if (folder.is_absolute()) {
+            if (auto refusal = guardedFolderRefusal(folder, guarded)) {
+                ProbeEvidenceFolder result;
+                result.refusal = escapeProbeText(variable) + " is \"" + escapeProbeText(*named) +
+                                 "\", which " + *refusal;
+                return result;
+            }
+        }
+    }
+    return probeEvidenceFolder(launch, variable, prefix);
+}
+
+std::optional<std::string> guardedFolderRefusal(const fs::path& folder,
+                                                const std::vector<fs::path>& guarded) {
+    for (const auto& location : guarded) {
+        if (location.empty()) {
+            continue;
+        }
+        if (pathIsWithin(folder, location) || pathIsWithin(location, folder)) {
+            return "is, holds or lies inside \"" + escapeProbeText(location.string()) +
+                   "\", where stored files live";
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<fs::path> storeGuardedLocations() {
+    std::vector<fs::path> guarded;
+    for (const auto& row : programStoreRows()) {
+        if (auto before = storeLocationBeforeIsolation(row.entryName)) {
+            guarded.push_back(*before);
+        }
+        if (row.location) {
+            guarded.push_back(row.location());
+        }
+    }
+    guarded.push_back(SupportDirectory::url());
+    return guarded;
+}
+
+ProbeEvidenceFolder probeImageFolder(const ProbeLaunch& launch, std::string_view prefix) {
+    return probeEvidenceFolder(launch, "VORLANE_PROBE_IMAGE_DIR", prefix, storeGuardedLocations());
 }
 
 std::optional<std::string> namedEvidenceFolderRefusal(const ProbeLaunch& launch,

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorlane::probes {
 
@@ -31,6 +32,26 @@ struct ProbeEvidenceFolder {
 // or relative value is refused before anything is made.
 ProbeEvidenceFolder probeEvidenceFolder(const ProbeLaunch& launch, std::string_view variable,
                                         std::string_view prefix);
+
+// The same, but a named folder that is, holds or lies inside one of `guarded` is refused before
+// anything is made, so evidence can never land among (or replace) stored files a store reads.
+ProbeEvidenceFolder probeEvidenceFolder(const ProbeLaunch& launch, std::string_view variable,
+                                        std::string_view prefix,
+                                        const std::vector<std::filesystem::path>& guarded);
+
+// Why `folder` may not take evidence: it is, holds or lies inside one of `guarded` (the first
+// such location is named). Nothing otherwise.
+std::optional<std::string> guardedFolderRefusal(const std::filesystem::path& folder,
+                                                const std::vector<std::filesystem::path>& guarded);
+
+// The places evidence must keep out of in this process: where every store kept its file or
+// folder before the launch's isolation (the user's own places), where each store points now,
+// and the support folder in force (in a probe launch, the launch's scratch root).
+std::vector<std::filesystem::path> storeGuardedLocations();
+
+// The folder VORLANE_PROBE_IMAGE_DIR names for snapshots of rendered views, guarded by
+// storeGuardedLocations(); a private folder starting with `prefix` when it is unset.
+ProbeEvidenceFolder probeImageFolder(const ProbeLaunch& launch, std::string_view prefix);
 
 // Why the folder `variable` names cannot take evidence as it stands: an empty or relative value,
 // or one that names no existing folder. Nothing when the variable is unset or names an existing

@@ -148,6 +148,11 @@ void ProbeReport::fact(std::string_view line) {
     print(escapeProbeText(line));
 }
 
+void ProbeReport::shortfall(std::string_view criterion, std::string_view detail) {
+    printCriterion(criterion, "SHORT", detail, true);
+    shortfalls_.push_back(std::string(criterion) + ": " + std::string(detail));
+}
+
 std::string ProbeReport::verdictDetail() const {
     if (failures_.empty()) {
         return "every criterion held";

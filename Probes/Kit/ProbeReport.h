@@ -77,11 +77,16 @@ public:
 
     // A line of its own ("PROBE FACT ...", progress), escaped like every detail.
     void fact(std::string_view line);
+    // "PROBE <criterion>: SHORT (<detail>)", the parentheses even for an empty detail: a
+    // criterion that fell short without failing the probe. "<criterion>: <detail>" joins the
+    // shortfalls; neither the failures nor the status change.
+    void shortfall(std::string_view criterion, std::string_view detail);
 
     const std::vector<std::string>& failures() const { return failures_; }
     const std::vector<std::string>& skippedCriteria() const { return skipped_; }
     const std::vector<std::string>& unmeasuredCriteria() const { return unmeasured_; }
     const std::vector<std::string>& evidence() const { return evidence_; }
+    const std::vector<std::string>& shortfalls() const { return shortfalls_; }
     // Whether any criterion was reported OK or FAIL.
     bool measuredAnything() const { return measured_ > 0; }
     // No failure so far (skipped and unmeasured criteria never fail a probe).
@@ -132,6 +137,7 @@ private:
     std::vector<std::string> skipped_;
     std::vector<std::string> unmeasured_;
     std::vector<std::string> evidence_;
+    std::vector<std::string> shortfalls_;
     int measured_ = 0;
 };
 

@@ -37,6 +37,7 @@
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
+#include "Vorlane/Presets/ScriptedPresetPanels.h"
 #include "Vorlane/Render/ItemMotion.h"
 #include "Vorlane/Render/MemberViews.h"
 #include "Vorlane/Render/RenderCoordinator.h"
@@ -1880,22 +1881,6 @@ void showSettingsDestination(const inspection::SearchedSettingsWindow& window,
     SettingsSearchWorking::layOutWindow(*controller);
 }
 
-// Shared configuration files saved part by part, and a stored arrangement put back.
-
-bool saveConfigurationFile(const BarController& bar, const std::filesystem::path& path,
-                           const SharedConfigPartSelection& selection,
-                           const SharedConfigAuthorWords& words) {
-    platform::assertMainThread("driving.saveConfigurationFile");
-    const auto presets = presetsOf(bar);
-    return presets && presets->exportPreset(path, selection, words);
-}
-
-void restoreStoredArrangement(const BarController& bar, const BarState& state) {
-    platform::assertMainThread("driving.restoreStoredArrangement");
-    if (const auto presets = presetsOf(bar)) {
-        presets->seedOverrideStores(state);
-    }
-}
 
 } // namespace vorlane::driving
 
@@ -1906,3 +1891,39 @@ std::shared_ptr<SettingsSidebarController> settingsWindowOf(const BarController&
 }
 
 } // namespace vorlane::seam
+
+// The configuration panels' modals, recorded.
+namespace vorlane::driving {
+
+std::function<std::vector<std::string>()>
+recordConfigurationPanelModals(BarControllerServices& services) {
+    auto panels = std::make_shared<ScriptedPresetPanels>();
+    services.presetPanels = panels;
+    return [panels] { return panels->order(); };
+}
+
+bool saveConfigurationFile(const BarController& bar, const std::filesystem::path& path,
+                           const SharedConfigPartSelection& selection,
+                           const SharedConfigAuthorWords& words) {
+    platform::assertMainThread("driving.saveConfigurationFile");
+    const auto presets = presetsOf(bar);
+    return presets && presets->exportPreset(path, selection, words);
+}
+
+void saveConfigurationNow(const BarController& bar) {
+    platform::assertMainThread("driving.saveConfigurationNow");
+    if (const auto presets = presetsOf(bar)) {
+        presets->persistConfiguration();
+    }
+}
+
+// A stored arrangement put back.
+
+void restoreStoredArrangement(const BarController& bar, const BarState& state) {
+    platform::assertMainThread("driving.restoreStoredArrangement");
+    if (const auto presets = presetsOf(bar)) {
+        presets->seedOverrideStores(state);
+    }
+}
+
+} // namespace vorlane::driving

@@ -36,6 +36,7 @@
 #include "Sources/Composition/DragDraft.h"
 #include "Sources/Grouping/GroupContextMenu.h"
 #include "Vorlane/Background/MediaPick.h"
+#include "Vorlane/Controller/BarControllerServices.h"
 #include "Vorlane/Presets/PresetActionResult.h"
 #include "Vorlane/SettingsWindow/HistoryListView.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
@@ -785,14 +786,27 @@ void pressSettingsSearchResultsKey(const inspection::SearchedSettingsWindow& win
 void showSettingsDestination(const inspection::SearchedSettingsWindow& window,
                              const std::string& destinationID);
 
-// Shared configuration files saved part by part, and a stored arrangement put back.
+// The configuration panels' modals, recorded.
+//
+// Before the bar is built: `services` gets configuration panels that record every alert, save
+// panel and open panel the bar asks them to show and answer without showing a window (an alert
+// its first button, a save or open panel cancelled). The reader answers every modal asked for
+// so far, in order: "alert", "save" or "open".
+std::function<std::vector<std::string>()>
+recordConfigurationPanelModals(BarControllerServices& services);
 
-// The live configuration saved to `path` as a shared file of the selection's checked parts, with
-// `words` as what it says it is, as the save command writes the file the user named; false when
-// it was not written or the bar has no program preset coordinator.
+// Saving and loading shared configuration files.
+//
+// The live configuration written to `path` as the save control writes a shared file: narrowed
+// to the selection's checked parts, under `words`; true when the file was written.
 bool saveConfigurationFile(const BarController& bar, const std::filesystem::path& path,
                            const SharedConfigPartSelection& selection,
                            const SharedConfigAuthorWords& words);
+// The configuration and the bar state saved now, as the bar saves them after a change.
+void saveConfigurationNow(const BarController& bar);
+
+// A stored arrangement put back.
+
 // The pins, membership edits, looks and item preferences of a stored bar state put into the
 // bar's override stores, as the launch seeds them from the stored state (user groups are not
 // touched).
