@@ -1,7 +1,6 @@
 // What the partial-load check computes from the readings it takes: the parts that bind given
 // settings, the values that moved between two value maps, the held-value lines of a load, the
-// identities a bar state carries, the bags a file carries, and a file's configuration text with
-// the tokens found in it. Pure: no bar, no store.
+// identities a bar state carries and the bags a file carries. Pure: no bar, no store.
 #pragma once
 
 #include "Hosting/Settings/SettingsField.h"
@@ -84,20 +83,6 @@ configurationEntryBytes(std::span<const std::uint8_t> bytes);
 // "chromeStrategy" objects. Empty for bytes that hold no configuration object.
 std::set<std::string> carriedBagOwners(std::span<const std::uint8_t> bytes);
 
-// A file's text as a search reads it: the UTF-8 text of its configuration entry; none when the
-// file cannot be read, is a package whose entry cannot be taken out, or is not UTF-8 text.
-std::optional<std::string> configurationText(const std::filesystem::path& file);
-// Non-overlapping hits of the needle ("aa" twice in "aaaa"); 0 for an empty needle.
-std::size_t occurrenceCount(const std::string& needle, const std::string& text);
-
-// The tokens found in each file, by file name (a later file of a name replaces an earlier one),
-// and the names of the files that could not be searched.
-struct TokenSweep {
-    std::map<std::string, std::size_t> hitsByFile;
-    std::vector<std::string> unsearched;
-};
-TokenSweep sweepTokens(const std::vector<std::filesystem::path>& files,
-                       const std::vector<std::string>& tokens);
 // The entries of a folder's "History" subfolder, sorted by name; empty when it cannot be listed.
 std::vector<std::filesystem::path> historyFolderContents(const std::filesystem::path& root);
 

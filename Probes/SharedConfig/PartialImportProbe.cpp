@@ -12,7 +12,6 @@
 #include "Hosting/SharedConfiguration/SharedConfigPartSelection.h"
 #include "Hosting/SharedConfiguration/SharedConfigText.h"
 #include "Hosting/Stores/BundledPalette.h"
-#include "Hosting/Stores/ConfigStore.h"
 #include "Platform/Crypto/Uuid.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
@@ -24,7 +23,8 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/SharedConfig/PartialImportHelpers.h"
-#include "Probes/Stores/StoreProbeBar.h"
+#include "Probes/SharedConfig/SharedConfigProbeKit.h"
+#include "Probes/Support/ModalWindowCensus.h"
 #include "Probes/Versions/LegacyPinImportProbe.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarDriving.h"
@@ -75,9 +75,12 @@ struct PartialImportRun {
     std::set<std::string> halfIDs;
     std::vector<SettingMove> moves;
     Bytes differentBytes;
-    std::vector<std::string> shortfalls;
     BarState minted;
     std::vector<std::string> tokens;
+    SharedConfigScratch scratch;
+    // Every modal the bar's panels showed, in order; the ledger as it stood once the bar started.
+    std::function<std::vector<std::string>()> modalLedger;
+    std::vector<std::string> ledgerAtStart;
 
     explicit PartialImportRun(const ProbeRun& run) : probe(run), report(run.output) {}
 
@@ -197,8 +200,7 @@ void factLines(const RunPointer& run, const std::vector<std::string>& lines) {
 }
 
 void shortfall(const RunPointer& run, const std::string& criterion, const std::string& detail) {
-    run->report.fact("PROBE " + criterion + ": SHORT (" + detail + ")");
-    run->shortfalls.push_back(criterion + ": " + detail);
+    run->report.shortfall(criterion, detail);
 }
 
 std::string mintToken(const std::string& prefix) {
@@ -208,12 +210,8 @@ std::string mintToken(const std::string& prefix) {
     return prefix + uuid;
 }
 
-std::set<std::string> historyIDs() {
-    std::set<std::string> ids;
-    for (const auto& entry : HistoryStore().loadIndex().entries) {
-        ids.insert(entry.id);
-    }
-    return ids;
+std::vector<HistoryEntry> historyEntries() {
+    return HistoryStore().loadIndex().entries;
 }
 
 std::string sizeText(std::size_t count) {
@@ -654,14 +652,14 @@ platform::Task<void> checkReviewedLoads(RunPointer run) {
     const bool fileDiffers = against && against->changeCount() > 0;
     const auto nothingBefore = liveSnapshotOf(bar);
     const Bytes storedBefore = readOrEmpty(run->file("config.vorlanepreset"));
-    const auto idsBefore = historyIDs();
+    const auto versionsBefore = historyEntries();
     const auto nothing = loadFile(run, "different.vorlanepreset", keepingNothing(bar));
     co_await settle(run);
     const Bytes storedAfter = readOrEmpty(run->file("config.vorlanepreset"));
-    const auto idsAfter = historyIDs();
-    run->report.fact("AC7 KEEPING NOTHING: outcome=" + importResultText(nothing) + " stored=" +
-                     sizeText(storedBefore.size()) + "/" + sizeText(storedAfter.size()) +
-                     " history=" + sizeText(idsBefore.size()) + "/" + sizeText(idsAfter.size()));
+    const auto versions = compareVersionIds(versionsBefore, historyEntries());
+    run->report.fact("AC7 KEEPING NOTHING: outcome=" + importResultText(nothing) +
+                     " stored=" + sizeText(storedBefore.size()) + "/" +
+                     sizeText(storedAfter.size()) + " history " + versions.detail());
     run->report.criterion("ac7-keeping-nothing-reports-itself", isKeptNothing(nothing),
                           importResultText(nothing));
     if (fileDiffers) {
@@ -669,7 +667,7 @@ platform::Task<void> checkReviewedLoads(RunPointer run) {
                               nothingBefore && liveSnapshotOf(bar) == nothingBefore);
         run->report.criterion("ac7-the-stored-configuration-is-byte-identical",
                               !storedBefore.empty() && storedAfter == storedBefore);
-        run->report.criterion("ac7-nothing-was-minted", idsAfter == idsBefore);
+        run->report.criterion("ac7-nothing-was-minted", versions.unchanged(), versions.detail());
     } else {
         for (const char* criterion :
              {"ac7-no-value-on-the-bar-changed", "ac7-the-stored-configuration-is-byte-identical",
@@ -749,29 +747,53 @@ void checkIdentitySweep(const RunPointer& run) {
     for (const auto& file : historyFolderContents(run->root)) {
         files.push_back(file);
     }
-    const auto sweep = sweepTokens(files, run->tokens);
+    // One search per file, so each file's hits count apart (a later file of a name replaces an
+    // earlier one).
+    std::map<std::string, std::size_t> hitsByFile;
+    std::map<std::string, std::string> unsearchedByFile;
+    for (const auto& file : files) {
+        const std::string name = file.filename().string();
+        const auto bytes = platform::readFile(file);
+        unsearchedByFile.erase(name);
+        if (!bytes) {
+            hitsByFile[name] = 0;
+            unsearchedByFile[name] = "unsearched:" + name;
+            continue;
+        }
+        const auto one = searchFilesForTokens({{name, *bytes}}, run->tokens);
+        hitsByFile[name] = one.hits.size();
+        for (const auto& entry : one.unsearched) {
+            unsearchedByFile[name] = entry;
+        }
+    }
+    TokenSearch search;
+    for (const auto& [name, entry] : unsearchedByFile) {
+        search.unsearched.push_back(entry);
+    }
     std::size_t elsewhere = 0;
     std::vector<std::string> counts;
-    for (const auto& [name, hits] : sweep.hitsByFile) {
+    for (const auto& [name, hits] : hitsByFile) {
         counts.push_back(name + "=" + sizeText(hits));
         if (name != "state.json") {
             elsewhere += hits;
         }
     }
-    for (const auto& name : sweep.unsearched) {
-        counts.push_back("unsearched:" + name);
+    std::vector<std::string> unsearched;
+    for (const auto& entry : search.unsearched) {
+        if (entry != "unsearched:state.json") {
+            unsearched.push_back(entry);
+        }
     }
     run->report.fact("AC9 IDENTITY SWEEP over " + sizeText(files.size()) +
                      " written files, tokens=" + sizeText(run->tokens.size()) + ": " +
-                     joinedTexts(counts, " "));
-    run->report.criterion("ac9-no-identity-token-reaches-a-written-configuration-or-preset-file",
-                          !run->tokens.empty() && elsewhere == 0 && sweep.unsearched.empty(),
-                          "hits=" + sizeText(elsewhere) +
-                              (sweep.unsearched.empty()
-                                   ? std::string()
-                                   : " unsearched=" + joinedTexts(sweep.unsearched)));
-    const auto state = sweep.hitsByFile.find("state.json");
-    const std::size_t inState = state == sweep.hitsByFile.end() ? 0 : state->second;
+                     joinedTexts(counts, " ") +
+                     (search.unsearched.empty() ? "" : " " + joinedTexts(search.unsearched, " ")));
+    run->report.criterion(
+        "ac9-no-identity-token-reaches-a-written-configuration-or-preset-file",
+        !run->tokens.empty() && elsewhere == 0 && unsearched.empty(),
+        "hits=" + sizeText(elsewhere) +
+            (unsearched.empty() ? std::string() : " " + joinedTexts(unsearched, " ")));
+    const std::size_t inState = hitsByFile["state.json"];
     run->report.criterion("ac9-the-state-file-is-where-identity-lives", inState > 0,
                           "tokens in state.json=" + sizeText(inState));
 }
@@ -786,10 +808,13 @@ platform::Task<void> checkRestoresAndHistory(RunPointer run) {
     const auto recovered = driving::loadConfigurationBytes(
         bar, readOrEmpty(run->file("whole.vorlanepreset")), "recovered", false);
     co_await settle(run);
+    const auto restoresModal =
+        modalVerdict(modalCensusNow(), run->ledgerAtStart, run->modalLedger());
     run->report.criterion(
         "ac10-the-launch-restore-and-a-recovered-restore-apply-with-no-selection-and-no-review",
-        launchRestore && isImported(recovered),
-        "restore=" + truthText(launchRestore) + " recovered=" + importResultText(recovered));
+        launchRestore && isImported(recovered) && restoresModal.passed,
+        "restore=" + truthText(launchRestore) + " recovered=" + importResultText(recovered) + " " +
+            restoresModal.detail);
 
     constexpr std::string_view verbs =
         "ac10-a-history-preview-a-commit-and-a-revert-each-apply-their-whole-entry";
@@ -822,7 +847,9 @@ platform::Task<void> checkRestoresAndHistory(RunPointer run) {
     const bool commit = liveSnapshotOf(bar) == entryConfig;
     run->report.fact("AC10 HISTORY VERBS: preview=" + truthText(preview) +
                      " revert=" + truthText(revert) + " commit=" + truthText(commit));
-    run->report.criterion(verbs, previewAccepted && commitAccepted && preview && revert && commit);
+    const auto verbsModal = modalVerdict(modalCensusNow(), run->ledgerAtStart, run->modalLedger());
+    run->report.criterion(verbs, previewAccepted && commitAccepted && preview && revert && commit &&
+                                     verbsModal.passed);
 }
 
 // Every carried value resolves to one part or one declared class; the General page's Presets
@@ -886,15 +913,15 @@ void checkCoverageAndPresetRows(const RunPointer& run) {
 // The fixture bar over the stores as they are pointed now, its user defaults a suite of its own,
 // and the parts a shared file is made of read from its own settings pages (not the user's bar's).
 // Started; null when it cannot be built.
-std::shared_ptr<BarController> startPartialImportBar(const ProbeRun& run) {
+std::shared_ptr<BarController> startPartialImportBar(const RunPointer& run) {
     const auto stage = ProbeBarStage::program();
     auto base = stage.barBase();
     if (!base) {
         return nullptr;
     }
-    auto defaults = std::make_shared<platform::InMemoryUserDefaults>();
-    base->services.defaults = defaults;
-    base->inputs.background.defaults = defaults;
+    base->services.defaults = run->scratch.defaults;
+    base->inputs.background.defaults = run->scratch.defaults;
+    run->modalLedger = driving::recordConfigurationPanelModals(base->services);
     auto built = std::make_shared<std::weak_ptr<BarController>>();
     base->services.settingsDestinations = [built] {
         const auto bar = built->lock();
@@ -902,7 +929,7 @@ std::shared_ptr<BarController> startPartialImportBar(const ProbeRun& run) {
                    : std::vector<SettingsRenderedDestination>{};
     };
     auto screen = primaryScreenMetrics(stage.screens.get());
-    if (!probeAllowsOnscreen(run.launch)) {
+    if (!probeAllowsOnscreen(run->probe.launch)) {
         screen = offscreenProbeMetrics(screen);
     }
     auto controller = initForDragProbeServices(
@@ -920,30 +947,31 @@ void endUnmeasured(const RunPointer& run, std::string_view reason) {
     if (run->bar) {
         run->bar->stop();
     }
+    removeScratchDefaults(run->scratch);
     clearProbeStoreOverrides();
     run->report.finishUnmeasured(partialImportTag, reason);
 }
 
 platform::Task<void> drivePartialImport(ProbeRun probe) {
     auto run = std::make_shared<PartialImportRun>(probe);
-    const auto source = storeProbeSourceConfiguration();
-    if (!source) {
-        run->report.finishUnmeasured(partialImportTag, "no configuration to load from");
+    run->scratch = openSharedConfigScratch("partialimport");
+    if (run->scratch.folder.empty()) {
         co_return;
     }
-    run->root = isolateNamedProbeStores("partialimport");
-    if (run->root.empty()) {
-        run->report.finishUnmeasured(partialImportTag, "no scratch folder could be made");
+    run->root = run->scratch.folder;
+    if (!run->scratch.developerConfiguration ||
+        !holdsChromeValue(*run->scratch.developerConfiguration)) {
+        endUnmeasured(run, "there is no configuration holding a chrome value to load from");
         co_return;
     }
-    (void)ConfigStore::write(*source, run->file("config.vorlanepreset"));
-    run->bar = startPartialImportBar(probe);
+    run->bar = startPartialImportBar(run);
     if (!run->bar || !inspection::liveConfiguration(*run->bar)) {
         endUnmeasured(run, "the fixture bar could not be built");
         co_return;
     }
     co_await settle(run);
     run->report.precondition("the-fixture-bar-started");
+    run->ledgerAtStart = run->modalLedger();
     co_await mintArrangement(run);
     if (!co_await writeFixtures(run)) {
         endUnmeasured(run, "the configuration holds no chrome value to move");
@@ -953,6 +981,7 @@ platform::Task<void> drivePartialImport(ProbeRun probe) {
     co_await checkHalfFile(run);
     if (!co_await checkDeselection(run)) {
         run->bar->stop();
+        removeScratchDefaults(run->scratch);
         clearProbeStoreOverrides();
         run->report.endWith("PROBE " + std::string(partialImportName) +
                                 ": FAIL (no part binds a value the fixture moved)",
@@ -963,13 +992,20 @@ platform::Task<void> drivePartialImport(ProbeRun probe) {
     co_await checkArrangement(run);
     checkIdentitySweep(run);
     co_await checkRestoresAndHistory(run);
+    const auto runModal = modalVerdict(modalCensusNow(), run->ledgerAtStart, run->modalLedger());
+    run->report.criterion("ac10-this-whole-run-opened-no-modal", runModal.passed, runModal.detail);
     checkCoverageAndPresetRows(run);
-    if (!run->shortfalls.empty()) {
-        run->report.fact("PARTIAL-IMPORT SHORTFALLS: " + joinedTexts(run->shortfalls, " | "));
+    if (!run->report.shortfalls().empty()) {
+        run->report.fact("PARTIAL-IMPORT SHORTFALLS: " +
+                         joinedTexts(run->report.shortfalls(), " | "));
     }
     const auto bar = run->bar;
+    const auto scratch = run->scratch;
     run->report.finishStoppingController(partialImportTag, run->report.passed(),
-                                         run->report.verdictDetail(), [bar] { bar->stop(); });
+                                         run->report.verdictDetail(), [bar, scratch] {
+                                             bar->stop();
+                                             removeScratchDefaults(scratch);
+                                         });
 }
 
 } // namespace

@@ -1881,7 +1881,6 @@ void showSettingsDestination(const inspection::SearchedSettingsWindow& window,
     SettingsSearchWorking::layOutWindow(*controller);
 }
 
-
 } // namespace vorlane::driving
 
 namespace vorlane::seam {

@@ -1,8 +1,7 @@
 // The partial-load check's own computations: which values moved between two maps (a value held
 // only on one side moved, even an empty one), the held-value lines and losses, the parts at even
-// offsets and those binding a field, the identities of a bar state, the bags a file carries and
-// a file's configuration text, a package reading as its loose twin and a file of neither kind
-// left unsearched.
+// offsets and those binding a field, the identities of a bar state, the bags a file carries (a
+// package those of the loose file it wraps), and the History folder listed by name.
 #include "Probes/SharedConfig/PartialImportHelpers.h"
 
 #include "Engine/Configuration/PresetPackage.h"
@@ -22,22 +21,22 @@ const SettingsField iconSize{"app.vorlane.chrome", "icon-size"};
 const SettingsField endPad{"app.vorlane.chrome", "end-pad"};
 const SettingsField badge{"app.vorlane.badges", "corner"};
 
-SharedConfigPart part(std::string id, std::vector<SettingsField> fields) {
+SharedConfigPart fieldPart(std::string id, std::vector<SettingsField> fields) {
     return SharedConfigPart{std::move(id), "Title", std::nullopt, std::move(fields)};
 }
 
-std::vector<std::uint8_t> bytesOf(const std::string& text) {
+std::vector<std::uint8_t> textBytes(const std::string& text) {
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
-class ScratchFolder {
+class HistoryRootFolder {
 public:
-    ScratchFolder() {
+    HistoryRootFolder() {
         std::string pattern = (fs::temp_directory_path() / "partial-import-test-XXXXXX").string();
         const char* made = ::mkdtemp(pattern.data());
         path_ = made ? fs::path(made) : fs::path();
     }
-    ~ScratchFolder() {
+    ~HistoryRootFolder() {
         std::error_code ignored;
         fs::remove_all(path_, ignored);
     }
@@ -99,9 +98,9 @@ TEST(PartialImportHelpers, HeldValuesPrintEveryFieldAndListOnlyThoseThatMoved) {
 }
 
 TEST(PartialImportHelpers, PartsAreTakenAtEvenOffsetsAndByTheFieldsTheyBind) {
-    const std::vector<SharedConfigPart> five = {part("a", {iconSize}), part("b", {endPad}),
-                                                part("c", {}), part("d", {badge}),
-                                                part("e", {endPad, iconSize})};
+    const std::vector<SharedConfigPart> five = {
+        fieldPart("a", {iconSize}), fieldPart("b", {endPad}), fieldPart("c", {}),
+        fieldPart("d", {badge}), fieldPart("e", {endPad, iconSize})};
     std::vector<std::string> ids;
     for (const auto& even : evenOffsetParts(five)) {
         ids.push_back(even.id);
@@ -145,52 +144,28 @@ const std::string looseConfiguration =
     R"("chromeStrategy":{"id":"app.vorlane.chrome"},"expansionStrategy":"flat"},)"
     R"("formatVersion":7,"note":"group:app:kappa"})";
 
-TEST(PartialImportHelpers, APackageReadsAsTheLooseFileItWraps) {
-    const ScratchFolder folder;
-    ASSERT_FALSE(folder.path().empty());
-    const auto loose = folder.write("loose.vorlanepreset", bytesOf(looseConfiguration));
-    const auto package =
-        folder.write("packed.vorlaneshare", PresetPackage::write(bytesOf(looseConfiguration)));
-
+TEST(PartialImportHelpers, APackageCarriesTheBagsOfTheLooseFileItWraps) {
     const std::set<std::string> owners = {"app.vorlane.badges", "app.vorlane.windows",
                                           "app.vorlane.layout.flex", "app.vorlane.chrome"};
-    EXPECT_EQ(carriedBagOwners(bytesOf(looseConfiguration)), owners);
-    EXPECT_EQ(carriedBagOwners(*platform::readFile(package)), owners);
-    EXPECT_TRUE(carriedBagOwners(bytesOf("[1,2]")).empty());
-
-    ASSERT_TRUE(configurationText(loose));
-    EXPECT_EQ(configurationText(loose), configurationText(package));
-    EXPECT_EQ(occurrenceCount("group:app:", *configurationText(package)), 1U);
-
-    const auto sweep = sweepTokens({loose, package}, {"group:app:kappa", "window:"});
-    EXPECT_EQ(sweep.hitsByFile, (std::map<std::string, std::size_t>{{"loose.vorlanepreset", 1},
-                                                                    {"packed.vorlaneshare", 1}}));
-    EXPECT_TRUE(sweep.unsearched.empty());
+    EXPECT_EQ(carriedBagOwners(textBytes(looseConfiguration)), owners);
+    EXPECT_EQ(carriedBagOwners(PresetPackage::write(textBytes(looseConfiguration))), owners);
+    EXPECT_TRUE(carriedBagOwners(textBytes("[1,2]")).empty());
+    EXPECT_TRUE(carriedBagOwners(textBytes(R"({"config":[]})")).empty());
+    const std::vector<std::uint8_t> brokenPackage = {'P', 'K', 3, 4, 0, 0, 0xff, 0xfe};
+    EXPECT_TRUE(carriedBagOwners(brokenPackage).empty());
 }
 
-TEST(PartialImportHelpers, AFileOfNeitherKindIsListedUnsearchedNeverCountedClean) {
-    const ScratchFolder folder;
+TEST(PartialImportHelpers, TheHistoryFolderIsListedByNameAndAMissingOneIsEmpty) {
+    const HistoryRootFolder folder;
     ASSERT_FALSE(folder.path().empty());
-    std::vector<std::uint8_t> brokenPackage = {'P', 'K', 3, 4, 0, 0, 0xff, 0xfe};
-    const auto broken = folder.write("broken.vorlaneshare", brokenPackage);
-    const auto binary = folder.write("binary.json", {'{', 0xff, 0xfe, '}'});
-    const auto missing = folder.path() / "missing.json";
-    const auto clean = folder.write("clean.json", bytesOf("{}"));
-
-    EXPECT_FALSE(configurationText(broken));
-    EXPECT_FALSE(configurationText(binary));
-    EXPECT_FALSE(configurationText(missing));
-    const auto sweep = sweepTokens({broken, binary, missing, clean}, {"window:"});
-    EXPECT_EQ(sweep.unsearched,
-              (std::vector<std::string>{"broken.vorlaneshare", "binary.json", "missing.json"}));
-    EXPECT_EQ(sweep.hitsByFile, (std::map<std::string, std::size_t>{{"clean.json", 0}}));
-}
-
-TEST(PartialImportHelpers, OccurrencesDoNotOverlap) {
-    EXPECT_EQ(occurrenceCount("aa", "aaaa"), 2U);
-    EXPECT_EQ(occurrenceCount("aa", "aaa"), 1U);
-    EXPECT_EQ(occurrenceCount("", "aaaa"), 0U);
-    EXPECT_EQ(occurrenceCount("longer than", "text"), 0U);
+    EXPECT_TRUE(historyFolderContents(folder.path()).empty());
+    fs::create_directory(folder.path() / "History");
+    folder.write("History/b.vorlanepreset", textBytes("{}"));
+    folder.write("History/a.json", textBytes("{}"));
+    const auto listed = historyFolderContents(folder.path());
+    ASSERT_EQ(listed.size(), 2U);
+    EXPECT_EQ(listed[0].filename(), "a.json");
+    EXPECT_EQ(listed[1].filename(), "b.vorlanepreset");
 }
 
 } // namespace
