@@ -2,6 +2,8 @@
 #include "Probes/SharedConfig/PartialImportProbe.h"
 
 #include "Engine/Configuration/PresetEnvelopeIO.h"
+#include "Engine/Configuration/SettingsControls.h"
+#include "Engine/Configuration/SettingsRow.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Look/RenderOverride.h"
 #include "Hosting/History/HistoryStore.h"
@@ -272,6 +274,43 @@ std::set<std::string> idsOf(const std::vector<SharedConfigPart>& parts) {
     return ids;
 }
 
+// A setting of the bar's own under a part the half file leaves out: a toggle under a part at an
+// odd offset, of an extension no part at an even offset binds, set away from its default, so the
+// half file has a value of a whole extension to leave standing. None when no part has such a
+// toggle.
+std::optional<SettingMove> settingTheHalfFileLeavesOut(const RunPointer& run) {
+    std::set<std::string> evenOwners;
+    for (const auto& part : run->parts) {
+        if (run->halfIDs.contains(part.id)) {
+            for (const auto& field : part.fields) {
+                evenOwners.insert(field.extensionID);
+            }
+        }
+    }
+    for (const auto& destination : inspection::settingsDestinations(*run->bar)) {
+        if (run->halfIDs.contains(destination.id)) {
+            continue;
+        }
+        for (const auto& owned : destination.sections) {
+            for (const auto& row : owned.section.rows) {
+                const auto* toggle = row.control<SettingsToggle>();
+                if (!toggle) {
+                    continue;
+                }
+                const SettingsField field{toggle->binding.owner(owned.extensionID),
+                                          toggle->binding.key};
+                if (evenOwners.contains(field.extensionID) ||
+                    !firstPartBindingAny(run->parts, {field})) {
+                    continue;
+                }
+                return SettingMove{field.extensionID, field.key, truthText(toggle->defaultValue),
+                                   truthText(!toggle->defaultValue)};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 // The fixture files: every part, every part but the chrome's, the parts at even offsets, and
 // every part while the chrome values stand moved. False when no chrome value could be moved.
 platform::Task<bool> writeFixtures(RunPointer run) {
@@ -295,6 +334,14 @@ platform::Task<bool> writeFixtures(RunPointer run) {
                      sizeText(chromeParts.size()) +
                      " binding a chrome member: " + joinedTexts(chromeIDs));
 
+    run->halfIDs = idsOf(evenOffsetParts(run->parts));
+    if (const auto leftOut = settingTheHalfFileLeavesOut(run)) {
+        driving::writeSetting(bar, leftOut->extensionID, leftOut->key, leftOut->to);
+        co_await settle(run);
+        run->report.fact(
+            "A SETTING UNDER A PART THE HALF FILE LEAVES OUT: " + leftOut->extensionID + "/" +
+            leftOut->key + " " + leftOut->from + "->" + leftOut->to);
+    }
     const bool whole =
         exportFile(run, "whole.vorlanepreset", SharedConfigPartSelection::everything(run->parts));
     run->report.criterion("files-a-complete-choice-writes-a-file", whole);
@@ -304,7 +351,6 @@ platform::Task<bool> writeFixtures(RunPointer run) {
     }
     (void)exportFile(run, "no-chrome.vorlanepreset",
                      SharedConfigPartSelection(run->parts, withoutChrome));
-    run->halfIDs = idsOf(evenOffsetParts(run->parts));
     (void)exportFile(run, "half.vorlanepreset",
                      SharedConfigPartSelection(run->parts, run->halfIDs));
 
