@@ -22,7 +22,6 @@
 #include <nlohmann/json.hpp>
 
 #include <exception>
-#include <set>
 #include <unordered_map>
 
 namespace vorlane {
@@ -63,6 +62,30 @@ decodeImportDocument(const nlohmann::json& document) {
 
 std::vector<std::uint8_t> exportedBytes(const PresetEnvelope& envelope) {
     return PresetEnvelopeIO::exportPreset(envelope.config, envelope.lockfile, envelope.meta);
+}
+
+// The planted faults of the load: the live case objects merged into the file's instead of
+// replaced by them, and a part the user left out loaded all the same.
+constexpr std::string_view importMergesCaseObjectsFault = "shared-import-merges-case-objects";
+constexpr std::string_view importKeepsLeftOutPartFault = "shared-import-keeps-left-out-part";
+
+void mergeLiveCaseObjects(nlohmann::json& document, const nlohmann::json& live) {
+    const auto liveChrome = live.find("config");
+    if (liveChrome == live.end() || !liveChrome->contains("chrome") ||
+        !document.contains("config") || !document["config"].contains("chrome")) {
+        return;
+    }
+    const auto& ownChrome = (*liveChrome)["chrome"];
+    for (auto& [member, value] : document["config"]["chrome"].items()) {
+        const auto own = ownChrome.find(member);
+        if (!value.is_object() || value.size() != 1 || own == ownChrome.end() ||
+            !own->is_object()) {
+            continue;
+        }
+        for (const auto& [key, payload] : own->items()) {
+            value.emplace(key, payload);
+        }
+    }
 }
 
 } // namespace
@@ -122,22 +145,25 @@ PresetActionResult PresetCoordinator::importPresetFile(const std::filesystem::pa
         logUnchanged("preset import kept no part");
         return PresetImportKeptNothing{chosen->parts().empty()};
     }
-    const std::set<std::string> keptIDs = platform::plantedFault("import-keeps-unchecked-parts")
-                                              ? review.offer(configurationParts()).checkedIDs()
-                                              : chosen->checkedIDs();
 
     // The narrowed configuration stays a document up to its decoding: written out and read
     // back, a large file cost more than the rest of its load.
     nlohmann::json narrowed;
+    std::set<std::string> keeping = chosen->checkedIDs();
+    if (platform::plantedFault(importKeepsLeftOutPartFault)) {
+        for (const auto& part : chosen->parts()) {
+            keeping.insert(part.id);
+        }
+    }
     try {
-        narrowed = narrowImportedDocument(reading, keptIDs);
+        narrowed = narrowImportedDocument(reading, keeping);
     } catch (const std::exception& error) {
         logUnchanged("preset import could not be narrowed: " + std::string(error.what()));
         return PresetImportRefused{PresetRefusal::malformedShape(error.what())};
     }
 
     const std::string name = path.filename().string();
-    PresetLoadRecord record = makeLoadRecord(review.rows(), keptIDs, captureLook());
+    PresetLoadRecord record = makeLoadRecord(review.rows(), chosen->checkedIDs(), captureLook());
     return applyDecodedImport(decodeImportDocument(narrowed), name, true, std::move(record),
                               reading.undeclared);
 }
@@ -199,7 +225,12 @@ PresetCoordinator::narrowImportedDocument(const SharedConfigDeclaredBags::Import
     // What could not be written cannot be narrowed, as when the document was written out.
     platform::checkFinite(narrowed);
     SharedConfigPartProjection::narrowDocument(narrowed, dropping, {"config.extensionSettings"});
-    return SharedConfigPartOverlay::mergeDocumentOverLive(narrowed, exportedBytes(live), carried);
+    const auto liveBytes = exportedBytes(live);
+    auto merged = SharedConfigPartOverlay::mergeDocumentOverLive(narrowed, liveBytes, carried);
+    if (platform::plantedFault(importMergesCaseObjectsFault)) {
+        mergeLiveCaseObjects(merged, nlohmann::json::parse(liveBytes.begin(), liveBytes.end()));
+    }
+    return merged;
 }
 
 SharedConfigImportReview::ValueTexts

@@ -4770,6 +4770,33 @@ vorlane_probe_test(NAME SidebarWidthWithoutScroller STAGE simulated STATUS 1
   PATTERN "ROW-AFTER: .* overflow=true"
   VARIABLES VORLANE_PROBE_SIDEBAR_WIDTH=)
 
+# The shared configuration load checks, each over a fixture bar on a scratch store seeded with the
+# launch's configuration. The choice load check saves the bar's own file through the save
+# control, moves every choice it can away from the file through the pickers that write it, loads
+# the file whole (every choice lands on the file's case, never two at once) and again with the
+# first part binding a moved choice left out (that choice keeps the recipient's case). The load
+# merging the live case objects into the file's hands the decoding objects with two cases, which
+# it refuses: the load is refused and nothing lands. The load taking the part left out all the
+# same brings the file's case back under it.
+vorlane_probe_test(NAME ChoiceLoad STAGE simulated STATUS 0 TIMEOUT 300
+  FINAL "OK CHOICE-LOAD every criterion held"
+  PATTERN "PROBE choice-load SHORTFALLS: .*"
+  VARIABLES VORLANE_PROBE_CHOICE_LOAD=)
+vorlane_probe_test(NAME ChoiceLoadMergingCases STAGE simulated STATUS 1 TIMEOUT 300
+  FINAL "FAIL CHOICE-LOAD failed: the-load-of-a-file-whose-choices-differ-is-not-refused, every-choice-the-file-carries-landed-as-the-case-the-file-carries, the-narrowed-load-applied"
+  PLANT shared-import-merges-case-objects
+  PATTERN "PROBE the-load-of-a-file-whose-choices-differ-is-not-refused: FAIL [(]importRefused[(].*"
+  VARIABLES VORLANE_PROBE_CHOICE_LOAD=1)
+vorlane_probe_test(NAME ChoiceLoadKeepingLeftOutPart STAGE simulated STATUS 1 TIMEOUT 300
+  FINAL "FAIL CHOICE-LOAD failed: a-choice-under-a-part-left-out-holds-the-recipients-own-case"
+  PLANT shared-import-keeps-left-out-part
+  PATTERN "PROBE a-choice-under-a-part-left-out-holds-the-recipients-own-case: FAIL [(]measured=[1-9][0-9]* wrong=.* not mine[)]"
+  VARIABLES VORLANE_PROBE_CHOICE_LOAD=1)
+# The same over the behaviour-rich variant, whose choices stand away from the shipped chrome.
+vorlane_probe_test(NAME ChoiceLoadBehaviourRich STAGE simulated STATUS 0 TIMEOUT 300
+  VARIANT behaviour-rich
+  FINAL "OK CHOICE-LOAD every criterion held"
+  VARIABLES VORLANE_PROBE_CHOICE_LOAD=)
 # The partial-load check over a fixture bar of its own: files of every part, of every part but
 # the chrome's, of half the parts and of moved chrome values, loaded part by part through the
 # load door, with the bar reset between loads. Each planted fault fails the criterion that names
@@ -4779,9 +4806,16 @@ vorlane_probe_test(NAME PartialImport STAGE simulated STATUS 0 TIMEOUT 240
   FINAL "OK PARTIAL-IMPORT every criterion held"
   LINE "PROBE ac1-every-value-under-the-deselected-part-holds-what-the-bar-held: OK (moved=)"
   VARIABLES VORLANE_PROBE_PARTIAL_IMPORT=)
+# The same over the behaviour-rich variant, whose chrome members all stand away from the shipped
+# ones and whose configuration holds bags of several extensions.
+vorlane_probe_test(NAME PartialImportBehaviourRich STAGE simulated STATUS 0 TIMEOUT 240
+  VARIANT behaviour-rich
+  FINAL "OK PARTIAL-IMPORT every criterion held"
+  LINE "PROBE ac2-and-none-of-them-holds-what-the-app-ships: OK (held=8 of 8)"
+  VARIABLES VORLANE_PROBE_PARTIAL_IMPORT=)
 vorlane_probe_test(NAME PartialImportKeepsUncheckedParts STAGE simulated STATUS 1 TIMEOUT 240
   FINAL "FAIL PARTIAL-IMPORT failed: ac1-every-value-under-the-deselected-part-holds-what-the-bar-held"
-  PLANT import-keeps-unchecked-parts
+  PLANT shared-import-keeps-left-out-part
   LINE "PROBE ac1-every-value-under-the-deselected-part-holds-what-the-bar-held: FAIL (moved=edge-inset 0->6)"
   VARIABLES VORLANE_PROBE_PARTIAL_IMPORT=)
 vorlane_probe_test(NAME PartialImportKeptNothingSavesTheFile STAGE simulated STATUS 1 TIMEOUT 240

@@ -14,6 +14,7 @@
 #include "Platform/Files/BookmarkFile.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -234,6 +235,75 @@ TEST(ProbeSeed, TheSpacesSourceVariantNamesTheSpacesSourceInItsSourcesAndItsLock
     const auto shared = seededConfig(store / "config.vorlanepreset");
     EXPECT_EQ(std::ranges::find(shared.sources, builtin::spacesSource, &SourceSelection::id),
               shared.sources.end());
+}
+
+// A configuration written before the arrangement moved to the bar state: its "config" still
+// carries override lists, which is why it is kept under a name of its own rather than as a
+// stored configuration (the launch's walk above holds it to nothing). The checks that load it
+// need it to import without refusal, to carry ten override entries and to carry text values in
+// its chrome strategy's bag.
+TEST(ProbeSeed, ThePreSplitPresetImportsAndStillCarriesItsOverrideLists) {
+    const auto file = seed / "variants/pre-split-preset/pre-split.legacy-preset";
+    const auto bytes = ConfigStore::read(file);
+    ASSERT_TRUE(bytes);
+    try {
+        const auto imported = PresetEnvelopeIO::importPreset(*bytes, BundledPalette{});
+        bool carriesText = false;
+        for (const auto& [key, value] : imported.snapshot.chromeStrategy.settings.values) {
+            carriesText = carriesText || value.kind() == SettingsValue::Kind::text;
+        }
+        EXPECT_TRUE(carriesText);
+    } catch (const PresetRefusal& refusal) {
+        ADD_FAILURE() << "refused: " << refusal.what();
+    }
+    const auto document = nlohmann::json::parse(textOf(file));
+    std::size_t entries = 0;
+    for (const char* list : {"overrides", "membershipOverrides", "renderOverrides"}) {
+        ASSERT_TRUE(document["config"][list].is_array()) << list;
+        entries += document["config"][list].size();
+    }
+    EXPECT_EQ(entries, 10u);
+}
+
+// The behaviour-rich variant, for the checks that load, step and compare a configuration whose
+// behaviour differs from the bar's shipped one: chrome values away from the shipped chrome and
+// from the values the load step check writes (icon size 44, end pad 7, cross pad 9, corner
+// roundness 35 %, edge inset 6, item gap modifier 40 %), values in several extensions' bags, and
+// a lockfile that pins every extension the file names.
+TEST(ProbeSeed, TheBehaviourRichVariantDiffersFromTheShippedChromeAndPinsWhatItNames) {
+    const auto file = seed / "variants/behaviour-rich/config.vorlanepreset";
+    const auto bytes = ConfigStore::read(file);
+    ASSERT_TRUE(bytes);
+    const auto envelope = PresetEnvelopeIO::decodeEnvelope(*bytes).envelope;
+    const ChromeConfig& chrome = envelope.config.chrome;
+    const ChromeConfig shipped;
+    const std::vector<std::pair<const char*, bool>> away = {
+        {"crossSide", chrome.crossSide != shipped.crossSide},
+        {"sizing", chrome.sizing != shipped.sizing},
+        {"edgeInset", chrome.edgeInset != shipped.edgeInset},
+        {"itemSize", chrome.itemSize != shipped.itemSize},
+        {"gapModifier", chrome.gapModifier != shipped.gapModifier},
+        {"endPad", chrome.endPad != shipped.endPad},
+        {"crossPad", chrome.crossPad != shipped.crossPad},
+        {"cornerRoundness", chrome.cornerRoundness != shipped.cornerRoundness},
+        {"itemCornerRoundness", chrome.itemCornerRoundness != shipped.itemCornerRoundness},
+        {"showsItemLabels", chrome.showsItemLabels != shipped.showsItemLabels}};
+    for (const auto& [member, differs] : away) {
+        EXPECT_TRUE(differs) << member;
+    }
+    EXPECT_NE(chrome.itemSize, 44.0);
+    EXPECT_NE(chrome.endPad, 7.0);
+    EXPECT_NE(chrome.crossPad, 9.0);
+    EXPECT_NE(chrome.cornerRoundness, 0.35);
+    EXPECT_NE(chrome.edgeInset, 6.0);
+    EXPECT_NE(chrome.gapModifier, 0.4);
+    EXPECT_GE(envelope.config.extensionSettings.size(), 3u);
+    for (const auto& extension : envelope.config.extensionSettings) {
+        EXPECT_FALSE(extension.settings.values.empty()) << extension.id;
+        EXPECT_NE(std::ranges::find(envelope.lockfile.extensions, extension.id, &LockfileEntry::id),
+                  envelope.lockfile.extensions.end())
+            << extension.id;
+    }
 }
 
 } // namespace

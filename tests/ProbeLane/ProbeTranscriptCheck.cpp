@@ -596,7 +596,7 @@ struct ProbeInformation {
     std::string_view tag;
     std::array<std::string_view, 4> prefixes;
 };
-constexpr std::array<ProbeInformation, 15> probeInformation{{
+constexpr std::array<ProbeInformation, 16> probeInformation{{
     {"BROWSER-PROFILE-BADGE",
      {"PROBE catalog: ", "PROBE live-marks: ", "PROBE evidence: ", "PROBE config-excerpt: "}},
     {"GESTURE HISTORY BURST",
@@ -647,6 +647,8 @@ constexpr std::array<ProbeInformation, 15> probeInformation{{
      {"PROBE history-live-directory-listing: ", "PROBE history-live-index-entry: ", {}, {}}},
     // The link hold probe's preflight, the items its fixture bar drew and where its picture went.
     {"LINK-HOLD-1", {"PROBE display-asleep: ", "PROBE rendered: ", "PROBE image: ", {}}},
+    // The choice load check's list of the shortfalls it already reported, before its verdict.
+    {"CHOICE-LOAD", {"PROBE choice-load SHORTFALLS: ", {}, {}, {}}},
 }};
 
 bool isProbeInformation(std::string_view line, std::string_view last) {

@@ -408,6 +408,19 @@ INSTANTIATE_TEST_SUITE_P(
                        "PROBE display-asleep: false\nPROBE rendered: a\n"
                        "OK DOC-DROP-1 failed=[] unmeasured=[]\n",
                        0, expecting(0, "OK DOC-DROP-1"), "nothing measured"},
+        TranscriptCase{"TheChoiceLoadShortfallListMeasuresNothing",
+                       "PROBE a: OK\nPROBE b: SHORT (1 could not be: x)\n"
+                       "PROBE choice-load SHORTFALLS: b: 1 could not be: x\n"
+                       "OK CHOICE-LOAD every criterion held\n",
+                       0, expecting(0, "OK CHOICE-LOAD every criterion held"), ""},
+        TranscriptCase{"TheChoiceLoadShortfallListAloneMeasuresNothing",
+                       "PROBE choice-load SHORTFALLS: b: 1 could not be: x\n"
+                       "OK CHOICE-LOAD every criterion held\n",
+                       0, expecting(0, "OK CHOICE-LOAD"), "nothing measured"},
+        TranscriptCase{"AnotherProbeDoesNotBorrowTheChoiceLoadShortfallList",
+                       "PROBE choice-load SHORTFALLS: b: x\nPROBE a: OK\n"
+                       "OK FOLDER-HOLD-1 failed=[]\n",
+                       0, expecting(0, "OK FOLDER-HOLD-1"), "no verdict word"},
         TranscriptCase{"AnotherProbeDoesNotBorrowTheDocumentDropProbesReadings",
                        "PROBE ac6-note: fixtureStillAtItsPath=true\nPROBE a: OK\n"
                        "OK FOLDER-HOLD-1 failed=[]\n",
