@@ -184,6 +184,7 @@
 #include "Probes/SettingsWindow/SettingsWithdrawalProbe.h"
 #include "Probes/SharedConfig/ChoiceLoadProbe.h"
 #include "Probes/SharedConfig/PartialImportProbe.h"
+#include "Probes/SharedConfig/UnknownPartProbe.h"
 #include "Probes/Spaces/DraftGroupProbes.h"
 #include "Probes/Spaces/FullscreenHide.h"
 #include "Probes/Spaces/FullscreenStage.h"
@@ -1367,7 +1368,9 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_LOAD_STEP", LaunchChainMode::task, {"LOAD-STEP"}},
         {"VORLANE_PROBE_PACKAGE_BOUNDS", LaunchChainMode::task, {"PACKAGE-BOUNDS"}},
         {"VORLANE_PROBE_WRITE_FAILURE", LaunchChainMode::task, {"WRITE-FAILURE"}},
-        {"VORLANE_PROBE_UNKNOWN_PART", LaunchChainMode::task, {"UNKNOWN-PART"}},
+        {"VORLANE_PROBE_UNKNOWN_PART",
+         LaunchChainMode::task,
+         {"UNKNOWN-PART", &runUnknownPartProbe}},
         {"VORLANE_PROBE_CHOICE_LOAD", LaunchChainMode::task, {"CHOICE-LOAD", &runChoiceLoadProbe}},
         {"VORLANE_PROBE_IMPORT_AUTHORITY", LaunchChainMode::task, {"IMPORT-AUTHORITY"}},
         {"VORLANE_PROBE_FILE_KIND", LaunchChainMode::task, {"FILE-KIND"}},

@@ -25,6 +25,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/SharedConfig/PartialImportHelpers.h"
+#include "Probes/SharedConfig/SharedConfigBarReadings.h"
 #include "Probes/SharedConfig/SharedConfigProbeKit.h"
 #include "Probes/Support/ModalWindowCensus.h"
 #include "Probes/Versions/LegacyPinImportProbe.h"
@@ -90,22 +91,8 @@ struct PartialImportRun {
 };
 using RunPointer = std::shared_ptr<PartialImportRun>;
 
-Bytes readOrEmpty(const fs::path& file) {
-    auto bytes = platform::readFile(file);
-    return bytes ? std::move(*bytes) : Bytes{};
-}
-
 platform::Task<void> settle(RunPointer run) {
     co_await probePause(*run->probe.executor, partialImportPause);
-}
-
-std::vector<SharedConfigPart> partsNow(const BarController& bar) {
-    return SharedConfigPartCatalog::parts(inspection::settingsDestinations(bar));
-}
-
-SettingsValueTexts liveValues(const BarController& bar) {
-    const auto live = inspection::liveConfiguration(bar);
-    return live ? inspection::configurationValueTexts(*live) : SettingsValueTexts{};
 }
 
 std::optional<ConfigSnapshot> liveSnapshotOf(const BarController& bar) {
@@ -135,14 +122,6 @@ SettingsValueTexts fileValues(const BarController& bar, const fs::path& file) {
     envelope.lockfile = imported->lockfile;
     envelope.config = imported->snapshot;
     return inspection::configurationValueTexts(envelope);
-}
-
-std::optional<SharedConfigImportReview> reviewOf(const BarController& bar, const Bytes& bytes) {
-    const auto imported = decodedImport(bytes);
-    if (!imported) {
-        return std::nullopt;
-    }
-    return inspection::configurationFileReview(bar, SharedConfigDeclaredBags::reading(*imported));
 }
 
 bool isImported(const PresetActionResult& result) {

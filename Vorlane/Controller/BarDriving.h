@@ -6,6 +6,8 @@
 #pragma once
 
 #include "Engine/Configuration/PresetEnvelope.h"
+#include "Engine/Extensions/ExtensionCandidate.h"
+#include "Engine/Loading/ActivationStatus.h"
 #include "Engine/Look/CodableColor.h"
 #include "Engine/Look/RenderOverride.h"
 #include "Engine/Model/ContextKey.h"
@@ -811,6 +813,17 @@ void saveConfigurationNow(const BarController& bar);
 // bar's override stores, as the launch seeds them from the stored state (user groups are not
 // touched).
 void restoreStoredArrangement(const BarController& bar, const BarState& state);
+
+// Extensions loaded into the bar's process and withdrawn.
+
+// An extension without an image loaded by the bar's own loader, as the bar loads a built-in one
+// at start: its contributions register with the bar's registries. The status the loader gives;
+// failedToLoad on a bar without a loader.
+ActivationStatus loadExtensionInProcess(const BarController& bar,
+                                        const ExtensionCandidate& candidate);
+// The loaded extension withdrawn by the bar's loader, every contribution it registered going
+// with it; false when the loader holds no active extension of that identifier.
+bool withdrawExtension(const BarController& bar, const std::string& extensionID);
 
 } // namespace driving
 

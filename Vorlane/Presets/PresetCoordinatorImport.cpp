@@ -218,7 +218,10 @@ PresetCoordinator::narrowImportedDocument(const SharedConfigDeclaredBags::Import
             .unresolved;
     const auto underUnresolved =
         SharedConfigPartProjection::pathsUnderUnresolvedParts(carried, unresolved, parts);
-    dropping.insert(dropping.end(), underUnresolved.begin(), underUnresolved.end());
+    // Planted: the values under a part this computer lacks travel with the rest of the file.
+    if (!platform::plantedFault("import-applies-a-bag-not-here")) {
+        dropping.insert(dropping.end(), underUnresolved.begin(), underUnresolved.end());
+    }
 
     nlohmann::json narrowed =
         PresetEnvelopeIO::exportDocument(file.config, file.lockfile, file.meta);

@@ -4835,3 +4835,22 @@ vorlane_probe_test(NAME PartialImportPreviewAppliesNothing STAGE simulated STATU
   PLANT history-preview-applies-nothing
   LINE "PROBE ac10-a-history-preview-a-commit-and-a-revert-each-apply-their-whole-entry: FAIL"
   VARIABLES VORLANE_PROBE_PARTIAL_IMPORT=)
+# The unknown-part check over a fixture bar of its own: two settings panes minted for the run are
+# loaded, a file carrying the first one's part is saved while its pop-up holds the sender's value,
+# the recipient's value is written and the panes are withdrawn; the file is then loaded through
+# the load door, which must apply it and leave the withdrawn bag at the recipient's value, neither
+# the sender's nor the one the row ships with, in the bar and in the stored configuration.
+vorlane_probe_test(NAME UnknownPart STAGE simulated STATUS 0 TIMEOUT 180
+  FINAL "OK UNKNOWN-PART every criterion held"
+  LINE "PROBE ac2-the-recipients-value-is-what-it-was: OK (after=kept)"
+  VARIABLES VORLANE_PROBE_UNKNOWN_PART=)
+vorlane_probe_test(NAME UnknownPartPanesStayAfterWithdrawal STAGE simulated STATUS 1 TIMEOUT 180
+  FINAL "FAIL UNKNOWN-PART stopped: the minted panes did not withdraw"
+  PLANT deactivate-leaves-every-contribution
+  LINE "PROBE unknown-part: FAIL (the minted panes did not withdraw)"
+  VARIABLES VORLANE_PROBE_UNKNOWN_PART=)
+vorlane_probe_test(NAME UnknownPartImportAppliesTheBag STAGE simulated STATUS 1 TIMEOUT 180
+  FINAL "FAIL UNKNOWN-PART failed: ac2-the-recipients-value-is-what-it-was"
+  PLANT import-applies-a-bag-not-here
+  LINE "PROBE ac2-the-recipients-value-is-what-it-was: FAIL (after=sent)"
+  VARIABLES VORLANE_PROBE_UNKNOWN_PART=)
