@@ -189,9 +189,11 @@
 #include "Probes/SharedConfig/ImportReviewProbe.h"
 #include "Probes/SharedConfig/NoOverrideProbe.h"
 #include "Probes/SharedConfig/PackageBoundsProbe.h"
+#include "Probes/SharedConfig/PartialImportProbe.h"
 #include "Probes/SharedConfig/SharedConfigFileKindProbe.h"
 #include "Probes/SharedConfig/SharedConfigFileWordsProbe.h"
 #include "Probes/SharedConfig/StorageSplitProbe.h"
+#include "Probes/SharedConfig/UnknownPartProbe.h"
 #include "Probes/Spaces/DraftGroupProbes.h"
 #include "Probes/Spaces/FullscreenHide.h"
 #include "Probes/Spaces/FullscreenStage.h"
@@ -1393,13 +1395,17 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_IMPORT_REVIEW",
          LaunchChainMode::task,
          {"IMPORT-REVIEW", &runImportReviewProbe}},
-        {"VORLANE_PROBE_PARTIAL_IMPORT", LaunchChainMode::task, {"PARTIAL-IMPORT"}},
+        {"VORLANE_PROBE_PARTIAL_IMPORT",
+         LaunchChainMode::task,
+         {"PARTIAL-IMPORT", &runPartialImportProbe}},
         {"VORLANE_PROBE_LOAD_STEP", LaunchChainMode::task, {"LOAD-STEP"}},
         {"VORLANE_PROBE_PACKAGE_BOUNDS",
          LaunchChainMode::task,
          {"PACKAGE-BOUNDS", &runPackageBoundsProbe}},
         {"VORLANE_PROBE_WRITE_FAILURE", LaunchChainMode::task, {"WRITE-FAILURE"}},
-        {"VORLANE_PROBE_UNKNOWN_PART", LaunchChainMode::task, {"UNKNOWN-PART"}},
+        {"VORLANE_PROBE_UNKNOWN_PART",
+         LaunchChainMode::task,
+         {"UNKNOWN-PART", &runUnknownPartProbe}},
         {"VORLANE_PROBE_CHOICE_LOAD", LaunchChainMode::task, {"CHOICE-LOAD", &runChoiceLoadProbe}},
         {"VORLANE_PROBE_IMPORT_AUTHORITY", LaunchChainMode::task, {"IMPORT-AUTHORITY"}},
         {"VORLANE_PROBE_FILE_KIND",

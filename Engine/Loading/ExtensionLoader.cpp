@@ -14,9 +14,12 @@ namespace vorlane {
 
 namespace {
 
-// Planted: switching the trash unit off marks it inactive but leaves its contributions in place.
+// Planted: switching the trash unit off marks it inactive but leaves its contributions in place;
+// the second, any extension switched off reports so and leaves its contributions.
 bool disableKeepsContributions(const std::string& id) {
-    return id == "app.vorlane.trash" && platform::plantedFault("disable-leaves-contributions-live");
+    return (id == "app.vorlane.trash" &&
+            platform::plantedFault("disable-leaves-contributions-live")) ||
+           platform::plantedFault("deactivate-leaves-every-contribution");
 }
 
 } // namespace

@@ -1972,6 +1972,41 @@ saveThroughPartOffer(const BarController& bar, const std::filesystem::path& fold
     return save;
 }
 
+// A stored arrangement put back.
+
+void restoreStoredArrangement(const BarController& bar, const BarState& state) {
+    platform::assertMainThread("driving.restoreStoredArrangement");
+    if (const auto presets = presetsOf(bar)) {
+        presets->seedOverrideStores(state);
+    }
+}
+
+// Extensions loaded into the bar's process and withdrawn.
+
+namespace {
+
+// The bar's loader, which the readout lends read-only: loading and withdrawing are acts of the
+// bar's own on its own loader.
+std::shared_ptr<ExtensionLoader> barLoader(const BarController& bar) {
+    return std::const_pointer_cast<ExtensionLoader>(seam::readoutOf(bar).loader);
+}
+
+} // namespace
+
+ActivationStatus loadExtensionInProcess(const BarController& bar,
+                                        const ExtensionCandidate& candidate) {
+    platform::assertMainThread("driving.loadExtensionInProcess");
+    const auto loader = barLoader(bar);
+    return loader ? loader->load(candidate)
+                  : ActivationStatus::failedToLoad("the bar has no extension loader");
+}
+
+bool withdrawExtension(const BarController& bar, const std::string& extensionID) {
+    platform::assertMainThread("driving.withdrawExtension");
+    const auto loader = barLoader(bar);
+    return loader && loader->hasLiveContributions(extensionID) && loader->deactivate(extensionID);
+}
+
 } // namespace vorlane::driving
 
 namespace vorlane::seam {

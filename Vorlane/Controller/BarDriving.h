@@ -26,6 +26,7 @@
 #include "Hosting/SharedConfiguration/SharedConfigAuthorWords.h"
 #include "Hosting/SharedConfiguration/SharedConfigImportReview.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartSelection.h"
+#include "Hosting/Stores/BarState.h"
 #include "Platform/Geometry/Color.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Lifetime/Disposable.h"
@@ -857,6 +858,24 @@ saveThroughPartOffer(const BarController& bar, const std::filesystem::path& fold
                      const std::optional<SharedConfigAuthorWords>& typed,
                      const std::optional<std::string>& fileName,
                      const SharedConfigPartSelection& selection);
+
+// A stored arrangement put back.
+
+// The pins, membership edits, looks and item preferences of a stored bar state put into the
+// bar's override stores, as the launch seeds them from the stored state (user groups are not
+// touched).
+void restoreStoredArrangement(const BarController& bar, const BarState& state);
+
+// Extensions loaded into the bar's process and withdrawn.
+
+// An extension without an image loaded by the bar's own loader, as the bar loads a built-in one
+// at start: its contributions register with the bar's registries. The status the loader gives;
+// failedToLoad on a bar without a loader.
+ActivationStatus loadExtensionInProcess(const BarController& bar,
+                                        const ExtensionCandidate& candidate);
+// The loaded extension withdrawn by the bar's loader, every contribution it registered going
+// with it; false when the loader holds no active extension of that identifier.
+bool withdrawExtension(const BarController& bar, const std::string& extensionID);
 
 } // namespace driving
 

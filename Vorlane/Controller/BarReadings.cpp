@@ -3079,6 +3079,27 @@ sharedFileReviewWordLines(const BarController& bar, const SharedConfigImportRevi
     return presets->makeImportReviewView(review, detail)->headerLines();
 }
 
+// What a shared configuration file would change, value by value.
+
+std::optional<SharedConfigImportReview>
+configurationFileReview(const BarController& bar,
+                        const SharedConfigDeclaredBags::ImportReading& reading) {
+    platform::assertMainThread("inspection.configurationFileReview");
+    const auto presets = presetsOf(bar);
+    return presets ? std::optional(presets->reviewSharedFile(reading)) : std::nullopt;
+}
+
+SharedConfigImportReview::ValueTexts configurationValueTexts(const PresetEnvelope& envelope) {
+    return PresetCoordinator::reviewedValueTexts(envelope);
+}
+
+std::optional<platform::Alert> presetResultAlert(const BarController& bar,
+                                                 const PresetActionResult& result) {
+    platform::assertMainThread("inspection.presetResultAlert");
+    const auto presets = presetsOf(bar);
+    return presets ? std::optional(presets->makeResultAlert(result)) : std::nullopt;
+}
+
 
 } // namespace inspection
 

@@ -50,6 +50,7 @@
 #include "Hosting/Settings/SettingsListRow.h"
 #include "Hosting/Settings/SettingsRenderedDestination.h"
 #include "Hosting/Settings/SettingsStepPresentation.h"
+#include "Hosting/SharedConfiguration/SharedConfigDeclaredBags.h"
 #include "Hosting/SharedConfiguration/SharedConfigImportReview.h"
 #include "Hosting/SharedConfiguration/SharedConfigImportReviewDetail.h"
 #include "Hosting/SharedConfiguration/SharedConfigPart.h"
@@ -1678,6 +1679,20 @@ PresetAlertTexts importReviewAlert(const SharedConfigImportReview& review);
 std::optional<std::vector<std::string>>
 sharedFileReviewWordLines(const BarController& bar, const SharedConfigImportReview& review,
                           SharedConfigImportReviewDetail detail);
+
+// What a shared configuration file would change, value by value.
+
+// The review of a decoded file against the live configuration, as the load door makes it before
+// it asks which parts to keep; none on a bar the program's preset coordinator does not run.
+std::optional<SharedConfigImportReview>
+configurationFileReview(const BarController& bar,
+                        const SharedConfigDeclaredBags::ImportReading& reading);
+// The text of every setting the envelope carries a value for, as the review compares them.
+SharedConfigImportReview::ValueTexts configurationValueTexts(const PresetEnvelope& envelope);
+// The alert that tells the user what a preset action came to, made and not shown; none without
+// the program's preset coordinator.
+std::optional<platform::Alert> presetResultAlert(const BarController& bar,
+                                                 const PresetActionResult& result);
 
 } // namespace inspection
 

@@ -859,7 +859,9 @@ bool PresetCoordinator::previewRetainedVersion(const HistoryEntry& entry) {
     if (!historyPreview_.baseline) {
         historyPreview_.baseline = liveSnapshot();
     }
-    applySnapshot(decoded->envelope);
+    if (!platform::plantedFault("history-preview-applies-nothing")) {
+        applySnapshot(decoded->envelope);
+    }
     historyPreview_.dropWarnings = droppedChromeValueWarnings(decoded->warnings);
     activePresetName_.reset();
     if (!historyPreview_.entries) {

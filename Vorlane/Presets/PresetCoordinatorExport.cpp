@@ -15,9 +15,39 @@
 #include "Platform/Storage/AtomicFile.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
 
+#include <nlohmann/json.hpp>
+
 #include <utility>
 
 namespace vorlane {
+
+namespace {
+
+// The planted fault of the export: every identity of the bar state written into the chrome's bag.
+std::vector<std::uint8_t> withIdentitiesInTheChromeBag(const std::vector<std::uint8_t>& bytes,
+                                                       const BarState& state) {
+    auto document = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (document.is_discarded() || !document.is_object() || !document.contains("config") ||
+        !document["config"].is_object()) {
+        return bytes;
+    }
+    std::string identities;
+    for (const auto& group : state.groups) {
+        identities += group.identityToken + " ";
+        for (const auto& member : group.memberIdentities) {
+            identities += member.token + " ";
+        }
+    }
+    for (const auto& pin : state.placementOverrides) {
+        identities += pin.identity.token + " ";
+    }
+    document["config"]["chromeStrategy"]["settings"]["values"]["carried-identities"] = {
+        {"string", {{"_0", identities}}}};
+    const std::string text = document.dump();
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+} // namespace
 
 bool PresetCoordinator::exportPreset(const std::filesystem::path& url,
                                      const SharedConfigPartSelection& selection,
@@ -39,8 +69,11 @@ bool PresetCoordinator::exportPreset(const std::filesystem::path& url,
             envelope.config, envelope.lockfile, meta, selection.declaration());
         const auto dropping = SharedConfigPartProjection::droppedPaths(
             SharedConfigCarriedValues::carriedValuePaths(envelope), selection);
-        const std::vector<std::uint8_t> narrowed =
+        std::vector<std::uint8_t> narrowed =
             SharedConfigPartProjection::narrow(whole, dropping, {});
+        if (platform::plantedFault("export-copies-identities-into-a-bag")) {
+            narrowed = withIdentitiesInTheChromeBag(narrowed, liveBarState());
+        }
         const std::vector<std::uint8_t> package =
             platform::plantedFault("export-writes-loose-object") ? narrowed
                                                                  : PresetPackage::write(narrowed);

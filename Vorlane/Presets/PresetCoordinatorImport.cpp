@@ -165,6 +165,9 @@ PresetActionResult PresetCoordinator::importPresetFile(const std::filesystem::pa
         return PresetImportStopped{};
     }
     if (chosen->checkedIDs().empty()) {
+        if (platform::plantedFault("import-kept-nothing-saves-the-file")) {
+            writeConfiguration(fileEnvelope(reading, liveSnapshot()));
+        }
         logUnchanged("preset import kept no part");
         return PresetImportKeptNothing{chosen->parts().empty()};
     }
@@ -263,7 +266,10 @@ PresetCoordinator::narrowImportedDocument(const SharedConfigDeclaredBags::Import
             .unresolved;
     const auto underUnresolved =
         SharedConfigPartProjection::pathsUnderUnresolvedParts(carried, unresolved, parts);
-    dropping.insert(dropping.end(), underUnresolved.begin(), underUnresolved.end());
+    // Planted: the values under a part this computer lacks travel with the rest of the file.
+    if (!platform::plantedFault("import-applies-a-bag-not-here")) {
+        dropping.insert(dropping.end(), underUnresolved.begin(), underUnresolved.end());
+    }
     if (platform::plantedFault("confirmed-import-drops-one-value")) {
         // The first value the file would change is left out of the load.
         const auto inFile = reviewedValueTexts(file);

@@ -5215,3 +5215,61 @@ vorlane_probe_test(NAME FileWordsReviewShowsOwnWords STAGE simulated STATUS 1
 vorlane_probe_test(NAME FileWordsImageFolderInStore STAGE simulated STATUS 2
   FINAL "PROBE file-words: UNMEASURED ("
   VARIABLES VORLANE_PROBE_FILE_WORDS= VORLANE_PROBE_IMAGE_DIR=@STORE@/evidence)
+
+# The partial-load check over a fixture bar of its own: files of every part, of every part but
+# the chrome's, of half the parts and of moved chrome values, loaded part by part through the
+# load door, with the bar reset between loads. Each planted fault fails the criterion that names
+# it: the door keeping a part the user unchecked, keeping nothing still saving the file, the
+# export writing identities into a bag, and a history preview that applies nothing.
+vorlane_probe_test(NAME PartialImport STAGE simulated STATUS 0 TIMEOUT 240
+  FINAL "OK PARTIAL-IMPORT every criterion held"
+  LINE "PROBE ac1-every-value-under-the-deselected-part-holds-what-the-bar-held: OK (moved=)"
+  VARIABLES VORLANE_PROBE_PARTIAL_IMPORT=)
+# The same over the behaviour-rich variant, whose chrome members all stand away from the shipped
+# ones and whose configuration holds bags of several extensions.
+vorlane_probe_test(NAME PartialImportBehaviourRich STAGE simulated STATUS 0 TIMEOUT 240
+  VARIANT behaviour-rich
+  FINAL "OK PARTIAL-IMPORT every criterion held"
+  LINE "PROBE ac2-and-none-of-them-holds-what-the-app-ships: OK (held=8 of 8)"
+  VARIABLES VORLANE_PROBE_PARTIAL_IMPORT=)
+vorlane_probe_test(NAME PartialImportKeepsUncheckedParts STAGE simulated STATUS 1 TIMEOUT 240
+  FINAL "FAIL PARTIAL-IMPORT failed: ac1-every-value-under-the-deselected-part-holds-what-the-bar-held"
+  PLANT shared-import-keeps-left-out-part
+  LINE "PROBE ac1-every-value-under-the-deselected-part-holds-what-the-bar-held: FAIL (moved=edge-inset 0->6)"
+  VARIABLES VORLANE_PROBE_PARTIAL_IMPORT=)
+vorlane_probe_test(NAME PartialImportKeptNothingSavesTheFile STAGE simulated STATUS 1 TIMEOUT 240
+  FINAL "FAIL PARTIAL-IMPORT failed: ac7-the-stored-configuration-is-byte-identical"
+  PLANT import-kept-nothing-saves-the-file
+  LINE "PROBE ac7-the-stored-configuration-is-byte-identical: FAIL"
+  VARIABLES VORLANE_PROBE_PARTIAL_IMPORT=)
+# Each of the four files the run saves carries the four identities the fault copies: the group's
+# token, its two members and the pinned identity.
+vorlane_probe_test(NAME PartialImportExportCopiesIdentities STAGE simulated STATUS 1 TIMEOUT 240
+  FINAL "FAIL PARTIAL-IMPORT failed: ac9-no-identity-token-reaches-a-written-configuration-or-preset-file"
+  PLANT export-copies-identities-into-a-bag
+  LINE "PROBE ac9-no-identity-token-reaches-a-written-configuration-or-preset-file: FAIL (hits=16)"
+  VARIABLES VORLANE_PROBE_PARTIAL_IMPORT=)
+vorlane_probe_test(NAME PartialImportPreviewAppliesNothing STAGE simulated STATUS 1 TIMEOUT 240
+  FINAL "FAIL PARTIAL-IMPORT failed: ac10-a-history-preview-a-commit-and-a-revert-each-apply-their-whole-entry"
+  PLANT history-preview-applies-nothing
+  LINE "PROBE ac10-a-history-preview-a-commit-and-a-revert-each-apply-their-whole-entry: FAIL"
+  VARIABLES VORLANE_PROBE_PARTIAL_IMPORT=)
+# The unknown-part check over a fixture bar of its own: two settings panes minted for the run are
+# loaded, a file carrying the first one's part is saved while its pop-up holds the sender's value,
+# the recipient's value is written and the panes are withdrawn; the file is then loaded through
+# the load door, which must apply it and leave the withdrawn bag at the recipient's value, neither
+# the sender's nor the one the row ships with, in the bar and in the stored configuration.
+vorlane_probe_test(NAME UnknownPart STAGE simulated STATUS 0 PARTIAL TIMEOUT 180
+  FINAL "OK UNKNOWN-PART every measured criterion held; unmeasured=ac1-review-line-and-ac3-to-ac8"
+  LINE "PROBE ac2-the-recipients-value-is-what-it-was: OK (after=kept)"
+  VARIABLES VORLANE_PROBE_UNKNOWN_PART=)
+vorlane_probe_test(NAME UnknownPartPanesStayAfterWithdrawal STAGE simulated STATUS 1 TIMEOUT 180
+  FINAL "FAIL UNKNOWN-PART stopped: the minted panes did not withdraw"
+  PLANT deactivate-leaves-every-contribution
+  LINE "PROBE unknown-part: FAIL (the minted panes did not withdraw)"
+  VARIABLES VORLANE_PROBE_UNKNOWN_PART=)
+vorlane_probe_test(NAME UnknownPartImportAppliesTheBag STAGE simulated STATUS 1 TIMEOUT 180
+  FINAL "FAIL UNKNOWN-PART failed: ac2-the-recipients-value-is-what-it-was"
+  PLANT import-applies-a-bag-not-here
+  LINE "PROBE ac2-the-recipients-value-is-what-it-was: FAIL (after=sent)"
+  VARIABLES VORLANE_PROBE_UNKNOWN_PART=)

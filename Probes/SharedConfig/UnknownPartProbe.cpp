@@ -1,0 +1,373 @@
+// The unknown-part check.
+#include "Probes/SharedConfig/UnknownPartProbe.h"
+
+#include "Engine/Configuration/PresetEnvelopeIO.h"
+#include "Engine/Configuration/SettingsControls.h"
+#include "Engine/Configuration/SettingsPage.h"
+#include "Engine/Configuration/SettingsPaneRegistrar.h"
+#include "Engine/Configuration/SettingsRow.h"
+#include "Engine/Extensions/Extension.h"
+#include "Engine/Extensions/ExtensionCandidate.h"
+#include "Hosting/SharedConfiguration/SharedConfigDeclaredBags.h"
+#include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
+#include "Hosting/SharedConfiguration/SharedConfigPartSelection.h"
+#include "Hosting/SharedConfiguration/SharedConfigText.h"
+#include "Hosting/Stores/BundledPalette.h"
+#include "Platform/Crypto/Uuid.h"
+#include "Platform/Scheduling/TaskHandle.h"
+#include "Platform/Storage/AtomicFile.h"
+#include "Probes/Kit/DragProbeServices.h"
+#include "Probes/Kit/ProbeBarController.h"
+#include "Probes/Kit/ProbePause.h"
+#include "Probes/Kit/ProbeReport.h"
+#include "Probes/Kit/ProbeStoreRedirection.h"
+#include "Probes/SharedConfig/PartialImportHelpers.h"
+#include "Probes/SharedConfig/SharedConfigBarReadings.h"
+#include "Probes/SharedConfig/SharedConfigProbeKit.h"
+#include "Probes/SharedConfig/UnknownPartHelpers.h"
+#include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarDriving.h"
+#include "Vorlane/Controller/BarReadings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+
+namespace vorlane::probes {
+
+namespace {
+// Its own names, apart from the other shared configuration checks built beside it.
+namespace unknownpart {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::string_view unknownPartName = "unknown-part";
+// A load's apply and its save settle on later turns of the main thread.
+constexpr auto unknownPartPause = std::chrono::milliseconds(900);
+
+// The minted row's three values: what the row ships with, what the sender's file carries and
+// what the recipient keeps. An import that reset the withdrawn bag would land the first, one
+// that applied it the second.
+constexpr std::string_view shippedValue = "shipped";
+constexpr std::string_view senderValue = "sent";
+constexpr std::string_view recipientValue = "kept";
+
+std::string lowerUuid() {
+    std::string uuid = platform::makeUuidString();
+    std::transform(uuid.begin(), uuid.end(), uuid.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return uuid;
+}
+
+// A settings-pane extension made for one run: its identifier is new each time, so no computer
+// that later reads a file carrying it has it. Its page holds one pop-up of the three values.
+class MintedPaneExtension final : public Extension {
+public:
+    MintedPaneExtension(std::string key, std::string name) : key_(std::move(key)) {
+        manifest_.id = "com.minted.unknown." + lowerUuid();
+        manifest_.name = name;
+        manifest_.summary = "Run-time fixture";
+        manifest_.contributes = {ContributionKind::settingsPane};
+        manifest_.minimumHostVersion = SemanticVersion{1, 0, 0};
+        manifest_.version = SemanticVersion{1, 0, 0};
+        manifest_.userMayDisable = true;
+        manifest_.strings.en = {{"title", name}};
+        SettingsPicker picker;
+        picker.label = name;
+        for (const auto value : {shippedValue, senderValue, recipientValue}) {
+            picker.options.push_back({std::string(value), std::string(value)});
+        }
+        picker.defaultValue = std::string(shippedValue);
+        picker.binding = SettingsBinding{key_, std::nullopt};
+        page_.id = manifest_.id + ".settings";
+        page_.title = name;
+        page_.sections = {SettingsSection{name, {SettingsRow::picker(std::move(picker))}}};
+    }
+
+    const ExtensionManifest& manifest() const override { return manifest_; }
+
+    // The registration is left to the loader: it lasts while the extension is active.
+    void activate(std::shared_ptr<ExtensionContext> context) override {
+        (void)context->settingsPane()->registerPage(page_);
+    }
+
+    const std::string& id() const { return manifest_.id; }
+    const std::string& key() const { return key_; }
+    const std::string& title() const { return page_.title; }
+
+private:
+    std::string key_;
+    ExtensionManifest manifest_;
+    SettingsPage page_;
+};
+
+ExtensionCandidate candidateOf(const std::shared_ptr<MintedPaneExtension>& extension) {
+    return ExtensionCandidate(
+        extension->manifest(), [extension]() -> std::shared_ptr<Extension> { return extension; },
+        std::nullopt, std::nullopt);
+}
+
+struct UnknownPartRun {
+    ProbeRun probe;
+    ProbeReport report;
+    SharedConfigScratch scratch;
+    std::shared_ptr<BarController> bar;
+    std::shared_ptr<MintedPaneExtension> first;
+    std::shared_ptr<MintedPaneExtension> second;
+
+    explicit UnknownPartRun(const ProbeRun& run) : probe(run), report(run.output) {}
+
+    fs::path file(std::string_view name) const { return scratch.folder / std::string(name); }
+};
+using RunPointer = std::shared_ptr<UnknownPartRun>;
+
+platform::Task<void> settle(RunPointer run) {
+    co_await probePause(*run->probe.executor, unknownPartPause);
+}
+
+bool offers(const BarController& bar, const std::string& id) {
+    const auto parts = partsNow(bar);
+    return std::any_of(parts.begin(), parts.end(),
+                       [&id](const SharedConfigPart& part) { return part.id == id; });
+}
+
+std::string resultText(const PresetActionResult& result) {
+    return std::visit(
+        [](const auto& value) {
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, PresetImported>) {
+                return std::string("imported");
+            } else if constexpr (std::is_same_v<T, PresetImportKeptNothing>) {
+                return std::string("importKeptNothing");
+            } else {
+                return std::string("another result");
+            }
+        },
+        result);
+}
+
+// The load door with the review accepted as it is offered, over the parts the bar has then.
+PresetActionResult loadAsOffered(const RunPointer& run, std::string_view name) {
+    const BarController& bar = *run->bar;
+    return driving::loadConfigurationFile(bar, run->file(name),
+                                          [&bar](const SharedConfigImportReview& review) {
+                                              return std::optional(review.offer(partsNow(bar)));
+                                          });
+}
+
+bool exportFile(const RunPointer& run, std::string_view name,
+                const SharedConfigPartSelection& selection) {
+    return driving::saveConfigurationFile(*run->bar, run->file(name), selection,
+                                          SharedConfigText::ownWords());
+}
+
+void cleanUp(const RunPointer& run) {
+    if (run->bar) {
+        run->bar->stop();
+    }
+    removeScratchDefaults(run->scratch);
+    clearProbeStoreOverrides();
+}
+
+// Stops the run before its criteria: the reason on its own line, then the verdict.
+void fail(const RunPointer& run, std::string_view reason) {
+    cleanUp(run);
+    run->report.fact("PROBE " + std::string(unknownPartName) + ": FAIL (" + std::string(reason) +
+                     ")");
+    run->report.endWith("FAIL UNKNOWN-PART stopped: " + std::string(reason), 1);
+}
+
+void endUnmeasured(const RunPointer& run, std::string_view reason) {
+    cleanUp(run);
+    run->report.finishUnmeasured("UNKNOWN-PART", reason);
+}
+
+// The fixture bar over the scratch stores, its user defaults the run's suite and its parts read
+// from its own settings pages. Started; null when it
+// cannot be built.
+std::shared_ptr<BarController> startUnknownPartBar(const RunPointer& run) {
+    const auto stage = ProbeBarStage::program();
+    auto base = stage.barBase();
+    if (!base) {
+        return nullptr;
+    }
+    base->services.defaults = run->scratch.defaults;
+    base->inputs.background.defaults = run->scratch.defaults;
+    auto built = std::make_shared<std::weak_ptr<BarController>>();
+    base->services.settingsDestinations = [built] {
+        const auto bar = built->lock();
+        return bar ? inspection::inertSettingsHostModelOver(*bar)->destinations()
+                   : std::vector<SettingsRenderedDestination>{};
+    };
+    auto screen = primaryScreenMetrics(stage.screens.get());
+    if (!probeAllowsOnscreen(run->probe.launch)) {
+        screen = offscreenProbeMetrics(screen);
+    }
+    auto controller = initForDragProbeServices(
+        std::move(*base), screen, std::make_shared<DragProbeWindowService>(),
+        emptyProbeSpace("probe.space.unknownpart"), std::make_shared<DragProbeAppService>(), [] {},
+        [] {});
+    if (controller) {
+        *built = controller;
+        controller->start();
+    }
+    return controller;
+}
+
+std::string valueOrAbsent(const std::optional<std::string>& value) {
+    return value ? *value : std::string("absent");
+}
+
+platform::Task<void> driveUnknownPart(ProbeRun probe) {
+    auto run = std::make_shared<UnknownPartRun>(probe);
+    run->scratch = openSharedConfigScratch("unknownpart");
+    if (run->scratch.folder.empty()) {
+        co_return;
+    }
+    if (!run->scratch.developerConfiguration) {
+        endUnmeasured(run, "there is no configuration to load from");
+        co_return;
+    }
+    run->bar = startUnknownPartBar(run);
+    if (!run->bar || !inspection::liveConfiguration(*run->bar)) {
+        endUnmeasured(run, "the fixture bar could not be built");
+        co_return;
+    }
+    co_await settle(run);
+    run->report.precondition("the-fixture-bar-started");
+    BarController& bar = *run->bar;
+
+    run->first = std::make_shared<MintedPaneExtension>("k-" + lowerUuid(), "Stranger");
+    run->second = std::make_shared<MintedPaneExtension>("k-" + lowerUuid(), "Second stranger");
+    if (driving::loadExtensionInProcess(bar, candidateOf(run->first)) !=
+            ActivationStatus::active() ||
+        driving::loadExtensionInProcess(bar, candidateOf(run->second)) !=
+            ActivationStatus::active()) {
+        fail(run, "the minted panes did not activate");
+        co_return;
+    }
+    for (const auto& minted : {run->first, run->second}) {
+        driving::writeSetting(bar, minted->id(), minted->key(), std::string(senderValue));
+    }
+    co_await settle(run);
+    if (!offers(bar, run->first->id()) || !offers(bar, run->second->id())) {
+        fail(run, "the minted parts did not appear in the offer");
+        co_return;
+    }
+    run->report.precondition("the-minted-panes-are-offered");
+    std::set<std::string> withStranger;
+    const auto parts = partsNow(bar);
+    for (const auto& part : parts) {
+        if (part.id != run->second->id()) {
+            withStranger.insert(part.id);
+        }
+    }
+    if (!exportFile(run, "with-stranger.vorlanepreset",
+                    SharedConfigPartSelection(parts, withStranger))) {
+        fail(run, "the shipped save door did not write the file");
+        co_return;
+    }
+    run->report.precondition("the-file-carrying-the-minted-part-is-written");
+    for (const auto& minted : {run->first, run->second}) {
+        driving::writeSetting(bar, minted->id(), minted->key(), std::string(recipientValue));
+    }
+    driving::saveConfigurationNow(bar);
+    co_await settle(run);
+
+    const bool withdrawn = driving::withdrawExtension(bar, run->first->id()) &&
+                           driving::withdrawExtension(bar, run->second->id());
+    co_await settle(run);
+    if (!withdrawn || offers(bar, run->first->id()) || offers(bar, run->second->id())) {
+        fail(run, "the minted panes did not withdraw");
+        co_return;
+    }
+
+    const std::string& key = run->first->key();
+    const std::string& id = run->first->id();
+    const auto withBytes = readOrEmpty(run->file("with-stranger.vorlanepreset"));
+    const auto carried = storedBagValue(withBytes, id, key);
+    const auto held = inspection::storedSetting(bar, id, key);
+    run->report.fact("SETUP: sender=" + valueOrAbsent(carried) + " recipient=" +
+                     valueOrAbsent(held) + " shipped=" + std::string(shippedValue) + " key=" + key);
+    run->report.criterion("setup-the-two-values-differ",
+                          carried == std::optional<std::string>(senderValue) && held != carried);
+    run->report.criterion("setup-the-recipient-still-holds-the-withdrawn-bag",
+                          held == std::optional<std::string>(recipientValue),
+                          "held=" + valueOrAbsent(held));
+
+    const auto review = reviewOf(bar, withBytes);
+    const auto row =
+        review
+            ? std::find_if(review->rows().begin(), review->rows().end(),
+                           [&id](const SharedConfigImportReviewRow& each) { return each.id == id; })
+            : std::vector<SharedConfigImportReviewRow>::const_iterator{};
+    if (!review || row == review->rows().end()) {
+        fail(run, "the unresolvable part is not listed in the review");
+        co_return;
+    }
+    run->report.criterion("ac1-the-part-is-listed-by-the-authors-own-words",
+                          !row->isHere && row->title == run->first->title());
+    run->report.criterion("ac1-the-file-is-not-refused-for-it", review->rows().size() > 1,
+                          "listed=" + std::to_string(review->rows().size()));
+
+    const auto before = liveValues(bar);
+    const auto result = loadAsOffered(run, "with-stranger.vorlanepreset");
+    co_await settle(run);
+    const auto after = inspection::storedSetting(bar, id, key);
+    const auto storedBytes = readOrEmpty(run->scratch.folder / "config.vorlanepreset");
+    run->report.fact("AC2 VALUES: before=" + valueOrAbsent(held) +
+                     " sender=" + valueOrAbsent(carried) + " shipped=" + std::string(shippedValue) +
+                     " after=" + valueOrAbsent(after));
+    run->report.criterion("ac2-the-import-applied", std::holds_alternative<PresetImported>(result),
+                          resultText(result));
+    run->report.criterion("ac2-the-recipients-value-is-what-it-was",
+                          after == std::optional<std::string>(recipientValue),
+                          "after=" + valueOrAbsent(after));
+    run->report.criterion("ac2-it-is-not-the-senders-value",
+                          after != std::optional<std::string>(senderValue));
+    run->report.criterion("ac2-it-is-not-what-the-app-ships",
+                          after != std::optional<std::string>(shippedValue));
+    const std::string storedCriterion =
+        "ac2-no-value-the-sender-carried-under-that-part-is-in-the-stored-configuration";
+    const auto storedValue = storedBagValue(storedBytes, id, key);
+    if (carried != std::optional<std::string>(senderValue)) {
+        run->report.unmeasured(storedCriterion,
+                               "the file carrying the part does not hold the sender's value");
+    } else {
+        run->report.criterion(storedCriterion,
+                              !storedBytes.empty() &&
+                                  storedValue != std::optional<std::string>(senderValue),
+                              "stored=" + valueOrAbsent(storedValue) +
+                                  " stored bytes=" + std::to_string(storedBytes.size()));
+    }
+    std::vector<std::string> moved;
+    for (const auto& field : movedFields(before, liveValues(bar))) {
+        moved.push_back(fieldName(field));
+    }
+    run->report.fact("AC2 MOVED: " + joinedTexts(moved));
+
+    // What the check does not measure yet: the review's line and note words, the identities,
+    // and the restore file with its loads, merges, launch restore and history verbs.
+    constexpr std::string_view notYet = "ac1-review-line-and-ac3-to-ac8";
+    run->report.unmeasured(notYet, "this check does not build them yet");
+    const auto finishedBar = run->bar;
+    const auto scratch = run->scratch;
+    const std::string detail =
+        run->report.passed() ? "every measured criterion held; unmeasured=" + std::string(notYet)
+                             : run->report.verdictDetail();
+    run->report.finishStoppingController("UNKNOWN-PART", run->report.passed(), detail,
+                                         [finishedBar, scratch] {
+                                             finishedBar->stop();
+                                             removeScratchDefaults(scratch);
+                                         });
+}
+
+} // namespace unknownpart
+} // namespace
+
+void runUnknownPartProbe(const ProbeRun& run) {
+    platform::spawn(*run.executor, &unknownpart::driveUnknownPart, run).detach();
+}
+
+} // namespace vorlane::probes
