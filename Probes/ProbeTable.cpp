@@ -171,6 +171,7 @@
 #include "Probes/Rendering/IndicatorHeightProbe.h"
 #include "Probes/Settings/ShippedKeymapProbe.h"
 #include "Probes/Settings/SidebarExpansionProbe.h"
+#include "Probes/Settings/SidebarSelectionPillProbe.h"
 #include "Probes/Settings/SpeedRowVisibilityProbe.h"
 #include "Probes/Settings/ThicknessProbe.h"
 #include "Probes/Settings/TintRowVisibilityProbe.h"
@@ -1013,7 +1014,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           call,
           {"SIDEBAR-WIDTH", &runSettingsSidebarWidthProbe}},
-         {164, "VORLANE_PROBE_SIDEBAR_PILL", set, 0, call, {"SIDEBAR-PILL"}},
+         {164,
+          "VORLANE_PROBE_SIDEBAR_PILL",
+          set,
+          0,
+          call,
+          {"SIDEBAR-PILL", &runSidebarSelectionPillProbe}},
          {165, "VORLANE_PROBE_SURFACE_TINT_KINDS", set, 0, task, {"SURFACE-TINT-KINDS"}},
          {166,
           "VORLANE_PROBE_WRAPPED_PLAYBACK",

@@ -89,6 +89,7 @@
 #include "Vorlane/SettingsWindow/SettingsWindowInput.h"
 #include "Vorlane/SettingsWindow/ShortcutCaptureReadings.h"
 #include "Vorlane/SettingsWindow/SidebarPicture.h"
+#include "Vorlane/SettingsWindow/SidebarRowDrawings.h"
 #include "Vorlane/SettingsWindow/SidebarRowExtents.h"
 #include "Vorlane/SettingsWindow/SidebarViewController.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
@@ -2932,6 +2933,21 @@ SettingsSidebarWidthReading settingsSidebarWidths(std::shared_ptr<const Settings
     };
     return SettingsSidebarWidthReading{widths.columnWidth, widths.scrollerWidth,
                                        rows(widths.narrow), rows(widths.fitted)};
+}
+
+// The settings sidebar's outline rows as drawn.
+void readSidebarOutlineRows(std::shared_ptr<const SettingsHostModel> model, int height,
+                            const std::function<void(const SidebarOutlineRowReading&)>& read,
+                            const std::string& pictureTitle,
+                            const std::function<void(std::vector<std::uint8_t> png)>& picture) {
+    platform::assertMainThread("inspection.readSidebarOutlineRows");
+    SidebarRowDrawings::drawOutlineRows(
+        std::move(model), height,
+        [&read](const SidebarRowDrawings::RowDrawing& row) {
+            read(SidebarOutlineRowReading{row.title, row.level, row.hasChildren, row.labelMinX,
+                                          row.labelMaxX, row.unselectedLine, row.selectedLine});
+        },
+        pictureTitle, picture);
 }
 
 } // namespace inspection

@@ -1589,6 +1589,27 @@ struct SettingsSidebarWidthReading {
 SettingsSidebarWidthReading settingsSidebarWidths(std::shared_ptr<const SettingsHostModel> model,
                                                   int narrowWidth, int height);
 
+// The settings sidebar's outline rows as drawn.
+// The settings sidebar over `model` at the width it fits itself to and `height` points high,
+// never shown: each outline row lent to `read` in order, with its entry's title, its depth in the
+// tree, whether it has children, where its label's text runs in the sidebar's coordinates, and
+// the sidebar's colors along the row's middle line, one a point from the left, drawn with nothing
+// selected and with that row selected alone. Then, when `picture` is given, the sidebar as PNG
+// with the row titled `pictureTitle` selected (the last row lent when no row has that title).
+struct SidebarOutlineRowReading {
+    std::string title;
+    int level = 0;
+    bool hasChildren = false;
+    double labelMinX = 0;
+    double labelMaxX = 0;
+    std::vector<platform::SRGBColor> unselectedLine;
+    std::vector<platform::SRGBColor> selectedLine;
+};
+void readSidebarOutlineRows(std::shared_ptr<const SettingsHostModel> model, int height,
+                            const std::function<void(const SidebarOutlineRowReading&)>& read,
+                            const std::string& pictureTitle,
+                            const std::function<void(std::vector<std::uint8_t> png)>& picture);
+
 } // namespace inspection
 
 } // namespace vorlane

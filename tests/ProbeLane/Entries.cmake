@@ -4769,3 +4769,31 @@ vorlane_probe_test(NAME SidebarWidthWithoutScroller STAGE simulated STATUS 1
   LINE "SIDEBAR WIDTH PROBE: reproduced=true fixed=false"
   PATTERN "ROW-AFTER: .* overflow=true"
   VARIABLES VORLANE_PROBE_SIDEBAR_WIDTH=)
+
+# The settings, keymap and appearance checks, continued. The sidebar pill check: every row of the
+# inert bar's settings sidebar drawn before and after it is selected; the pill runs 8 points
+# beyond the label on each side, so no label reaches past its pill and every row without a
+# disclosure arrow has equal room within 3 points. With the pill grown 14 points on its right,
+# rows are unequal; with no pill drawn, selecting a row changes only its text's color, which
+# runs inside the label's advance, so no label is enclosed.
+set(VORLANE_SIDEBAR_PILL_EVIDENCE ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/sidebar-pill)
+file(MAKE_DIRECTORY ${VORLANE_SIDEBAR_PILL_EVIDENCE})
+vorlane_probe_test(NAME SidebarPill STAGE simulated STATUS 0
+  FINAL "SIDEBAR PILL PROBE: OK"
+  LINE "PROBE sidebar-pill-paddings-equal: OK (unequalPadding=0)"
+  PATTERN "SIDEBAR PILL PROBE: rows=[1-9][0-9]* narrowerThanLabel=0 unequalPadding=0 leftPadUnmeasured=[0-9]+"
+  PATTERN "IMAGE: .*/sidebar-size-and-spacing-selected[.]png"
+  VARIABLES VORLANE_PROBE_SIDEBAR_PILL= VORLANE_PROBE_SIDEBAR_PILL_DIR=${VORLANE_SIDEBAR_PILL_EVIDENCE})
+vorlane_probe_test(NAME SidebarPillUneven STAGE simulated STATUS 1
+  FINAL "SIDEBAR PILL PROBE: FAIL"
+  PLANT sidebar-pill-uneven
+  LINE "SIDEBAR PILL PROBE: FAIL"
+  PATTERN "PROBE sidebar-pill-paddings-equal: FAIL [(]unequalPadding=[1-9][0-9]*[)]"
+  PATTERN "ROW: .* leftPad=8 rightPad=1[34] equal=false .route=QWidget-render-raw."
+  VARIABLES VORLANE_PROBE_SIDEBAR_PILL=)
+vorlane_probe_test(NAME SidebarPillMissing STAGE simulated STATUS 1
+  FINAL "SIDEBAR PILL PROBE: FAIL"
+  PLANT sidebar-pill-missing
+  LINE "SIDEBAR PILL PROBE: FAIL"
+  PATTERN "PROBE sidebar-pill-encloses-label: FAIL [(]narrowerThanLabel=[1-9][0-9]*[)]"
+  VARIABLES VORLANE_PROBE_SIDEBAR_PILL=)
