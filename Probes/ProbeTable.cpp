@@ -170,9 +170,12 @@
 #include "Probes/Rendering/DeclaredIconReachProbe.h"
 #include "Probes/Rendering/IndicatorHeightProbe.h"
 #include "Probes/Settings/ShippedKeymapProbe.h"
+#include "Probes/Settings/ShortcutCaptureProbe.h"
+#include "Probes/Settings/ShortcutCollisionProbe.h"
 #include "Probes/Settings/SidebarExpansionProbe.h"
 #include "Probes/Settings/SidebarSelectionPillProbe.h"
 #include "Probes/Settings/SpeedRowVisibilityProbe.h"
+#include "Probes/Settings/TerminalCommitFitProbe.h"
 #include "Probes/Settings/ThicknessProbe.h"
 #include "Probes/Settings/TintRowVisibilityProbe.h"
 #include "Probes/SettingsWindow/PaneSweepProbe.h"
@@ -419,7 +422,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"APPLICATION-KEEP", &runApplicationKeepProbe}},
-         {28, "VORLANE_PROBE_SHORTCUT_CAPTURE", set, 0, task, {"SHORTCUT-CAPTURE"}},
+         {28,
+          "VORLANE_PROBE_SHORTCUT_CAPTURE",
+          set,
+          0,
+          task,
+          {"SHORTCUT-CAPTURE", &runShortcutCaptureProbe}},
          {29,
           "VORLANE_PROBE_SHIPPED_KEYMAP",
           set,
@@ -450,7 +458,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"KEY-WINDOW-GESTURES", &runKeyWindowGestureReachProbe}},
-         {34, "VORLANE_PROBE_SHORTCUT_COLLISION", set, 0, task, {"SHORTCUT-COLLISION"}},
+         {34,
+          "VORLANE_PROBE_SHORTCUT_COLLISION",
+          set,
+          0,
+          task,
+          {"SHORTCUT-COLLISION", &runShortcutCollisionProbe}},
          {35, "VORLANE_PROBE_SEARCH", set, 0, call, {"SEARCH", &runSettingsSearchProbe}},
          {36, "VORLANE_PROBE_HISTORY_IA", set, 0, call, {"HISTORY-IA", &runHistoryPageIAProbe}},
          {37,
@@ -957,7 +970,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"MEMBER-DRAG-SIZE", &runMemberDragSizeProbe}},
-         {154, "VORLANE_PROBE_TERMINAL_COMMIT_FIT", set, 0, task, {"TERMINAL-COMMIT-FIT"}},
+         {154,
+          "VORLANE_PROBE_TERMINAL_COMMIT_FIT",
+          set,
+          0,
+          task,
+          {"TERMINAL-COMMIT-FIT", &runTerminalCommitFitProbe}},
          {155,
           "VORLANE_PROBE_NESTED_GROUP_MEMBER",
           set,

@@ -51,6 +51,7 @@
 #include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
 #include "Vorlane/SettingsWindow/SettingsWindowFront.h"
 #include "Vorlane/SettingsWindow/SettingsWindowInput.h"
+#include "Vorlane/SettingsWindow/ShortcutCaptureRows.h"
 #include "Vorlane/SettingsWindow/SidebarViewController.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 #include "Vorlane/Towers/HoverTower.h"
@@ -1878,6 +1879,13 @@ void showSettingsDestination(const inspection::SearchedSettingsWindow& window,
     }
     controller->showDestination(*destination);
     SettingsSearchWorking::layOutWindow(*controller);
+}
+
+// Shortcut capture controls of the settings window.
+bool clickShortcutClear(const BarController& bar, const std::string& commandID) {
+    platform::assertMainThread("driving.clickShortcutClear");
+    const auto window = openSettingsWindowOf(bar);
+    return window && ShortcutCaptureRows::clickClear(*window, commandID);
 }
 
 } // namespace vorlane::driving

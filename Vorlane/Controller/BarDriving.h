@@ -783,6 +783,12 @@ void pressSettingsSearchResultsKey(const inspection::SearchedSettingsWindow& win
 void showSettingsDestination(const inspection::SearchedSettingsWindow& window,
                              const std::string& destinationID);
 
+// Shortcut capture controls of the settings window.
+// The clear button of the recorder of the command's shortcut on the Shortcuts page of the bar's
+// settings window clicked, the recorder reached as clickShortcutRecorder reaches it; false,
+// clicking nothing, while no window is open or when the page renders no recorder for it.
+bool clickShortcutClear(const BarController& bar, const std::string& commandID);
+
 } // namespace driving
 
 } // namespace vorlane

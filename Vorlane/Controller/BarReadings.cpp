@@ -85,9 +85,11 @@
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
+#include "Vorlane/SettingsWindow/SettingsViewImage.h"
 #include "Vorlane/SettingsWindow/SettingsWindowFront.h"
 #include "Vorlane/SettingsWindow/SettingsWindowInput.h"
 #include "Vorlane/SettingsWindow/ShortcutCaptureReadings.h"
+#include "Vorlane/SettingsWindow/ShortcutCaptureRows.h"
 #include "Vorlane/SettingsWindow/SidebarPicture.h"
 #include "Vorlane/SettingsWindow/SidebarRowDrawings.h"
 #include "Vorlane/SettingsWindow/SidebarRowExtents.h"
@@ -2935,7 +2937,8 @@ SettingsSidebarWidthReading settingsSidebarWidths(std::shared_ptr<const Settings
                                        rows(widths.narrow), rows(widths.fitted)};
 }
 
-// The settings sidebar's outline rows as drawn.
+// The settings sidebar's rows and the open settings window, as drawn.
+
 void readSidebarOutlineRows(std::shared_ptr<const SettingsHostModel> model, int height,
                             const std::function<void(const SidebarOutlineRowReading&)>& read,
                             const std::string& pictureTitle,
@@ -2948,6 +2951,25 @@ void readSidebarOutlineRows(std::shared_ptr<const SettingsHostModel> model, int 
                                           row.labelMaxX, row.unselectedLine, row.selectedLine});
         },
         pictureTitle, picture);
+}
+
+std::optional<std::vector<std::uint8_t>> settingsWindowPNG(const BarController& bar) {
+    platform::assertMainThread("inspection.settingsWindowPNG");
+    const auto window = seam::settingsWindowOf(bar);
+    return window ? viewImagePNG(window->window()) : std::nullopt;
+}
+
+std::vector<ShortcutCaptionReading> shortcutCaptions(const BarController& bar) {
+    platform::assertMainThread("inspection.shortcutCaptions");
+    std::vector<ShortcutCaptionReading> captions;
+    const auto window = seam::settingsWindowOf(bar);
+    if (!window) {
+        return captions;
+    }
+    for (const auto& caption : ShortcutCaptureRows::captions(*window, declaredCommands(bar))) {
+        captions.push_back({caption.commandID, caption.shown, caption.text});
+    }
+    return captions;
 }
 
 } // namespace inspection

@@ -1589,7 +1589,8 @@ struct SettingsSidebarWidthReading {
 SettingsSidebarWidthReading settingsSidebarWidths(std::shared_ptr<const SettingsHostModel> model,
                                                   int narrowWidth, int height);
 
-// The settings sidebar's outline rows as drawn.
+// The settings sidebar's rows and the open settings window, as drawn.
+
 // The settings sidebar over `model` at the width it fits itself to and `height` points high,
 // never shown: each outline row lent to `read` in order, with its entry's title, its depth in the
 // tree, whether it has children, where its label's text runs in the sidebar's coordinates, and
@@ -1609,6 +1610,21 @@ void readSidebarOutlineRows(std::shared_ptr<const SettingsHostModel> model, int 
                             const std::function<void(const SidebarOutlineRowReading&)>& read,
                             const std::string& pictureTitle,
                             const std::function<void(std::vector<std::uint8_t> png)>& picture);
+
+// The bar's open settings window drawn over its window background, encoded as PNG; none while no
+// window is open or when it draws as an empty image.
+std::optional<std::vector<std::uint8_t>> settingsWindowPNG(const BarController& bar);
+
+// The collision captions of the capture controls on the page the bar's open settings window
+// shows, one for each declared command whose control the page rendered, in declared order:
+// whether the caption's label shows (is not hidden; an empty text still shows) and its text.
+// Empty while no window is open or its page renders no capture control.
+struct ShortcutCaptionReading {
+    std::string commandID;
+    bool shown = false;
+    std::string text;
+};
+std::vector<ShortcutCaptionReading> shortcutCaptions(const BarController& bar);
 
 } // namespace inspection
 

@@ -103,8 +103,7 @@ TEST(SidebarSelectionPillProbe, TheTotalsComeToTheirVerdict) {
 }
 
 TEST(SidebarSelectionPillProbe, ARowTitleReachesTheFileNameAsLettersDigitsAndDashes) {
-    EXPECT_EQ(sidebarPillSnapshotName("Size and spacing"),
-              "sidebar-size-and-spacing-selected.png");
+    EXPECT_EQ(sidebarPillSnapshotName("Size and spacing"), "sidebar-size-and-spacing-selected.png");
     EXPECT_EQ(sidebarPillSnapshotName("../../etc/passwd"), "sidebar-etcpasswd-selected.png");
     EXPECT_EQ(sidebarPillSnapshotName("A\nB\tC 2-x"), "sidebar-abc-2-x-selected.png");
     EXPECT_EQ(sidebarPillSnapshotName("Caf\xc3\xa9"), "sidebar-caf-selected.png");
