@@ -174,6 +174,7 @@
 #include "Probes/Settings/ShortcutCollisionProbe.h"
 #include "Probes/Settings/SidebarExpansionProbe.h"
 #include "Probes/Settings/SidebarSelectionPillProbe.h"
+#include "Probes/Settings/SolidCanvasLiveColorProbe.h"
 #include "Probes/Settings/SpeedRowVisibilityProbe.h"
 #include "Probes/Settings/TerminalCommitFitProbe.h"
 #include "Probes/Settings/ThicknessProbe.h"
@@ -1221,7 +1222,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           call,
           {"BG-MATRIX", &runBackgroundRowMatrixProbe}},
-         {203, "VORLANE_PROBE_SOLID_CANVAS_LIVE_COLOR", set, 0, task, {"SOLID-CANVAS-LIVE-COLOR"}},
+         {203,
+          "VORLANE_PROBE_SOLID_CANVAS_LIVE_COLOR",
+          set,
+          0,
+          task,
+          {"SOLID-CANVAS-LIVE-COLOR", &runSolidCanvasLiveColorProbe}},
          {204,
           "VORLANE_PROBE_SVG_SPEED",
           set,

@@ -4865,3 +4865,21 @@ vorlane_probe_test(NAME TerminalCommitFitLeafKeepsItsSize STAGE simulated STATUS
   PATTERN "FAIL TERMINAL-COMMIT-FIT-1 .* terminalEngaged=true leafFitsCell=false"
   LINE "PROBE leaf-fits-cell: FAIL"
   VARIABLES VORLANE_PROBE_TERMINAL_COMMIT_FIT=)
+
+# The solid canvas live color check: on the inert bar, the materials settings naming the solid
+# form and a color make the bar wear a canvas page whose body reads that color back (0.85, 0.2,
+# 0.6 as rgb(217, 51, 153)); a second color (0.15, 0.55, 0.9: rgb(38, 140, 230)) reaches the same
+# page; a pinned solid (0.4, 0.9, 0.1: rgb(102, 230, 26)) draws its own. With every apply building
+# the surface anew, the page first worn is no longer the one installed after the second color.
+vorlane_probe_test(NAME SolidCanvasLiveColor STAGE simulated STATUS 0
+  FINAL "PROBE SOLID-CANVAS-LIVE-COLOR: OK"
+  LINE "PROBE leg-c-a-second-colour-reaches-the-same-surface-with-no-rebuild: OK (sameInstance=true read=rgb(38, 140, 230) expected=rgb(38, 140, 230))"
+  PATTERN "PROBE leg-b-the-pages-own-body-background-matches-the-rows-colour: OK [(]read=rgb[(]217, 51, 153[)] expected=rgb[(]217, 51, 153[)][)]"
+  PATTERN "PROBE leg-d-a-legacy-solid-pin-still-draws-its-own-colour: OK [(]webView=true read=rgb[(]102, 230, 26[)] expected=rgb[(]102, 230, 26[)][)]"
+  VARIABLES VORLANE_PROBE_SOLID_CANVAS_LIVE_COLOR=)
+vorlane_probe_test(NAME SolidCanvasLiveColorRebuilt STAGE simulated STATUS 1
+  FINAL "PROBE SOLID-CANVAS-LIVE-COLOR: FAIL"
+  PLANT material-apply-rebuilds-surface
+  LINE "PROBE SOLID-CANVAS-LIVE-COLOR: FAIL"
+  PATTERN "PROBE leg-c-a-second-colour-reaches-the-same-surface-with-no-rebuild: FAIL [(]sameInstance=false read=.* expected=rgb[(]38, 140, 230[)][)]"
+  VARIABLES VORLANE_PROBE_SOLID_CANVAS_LIVE_COLOR=)
