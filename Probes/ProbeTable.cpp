@@ -176,6 +176,7 @@
 #include "Probes/Settings/SidebarSelectionPillProbe.h"
 #include "Probes/Settings/SolidCanvasLiveColorProbe.h"
 #include "Probes/Settings/SpeedRowVisibilityProbe.h"
+#include "Probes/Settings/StorageRowProbe.h"
 #include "Probes/Settings/TerminalCommitFitProbe.h"
 #include "Probes/Settings/ThicknessProbe.h"
 #include "Probes/Settings/TintRowVisibilityProbe.h"
@@ -1153,7 +1154,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           task,
           {"CANVAS-CONTAINMENT", &runCanvasContainmentProbe}},
          {188, "VORLANE_PROBE_ASSET_SWEEP", set, 0, task, {"ASSET-SWEEP", &runAssetSweepProbe}},
-         {189, "VORLANE_PROBE_STORAGE_ROW", set, 0, task, {"STORAGE-ROW"}},
+         {189, "VORLANE_PROBE_STORAGE_ROW", set, 0, task, {"STORAGE-ROW", &runStorageRowProbe}},
          {190,
           "VORLANE_PROBE_ASSET_LIBRARY",
           set,

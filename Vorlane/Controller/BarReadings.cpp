@@ -70,7 +70,9 @@
 #include "Vorlane/Render/SettleCourier.h"
 #include "Vorlane/Settings/SettingsCoordinator.h"
 #include "Vorlane/SettingsWindow/BadgeCornerWellsView.h"
+#include "Vorlane/SettingsWindow/DetachedGeneralControl.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
+#include "Vorlane/SettingsWindow/GeneralPageControls.h"
 #include "Vorlane/SettingsWindow/HistoryListReadings.h"
 #include "Vorlane/SettingsWindow/MediaChooserRow.h"
 #include "Vorlane/SettingsWindow/SettingsCustomViewFactory.h"
@@ -100,6 +102,7 @@
 
 #include "Vorlane/Surface/SubstrateRenderer.h"
 #include <algorithm>
+#include <cmath>
 
 namespace vorlane {
 
@@ -2970,6 +2973,29 @@ std::vector<ShortcutCaptionReading> shortcutCaptions(const BarController& bar) {
         captions.push_back({caption.commandID, caption.shown, caption.text});
     }
     return captions;
+}
+
+// The Storage row of the General page.
+
+std::string storageRowStatusLine(const AssetSweepStatus& status) {
+    return GeneralPageControls::AssetSweepText::statusLine(status);
+}
+
+bool readStorageRowControl(
+    std::function<AssetSweepStatus()> sweepStatus, platform::Size container,
+    platform::Rect controlFrame,
+    const std::function<void(const QWidget& control,
+                             const std::optional<std::vector<std::uint8_t>>& png)>& read) {
+    platform::assertMainThread("inspection.readStorageRowControl");
+    SettingsHostActions actions;
+    actions.assetSweepStatusRead = std::move(sweepStatus);
+    const auto whole = [](double value) { return static_cast<int>(std::lround(value)); };
+    const DetachedControlFrame frame{
+        whole(container.width),         whole(container.height),
+        whole(controlFrame.origin.x),   whole(controlFrame.origin.y),
+        whole(controlFrame.size.width), whole(controlFrame.size.height)};
+    return readDetachedGeneralControl(std::string(GeneralSettingsPage::reclaimUnusedMediaViewKey),
+                                      actions, frame, read);
 }
 
 } // namespace inspection

@@ -40,6 +40,7 @@
 #include "Hosting/Interaction/DragComposer.h"
 #include "Hosting/Interaction/DropRepositionMapping.h"
 #include "Hosting/Interaction/GroupSettingsProjection.h"
+#include "Hosting/Media/AssetLibraryText.h"
 #include "Hosting/Services/InstalledApplicationIndex.h"
 #include "Hosting/Settings/BadgeCornerSettingsRows.h"
 #include "Hosting/Settings/OwnedSettingsSection.h"
@@ -1625,6 +1626,22 @@ struct ShortcutCaptionReading {
     std::string text;
 };
 std::vector<ShortcutCaptionReading> shortcutCaptions(const BarController& bar);
+
+// The Storage row of the General page.
+
+// The status line the Storage row shows for a sweep status.
+std::string storageRowStatusLine(const AssetSweepStatus& status);
+// The Storage row's control as the General page's control factory makes it for the row's own
+// view key, every host action inert (doing nothing, answering fixed values) but the sweep status
+// read, which is `sweepStatus`, and no settings window behind it; given `controlFrame` inside a
+// container of `container` points (over the window's background color) where no window shows
+// it, laid out, and lent to `read` for that call only with the container's picture as PNG (none
+// when it drew nothing). False, calling nothing, when the key resolves to no control.
+bool readStorageRowControl(
+    std::function<AssetSweepStatus()> sweepStatus, platform::Size container,
+    platform::Rect controlFrame,
+    const std::function<void(const QWidget& control,
+                             const std::optional<std::vector<std::uint8_t>>& png)>& read);
 
 } // namespace inspection
 

@@ -4883,3 +4883,17 @@ vorlane_probe_test(NAME SolidCanvasLiveColorRebuilt STAGE simulated STATUS 1
   LINE "PROBE SOLID-CANVAS-LIVE-COLOR: FAIL"
   PATTERN "PROBE leg-c-a-second-colour-reaches-the-same-surface-with-no-rebuild: FAIL [(]sameInstance=false read=.* expected=rgb[(]38, 140, 230[)][)]"
   VARIABLES VORLANE_PROBE_SOLID_CANVAS_LIVE_COLOR=)
+# The Storage row check: a picked 6 by 6 PNG is adopted, then a solid color pinned; the adopted
+# file is no stranded download, so the row reads "Nothing to reclaim.". With the sweep counting
+# the adopted file as stranded, the row offers it for reclaiming.
+vorlane_probe_test(NAME StorageRow STAGE simulated STATUS 0
+  FINAL "OK STORAGE-ROW-UNUSED-ADOPTED ac6-with-adopted-media-not-drawn-the-storage-row-reads-nothing-to-reclaim: status=nothingToReclaim line=\"Nothing to reclaim.\" image="
+  LINE "PROBE storage-row-sweep-finds-nothing-to-reclaim: OK (kind=nothingToReclaim)"
+  PATTERN "PROBE storage-row-control-shows-nothing-to-reclaim: OK [(]labels=.*\"Nothing to reclaim[.]\".*[)]"
+  VARIABLES VORLANE_PROBE_STORAGE_ROW=)
+vorlane_probe_test(NAME StorageRowSweepCountsAdopted STAGE simulated STATUS 1
+  FINAL "FAIL STORAGE-ROW-UNUSED-ADOPTED failed: status=reclaimable(count: "
+  PLANT sweep-counts-adopted-media
+  LINE "PROBE storage-row-sweep-finds-nothing-to-reclaim: FAIL (kind=reclaimable)"
+  PATTERN "FAIL STORAGE-ROW-UNUSED-ADOPTED failed: status=reclaimable.* line=\"[0-9]+ files? [^\"]+\" rowShowsNothingToReclaim=false imageWritten=true"
+  VARIABLES VORLANE_PROBE_STORAGE_ROW=)
