@@ -172,8 +172,14 @@
 #include "Probes/Rendering/DeclaredIconReachProbe.h"
 #include "Probes/Rendering/IndicatorHeightProbe.h"
 #include "Probes/Settings/ShippedKeymapProbe.h"
+#include "Probes/Settings/ShortcutCaptureProbe.h"
+#include "Probes/Settings/ShortcutCollisionProbe.h"
 #include "Probes/Settings/SidebarExpansionProbe.h"
+#include "Probes/Settings/SidebarSelectionPillProbe.h"
+#include "Probes/Settings/SolidCanvasLiveColorProbe.h"
 #include "Probes/Settings/SpeedRowVisibilityProbe.h"
+#include "Probes/Settings/StorageRowProbe.h"
+#include "Probes/Settings/TerminalCommitFitProbe.h"
 #include "Probes/Settings/ThicknessProbe.h"
 #include "Probes/Settings/TintRowVisibilityProbe.h"
 #include "Probes/SettingsWindow/PaneSweepProbe.h"
@@ -443,7 +449,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"APPLICATION-KEEP", &runApplicationKeepProbe}},
-         {28, "VORLANE_PROBE_SHORTCUT_CAPTURE", set, 0, task, {"SHORTCUT-CAPTURE"}},
+         {28,
+          "VORLANE_PROBE_SHORTCUT_CAPTURE",
+          set,
+          0,
+          task,
+          {"SHORTCUT-CAPTURE", &runShortcutCaptureProbe}},
          {29,
           "VORLANE_PROBE_SHIPPED_KEYMAP",
           set,
@@ -474,7 +485,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"KEY-WINDOW-GESTURES", &runKeyWindowGestureReachProbe}},
-         {34, "VORLANE_PROBE_SHORTCUT_COLLISION", set, 0, task, {"SHORTCUT-COLLISION"}},
+         {34,
+          "VORLANE_PROBE_SHORTCUT_COLLISION",
+          set,
+          0,
+          task,
+          {"SHORTCUT-COLLISION", &runShortcutCollisionProbe}},
          {35, "VORLANE_PROBE_SEARCH", set, 0, call, {"SEARCH", &runSettingsSearchProbe}},
          {36, "VORLANE_PROBE_HISTORY_IA", set, 0, call, {"HISTORY-IA", &runHistoryPageIAProbe}},
          {37,
@@ -981,7 +997,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"MEMBER-DRAG-SIZE", &runMemberDragSizeProbe}},
-         {154, "VORLANE_PROBE_TERMINAL_COMMIT_FIT", set, 0, task, {"TERMINAL-COMMIT-FIT"}},
+         {154,
+          "VORLANE_PROBE_TERMINAL_COMMIT_FIT",
+          set,
+          0,
+          task,
+          {"TERMINAL-COMMIT-FIT", &runTerminalCommitFitProbe}},
          {155,
           "VORLANE_PROBE_NESTED_GROUP_MEMBER",
           set,
@@ -1038,7 +1059,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           call,
           {"SIDEBAR-WIDTH", &runSettingsSidebarWidthProbe}},
-         {164, "VORLANE_PROBE_SIDEBAR_PILL", set, 0, call, {"SIDEBAR-PILL"}},
+         {164,
+          "VORLANE_PROBE_SIDEBAR_PILL",
+          set,
+          0,
+          call,
+          {"SIDEBAR-PILL", &runSidebarSelectionPillProbe}},
          {165, "VORLANE_PROBE_SURFACE_TINT_KINDS", set, 0, task, {"SURFACE-TINT-KINDS"}},
          {166,
           "VORLANE_PROBE_WRAPPED_PLAYBACK",
@@ -1153,7 +1179,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           task,
           {"CANVAS-CONTAINMENT", &runCanvasContainmentProbe}},
          {188, "VORLANE_PROBE_ASSET_SWEEP", set, 0, task, {"ASSET-SWEEP", &runAssetSweepProbe}},
-         {189, "VORLANE_PROBE_STORAGE_ROW", set, 0, task, {"STORAGE-ROW"}},
+         {189, "VORLANE_PROBE_STORAGE_ROW", set, 0, task, {"STORAGE-ROW", &runStorageRowProbe}},
          {190,
           "VORLANE_PROBE_ASSET_LIBRARY",
           set,
@@ -1222,7 +1248,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           call,
           {"BG-MATRIX", &runBackgroundRowMatrixProbe}},
-         {203, "VORLANE_PROBE_SOLID_CANVAS_LIVE_COLOR", set, 0, task, {"SOLID-CANVAS-LIVE-COLOR"}},
+         {203,
+          "VORLANE_PROBE_SOLID_CANVAS_LIVE_COLOR",
+          set,
+          0,
+          task,
+          {"SOLID-CANVAS-LIVE-COLOR", &runSolidCanvasLiveColorProbe}},
          {204,
           "VORLANE_PROBE_SVG_SPEED",
           set,

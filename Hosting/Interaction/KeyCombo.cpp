@@ -1,6 +1,8 @@
 // The text forms of key combinations and their parsing.
 #include "Hosting/Interaction/KeyCombo.h"
 
+#include "Platform/Faults/PlantedFault.h"
+
 #include <array>
 #include <string_view>
 #include <vector>
@@ -253,6 +255,10 @@ std::optional<KeyCombo> KeyCombo::parse(const std::optional<std::string>& text) 
 }
 
 bool KeyCombo::isNameable(std::uint16_t keyCode) {
+    // Planted: the Tab key taken for one of no name, as a modifier pressed alone is.
+    if (keyCode == 48 && platform::plantedFault("tab-key-not-nameable")) {
+        return false;
+    }
     return keyWithCode(keyCode) != nullptr;
 }
 

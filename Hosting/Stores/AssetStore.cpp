@@ -253,6 +253,14 @@ AssetStrandedWrites strandedNow(const AssetStore::Core& core) {
     AssetStrandedWrites stranded;
     for (const std::string& name : listing(core.directory)) {
         if (!startsWith(name, AssetStore::temporaryPrefix)) {
+            if (platform::plantedFault("sweep-counts-adopted-media")) {
+                std::error_code error;
+                const auto size = fs::file_size(core.directory / name, error);
+                if (!error) {
+                    stranded.count += 1;
+                    stranded.byteCount += static_cast<std::int64_t>(size);
+                }
+            }
             continue;
         }
         if (auto idle = idleTemporary(core.directory / name)) {

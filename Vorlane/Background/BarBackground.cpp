@@ -107,9 +107,11 @@ void BarBackground::apply() {
 }
 
 void BarBackground::install(const ResolvedBarMaterial& material) {
+    // Planted: every apply builds the surface anew, a changed solid color included.
     const bool keeps = installed_.material && *installed_.material == material &&
                        (installed_.generation == materials_->generation() ||
-                        platform::plantedFault(realizerViewReusedFault));
+                        platform::plantedFault(realizerViewReusedFault)) &&
+                       !platform::plantedFault("material-apply-rebuilds-surface");
     if (!keeps) {
         installed_ = build(material);
         ++installation_;

@@ -55,6 +55,7 @@
 #include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
 #include "Vorlane/SettingsWindow/SettingsWindowFront.h"
 #include "Vorlane/SettingsWindow/SettingsWindowInput.h"
+#include "Vorlane/SettingsWindow/ShortcutCaptureRows.h"
 #include "Vorlane/SettingsWindow/SidebarViewController.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 #include "Vorlane/Towers/HoverTower.h"
@@ -2005,6 +2006,13 @@ bool withdrawExtension(const BarController& bar, const std::string& extensionID)
     platform::assertMainThread("driving.withdrawExtension");
     const auto loader = barLoader(bar);
     return loader && loader->hasLiveContributions(extensionID) && loader->deactivate(extensionID);
+}
+
+// Shortcut capture controls of the settings window.
+bool clickShortcutClear(const BarController& bar, const std::string& commandID) {
+    platform::assertMainThread("driving.clickShortcutClear");
+    const auto window = openSettingsWindowOf(bar);
+    return window && ShortcutCaptureRows::clickClear(*window, commandID);
 }
 
 } // namespace vorlane::driving

@@ -877,6 +877,12 @@ ActivationStatus loadExtensionInProcess(const BarController& bar,
 // with it; false when the loader holds no active extension of that identifier.
 bool withdrawExtension(const BarController& bar, const std::string& extensionID);
 
+// Shortcut capture controls of the settings window.
+// The clear button of the recorder of the command's shortcut on the Shortcuts page of the bar's
+// settings window clicked, the recorder reached as clickShortcutRecorder reaches it; false,
+// clicking nothing, while no window is open or when the page renders no recorder for it.
+bool clickShortcutClear(const BarController& bar, const std::string& commandID);
+
 } // namespace driving
 
 } // namespace vorlane

@@ -72,7 +72,9 @@
 #include "Vorlane/Render/SettleCourier.h"
 #include "Vorlane/Settings/SettingsCoordinator.h"
 #include "Vorlane/SettingsWindow/BadgeCornerWellsView.h"
+#include "Vorlane/SettingsWindow/DetachedGeneralControl.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
+#include "Vorlane/SettingsWindow/GeneralPageControls.h"
 #include "Vorlane/SettingsWindow/HistoryListReadings.h"
 #include "Vorlane/SettingsWindow/MediaChooserRow.h"
 #include "Vorlane/SettingsWindow/SettingsCustomViewFactory.h"
@@ -87,10 +89,13 @@
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
+#include "Vorlane/SettingsWindow/SettingsViewImage.h"
 #include "Vorlane/SettingsWindow/SettingsWindowFront.h"
 #include "Vorlane/SettingsWindow/SettingsWindowInput.h"
 #include "Vorlane/SettingsWindow/ShortcutCaptureReadings.h"
+#include "Vorlane/SettingsWindow/ShortcutCaptureRows.h"
 #include "Vorlane/SettingsWindow/SidebarPicture.h"
+#include "Vorlane/SettingsWindow/SidebarRowDrawings.h"
 #include "Vorlane/SettingsWindow/SidebarRowExtents.h"
 #include "Vorlane/SettingsWindow/SidebarViewController.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
@@ -99,6 +104,7 @@
 
 #include "Vorlane/Surface/SubstrateRenderer.h"
 #include <algorithm>
+#include <cmath>
 
 namespace vorlane {
 
@@ -3098,6 +3104,64 @@ std::optional<platform::Alert> presetResultAlert(const BarController& bar,
     platform::assertMainThread("inspection.presetResultAlert");
     const auto presets = presetsOf(bar);
     return presets ? std::optional(presets->makeResultAlert(result)) : std::nullopt;
+}
+
+// The settings sidebar's rows and the open settings window, as drawn.
+
+void readSidebarOutlineRows(std::shared_ptr<const SettingsHostModel> model, int height,
+                            const std::function<void(const SidebarOutlineRowReading&)>& read,
+                            const std::string& pictureTitle,
+                            const std::function<void(std::vector<std::uint8_t> png)>& picture) {
+    platform::assertMainThread("inspection.readSidebarOutlineRows");
+    SidebarRowDrawings::drawOutlineRows(
+        std::move(model), height,
+        [&read](const SidebarRowDrawings::RowDrawing& row) {
+            read(SidebarOutlineRowReading{row.title, row.level, row.hasChildren, row.labelMinX,
+                                          row.labelMaxX, row.unselectedLine, row.selectedLine});
+        },
+        pictureTitle, picture);
+}
+
+std::optional<std::vector<std::uint8_t>> settingsWindowPNG(const BarController& bar) {
+    platform::assertMainThread("inspection.settingsWindowPNG");
+    const auto window = seam::settingsWindowOf(bar);
+    return window ? viewImagePNG(window->window()) : std::nullopt;
+}
+
+std::vector<ShortcutCaptionReading> shortcutCaptions(const BarController& bar) {
+    platform::assertMainThread("inspection.shortcutCaptions");
+    std::vector<ShortcutCaptionReading> captions;
+    const auto window = seam::settingsWindowOf(bar);
+    if (!window) {
+        return captions;
+    }
+    for (const auto& caption : ShortcutCaptureRows::captions(*window, declaredCommands(bar))) {
+        captions.push_back({caption.commandID, caption.shown, caption.text});
+    }
+    return captions;
+}
+
+// The Storage row of the General page.
+
+std::string storageRowStatusLine(const AssetSweepStatus& status) {
+    return GeneralPageControls::AssetSweepText::statusLine(status);
+}
+
+bool readStorageRowControl(
+    std::function<AssetSweepStatus()> sweepStatus, platform::Size container,
+    platform::Rect controlFrame,
+    const std::function<void(const QWidget& control,
+                             const std::optional<std::vector<std::uint8_t>>& png)>& read) {
+    platform::assertMainThread("inspection.readStorageRowControl");
+    SettingsHostActions actions;
+    actions.assetSweepStatusRead = std::move(sweepStatus);
+    const auto whole = [](double value) { return static_cast<int>(std::lround(value)); };
+    const DetachedControlFrame frame{
+        whole(container.width),         whole(container.height),
+        whole(controlFrame.origin.x),   whole(controlFrame.origin.y),
+        whole(controlFrame.size.width), whole(controlFrame.size.height)};
+    return readDetachedGeneralControl(std::string(GeneralSettingsPage::reclaimUnusedMediaViewKey),
+                                      actions, frame, read);
 }
 
 

@@ -41,6 +41,7 @@
 #include "Hosting/Interaction/DragComposer.h"
 #include "Hosting/Interaction/DropRepositionMapping.h"
 #include "Hosting/Interaction/GroupSettingsProjection.h"
+#include "Hosting/Media/AssetLibraryText.h"
 #include "Hosting/Services/InstalledApplicationIndex.h"
 #include "Hosting/Settings/BadgeCornerSettingsRows.h"
 #include "Hosting/Settings/OwnedSettingsSection.h"
@@ -1693,6 +1694,59 @@ SharedConfigImportReview::ValueTexts configurationValueTexts(const PresetEnvelop
 // the program's preset coordinator.
 std::optional<platform::Alert> presetResultAlert(const BarController& bar,
                                                  const PresetActionResult& result);
+
+// The settings sidebar's rows and the open settings window, as drawn.
+
+// The settings sidebar over `model` at the width it fits itself to and `height` points high,
+// never shown: each outline row lent to `read` in order, with its entry's title, its depth in the
+// tree, whether it has children, where its label's text runs in the sidebar's coordinates, and
+// the sidebar's colors along the row's middle line, one a point from the left, drawn with nothing
+// selected and with that row selected alone. Then, when `picture` is given, the sidebar as PNG
+// with the row titled `pictureTitle` selected (the last row lent when no row has that title).
+struct SidebarOutlineRowReading {
+    std::string title;
+    int level = 0;
+    bool hasChildren = false;
+    double labelMinX = 0;
+    double labelMaxX = 0;
+    std::vector<platform::SRGBColor> unselectedLine;
+    std::vector<platform::SRGBColor> selectedLine;
+};
+void readSidebarOutlineRows(std::shared_ptr<const SettingsHostModel> model, int height,
+                            const std::function<void(const SidebarOutlineRowReading&)>& read,
+                            const std::string& pictureTitle,
+                            const std::function<void(std::vector<std::uint8_t> png)>& picture);
+
+// The bar's open settings window drawn over its window background, encoded as PNG; none while no
+// window is open or when it draws as an empty image.
+std::optional<std::vector<std::uint8_t>> settingsWindowPNG(const BarController& bar);
+
+// The collision captions of the capture controls on the page the bar's open settings window
+// shows, one for each declared command whose control the page rendered, in declared order:
+// whether the caption's label shows (is not hidden; an empty text still shows) and its text.
+// Empty while no window is open or its page renders no capture control.
+struct ShortcutCaptionReading {
+    std::string commandID;
+    bool shown = false;
+    std::string text;
+};
+std::vector<ShortcutCaptionReading> shortcutCaptions(const BarController& bar);
+
+// The Storage row of the General page.
+
+// The status line the Storage row shows for a sweep status.
+std::string storageRowStatusLine(const AssetSweepStatus& status);
+// The Storage row's control as the General page's control factory makes it for the row's own
+// view key, every host action inert (doing nothing, answering fixed values) but the sweep status
+// read, which is `sweepStatus`, and no settings window behind it; given `controlFrame` inside a
+// container of `container` points (over the window's background color) where no window shows
+// it, laid out, and lent to `read` for that call only with the container's picture as PNG (none
+// when it drew nothing). False, calling nothing, when the key resolves to no control.
+bool readStorageRowControl(
+    std::function<AssetSweepStatus()> sweepStatus, platform::Size container,
+    platform::Rect controlFrame,
+    const std::function<void(const QWidget& control,
+                             const std::optional<std::vector<std::uint8_t>>& png)>& read);
 
 } // namespace inspection
 

@@ -24,6 +24,8 @@ namespace {
 // The planted fault of a view drawn smaller than its bounds (a member in its group): its content
 // is laid out again at the frame's size instead of keeping its natural size.
 constexpr std::string_view contentAtFrameSizeFault = "item-content-laid-at-frame-size";
+// Planted: the icon leaf keeps the image slot's full size however far its cell is squeezed.
+constexpr std::string_view leafKeepsItsSizeFault = "squeezed-leaf-keeps-its-size";
 
 // An arranged frame (y down from the top of a space `height` tall) in view coordinates.
 platform::Rect flipped(const platform::Rect& frame, double height) {
@@ -86,6 +88,12 @@ void BoxItemView::layout() {
         const platform::Rect at = preview->frame();
         const double x = std::round((ownBounds.width() - *parameters_.previewWidth) / 2);
         preview->setFrame({{x, at.origin.y}, {*parameters_.previewWidth, at.size.height}});
+    }
+    if (platform::plantedFault(leafKeepsItsSizeFault) && parameters_.imageSlot) {
+        if (const auto leaf = imageView()) {
+            const platform::Rect at = leaf->frame();
+            leaf->setFrame({at.origin, {*parameters_.imageSlot, *parameters_.imageSlot}});
+        }
     }
     fitLabels(leafViews_, leafShapes_, ownBounds.width());
     layoutCaptionStrip();

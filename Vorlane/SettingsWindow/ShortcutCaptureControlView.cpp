@@ -3,6 +3,7 @@
 #include "Hosting/Interaction/KeyCombo.h"
 #include "Hosting/Interaction/Keymap.h"
 #include "Hosting/Interaction/ShortcutsExtension.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Events.h"
 #include "Platform/UI/QtInput.h"
@@ -390,7 +391,10 @@ bool ShortcutCaptureControlView::keyDown(std::uint16_t keyCode, std::uint64_t mo
 void ShortcutCaptureControlView::announce(const std::string& text) {
     const ShortcutBindingChange change{controls_.commandID, text};
     updateCaption(change);
-    ShortcutBindingsNotification::post(change);
+    // Planted: the other recorders are never told, so their captions keep what they showed.
+    if (!platform::plantedFault("shortcut-bindings-change-unposted")) {
+        ShortcutBindingsNotification::post(change);
+    }
 }
 
 QWidget* makeShortcutCaptureControl(const DeclaredCommand& command,

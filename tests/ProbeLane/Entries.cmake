@@ -734,14 +734,14 @@ vorlane_probe_test(NAME PresetApplyGenerationWinnerAlreadyStored STAGE simulated
 # its UNMEASURED line and status 2, simulated and live; with the reporting's planted fault it
 # claims a pass instead, which the checker must refuse as a pass with nothing measured.
 vorlane_probe_test(NAME HarnessNotBuiltSimulated STAGE simulated STATUS 2
-  FINAL "UNMEASURED TERMINAL-COMMIT-FIT unmeasured=every-leg reason=this probe is not built yet"
-  VARIABLES VORLANE_PROBE_TERMINAL_COMMIT_FIT=1)
+  FINAL "UNMEASURED THEME-READ-CADENCE unmeasured=every-leg reason=this probe is not built yet"
+  VARIABLES VORLANE_PROBE_THEME_READ_CADENCE=1)
 vorlane_probe_test(NAME HarnessNotBuiltLive STAGE live STATUS 2
-  FINAL "UNMEASURED TERMINAL-COMMIT-FIT unmeasured=every-leg reason=this probe is not built yet"
-  VARIABLES VORLANE_PROBE_TERMINAL_COMMIT_FIT=1)
+  FINAL "UNMEASURED THEME-READ-CADENCE unmeasured=every-leg reason=this probe is not built yet"
+  VARIABLES VORLANE_PROBE_THEME_READ_CADENCE=1)
 vorlane_probe_test(NAME HarnessClaimedPassIsRefused STAGE simulated STATUS 0
-  FINAL "OK TERMINAL-COMMIT-FIT" PLANT probe-report-claims-pass REFUSED "nothing measured"
-  VARIABLES VORLANE_PROBE_TERMINAL_COMMIT_FIT=1)
+  FINAL "OK THEME-READ-CADENCE" PLANT probe-report-claims-pass REFUSED "nothing measured"
+  VARIABLES VORLANE_PROBE_THEME_READ_CADENCE=1)
 
 # The item menu, no-surface and member right-click probes, each with the fault of the subsystem
 # it checks.
@@ -5273,3 +5273,131 @@ vorlane_probe_test(NAME UnknownPartImportAppliesTheBag STAGE simulated STATUS 1 
   PLANT import-applies-a-bag-not-here
   LINE "PROBE ac2-the-recipients-value-is-what-it-was: FAIL (after=sent)"
   VARIABLES VORLANE_PROBE_UNKNOWN_PART=)
+
+# The settings, keymap and appearance checks, continued. The sidebar pill check: every row of the
+# inert bar's settings sidebar drawn before and after it is selected; the pill runs 8 points
+# beyond the label on each side, so no label reaches past its pill and every row without a
+# disclosure arrow has equal room within 3 points. With the pill grown 14 points on its right,
+# rows are unequal; with no pill drawn, selecting a row changes only its text's color, which
+# runs inside the label's advance, so no label is enclosed.
+set(VORLANE_SIDEBAR_PILL_EVIDENCE ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/sidebar-pill)
+file(MAKE_DIRECTORY ${VORLANE_SIDEBAR_PILL_EVIDENCE})
+vorlane_probe_test(NAME SidebarPill STAGE simulated STATUS 0
+  FINAL "SIDEBAR PILL PROBE: OK"
+  LINE "PROBE sidebar-pill-paddings-equal: OK (unequalPadding=0)"
+  PATTERN "SIDEBAR PILL PROBE: rows=[1-9][0-9]* narrowerThanLabel=0 unequalPadding=0 leftPadUnmeasured=[0-9]+"
+  PATTERN "IMAGE: .*/sidebar-size-and-spacing-selected[.]png"
+  VARIABLES VORLANE_PROBE_SIDEBAR_PILL= VORLANE_PROBE_SIDEBAR_PILL_DIR=${VORLANE_SIDEBAR_PILL_EVIDENCE})
+vorlane_probe_test(NAME SidebarPillUneven STAGE simulated STATUS 1
+  FINAL "SIDEBAR PILL PROBE: FAIL"
+  PLANT sidebar-pill-uneven
+  LINE "SIDEBAR PILL PROBE: FAIL"
+  PATTERN "PROBE sidebar-pill-paddings-equal: FAIL [(]unequalPadding=[1-9][0-9]*[)]"
+  PATTERN "ROW: .* leftPad=8 rightPad=1[34] equal=false .route=QWidget-render-raw."
+  VARIABLES VORLANE_PROBE_SIDEBAR_PILL=)
+vorlane_probe_test(NAME SidebarPillMissing STAGE simulated STATUS 1
+  FINAL "SIDEBAR PILL PROBE: FAIL"
+  PLANT sidebar-pill-missing
+  LINE "SIDEBAR PILL PROBE: FAIL"
+  PATTERN "PROBE sidebar-pill-encloses-label: FAIL [(]narrowerThanLabel=[1-9][0-9]*[)]"
+  VARIABLES VORLANE_PROBE_SIDEBAR_PILL=)
+
+# The shortcut capture check: a started fixture bar, its settings window off screen; Open
+# Settings' recorder on the Shortcuts page takes Control-Alt-Tab, which the live keymap then runs
+# as Open Settings, the group step keeping its shipped default; four pictures of the window go to
+# its folder. With the Tab key taken for one of no name the recording never ends and the
+# combination fires nothing.
+set(VORLANE_SHORTCUT_CAPTURE_EVIDENCE ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/shortcut-capture)
+file(MAKE_DIRECTORY ${VORLANE_SHORTCUT_CAPTURE_EVIDENCE})
+vorlane_probe_test(NAME ShortcutCapture STAGE simulated STATUS 0
+  FINAL "OK SHORTCUT-CAPTURE wrote 5 rows; a captured combo fires through the real keymap; the developer's real config.vorlanepreset is untouched"
+  LINE "PROBE shortcut-capture-captured-combination-fires: OK (combo=control+option+tab pressed=true)"
+  PATTERN "PROBE shortcut-capture-shipped-default-still-fires: OK [(]command=app[.]vorlane[.]group[.]next default=.+[)]"
+  PATTERN "PROBE developer-files-untouched: OK"
+  PATTERN "IMAGE: .*/shortcuts-captured[.]png"
+  VARIABLES VORLANE_PROBE_SHORTCUT_CAPTURE= VORLANE_PROBE_SHORTCUT_CAPTURE_DIR=${VORLANE_SHORTCUT_CAPTURE_EVIDENCE})
+vorlane_probe_test(NAME ShortcutCaptureTabNotNameable STAGE simulated STATUS 1
+  FINAL "FAIL SHORTCUT-CAPTURE capturedFires=false defaultStillFires=true through the real configKeymap()"
+  PLANT tab-key-not-nameable
+  LINE "PROBE shortcut-capture-captured-combination-fires: FAIL (combo=control+option+tab pressed=true)"
+  VARIABLES VORLANE_PROBE_SHORTCUT_CAPTURE=)
+
+# The shortcut collision caption check: a started fixture bar, its settings window off screen;
+# the second command's recorder takes Open Settings' shipped default, and both controls caption
+# the other command ("Also bound to " and its label) while no other control does; Control-Alt-Tab
+# clears both; written back through the settings, the contested combination fires nothing while
+# the third command's default fires it. With the change never announced to the other recorders,
+# Open Settings' control does not caption the clash; the second click on the recorder opens the
+# page again, whose controls read the clash afresh, so after the change that ends it Open
+# Settings' control, never told, still captions it.
+set(VORLANE_SHORTCUT_COLLISION_EVIDENCE
+  ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/shortcut-collision)
+file(MAKE_DIRECTORY ${VORLANE_SHORTCUT_COLLISION_EVIDENCE})
+vorlane_probe_test(NAME ShortcutCollision STAGE simulated STATUS 0
+  FINAL "OK SHORTCUT-COLLISION noneCaptioned=true firstNamesSecond=true secondNamesFirst=true othersStillClear=true resolvedBothClear=true contestedFiresNothing=true untouched=true"
+  LINE "PROBE collision-both-sides-name-the-other: OK (contested=option+shift+command+return shown=app.vorlane.bar.settings: Also bound to Next window in the group. | app.vorlane.group.next: Also bound to Open Settings.)"
+  PATTERN "IMAGE: .*/shortcuts-collision[.]png"
+  VARIABLES VORLANE_PROBE_SHORTCUT_COLLISION= VORLANE_PROBE_SHORTCUT_COLLISION_DIR=${VORLANE_SHORTCUT_COLLISION_EVIDENCE})
+vorlane_probe_test(NAME ShortcutCollisionUnannounced STAGE simulated STATUS 1
+  FINAL "FAIL SHORTCUT-COLLISION noneCaptioned=true firstNamesSecond=false secondNamesFirst=true othersStillClear=true resolvedBothClear=false contestedFiresNothing=true untouched=true"
+  PLANT shortcut-bindings-change-unposted
+  LINE "FAIL SHORTCUT-COLLISION noneCaptioned=true firstNamesSecond=false secondNamesFirst=true othersStillClear=true resolvedBothClear=false contestedFiresNothing=true untouched=true"
+  VARIABLES VORLANE_PROBE_SHORTCUT_COLLISION=)
+
+# The terminal commit fit check: 300 windows of 300 owners squeeze a plain item's cell more than a
+# point below half the seed's item size, and its icon leaf stays within the cell. With the leaf
+# keeping its full-scale size, it overflows the cell.
+file(READ ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/store/config.vorlanepreset
+  terminal_fit_seed)
+string(JSON terminal_fit_item_size GET "${terminal_fit_seed}" config chrome itemSize)
+string(REGEX REPLACE "[.]0*$" "" terminal_fit_whole "${terminal_fit_item_size}")
+math(EXPR terminal_fit_half "${terminal_fit_whole} / 2")
+math(EXPR terminal_fit_odd "${terminal_fit_whole} % 2")
+if(terminal_fit_odd)
+  set(terminal_fit_floor "${terminal_fit_half}.5")
+else()
+  set(terminal_fit_floor "${terminal_fit_half}.0")
+endif()
+vorlane_probe_test(NAME TerminalCommitFit STAGE simulated STATUS 0
+  FINAL "OK TERMINAL-COMMIT-FIT-1 floorIconSide=${terminal_fit_floor} cellMain="
+  PATTERN "OK TERMINAL-COMMIT-FIT-1 floorIconSide=${terminal_fit_floor} cellMain=[0-9.e+-]+ leafMain=[0-9.e+-]+ terminalEngaged=true leafFitsCell=true"
+  PATTERN "PROBE leaf-fits-cell: OK"
+  VARIABLES VORLANE_PROBE_TERMINAL_COMMIT_FIT=)
+vorlane_probe_test(NAME TerminalCommitFitLeafKeepsItsSize STAGE simulated STATUS 1
+  FINAL "FAIL TERMINAL-COMMIT-FIT-1 floorIconSide=${terminal_fit_floor} cellMain="
+  PLANT squeezed-leaf-keeps-its-size
+  PATTERN "FAIL TERMINAL-COMMIT-FIT-1 .* terminalEngaged=true leafFitsCell=false"
+  LINE "PROBE leaf-fits-cell: FAIL"
+  VARIABLES VORLANE_PROBE_TERMINAL_COMMIT_FIT=)
+
+# The solid canvas live color check: on the inert bar, the materials settings naming the solid
+# form and a color make the bar wear a canvas page whose body reads that color back (0.85, 0.2,
+# 0.6 as rgb(217, 51, 153)); a second color (0.15, 0.55, 0.9: rgb(38, 140, 230)) reaches the same
+# page; a pinned solid (0.4, 0.9, 0.1: rgb(102, 230, 26)) draws its own. With every apply building
+# the surface anew, the page first worn is no longer the one installed after the second color.
+vorlane_probe_test(NAME SolidCanvasLiveColor STAGE simulated STATUS 0
+  FINAL "PROBE SOLID-CANVAS-LIVE-COLOR: OK"
+  LINE "PROBE leg-c-a-second-colour-reaches-the-same-surface-with-no-rebuild: OK (sameInstance=true read=rgb(38, 140, 230) expected=rgb(38, 140, 230))"
+  PATTERN "PROBE leg-b-the-pages-own-body-background-matches-the-rows-colour: OK [(]read=rgb[(]217, 51, 153[)] expected=rgb[(]217, 51, 153[)][)]"
+  PATTERN "PROBE leg-d-a-legacy-solid-pin-still-draws-its-own-colour: OK [(]webView=true read=rgb[(]102, 230, 26[)] expected=rgb[(]102, 230, 26[)][)]"
+  VARIABLES VORLANE_PROBE_SOLID_CANVAS_LIVE_COLOR=)
+vorlane_probe_test(NAME SolidCanvasLiveColorRebuilt STAGE simulated STATUS 1
+  FINAL "PROBE SOLID-CANVAS-LIVE-COLOR: FAIL"
+  PLANT material-apply-rebuilds-surface
+  LINE "PROBE SOLID-CANVAS-LIVE-COLOR: FAIL"
+  PATTERN "PROBE leg-c-a-second-colour-reaches-the-same-surface-with-no-rebuild: FAIL [(]sameInstance=false read=.* expected=rgb[(]38, 140, 230[)][)]"
+  VARIABLES VORLANE_PROBE_SOLID_CANVAS_LIVE_COLOR=)
+# The Storage row check: a picked 6 by 6 PNG is adopted, then a solid color pinned; the adopted
+# file is no stranded download, so the row reads "Nothing to reclaim.". With the sweep counting
+# the adopted file as stranded, the row offers it for reclaiming.
+vorlane_probe_test(NAME StorageRow STAGE simulated STATUS 0
+  FINAL "OK STORAGE-ROW-UNUSED-ADOPTED ac6-with-adopted-media-not-drawn-the-storage-row-reads-nothing-to-reclaim: status=nothingToReclaim line=\"Nothing to reclaim.\" image="
+  LINE "PROBE storage-row-sweep-finds-nothing-to-reclaim: OK (kind=nothingToReclaim)"
+  PATTERN "PROBE storage-row-control-shows-nothing-to-reclaim: OK [(]labels=.*\"Nothing to reclaim[.]\".*[)]"
+  VARIABLES VORLANE_PROBE_STORAGE_ROW=)
+vorlane_probe_test(NAME StorageRowSweepCountsAdopted STAGE simulated STATUS 1
+  FINAL "FAIL STORAGE-ROW-UNUSED-ADOPTED failed: status=reclaimable(count: "
+  PLANT sweep-counts-adopted-media
+  LINE "PROBE storage-row-sweep-finds-nothing-to-reclaim: FAIL (kind=reclaimable)"
+  PATTERN "FAIL STORAGE-ROW-UNUSED-ADOPTED failed: status=reclaimable.* line=\"[0-9]+ files? [^\"]+\" rowShowsNothingToReclaim=false imageWritten=true"
+  VARIABLES VORLANE_PROBE_STORAGE_ROW=)

@@ -413,8 +413,8 @@ TEST_F(ProbeRouterTest, AnUnsafeStoreRootEndsWithStatusTwoAndTouchesNothing) {
 
 TEST_F(ProbeRouterTest, ATaskRowStartsItsProbeOnlyAfterStartUpReturns) {
     // Two task rows not built yet: the first in the table's order takes the launch.
-    auto probes = router(
-        launchOf({{"VORLANE_PROBE_STORAGE_ROW", ""}, {"VORLANE_PROBE_TERMINAL_COMMIT_FIT", ""}}));
+    auto probes = router(launchOf(
+        {{"VORLANE_PROBE_SOLID_CANVAS_LIVE_COLOR", ""}, {"VORLANE_PROBE_THEME_READ_CADENCE", ""}}));
     EXPECT_TRUE(probes->takesLaunch());
     EXPECT_EQ(recorded.out.str(), "");
     EXPECT_TRUE(recorded.exits.empty());
@@ -422,7 +422,7 @@ TEST_F(ProbeRouterTest, ATaskRowStartsItsProbeOnlyAfterStartUpReturns) {
     EXPECT_EQ(rootsMade(), 1u);
     ASSERT_TRUE(redirected);
     executor.runUntilIdle();
-    EXPECT_EQ(recorded.lines(), std::vector<std::string>{unbuiltLine("TERMINAL-COMMIT-FIT")});
+    EXPECT_EQ(recorded.lines(), std::vector<std::string>{unbuiltLine("THEME-READ-CADENCE")});
     EXPECT_EQ(recorded.exits, std::vector<int>{2});
 }
 
