@@ -3095,17 +3095,6 @@ configurationFileReview(const BarController& bar,
     return presets ? std::optional(presets->reviewSharedFile(reading)) : std::nullopt;
 }
 
-SharedConfigImportReview::ValueTexts configurationValueTexts(const PresetEnvelope& envelope) {
-    return PresetCoordinator::reviewedValueTexts(envelope);
-}
-
-std::optional<platform::Alert> presetResultAlert(const BarController& bar,
-                                                 const PresetActionResult& result) {
-    platform::assertMainThread("inspection.presetResultAlert");
-    const auto presets = presetsOf(bar);
-    return presets ? std::optional(presets->makeResultAlert(result)) : std::nullopt;
-}
-
 // The settings sidebar's rows and the open settings window, as drawn.
 
 void readSidebarOutlineRows(std::shared_ptr<const SettingsHostModel> model, int height,

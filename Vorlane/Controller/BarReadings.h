@@ -1688,12 +1688,6 @@ sharedFileReviewWordLines(const BarController& bar, const SharedConfigImportRevi
 std::optional<SharedConfigImportReview>
 configurationFileReview(const BarController& bar,
                         const SharedConfigDeclaredBags::ImportReading& reading);
-// The text of every setting the envelope carries a value for, as the review compares them.
-SharedConfigImportReview::ValueTexts configurationValueTexts(const PresetEnvelope& envelope);
-// The alert that tells the user what a preset action came to, made and not shown; none without
-// the program's preset coordinator.
-std::optional<platform::Alert> presetResultAlert(const BarController& bar,
-                                                 const PresetActionResult& result);
 
 // The settings sidebar's rows and the open settings window, as drawn.
 
