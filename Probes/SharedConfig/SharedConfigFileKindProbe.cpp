@@ -53,7 +53,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view scratchName = "filekind";
-constexpr auto settle = std::chrono::milliseconds(900);
+constexpr auto fileKindSettle = std::chrono::milliseconds(900);
 constexpr std::int64_t shippedFormatVersion = PresetEnvelope::currentFormatVersion;
 constexpr std::int64_t futureVersion = shippedFormatVersion + 1;
 constexpr std::string_view chromeExtension = "app.vorlane.chrome";
@@ -92,7 +92,7 @@ struct Run {
 };
 
 platform::Task<void> pause(const Run& run) {
-    co_await probePause(*run.probe.executor, settle);
+    co_await probePause(*run.probe.executor, fileKindSettle);
 }
 
 std::shared_ptr<PresetCoordinating> presetsOf(const Run& run) {
