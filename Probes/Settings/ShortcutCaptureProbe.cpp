@@ -13,6 +13,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Kit/UserStoreFiles.h"
+#include "Probes/Settings/ShortcutSettingsStage.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/BarReadings.h"
@@ -55,72 +56,20 @@ platform::Task<void> driveShortcutCapture(ProbeRun probe) {
                                      "the fixture source");
         co_return;
     }
-    const auto evidence =
-        probeEvidenceFolder(probe.launch, shortcutCaptureDirVariable, "vorlane-shortcut-capture-");
-    if (!evidence.folder) {
-        report.finishUnmeasured(captureTag, evidence.missingReason());
+    const auto opened = co_await openShortcutSettingsStage(
+        probe, report,
+        {captureTag, captureSpaceID, shortcutCaptureDirVariable, "vorlane-shortcut-capture-",
+         captureStartWait, capturePresentWait,
+         "the Settings window never took the keyboard, so no press reaches its recorder"});
+    if (!opened) {
         co_return;
     }
-
-    auto stage = ProbeBarStage::program();
-    auto base = stage.barBase();
-    if (!base) {
-        report.failEarly(captureTag, "the fixture bar could not be built");
-        co_return;
-    }
-    isolateProbeStores(true);
-    auto windows = std::make_shared<DragProbeWindowService>();
-    auto spaces = std::make_shared<DragProbeSpaceService>();
-    spaces->currentSpaceID = std::string(captureSpaceID);
-    spaces->rosterBySpace[std::string(captureSpaceID)] = {};
-    auto screen = primaryScreenMetrics(stage.screens.get());
-    const bool onscreen = probeAllowsOnscreen(probe.launch);
-    if (!onscreen) {
-        screen = offscreenProbeMetrics(screen);
-    }
-    const auto bar = initForDragProbeServices(
-        std::move(*base), screen, windows, spaces, std::make_shared<DragProbeAppService>(), [] {},
-        [] {});
-    if (!bar) {
-        report.failEarly(captureTag, "the fixture bar could not be built",
-                         probe.output.restoreStores);
-        co_return;
-    }
-    bar->start();
-    co_await probePause(*probe.executor, captureStartWait);
-    const auto stop = [bar] {
-        driving::hideSettingsWindow(*bar);
-        bar->stop();
-    };
+    const auto& bar = opened->bar;
+    const auto stop = opened->stop();
     const auto abort = [&](std::string_view message) {
-        report.finishStoppingController(captureTag, false, message, stop);
+        opened->abort(report, captureTag, message);
     };
-    const auto snapshot = [&](std::string_view name) {
-        const auto png = inspection::settingsWindowPNG(*bar);
-        if (!png) {
-            return;
-        }
-        if (const auto written = writeProbeEvidence(*evidence.folder, std::string(name) + ".png",
-                                                    std::span<const std::uint8_t>(*png))) {
-            report.fact("IMAGE: " + written->string());
-        }
-    };
-
-    const bool opened = driving::openSettingsWindow(
-        *bar, {onscreen, platform::windowSystemOrigin(
-                             platform::Point{probeOffscreenOrigin, probeOffscreenOrigin})});
-    if (opened) {
-        (void)driving::bringSettingsWindowToFront(*bar);
-        platform::activateApplication(true);
-    }
-    co_await probePause(*probe.executor, capturePresentWait);
-    const auto front = inspection::settingsWindowFront(*bar);
-    if (!front || !front->holdsKeyboard) {
-        abort("the Settings window never took the keyboard, so no press reaches its recorder");
-        co_return;
-    }
-    report.precondition("settings-window-holds-the-keyboard");
-    (void)driving::focusSettingsSidebar(*bar, driving::SettingsSidebarPart::outline);
+    const auto snapshot = [&](std::string_view name) { opened->snapshot(report, name); };
 
     const auto declared = inspection::declaredCommands(*bar);
     snapshot("shortcuts-resting");

@@ -15,6 +15,7 @@
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Kit/UserStoreFiles.h"
 #include "Probes/Settings/ShortcutCaptureProbe.h"
+#include "Probes/Settings/ShortcutSettingsStage.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/BarReadings.h"
@@ -84,72 +85,20 @@ platform::Task<void> driveShortcutCollision(ProbeRun probe) {
                                        "the fixture source");
         co_return;
     }
-    const auto evidence = probeEvidenceFolder(probe.launch, shortcutCollisionDirVariable,
-                                              "vorlane-shortcut-collision-");
-    if (!evidence.folder) {
-        report.finishUnmeasured(collisionTag, evidence.missingReason());
+    const auto opened = co_await openShortcutSettingsStage(
+        probe, report,
+        {collisionTag, collisionSpaceID, shortcutCollisionDirVariable,
+         "vorlane-shortcut-collision-", collisionStartWait, collisionPresentWait,
+         "the Settings window never took the keyboard, so no press reaches its recorders"});
+    if (!opened) {
         co_return;
     }
-
-    auto stage = ProbeBarStage::program();
-    auto base = stage.barBase();
-    if (!base) {
-        report.failEarly(collisionTag, "the fixture bar could not be built");
-        co_return;
-    }
-    isolateProbeStores(true);
-    auto windows = std::make_shared<DragProbeWindowService>();
-    auto spaces = std::make_shared<DragProbeSpaceService>();
-    spaces->currentSpaceID = std::string(collisionSpaceID);
-    spaces->rosterBySpace[std::string(collisionSpaceID)] = {};
-    auto screen = primaryScreenMetrics(stage.screens.get());
-    const bool onscreen = probeAllowsOnscreen(probe.launch);
-    if (!onscreen) {
-        screen = offscreenProbeMetrics(screen);
-    }
-    const auto bar = initForDragProbeServices(
-        std::move(*base), screen, windows, spaces, std::make_shared<DragProbeAppService>(), [] {},
-        [] {});
-    if (!bar) {
-        report.failEarly(collisionTag, "the fixture bar could not be built",
-                         probe.output.restoreStores);
-        co_return;
-    }
-    bar->start();
-    co_await probePause(*probe.executor, collisionStartWait);
-    const auto stop = [bar] {
-        driving::hideSettingsWindow(*bar);
-        bar->stop();
-    };
+    const auto& bar = opened->bar;
+    const auto stop = opened->stop();
     const auto abort = [&](std::string_view message) {
-        report.finishStoppingController(collisionTag, false, message, stop);
+        opened->abort(report, collisionTag, message);
     };
-    const auto snapshot = [&](std::string_view name) {
-        const auto png = inspection::settingsWindowPNG(*bar);
-        if (!png) {
-            return;
-        }
-        if (const auto written = writeProbeEvidence(*evidence.folder, std::string(name) + ".png",
-                                                    std::span<const std::uint8_t>(*png))) {
-            report.fact("IMAGE: " + written->string());
-        }
-    };
-
-    const bool opened = driving::openSettingsWindow(
-        *bar, {onscreen, platform::windowSystemOrigin(
-                             platform::Point{probeOffscreenOrigin, probeOffscreenOrigin})});
-    if (opened) {
-        (void)driving::bringSettingsWindowToFront(*bar);
-        platform::activateApplication(true);
-    }
-    co_await probePause(*probe.executor, collisionPresentWait);
-    const auto front = inspection::settingsWindowFront(*bar);
-    if (!front || !front->holdsKeyboard) {
-        abort("the Settings window never took the keyboard, so no press reaches its recorders");
-        co_return;
-    }
-    report.precondition("settings-window-holds-the-keyboard");
-    (void)driving::focusSettingsSidebar(*bar, driving::SettingsSidebarPart::outline);
+    const auto snapshot = [&](std::string_view name) { opened->snapshot(report, name); };
 
     const auto declared = inspection::declaredCommands(*bar);
     if (declared.size() < 2) {
