@@ -1,11 +1,11 @@
-#include "Engine/Loading/ExtensionLoader.h"
-#include "Hosting/SharedConfiguration/SharedConfigText.h"
 #include "Vorlane/Controller/BarDriving.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Geometry/BarGeometry.h"
+#include "Engine/Loading/ExtensionLoader.h"
 #include "Hosting/History/RunningVersion.h"
 #include "Hosting/Interaction/ShortcutsExtension.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
+#include "Hosting/SharedConfiguration/SharedConfigText.h"
 
 #include "Engine/Configuration/RenderOverrideStore.h"
 #include "Engine/Resolution/MembershipStore.h"

@@ -1,6 +1,6 @@
-#include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
 #include "Vorlane/Controller/BarReadings.h"
 #include "Engine/Geometry/BarGeometry.h"
+#include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
 
 #include "Platform/Storage/UserDefaults.h"
 
@@ -3152,7 +3152,6 @@ bool readStorageRowControl(
     return readDetachedGeneralControl(std::string(GeneralSettingsPage::reclaimUnusedMediaViewKey),
                                       actions, frame, read);
 }
-
 
 } // namespace inspection
 
