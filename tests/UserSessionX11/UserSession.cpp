@@ -885,39 +885,51 @@ std::vector<Step> Session::script() {
                          runToEnd({"xdotool", "key", "Escape"});
                          return std::string();
                      }});
-    steps.push_back({"open the settings window from the bar's menu", [this] {
-                         const auto items = settledItems();
-                         if (items.size() < 2) {
-                             return std::string("the bar shows fewer than two items");
-                         }
-                         // Between two items lies the bar itself, whose menu has "Settings…".
-                         const Rect gap{items[0].x + items[0].width, items[0].y,
-                                        items[1].x - items[0].x - items[0].width, items[0].height};
-                         runToEnd({"xdotool", "mousemove", std::to_string(gap.midX()),
-                                   std::to_string(gap.midY()), "click", "3"});
-                         if (!waitFor([this] { return !bar_->menus().empty(); })) {
-                             return std::string("the bar's menu did not open");
-                         }
-                         if (const auto stray = bar_->strayNormalWindows(); !stray.empty()) {
-                             return "with the bar's menu open it shows normal windows: " + stray;
-                         }
-                         runToEnd({"xdotool", "key", "Down", "Return"});
-                         std::vector<xcb_window_t> named;
-                         if (!waitFor([&] { return !(named = bar_->settingsWindows()).empty(); })) {
-                             return std::string("no settings window showed");
-                         }
-                         // The menu closes as its row is chosen; once it has, the settings
-                         // window is the bar's one normal window.
-                         if (!waitFor([this] { return bar_->menus().empty(); })) {
-                             return std::string("the bar's menu stayed open");
-                         }
-                         if (const auto stray = bar_->strayNormalWindows(); !stray.empty()) {
-                             return "beside its settings window the bar shows normal windows: " +
-                                    stray;
-                         }
-                         settings_ = named.front();
-                         return std::string();
-                     }});
+    steps.push_back(
+        {"open the settings window from the bar's menu", [this] {
+             // The items' places are read as the bar lays them out, which may be
+             // a frame ahead of the picture and the input shape it declares with
+             // it: a click that found no bar there is made once more on places
+             // read again.
+             bool opened = false;
+             for (int attempt = 0; attempt < 2 && !opened; ++attempt) {
+                 if (attempt > 0) {
+                     // Whatever the first click opened beneath the bar goes first.
+                     runToEnd({"xdotool", "key", "Escape"});
+                 }
+                 const auto items = settledItems();
+                 if (items.size() < 2) {
+                     return std::string("the bar shows fewer than two items");
+                 }
+                 // Between two items lies the bar itself, whose menu has "Settings…".
+                 const Rect gap{items[0].x + items[0].width, items[0].y,
+                                items[1].x - items[0].x - items[0].width, items[0].height};
+                 runToEnd({"xdotool", "mousemove", std::to_string(gap.midX()),
+                           std::to_string(gap.midY()), "click", "3"});
+                 opened = waitFor([this] { return !bar_->menus().empty(); });
+             }
+             if (!opened) {
+                 return std::string("the bar's menu did not open");
+             }
+             if (const auto stray = bar_->strayNormalWindows(); !stray.empty()) {
+                 return "with the bar's menu open it shows normal windows: " + stray;
+             }
+             runToEnd({"xdotool", "key", "Down", "Return"});
+             std::vector<xcb_window_t> named;
+             if (!waitFor([&] { return !(named = bar_->settingsWindows()).empty(); })) {
+                 return std::string("no settings window showed");
+             }
+             // The menu closes as its row is chosen; once it has, the settings
+             // window is the bar's one normal window.
+             if (!waitFor([this] { return bar_->menus().empty(); })) {
+                 return std::string("the bar's menu stayed open");
+             }
+             if (const auto stray = bar_->strayNormalWindows(); !stray.empty()) {
+                 return "beside its settings window the bar shows normal windows: " + stray;
+             }
+             settings_ = named.front();
+             return std::string();
+         }});
     steps.push_back(
         {"settings window: search for a shortcut and go to it", [this] {
              if (!settings_) {
