@@ -38,23 +38,23 @@ void ShortcutSettingsStage::snapshot(ProbeReport& report, std::string_view name)
 }
 
 platform::Task<std::optional<ShortcutSettingsStage>>
-openShortcutSettingsStage(const ProbeRun& probe, ProbeReport& report, ShortcutStageSpec spec) {
-    const auto evidence = probeEvidenceFolder(probe.launch, spec.folderVariable, spec.folderPrefix);
+openShortcutSettingsStage(const ProbeRun& probe, ProbeReport& report, ShortcutStagePlan plan) {
+    const auto evidence = probeEvidenceFolder(probe.launch, plan.folderVariable, plan.folderPrefix);
     if (!evidence.folder) {
-        report.finishUnmeasured(spec.tag, evidence.missingReason());
+        report.finishUnmeasured(plan.tag, evidence.missingReason());
         co_return std::nullopt;
     }
     auto stage = ProbeBarStage::program();
     auto base = stage.barBase();
     if (!base) {
-        report.failEarly(spec.tag, "the fixture bar could not be built");
+        report.failEarly(plan.tag, "the fixture bar could not be built");
         co_return std::nullopt;
     }
     isolateProbeStores(true);
     auto windows = std::make_shared<DragProbeWindowService>();
     auto spaces = std::make_shared<DragProbeSpaceService>();
-    spaces->currentSpaceID = std::string(spec.spaceID);
-    spaces->rosterBySpace[std::string(spec.spaceID)] = {};
+    spaces->currentSpaceID = std::string(plan.spaceID);
+    spaces->rosterBySpace[std::string(plan.spaceID)] = {};
     auto screen = primaryScreenMetrics(stage.screens.get());
     const bool onscreen = probeAllowsOnscreen(probe.launch);
     if (!onscreen) {
@@ -64,12 +64,12 @@ openShortcutSettingsStage(const ProbeRun& probe, ProbeReport& report, ShortcutSt
         std::move(*base), screen, windows, spaces, std::make_shared<DragProbeAppService>(), [] {},
         [] {});
     if (!bar) {
-        report.failEarly(spec.tag, "the fixture bar could not be built",
+        report.failEarly(plan.tag, "the fixture bar could not be built",
                          probe.output.restoreStores);
         co_return std::nullopt;
     }
     bar->start();
-    co_await probePause(*probe.executor, spec.startWait);
+    co_await probePause(*probe.executor, plan.startWait);
     ShortcutSettingsStage opened{bar, *evidence.folder};
 
     if (driving::openSettingsWindow(
@@ -78,10 +78,10 @@ openShortcutSettingsStage(const ProbeRun& probe, ProbeReport& report, ShortcutSt
         (void)driving::bringSettingsWindowToFront(*bar);
         platform::activateApplication(true);
     }
-    co_await probePause(*probe.executor, spec.presentWait);
+    co_await probePause(*probe.executor, plan.presentWait);
     const auto front = inspection::settingsWindowFront(*bar);
     if (!front || !front->holdsKeyboard) {
-        opened.abort(report, spec.tag, spec.noKeyboard);
+        opened.abort(report, plan.tag, plan.noKeyboard);
         co_return std::nullopt;
     }
     report.precondition("settings-window-holds-the-keyboard");

@@ -20,7 +20,7 @@ class BarController;
 
 namespace vorlane::probes {
 
-struct ShortcutStageSpec {
+struct ShortcutStagePlan {
     std::string_view tag;
     // The fixture desktop's one Space.
     std::string_view spaceID;
@@ -49,6 +49,6 @@ struct ShortcutSettingsStage {
 // None when the check was ended instead (the evidence folder refused, the bar not built, the
 // window never holding the keyboard), the report's verdict printed.
 platform::Task<std::optional<ShortcutSettingsStage>>
-openShortcutSettingsStage(const ProbeRun& probe, ProbeReport& report, ShortcutStageSpec spec);
+openShortcutSettingsStage(const ProbeRun& probe, ProbeReport& report, ShortcutStagePlan plan);
 
 } // namespace vorlane::probes
