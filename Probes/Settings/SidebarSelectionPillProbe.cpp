@@ -5,6 +5,7 @@
 #include "Probes/Kit/InertProbeBar.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Kit/SelectionPillExtent.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarReadings.h"
 
@@ -22,40 +23,19 @@ namespace {
 constexpr std::string_view pillVerdictName = "SIDEBAR PILL PROBE: ";
 constexpr std::string_view pillDefaultPictureRow = "Size and spacing";
 constexpr int pillSidebarHeight = 900;
-constexpr double pillPaddingTolerance = 3.0;
-// Anti-aliasing and the text's own color change under a pill; the sidebar's ground does not.
-constexpr double pillColorStep = 0.05;
-
-std::string truncatedText(double value) {
-    return std::to_string(static_cast<long long>(std::trunc(value)));
-}
-
-bool colorsDiffer(const platform::SRGBColor& a, const platform::SRGBColor& b) {
-    return std::abs(a.red - b.red) > pillColorStep || std::abs(a.green - b.green) > pillColorStep ||
-           std::abs(a.blue - b.blue) > pillColorStep;
-}
 
 SidebarPillRow measuredRow(const inspection::SidebarOutlineRowReading& reading) {
-    SidebarPillRow row{reading.title, reading.level,     reading.hasChildren, std::nullopt,
-                       std::nullopt,  reading.labelMinX, reading.labelMaxX};
-    const auto width = std::min(reading.unselectedLine.size(), reading.selectedLine.size());
-    for (std::size_t x = 0; x < width; ++x) {
-        if (colorsDiffer(reading.unselectedLine[x], reading.selectedLine[x])) {
-            if (!row.pillMinX) {
-                row.pillMinX = static_cast<double>(x);
-            }
-            row.pillMaxX = static_cast<double>(x);
-        }
-    }
-    return row;
+    const auto pill = selectionPillExtent(reading.unselectedLine, reading.selectedLine);
+    return SidebarPillRow{reading.title, reading.level,     reading.hasChildren, pill.minX,
+                          pill.maxX,     reading.labelMinX, reading.labelMaxX};
 }
 
 } // namespace
 
 std::string sidebarPillRowLine(const SidebarPillRow& row, SidebarPillTally& tally) {
     ++tally.rows;
-    const auto label =
-        "labelMinX=" + truncatedText(row.labelMinX) + " labelMaxX=" + truncatedText(row.labelMaxX);
+    const auto label = "labelMinX=" + wholePointsText(row.labelMinX) +
+                       " labelMaxX=" + wholePointsText(row.labelMaxX);
     std::string detail;
     if (!row.pillMinX || !row.pillMaxX) {
         ++tally.pillMissing;
@@ -66,20 +46,20 @@ std::string sidebarPillRowLine(const SidebarPillRow& row, SidebarPillTally& tall
             ++tally.narrowerThanLabel;
         }
         const double rightPad = *row.pillMaxX - row.labelMaxX;
-        detail = "pillMinX=" + truncatedText(*row.pillMinX) +
-                 " pillMaxX=" + truncatedText(*row.pillMaxX) + " " + label +
+        detail = "pillMinX=" + wholePointsText(*row.pillMinX) +
+                 " pillMaxX=" + wholePointsText(*row.pillMaxX) + " " + label +
                  " encloses=" + truthText(encloses);
         if (row.hasDisclosureTriangle) {
             ++tally.leftPadUnmeasured;
-            detail += " rightPad=" + truncatedText(rightPad) + " leftPad=unmeasured";
+            detail += " rightPad=" + wholePointsText(rightPad) + " leftPad=unmeasured";
         } else {
             const double leftPad = row.labelMinX - *row.pillMinX;
-            const bool equal = std::abs(leftPad - rightPad) <= pillPaddingTolerance;
+            const bool equal = std::abs(leftPad - rightPad) <= selectionPillPaddingTolerance;
             if (!equal) {
                 ++tally.unequalPadding;
             }
-            detail += " leftPad=" + truncatedText(leftPad) +
-                      " rightPad=" + truncatedText(rightPad) + " equal=" + truthText(equal);
+            detail += " leftPad=" + wholePointsText(leftPad) +
+                      " rightPad=" + wholePointsText(rightPad) + " equal=" + truthText(equal);
         }
     }
     return "ROW: " + row.title + " level=" + std::to_string(row.level) + " " + detail +

@@ -6,6 +6,7 @@
 #include "Probes/Kit/InertProbeBar.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Kit/SelectionPillExtent.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarReadings.h"
 
@@ -22,46 +23,26 @@ namespace {
 constexpr std::string_view pillVerdictName = "SEARCH PILL PROBE: ";
 constexpr std::string_view pillQuery = "e";
 constexpr int pillSidebarHeight = 900;
-constexpr double pillPaddingTolerance = 3.0;
-constexpr double pillColorStep = 0.05;
-
-std::string truncatedText(double value) {
-    return std::to_string(static_cast<long long>(std::trunc(value)));
-}
-
-bool colorsDiffer(const platform::SRGBColor& a, const platform::SRGBColor& b) {
-    return std::abs(a.red - b.red) > pillColorStep || std::abs(a.green - b.green) > pillColorStep ||
-           std::abs(a.blue - b.blue) > pillColorStep;
-}
 
 PillRowMeasurement measuredPillRow(const inspection::SearchResultRowReading& row) {
-    PillRowMeasurement measurement{row.controlLabel, std::nullopt,    std::nullopt,
-                                   row.contentMinX,  row.contentMaxX, row.truncated};
-    const auto width = std::min(row.unselectedLine.size(), row.selectedLine.size());
-    for (std::size_t x = 0; x < width; ++x) {
-        if (colorsDiffer(row.unselectedLine[x], row.selectedLine[x])) {
-            if (!measurement.pillMinX) {
-                measurement.pillMinX = static_cast<double>(x);
-            }
-            measurement.pillMaxX = static_cast<double>(x);
-        }
-    }
-    return measurement;
+    const auto pill = selectionPillExtent(row.unselectedLine, row.selectedLine);
+    return PillRowMeasurement{row.controlLabel, pill.minX,       pill.maxX,
+                              row.contentMinX,  row.contentMaxX, row.truncated};
 }
 
 } // namespace
 
 std::string pillRowDetail(const PillRowMeasurement& row, PillTally& tally) {
     ++tally.rows;
-    const auto content = "contentMinX=" + truncatedText(row.contentMinX) +
-                         " contentMaxX=" + truncatedText(row.contentMaxX);
+    const auto content = "contentMinX=" + wholePointsText(row.contentMinX) +
+                         " contentMaxX=" + wholePointsText(row.contentMaxX);
     if (!row.pillMinX || !row.pillMaxX) {
         ++tally.pillMissing;
         return "pill=NONE " + content;
     }
     const double leftPad = row.contentMinX - *row.pillMinX;
-    const auto pill =
-        "pillMinX=" + truncatedText(*row.pillMinX) + " pillMaxX=" + truncatedText(*row.pillMaxX);
+    const auto pill = "pillMinX=" + wholePointsText(*row.pillMinX) +
+                      " pillMaxX=" + wholePointsText(*row.pillMaxX);
     if (row.truncated) {
         ++tally.rightEdgeUnmeasured;
         if (row.contentMinX < *row.pillMinX) {
@@ -69,19 +50,19 @@ std::string pillRowDetail(const PillRowMeasurement& row, PillTally& tally) {
         }
         return pill + " " + content +
                " leftEncloses=" + truthText(*row.pillMinX <= row.contentMinX) +
-               " leftPad=" + truncatedText(leftPad) + " rightPad=unmeasured";
+               " leftPad=" + wholePointsText(leftPad) + " rightPad=unmeasured";
     }
     const double rightPad = *row.pillMaxX - row.contentMaxX;
     const bool encloses = *row.pillMinX <= row.contentMinX && row.contentMaxX <= *row.pillMaxX;
     if (!encloses) {
         ++tally.narrowerThanContent;
     }
-    const bool equal = std::abs(leftPad - rightPad) <= pillPaddingTolerance;
+    const bool equal = std::abs(leftPad - rightPad) <= selectionPillPaddingTolerance;
     if (!equal) {
         ++tally.unequalPadding;
     }
     return pill + " " + content + " encloses=" + truthText(encloses) +
-           " leftPad=" + truncatedText(leftPad) + " rightPad=" + truncatedText(rightPad) +
+           " leftPad=" + wholePointsText(leftPad) + " rightPad=" + wholePointsText(rightPad) +
            " equal=" + truthText(equal);
 }
 
