@@ -32,6 +32,7 @@
 #include "Platform/UI/PngEncoding.h"
 #include "Platform/UI/View.h"
 #include "Probes/Kit/DisposableWindowSpawner.h"
+#include "Probes/Kit/MarkProbeItem.h"
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
@@ -228,41 +229,12 @@ platform::Task<LegResult> launchingSourceLeg() {
 }
 
 ItemFacts selfRenderFacts() {
-    ItemFacts facts;
-    facts.id = "item.window.selfrender";
-    facts.identity = ItemIdentity{"win:selfrender"};
-    facts.section = std::string(builtin::primarySection);
-    facts.capabilityKeys = {"activate"};
-    facts.traits = {"app:" + std::string(launchingMarkSelfRenderBundle)};
-    return facts;
+    return markProbeItemFacts(launchingMarkSelfRenderBundle);
 }
 
-// A real item view of the fixture item showing `attributes`, at rest (active) or under hover.
 std::shared_ptr<BoxItemView> drawnItem(const RenderAttributes& attributes,
                                        const std::shared_ptr<const LeafExtentResolving>& measurer) {
-    const ItemFacts facts = selfRenderFacts();
-    BoxItemView::Parameters parameters;
-    parameters.identity = facts.identity;
-    parameters.capabilityKeys.assign(facts.capabilityKeys.begin(), facts.capabilityKeys.end());
-    parameters.traits = facts.traits;
-    parameters.section = facts.section;
-    parameters.measurer = measurer;
-    parameters.imageSlot = 44;
-    parameters.resolveImage = [](const ImageRef&) -> std::optional<LeafImage> {
-        if (auto drawn = inspection::symbolArtwork("app.fill")) {
-            return LeafImage{std::move(*drawn), false};
-        }
-        return std::nullopt;
-    };
-    const std::shared_ptr<BoxItemView> view = BoxItemView::make(std::move(parameters));
-    view->setFrame({{0, 0}, {44, 60}});
-    view->layer()->setBackgroundColor(platform::SRGBColor{0.93, 0.93, 0.93, 1.0});
-    view->applyResolvedBox(RenderLowering::lowerToBox(RenderSpec::composed(attributes),
-                                                      ItemArrangement::defaultArrangement(), true,
-                                                      BadgeCornerSurvival::all(), BadgeKinds{}));
-    view->setActive(true);
-    view->layoutSubtreeIfNeeded();
-    return view;
+    return markProbeItemView(selfRenderFacts(), attributes, measurer);
 }
 
 std::string pathText(const std::optional<std::filesystem::path>& path) {
@@ -344,18 +316,7 @@ LaunchNoticeVerdict judgeLaunchNotices(const LaunchNoticeCapture& capture,
 }
 
 bool differsInStartStartCorner(const platform::Bitmap& decorated, const platform::Bitmap& plain) {
-    if (decorated.width != plain.width || decorated.height != plain.height) {
-        return true;
-    }
-    const int side = std::min(decorated.width, decorated.height);
-    for (int y = side / 2; y < side; ++y) {
-        for (int x = 0; x < decorated.width / 2; ++x) {
-            if (decorated.pixel(x, y) != plain.pixel(x, y)) {
-                return true;
-            }
-        }
-    }
-    return false;
+    return differsInStartCornerRows(decorated, plain, false);
 }
 
 void runLaunchingMarkProbe(const ProbeRun& run) {

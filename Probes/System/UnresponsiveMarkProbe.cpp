@@ -36,6 +36,7 @@
 #include "Platform/UI/PngEncoding.h"
 #include "Platform/UI/View.h"
 #include "Probes/Kit/DisposableWindowSpawner.h"
+#include "Probes/Kit/MarkProbeItem.h"
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
@@ -265,40 +266,12 @@ LegResult markRegistrationLeg() {
 }
 
 ItemFacts selfRenderFacts() {
-    ItemFacts facts;
-    facts.id = "item.window.selfrender";
-    facts.identity = ItemIdentity{"win:selfrender"};
-    facts.section = std::string(builtin::primarySection);
-    facts.capabilityKeys = {"activate"};
-    facts.traits = {"app:" + std::string(unresponsiveMarkSelfRenderBundle)};
-    return facts;
+    return markProbeItemFacts(unresponsiveMarkSelfRenderBundle);
 }
 
-// A real item view of the fixture item showing `attributes`, active and at rest.
 std::shared_ptr<BoxItemView> drawnItem(const RenderAttributes& attributes,
                                        const std::shared_ptr<const LeafExtentResolving>& measurer) {
-    const ItemFacts facts = selfRenderFacts();
-    BoxItemView::Parameters parameters;
-    parameters.identity = facts.identity;
-    parameters.traits = facts.traits;
-    parameters.section = facts.section;
-    parameters.measurer = measurer;
-    parameters.imageSlot = 44;
-    parameters.resolveImage = [](const ImageRef&) -> std::optional<LeafImage> {
-        if (auto drawn = inspection::symbolArtwork("app.fill")) {
-            return LeafImage{std::move(*drawn), false};
-        }
-        return std::nullopt;
-    };
-    const std::shared_ptr<BoxItemView> view = BoxItemView::make(std::move(parameters));
-    view->setFrame({{0, 0}, {44, 60}});
-    view->layer()->setBackgroundColor(platform::SRGBColor{0.93, 0.93, 0.93, 1.0});
-    view->applyResolvedBox(RenderLowering::lowerToBox(RenderSpec::composed(attributes),
-                                                      ItemArrangement::defaultArrangement(), true,
-                                                      BadgeCornerSurvival::all(), BadgeKinds{}));
-    view->setActive(true);
-    view->layoutSubtreeIfNeeded();
-    return view;
+    return markProbeItemView(selfRenderFacts(), attributes, measurer);
 }
 
 LegResult markRenderLeg(const std::filesystem::path& folder, ProbeReport& report) {
@@ -363,18 +336,7 @@ platform::Task<void> driveUnresponsiveMark(ProbeRun run) {
 } // namespace
 
 bool differsInStartEndCorner(const platform::Bitmap& decorated, const platform::Bitmap& plain) {
-    if (decorated.width != plain.width || decorated.height != plain.height) {
-        return true;
-    }
-    const int side = std::min(decorated.width, decorated.height);
-    for (int y = 0; y < side / 2; ++y) {
-        for (int x = 0; x < decorated.width / 2; ++x) {
-            if (decorated.pixel(x, y) != plain.pixel(x, y)) {
-                return true;
-            }
-        }
-    }
-    return false;
+    return differsInStartCornerRows(decorated, plain, true);
 }
 
 bool heartbeatNeverStalled(double maxGapSeconds) {
