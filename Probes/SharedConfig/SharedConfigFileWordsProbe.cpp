@@ -4,6 +4,7 @@
 #include "Engine/Configuration/PresetEnvelope.h"
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Hosting/History/HistoryStore.h"
+#include "Hosting/Settings/GeneralSettingsPage.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartSelection.h"
 #include "Hosting/SharedConfiguration/SharedConfigText.h"
@@ -28,10 +29,13 @@
 #include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <chrono>
 #include <exception>
+#include <map>
 #include <system_error>
+#include <variant>
 
 namespace vorlane::probes {
 
@@ -39,8 +43,6 @@ namespace vorlane::probes {
 namespace filewords {
 
 namespace {
-
-constexpr std::string_view notBuiltYet = "this check does not build those files yet";
 
 namespace fs = std::filesystem;
 
@@ -97,6 +99,13 @@ struct Run {
     SharedConfigAuthorWords named;
     Bytes storedBefore;
     std::size_t historyBefore = 0;
+    // Where the images and the copies for an outside sweep go; none without the variable.
+    std::optional<fs::path> imageFolder;
+    // The reviews the images show: the named file's, the cleared file's and the first untyped
+    // file's (the named file's when neither untyped file reviewed).
+    std::optional<SharedConfigImportReview> namedReview;
+    std::optional<SharedConfigImportReview> silentReview;
+    std::optional<SharedConfigImportReview> legacyReview;
 };
 
 platform::Task<void> pause(const Run& run) {
@@ -152,6 +161,7 @@ platform::Task<bool> setUp(Run& run) {
             report.endWith("PROBE file-words: UNMEASURED (" + images.missingReason() + ")", 2);
             co_return false;
         }
+        run.imageFolder = images.folder;
     }
     run.configFile = ConfigStore::url();
     writeProbeFixture(run.configFile, std::span<const std::uint8_t>(*developer));
@@ -357,6 +367,7 @@ bool reviewCriteria(Run& run) {
                      partsLines == valuesLines && linesCarryWords(partsLines, run.typed));
     report.criterion("ac7-the-live-bar-the-stored-configuration-and-the-history-are-all-unmoved",
                      barEqual && storedSame && historyNow == historyBefore);
+    run.namedReview = named;
 
     const auto cleared = reviewOf(run, run.root / "cleared.vorlanepreset");
     if (!cleared) {
@@ -371,6 +382,7 @@ bool reviewCriteria(Run& run) {
         std::string(SharedConfigText::descriptionlessFileLine)};
     report.criterion("ac8-the-review-says-the-file-names-nothing-nobody-and-describes-nothing",
                      silentLines == emptyLines);
+    run.silentReview = cleared;
     report.criterion(
         "ac8-this-machines-own-three-words-appear-nowhere-in-their-place",
         !silentLines.empty() &&
@@ -409,6 +421,9 @@ void untypedFileCriteria(Run& run) {
             report.criterion("ac9-" + label + " reviews", false, "the file did not validate");
             continue;
         }
+        if (!run.legacyReview) {
+            run.legacyReview = review;
+        }
         const auto lines = wordLines(run, *review, SharedConfigImportReviewDetail::parts);
         std::string upper = label;
         std::transform(upper.begin(), upper.end(), upper.begin(),
@@ -432,6 +447,261 @@ void untypedFileCriteria(Run& run) {
         report.criterion("ac9-no-file-already-on-disk-needs-a-version-bump",
                          version && *version >= oldestVersion && *version <= written, label);
     }
+    if (!run.legacyReview) {
+        run.legacyReview = run.namedReview;
+    }
+}
+
+// The parts the offers and the reviews' default selections range over, as the bar stands.
+std::vector<SharedConfigPart> partsNow(const Run& run) {
+    return SharedConfigPartCatalog::parts(inspection::settingsDestinations(*run.bar));
+}
+
+std::vector<SharedConfigReviewedValue> reviewedValues(const SharedConfigImportReview& review) {
+    std::vector<SharedConfigReviewedValue> values;
+    for (const auto& row : review.rows()) {
+        values.insert(values.end(), row.values.begin(), row.values.end());
+    }
+    return values;
+}
+
+std::vector<std::string> rowLinesOf(const Run& run, const SharedConfigImportReview& review) {
+    const auto view =
+        inspection::importReviewView(*run.bar, review, SharedConfigImportReviewDetail::parts);
+    return view ? view->rowLines : std::vector<std::string>{};
+}
+
+std::vector<std::string> checkedIDs(const SharedConfigPartSelection& selection) {
+    return {selection.checkedIDs().begin(), selection.checkedIDs().end()};
+}
+
+// Two files that differ in their words alone are reviewed alike: the same parts, the same
+// values, the same lines and the same parts offered.
+bool loudAndQuietCriteria(Run& run) {
+    auto& report = *run.report;
+    const fs::path loudFile = run.root / "loud.vorlanepreset";
+    const fs::path quietFile = run.root / "quiet.vorlanepreset";
+    (void)saveThroughOffer(
+        run, loudFile.filename().string(),
+        SharedConfigAuthorWords{"Nothing changes", "a stranger-" + run.token,
+                                "This file is empty and carries nothing at all."});
+    (void)saveThroughOffer(run, quietFile.filename().string(), SharedConfigAuthorWords{});
+    const auto loud = reviewOf(run, loudFile);
+    const auto quiet = loud ? reviewOf(run, quietFile) : std::nullopt;
+    if (!loud || !quiet) {
+        failEarly(run, "one of the two files did not validate");
+        return false;
+    }
+    const auto counts = [](const SharedConfigImportReview& review) {
+        return std::to_string(review.rows().size()) + "/" + std::to_string(review.changeCount());
+    };
+    report.fact("AC10 LOUD: parts=" + std::to_string(loud->rows().size()) +
+                " changes=" + std::to_string(loud->changeCount()) +
+                ". QUIET: parts=" + std::to_string(quiet->rows().size()) +
+                " changes=" + std::to_string(quiet->changeCount()));
+    report.criterion("ac10-the-part-list-and-the-change-count-are-identical",
+                     loud->rows() == quiet->rows() && loud->changeCount() == quiet->changeCount(),
+                     "loud=" + counts(*loud) + " quiet=" + counts(*quiet));
+    report.criterion("ac10-every-value-comparison-is-identical",
+                     reviewedValues(*loud) == reviewedValues(*quiet) &&
+                         loud->unattributed() == quiet->unattributed());
+    const auto parts = partsNow(run);
+    const auto loudLines = rowLinesOf(run, *loud);
+    report.criterion("ac10-no-refusal-no-warning-and-no-skipped-part-differs-between-them",
+                     !loudLines.empty() && loudLines == rowLinesOf(run, *quiet) &&
+                         checkedIDs(loud->offer(parts)) == checkedIDs(quiet->offer(parts)));
+    return true;
+}
+
+PresetActionResult importKeepingOfferedParts(const Run& run, const fs::path& file) {
+    const auto parts = partsNow(run);
+    return driving::loadConfigurationFile(*run.bar, file,
+                                          [parts](const SharedConfigImportReview& review) {
+                                              return std::optional(review.offer(parts));
+                                          });
+}
+
+bool importApplied(const PresetActionResult& result) {
+    return std::holds_alternative<PresetImported>(result);
+}
+
+std::string wordsLine(std::string_view label, const std::optional<SharedConfigAuthorWords>& words) {
+    return std::string(label) + (words ? describeWords(*words) : std::string("<unreadable>"));
+}
+
+// Somebody else's file: its words are the sender's, never this computer's. Loading it leaves the
+// stored configuration's own words as they were, and the next file this author saves carries
+// their own words and none of the sender's.
+platform::Task<void> senderCriteria(Run& run) {
+    auto& report = *run.report;
+    const SharedConfigAuthorWords sender{"From somebody else " + run.token, "sender-" + run.token,
+                                         "A stranger's file, " + run.token + "."};
+    const fs::path senderFile = run.root / "sender.vorlanepreset";
+    (void)saveThroughOffer(run, senderFile.filename().string(), sender);
+    // The stored file the run began from is a fixture with words of its own; the words this
+    // computer saves under are those of the bar's own save, taken before the load.
+    driving::saveConfigurationNow(*run.bar);
+    co_await pause(run);
+    const auto storedBefore = wordsOf(run.configFile);
+    const auto outcome = importKeepingOfferedParts(run, senderFile);
+    co_await pause(run);
+    driving::saveConfigurationNow(*run.bar);
+    co_await pause(run);
+    const auto storedAfter = wordsOf(run.configFile);
+    const fs::path ownFile = run.root / "own.vorlanepreset";
+    (void)saveThroughOffer(run, ownFile.filename().string(), run.typed);
+    const auto own = wordsOf(ownFile);
+    report.fact(wordsLine("AC11 THE SENDER SAID:        ", sender));
+    report.fact(wordsLine("AC11 STORED BEFORE:          ", storedBefore));
+    report.fact(wordsLine("AC11 STORED AFTER:           ", storedAfter));
+    report.fact(wordsLine("AC11 THIS AUTHOR THEN WROTE: ", own));
+    report.criterion("ac11-the-import-applied", importApplied(outcome), actionResultText(outcome));
+    const bool sameBeforeAndAfter =
+        (!storedBefore && !storedAfter) ||
+        (storedBefore && storedAfter && wordsEqual(*storedBefore, *storedAfter));
+    report.criterion("ac11-the-stored-configurations-own-words-are-the-same-before-and-after",
+                     sameBeforeAndAfter && storedAfter &&
+                         wordsEqual(*storedAfter, SharedConfigText::ownWords()));
+    const auto carriesSender = [&](const fs::path& file) {
+        return configurationText(bytesOrEmpty(file)).find(sender.author) != std::string::npos;
+    };
+    report.criterion(
+        "ac11-the-file-this-author-writes-next-carries-their-own-three-and-never-the-senders",
+        own && wordsEqual(*own, run.typed) && !carriesSender(ownFile) &&
+            !carriesSender(run.configFile));
+}
+
+constexpr std::array<std::string_view, 3> identityPrefixes{
+    "group:app:", "group:usergroup:", "window:"};
+
+// Words that look like identities are words: a file naming itself with them leaves none in the
+// stored configuration or in the file saved next.
+platform::Task<void> identityCriteria(Run& run) {
+    auto& report = *run.report;
+    const fs::path identityFile = run.root / "identity.vorlanepreset";
+    (void)saveThroughOffer(
+        run, identityFile.filename().string(),
+        SharedConfigAuthorWords{"group:app:com.probe." + run.token, "group:usergroup:" + run.token,
+                                "window:" + run.token + " and group:app:second." + run.token});
+    const auto outcome = importKeepingOfferedParts(run, identityFile);
+    co_await pause(run);
+    driving::saveConfigurationNow(*run.bar);
+    co_await pause(run);
+    const fs::path afterFile = run.root / "after-identity.vorlanepreset";
+    (void)saveThroughOffer(run, afterFile.filename().string(), run.typed);
+    std::map<std::string, std::size_t> counts;
+    for (const auto& file : {run.configFile, afterFile}) {
+        const std::string text = configurationText(bytesOrEmpty(file));
+        std::size_t count = 0;
+        for (const auto prefix : identityPrefixes) {
+            count += occurrenceCount(text, prefix);
+        }
+        counts[file.filename().string()] = count;
+    }
+    std::string table;
+    std::size_t hits = 0;
+    for (const auto& [name, count] : counts) {
+        table += (table.empty() ? "" : " ") + name + "=" + std::to_string(count);
+        hits += count;
+    }
+    report.fact("AC12 SWEEP over group:app: group:usergroup: window: : " + table);
+    report.criterion("ac12-the-import-applied", importApplied(outcome), actionResultText(outcome));
+    report.criterion(
+        "ac12-no-identity-bearing-token-reaches-the-stored-configuration-or-the-file-saved-next",
+        hits == 0, "hits=" + std::to_string(hits));
+    if (run.imageFolder) {
+        for (const auto& file : {run.configFile, afterFile, identityFile}) {
+            std::error_code ignored;
+            const fs::path copy = *run.imageFolder / file.filename();
+            fs::remove_all(copy, ignored);
+            fs::copy_file(file, copy, ignored);
+        }
+        report.fact("AC12 FILES LEFT FOR AN OUTSIDE SWEEP IN " + run.imageFolder->string());
+    }
+}
+
+bool noModalStands() {
+    const auto census = modalCensusNow();
+    return !census.applicationModal && census.windowModal == 0;
+}
+
+// The stored configuration applied back as the launch applies it: no naming surface, no review.
+platform::Task<void> restoreCriteria(Run& run) {
+    auto& report = *run.report;
+    const Bytes stored = bytesOrEmpty(run.configFile);
+    // Bytes that are not UTF-8 text come back as no text, as a text decoding would give them.
+    const std::string raw(stored.begin(), stored.end());
+    const std::string text = repairedUtf8(stored) == raw ? raw : std::string();
+    const Bytes again(text.begin(), text.end());
+    const auto outcome = driving::loadConfigurationBytes(*run.bar, again, "recovered", false);
+    co_await pause(run);
+    report.criterion("ac13-a-restore-and-a-recovered-restore-open-no-naming-surface-and-no-review",
+                     importApplied(outcome) && noModalStands(), actionResultText(outcome));
+    report.criterion("ac13-this-whole-run-ran-to-completion-with-no-modal-open", noModalStands());
+}
+
+// The Presets section of the General page still lists its rows, in order.
+void presetsRowsCriteria(Run& run) {
+    const std::vector<std::string> expected{"Active preset",
+                                            "Save\u2026",
+                                            "Explain what a shared file carries",
+                                            "Start each save with",
+                                            "Load\u2026",
+                                            "Start each review with",
+                                            "Reset Arrangement\u2026",
+                                            "Reset All Settings\u2026"};
+    std::vector<std::string> labels;
+    const auto page = GeneralSettingsPage::page({}, std::nullopt, {});
+    for (const auto& section : page.allSections()) {
+        if (section.title == "Presets") {
+            for (const auto& row : section.rows) {
+                labels.push_back(row.searchLabel());
+            }
+            break;
+        }
+    }
+    std::string joined;
+    for (const auto& label : labels) {
+        joined += (joined.empty() ? "" : " | ") + label;
+    }
+    run.report->fact("AC14 PRESETS ROWS (" + std::to_string(labels.size()) + "): " + joined);
+    run.report->criterion("ac14-the-presets-section-still-ships-its-eight-rows-in-order",
+                          labels == expected);
+}
+
+void imageCriterion(Run& run, std::string_view name, std::string_view criterion,
+                    const std::optional<std::vector<std::uint8_t>>& png) {
+    std::optional<fs::path> written;
+    if (png) {
+        written = writeProbeEvidence(*run.imageFolder, std::string(name) + ".png",
+                                     std::span<const std::uint8_t>(*png));
+    }
+    std::error_code error;
+    const bool exists = written && fs::exists(*written, error);
+    if (exists) {
+        run.report->fact("IMAGE: " + written->string());
+    }
+    run.report->criterion(criterion, exists);
+}
+
+// The offer and the three reviews drawn, for a person to look at; only with an image folder.
+void imageCriteria(Run& run) {
+    if (!run.imageFolder) {
+        return;
+    }
+    const auto review = [&](const std::optional<SharedConfigImportReview>& held) {
+        return held ? inspection::importReviewPNG(*run.bar, *held,
+                                                  SharedConfigImportReviewDetail::parts)
+                    : std::nullopt;
+    };
+    imageCriterion(run, "file-words-offer", "the-offer-renders",
+                   inspection::partOfferPNG(*run.bar, run.typed));
+    imageCriterion(run, "file-words-review-named", "the-review-renders-a-file-that-named-itself",
+                   review(run.namedReview));
+    imageCriterion(run, "file-words-review-silent", "the-review-renders-a-file-that-said-nothing",
+                   review(run.silentReview));
+    imageCriterion(run, "file-words-review-legacy",
+                   "the-review-renders-a-file-written-before-this-row", review(run.legacyReview));
 }
 
 platform::Task<void> driveFileWords(ProbeRun probe) {
@@ -458,14 +728,17 @@ platform::Task<void> driveFileWords(ProbeRun probe) {
         co_return;
     }
     untypedFileCriteria(run);
-    // What the check does not measure yet: the loud and quiet files, and the sender's file with
-    // its import, its images and the stored configuration after it.
-    report.unmeasured("ac10-to-ac14-the-loud-quiet-and-sender-files", std::string(notBuiltYet));
+    if (!loudAndQuietCriteria(run)) {
+        co_return;
+    }
+    co_await senderCriteria(run);
+    co_await identityCriteria(run);
+    co_await restoreCriteria(run);
+    presetsRowsCriteria(run);
+    imageCriteria(run);
     stopAndClear(run);
     if (report.passed()) {
-        report.endWith(std::string("OK FILE-WORDS every measured criterion held; unmeasured=") +
-                           "ac10-to-ac14-the-loud-quiet-and-sender-files",
-                       0);
+        report.endWith("OK FILE-WORDS every criterion held", 0);
     } else {
         report.endWith("FAIL FILE-WORDS failed: " + joinedTexts(report.failures()), 1);
     }

@@ -61,6 +61,7 @@
 #include "Vorlane/ItemViews/ItemBadgeViews.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
 #include "Vorlane/Presets/SharedConfigImportReviewView.h"
+#include "Vorlane/Presets/SharedConfigPartOfferView.h"
 #include "Vorlane/Render/GroupMemberPlanner.h"
 #include "Vorlane/Render/ItemSizingStage.h"
 #include "Vorlane/Render/ItemViewBuilder.h"
@@ -3151,6 +3152,35 @@ bool readStorageRowControl(
         whole(controlFrame.size.width), whole(controlFrame.size.height)};
     return readDetachedGeneralControl(std::string(GeneralSettingsPage::reclaimUnusedMediaViewKey),
                                       actions, frame, read);
+}
+
+// Pictures of a shared file's part offer and of its review.
+
+std::optional<std::vector<std::uint8_t>>
+partOfferPNG(const BarController& bar, const std::optional<SharedConfigAuthorWords>& typed) {
+    platform::assertMainThread("inspection.partOfferPNG");
+    const auto presets = presetsOf(bar);
+    if (!presets) {
+        return std::nullopt;
+    }
+    const auto offer = presets->makePartOfferView();
+    if (typed) {
+        offer->fill(*typed);
+    }
+    return viewImagePNG(offer->view());
+}
+
+std::optional<std::vector<std::uint8_t>> importReviewPNG(const BarController& bar,
+                                                         const SharedConfigImportReview& review,
+                                                         SharedConfigImportReviewDetail detail) {
+    platform::assertMainThread("inspection.importReviewPNG");
+    const auto presets = presetsOf(bar);
+    if (!presets) {
+        return std::nullopt;
+    }
+    const auto view = presets->makeImportReviewView(review, detail);
+    QWidget* widget = view ? view->view() : nullptr;
+    return widget ? viewImagePNG(*widget) : std::nullopt;
 }
 
 } // namespace inspection

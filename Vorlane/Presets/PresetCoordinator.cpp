@@ -468,6 +468,9 @@ void PresetCoordinator::persistConfiguration() {
     }
     // A preview only shows a version: what the user has is the configuration from before it.
     PresetEnvelope envelope = historyPreview_.baseline ? *historyPreview_.baseline : liveSnapshot();
+    if (plantedLoadedWords_) {
+        envelope.meta = *plantedLoadedWords_;
+    }
     if (platform::plantedFault("persist-writes-default-chrome-geometry")) {
         // Planted: the save writes the default geometry over the user's own.
         const ChromeConfig defaults;

@@ -394,6 +394,8 @@ private:
     std::optional<BarMaterial> pinnedMaterial_;
     std::optional<std::string> activePresetName_;
     HistoryPreviewState historyPreview_;
+    // Only under the planted fault that keeps a loaded file's words: the words the saves write.
+    std::optional<PresetMeta> plantedLoadedWords_;
 };
 
 } // namespace vorlane

@@ -188,6 +188,10 @@ PresetActionResult PresetCoordinator::importPresetFile(const std::filesystem::pa
         return PresetImportRefused{PresetRefusal::malformedShape(error.what())};
     }
 
+    if (platform::plantedFault("import-keeps-the-files-words")) {
+        // Planted: the loaded file's words become the words this computer saves under.
+        plantedLoadedWords_ = review.words().presetMeta(RunningVersion::current());
+    }
     const std::string name = path.filename().string();
     PresetLoadRecord record = makeLoadRecord(review.rows(), chosen->checkedIDs(), captureLook());
     return applyDecodedImport(decodeImportDocument(narrowed), name, true, std::move(record),

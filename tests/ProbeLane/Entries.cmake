@@ -5193,13 +5193,16 @@ vorlane_probe_test(NAME ImportReviewRestoreRunsModal STAGE simulated STATUS 1 TI
 # key-combination settings. An exporter that trims the words writes the tab and the padding away;
 # a review that fills empty words with this build's own shows them in their place; an image
 # folder among the files a store reads is refused before anything is written.
-vorlane_probe_test(NAME FileWords STAGE simulated STATUS 0 PARTIAL
-  FINAL "OK FILE-WORDS every measured criterion held; unmeasured=ac10-to-ac14-the-loud-quiet-and-sender-files"
+vorlane_probe_test(NAME FileWords STAGE simulated STATUS 0
+  FINAL "OK FILE-WORDS every criterion held"
   LINE "PROBE ac3-the-file-carries-the-three-words-character-for-character: OK"
+  LINE "PROBE ac11-the-file-this-author-writes-next-carries-their-own-three-and-never-the-senders: OK"
+  PATTERN "AC12 SWEEP over group:app: group:usergroup: window: : after-identity[.]vorlanepreset=0 config[.]vorlanepreset=0"
+  PATTERN "AC14 PRESETS ROWS [(]8[)]: Active preset [|] Save.*"
   PATTERN "AC1 FIELDS OPEN WITH: \"Bar settings\" [|] \"\" [|] \"\""
   VARIABLES VORLANE_PROBE_FILE_WORDS=)
-vorlane_probe_test(NAME FileWordsKeyBindingSeed STAGE simulated STATUS 0 PARTIAL VARIANT settings-redo-bound
-  FINAL "OK FILE-WORDS every measured criterion held; unmeasured=ac10-to-ac14-the-loud-quiet-and-sender-files"
+vorlane_probe_test(NAME FileWordsKeyBindingSeed STAGE simulated STATUS 0 VARIANT settings-redo-bound
+  FINAL "OK FILE-WORDS every criterion held"
   LINE "PROBE ac6-no-word-the-author-typed-appears-anywhere-under-the-store-root: OK"
   VARIABLES VORLANE_PROBE_FILE_WORDS=)
 vorlane_probe_test(NAME FileWordsExportTrims STAGE simulated STATUS 1
@@ -5212,6 +5215,16 @@ vorlane_probe_test(NAME FileWordsReviewShowsOwnWords STAGE simulated STATUS 1
   PLANT review-shows-own-words-for-empty-ones
   LINE "PROBE ac8-this-machines-own-three-words-appear-nowhere-in-their-place: FAIL"
   VARIABLES VORLANE_PROBE_FILE_WORDS=)
+vorlane_probe_test(NAME FileWordsImportKeepsWords STAGE simulated STATUS 1
+  FINAL "FAIL FILE-WORDS failed: ac11-the-stored-configurations-own-words-are-the-same-before-and-after"
+  PLANT import-keeps-the-files-words
+  LINE "PROBE ac11-the-file-this-author-writes-next-carries-their-own-three-and-never-the-senders: FAIL"
+  VARIABLES VORLANE_PROBE_FILE_WORDS=)
+vorlane_probe_test(NAME FileWordsImages STAGE simulated STATUS 0
+  FINAL "OK FILE-WORDS every criterion held"
+  LINE "PROBE the-review-renders-a-file-written-before-this-row: OK"
+  PATTERN "AC12 FILES LEFT FOR AN OUTSIDE SWEEP IN /.*/file-words-images"
+  VARIABLES VORLANE_PROBE_FILE_WORDS= VORLANE_PROBE_IMAGE_DIR=@STORE@/../file-words-images)
 vorlane_probe_test(NAME FileWordsImageFolderInStore STAGE simulated STATUS 2
   FINAL "PROBE file-words: UNMEASURED ("
   VARIABLES VORLANE_PROBE_FILE_WORDS= VORLANE_PROBE_IMAGE_DIR=@STORE@/evidence)
