@@ -5005,6 +5005,71 @@ vorlane_probe_test(NAME MinimizedMarkLiveLedgerIgnoresLaunches STAGE live STATUS
   LINE "PROBE leg-A: FAIL (before-minimize held=false attribute-set=true ledger-marked-after=unmeasured(never settled) attribute-cleared=true ledger-cleared-after=0ms)"
   VARIABLES VORLANE_PROBE_MINIMIZED_MARK=)
 
+# The minimized window mark check on stages of what a fixture may do. A window at the window
+# server that the element tree does not list, or lists with no number, gives each launch up after
+# one pass: both launches of Fixture Utility are given up, and Fixture Editor, whose launch opens
+# the marker document through its desktop entry, starts no instance on this stage; the fresh
+# instance of the diagnosis shows one raw window and none or one in its tree, the running Fixture
+# Viewer the one window elsewhere and the one observed process, and there is nothing to measure.
+# A tree that turns slow once the window is minimized never shows the attribute set nor lets the
+# window be raised, while the ledger, told of the minimize, marks it at once and never clears it:
+# leg A fails on that desktop by design. Minimize and restore notifications 0.4 s late settle
+# both ledger waits after at least 400 ms, under the 3 s they may take. A declined quit and a
+# survived forced one leave the verdict as it is. A ledger that ignores launched applications
+# still fails on the late and the refusing fixture.
+set(minimized_mark_stages ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages)
+set(minimized_mark_unmeasured "display-asleep=false. observed-processes=1. fixture=app[.]vorlane[.]fixture[.]utility. spawn=none")
+set(minimized_mark_unmeasured_tail "ax-trusted=(true|false). ax-windows-elsewhere=1. unmeasured=leg-A[(]the observation path[)], leg-B[(]the live drawing decision[)]. png=.*")
+set(minimized_mark_leg_b "PROBE leg-B: OK [(]live-state-keys=.\"signify:minimized\". mark-on-opacity=0[.]72 mark-off-opacity=1[.]0 mark-off-other-state-opacity=0[.]72[)]")
+set(minimized_mark_ignored "PROBE leg-A: FAIL (before-minimize held=false attribute-set=true ledger-marked-after=unmeasured(never settled) attribute-cleared=true ledger-cleared-after=0ms)")
+set(minimized_mark_late "([4-9][0-9][0-9]|[12][0-9][0-9][0-9])ms")
+foreach(minimized_mark_variant RawOnlyWindow WindowWithoutNumber)
+  if(minimized_mark_variant STREQUAL "RawOnlyWindow")
+    set(minimized_mark_stage minimized-mark-raw-only-window.json)
+    set(minimized_mark_on_instance 0)
+  else()
+    set(minimized_mark_stage minimized-mark-window-without-number.json)
+    set(minimized_mark_on_instance 1)
+  endif()
+  vorlane_probe_test(NAME MinimizedMark${minimized_mark_variant} STAGE simulated STATUS 2
+    FINAL "UNMEASURED MINIMIZED-MARK "
+    PATTERN "disposable-spawn attempt 1: pid [0-9]+ never resolved a genuine AX window, respawning"
+      "disposable-spawn attempt 2: pid [0-9]+ never resolved a genuine AX window, respawning"
+      "UNMEASURED MINIMIZED-MARK ${minimized_mark_unmeasured}. cause=a real window AX would not resolve [(]raw=1, ax-windows-on-the-instance=${minimized_mark_on_instance}[)]. ${minimized_mark_unmeasured_tail}"
+    VARIABLES VORLANE_PROBE_MINIMIZED_MARK=
+    VORLANE_DESKTOP_STAGE=${minimized_mark_stages}/${minimized_mark_stage})
+endforeach()
+vorlane_probe_test(NAME MinimizedMarkSlowAttribute STAGE simulated STATUS 1
+  FINAL "FAIL MINIMIZED-MARK "
+  PATTERN "PROBE leg-A: FAIL [(]before-minimize held=false attribute-set=false ledger-marked-after=[0-9]+ms attribute-cleared=false ledger-cleared-after=unmeasured[(]never settled[)][)]"
+    "${minimized_mark_leg_b}"
+  VARIABLES VORLANE_PROBE_MINIMIZED_MARK=
+  VORLANE_DESKTOP_STAGE=${minimized_mark_stages}/minimized-mark-slow-attribute.json)
+vorlane_probe_test(NAME MinimizedMarkDelayedNotifications STAGE simulated STATUS 0
+  FINAL "OK MINIMIZED-MARK "
+  PATTERN "PROBE leg-A: OK [(]before-minimize held=false attribute-set=true ledger-marked-after=${minimized_mark_late} attribute-cleared=true ledger-cleared-after=${minimized_mark_late}[)]"
+    "${minimized_mark_leg_b}"
+  VARIABLES VORLANE_PROBE_MINIMIZED_MARK=
+  VORLANE_DESKTOP_STAGE=${minimized_mark_stages}/minimized-mark-delayed-notifications.json)
+vorlane_probe_test(NAME MinimizedMarkDelayedNotificationsLedgerIgnoresLaunches STAGE simulated STATUS 1
+  FINAL "FAIL MINIMIZED-MARK "
+  PLANT minimized-ledger-ignores-launches
+  LINE "${minimized_mark_ignored}"
+  VARIABLES VORLANE_PROBE_MINIMIZED_MARK=
+  VORLANE_DESKTOP_STAGE=${minimized_mark_stages}/minimized-mark-delayed-notifications.json)
+vorlane_probe_test(NAME MinimizedMarkTerminateRefused STAGE simulated STATUS 0
+  FINAL "OK MINIMIZED-MARK "
+  PATTERN "PROBE leg-A: OK [(]before-minimize held=false attribute-set=true ledger-marked-after=[0-9]+ms attribute-cleared=true ledger-cleared-after=[0-9]+ms[)]"
+    "${minimized_mark_leg_b}"
+  VARIABLES VORLANE_PROBE_MINIMIZED_MARK=
+  VORLANE_DESKTOP_STAGE=${minimized_mark_stages}/minimized-mark-terminate-refused.json)
+vorlane_probe_test(NAME MinimizedMarkTerminateRefusedLedgerIgnoresLaunches STAGE simulated STATUS 1
+  FINAL "FAIL MINIMIZED-MARK "
+  PLANT minimized-ledger-ignores-launches
+  LINE "${minimized_mark_ignored}"
+  VARIABLES VORLANE_PROBE_MINIMIZED_MARK=
+  VORLANE_DESKTOP_STAGE=${minimized_mark_stages}/minimized-mark-terminate-refused.json)
+
 # The panel reserve click-through check, on both stages with the on-screen allowance: on each
 # edge a bare bar panel over a teal window of its own, read at four points before and after a
 # 44-point reserve is claimed with one item drawn 44 points into it. The band takes the pointer,
