@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace vorlane::platform {
@@ -645,7 +646,25 @@ void SimulatedDesktop::notify(std::int32_t pid, std::uint64_t element, std::stri
             ids.push_back(id);
         }
     }
-    for (const auto id : ids) {
+    const auto application = applications_.find(pid);
+    const bool windowState = name == accessibility_names::windowMiniaturized ||
+                             name == accessibility_names::windowDeminiaturized;
+    if (windowState && application != applications_.end() &&
+        application->second.notificationLatency > Duration::zero()) {
+        mainExecutor().schedule(application->second.notificationLatency,
+                                [weak = weak_from_this(), ids, element, text = std::string(name)] {
+                                    if (const auto held = weak.lock()) {
+                                        held->deliver(ids, element, text);
+                                    }
+                                });
+        return;
+    }
+    deliver(ids, element, name);
+}
+
+void SimulatedDesktop::deliver(const std::vector<std::uint64_t>& observers, std::uint64_t element,
+                               std::string_view name) {
+    for (const auto id : observers) {
         const auto found = notificationObservers_.find(id);
         if (found != notificationObservers_.end()) {
             const auto handler = found->second.handler;
@@ -1180,6 +1199,14 @@ void SimulatedDesktop::setAccessibilityLatency(std::int32_t pid, Duration latenc
         throw std::invalid_argument("SimulatedDesktop: no application with that pid");
     }
     found->second.accessibilityLatency = latency;
+}
+
+void SimulatedDesktop::setNotificationLatency(std::int32_t pid, Duration latency) {
+    const auto found = applications_.find(pid);
+    if (found == applications_.end()) {
+        throw std::invalid_argument("SimulatedDesktop: no application with that pid");
+    }
+    found->second.notificationLatency = latency < Duration::zero() ? Duration::zero() : latency;
 }
 
 std::optional<std::uint32_t> SimulatedDesktop::openDocument(std::int32_t pid,

@@ -252,6 +252,10 @@ public:
     // Every read through the application's elements takes `latency`; one longer than the
     // messaging time-out (6 s until set) fails, recorded as "readTimedOut".
     void setAccessibilityLatency(std::int32_t pid, Duration latency);
+    // The application's minimize and deminimize notifications reach their observers `latency`
+    // after the change, on the main executor, as a window manager's state changes reach a client
+    // on a later turn of its loop; an observation ended by then hears nothing.
+    void setNotificationLatency(std::int32_t pid, Duration latency);
     // Activating an application whose focused window (else its first) lies on another desktop
     // moves to that desktop first, as a desktop set to follow activations does (recorded as
     // "switchSpace" with the detail "activation"); through the workspace or through its
@@ -422,6 +426,7 @@ private:
         bool declinesTermination = false;
         bool refusesForceTermination = false;
         Duration accessibilityLatency{0};
+        Duration notificationLatency{0};
         std::optional<std::string> version;
         std::optional<std::uint64_t> started;
     };
@@ -472,6 +477,9 @@ private:
     void record(std::string verb, std::string target, std::string detail, bool accepted) const;
     void announce(WorkspaceEvent event);
     void notify(std::int32_t pid, std::uint64_t element, std::string_view name);
+    // Hands the notification to those of `observers` that still observe.
+    void deliver(const std::vector<std::uint64_t>& observers, std::uint64_t element,
+                 std::string_view name);
     RunningApplication describe(const Application& application) const;
     void dropFullScreenSpace(Window& window);
     std::int64_t nextSpaceNumber() const;

@@ -134,9 +134,10 @@ SimulatedStageMenu readMenu(const JsonReader& reader) {
 }
 
 SimulatedStageInstalled readInstalled(const JsonReader& reader) {
-    onlyMembers(reader,
-                {"id", "name", "contentTypes", "actions", "launchLatency", "launchFailure", "menus",
-                 "windows", "comesForward", "maximumSize", "icon", "lookupLatency"});
+    onlyMembers(reader, {"id", "name", "contentTypes", "actions", "launchLatency", "launchFailure",
+                         "menus", "windows", "comesForward", "maximumSize", "icon", "lookupLatency",
+                         "windowsInAccessibility", "windowNumbersTold", "minimizedReads",
+                         "notificationLatency", "declinesQuit", "refusesForceQuit"});
     SimulatedStageInstalled installed;
     installed.id = reader.member("id").asString();
     if (!isValidApplicationID(installed.id)) {
@@ -195,7 +196,50 @@ SimulatedStageInstalled readInstalled(const JsonReader& reader) {
         installed.lookupLatency =
             std::chrono::duration_cast<Duration>(std::chrono::duration<double>(seconds));
     }
+    installed.windowsInAccessibility =
+        reader.optionalBoolean("windowsInAccessibility").value_or(true);
+    installed.windowNumbersTold = reader.optionalBoolean("windowNumbersTold").value_or(true);
+    if (auto reads = reader.optionalMember("minimizedReads")) {
+        installed.minimizedReads =
+            readWord<SimulatedStageReads>(*reads, {{"readable", SimulatedStageReads::readable},
+                                                   {"unreadable", SimulatedStageReads::unreadable},
+                                                   {"slow", SimulatedStageReads::slow}});
+    }
+    if (auto latency = reader.optionalMember("notificationLatency")) {
+        const double seconds = latency->asDouble();
+        if (!std::isfinite(seconds) || seconds < 0 || seconds > 10) {
+            throw latency->dataCorruptedError("A notification latency is from 0 to 10 seconds.");
+        }
+        installed.notificationLatency =
+            std::chrono::duration_cast<Duration>(std::chrono::duration<double>(seconds));
+    }
+    installed.declinesQuit = reader.optionalBoolean("declinesQuit").value_or(false);
+    installed.refusesForceQuit = reader.optionalBoolean("refusesForceQuit").value_or(false);
     return installed;
+}
+
+// From the first minimize of one of the instance's windows on, every read through its elements
+// fails as staged; the minimize's notification still reaches every observer, and a window's
+// number is still told. The observation lasts while the answer is kept.
+std::shared_ptr<Disposable> failReadsOnceMinimized(SimulatedDesktop& desktop, std::int32_t pid,
+                                                   SimulatedStageReads reads) {
+    if (reads == SimulatedStageReads::readable) {
+        return nullptr;
+    }
+    const std::weak_ptr<SimulatedDesktop> weak = desktop.weak_from_this();
+    return desktop.observeNotifications(
+        pid, {std::string(accessibility_names::windowMiniaturized)},
+        [weak, pid, reads](const AccessibilityElement&, std::string_view) {
+            const auto held = weak.lock();
+            if (!held || !held->runningApplication(pid)) {
+                return;
+            }
+            if (reads == SimulatedStageReads::unreadable) {
+                held->setAccessibilityReadable(pid, false);
+            } else {
+                held->setAccessibilityLatency(pid, SimulatedDesktopStage::slowReadLatency);
+            }
+        });
 }
 
 // A path inside its folder: relative, and never through "..".
@@ -353,8 +397,10 @@ void installInto(SimulatedDesktop& desktop, SimulatedApplicationDirectory& direc
     }
     const std::weak_ptr<SimulatedDesktop> weak = desktop.weak_from_this();
     const std::weak_ptr<SimulatedApplicationDirectory> weakDirectory = directory.weak_from_this();
+    // What the staged instances' behaviours observe, kept as long as the launches can run.
+    auto observations = std::make_shared<std::vector<std::shared_ptr<Disposable>>>();
     directory.setLaunchHandler(
-        [weak, weakDirectory, byID](const std::string& id, std::int64_t pid) {
+        [weak, weakDirectory, byID, observations](const std::string& id, std::int64_t pid) {
             const auto found = byID.find(id);
             if (found == byID.end()) {
                 // An application written into the applications folder runs at once, windowless.
@@ -375,7 +421,9 @@ void installInto(SimulatedDesktop& desktop, SimulatedApplicationDirectory& direc
             const std::vector<std::string> windows = found->second.windows;
             const bool forward = found->second.comesForward;
             const auto maximum = found->second.windowMaximumSize;
-            const auto run = [weak, id, number, name, menus, windows, forward, maximum] {
+            const SimulatedStageInstalled behaviour = found->second;
+            const auto run = [weak, id, number, name, menus, windows, forward, maximum, behaviour,
+                              observations] {
                 if (const auto held = weak.lock()) {
                     // As the live desktop does, the launch is announced before it is reported done.
                     if (!plantedFault("workspace-announces-no-will-launch")) {
@@ -383,11 +431,22 @@ void installInto(SimulatedDesktop& desktop, SimulatedApplicationDirectory& direc
                     }
                     held->addApplication(number, id);
                     held->setLocalizedName(number, name);
+                    held->setDeclinesTermination(number, behaviour.declinesQuit);
+                    held->setRefusesForceTermination(number, behaviour.refusesForceQuit);
+                    held->setNotificationLatency(number, behaviour.notificationLatency);
+                    if (auto observation =
+                            failReadsOnceMinimized(*held, number, behaviour.minimizedReads)) {
+                        observations->push_back(std::move(observation));
+                    }
                     stageMenus(*held, number, menus);
                     for (const auto& title : windows) {
                         SimulatedWindowDescription description;
                         description.pid = number;
                         description.title = title;
+                        description.inAccessibility = behaviour.windowsInAccessibility;
+                        if (!behaviour.windowNumbersTold) {
+                            description.accessibilityNumber = 0;
+                        }
                         description.maximumSize = maximum;
                         if (maximum) {
                             description.bounds.size.width =

@@ -14,10 +14,11 @@
 // "slow"), menus whose items' presses open a window or quit it, and documents open (a window
 // each, in the action log as "open"). "installed" lists the installed applications (id, name,
 // content types, desktop actions, a launch latency in seconds, a launch failure's text, the
-// titles of the windows and the menus a new instance has, whether it comes forward): a launch
-// answers a new pid at once and the instance runs after the latency. "recents" stages the
-// recently-used store ("present", "absent", "unreadable" or "malformed") with its documents
-// (relative to a documents folder, repeats allowed, some "missing"), seeded into a scratch
+// titles of the windows and the menus a new instance has, whether it comes forward, and what its
+// windows and element tree do beyond the ordinary): a launch answers a new pid at once and the
+// instance runs after the latency. "recents" stages the recently-used store ("present",
+// "absent", "unreadable" or "malformed") with its documents (relative to a documents folder,
+// repeats allowed, some "missing"), seeded into a scratch
 // folder with seed(); "activationMovesToWindowDesktop", "displaysAsleep" and "refusesKeyFocus" (the
 // window manager gives the program's own windows no keyboard focus) are desktop policies. An
 // application may stand for the program itself ("ownProcess"), an installed one may clamp its
@@ -96,6 +97,19 @@ struct SimulatedStageInstalled {
     std::optional<std::string> icon;
     // How long a lookup of it takes ("lookupLatency"), as a slow applications folder would.
     Duration lookupLatency{0};
+    // What a new instance's windows and element tree do beyond the ordinary: its windows left
+    // out of its "AXWindows" ("windowsInAccessibility": false; the window server still lists
+    // them), or with no number the element tree can tell ("windowNumbersTold": false); every read
+    // through its elements failing, or taking longer than the 0.5 s probes allow, from the first
+    // minimize of one of its windows on ("minimizedReads": "unreadable" or "slow"); its minimize
+    // and deminimize notifications late by "notificationLatency" seconds; a quit declined
+    // ("declinesQuit") and a forced one survived ("refusesForceQuit").
+    bool windowsInAccessibility = true;
+    bool windowNumbersTold = true;
+    SimulatedStageReads minimizedReads = SimulatedStageReads::readable;
+    Duration notificationLatency{0};
+    bool declinesQuit = false;
+    bool refusesForceQuit = false;
 
     bool operator==(const SimulatedStageInstalled&) const = default;
 };

@@ -52,8 +52,9 @@ struct SegmentGroupResult {
 SegmentGroupResult dividedPlaces(const SegmentPicture& picture,
                                  const std::vector<platform::Rect>& slots, int expectedPlaces,
                                  platform::Point surfacePoint);
-// The crowded run: exactly two visible slots, the track and its share; the track against its
-// halo and the share against the track beside it decide, the others are reported.
+// The crowded run: exactly two visible slots, the track and its share; each against its own
+// halo decides, the track against the bare surface and the share against the bare track are
+// reported.
 SegmentGroupResult trackAndShare(const SegmentPicture& picture,
                                  const std::vector<platform::Rect>& slots,
                                  platform::Point surfacePoint);

@@ -24,6 +24,8 @@ constexpr double plateCornerLimit = 4.0;
 constexpr std::string_view captionsAlwaysPlatedFault = "captions-always-plated";
 // The planted fault of the border step: a border is never plated, however faint it shows.
 constexpr std::string_view bordersNeverPlatedFault = "borders-never-plated";
+// The planted fault of the slot step: the share of a positional run is left without its plate.
+constexpr std::string_view shareLeftUnplatedFault = "indicator-share-left-unplated";
 
 CodableColor codable(const SRGBColor& color) {
     return {color.red, color.green, color.blue, color.alpha};
@@ -413,8 +415,9 @@ void ItemLegibility::applyMultiplicityLegibility(BoxItemView& view, const Backdr
                         seenThroughPlate(headFill, measured->darkest, head),
                         seenThroughPlate(headFill, measured->lightest, head));
                 }
-                if (const auto fill = LegibilityFillSolver::fill(codable(*tailColor), tailReading,
-                                                                 Contrast::nonTextFloor)) {
+                const auto fill = LegibilityFillSolver::fill(codable(*tailColor), tailReading,
+                                                             Contrast::nonTextFloor);
+                if (fill && !platform::plantedFault(shareLeftUnplatedFault)) {
                     plates.push_back(slotPlate(*slots[1], *fill));
                 }
             }

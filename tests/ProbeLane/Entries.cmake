@@ -4392,21 +4392,37 @@ vorlane_probe_test(NAME MarkPlateBordersNeverPlated STAGE simulated STATUS 1
 # The marks: segmented mark contrast. Three item views built off screen over a dark surface
 # (four places; forty windows on one track with the sixth window's share; four places after the
 # surface under the first turned light, and after the program's appearance turned dark) are
-# drawn and each slot weighed against its halo one point below it. This bar inks its marks for
-# the surface behind the item, so on these plain surfaces the places and the track stand out on
-# their own, and the share is weighed against the untouched track: the label ink (alpha 0.85)
-# against the half-alpha track reads below the 2.88 floor, and a sound bar fails on that strict
-# reading alone (docs/PROBES.md says why), so until that is settled the lane runs the check only
-# with its planted fault. With the slots drawn clear every slot reads 1.00 against its halo: both
-# points show the same plate, and every group fails.
+# drawn and each slot weighed against its halo one point below it, the share against its halo
+# beside it. This bar inks its marks for the surface behind the item, so on these plain surfaces
+# the places and the track stand out on their own: the label ink at 0.5 over the 0.12 grey
+# (byte 31) is byte 143, 5.10 against the grey, and the active place, at 0.85, byte 221 or 222,
+# 12.14 to 12.25; over the light 0.93 (byte 237) the dark ink gives 118 or 119, 3.83 to 3.88, and
+# the active place 35 or 36, 13.26 to 13.42. The share, at 0.85 over the track, is 238 against
+# 143 without its plate, 2.79 against both its halo and the bare track; its plate lifts it over
+# its halo and takes it a little further from the bare track (about 2.75, reported only, see
+# docs/PROBES.md). With the slots drawn clear every slot reads 1.00 against its halo; with the
+# share left unplated, the share fails against its halo at 2.79.
 set(segment_contrast_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/segment-contrast)
 file(MAKE_DIRECTORY ${segment_contrast_dir})
 set(segment_contrast_ratios "[0-9]+[.][0-9][0-9]")
 set(segment_contrast_list ".\"${segment_contrast_ratios}\", \"${segment_contrast_ratios}\", \"${segment_contrast_ratios}\", \"${segment_contrast_ratios}\".")
+set(segment_contrast_paths "paths=${segment_contrast_dir}/ac1-divided-places[.]png,${segment_contrast_dir}/ac2-ac3-track-share[.]png,${segment_contrast_dir}/ac4-surface-change-resolved[.]png,${segment_contrast_dir}/ac4-appearance-change-resolved[.]png")
+set(segment_contrast_places ".\"5[.]10\", \"5[.]10\", \"12[.][12][0-9]\", \"5[.]10\".")
+set(segment_contrast_sound_ac1 "AC1 places=4 vsOwnHalo=${segment_contrast_places} vsUntouchedSurface=${segment_contrast_places} floor=3[.]00 pass=true")
+set(segment_contrast_sound_ac4 "AC4 surfaceChangeRatios=.\"3[.]8[0-9]\", \"3[.]8[0-9]\", \"13[.][2-4][0-9]\", \"3[.]8[0-9]\". pass=true. AC4b appearanceChangeRatios=.\"5[.]10\", \"12[.][12][0-9]\", \"5[.]10\", \"5[.]10\". pass=true")
+vorlane_probe_test(NAME SegmentContrast STAGE simulated STATUS 0
+  FINAL "OK SEGMENT-CONTRAST-1 pixelRoute=rawSelfRender AC1 places=4 vsOwnHalo="
+  PATTERN "OK SEGMENT-CONTRAST-1 pixelRoute=rawSelfRender ${segment_contrast_sound_ac1}. AC2 trackVsOwnHalo=5[.]10 trackVsUntouchedSurface=5[.]10 pass=true AC3 shareVsOwnHalo=3[.][0-9][0-9] passHaloReading=true shareVsUntouchedTrack=2[.]7[0-9] passStrictReading=false floor=3[.]00. ${segment_contrast_sound_ac4} ${segment_contrast_paths}"
+  VARIABLES VORLANE_PROBE_SEGMENT_CONTRAST= VORLANE_PROBE_SEGMENT_CONTRAST_DIR=${segment_contrast_dir})
 vorlane_probe_test(NAME SegmentContrastSlotsDrawnClear STAGE simulated STATUS 1
   FINAL "FAIL SEGMENT-CONTRAST-1 pixelRoute=rawSelfRender AC1 places=4 vsOwnHalo="
   PLANT indicator-slots-drawn-clear
-  PATTERN "FAIL SEGMENT-CONTRAST-1 pixelRoute=rawSelfRender AC1 places=4 vsOwnHalo=.\"1[.]00\", \"1[.]00\", \"1[.]00\", \"1[.]00\". vsUntouchedSurface=${segment_contrast_list} floor=3[.]00 pass=false. AC2 trackVsOwnHalo=1[.]00 .* AC4 surfaceChangeRatios=.\"1[.]00\", \"1[.]00\", \"1[.]00\", \"1[.]00\". pass=false. AC4b appearanceChangeRatios=.\"1[.]00\", \"1[.]00\", \"1[.]00\", \"1[.]00\". pass=false paths=${segment_contrast_dir}/ac1-divided-places[.]png,${segment_contrast_dir}/ac2-ac3-track-share[.]png,${segment_contrast_dir}/ac4-surface-change-resolved[.]png,${segment_contrast_dir}/ac4-appearance-change-resolved[.]png"
+  PATTERN "FAIL SEGMENT-CONTRAST-1 pixelRoute=rawSelfRender AC1 places=4 vsOwnHalo=.\"1[.]00\", \"1[.]00\", \"1[.]00\", \"1[.]00\". vsUntouchedSurface=${segment_contrast_list} floor=3[.]00 pass=false. AC2 trackVsOwnHalo=1[.]00 trackVsUntouchedSurface=${segment_contrast_ratios} pass=false AC3 shareVsOwnHalo=1[.]00 passHaloReading=false .* AC4 surfaceChangeRatios=.\"1[.]00\", \"1[.]00\", \"1[.]00\", \"1[.]00\". pass=false. AC4b appearanceChangeRatios=.\"1[.]00\", \"1[.]00\", \"1[.]00\", \"1[.]00\". pass=false ${segment_contrast_paths}"
+  VARIABLES VORLANE_PROBE_SEGMENT_CONTRAST=1 VORLANE_PROBE_SEGMENT_CONTRAST_DIR=${segment_contrast_dir})
+vorlane_probe_test(NAME SegmentContrastShareLeftUnplated STAGE simulated STATUS 1
+  FINAL "FAIL SEGMENT-CONTRAST-1 pixelRoute=rawSelfRender AC1 places=4 vsOwnHalo="
+  PLANT indicator-share-left-unplated
+  PATTERN "FAIL SEGMENT-CONTRAST-1 pixelRoute=rawSelfRender ${segment_contrast_sound_ac1}. AC2 trackVsOwnHalo=5[.]10 trackVsUntouchedSurface=5[.]10 pass=true AC3 shareVsOwnHalo=2[.]79 passHaloReading=false shareVsUntouchedTrack=2[.]79 passStrictReading=false floor=3[.]00. ${segment_contrast_sound_ac4} ${segment_contrast_paths}"
   VARIABLES VORLANE_PROBE_SEGMENT_CONTRAST=1 VORLANE_PROBE_SEGMENT_CONTRAST_DIR=${segment_contrast_dir})
 
 # The marks: meter plate contrast. One item view off screen, drawn at two pixels per point: a
@@ -4988,6 +5004,71 @@ vorlane_probe_test(NAME MinimizedMarkLiveLedgerIgnoresLaunches STAGE live STATUS
   PLANT minimized-ledger-ignores-launches
   LINE "PROBE leg-A: FAIL (before-minimize held=false attribute-set=true ledger-marked-after=unmeasured(never settled) attribute-cleared=true ledger-cleared-after=0ms)"
   VARIABLES VORLANE_PROBE_MINIMIZED_MARK=)
+
+# The minimized window mark check on stages of what a fixture may do. A window at the window
+# server that the element tree does not list, or lists with no number, gives each launch up after
+# one pass: both launches of Fixture Utility are given up, and Fixture Editor, whose launch opens
+# the marker document through its desktop entry, starts no instance on this stage; the fresh
+# instance of the diagnosis shows one raw window and none or one in its tree, the running Fixture
+# Viewer the one window elsewhere and the one observed process, and there is nothing to measure.
+# A tree that turns slow once the window is minimized never shows the attribute set nor lets the
+# window be raised, while the ledger, told of the minimize, marks it at once and never clears it:
+# leg A fails on that desktop by design. Minimize and restore notifications 0.4 s late settle
+# both ledger waits after at least 400 ms, under the 3 s they may take. A declined quit and a
+# survived forced one leave the verdict as it is. A ledger that ignores launched applications
+# still fails on the late and the refusing fixture.
+set(minimized_mark_stages ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages)
+set(minimized_mark_unmeasured "display-asleep=false. observed-processes=1. fixture=app[.]vorlane[.]fixture[.]utility. spawn=none")
+set(minimized_mark_unmeasured_tail "ax-trusted=(true|false). ax-windows-elsewhere=1. unmeasured=leg-A[(]the observation path[)], leg-B[(]the live drawing decision[)]. png=.*")
+set(minimized_mark_leg_b "PROBE leg-B: OK [(]live-state-keys=.\"signify:minimized\". mark-on-opacity=0[.]72 mark-off-opacity=1[.]0 mark-off-other-state-opacity=0[.]72[)]")
+set(minimized_mark_ignored "PROBE leg-A: FAIL (before-minimize held=false attribute-set=true ledger-marked-after=unmeasured(never settled) attribute-cleared=true ledger-cleared-after=0ms)")
+set(minimized_mark_late "([4-9][0-9][0-9]|[12][0-9][0-9][0-9])ms")
+foreach(minimized_mark_variant RawOnlyWindow WindowWithoutNumber)
+  if(minimized_mark_variant STREQUAL "RawOnlyWindow")
+    set(minimized_mark_stage minimized-mark-raw-only-window.json)
+    set(minimized_mark_on_instance 0)
+  else()
+    set(minimized_mark_stage minimized-mark-window-without-number.json)
+    set(minimized_mark_on_instance 1)
+  endif()
+  vorlane_probe_test(NAME MinimizedMark${minimized_mark_variant} STAGE simulated STATUS 2
+    FINAL "UNMEASURED MINIMIZED-MARK "
+    PATTERN "disposable-spawn attempt 1: pid [0-9]+ never resolved a genuine AX window, respawning"
+      "disposable-spawn attempt 2: pid [0-9]+ never resolved a genuine AX window, respawning"
+      "UNMEASURED MINIMIZED-MARK ${minimized_mark_unmeasured}. cause=a real window AX would not resolve [(]raw=1, ax-windows-on-the-instance=${minimized_mark_on_instance}[)]. ${minimized_mark_unmeasured_tail}"
+    VARIABLES VORLANE_PROBE_MINIMIZED_MARK=
+    VORLANE_DESKTOP_STAGE=${minimized_mark_stages}/${minimized_mark_stage})
+endforeach()
+vorlane_probe_test(NAME MinimizedMarkSlowAttribute STAGE simulated STATUS 1
+  FINAL "FAIL MINIMIZED-MARK "
+  PATTERN "PROBE leg-A: FAIL [(]before-minimize held=false attribute-set=false ledger-marked-after=[0-9]+ms attribute-cleared=false ledger-cleared-after=unmeasured[(]never settled[)][)]"
+    "${minimized_mark_leg_b}"
+  VARIABLES VORLANE_PROBE_MINIMIZED_MARK=
+  VORLANE_DESKTOP_STAGE=${minimized_mark_stages}/minimized-mark-slow-attribute.json)
+vorlane_probe_test(NAME MinimizedMarkDelayedNotifications STAGE simulated STATUS 0
+  FINAL "OK MINIMIZED-MARK "
+  PATTERN "PROBE leg-A: OK [(]before-minimize held=false attribute-set=true ledger-marked-after=${minimized_mark_late} attribute-cleared=true ledger-cleared-after=${minimized_mark_late}[)]"
+    "${minimized_mark_leg_b}"
+  VARIABLES VORLANE_PROBE_MINIMIZED_MARK=
+  VORLANE_DESKTOP_STAGE=${minimized_mark_stages}/minimized-mark-delayed-notifications.json)
+vorlane_probe_test(NAME MinimizedMarkDelayedNotificationsLedgerIgnoresLaunches STAGE simulated STATUS 1
+  FINAL "FAIL MINIMIZED-MARK "
+  PLANT minimized-ledger-ignores-launches
+  LINE "${minimized_mark_ignored}"
+  VARIABLES VORLANE_PROBE_MINIMIZED_MARK=
+  VORLANE_DESKTOP_STAGE=${minimized_mark_stages}/minimized-mark-delayed-notifications.json)
+vorlane_probe_test(NAME MinimizedMarkTerminateRefused STAGE simulated STATUS 0
+  FINAL "OK MINIMIZED-MARK "
+  PATTERN "PROBE leg-A: OK [(]before-minimize held=false attribute-set=true ledger-marked-after=[0-9]+ms attribute-cleared=true ledger-cleared-after=[0-9]+ms[)]"
+    "${minimized_mark_leg_b}"
+  VARIABLES VORLANE_PROBE_MINIMIZED_MARK=
+  VORLANE_DESKTOP_STAGE=${minimized_mark_stages}/minimized-mark-terminate-refused.json)
+vorlane_probe_test(NAME MinimizedMarkTerminateRefusedLedgerIgnoresLaunches STAGE simulated STATUS 1
+  FINAL "FAIL MINIMIZED-MARK "
+  PLANT minimized-ledger-ignores-launches
+  LINE "${minimized_mark_ignored}"
+  VARIABLES VORLANE_PROBE_MINIMIZED_MARK=
+  VORLANE_DESKTOP_STAGE=${minimized_mark_stages}/minimized-mark-terminate-refused.json)
 
 # The panel reserve click-through check, on both stages with the on-screen allowance: on each
 # edge a bare bar panel over a teal window of its own, read at four points before and after a

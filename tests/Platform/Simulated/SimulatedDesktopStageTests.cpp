@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -209,6 +210,11 @@ TEST(SimulatedDesktopStage, RefusesFixtureBehavioursItCannotStage) {
              R"({"installed": [{"id": "a", "launchLatency": 1e308}]})",
              R"({"installed": [{"id": "a", "actions": [{"id": "x"}]}]})",
              R"({"installed": [{"id": "a", "comesForward": "yes"}]})",
+             R"({"installed": [{"id": "a", "windowsInAccessibility": "no"}]})",
+             R"({"installed": [{"id": "a", "minimizedReads": "sometimes"}]})",
+             R"({"installed": [{"id": "a", "notificationLatency": -0.1}]})",
+             R"({"installed": [{"id": "a", "notificationLatency": 11}]})",
+             R"({"installed": [{"id": "a", "refusesForceQuit": 1}]})",
              R"({"recents": {"store": "lost"}})",
              R"({"recents": {"documents": [{"path": "/etc/passwd", "application": "a"}]}})",
              R"({"recents": {"documents": [{"path": "../out.txt", "application": "a"}]}})",
@@ -498,6 +504,97 @@ TEST_F(SimulatedDesktopStaging, InstalledApplicationsLaunchNewInstancesAfterThei
     EXPECT_FALSE(viewer.started);
     EXPECT_EQ(viewer.error, "cannot start");
     EXPECT_EQ(desktop->runningApplications().size(), 5u);
+}
+
+constexpr std::string_view behavingStage = R"({
+  "installed": [
+    {"id": "app.vorlane.fixture.utility", "windows": ["Utility"],
+     "windowsInAccessibility": false, "declinesQuit": true, "refusesForceQuit": true},
+    {"id": "app.vorlane.fixture.editor", "windows": ["Untitled"], "windowNumbersTold": false,
+     "notificationLatency": 0.4},
+    {"id": "app.vorlane.fixture.viewer", "windows": ["Viewer"], "minimizedReads": "unreadable"},
+    {"id": "app.vorlane.fixture.player", "windows": ["Player"], "minimizedReads": "slow"}
+  ]
+})";
+
+TEST_F(SimulatedDesktopStaging, NewInstancesBehaveAsTheirInstalledApplicationSays) {
+    auto desktop = SimulatedDesktop::create();
+    auto directory = SimulatedApplicationDirectory::create();
+    const SimulatedDesktopStage stage = readText(behavingStage);
+    EXPECT_EQ(stage.installed[1].notificationLatency, std::chrono::milliseconds(400));
+    stage.applyTo(*desktop, directory.get());
+    desktop->setMessagingTimeout(std::chrono::milliseconds(500));
+    const auto launch = [&](const std::string& id) {
+        const auto result = directory->launch(id);
+        EXPECT_TRUE(result.started && result.pid) << id;
+        return static_cast<std::int32_t>(result.pid.value_or(0));
+    };
+    const auto windowsOf = [&](std::int32_t pid) {
+        const auto value =
+            desktop->attribute(desktop->applicationElement(pid), accessibility_names::windows);
+        return value ? std::get<std::vector<AccessibilityElement>>(*value).size() : 99;
+    };
+    const auto numberOf = [&](std::int32_t pid) {
+        const auto list = desktop->windowList(WindowListScope::all);
+        for (const auto& entry : *list) {
+            if (entry.ownerPID == pid && entry.number) {
+                return static_cast<std::uint32_t>(*entry.number);
+            }
+        }
+        ADD_FAILURE() << "no window of " << pid;
+        return std::uint32_t{0};
+    };
+
+    // The window server lists the utility's window; its element tree does not. Asked to quit,
+    // and then forced, it stays.
+    const auto utility = launch("app.vorlane.fixture.utility");
+    EXPECT_EQ(titlesOf(*desktop, utility), std::vector<std::string>{"Utility"});
+    EXPECT_EQ(windowsOf(utility), 0u);
+    EXPECT_TRUE(desktop->terminate(utility));
+    EXPECT_TRUE(desktop->runningApplication(utility));
+    EXPECT_FALSE(desktop->forceTerminate(utility));
+    EXPECT_TRUE(desktop->runningApplication(utility));
+
+    // The editor's window is in its tree without a number there, and its minimize is heard
+    // 0.4 s late.
+    const auto editor = launch("app.vorlane.fixture.editor");
+    const auto editorWindow = desktop->windowElement(numberOf(editor));
+    EXPECT_EQ(windowsOf(editor), 1u);
+    EXPECT_EQ(desktop->windowNumber(editorWindow), std::optional<std::uint32_t>{0});
+    std::vector<std::string> heard;
+    const auto observation = desktop->observeNotifications(
+        editor, {std::string(accessibility_names::windowMiniaturized)},
+        [&heard](const AccessibilityElement&, std::string_view name) { heard.emplace_back(name); });
+    ASSERT_TRUE(desktop->setAttribute(editorWindow, accessibility_names::minimized,
+                                      AccessibilityValue{true}));
+    executor.advanceBy(std::chrono::milliseconds(399));
+    EXPECT_TRUE(heard.empty());
+    executor.advanceBy(std::chrono::milliseconds(1));
+    EXPECT_EQ(heard, std::vector<std::string>{"AXWindowMiniaturized"});
+    // Quits as any application does.
+    EXPECT_TRUE(desktop->terminate(editor));
+    EXPECT_FALSE(desktop->runningApplication(editor));
+
+    // The viewer's and the player's trees answer until a window is minimized, and fail from then
+    // on: the player's reads time out.
+    for (const std::string id : {"app.vorlane.fixture.viewer", "app.vorlane.fixture.player"}) {
+        const auto pid = launch(id);
+        const auto window = desktop->windowElement(numberOf(pid));
+        EXPECT_EQ(desktop->attribute(window, accessibility_names::minimized),
+                  std::optional<AccessibilityValue>{false})
+            << id;
+        ASSERT_TRUE(
+            desktop->setAttribute(window, accessibility_names::minimized, AccessibilityValue{true}))
+            << id;
+        EXPECT_FALSE(desktop->attribute(window, accessibility_names::minimized)) << id;
+        EXPECT_FALSE(desktop->setAttribute(window, accessibility_names::minimized,
+                                           AccessibilityValue{false}))
+            << id;
+    }
+    const auto& actions = desktop->actions();
+    EXPECT_TRUE(std::any_of(actions.begin(), actions.end(), [](const SimulatedAction& action) {
+        return action.verb == "readTimedOut";
+    }));
 }
 
 std::string fileText(const std::filesystem::path& path) {

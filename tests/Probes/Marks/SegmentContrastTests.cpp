@@ -1,11 +1,13 @@
 // The segmented mark contrast check's judgements on pictures made here: the pass floor below the
-// printed one, the ratio lists' text, where a slot's halo is read, and the groups that cannot
-// measure (a missing picture, fewer places than windows, a crowded run without its two slots).
+// printed one, the ratio lists' text, where a slot's halo is read, the share judged against its
+// own halo, and the groups that cannot measure (a missing picture, fewer places than windows, a
+// crowded run without its two slots).
 #include "Probes/Marks/RawItemRender.h"
 #include "Probes/Marks/SegmentContrastProbe.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,54 @@ TEST(SegmentContrastTrack, ACrowdedRunNeedsExactlyItsTrackAndShare) {
                          "shareVsOwnHalo=1.00 passHaloReading=false shareVsUntouchedTrack=1.00 "
                          "passStrictReading=false floor=3.00");
     EXPECT_FALSE(same.passed);
+}
+
+// A grey track (0.6) at x 10...70, y 20...24 over the 0.12 grey, a white share at x 20...24 on
+// it, and, when plated, a black plate under the share reaching 2 points around it.
+SegmentPicture trackPicture(bool sharePlated) {
+    platform::Bitmap bitmap = solidPicture({0.12, 0.12, 0.12, 1}, 100, 40);
+    const auto paint = [&bitmap](int fromX, int toX, int fromRow, int toRow, std::uint32_t argb) {
+        for (int x = fromX; x < toX; ++x) {
+            for (int row = fromRow; row < toRow; ++row) {
+                bitmap.setPixel(x, row, argb);
+            }
+        }
+    };
+    paint(10, 70, 16, 20, 0xFF999999u);
+    if (sharePlated) {
+        paint(18, 26, 14, 22, 0xFF000000u);
+    }
+    paint(20, 24, 16, 20, 0xFFFFFFFFu);
+    return SegmentPicture{bitmap, {{0, 0}, {100, 40}}};
+}
+
+TEST(SegmentContrastTrack, TheShareIsJudgedAgainstItsOwnHaloAndOnlyReportedAgainstTheTrack) {
+    const std::vector<platform::Rect> slots{{{10, 20}, {60, 4}}, {{20, 20}, {4, 4}}};
+    struct Case {
+        bool sharePlated;
+        std::string ac3;
+        bool passes;
+    };
+    // The track (0.6) against the 0.12 grey below it: 0.3685 / 0.0639. White against the track:
+    // 1.05 / 0.3685, under the floor; against the black plate beside it 21.
+    const Case cases[] = {
+        {true,
+         "AC3 shareVsOwnHalo=21.00 passHaloReading=true shareVsUntouchedTrack=2.85 "
+         "passStrictReading=false",
+         true},
+        {false,
+         "AC3 shareVsOwnHalo=2.85 passHaloReading=false shareVsUntouchedTrack=2.85 "
+         "passStrictReading=false",
+         false},
+    };
+    for (const Case& c : cases) {
+        const SegmentGroupResult result =
+            trackAndShare(trackPicture(c.sharePlated), slots, {4, 20});
+        EXPECT_EQ(result.line, "AC2 trackVsOwnHalo=5.79 trackVsUntouchedSurface=5.79 pass=true " +
+                                   c.ac3 + " floor=3.00")
+            << c.sharePlated;
+        EXPECT_EQ(result.passed, c.passes) << c.sharePlated;
+    }
 }
 
 TEST(SegmentContrastVerdict, TheLineJoinsTheGroupsAndThePaths) {
