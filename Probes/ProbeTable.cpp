@@ -186,6 +186,7 @@
 #include "Probes/SettingsWindow/SearchResultSelectionPillProbe.h"
 #include "Probes/SettingsWindow/SettingsCaptionReserveProbe.h"
 #include "Probes/SettingsWindow/SettingsListControlProbe.h"
+#include "Probes/SettingsWindow/SettingsSearchLiveProbe.h"
 #include "Probes/SettingsWindow/SettingsSearchProbe.h"
 #include "Probes/SettingsWindow/SettingsSidebarWidthProbe.h"
 #include "Probes/SettingsWindow/SettingsSubpageProbe.h"
@@ -498,7 +499,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           ProbeSelector::setOrSearchLiveArgument,
           0,
           call,
-          {"SEARCH-LIVE"}},
+          {"SEARCH-LIVE", &runSettingsSearchLiveProbe}},
          {38, "VORLANE_PROBE_BADGES", set, 0, call, {"BADGES", &runBadgeDestinationsProbe}},
          {39, "VORLANE_PROBE_SUBPAGES", set, 0, call, {"SUBPAGES", &runSettingsSubpageProbe}},
          {40,

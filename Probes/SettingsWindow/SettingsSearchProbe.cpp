@@ -308,7 +308,8 @@ std::vector<ExtensionCandidate> settingsProbeCandidates() {
     };
 }
 
-std::shared_ptr<const DeclaredSettingsPaneRegistry> loadSettingsProbeRegistries() {
+std::shared_ptr<const DeclaredSettingsPaneRegistry>
+loadSettingsProbeRegistries(std::string_view commandPrefix) {
     auto panes = std::make_shared<DeclaredSettingsPaneRegistry>();
     auto resolution =
         ResolutionHost::create(std::make_shared<FlexLayoutManager>(),
@@ -316,7 +317,7 @@ std::shared_ptr<const DeclaredSettingsPaneRegistry> loadSettingsProbeRegistries(
                                std::make_shared<CoalescingWindow>());
     const std::shared_ptr<ExtensionHostRegistries> registries = ExtensionHostRegistries::forTesting(
         resolution, ChromeStrategyRegistry::create(), std::make_shared<ExpansionStrategyRegistry>(),
-        std::make_shared<CommandRegistryHost>("probe"),
+        std::make_shared<CommandRegistryHost>(std::string(commandPrefix)),
         std::make_shared<InputBindingUnionRegistry>(),
         std::make_shared<BarSurfaceBindingUnionRegistry>(),
         std::make_shared<GestureBindingUnionRegistry>(), {}, panes,
@@ -333,9 +334,10 @@ std::shared_ptr<const DeclaredSettingsPaneRegistry> loadSettingsProbeRegistries(
     return panes;
 }
 
-std::shared_ptr<const SettingsHostModel> makeStandaloneSettingsModel() {
+std::shared_ptr<const SettingsHostModel>
+makeStandaloneSettingsModel(std::string_view commandPrefix) {
     return std::make_shared<const SettingsHostModel>(
-        loadSettingsProbeRegistries(),
+        loadSettingsProbeRegistries(commandPrefix),
         std::vector<std::string>{searchFixtureID(".grouping.settings"),
                                  searchFixtureID(".group-membership")},
         std::vector<std::string>{builtin::windowCount, builtin::notifications},

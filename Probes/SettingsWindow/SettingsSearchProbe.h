@@ -33,12 +33,15 @@ inline constexpr std::string_view settingsSearchDirVariable = "VORLANE_PROBE_SEA
 // fixture's chrome configuration), the window switcher, the background, previews, the regions
 // layout, crowding, grouping and manual groups, under identifiers of the check's own.
 std::vector<ExtensionCandidate> settingsProbeCandidates();
-// Loads every candidate into fresh registries of the check's own (whatever each load answers)
-// and keeps only the settings panes they declared.
-std::shared_ptr<const DeclaredSettingsPaneRegistry> loadSettingsProbeRegistries();
-// A settings model over those panes and the window's own pages made over inert answers, every
-// setting read as absent so each row shows its declared default.
-std::shared_ptr<const SettingsHostModel> makeStandaloneSettingsModel();
+// Loads every candidate into fresh registries of the check's own (whatever each load answers),
+// their commands under `commandPrefix`, and keeps only the settings panes they declared.
+std::shared_ptr<const DeclaredSettingsPaneRegistry>
+loadSettingsProbeRegistries(std::string_view commandPrefix = "probe");
+// A settings model over those panes (their commands under `commandPrefix`) and the window's own
+// pages made over inert answers, every setting read as absent so each row shows its declared
+// default and the search leaves out the rows a condition hides at those defaults.
+std::shared_ptr<const SettingsHostModel>
+makeStandaloneSettingsModel(std::string_view commandPrefix = "probe");
 
 // The identifiers of every destination of the model.
 std::set<std::string> presentedDestinationIDs(const SettingsHostModel& model);

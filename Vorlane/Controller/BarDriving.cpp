@@ -49,6 +49,7 @@
 #include "Vorlane/SettingsWindow/SettingsHostActions.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
 #include "Vorlane/SettingsWindow/SettingsListView.h"
+#include "Vorlane/SettingsWindow/SettingsSearchOnScreen.h"
 #include "Vorlane/SettingsWindow/SettingsSearchWorking.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
@@ -2054,6 +2055,29 @@ std::optional<HistoryEntry> keepVersionNow(const BarController& bar) {
     platform::assertMainThread("driving.keepVersionNow");
     const auto presets = presetsOf(bar);
     return presets ? presets->mintRetainedVersion(HistoryEntryKind::automatic, true) : std::nullopt;
+}
+
+// Live clicks on the settings search results.
+
+void presentSearchedSettingsWindow(const inspection::SearchedSettingsWindow& window) {
+    platform::assertMainThread("driving.presentSearchedSettingsWindow");
+    if (auto* controller = inspection::SearchedSettingsWindow::Access::controller(window)) {
+        SettingsSearchOnScreen::present(*controller);
+    }
+}
+
+bool scrollSettingsSearchResultIntoView(const inspection::SearchedSettingsWindow& window,
+                                        std::size_t row) {
+    platform::assertMainThread("driving.scrollSettingsSearchResultIntoView");
+    const auto* controller = inspection::SearchedSettingsWindow::Access::controller(window);
+    return controller && SettingsSearchOnScreen::scrollResultIntoView(*controller, row);
+}
+
+void closeSearchedSettingsWindow(const inspection::SearchedSettingsWindow& window) {
+    platform::assertMainThread("driving.closeSearchedSettingsWindow");
+    if (auto* controller = inspection::SearchedSettingsWindow::Access::controller(window)) {
+        SettingsSearchOnScreen::close(*controller);
+    }
 }
 
 } // namespace vorlane::driving

@@ -883,6 +883,20 @@ bool withdrawExtension(const BarController& bar, const std::string& extensionID)
 // clicking nothing, while no window is open or when the page renders no recorder for it.
 bool clickShortcutClear(const BarController& bar, const std::string& commandID);
 
+// Live clicks on the settings search results.
+
+// A searched settings window (inspection::searchedSettingsWindow) put on the screen as the
+// program presents its settings window: its step header brought up to date, centred on its
+// screen, shown, raised and made the active window, then raised and made active once more;
+// nothing on an empty handle.
+void presentSearchedSettingsWindow(const inspection::SearchedSettingsWindow& window);
+// The result list scrolled so that the row shows, as the list scrolls to a row it is sent to;
+// false, scrolling nothing, on an empty handle or past the results.
+bool scrollSettingsSearchResultIntoView(const inspection::SearchedSettingsWindow& window,
+                                        std::size_t row);
+// The searched window closed as its close button closes it; the handle still holds it.
+void closeSearchedSettingsWindow(const inspection::SearchedSettingsWindow& window);
+
 } // namespace driving
 
 } // namespace vorlane

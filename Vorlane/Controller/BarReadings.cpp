@@ -86,6 +86,7 @@
 #include "Vorlane/SettingsWindow/SettingsListDrawing.h"
 #include "Vorlane/SettingsWindow/SettingsListMeasure.h"
 #include "Vorlane/SettingsWindow/SettingsListView.h"
+#include "Vorlane/SettingsWindow/SettingsSearchOnScreen.h"
 #include "Vorlane/SettingsWindow/SettingsSearchWorking.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
@@ -3181,6 +3182,43 @@ std::optional<std::vector<std::uint8_t>> importReviewPNG(const BarController& ba
     const auto view = presets->makeImportReviewView(review, detail);
     QWidget* widget = view ? view->view() : nullptr;
     return widget ? viewImagePNG(*widget) : std::nullopt;
+}
+
+// Live clicks on the settings search results.
+
+std::optional<SearchedSettingsWindowPlace>
+searchedSettingsWindowPlace(const SearchedSettingsWindow& window) {
+    platform::assertMainThread("inspection.searchedSettingsWindowPlace");
+    const auto* controller = SearchedSettingsWindow::Access::controller(window);
+    if (!controller) {
+        return std::nullopt;
+    }
+    const auto placed = SettingsSearchOnScreen::place(*controller);
+    return SearchedSettingsWindowPlace{placed.number, placed.frame, placed.shown,
+                                       placed.holdsKeyboard};
+}
+
+std::optional<std::string> searchedSettingsPageTitle(const SearchedSettingsWindow& window) {
+    platform::assertMainThread("inspection.searchedSettingsPageTitle");
+    const auto* controller = SearchedSettingsWindow::Access::controller(window);
+    if (!controller || controller->detail().renderedTitle().empty()) {
+        return std::nullopt;
+    }
+    return controller->detail().renderedTitle();
+}
+
+std::optional<SearchResultRowPlace> searchResultRowPlace(const SearchedSettingsWindow& window,
+                                                         std::size_t row) {
+    platform::assertMainThread("inspection.searchResultRowPlace");
+    const auto* controller = SearchedSettingsWindow::Access::controller(window);
+    const auto placed =
+        controller ? SettingsSearchOnScreen::resultRow(*controller, row) : std::nullopt;
+    if (!placed) {
+        return std::nullopt;
+    }
+    return SearchResultRowPlace{placed->rowInList,      placed->listInWindow,
+                                placed->middleInWindow, placed->middleOnScreen,
+                                placed->widgetAtMiddle, placed->currentRow};
 }
 
 } // namespace inspection

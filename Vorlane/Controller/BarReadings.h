@@ -1755,6 +1755,39 @@ std::optional<std::vector<std::uint8_t>> importReviewPNG(const BarController& ba
                                                          const SharedConfigImportReview& review,
                                                          SharedConfigImportReviewDetail detail);
 
+// Live clicks on the settings search results.
+
+// Where a searched settings window a check put on the screen stands: its native window's number
+// (0 while it has none), its content's frame in the screen's coordinates (top left of the first
+// screen, y down, in points), whether it is shown and whether it holds the keyboard; none for an
+// empty handle.
+struct SearchedSettingsWindowPlace {
+    std::uint64_t windowNumber = 0;
+    platform::Rect frame;
+    bool shown = false;
+    bool holdsKeyboard = false;
+};
+std::optional<SearchedSettingsWindowPlace>
+searchedSettingsWindowPlace(const SearchedSettingsWindow& window);
+// The title of the page the window's pane rendered last; none before it rendered one, or for an
+// empty handle.
+std::optional<std::string> searchedSettingsPageTitle(const SearchedSettingsWindow& window);
+// A row of the window's result list where it stands now: its rectangle in the list's viewport,
+// the list's frame in the window's content, the row's middle in the window's content (top left,
+// y down) and on the screen (as the window's frame), the class name of the deepest widget of
+// the window at that middle ("nil" for none) and the row the list has current (-1 for none).
+// None for an empty handle, past the results, or when the row shows nowhere in the list.
+struct SearchResultRowPlace {
+    platform::Rect rowInList;
+    platform::Rect listInWindow;
+    platform::Point middleInWindow;
+    platform::Point middleOnScreen;
+    std::string widgetAtMiddle;
+    int currentRow = -1;
+};
+std::optional<SearchResultRowPlace> searchResultRowPlace(const SearchedSettingsWindow& window,
+                                                         std::size_t row);
+
 } // namespace inspection
 
 } // namespace vorlane

@@ -205,8 +205,13 @@ SidebarViewController::SidebarViewController(std::shared_ptr<const SettingsHostM
         });
     QObject::connect(v.searchField, &QLineEdit::textChanged, v.root,
                      [this](const QString& text) { updateSearch(text.toStdString()); });
-    QObject::connect(v.results, &QListWidget::itemClicked, v.root,
-                     [this] { openSelectedResult(); });
+    // A click opens its result on the release, which is when the list tells of the click.
+    QObject::connect(v.results, &QListWidget::itemClicked, v.root, [this] {
+        if (platform::plantedFault("search-results-ignore-release")) {
+            return;
+        }
+        openSelectedResult();
+    });
 
     auto* keys = new KeyRouter(v.root);
     keys->field = v.searchField;

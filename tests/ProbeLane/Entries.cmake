@@ -5495,3 +5495,43 @@ vorlane_probe_test(NAME StorageRowSweepCountsAdopted STAGE simulated STATUS 1
   LINE "PROBE storage-row-sweep-finds-nothing-to-reclaim: FAIL (kind=reclaimable)"
   PATTERN "FAIL STORAGE-ROW-UNUSED-ADOPTED failed: status=reclaimable.* line=\"[0-9]+ files? [^\"]+\" rowShowsNothingToReclaim=false imageWritten=true"
   VARIABLES VORLANE_PROBE_STORAGE_ROW=)
+
+# The live settings search check: a settings window over the eight built-ins' model on the screen,
+# "size" typed into its search, and real clicks on its result rows, from the first result to the
+# first of another destination and back, each landing on its page with its control in view and
+# the sidebar on its entry. On the X server the clicks are posted through XTEST and the window is
+# captured after each; simulated, the window system's own press reaches the window. Without the
+# on-screen allowance it refuses with status 2: real clicks land wherever the pointer is. With
+# the result list opening nothing on a click's release, the second click opens nothing.
+set(VORLANE_SEARCH_LIVE_EVIDENCE ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/search-live)
+file(MAKE_DIRECTORY ${VORLANE_SEARCH_LIVE_EVIDENCE})
+set(search_live_refusal "UNMEASURED SETTINGS-SEARCH-LIVE unmeasured=every-leg reason=real clicks are posted at screen coordinates into an activated window set VORLANE_PROBE_ALLOW_ONSCREEN=1 to run it on a physical display")
+vorlane_probe_test(NAME SettingsSearchLiveOnX11 STAGE live STATUS 0 MEASURED
+  FINAL "SETTINGS SEARCH LIVE PROBE: OK"
+  LINE "PROBE live-click-3-landed: OK (rendered=true visible=true sidebar=true)"
+  PATTERN "PROBE live-click-2-landed: OK [(]rendered=true visible=true sidebar=true[)]"
+    "LIVE: click row=0 at screen=[(][0-9]+,[0-9]+[)] key=true route=xtest posted=true selection .*"
+    "IMAGE: .*/live-click-2[.]png"
+  VARIABLES VORLANE_PROBE_SEARCH_LIVE= VORLANE_PROBE_ALLOW_ONSCREEN=1
+    VORLANE_PROBE_SEARCH_LIVE_DIR=${VORLANE_SEARCH_LIVE_EVIDENCE})
+vorlane_probe_test(NAME SettingsSearchLive STAGE simulated STATUS 0
+  FINAL "SETTINGS SEARCH LIVE PROBE: OK"
+  LINE "PROBE live-click-3-landed: OK (rendered=true visible=true sidebar=true)"
+  PATTERN "PROBE live-click-2-landed: OK [(]rendered=true visible=true sidebar=true[)]"
+    "LIVE: click row=0 at screen=.* route=window-system posted=true selection .*"
+  VARIABLES VORLANE_PROBE_SEARCH_LIVE= VORLANE_PROBE_ALLOW_ONSCREEN=1)
+vorlane_probe_test(NAME SettingsSearchLiveRefusedOffscreen STAGE simulated STATUS 2
+  FINAL "${search_live_refusal}"
+  VARIABLES VORLANE_PROBE_SEARCH_LIVE= VORLANE_PROBE_SEARCH_LIVE_DIR=${VORLANE_SEARCH_LIVE_EVIDENCE})
+vorlane_probe_test(NAME SettingsSearchLiveIgnoresRelease STAGE live STATUS 1
+  FINAL "SETTINGS SEARCH LIVE PROBE: FAIL"
+  PLANT search-results-ignore-release
+  LINE "PROBE live-click-2-landed: FAIL (rendered=false visible=false sidebar=false)"
+  PATTERN "LIVE FAIL: row [1-9][0-9]* did not open its destination"
+  VARIABLES VORLANE_PROBE_SEARCH_LIVE= VORLANE_PROBE_ALLOW_ONSCREEN=1)
+vorlane_probe_test(NAME SettingsSearchLiveIgnoresReleaseSimulated STAGE simulated STATUS 1
+  FINAL "SETTINGS SEARCH LIVE PROBE: FAIL"
+  PLANT search-results-ignore-release
+  LINE "PROBE live-click-2-landed: FAIL (rendered=false visible=false sidebar=false)"
+  PATTERN "LIVE FAIL: row [1-9][0-9]* did not open its destination"
+  VARIABLES VORLANE_PROBE_SEARCH_LIVE= VORLANE_PROBE_ALLOW_ONSCREEN=1)

@@ -179,9 +179,13 @@ TEST(ProbeLaunches, EveryProbeEntryNotBuiltYetEndsWithItsUnmeasuredLineAndStatus
         launches.push_back(launch);
         expected.push_back(unbuiltLine(row.entry.tag));
     }
-    // Row 37's argument alone.
+    // Row 37's argument alone, which refuses without the on-screen allowance.
     launches.push_back({"the live search argument", {}, {"--probe-search-live"}});
-    expected.push_back(unbuiltLine("SEARCH-LIVE"));
+    expected.push_back(
+        "UNMEASURED SETTINGS-SEARCH-LIVE unmeasured=every-leg reason=real clicks are posted at "
+        "screen coordinates into an activated window set VORLANE_PROBE_ALLOW_ONSCREEN=1 to run it "
+        "on "
+        "a physical display");
     for (const auto& row : launchProbeChain()) {
         if (row.entry.run == nullptr) {
             launches.push_back(

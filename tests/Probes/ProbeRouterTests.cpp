@@ -434,7 +434,14 @@ TEST_F(ProbeRouterTest, ACallRowRunsItsProbeInsideStartUp) {
 
 TEST_F(ProbeRouterTest, TheLiveSearchArgumentIsolatesItsLaunchToo) {
     EXPECT_TRUE(router(launchOf({}, {"Vorlane", "--probe-search-live"}))->takesLaunch());
-    EXPECT_EQ(recorded.lines(), std::vector<std::string>{unbuiltLine("SEARCH-LIVE")});
+    // Without the on-screen allowance the live search refuses before it shows anything.
+    const std::string refusal =
+        "UNMEASURED SETTINGS-SEARCH-LIVE unmeasured=every-leg reason=real clicks are posted at "
+        "screen coordinates into an activated window set VORLANE_PROBE_ALLOW_ONSCREEN=1 to run it "
+        "on "
+        "a physical display";
+    EXPECT_EQ(recorded.lines(), std::vector<std::string>{refusal});
+    EXPECT_EQ(recorded.exits, std::vector<int>{2});
     EXPECT_EQ(rootsMade(), 1u);
     EXPECT_TRUE(redirected);
 }
