@@ -229,6 +229,7 @@
 #include "Probes/Stores/DamagedStoreNoticeRenderProbe.h"
 #include "Probes/Stores/DamagedStoreProbe.h"
 #include "Probes/System/SyntheticInputStage.h"
+#include "Probes/System/TransportWindowReachProbe.h"
 #include "Probes/System/UnifiedHidingProbe.h"
 #include "Probes/System/UnresponsiveMarkProbe.h"
 #include "Probes/Versions/FutureFormatGuardProbe.h"
@@ -1402,7 +1403,9 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_APPLICATION_MENU_ENTRIES",
          LaunchChainMode::task,
          {"APPLICATION-MENU-ENTRIES", &runApplicationMenuEntriesProbe}},
-        {"VORLANE_PROBE_TRANSPORT_WINDOW_REACH", LaunchChainMode::task, {"TRANSPORT-WINDOW-REACH"}},
+        {"VORLANE_PROBE_TRANSPORT_WINDOW_REACH",
+         LaunchChainMode::task,
+         {"TRANSPORT-WINDOW-REACH", &runTransportWindowReachProbe}},
         {"VORLANE_PROBE_DOCK_ONLY_ROW_SURFACE",
          LaunchChainMode::task,
          {"DOCK-ONLY-ROW-SURFACE", &runDockOnlyRowSurfaceProbe}},

@@ -5401,3 +5401,32 @@ vorlane_probe_test(NAME StorageRowSweepCountsAdopted STAGE simulated STATUS 1
   LINE "PROBE storage-row-sweep-finds-nothing-to-reclaim: FAIL (kind=reclaimable)"
   PATTERN "FAIL STORAGE-ROW-UNUSED-ADOPTED failed: status=reclaimable.* line=\"[0-9]+ files? [^\"]+\" rowShowsNothingToReclaim=false imageWritten=true"
   VARIABLES VORLANE_PROBE_STORAGE_ROW=)
+
+# The transport window reach check, started before the bar is built: a fresh Fixture Player opens
+# its two loops of one request in two windows; neither window nor any of its children offers a
+# transport action of its own; raising each tells their numbers apart; the Playback menu is found
+# through the application menu switch and its first row pressed, which pauses the raised (main)
+# window alone, so its captures stop changing while the other's go on. With the window manager's
+# first window of an application offering a play-pause action, the window leg fails. Without the
+# accessibility bus the menu cannot be read: that leg is unmeasured while the windows' own leg,
+# which the window manager answers, is still measured.
+vorlane_probe_test(NAME TransportWindowReachLive STAGE live STATUS 0 MEASURED
+  FINAL "OK TRANSPORT-WINDOW-REACH every driven leg held; unmeasured: "
+  LINE "PROBE FACT per-window-ax-actions: [\"AXRaise\"]"
+  PATTERN "PROBE ac3-per-window-ax-element-carries-a-transport-action: OK [(]actions=.\"AXRaise\". [(]FAIL here would mean one WAS found. this probe expects none[)][)]"
+  PATTERN "PROBE FACT playback-row-pressed: Pause"
+  PATTERN "PROBE FACT playback-row-after-press: Play"
+  PATTERN "PROBE FACT motion: raisedFirst=A pressed=true A[(]before=true after=false[)] B[(]before=true after=true[)]"
+  PATTERN "PROBE ac1-the-press-and-both-windows-measurements-are-legible: OK [(]A changed=true B changed=false [(]this leg reports the measurement, not a reachability assertion[)][)]"
+  VARIABLES VORLANE_PROBE_TRANSPORT_WINDOW_REACH=)
+vorlane_probe_test(NAME TransportWindowReachLiveWindowOffersPlayPause STAGE live STATUS 1
+  FINAL "FAIL TRANSPORT-WINDOW-REACH failed: ac3-per-window-ax-element-carries-a-transport-action"
+  PLANT window-offers-play-pause
+  LINE "FAIL TRANSPORT-WINDOW-REACH failed: ac3-per-window-ax-element-carries-a-transport-action"
+  PATTERN "PROBE ac3-per-window-ax-element-carries-a-transport-action: FAIL [(]actions=.\"AXRaise\", \"play-pause\". [(]FAIL here would mean one WAS found. this probe expects none[)][)]"
+  VARIABLES VORLANE_PROBE_TRANSPORT_WINDOW_REACH=)
+vorlane_probe_test(NAME TransportWindowReachLiveWithoutAccessibilityBus STAGE live STATUS 0 PARTIAL
+  FINAL "OK TRANSPORT-WINDOW-REACH every driven leg held; unmeasured: ac2-application-menu-bar-switch-reach"
+  LINE "PROBE ac2-application-menu-bar-switch-reach: UNMEASURED (no Playback menu found on Fixture Player's menu bar)"
+  PATTERN "PROBE ac3-per-window-ax-element-carries-a-transport-action: OK .*"
+  VARIABLES VORLANE_PROBE_TRANSPORT_WINDOW_REACH= AT_SPI_BUS_ADDRESS=unix:path=/nonexistent/vorlane-no-accessibility-bus)
