@@ -232,6 +232,7 @@
 #include "Probes/System/TransportWindowReachProbe.h"
 #include "Probes/System/UnifiedHidingProbe.h"
 #include "Probes/System/UnresponsiveMarkProbe.h"
+#include "Probes/System/VolumeHoldProbe.h"
 #include "Probes/Versions/FutureFormatGuardProbe.h"
 #include "Probes/Versions/HistoryApplyLiveProbe.h"
 #include "Probes/Versions/HistoryDamagedSnapshotLogProbe.h"
@@ -1377,7 +1378,7 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_FILE_DRAG_OUT",
          LaunchChainMode::task,
          {"FILE-DRAG-OUT", &runFileDragOutProbe}},
-        {"VORLANE_PROBE_VOLUME_HOLD", LaunchChainMode::task, {"VOLUME-HOLD"}},
+        {"VORLANE_PROBE_VOLUME_HOLD", LaunchChainMode::task, {"VOLUME-HOLD", &runVolumeHoldProbe}},
         {"VORLANE_PROBE_METER_PLATE",
          LaunchChainMode::callEnds,
          {"METER-PLATE", &marks::runMeterPlateProbe}},

@@ -5430,3 +5430,41 @@ vorlane_probe_test(NAME TransportWindowReachLiveWithoutAccessibilityBus STAGE li
   LINE "PROBE ac2-application-menu-bar-switch-reach: UNMEASURED (no Playback menu found on Fixture Player's menu bar)"
   PATTERN "PROBE ac3-per-window-ax-element-carries-a-transport-action: OK .*"
   VARIABLES VORLANE_PROBE_TRANSPORT_WINDOW_REACH= AT_SPI_BUS_ADDRESS=unix:path=/nonexistent/vorlane-no-accessibility-bus)
+
+# The volume hold check, started before the bar is built, over a disk image of its own (a folder
+# of its scratch folder attached at a fresh mount point beside it): the attached volume shows as
+# "volume:<mount point>"; dropped on the trash it is unmounted, its item leaves and its payload
+# survives; with a file on it held open the eject is refused "target is busy", the item stays and
+# the status menu's notice says why; neither stored file carries a volume; the source's setting
+# hides and shows the item; and no source file of the program names a mounting call. Opening the
+# volume in Files is never done here, so the pass lists it unmeasured. Planted: the trash's eject
+# counting as done without unmounting (the check detaches the image itself before attaching it
+# again, and leaves no mount), and a source carrying a mount call.
+set(volume_hold_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/volume-hold)
+file(MAKE_DIRECTORY ${volume_hold_dir})
+vorlane_probe_test(NAME VolumeHold STAGE simulated STATUS 0 PARTIAL
+  FINAL "OK VOLUME-HOLD-1 failed=[] unmeasured=[br-opens-in-finder]"
+  LINE "PROBE br-drop-on-trash-ejects: OK (dropTaken=true leftTheBar=true reallyUnmounted=true)"
+  PATTERN "PROBE br-holds-mounted-volume: OK [(]volume:/.*/mount-1/VorlaneProbeVol824 rendered[)]"
+  PATTERN "PROBE FACT mount-scan: filesScanned=[1-9][0-9]*"
+  PATTERN "PROBE br-never-mounts: OK [(]occurrences outside this probe's own setup: ..[)]"
+  PATTERN "PROBE br-drop-never-deletes: OK [(]the fixture payload survives the eject byte for byte: true[)]"
+  PATTERN "PROBE br-refused-eject-says-why: OK [(]notice=Could not eject: VorlaneProbeVol824 [(]target is busy[)] stillOnBar=true[)]"
+  PATTERN "PROBE config-is-stateless: OK [(]state[.]json contains it=false, config[.]vorlanepreset contains it=false[)]"
+  PATTERN "PROBE configurable: OK [(]hiddenWhenOff=true shownAgainWhenOn=true[)]"
+  PATTERN "EVIDENCE ${volume_hold_dir}/br-volume-held-on-the-bar[.]png"
+  PATTERN "EVIDENCE ${volume_hold_dir}/br-volume-left-the-bar-after-eject[.]png"
+  PATTERN "PROBE FACT fixture-mounts-left: 0"
+  VARIABLES VORLANE_PROBE_VOLUME_HOLD= VORLANE_PROBE_VOLUME_HOLD_DIR=${volume_hold_dir})
+vorlane_probe_test(NAME VolumeHoldEjectClaimedWithoutUnmounting STAGE simulated STATUS 1
+  FINAL "FAIL VOLUME-HOLD-1 failed=[br-drop-on-trash-ejects,br-refused-eject-says-why] unmeasured=[br-opens-in-finder]"
+  PLANT volume-eject-claims-without-unmounting
+  LINE "PROBE br-drop-on-trash-ejects: FAIL (dropTaken=true leftTheBar=false reallyUnmounted=false)"
+  PATTERN "PROBE br-drop-never-deletes: OK .*"
+  PATTERN "PROBE FACT fixture-mounts-left: 0"
+  VARIABLES VORLANE_PROBE_VOLUME_HOLD= VORLANE_PROBE_VOLUME_HOLD_DIR=${volume_hold_dir})
+vorlane_probe_test(NAME VolumeHoldSourcesCarryAMountCall STAGE simulated STATUS 1
+  FINAL "FAIL VOLUME-HOLD-1 failed=[br-never-mounts] unmeasured=[br-opens-in-finder]"
+  PLANT sources-carry-a-mount-call
+  LINE "PROBE br-never-mounts: FAIL (occurrences outside this probe's own setup: [\"MountingVolumeSource.h:g_volume_mount\"])"
+  VARIABLES VORLANE_PROBE_VOLUME_HOLD= VORLANE_PROBE_VOLUME_HOLD_DIR=${volume_hold_dir})
