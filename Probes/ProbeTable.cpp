@@ -229,6 +229,7 @@
 #include "Probes/Stores/DamagedStoreNoticeRenderProbe.h"
 #include "Probes/Stores/DamagedStoreProbe.h"
 #include "Probes/System/SyntheticInputStage.h"
+#include "Probes/System/SystemDockHidingProbe.h"
 #include "Probes/System/TransportWindowReachProbe.h"
 #include "Probes/System/UnifiedHidingProbe.h"
 #include "Probes/System/UnresponsiveMarkProbe.h"
@@ -332,7 +333,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           call,
           {"DAMAGED-STORE-NOTICE", &runDamagedStoreNoticeRenderProbe}},
-         {4, "VORLANE_PROBE_SYSTEM_DOCK_HIDING", set, 0, call, {"SYSTEM-DOCK-HIDING"}},
+         {4,
+          "VORLANE_PROBE_SYSTEM_DOCK_HIDING",
+          set,
+          0,
+          call,
+          {"SYSTEM-DOCK-HIDING", &runSystemDockHidingProbe}},
          {5, "VORLANE_PROBE_LEAF", set, 0, call, {"LEAF", &runLeafExtentProbe}},
          {6, "VORLANE_PROBE_THICKNESS", set, 0, call, {"THICKNESS", &runThicknessProbe}},
          {7,

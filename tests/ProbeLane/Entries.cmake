@@ -5468,3 +5468,29 @@ vorlane_probe_test(NAME VolumeHoldSourcesCarryAMountCall STAGE simulated STATUS 
   PLANT sources-carry-a-mount-call
   LINE "PROBE br-never-mounts: FAIL (occurrences outside this probe's own setup: [\"MountingVolumeSource.h:g_volume_mount\"])"
   VARIABLES VORLANE_PROBE_VOLUME_HOLD= VORLANE_PROBE_VOLUME_HOLD_DIR=${volume_hold_dir})
+
+# The system dock hiding check, over the simulated dock (a preference file of its scratch folder
+# holding no auto-hide, as a fresh desktop's): the choice on and off leaves the whole file byte for
+# byte as found, a hiding the person set is recorded and left on, a fresh instance keeps the choice
+# and the value recorded, neither stored file of the program carries the choice or a dock value
+# while the suite's own file does, and the probe puts back what it found. The dock's strip, its
+# process and the person's own route are the simulator's script, so those legs are unmeasured
+# there. With a preference never set put back as off, the restore leaves the file changed. Live,
+# the desktop has no system dock: the check refuses at once, writing nothing.
+vorlane_probe_test(NAME SystemDockHiding STAGE simulated STATUS 0 PARTIAL
+  FINAL "OK SYSTEM-DOCK-HIDING every leg this run could drive passed and the dock's domain is byte-identical, unmeasured: B-the-area-a-window-can-use-grows-by-what-the-dock-held, C-the-dock-is-the-same-running-process, F-the-choice-leaves-the-state-the-persons-route-reaches"
+  LINE "PROBE D-the-whole-dock-domain-is-identical-after-on-and-off: OK (the whole domain is identical after the choice went on and off (29B, byte for byte))"
+  PATTERN "PROBE PRECONDITION A-domain-captured: held [(]29B foundReading=absent dockPID=[0-9]+ dockRect=[(]0, 0, 70, 900[)][)]"
+  PATTERN "PROBE E-the-persons-own-hiding-is-recorded-and-left-on: OK [(]precondition=hiding recorded=on readingAfterOffAgain=on[)]"
+  PATTERN "PROBE G-a-relaunch-keeps-the-choice-and-the-recorded-value: OK [(]engagedAfterFreshInstance=true recordedFirst=absent recordedAfterReapply=absent[)]"
+  PATTERN "PROBE H-no-written-file-carries-the-choice-or-a-dock-value: OK [(]checked 2 file[(]s[)] against 6 tokens while the choice was on, hits=.. suiteFileCarriesTheChoice=true[)]"
+  PATTERN "PROBE Z-the-probe-restores-what-it-found: OK [(]RESTORE VERIFIED, the whole domain is byte for byte what this run found [(]29B[)][)]"
+  VARIABLES VORLANE_PROBE_SYSTEM_DOCK_HIDING=)
+vorlane_probe_test(NAME SystemDockHidingAbsentRestoredAsOff STAGE simulated STATUS 1
+  FINAL "FAIL SYSTEM-DOCK-HIDING failed: D-the-whole-dock-domain-is-identical-after-on-and-off"
+  PLANT dock-restores-absent-as-off
+  LINE "PROBE D-the-whole-dock-domain-is-identical-after-on-and-off: FAIL (the domain differs after the restore. line 2: before= after=autohide=false | line 3: before=<absent> after=)"
+  VARIABLES VORLANE_PROBE_SYSTEM_DOCK_HIDING=)
+vorlane_probe_test(NAME SystemDockHidingLive STAGE live STATUS 2
+  FINAL "UNMEASURED SYSTEM-DOCK-HIDING unmeasured=every-leg reason=this desktop has no system dock to hide: nothing was read or written"
+  VARIABLES VORLANE_PROBE_SYSTEM_DOCK_HIDING=)
