@@ -230,8 +230,11 @@
 #include "Probes/Stores/DamagedStoreNoticeRenderProbe.h"
 #include "Probes/Stores/DamagedStoreProbe.h"
 #include "Probes/System/SyntheticInputStage.h"
+#include "Probes/System/SystemDockHidingProbe.h"
+#include "Probes/System/TransportWindowReachProbe.h"
 #include "Probes/System/UnifiedHidingProbe.h"
 #include "Probes/System/UnresponsiveMarkProbe.h"
+#include "Probes/System/VolumeHoldProbe.h"
 #include "Probes/Versions/FutureFormatGuardProbe.h"
 #include "Probes/Versions/HistoryApplyLiveProbe.h"
 #include "Probes/Versions/HistoryDamagedSnapshotLogProbe.h"
@@ -331,7 +334,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           call,
           {"DAMAGED-STORE-NOTICE", &runDamagedStoreNoticeRenderProbe}},
-         {4, "VORLANE_PROBE_SYSTEM_DOCK_HIDING", set, 0, call, {"SYSTEM-DOCK-HIDING"}},
+         {4,
+          "VORLANE_PROBE_SYSTEM_DOCK_HIDING",
+          set,
+          0,
+          call,
+          {"SYSTEM-DOCK-HIDING", &runSystemDockHidingProbe}},
          {5, "VORLANE_PROBE_LEAF", set, 0, call, {"LEAF", &runLeafExtentProbe}},
          {6, "VORLANE_PROBE_THICKNESS", set, 0, call, {"THICKNESS", &runThicknessProbe}},
          {7,
@@ -1377,7 +1385,7 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_FILE_DRAG_OUT",
          LaunchChainMode::task,
          {"FILE-DRAG-OUT", &runFileDragOutProbe}},
-        {"VORLANE_PROBE_VOLUME_HOLD", LaunchChainMode::task, {"VOLUME-HOLD"}},
+        {"VORLANE_PROBE_VOLUME_HOLD", LaunchChainMode::task, {"VOLUME-HOLD", &runVolumeHoldProbe}},
         {"VORLANE_PROBE_METER_PLATE",
          LaunchChainMode::callEnds,
          {"METER-PLATE", &marks::runMeterPlateProbe}},
@@ -1403,7 +1411,9 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_APPLICATION_MENU_ENTRIES",
          LaunchChainMode::task,
          {"APPLICATION-MENU-ENTRIES", &runApplicationMenuEntriesProbe}},
-        {"VORLANE_PROBE_TRANSPORT_WINDOW_REACH", LaunchChainMode::task, {"TRANSPORT-WINDOW-REACH"}},
+        {"VORLANE_PROBE_TRANSPORT_WINDOW_REACH",
+         LaunchChainMode::task,
+         {"TRANSPORT-WINDOW-REACH", &runTransportWindowReachProbe}},
         {"VORLANE_PROBE_DOCK_ONLY_ROW_SURFACE",
          LaunchChainMode::task,
          {"DOCK-ONLY-ROW-SURFACE", &runDockOnlyRowSurfaceProbe}},

@@ -1,6 +1,8 @@
 // Engaging and releasing the dock's auto-hide, with the recorded reading.
 #include "Hosting/Services/SystemDockHiding.h"
 
+#include "Platform/Faults/PlantedFault.h"
+
 #include <utility>
 
 namespace vorlane {
@@ -62,7 +64,11 @@ bool SystemDockHiding::setEngaged(bool engaged) {
         control_->setHidingEnabled(recorded->autoHides());
     } else if (recorded) {
         control_->setHidingEnabled(false);
-        control_->eraseHidingPreference();
+        // The planted fault the system dock hiding probe must catch: a preference that was never
+        // set is put back as off.
+        if (!platform::plantedFault("dock-restores-absent-as-off")) {
+            control_->eraseHidingPreference();
+        }
     } else {
         control_->setHidingEnabled(false);
     }

@@ -1736,6 +1736,15 @@ std::vector<std::string> X11Desktop::actionNames(const AccessibilityElement& ele
     }
     if (kindOf(element) == windowKind && client(valueOf(element)) &&
         needs(DesktopHint::activeWindow)) {
+        // The planted fault the transport reach probe must catch: an application's first
+        // window offers a transport action of its own.
+        if (plantedFault("window-offers-play-pause")) {
+            const Client* found = client(valueOf(element));
+            const auto windows = found->pid ? windowsOf(*found->pid) : std::vector<std::uint32_t>{};
+            if (!windows.empty() && windows.front() == found->id) {
+                return {std::string(ax::raise), "play-pause"};
+            }
+        }
         return {std::string(ax::raise)};
     }
     if (kindOf(element) == closeButtonKind && client(valueOf(element))) {

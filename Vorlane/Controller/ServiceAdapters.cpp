@@ -1,6 +1,7 @@
 // The window closer, the volume ejecter and the bar service of the host service catalogue.
 #include "Vorlane/Controller/ServiceAdapters.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Sources/Volumes/VolumeSource.h"
 
 namespace vorlane {
@@ -41,6 +42,11 @@ platform::Task<VolumeEjectOutcome> VolumeEjecterAdapter::run(std::shared_ptr<Vol
                 break;
             }
         }
+    }
+    // The planted fault the volume hold probe must catch: a volume taken by the trash counts as
+    // ejected though nothing unmounted it.
+    if (mountPoint && platform::plantedFault("volume-eject-claims-without-unmounting")) {
+        co_return VolumeEjectOutcome::ejected();
     }
     VolumeEjectOutcome outcome = co_await ejecter->eject(identity);
     if (const auto* refused = outcome.as<VolumeEjectOutcome::Refused>()) {

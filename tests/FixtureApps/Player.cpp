@@ -4,6 +4,12 @@
 // session bus (org.mpris.MediaPlayer2.app.vorlane.fixture.player): its volume is a level from 0
 // to 100, which MPRIS carries as Volume = level / 100. Started with --action while another
 // instance runs, it hands Play, Next and Previous to that instance and ends.
+//
+// Handed two media files of ours in one open request it plays them, muted, in two windows of
+// their own (the first file's first), each a loop that moves while it plays. The first row of
+// every window's Playback menu pauses or plays the main window alone (the one last made active,
+// the first until another is), and reads "Pause" while that window plays, "Play" while it does
+// not; each press says "pause <title>" or "play <title>".
 #include "tests/FixtureApps/FixtureSupport.h"
 
 #include <QApplication>
@@ -16,9 +22,14 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QTimer>
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -128,6 +139,108 @@ void showRecentlyPlayed() {
     fixture::showAndAnnounce(window);
 }
 
+// One loop of the two-window mode: a band that crosses the window every few seconds while it
+// plays, over a light or a dark ground; a paused loop keeps its frame.
+class LoopView final : public QWidget {
+public:
+    explicit LoopView(bool dark) : dark_(dark) {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            ++frame_;
+            update();
+        });
+        timer_.start(40);
+    }
+    bool playing() const { return timer_.isActive(); }
+    void setPlaying(bool playing) {
+        if (playing) {
+            timer_.start(40);
+        } else {
+            timer_.stop();
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), dark_ ? QColor(40, 44, 52) : QColor(236, 238, 242));
+        const int band = std::max(8, width() / 8);
+        const int span = std::max(1, width() + band);
+        const int left = (frame_ * 6) % span - band;
+        painter.fillRect(QRect(left, 0, band, height()),
+                         dark_ ? QColor(120, 200, 255) : QColor(230, 90, 60));
+    }
+
+private:
+    bool dark_;
+    int frame_ = 0;
+    QTimer timer_;
+};
+
+// The two-window mode's windows and which of them is the main one.
+class LoopPlayer final : public QObject {
+public:
+    struct Loop {
+        QMainWindow* window = nullptr;
+        LoopView* view = nullptr;
+        QAction* firstRow = nullptr;
+    };
+
+    void add(const QString& path, bool dark) {
+        Loop loop;
+        loop.window = new QMainWindow;
+        loop.window->setWindowTitle(QFileInfo(path).fileName());
+        loop.view = new LoopView(dark);
+        loop.window->setCentralWidget(loop.view);
+        QMenu* app = loop.window->menuBar()->addMenu("Fixture Player");
+        app->addAction("About Fixture Player", [] { fixture::say("about"); });
+        app->addAction("Quit Fixture Player", [] { QApplication::quit(); });
+        QMenu* playback = loop.window->menuBar()->addMenu("Playback");
+        loop.firstRow = playback->addAction("Pause", [this] { toggleMain(); });
+        playback->addAction("Next", [] { state->step(1); });
+        playback->addAction("Previous", [] { state->step(-1); });
+        loop.window->installEventFilter(this);
+        loop.window->resize(360, 240);
+        loops_.push_back(loop);
+    }
+    void show() {
+        for (const auto& loop : loops_) {
+            fixture::showAndAnnounce(loop.window);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate) {
+            for (std::size_t index = 0; index < loops_.size(); ++index) {
+                if (loops_[index].window == watched && main_ != index) {
+                    main_ = index;
+                    fixture::say("main " + loops_[index].window->windowTitle());
+                    retitle();
+                }
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void toggleMain() {
+        Loop& loop = loops_.at(main_);
+        const bool playing = !loop.view->playing();
+        loop.view->setPlaying(playing);
+        fixture::say((playing ? "play " : "pause ") + loop.window->windowTitle());
+        retitle();
+    }
+    void retitle() {
+        const QString title = loops_.at(main_).view->playing() ? "Pause" : "Play";
+        for (auto& loop : loops_) {
+            loop.firstRow->setText(title);
+        }
+    }
+
+    std::vector<Loop> loops_;
+    std::size_t main_ = 0;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -153,6 +266,18 @@ int main(int argc, char** argv) {
         fixture::say("no session bus");
     }
     fixture::onPoliteQuit([] { QApplication::quit(); });
+    QStringList documents = fixture::documentArguments(QApplication::arguments());
+    if (!action.isEmpty()) {
+        documents.removeAll(action);
+    }
+    if (documents.size() >= 2) {
+        player.setLevel(0);
+        LoopPlayer loops;
+        loops.add(fixture::documentPath(documents[0]), false);
+        loops.add(fixture::documentPath(documents[1]), true);
+        loops.show();
+        return QApplication::exec();
+    }
     QMainWindow window;
     window.setWindowTitle("Fixture Player");
     QMenu* app = window.menuBar()->addMenu("Fixture Player");

@@ -509,6 +509,56 @@ TEST_F(FixtureAppsTest, ThePlayersVolumeIsReadAndChangedOverMprisAndItsMenus) {
     EXPECT_EQ(player.readLine(15s), "next");
 }
 
+// Two documents handed over in one start play, muted, in two windows of their own; the first row
+// of Playback pauses the main window alone (the one last made active), reads "Play" while it is
+// paused, and plays it again.
+TEST_F(FixtureAppsTest, ThePlayersFirstPlaybackRowActsOnTheMainOfItsTwoWindowsAlone) {
+    const auto folder = environment->scratch->path() / "loops";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "light.movie") << "light\n";
+    std::ofstream(folder / "dark.movie") << "dark\n";
+    auto& player = start({program("FixturePlayer"), (folder / "light.movie").string(),
+                          (folder / "dark.movie").string()});
+    EXPECT_EQ(player.readLine(20s), "volume 0");
+    const auto light = windowFromLine(player.readLine(20s));
+    const auto dark = windowFromLine(player.readLine(20s));
+    ASSERT_NE(light, 0u);
+    ASSERT_NE(dark, 0u);
+    EXPECT_TRUE(waitUntil([&] { return titlesOf(player.pid()).size() == 2; }));
+    // The window manager may make each window active as it maps; the light one is made so last,
+    // and the player names each change of its main window.
+    ASSERT_TRUE(waitUntil([&] { return desktop->activateWindow(light); }));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto focused = desktop->keyboardFocusedWindow();
+        return focused && desktop->windowNumber(*focused) == light;
+    }));
+    const auto pressed = [&](const std::string& row) -> std::optional<std::string> {
+        const auto item = menuItem(player.pid(), "Playback", row);
+        if (!item || !desktop->performAction(*item, ax::press)) {
+            return std::nullopt;
+        }
+        // The main window's changes come first.
+        while (auto line = player.readLine(10s)) {
+            if (!line->starts_with("main ")) {
+                return line;
+            }
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(waitUntil([&] { return menuItem(player.pid(), "Playback", "Pause").has_value(); }));
+    // Before any change the first window is the main one.
+    std::string main = "light.movie";
+    while (const auto line = player.readLine(2s)) {
+        if (line->starts_with("main ")) {
+            main = line->substr(5);
+        }
+    }
+    ASSERT_EQ(main, "light.movie");
+    EXPECT_EQ(pressed("Pause"), "pause light.movie");
+    EXPECT_TRUE(menuItem(player.pid(), "Playback", "Play").has_value());
+    EXPECT_EQ(pressed("Play"), "play light.movie");
+}
+
 // The capped window's maximum is in its size hints: the probes' window control, which reads
 // them, refuses a size beyond it on either axis and leaves the window as it was, and takes the
 // size it has.

@@ -5535,3 +5535,96 @@ vorlane_probe_test(NAME SettingsSearchLiveIgnoresReleaseSimulated STAGE simulate
   LINE "PROBE live-click-2-landed: FAIL (rendered=false visible=false sidebar=false)"
   PATTERN "LIVE FAIL: row [1-9][0-9]* did not open its destination"
   VARIABLES VORLANE_PROBE_SEARCH_LIVE= VORLANE_PROBE_ALLOW_ONSCREEN=1)
+
+# The transport window reach check, started before the bar is built: a fresh Fixture Player opens
+# its two loops of one request in two windows; neither window nor any of its children offers a
+# transport action of its own; raising each tells their numbers apart; the Playback menu is found
+# through the application menu switch and its first row pressed, which pauses the raised (main)
+# window alone, so its captures stop changing while the other's go on. With the window manager's
+# first window of an application offering a play-pause action, the window leg fails. Without the
+# accessibility bus the menu cannot be read: that leg is unmeasured while the windows' own leg,
+# which the window manager answers, is still measured.
+vorlane_probe_test(NAME TransportWindowReachLive STAGE live STATUS 0 MEASURED
+  FINAL "OK TRANSPORT-WINDOW-REACH every driven leg held; unmeasured: "
+  LINE "PROBE FACT per-window-ax-actions: [\"AXRaise\"]"
+  PATTERN "PROBE ac3-per-window-ax-element-carries-a-transport-action: OK [(]actions=.\"AXRaise\". [(]FAIL here would mean one WAS found. this probe expects none[)][)]"
+  PATTERN "PROBE FACT playback-row-pressed: Pause"
+  PATTERN "PROBE FACT playback-row-after-press: Play"
+  PATTERN "PROBE FACT motion: raisedFirst=A pressed=true A[(]before=true after=false[)] B[(]before=true after=true[)]"
+  PATTERN "PROBE ac1-the-press-and-both-windows-measurements-are-legible: OK [(]A changed=true B changed=false [(]this leg reports the measurement, not a reachability assertion[)][)]"
+  VARIABLES VORLANE_PROBE_TRANSPORT_WINDOW_REACH=)
+vorlane_probe_test(NAME TransportWindowReachLiveWindowOffersPlayPause STAGE live STATUS 1
+  FINAL "FAIL TRANSPORT-WINDOW-REACH failed: ac3-per-window-ax-element-carries-a-transport-action"
+  PLANT window-offers-play-pause
+  LINE "FAIL TRANSPORT-WINDOW-REACH failed: ac3-per-window-ax-element-carries-a-transport-action"
+  PATTERN "PROBE ac3-per-window-ax-element-carries-a-transport-action: FAIL [(]actions=.\"AXRaise\", \"play-pause\". [(]FAIL here would mean one WAS found. this probe expects none[)][)]"
+  VARIABLES VORLANE_PROBE_TRANSPORT_WINDOW_REACH=)
+vorlane_probe_test(NAME TransportWindowReachLiveWithoutAccessibilityBus STAGE live STATUS 0 PARTIAL
+  FINAL "OK TRANSPORT-WINDOW-REACH every driven leg held; unmeasured: ac2-application-menu-bar-switch-reach"
+  LINE "PROBE ac2-application-menu-bar-switch-reach: UNMEASURED (no Playback menu found on Fixture Player's menu bar)"
+  PATTERN "PROBE ac3-per-window-ax-element-carries-a-transport-action: OK .*"
+  VARIABLES VORLANE_PROBE_TRANSPORT_WINDOW_REACH= AT_SPI_BUS_ADDRESS=unix:path=/nonexistent/vorlane-no-accessibility-bus)
+
+# The volume hold check, started before the bar is built, over a disk image of its own (a folder
+# of its scratch folder attached at a fresh mount point beside it): the attached volume shows as
+# "volume:<mount point>"; dropped on the trash it is unmounted, its item leaves and its payload
+# survives; with a file on it held open the eject is refused "target is busy", the item stays and
+# the status menu's notice says why; neither stored file carries a volume; the source's setting
+# hides and shows the item; and no source file of the program names a mounting call. Opening the
+# volume in Files is never done here, so the pass lists it unmeasured. Planted: the trash's eject
+# counting as done without unmounting (the check detaches the image itself before attaching it
+# again, and leaves no mount), and a source carrying a mount call.
+set(volume_hold_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/volume-hold)
+file(MAKE_DIRECTORY ${volume_hold_dir})
+vorlane_probe_test(NAME VolumeHold STAGE simulated STATUS 0 PARTIAL
+  FINAL "OK VOLUME-HOLD-1 failed=[] unmeasured=[br-opens-in-finder]"
+  LINE "PROBE br-drop-on-trash-ejects: OK (dropTaken=true leftTheBar=true reallyUnmounted=true)"
+  PATTERN "PROBE br-holds-mounted-volume: OK [(]volume:/.*/mount-1/VorlaneProbeVol824 rendered[)]"
+  PATTERN "PROBE FACT mount-scan: filesScanned=[1-9][0-9]*"
+  PATTERN "PROBE br-never-mounts: OK [(]occurrences outside this probe's own setup: ..[)]"
+  PATTERN "PROBE br-drop-never-deletes: OK [(]the fixture payload survives the eject byte for byte: true[)]"
+  PATTERN "PROBE br-refused-eject-says-why: OK [(]notice=Could not eject: VorlaneProbeVol824 [(]target is busy[)] stillOnBar=true[)]"
+  PATTERN "PROBE config-is-stateless: OK [(]state[.]json contains it=false, config[.]vorlanepreset contains it=false[)]"
+  PATTERN "PROBE configurable: OK [(]hiddenWhenOff=true shownAgainWhenOn=true[)]"
+  PATTERN "EVIDENCE ${volume_hold_dir}/br-volume-held-on-the-bar[.]png"
+  PATTERN "EVIDENCE ${volume_hold_dir}/br-volume-left-the-bar-after-eject[.]png"
+  PATTERN "PROBE FACT fixture-mounts-left: 0"
+  VARIABLES VORLANE_PROBE_VOLUME_HOLD= VORLANE_PROBE_VOLUME_HOLD_DIR=${volume_hold_dir})
+vorlane_probe_test(NAME VolumeHoldEjectClaimedWithoutUnmounting STAGE simulated STATUS 1
+  FINAL "FAIL VOLUME-HOLD-1 failed=[br-drop-on-trash-ejects,br-refused-eject-says-why] unmeasured=[br-opens-in-finder]"
+  PLANT volume-eject-claims-without-unmounting
+  LINE "PROBE br-drop-on-trash-ejects: FAIL (dropTaken=true leftTheBar=false reallyUnmounted=false)"
+  PATTERN "PROBE br-drop-never-deletes: OK .*"
+  PATTERN "PROBE FACT fixture-mounts-left: 0"
+  VARIABLES VORLANE_PROBE_VOLUME_HOLD= VORLANE_PROBE_VOLUME_HOLD_DIR=${volume_hold_dir})
+vorlane_probe_test(NAME VolumeHoldSourcesCarryAMountCall STAGE simulated STATUS 1
+  FINAL "FAIL VOLUME-HOLD-1 failed=[br-never-mounts] unmeasured=[br-opens-in-finder]"
+  PLANT sources-carry-a-mount-call
+  LINE "PROBE br-never-mounts: FAIL (occurrences outside this probe's own setup: [\"MountingVolumeSource.h:g_volume_mount\"])"
+  VARIABLES VORLANE_PROBE_VOLUME_HOLD= VORLANE_PROBE_VOLUME_HOLD_DIR=${volume_hold_dir})
+
+# The system dock hiding check, over the simulated dock (a preference file of its scratch folder
+# holding no auto-hide, as a fresh desktop's): the choice on and off leaves the whole file byte for
+# byte as found, a hiding the person set is recorded and left on, a fresh instance keeps the choice
+# and the value recorded, neither stored file of the program carries the choice or a dock value
+# while the suite's own file does, and the probe puts back what it found. The dock's strip, its
+# process and the person's own route are the simulator's script, so those legs are unmeasured
+# there. With a preference never set put back as off, the restore leaves the file changed. Live,
+# the desktop has no system dock: the check refuses at once, writing nothing.
+vorlane_probe_test(NAME SystemDockHiding STAGE simulated STATUS 0 PARTIAL
+  FINAL "OK SYSTEM-DOCK-HIDING every leg this run could drive passed and the dock's domain is byte-identical, unmeasured: B-the-area-a-window-can-use-grows-by-what-the-dock-held, C-the-dock-is-the-same-running-process, F-the-choice-leaves-the-state-the-persons-route-reaches"
+  LINE "PROBE D-the-whole-dock-domain-is-identical-after-on-and-off: OK (the whole domain is identical after the choice went on and off (29B, byte for byte))"
+  PATTERN "PROBE PRECONDITION A-domain-captured: held [(]29B foundReading=absent dockPID=[0-9]+ dockRect=[(]0, 0, 70, 900[)][)]"
+  PATTERN "PROBE E-the-persons-own-hiding-is-recorded-and-left-on: OK [(]precondition=hiding recorded=on readingAfterOffAgain=on[)]"
+  PATTERN "PROBE G-a-relaunch-keeps-the-choice-and-the-recorded-value: OK [(]engagedAfterFreshInstance=true recordedFirst=absent recordedAfterReapply=absent[)]"
+  PATTERN "PROBE H-no-written-file-carries-the-choice-or-a-dock-value: OK [(]checked 2 file[(]s[)] against 6 tokens while the choice was on, hits=.. suiteFileCarriesTheChoice=true[)]"
+  PATTERN "PROBE Z-the-probe-restores-what-it-found: OK [(]RESTORE VERIFIED, the whole domain is byte for byte what this run found [(]29B[)][)]"
+  VARIABLES VORLANE_PROBE_SYSTEM_DOCK_HIDING=)
+vorlane_probe_test(NAME SystemDockHidingAbsentRestoredAsOff STAGE simulated STATUS 1
+  FINAL "FAIL SYSTEM-DOCK-HIDING failed: D-the-whole-dock-domain-is-identical-after-on-and-off"
+  PLANT dock-restores-absent-as-off
+  LINE "PROBE D-the-whole-dock-domain-is-identical-after-on-and-off: FAIL (the domain differs after the restore. line 2: before= after=autohide=false | line 3: before=<absent> after=)"
+  VARIABLES VORLANE_PROBE_SYSTEM_DOCK_HIDING=)
+vorlane_probe_test(NAME SystemDockHidingLive STAGE live STATUS 2
+  FINAL "UNMEASURED SYSTEM-DOCK-HIDING unmeasured=every-leg reason=this desktop has no system dock to hide: nothing was read or written"
+  VARIABLES VORLANE_PROBE_SYSTEM_DOCK_HIDING=)

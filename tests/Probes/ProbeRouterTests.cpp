@@ -427,8 +427,13 @@ TEST_F(ProbeRouterTest, ATaskRowStartsItsProbeOnlyAfterStartUpReturns) {
 }
 
 TEST_F(ProbeRouterTest, ACallRowRunsItsProbeInsideStartUp) {
+    // Off the simulated desktop the system dock check refuses at once: its line and status come
+    // before start-up returns, with no turn of the executor.
     EXPECT_TRUE(router(launchOf({{"VORLANE_PROBE_SYSTEM_DOCK_HIDING", "1"}}))->takesLaunch());
-    EXPECT_EQ(recorded.lines(), std::vector<std::string>{unbuiltLine("SYSTEM-DOCK-HIDING")});
+    EXPECT_EQ(recorded.lines(),
+              std::vector<std::string>{"UNMEASURED SYSTEM-DOCK-HIDING unmeasured=every-leg "
+                                       "reason=this desktop has no system dock to hide: nothing "
+                                       "was read or written"});
     EXPECT_EQ(recorded.exits, std::vector<int>{2});
 }
 
