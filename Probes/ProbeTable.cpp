@@ -195,6 +195,7 @@
 #include "Probes/SharedConfig/ImportReviewProbe.h"
 #include "Probes/SharedConfig/NoOverrideProbe.h"
 #include "Probes/SharedConfig/PackageBoundsProbe.h"
+#include "Probes/SharedConfig/PartCoverageProbe.h"
 #include "Probes/SharedConfig/PartialImportProbe.h"
 #include "Probes/SharedConfig/SharedConfigFileKindProbe.h"
 #include "Probes/SharedConfig/SharedConfigFileWordsProbe.h"
@@ -1446,7 +1447,9 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_FILE_WORDS",
          LaunchChainMode::task,
          {"FILE-WORDS", &runSharedConfigFileWordsProbe}},
-        {"VORLANE_PROBE_PART_COVERAGE", LaunchChainMode::task, {"PART-COVERAGE"}},
+        {"VORLANE_PROBE_PART_COVERAGE",
+         LaunchChainMode::task,
+         {"PART-COVERAGE", &runPartCoverageProbe}},
     }};
     return chain;
 }

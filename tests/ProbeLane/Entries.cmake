@@ -5401,3 +5401,41 @@ vorlane_probe_test(NAME StorageRowSweepCountsAdopted STAGE simulated STATUS 1
   LINE "PROBE storage-row-sweep-finds-nothing-to-reclaim: FAIL (kind=reclaimable)"
   PATTERN "FAIL STORAGE-ROW-UNUSED-ADOPTED failed: status=reclaimable.* line=\"[0-9]+ files? [^\"]+\" rowShowsNothingToReclaim=false imageWritten=true"
   VARIABLES VORLANE_PROBE_STORAGE_ROW=)
+
+# The part coverage probe: a bar over a scratch store seeded with a configuration an older build
+# wrote lists its settings destinations, mints a settings pane while it runs and withdraws it,
+# resolves every value the configuration carries and every member the format writes to one part,
+# and finds no identity of its bar state in any part. With the current seed the criterion on the
+# members older builds wrote has nothing to measure (the seed carries no member an older build
+# wrote): that run is counted with the unmeasured ones. Each planted fault fails the criterion it
+# breaks: a pane registry that keeps no pane of an extension this build never shipped, a chrome
+# member left out of the carried declaration, and a field bound by rows of two destinations.
+vorlane_probe_test(NAME PartCoverage STAGE simulated STATUS 0 VARIANT pre-split-arrangement
+  FINAL "PROBE part-coverage: OK"
+  LINE "PROBE the-identity-members-an-older-build-wrote-are-outside-the-format-not-unresolved: OK (stored=membershipOverrides,overrides,renderOverrides written=none)"
+  VARIABLES VORLANE_PROBE_PART_COVERAGE=)
+vorlane_probe_test(NAME PartCoverageCurrentSeed STAGE simulated STATUS 0 PARTIAL
+  FINAL "PROBE part-coverage: OK"
+  LINE "PROBE the-identity-members-an-older-build-wrote-are-outside-the-format-not-unresolved: UNMEASURED (the seed carries no member an older build wrote)"
+  VARIABLES VORLANE_PROBE_PART_COVERAGE=)
+vorlane_probe_test(NAME PartCoveragePaneRegistryIgnoresRuntime STAGE simulated STATUS 1
+  VARIANT pre-split-arrangement
+  FINAL "PROBE part-coverage: FAIL ([\"ac1-a-declaration-this-build-never-shipped-becomes-a-part\"])"
+  PLANT pane-registry-ignores-runtime
+  LINE "PROBE part-coverage: FAIL ([\"ac1-a-declaration-this-build-never-shipped-becomes-a-part\"])"
+  PATTERN "PROBE ac1-a-declaration-this-build-never-shipped-becomes-a-part: FAIL [(]parts ([0-9]+) -> \\1[)]"
+  VARIABLES VORLANE_PROBE_PART_COVERAGE=)
+vorlane_probe_test(NAME PartCoverageChromeKeyUndeclared STAGE simulated STATUS 1
+  VARIANT pre-split-arrangement
+  FINAL "PROBE part-coverage: FAIL ([\"the-chrome-carriers-declaration-covers-every-member-the-format-writes\"])"
+  PLANT chrome-key-undeclared
+  LINE "PROBE the-chrome-carriers-declaration-covers-every-member-the-format-writes: FAIL (undeclared=revealDebounce)"
+  VARIABLES VORLANE_PROBE_PART_COVERAGE=)
+vorlane_probe_test(NAME PartCoverageFieldBoundTwice STAGE simulated STATUS 1
+  VARIANT pre-split-arrangement
+  FINAL "PROBE part-coverage: FAIL ([\"ac4-no-field-is-bound-by-rows-in-two-destinations\", \"ac3-every-value-the-configuration-carries-resolves\"])"
+  PLANT field-bound-twice
+  LINE "PROBE ac4-no-field-is-bound-by-rows-in-two-destinations: FAIL (conflicts=1)"
+  PATTERN "CONFLICT: app.vorlane.chrome / show-labels bound by host.general, app.vorlane.chrome/content"
+  PATTERN "PROBE ac3-every-value-the-configuration-carries-resolves: FAIL [(]values=[0-9]+ unresolved=config.chrome.showsItemLabels[)]"
+  VARIABLES VORLANE_PROBE_PART_COVERAGE=)
