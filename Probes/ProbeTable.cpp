@@ -199,6 +199,7 @@
 #include "Probes/SharedConfig/PartialImportProbe.h"
 #include "Probes/SharedConfig/SharedConfigFileKindProbe.h"
 #include "Probes/SharedConfig/SharedConfigFileWordsProbe.h"
+#include "Probes/SharedConfig/SharedExportProbe.h"
 #include "Probes/SharedConfig/StorageSplitProbe.h"
 #include "Probes/SharedConfig/UnknownPartProbe.h"
 #include "Probes/Spaces/DraftGroupProbes.h"
@@ -1414,7 +1415,9 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
          LaunchChainMode::task,
          {"GROUP-SINGLE-MEMBER-OUTLINE", &runGroupSingleMemberOutlineProbe}},
         {"VORLANE_PROBE_NO_OVERRIDE", LaunchChainMode::task, {"NO-OVERRIDE", &runNoOverrideProbe}},
-        {"VORLANE_PROBE_SHARED_EXPORT", LaunchChainMode::task, {"SHARED-EXPORT"}},
+        {"VORLANE_PROBE_SHARED_EXPORT",
+         LaunchChainMode::task,
+         {"SHARED-EXPORT", &runSharedExportProbe}},
         {"VORLANE_PROBE_MARK_PLATE",
          LaunchChainMode::callEnds,
          {"MARK-PLATE", &marks::runMarkPlateReachProbe}},

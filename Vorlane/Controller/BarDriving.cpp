@@ -4,6 +4,7 @@
 #include "Engine/Loading/ExtensionLoader.h"
 #include "Hosting/History/RunningVersion.h"
 #include "Hosting/Interaction/ShortcutsExtension.h"
+#include "Hosting/Settings/GeneralSettingsPage.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
 #include "Hosting/SharedConfiguration/SharedConfigText.h"
 
@@ -45,6 +46,7 @@
 #include "Vorlane/Render/MemberViews.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Render/RenderPass.h"
+#include "Vorlane/SettingsWindow/DetachedGeneralCheckbox.h"
 #include "Vorlane/SettingsWindow/HistoryListReadings.h"
 #include "Vorlane/SettingsWindow/SettingsHostActions.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
@@ -2054,6 +2056,15 @@ std::optional<HistoryEntry> keepVersionNow(const BarController& bar) {
     platform::assertMainThread("driving.keepVersionNow");
     const auto presets = presetsOf(bar);
     return presets ? presets->mintRetainedVersion(HistoryEntryKind::automatic, true) : std::nullopt;
+}
+
+// The shared-file explanation on the General page.
+
+std::optional<bool>
+clickExplainSharedFileControl(std::shared_ptr<platform::UserDefaults> defaults) {
+    platform::assertMainThread("driving.clickExplainSharedFileControl");
+    return clickDetachedGeneralCheckbox(std::string(GeneralSettingsPage::explainSharedFileViewKey),
+                                        explainSharedFileOnlyActions(std::move(defaults)));
 }
 
 } // namespace vorlane::driving

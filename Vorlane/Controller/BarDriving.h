@@ -883,6 +883,12 @@ bool withdrawExtension(const BarController& bar, const std::string& extensionID)
 // clicking nothing, while no window is open or when the page renders no recorder for it.
 bool clickShortcutClear(const BarController& bar, const std::string& commandID);
 
+// The shared-file explanation on the General page.
+// The General page's explanation toggle, made as explainSharedFileControlChecked makes it over
+// `defaults`, clicked once as a person clicks it; whether it shows checked afterwards, none,
+// clicking nothing, when the page makes no checkbox for it.
+std::optional<bool> clickExplainSharedFileControl(std::shared_ptr<platform::UserDefaults> defaults);
+
 } // namespace driving
 
 } // namespace vorlane

@@ -72,6 +72,7 @@
 #include "Vorlane/Render/SettleCourier.h"
 #include "Vorlane/Settings/SettingsCoordinator.h"
 #include "Vorlane/SettingsWindow/BadgeCornerWellsView.h"
+#include "Vorlane/SettingsWindow/DetachedGeneralCheckbox.h"
 #include "Vorlane/SettingsWindow/DetachedGeneralControl.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
 #include "Vorlane/SettingsWindow/GeneralPageControls.h"
@@ -3151,6 +3152,15 @@ bool readStorageRowControl(
         whole(controlFrame.size.width), whole(controlFrame.size.height)};
     return readDetachedGeneralControl(std::string(GeneralSettingsPage::reclaimUnusedMediaViewKey),
                                       actions, frame, read);
+}
+
+// The shared-file explanation on the General page.
+
+std::optional<bool>
+explainSharedFileControlChecked(std::shared_ptr<platform::UserDefaults> defaults) {
+    platform::assertMainThread("inspection.explainSharedFileControlChecked");
+    return detachedGeneralCheckboxState(std::string(GeneralSettingsPage::explainSharedFileViewKey),
+                                        explainSharedFileOnlyActions(std::move(defaults)));
 }
 
 } // namespace inspection

@@ -5439,3 +5439,28 @@ vorlane_probe_test(NAME PartCoverageFieldBoundTwice STAGE simulated STATUS 1
   PATTERN "CONFLICT: app.vorlane.chrome / show-labels bound by host.general, app.vorlane.chrome/content"
   PATTERN "PROBE ac3-every-value-the-configuration-carries-resolves: FAIL [(]values=[0-9]+ unresolved=config.chrome.showsItemLabels[)]"
   VARIABLES VORLANE_PROBE_PART_COVERAGE=)
+
+# The shared export probe: a bar over an empty scratch store given two user groups, pins, a
+# membership edit and look edits (some on identities of a kind it never saw) and two behaviour
+# choices exports its configuration twice: the file names none of its identities yet says how
+# the bar behaves, identities reach the state file alone, the words never call the file an
+# arrangement or a snapshot, the confirmation explains what the file carries through a choice on
+# by default that its control turns off and on, and loading its own file keeps its arrangement
+# while taking the file's choices. Its planted faults write the user groups into the exported
+# file and ship the explanation off.
+vorlane_probe_test(NAME SharedExport STAGE simulated STATUS 0
+  FINAL "OK SHARED-EXPORT every criterion held"
+  LINE "PROBE the-bar-carries-groups-pins-membership-edits-and-look-edits: OK (groups=2 pins=3 memberships=1 looks=3)"
+  PATTERN "PROBE ac1-the-exported-file-names-none-of-the-bar-users-items: OK [(]needles=7 found=..[)]"
+  VARIABLES VORLANE_PROBE_SHARED_EXPORT=)
+vorlane_probe_test(NAME SharedExportCarriesGroups STAGE simulated STATUS 1
+  FINAL "FAIL SHARED-EXPORT failed: ac1-the-exported-file-names-none-of-the-bar-users-items, ac2-the-exported-file-names-no-token-of-the-minted-kind, ac1-identity-reaches-the-state-file-and-nowhere-else, ac7-the-file-a-recipient-writes-back-names-nobody-either"
+  PLANT export-carries-groups
+  LINE "PROBE ac2-the-exported-file-names-no-token-of-the-minted-kind: FAIL"
+  PATTERN "PROBE ac1-the-exported-file-names-none-of-the-bar-users-items: FAIL [(]needles=7 found=.\"group:usergroup:.*\"window:probe-a\", \"window:probe-b\".[)]"
+  VARIABLES VORLANE_PROBE_SHARED_EXPORT=)
+vorlane_probe_test(NAME SharedExportNoticeDefaultOff STAGE simulated STATUS 1
+  FINAL "FAIL SHARED-EXPORT failed: ac4-the-explanation-ships-on, ac4-the-settings-control-renders-the-live-choice, ac3-the-confirmation-says-what-the-file-carries, ac3-the-confirmation-says-what-the-file-leaves-behind, ac4-the-choice-turns-off-through-the-control, ac4-turning-it-off-leaves-the-plain-confirmation, ac4-the-choice-comes-back-on"
+  PLANT notice-default-off
+  LINE "PROBE ac4-the-explanation-ships-on: FAIL"
+  VARIABLES VORLANE_PROBE_SHARED_EXPORT=)
