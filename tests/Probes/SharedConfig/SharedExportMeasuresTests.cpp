@@ -10,8 +10,7 @@
 namespace vorlane::probes::sharedexport {
 namespace {
 
-SettingsRow customRow(std::string_view key, std::string label,
-                      std::optional<std::string> caption) {
+SettingsRow customRow(std::string_view key, std::string label, std::optional<std::string> caption) {
     return SettingsRow::custom(SettingsCustomViewKey{
         std::string(key), std::move(label), {}, std::move(caption), true, {}, std::nullopt});
 }
@@ -39,7 +38,8 @@ TEST(SharedExportMeasures, TheExportControlReadsItsLabelAndCaption) {
                  {"B", {toggleRow("y"), customRow(save, "Save\u2026", "Write a file.")}}}),
          "Save\u2026 Write a file."},
         {pageOf({{"A", {customRow(save, "Save", std::nullopt)}}}), "Save "},
-        {pageOf({{"A", {customRow(save, "First", "one")}}, {"B", {customRow(save, "Second", "two")}}}),
+        {pageOf(
+             {{"A", {customRow(save, "First", "one")}}, {"B", {customRow(save, "Second", "two")}}}),
          "First one"},
         {pageOf({{"A", {toggleRow("x")}}}), ""},
         {pageOf({}), ""},
