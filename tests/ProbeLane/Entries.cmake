@@ -5457,7 +5457,7 @@ vorlane_probe_test(NAME SharedExportCarriesGroups STAGE simulated STATUS 1
   FINAL "FAIL SHARED-EXPORT failed: ac1-the-exported-file-names-none-of-the-bar-users-items, ac2-the-exported-file-names-no-token-of-the-minted-kind, ac1-identity-reaches-the-state-file-and-nowhere-else, ac7-the-file-a-recipient-writes-back-names-nobody-either"
   PLANT export-carries-groups
   LINE "PROBE ac2-the-exported-file-names-no-token-of-the-minted-kind: FAIL"
-  PATTERN "PROBE ac1-the-exported-file-names-none-of-the-bar-users-items: FAIL [(]needles=7 found=.\"group:usergroup:.*\"window:probe-a\", \"window:probe-b\".[)]"
+  PATTERN "PROBE ac1-the-exported-file-names-none-of-the-bar-users-items: FAIL [(]needles=7 found=.\"group:usergroup:[^\"]*\", \"window:probe-a\", \"window:probe-b\", \"group:usergroup:[^\"]*\", \"k[^\"]*\", \"k[^\"]*\".[)]"
   VARIABLES VORLANE_PROBE_SHARED_EXPORT=)
 vorlane_probe_test(NAME SharedExportNoticeDefaultOff STAGE simulated STATUS 1
   FINAL "FAIL SHARED-EXPORT failed: ac4-the-explanation-ships-on, ac4-the-settings-control-renders-the-live-choice, ac3-the-confirmation-says-what-the-file-carries, ac3-the-confirmation-says-what-the-file-leaves-behind, ac4-the-choice-turns-off-through-the-control, ac4-turning-it-off-leaves-the-plain-confirmation, ac4-the-choice-comes-back-on"
