@@ -5413,6 +5413,8 @@ vorlane_probe_test(NAME StorageRowSweepCountsAdopted STAGE simulated STATUS 1
 vorlane_probe_test(NAME PartCoverage STAGE simulated STATUS 0 VARIANT pre-split-arrangement
   FINAL "PROBE part-coverage: OK"
   LINE "PROBE the-identity-members-an-older-build-wrote-are-outside-the-format-not-unresolved: OK (stored=membershipOverrides,overrides,renderOverrides written=none)"
+  PATTERN "PROBE ac8-no-identity-token-the-live-state-holds-reaches-any-part: OK [(]tokens=3 leaked=0[)]"
+  PATTERN "PROBE ac7-a-part-this-build-cannot-resolve-is-named-rather-than-dropped: OK [(]resolved=[0-9]+ unresolved=.\"A part this build has no extension for\".[)]"
   VARIABLES VORLANE_PROBE_PART_COVERAGE=)
 vorlane_probe_test(NAME PartCoverageCurrentSeed STAGE simulated STATUS 0 PARTIAL
   FINAL "PROBE part-coverage: OK"
