@@ -196,9 +196,11 @@
 #include "Probes/SharedConfig/ImportReviewProbe.h"
 #include "Probes/SharedConfig/NoOverrideProbe.h"
 #include "Probes/SharedConfig/PackageBoundsProbe.h"
+#include "Probes/SharedConfig/PartCoverageProbe.h"
 #include "Probes/SharedConfig/PartialImportProbe.h"
 #include "Probes/SharedConfig/SharedConfigFileKindProbe.h"
 #include "Probes/SharedConfig/SharedConfigFileWordsProbe.h"
+#include "Probes/SharedConfig/SharedExportProbe.h"
 #include "Probes/SharedConfig/StorageSplitProbe.h"
 #include "Probes/SharedConfig/UnknownPartProbe.h"
 #include "Probes/Spaces/DraftGroupProbes.h"
@@ -1424,7 +1426,9 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
          LaunchChainMode::task,
          {"GROUP-SINGLE-MEMBER-OUTLINE", &runGroupSingleMemberOutlineProbe}},
         {"VORLANE_PROBE_NO_OVERRIDE", LaunchChainMode::task, {"NO-OVERRIDE", &runNoOverrideProbe}},
-        {"VORLANE_PROBE_SHARED_EXPORT", LaunchChainMode::task, {"SHARED-EXPORT"}},
+        {"VORLANE_PROBE_SHARED_EXPORT",
+         LaunchChainMode::task,
+         {"SHARED-EXPORT", &runSharedExportProbe}},
         {"VORLANE_PROBE_MARK_PLATE",
          LaunchChainMode::callEnds,
          {"MARK-PLATE", &marks::runMarkPlateReachProbe}},
@@ -1457,7 +1461,9 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_FILE_WORDS",
          LaunchChainMode::task,
          {"FILE-WORDS", &runSharedConfigFileWordsProbe}},
-        {"VORLANE_PROBE_PART_COVERAGE", LaunchChainMode::task, {"PART-COVERAGE"}},
+        {"VORLANE_PROBE_PART_COVERAGE",
+         LaunchChainMode::task,
+         {"PART-COVERAGE", &runPartCoverageProbe}},
     }};
     return chain;
 }

@@ -4,7 +4,9 @@
 #include "Engine/Configuration/DeclaredSettingsPane.h"
 #include "Engine/Contributions/ExtensionError.h"
 #include "Engine/Contributions/IdentifierPrefix.h"
+#include "Engine/Extensions/Identity.h"
 #include "Engine/Extensions/PerExtensionGating.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include <algorithm>
@@ -217,6 +219,13 @@ public:
     // The pane is kept under the extension's own identifier, replacing its earlier one.
     Token registerPage(SettingsPage page) override {
         return Access::soft(context_, ContributionKind::settingsPane, [&](LoadedContext& context) {
+            // The planted fault of the pane registry: a pane declared by an extension outside
+            // the program's own namespace, one this build never shipped, is not taken up.
+            const bool shipped =
+                context.manifest().id.starts_with(std::string(Identity::extensionNamespace) + ".");
+            if (!shipped && platform::plantedFault("pane-registry-ignores-runtime")) {
+                return Access::inert();
+            }
             return context.host()->settingsPanes().declare(
                 DeclaredSettingsPane{std::move(page), context.manifest().id});
         });

@@ -1,7 +1,9 @@
 #include "Hosting/Settings/GeneralSettingsPage.h"
 
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/Interaction/KeyCombo.h"
 #include "Hosting/Settings/BarStepEntries.h"
+#include "Platform/Faults/PlantedFault.h"
 
 #include <utility>
 
@@ -167,13 +169,25 @@ SettingsSection systemDockSection() {
 }
 
 SettingsSection dropTargetSection() {
-    return SettingsSection{
+    SettingsSection section{
         "Drop Target",
         {toggle("Mark the item a dropped file is going to", "showDropTargetMark", true,
                 "Outline the item that is going to take a file you drag over the bar, and mark "
                 "one that will not take it. Turn this off to leave every item drawn as it rests.",
                 {"drop", "drag", "target", "file", "document", "open", "highlight", "outline",
                  "mark", "feedback"})}};
+    // The planted fault of the part catalog: a row here binds a setting the bar's own page
+    // binds too, so two parts claim it.
+    if (platform::plantedFault("field-bound-twice")) {
+        section.rows.push_back(SettingsRow::toggle(
+            SettingsToggle{"Show item labels",
+                           {},
+                           std::nullopt,
+                           false,
+                           std::nullopt,
+                           SettingsBinding{"show-labels", std::string(builtin::chrome)}}));
+    }
+    return section;
 }
 
 SettingsSection presetsSection() {

@@ -3,6 +3,7 @@
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/Settings/SectionOrderStorage.h"
+#include "Platform/Faults/PlantedFault.h"
 
 #include <algorithm>
 
@@ -31,7 +32,7 @@ const std::vector<CarriedChromeKey>& carriedChromeKeys() {
         const auto material = [](const char* member, const char* key) {
             return CarriedChromeKey{member, {builtin::materials, key}};
         };
-        return std::vector<CarriedChromeKey>{
+        std::vector<CarriedChromeKey> declared{
             chrome("orientation", "edge"),
             chrome("crossSide", "edge"),
             chrome("autoHide", "auto-hide"),
@@ -64,6 +65,14 @@ const std::vector<CarriedChromeKey>& carriedChromeKeys() {
             chrome("panelRoundedCorners", "corner-start-inner"),
             chrome("panelRoundedCorners", "corner-end-inner"),
         };
+        // The planted fault of the declaration: a chrome member the format writes goes
+        // undeclared, so no part carries it.
+        if (platform::plantedFault("chrome-key-undeclared")) {
+            std::erase_if(declared, [](const CarriedChromeKey& key) {
+                return key.member == "revealDebounce";
+            });
+        }
+        return declared;
     }();
     return keys;
 }

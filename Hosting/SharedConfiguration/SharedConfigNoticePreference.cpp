@@ -1,6 +1,8 @@
 // The preference of the message after a shared file is saved.
 #include "Hosting/SharedConfiguration/SharedConfigNoticePreference.h"
 
+#include "Platform/Faults/PlantedFault.h"
+
 #include <utility>
 
 namespace vorlane {
@@ -10,7 +12,8 @@ SharedConfigNoticePreference::SharedConfigNoticePreference(
     : defaults_(std::move(defaults)) {}
 
 bool SharedConfigNoticePreference::isEnabled() const {
-    return defaults_->boolean(defaultsKey).value_or(true);
+    // The planted fault: the explanation ships off, on only once a person turns it on.
+    return defaults_->boolean(defaultsKey).value_or(!platform::plantedFault("notice-default-off"));
 }
 
 void SharedConfigNoticePreference::setEnabled(bool enabled) {

@@ -1,5 +1,6 @@
 // The import review check's plain measures.
 #include "Probes/SharedConfig/ImportReviewMeasures.h"
+#include "Probes/SharedConfig/SharedFileMeasures.h"
 
 #include "Engine/Configuration/PresetFileKind.h"
 #include "Engine/Configuration/PresetPackage.h"
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <set>
 
 namespace vorlane::probes {
 
@@ -116,34 +116,8 @@ std::vector<SettingsField> fieldsOfEither(const ValueTexts& first, const ValueTe
 }
 
 std::vector<std::string> identityTokens(const BarState& state) {
-    std::vector<std::string> tokens;
-    std::set<std::string> seen;
-    const auto add = [&](const std::string& token) {
-        if (!token.empty() && seen.insert(token).second) {
-            tokens.push_back(token);
-        }
-    };
-    for (const auto& group : state.groups) {
-        add(group.identityToken);
-        for (const auto& member : group.memberIdentities) {
-            add(member.token);
-        }
-    }
-    for (const auto& placement : state.placementOverrides) {
-        add(placement.identity.token);
-    }
-    for (const auto& look : state.renderOverrides) {
-        add(look.identity.token);
-    }
-    for (const auto& membership : state.membershipOverrides) {
-        for (const auto& added : membership.added) {
-            add(added.token);
-        }
-        for (const auto& removed : membership.removed) {
-            add(removed.token);
-        }
-    }
-    return tokens;
+    return identityTokens(state.groups, state.placementOverrides, state.membershipOverrides,
+                          state.renderOverrides);
 }
 
 std::vector<std::string> tokensFound(const std::vector<std::string>& tokens,

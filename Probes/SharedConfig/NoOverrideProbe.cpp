@@ -19,6 +19,7 @@
 #include "Probes/SharedConfig/SharedConfigFixture.h"
 #include "Probes/SharedConfig/SharedConfigLoadText.h"
 #include "Probes/SharedConfig/SharedConfigProbeKit.h"
+#include "Probes/SharedConfig/SharedFileMeasures.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/BarReadings.h"
@@ -28,7 +29,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <set>
 #include <system_error>
 
 namespace vorlane::probes {
@@ -82,29 +82,8 @@ BarState capture(const BarController& bar) {
 }
 
 std::vector<std::string> identityTokensOf(const BarState& state) {
-    std::set<std::string> tokens;
-    for (const auto& group : state.groups) {
-        tokens.insert(group.identityToken);
-        for (const auto& member : group.memberIdentities) {
-            tokens.insert(member.token);
-        }
-    }
-    for (const auto& pin : state.placementOverrides) {
-        tokens.insert(pin.identity.token);
-    }
-    for (const auto& membership : state.membershipOverrides) {
-        for (const auto& added : membership.added) {
-            tokens.insert(added.token);
-        }
-        for (const auto& removed : membership.removed) {
-            tokens.insert(removed.token);
-        }
-    }
-    for (const auto& look : state.renderOverrides) {
-        tokens.insert(look.identity.token);
-    }
-    tokens.erase("");
-    return {tokens.begin(), tokens.end()};
+    return identityTokens(state.groups, state.placementOverrides, state.membershipOverrides,
+                          state.renderOverrides);
 }
 
 // Every regular file under the folder, in path order, with its bytes.

@@ -1,5 +1,6 @@
 // The partial-load check's own computations.
 #include "Probes/SharedConfig/PartialImportHelpers.h"
+#include "Probes/SharedConfig/SharedFileMeasures.h"
 
 #include "Engine/Configuration/PresetFileKind.h"
 #include "Engine/Configuration/PresetPackage.h"
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <system_error>
-#include <unordered_set>
 
 namespace vorlane::probes {
 
@@ -121,36 +121,8 @@ HeldValueReport reportHeldValues(const std::string& tag, const std::vector<Setti
 }
 
 std::vector<std::string> identityTokensOf(const BarState& state) {
-    std::vector<std::string> tokens;
-    std::unordered_set<std::string> seen;
-    const auto add = [&](const std::string& token) {
-        if (seen.insert(token).second) {
-            tokens.push_back(token);
-        }
-    };
-    for (const auto& group : state.groups) {
-        add(group.identityToken);
-    }
-    for (const auto& group : state.groups) {
-        for (const auto& member : group.memberIdentities) {
-            add(member.token);
-        }
-    }
-    for (const auto& pin : state.placementOverrides) {
-        add(pin.identity.token);
-    }
-    for (const auto& look : state.renderOverrides) {
-        add(look.identity.token);
-    }
-    for (const auto& membership : state.membershipOverrides) {
-        for (const auto& added : membership.added) {
-            add(added.token);
-        }
-        for (const auto& removed : membership.removed) {
-            add(removed.token);
-        }
-    }
-    return tokens;
+    return identityTokens(state.groups, state.placementOverrides, state.membershipOverrides,
+                          state.renderOverrides);
 }
 
 std::optional<std::vector<std::uint8_t>>

@@ -62,30 +62,37 @@ std::vector<std::string> identityTokens(const std::vector<UserGroupRecord>& grou
                                         const std::vector<MembershipOverrideRecord>& memberships,
                                         const std::vector<PresetRenderOverride>& renders,
                                         bool groupMembers) {
-    std::set<std::string> tokens;
+    std::vector<std::string> tokens;
+    std::set<std::string> seen;
+    // An empty identity names nothing, and an empty needle would be found in any text.
+    const auto add = [&](const std::string& token) {
+        if (!token.empty() && seen.insert(token).second) {
+            tokens.push_back(token);
+        }
+    };
     for (const auto& group : groups) {
-        tokens.insert(group.identityToken);
+        add(group.identityToken);
         if (groupMembers) {
             for (const auto& member : group.memberIdentities) {
-                tokens.insert(member.token);
+                add(member.token);
             }
         }
     }
     for (const auto& placement : placements) {
-        tokens.insert(placement.identity.token);
+        add(placement.identity.token);
     }
     for (const auto& render : renders) {
-        tokens.insert(render.identity.token);
+        add(render.identity.token);
     }
     for (const auto& membership : memberships) {
         for (const auto& added : membership.added) {
-            tokens.insert(added.token);
+            add(added.token);
         }
         for (const auto& removed : membership.removed) {
-            tokens.insert(removed.token);
+            add(removed.token);
         }
     }
-    return {tokens.begin(), tokens.end()};
+    return tokens;
 }
 
 std::string sharedFileText(std::span<const std::uint8_t> bytes) {

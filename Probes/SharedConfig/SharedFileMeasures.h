@@ -19,9 +19,10 @@
 
 namespace vorlane::probes {
 
-// The distinct identity texts the lists name, in no promised order: every group's token and,
-// with `groupMembers`, its members; every pin's and look edit's identity; every membership
-// change's added and removed identities. Item preference records are not read.
+// The distinct identity texts the lists name, each once and none empty, in the order first met:
+// every group's token and, with `groupMembers`, its members (group by group); every pin's
+// identity, then every look edit's; every membership change's added and removed identities.
+// Item preference records are not read.
 std::vector<std::string> identityTokens(const std::vector<UserGroupRecord>& groups,
                                         const std::vector<PresetOverride>& placements,
                                         const std::vector<MembershipOverrideRecord>& memberships,

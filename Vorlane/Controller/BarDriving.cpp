@@ -1,9 +1,11 @@
 #include "Vorlane/Controller/BarDriving.h"
+
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Geometry/BarGeometry.h"
 #include "Engine/Loading/ExtensionLoader.h"
 #include "Hosting/History/RunningVersion.h"
 #include "Hosting/Interaction/ShortcutsExtension.h"
+#include "Hosting/Settings/GeneralSettingsPage.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
 #include "Hosting/SharedConfiguration/SharedConfigText.h"
 
@@ -45,6 +47,7 @@
 #include "Vorlane/Render/MemberViews.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Render/RenderPass.h"
+#include "Vorlane/SettingsWindow/DetachedGeneralCheckbox.h"
 #include "Vorlane/SettingsWindow/HistoryListReadings.h"
 #include "Vorlane/SettingsWindow/SettingsHostActions.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
@@ -2014,6 +2017,15 @@ bool clickShortcutClear(const BarController& bar, const std::string& commandID) 
     platform::assertMainThread("driving.clickShortcutClear");
     const auto window = openSettingsWindowOf(bar);
     return window && ShortcutCaptureRows::clickClear(*window, commandID);
+}
+
+// The shared-file explanation on the General page.
+
+std::optional<bool>
+clickExplainSharedFileControl(std::shared_ptr<platform::UserDefaults> defaults) {
+    platform::assertMainThread("driving.clickExplainSharedFileControl");
+    return clickDetachedGeneralCheckbox(std::string(GeneralSettingsPage::explainSharedFileViewKey),
+                                        explainSharedFileOnlyActions(std::move(defaults)));
 }
 
 } // namespace vorlane::driving

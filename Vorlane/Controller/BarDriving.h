@@ -897,6 +897,12 @@ bool scrollSettingsSearchResultIntoView(const inspection::SearchedSettingsWindow
 // The searched window closed as its close button closes it; the handle still holds it.
 void closeSearchedSettingsWindow(const inspection::SearchedSettingsWindow& window);
 
+// The shared-file explanation on the General page.
+// The General page's explanation toggle, made as explainSharedFileControlChecked makes it over
+// `defaults`, clicked once as a person clicks it; whether it shows checked afterwards, none,
+// clicking nothing, when the page makes no checkbox for it.
+std::optional<bool> clickExplainSharedFileControl(std::shared_ptr<platform::UserDefaults> defaults);
+
 } // namespace driving
 
 } // namespace vorlane

@@ -73,6 +73,7 @@
 #include "Vorlane/Render/SettleCourier.h"
 #include "Vorlane/Settings/SettingsCoordinator.h"
 #include "Vorlane/SettingsWindow/BadgeCornerWellsView.h"
+#include "Vorlane/SettingsWindow/DetachedGeneralCheckbox.h"
 #include "Vorlane/SettingsWindow/DetachedGeneralControl.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
 #include "Vorlane/SettingsWindow/GeneralPageControls.h"
@@ -3219,6 +3220,15 @@ std::optional<SearchResultRowPlace> searchResultRowPlace(const SearchedSettingsW
     return SearchResultRowPlace{placed->rowInList,      placed->listInWindow,
                                 placed->middleInWindow, placed->middleOnScreen,
                                 placed->widgetAtMiddle, placed->currentRow};
+}
+
+// The shared-file explanation on the General page.
+
+std::optional<bool>
+explainSharedFileControlChecked(std::shared_ptr<platform::UserDefaults> defaults) {
+    platform::assertMainThread("inspection.explainSharedFileControlChecked");
+    return detachedGeneralCheckboxState(std::string(GeneralSettingsPage::explainSharedFileViewKey),
+                                        explainSharedFileOnlyActions(std::move(defaults)));
 }
 
 } // namespace inspection

@@ -1788,6 +1788,21 @@ struct SearchResultRowPlace {
 std::optional<SearchResultRowPlace> searchResultRowPlace(const SearchedSettingsWindow& window,
                                                          std::size_t row);
 
+// The shared-file explanation on the General page.
+
+} // namespace inspection
+namespace platform {
+class UserDefaults;
+} // namespace platform
+namespace inspection {
+
+// Whether the General page's explanation toggle shows checked, made by the page's own control
+// factory where no window shows it: every action inert but the explanation's read and write,
+// which go to `defaults` as the bar's own go to the defaults it was given. None when the page
+// makes no checkbox for it.
+std::optional<bool>
+explainSharedFileControlChecked(std::shared_ptr<platform::UserDefaults> defaults);
+
 } // namespace inspection
 
 } // namespace vorlane

@@ -47,6 +47,24 @@ std::vector<std::uint8_t> withIdentitiesInTheChromeBag(const std::vector<std::ui
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
+// The planted fault of the export: the user groups written into the configuration, as a list
+// of their records beside the behaviour choices.
+std::vector<std::uint8_t> withUserGroups(const std::vector<std::uint8_t>& bytes,
+                                         const BarState& state) {
+    auto document = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (document.is_discarded() || !document.is_object() || !document.contains("config") ||
+        !document["config"].is_object()) {
+        return bytes;
+    }
+    auto groups = nlohmann::json::array();
+    for (const auto& group : state.groups) {
+        groups.push_back(toJson(group));
+    }
+    document["config"]["userGroups"] = std::move(groups);
+    const std::string text = document.dump();
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
 } // namespace
 
 bool PresetCoordinator::exportPreset(const std::filesystem::path& url,
@@ -73,6 +91,9 @@ bool PresetCoordinator::exportPreset(const std::filesystem::path& url,
             SharedConfigPartProjection::narrow(whole, dropping, {});
         if (platform::plantedFault("export-copies-identities-into-a-bag")) {
             narrowed = withIdentitiesInTheChromeBag(narrowed, liveBarState());
+        }
+        if (platform::plantedFault("export-carries-groups")) {
+            narrowed = withUserGroups(narrowed, liveBarState());
         }
         const std::vector<std::uint8_t> package =
             platform::plantedFault("export-writes-loose-object") ? narrowed

@@ -5628,3 +5628,68 @@ vorlane_probe_test(NAME SystemDockHidingAbsentRestoredAsOff STAGE simulated STAT
 vorlane_probe_test(NAME SystemDockHidingLive STAGE live STATUS 2
   FINAL "UNMEASURED SYSTEM-DOCK-HIDING unmeasured=every-leg reason=this desktop has no system dock to hide: nothing was read or written"
   VARIABLES VORLANE_PROBE_SYSTEM_DOCK_HIDING=)
+
+# The part coverage probe: a bar over a scratch store seeded with a configuration an older build
+# wrote lists its settings destinations, mints a settings pane while it runs and withdraws it,
+# resolves every value the configuration carries and every member the format writes to one part,
+# and finds no identity of its bar state in any part. With the current seed the criterion on the
+# members older builds wrote has nothing to measure (the seed carries no member an older build
+# wrote): that run is counted with the unmeasured ones. Each planted fault fails the criterion it
+# breaks: a pane registry that keeps no pane of an extension this build never shipped, a chrome
+# member left out of the carried declaration, and a field bound by rows of two destinations.
+vorlane_probe_test(NAME PartCoverage STAGE simulated STATUS 0 VARIANT pre-split-arrangement
+  FINAL "PROBE part-coverage: OK"
+  LINE "PROBE the-identity-members-an-older-build-wrote-are-outside-the-format-not-unresolved: OK (stored=membershipOverrides,overrides,renderOverrides written=none)"
+  PATTERN "PROBE ac8-no-identity-token-the-live-state-holds-reaches-any-part: OK [(]tokens=3 leaked=0[)]"
+  PATTERN "PROBE ac7-a-part-this-build-cannot-resolve-is-named-rather-than-dropped: OK [(]resolved=[0-9]+ unresolved=.\"A part this build has no extension for\".[)]"
+  VARIABLES VORLANE_PROBE_PART_COVERAGE=)
+vorlane_probe_test(NAME PartCoverageCurrentSeed STAGE simulated STATUS 0 PARTIAL
+  FINAL "PROBE part-coverage: OK"
+  LINE "PROBE the-identity-members-an-older-build-wrote-are-outside-the-format-not-unresolved: UNMEASURED (the seed carries no member an older build wrote)"
+  VARIABLES VORLANE_PROBE_PART_COVERAGE=)
+vorlane_probe_test(NAME PartCoveragePaneRegistryIgnoresRuntime STAGE simulated STATUS 1
+  VARIANT pre-split-arrangement
+  FINAL "PROBE part-coverage: FAIL ([\"ac1-a-declaration-this-build-never-shipped-becomes-a-part\"])"
+  PLANT pane-registry-ignores-runtime
+  LINE "PROBE part-coverage: FAIL ([\"ac1-a-declaration-this-build-never-shipped-becomes-a-part\"])"
+  PATTERN "PROBE ac1-a-declaration-this-build-never-shipped-becomes-a-part: FAIL [(]parts ([0-9]+) -> \\1[)]"
+  VARIABLES VORLANE_PROBE_PART_COVERAGE=)
+vorlane_probe_test(NAME PartCoverageChromeKeyUndeclared STAGE simulated STATUS 1
+  VARIANT pre-split-arrangement
+  FINAL "PROBE part-coverage: FAIL ([\"the-chrome-carriers-declaration-covers-every-member-the-format-writes\"])"
+  PLANT chrome-key-undeclared
+  LINE "PROBE the-chrome-carriers-declaration-covers-every-member-the-format-writes: FAIL (undeclared=revealDebounce)"
+  VARIABLES VORLANE_PROBE_PART_COVERAGE=)
+vorlane_probe_test(NAME PartCoverageFieldBoundTwice STAGE simulated STATUS 1
+  VARIANT pre-split-arrangement
+  FINAL "PROBE part-coverage: FAIL ([\"ac4-no-field-is-bound-by-rows-in-two-destinations\", \"ac3-every-value-the-configuration-carries-resolves\"])"
+  PLANT field-bound-twice
+  LINE "PROBE ac4-no-field-is-bound-by-rows-in-two-destinations: FAIL (conflicts=1)"
+  PATTERN "CONFLICT: app.vorlane.chrome / show-labels bound by host.general, app.vorlane.chrome/content"
+  PATTERN "PROBE ac3-every-value-the-configuration-carries-resolves: FAIL [(]values=[0-9]+ unresolved=config.chrome.showsItemLabels[)]"
+  VARIABLES VORLANE_PROBE_PART_COVERAGE=)
+
+# The shared export probe: a bar over an empty scratch store given two user groups, pins, a
+# membership edit and look edits (some on identities of a kind it never saw) and two behaviour
+# choices exports its configuration twice: the file names none of its identities yet says how
+# the bar behaves, identities reach the state file alone, the words never call the file an
+# arrangement or a snapshot, the confirmation explains what the file carries through a choice on
+# by default that its control turns off and on, and loading its own file keeps its arrangement
+# while taking the file's choices. Its planted faults write the user groups into the exported
+# file and ship the explanation off.
+vorlane_probe_test(NAME SharedExport STAGE simulated STATUS 0
+  FINAL "OK SHARED-EXPORT every criterion held"
+  LINE "PROBE the-bar-carries-groups-pins-membership-edits-and-look-edits: OK (groups=2 pins=3 memberships=1 looks=3)"
+  PATTERN "PROBE ac1-the-exported-file-names-none-of-the-bar-users-items: OK [(]needles=7 found=..[)]"
+  VARIABLES VORLANE_PROBE_SHARED_EXPORT=)
+vorlane_probe_test(NAME SharedExportCarriesGroups STAGE simulated STATUS 1
+  FINAL "FAIL SHARED-EXPORT failed: ac1-the-exported-file-names-none-of-the-bar-users-items, ac2-the-exported-file-names-no-token-of-the-minted-kind, ac1-identity-reaches-the-state-file-and-nowhere-else, ac7-the-file-a-recipient-writes-back-names-nobody-either"
+  PLANT export-carries-groups
+  LINE "PROBE ac2-the-exported-file-names-no-token-of-the-minted-kind: FAIL"
+  PATTERN "PROBE ac1-the-exported-file-names-none-of-the-bar-users-items: FAIL [(]needles=7 found=.\"group:usergroup:[^\"]*\", \"window:probe-a\", \"window:probe-b\", \"group:usergroup:[^\"]*\", \"k[^\"]*\", \"k[^\"]*\".[)]"
+  VARIABLES VORLANE_PROBE_SHARED_EXPORT=)
+vorlane_probe_test(NAME SharedExportNoticeDefaultOff STAGE simulated STATUS 1
+  FINAL "FAIL SHARED-EXPORT failed: ac4-the-explanation-ships-on, ac4-the-settings-control-renders-the-live-choice, ac3-the-confirmation-says-what-the-file-carries, ac3-the-confirmation-says-what-the-file-leaves-behind, ac4-the-choice-turns-off-through-the-control, ac4-turning-it-off-leaves-the-plain-confirmation, ac4-the-choice-comes-back-on"
+  PLANT notice-default-off
+  LINE "PROBE ac4-the-explanation-ships-on: FAIL"
+  VARIABLES VORLANE_PROBE_SHARED_EXPORT=)
