@@ -179,6 +179,7 @@
 #include "Probes/Settings/SolidCanvasLiveColorProbe.h"
 #include "Probes/Settings/SpeedRowVisibilityProbe.h"
 #include "Probes/Settings/StorageRowProbe.h"
+#include "Probes/Settings/SurfaceTintKindsProbe.h"
 #include "Probes/Settings/TerminalCommitFitProbe.h"
 #include "Probes/Settings/ThicknessProbe.h"
 #include "Probes/Settings/TintRowVisibilityProbe.h"
@@ -1065,7 +1066,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           call,
           {"SIDEBAR-PILL", &runSidebarSelectionPillProbe}},
-         {165, "VORLANE_PROBE_SURFACE_TINT_KINDS", set, 0, task, {"SURFACE-TINT-KINDS"}},
+         {165,
+          "VORLANE_PROBE_SURFACE_TINT_KINDS",
+          set,
+          0,
+          task,
+          {"SURFACE-TINT-KINDS", &runSurfaceTintKindsProbe}},
          {166,
           "VORLANE_PROBE_WRAPPED_PLAYBACK",
           set,

@@ -5401,3 +5401,21 @@ vorlane_probe_test(NAME StorageRowSweepCountsAdopted STAGE simulated STATUS 1
   LINE "PROBE storage-row-sweep-finds-nothing-to-reclaim: FAIL (kind=reclaimable)"
   PATTERN "FAIL STORAGE-ROW-UNUSED-ADOPTED failed: status=reclaimable.* line=\"[0-9]+ files? [^\"]+\" rowShowsNothingToReclaim=false imageWritten=true"
   VARIABLES VORLANE_PROBE_STORAGE_ROW=)
+
+# The surface tint check, live on the stage's display: the materials settings' one shared tint
+# (0.9, 0.1, 0.1: bytes 230, 26, 26) at strength 100 brings every kind the Background picker
+# offers at least 4 units of mean channel distance closer to it than at 0, in the bar's own
+# drawing and on the screen; at 0 the drawing is what it was before the round trip; a picked page
+# and a picked vector picture draw their own blue and take the tint too. With the system solid
+# surface left untinted, its own drawing is byte for byte the same at 100 as at 0 (a gain of 0)
+# and on the screen it moves no closer either.
+vorlane_probe_test(NAME SurfaceTintKindsLive STAGE live STATUS 0 TIMEOUT 240
+  FINAL "OK SURFACE-TINT-KINDS one shared tint draws over every kind the picker offers. leg-a-strength-zero-draws-what-it-drew-before: self route, "
+  PATTERN ".*leg-d-a-picked-page-and-a-picked-vector-take-the-tint: screen route, moved=.picked-page.[0-9]+. picked-vector.[0-9]+.. .*"
+  VARIABLES VORLANE_PROBE_SURFACE_TINT_KINDS= VORLANE_PROBE_ALLOW_ONSCREEN=1)
+vorlane_probe_test(NAME SurfaceTintKindsSolidSystemUntinted STAGE live STATUS 1 TIMEOUT 240
+  FINAL "FAIL SURFACE-TINT-KINDS failed: leg-b-the-self-render-moves-toward-the-tint, leg-c-every-kind-takes-the-tint-on-the-screen. "
+  PLANT surface-tint-skips-solid-system
+  PATTERN ".*leg-b-the-self-render-moves-toward-the-tint: self route, moved=.* did_not_move=.solid-system.0... leg-c-.*"
+  PATTERN ".*leg-c-every-kind-takes-the-tint-on-the-screen: screen route, moved=.* did_not_move=.solid-system.-?[0-3]... leg-d-.*"
+  VARIABLES VORLANE_PROBE_SURFACE_TINT_KINDS=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
