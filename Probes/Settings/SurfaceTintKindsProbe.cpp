@@ -211,9 +211,8 @@ platform::Task<void> driveSurfaceTintKinds(ProbeRun probe) {
         report.endWith(unreadableFixtureLine(tag), 1);
         co_return;
     }
-    const auto evidence =
-        probeEvidenceFolder(probe.launch, std::string(surfaceTintKindsVariable) + "_DIR",
-                            "vorlane-probe-tint-kinds-");
+    const auto evidence = probeEvidenceFolder(
+        probe.launch, std::string(surfaceTintKindsVariable) + "_DIR", "vorlane-probe-tint-kinds-");
     if (!evidence.folder) {
         report.endWith("UNMEASURED " + tag + " " + evidence.missingReason(), 2);
         co_return;
@@ -322,8 +321,7 @@ SurfaceTintVerdict surfaceTintVerdict(const SurfaceTintTallies& t) {
     leg(legC, moving("screen", t.movedC, t.unmeasuredC, t.didNotMoveC),
         t.didNotMoveC.empty() && !t.movedC.empty());
     std::string d = "screen route, moved=[" + spaced(t.movedD) + "] " + "drew_its_own_document=[" +
-                    spaced(t.drewOwnDocument) + "] " + "unmeasured=[" + spaced(t.unmeasuredD) +
-                    "]";
+                    spaced(t.drewOwnDocument) + "] " + "unmeasured=[" + spaced(t.unmeasuredD) + "]";
     if (!t.didNotMoveD.empty()) {
         d += " did_not_move=[" + spaced(t.didNotMoveD) + "]";
     }

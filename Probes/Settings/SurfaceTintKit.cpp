@@ -31,8 +31,8 @@ bool measurable(const PixelRep& image) {
 // Whether every pixel's three color bytes lie inside the picture's bytes.
 bool coversPixels(const PixelRep& image, int lead) {
     const std::int64_t last = std::int64_t(image.pixelsHigh - 1) * image.bytesPerRow +
-                              std::int64_t(image.pixelsWide - 1) * (image.bitsPerPixel / 8) +
-                              lead + 2;
+                              std::int64_t(image.pixelsWide - 1) * (image.bitsPerPixel / 8) + lead +
+                              2;
     return image.bytesPerRow > 0 && last < std::int64_t(image.data.size());
 }
 
@@ -62,8 +62,8 @@ ByteComparison compareBytes(const std::optional<PixelRep>& a, const std::optiona
         a->bytesPerRow != b->bytesPerRow || a->bitsPerPixel != b->bitsPerPixel) {
         return ByteComparison::differed;
     }
-    const std::size_t length = std::size_t(std::max(a->bytesPerRow, 0)) *
-                               std::size_t(std::max(a->pixelsHigh, 0));
+    const std::size_t length =
+        std::size_t(std::max(a->bytesPerRow, 0)) * std::size_t(std::max(a->pixelsHigh, 0));
     if (a->data.size() < length || b->data.size() < length) {
         return ByteComparison::unreadable;
     }
@@ -131,7 +131,8 @@ TintApproach measureTintApproach(const std::optional<PixelRep>& before,
     const std::int64_t gain = surface_tint_kit::roundHalfAway(*distanceBefore - *distanceAfter);
     return {gain >= surfaceTintMinimumGain ? TintApproach::Kind::moved
                                            : TintApproach::Kind::didNotMove,
-            gain, {}};
+            gain,
+            {}};
 }
 
 ScreenMetrics surfaceTintScreenMetrics(const platform::Screens& screens, bool allowsOnscreen) {
@@ -155,9 +156,8 @@ platform::Task<void> setSharedTint(int strength, std::weak_ptr<BarController> ba
     co_await probePause(*executor, surfaceTintSettleWait);
 }
 
-platform::Task<ScreenRouteResult> captureBarOnScreen(ScreenRoute route,
-                                                     std::shared_ptr<BarController> bar,
-                                                     std::string label) {
+platform::Task<ScreenRouteResult>
+captureBarOnScreen(ScreenRoute route, std::shared_ptr<BarController> bar, std::string label) {
     if (!route.allowsOnscreen) {
         co_return ScreenRouteResult{std::nullopt, "no-onscreen-opt-in"};
     }
@@ -166,10 +166,9 @@ platform::Task<ScreenRouteResult> captureBarOnScreen(ScreenRoute route,
         co_return ScreenRouteResult{std::nullopt, "no-screen"};
     }
     const auto frame = inspection::panelFrame(*bar);
-    const platform::Rect strip =
-        frame ? platform::Rect{{frame->minX() + 8, frame->minY() + 8},
-                               {frame->width() - 16, frame->height() - 16}}
-              : platform::Rect{};
+    const platform::Rect strip = frame ? platform::Rect{{frame->minX() + 8, frame->minY() + 8},
+                                                        {frame->width() - 16, frame->height() - 16}}
+                                       : platform::Rect{};
     if (!(strip.width() > 0) || !(strip.height() > 0)) {
         co_return ScreenRouteResult{std::nullopt, "empty-strip"};
     }

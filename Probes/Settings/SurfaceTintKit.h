@@ -101,8 +101,7 @@ struct ScreenRoute {
 // panel stands with nothing stacked over it; its picture goes into the evidence folder as
 // "tint-screen-<label>.png". Reasons: "no-onscreen-opt-in", "no-screen", "empty-strip",
 // "covered" (the panel never stood uncovered), and the strip capture's own absence words.
-platform::Task<ScreenRouteResult> captureBarOnScreen(ScreenRoute route,
-                                                     std::shared_ptr<BarController> bar,
-                                                     std::string label);
+platform::Task<ScreenRouteResult>
+captureBarOnScreen(ScreenRoute route, std::shared_ptr<BarController> bar, std::string label);
 
 } // namespace vorlane::probes

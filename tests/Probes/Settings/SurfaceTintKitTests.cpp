@@ -35,8 +35,8 @@ PixelRep strip(const std::vector<std::array<int, 4>>& pixels, bool alphaFirst = 
 PixelRep redOffsets(const std::vector<int>& offsets) {
     std::vector<std::array<int, 4>> pixels;
     for (const int offset : offsets) {
-        pixels.push_back({surfaceTintTarget[0] - offset, surfaceTintTarget[1],
-                          surfaceTintTarget[2], 255});
+        pixels.push_back(
+            {surfaceTintTarget[0] - offset, surfaceTintTarget[1], surfaceTintTarget[2], 255});
     }
     return strip(pixels);
 }
@@ -161,7 +161,9 @@ TEST(SurfaceTintKitTest, EachLegFailsOnAWrongKindOrOnNoneMeasured) {
         const char* failed;
     };
     const Case cases[] = {
-        {[](SurfaceTintTallies& t) { t.differedA = {"solid", "frosted"}; },
+        {[](SurfaceTintTallies& t) {
+             t.differedA = {"solid", "frosted"};
+         },
          "failed: leg-a-strength-zero-draws-what-it-drew-before. "},
         {[](SurfaceTintTallies& t) { t.identicalCount = 0; },
          "failed: leg-a-strength-zero-draws-what-it-drew-before. "},
