@@ -181,6 +181,7 @@
 #include "Probes/Settings/StorageRowProbe.h"
 #include "Probes/Settings/SurfaceTintKindsProbe.h"
 #include "Probes/Settings/TerminalCommitFitProbe.h"
+#include "Probes/Settings/ThemeReadCadenceProbe.h"
 #include "Probes/Settings/ThicknessProbe.h"
 #include "Probes/Settings/TintRowVisibilityProbe.h"
 #include "Probes/SettingsWindow/PaneSweepProbe.h"
@@ -1216,7 +1217,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"CANVAS-FRAME-WATCHDOG", &runCanvasFrameWatchdogProbe}},
-         {195, "VORLANE_PROBE_THEME_READ_CADENCE", set, 0, task, {"THEME-READ-CADENCE"}},
+         {195,
+          "VORLANE_PROBE_THEME_READ_CADENCE",
+          set,
+          0,
+          task,
+          {"THEME-READ-CADENCE", &runThemeReadCadenceProbe}},
          {196,
           "VORLANE_PROBE_CANVAS_WATCHDOG_NOTICE",
           set,

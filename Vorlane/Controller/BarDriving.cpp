@@ -45,6 +45,7 @@
 #include "Vorlane/Render/MemberViews.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Render/RenderPass.h"
+#include "Vorlane/Render/SurfaceLegibility.h"
 #include "Vorlane/SettingsWindow/HistoryListReadings.h"
 #include "Vorlane/SettingsWindow/SettingsHostActions.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
@@ -2054,6 +2055,15 @@ std::optional<HistoryEntry> keepVersionNow(const BarController& bar) {
     platform::assertMainThread("driving.keepVersionNow");
     const auto presets = presetsOf(bar);
     return presets ? presets->mintRetainedVersion(HistoryEntryKind::automatic, true) : std::nullopt;
+}
+
+// The theme reading of what lies under the bar.
+
+void startSurfaceCompositeReading(const BarController& bar) {
+    platform::assertMainThread("driving.startSurfaceCompositeReading");
+    if (const auto render = seam::renderOf(bar)) {
+        SurfaceLegibility::surfaceComposite(*render).start();
+    }
 }
 
 } // namespace vorlane::driving

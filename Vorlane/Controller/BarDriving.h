@@ -883,6 +883,13 @@ bool withdrawExtension(const BarController& bar, const std::string& extensionID)
 // clicking nothing, while no window is open or when the page renders no recorder for it.
 bool clickShortcutClear(const BarController& bar, const std::string& commandID);
 
+// The theme reading of what lies under the bar.
+
+// The bar's reading of the colors behind its strip started (made first when it is not yet), as
+// the items' first look at a backdrop the panel cannot draw itself starts it; a reader that
+// polls already goes on. Nothing on a bar without the program's render pass.
+void startSurfaceCompositeReading(const BarController& bar);
+
 } // namespace driving
 
 } // namespace vorlane

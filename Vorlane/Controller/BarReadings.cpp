@@ -3153,6 +3153,18 @@ bool readStorageRowControl(
                                       actions, frame, read);
 }
 
+// The theme reading of what lies under the bar.
+
+std::optional<SurfaceCompositeReading> surfaceCompositeReading(const BarController& bar) {
+    platform::assertMainThread("inspection.surfaceCompositeReading");
+    const auto render = seam::renderOf(bar);
+    const auto reader = render ? render->surfaceCompositeReader() : nullptr;
+    if (!reader) {
+        return std::nullopt;
+    }
+    return SurfaceCompositeReading{reader->composite(), reader->readAt(), reader->isPolling()};
+}
+
 } // namespace inspection
 
 } // namespace vorlane

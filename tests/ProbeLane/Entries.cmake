@@ -734,14 +734,14 @@ vorlane_probe_test(NAME PresetApplyGenerationWinnerAlreadyStored STAGE simulated
 # its UNMEASURED line and status 2, simulated and live; with the reporting's planted fault it
 # claims a pass instead, which the checker must refuse as a pass with nothing measured.
 vorlane_probe_test(NAME HarnessNotBuiltSimulated STAGE simulated STATUS 2
-  FINAL "UNMEASURED THEME-READ-CADENCE unmeasured=every-leg reason=this probe is not built yet"
-  VARIABLES VORLANE_PROBE_THEME_READ_CADENCE=1)
+  FINAL "UNMEASURED UPDATE-INSTALL unmeasured=every-leg reason=this probe is not built yet"
+  VARIABLES VORLANE_PROBE_UPDATE_INSTALL=1)
 vorlane_probe_test(NAME HarnessNotBuiltLive STAGE live STATUS 2
-  FINAL "UNMEASURED THEME-READ-CADENCE unmeasured=every-leg reason=this probe is not built yet"
-  VARIABLES VORLANE_PROBE_THEME_READ_CADENCE=1)
+  FINAL "UNMEASURED UPDATE-INSTALL unmeasured=every-leg reason=this probe is not built yet"
+  VARIABLES VORLANE_PROBE_UPDATE_INSTALL=1)
 vorlane_probe_test(NAME HarnessClaimedPassIsRefused STAGE simulated STATUS 0
-  FINAL "OK THEME-READ-CADENCE" PLANT probe-report-claims-pass REFUSED "nothing measured"
-  VARIABLES VORLANE_PROBE_THEME_READ_CADENCE=1)
+  FINAL "OK UPDATE-INSTALL" PLANT probe-report-claims-pass REFUSED "nothing measured"
+  VARIABLES VORLANE_PROBE_UPDATE_INSTALL=1)
 
 # The item menu, no-surface and member right-click probes, each with the fault of the subsystem
 # it checks.
@@ -5419,3 +5419,25 @@ vorlane_probe_test(NAME SurfaceTintKindsSolidSystemUntinted STAGE live STATUS 1 
   PATTERN ".*leg-b-the-self-render-moves-toward-the-tint: self route, moved=.* did_not_move=.solid-system.0... leg-c-.*"
   PATTERN ".*leg-c-every-kind-takes-the-tint-on-the-screen: screen route, moved=.* did_not_move=.solid-system.-?[0-3]... leg-d-.*"
   VARIABLES VORLANE_PROBE_SURFACE_TINT_KINDS=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
+
+# The theme read cadence check, live on the stage's display with its compositor: over the probes'
+# looping video and a still 24 by 16 picture picked as the bar's media, it times ten pairs of strip
+# captures, watches the bar's surface composite reader for ten seconds, and checks the canvas
+# frame watchdog five times; every figure is printed for a person to judge, and the run passes once
+# a pair landed and the reader landed a reading. Off screen it refuses at once (status 2, by
+# design: every reading is a capture of the real screen). With the reader keeping its readings
+# without their time, it never lands one.
+vorlane_probe_test(NAME ThemeReadCadenceLive STAGE live STATUS 0 TIMEOUT 180
+  FINAL "OK THEME-READ-CADENCE moving (video): displayAsleepAtStart=false cost: n="
+  PATTERN "OK THEME-READ-CADENCE moving [(]video[)]: displayAsleepAtStart=false cost: n=[0-9]+ avgMs=[0-9.]+ worstMs=[0-9.]+ . drift: landings=[0-9]+.* .. still [(]image[)]: displayAsleepAtStart=false cost: n=[0-9]+ .* .. watchdogHealthy=(true|false) consecutiveMisses=[0-9]+ budgetFPS=[0-9.]+"
+  PATTERN "PROBE FACT THEME-READ-CADENCE coverage.moving [(]video[)].: stripWidth=[0-9.]+ stripHeight=[0-9.]+ coveredRects=[0-9]+ coveredAreaFraction=[0-9][.][0-9][0-9][0-9]"
+  VARIABLES VORLANE_PROBE_THEME_READ_CADENCE= VORLANE_PROBE_ALLOW_ONSCREEN=1)
+vorlane_probe_test(NAME ThemeReadCadenceOffscreen STAGE simulated STATUS 2
+  FINAL "UNMEASURED THEME-READ-CADENCE unmeasured=every-leg reason=every reading is a screen capture of a real composited canvas surface set VORLANE_PROBE_ALLOW_ONSCREEN=1 to run it on a physical display"
+  VARIABLES VORLANE_PROBE_THEME_READ_CADENCE=)
+vorlane_probe_test(NAME ThemeReadCadenceReadTimeUnstamped STAGE live STATUS 2 TIMEOUT 180
+  FINAL "UNMEASURED THEME-READ-CADENCE unmeasured=every-leg reason=the surface composite reader never landed a reading"
+  PLANT surface-composite-read-time-unstamped
+  LINE "UNMEASURED THEME-READ-CADENCE unmeasured=every-leg reason=the surface composite reader never landed a reading"
+  PATTERN "PROBE FACT THEME-READ-CADENCE moving: moving [(]video[)]: displayAsleepAtStart=false cost: n=[0-9]+ .* . drift: UNMEASURED [(]the reader never landed a single reading in 10s.*"
+  VARIABLES VORLANE_PROBE_THEME_READ_CADENCE=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
