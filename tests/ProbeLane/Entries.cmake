@@ -5387,6 +5387,26 @@ vorlane_probe_test(NAME SolidCanvasLiveColorRebuilt STAGE simulated STATUS 1
   LINE "PROBE SOLID-CANVAS-LIVE-COLOR: FAIL"
   PATTERN "PROBE leg-c-a-second-colour-reaches-the-same-surface-with-no-rebuild: FAIL [(]sameInstance=false read=.* expected=rgb[(]38, 140, 230[)][)]"
   VARIABLES VORLANE_PROBE_SOLID_CANVAS_LIVE_COLOR=)
+# With an evidence folder it also opens the bar's settings window on its Background page and
+# writes each color (rgb(217, 51, 153), then rgb(38, 140, 230)) before a picture of it: where the
+# two pictures differ (the well's shaded face), each one's mean color must lie nearer its own
+# color than the other's. With the well showing the row's default whatever is stored, the two
+# pictures are the same.
+set(solid_canvas_evidence ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/solid-canvas-live-color)
+file(MAKE_DIRECTORY ${solid_canvas_evidence})
+# The planted run's pictures apart, since the lane runs entries side by side.
+set(solid_canvas_planted_evidence ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/solid-canvas-live-color-planted)
+file(MAKE_DIRECTORY ${solid_canvas_planted_evidence})
+vorlane_probe_test(NAME SolidCanvasLiveColorRowImages STAGE simulated STATUS 0
+  FINAL "PROBE SOLID-CANVAS-LIVE-COLOR: OK"
+  LINE "PROBE leg-e-the-color-row-images-were-written: OK (folder=${solid_canvas_evidence})"
+  PATTERN "PROBE leg-e-each-color-row-image-shows-its-own-color: OK [(]differing=[0-9]+ a=[(][0-9]+,[0-9]+,[0-9]+[)] b=[(][0-9]+,[0-9]+,[0-9]+[)][)]"
+  VARIABLES VORLANE_PROBE_SOLID_CANVAS_LIVE_COLOR= VORLANE_PROBE_SOLID_CANVAS_LIVE_COLOR_DIR=${solid_canvas_evidence})
+vorlane_probe_test(NAME SolidCanvasLiveColorRowWellShowsDefault STAGE simulated STATUS 1
+  FINAL "PROBE SOLID-CANVAS-LIVE-COLOR: FAIL"
+  PLANT settings-color-well-shows-default
+  LINE "PROBE leg-e-each-color-row-image-shows-its-own-color: FAIL (differing=0 a=(0,0,0) b=(0,0,0))"
+  VARIABLES VORLANE_PROBE_SOLID_CANVAS_LIVE_COLOR=1 VORLANE_PROBE_SOLID_CANVAS_LIVE_COLOR_DIR=${solid_canvas_planted_evidence})
 # The Storage row check: a picked 6 by 6 PNG is adopted, then a solid color pinned; the adopted
 # file is no stranded download, so the row reads "Nothing to reclaim.". With the sweep counting
 # the adopted file as stranded, the row offers it for reclaiming.
