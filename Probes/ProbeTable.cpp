@@ -179,7 +179,9 @@
 #include "Probes/Settings/SolidCanvasLiveColorProbe.h"
 #include "Probes/Settings/SpeedRowVisibilityProbe.h"
 #include "Probes/Settings/StorageRowProbe.h"
+#include "Probes/Settings/SurfaceTintKindsProbe.h"
 #include "Probes/Settings/TerminalCommitFitProbe.h"
+#include "Probes/Settings/ThemeReadCadenceProbe.h"
 #include "Probes/Settings/ThicknessProbe.h"
 #include "Probes/Settings/TintRowVisibilityProbe.h"
 #include "Probes/SettingsWindow/PaneSweepProbe.h"
@@ -1076,7 +1078,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           call,
           {"SIDEBAR-PILL", &runSidebarSelectionPillProbe}},
-         {165, "VORLANE_PROBE_SURFACE_TINT_KINDS", set, 0, task, {"SURFACE-TINT-KINDS"}},
+         {165,
+          "VORLANE_PROBE_SURFACE_TINT_KINDS",
+          set,
+          0,
+          task,
+          {"SURFACE-TINT-KINDS", &runSurfaceTintKindsProbe}},
          {166,
           "VORLANE_PROBE_WRAPPED_PLAYBACK",
           set,
@@ -1221,7 +1228,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           task,
           {"CANVAS-FRAME-WATCHDOG", &runCanvasFrameWatchdogProbe}},
-         {195, "VORLANE_PROBE_THEME_READ_CADENCE", set, 0, task, {"THEME-READ-CADENCE"}},
+         {195,
+          "VORLANE_PROBE_THEME_READ_CADENCE",
+          set,
+          0,
+          task,
+          {"THEME-READ-CADENCE", &runThemeReadCadenceProbe}},
          {196,
           "VORLANE_PROBE_CANVAS_WATCHDOG_NOTICE",
           set,

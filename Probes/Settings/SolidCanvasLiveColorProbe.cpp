@@ -6,8 +6,12 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/Text/NumberText.h"
+#include "Platform/UI/Images.h"
+#include "Platform/UI/Panel.h"
 #include "Probes/BarMedia/BackgroundPageProbeSupport.h"
 #include "Probes/BarMedia/CanvasPageScripts.h"
+#include "Probes/Kit/ProbeBarController.h"
+#include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Vorlane/Controller/BarController.h"
@@ -17,8 +21,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 namespace vorlane::probes {
 
@@ -51,6 +58,120 @@ platform::Task<std::optional<std::string>> bodyBackground(std::shared_ptr<Canvas
         co_return std::nullopt;
     }
     co_return parsed.get<std::string>();
+}
+
+// Where two pictures of one size differ, the mean color of each over those pixels: what the
+// window drew differently for the two colors. Nothing when either cannot be read back or their
+// sizes differ.
+struct ChangedPixels {
+    std::int64_t count = 0;
+    std::array<double, 3> first{};
+    std::array<double, 3> second{};
+};
+std::optional<ChangedPixels> changedPixels(const std::filesystem::path& first,
+                                           const std::filesystem::path& second) {
+    const auto a = platform::Images::fromFile(first.string());
+    const auto b = platform::Images::fromFile(second.string());
+    if (!a || !b || a->isNull() || b->isNull()) {
+        return std::nullopt;
+    }
+    const auto& pixelsA = a->bitmap().pixels;
+    const auto& pixelsB = b->bitmap().pixels;
+    if (a->bitmap().width != b->bitmap().width || pixelsA.size() != pixelsB.size()) {
+        return std::nullopt;
+    }
+    ChangedPixels changed;
+    const auto add = [](std::array<double, 3>& sum, std::uint32_t word) {
+        sum[0] += platform::redOf(word);
+        sum[1] += platform::greenOf(word);
+        sum[2] += platform::blueOf(word);
+    };
+    for (std::size_t index = 0; index < pixelsA.size(); ++index) {
+        if (pixelsA[index] != pixelsB[index]) {
+            ++changed.count;
+            add(changed.first, pixelsA[index]);
+            add(changed.second, pixelsB[index]);
+        }
+    }
+    for (int channel = 0; channel < 3 && changed.count > 0; ++channel) {
+        changed.first[channel] /= double(changed.count);
+        changed.second[channel] /= double(changed.count);
+    }
+    return changed;
+}
+
+// The summed channel distance of a mean color from a color's bytes.
+double distanceTo(const std::array<double, 3>& mean, const CodableColor& color) {
+    const auto byte = [](double component) { return std::clamp(component, 0.0, 1.0) * 255; };
+    return std::abs(mean[0] - byte(color.red)) + std::abs(mean[1] - byte(color.green)) +
+           std::abs(mean[2] - byte(color.blue));
+}
+
+std::string meanText(const std::array<double, 3>& mean) {
+    return "(" + std::to_string(std::lround(mean[0])) + "," + std::to_string(std::lround(mean[1])) +
+           "," + std::to_string(std::lround(mean[2])) + ")";
+}
+
+// The fewest pixels the two pictures must differ in: the well's face covers more.
+constexpr std::int64_t wellPixels = 16;
+
+// The Background page of the bar's settings window, the solid color written as its row writes it
+// before each picture: each of the two pictures must show its own color and not the other one.
+platform::Task<void> reportColorRowPictures(ProbeReport& report, std::shared_ptr<BarController> bar,
+                                            platform::Executor& executor,
+                                            std::filesystem::path folder) {
+    const std::string where = "folder=" + folder.string();
+    const std::string written = "leg-e-the-color-row-images-were-written";
+    if (!driving::openSettingsWindow(
+            *bar, {false, platform::windowSystemOrigin(
+                              platform::Point{probeOffscreenOrigin, probeOffscreenOrigin})})) {
+        report.criterion(written, false, where + " window=none opened");
+        co_return;
+    }
+    std::optional<std::string> page;
+    for (const auto& row : inspection::settingsWindowOutline(*bar)) {
+        if (row.rendersPage && row.title == BundledMaterialExtension::materialConfigLabel) {
+            page = row.id;
+            break;
+        }
+    }
+    std::vector<std::filesystem::path> pictures;
+    for (const auto& [color, name] :
+         {std::pair{colorA, "solid-color-a.png"}, std::pair{colorB, "solid-color-b.png"}}) {
+        driving::writeSetting(*bar, builtin::materials,
+                              std::string(BundledMaterialExtension::solidColorConfigKey),
+                              color.settingsToken());
+        co_await probePause(executor, solidSettleWait);
+        if (!page || !driving::showSettingsDestination(*bar, *page)) {
+            break;
+        }
+        co_await probePause(executor, solidSettleWait);
+        const auto picture = inspection::settingsWindowPicture(*bar);
+        const auto file = picture ? writeProbeEvidence(folder, name, picture->png) : std::nullopt;
+        if (!file) {
+            break;
+        }
+        pictures.push_back(*file);
+    }
+    driving::hideSettingsWindow(*bar);
+    const bool both = pictures.size() == 2;
+    report.criterion(written, both,
+                     both   ? where
+                     : page ? where + " pictures=" + std::to_string(pictures.size())
+                            : where + " page=none titled Background");
+    if (!both) {
+        co_return;
+    }
+    // The well draws its color as a shaded face, so it is judged by where the two pictures
+    // differ: each picture's mean there must lie nearer its own color than the other one.
+    const auto changed = changedPixels(pictures[0], pictures[1]);
+    const bool shows = changed && changed->count >= wellPixels &&
+                       distanceTo(changed->first, colorA) < distanceTo(changed->first, colorB) &&
+                       distanceTo(changed->second, colorB) < distanceTo(changed->second, colorA);
+    report.criterion("leg-e-each-color-row-image-shows-its-own-color", shows,
+                     changed ? "differing=" + std::to_string(changed->count) + " a=" +
+                                   meanText(changed->first) + " b=" + meanText(changed->second)
+                             : std::string("differing=unreadable"));
 }
 
 platform::Task<void> driveSolidCanvas(ProbeRun probe) {
@@ -124,6 +245,18 @@ platform::Task<void> driveSolidCanvas(ProbeRun probe) {
                      pinnedPage && readPinned == cssText(pinnedColor),
                      "webView=" + truthText(bool(pinnedPage)) + " read=" +
                          readPinned.value_or("nil") + " expected=" + cssText(pinnedColor));
+
+    const std::string folderVariable = std::string(solidCanvasVariable) + "_DIR";
+    if (probe.launch.has(folderVariable)) {
+        const auto evidence =
+            probeEvidenceFolder(probe.launch, folderVariable, "vorlane-probe-solid-color-");
+        if (evidence.folder) {
+            co_await reportColorRowPictures(report, bar, executor, *evidence.folder);
+        } else {
+            report.criterion("leg-e-the-color-row-images-were-written", false,
+                             evidence.missingReason());
+        }
+    }
 
     finish();
 }

@@ -33,6 +33,8 @@ using Materials = BundledMaterialExtension;
 // Decides the panel's part in full screen from the context on screen, not the configured mode.
 constexpr std::string_view fullscreenBehaviorFromContextFault =
     "presence-fullscreen-behavior-from-context";
+// Leaves the system solid surface without the shared tint.
+constexpr std::string_view solidSystemUntintedFault = "surface-tint-skips-solid-system";
 
 std::string key(std::string_view name) {
     return std::string(name);
@@ -90,6 +92,11 @@ ChromeConfig ChromeCoordinator::chromeConfig() const {
         Materials::tintColor(materials->string(std::string(Materials::tintColorConfigKey)));
     config.surfaceTintStrength =
         Materials::tintStrength(materials->string(std::string(Materials::tintStrengthConfigKey)));
+    if (platform::plantedFault(solidSystemUntintedFault) &&
+        materials->string(key(Materials::materialConfigKey)) ==
+            std::string(BundledMaterialKey::solidSystem)) {
+        config.surfaceTintStrength = 0;
+    }
     return config;
 }
 

@@ -47,6 +47,7 @@
 #include "Vorlane/Render/MemberViews.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Render/RenderPass.h"
+#include "Vorlane/Render/SurfaceLegibility.h"
 #include "Vorlane/SettingsWindow/DetachedGeneralCheckbox.h"
 #include "Vorlane/SettingsWindow/HistoryListReadings.h"
 #include "Vorlane/SettingsWindow/SettingsHostActions.h"
@@ -2026,6 +2027,15 @@ clickExplainSharedFileControl(std::shared_ptr<platform::UserDefaults> defaults) 
     platform::assertMainThread("driving.clickExplainSharedFileControl");
     return clickDetachedGeneralCheckbox(std::string(GeneralSettingsPage::explainSharedFileViewKey),
                                         explainSharedFileOnlyActions(std::move(defaults)));
+}
+
+// The theme reading of what lies under the bar.
+
+void startSurfaceCompositeReading(const BarController& bar) {
+    platform::assertMainThread("driving.startSurfaceCompositeReading");
+    if (const auto render = seam::renderOf(bar)) {
+        SurfaceLegibility::surfaceComposite(*render).start();
+    }
 }
 
 } // namespace vorlane::driving

@@ -903,6 +903,13 @@ void closeSearchedSettingsWindow(const inspection::SearchedSettingsWindow& windo
 // clicking nothing, when the page makes no checkbox for it.
 std::optional<bool> clickExplainSharedFileControl(std::shared_ptr<platform::UserDefaults> defaults);
 
+// The theme reading of what lies under the bar.
+
+// The bar's reading of the colors behind its strip started (made first when it is not yet), as
+// the items' first look at a backdrop the panel cannot draw itself starts it; a reader that
+// polls already goes on. Nothing on a bar without the program's render pass.
+void startSurfaceCompositeReading(const BarController& bar);
+
 } // namespace driving
 
 } // namespace vorlane

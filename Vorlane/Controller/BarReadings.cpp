@@ -3231,6 +3231,18 @@ explainSharedFileControlChecked(std::shared_ptr<platform::UserDefaults> defaults
                                         explainSharedFileOnlyActions(std::move(defaults)));
 }
 
+// The theme reading of what lies under the bar.
+
+std::optional<SurfaceCompositeReading> surfaceCompositeReading(const BarController& bar) {
+    platform::assertMainThread("inspection.surfaceCompositeReading");
+    const auto render = seam::renderOf(bar);
+    const auto reader = render ? render->surfaceCompositeReader() : nullptr;
+    if (!reader) {
+        return std::nullopt;
+    }
+    return SurfaceCompositeReading{reader->composite(), reader->readAt(), reader->isPolling()};
+}
+
 } // namespace inspection
 
 } // namespace vorlane

@@ -28,6 +28,7 @@
 #include "Engine/Model/ItemIdentity.h"
 #include "Engine/Rendering/BarMaterialResolver.h"
 #include "Engine/Rendering/MarkInk.h"
+#include "Engine/Rendering/SurfaceComposite.h"
 #include "Engine/Resolution/DropInfo.h"
 #include "Engine/Resolution/ItemPlacement.h"
 #include "Engine/Resolution/MembershipOverride.h"
@@ -1802,6 +1803,19 @@ namespace inspection {
 // makes no checkbox for it.
 std::optional<bool>
 explainSharedFileControlChecked(std::shared_ptr<platform::UserDefaults> defaults);
+
+// The theme reading of what lies under the bar.
+
+// The bar's reading of the colors behind its strip as its surface composite reader keeps it: the
+// last composite (its darkest and lightest colors), when that was stored on the executor's
+// monotonic clock, and whether the reader polls; none before the reader was first made, or on a
+// bar without the program's render pass.
+struct SurfaceCompositeReading {
+    std::optional<SurfaceComposite> composite;
+    std::optional<platform::MonotonicInstant> readAt;
+    bool polling = false;
+};
+std::optional<SurfaceCompositeReading> surfaceCompositeReading(const BarController& bar);
 
 } // namespace inspection
 

@@ -4,6 +4,7 @@
 
 #include "Engine/Rendering/Contrast.h"
 #include "Hosting/Capture/ScreenStripCapture.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -24,6 +25,8 @@ constexpr double stripInset = 4.0;
 constexpr double crossStep = 2.0;
 constexpr double maximumStepsAlong = 192.0;
 constexpr auto pollInterval = std::chrono::seconds(1);
+// The planted fault of the reader: a reading is kept without the time it was taken.
+constexpr std::string_view readTimeUnstampedFault = "surface-composite-read-time-unstamped";
 
 void logAbsent(std::string_view reason) {
     if (platform::debugLogEnabled()) {
@@ -298,7 +301,9 @@ void BarSurfaceCompositeReader::store(const SurfaceComposite& composite) {
     const bool changed = !composite_ || !compositeUnchanged(*composite_, composite);
     composite_ = composite;
     pixels_ = compositePixels(composite);
-    readAt_ = inputs_.executor->now();
+    if (!platform::plantedFault(readTimeUnstampedFault)) {
+        readAt_ = inputs_.executor->now();
+    }
     if (changed && inputs_.onChange) {
         inputs_.onChange();
     }

@@ -467,16 +467,18 @@ void SettingsCoordinator::applyMaterialsLive(const std::set<std::string>& keys) 
                 image->fallback));
         }
     }
-    applyBarMaterial();
     const bool lookChanged = std::any_of(keys.begin(), keys.end(), [](const std::string& key) {
         return key == BundledMaterialExtension::opacityConfigKey ||
                key == BundledMaterialExtension::tintColorConfigKey ||
                key == BundledMaterialExtension::tintStrengthConfigKey;
     });
+    // The chrome takes the new look first: applying the material judges the items' marks and
+    // plates against the panel as it stands, which must already carry the new tint.
     if (lookChanged) {
         live->loadChromeExtension();
         live->applyChrome();
     }
+    applyBarMaterial();
 }
 
 void SettingsCoordinator::setGrouping(bool grouped) {

@@ -1,6 +1,7 @@
 #include "Vorlane/SettingsWindow/SettingsControlFactory.h"
 
 #include "Hosting/Settings/ContinuousSliderSteps.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Geometry/ToolkitColor.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/SettingsWindow/ControlActionTarget.h"
@@ -30,6 +31,8 @@ namespace {
 
 // How many positions a slider without tick marks offers across its band.
 constexpr int continuousPositions = 1000;
+// The planted fault of the color row: its well shows the row's default whatever is stored.
+constexpr std::string_view wellShowsDefaultFault = "settings-color-well-shows-default";
 
 using SettingsRowValueWriters::wellColorProperty;
 
@@ -201,7 +204,9 @@ void showWellColor(QPushButton& well, const QColor& color) {
 QWidget* makeColorWell(const SettingsColor& row, const std::string& ownerExtensionID,
                        const Reader& read, const Writer& write) {
     auto binding = bindingOf(row.binding, ownerExtensionID);
-    const auto color = row.resolvedValue(read(binding.extensionID, binding.key));
+    const auto color = row.resolvedValue(platform::plantedFault(wellShowsDefaultFault)
+                                             ? std::nullopt
+                                             : read(binding.extensionID, binding.key));
     auto* well = new QPushButton;
     well->setFixedSize(44, 24);
     showWellColor(

@@ -734,14 +734,14 @@ vorlane_probe_test(NAME PresetApplyGenerationWinnerAlreadyStored STAGE simulated
 # its UNMEASURED line and status 2, simulated and live; with the reporting's planted fault it
 # claims a pass instead, which the checker must refuse as a pass with nothing measured.
 vorlane_probe_test(NAME HarnessNotBuiltSimulated STAGE simulated STATUS 2
-  FINAL "UNMEASURED THEME-READ-CADENCE unmeasured=every-leg reason=this probe is not built yet"
-  VARIABLES VORLANE_PROBE_THEME_READ_CADENCE=1)
+  FINAL "UNMEASURED UPDATE-INSTALL unmeasured=every-leg reason=this probe is not built yet"
+  VARIABLES VORLANE_PROBE_UPDATE_INSTALL=1)
 vorlane_probe_test(NAME HarnessNotBuiltLive STAGE live STATUS 2
-  FINAL "UNMEASURED THEME-READ-CADENCE unmeasured=every-leg reason=this probe is not built yet"
-  VARIABLES VORLANE_PROBE_THEME_READ_CADENCE=1)
+  FINAL "UNMEASURED UPDATE-INSTALL unmeasured=every-leg reason=this probe is not built yet"
+  VARIABLES VORLANE_PROBE_UPDATE_INSTALL=1)
 vorlane_probe_test(NAME HarnessClaimedPassIsRefused STAGE simulated STATUS 0
-  FINAL "OK THEME-READ-CADENCE" PLANT probe-report-claims-pass REFUSED "nothing measured"
-  VARIABLES VORLANE_PROBE_THEME_READ_CADENCE=1)
+  FINAL "OK UPDATE-INSTALL" PLANT probe-report-claims-pass REFUSED "nothing measured"
+  VARIABLES VORLANE_PROBE_UPDATE_INSTALL=1)
 
 # The item menu, no-surface and member right-click probes, each with the fault of the subsystem
 # it checks.
@@ -5481,6 +5481,26 @@ vorlane_probe_test(NAME SolidCanvasLiveColorRebuilt STAGE simulated STATUS 1
   LINE "PROBE SOLID-CANVAS-LIVE-COLOR: FAIL"
   PATTERN "PROBE leg-c-a-second-colour-reaches-the-same-surface-with-no-rebuild: FAIL [(]sameInstance=false read=.* expected=rgb[(]38, 140, 230[)][)]"
   VARIABLES VORLANE_PROBE_SOLID_CANVAS_LIVE_COLOR=)
+# With an evidence folder it also opens the bar's settings window on its Background page and
+# writes each color (rgb(217, 51, 153), then rgb(38, 140, 230)) before a picture of it: where the
+# two pictures differ (the well's shaded face), each one's mean color must lie nearer its own
+# color than the other's. With the well showing the row's default whatever is stored, the two
+# pictures are the same.
+set(solid_canvas_evidence ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/solid-canvas-live-color)
+file(MAKE_DIRECTORY ${solid_canvas_evidence})
+# The planted run's pictures apart, since the lane runs entries side by side.
+set(solid_canvas_planted_evidence ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/solid-canvas-live-color-planted)
+file(MAKE_DIRECTORY ${solid_canvas_planted_evidence})
+vorlane_probe_test(NAME SolidCanvasLiveColorRowImages STAGE simulated STATUS 0
+  FINAL "PROBE SOLID-CANVAS-LIVE-COLOR: OK"
+  LINE "PROBE leg-e-the-color-row-images-were-written: OK (folder=${solid_canvas_evidence})"
+  PATTERN "PROBE leg-e-each-color-row-image-shows-its-own-color: OK [(]differing=[0-9]+ a=[(][0-9]+,[0-9]+,[0-9]+[)] b=[(][0-9]+,[0-9]+,[0-9]+[)][)]"
+  VARIABLES VORLANE_PROBE_SOLID_CANVAS_LIVE_COLOR= VORLANE_PROBE_SOLID_CANVAS_LIVE_COLOR_DIR=${solid_canvas_evidence})
+vorlane_probe_test(NAME SolidCanvasLiveColorRowWellShowsDefault STAGE simulated STATUS 1
+  FINAL "PROBE SOLID-CANVAS-LIVE-COLOR: FAIL"
+  PLANT settings-color-well-shows-default
+  LINE "PROBE leg-e-each-color-row-image-shows-its-own-color: FAIL (differing=0 a=(0,0,0) b=(0,0,0))"
+  VARIABLES VORLANE_PROBE_SOLID_CANVAS_LIVE_COLOR=1 VORLANE_PROBE_SOLID_CANVAS_LIVE_COLOR_DIR=${solid_canvas_planted_evidence})
 # The Storage row check: a picked 6 by 6 PNG is adopted, then a solid color pinned; the adopted
 # file is no stranded download, so the row reads "Nothing to reclaim.". With the sweep counting
 # the adopted file as stranded, the row offers it for reclaiming.
@@ -5693,3 +5713,43 @@ vorlane_probe_test(NAME SharedExportNoticeDefaultOff STAGE simulated STATUS 1
   PLANT notice-default-off
   LINE "PROBE ac4-the-explanation-ships-on: FAIL"
   VARIABLES VORLANE_PROBE_SHARED_EXPORT=)
+
+# The surface tint check, live on the stage's display: the materials settings' one shared tint
+# (0.9, 0.1, 0.1: bytes 230, 26, 26) at strength 100 brings every kind the Background picker
+# offers at least 4 units of mean channel distance closer to it than at 0, in the bar's own
+# drawing and on the screen; at 0 the drawing is what it was before the round trip; a picked page
+# and a picked vector picture draw their own blue and take the tint too. With the system solid
+# surface left untinted, its own drawing is byte for byte the same at 100 as at 0 (a gain of 0)
+# and on the screen it moves no closer either.
+vorlane_probe_test(NAME SurfaceTintKindsLive STAGE live STATUS 0 TIMEOUT 240
+  FINAL "OK SURFACE-TINT-KINDS one shared tint draws over every kind the picker offers. leg-a-strength-zero-draws-what-it-drew-before: self route, "
+  PATTERN ".*leg-d-a-picked-page-and-a-picked-vector-take-the-tint: screen route, moved=.picked-page.[0-9]+. picked-vector.[0-9]+.. .*"
+  VARIABLES VORLANE_PROBE_SURFACE_TINT_KINDS= VORLANE_PROBE_ALLOW_ONSCREEN=1)
+vorlane_probe_test(NAME SurfaceTintKindsSolidSystemUntinted STAGE live STATUS 1 TIMEOUT 240
+  FINAL "FAIL SURFACE-TINT-KINDS failed: leg-b-the-self-render-moves-toward-the-tint, leg-c-every-kind-takes-the-tint-on-the-screen. "
+  PLANT surface-tint-skips-solid-system
+  PATTERN ".*leg-b-the-self-render-moves-toward-the-tint: self route, moved=.* did_not_move=.solid-system.0... leg-c-.*"
+  PATTERN ".*leg-c-every-kind-takes-the-tint-on-the-screen: screen route, moved=.* did_not_move=.solid-system.-?[0-3]... leg-d-.*"
+  VARIABLES VORLANE_PROBE_SURFACE_TINT_KINDS=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
+
+# The theme read cadence check, live on the stage's display with its compositor: over the probes'
+# looping video and a still 24 by 16 picture picked as the bar's media, it times ten pairs of strip
+# captures, watches the bar's surface composite reader for ten seconds, and checks the canvas
+# frame watchdog five times; every figure is printed for a person to judge, and the run passes once
+# a pair landed and the reader landed a reading. Off screen it refuses at once (status 2, by
+# design: every reading is a capture of the real screen). With the reader keeping its readings
+# without their time, it never lands one.
+vorlane_probe_test(NAME ThemeReadCadenceLive STAGE live STATUS 0 TIMEOUT 180
+  FINAL "OK THEME-READ-CADENCE moving (video): displayAsleepAtStart=false cost: n="
+  PATTERN "OK THEME-READ-CADENCE moving [(]video[)]: displayAsleepAtStart=false cost: n=[0-9]+ avgMs=[0-9.]+ worstMs=[0-9.]+ . drift: landings=[0-9]+.* .. still [(]image[)]: displayAsleepAtStart=false cost: n=[0-9]+ .* .. watchdogHealthy=(true|false) consecutiveMisses=[0-9]+ budgetFPS=[0-9.]+"
+  PATTERN "PROBE FACT THEME-READ-CADENCE coverage.moving [(]video[)].: stripWidth=[0-9.]+ stripHeight=[0-9.]+ coveredRects=[0-9]+ coveredAreaFraction=[0-9][.][0-9][0-9][0-9]"
+  VARIABLES VORLANE_PROBE_THEME_READ_CADENCE= VORLANE_PROBE_ALLOW_ONSCREEN=1)
+vorlane_probe_test(NAME ThemeReadCadenceOffscreen STAGE simulated STATUS 2
+  FINAL "UNMEASURED THEME-READ-CADENCE unmeasured=every-leg reason=every reading is a screen capture of a real composited canvas surface set VORLANE_PROBE_ALLOW_ONSCREEN=1 to run it on a physical display"
+  VARIABLES VORLANE_PROBE_THEME_READ_CADENCE=)
+vorlane_probe_test(NAME ThemeReadCadenceReadTimeUnstamped STAGE live STATUS 2 TIMEOUT 180
+  FINAL "UNMEASURED THEME-READ-CADENCE unmeasured=every-leg reason=the surface composite reader never landed a reading"
+  PLANT surface-composite-read-time-unstamped
+  LINE "UNMEASURED THEME-READ-CADENCE unmeasured=every-leg reason=the surface composite reader never landed a reading"
+  PATTERN "PROBE FACT THEME-READ-CADENCE moving: moving [(]video[)]: displayAsleepAtStart=false cost: n=[0-9]+ .* . drift: UNMEASURED [(]the reader never landed a single reading in 10s.*"
+  VARIABLES VORLANE_PROBE_THEME_READ_CADENCE=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)

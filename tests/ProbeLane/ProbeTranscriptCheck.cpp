@@ -499,7 +499,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 90> verdictFindings{{
+constexpr std::array<VerdictFindings, 92> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -627,6 +627,10 @@ constexpr std::array<VerdictFindings, 90> verdictFindings{{
     {"OK MINIMIZED-MARK ", "; ledger-cleared-after="},
     // The unresponsive mark: the readings of the monitor, the loaded mark and its drawing.
     {"OK UNRESPONSIVE-MARK-1 ", " legA: spawned=true trippedOnSuspend="},
+    // The surface tint check: each leg's kinds, moved or not, after the verdict text.
+    {"OK SURFACE-TINT-KINDS ", " self route, moved=["},
+    // The theme read cadence check: the cost of the capture pairs that landed.
+    {"OK THEME-READ-CADENCE ", " cost: n="},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {

@@ -647,6 +647,25 @@ INSTANTIATE_TEST_SUITE_P(
                        "OK UNRESPONSIVE-MARK-1 displayAsleep=false legA: spawn failed, no fixture "
                        "instance\n",
                        0, expecting(0, "OK UNRESPONSIVE-MARK-1"), "nothing measured"},
+        TranscriptCase{"TheSurfaceTintVerdictCarriesItsKinds",
+                       "OK SURFACE-TINT-KINDS one shared tint draws over every kind the picker "
+                       "offers. leg-a-strength-zero-draws-what-it-drew-before: self route, 1 of 2 "
+                       "options byte-identical at zero, unmeasured=[]; "
+                       "leg-b-the-self-render-moves-toward-the-tint: self route, "
+                       "moved=[solid-system[40]] unmeasured=[]\n",
+                       0, expecting(0, "OK SURFACE-TINT-KINDS"), ""},
+        TranscriptCase{"TheSurfaceTintPassingWithoutItsKinds",
+                       "OK SURFACE-TINT-KINDS one shared tint draws over every kind the picker "
+                       "offers.\n",
+                       0, expecting(0, "OK SURFACE-TINT-KINDS"), "nothing measured"},
+        TranscriptCase{"TheThemeReadCadenceVerdictCarriesItsCosts",
+                       "OK THEME-READ-CADENCE moving (video): displayAsleepAtStart=false cost: "
+                       "n=10 avgMs=2.2 worstMs=4.9 | drift: landings=1, no second reading\n",
+                       0, expecting(0, "OK THEME-READ-CADENCE"), ""},
+        TranscriptCase{"TheThemeReadCadencePassingWithoutACost",
+                       "OK THEME-READ-CADENCE moving (video): displayAsleepAtStart=false "
+                       "cost=unmeasured (no capture pair landed)\n",
+                       0, expecting(0, "OK THEME-READ-CADENCE"), "nothing measured"},
         TranscriptCase{"TheLaunchingMarkPassingWithoutItsLegs",
                        "OK LAUNCHING-MARK-1 displayAsleep=false\n", 0,
                        expecting(0, "OK LAUNCHING-MARK-1"), "nothing measured"},

@@ -412,7 +412,8 @@ TEST_F(ProbeRouterTest, AnUnsafeStoreRootEndsWithStatusTwoAndTouchesNothing) {
 }
 
 TEST_F(ProbeRouterTest, ATaskRowStartsItsProbeOnlyAfterStartUpReturns) {
-    // Two task rows not built yet: the first in the table's order takes the launch.
+    // Two task rows: the first in the table's order takes the launch. The theme read cadence
+    // check, not allowed on screen, refuses before it builds or reads anything.
     auto probes = router(launchOf(
         {{"VORLANE_PROBE_SOLID_CANVAS_LIVE_COLOR", ""}, {"VORLANE_PROBE_THEME_READ_CADENCE", ""}}));
     EXPECT_TRUE(probes->takesLaunch());
@@ -422,7 +423,11 @@ TEST_F(ProbeRouterTest, ATaskRowStartsItsProbeOnlyAfterStartUpReturns) {
     EXPECT_EQ(rootsMade(), 1u);
     ASSERT_TRUE(redirected);
     executor.runUntilIdle();
-    EXPECT_EQ(recorded.lines(), std::vector<std::string>{unbuiltLine("THEME-READ-CADENCE")});
+    EXPECT_EQ(recorded.lines(),
+              std::vector<std::string>{
+                  "UNMEASURED THEME-READ-CADENCE unmeasured=every-leg reason=every reading is a "
+                  "screen capture of a real composited canvas surface set "
+                  "VORLANE_PROBE_ALLOW_ONSCREEN=1 to run it on a physical display"});
     EXPECT_EQ(recorded.exits, std::vector<int>{2});
 }
 
