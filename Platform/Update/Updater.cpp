@@ -6,6 +6,7 @@
 // comes after the cycle ended (or after the updater went) does nothing.
 #include "Platform/Update/Updater.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Ipc/ChildProcess.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/Executor.h"
@@ -428,7 +429,7 @@ struct Updater::Impl {
         const auto delta =
             std::find_if(item.deltas.begin(), item.deltas.end(),
                          [&](const UpdateDeltaRef& d) { return d.fromBuild == runningBuild(); });
-        if (delta != item.deltas.end()) {
+        if (delta != item.deltas.end() && !plantedFault("update-fetches-full-under-delta")) {
             download(s, delta->archive, true);
         } else {
             download(s, item.archive, false);

@@ -123,6 +123,7 @@ set_tests_properties(ProbeLane.RunnerRules PROPERTIES TIMEOUT 120)
 #   vorlane_probe_test(NAME name STAGE simulated|live STATUS n FINAL text
 #     [VARIANT name] [PLANT fault LINE text] [PATTERN regex ...] [REFUSED text] [TIMEOUT seconds]
 #     [COVER] [MEASURED] [PARTIAL] [SWITCH_WHEN text] [NO_COMPOSITOR]
+#     [UPDATE_STAGE kind] [INSTALL]
 #     VARIABLES VORLANE_PROBE_...=value ...)
 # PLANT arms a planted fault and LINE is the FAIL line it must cause; each PATTERN is a regular
 # expression some line (the final one included) must match as a whole, for a reading whose exact
@@ -134,11 +135,13 @@ set_tests_properties(ProbeLane.RunnerRules PROPERTIES TIMEOUT 120)
 # desktop once the probe has written a line beginning with the text; MEASURED (live) accepts no
 # UNMEASURED criterion;
 # NO_COMPOSITOR (live) runs the stage without its compositing manager;
+# UPDATE_STAGE serves the update checks' feed of that kind (and makes their disposable install
+# root), INSTALL runs a throwaway install of the build in its place (scripts/run-probe);
 # PARTIAL marks a pass whose final line lists criteria the stage could not measure, counted
 # with the unmeasured entries, never as a pass. The runs are slow and measure the program as it
 # ships, so they belong to the optimised build.
 function(vorlane_probe_test)
-  cmake_parse_arguments(PROBE "COVER;MEASURED;PARTIAL;NO_COMPOSITOR" "NAME;STAGE;STATUS;FINAL;VARIANT;PLANT;LINE;REFUSED;TIMEOUT;SWITCH_WHEN"
+  cmake_parse_arguments(PROBE "COVER;MEASURED;PARTIAL;NO_COMPOSITOR;INSTALL" "NAME;STAGE;STATUS;FINAL;VARIANT;PLANT;LINE;REFUSED;TIMEOUT;SWITCH_WHEN;UPDATE_STAGE"
     "VARIABLES;PRELAUNCH;PATTERN" ${ARGN})
   # A bracket left open in a text makes the arguments after it part of that text (a list keeps
   # what stands between brackets as one element): the launch would lose its variables and start
@@ -185,6 +188,13 @@ function(vorlane_probe_test)
   endforeach()
   if(PROBE_MEASURED)
     list(APPEND arguments --measured)
+  endif()
+  if(DEFINED PROBE_UPDATE_STAGE)
+    list(APPEND arguments --update-stage ${PROBE_UPDATE_STAGE}
+      --release-tool $<TARGET_FILE:vorlane-release> --feed-server $<TARGET_FILE:vorlane-feed-server>)
+  endif()
+  if(PROBE_INSTALL)
+    list(APPEND arguments --install)
   endif()
   if(PROBE_PLANT AND NOT VORLANE_PLANT_FAULTS)
     # A build that cannot arm the fault cannot show the probe catching it.
@@ -5401,3 +5411,78 @@ vorlane_probe_test(NAME StorageRowSweepCountsAdopted STAGE simulated STATUS 1
   LINE "PROBE storage-row-sweep-finds-nothing-to-reclaim: FAIL (kind=reclaimable)"
   PATTERN "FAIL STORAGE-ROW-UNUSED-ADOPTED failed: status=reclaimable.* line=\"[0-9]+ files? [^\"]+\" rowShowsNothingToReclaim=false imageWritten=true"
   VARIABLES VORLANE_PROBE_STORAGE_ROW=)
+
+# The update checks. Each launches a throwaway per-user install of this build (INSTALL: what
+# scripts/install makes, trusting the test key) or drives an updater set to a disposable install
+# root the lane makes and marks (UPDATE_STAGE host-...), against a feed the release tool signs
+# with the test keys at test time and a loopback server of the run's own serves; nothing is ever
+# fetched from the network and no file of the build is replaced. The key that verifies an archive
+# is the test key, read from its file here; the archives' lengths come from the staged feed.
+file(READ ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/update-keys/test-release.key.pub update_test_key)
+string(STRIP "${update_test_key}" update_test_key)
+set(update_verified "ready to install (signature validated by key ${update_test_key})")
+set(update_unverified
+  "aborted: app.vorlane.update#3001: The update was not installed: it does not match what the update server signed")
+# The automatic-check default: the install's update.json ships it off; with the shipped file read
+# as on, the probe reads the setting on.
+vorlane_probe_test(NAME UpdateAutoCheckDefault STAGE simulated STATUS 0 INSTALL
+  FINAL "OK: ships off, matching update.json automaticChecks"
+  LINE "vorlane.update.automaticChecks=false"
+  VARIABLES VORLANE_PROBE_UPDATE_AUTO_CHECK_DEFAULT=)
+vorlane_probe_test(NAME UpdateAutoCheckDefaultShipsOn STAGE simulated STATUS 1 INSTALL
+  FINAL "FAIL: expected off, got on"
+  PLANT update-json-ships-automatic-checks
+  LINE "vorlane.update.automaticChecks=true"
+  VARIABLES VORLANE_PROBE_UPDATE_AUTO_CHECK_DEFAULT=)
+# The pre-release channel: the General page's row, the preference over a scratch suite, the
+# channel delegate's answers and the drawn checkbox in both states; with the delegate allowing
+# the pre-release channel whatever the preference, the off phase allows it too.
+vorlane_probe_test(NAME PreReleaseChannel STAGE simulated STATUS 0
+  FINAL "PRERELEASE CHANNEL PROBE: OK"
+  LINE "PRERELEASE_CHANNEL: present=true offRead=false offChannels=[] offButtonState=0 onRead=true onChannels=[\"prerelease\"] onButtonState=1"
+  VARIABLES VORLANE_PROBE_PRERELEASE_CHANNEL=)
+vorlane_probe_test(NAME PreReleaseChannelAlwaysAllowed STAGE simulated STATUS 1
+  FINAL "PRERELEASE CHANNEL PROBE: FAIL"
+  PLANT update-channel-always-prerelease
+  LINE "PRERELEASE_CHANNEL: present=true offRead=false offChannels=[\"prerelease\"] offButtonState=0 onRead=true onChannels=[\"prerelease\"] onButtonState=1"
+  VARIABLES VORLANE_PROBE_PRERELEASE_CHANNEL=)
+# The feed check from a throwaway install: a verified update reaches ready-to-install with the
+# test key and, declined, leaves the install as it was; with every archive's digest misread it
+# is refused. An archive signed by a publisher the copy does not trust is refused as unverified;
+# with the archive's signature left unchecked it is taken as verified. A feed of the running build
+# alone offers nothing; with the running build offered, it is found.
+vorlane_probe_test(NAME UpdateFeedValid STAGE simulated STATUS 0 INSTALL UPDATE_STAGE offer
+  FINAL "OK: ${update_verified}"
+  PATTERN "FOUND version=2[.]0[.]0 build=2"
+  VARIABLES VORLANE_PROBE_UPDATE_FEED= VORLANE_PROBE_UPDATE_FEED_URL=@FEED@
+    VORLANE_PROBE_UPDATE_FEED_EXPECT=valid)
+vorlane_probe_test(NAME UpdateFeedValidDigestMisread STAGE simulated STATUS 1 INSTALL
+  UPDATE_STAGE offer
+  FINAL "FAIL: expected signature=valid, got invalid (${update_unverified}"
+  PLANT update-archive-digest-misread
+  LINE "FAIL: expected signature=valid, got invalid (${update_unverified}.)"
+  VARIABLES VORLANE_PROBE_UPDATE_FEED= VORLANE_PROBE_UPDATE_FEED_URL=@FEED@
+    VORLANE_PROBE_UPDATE_FEED_EXPECT=valid)
+vorlane_probe_test(NAME UpdateFeedInvalid STAGE simulated STATUS 0 INSTALL
+  UPDATE_STAGE offer-untrusted
+  FINAL "OK: ${update_unverified}."
+  VARIABLES VORLANE_PROBE_UPDATE_FEED= VORLANE_PROBE_UPDATE_FEED_URL=@FEED@
+    VORLANE_PROBE_UPDATE_FEED_EXPECT=invalid)
+vorlane_probe_test(NAME UpdateFeedInvalidSignatureUnchecked STAGE simulated STATUS 1 INSTALL
+  UPDATE_STAGE offer-untrusted
+  FINAL "FAIL: expected signature=invalid, got valid ("
+  PLANT update-archive-signature-unchecked
+  LINE "FAIL: expected signature=invalid, got valid (${update_verified})"
+  VARIABLES VORLANE_PROBE_UPDATE_FEED= VORLANE_PROBE_UPDATE_FEED_URL=@FEED@
+    VORLANE_PROBE_UPDATE_FEED_EXPECT=invalid)
+vorlane_probe_test(NAME UpdateFeedNone STAGE simulated STATUS 0 INSTALL UPDATE_STAGE none
+  FINAL "OK: no update found: You're up to date. (no download observed)"
+  VARIABLES VORLANE_PROBE_UPDATE_FEED= VORLANE_PROBE_UPDATE_FEED_URL=@FEED@
+    VORLANE_PROBE_UPDATE_FEED_EXPECT=none)
+vorlane_probe_test(NAME UpdateFeedNoneOffersRunningBuild STAGE simulated STATUS 1 INSTALL
+  UPDATE_STAGE none
+  FINAL "FAIL: found version 1.0.0 when expecting no update ("
+  PLANT update-offers-the-running-build
+  LINE "FAIL: found version 1.0.0 when expecting no update (${update_verified})"
+  VARIABLES VORLANE_PROBE_UPDATE_FEED= VORLANE_PROBE_UPDATE_FEED_URL=@FEED@
+    VORLANE_PROBE_UPDATE_FEED_EXPECT=none)
