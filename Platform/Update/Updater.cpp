@@ -525,7 +525,7 @@ struct Updater::Impl {
                     return;
                 }
             }
-            if (isDelta) {
+            if (isDelta && !plantedFault("update-no-fallback-after-delta")) {
                 // Once, with the full archive.
                 removeQuietly(s->staging / "download.delta");
                 removeQuietly(tree);

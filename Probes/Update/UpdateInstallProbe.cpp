@@ -254,7 +254,11 @@ private:
         if (!foundVersion_) {
             failures.emplace_back("never found an advertised version");
         }
-        if (!installDownloadsMatch(expectation_, downloads_)) {
+        const bool shaped = installDownloadsMatch(expectation_, downloads_);
+        report_.criterion("enclosure-shape", shaped,
+                          "expected=" + std::string(updateInstallExpectationText(expectation_)) +
+                              " " + facts.front());
+        if (!shaped) {
             failures.push_back("expected enclosure shape " +
                                std::string(updateInstallExpectationText(expectation_)));
         }

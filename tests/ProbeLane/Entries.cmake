@@ -5486,3 +5486,52 @@ vorlane_probe_test(NAME UpdateFeedNoneOffersRunningBuild STAGE simulated STATUS 
   LINE "FAIL: found version 1.0.0 when expecting no update (${update_verified})"
   VARIABLES VORLANE_PROBE_UPDATE_FEED= VORLANE_PROBE_UPDATE_FEED_URL=@FEED@
     VORLANE_PROBE_UPDATE_FEED_EXPECT=none)
+# The install check, into a disposable install root the lane makes (version 1.0.0, build 1) and
+# marks: the full archive alone; the delta from build 1, moving fewer bytes than the full archive
+# (with the full archive fetched although the delta was offered, the delta's byte criterion and
+# its shape fail); the delta named but never served, then the full archive (with no fall back to
+# the full archive, the shape fails); an archive signed by a publisher the root does not trust,
+# refused with the root left at 1.0.0 and no new version folder (with the archive's signature
+# left unchecked, it is installed).
+set(update_install_variables VORLANE_PROBE_UPDATE_INSTALL= VORLANE_PROBE_UPDATE_INSTALL_FEED_URL=@FEED@
+  VORLANE_PROBE_UPDATE_INSTALL_HOST_BUNDLE=@HOST@)
+vorlane_probe_test(NAME UpdateInstallFull STAGE simulated STATUS 0 UPDATE_STAGE host-full
+  FINAL "OK: installed version 2.0.0 is on disk [downloads=[vorlane-2.0.0.archive] fullBytes=@FULL_BYTES@ installedVersion=2.0.0]"
+  VARIABLES ${update_install_variables} VORLANE_PROBE_UPDATE_INSTALL_EXPECT=full
+    VORLANE_PROBE_UPDATE_INSTALL_VERSION=2.0.0)
+vorlane_probe_test(NAME UpdateInstallDelta STAGE simulated STATUS 0 UPDATE_STAGE host-delta
+  FINAL "OK: installed version 2.0.0 is on disk [downloads=[vorlane-1-to-2.delta] fullBytes=@FULL_BYTES@ transferredBytes=@DELTA_BYTES@ fewerBytesThanFull=true installedVersion=2.0.0]"
+  LINE "PROBE delta-transfers-fewer-bytes: OK (fewerBytesThanFull=true)"
+  VARIABLES ${update_install_variables} VORLANE_PROBE_UPDATE_INSTALL_EXPECT=delta
+    VORLANE_PROBE_UPDATE_INSTALL_VERSION=2.0.0)
+vorlane_probe_test(NAME UpdateInstallDeltaFetchesFull STAGE simulated STATUS 1
+  UPDATE_STAGE host-delta
+  FINAL "FAIL: expected enclosure shape delta; the delta transferred no fewer bytes than the full download [downloads=[vorlane-2.0.0.archive] fullBytes=@FULL_BYTES@ transferredBytes=@FULL_BYTES@ fewerBytesThanFull=false installedVersion=2.0.0]"
+  PLANT update-fetches-full-under-delta
+  LINE "PROBE delta-transfers-fewer-bytes: FAIL (fewerBytesThanFull=false)"
+  VARIABLES ${update_install_variables} VORLANE_PROBE_UPDATE_INSTALL_EXPECT=delta
+    VORLANE_PROBE_UPDATE_INSTALL_VERSION=2.0.0)
+vorlane_probe_test(NAME UpdateInstallFallback STAGE simulated STATUS 0 UPDATE_STAGE host-fallback
+  FINAL "OK: installed version 2.0.0 is on disk [downloads=[vorlane-1-to-2.delta,vorlane-2.0.0.archive] fullBytes=@FULL_BYTES@ refusals=[app.vorlane.update#2008] installedVersion=2.0.0]"
+  VARIABLES ${update_install_variables} VORLANE_PROBE_UPDATE_INSTALL_EXPECT=fallback
+    VORLANE_PROBE_UPDATE_INSTALL_VERSION=2.0.0)
+vorlane_probe_test(NAME UpdateInstallFallbackNeverFallsBack STAGE simulated STATUS 1
+  UPDATE_STAGE host-fallback
+  FINAL "FAIL: expected enclosure shape fallback; aborted: app.vorlane.update#2008: "
+  PLANT update-no-fallback-after-delta
+  LINE "PROBE enclosure-shape: FAIL (expected=fallback downloads=[vorlane-1-to-2.delta])"
+  VARIABLES ${update_install_variables} VORLANE_PROBE_UPDATE_INSTALL_EXPECT=fallback
+    VORLANE_PROBE_UPDATE_INSTALL_VERSION=2.0.0)
+vorlane_probe_test(NAME UpdateInstallRefused STAGE simulated STATUS 0 UPDATE_STAGE host-untrusted
+  FINAL "OK: the download was refused as unverified: aborted: app.vorlane.update#3001: "
+  LINE "PROBE no-new-version-folder: OK (versions=[1.0.0])"
+  PATTERN "PROBE host-left-at-its-version: OK [(]version=1[.]0[.]0 started=1[.]0[.]0[)]"
+  VARIABLES ${update_install_variables} VORLANE_PROBE_UPDATE_INSTALL_EXPECT=refused
+    VORLANE_PROBE_UPDATE_INSTALL_VERSION=1.0.0)
+vorlane_probe_test(NAME UpdateInstallRefusedSignatureUnchecked STAGE simulated STATUS 1
+  UPDATE_STAGE host-untrusted
+  FINAL "FAIL: the download was accepted and installed as 2.0.0; the host now reads 2.0.0; a version folder was added or removed"
+  PLANT update-archive-signature-unchecked
+  LINE "PROBE host-left-at-its-version: FAIL (version=2.0.0 started=1.0.0)"
+  VARIABLES ${update_install_variables} VORLANE_PROBE_UPDATE_INSTALL_EXPECT=refused
+    VORLANE_PROBE_UPDATE_INSTALL_VERSION=1.0.0)
