@@ -427,8 +427,9 @@ struct Updater::Impl {
         s->staging = std::get<std::filesystem::path>(std::move(staging));
         const auto& item = *s->item;
         const auto delta =
-            std::find_if(item.deltas.begin(), item.deltas.end(),
-                         [&](const UpdateDeltaRef& d) { return d.fromBuild == runningBuild(); });
+            std::find_if(item.deltas.begin(), item.deltas.end(), [&](const UpdateDeltaRef& d) {
+                return d.fromBuild == runningBuild() || plantedFault("update-takes-any-delta");
+            });
         if (delta != item.deltas.end() && !plantedFault("update-fetches-full-under-delta")) {
             download(s, delta->archive, true);
         } else {

@@ -5487,7 +5487,10 @@ vorlane_probe_test(NAME UpdateFeedNoneOffersRunningBuild STAGE simulated STATUS 
   VARIABLES VORLANE_PROBE_UPDATE_FEED= VORLANE_PROBE_UPDATE_FEED_URL=@FEED@
     VORLANE_PROBE_UPDATE_FEED_EXPECT=none)
 # The install check, into a disposable install root the lane makes (version 1.0.0, build 1) and
-# marks: the full archive alone; the delta from build 1, moving fewer bytes than the full archive
+# marks: the full archive, its one delta being from a build the root does not run (with a delta
+# taken whatever build it starts from, that delta is fetched too, fails to apply over the root's
+# version and the shape fails); the delta from build 1, moving fewer
+# bytes than the full archive
 # (with the full archive fetched although the delta was offered, the delta's byte criterion and
 # its shape fail); the delta named but never served, then the full archive (with no fall back to
 # the full archive, the shape fails); an archive signed by a publisher the root does not trust,
@@ -5497,6 +5500,13 @@ set(update_install_variables VORLANE_PROBE_UPDATE_INSTALL= VORLANE_PROBE_UPDATE_
   VORLANE_PROBE_UPDATE_INSTALL_HOST_BUNDLE=@HOST@)
 vorlane_probe_test(NAME UpdateInstallFull STAGE simulated STATUS 0 UPDATE_STAGE host-full
   FINAL "OK: installed version 2.0.0 is on disk [downloads=[vorlane-2.0.0.archive] fullBytes=@FULL_BYTES@ installedVersion=2.0.0]"
+  VARIABLES ${update_install_variables} VORLANE_PROBE_UPDATE_INSTALL_EXPECT=full
+    VORLANE_PROBE_UPDATE_INSTALL_VERSION=2.0.0)
+vorlane_probe_test(NAME UpdateInstallFullTakesAnyDelta STAGE simulated STATUS 1
+  UPDATE_STAGE host-full
+  FINAL "FAIL: expected enclosure shape full"
+  PLANT update-takes-any-delta
+  LINE "PROBE enclosure-shape: FAIL (expected=full downloads=[vorlane-0-to-2.delta,vorlane-2.0.0.archive])"
   VARIABLES ${update_install_variables} VORLANE_PROBE_UPDATE_INSTALL_EXPECT=full
     VORLANE_PROBE_UPDATE_INSTALL_VERSION=2.0.0)
 vorlane_probe_test(NAME UpdateInstallDelta STAGE simulated STATUS 0 UPDATE_STAGE host-delta
