@@ -117,7 +117,6 @@ public:
                      std::function<void(update::UpdateChoice)> reply) override {
         platform::assertMainThread("InstallProbeDriver.updateFound");
         foundVersion_ = item.version;
-        item_ = item;
         if (const auto length = fullLengthByBuild_.find(item.build);
             length != fullLengthByBuild_.end()) {
             fullLength_ = length->second;
@@ -327,7 +326,6 @@ private:
     std::vector<std::string> startingFolders_;
     std::map<std::int64_t, std::uint64_t> fullLengthByBuild_;
     std::optional<std::string> foundVersion_;
-    std::optional<update::UpdateItem> item_;
     std::optional<std::uint64_t> fullLength_;
     std::vector<InstallDownload> downloads_;
     std::vector<std::string> refusals_;
