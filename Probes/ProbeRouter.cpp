@@ -1,6 +1,7 @@
 // The probe router.
 #include "Probes/ProbeRouter.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Simulated/SimulatedDesktop.h"
@@ -138,7 +139,9 @@ void runProbeEntry(const ProbeEntry& entry, const ProbeRun& run) {
         [output = run.output, tag = std::string(entry.tag)](std::string_view reason) {
             ProbeReport(output).finishUnmeasured(tag, reason);
         });
-    if (entry.run != nullptr) {
+    // Planted: the row is taken as one whose probe is not built, so the lane's harness entries
+    // keep a route to the not-built ending once every row has its probe.
+    if (entry.run != nullptr && !platform::plantedFault("probe-row-left-unbuilt")) {
         entry.run(run);
         return;
     }

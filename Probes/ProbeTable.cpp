@@ -239,6 +239,10 @@
 #include "Probes/System/UnifiedHidingProbe.h"
 #include "Probes/System/UnresponsiveMarkProbe.h"
 #include "Probes/System/VolumeHoldProbe.h"
+#include "Probes/Update/PreReleaseChannelProbe.h"
+#include "Probes/Update/UpdateAutoCheckDefaultProbe.h"
+#include "Probes/Update/UpdateFeedProbe.h"
+#include "Probes/Update/UpdateInstallProbe.h"
 #include "Probes/Versions/FutureFormatGuardProbe.h"
 #include "Probes/Versions/HistoryApplyLiveProbe.h"
 #include "Probes/Versions/HistoryDamagedSnapshotLogProbe.h"
@@ -1108,15 +1112,25 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
           0,
           call,
           {"MEDIA-SUMMARY", &runBarMediaSummaryFittingProbe}},
-         {170, "VORLANE_PROBE_UPDATE_FEED", set, 0, call, {"UPDATE-FEED"}},
-         {171, "VORLANE_PROBE_UPDATE_INSTALL", set, 0, call, {"UPDATE-INSTALL"}},
+         {170, "VORLANE_PROBE_UPDATE_FEED", set, 0, call, {"UPDATE-FEED", &runUpdateFeedProbe}},
+         {171,
+          "VORLANE_PROBE_UPDATE_INSTALL",
+          set,
+          0,
+          call,
+          {"UPDATE-INSTALL", &runUpdateInstallProbe}},
          {172,
           "VORLANE_PROBE_UPDATE_AUTO_CHECK_DEFAULT",
           set,
           0,
           call,
-          {"UPDATE-AUTO-CHECK-DEFAULT"}},
-         {173, "VORLANE_PROBE_PRERELEASE_CHANNEL", set, 0, call, {"PRERELEASE-CHANNEL"}},
+          {"UPDATE-AUTO-CHECK-DEFAULT", &runUpdateAutoCheckDefaultProbe}},
+         {173,
+          "VORLANE_PROBE_PRERELEASE_CHANNEL",
+          set,
+          0,
+          call,
+          {"PRERELEASE-CHANNEL", &runPreReleaseChannelProbe}},
          {174,
           "VORLANE_PROBE_LAUNCH_DROP_NOTICE",
           set,

@@ -1,6 +1,7 @@
 #include "Platform/Update/UpdateFeed.h"
 
 #include "Platform/Crypto/Base64.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Json/JsonReader.h"
 #include "Platform/Text/AsciiText.h"
 
@@ -118,7 +119,8 @@ std::optional<UpdateItem> selectUpdate(const UpdateFeed& feed, std::int64_t runn
                                        const std::set<std::string>& allowedChannels) {
     const UpdateItem* best = nullptr;
     for (const UpdateItem& item : feed.items) {
-        if (item.build <= runningBuild)
+        if (item.build < runningBuild ||
+            (item.build == runningBuild && !plantedFault("update-offers-the-running-build")))
             continue;
         if (item.channel && !allowedChannels.contains(*item.channel))
             continue;

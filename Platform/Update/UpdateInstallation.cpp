@@ -1,6 +1,7 @@
 #include "Platform/Update/UpdateInstallation.h"
 
 #include "Platform/Crypto/Base64.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Json/JsonReader.h"
 #include "Platform/Update/InstallRoot.h"
 #include "Platform/Update/UpdateFiles.h"
@@ -38,6 +39,9 @@ UpdateConfiguration readConfiguration(const JsonReader& reader) {
         configuration.trustedKeys.push_back(publicKey);
     }
     configuration.automaticChecks = reader.optionalBoolean("automaticChecks").value_or(false);
+    if (plantedFault("update-json-ships-automatic-checks")) {
+        configuration.automaticChecks = true;
+    }
     return configuration;
 }
 

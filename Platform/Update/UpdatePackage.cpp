@@ -6,6 +6,7 @@
 #include "Platform/Archive/CompressedStream.h"
 #include "Platform/Crypto/Base64.h"
 #include "Platform/Crypto/Sha256.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Update/UpdateFiles.h"
 
 #include <algorithm>
@@ -485,9 +486,11 @@ verifyArchive(std::span<const std::uint8_t> bytes, const UpdateArchiveRef& refer
     if (bytes.size() != reference.length)
         return UpdateError::make(UpdateErrorCode::archiveNotVerified,
                                  "its length is not the one the feed gives");
-    if (sha256Hex(bytes) != reference.sha256)
+    if (sha256Hex(bytes) != reference.sha256 || plantedFault("update-archive-digest-misread"))
         return UpdateError::make(UpdateErrorCode::archiveNotVerified,
                                  "its SHA-256 digest is not the one the feed gives");
+    if (plantedFault("update-archive-signature-unchecked") && !trustedKeys.empty())
+        return trustedKeys.front();
     const auto signature = base64Decode(reference.signature);
     if (signature) {
         for (const Ed25519PublicKey& key : trustedKeys) {

@@ -6,6 +6,7 @@
 // comes after the cycle ended (or after the updater went) does nothing.
 #include "Platform/Update/Updater.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Ipc/ChildProcess.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/Executor.h"
@@ -426,9 +427,10 @@ struct Updater::Impl {
         s->staging = std::get<std::filesystem::path>(std::move(staging));
         const auto& item = *s->item;
         const auto delta =
-            std::find_if(item.deltas.begin(), item.deltas.end(),
-                         [&](const UpdateDeltaRef& d) { return d.fromBuild == runningBuild(); });
-        if (delta != item.deltas.end()) {
+            std::find_if(item.deltas.begin(), item.deltas.end(), [&](const UpdateDeltaRef& d) {
+                return d.fromBuild == runningBuild() || plantedFault("update-takes-any-delta");
+            });
+        if (delta != item.deltas.end() && !plantedFault("update-fetches-full-under-delta")) {
             download(s, delta->archive, true);
         } else {
             download(s, item.archive, false);
@@ -524,7 +526,7 @@ struct Updater::Impl {
                     return;
                 }
             }
-            if (isDelta) {
+            if (isDelta && !plantedFault("update-no-fallback-after-delta")) {
                 // Once, with the full archive.
                 removeQuietly(s->staging / "download.delta");
                 removeQuietly(tree);

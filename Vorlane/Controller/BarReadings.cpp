@@ -3243,6 +3243,39 @@ std::optional<SurfaceCompositeReading> surfaceCompositeReading(const BarControll
     return SurfaceCompositeReading{reader->composite(), reader->readAt(), reader->isPolling()};
 }
 
+// The pre-release channel row of the General page.
+
+void readPreReleaseSectionPage(
+    const SettingsSection& section, std::function<bool()> read, std::function<void(bool)> write,
+    int width, int height,
+    const std::function<void(const QWidget& content,
+                             const std::optional<std::vector<std::uint8_t>>& png)>& lend) {
+    platform::assertMainThread("inspection.readPreReleaseSectionPage");
+    auto actions = std::make_shared<SettingsHostActions>(SettingsHostActions::inert());
+    actions->preReleaseChannelRead = std::move(read);
+    actions->preReleaseChannelWrite = std::move(write);
+    const auto host = std::make_shared<InertSettingsGeneralHost>();
+    const std::string owner(hostSettingsOwner());
+    const std::vector<OwnedSettingsSection> owned{OwnedSettingsSection{owner, section}};
+    const std::string pageID = "probe.prerelease-channel";
+    const auto page = SettingsSectionOwnership::page(pageID, "General", owned);
+    const auto controller = DetailViewController::make();
+    controller->setDetachedPaneSize(width, height);
+    const std::weak_ptr<SettingsGeneralHost> weakHost = host;
+    controller->buildExtensionPage(
+        pageID, "General", owned, page, {}, DetailViewController::controllingKeys(owned),
+        [](const std::string&, const std::string&) -> std::optional<std::string> {
+            return std::nullopt;
+        },
+        [](const std::string&, const std::string&, const std::string&) {},
+        [actions, weakHost](const std::string& viewKey) -> QWidget* {
+            return SettingsCustomViewFactory::makeView(viewKey, *actions, weakHost);
+        },
+        [](const SettingsList&) -> QWidget* { return nullptr; });
+    controller->layOutDetachedPane();
+    lend(controller->contentView(), controller->detachedPanePNG());
+}
+
 } // namespace inspection
 
 } // namespace vorlane

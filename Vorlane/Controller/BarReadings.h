@@ -1817,6 +1817,19 @@ struct SurfaceCompositeReading {
 };
 std::optional<SurfaceCompositeReading> surfaceCompositeReading(const BarController& bar);
 
+// The pre-release channel row of the General page.
+
+// `section` laid out as one page of the bar's host settings by the settings window's detail pane,
+// `width` by `height` points where no window shows it, its custom rows made by the window's own
+// view factory from host actions that read the pre-release choice through `read` and write it
+// through `write` (every other action inert, no host behind them); the pane's content view lent
+// to `lend` for that call only, with the pane's picture as PNG (none when it drew nothing).
+void readPreReleaseSectionPage(
+    const SettingsSection& section, std::function<bool()> read, std::function<void(bool)> write,
+    int width, int height,
+    const std::function<void(const QWidget& content,
+                             const std::optional<std::vector<std::uint8_t>>& png)>& lend);
+
 } // namespace inspection
 
 } // namespace vorlane

@@ -1,6 +1,8 @@
 // The updater's channel delegate.
 #include "Vorlane/Shell/UpdateChannelDelegate.h"
 
+#include "Platform/Faults/PlantedFault.h"
+
 #include <utility>
 
 namespace vorlane::shell {
@@ -9,7 +11,7 @@ UpdateChannelDelegate::UpdateChannelDelegate(PreReleaseChannelPreference prefere
     : preference_(std::move(preference)) {}
 
 std::set<std::string> UpdateChannelDelegate::allowedChannels() {
-    if (preference_.isEnabled()) {
+    if (preference_.isEnabled() || platform::plantedFault("update-channel-always-prerelease")) {
         return {std::string(PreReleaseChannelPreference::channelName)};
     }
     return {};

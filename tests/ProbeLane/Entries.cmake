@@ -123,6 +123,7 @@ set_tests_properties(ProbeLane.RunnerRules PROPERTIES TIMEOUT 120)
 #   vorlane_probe_test(NAME name STAGE simulated|live STATUS n FINAL text
 #     [VARIANT name] [PLANT fault LINE text] [PATTERN regex ...] [REFUSED text] [TIMEOUT seconds]
 #     [COVER] [MEASURED] [PARTIAL] [SWITCH_WHEN text] [NO_COMPOSITOR]
+#     [UPDATE_STAGE kind] [INSTALL]
 #     VARIABLES VORLANE_PROBE_...=value ...)
 # PLANT arms a planted fault and LINE is the FAIL line it must cause; each PATTERN is a regular
 # expression some line (the final one included) must match as a whole, for a reading whose exact
@@ -134,11 +135,13 @@ set_tests_properties(ProbeLane.RunnerRules PROPERTIES TIMEOUT 120)
 # desktop once the probe has written a line beginning with the text; MEASURED (live) accepts no
 # UNMEASURED criterion;
 # NO_COMPOSITOR (live) runs the stage without its compositing manager;
+# UPDATE_STAGE serves the update checks' feed of that kind (and makes their disposable install
+# root), INSTALL runs a throwaway install of the build in its place (scripts/run-probe);
 # PARTIAL marks a pass whose final line lists criteria the stage could not measure, counted
 # with the unmeasured entries, never as a pass. The runs are slow and measure the program as it
 # ships, so they belong to the optimised build.
 function(vorlane_probe_test)
-  cmake_parse_arguments(PROBE "COVER;MEASURED;PARTIAL;NO_COMPOSITOR" "NAME;STAGE;STATUS;FINAL;VARIANT;PLANT;LINE;REFUSED;TIMEOUT;SWITCH_WHEN"
+  cmake_parse_arguments(PROBE "COVER;MEASURED;PARTIAL;NO_COMPOSITOR;INSTALL" "NAME;STAGE;STATUS;FINAL;VARIANT;PLANT;LINE;REFUSED;TIMEOUT;SWITCH_WHEN;UPDATE_STAGE"
     "VARIABLES;PRELAUNCH;PATTERN" ${ARGN})
   # A bracket left open in a text makes the arguments after it part of that text (a list keeps
   # what stands between brackets as one element): the launch would lose its variables and start
@@ -185,6 +188,13 @@ function(vorlane_probe_test)
   endforeach()
   if(PROBE_MEASURED)
     list(APPEND arguments --measured)
+  endif()
+  if(DEFINED PROBE_UPDATE_STAGE)
+    list(APPEND arguments --update-stage ${PROBE_UPDATE_STAGE}
+      --release-tool $<TARGET_FILE:vorlane-release> --feed-server $<TARGET_FILE:vorlane-feed-server>)
+  endif()
+  if(PROBE_INSTALL)
+    list(APPEND arguments --install)
   endif()
   if(PROBE_PLANT AND NOT VORLANE_PLANT_FAULTS)
     # A build that cannot arm the fault cannot show the probe catching it.
@@ -730,18 +740,22 @@ vorlane_probe_test(NAME PresetApplyGenerationWinnerAlreadyStored STAGE simulated
   LINE "PROBE preset-apply-generation-winner-persisted: UNMEASURED (the stored configuration already held the winner's values before the dispatch)"
   VARIABLES VORLANE_PROBE_PRESET_APPLY_GENERATION=1)
 
-# The lane on the harness itself, while no probe is built: a probe that is not built yet ends with
-# its UNMEASURED line and status 2, simulated and live; with the reporting's planted fault it
-# claims a pass instead, which the checker must refuse as a pass with nothing measured.
+# The lane on the harness itself: a probe whose row is not built ends with its UNMEASURED line
+# and status 2, simulated and live (every row has its probe now, so the planted fault takes one
+# row as unbuilt); a probe that measured nothing but claims a pass (the reporting's planted fault,
+# here over the settings window check refusing a relative evidence folder) is refused by the
+# checker as a pass with nothing measured.
 vorlane_probe_test(NAME HarnessNotBuiltSimulated STAGE simulated STATUS 2
   FINAL "UNMEASURED UPDATE-INSTALL unmeasured=every-leg reason=this probe is not built yet"
+  PLANT probe-row-left-unbuilt
   VARIABLES VORLANE_PROBE_UPDATE_INSTALL=1)
 vorlane_probe_test(NAME HarnessNotBuiltLive STAGE live STATUS 2
   FINAL "UNMEASURED UPDATE-INSTALL unmeasured=every-leg reason=this probe is not built yet"
+  PLANT probe-row-left-unbuilt
   VARIABLES VORLANE_PROBE_UPDATE_INSTALL=1)
 vorlane_probe_test(NAME HarnessClaimedPassIsRefused STAGE simulated STATUS 0
-  FINAL "OK UPDATE-INSTALL" PLANT probe-report-claims-pass REFUSED "nothing measured"
-  VARIABLES VORLANE_PROBE_UPDATE_INSTALL=1)
+  FINAL "OK SETTINGS-WINDOW-RENDER" PLANT probe-report-claims-pass REFUSED "nothing measured"
+  VARIABLES VORLANE_PROBE_SETTINGS_WINDOW= VORLANE_PROBE_SETTINGS_WINDOW_DIR=relative-folder)
 
 # The item menu, no-surface and member right-click probes, each with the fault of the subsystem
 # it checks.
@@ -5753,3 +5767,137 @@ vorlane_probe_test(NAME ThemeReadCadenceReadTimeUnstamped STAGE live STATUS 2 TI
   LINE "UNMEASURED THEME-READ-CADENCE unmeasured=every-leg reason=the surface composite reader never landed a reading"
   PATTERN "PROBE FACT THEME-READ-CADENCE moving: moving [(]video[)]: displayAsleepAtStart=false cost: n=[0-9]+ .* . drift: UNMEASURED [(]the reader never landed a single reading in 10s.*"
   VARIABLES VORLANE_PROBE_THEME_READ_CADENCE=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
+
+# The update checks. Each launches a throwaway per-user install of this build (INSTALL: what
+# scripts/install makes, trusting the test key) or drives an updater set to a disposable install
+# root the lane makes and marks (UPDATE_STAGE host-...), against a feed the release tool signs
+# with the test keys at test time and a loopback server of the run's own serves; nothing is ever
+# fetched from the network and no file of the build is replaced. The key that verifies an archive
+# is the test key, read from its file here; the archives' lengths come from the staged feed.
+file(READ ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/update-keys/test-release.key.pub update_test_key)
+string(STRIP "${update_test_key}" update_test_key)
+set(update_verified "ready to install (signature validated by key ${update_test_key})")
+set(update_unverified
+  "aborted: app.vorlane.update#3001: The update was not installed: it does not match what the update server signed")
+# The automatic-check default: the install's update.json ships it off; with the shipped file read
+# as on, the probe reads the setting on.
+vorlane_probe_test(NAME UpdateAutoCheckDefault STAGE simulated STATUS 0 INSTALL
+  FINAL "OK: ships off, matching update.json automaticChecks"
+  LINE "vorlane.update.automaticChecks=false"
+  VARIABLES VORLANE_PROBE_UPDATE_AUTO_CHECK_DEFAULT=)
+vorlane_probe_test(NAME UpdateAutoCheckDefaultShipsOn STAGE simulated STATUS 1 INSTALL
+  FINAL "FAIL: expected off, got on"
+  PLANT update-json-ships-automatic-checks
+  LINE "vorlane.update.automaticChecks=true"
+  VARIABLES VORLANE_PROBE_UPDATE_AUTO_CHECK_DEFAULT=)
+# The pre-release channel: the General page's row, the preference over a scratch suite, the
+# channel delegate's answers and the drawn checkbox in both states; with the delegate allowing
+# the pre-release channel whatever the preference, the off phase allows it too.
+vorlane_probe_test(NAME PreReleaseChannel STAGE simulated STATUS 0
+  FINAL "PRERELEASE CHANNEL PROBE: OK"
+  LINE "PRERELEASE_CHANNEL: present=true offRead=false offChannels=[] offButtonState=0 onRead=true onChannels=[\"prerelease\"] onButtonState=1"
+  VARIABLES VORLANE_PROBE_PRERELEASE_CHANNEL=)
+vorlane_probe_test(NAME PreReleaseChannelAlwaysAllowed STAGE simulated STATUS 1
+  FINAL "PRERELEASE CHANNEL PROBE: FAIL"
+  PLANT update-channel-always-prerelease
+  LINE "PRERELEASE_CHANNEL: present=true offRead=false offChannels=[\"prerelease\"] offButtonState=0 onRead=true onChannels=[\"prerelease\"] onButtonState=1"
+  VARIABLES VORLANE_PROBE_PRERELEASE_CHANNEL=)
+# The feed check from a throwaway install: a verified update reaches ready-to-install with the
+# test key and, declined, leaves the install as it was; with every archive's digest misread it
+# is refused. An archive signed by a publisher the copy does not trust is refused as unverified;
+# with the archive's signature left unchecked it is taken as verified. A feed of the running build
+# alone offers nothing; with the running build offered, it is found.
+vorlane_probe_test(NAME UpdateFeedValid STAGE simulated STATUS 0 INSTALL UPDATE_STAGE offer
+  FINAL "OK: ${update_verified}"
+  PATTERN "FOUND version=2[.]0[.]0 build=2"
+  VARIABLES VORLANE_PROBE_UPDATE_FEED= VORLANE_PROBE_UPDATE_FEED_URL=@FEED@
+    VORLANE_PROBE_UPDATE_FEED_EXPECT=valid)
+vorlane_probe_test(NAME UpdateFeedValidDigestMisread STAGE simulated STATUS 1 INSTALL
+  UPDATE_STAGE offer
+  FINAL "FAIL: expected signature=valid, got invalid (${update_unverified}"
+  PLANT update-archive-digest-misread
+  LINE "FAIL: expected signature=valid, got invalid (${update_unverified}.)"
+  VARIABLES VORLANE_PROBE_UPDATE_FEED= VORLANE_PROBE_UPDATE_FEED_URL=@FEED@
+    VORLANE_PROBE_UPDATE_FEED_EXPECT=valid)
+vorlane_probe_test(NAME UpdateFeedInvalid STAGE simulated STATUS 0 INSTALL
+  UPDATE_STAGE offer-untrusted
+  FINAL "OK: ${update_unverified}."
+  VARIABLES VORLANE_PROBE_UPDATE_FEED= VORLANE_PROBE_UPDATE_FEED_URL=@FEED@
+    VORLANE_PROBE_UPDATE_FEED_EXPECT=invalid)
+vorlane_probe_test(NAME UpdateFeedInvalidSignatureUnchecked STAGE simulated STATUS 1 INSTALL
+  UPDATE_STAGE offer-untrusted
+  FINAL "FAIL: expected signature=invalid, got valid ("
+  PLANT update-archive-signature-unchecked
+  LINE "FAIL: expected signature=invalid, got valid (${update_verified})"
+  VARIABLES VORLANE_PROBE_UPDATE_FEED= VORLANE_PROBE_UPDATE_FEED_URL=@FEED@
+    VORLANE_PROBE_UPDATE_FEED_EXPECT=invalid)
+vorlane_probe_test(NAME UpdateFeedNone STAGE simulated STATUS 0 INSTALL UPDATE_STAGE none
+  FINAL "OK: no update found: You're up to date. (no download observed)"
+  VARIABLES VORLANE_PROBE_UPDATE_FEED= VORLANE_PROBE_UPDATE_FEED_URL=@FEED@
+    VORLANE_PROBE_UPDATE_FEED_EXPECT=none)
+vorlane_probe_test(NAME UpdateFeedNoneOffersRunningBuild STAGE simulated STATUS 1 INSTALL
+  UPDATE_STAGE none
+  FINAL "FAIL: found version 1.0.0 when expecting no update ("
+  PLANT update-offers-the-running-build
+  LINE "FAIL: found version 1.0.0 when expecting no update (${update_verified})"
+  VARIABLES VORLANE_PROBE_UPDATE_FEED= VORLANE_PROBE_UPDATE_FEED_URL=@FEED@
+    VORLANE_PROBE_UPDATE_FEED_EXPECT=none)
+# The install check, into a disposable install root the lane makes (version 1.0.0, build 1) and
+# marks: the full archive, its one delta being from a build the root does not run (with a delta
+# taken whatever build it starts from, that delta is fetched too, fails to apply over the root's
+# version and the shape fails); the delta from build 1, moving fewer
+# bytes than the full archive
+# (with the full archive fetched although the delta was offered, the delta's byte criterion and
+# its shape fail); the delta named but never served, then the full archive (with no fall back to
+# the full archive, the shape fails); an archive signed by a publisher the root does not trust,
+# refused with the root left at 1.0.0 and no new version folder (with the archive's signature
+# left unchecked, it is installed).
+set(update_install_variables VORLANE_PROBE_UPDATE_INSTALL= VORLANE_PROBE_UPDATE_INSTALL_FEED_URL=@FEED@
+  VORLANE_PROBE_UPDATE_INSTALL_HOST_BUNDLE=@HOST@)
+vorlane_probe_test(NAME UpdateInstallFull STAGE simulated STATUS 0 UPDATE_STAGE host-full
+  FINAL "OK: installed version 2.0.0 is on disk [downloads=[vorlane-2.0.0.archive] fullBytes=@FULL_BYTES@ installedVersion=2.0.0]"
+  VARIABLES ${update_install_variables} VORLANE_PROBE_UPDATE_INSTALL_EXPECT=full
+    VORLANE_PROBE_UPDATE_INSTALL_VERSION=2.0.0)
+vorlane_probe_test(NAME UpdateInstallFullTakesAnyDelta STAGE simulated STATUS 1
+  UPDATE_STAGE host-full
+  FINAL "FAIL: expected enclosure shape full"
+  PLANT update-takes-any-delta
+  LINE "PROBE enclosure-shape: FAIL (expected=full downloads=[vorlane-0-to-2.delta,vorlane-2.0.0.archive])"
+  VARIABLES ${update_install_variables} VORLANE_PROBE_UPDATE_INSTALL_EXPECT=full
+    VORLANE_PROBE_UPDATE_INSTALL_VERSION=2.0.0)
+vorlane_probe_test(NAME UpdateInstallDelta STAGE simulated STATUS 0 UPDATE_STAGE host-delta
+  FINAL "OK: installed version 2.0.0 is on disk [downloads=[vorlane-1-to-2.delta] fullBytes=@FULL_BYTES@ transferredBytes=@DELTA_BYTES@ fewerBytesThanFull=true installedVersion=2.0.0]"
+  LINE "PROBE delta-transfers-fewer-bytes: OK (fewerBytesThanFull=true)"
+  VARIABLES ${update_install_variables} VORLANE_PROBE_UPDATE_INSTALL_EXPECT=delta
+    VORLANE_PROBE_UPDATE_INSTALL_VERSION=2.0.0)
+vorlane_probe_test(NAME UpdateInstallDeltaFetchesFull STAGE simulated STATUS 1
+  UPDATE_STAGE host-delta
+  FINAL "FAIL: expected enclosure shape delta; the delta transferred no fewer bytes than the full download [downloads=[vorlane-2.0.0.archive] fullBytes=@FULL_BYTES@ transferredBytes=@FULL_BYTES@ fewerBytesThanFull=false installedVersion=2.0.0]"
+  PLANT update-fetches-full-under-delta
+  LINE "PROBE delta-transfers-fewer-bytes: FAIL (fewerBytesThanFull=false)"
+  VARIABLES ${update_install_variables} VORLANE_PROBE_UPDATE_INSTALL_EXPECT=delta
+    VORLANE_PROBE_UPDATE_INSTALL_VERSION=2.0.0)
+vorlane_probe_test(NAME UpdateInstallFallback STAGE simulated STATUS 0 UPDATE_STAGE host-fallback
+  FINAL "OK: installed version 2.0.0 is on disk [downloads=[vorlane-1-to-2.delta,vorlane-2.0.0.archive] fullBytes=@FULL_BYTES@ refusals=[app.vorlane.update#2008] installedVersion=2.0.0]"
+  VARIABLES ${update_install_variables} VORLANE_PROBE_UPDATE_INSTALL_EXPECT=fallback
+    VORLANE_PROBE_UPDATE_INSTALL_VERSION=2.0.0)
+vorlane_probe_test(NAME UpdateInstallFallbackNeverFallsBack STAGE simulated STATUS 1
+  UPDATE_STAGE host-fallback
+  FINAL "FAIL: expected enclosure shape fallback; aborted: app.vorlane.update#2008: "
+  PLANT update-no-fallback-after-delta
+  LINE "PROBE enclosure-shape: FAIL (expected=fallback downloads=[vorlane-1-to-2.delta])"
+  VARIABLES ${update_install_variables} VORLANE_PROBE_UPDATE_INSTALL_EXPECT=fallback
+    VORLANE_PROBE_UPDATE_INSTALL_VERSION=2.0.0)
+vorlane_probe_test(NAME UpdateInstallRefused STAGE simulated STATUS 0 UPDATE_STAGE host-untrusted
+  FINAL "OK: the download was refused as unverified: aborted: app.vorlane.update#3001: "
+  LINE "PROBE no-new-version-folder: OK (versions=[1.0.0])"
+  PATTERN "PROBE host-left-at-its-version: OK [(]version=1[.]0[.]0 started=1[.]0[.]0[)]"
+  VARIABLES ${update_install_variables} VORLANE_PROBE_UPDATE_INSTALL_EXPECT=refused
+    VORLANE_PROBE_UPDATE_INSTALL_VERSION=1.0.0)
+vorlane_probe_test(NAME UpdateInstallRefusedSignatureUnchecked STAGE simulated STATUS 1
+  UPDATE_STAGE host-untrusted
+  FINAL "FAIL: the download was accepted and installed as 2.0.0; the host now reads 2.0.0; a version folder was added or removed"
+  PLANT update-archive-signature-unchecked
+  LINE "PROBE host-left-at-its-version: FAIL (version=2.0.0 started=1.0.0)"
+  VARIABLES ${update_install_variables} VORLANE_PROBE_UPDATE_INSTALL_EXPECT=refused
+    VORLANE_PROBE_UPDATE_INSTALL_VERSION=1.0.0)

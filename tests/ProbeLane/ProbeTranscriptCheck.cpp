@@ -333,6 +333,27 @@ FinalVerdict finalVerdictOf(std::string_view line) {
     return FinalVerdict::none;
 }
 
+// The update checks' verdicts: "OK: ", "FAIL: " or "UNMEASURED: " and what was found. Other
+// probes print "FAIL: " lines of their own before their verdict, so the form is a final line only
+// for an entry whose expected final line has it.
+bool expectsColonVerdict(std::string_view expectedFinal) {
+    return expectedFinal.starts_with("OK: ") || expectedFinal.starts_with("FAIL: ") ||
+           expectedFinal.starts_with("UNMEASURED: ");
+}
+
+FinalVerdict colonVerdictOf(std::string_view line) {
+    if (line.starts_with("OK: ")) {
+        return FinalVerdict::passed;
+    }
+    if (line.starts_with("FAIL: ")) {
+        return FinalVerdict::failed;
+    }
+    if (line.starts_with("UNMEASURED: ")) {
+        return FinalVerdict::unmeasured;
+    }
+    return FinalVerdict::none;
+}
+
 // "LEG <x>: OK" or "LEG <x>: FAIL", alone or with its detail after a blank.
 bool isVerdictLegLine(std::string_view line) {
     if (!line.starts_with("LEG ")) {
@@ -468,7 +489,7 @@ struct OwnFindings {
     std::string_view finalPrefix;
     std::string_view findingsPrefix;
 };
-constexpr std::array<OwnFindings, 15> ownFindings{{
+constexpr std::array<OwnFindings, 20> ownFindings{{
     {"OK BAR-MEDIA-FORMATS ", "PANEL MESSAGE: "},
     // The world model's parity with the window server, and the window list's verdict over its
     // samples.
@@ -491,6 +512,13 @@ constexpr std::array<OwnFindings, 15> ownFindings{{
     {"HOVER-RISE PROBE: ", "HOVER-RISE: cursorMain="},
     // The lifecycle cycle's count of the units still running after they were switched off.
     {"OK lifecycle-cycle ", "LIFECYCLE-CYCLE: afterOff "},
+    // The update checks: the automatic-check setting as read, the update a feed check found,
+    // and the pre-release channel's measurement line.
+    {"OK: ships off, matching update.json ", "vorlane.update.automaticChecks="},
+    {"OK: ready to install (signature validated", "FOUND version="},
+    {"OK: aborted: ", "FOUND version="},
+    {"OK: updater error: ", "FOUND version="},
+    {"PRERELEASE CHANNEL PROBE: ", "PRERELEASE_CHANNEL: present="},
 }};
 
 // Probes that write one verdict line only, carrying every leg's readings after the verdict text:
@@ -499,7 +527,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 92> verdictFindings{{
+constexpr std::array<VerdictFindings, 94> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -631,6 +659,10 @@ constexpr std::array<VerdictFindings, 92> verdictFindings{{
     {"OK SURFACE-TINT-KINDS ", " self route, moved=["},
     // The theme read cadence check: the cost of the capture pairs that landed.
     {"OK THEME-READ-CADENCE ", " cost: n="},
+    // The update checks: the no-update event with no download seen, and an install's downloads
+    // and the version the host reads.
+    {"OK: no update found: ", " (no download observed)"},
+    {"OK: installed version ", " [downloads=["},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {
@@ -766,8 +798,12 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
     }
 
     const std::string tag = taggedFinalTag(expected.finalLine);
-    const auto verdictOf = [&tag](std::string_view line) {
+    const bool colonForm = expectsColonVerdict(expected.finalLine);
+    const auto verdictOf = [&tag, colonForm](std::string_view line) {
         const auto verdict = finalVerdictOf(line);
+        if (verdict == FinalVerdict::none && colonForm) {
+            return colonVerdictOf(line);
+        }
         return verdict != FinalVerdict::none ? verdict : taggedVerdictOf(line, tag);
     };
     std::size_t finals = 0;

@@ -880,7 +880,38 @@ INSTANTIATE_TEST_SUITE_P(
                        0, expecting(0, "OK PANEL-SURFACE-OPACITY"), "nothing measured"},
         TranscriptCase{"ThePlacementAuthorityPassingWithoutItsLegs",
                        "OK PLACEMENT-SCHEMA-AUTHORITY []\n", 0,
-                       expecting(0, "OK PLACEMENT-SCHEMA-AUTHORITY"), "nothing measured"}),
+                       expecting(0, "OK PLACEMENT-SCHEMA-AUTHORITY"), "nothing measured"},
+        // The update checks' verdicts: a final line for entries that expect the form, measured
+        // by the reading printed before it.
+        TranscriptCase{"TheAutoCheckVerdictFollowsItsReading",
+                       "vorlane.update.automaticChecks=false\n"
+                       "OK: ships off, matching update.json automaticChecks\n",
+                       0, expecting(0, "OK: ships off"), ""},
+        TranscriptCase{"TheAutoCheckVerdictWithoutItsReading",
+                       "OK: ships off, matching update.json automaticChecks\n", 0,
+                       expecting(0, "OK: ships off"), "nothing measured"},
+        TranscriptCase{"AFeedCheckFailingWithStatusZero",
+                       "update-feed probe: checking http://127.0.0.1:1/feed.json, channels=[], "
+                       "expecting no update\nFAIL: updater error (the feed was not read)\n",
+                       0, expecting(0, "FAIL: "), "says one verdict"},
+        TranscriptCase{"AFeedRefusalIsUnmeasured",
+                       "UNMEASURED: VORLANE_PROBE_UPDATE_FEED_URL is required\n", 2,
+                       expecting(2, "UNMEASURED: VORLANE_PROBE_UPDATE_FEED_URL"), ""},
+        TranscriptCase{"AnInstallVerdictCarriesItsDownloads",
+                       "OK: installed version 2.0.0 is on disk [downloads=[a.archive] "
+                       "fullBytes=9 installedVersion=2.0.0]\n",
+                       0, expecting(0, "OK: installed version 2.0.0"), ""},
+        TranscriptCase{"AColonVerdictBeforeTheEndIsASecondFinal",
+                       "FAIL: expected off, got on\nOK: ships off, matching update.json x\n", 0,
+                       expecting(0, "OK: ships off"), "is not the last", 3},
+        TranscriptCase{"AColonLineIsNoFinalForOtherProbes",
+                       "FAIL: noted on the way\nPROBE a: OK\nOK DRAG held\n", 0,
+                       expecting(0, "OK DRAG"), ""},
+        TranscriptCase{"ThePreReleaseVerdictFollowsItsMeasurement",
+                       "PRERELEASE_CHANNEL: present=true offRead=false offChannels=[] "
+                       "offButtonState=0 onRead=true onChannels=[\"prerelease\"] "
+                       "onButtonState=1\nPRERELEASE CHANNEL PROBE: OK\n",
+                       0, expecting(0, "PRERELEASE CHANNEL PROBE: OK"), ""}),
     [](const testing::TestParamInfo<TranscriptCase>& info) { return info.param.name; });
 
 TEST(ProbeLaneChecker, EmptyOutputIsRefused) {
