@@ -6,6 +6,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Simulated/SimulatedDesktop.h"
 #include "Platform/Simulated/SimulatedDesktopStage.h"
+#include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeScratch.h"
 #include "Probes/Support/ProbeGateValidation.h"
 #include "Probes/Support/ProbeText.h"
@@ -140,8 +141,11 @@ void runProbeEntry(const ProbeEntry& entry, const ProbeRun& run) {
             ProbeReport(output).finishUnmeasured(tag, reason);
         });
     // Planted: the row is taken as one whose probe is not built, so the lane's harness entries
-    // keep a route to the not-built ending once every row has its probe.
-    if (entry.run != nullptr && !platform::plantedFault("probe-row-left-unbuilt")) {
+    // keep a route to the not-built ending once every row has its probe. The reporting's claimed
+    // pass is planted on that ending too, where nothing at all is measured.
+    const bool leftUnbuilt = platform::plantedFault("probe-row-left-unbuilt") ||
+                             platform::plantedFault(claimsPassFault);
+    if (entry.run != nullptr && !leftUnbuilt) {
         entry.run(run);
         return;
     }

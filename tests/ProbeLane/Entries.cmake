@@ -743,8 +743,7 @@ vorlane_probe_test(NAME PresetApplyGenerationWinnerAlreadyStored STAGE simulated
 # The lane on the harness itself: a probe whose row is not built ends with its UNMEASURED line
 # and status 2, simulated and live (every row has its probe now, so the planted fault takes one
 # row as unbuilt); a probe that measured nothing but claims a pass (the reporting's planted fault,
-# here over the settings window check refusing a relative evidence folder) is refused by the
-# checker as a pass with nothing measured.
+# which also takes the row as unbuilt) is refused by the checker as a pass with nothing measured.
 vorlane_probe_test(NAME HarnessNotBuiltSimulated STAGE simulated STATUS 2
   FINAL "UNMEASURED UPDATE-INSTALL unmeasured=every-leg reason=this probe is not built yet"
   PLANT probe-row-left-unbuilt
@@ -754,8 +753,8 @@ vorlane_probe_test(NAME HarnessNotBuiltLive STAGE live STATUS 2
   PLANT probe-row-left-unbuilt
   VARIABLES VORLANE_PROBE_UPDATE_INSTALL=1)
 vorlane_probe_test(NAME HarnessClaimedPassIsRefused STAGE simulated STATUS 0
-  FINAL "OK SETTINGS-WINDOW-RENDER" PLANT probe-report-claims-pass REFUSED "nothing measured"
-  VARIABLES VORLANE_PROBE_SETTINGS_WINDOW= VORLANE_PROBE_SETTINGS_WINDOW_DIR=relative-folder)
+  FINAL "OK UPDATE-INSTALL" PLANT probe-report-claims-pass REFUSED "nothing measured"
+  VARIABLES VORLANE_PROBE_UPDATE_INSTALL=1)
 
 # The item menu, no-surface and member right-click probes, each with the fault of the subsystem
 # it checks.
