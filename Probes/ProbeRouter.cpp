@@ -143,8 +143,8 @@ void runProbeEntry(const ProbeEntry& entry, const ProbeRun& run) {
     // Planted: the row is taken as one whose probe is not built, so the lane's harness entries
     // keep a route to the not-built ending once every row has its probe. The reporting's claimed
     // pass is planted on that ending too, where nothing at all is measured.
-    const bool leftUnbuilt = platform::plantedFault("probe-row-left-unbuilt") ||
-                             platform::plantedFault(claimsPassFault);
+    const bool leftUnbuilt =
+        platform::plantedFault("probe-row-left-unbuilt") || platform::plantedFault(claimsPassFault);
     if (entry.run != nullptr && !leftUnbuilt) {
         entry.run(run);
         return;
