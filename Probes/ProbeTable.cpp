@@ -193,6 +193,7 @@
 #include "Probes/SettingsWindow/SettingsWithdrawalProbe.h"
 #include "Probes/SharedConfig/ChoiceLoadProbe.h"
 #include "Probes/SharedConfig/ImportReviewProbe.h"
+#include "Probes/SharedConfig/LoadStepProbe.h"
 #include "Probes/SharedConfig/NoOverrideProbe.h"
 #include "Probes/SharedConfig/PackageBoundsProbe.h"
 #include "Probes/SharedConfig/PartialImportProbe.h"
@@ -1429,7 +1430,7 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_PARTIAL_IMPORT",
          LaunchChainMode::task,
          {"PARTIAL-IMPORT", &runPartialImportProbe}},
-        {"VORLANE_PROBE_LOAD_STEP", LaunchChainMode::task, {"LOAD-STEP"}},
+        {"VORLANE_PROBE_LOAD_STEP", LaunchChainMode::task, {"LOAD-STEP", &runLoadStepProbe}},
         {"VORLANE_PROBE_PACKAGE_BOUNDS",
          LaunchChainMode::task,
          {"PACKAGE-BOUNDS", &runPackageBoundsProbe}},

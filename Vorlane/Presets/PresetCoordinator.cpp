@@ -1122,7 +1122,8 @@ PresetCoordinator::makeLoadRecord(const std::vector<SharedConfigImportReviewRow>
             continue;
         }
         ++offered;
-        if (keptIDs.count(row.id)) {
+        // Planted: the version names every part offered, the ones left out among them.
+        if (keptIDs.count(row.id) || platform::plantedFault("load-record-names-deselected-part")) {
             record.appliedParts.push_back(
                 PresetCarriedPart{row.id, SharedConfigText::partTitle(row.title, row.parentTitle)});
         }
@@ -1154,6 +1155,10 @@ void PresetCoordinator::recordLoadStep(const BarLookRestore& before) {
     }
     if (host_ && host_->isPresent()) {
         host_->settleOpenUndoStep();
+        if (platform::plantedFault("load-recorded-as-two-steps")) {
+            // Planted: the load becomes two steps of its own, one step back taking half of it.
+            host_->recordStep(*command);
+        }
         host_->recordStep(std::move(*command));
     }
 }
