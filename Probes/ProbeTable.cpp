@@ -201,6 +201,7 @@
 #include "Probes/SharedConfig/SharedConfigFileWordsProbe.h"
 #include "Probes/SharedConfig/StorageSplitProbe.h"
 #include "Probes/SharedConfig/UnknownPartProbe.h"
+#include "Probes/SharedConfig/WriteFailureProbe.h"
 #include "Probes/Spaces/DraftGroupProbes.h"
 #include "Probes/Spaces/FullscreenHide.h"
 #include "Probes/Spaces/FullscreenStage.h"
@@ -1434,7 +1435,9 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_PACKAGE_BOUNDS",
          LaunchChainMode::task,
          {"PACKAGE-BOUNDS", &runPackageBoundsProbe}},
-        {"VORLANE_PROBE_WRITE_FAILURE", LaunchChainMode::task, {"WRITE-FAILURE"}},
+        {"VORLANE_PROBE_WRITE_FAILURE",
+         LaunchChainMode::task,
+         {"WRITE-FAILURE", &runWriteFailureProbe}},
         {"VORLANE_PROBE_UNKNOWN_PART",
          LaunchChainMode::task,
          {"UNKNOWN-PART", &runUnknownPartProbe}},

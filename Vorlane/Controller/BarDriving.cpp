@@ -2,6 +2,7 @@
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Geometry/BarGeometry.h"
 #include "Engine/Loading/ExtensionLoader.h"
+#include "Hosting/History/HistoryRetentionPreference.h"
 #include "Hosting/History/RunningVersion.h"
 #include "Hosting/Interaction/ShortcutsExtension.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
@@ -2054,6 +2055,15 @@ std::optional<HistoryEntry> keepVersionNow(const BarController& bar) {
     platform::assertMainThread("driving.keepVersionNow");
     const auto presets = presetsOf(bar);
     return presets ? presets->mintRetainedVersion(HistoryEntryKind::automatic, true) : std::nullopt;
+}
+
+// The cap on retained versions.
+
+void setHistoryRetentionCap(const BarController& bar, std::int64_t cap) {
+    platform::assertMainThread("driving.setHistoryRetentionCap");
+    if (const auto& defaults = seam::readoutOf(bar).defaults) {
+        HistoryRetentionPreference(defaults).setCap(cap);
+    }
 }
 
 } // namespace vorlane::driving

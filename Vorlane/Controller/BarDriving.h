@@ -883,6 +883,12 @@ bool withdrawExtension(const BarController& bar, const std::string& extensionID)
 // clicking nothing, while no window is open or when the page renders no recorder for it.
 bool clickShortcutClear(const BarController& bar, const std::string& commandID);
 
+// The cap on retained versions.
+// The number of automatic versions the bar keeps set, as the History settings' control sets it:
+// stored in the defaults the bar reads it from, so its next version keeps at most that many.
+// Nothing on a bar without defaults.
+void setHistoryRetentionCap(const BarController& bar, std::int64_t cap);
+
 } // namespace driving
 
 } // namespace vorlane

@@ -821,10 +821,12 @@ PresetCoordinator::mintRetainedVersion(HistoryEntryKind kind, bool deduplicates,
     const auto report = parts_.history->mint(bytes, envelope.config, options);
     if (report.wasNotWritten()) {
         writeFailures_.insert(StoreWriteFailure::retainedVersion);
-    } else {
+    } else if (!platform::plantedFault("retained-version-report-never-clears")) {
+        // Planted otherwise: the report stays once a version is kept again.
         writeFailures_.erase(StoreWriteFailure::retainedVersion);
     }
-    if (report.unevicted.empty()) {
+    if (report.unevicted.empty() || platform::plantedFault("eviction-failure-swallowed")) {
+        // Planted in the second case: an older version left behind goes unreported.
         writeFailures_.erase(StoreWriteFailure::evictedVersion);
     } else {
         std::string names;

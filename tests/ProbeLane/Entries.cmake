@@ -5451,3 +5451,31 @@ vorlane_probe_test(NAME LoadStepNamesDeselectedPart STAGE simulated STATUS 1 TIM
 vorlane_probe_test(NAME LoadStepImageFolderInStore STAGE simulated STATUS 2
   FINAL "UNMEASURED LOAD-STEP unmeasured=every-leg reason=VORLANE_PROBE_IMAGE_DIR is "
   VARIABLES VORLANE_PROBE_LOAD_STEP= VORLANE_PROBE_IMAGE_DIR=@STORE@/evidence)
+
+# The write failure check, over a fixture bar on a scratch store seeded with the launch's
+# configuration and a "different" file of four chrome values moved: with every write landing
+# nothing is reported; with the History folder refusing writes a load still applies, keeps no
+# version (compared by id), is told as the status-menu line about the version and nothing modal,
+# and steps back; the report clears once a load's version lands again. An older version whose
+# removal is refused while the cap on versions is 1 is reported and still there, and a save the
+# configuration file refuses (its bytes seen unchanged) is reported and clears once a save lands.
+# Failures are staged through the storage layer's fault seam, never permission bits, so the entry
+# passes as root too. Planted: the report about a version never clearing, and a failed removal
+# going unreported.
+vorlane_probe_test(NAME WriteFailure STAGE simulated STATUS 0 TIMEOUT 300
+  FINAL "OK WRITE-FAILURE every criterion held"
+  LINE "PROBE ac12-the-recipient-is-told-the-version-did-not-land: OK (failures=retainedVersion)"
+  PATTERN "AC12 THE NOTICE: Vorlane could not keep a version of this change, so History will not show it[.]"
+  PATTERN "PROBE ac12-an-older-version-that-could-not-be-removed-is-reported: OK [(]failures=evictedVersion[)]"
+  PATTERN "PROBE ac12-a-configuration-that-could-not-be-saved-is-reported: OK [(]failures=storedConfiguration[)]"
+  VARIABLES VORLANE_PROBE_WRITE_FAILURE=)
+vorlane_probe_test(NAME WriteFailureReportNeverClears STAGE simulated STATUS 1 TIMEOUT 300
+  FINAL "FAIL WRITE-FAILURE failed: ac12-the-report-clears-once-the-same-write-lands"
+  PLANT retained-version-report-never-clears
+  LINE "PROBE ac12-the-report-clears-once-the-same-write-lands: FAIL (Vorlane could not keep a version of this change, so History will not show it.)"
+  VARIABLES VORLANE_PROBE_WRITE_FAILURE=)
+vorlane_probe_test(NAME WriteFailureEvictionSwallowed STAGE simulated STATUS 1 TIMEOUT 300
+  FINAL "FAIL WRITE-FAILURE failed: ac12-an-older-version-that-could-not-be-removed-is-reported"
+  PLANT eviction-failure-swallowed
+  LINE "PROBE ac12-an-older-version-that-could-not-be-removed-is-reported: FAIL (failures=)"
+  VARIABLES VORLANE_PROBE_WRITE_FAILURE=)
