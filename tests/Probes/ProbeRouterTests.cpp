@@ -463,11 +463,11 @@ TEST_F(ProbeRouterTest, APreparedLaunchIsNotIsolatedTwice) {
 
 TEST_F(ProbeRouterTest, TheChainStartsTaskProbesLaterAndCallsTheOthersAtOnce) {
     auto chained = router(
-        launchOf({{"VORLANE_PROBE_WRITE_FAILURE", ""}, {"VORLANE_PROBE_PART_COVERAGE", ""}}), true);
+        launchOf({{"VORLANE_PROBE_VOLUME_HOLD", ""}, {"VORLANE_PROBE_PART_COVERAGE", ""}}), true);
     EXPECT_TRUE(chained->runLaunchChain());
     EXPECT_EQ(recorded.out.str(), "");
     executor.runUntilIdle();
-    EXPECT_EQ(recorded.lines(), std::vector<std::string>{unbuiltLine("WRITE-FAILURE")});
+    EXPECT_EQ(recorded.lines(), std::vector<std::string>{unbuiltLine("VOLUME-HOLD")});
     EXPECT_EQ(recorded.exits, std::vector<int>{2});
 
     // The meter plate check is called at once and has ended before the executor runs.
