@@ -5444,8 +5444,9 @@ vorlane_probe_test(NAME LoadStepMintsAnExtraVersion STAGE simulated STATUS 1 TIM
   PATTERN "PROBE ac2-exactly-one-version-is-retained: FAIL [(]before=[0-9]+ after=[0-9]+ added=[[]\"[0-9A-F-]+\", \"[0-9A-F-]+\"] removed=[[]][)]"
   VARIABLES VORLANE_PROBE_LOAD_STEP=)
 vorlane_probe_test(NAME LoadStepNamesDeselectedPart STAGE simulated STATUS 1 TIMEOUT 300
-  FINAL "FAIL LOAD-STEP failed: "
+  FINAL "FAIL LOAD-STEP failed: the-notice-for-a-partial-load-never-claims-the-whole-bar, ac5-the-version-names-only-parts-the-recipient-kept, ac5-it-names-no-part-the-recipient-deselected, the-notice-and-the-version-name-one-set"
   PLANT load-record-names-deselected-part
+  LINE "PROBE ac5-the-version-names-only-parts-the-recipient-kept: FAIL"
   PATTERN "PROBE ac5-it-names-no-part-the-recipient-deselected: FAIL [(][^)]+[)]"
   VARIABLES VORLANE_PROBE_LOAD_STEP=)
 vorlane_probe_test(NAME LoadStepImageFolderInStore STAGE simulated STATUS 2
