@@ -9,7 +9,9 @@
 #include "Hosting/Stores/StatusMenuNotice.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/Storage/AtomicFile.h"
+#include "Probes/Kit/NoticeRowsImage.h"
 #include "Probes/Kit/ProbeBarController.h"
+#include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
@@ -37,6 +39,7 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view writeFailureTag = "WRITE-FAILURE";
 constexpr std::string_view writeFailureName = "write-failure";
+constexpr std::string_view writeFailureImageVariable = "VORLANE_PROBE_IMAGE_DIR";
 // The settings writes, the loads' applies, their versions and the step commands land on later
 // turns of the loop, each within well under this.
 constexpr auto writeFailureWait = 900ms;
@@ -79,6 +82,7 @@ struct Run {
     std::shared_ptr<BarController> bar;
     std::function<std::vector<std::string>()> modals;
     std::vector<loadstep::PlannedMove> moves;
+    std::optional<fs::path> imageFolder;
     fs::path history;
     fs::path configuration;
     fs::path different;
@@ -149,6 +153,15 @@ void endUnmeasured(Run& run, const std::string& reason) {
 }
 
 platform::Task<bool> setUp(Run& run) {
+    // Evidence must never land among the files a store reads: refused before anything is made.
+    if (run.probe.launch.has(writeFailureImageVariable)) {
+        const auto images = probeImageFolder(run.probe.launch, "vorlane-probe-writefail-images-");
+        if (!images.folder) {
+            run.report.finishUnmeasured(writeFailureTag, images.missingReason());
+            co_return false;
+        }
+        run.imageFolder = images.folder;
+    }
     run.scratch = openSharedConfigScratch("writefail");
     if (run.scratch.folder.empty()) {
         run.report.finishUnmeasured(writeFailureTag, "no scratch store could be made");
@@ -342,8 +355,28 @@ platform::Task<void> configurationNotSaved(Run& run) {
     co_await pause(run);
 }
 
+// The three notice lines drawn as the status menu's rows, when an image folder is given.
+void drawNoticeLines(Run& run) {
+    if (!run.imageFolder) {
+        return;
+    }
+    StatusMenuNoticeFacts facts;
+    const auto& all = allStoreWriteFailures();
+    facts.writeFailures = std::set<StoreWriteFailure>(all.begin(), all.end());
+    const auto png = noticeRowsImage(StatusMenuNoticeText::notices(facts),
+                                     [](const StatusMenuNotice&) { return false; });
+    std::optional<fs::path> written;
+    if (png) {
+        written = writeProbeEvidence(*run.imageFolder, "write-failure-notice.png", *png);
+    }
+    if (written) {
+        run.report.fact("EVIDENCE " + written->string());
+    }
+    run.report.criterion("the-notice-lines-render", written.has_value());
+}
+
 platform::Task<void> driveWriteFailure(ProbeRun probe) {
-    Run run{probe, ProbeReport(probe.output), {}, {}, {}, {}, {}, {}, {}, {}};
+    Run run{probe, ProbeReport(probe.output), {}, {}, {}, {}, {}, {}, {}, {}, {}};
     if (!co_await setUp(run)) {
         co_return;
     }
@@ -351,6 +384,7 @@ platform::Task<void> driveWriteFailure(ProbeRun probe) {
     co_await versionNotKept(run);
     co_await versionNotRemoved(run);
     co_await configurationNotSaved(run);
+    drawNoticeLines(run);
     run.refusals.allowAll();
     removeScratchDefaults(run.scratch);
     run.report.finishStoppingController(writeFailureTag, run.report.passed(),

@@ -5463,13 +5463,17 @@ vorlane_probe_test(NAME LoadStepImageFolderInStore STAGE simulated STATUS 2
 # Failures are staged through the storage layer's fault seam, never permission bits, so the entry
 # passes as root too. Planted: the report about a version never clearing, and a failed removal
 # going unreported.
+set(VORLANE_WRITE_FAILURE_EVIDENCE ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/write-failure)
+file(MAKE_DIRECTORY ${VORLANE_WRITE_FAILURE_EVIDENCE})
 vorlane_probe_test(NAME WriteFailure STAGE simulated STATUS 0 TIMEOUT 300
   FINAL "OK WRITE-FAILURE every criterion held"
+  PATTERN "PROBE the-notice-lines-render: OK"
+  PATTERN "EVIDENCE ${VORLANE_WRITE_FAILURE_EVIDENCE}/write-failure-notice[.]png"
   LINE "PROBE ac12-the-recipient-is-told-the-version-did-not-land: OK (failures=retainedVersion)"
   PATTERN "AC12 THE NOTICE: Vorlane could not keep a version of this change, so History will not show it[.]"
   PATTERN "PROBE ac12-an-older-version-that-could-not-be-removed-is-reported: OK [(]failures=evictedVersion[)]"
   PATTERN "PROBE ac12-a-configuration-that-could-not-be-saved-is-reported: OK [(]failures=storedConfiguration[)]"
-  VARIABLES VORLANE_PROBE_WRITE_FAILURE=)
+  VARIABLES VORLANE_PROBE_WRITE_FAILURE= VORLANE_PROBE_IMAGE_DIR=${VORLANE_WRITE_FAILURE_EVIDENCE})
 vorlane_probe_test(NAME WriteFailureReportNeverClears STAGE simulated STATUS 1 TIMEOUT 300
   FINAL "FAIL WRITE-FAILURE failed: ac12-the-report-clears-once-the-same-write-lands"
   PLANT retained-version-report-never-clears
@@ -5480,3 +5484,6 @@ vorlane_probe_test(NAME WriteFailureEvictionSwallowed STAGE simulated STATUS 1 T
   PLANT eviction-failure-swallowed
   LINE "PROBE ac12-an-older-version-that-could-not-be-removed-is-reported: FAIL (failures=)"
   VARIABLES VORLANE_PROBE_WRITE_FAILURE=)
+vorlane_probe_test(NAME WriteFailureImageFolderInStore STAGE simulated STATUS 2
+  FINAL "UNMEASURED WRITE-FAILURE unmeasured=every-leg reason=VORLANE_PROBE_IMAGE_DIR is "
+  VARIABLES VORLANE_PROBE_WRITE_FAILURE= VORLANE_PROBE_IMAGE_DIR=@STORE@/evidence)
