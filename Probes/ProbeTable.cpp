@@ -196,6 +196,7 @@
 #include "Probes/SettingsWindow/SettingsWithdrawalProbe.h"
 #include "Probes/SharedConfig/ChoiceLoadProbe.h"
 #include "Probes/SharedConfig/ImportReviewProbe.h"
+#include "Probes/SharedConfig/LoadStepProbe.h"
 #include "Probes/SharedConfig/NoOverrideProbe.h"
 #include "Probes/SharedConfig/PackageBoundsProbe.h"
 #include "Probes/SharedConfig/PartCoverageProbe.h"
@@ -205,6 +206,7 @@
 #include "Probes/SharedConfig/SharedExportProbe.h"
 #include "Probes/SharedConfig/StorageSplitProbe.h"
 #include "Probes/SharedConfig/UnknownPartProbe.h"
+#include "Probes/SharedConfig/WriteFailureProbe.h"
 #include "Probes/Spaces/DraftGroupProbes.h"
 #include "Probes/Spaces/FullscreenHide.h"
 #include "Probes/Spaces/FullscreenStage.h"
@@ -1470,11 +1472,13 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_PARTIAL_IMPORT",
          LaunchChainMode::task,
          {"PARTIAL-IMPORT", &runPartialImportProbe}},
-        {"VORLANE_PROBE_LOAD_STEP", LaunchChainMode::task, {"LOAD-STEP"}},
+        {"VORLANE_PROBE_LOAD_STEP", LaunchChainMode::task, {"LOAD-STEP", &runLoadStepProbe}},
         {"VORLANE_PROBE_PACKAGE_BOUNDS",
          LaunchChainMode::task,
          {"PACKAGE-BOUNDS", &runPackageBoundsProbe}},
-        {"VORLANE_PROBE_WRITE_FAILURE", LaunchChainMode::task, {"WRITE-FAILURE"}},
+        {"VORLANE_PROBE_WRITE_FAILURE",
+         LaunchChainMode::task,
+         {"WRITE-FAILURE", &runWriteFailureProbe}},
         {"VORLANE_PROBE_UNKNOWN_PART",
          LaunchChainMode::task,
          {"UNKNOWN-PART", &runUnknownPartProbe}},

@@ -280,8 +280,8 @@ bool HistoryStore::removeAndCheck(const std::filesystem::path& file) const {
         if (hooks_.beforeRemove) {
             hooks_.beforeRemove(file);
         }
-        std::error_code ignored;
-        std::filesystem::remove(file, ignored);
+        // Through the storage seam, so a removal the system would refuse can be staged.
+        (void)platform::removeFile(file);
     } catch (const std::exception&) {
         // The file stays; what is still there is checked below.
     }

@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace vorlane::platform {
 
@@ -117,6 +118,41 @@ RefusedReads& refusedReads() {
     std::abort();
 }
 
+struct RefusedStorage {
+    std::mutex mutex;
+    std::vector<std::pair<StorageAct, std::filesystem::path>> places;
+};
+
+RefusedStorage& refusedStorage() {
+    static RefusedStorage refused;
+    return refused;
+}
+
+std::filesystem::path comparedPlace(const std::filesystem::path& place) {
+    std::error_code ignored;
+    auto absolute = std::filesystem::absolute(place, ignored);
+    if (absolute.empty()) {
+        absolute = place;
+    }
+    auto normal = absolute.lexically_normal();
+    // "folder/" and "folder" name one place.
+    if (!normal.has_filename() && normal.has_parent_path() && normal != normal.root_path()) {
+        normal = normal.parent_path();
+    }
+    return normal;
+}
+
+// The place is the file itself or a folder on its path.
+bool placeHolds(const std::filesystem::path& place, const std::filesystem::path& file) {
+    auto at = file.begin();
+    for (auto part = place.begin(); part != place.end(); ++part, ++at) {
+        if (at == file.end() || *at != *part) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool readRefusedBySeam(const std::filesystem::path& path) {
     const std::string name = path.filename().string();
     if (plantedFaultsCompiled() && plantedFault(std::string(refusedReadFaultPrefix) + name)) {
@@ -136,6 +172,9 @@ void writeFileAtomically(const std::filesystem::path& path, std::span<const std:
     }
     if (plantedFaultsCompiled() &&
         plantedFault(std::string(refusedWriteFaultPrefix) + path.filename().string())) {
+        fail(EACCES, "cannot write file", path);
+    }
+    if (storageRefused(StorageAct::write, path)) {
         fail(EACCES, "cannot write file", path);
     }
     const AtomicWriteGate::Passage passage(hooks.gate ? *hooks.gate : AtomicWriteGate::process());
@@ -192,6 +231,45 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view tex
                          const AtomicWriteHooks& hooks) {
     writeFileAtomically(
         path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), hooks);
+}
+
+void refuseStorage(StorageAct act, const std::filesystem::path& place) {
+    auto& refused = refusedStorage();
+    const std::lock_guard lock(refused.mutex);
+    refused.places.emplace_back(act, comparedPlace(place));
+}
+
+void allowStorage(StorageAct act, const std::filesystem::path& place) {
+    const auto compared = comparedPlace(place);
+    auto& refused = refusedStorage();
+    const std::lock_guard lock(refused.mutex);
+    std::erase_if(refused.places, [&](const auto& entry) {
+        return entry.first == act && entry.second == compared;
+    });
+}
+
+bool storageRefused(StorageAct act, const std::filesystem::path& file) {
+    auto& refused = refusedStorage();
+    const std::lock_guard lock(refused.mutex);
+    if (refused.places.empty()) {
+        return false;
+    }
+    const auto compared = comparedPlace(file);
+    return std::any_of(refused.places.begin(), refused.places.end(), [&](const auto& entry) {
+        return entry.first == act && placeHolds(entry.second, compared);
+    });
+}
+
+bool removeFile(const std::filesystem::path& path) {
+    if (storageRefused(StorageAct::removal, path)) {
+        fail(EACCES, "cannot remove file", path);
+    }
+    std::error_code error;
+    const bool removed = std::filesystem::remove(path, error);
+    if (error) {
+        throw std::filesystem::filesystem_error("cannot remove file", path, error);
+    }
+    return removed;
 }
 
 void refuseReadsOfFilesNamed(std::optional<std::string> fileName) {

@@ -103,6 +103,24 @@ inline constexpr std::string_view refusedWriteFaultPrefix = "storage-write-refus
 inline constexpr std::string_view heldWriteFaultPrefix = "storage-write-held:";
 void refuseReadsOfFilesNamed(std::optional<std::string> fileName);
 
+// The write and removal fault seam a check arms and clears while it runs, for the same reason:
+// root writes and removes past every permission bit and the immutable flag needs privileges, so
+// a write or a removal the system would refuse is staged here. While a place is refused for an
+// act, that act on the file at the place, or on any file inside the folder at the place, throws
+// std::system_error (EACCES) before touching anything: writeFileAtomically for writes, removeFile
+// for removals. Places are compared as absolute, lexically normal paths. A refusal stays until
+// the same act and place are allowed again; allowing what was not refused does nothing.
+enum class StorageAct { write, removal };
+void refuseStorage(StorageAct act, const std::filesystem::path& place);
+void allowStorage(StorageAct act, const std::filesystem::path& place);
+// Whether the act on the file is refused now.
+bool storageRefused(StorageAct act, const std::filesystem::path& file);
+
+// Removes the file (or empty folder) at the path as std::filesystem::remove does, through the
+// removal fault seam: true when something was removed, false when nothing was there. Throws
+// std::system_error, the seam's EACCES or the system's own error.
+bool removeFile(const std::filesystem::path& path);
+
 namespace detail {
 // The hard-link fallback of moveFileNoReplace, callable on its own so it can be tested on file
 // systems where renameat2 works.

@@ -3,6 +3,7 @@
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Geometry/BarGeometry.h"
 #include "Engine/Loading/ExtensionLoader.h"
+#include "Hosting/History/HistoryRetentionPreference.h"
 #include "Hosting/History/RunningVersion.h"
 #include "Hosting/Interaction/ShortcutsExtension.h"
 #include "Hosting/Settings/GeneralSettingsPage.h"
@@ -2035,6 +2036,15 @@ void startSurfaceCompositeReading(const BarController& bar) {
     platform::assertMainThread("driving.startSurfaceCompositeReading");
     if (const auto render = seam::renderOf(bar)) {
         SurfaceLegibility::surfaceComposite(*render).start();
+    }
+}
+
+// The cap on retained versions.
+
+void setHistoryRetentionCap(const BarController& bar, std::int64_t cap) {
+    platform::assertMainThread("driving.setHistoryRetentionCap");
+    if (const auto& defaults = seam::readoutOf(bar).defaults) {
+        HistoryRetentionPreference(defaults).setCap(cap);
     }
 }
 

@@ -910,6 +910,12 @@ std::optional<bool> clickExplainSharedFileControl(std::shared_ptr<platform::User
 // polls already goes on. Nothing on a bar without the program's render pass.
 void startSurfaceCompositeReading(const BarController& bar);
 
+// The cap on retained versions.
+// The number of automatic versions the bar keeps set, as the History settings' control sets it:
+// stored in the defaults the bar reads it from, so its next version keeps at most that many.
+// Nothing on a bar without defaults.
+void setHistoryRetentionCap(const BarController& bar, std::int64_t cap);
+
 } // namespace driving
 
 } // namespace vorlane

@@ -46,6 +46,7 @@
 #include "Vorlane/Controller/RouterInputRouting.h"
 #include "Vorlane/Controller/SearchedSettingsWindowAccess.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
+#include "Vorlane/Controller/SettingsStepActions.h"
 #include "Vorlane/Editors/CustomizeItemWindow.h"
 #include "Vorlane/Input/BarDragDestinationView.h"
 #include "Vorlane/Input/BarItemDragSource.h"
@@ -3274,6 +3275,27 @@ void readPreReleaseSectionPage(
         [](const SettingsList&) -> QWidget* { return nullptr; });
     controller->layOutDetachedPane();
     lend(controller->contentView(), controller->detachedPanePNG());
+}
+
+// The load step as the bar's step controls name it.
+
+std::optional<SettingsStepPresentation> barStepPresentation(const BarController& bar) {
+    platform::assertMainThread("inspection.barStepPresentation");
+    const auto settings = seam::madeOf(bar).settings.lock();
+    if (!settings) {
+        return std::nullopt;
+    }
+    return settings->stepPresentation();
+}
+
+std::optional<std::string> barStepHeaderBackTarget(const std::shared_ptr<BarController>& bar) {
+    platform::assertMainThread("inspection.barStepHeaderBackTarget");
+    if (!bar || !bar->settingsBarPort()) {
+        return std::nullopt;
+    }
+    SettingsStepHeaderControls header(makeSettingsStepActions(bar));
+    header.applyPresentation();
+    return SettingsStepHeaderPairReadings::stepBackTarget(header);
 }
 
 } // namespace inspection

@@ -1830,6 +1830,17 @@ void readPreReleaseSectionPage(
     const std::function<void(const QWidget& content,
                              const std::optional<std::vector<std::uint8_t>>& png)>& lend);
 
+// The load step as the bar's step controls name it.
+
+// The settings undo steps as the bar's step controls present them now (whether each way can be
+// stepped, and the names of the next steps), the presentation the settings window's header and the
+// bar's menu entries are made from; none without the program's settings coordinator.
+std::optional<SettingsStepPresentation> barStepPresentation(const BarController& bar);
+// What a step header made over the bar's own step actions, as the settings window makes its own,
+// says its way back reaches once brought up to date: its button's tip. None on a bar without a
+// settings port.
+std::optional<std::string> barStepHeaderBackTarget(const std::shared_ptr<BarController>& bar);
+
 } // namespace inspection
 
 } // namespace vorlane

@@ -824,10 +824,12 @@ PresetCoordinator::mintRetainedVersion(HistoryEntryKind kind, bool deduplicates,
     const auto report = parts_.history->mint(bytes, envelope.config, options);
     if (report.wasNotWritten()) {
         writeFailures_.insert(StoreWriteFailure::retainedVersion);
-    } else {
+    } else if (!platform::plantedFault("retained-version-report-never-clears")) {
+        // Planted otherwise: the report stays once a version is kept again.
         writeFailures_.erase(StoreWriteFailure::retainedVersion);
     }
-    if (report.unevicted.empty()) {
+    if (report.unevicted.empty() || platform::plantedFault("eviction-failure-swallowed")) {
+        // Planted in the second case: an older version left behind goes unreported.
         writeFailures_.erase(StoreWriteFailure::evictedVersion);
     } else {
         std::string names;
@@ -1125,7 +1127,8 @@ PresetCoordinator::makeLoadRecord(const std::vector<SharedConfigImportReviewRow>
             continue;
         }
         ++offered;
-        if (keptIDs.count(row.id)) {
+        // Planted: the version names every part offered, the ones left out among them.
+        if (keptIDs.count(row.id) || platform::plantedFault("load-record-names-deselected-part")) {
             record.appliedParts.push_back(
                 PresetCarriedPart{row.id, SharedConfigText::partTitle(row.title, row.parentTitle)});
         }
@@ -1157,6 +1160,10 @@ void PresetCoordinator::recordLoadStep(const BarLookRestore& before) {
     }
     if (host_ && host_->isPresent()) {
         host_->settleOpenUndoStep();
+        if (platform::plantedFault("load-recorded-as-two-steps")) {
+            // Planted: the load becomes two steps of its own, one step back taking half of it.
+            host_->recordStep(*command);
+        }
         host_->recordStep(std::move(*command));
     }
 }

@@ -194,8 +194,14 @@ PresetActionResult PresetCoordinator::importPresetFile(const std::filesystem::pa
     }
     const std::string name = path.filename().string();
     PresetLoadRecord record = makeLoadRecord(review.rows(), chosen->checkedIDs(), captureLook());
-    return applyDecodedImport(decodeImportDocument(narrowed), name, true, std::move(record),
-                              reading.undeclared);
+    auto result = applyDecodedImport(decodeImportDocument(narrowed), name, true, std::move(record),
+                                     reading.undeclared);
+    if (platform::plantedFault("load-mints-an-extra-version") &&
+        std::holds_alternative<PresetImported>(result)) {
+        // Planted: the load keeps a version of its own beside the one its apply keeps.
+        (void)mintRetainedVersion(HistoryEntryKind::automatic, false);
+    }
+    return result;
 }
 
 PresetActionResult PresetCoordinator::applyImportedBytes(

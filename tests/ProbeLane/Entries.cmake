@@ -5900,3 +5900,89 @@ vorlane_probe_test(NAME UpdateInstallRefusedSignatureUnchecked STAGE simulated S
   LINE "PROBE host-left-at-its-version: FAIL (version=2.0.0 started=1.0.0)"
   VARIABLES ${update_install_variables} VORLANE_PROBE_UPDATE_INSTALL_EXPECT=refused
     VORLANE_PROBE_UPDATE_INSTALL_VERSION=1.0.0)
+
+# The load step check, over a fixture bar on a scratch store seeded with the launch's
+# configuration and an arrangement of made-up identities: six chrome values and one Boolean per
+# further part are moved, saved into a "different" file and put back; its whole load says "The
+# bar now behaves as the file says.", keeps exactly one version (compared by id) of kind imported
+# and is one step named "the file you loaded" on the step header and the bar's menu; one step back
+# puts every value back and leaves the step offered before, one forward puts the load back, and a
+# fresh change clears the way forward. A file of half the parts loaded with one part unchecked
+# names only the kept parts in its notice, its version and its History row, and they survive a
+# lost index and follow a renamed part. A load that moves nothing keeps one version and no step,
+# one that keeps nothing keeps neither, a group made after a load is stepped back alone, restores
+# and the history verbs keep no imported version and no step, and no identity reaches a written
+# configuration. Planted: the load recorded as two steps, an extra version kept beside the load's,
+# and the version naming the part the recipient unchecked.
+set(VORLANE_LOAD_STEP_EVIDENCE ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/load-step)
+file(MAKE_DIRECTORY ${VORLANE_LOAD_STEP_EVIDENCE})
+vorlane_probe_test(NAME LoadStep STAGE simulated STATUS 0 TIMEOUT 300
+  FINAL "OK LOAD-STEP every criterion held"
+  LINE "PROBE the-notice-for-a-load-that-declined-nothing-claims-the-bar: OK (The bar now behaves as the file says.)"
+  PATTERN "PROBE ac3-the-step-is-named-for-the-load: OK [(]name=the file you loaded[)]"
+  PATTERN "PROBE ac2-exactly-one-version-is-retained: OK [(]before=[0-9]+ after=[0-9]+ added=[[]\"[0-9A-F-]+\"] removed=[[]][)]"
+  PATTERN "PROBE ac4-a-fresh-change-after-a-step-back-offers-no-step-forward: OK [(]forward-before=true forward=none[)]"
+  VARIABLES VORLANE_PROBE_LOAD_STEP=)
+# The same over the behaviour-rich variant, whose chrome values all stand away from the moves'
+# targets, with the History page drawn into the evidence folder.
+vorlane_probe_test(NAME LoadStepBehaviourRich STAGE simulated STATUS 0 TIMEOUT 300
+  VARIANT behaviour-rich
+  FINAL "OK LOAD-STEP every criterion held"
+  LINE "PROBE the-history-page-renders: OK"
+  PATTERN "A DIFFERENT CONFIGURATION: ([0-9]+) values moved and put back: icon-size [0-9.]+->44, end-pad [0-9.]+->7, cross-pad [0-9.]+->9, corner-roundness [0-9.]+->35, edge-inset [0-9.]+->6, item-gap-modifier [0-9.]+->40, .*"
+  PATTERN "EVIDENCE ${VORLANE_LOAD_STEP_EVIDENCE}/load-step-history[.]png"
+  VARIABLES VORLANE_PROBE_LOAD_STEP= VORLANE_PROBE_IMAGE_DIR=${VORLANE_LOAD_STEP_EVIDENCE})
+vorlane_probe_test(NAME LoadStepRecordedAsTwoSteps STAGE simulated STATUS 1 TIMEOUT 300
+  FINAL "FAIL LOAD-STEP failed: ac2-and-taking-it-once-leaves-no-second-step-of-the-loads-own"
+  PLANT load-recorded-as-two-steps
+  PATTERN "PROBE ac2-and-taking-it-once-leaves-no-second-step-of-the-loads-own: FAIL [(]next=the file you loaded before=.*[)]"
+  VARIABLES VORLANE_PROBE_LOAD_STEP=)
+vorlane_probe_test(NAME LoadStepMintsAnExtraVersion STAGE simulated STATUS 1 TIMEOUT 300
+  FINAL "FAIL LOAD-STEP failed: ac2-exactly-one-version-is-retained, ac12-a-load-that-moved-no-value-still-retains-a-version"
+  PLANT load-mints-an-extra-version
+  PATTERN "PROBE ac2-exactly-one-version-is-retained: FAIL [(]before=[0-9]+ after=[0-9]+ added=[[]\"[0-9A-F-]+\", \"[0-9A-F-]+\"] removed=[[]][)]"
+  VARIABLES VORLANE_PROBE_LOAD_STEP=)
+vorlane_probe_test(NAME LoadStepNamesDeselectedPart STAGE simulated STATUS 1 TIMEOUT 300
+  FINAL "FAIL LOAD-STEP failed: the-notice-for-a-partial-load-never-claims-the-whole-bar, ac5-the-version-names-only-parts-the-recipient-kept, ac5-it-names-no-part-the-recipient-deselected, the-notice-and-the-version-name-one-set"
+  PLANT load-record-names-deselected-part
+  LINE "PROBE ac5-the-version-names-only-parts-the-recipient-kept: FAIL"
+  PATTERN "PROBE ac5-it-names-no-part-the-recipient-deselected: FAIL [(][^)]+[)]"
+  VARIABLES VORLANE_PROBE_LOAD_STEP=)
+vorlane_probe_test(NAME LoadStepImageFolderInStore STAGE simulated STATUS 2
+  FINAL "UNMEASURED LOAD-STEP unmeasured=every-leg reason=VORLANE_PROBE_IMAGE_DIR is "
+  VARIABLES VORLANE_PROBE_LOAD_STEP= VORLANE_PROBE_IMAGE_DIR=@STORE@/evidence)
+
+# The write failure check, over a fixture bar on a scratch store seeded with the launch's
+# configuration and a "different" file of four chrome values moved: with every write landing
+# nothing is reported; with the History folder refusing writes a load still applies, keeps no
+# version (compared by id), is told as the status-menu line about the version and nothing modal,
+# and steps back; the report clears once a load's version lands again. An older version whose
+# removal is refused while the cap on versions is 1 is reported and still there, and a save the
+# configuration file refuses (its bytes seen unchanged) is reported and clears once a save lands.
+# Failures are staged through the storage layer's fault seam, never permission bits, so the entry
+# passes as root too. Planted: the report about a version never clearing, and a failed removal
+# going unreported.
+set(VORLANE_WRITE_FAILURE_EVIDENCE ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/write-failure)
+file(MAKE_DIRECTORY ${VORLANE_WRITE_FAILURE_EVIDENCE})
+vorlane_probe_test(NAME WriteFailure STAGE simulated STATUS 0 TIMEOUT 300
+  FINAL "OK WRITE-FAILURE every criterion held"
+  PATTERN "PROBE the-notice-lines-render: OK"
+  PATTERN "EVIDENCE ${VORLANE_WRITE_FAILURE_EVIDENCE}/write-failure-notice[.]png"
+  LINE "PROBE ac12-the-recipient-is-told-the-version-did-not-land: OK (failures=retainedVersion)"
+  PATTERN "AC12 THE NOTICE: Vorlane could not keep a version of this change, so History will not show it[.]"
+  PATTERN "PROBE ac12-an-older-version-that-could-not-be-removed-is-reported: OK [(]failures=evictedVersion[)]"
+  PATTERN "PROBE ac12-a-configuration-that-could-not-be-saved-is-reported: OK [(]failures=storedConfiguration[)]"
+  VARIABLES VORLANE_PROBE_WRITE_FAILURE= VORLANE_PROBE_IMAGE_DIR=${VORLANE_WRITE_FAILURE_EVIDENCE})
+vorlane_probe_test(NAME WriteFailureReportNeverClears STAGE simulated STATUS 1 TIMEOUT 300
+  FINAL "FAIL WRITE-FAILURE failed: ac12-the-report-clears-once-the-same-write-lands"
+  PLANT retained-version-report-never-clears
+  LINE "PROBE ac12-the-report-clears-once-the-same-write-lands: FAIL (Vorlane could not keep a version of this change, so History will not show it.)"
+  VARIABLES VORLANE_PROBE_WRITE_FAILURE=)
+vorlane_probe_test(NAME WriteFailureEvictionSwallowed STAGE simulated STATUS 1 TIMEOUT 300
+  FINAL "FAIL WRITE-FAILURE failed: ac12-an-older-version-that-could-not-be-removed-is-reported"
+  PLANT eviction-failure-swallowed
+  LINE "PROBE ac12-an-older-version-that-could-not-be-removed-is-reported: FAIL (failures=)"
+  VARIABLES VORLANE_PROBE_WRITE_FAILURE=)
+vorlane_probe_test(NAME WriteFailureImageFolderInStore STAGE simulated STATUS 2
+  FINAL "UNMEASURED WRITE-FAILURE unmeasured=every-leg reason=VORLANE_PROBE_IMAGE_DIR is "
+  VARIABLES VORLANE_PROBE_WRITE_FAILURE= VORLANE_PROBE_IMAGE_DIR=@STORE@/evidence)

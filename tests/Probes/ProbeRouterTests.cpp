@@ -479,12 +479,19 @@ TEST_F(ProbeRouterTest, APreparedLaunchIsNotIsolatedTwice) {
 }
 
 TEST_F(ProbeRouterTest, TheChainStartsTaskProbesLaterAndCallsTheOthersAtOnce) {
-    auto chained = router(
-        launchOf({{"VORLANE_PROBE_WRITE_FAILURE", ""}, {"VORLANE_PROBE_PART_COVERAGE", ""}}), true);
+    // The folder hold check is a task row; given a folder it cannot use, it ends at once with
+    // its refusal, but only once the executor runs it.
+    auto chained = router(launchOf({{"VORLANE_PROBE_FOLDER_HOLD", ""},
+                                    {"VORLANE_PROBE_FOLDER_HOLD_DIR", "relative-folder"},
+                                    {"VORLANE_PROBE_PART_COVERAGE", ""}}),
+                          true);
     EXPECT_TRUE(chained->runLaunchChain());
     EXPECT_EQ(recorded.out.str(), "");
     executor.runUntilIdle();
-    EXPECT_EQ(recorded.lines(), std::vector<std::string>{unbuiltLine("WRITE-FAILURE")});
+    ASSERT_FALSE(recorded.lines().empty());
+    EXPECT_TRUE(recorded.lines().back().starts_with("UNMEASURED FOLDER-HOLD-1 unmeasured=every-leg "
+                                                    "reason=VORLANE_PROBE_FOLDER_HOLD_DIR is "))
+        << recorded.lines().back();
     EXPECT_EQ(recorded.exits, std::vector<int>{2});
 
     // The meter plate check is called at once and has ended before the executor runs.
