@@ -192,6 +192,7 @@
 #include "Probes/SettingsWindow/SettingsWindowRenderProbe.h"
 #include "Probes/SettingsWindow/SettingsWithdrawalProbe.h"
 #include "Probes/SharedConfig/ChoiceLoadProbe.h"
+#include "Probes/SharedConfig/ImportAuthorityProbe.h"
 #include "Probes/SharedConfig/ImportReviewProbe.h"
 #include "Probes/SharedConfig/NoOverrideProbe.h"
 #include "Probes/SharedConfig/PackageBoundsProbe.h"
@@ -1438,7 +1439,9 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
          LaunchChainMode::task,
          {"UNKNOWN-PART", &runUnknownPartProbe}},
         {"VORLANE_PROBE_CHOICE_LOAD", LaunchChainMode::task, {"CHOICE-LOAD", &runChoiceLoadProbe}},
-        {"VORLANE_PROBE_IMPORT_AUTHORITY", LaunchChainMode::task, {"IMPORT-AUTHORITY"}},
+        {"VORLANE_PROBE_IMPORT_AUTHORITY",
+         LaunchChainMode::task,
+         {"IMPORT-AUTHORITY", &runImportAuthorityProbe}},
         {"VORLANE_PROBE_FILE_KIND",
          LaunchChainMode::task,
          {"FILE-KIND", &runSharedConfigFileKindProbe}},

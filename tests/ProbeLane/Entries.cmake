@@ -5401,3 +5401,36 @@ vorlane_probe_test(NAME StorageRowSweepCountsAdopted STAGE simulated STATUS 1
   LINE "PROBE storage-row-sweep-finds-nothing-to-reclaim: FAIL (kind=reclaimable)"
   PATTERN "FAIL STORAGE-ROW-UNUSED-ADOPTED failed: status=reclaimable.* line=\"[0-9]+ files? [^\"]+\" rowShowsNothingToReclaim=false imageWritten=true"
   VARIABLES VORLANE_PROBE_STORAGE_ROW=)
+
+# The import authority check over the seeded configuration: a file written elsewhere opens its key
+# part unchecked and rebinds nothing until that part is kept, then live; a claim of the top trust
+# class changes no class the loader gives, no trust the defaults suite keeps and no class the
+# stored lockfile holds; a lockfile entry for an extension this machine lacks loads nothing; a bag
+# nobody declared is skipped and named, a declared one stored without its extension; this
+# machine's own file restores with no review; and no file carries an identity, loses a bag on a
+# round trip or opens a modal.
+vorlane_probe_test(NAME ImportAuthority STAGE simulated STATUS 0 TIMEOUT 240
+  FINAL "PROBE import-authority: OK"
+  VARIABLES VORLANE_PROBE_IMPORT_AUTHORITY=)
+# An offer that opens the key part checked: the load as it opened takes the sender's binding on.
+vorlane_probe_test(NAME ImportAuthorityOfferChecksKeyParts STAGE simulated STATUS 1 TIMEOUT 240
+  FINAL "PROBE import-authority: FAIL ([\"ac1-the-part-that-binds-keys-opens-not-kept\", \"ac2-the-senders-binding-did-not-take-effect\", \"ac2-every-binding-the-recipient-had-resolves-unchanged\"])"
+  PLANT offer-checks-key-parts
+  LINE "PROBE ac2-the-senders-binding-did-not-take-effect: FAIL (live control+option+shift+command+7)"
+  PATTERN "PROBE ac1-the-part-that-binds-keys-opens-not-kept: FAIL [(]key rows ..app[.]vorlane[.]shortcuts.. of [0-9]+[)]"
+  VARIABLES VORLANE_PROBE_IMPORT_AUTHORITY=)
+# A load that keeps the bags its file does not declare: the undeclared bag lands and is named
+# nowhere.
+vorlane_probe_test(NAME ImportAuthorityKeepsUndeclaredBags STAGE simulated STATUS 1 TIMEOUT 240
+  FINAL "PROBE import-authority: FAIL ([\"ac10-an-undeclared-bag-is-skipped-and-the-file-is-not-refused\", \"ac11-the-skipped-bag-is-named-in-what-the-load-reports\"])"
+  PLANT keep-undeclared-bags
+  LINE "PROBE ac10-an-undeclared-bag-is-skipped-and-the-file-is-not-refused: FAIL (imported)"
+  VARIABLES VORLANE_PROBE_IMPORT_AUTHORITY=)
+# An import that takes the file's claim of the top trust class as consent: the suite gains the
+# consent of the extension this machine does not have.
+vorlane_probe_test(NAME ImportAuthorityImportWritesTrust STAGE simulated STATUS 1 TIMEOUT 240
+  FINAL "PROBE import-authority: FAIL ([\"ac6-ac7-every-resolved-trust-class-is-identical-before-and-after\"])"
+  PLANT import-writes-trust
+  LINE "PROBE import-authority: FAIL ([\"ac6-ac7-every-resolved-trust-class-is-identical-before-and-after\"])"
+  PATTERN "PROBE ac6-ac7-every-resolved-trust-class-is-identical-before-and-after: FAIL [(].* then .* defaults ..vorlane[.]trust[.]consent[.]app[.]vorlane[.]notshipped[.]probe..[)]"
+  VARIABLES VORLANE_PROBE_IMPORT_AUTHORITY=)
