@@ -196,6 +196,7 @@
 #include "Probes/SharedConfig/ImportReviewProbe.h"
 #include "Probes/SharedConfig/NoOverrideProbe.h"
 #include "Probes/SharedConfig/PackageBoundsProbe.h"
+#include "Probes/SharedConfig/PartOfferProbe.h"
 #include "Probes/SharedConfig/PartialImportProbe.h"
 #include "Probes/SharedConfig/SharedConfigFileKindProbe.h"
 #include "Probes/SharedConfig/SharedConfigFileWordsProbe.h"
@@ -1445,7 +1446,7 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_FILE_KIND",
          LaunchChainMode::task,
          {"FILE-KIND", &runSharedConfigFileKindProbe}},
-        {"VORLANE_PROBE_PART_OFFER", LaunchChainMode::task, {"PART-OFFER"}},
+        {"VORLANE_PROBE_PART_OFFER", LaunchChainMode::task, {"PART-OFFER", &runPartOfferProbe}},
         {"VORLANE_PROBE_FILE_WORDS",
          LaunchChainMode::task,
          {"FILE-WORDS", &runSharedConfigFileWordsProbe}},

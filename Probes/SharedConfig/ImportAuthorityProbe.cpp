@@ -22,6 +22,7 @@
 #include "Probes/SharedConfig/SharedConfigFixture.h"
 #include "Probes/SharedConfig/SharedConfigProbeKit.h"
 #include "Probes/SharedConfig/SharedFileMeasures.h"
+#include "Probes/SharedConfig/SuiteBackedStage.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/BarReadings.h"
@@ -590,17 +591,8 @@ platform::Task<void> drive(ProbeRun probe) {
         co_return;
     }
     // The bar keeps its trust, consent and switches in the scratch suite.
-    auto stage = ProbeBarStage::program();
-    stage.base = [inner = stage.base,
-                  defaults = scratch.defaults]() -> std::optional<ProgramBarBase> {
-        auto base = inner ? inner() : std::nullopt;
-        if (base) {
-            base->services.defaults = defaults;
-            base->inputs.background.defaults = defaults;
-        }
-        return base;
-    };
-    auto fixture = buildSharedConfigFixture(stage, "probe.space.authority");
+    auto fixture =
+        buildSharedConfigFixture(stageOverDefaultsSuite(scratch.defaults), "probe.space.authority");
     if (!fixture.bar) {
         refuse("the fixture bar could not be built", 1);
         co_return;

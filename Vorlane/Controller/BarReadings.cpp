@@ -61,6 +61,7 @@
 #include "Vorlane/ItemViews/ItemBadgeViews.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
 #include "Vorlane/Presets/SharedConfigImportReviewView.h"
+#include "Vorlane/Presets/SharedConfigPartOfferView.h"
 #include "Vorlane/Render/GroupMemberPlanner.h"
 #include "Vorlane/Render/ItemSizingStage.h"
 #include "Vorlane/Render/ItemViewBuilder.h"
@@ -3198,6 +3199,26 @@ importReviewViewPNG(const BarController& bar, const SharedConfigImportReview& re
     const auto view = presets ? presets->makeImportReviewView(review, detail) : nullptr;
     QWidget* widget = view ? view->view() : nullptr;
     return widget ? viewImagePNG(*widget) : std::nullopt;
+}
+
+std::optional<PartOfferReading> partOffer(const BarController& bar, bool withPicture) {
+    platform::assertMainThread("inspection.partOffer");
+    const auto presets = presetsOf(bar);
+    const auto offer = presets ? presets->makePartOfferView() : nullptr;
+    if (!offer) {
+        return std::nullopt;
+    }
+    PartOfferReading reading;
+    for (const auto& part : offer->selection().parts()) {
+        reading.offeredIDs.push_back(part.id);
+    }
+    reading.checkedIDs = offer->selection().checkedIDs();
+    reading.boxTitles = offer->partBoxTitles();
+    reading.emptyIDs = offer->emptyPartIDs();
+    if (withPicture) {
+        reading.png = viewImagePNG(offer->view());
+    }
+    return reading;
 }
 
 } // namespace inspection

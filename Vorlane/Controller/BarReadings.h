@@ -1763,6 +1763,21 @@ std::optional<std::vector<std::uint8_t>> importReviewViewPNG(const BarController
                                                              const SharedConfigImportReview& review,
                                                              SharedConfigImportReviewDetail detail);
 
+// The part offer the Save command opens, made as the command makes it (its parts from the
+// settings' destinations now, its opening selection from the bar's user defaults, the parts that
+// carry nothing named) and never shown: the ids of the parts it offers in its order, those
+// checked, its checkboxes' titles in that order, the ids it names as carrying nothing and, when
+// `withPicture`, the view drawn over the window background as PNG (none when it drew nothing).
+// None without the program's preset coordinator.
+struct PartOfferReading {
+    std::vector<std::string> offeredIDs;
+    std::set<std::string> checkedIDs;
+    std::vector<std::string> boxTitles;
+    std::set<std::string> emptyIDs;
+    std::optional<std::vector<std::uint8_t>> png;
+};
+std::optional<PartOfferReading> partOffer(const BarController& bar, bool withPicture);
+
 } // namespace inspection
 
 } // namespace vorlane
