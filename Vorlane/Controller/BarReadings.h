@@ -1756,8 +1756,8 @@ std::map<std::string, SettingsBag> settingsBags(const BarController& bar);
 // candidate is not loaded); none on a bar without a loader.
 std::optional<Classification> loaderClassification(const BarController& bar,
                                                    const ExtensionCandidate& candidate);
-// The review's view as a load opens it at `detail`, its list scrolled to the top, drawn over the
-// window background and encoded as PNG, never shown; none without the program's preset
+// The review's view as a load opens it at `detail` (its list at the top, as it opens), drawn over
+// the window background and encoded as PNG, never shown; none without the program's preset
 // coordinator or a picture.
 std::optional<std::vector<std::uint8_t>> importReviewViewPNG(const BarController& bar,
                                                              const SharedConfigImportReview& review,
