@@ -195,11 +195,13 @@
 #include "Probes/SettingsWindow/SettingsWindowRenderProbe.h"
 #include "Probes/SettingsWindow/SettingsWithdrawalProbe.h"
 #include "Probes/SharedConfig/ChoiceLoadProbe.h"
+#include "Probes/SharedConfig/ImportAuthorityProbe.h"
 #include "Probes/SharedConfig/ImportReviewProbe.h"
 #include "Probes/SharedConfig/LoadStepProbe.h"
 #include "Probes/SharedConfig/NoOverrideProbe.h"
 #include "Probes/SharedConfig/PackageBoundsProbe.h"
 #include "Probes/SharedConfig/PartCoverageProbe.h"
+#include "Probes/SharedConfig/PartOfferProbe.h"
 #include "Probes/SharedConfig/PartialImportProbe.h"
 #include "Probes/SharedConfig/SharedConfigFileKindProbe.h"
 #include "Probes/SharedConfig/SharedConfigFileWordsProbe.h"
@@ -1483,11 +1485,13 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
          LaunchChainMode::task,
          {"UNKNOWN-PART", &runUnknownPartProbe}},
         {"VORLANE_PROBE_CHOICE_LOAD", LaunchChainMode::task, {"CHOICE-LOAD", &runChoiceLoadProbe}},
-        {"VORLANE_PROBE_IMPORT_AUTHORITY", LaunchChainMode::task, {"IMPORT-AUTHORITY"}},
+        {"VORLANE_PROBE_IMPORT_AUTHORITY",
+         LaunchChainMode::task,
+         {"IMPORT-AUTHORITY", &runImportAuthorityProbe}},
         {"VORLANE_PROBE_FILE_KIND",
          LaunchChainMode::task,
          {"FILE-KIND", &runSharedConfigFileKindProbe}},
-        {"VORLANE_PROBE_PART_OFFER", LaunchChainMode::task, {"PART-OFFER"}},
+        {"VORLANE_PROBE_PART_OFFER", LaunchChainMode::task, {"PART-OFFER", &runPartOfferProbe}},
         {"VORLANE_PROBE_FILE_WORDS",
          LaunchChainMode::task,
          {"FILE-WORDS", &runSharedConfigFileWordsProbe}},

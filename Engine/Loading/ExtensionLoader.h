@@ -59,6 +59,8 @@ public:
     const std::map<std::string, ExtensionManifest>& manifests() const { return manifests_; }
 
     const std::shared_ptr<ExtensionHostRegistries>& host() const { return host_; }
+    // What every load is classified by.
+    const std::shared_ptr<const TrustClassifier>& classifier() const { return classifier_; }
     const SemanticVersion& hostVersion() const { return hostVersion_; }
 
     // The two texts of a refused load.

@@ -1,6 +1,8 @@
 // Taking the settings of undeclared extensions out of an imported configuration.
 #include "Hosting/SharedConfiguration/SharedConfigDeclaredBags.h"
 
+#include "Platform/Faults/PlantedFault.h"
+
 namespace vorlane {
 
 SharedConfigDeclaredBags::Reading SharedConfigDeclaredBags::reading(const ConfigSnapshot& snapshot,
@@ -9,7 +11,7 @@ SharedConfigDeclaredBags::Reading SharedConfigDeclaredBags::reading(const Config
     Reading result{snapshot, {}};
     result.snapshot.extensionSettings.clear();
     for (const auto& entry : snapshot.extensionSettings) {
-        if (declared.contains(entry.id)) {
+        if (declared.contains(entry.id) || platform::plantedFault("keep-undeclared-bags")) {
             result.snapshot.extensionSettings.push_back(entry);
         } else {
             result.undeclared.push_back(entry.id);

@@ -3,6 +3,7 @@
 
 #include "Hosting/SharedConfiguration/SharedConfigKeyBindingParts.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
+#include "Platform/Faults/PlantedFault.h"
 
 #include <algorithm>
 #include <string_view>
@@ -154,7 +155,7 @@ SharedConfigImportReview::offer(const std::vector<SharedConfigPart>& catalog) co
     for (const auto& part : catalog) {
         if (hereIDs.contains(part.id)) {
             offered.push_back(part);
-            if (!bindingIDs.contains(part.id)) {
+            if (!bindingIDs.contains(part.id) || platform::plantedFault("offer-checks-key-parts")) {
                 checked.insert(part.id);
             }
         }

@@ -4,6 +4,7 @@
 
 #include "Engine/Configuration/SettingsBag.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Json/JsonReader.h"
 #include "Platform/Json/JsonWriter.h"
 #include "Platform/Text/NumberText.h"
@@ -314,6 +315,11 @@ SharedConfigPartProjection::droppedPaths(const std::vector<SharedConfigCarriedVa
     const auto coverage = SharedConfigPartCatalog::coverage(values, selection.parts());
     return pathsAllSaying(values, [&](std::size_t i) {
         const auto* part = coverage[i].resolution.as<SharedConfigResolution::Part>();
+        if (part != nullptr && values[i].path.find(".settings.values.") != std::string::npos &&
+            platform::plantedFault("projection-keeps-unchecked-bag")) {
+            // Planted: a settings bag goes into the file whether its part is checked or not.
+            return false;
+        }
         return part != nullptr && !selection.checkedIDs().contains(part->id);
     });
 }

@@ -3298,6 +3298,73 @@ std::optional<std::string> barStepHeaderBackTarget(const std::shared_ptr<BarCont
     return SettingsStepHeaderPairReadings::stepBackTarget(header);
 }
 
+// What a received file may not take over: key bindings, settings bags and trust classes.
+
+std::map<std::string, std::string> installedKeyBindings(const BarController& bar) {
+    platform::assertMainThread("inspection.installedKeyBindings");
+    std::map<std::string, std::string> texts;
+    for (const auto& [command, combo] : bar.keymap().bindings) {
+        texts.emplace(command, combo.description());
+    }
+    return texts;
+}
+
+std::map<std::string, SettingsBag> settingsBags(const BarController& bar) {
+    platform::assertMainThread("inspection.settingsBags");
+    std::map<std::string, SettingsBag> bags;
+    const auto& settings = bar.settingsStore();
+    if (!settings) {
+        return bags;
+    }
+    for (const auto& id : settings->extensionIDs()) {
+        auto bag = settings->bag(id);
+        if (!bag.values.empty()) {
+            bags.emplace(id, std::move(bag));
+        }
+    }
+    return bags;
+}
+
+std::optional<Classification> loaderClassification(const BarController& bar,
+                                                   const ExtensionCandidate& candidate) {
+    platform::assertMainThread("inspection.loaderClassification");
+    const auto loader = seam::readoutOf(bar).loader;
+    if (!loader || !loader->classifier()) {
+        return std::nullopt;
+    }
+    return loader->classifier()->classify(candidate);
+}
+
+std::optional<std::vector<std::uint8_t>>
+importReviewViewPNG(const BarController& bar, const SharedConfigImportReview& review,
+                    SharedConfigImportReviewDetail detail) {
+    platform::assertMainThread("inspection.importReviewViewPNG");
+    const auto presets = presetsOf(bar);
+    const auto view = presets ? presets->makeImportReviewView(review, detail) : nullptr;
+    QWidget* widget = view ? view->view() : nullptr;
+    return widget ? viewImagePNG(*widget) : std::nullopt;
+}
+
+std::optional<PartOfferReading> partOffer(const BarController& bar, bool withPicture) {
+    platform::assertMainThread("inspection.partOffer");
+    const auto presets = presetsOf(bar);
+    const auto offer = presets ? presets->makePartOfferView() : nullptr;
+    if (!offer) {
+        return std::nullopt;
+    }
+    PartOfferReading reading;
+    for (const auto& part : offer->selection().parts()) {
+        reading.offeredIDs.push_back(part.id);
+    }
+    reading.checkedIDs = offer->selection().checkedIDs();
+    reading.boxTitles = offer->partBoxTitles();
+    reading.emptyIDs = offer->emptyPartIDs();
+    if (withPicture) {
+        reading.png = viewImagePNG(offer->view());
+    }
+    return reading;
+}
+
 } // namespace inspection
 
 } // namespace vorlane

@@ -16,6 +16,7 @@
 #include "Engine/Configuration/RenderOverrideDraft.h"
 #include "Engine/Configuration/SettingsControls.h"
 #include "Engine/Contributions/BadgeKindDescriptor.h"
+#include "Engine/Extensions/ExtensionCandidate.h"
 #include "Engine/Geometry/ScreenMetrics.h"
 #include "Engine/Layout/DockEdge.h"
 #include "Engine/Layout/LeafExtents.h"
@@ -34,6 +35,7 @@
 #include "Engine/Resolution/MembershipOverride.h"
 #include "Engine/Resolution/SourceItem.h"
 #include "Engine/Surface/PanelCornerShape.h"
+#include "Engine/Trust/Classification.h"
 #include "Hosting/Extensions/InstalledExtension.h"
 #include "Hosting/Focus/FrameMotionPolicy.h"
 #include "Hosting/History/ConfigRecoveryPolicy.h"
@@ -1840,6 +1842,40 @@ std::optional<SettingsStepPresentation> barStepPresentation(const BarController&
 // says its way back reaches once brought up to date: its button's tip. None on a bar without a
 // settings port.
 std::optional<std::string> barStepHeaderBackTarget(const std::shared_ptr<BarController>& bar);
+
+// What a received file may not take over: key bindings, settings bags and trust classes.
+
+// The combination the bar's installed keymap binds each command to, as its stored text
+// ("control+option+left"), by command identifier: what the bar answers key presses with now.
+std::map<std::string, std::string> installedKeyBindings(const BarController& bar);
+// Every bag the bar's settings store holds, by extension identifier, an extension without a bag
+// left out; empty on a bar without a settings store.
+std::map<std::string, SettingsBag> settingsBags(const BarController& bar);
+// The class the bar's own loader gives the candidate, as it classifies one before a load (the
+// candidate is not loaded); none on a bar without a loader.
+std::optional<Classification> loaderClassification(const BarController& bar,
+                                                   const ExtensionCandidate& candidate);
+// The review's view as a load opens it at `detail` (its list at the top, as it opens), drawn over
+// the window background and encoded as PNG, never shown; none without the program's preset
+// coordinator or a picture.
+std::optional<std::vector<std::uint8_t>> importReviewViewPNG(const BarController& bar,
+                                                             const SharedConfigImportReview& review,
+                                                             SharedConfigImportReviewDetail detail);
+
+// The part offer the Save command opens, made as the command makes it (its parts from the
+// settings' destinations now, its opening selection from the bar's user defaults, the parts that
+// carry nothing named) and never shown: the ids of the parts it offers in its order, those
+// checked, its checkboxes' titles in that order, the ids it names as carrying nothing and, when
+// `withPicture`, the view drawn over the window background as PNG (none when it drew nothing).
+// None without the program's preset coordinator.
+struct PartOfferReading {
+    std::vector<std::string> offeredIDs;
+    std::set<std::string> checkedIDs;
+    std::vector<std::string> boxTitles;
+    std::set<std::string> emptyIDs;
+    std::optional<std::vector<std::uint8_t>> png;
+};
+std::optional<PartOfferReading> partOffer(const BarController& bar, bool withPicture);
 
 } // namespace inspection
 

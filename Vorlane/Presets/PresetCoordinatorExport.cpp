@@ -65,6 +65,23 @@ std::vector<std::uint8_t> withUserGroups(const std::vector<std::uint8_t>& bytes,
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
+// Planted: every number the file's chrome holds written past what any chrome member allows.
+std::vector<std::uint8_t> withChromeNumbersOutOfBand(const std::vector<std::uint8_t>& bytes) {
+    auto document = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (document.is_discarded() || !document.is_object() || !document.contains("config") ||
+        !document["config"].is_object() || !document["config"].contains("chrome") ||
+        !document["config"]["chrome"].is_object()) {
+        return bytes;
+    }
+    for (auto& [name, value] : document["config"]["chrome"].items()) {
+        if (value.is_number()) {
+            value = 5000.0;
+        }
+    }
+    const std::string text = document.dump();
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
 } // namespace
 
 bool PresetCoordinator::exportPreset(const std::filesystem::path& url,
@@ -94,6 +111,12 @@ bool PresetCoordinator::exportPreset(const std::filesystem::path& url,
         }
         if (platform::plantedFault("export-carries-groups")) {
             narrowed = withUserGroups(narrowed, liveBarState());
+        }
+        if (!selection.isComplete() && platform::plantedFault("export-writes-out-of-band-chrome")) {
+            narrowed = withChromeNumbersOutOfBand(narrowed);
+        }
+        if (parts_.panels && platform::plantedFault("export-runs-modal")) {
+            (void)parts_.panels->runAlert(makeResultAlert(PresetSaveFailed{}), nullptr);
         }
         const std::vector<std::uint8_t> package =
             platform::plantedFault("export-writes-loose-object") ? narrowed

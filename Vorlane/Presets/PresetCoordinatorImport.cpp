@@ -15,6 +15,7 @@
 #include "Hosting/SharedConfiguration/SharedConfigText.h"
 #include "Hosting/Stores/BundledPalette.h"
 #include "Hosting/Stores/PresetFileBytes.h"
+#include "Hosting/Trust/PersistentConsentStore.h"
 #include "Platform/Faults/PlantedFault.h"
 #include "Platform/Json/JsonReader.h"
 #include "Platform/Json/JsonWriter.h"
@@ -151,6 +152,14 @@ PresetActionResult PresetCoordinator::importPresetFile(const std::filesystem::pa
         return std::move(*ended);
     }
     const auto reading = SharedConfigDeclaredBags::reading(std::get<PresetImport>(decoded));
+    if (parts_.defaults && platform::plantedFault("import-writes-trust")) {
+        // Planted: the file's claim of the top trust class is taken as consent.
+        for (const auto& entry : reading.imported.lockfile.extensions) {
+            if (entry.trustClass == "A") {
+                parts_.defaults->set(PersistentConsentStore::consentKey(entry.id), true);
+            }
+        }
+    }
     const SharedConfigImportReview review = reviewSharedFile(reading);
     if (platform::plantedFault("review-mints-version")) {
         (void)mintRetainedVersion(HistoryEntryKind::automatic, false);

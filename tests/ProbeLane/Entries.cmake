@@ -5986,3 +5986,79 @@ vorlane_probe_test(NAME WriteFailureEvictionSwallowed STAGE simulated STATUS 1 T
 vorlane_probe_test(NAME WriteFailureImageFolderInStore STAGE simulated STATUS 2
   FINAL "UNMEASURED WRITE-FAILURE unmeasured=every-leg reason=VORLANE_PROBE_IMAGE_DIR is "
   VARIABLES VORLANE_PROBE_WRITE_FAILURE= VORLANE_PROBE_IMAGE_DIR=@STORE@/evidence)
+
+# The import authority check over the seeded configuration: a file written elsewhere opens its key
+# part unchecked and rebinds nothing until that part is kept, then live; a claim of the top trust
+# class changes no class the loader gives, no trust the defaults suite keeps and no class the
+# stored lockfile holds; a lockfile entry for an extension this machine lacks loads nothing; a bag
+# nobody declared is skipped and named, a declared one stored without its extension; this
+# machine's own file restores with no review; and no file carries an identity, loses a bag on a
+# round trip or opens a modal.
+vorlane_probe_test(NAME ImportAuthority STAGE simulated STATUS 0 TIMEOUT 240
+  FINAL "PROBE import-authority: OK"
+  VARIABLES VORLANE_PROBE_IMPORT_AUTHORITY=)
+# An offer that opens the key part checked: the load as it opened takes the sender's binding on.
+vorlane_probe_test(NAME ImportAuthorityOfferChecksKeyParts STAGE simulated STATUS 1 TIMEOUT 240
+  FINAL "PROBE import-authority: FAIL ([\"ac1-the-part-that-binds-keys-opens-not-kept\", \"ac2-the-senders-binding-did-not-take-effect\", \"ac2-every-binding-the-recipient-had-resolves-unchanged\"])"
+  PLANT offer-checks-key-parts
+  LINE "PROBE ac2-the-senders-binding-did-not-take-effect: FAIL (live control+option+shift+command+7)"
+  PATTERN "PROBE ac1-the-part-that-binds-keys-opens-not-kept: FAIL [(]key rows ..app[.]vorlane[.]shortcuts.. of [0-9]+[)]"
+  VARIABLES VORLANE_PROBE_IMPORT_AUTHORITY=)
+# A load that keeps the bags its file does not declare: the undeclared bag lands and is named
+# nowhere.
+vorlane_probe_test(NAME ImportAuthorityKeepsUndeclaredBags STAGE simulated STATUS 1 TIMEOUT 240
+  FINAL "PROBE import-authority: FAIL ([\"ac10-an-undeclared-bag-is-skipped-and-the-file-is-not-refused\", \"ac11-the-skipped-bag-is-named-in-what-the-load-reports\"])"
+  PLANT keep-undeclared-bags
+  LINE "PROBE ac10-an-undeclared-bag-is-skipped-and-the-file-is-not-refused: FAIL (imported)"
+  VARIABLES VORLANE_PROBE_IMPORT_AUTHORITY=)
+# An import that takes the file's claim of the top trust class as consent: the suite gains the
+# consent of the extension this machine does not have.
+vorlane_probe_test(NAME ImportAuthorityImportWritesTrust STAGE simulated STATUS 1 TIMEOUT 240
+  FINAL "PROBE import-authority: FAIL ([\"ac6-ac7-every-resolved-trust-class-is-identical-before-and-after\"])"
+  PLANT import-writes-trust
+  LINE "PROBE import-authority: FAIL ([\"ac6-ac7-every-resolved-trust-class-is-identical-before-and-after\"])"
+  PATTERN "PROBE ac6-ac7-every-resolved-trust-class-is-identical-before-and-after: FAIL [(].* then .* defaults ..vorlane[.]trust[.]consent[.]app[.]vorlane[.]notshipped[.]probe..[)]"
+  VARIABLES VORLANE_PROBE_IMPORT_AUTHORITY=)
+
+# The part offer check over the seeded configuration: the offer is the settings' parts in sidebar
+# order and follows a pane installed and removed; each step of a choice writes what it checks; a
+# complete file is the plain export and declares nothing; a single part's file carries its values
+# (each bag's under its own extension) and no other's; a part carrying nothing is named, declared
+# and told apart; the chrome's numbers are written as the bar holds them and inside their bands;
+# the remembered choice opens the offer and reaches no file; a save under a file writes nothing;
+# and no file carries an identity, nor did any modal open.
+vorlane_probe_test(NAME PartOffer STAGE simulated STATUS 0 TIMEOUT 240
+  FINAL "PROBE part-offer: OK"
+  VARIABLES VORLANE_PROBE_PART_OFFER=)
+# A projection that keeps every settings bag: the single part's file carries the bag values of
+# parts left unchecked (the layout's and the chrome strategy's in the seed).
+vorlane_probe_test(NAME PartOfferProjectionKeepsUncheckedBag STAGE simulated STATUS 1 TIMEOUT 240
+  FINAL "PROBE part-offer: FAIL ([\"ac3-the-file-carries-the-chosen-parts-values-and-no-others\"])"
+  PLANT projection-keeps-unchecked-bag
+  LINE "PROBE part-offer: FAIL ([\"ac3-the-file-carries-the-chosen-parts-values-and-no-others\"])"
+  PATTERN "PROBE ac3-the-file-carries-the-chosen-parts-values-and-no-others: FAIL [(]offenders=config[.][a-zA-Z]+[.]settings[.]values[.].+[)]"
+  VARIABLES VORLANE_PROBE_PART_OFFER=)
+# A partial export that writes every chrome number as 5000: past every band, and off the bar's own.
+vorlane_probe_test(NAME PartOfferOutOfBandChrome STAGE simulated STATUS 1 TIMEOUT 240
+  FINAL "PROBE part-offer: FAIL ([\"ac10-every-numeric-chrome-value-the-file-carries-is-the-live-value\", \"ac10-every-numeric-chrome-value-is-inside-its-band\"])"
+  PLANT export-writes-out-of-band-chrome
+  LINE "PROBE part-offer: FAIL ([\"ac10-every-numeric-chrome-value-the-file-carries-is-the-live-value\", \"ac10-every-numeric-chrome-value-is-inside-its-band\"])"
+  PATTERN "PROBE ac10-every-numeric-chrome-value-is-inside-its-band: FAIL [(].* outside: ([a-zA-Z]+=5000[.]0 ?)+[)]"
+  VARIABLES VORLANE_PROBE_PART_OFFER=)
+# An export that copies the arrangement's identities into a bag: the planted group's members reach
+# the files saved after it, and even the complete file, written before there was a group, is no
+# longer the plain export.
+vorlane_probe_test(NAME PartOfferExportLeaksIdentities STAGE simulated STATUS 1 TIMEOUT 240
+  FINAL "PROBE part-offer: FAIL ([\"ac5-the-bytes-are-the-bytes-the-shipped-export-writes\", \"ac8-no-identity-token-reaches-any-written-file\"])"
+  PLANT export-copies-identities-into-a-bag
+  LINE "PROBE part-offer: FAIL ([\"ac5-the-bytes-are-the-bytes-the-shipped-export-writes\", \"ac8-no-identity-token-reaches-any-written-file\"])"
+  PATTERN "PROBE ac8-no-identity-token-reaches-any-written-file: FAIL [(]tokens=[0-9]+ files=7 hits=[1-9][0-9]*[)]"
+  VARIABLES VORLANE_PROBE_PART_OFFER=)
+# An export that shows an alert on the way: the recorded panels answer it at once, and only their
+# ledger shows it was asked for.
+vorlane_probe_test(NAME PartOfferSaveRunsModal STAGE simulated STATUS 1 TIMEOUT 240
+  FINAL "PROBE part-offer: FAIL ([\"ac13-this-whole-run-opened-no-modal\"])"
+  PLANT export-runs-modal
+  LINE "PROBE part-offer: FAIL ([\"ac13-this-whole-run-opened-no-modal\"])"
+  PATTERN "PROBE ac13-this-whole-run-opened-no-modal: FAIL [(]applicationModal=false windowModal=0 shown=.*alert.*[)]"
+  VARIABLES VORLANE_PROBE_PART_OFFER=)
