@@ -690,8 +690,8 @@ void imageCriteria(Run& run) {
         return;
     }
     const auto review = [&](const std::optional<SharedConfigImportReview>& held) {
-        return held ? inspection::importReviewPNG(*run.bar, *held,
-                                                  SharedConfigImportReviewDetail::parts)
+        return held ? inspection::importReviewViewPNG(*run.bar, *held,
+                                                      SharedConfigImportReviewDetail::parts)
                     : std::nullopt;
     };
     imageCriterion(run, "file-words-offer", "the-offer-renders",

@@ -3157,7 +3157,7 @@ bool readStorageRowControl(
                                       actions, frame, read);
 }
 
-// Pictures of a shared file's part offer and of its review.
+// A picture of a shared file's part offer with words typed into it.
 
 std::optional<std::vector<std::uint8_t>>
 partOfferPNG(const BarController& bar, const std::optional<SharedConfigAuthorWords>& typed) {
@@ -3171,19 +3171,6 @@ partOfferPNG(const BarController& bar, const std::optional<SharedConfigAuthorWor
         offer->fill(*typed);
     }
     return viewImagePNG(offer->view());
-}
-
-std::optional<std::vector<std::uint8_t>> importReviewPNG(const BarController& bar,
-                                                         const SharedConfigImportReview& review,
-                                                         SharedConfigImportReviewDetail detail) {
-    platform::assertMainThread("inspection.importReviewPNG");
-    const auto presets = presetsOf(bar);
-    if (!presets) {
-        return std::nullopt;
-    }
-    const auto view = presets->makeImportReviewView(review, detail);
-    QWidget* widget = view ? view->view() : nullptr;
-    return widget ? viewImagePNG(*widget) : std::nullopt;
 }
 
 // Live clicks on the settings search results.

@@ -1745,18 +1745,13 @@ bool readStorageRowControl(
     const std::function<void(const QWidget& control,
                              const std::optional<std::vector<std::uint8_t>>& png)>& read);
 
-// Pictures of a shared file's part offer and of its review.
+// A picture of a shared file's part offer with words typed into it.
 
 // The Save command's part offer as the command makes it, `typed` entered into its three fields as
 // typing would (none: the fields as they open), drawn at its own size as PNG and never shown;
 // none without the program's preset coordinator or when nothing could be drawn.
 std::optional<std::vector<std::uint8_t>>
 partOfferPNG(const BarController& bar, const std::optional<SharedConfigAuthorWords>& typed);
-// The review's view as the load door makes it at `detail`, drawn at its own size as PNG and never
-// shown; none as above.
-std::optional<std::vector<std::uint8_t>> importReviewPNG(const BarController& bar,
-                                                         const SharedConfigImportReview& review,
-                                                         SharedConfigImportReviewDetail detail);
 
 // Live clicks on the settings search results.
 
