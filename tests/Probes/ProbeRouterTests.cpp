@@ -24,11 +24,6 @@ namespace fs = std::filesystem;
 using test_support::launchOf;
 using test_support::RecordedOutput;
 
-std::string unbuiltLine(std::string_view tag) {
-    return "UNMEASURED " + std::string(tag) +
-           " unmeasured=every-leg reason=this probe is not built yet";
-}
-
 TEST(ProbeTables, TheDispatchTableHoldsItsRowsInOrderWithTheirStartModes) {
     const auto& table = probeDispatchTable();
     const std::set<int> calls = {
