@@ -19,6 +19,7 @@
 #include "Probes/SharedConfig/NoOverrideProbe.h"
 #include "Probes/SharedConfig/SharedConfigBarReadings.h"
 #include "Probes/SharedConfig/SharedConfigFixture.h"
+#include "Probes/SharedConfig/SharedConfigLoadText.h"
 #include "Probes/SharedConfig/SharedConfigProbeKit.h"
 #include "Probes/SharedConfig/SharedExportMeasures.h"
 #include "Probes/SharedConfig/SharedFileMeasures.h"
@@ -132,29 +133,6 @@ bool keymapChoiceIsLive(const RunPointer& run) {
 
 std::string stateText(const std::optional<bool>& state) {
     return state ? (*state ? std::string("on") : std::string("off")) : std::string("absent");
-}
-
-std::string resultText(const PresetActionResult& result) {
-    return std::visit(
-        [](const auto& value) -> std::string {
-            using T = std::decay_t<decltype(value)>;
-            if constexpr (std::is_same_v<T, PresetImported>) {
-                return "imported(warnings=" + std::to_string(value.warnings.size()) + ")";
-            } else if constexpr (std::is_same_v<T, PresetImportRefused>) {
-                return std::string("importRefused(") + value.refusal.what() + ")";
-            } else if constexpr (std::is_same_v<T, PresetImportKeptNothing>) {
-                return "importKeptNothing";
-            } else if constexpr (std::is_same_v<T, PresetImportReadFailed>) {
-                return "importReadFailed";
-            } else if constexpr (std::is_same_v<T, PresetSaved>) {
-                return "saved(" + value.name + ")";
-            } else if constexpr (std::is_same_v<T, PresetSaveFailed>) {
-                return "saveFailed";
-            } else {
-                return "importStopped";
-            }
-        },
-        result);
 }
 
 // The informative text of the confirmation a save of the handed-over file shows now.
@@ -344,7 +322,7 @@ platform::Task<void> recipient(RunPointer run) {
     co_await settleExport(run);
 
     report.criterion("ac7-the-recipient-applied-the-file-without-refusal",
-                     std::holds_alternative<PresetImported>(result), resultText(result));
+                     std::holds_alternative<PresetImported>(result), loadResultText(result));
     const BarState after = liveState(bar);
     report.criterion("ac7-every-group-pin-membership-edit-and-look-edit-of-theirs-stands-in-order",
                      after == before);
