@@ -1,6 +1,7 @@
 // The detail levels of the review of a received file and their preference.
 #include "Hosting/SharedConfiguration/SharedConfigImportReviewDetail.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Json/RawTextTable.h"
 
 #include <utility>
@@ -45,8 +46,11 @@ SharedConfigImportReviewDetailPreference::SharedConfigImportReviewDetailPreferen
     : defaults_(std::move(defaults)) {}
 
 SharedConfigImportReviewDetail SharedConfigImportReviewDetailPreference::detail() const {
-    return defaults_->string(defaultsKey) ==
-                   toString(SharedConfigImportReviewDetail::partsAndValues)
+    const auto stored = defaults_->string(defaultsKey);
+    if (!stored && platform::plantedFault("review-detail-defaults-values")) {
+        return SharedConfigImportReviewDetail::partsAndValues;
+    }
+    return stored == toString(SharedConfigImportReviewDetail::partsAndValues)
                ? SharedConfigImportReviewDetail::partsAndValues
                : SharedConfigImportReviewDetail::parts;
 }

@@ -5,6 +5,7 @@
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/History/HistoryStore.h"
 #include "Hosting/Settings/GeneralSettingsPage.h"
+#include "Hosting/SharedConfiguration/SharedConfigImportReviewDetail.h"
 #include "Hosting/SharedConfiguration/SharedConfigText.h"
 #include "Hosting/Stores/BundledPalette.h"
 #include "Hosting/Stores/ConfigStore.h"
@@ -13,6 +14,7 @@
 #include "Platform/Storage/UserDefaults.h"
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/ProbeBarController.h"
+#include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbeFixtureFiles.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
@@ -74,6 +76,8 @@ struct Run {
     int reviews = 0;
     // Every modal the bar's configuration panels were asked to show, in order.
     std::function<std::vector<std::string>()> modals;
+    // The defaults the fixture bar was built over: where its review-detail choice is kept.
+    std::shared_ptr<platform::UserDefaults> defaults;
 };
 
 std::vector<std::string> modalLedger(const Run& run) {
@@ -257,6 +261,8 @@ private:
     platform::Task<void> stoppedImport();
     platform::Task<void> identitySweep();
     platform::Task<void> noReviewNoModal();
+    void reviewDetailChoice();
+    void reviewPictures();
     void presetsRows();
 
     Run& run_;
@@ -712,6 +718,96 @@ platform::Task<void> ImportReviewRun::identitySweep() {
                       resultName(*recovered_) + " " + modal.detail);
 }
 
+std::size_t listLinesOf(const std::optional<inspection::ImportReviewViewReading>& view) {
+    return view ? view->listLines : 0;
+}
+
+// The review's detail choice: the load door's review opens at the detail the bar's defaults hold,
+// which the General page's "Start each review with" control writes and no file carries.
+void ImportReviewRun::reviewDetailChoice() {
+    using Detail = SharedConfigImportReviewDetail;
+    const SharedConfigImportReviewDetailPreference untouched(run_.defaults);
+    report_.criterion("ac11-a-machine-that-never-opened-the-choice-opens-listing-parts",
+                      untouched.detail() == Detail::parts,
+                      "detail=" + toString(untouched.detail()));
+    const auto& review = differentReview_.review;
+    const auto viewAt = [&](Detail detail) {
+        return review ? inspection::importReviewView(*run_.bar, *review, detail)
+                      : std::optional<inspection::ImportReviewViewReading>();
+    };
+    const auto partsView = viewAt(Detail::parts);
+    const auto valuesView = viewAt(Detail::partsAndValues);
+    report_.criterion("ac11-the-review-opens-listing-parts",
+                      review && partsView && !review->rows().empty() &&
+                          partsView->rowLines.size() == review->rows().size());
+
+    const auto titles = driving::chooseImportReviewDetailEntry(run_.defaults, 1);
+    const auto chosen = SharedConfigImportReviewDetailPreference(run_.defaults).detail();
+    report_.criterion("ac11-choosing-parts-and-their-values-through-the-shipped-control-takes",
+                      titles.has_value() && chosen == Detail::partsAndValues,
+                      "titles=" + (titles ? joined(*titles, " / ") : std::string("none")));
+
+    const auto opened = listLinesOf(viewAt(chosen));
+    const auto values = listLinesOf(valuesView);
+    const auto parts = listLinesOf(partsView);
+    report_.criterion("ac11-the-next-review-opens-with-each-parts-values-shown",
+                      opened == values && parts < values,
+                      "opened=" + std::to_string(opened) + " values=" + std::to_string(values) +
+                          " parts=" + std::to_string(parts));
+
+    std::vector<std::string> words;
+    for (const auto detail : sharedConfigImportReviewDetails) {
+        words.push_back(toString(detail));
+    }
+    words.emplace_back("importReviewDetail");
+    std::vector<SearchedFile> files;
+    for (const auto* name : {"config.vorlanepreset", "whole.vorlanepreset", "partial.vorlanepreset",
+                             "minted.vorlanepreset", "different.vorlanepreset"}) {
+        files.push_back({name, fileBytesOrEmpty(file(name))});
+    }
+    const auto search = searchFilesForTokens(files, words);
+    report_.criterion("ac11-the-choice-reaches-no-written-configuration-and-no-shared-file",
+                      search.clean(), search.clean() ? std::string() : search.detail());
+    SharedConfigImportReviewDetailPreference(run_.defaults).setDetail(Detail::parts);
+}
+
+// The review's two views drawn for a reader, only when the launch names an image folder.
+void ImportReviewRun::reviewPictures() {
+    if (!run_.probe.launch.variable("VORLANE_PROBE_IMAGE_DIR")) {
+        return;
+    }
+    const auto folder = probeImageFolder(run_.probe.launch, "vorlane-import-review-");
+    struct Picture {
+        std::string_view tag;
+        std::string_view name;
+        SharedConfigImportReviewDetail detail;
+    };
+    constexpr std::array<Picture, 2> pictures{{
+        {"the-review-renders-listing-parts", "import-review-parts.png",
+         SharedConfigImportReviewDetail::parts},
+        {"the-review-renders-listing-parts-and-their-values", "import-review-values.png",
+         SharedConfigImportReviewDetail::partsAndValues},
+    }};
+    for (const auto& picture : pictures) {
+        const auto png = differentReview_.review
+                             ? inspection::importReviewViewPNG(*run_.bar, *differentReview_.review,
+                                                               picture.detail)
+                             : std::nullopt;
+        std::optional<fs::path> written;
+        if (folder.folder && png && !png->empty()) {
+            written = writeProbeEvidence(*folder.folder, std::string(picture.name), *png);
+        }
+        if (written) {
+            report_.fact("IMPORT REVIEW PICTURE " + written->string() +
+                         " bytes=" + std::to_string(png->size()));
+        }
+        report_.criterion(
+            std::string(picture.tag), written.has_value(),
+            written ? std::string()
+                    : (folder.folder ? std::string("no picture") : folder.missingReason()));
+    }
+}
+
 void ImportReviewRun::presetsRows() {
     const auto page = GeneralSettingsPage::page({}, std::nullopt, {});
     const auto section = std::ranges::find_if(page.sections, [](const SettingsSection& candidate) {
@@ -792,7 +888,9 @@ platform::Task<void> ImportReviewRun::measure() {
     co_await stoppedImport();
     co_await identitySweep();
     co_await noReviewNoModal();
+    reviewDetailChoice();
     presetsRows();
+    reviewPictures();
     report_.finishStoppingController(importReviewTag, report_.passed(), report_.verdictDetail(),
                                      probeBarStopper(run_.bar));
 }
@@ -802,7 +900,8 @@ platform::Task<void> ImportReviewRun::measure() {
 // of the destinations its settings window renders over it, as the program's bar is. Started; null
 // when it cannot be built.
 std::shared_ptr<BarController> startReviewBar(const ProbeRun& probe,
-                                              std::function<std::vector<std::string>()>& modals) {
+                                              std::function<std::vector<std::string>()>& modals,
+                                              std::shared_ptr<platform::UserDefaults>& kept) {
     const auto stage = ProbeBarStage::program();
     auto base = stage.barBase();
     if (!base) {
@@ -812,6 +911,7 @@ std::shared_ptr<BarController> startReviewBar(const ProbeRun& probe,
     const auto defaults = std::make_shared<platform::InMemoryUserDefaults>();
     base->services.defaults = defaults;
     base->inputs.background.defaults = defaults;
+    kept = defaults;
     const auto built = std::make_shared<std::weak_ptr<BarController>>();
     base->services.settingsDestinations = [built] {
         const auto bar = built->lock();
@@ -852,13 +952,14 @@ platform::Task<void> driveImportReview(ProbeRun probe) {
     }
     writeProbeFixture(root / "config.vorlanepreset", *developer);
     std::function<std::vector<std::string>()> modals;
-    auto bar = startReviewBar(probe, modals);
+    std::shared_ptr<platform::UserDefaults> defaults;
+    auto bar = startReviewBar(probe, modals, defaults);
     if (!bar) {
         clearProbeStoreOverrides();
         report.failEarly(importReviewTag, "the fixture bar did not start");
         co_return;
     }
-    Run run{probe, &report, bar, root, {}, 0, std::move(modals)};
+    Run run{probe, &report, bar, root, {}, 0, std::move(modals), std::move(defaults)};
     co_await pause(run);
     ImportReviewRun measured(run, *developer);
     co_await measured.measure();

@@ -50,6 +50,7 @@
 #include "Vorlane/Render/RenderPass.h"
 #include "Vorlane/Render/SurfaceLegibility.h"
 #include "Vorlane/SettingsWindow/DetachedGeneralCheckbox.h"
+#include "Vorlane/SettingsWindow/DetachedGeneralPopUp.h"
 #include "Vorlane/SettingsWindow/HistoryListReadings.h"
 #include "Vorlane/SettingsWindow/SettingsHostActions.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
@@ -2110,6 +2111,28 @@ void closeSearchedSettingsWindow(const inspection::SearchedSettingsWindow& windo
     if (auto* controller = inspection::SearchedSettingsWindow::Access::controller(window)) {
         SettingsSearchOnScreen::close(*controller);
     }
+}
+
+} // namespace vorlane::driving
+
+// The review-detail choice on the General page.
+namespace vorlane::driving {
+
+std::optional<std::vector<std::string>>
+chooseImportReviewDetailEntry(std::shared_ptr<platform::UserDefaults> defaults, int index) {
+    platform::assertMainThread("driving.chooseImportReviewDetailEntry");
+    auto actions = SettingsHostActions::inert();
+    actions.importReviewDetailRead = [defaults] {
+        return defaults ? SharedConfigImportReviewDetailPreference(defaults).detail()
+                        : SharedConfigImportReviewDetail::parts;
+    };
+    actions.importReviewDetailWrite = [defaults](SharedConfigImportReviewDetail detail) {
+        if (defaults) {
+            SharedConfigImportReviewDetailPreference(defaults).setDetail(detail);
+        }
+    };
+    return chooseDetachedGeneralPopUpEntry(
+        std::string(GeneralSettingsPage::importReviewDetailViewKey), actions, index);
 }
 
 } // namespace vorlane::driving

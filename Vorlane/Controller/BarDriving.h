@@ -916,6 +916,14 @@ void startSurfaceCompositeReading(const BarController& bar);
 // Nothing on a bar without defaults.
 void setHistoryRetentionCap(const BarController& bar, std::int64_t cap);
 
+// The review-detail choice on the General page.
+// The General page's "Start each review with" pop-up, made as the settings window makes it over
+// `defaults` (it reads and writes the review-detail preference kept there), its entry at `index`
+// chosen as a person picks it; the pop-up's entry titles in order. None, choosing nothing, when
+// the page makes no pop-up for it; an index the pop-up lacks chooses nothing.
+std::optional<std::vector<std::string>>
+chooseImportReviewDetailEntry(std::shared_ptr<platform::UserDefaults> defaults, int index);
+
 } // namespace driving
 
 } // namespace vorlane

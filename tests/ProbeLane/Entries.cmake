@@ -5239,8 +5239,26 @@ vorlane_probe_test(NAME PackageBoundsRefusedImportMintsVersion STAGE simulated S
 # declared parts under this computer's titles, a part this computer lacks in the author's words,
 # a file of an unknown format is refused before any review, a confirmed load lands what its review
 # said, a stopped one nothing, and no identity of the arrangement reaches the review or a file.
+# The review's detail choice made through the General page's pop-up, and both detail levels
+# drawn into the evidence folder.
+set(VORLANE_IMPORT_REVIEW_EVIDENCE ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/import-review)
+file(MAKE_DIRECTORY ${VORLANE_IMPORT_REVIEW_EVIDENCE})
 vorlane_probe_test(NAME ImportReview STAGE simulated STATUS 0 TIMEOUT 300
   FINAL "OK IMPORT-REVIEW every criterion held"
+  LINE "PROBE ac11-choosing-parts-and-their-values-through-the-shipped-control-takes: OK (titles=Parts / Parts and their values)"
+  PATTERN "PROBE ac11-a-machine-that-never-opened-the-choice-opens-listing-parts: OK [(]detail=parts[)]"
+  PATTERN "PROBE ac11-the-next-review-opens-with-each-parts-values-shown: OK [(]opened=([0-9]+) values=\\1 parts=[0-9]+[)]"
+  PATTERN "PROBE ac11-the-choice-reaches-no-written-configuration-and-no-shared-file: OK"
+  PATTERN "PROBE the-review-renders-listing-parts: OK"
+  PATTERN "PROBE the-review-renders-listing-parts-and-their-values: OK"
+  PATTERN "IMPORT REVIEW PICTURE ${VORLANE_IMPORT_REVIEW_EVIDENCE}/import-review-parts[.]png bytes=[1-9][0-9]*"
+  PATTERN "IMPORT REVIEW PICTURE ${VORLANE_IMPORT_REVIEW_EVIDENCE}/import-review-values[.]png bytes=[1-9][0-9]*"
+  VARIABLES VORLANE_PROBE_IMPORT_REVIEW= VORLANE_PROBE_IMAGE_DIR=${VORLANE_IMPORT_REVIEW_EVIDENCE})
+# A review detail that opens listing every value on a machine that never chose.
+vorlane_probe_test(NAME ImportReviewDetailDefaultsValues STAGE simulated STATUS 1 TIMEOUT 300
+  FINAL "FAIL IMPORT-REVIEW failed: ac11-a-machine-that-never-opened-the-choice-opens-listing-parts"
+  PLANT review-detail-defaults-values
+  LINE "PROBE ac11-a-machine-that-never-opened-the-choice-opens-listing-parts: FAIL (detail=partsAndValues)"
   VARIABLES VORLANE_PROBE_IMPORT_REVIEW=)
 # A review that keeps a version: the count after is one above the count before.
 vorlane_probe_test(NAME ImportReviewMintsVersion STAGE simulated STATUS 1 TIMEOUT 300
