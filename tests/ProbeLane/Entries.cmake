@@ -143,6 +143,14 @@ set_tests_properties(ProbeLane.RunnerRules PROPERTIES TIMEOUT 120)
 function(vorlane_probe_test)
   cmake_parse_arguments(PROBE "COVER;MEASURED;PARTIAL;NO_COMPOSITOR;INSTALL" "NAME;STAGE;STATUS;FINAL;VARIANT;PLANT;LINE;REFUSED;TIMEOUT;SWITCH_WHEN;UPDATE_STAGE"
     "VARIABLES;PRELAUNCH;PATTERN" ${ARGN})
+  # LINE takes one text: a second would silently stand in for the first, which would then be
+  # checked by nobody. Further lines go in as PATTERNs.
+  set(line_keywords ${ARGN})
+  list(FILTER line_keywords INCLUDE REGEX "^LINE$")
+  list(LENGTH line_keywords line_count)
+  if(line_count GREATER 1)
+    message(FATAL_ERROR "probe entry ${PROBE_NAME}: one LINE only; give further lines as PATTERN")
+  endif()
   # A bracket left open in a text makes the arguments after it part of that text (a list keeps
   # what stands between brackets as one element): the launch would lose its variables and start
   # a plain bar that runs until the lane's time-out.
@@ -4246,8 +4254,8 @@ set(item_clip_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/item-clip)
 file(MAKE_DIRECTORY ${item_clip_dir})
 vorlane_probe_test(NAME PanelItemClip STAGE simulated STATUS 0
   FINAL "PANEL-ITEM-CLIP PROBE: OK"
-  LINE "PROBE panel-item-clip-pre-fix: OK (image=${item_clip_dir}/panel-item-clip-pre-fix.png masksToBounds=true itemPaintedAboveContainer=false expected=false)"
-  LINE "PROBE panel-item-clip-post-fix: OK (image=${item_clip_dir}/panel-item-clip-post-fix.png masksToBounds=false itemPaintedAboveContainer=true expected=true)"
+  PATTERN "PROBE panel-item-clip-pre-fix: OK [(]image=${item_clip_dir}/panel-item-clip-pre-fix[.]png masksToBounds=true itemPaintedAboveContainer=false expected=false[)]"
+  PATTERN "PROBE panel-item-clip-post-fix: OK [(]image=${item_clip_dir}/panel-item-clip-post-fix[.]png masksToBounds=false itemPaintedAboveContainer=true expected=true[)]"
   LINE "PANEL-ITEM-CLIP PROBE: postFixMasksToBounds=false preFixMasksToBounds=true itemContainerMasksToBounds=false"
   VARIABLES VORLANE_PROBE_PANEL_ITEM_CLIP= VORLANE_PROBE_PANEL_ITEM_CLIP_DIR=${item_clip_dir})
 vorlane_probe_test(NAME PanelItemClipItemContainerClips STAGE simulated STATUS 1
@@ -4264,8 +4272,8 @@ set(reserve_floor_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/reserve-floor)
 file(MAKE_DIRECTORY ${reserve_floor_dir})
 vorlane_probe_test(NAME PanelNoMaterialReserveFloor STAGE simulated STATUS 0
   FINAL "OK PANEL-NO-MATERIAL-RESERVE-FLOOR display_asleep=false | A claimed=false "
-  LINE "PROBE the-unclaimed-panel-is-the-bar-alone: OK (A claimed=false panelFrame=(-300000.0, -300000.0, 1440.0, 60.0) currentFrame=(-300000.0, -300000.0, 1440.0, 60.0) captured=1440x60 trimmed=1440x60)"
-  LINE "PROBE the-claimed-reserve-paints-no-floor: OK (B claimed=true panelFrame=(-300000.0, -300000.0, 1440.0, 104.0) captured=1440x104 trimmed=1440x60)"
+  PATTERN "PROBE the-unclaimed-panel-is-the-bar-alone: OK [(]A claimed=false panelFrame=[(]-300000[.]0, -300000[.]0, 1440[.]0, 60[.]0[)] currentFrame=[(]-300000[.]0, -300000[.]0, 1440[.]0, 60[.]0[)] captured=1440x60 trimmed=1440x60[)]"
+  PATTERN "PROBE the-claimed-reserve-paints-no-floor: OK [(]B claimed=true panelFrame=[(]-300000[.]0, -300000[.]0, 1440[.]0, 104[.]0[)] captured=1440x104 trimmed=1440x60[)]"
   LINE "EVIDENCE ${reserve_floor_dir}/panel-no-material-reserve-floor-b-claimed.png"
   VARIABLES VORLANE_PROBE_PANEL_NO_MATERIAL_RESERVE_FLOOR= VORLANE_PROBE_PANEL_NO_MATERIAL_RESERVE_FLOOR_DIR=${reserve_floor_dir})
 vorlane_probe_test(NAME PanelNoMaterialReserveFloorPainted STAGE simulated STATUS 1
@@ -5307,8 +5315,8 @@ vorlane_probe_test(NAME ImportReviewRestoreRunsModal STAGE simulated STATUS 1 TI
 # folder among the files a store reads is refused before anything is written.
 vorlane_probe_test(NAME FileWords STAGE simulated STATUS 0
   FINAL "OK FILE-WORDS every criterion held"
-  LINE "PROBE ac3-the-file-carries-the-three-words-character-for-character: OK"
   LINE "PROBE ac11-the-file-this-author-writes-next-carries-their-own-three-and-never-the-senders: OK"
+  PATTERN "PROBE ac3-the-file-carries-the-three-words-character-for-character: OK"
   PATTERN "AC12 SWEEP over group:app: group:usergroup: window: : after-identity[.]vorlanepreset=0 config[.]vorlanepreset=0"
   PATTERN "AC14 PRESETS ROWS [(]8[)]: Active preset [|] Save.*"
   PATTERN "AC1 FIELDS OPEN WITH: \"Bar settings\" [|] \"\" [|] \"\""
