@@ -215,6 +215,19 @@ std::shared_ptr<BarController> startUnknownPartBar(const RunPointer& run) {
     return controller;
 }
 
+// The review's lines as the import review view shows them, one for each row.
+std::vector<std::string> reviewLinesOf(const BarController& bar,
+                                       const SharedConfigImportReview& review) {
+    const auto view =
+        inspection::importReviewView(bar, review, SharedConfigImportReviewDetail::parts);
+    return view ? view->rowLines : std::vector<std::string>{};
+}
+
+// A file's bytes; none when it cannot be read.
+std::optional<Bytes> readIfPresent(const fs::path& file) {
+    return platform::readFile(file);
+}
+
 std::string valueOrAbsent(const std::optional<std::string>& value) {
     return value ? *value : std::string("absent");
 }
@@ -256,24 +269,40 @@ platform::Task<void> driveUnknownPart(ProbeRun probe) {
         co_return;
     }
     run->report.precondition("the-minted-panes-are-offered");
-    std::set<std::string> withStranger;
+    // The known parts are every part offered but the two minted ones.
+    std::set<std::string> known;
     const auto parts = partsNow(bar);
     for (const auto& part : parts) {
-        if (part.id != run->second->id()) {
-            withStranger.insert(part.id);
+        if (part.id != run->first->id() && part.id != run->second->id()) {
+            known.insert(part.id);
         }
     }
+    auto withStranger = known;
+    withStranger.insert(run->first->id());
+    const std::set<std::string> mintedOnly{run->first->id(), run->second->id()};
     if (!exportFile(run, "with-stranger.vorlanepreset",
-                    SharedConfigPartSelection(parts, withStranger))) {
-        fail(run, "the shipped save door did not write the file");
+                    SharedConfigPartSelection(parts, withStranger)) ||
+        !exportFile(run, "without-stranger.vorlanepreset",
+                    SharedConfigPartSelection(parts, known)) ||
+        !exportFile(run, "all-unknown.vorlanepreset",
+                    SharedConfigPartSelection(parts, mintedOnly))) {
+        fail(run, "the shipped save door did not write the three files");
         co_return;
     }
-    run->report.precondition("the-file-carrying-the-minted-part-is-written");
+    run->report.precondition("the-files-carrying-the-minted-parts-are-written");
     for (const auto& minted : {run->first, run->second}) {
         driving::writeSetting(bar, minted->id(), minted->key(), std::string(recipientValue));
     }
     driving::saveConfigurationNow(bar);
     co_await settle(run);
+    // Written while the recipient's values stand and both panes are offered: loading it puts
+    // the machine back to where the first measured load started.
+    if (!exportFile(run, "restore.vorlanepreset",
+                    SharedConfigPartSelection::everything(partsNow(bar)))) {
+        fail(run, "the restore file could not be written");
+        co_return;
+    }
+    run->report.precondition("the-restore-file-is-written");
 
     const bool withdrawn = driving::withdrawExtension(bar, run->first->id()) &&
                            driving::withdrawExtension(bar, run->second->id());
@@ -306,8 +335,22 @@ platform::Task<void> driveUnknownPart(ProbeRun probe) {
         fail(run, "the unresolvable part is not listed in the review");
         co_return;
     }
+    const auto withLines = reviewLinesOf(bar, *review);
+    const auto line = std::find_if(withLines.begin(), withLines.end(), [&row](const auto& each) {
+        return each.find(row->title) != std::string::npos;
+    });
+    const std::string theLine = line != withLines.end() ? *line : std::string();
+    run->report.fact("AC1 LINE: " + theLine);
     run->report.criterion("ac1-the-part-is-listed-by-the-authors-own-words",
                           !row->isHere && row->title == run->first->title());
+    run->report.criterion("ac1-the-note-says-this-mac-does-not-have-it",
+                          theLine.find("this computer does not have it") != std::string::npos);
+    run->report.criterion("ac1-the-note-says-nothing-under-it-will-be-applied",
+                          theLine.find("nothing under it will be applied") != std::string::npos);
+    run->report.criterion(
+        "ac1-every-word-comes-from-the-one-authority",
+        !theLine.empty() &&
+            theLine == SharedConfigText::reviewRowLine(row->title, SharedConfigText::notHereNote));
     run->report.criterion("ac1-the-file-is-not-refused-for-it", review->rows().size() > 1,
                           "listed=" + std::to_string(review->rows().size()));
 
@@ -346,10 +389,37 @@ platform::Task<void> driveUnknownPart(ProbeRun probe) {
         moved.push_back(fieldName(field));
     }
     run->report.fact("AC2 MOVED: " + joinedTexts(moved));
+    const auto storedAfterWith = readIfPresent(run->scratch.folder / "config.vorlanepreset");
+    if (!std::holds_alternative<PresetImported>(loadAsOffered(run, "restore.vorlanepreset"))) {
+        fail(run, "the machine could not be put back between the two loads");
+        co_return;
+    }
+    co_await settle(run);
 
-    // What the check does not measure yet: the review's line and note words, the identities,
-    // and the restore file with its loads, merges, launch restore and history verbs.
-    constexpr std::string_view notYet = "ac1-review-line-and-ac3-to-ac8";
+    const auto withoutResult = loadAsOffered(run, "without-stranger.vorlanepreset");
+    co_await settle(run);
+    const auto storedAfterWithout = readIfPresent(run->scratch.folder / "config.vorlanepreset");
+    const auto byteCount = [](const std::optional<Bytes>& bytes) {
+        return bytes ? std::to_string(bytes->size()) : std::string("-1");
+    };
+    run->report.criterion("ac3-the-file-carrying-an-unknown-part-is-not-refused",
+                          std::holds_alternative<PresetImported>(result));
+    run->report.criterion(
+        "ac3-the-same-file-without-it-lands-the-same-configuration",
+        storedAfterWith && storedAfterWithout && *storedAfterWith == *storedAfterWithout,
+        "with=" + byteCount(storedAfterWith) + " without=" + byteCount(storedAfterWithout));
+    run->report.criterion("ac3-both-loads-applied",
+                          std::holds_alternative<PresetImported>(result) &&
+                              std::holds_alternative<PresetImported>(withoutResult));
+    if (!std::holds_alternative<PresetImported>(loadAsOffered(run, "restore.vorlanepreset"))) {
+        fail(run, "the machine could not be put back before the all-unknown load");
+        co_return;
+    }
+    co_await settle(run);
+
+    // What the check does not measure yet: the file of only such parts, the merges, the launch
+    // restore and history verbs, the identities and the Presets rows.
+    constexpr std::string_view notYet = "ac4-to-ac8";
     run->report.unmeasured(notYet, "this check does not build them yet");
     const auto finishedBar = run->bar;
     const auto scratch = run->scratch;

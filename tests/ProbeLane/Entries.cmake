@@ -5365,10 +5365,17 @@ vorlane_probe_test(NAME PartialImportPreviewAppliesNothing STAGE simulated STATU
 # loaded, a file carrying the first one's part is saved while its pop-up holds the sender's value,
 # the recipient's value is written and the panes are withdrawn; the file is then loaded through
 # the load door, which must apply it and leave the withdrawn bag at the recipient's value, neither
-# the sender's nor the one the row ships with, in the bar and in the stored configuration.
+# the sender's nor the one the row ships with, in the bar and in the stored configuration. Its
+# review line is the pane's title and the not-here note; the same file without the part, loaded
+# from the same restored configuration, stores the same bytes.
 vorlane_probe_test(NAME UnknownPart STAGE simulated STATUS 0 PARTIAL TIMEOUT 180
-  FINAL "OK UNKNOWN-PART every measured criterion held; unmeasured=ac1-review-line-and-ac3-to-ac8"
-  LINE "PROBE ac2-the-recipients-value-is-what-it-was: OK (after=kept)"
+  FINAL "OK UNKNOWN-PART every measured criterion held; unmeasured=ac4-to-ac8"
+  LINE "AC1 LINE: Stranger: this computer does not have it, so nothing under it will be applied"
+  PATTERN "^OK UNKNOWN-PART every measured criterion held[;] unmeasured=ac4-to-ac8$"
+  PATTERN "^PROBE ac1-every-word-comes-from-the-one-authority: OK$"
+  PATTERN "^PROBE ac2-the-recipients-value-is-what-it-was: OK [(]after=kept[)]$"
+  PATTERN "^PROBE ac3-the-same-file-without-it-lands-the-same-configuration: OK [(]with=([1-9][0-9]*) without=\\1[)]$"
+  PATTERN "^PROBE ac3-both-loads-applied: OK$"
   VARIABLES VORLANE_PROBE_UNKNOWN_PART=)
 vorlane_probe_test(NAME UnknownPartPanesStayAfterWithdrawal STAGE simulated STATUS 1 TIMEOUT 180
   FINAL "FAIL UNKNOWN-PART stopped: the minted panes did not withdraw"
