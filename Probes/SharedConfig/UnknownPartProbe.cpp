@@ -8,6 +8,7 @@
 #include "Engine/Configuration/SettingsRow.h"
 #include "Engine/Extensions/Extension.h"
 #include "Engine/Extensions/ExtensionCandidate.h"
+#include "Hosting/History/HistoryStore.h"
 #include "Hosting/SharedConfiguration/SharedConfigDeclaredBags.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartSelection.h"
@@ -228,6 +229,15 @@ std::optional<Bytes> readIfPresent(const fs::path& file) {
     return platform::readFile(file);
 }
 
+// ["a", "b"]; "[]" for none.
+std::string quotedList(const std::vector<std::string>& texts) {
+    std::string list = "[";
+    for (std::size_t index = 0; index < texts.size(); ++index) {
+        list += (index ? ", \"" : "\"") + texts[index] + "\"";
+    }
+    return list + "]";
+}
+
 std::string valueOrAbsent(const std::optional<std::string>& value) {
     return value ? *value : std::string("absent");
 }
@@ -417,9 +427,64 @@ platform::Task<void> driveUnknownPart(ProbeRun probe) {
     }
     co_await settle(run);
 
-    // What the check does not measure yet: the file of only such parts, the merges, the launch
-    // restore and history verbs, the identities and the Presets rows.
-    constexpr std::string_view notYet = "ac4-to-ac8";
+    const auto allUnknownReview =
+        reviewOf(bar, readOrEmpty(run->file("all-unknown.vorlanepreset")));
+    const auto configurationBefore = inspection::liveConfiguration(bar);
+    const auto storedBefore = readOrEmpty(run->scratch.folder / "config.vorlanepreset");
+    const auto historyBefore = HistoryStore().loadIndex().entries.size();
+    const auto allUnknownResult = loadAsOffered(run, "all-unknown.vorlanepreset");
+    co_await settle(run);
+    const auto storedAfter = readOrEmpty(run->scratch.folder / "config.vorlanepreset");
+    const auto historyAfter = HistoryStore().loadIndex().entries.size();
+    const auto configurationAfter = inspection::liveConfiguration(bar);
+    const auto allUnknownLines =
+        allUnknownReview ? reviewLinesOf(bar, *allUnknownReview) : std::vector<std::string>{};
+    run->report.fact("AC4 ROWS: " + quotedList(allUnknownLines));
+    std::set<std::string> titles;
+    bool noneHere = true;
+    if (allUnknownReview) {
+        for (const auto& each : allUnknownReview->rows()) {
+            titles.insert(each.title);
+            noneHere = noneHere && !each.isHere;
+        }
+    }
+    run->report.criterion("ac4-every-part-is-listed-by-the-authors-own-words",
+                          allUnknownReview && allUnknownReview->rows().size() == 2 && noneHere &&
+                              titles ==
+                                  std::set<std::string>{run->first->title(), run->second->title()});
+    // A review that shows no line would carry the note vacuously.
+    run->report.criterion("ac4-each-row-carries-the-same-note-ac1-lands",
+                          !allUnknownLines.empty() &&
+                              everyLineCarries(allUnknownLines, SharedConfigText::notHereNote));
+    run->report.criterion("ac4-no-value-on-the-bar-changed",
+                          configurationBefore && configurationAfter &&
+                              configurationBefore->config == configurationAfter->config);
+    run->report.criterion("ac4-the-stored-configuration-is-byte-identical",
+                          !storedBefore.empty() && storedAfter == storedBefore,
+                          std::to_string(storedBefore.size()) + "/" +
+                              std::to_string(storedAfter.size()));
+    run->report.criterion("ac4-the-retained-history-has-the-same-entry-count",
+                          historyAfter == historyBefore,
+                          std::to_string(historyBefore) + "/" + std::to_string(historyAfter));
+    const auto notice = inspection::presetResultAlert(bar, allUnknownResult);
+    const std::string noticeTitle = notice ? notice->messageText : std::string();
+    const std::string noticeText = notice ? notice->informativeText : std::string();
+    run->report.fact("AC4 NOTICE: " + noticeTitle + " / " + noticeText);
+    std::string lowered = noticeText;
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    run->report.criterion("ac4-it-names-the-reason-it-applied-nothing",
+                          notice &&
+                              noticeText == SharedConfigText::reviewNothingHereInformativeText,
+                          resultText(allUnknownResult));
+    run->report.criterion("ac4-it-never-tells-them-they-deselected-anything",
+                          notice && lowered.find("deselect") == std::string::npos);
+    run->report.criterion("ac4-the-words-come-from-the-one-authority",
+                          notice && noticeTitle == SharedConfigText::reviewStoppedTitle);
+
+    // What the check does not measure yet: the merges, the launch restore and history verbs,
+    // the identities and the Presets rows.
+    constexpr std::string_view notYet = "ac5-to-ac8";
     run->report.unmeasured(notYet, "this check does not build them yet");
     const auto finishedBar = run->bar;
     const auto scratch = run->scratch;
