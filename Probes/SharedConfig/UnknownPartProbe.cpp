@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <map>
 
 namespace vorlane::probes {
 
@@ -227,6 +228,47 @@ std::vector<std::string> reviewLinesOf(const BarController& bar,
 // A file's bytes; none when it cannot be read.
 std::optional<Bytes> readIfPresent(const fs::path& file) {
     return platform::readFile(file);
+}
+
+// Whether laying the file's offered parts over the live configuration, as a load would and
+// without loading, brings the sender's value to the first minted pane's key: "true" or "false";
+// "unreadable" when the file cannot be read or decoded, "unmergeable" when the overlay fails, and
+// `fallback` when the offer over this computer's parts keeps none of the file's.
+std::string mergeOutcome(const RunPointer& run, std::string_view name, std::string_view fallback) {
+    const BarController& bar = *run->bar;
+    const auto bytes = platform::readFile(run->file(name));
+    if (!bytes) {
+        return "unreadable";
+    }
+    std::optional<SharedConfigDeclaredBags::ImportReading> reading;
+    try {
+        reading = SharedConfigDeclaredBags::reading(
+            PresetEnvelopeIO::importPreset(*bytes, BundledPalette()));
+    } catch (const std::exception&) {
+        return "unreadable";
+    }
+    const auto review = inspection::configurationFileReview(bar, *reading);
+    if (!review) {
+        return "unreadable";
+    }
+    const auto offer = review->offer(partsNow(bar));
+    if (offer.checkedIDs().empty()) {
+        return std::string(fallback);
+    }
+    std::optional<std::string> overlaid;
+    try {
+        overlaid = inspection::importOverlayText(bar, *reading, offer.checkedIDs());
+    } catch (const std::exception&) {
+        return "unmergeable";
+    }
+    if (!overlaid) {
+        return "unmergeable";
+    }
+    const Bytes text(overlaid->begin(), overlaid->end());
+    return storedBagValue(text, run->first->id(), run->first->key()) ==
+                   std::optional<std::string>(senderValue)
+               ? "true"
+               : "false";
 }
 
 // ["a", "b"]; "[]" for none.
@@ -482,9 +524,44 @@ platform::Task<void> driveUnknownPart(ProbeRun probe) {
     run->report.criterion("ac4-the-words-come-from-the-one-authority",
                           notice && noticeTitle == SharedConfigText::reviewStoppedTitle);
 
-    // What the check does not measure yet: the merges, the launch restore and history verbs,
-    // the identities and the Presets rows.
-    constexpr std::string_view notYet = "ac5-to-ac8";
+    constexpr std::string_view nothingAtAll = "the load applies nothing at all";
+    std::map<std::string, std::string> outcomes;
+    for (const std::string label : {"all-unknown", "with-stranger", "without-stranger"}) {
+        outcomes[label] = mergeOutcome(run, label + ".vorlanepreset", nothingAtAll);
+    }
+    std::string pairs = "[";
+    std::string table = "[";
+    for (const auto& [label, outcome] : outcomes) {
+        pairs += (pairs.size() > 1 ? ", " : "") + std::string("(key: \"") + label +
+                 "\", value: \"" + outcome + "\")";
+        table += (table.size() > 1 ? ", \"" : "\"") + label + "\": \"" + outcome + "\"";
+    }
+    pairs += "]";
+    table += "]";
+    run->report.fact("AC5 OUTCOMES: " + pairs);
+    const std::string noSender = "ac5-no-file-lays-the-senders-value-over-the-recipients";
+    const std::string noMix = "ac5-the-outcome-does-not-depend-on-the-mix";
+    if (carried != std::optional<std::string>(senderValue)) {
+        // Without the sender's value in the file, no overlay could show it.
+        for (const auto& name : {noSender, noMix}) {
+            run->report.unmeasured(name,
+                                   "the file carrying the part does not hold the sender's value");
+        }
+    } else {
+        run->report.criterion(noSender,
+                              std::none_of(outcomes.begin(), outcomes.end(),
+                                           [](const auto& each) { return each.second == "true"; }),
+                              table);
+        run->report.criterion(noMix,
+                              outcomes["with-stranger"] == "false" &&
+                                  outcomes["without-stranger"] == "false" &&
+                                  outcomes["all-unknown"] == nothingAtAll,
+                              table);
+    }
+
+    // What the check does not measure yet: the launch restore and history verbs, the identities
+    // and the Presets rows.
+    constexpr std::string_view notYet = "ac6-to-ac8";
     run->report.unmeasured(notYet, "this check does not build them yet");
     const auto finishedBar = run->bar;
     const auto scratch = run->scratch;

@@ -5369,9 +5369,9 @@ vorlane_probe_test(NAME PartialImportPreviewAppliesNothing STAGE simulated STATU
 # review line is the pane's title and the not-here note; the same file without the part, loaded
 # from the same restored configuration, stores the same bytes.
 vorlane_probe_test(NAME UnknownPart STAGE simulated STATUS 0 PARTIAL TIMEOUT 180
-  FINAL "OK UNKNOWN-PART every measured criterion held; unmeasured=ac5-to-ac8"
+  FINAL "OK UNKNOWN-PART every measured criterion held; unmeasured=ac6-to-ac8"
   LINE "AC1 LINE: Stranger: this computer does not have it, so nothing under it will be applied"
-  PATTERN "^OK UNKNOWN-PART every measured criterion held[;] unmeasured=ac5-to-ac8$"
+  PATTERN "^OK UNKNOWN-PART every measured criterion held[;] unmeasured=ac6-to-ac8$"
   PATTERN "^PROBE ac1-every-word-comes-from-the-one-authority: OK$"
   PATTERN "^PROBE ac2-the-recipients-value-is-what-it-was: OK [(]after=kept[)]$"
   PATTERN "^PROBE ac3-the-same-file-without-it-lands-the-same-configuration: OK [(]with=([1-9][0-9]*) without=\\1[)]$"
@@ -5382,6 +5382,8 @@ vorlane_probe_test(NAME UnknownPart STAGE simulated STATUS 0 PARTIAL TIMEOUT 180
   PATTERN "^AC4 NOTICE: Nothing was loaded / This computer has none of the parts the file carries, so nothing was loaded. Nothing on your bar changed.$"
   PATTERN "^PROBE ac4-it-names-the-reason-it-applied-nothing: OK [(][a-zA-Z]+[)]$"
   PATTERN "^PROBE ac4-the-words-come-from-the-one-authority: OK$"
+  PATTERN "^AC5 OUTCOMES: .[(]key: \"all-unknown\", value: \"the load applies nothing at all\"[)], [(]key: \"with-stranger\", value: \"false\"[)], [(]key: \"without-stranger\", value: \"false\"[)].$"
+  PATTERN "^PROBE ac5-the-outcome-does-not-depend-on-the-mix: OK .*$"
   VARIABLES VORLANE_PROBE_UNKNOWN_PART=)
 vorlane_probe_test(NAME UnknownPartPanesStayAfterWithdrawal STAGE simulated STATUS 1 TIMEOUT 180
   FINAL "FAIL UNKNOWN-PART stopped: the minted panes did not withdraw"
@@ -5392,6 +5394,8 @@ vorlane_probe_test(NAME UnknownPartImportAppliesTheBag STAGE simulated STATUS 1 
   FINAL "FAIL UNKNOWN-PART failed: ac2-the-recipients-value-is-what-it-was"
   PLANT import-applies-a-bag-not-here
   LINE "PROBE ac2-the-recipients-value-is-what-it-was: FAIL (after=sent)"
+  PATTERN "^AC5 OUTCOMES: .*[(]key: \"with-stranger\", value: \"true\"[)].*$"
+  PATTERN "^PROBE ac5-no-file-lays-the-senders-value-over-the-recipients: FAIL .*$"
   VARIABLES VORLANE_PROBE_UNKNOWN_PART=)
 # A file of only parts this computer lacks keeps nothing; a load that saved anyway rewrites the
 # stored configuration.
