@@ -8,6 +8,7 @@
 #include "Engine/Configuration/SettingsRow.h"
 #include "Engine/Extensions/Extension.h"
 #include "Engine/Extensions/ExtensionCandidate.h"
+#include "Hosting/History/HistoryStore.h"
 #include "Hosting/SharedConfiguration/SharedConfigDeclaredBags.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartSelection.h"
@@ -32,6 +33,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <map>
 
 namespace vorlane::probes {
 
@@ -215,6 +217,69 @@ std::shared_ptr<BarController> startUnknownPartBar(const RunPointer& run) {
     return controller;
 }
 
+// The review's lines as the import review view shows them, one for each row.
+std::vector<std::string> reviewLinesOf(const BarController& bar,
+                                       const SharedConfigImportReview& review) {
+    const auto view =
+        inspection::importReviewView(bar, review, SharedConfigImportReviewDetail::parts);
+    return view ? view->rowLines : std::vector<std::string>{};
+}
+
+// A file's bytes; none when it cannot be read.
+std::optional<Bytes> readIfPresent(const fs::path& file) {
+    return platform::readFile(file);
+}
+
+// Whether laying the file's offered parts over the live configuration, as a load would and
+// without loading, brings the sender's value to the first minted pane's key: "true" or "false";
+// "unreadable" when the file cannot be read or decoded, "unmergeable" when the overlay fails, and
+// `fallback` when the offer over this computer's parts keeps none of the file's.
+std::string mergeOutcome(const RunPointer& run, std::string_view name, std::string_view fallback) {
+    const BarController& bar = *run->bar;
+    const auto bytes = platform::readFile(run->file(name));
+    if (!bytes) {
+        return "unreadable";
+    }
+    std::optional<SharedConfigDeclaredBags::ImportReading> reading;
+    try {
+        reading = SharedConfigDeclaredBags::reading(
+            PresetEnvelopeIO::importPreset(*bytes, BundledPalette()));
+    } catch (const std::exception&) {
+        return "unreadable";
+    }
+    const auto review = inspection::configurationFileReview(bar, *reading);
+    if (!review) {
+        return "unreadable";
+    }
+    const auto offer = review->offer(partsNow(bar));
+    if (offer.checkedIDs().empty()) {
+        return std::string(fallback);
+    }
+    std::optional<std::string> overlaid;
+    try {
+        overlaid = inspection::importOverlayText(bar, *reading, offer.checkedIDs());
+    } catch (const std::exception&) {
+        return "unmergeable";
+    }
+    if (!overlaid) {
+        return "unmergeable";
+    }
+    const Bytes text(overlaid->begin(), overlaid->end());
+    return storedBagValue(text, run->first->id(), run->first->key()) ==
+                   std::optional<std::string>(senderValue)
+               ? "true"
+               : "false";
+}
+
+// ["a", "b"]; "[]" for none.
+std::string quotedList(const std::vector<std::string>& texts) {
+    std::string list = "[";
+    for (std::size_t index = 0; index < texts.size(); ++index) {
+        list += (index ? ", \"" : "\"") + texts[index] + "\"";
+    }
+    return list + "]";
+}
+
 std::string valueOrAbsent(const std::optional<std::string>& value) {
     return value ? *value : std::string("absent");
 }
@@ -256,24 +321,40 @@ platform::Task<void> driveUnknownPart(ProbeRun probe) {
         co_return;
     }
     run->report.precondition("the-minted-panes-are-offered");
-    std::set<std::string> withStranger;
+    // The known parts are every part offered but the two minted ones.
+    std::set<std::string> known;
     const auto parts = partsNow(bar);
     for (const auto& part : parts) {
-        if (part.id != run->second->id()) {
-            withStranger.insert(part.id);
+        if (part.id != run->first->id() && part.id != run->second->id()) {
+            known.insert(part.id);
         }
     }
+    auto withStranger = known;
+    withStranger.insert(run->first->id());
+    const std::set<std::string> mintedOnly{run->first->id(), run->second->id()};
     if (!exportFile(run, "with-stranger.vorlanepreset",
-                    SharedConfigPartSelection(parts, withStranger))) {
-        fail(run, "the shipped save door did not write the file");
+                    SharedConfigPartSelection(parts, withStranger)) ||
+        !exportFile(run, "without-stranger.vorlanepreset",
+                    SharedConfigPartSelection(parts, known)) ||
+        !exportFile(run, "all-unknown.vorlanepreset",
+                    SharedConfigPartSelection(parts, mintedOnly))) {
+        fail(run, "the shipped save door did not write the three files");
         co_return;
     }
-    run->report.precondition("the-file-carrying-the-minted-part-is-written");
+    run->report.precondition("the-files-carrying-the-minted-parts-are-written");
     for (const auto& minted : {run->first, run->second}) {
         driving::writeSetting(bar, minted->id(), minted->key(), std::string(recipientValue));
     }
     driving::saveConfigurationNow(bar);
     co_await settle(run);
+    // Written while the recipient's values stand and both panes are offered: loading it puts
+    // the machine back to where the first measured load started.
+    if (!exportFile(run, "restore.vorlanepreset",
+                    SharedConfigPartSelection::everything(partsNow(bar)))) {
+        fail(run, "the restore file could not be written");
+        co_return;
+    }
+    run->report.precondition("the-restore-file-is-written");
 
     const bool withdrawn = driving::withdrawExtension(bar, run->first->id()) &&
                            driving::withdrawExtension(bar, run->second->id());
@@ -306,8 +387,22 @@ platform::Task<void> driveUnknownPart(ProbeRun probe) {
         fail(run, "the unresolvable part is not listed in the review");
         co_return;
     }
+    const auto withLines = reviewLinesOf(bar, *review);
+    const auto line = std::find_if(withLines.begin(), withLines.end(), [&row](const auto& each) {
+        return each.find(row->title) != std::string::npos;
+    });
+    const std::string theLine = line != withLines.end() ? *line : std::string();
+    run->report.fact("AC1 LINE: " + theLine);
     run->report.criterion("ac1-the-part-is-listed-by-the-authors-own-words",
                           !row->isHere && row->title == run->first->title());
+    run->report.criterion("ac1-the-note-says-this-mac-does-not-have-it",
+                          theLine.find("this computer does not have it") != std::string::npos);
+    run->report.criterion("ac1-the-note-says-nothing-under-it-will-be-applied",
+                          theLine.find("nothing under it will be applied") != std::string::npos);
+    run->report.criterion(
+        "ac1-every-word-comes-from-the-one-authority",
+        !theLine.empty() &&
+            theLine == SharedConfigText::reviewRowLine(row->title, SharedConfigText::notHereNote));
     run->report.criterion("ac1-the-file-is-not-refused-for-it", review->rows().size() > 1,
                           "listed=" + std::to_string(review->rows().size()));
 
@@ -346,10 +441,127 @@ platform::Task<void> driveUnknownPart(ProbeRun probe) {
         moved.push_back(fieldName(field));
     }
     run->report.fact("AC2 MOVED: " + joinedTexts(moved));
+    const auto storedAfterWith = readIfPresent(run->scratch.folder / "config.vorlanepreset");
+    if (!std::holds_alternative<PresetImported>(loadAsOffered(run, "restore.vorlanepreset"))) {
+        fail(run, "the machine could not be put back between the two loads");
+        co_return;
+    }
+    co_await settle(run);
 
-    // What the check does not measure yet: the review's line and note words, the identities,
-    // and the restore file with its loads, merges, launch restore and history verbs.
-    constexpr std::string_view notYet = "ac1-review-line-and-ac3-to-ac8";
+    const auto withoutResult = loadAsOffered(run, "without-stranger.vorlanepreset");
+    co_await settle(run);
+    const auto storedAfterWithout = readIfPresent(run->scratch.folder / "config.vorlanepreset");
+    const auto byteCount = [](const std::optional<Bytes>& bytes) {
+        return bytes ? std::to_string(bytes->size()) : std::string("-1");
+    };
+    run->report.criterion("ac3-the-file-carrying-an-unknown-part-is-not-refused",
+                          std::holds_alternative<PresetImported>(result));
+    run->report.criterion(
+        "ac3-the-same-file-without-it-lands-the-same-configuration",
+        storedAfterWith && storedAfterWithout && *storedAfterWith == *storedAfterWithout,
+        "with=" + byteCount(storedAfterWith) + " without=" + byteCount(storedAfterWithout));
+    run->report.criterion("ac3-both-loads-applied",
+                          std::holds_alternative<PresetImported>(result) &&
+                              std::holds_alternative<PresetImported>(withoutResult));
+    if (!std::holds_alternative<PresetImported>(loadAsOffered(run, "restore.vorlanepreset"))) {
+        fail(run, "the machine could not be put back before the all-unknown load");
+        co_return;
+    }
+    co_await settle(run);
+
+    const auto allUnknownReview =
+        reviewOf(bar, readOrEmpty(run->file("all-unknown.vorlanepreset")));
+    const auto configurationBefore = inspection::liveConfiguration(bar);
+    const auto storedBefore = readOrEmpty(run->scratch.folder / "config.vorlanepreset");
+    const auto historyBefore = HistoryStore().loadIndex().entries.size();
+    const auto allUnknownResult = loadAsOffered(run, "all-unknown.vorlanepreset");
+    co_await settle(run);
+    const auto storedAfter = readOrEmpty(run->scratch.folder / "config.vorlanepreset");
+    const auto historyAfter = HistoryStore().loadIndex().entries.size();
+    const auto configurationAfter = inspection::liveConfiguration(bar);
+    const auto allUnknownLines =
+        allUnknownReview ? reviewLinesOf(bar, *allUnknownReview) : std::vector<std::string>{};
+    run->report.fact("AC4 ROWS: " + quotedList(allUnknownLines));
+    std::set<std::string> titles;
+    bool noneHere = true;
+    if (allUnknownReview) {
+        for (const auto& each : allUnknownReview->rows()) {
+            titles.insert(each.title);
+            noneHere = noneHere && !each.isHere;
+        }
+    }
+    run->report.criterion("ac4-every-part-is-listed-by-the-authors-own-words",
+                          allUnknownReview && allUnknownReview->rows().size() == 2 && noneHere &&
+                              titles ==
+                                  std::set<std::string>{run->first->title(), run->second->title()});
+    // A review that shows no line would carry the note vacuously.
+    run->report.criterion("ac4-each-row-carries-the-same-note-ac1-lands",
+                          !allUnknownLines.empty() &&
+                              everyLineCarries(allUnknownLines, SharedConfigText::notHereNote));
+    run->report.criterion("ac4-no-value-on-the-bar-changed",
+                          configurationBefore && configurationAfter &&
+                              configurationBefore->config == configurationAfter->config);
+    run->report.criterion("ac4-the-stored-configuration-is-byte-identical",
+                          !storedBefore.empty() && storedAfter == storedBefore,
+                          std::to_string(storedBefore.size()) + "/" +
+                              std::to_string(storedAfter.size()));
+    run->report.criterion("ac4-the-retained-history-has-the-same-entry-count",
+                          historyAfter == historyBefore,
+                          std::to_string(historyBefore) + "/" + std::to_string(historyAfter));
+    const auto notice = inspection::presetResultAlert(bar, allUnknownResult);
+    const std::string noticeTitle = notice ? notice->messageText : std::string();
+    const std::string noticeText = notice ? notice->informativeText : std::string();
+    run->report.fact("AC4 NOTICE: " + noticeTitle + " / " + noticeText);
+    std::string lowered = noticeText;
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    run->report.criterion("ac4-it-names-the-reason-it-applied-nothing",
+                          notice &&
+                              noticeText == SharedConfigText::reviewNothingHereInformativeText,
+                          resultText(allUnknownResult));
+    run->report.criterion("ac4-it-never-tells-them-they-deselected-anything",
+                          notice && lowered.find("deselect") == std::string::npos);
+    run->report.criterion("ac4-the-words-come-from-the-one-authority",
+                          notice && noticeTitle == SharedConfigText::reviewStoppedTitle);
+
+    constexpr std::string_view nothingAtAll = "the load applies nothing at all";
+    std::map<std::string, std::string> outcomes;
+    for (const std::string label : {"all-unknown", "with-stranger", "without-stranger"}) {
+        outcomes[label] = mergeOutcome(run, label + ".vorlanepreset", nothingAtAll);
+    }
+    std::string pairs = "[";
+    std::string table = "[";
+    for (const auto& [label, outcome] : outcomes) {
+        pairs += (pairs.size() > 1 ? ", " : "") + std::string("(key: \"") + label +
+                 "\", value: \"" + outcome + "\")";
+        table += (table.size() > 1 ? ", \"" : "\"") + label + "\": \"" + outcome + "\"";
+    }
+    pairs += "]";
+    table += "]";
+    run->report.fact("AC5 OUTCOMES: " + pairs);
+    const std::string noSender = "ac5-no-file-lays-the-senders-value-over-the-recipients";
+    const std::string noMix = "ac5-the-outcome-does-not-depend-on-the-mix";
+    if (carried != std::optional<std::string>(senderValue)) {
+        // Without the sender's value in the file, no overlay could show it.
+        for (const auto& name : {noSender, noMix}) {
+            run->report.unmeasured(name,
+                                   "the file carrying the part does not hold the sender's value");
+        }
+    } else {
+        run->report.criterion(noSender,
+                              std::none_of(outcomes.begin(), outcomes.end(),
+                                           [](const auto& each) { return each.second == "true"; }),
+                              table);
+        run->report.criterion(noMix,
+                              outcomes["with-stranger"] == "false" &&
+                                  outcomes["without-stranger"] == "false" &&
+                                  outcomes["all-unknown"] == nothingAtAll,
+                              table);
+    }
+
+    // What the check does not measure yet: the launch restore and history verbs, the identities
+    // and the Presets rows.
+    constexpr std::string_view notYet = "ac6-to-ac8";
     run->report.unmeasured(notYet, "this check does not build them yet");
     const auto finishedBar = run->bar;
     const auto scratch = run->scratch;

@@ -107,6 +107,8 @@
 #include "Vorlane/Towers/TowerCoordinator.h"
 
 #include "Vorlane/Surface/SubstrateRenderer.h"
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -3350,6 +3352,19 @@ std::optional<PartOfferReading> partOffer(const BarController& bar, bool withPic
         reading.png = viewImagePNG(offer->view());
     }
     return reading;
+}
+
+// The configuration a load would lay over the live one.
+
+std::optional<std::string> importOverlayText(const BarController& bar,
+                                             const SharedConfigDeclaredBags::ImportReading& reading,
+                                             const std::set<std::string>& keeping) {
+    platform::assertMainThread("inspection.importOverlayText");
+    const auto presets = presetsOf(bar);
+    if (!presets) {
+        return std::nullopt;
+    }
+    return presets->narrowImportedDocument(reading, keeping).dump();
 }
 
 } // namespace inspection

@@ -1872,6 +1872,16 @@ struct PartOfferReading {
 };
 std::optional<PartOfferReading> partOffer(const BarController& bar, bool withPicture);
 
+// The configuration a load would lay over the live one.
+
+// The whole configuration a load of the decoded file keeping the parts `keeping` would apply,
+// the file's kept values laid over the live configuration as the load door lays them, as JSON
+// text, never applied or written; none without the program's preset coordinator. Throws what the
+// narrowing or the overlay throws.
+std::optional<std::string> importOverlayText(const BarController& bar,
+                                             const SharedConfigDeclaredBags::ImportReading& reading,
+                                             const std::set<std::string>& keeping);
+
 } // namespace inspection
 
 } // namespace vorlane

@@ -5391,10 +5391,25 @@ vorlane_probe_test(NAME PartialImportPreviewAppliesNothing STAGE simulated STATU
 # loaded, a file carrying the first one's part is saved while its pop-up holds the sender's value,
 # the recipient's value is written and the panes are withdrawn; the file is then loaded through
 # the load door, which must apply it and leave the withdrawn bag at the recipient's value, neither
-# the sender's nor the one the row ships with, in the bar and in the stored configuration.
+# the sender's nor the one the row ships with, in the bar and in the stored configuration. Its
+# review line is the pane's title and the not-here note; the same file without the part, loaded
+# from the same restored configuration, stores the same bytes.
 vorlane_probe_test(NAME UnknownPart STAGE simulated STATUS 0 PARTIAL TIMEOUT 180
-  FINAL "OK UNKNOWN-PART every measured criterion held; unmeasured=ac1-review-line-and-ac3-to-ac8"
-  LINE "PROBE ac2-the-recipients-value-is-what-it-was: OK (after=kept)"
+  FINAL "OK UNKNOWN-PART every measured criterion held; unmeasured=ac6-to-ac8"
+  LINE "AC1 LINE: Stranger: this computer does not have it, so nothing under it will be applied"
+  PATTERN "^OK UNKNOWN-PART every measured criterion held[;] unmeasured=ac6-to-ac8$"
+  PATTERN "^PROBE ac1-every-word-comes-from-the-one-authority: OK$"
+  PATTERN "^PROBE ac2-the-recipients-value-is-what-it-was: OK [(]after=kept[)]$"
+  PATTERN "^PROBE ac3-the-same-file-without-it-lands-the-same-configuration: OK [(]with=([1-9][0-9]*) without=\\1[)]$"
+  PATTERN "^PROBE ac3-both-loads-applied: OK$"
+  PATTERN "^AC4 ROWS: .\"Second stranger: this computer does not have it, so nothing under it will be applied\", \"Stranger: this computer does not have it, so nothing under it will be applied\".$"
+  PATTERN "^PROBE ac4-the-stored-configuration-is-byte-identical: OK [(]([1-9][0-9]*)/\\1[)]$"
+  PATTERN "^PROBE ac4-the-retained-history-has-the-same-entry-count: OK [(]([0-9]+)/\\1[)]$"
+  PATTERN "^AC4 NOTICE: Nothing was loaded / This computer has none of the parts the file carries, so nothing was loaded. Nothing on your bar changed.$"
+  PATTERN "^PROBE ac4-it-names-the-reason-it-applied-nothing: OK [(][a-zA-Z]+[)]$"
+  PATTERN "^PROBE ac4-the-words-come-from-the-one-authority: OK$"
+  PATTERN "^AC5 OUTCOMES: .[(]key: \"all-unknown\", value: \"the load applies nothing at all\"[)], [(]key: \"with-stranger\", value: \"false\"[)], [(]key: \"without-stranger\", value: \"false\"[)].$"
+  PATTERN "^PROBE ac5-the-outcome-does-not-depend-on-the-mix: OK .*$"
   VARIABLES VORLANE_PROBE_UNKNOWN_PART=)
 vorlane_probe_test(NAME UnknownPartPanesStayAfterWithdrawal STAGE simulated STATUS 1 TIMEOUT 180
   FINAL "FAIL UNKNOWN-PART stopped: the minted panes did not withdraw"
@@ -5405,6 +5420,15 @@ vorlane_probe_test(NAME UnknownPartImportAppliesTheBag STAGE simulated STATUS 1 
   FINAL "FAIL UNKNOWN-PART failed: ac2-the-recipients-value-is-what-it-was"
   PLANT import-applies-a-bag-not-here
   LINE "PROBE ac2-the-recipients-value-is-what-it-was: FAIL (after=sent)"
+  PATTERN "^AC5 OUTCOMES: .*[(]key: \"with-stranger\", value: \"true\"[)].*$"
+  PATTERN "^PROBE ac5-no-file-lays-the-senders-value-over-the-recipients: FAIL .*$"
+  VARIABLES VORLANE_PROBE_UNKNOWN_PART=)
+# A file of only parts this computer lacks keeps nothing; a load that saved anyway rewrites the
+# stored configuration.
+vorlane_probe_test(NAME UnknownPartKeptNothingSaves STAGE simulated STATUS 1 TIMEOUT 180
+  FINAL "FAIL UNKNOWN-PART failed: ac4-the-stored-configuration-is-byte-identical"
+  PLANT import-kept-nothing-saves-the-file
+  PATTERN "^PROBE ac4-the-stored-configuration-is-byte-identical: FAIL [(][0-9]+/[0-9]+[)]$"
   VARIABLES VORLANE_PROBE_UNKNOWN_PART=)
 
 # The settings, keymap and appearance checks, continued. The sidebar pill check: every row of the
