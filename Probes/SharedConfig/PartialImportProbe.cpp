@@ -26,7 +26,9 @@
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/SharedConfig/PartialImportHelpers.h"
 #include "Probes/SharedConfig/SharedConfigBarReadings.h"
+#include "Probes/SharedConfig/SharedConfigFixture.h"
 #include "Probes/SharedConfig/SharedConfigProbeKit.h"
+#include "Probes/SharedConfig/SuiteBackedStage.h"
 #include "Probes/Support/ModalWindowCensus.h"
 #include "Probes/Versions/LegacyPinImportProbe.h"
 #include "Vorlane/Controller/BarController.h"
@@ -939,33 +941,13 @@ void checkCoverageAndPresetRows(const RunPointer& run) {
 // and the parts a shared file is made of read from its own settings pages (not the user's bar's).
 // Started; null when it cannot be built.
 std::shared_ptr<BarController> startPartialImportBar(const RunPointer& run) {
-    const auto stage = ProbeBarStage::program();
-    auto base = stage.barBase();
-    if (!base) {
-        return nullptr;
+    auto fixture = buildSharedConfigFixture(stageOverDefaultsSuite(run->scratch.defaults),
+                                            "probe.space.partialimport");
+    run->modalLedger = std::move(fixture.modals);
+    if (fixture.bar) {
+        fixture.bar->start();
     }
-    base->services.defaults = run->scratch.defaults;
-    base->inputs.background.defaults = run->scratch.defaults;
-    run->modalLedger = driving::recordConfigurationPanelModals(base->services);
-    auto built = std::make_shared<std::weak_ptr<BarController>>();
-    base->services.settingsDestinations = [built] {
-        const auto bar = built->lock();
-        return bar ? inspection::inertSettingsHostModelOver(*bar)->destinations()
-                   : std::vector<SettingsRenderedDestination>{};
-    };
-    auto screen = primaryScreenMetrics(stage.screens.get());
-    if (!probeAllowsOnscreen(run->probe.launch)) {
-        screen = offscreenProbeMetrics(screen);
-    }
-    auto controller = initForDragProbeServices(
-        std::move(*base), screen, std::make_shared<DragProbeWindowService>(),
-        emptyProbeSpace("probe.space.partialimport"), std::make_shared<DragProbeAppService>(),
-        [] {}, [] {});
-    if (controller) {
-        *built = controller;
-        controller->start();
-    }
-    return controller;
+    return fixture.bar;
 }
 
 void endUnmeasured(const RunPointer& run, std::string_view reason) {

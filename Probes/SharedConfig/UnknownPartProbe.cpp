@@ -24,7 +24,9 @@
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/SharedConfig/PartialImportHelpers.h"
 #include "Probes/SharedConfig/SharedConfigBarReadings.h"
+#include "Probes/SharedConfig/SharedConfigFixture.h"
 #include "Probes/SharedConfig/SharedConfigProbeKit.h"
+#include "Probes/SharedConfig/SuiteBackedStage.h"
 #include "Probes/SharedConfig/UnknownPartHelpers.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarDriving.h"
@@ -189,32 +191,12 @@ void endUnmeasured(const RunPointer& run, std::string_view reason) {
 // from its own settings pages. Started; null when it
 // cannot be built.
 std::shared_ptr<BarController> startUnknownPartBar(const RunPointer& run) {
-    const auto stage = ProbeBarStage::program();
-    auto base = stage.barBase();
-    if (!base) {
-        return nullptr;
+    auto fixture = buildSharedConfigFixture(stageOverDefaultsSuite(run->scratch.defaults),
+                                            "probe.space.unknownpart");
+    if (fixture.bar) {
+        fixture.bar->start();
     }
-    base->services.defaults = run->scratch.defaults;
-    base->inputs.background.defaults = run->scratch.defaults;
-    auto built = std::make_shared<std::weak_ptr<BarController>>();
-    base->services.settingsDestinations = [built] {
-        const auto bar = built->lock();
-        return bar ? inspection::inertSettingsHostModelOver(*bar)->destinations()
-                   : std::vector<SettingsRenderedDestination>{};
-    };
-    auto screen = primaryScreenMetrics(stage.screens.get());
-    if (!probeAllowsOnscreen(run->probe.launch)) {
-        screen = offscreenProbeMetrics(screen);
-    }
-    auto controller = initForDragProbeServices(
-        std::move(*base), screen, std::make_shared<DragProbeWindowService>(),
-        emptyProbeSpace("probe.space.unknownpart"), std::make_shared<DragProbeAppService>(), [] {},
-        [] {});
-    if (controller) {
-        *built = controller;
-        controller->start();
-    }
-    return controller;
+    return fixture.bar;
 }
 
 // The review's lines as the import review view shows them, one for each row.
