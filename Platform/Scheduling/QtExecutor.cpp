@@ -20,11 +20,23 @@ QtExecutor::QtExecutor() : context_(std::make_unique<QObject>()) {
     assertMainThread("QtExecutor::QtExecutor");
 }
 
-QtExecutor::~QtExecutor() = default;
+QtExecutor::~QtExecutor() {
+    {
+        const std::lock_guard<std::mutex> held(posting_);
+        closed_ = true;
+    }
+    // Released here, while this is still a whole executor: a queued work item may own a stream
+    // whose thread posts until the item's release joins it.
+    context_.reset();
+}
 
 void QtExecutor::post(std::function<void()> work) {
     if (!work) {
         throw std::invalid_argument("QtExecutor::post: the work is empty");
+    }
+    const std::lock_guard<std::mutex> held(posting_);
+    if (closed_) {
+        return;
     }
     // Queued events to one receiver are delivered in the order they were posted.
     QMetaObject::invokeMethod(
@@ -33,6 +45,10 @@ void QtExecutor::post(std::function<void()> work) {
 
 void QtExecutor::enqueue(Duration delay, std::shared_ptr<detail::WorkSlot> slot) {
     assertMainThread("QtExecutor::schedule");
+    if (closed_) {
+        // Asked by work being released as the executor goes: it would never run.
+        return;
+    }
     auto run = [slot = std::move(slot)] { runSlot(*slot); };
     if (delay <= Duration::zero()) {
         // Behind work already posted, like any other zero delay.

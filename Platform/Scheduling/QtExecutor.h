@@ -4,6 +4,7 @@
 #include "Platform/Scheduling/Executor.h"
 
 #include <memory>
+#include <mutex>
 
 class QObject;
 
@@ -12,7 +13,9 @@ namespace vorlane::platform {
 // Construct on the main thread; work runs there whenever its event loop turns. post() may be
 // called from any thread (it queues an event); schedule(), repeating() and the handles belong to
 // the main thread. Delays are rounded up to whole milliseconds so work never runs early. Work
-// still queued when the executor is destroyed is released without running.
+// still queued when the executor is destroyed is released without running, and work posted from
+// another thread once destruction has begun is dropped: releasing queued work may end an owner
+// whose thread is still posting until it is joined.
 class QtExecutor final : public Executor {
 public:
     QtExecutor();
@@ -28,6 +31,9 @@ protected:
 private:
     // Owns every queued event and timer: deleting it drops them all.
     std::unique_ptr<QObject> context_;
+    // Guards posting against the start of destruction; never held while work is released.
+    std::mutex posting_;
+    bool closed_ = false;
     SystemClock clock_;
 };
 

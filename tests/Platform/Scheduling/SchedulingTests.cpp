@@ -679,5 +679,34 @@ TEST_F(QtExecutorTest, DrivesRepeatingTimersAndTasks) {
     setMainExecutor(nullptr);
 }
 
+// A work item still queued when the executor goes may own a thread that posts until its owner's
+// release joins it (a window stream's thread, say): what that thread posts while the executor
+// releases its work is dropped, never queued to what is being destroyed, and never runs.
+TEST_F(QtExecutorTest, WorkPostedByAThreadWhileQueuedWorkIsReleasedIsDropped) {
+    bool ranLate = false;
+    {
+        QtExecutor executor;
+        // Joins a thread that posts once more, and waits for that post to return, before it goes.
+        struct PostsOnItsWayOut {
+            PostsOnItsWayOut(QtExecutor* e, bool* r) : executor(e), ranLate(r) {}
+            PostsOnItsWayOut(const PostsOnItsWayOut&) = delete;
+            PostsOnItsWayOut& operator=(const PostsOnItsWayOut&) = delete;
+            QtExecutor* executor;
+            bool* ranLate;
+            ~PostsOnItsWayOut() {
+                std::thread poster([this] { executor->post([flag = ranLate] { *flag = true; }); });
+                poster.join();
+            }
+        };
+        auto owner = std::make_shared<PostsOnItsWayOut>(&executor, &ranLate);
+        executor.post([owner] { (void)owner; });
+        owner.reset();
+    }
+    // Whatever reached Qt's queue for the executor's context would be delivered now.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(ranLate);
+}
+
 } // namespace
 } // namespace vorlane::platform
