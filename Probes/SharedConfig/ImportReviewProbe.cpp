@@ -11,6 +11,7 @@
 #include "Hosting/Stores/ConfigStore.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
+#include "Platform/Storage/SupportDirectory.h"
 #include "Platform/Storage/UserDefaults.h"
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/ProbeBarController.h"
@@ -33,6 +34,7 @@
 #include <chrono>
 #include <exception>
 #include <set>
+#include <system_error>
 #include <utility>
 
 namespace vorlane::probes {
@@ -228,6 +230,31 @@ bool everyRowCarriesValues(const std::vector<SharedConfigImportReviewRow>& rows)
     return std::ranges::all_of(rows, [](const auto& row) { return !row.values.empty(); });
 }
 
+// What a run's clean-up must leave nowhere: its scratch store, and any defaults suite file of
+// this check in the launch's configuration home (the fixture bar keeps its choices in memory, so
+// any such file is one the run should never have written).
+std::vector<std::string> closingLeftovers(const fs::path& root) {
+    std::vector<std::string> left;
+    std::error_code error;
+    if (fs::exists(root, error)) {
+        left.push_back(root.string());
+    }
+    fs::path home;
+    try {
+        home = platform::configDirectory();
+    } catch (const std::exception&) {
+        return left;
+    }
+    const std::string suitePrefix = "vorlane.probe." + std::string(scratchName) + ".";
+    for (fs::directory_iterator entry(home, error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (entry->path().filename().string().starts_with(suitePrefix)) {
+            left.push_back(entry->path().string());
+        }
+    }
+    return left;
+}
+
 class ImportReviewRun {
 public:
     ImportReviewRun(Run& run, std::vector<std::uint8_t> developer)
@@ -236,11 +263,29 @@ public:
     platform::Task<void> measure();
 
 private:
-    // Ends the run at a point it cannot go past: the bar stopped, the scratch store gone.
+    // Ends the run at a point it cannot go past: the bar stopped, the scratch store gone. What
+    // is still there afterwards turns the ending into a failed clean-up.
     void endAt(std::string_view verdict, std::string_view reason, int status) {
         run_.bar->stop();
         clearProbeStoreOverrides();
+        if (run_.defaults) {
+            for (const auto& key : run_.defaults->keys()) {
+                run_.defaults->remove(key);
+            }
+        }
         ended_ = true;
+        const auto left = closingLeftovers(run_.root);
+        report_.fact("IMPORT REVIEW CLOSING SWEEP: " + (left.empty()
+                                                            ? std::string("scratch and suite gone")
+                                                            : "left " + joined(left, ", ")));
+        if (!left.empty()) {
+            report_.failEarly(
+                importReviewTag,
+                (status == 2 ? std::string("clean-up")
+                             : std::string(verdict) + ": " + std::string(reason) + "; clean-up") +
+                    ": left " + joined(left, ", "));
+            return;
+        }
         if (status == 2) {
             report_.unmeasured(outputName, reason);
             report_.finishUnmeasured(importReviewTag, reason);

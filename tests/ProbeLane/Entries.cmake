@@ -6112,3 +6112,30 @@ vorlane_probe_test(NAME PartOfferSaveRunsModal STAGE simulated STATUS 1 TIMEOUT 
   LINE "PROBE part-offer: FAIL ([\"ac13-this-whole-run-opened-no-modal\"])"
   PATTERN "PROBE ac13-this-whole-run-opened-no-modal: FAIL [(]applicationModal=false windowModal=0 shown=.*alert.*[)]"
   VARIABLES VORLANE_PROBE_PART_OFFER=)
+
+# The import review and part offer checks over a configuration that holds a value under every
+# part the settings offer (the value-in-every-part variant: the seed with one value of each part
+# that carries nothing there, pinned in its lockfile). With no empty part to carry, the review
+# ends unmeasured once its complete file is written, its closing sweep finding the scratch store
+# and the check's defaults suite gone; the offer reports the criteria of the empty part
+# unmeasured and is judged on the others, the six files it still writes swept for identities.
+vorlane_probe_test(NAME ImportReviewValueInEveryPart STAGE simulated STATUS 2 TIMEOUT 300
+  VARIANT value-in-every-part
+  FINAL "UNMEASURED IMPORT-REVIEW unmeasured=import-review reason=this configuration holds a value for every part"
+  LINE "PROBE import-review: UNMEASURED (this configuration holds a value for every part)"
+  PATTERN "PARTS: [1-9][0-9]* of [1-9][0-9]* destinations, 0 carrying nothing: *"
+  PATTERN "PROBE files-a-complete-choice-writes-a-file: OK"
+  PATTERN "IMPORT REVIEW CLOSING SWEEP: scratch and suite gone"
+  VARIABLES VORLANE_PROBE_IMPORT_REVIEW=)
+vorlane_probe_test(NAME PartOfferValueInEveryPart STAGE simulated STATUS 0 PARTIAL TIMEOUT 240
+  VARIANT value-in-every-part
+  FINAL "PROBE part-offer: OK"
+  LINE "PROBE ac6-a-part-carrying-nothing-is-named-in-the-offer-before-the-author-chooses: UNMEASURED (this configuration holds a value for every part)"
+  PATTERN "PARTS CARRYING NOTHING: *"
+  PATTERN "PROBE ac6-the-carried-but-empty-part-is-declared-and-carries-no-value: UNMEASURED [(]this configuration holds a value for every part[)]"
+  PATTERN "PROBE ac6-a-file-carrying-it-is-told-apart-from-a-file-that-does-not: UNMEASURED [(]this configuration holds a value for every part[)]"
+  PATTERN "PROBE ac6-the-completed-save-says-which-parts-were-written-and-which-carried-nothing: UNMEASURED [(]this configuration holds a value for every part[)]"
+  PATTERN "PROBE ac7-each-carried-part-is-declared-by-identifier-and-by-the-authors-own-words: UNMEASURED [(]this configuration holds a value for every part[)]"
+  PATTERN "PROBE ac7-an-unchecked-part-appears-in-no-declaration: UNMEASURED [(]this configuration holds a value for every part[)]"
+  PATTERN "PROBE ac8-no-identity-token-reaches-any-written-file: OK [(]tokens=[1-9][0-9]* files=6 hits=0[)]"
+  VARIABLES VORLANE_PROBE_PART_OFFER=)

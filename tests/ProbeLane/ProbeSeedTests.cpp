@@ -306,5 +306,78 @@ TEST(ProbeSeed, TheBehaviourRichVariantDiffersFromTheShippedChromeAndPinsWhatItN
     }
 }
 
+// The value-in-every-part variant, for the checks that need a configuration with no part
+// carrying nothing: the seed's configuration with values added to extensions' bags and nothing
+// else moved (its chrome, sections, sources and strategies as the seed has them, each of the
+// seed's values kept), every bag it carries holding a value, and a lockfile that keeps the seed's
+// pins and pins every extension whose bag it carries.
+TEST(ProbeSeed, TheValueInEveryPartVariantOnlyAddsBagValuesToTheSeedAndPinsWhatItNames) {
+    const auto seededBytes = ConfigStore::read(store / "config.vorlanepreset");
+    const auto variantBytes =
+        ConfigStore::read(seed / "variants/value-in-every-part/config.vorlanepreset");
+    ASSERT_TRUE(seededBytes);
+    ASSERT_TRUE(variantBytes);
+    const auto seeded = PresetEnvelopeIO::decodeEnvelope(*seededBytes).envelope;
+    const auto variant = PresetEnvelopeIO::decodeEnvelope(*variantBytes).envelope;
+
+    struct Bag {
+        std::string id;
+        const SettingsBag* settings;
+    };
+    const auto bagsOf = [](const ConfigSnapshot& config) {
+        std::vector<Bag> bags{{config.layoutManager.id, &config.layoutManager.settings},
+                              {config.expansionStrategy.id, &config.expansionStrategy.settings},
+                              {config.chromeStrategy.id, &config.chromeStrategy.settings}};
+        for (const auto& source : config.sources) {
+            bags.push_back({source.id, &source.settings});
+        }
+        for (const auto& extension : config.extensionSettings) {
+            bags.push_back({extension.id, &extension.settings});
+        }
+        return bags;
+    };
+    const auto variantBags = bagsOf(variant.config);
+    for (const auto& [id, settings] : bagsOf(seeded.config)) {
+        const auto found = std::ranges::find(variantBags, id, &Bag::id);
+        ASSERT_NE(found, variantBags.end()) << id;
+        for (const auto& [key, value] : settings->values) {
+            const auto kept = found->settings->values.find(key);
+            ASSERT_NE(kept, found->settings->values.end()) << id << " / " << key;
+            EXPECT_EQ(kept->second, value) << id << " / " << key;
+        }
+    }
+
+    auto unbagged = [](ConfigSnapshot config) {
+        for (auto* strategy :
+             {&config.layoutManager, &config.expansionStrategy, &config.chromeStrategy}) {
+            strategy->settings = SettingsBag::empty();
+        }
+        for (auto& source : config.sources) {
+            source.settings = SettingsBag::empty();
+        }
+        config.extensionSettings.clear();
+        return config;
+    };
+    EXPECT_EQ(unbagged(variant.config), unbagged(seeded.config));
+
+    EXPECT_GT(variant.config.extensionSettings.size(), seeded.config.extensionSettings.size());
+    for (const auto& entry : seeded.lockfile.extensions) {
+        EXPECT_NE(std::ranges::find(variant.lockfile.extensions, entry),
+                  variant.lockfile.extensions.end())
+            << entry.id;
+    }
+    for (const auto& [id, settings] : variantBags) {
+        if (settings->values.empty()) {
+            continue;
+        }
+        EXPECT_NE(std::ranges::find(variant.lockfile.extensions, id, &LockfileEntry::id),
+                  variant.lockfile.extensions.end())
+            << id;
+    }
+    for (const auto& extension : variant.config.extensionSettings) {
+        EXPECT_FALSE(extension.settings.values.empty()) << extension.id;
+    }
+}
+
 } // namespace
 } // namespace vorlane
