@@ -191,7 +191,7 @@ SettingsSection dropTargetSection() {
 }
 
 SettingsSection presetsSection() {
-    return SettingsSection{
+    SettingsSection section{
         "Presets",
         {custom(activePresetViewKey, "Active preset", false,
                 "Replace how the bar behaves with a saved preset.",
@@ -219,6 +219,13 @@ SettingsSection presetsSection() {
          custom(resetAllSettingsViewKey, std::string(resetAllSettingsLabel), true,
                 "Reset every setting to the default.",
                 {"reset", "settings", "default", "clear", "everything"})}};
+    // The planted fault of the section's shipped rows: a row of its own ahead of them.
+    if (platform::plantedFault("presets-section-gains-a-row")) {
+        section.rows.insert(section.rows.begin(),
+                            custom("sharePresets", "Share presets", true,
+                                   "Send how the bar behaves to someone else.", {"preset"}));
+    }
+    return section;
 }
 
 SettingsSection storageSection() {

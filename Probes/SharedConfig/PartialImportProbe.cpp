@@ -24,11 +24,13 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
+#include "Probes/SharedConfig/HistoryVerbRun.h"
 #include "Probes/SharedConfig/PartialImportHelpers.h"
 #include "Probes/SharedConfig/SharedConfigBarReadings.h"
 #include "Probes/SharedConfig/SharedConfigFixture.h"
 #include "Probes/SharedConfig/SharedConfigProbeKit.h"
 #include "Probes/SharedConfig/SuiteBackedStage.h"
+#include "Probes/SharedConfig/WrittenFileTokens.h"
 #include "Probes/Support/ModalWindowCensus.h"
 #include "Probes/Versions/LegacyPinImportProbe.h"
 #include "Vorlane/Controller/BarController.h"
@@ -774,29 +776,8 @@ void checkIdentitySweep(const RunPointer& run) {
     for (const auto& file : historyFolderContents(run->root)) {
         files.push_back(file);
     }
-    // One search per file, so each file's hits count apart (a later file of a name replaces an
-    // earlier one).
-    std::map<std::string, std::size_t> hitsByFile;
-    std::map<std::string, std::string> unsearchedByFile;
-    for (const auto& file : files) {
-        const std::string name = file.filename().string();
-        const auto bytes = platform::readFile(file);
-        unsearchedByFile.erase(name);
-        if (!bytes) {
-            hitsByFile[name] = 0;
-            unsearchedByFile[name] = "unsearched:" + name;
-            continue;
-        }
-        const auto one = searchFilesForTokens({{name, *bytes}}, run->tokens);
-        hitsByFile[name] = one.hits.size();
-        for (const auto& entry : one.unsearched) {
-            unsearchedByFile[name] = entry;
-        }
-    }
-    TokenSearch search;
-    for (const auto& [name, entry] : unsearchedByFile) {
-        search.unsearched.push_back(entry);
-    }
+    const auto tally = tallyTokensByFile(files, run->tokens);
+    const auto& hitsByFile = tally.found;
     std::size_t elsewhere = 0;
     std::vector<std::string> counts;
     for (const auto& [name, hits] : hitsByFile) {
@@ -806,7 +787,7 @@ void checkIdentitySweep(const RunPointer& run) {
         }
     }
     std::vector<std::string> unsearched;
-    for (const auto& entry : search.unsearched) {
+    for (const auto& entry : tally.unsearched) {
         if (entry != "unsearched:state.json") {
             unsearched.push_back(entry);
         }
@@ -814,13 +795,14 @@ void checkIdentitySweep(const RunPointer& run) {
     run->report.fact("AC9 IDENTITY SWEEP over " + sizeText(files.size()) +
                      " written files, tokens=" + sizeText(run->tokens.size()) + ": " +
                      joinedTexts(counts, " ") +
-                     (search.unsearched.empty() ? "" : " " + joinedTexts(search.unsearched, " ")));
+                     (tally.unsearched.empty() ? "" : " " + joinedTexts(tally.unsearched, " ")));
     run->report.criterion(
         "ac9-no-identity-token-reaches-a-written-configuration-or-preset-file",
         !run->tokens.empty() && elsewhere == 0 && unsearched.empty(),
         "hits=" + sizeText(elsewhere) +
             (unsearched.empty() ? std::string() : " " + joinedTexts(unsearched, " ")));
-    const std::size_t inState = hitsByFile["state.json"];
+    const auto inStateFile = hitsByFile.find("state.json");
+    const std::size_t inState = inStateFile != hitsByFile.end() ? inStateFile->second : 0;
     run->report.criterion("ac9-the-state-file-is-where-identity-lives", inState > 0,
                           "tokens in state.json=" + sizeText(inState));
 }
@@ -845,38 +827,15 @@ platform::Task<void> checkRestoresAndHistory(RunPointer run) {
 
     constexpr std::string_view verbs =
         "ac10-a-history-preview-a-commit-and-a-revert-each-apply-their-whole-entry";
-    const HistoryStore history;
-    const auto live = liveSnapshotOf(bar);
-    std::optional<HistoryEntry> chosen;
-    std::optional<ConfigSnapshot> entryConfig;
-    const auto entries = history.loadIndex().entries;
-    for (auto it = entries.rbegin(); it != entries.rend() && !chosen; ++it) {
-        const auto decoded = history.readEnvelope(it->id);
-        if (decoded && live && decoded->envelope.config != *live) {
-            chosen = *it;
-            entryConfig = decoded->envelope.config;
-        }
-    }
-    if (!presets || !chosen || !live) {
+    const auto ran = co_await runHistoryVerbs(run->bar, *run->probe.executor, partialImportPause);
+    if (!ran.entryID) {
         run->report.unmeasured(verbs, "the history holds no readable version that differs from "
                                       "the live configuration");
         co_return;
     }
-    const bool previewAccepted = presets->previewRetainedVersion(*chosen);
-    co_await settle(run);
-    const bool preview = liveSnapshotOf(bar) == entryConfig;
-    driving::revertVersionPreview(bar);
-    co_await settle(run);
-    const bool revert = liveSnapshotOf(bar) == live;
-    const bool commitAccepted =
-        presets->previewRetainedVersion(*chosen) && presets->commitRetainedVersion(*chosen);
-    co_await settle(run);
-    const bool commit = liveSnapshotOf(bar) == entryConfig;
-    run->report.fact("AC10 HISTORY VERBS: preview=" + truthText(preview) +
-                     " revert=" + truthText(revert) + " commit=" + truthText(commit));
+    run->report.fact("AC10 HISTORY VERBS: " + ran.detail());
     const auto verbsModal = modalVerdict(modalCensusNow(), run->ledgerAtStart, run->modalLedger());
-    run->report.criterion(verbs, previewAccepted && commitAccepted && preview && revert && commit &&
-                                     verbsModal.passed);
+    run->report.criterion(verbs, ran.verbsLanded() == 3 && verbsModal.passed);
 }
 
 // Every carried value resolves to one part or one declared class; the General page's Presets

@@ -23,6 +23,7 @@
 #include "Probes/SharedConfig/FileKindReadings.h"
 #include "Probes/SharedConfig/FileWordsReadings.h"
 #include "Probes/SharedConfig/SharedConfigProbeKit.h"
+#include "Probes/Stores/StoreProbeBar.h"
 #include "Probes/Support/ModalWindowCensus.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarDriving.h"

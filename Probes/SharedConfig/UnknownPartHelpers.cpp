@@ -72,4 +72,34 @@ bool everyLineCarries(const std::vector<std::string>& lines, std::string_view no
     });
 }
 
+bool labelsStartWithShippedTexts(const std::vector<std::string>& labels,
+                                 const std::vector<std::string>& shipped) {
+    if (labels.size() < shipped.size()) {
+        return false;
+    }
+    for (std::size_t index = 0; index < shipped.size(); ++index) {
+        if (!labels[index].starts_with(shipped[index])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<PictureSize> pngPictureSize(std::span<const std::uint8_t> bytes) {
+    // The signature, then the first chunk: its length (13), its type "IHDR", then the width and
+    // the height, four bytes each, most significant first.
+    static constexpr std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    static constexpr std::uint8_t header[] = {'I', 'H', 'D', 'R'};
+    if (bytes.size() < 24 ||
+        !std::equal(std::begin(signature), std::end(signature), bytes.begin()) ||
+        !std::equal(std::begin(header), std::end(header), bytes.begin() + 12)) {
+        return std::nullopt;
+    }
+    const auto word = [&bytes](std::size_t at) {
+        return (std::uint32_t(bytes[at]) << 24) | (std::uint32_t(bytes[at + 1]) << 16) |
+               (std::uint32_t(bytes[at + 2]) << 8) | std::uint32_t(bytes[at + 3]);
+    };
+    return PictureSize{word(16), word(20)};
+}
+
 } // namespace vorlane::probes

@@ -9,6 +9,7 @@
 #include "Engine/Extensions/Extension.h"
 #include "Engine/Extensions/ExtensionCandidate.h"
 #include "Hosting/History/HistoryStore.h"
+#include "Hosting/Settings/SettingsHostModel.h"
 #include "Hosting/SharedConfiguration/SharedConfigDeclaredBags.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartSelection.h"
@@ -19,23 +20,31 @@
 #include "Platform/Storage/AtomicFile.h"
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/ProbeBarController.h"
+#include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
+#include "Probes/SharedConfig/HistoryVerbRun.h"
 #include "Probes/SharedConfig/PartialImportHelpers.h"
 #include "Probes/SharedConfig/SharedConfigBarReadings.h"
 #include "Probes/SharedConfig/SharedConfigFixture.h"
 #include "Probes/SharedConfig/SharedConfigProbeKit.h"
+#include "Probes/SharedConfig/SharedFileMeasures.h"
 #include "Probes/SharedConfig/SuiteBackedStage.h"
 #include "Probes/SharedConfig/UnknownPartHelpers.h"
+#include "Probes/SharedConfig/WrittenFileTokens.h"
+#include "Probes/Support/ModalWindowCensus.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <chrono>
+#include <functional>
 #include <map>
+#include <system_error>
 
 namespace vorlane::probes {
 
@@ -112,6 +121,8 @@ ExtensionCandidate candidateOf(const std::shared_ptr<MintedPaneExtension>& exten
         std::nullopt, std::nullopt);
 }
 
+constexpr std::string_view shotFolderVariable = "VORLANE_PROBE_SHOT_DIR";
+
 struct UnknownPartRun {
     ProbeRun probe;
     ProbeReport report;
@@ -119,12 +130,25 @@ struct UnknownPartRun {
     std::shared_ptr<BarController> bar;
     std::shared_ptr<MintedPaneExtension> first;
     std::shared_ptr<MintedPaneExtension> second;
+    // Every modal the bar's panels showed, in order; the ledger as it stood once the bar started.
+    std::function<std::vector<std::string>()> modalLedger;
+    std::vector<std::string> ledgerAtStart;
+    // The identities the live bar state holds once the run planted its group.
+    std::vector<std::string> liveTokens;
+    // The folder the launch named for the pictures; none when it named none.
+    std::optional<fs::path> shotFolder;
+    // A private folder made for the pictures when the launch named none, removed with the run.
+    std::optional<fs::path> privateShotFolder;
 
     explicit UnknownPartRun(const ProbeRun& run) : probe(run), report(run.output) {}
 
     fs::path file(std::string_view name) const { return scratch.folder / std::string(name); }
 };
 using RunPointer = std::shared_ptr<UnknownPartRun>;
+
+std::vector<std::string> modalLedgerNow(const UnknownPartRun& run) {
+    return run.modalLedger ? run.modalLedger() : std::vector<std::string>{};
+}
 
 platform::Task<void> settle(RunPointer run) {
     co_await probePause(*run->probe.executor, unknownPartPause);
@@ -172,19 +196,44 @@ void cleanUp(const RunPointer& run) {
     }
     removeScratchDefaults(run->scratch);
     clearProbeStoreOverrides();
+    if (run->privateShotFolder) {
+        std::error_code ignored;
+        fs::remove_all(*run->privateShotFolder, ignored);
+    }
 }
 
-// Stops the run before its criteria: the reason on its own line, then the verdict.
+std::string unknownPartVerdict(std::string_view verdict, std::string_view detail = {}) {
+    return "PROBE " + std::string(unknownPartName) + ": " + std::string(verdict) +
+           (detail.empty() ? std::string() : " (" + std::string(detail) + ")");
+}
+
+// Stops the run before its criteria, its reason in the verdict.
 void fail(const RunPointer& run, std::string_view reason) {
     cleanUp(run);
-    run->report.fact("PROBE " + std::string(unknownPartName) + ": FAIL (" + std::string(reason) +
-                     ")");
-    run->report.endWith("FAIL UNKNOWN-PART stopped: " + std::string(reason), 1);
+    run->report.endWith(unknownPartVerdict("FAIL", reason), 1);
 }
 
 void endUnmeasured(const RunPointer& run, std::string_view reason) {
     cleanUp(run);
-    run->report.finishUnmeasured("UNKNOWN-PART", reason);
+    run->report.endWith(unknownPartVerdict("UNMEASURED", reason), 2);
+}
+
+// The verdict once every criterion has reported: the failed ones by name, in report order.
+void finishUnknownPart(const RunPointer& run) {
+    cleanUp(run);
+    const auto& report = run->report;
+    if (!report.passed()) {
+        run->report.endWith(unknownPartVerdict("FAIL", joinedTexts(report.failures())), 1);
+    } else if (!report.measuredAnything()) {
+        run->report.endWith(unknownPartVerdict("UNMEASURED", "no criterion was measured"), 2);
+    } else if (!report.unmeasuredCriteria().empty()) {
+        run->report.endWith(
+            unknownPartVerdict("OK", "every measured criterion held; unmeasured=" +
+                                         joinedTexts(report.unmeasuredCriteria(), ",")),
+            0);
+    } else {
+        run->report.endWith(unknownPartVerdict("OK"), 0);
+    }
 }
 
 // The fixture bar over the scratch stores, its user defaults the run's suite and its parts read
@@ -193,6 +242,7 @@ void endUnmeasured(const RunPointer& run, std::string_view reason) {
 std::shared_ptr<BarController> startUnknownPartBar(const RunPointer& run) {
     auto fixture = buildSharedConfigFixture(stageOverDefaultsSuite(run->scratch.defaults),
                                             "probe.space.unknownpart");
+    run->modalLedger = std::move(fixture.modals);
     if (fixture.bar) {
         fixture.bar->start();
     }
@@ -266,8 +316,157 @@ std::string valueOrAbsent(const std::optional<std::string>& value) {
     return value ? *value : std::string("absent");
 }
 
+// Plants a user group of two identities of the run's own kind and saves; the live bar state's
+// identities are what no written file or shown review may carry. False when none is live.
+platform::Task<bool> plantIdentities(RunPointer run) {
+    const std::string prefix = "k" + lowerUuid() + ":";
+    run->bar->createUserGroup(
+        {ItemIdentity{prefix + lowerUuid()}, ItemIdentity{prefix + lowerUuid()}});
+    driving::saveConfigurationNow(*run->bar);
+    co_await settle(run);
+    run->liveTokens =
+        identityTokensOf(inspection::liveBarState(*run->bar).value_or(BarState::empty()));
+    run->report.fact("IDENTITY: " + std::to_string(run->liveTokens.size()) + " live tokens, kind " +
+                     prefix);
+    co_return !run->liveTokens.empty();
+}
+
+// The launch load of the stored configuration and the history's three verbs still work after
+// the loads, and nothing modal stood through the run.
+platform::Task<void> checkRestoreAndHistory(RunPointer run) {
+    BarController& bar = *run->bar;
+    const auto& presets = bar.presetCoordinator();
+    const bool launchRestored = presets && presets->loadPersistedConfig();
+    co_await settle(run);
+    const auto ran = co_await runHistoryVerbs(run->bar, *run->probe.executor, unknownPartPause);
+    run->report.criterion("ac6-the-launch-restore-applied", launchRestored);
+    constexpr std::string_view verbs = "ac6-the-three-history-verbs-ran";
+    if (!ran.entryID) {
+        run->report.unmeasured(verbs, "the history holds no readable version that differs from "
+                                      "the live configuration");
+    } else {
+        run->report.criterion(verbs, ran.verbsLanded() == 3,
+                              "verbs=" + std::to_string(ran.verbsLanded()) + " " + ran.detail());
+    }
+    const auto modal = modalVerdict(modalCensusNow(), run->ledgerAtStart, modalLedgerNow(*run));
+    run->report.criterion("ac6-no-blocking-alert-stands", modal.passed, modal.detail);
+}
+
+// "[(key: "<name>", value: <count>), ...]", by name.
+std::string countPairs(const std::map<std::string, std::size_t>& counts) {
+    std::string pairs = "[";
+    for (const auto& [name, count] : counts) {
+        pairs += (pairs.size() > 1 ? ", " : "") + std::string("(key: \"") + name +
+                 "\", value: " + std::to_string(count) + ")";
+    }
+    return pairs + "]";
+}
+
+// No live identity reaches a file the run wrote or loaded, the stored configuration or the two
+// reviews' lines.
+void checkIdentitySweep(const RunPointer& run, const std::vector<std::string>& reviewLines) {
+    std::vector<fs::path> files;
+    for (const char* name :
+         {"with-stranger.vorlanepreset", "without-stranger.vorlanepreset",
+          "all-unknown.vorlanepreset", "restore.vorlanepreset", "config.vorlanepreset"}) {
+        files.push_back(run->file(name));
+    }
+    auto tally = tallyTokensByFile(files, run->liveTokens);
+    const std::string shown = joinedTexts(reviewLines, " ");
+    tally.found["the review"] =
+        tokensFoundInFile(run->liveTokens, std::vector<std::uint8_t>(shown.begin(), shown.end()))
+            .size();
+    run->report.fact("AC7 COUNTS: " + countPairs(tally.found));
+    const bool allZero = std::all_of(tally.found.begin(), tally.found.end(),
+                                     [](const auto& each) { return each.second == 0; });
+    run->report.criterion("ac7-no-identity-bearing-token-reaches-anything-written-or-shown",
+                          !run->liveTokens.empty() && allZero && tally.unsearched.empty(),
+                          joinedTexts(tally.unsearched, " "));
+}
+
+// The General page's Presets section as the settings window's destinations give it: each row's
+// label, in order; none without the page or the section.
+std::vector<std::string> presetsSectionLabels(const BarController& bar) {
+    std::vector<std::string> labels;
+    for (const auto& destination : inspection::settingsDestinations(bar)) {
+        if (destination.id != SettingsHostModel::generalID) {
+            continue;
+        }
+        for (const auto& owned : destination.sections) {
+            if (owned.section.title == "Presets") {
+                for (const auto& row : owned.section.rows) {
+                    labels.push_back(row.searchLabel());
+                }
+                return labels;
+            }
+        }
+        break;
+    }
+    return labels;
+}
+
+void checkPresetsRows(const RunPointer& run) {
+    const std::vector<std::string> shipped{"Active preset",
+                                           "Save",
+                                           "Explain what a shared file carries",
+                                           "Start each save with",
+                                           "Load",
+                                           "Start each review with",
+                                           "Reset Arrangement",
+                                           "Reset All Settings"};
+    const auto labels = presetsSectionLabels(*run->bar);
+    run->report.fact("AC8 PRESETS SECTION: " + quotedList(labels));
+    const std::string rows = "rows=" + std::to_string(labels.size());
+    run->report.criterion("ac8-generals-presets-section-still-offers-its-shipped-rows-in-order",
+                          labelsStartWithShippedTexts(labels, shipped), rows);
+    run->report.criterion("ac8-this-row-added-no-settings-row", labels.size() == shipped.size(),
+                          rows + " shipped=" + std::to_string(shipped.size()));
+}
+
+// The two reviews drawn as a load opens them, never shown, into the folder the launch named or a
+// private one of the run's.
+void writeReviewPictures(const RunPointer& run,
+                         const std::optional<SharedConfigImportReview>& withReview,
+                         const std::optional<SharedConfigImportReview>& allUnknownReview) {
+    if (!run->shotFolder) {
+        const auto made = probeEvidenceFolder(run->probe.launch, shotFolderVariable,
+                                              "vorlane-probe-unknownpart-shots");
+        run->privateShotFolder = made.folder;
+    }
+    const auto folder = run->shotFolder ? run->shotFolder : run->privateShotFolder;
+    const std::array<std::pair<std::string_view, const std::optional<SharedConfigImportReview>*>, 2>
+        pictures{{{"unknown-part-review", &withReview}, {"all-unknown-review", &allUnknownReview}}};
+    for (const auto& [name, review] : pictures) {
+        const auto png = *review ? inspection::importReviewViewPNG(
+                                       *run->bar, **review, SharedConfigImportReviewDetail::parts)
+                                 : std::nullopt;
+        const auto size = png ? pngPictureSize(*png) : std::nullopt;
+        std::optional<fs::path> written;
+        if (folder && size && size->width > 0 && size->height > 0) {
+            written = writeProbeEvidence(*folder, std::string(name) + ".png", *png);
+        }
+        if (written) {
+            run->report.fact("IMAGE " + std::string(name) + ": " + written->string() + " " +
+                             std::to_string(size->width) + "x" + std::to_string(size->height));
+        }
+        run->report.criterion("image-" + std::string(name) + "-rendered", written.has_value());
+    }
+}
+
 platform::Task<void> driveUnknownPart(ProbeRun probe) {
     auto run = std::make_shared<UnknownPartRun>(probe);
+    // A folder named for the pictures must never lie among the files a store reads: refused
+    // before anything is written.
+    if (probe.launch.has(shotFolderVariable)) {
+        const auto shots =
+            probeEvidenceFolder(probe.launch, shotFolderVariable, "vorlane-probe-unknownpart-shots",
+                                storeGuardedLocations());
+        if (!shots.folder) {
+            run->report.endWith(unknownPartVerdict("UNMEASURED", shots.missingReason()), 2);
+            co_return;
+        }
+        run->shotFolder = shots.folder;
+    }
     run->scratch = openSharedConfigScratch("unknownpart");
     if (run->scratch.folder.empty()) {
         co_return;
@@ -283,7 +482,12 @@ platform::Task<void> driveUnknownPart(ProbeRun probe) {
     }
     co_await settle(run);
     run->report.precondition("the-fixture-bar-started");
+    run->ledgerAtStart = modalLedgerNow(*run);
     BarController& bar = *run->bar;
+    if (!co_await plantIdentities(run)) {
+        fail(run, "no identity token is live, so AC7 proves nothing");
+        co_return;
+    }
 
     run->first = std::make_shared<MintedPaneExtension>("k-" + lowerUuid(), "Stranger");
     run->second = std::make_shared<MintedPaneExtension>("k-" + lowerUuid(), "Second stranger");
@@ -541,20 +745,15 @@ platform::Task<void> driveUnknownPart(ProbeRun probe) {
                               table);
     }
 
-    // What the check does not measure yet: the launch restore and history verbs, the identities
-    // and the Presets rows.
-    constexpr std::string_view notYet = "ac6-to-ac8";
-    run->report.unmeasured(notYet, "this check does not build them yet");
-    const auto finishedBar = run->bar;
-    const auto scratch = run->scratch;
-    const std::string detail =
-        run->report.passed() ? "every measured criterion held; unmeasured=" + std::string(notYet)
-                             : run->report.verdictDetail();
-    run->report.finishStoppingController("UNKNOWN-PART", run->report.passed(), detail,
-                                         [finishedBar, scratch] {
-                                             finishedBar->stop();
-                                             removeScratchDefaults(scratch);
-                                         });
+    co_await checkRestoreAndHistory(run);
+    auto shownLines = allUnknownLines;
+    for (const auto& each : withLines) {
+        shownLines.push_back(each);
+    }
+    checkIdentitySweep(run, shownLines);
+    checkPresetsRows(run);
+    writeReviewPictures(run, review, allUnknownReview);
+    finishUnknownPart(run);
 }
 
 } // namespace unknownpart

@@ -638,6 +638,10 @@ bool PresetCoordinator::applyLoaded(const std::vector<std::uint8_t>& bytes,
 
 bool PresetCoordinator::loadPersistedConfig() {
     platform::assertMainThread("PresetCoordinator.loadPersistedConfig");
+    if (platform::plantedFault("launch-load-applies-nothing")) {
+        // Planted: the launch load leaves the stored configuration unread and the bar as it is.
+        return false;
+    }
     if (const auto bytes = ConfigStore::read(parts_.configURL())) {
         if (applyLoaded(*bytes, "persisted config")) {
             return true;

@@ -215,6 +215,11 @@ void SharedConfigImportReviewView::buildContent() {
     root->setMinimumSize(width, height);
     root->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     root->resize(width, height);
+    if (platform::plantedFault("review-opens-at-no-size")) {
+        // Planted: the review opens with no room, so there is nothing of it to draw.
+        root->setMinimumSize(0, 0);
+        root->resize(0, 0);
+    }
 }
 
 void SharedConfigImportReviewView::addHeader(QVBoxLayout& outer) {

@@ -5393,11 +5393,14 @@ vorlane_probe_test(NAME PartialImportPreviewAppliesNothing STAGE simulated STATU
 # the load door, which must apply it and leave the withdrawn bag at the recipient's value, neither
 # the sender's nor the one the row ships with, in the bar and in the stored configuration. Its
 # review line is the pane's title and the not-here note; the same file without the part, loaded
-# from the same restored configuration, stores the same bytes.
-vorlane_probe_test(NAME UnknownPart STAGE simulated STATUS 0 PARTIAL TIMEOUT 180
-  FINAL "OK UNKNOWN-PART every measured criterion held; unmeasured=ac6-to-ac8"
+# from the same restored configuration, stores the same bytes. Afterwards the launch load and the
+# history's three verbs still apply, nothing modal stood, no identity of the planted group (its
+# token and two members) reaches a file or a review line, the Presets section keeps its eight
+# rows, and both reviews draw.
+vorlane_probe_test(NAME UnknownPart STAGE simulated STATUS 0 TIMEOUT 180
+  FINAL "PROBE unknown-part: OK"
   LINE "AC1 LINE: Stranger: this computer does not have it, so nothing under it will be applied"
-  PATTERN "^OK UNKNOWN-PART every measured criterion held[;] unmeasured=ac6-to-ac8$"
+  PATTERN "^IDENTITY: ([3-9]|[1-9][0-9]+) live tokens, kind k[0-9a-f-]+:$"
   PATTERN "^PROBE ac1-every-word-comes-from-the-one-authority: OK$"
   PATTERN "^PROBE ac2-the-recipients-value-is-what-it-was: OK [(]after=kept[)]$"
   PATTERN "^PROBE ac3-the-same-file-without-it-lands-the-same-configuration: OK [(]with=([1-9][0-9]*) without=\\1[)]$"
@@ -5410,14 +5413,18 @@ vorlane_probe_test(NAME UnknownPart STAGE simulated STATUS 0 PARTIAL TIMEOUT 180
   PATTERN "^PROBE ac4-the-words-come-from-the-one-authority: OK$"
   PATTERN "^AC5 OUTCOMES: .[(]key: \"all-unknown\", value: \"the load applies nothing at all\"[)], [(]key: \"with-stranger\", value: \"false\"[)], [(]key: \"without-stranger\", value: \"false\"[)].$"
   PATTERN "^PROBE ac5-the-outcome-does-not-depend-on-the-mix: OK .*$"
+  PATTERN "^PROBE ac6-the-three-history-verbs-ran: OK [(]verbs=3 preview=true revert=true commit=true[)]$"
+  PATTERN "^AC7 COUNTS: .[(]key: \"all-unknown[.]vorlanepreset\", value: 0[)], [(]key: \"config[.]vorlanepreset\", value: 0[)], [(]key: \"restore[.]vorlanepreset\", value: 0[)], [(]key: \"the review\", value: 0[)], [(]key: \"with-stranger[.]vorlanepreset\", value: 0[)], [(]key: \"without-stranger[.]vorlanepreset\", value: 0[)].$"
+  PATTERN "^PROBE ac8-this-row-added-no-settings-row: OK [(]rows=8 shipped=8[)]$"
+  PATTERN "^IMAGE all-unknown-review: /.*/all-unknown-review[.]png [1-9][0-9]*x[1-9][0-9]*$"
   VARIABLES VORLANE_PROBE_UNKNOWN_PART=)
 vorlane_probe_test(NAME UnknownPartPanesStayAfterWithdrawal STAGE simulated STATUS 1 TIMEOUT 180
-  FINAL "FAIL UNKNOWN-PART stopped: the minted panes did not withdraw"
+  FINAL "PROBE unknown-part: FAIL (the minted panes did not withdraw)"
   PLANT deactivate-leaves-every-contribution
   LINE "PROBE unknown-part: FAIL (the minted panes did not withdraw)"
   VARIABLES VORLANE_PROBE_UNKNOWN_PART=)
 vorlane_probe_test(NAME UnknownPartImportAppliesTheBag STAGE simulated STATUS 1 TIMEOUT 180
-  FINAL "FAIL UNKNOWN-PART failed: ac2-the-recipients-value-is-what-it-was"
+  FINAL "PROBE unknown-part: FAIL (ac2-the-recipients-value-is-what-it-was"
   PLANT import-applies-a-bag-not-here
   LINE "PROBE ac2-the-recipients-value-is-what-it-was: FAIL (after=sent)"
   PATTERN "^AC5 OUTCOMES: .*[(]key: \"with-stranger\", value: \"true\"[)].*$"
@@ -5426,7 +5433,7 @@ vorlane_probe_test(NAME UnknownPartImportAppliesTheBag STAGE simulated STATUS 1 
 # A file of only parts this computer lacks keeps nothing; a load that saved anyway rewrites the
 # stored configuration.
 vorlane_probe_test(NAME UnknownPartKeptNothingSaves STAGE simulated STATUS 1 TIMEOUT 180
-  FINAL "FAIL UNKNOWN-PART failed: ac4-the-stored-configuration-is-byte-identical"
+  FINAL "PROBE unknown-part: FAIL (ac4-the-stored-configuration-is-byte-identical"
   PLANT import-kept-nothing-saves-the-file
   PATTERN "^PROBE ac4-the-stored-configuration-is-byte-identical: FAIL [(][0-9]+/[0-9]+[)]$"
   VARIABLES VORLANE_PROBE_UNKNOWN_PART=)
@@ -6139,3 +6146,51 @@ vorlane_probe_test(NAME PartOfferValueInEveryPart STAGE simulated STATUS 0 PARTI
   PATTERN "PROBE ac7-an-unchecked-part-appears-in-no-declaration: UNMEASURED [(]this configuration holds a value for every part[)]"
   PATTERN "PROBE ac8-no-identity-token-reaches-any-written-file: OK [(]tokens=[1-9][0-9]* files=6 hits=0[)]"
   VARIABLES VORLANE_PROBE_PART_OFFER=)
+
+# The unknown-part check's later criteria, each failed by its planted fault: a launch load that
+# applies nothing; a history preview that applies nothing, so of the three verbs only the way back
+# and the commit land; a restore that shows an alert on the way, which only the recorded panels'
+# ledger shows; an export that copies the planted group's token and members into a bag of every
+# file it saves; a row of its own ahead of the Presets section's shipped ones; and a review that
+# opens with no room, so neither review draws. A picture folder the launch names keeps the two
+# pictures; one among the files a store reads is refused before anything is written.
+vorlane_probe_test(NAME UnknownPartLaunchLoadAppliesNothing STAGE simulated STATUS 1 TIMEOUT 180
+  FINAL "PROBE unknown-part: FAIL (ac6-the-launch-restore-applied)"
+  PLANT launch-load-applies-nothing
+  LINE "PROBE ac6-the-launch-restore-applied: FAIL"
+  VARIABLES VORLANE_PROBE_UNKNOWN_PART=)
+vorlane_probe_test(NAME UnknownPartPreviewAppliesNothing STAGE simulated STATUS 1 TIMEOUT 180
+  FINAL "PROBE unknown-part: FAIL (ac6-the-three-history-verbs-ran)"
+  PLANT history-preview-applies-nothing
+  LINE "PROBE ac6-the-three-history-verbs-ran: FAIL (verbs=2 preview=false revert=true commit=true)"
+  VARIABLES VORLANE_PROBE_UNKNOWN_PART=)
+vorlane_probe_test(NAME UnknownPartRestoreRunsModal STAGE simulated STATUS 1 TIMEOUT 180
+  FINAL "PROBE unknown-part: FAIL (ac6-no-blocking-alert-stands)"
+  PLANT restore-runs-modal
+  LINE "PROBE ac6-no-blocking-alert-stands: FAIL (applicationModal=false windowModal=0 shown=[\"alert\"])"
+  VARIABLES VORLANE_PROBE_UNKNOWN_PART=)
+vorlane_probe_test(NAME UnknownPartExportCopiesIdentities STAGE simulated STATUS 1 TIMEOUT 180
+  FINAL "PROBE unknown-part: FAIL (ac7-no-identity-bearing-token-reaches-anything-written-or-shown)"
+  PLANT export-copies-identities-into-a-bag
+  LINE "PROBE ac7-no-identity-bearing-token-reaches-anything-written-or-shown: FAIL"
+  PATTERN "^AC7 COUNTS: .*[(]key: \"with-stranger[.]vorlanepreset\", value: [1-9][0-9]*[)].*$"
+  VARIABLES VORLANE_PROBE_UNKNOWN_PART=)
+vorlane_probe_test(NAME UnknownPartPresetsSectionGainsARow STAGE simulated STATUS 1 TIMEOUT 180
+  FINAL "PROBE unknown-part: FAIL (ac8-generals-presets-section-still-offers-its-shipped-rows-in-order, ac8-this-row-added-no-settings-row)"
+  PLANT presets-section-gains-a-row
+  LINE "PROBE ac8-this-row-added-no-settings-row: FAIL (rows=9 shipped=8)"
+  PATTERN "^PROBE ac8-generals-presets-section-still-offers-its-shipped-rows-in-order: FAIL [(]rows=9[)]$"
+  VARIABLES VORLANE_PROBE_UNKNOWN_PART=)
+vorlane_probe_test(NAME UnknownPartReviewOpensAtNoSize STAGE simulated STATUS 1 TIMEOUT 180
+  FINAL "PROBE unknown-part: FAIL (image-unknown-part-review-rendered, image-all-unknown-review-rendered)"
+  PLANT review-opens-at-no-size
+  LINE "PROBE image-unknown-part-review-rendered: FAIL"
+  VARIABLES VORLANE_PROBE_UNKNOWN_PART=)
+vorlane_probe_test(NAME UnknownPartShots STAGE simulated STATUS 0 TIMEOUT 180
+  FINAL "PROBE unknown-part: OK"
+  LINE "PROBE image-unknown-part-review-rendered: OK"
+  PATTERN "^IMAGE unknown-part-review: /.*/unknown-part-shots/unknown-part-review[.]png [1-9][0-9]*x[1-9][0-9]*$"
+  VARIABLES VORLANE_PROBE_UNKNOWN_PART= VORLANE_PROBE_SHOT_DIR=@STORE@/../unknown-part-shots)
+vorlane_probe_test(NAME UnknownPartShotFolderInStore STAGE simulated STATUS 2
+  FINAL "PROBE unknown-part: UNMEASURED ("
+  VARIABLES VORLANE_PROBE_UNKNOWN_PART= VORLANE_PROBE_SHOT_DIR=@STORE@/evidence)

@@ -61,5 +61,42 @@ TEST(UnknownPartHelpers, EveryLineMustCarryTheNote) {
     EXPECT_FALSE(everyLineCarries({"A: " + note, "B: applied"}, note));
 }
 
+TEST(UnknownPartHelpers, LabelsMustStartWithEveryShippedTextInItsPlace) {
+    using Labels = std::vector<std::string>;
+    const Labels shipped{"Save", "Load", "Reset"};
+    struct Case {
+        const char* name;
+        Labels labels;
+        bool expected;
+    };
+    const std::vector<Case> cases{
+        {"as shipped, with their ellipses", {"Save\u2026", "Load\u2026", "Reset"}, true},
+        {"a row added after them", {"Save", "Load", "Reset", "Share"}, true},
+        {"a row added ahead of them", {"Share", "Save", "Load", "Reset"}, false},
+        {"two rows swapped", {"Load", "Save", "Reset"}, false},
+        {"a row missing", {"Save", "Load"}, false},
+        {"a label only inside another", {"Save", "Unload", "Reset"}, false},
+        {"no rows", {}, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(labelsStartWithShippedTexts(c.labels, shipped), c.expected) << c.name;
+    }
+}
+
+TEST(UnknownPartHelpers, APictureSizeIsReadFromItsHeader) {
+    const std::vector<std::uint8_t> header{
+        0x89, 'P', 'N', 'G',  '\r', '\n', 0x1a, '\n', 0,    0, 0, 13, 'I', 'H', 'D',
+        'R',  0,   0,   0x01, 0xcc, 0x00, 0x01, 0x02, 0x98, 8, 6, 0,  0,   0};
+    EXPECT_EQ(pngPictureSize(header), (PictureSize{460, 66200}));
+    auto otherSignature = header;
+    otherSignature[1] = 'J';
+    auto otherChunk = header;
+    otherChunk[12] = 'i';
+    const std::vector<std::uint8_t> cut(header.begin(), header.begin() + 23);
+    for (const auto& bytes : {otherSignature, otherChunk, cut, std::vector<std::uint8_t>{}}) {
+        EXPECT_EQ(pngPictureSize(bytes), std::nullopt);
+    }
+}
+
 } // namespace
 } // namespace vorlane::probes
