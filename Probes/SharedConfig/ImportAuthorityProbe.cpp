@@ -568,39 +568,13 @@ platform::Task<void> drive(ProbeRun probe) {
     platform::assertMainThread("ImportAuthorityProbe.run");
     ProbeReport report(probe.output);
     const std::string name(importAuthorityName);
-    auto scratch = openSharedConfigScratch("authority");
-    if (scratch.folder.empty()) {
-        report.endWith("PROBE " + name + ": UNMEASURED (no scratch store could be made)", 2);
+    auto started = co_await startSuiteBackedFixture(
+        probe, report, name, "authority", "probe.space.authority",
+        "no stored configuration to share", std::chrono::milliseconds(900));
+    if (!started) {
         co_return;
     }
-    const auto refuse = [&](const std::string& reason, int status) {
-        removeScratchDefaults(scratch);
-        clearProbeStoreOverrides();
-        std::error_code error;
-        fs::remove_all(scratch.folder, error);
-        report.endWith(
-            "PROBE " + name + (status == 2 ? ": UNMEASURED (" : ": FAIL (") + reason + ")", status);
-    };
-    if (!scratch.developerConfiguration || scratch.developerConfiguration->empty()) {
-        refuse("no stored configuration to share", 2);
-        co_return;
-    }
-    if (scratch.defaultsInMemory) {
-        // Trust the defaults keep is judged on the suite as it persists.
-        refuse("the scratch defaults suite could not be opened", 1);
-        co_return;
-    }
-    // The bar keeps its trust, consent and switches in the scratch suite.
-    auto fixture =
-        buildSharedConfigFixture(stageOverDefaultsSuite(scratch.defaults), "probe.space.authority");
-    if (!fixture.bar) {
-        refuse("the fixture bar could not be built", 1);
-        co_return;
-    }
-    fixture.bar->start();
-    co_await probePause(*probe.executor, std::chrono::milliseconds(900));
-    report.precondition("the-fixture-bar-started");
-    AuthorityRun run(probe, report, std::move(scratch), std::move(fixture));
+    AuthorityRun run(probe, report, std::move(started->scratch), std::move(started->fixture));
     co_await run.measure();
 }
 

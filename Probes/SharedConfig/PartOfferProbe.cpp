@@ -562,37 +562,13 @@ platform::Task<void> drive(ProbeRun probe) {
     platform::assertMainThread("PartOfferProbe.run");
     ProbeReport report(probe.output);
     const std::string name(partOfferName);
-    auto scratch = openSharedConfigScratch("partoffer");
-    if (scratch.folder.empty()) {
-        report.endWith("PROBE " + name + ": UNMEASURED (no scratch store could be made)", 2);
+    auto started =
+        co_await startSuiteBackedFixture(probe, report, name, "partoffer", "probe.space.partoffer",
+                                         "no stored configuration to offer", settle);
+    if (!started) {
         co_return;
     }
-    const auto end = [&](const std::string& verdict, int status) {
-        removeScratchDefaults(scratch);
-        clearProbeStoreOverrides();
-        std::error_code error;
-        fs::remove_all(scratch.folder, error);
-        report.endWith("PROBE " + name + ": " + verdict, status);
-    };
-    if (!scratch.developerConfiguration || scratch.developerConfiguration->empty()) {
-        end("UNMEASURED (no stored configuration to offer)", 2);
-        co_return;
-    }
-    if (scratch.defaultsInMemory) {
-        end("FAIL (the scratch defaults suite could not be opened)", 1);
-        co_return;
-    }
-    // The remembered choice and the switches live in the scratch suite.
-    auto fixture =
-        buildSharedConfigFixture(stageOverDefaultsSuite(scratch.defaults), "probe.space.partoffer");
-    if (!fixture.bar) {
-        end("FAIL (the fixture bar could not be built)", 1);
-        co_return;
-    }
-    fixture.bar->start();
-    co_await probePause(*probe.executor, settle);
-    report.precondition("the-fixture-bar-started");
-    PartOfferRun run(probe, report, std::move(scratch), std::move(fixture));
+    PartOfferRun run(probe, report, std::move(started->scratch), std::move(started->fixture));
     co_await run.measure();
 }
 

@@ -1,6 +1,11 @@
-// The program's probe stage over a scratch defaults suite.
+// The program's probe stage over a scratch defaults suite, and a check's start over it.
 #include "Probes/SharedConfig/SuiteBackedStage.h"
 
+#include "Probes/Kit/ProbePause.h"
+#include "Probes/Kit/ProbeStoreRedirection.h"
+
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace vorlane::probes {
@@ -17,6 +22,44 @@ ProbeBarStage stageOverDefaultsSuite(std::shared_ptr<platform::UserDefaults> def
         return base;
     };
     return stage;
+}
+
+platform::Task<std::optional<SuiteBackedFixture>>
+startSuiteBackedFixture(const ProbeRun& probe, ProbeReport& report, const std::string& name,
+                        std::string_view scratchToken, std::string_view spaceID,
+                        const std::string& noConfigurationReason, platform::Duration settle) {
+    auto scratch = openSharedConfigScratch(scratchToken);
+    if (scratch.folder.empty()) {
+        report.endWith("PROBE " + name + ": UNMEASURED (no scratch store could be made)", 2);
+        co_return std::nullopt;
+    }
+    const auto end = [&](const std::string& reason, int status) {
+        removeScratchDefaults(scratch);
+        clearProbeStoreOverrides();
+        std::error_code error;
+        std::filesystem::remove_all(scratch.folder, error);
+        report.endWith(
+            "PROBE " + name + (status == 2 ? ": UNMEASURED (" : ": FAIL (") + reason + ")", status);
+    };
+    if (!scratch.developerConfiguration || scratch.developerConfiguration->empty()) {
+        end(noConfigurationReason, 2);
+        co_return std::nullopt;
+    }
+    if (scratch.defaultsInMemory) {
+        // What the check keeps in the suite is judged on the suite as it persists.
+        end("the scratch defaults suite could not be opened", 1);
+        co_return std::nullopt;
+    }
+    auto fixture =
+        buildSharedConfigFixture(stageOverDefaultsSuite(scratch.defaults), std::string(spaceID));
+    if (!fixture.bar) {
+        end("the fixture bar could not be built", 1);
+        co_return std::nullopt;
+    }
+    fixture.bar->start();
+    co_await probePause(*probe.executor, settle);
+    report.precondition("the-fixture-bar-started");
+    co_return SuiteBackedFixture{std::move(scratch), std::move(fixture)};
 }
 
 } // namespace vorlane::probes
