@@ -8,6 +8,7 @@
 #include "Platform/Numbers/Clamp.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Web/CanvasNavigationPolicy.h"
+#include "Platform/Web/WebEngine.h"
 #include "Platform/Web/WebEngineModule.h"
 #include "Platform/Web/WebPageCalls.h"
 
@@ -505,10 +506,16 @@ private:
 };
 
 // Tells the view when the engine's widget painted, and watches for that widget to appear (the
-// engine makes it with the first page).
+// engine makes it with the first page). The window is never on screen, so its own painting into
+// its backing store would draw every picture a second time for nothing: where the engine draws
+// without GL its picture waits in the engine's widget until it is read back, so the window's
+// paint is taken as the news of a new picture and goes no further. With GL the engine's widget
+// composes its picture through that painting, so it runs as it is.
 class SealedWebCanvasView::Engine::PaintWatch final : public QObject {
 public:
-    explicit PaintWatch(std::function<void()> painted) : painted_(std::move(painted)) {}
+    PaintWatch(bool paintsToWindow, std::function<bool()> reading, std::function<void()> painted)
+        : paintsToWindow_(paintsToWindow), reading_(std::move(reading)),
+          painted_(std::move(painted)) {}
 
     void watch(QObject* object) {
         object->installEventFilter(this);
@@ -526,6 +533,9 @@ protected:
             if (child && child->isWidgetType()) {
                 watch(child);
             }
+        } else if (event->type() == QEvent::Paint && !paintsToWindow_ && !reading_()) {
+            painted_();
+            return true;
         } else if (event->type() == QEvent::Paint || event->type() == QEvent::Resize) {
             painted_();
         }
@@ -533,6 +543,8 @@ protected:
     }
 
 private:
+    bool paintsToWindow_;
+    std::function<bool()> reading_;
     std::function<void()> painted_;
 };
 
@@ -687,7 +699,8 @@ SealedWebCanvasView::SealedWebCanvasView(WebCanvasConfiguration configuration)
     widget.setContextMenuPolicy(Qt::NoContextMenu);
     widget.setAcceptDrops(false);
     widget.setPage(page);
-    engine.paintWatch = std::make_unique<Engine::PaintWatch>([this] { queueFrame(); });
+    engine.paintWatch = std::make_unique<Engine::PaintWatch>(
+        !webEngineDrawsWithoutGL(), [this] { return engine_->grabbing; }, [this] { queueFrame(); });
     engine.paintWatch->watch(&widget);
     widget.resize(1, 1);
     // The engine draws into a texture child it adds once the page has a view. A window made
