@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -277,6 +278,30 @@ void onConnected(GObject*, GAsyncResult* result, gpointer data) {
     subscribe(*state, connection);
 }
 
+// What the connection is asked for with, once the context turns; the state held weakly too.
+struct Connect {
+    std::weak_ptr<State> state;
+    std::string busAddress;
+};
+
+gboolean connectWhenTurned(gpointer data) {
+    const auto& connect = *static_cast<Connect*>(data);
+    const auto state = connect.state.lock();
+    if (!state) {
+        return G_SOURCE_REMOVE;
+    }
+    const auto address = busAddressOrSession(connect.busAddress);
+    if (!address) {
+        return G_SOURCE_REMOVE;
+    }
+    g_dbus_connection_new_for_address(
+        address->c_str(),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, state->cancellable, &onConnected, new Pending{state});
+    return G_SOURCE_REMOVE;
+}
+
 } // namespace
 
 std::optional<LauncherEntrySignal> readLauncherEntrySignal(std::span<const std::uint8_t> body) {
@@ -305,15 +330,18 @@ LauncherEntryListener::LauncherEntryListener(const std::string& busAddress,
                                              LauncherEntryHandlers handlers)
     : state_(std::make_shared<State>()) {
     state_->handlers = std::move(handlers);
-    const auto address = busAddressOrSession(busAddress);
-    if (!address) {
-        return;
-    }
-    g_dbus_connection_new_for_address(
-        address->c_str(),
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, state_->cancellable, &onConnected, new Pending{state_});
+    // Asked for once the context next turns rather than here: the first bus connection of the
+    // process makes the bus's types, which in the bar cost more than drawing its first picture,
+    // and the bar's window is then mapped first. Nothing is heard before the connection is made
+    // either way.
+    GSource* turn = g_idle_source_new();
+    g_source_set_priority(turn, G_PRIORITY_DEFAULT);
+    g_source_set_callback(turn, &connectWhenTurned, new Connect{state_, busAddress},
+                          [](gpointer data) { delete static_cast<Connect*>(data); });
+    GMainContext* context = g_main_context_ref_thread_default();
+    g_source_attach(turn, context);
+    g_main_context_unref(context);
+    g_source_unref(turn);
 }
 
 LauncherEntryListener::~LauncherEntryListener() = default;

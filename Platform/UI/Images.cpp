@@ -1,4 +1,4 @@
-// Images through QImage and QPainter, symbols through QtSvg.
+// Images through QImage and QPainter; SVG documents through the module that draws them.
 #include "Platform/UI/Images.h"
 
 #include <QBuffer>
@@ -10,14 +10,17 @@
 #include <QImageReader>
 #include <QMimeDatabase>
 #include <QPainter>
-#include <QSvgRenderer>
 #include <QXmlStreamReader>
 
 #include "Platform/Icons/IconTheme.h"
+#include "Platform/Loading/DynamicImage.h"
 #include "Platform/Text/NumberText.h"
+#include "Platform/UI/SvgDrawingModule.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -152,6 +155,38 @@ const std::map<std::string, const char*>& artwork() {
     return table;
 }
 
+#ifndef VORLANE_SVG_DRAWING_MODULE
+#define VORLANE_SVG_DRAWING_MODULE nullptr
+#endif
+
+// Opened once, with the first document drawn, and kept for the life of the process.
+const DynamicImage::ModuleWithEntry<VorlaneDrawSvg>& svgDrawingModule() {
+    static const auto opened = DynamicImage::openModuleWith<VorlaneDrawSvg>(
+        "libVorlaneSvgDrawing.so", VORLANE_SVG_DRAWING_MODULE, vorlaneDrawSvgName);
+    return opened;
+}
+
+// The document (its bytes, or the file they name) drawn into a square of `side` pixels; absent
+// when it could not be drawn (or the module is not there).
+std::optional<QImage> drawnSvg(const QByteArray& source, bool isFile, bool symbol, int side) {
+    const auto entry = svgDrawingModule().entry;
+    if (entry == nullptr || side <= 0) {
+        return std::nullopt;
+    }
+    QImage picture(side, side, QImage::Format_ARGB32_Premultiplied);
+    VorlaneSvgDrawing drawing;
+    drawing.source = source.constData();
+    drawing.sourceSize = std::size_t(source.size());
+    drawing.sourceIsFile = isFile ? 1 : 0;
+    drawing.symbol = symbol ? 1 : 0;
+    drawing.side = side;
+    drawing.pixels = reinterpret_cast<std::uint32_t*>(picture.bits());
+    if (entry(&drawing) == 0) {
+        return std::nullopt;
+    }
+    return picture;
+}
+
 std::optional<Image> renderArtwork(const std::string& name, double pointSize, double scale) {
     const auto found = artwork().find(name);
     if (found == artwork().end()) {
@@ -160,16 +195,14 @@ std::optional<Image> renderArtwork(const std::string& name, double pointSize, do
     const QByteArray svg =
         QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24">)") +
         found->second + "</svg>";
-    QSvgRenderer renderer(svg);
     const int side = pixels(pointSize, scale);
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&painter);
+    auto image = drawnSvg(svg, false, true, side);
+    if (!image) {
+        // Without the module a known symbol is still a picture of its size, clear.
+        image = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+        image->fill(Qt::transparent);
     }
-    return Image(bitmapOf(image, scale), true);
+    return Image(bitmapOf(*image, scale), true);
 }
 
 // An image file as the toolkit reads it. A ".png" goes to its own PNG reader first: a reader that
@@ -198,20 +231,11 @@ std::optional<QImage> iconPicture(const std::string& path, int side) {
     const QString file = QString::fromStdString(path);
     QImage picture;
     if (file.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
-        QSvgRenderer renderer(file);
-        if (!renderer.isValid()) {
+        auto drawn = drawnSvg(file.toUtf8(), true, false, side);
+        if (!drawn) {
             return std::nullopt;
         }
-        QSizeF natural = renderer.defaultSize();
-        if (natural.isEmpty()) {
-            natural = QSizeF(side, side);
-        }
-        const QSizeF drawn = natural.scaled(QSizeF(side, side), Qt::KeepAspectRatio);
-        picture = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
-        renderer.render(&painter, QRectF((side - drawn.width()) / 2, (side - drawn.height()) / 2,
-                                         drawn.width(), drawn.height()));
+        picture = std::move(*drawn);
     } else {
         const QImage read = readImageFile(file);
         if (read.isNull()) {

@@ -696,7 +696,11 @@ void Panel::setAboveFullScreen(bool above) {
 
 void Panel::setOpaque(bool opaque) {
     style_.opaque = opaque;
-    display();
+    // A window not yet shown is drawn when it is ordered front: drawing it here too would draw
+    // the bar's first picture twice before its first map.
+    if (native_->window->isVisible()) {
+        display();
+    }
 }
 
 void Panel::setHasShadow(bool hasShadow) {

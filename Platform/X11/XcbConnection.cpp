@@ -196,7 +196,6 @@ std::unique_ptr<XcbConnection> XcbConnection::open(const char* displayName) {
         return nullptr;
     }
     result->root_ = screens.data->root;
-    result->internAtoms();
     return result;
 }
 
@@ -210,11 +209,15 @@ std::unique_ptr<XcbConnection> XcbConnection::borrow(void* connection) {
     result->owned_ = false;
     // The first screen, where a toolkit puts its windows by default.
     result->root_ = xcb_setup_roots_iterator(xcb_get_setup(borrowed)).data->root;
-    result->internAtoms();
     return result;
 }
 
-void XcbConnection::internAtoms() {
+AtomID XcbConnection::atom(Atom name) const {
+    std::call_once(atomsInterned_, [this] { internAtoms(); });
+    return atoms_[static_cast<std::size_t>(name)];
+}
+
+void XcbConnection::internAtoms() const {
     // Every name asked at once: one round trip for all of them.
     std::array<xcb_intern_atom_cookie_t, static_cast<std::size_t>(Atom::count)> cookies{};
     for (std::size_t index = 0; index < atomNames.size(); ++index) {

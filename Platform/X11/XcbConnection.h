@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -224,7 +225,9 @@ public:
     XcbConnection& operator=(const XcbConnection&) = delete;
 
     WindowID root() const { return root_; }
-    AtomID atom(Atom name) const { return atoms_[static_cast<std::size_t>(name)]; }
+    // The names are interned together when the first is asked for: a connection that asks for
+    // none (the hotkeys' own) waits for no answer about them.
+    AtomID atom(Atom name) const;
     // The connection's file descriptor, readable when events arrive.
     int fileDescriptor() const;
     // Whether the connection broke (the server went away).
@@ -367,13 +370,14 @@ private:
     bool ensureXtest();
     void ensureMessageWindow();
 
-    void internAtoms();
+    void internAtoms() const;
 
     xcb_connection_t* connection_ = nullptr;
     // Borrowed connections are left open.
     bool owned_ = true;
     WindowID root_ = 0;
-    std::array<AtomID, static_cast<std::size_t>(Atom::count)> atoms_{};
+    mutable std::once_flag atomsInterned_;
+    mutable std::array<AtomID, static_cast<std::size_t>(Atom::count)> atoms_{};
     std::uint32_t lastTimestamp_ = 0;
     std::optional<bool> composite_;
     std::optional<bool> xtest_;

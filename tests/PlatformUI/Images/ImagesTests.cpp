@@ -302,5 +302,48 @@ TEST(FileIconsTest, AFileShowsItsTypesIconFromTheDesktopsThemeAndAFolderItsFolde
     }
 }
 
+// A theme whose type icons are vector files: one is drawn at the size asked, its proportions
+// kept and centred; one the SVG reader cannot read gives way to the next name's icon.
+TEST(FileIconsTest, AVectorIconIsDrawnAtTheSizeAskedAndAnUnreadableOneGivesWay) {
+    const test_support::ScratchFolder scratch("vorlane-vector-icons");
+    const auto theme = scratch.path() / "icons/VectorIcons";
+    std::filesystem::create_directories(theme / "scalable/mimetypes");
+    std::ofstream(theme / "index.theme")
+        << "[Icon Theme]\nName=VectorIcons\nInherits=hicolor\nDirectories=scalable/mimetypes\n\n"
+           "[scalable/mimetypes]\nSize=32\nMinSize=8\nMaxSize=512\nType=Scalable\n";
+    // Twice as wide as high.
+    std::ofstream(theme / "scalable/mimetypes/text-plain.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">)"
+           R"(<rect width="40" height="20" fill="#2080c0"/></svg>)";
+    std::ofstream(theme / "scalable/mimetypes/image-png.svg") << "not a vector picture";
+    std::ofstream(theme / "scalable/mimetypes/image-x-generic.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
+           R"(<rect width="10" height="10" fill="#30a050"/></svg>)";
+    const auto files = scratch.path() / "files";
+    std::filesystem::create_directories(files);
+    std::ofstream(files / "notes.txt") << "plain words\n";
+    std::ofstream(files / "picture.png", std::ios::binary) << "\x89PNG\r\n\x1a\n";
+
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const std::string saved = dataHome ? dataHome : "";
+    ::setenv("XDG_DATA_HOME", scratch.path().c_str(), 1);
+    setDesktopIconThemeSetting("VectorIcons");
+    const Image notes = FileIcons::image((files / "notes.txt").string(), 16, 2);
+    EXPECT_EQ(notes.bitmap().width, 32);
+    EXPECT_EQ(commonColour(notes.bitmap()), 0x2080C0u);
+    EXPECT_EQ(opaqueCount(notes.bitmap()), 32 * 16) << "the whole width, half the height";
+    EXPECT_EQ(alphaOf(notes.bitmap().pixelAtPoint({8, 2})), 0) << "clear below the icon";
+    EXPECT_EQ(alphaOf(notes.bitmap().pixelAtPoint({8, 8})), 255) << "drawn in the middle";
+    const Image picture = FileIcons::image((files / "picture.png").string(), 16, 2);
+    EXPECT_EQ(commonColour(picture.bitmap()), 0x30A050u);
+    EXPECT_EQ(opaqueCount(picture.bitmap()), 32 * 32);
+    setDesktopIconThemeSetting(std::nullopt);
+    if (dataHome) {
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_DATA_HOME");
+    }
+}
+
 } // namespace
 } // namespace vorlane::platform

@@ -85,6 +85,24 @@ TEST_F(PanelTest, DrawsAFrameOnEveryAnimationTickAndStopsWithTheAnimation) {
     EXPECT_FALSE(AnimationDriver::shared().isTicking());
 }
 
+TEST_F(PanelTest, AnOpacityChangeShowsInTheNextPictureWhetherThePanelIsShownOrNot) {
+    Panel panel(PanelStyle{}, Rect{{0, 0}, {100, 10}});
+    panel.contentView()->addSubview(tile({{0, 0}, {10, 10}}, {1, 0, 0, 1}));
+    panel.setOpaque(true);
+    EXPECT_EQ(panel.lastDrawn().width, 0) << "a panel never shown has nothing drawn yet";
+    panel.orderFront();
+    EXPECT_EQ(panel.lastDrawn().pixelAtPoint({5, 5}), 0xFFFF0000u);
+    EXPECT_EQ(panel.lastDrawn().pixelAtPoint({50, 5}), 0xFF000000u)
+        << "shown, the opaque panel's clear part is black";
+    panel.setOpaque(false);
+    EXPECT_EQ(panel.lastDrawn().pixelAtPoint({50, 5}), 0u)
+        << "a shown panel is drawn again at once";
+    panel.orderOut();
+    panel.setOpaque(true);
+    panel.orderFront();
+    EXPECT_EQ(panel.lastDrawn().pixelAtPoint({50, 5}), 0xFF000000u);
+}
+
 TEST(DrawnShapeTest, CoversExactlyThePixelsThatAreNotClear) {
     Bitmap bitmap = Bitmap::blank(6, 4, 1.0);
     // An L: a column at x 1 on rows 0-3 and a bar on row 3 from x 1 to 4, plus a lone pixel.
