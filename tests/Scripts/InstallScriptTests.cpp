@@ -317,7 +317,8 @@ void expectInstalledTree(const fs::path& version) {
         EXPECT_TRUE(fs::is_regular_file(status)) << program;
         EXPECT_NE(status.permissions() & fs::perms::owner_exec, fs::perms::none) << program;
     }
-    for (const char* module : {"libVorlaneWebEngine.so", "libVorlaneUpdateNetwork.so"}) {
+    for (const char* module :
+         {"libVorlaneWebEngine.so", "libVorlaneUpdateNetwork.so", "libVorlaneSvgDrawing.so"}) {
         EXPECT_TRUE(fs::is_regular_file(version / "bin" / module)) << module;
     }
     std::set<std::string> samples;
