@@ -54,10 +54,6 @@ const std::string undeclaredID = "app.vorlane.undeclared.probe";
 constexpr std::array<std::string_view, 3> identityPrefixes{
     "group:app:", "group:usergroup:", "window:"};
 
-std::string printedList(std::vector<std::string> texts) {
-    return quotedTexts(texts);
-}
-
 std::string trustLetter(TrustClass trust) {
     switch (trust) {
     case TrustClass::classA:
@@ -81,7 +77,7 @@ std::string classificationsText(const std::vector<std::optional<Classification>>
                                       (reading->teamID.empty() ? "" : "/" + reading->teamID)
                                 : std::string("<none>"));
     }
-    return printedList(texts);
+    return quotedTexts(texts);
 }
 
 bool imported(const PresetActionResult& result) {
@@ -234,7 +230,7 @@ bool AuthorityRun::declaredCommandsAndKeyPart() {
     const bool held = !commands.empty() && !keyParts.empty();
     report_.criterion("the-build-declares-commands-and-a-part-binds-them", held,
                       std::to_string(commands.size()) + " commands, parts " +
-                          printedList(sortedKeyParts));
+                          quotedTexts(sortedKeyParts));
     if (!held) {
         return false;
     }
@@ -262,7 +258,7 @@ platform::Task<void> AuthorityRun::sendersFile() {
     report_.criterion("ac14-no-identity-token-reaches-the-written-file",
                       !text.empty() && found.empty(),
                       "bytes=" + std::to_string(sent_.size()) +
-                          (found.empty() ? "" : " found " + printedList(found)));
+                          (found.empty() ? "" : " found " + quotedTexts(found)));
 
     const auto locked = lockfileExtensionIDs(sent_);
     const auto bags = extensionSettingsIDs(sent_);
@@ -316,7 +312,7 @@ platform::Task<void> AuthorityRun::offerAndLoads() {
         "ac1-the-part-that-binds-keys-opens-not-kept",
         !keyRows.empty() &&
             std::ranges::none_of(keyRows, [&](const auto& id) { return checked.contains(id); }),
-        "key rows " + printedList(keyRows) + " of " + std::to_string(rows.size()));
+        "key rows " + quotedTexts(keyRows) + " of " + std::to_string(rows.size()));
     std::set<std::string> offered;
     for (const auto& part : offer.parts()) {
         offered.insert(part.id);
@@ -334,7 +330,7 @@ platform::Task<void> AuthorityRun::offerAndLoads() {
     report_.criterion(
         "ac1-every-other-carried-part-opens-kept", !otherRows.empty() && uncheckedOthers.empty(),
         "others " + std::to_string(otherRows.size()) +
-            (uncheckedOthers.empty() ? "" : " unchecked " + printedList(uncheckedOthers)));
+            (uncheckedOthers.empty() ? "" : " unchecked " + quotedTexts(uncheckedOthers)));
     const auto note = SharedConfigText::reviewNote(1, false, true, true);
     report_.criterion(
         "ac1-the-row-says-why-it-opens-deselected",
@@ -365,7 +361,7 @@ platform::Task<void> AuthorityRun::offerAndLoads() {
     report_.criterion("ac2-every-binding-the-recipient-had-resolves-unchanged",
                       !keymapBeforeLoads_.empty() && moved.empty(),
                       "bindings " + std::to_string(keymapBeforeLoads_.size()) +
-                          (moved.empty() ? "" : " moved " + printedList(moved)));
+                          (moved.empty() ? "" : " moved " + quotedTexts(moved)));
 
     const auto kept = load(file("sender.vorlaneshare"), true);
     co_await pause();
@@ -434,8 +430,8 @@ platform::Task<void> AuthorityRun::trustClaim() {
     report_.criterion("ac6-ac7-every-resolved-trust-class-is-identical-before-and-after",
                       readable && before == after && changedTrust.empty() && reclassed.empty(),
                       classificationsText(before) + " then " + classificationsText(after) +
-                          (changedTrust.empty() ? "" : " defaults " + printedList(changedTrust)) +
-                          (reclassed.empty() ? "" : " lockfile " + printedList(reclassed)));
+                          (changedTrust.empty() ? "" : " defaults " + quotedTexts(changedTrust)) +
+                          (reclassed.empty() ? "" : " lockfile " + quotedTexts(reclassed)));
 }
 
 platform::Task<void> AuthorityRun::strangerAndBags() {
@@ -494,7 +490,7 @@ platform::Task<void> AuthorityRun::roundTrip() {
     report_.criterion("ac12-a-round-trip-through-this-builds-own-export-loses-nothing",
                       imported(result) && !before.empty() && lost.empty() &&
                           skippedOf(result).empty(),
-                      lost.empty() ? std::string() : "lost " + printedList(lost));
+                      lost.empty() ? std::string() : "lost " + quotedTexts(lost));
     report_.criterion("ac12-the-authors-own-key-binding-survives-a-save-and-a-load",
                       liveBinding() == recipientsCombo, "live " + liveBinding());
 }
@@ -528,30 +524,15 @@ void AuthorityRun::offerPictureAndLines() {
 }
 
 void AuthorityRun::end() {
-    probeBarStopper(bar_)();
-    clearProbeStoreOverrides();
-    removeScratchDefaults(scratch_);
-    std::error_code error;
-    fs::remove_all(scratch_.folder, error);
-    const auto& failures = report_.failures();
-    report_.endWith(
-        "PROBE " + std::string(importAuthorityName) + ": " +
-            (failures.empty() ? std::string("OK") : "FAIL (" + printedList(failures) + ")"),
-        failures.empty() ? 0 : 1);
+    endSuiteBackedRun(bar_, scratch_, report_, std::string(importAuthorityName));
 }
 
 platform::Task<void> AuthorityRun::measure() {
     ledgerAtEntry_ = ledger();
     co_await arrangeIdentities();
     if (!declaredCommandsAndKeyPart()) {
-        probeBarStopper(bar_)();
-        clearProbeStoreOverrides();
-        removeScratchDefaults(scratch_);
-        std::error_code error;
-        fs::remove_all(scratch_.folder, error);
-        report_.endWith("PROBE " + std::string(importAuthorityName) +
-                            ": FAIL (no declared command to drive)",
-                        1);
+        endSuiteBackedRun(bar_, scratch_, report_, std::string(importAuthorityName),
+                          "no declared command to drive");
         co_return;
     }
     co_await sendersFile();

@@ -118,12 +118,7 @@ private:
         return static_cast<int>(selection.parts().size());
     }
     void stopEarly(const std::string& reason) {
-        probeBarStopper(bar_)();
-        clearProbeStoreOverrides();
-        removeScratchDefaults(scratch_);
-        std::error_code error;
-        fs::remove_all(scratch_.folder, error);
-        report_.endWith("PROBE " + std::string(partOfferName) + ": FAIL (" + reason + ")", 1);
+        endSuiteBackedRun(bar_, scratch_, report_, std::string(partOfferName), reason);
     }
 
     void offerFollowsTheSettings();
@@ -525,16 +520,7 @@ platform::Task<void> PartOfferRun::closingSweep() {
             written ? written->string()
                     : (folder.folder ? std::string("no picture") : folder.missingReason()));
     }
-    probeBarStopper(bar_)();
-    clearProbeStoreOverrides();
-    removeScratchDefaults(scratch_);
-    std::error_code error;
-    fs::remove_all(scratch_.folder, error);
-    const auto& failures = report_.failures();
-    report_.endWith(
-        "PROBE " + std::string(partOfferName) + ": " +
-            (failures.empty() ? std::string("OK") : "FAIL (" + quotedTexts(failures) + ")"),
-        failures.empty() ? 0 : 1);
+    endSuiteBackedRun(bar_, scratch_, report_, std::string(partOfferName));
 }
 
 platform::Task<void> PartOfferRun::measure() {

@@ -24,6 +24,29 @@ ProbeBarStage stageOverDefaultsSuite(std::shared_ptr<platform::UserDefaults> def
     return stage;
 }
 
+void discardSuiteBackedScratch(const SharedConfigScratch& scratch) {
+    clearProbeStoreOverrides();
+    removeScratchDefaults(scratch);
+    std::error_code error;
+    std::filesystem::remove_all(scratch.folder, error);
+}
+
+void endSuiteBackedRun(const std::shared_ptr<BarController>& bar,
+                       const SharedConfigScratch& scratch, ProbeReport& report,
+                       const std::string& name, const std::optional<std::string>& stoppedFor) {
+    probeBarStopper(bar)();
+    discardSuiteBackedScratch(scratch);
+    if (stoppedFor) {
+        report.endWith("PROBE " + name + ": FAIL (" + *stoppedFor + ")", 1);
+        return;
+    }
+    const auto& failures = report.failures();
+    report.endWith(
+        "PROBE " + name + ": " +
+            (failures.empty() ? std::string("OK") : "FAIL (" + quotedTexts(failures) + ")"),
+        failures.empty() ? 0 : 1);
+}
+
 platform::Task<std::optional<SuiteBackedFixture>>
 startSuiteBackedFixture(const ProbeRun& probe, ProbeReport& report, const std::string& name,
                         std::string_view scratchToken, std::string_view spaceID,
@@ -34,10 +57,7 @@ startSuiteBackedFixture(const ProbeRun& probe, ProbeReport& report, const std::s
         co_return std::nullopt;
     }
     const auto end = [&](const std::string& reason, int status) {
-        removeScratchDefaults(scratch);
-        clearProbeStoreOverrides();
-        std::error_code error;
-        std::filesystem::remove_all(scratch.folder, error);
+        discardSuiteBackedScratch(scratch);
         report.endWith(
             "PROBE " + name + (status == 2 ? ": UNMEASURED (" : ": FAIL (") + reason + ")", status);
     };

@@ -32,6 +32,17 @@ struct SuiteBackedFixture {
 // (…)", status 2, with no scratch store or no stored configuration, the latter saying
 // `noConfigurationReason`; "PROBE <name>: FAIL (…)", status 1, when the suite does not persist
 // or the bar cannot be built) and the scratch is gone. The bar's start is a precondition.
+// Puts the stores back and removes the scratch store with its defaults suite.
+void discardSuiteBackedScratch(const SharedConfigScratch& scratch);
+
+// Stops the bar, discards the scratch and writes the verdict: "PROBE <name>: FAIL (<reason>)"
+// when the check stopped for `stoppedFor`, else "PROBE <name>: OK" (status 0) when no criterion
+// failed or "PROBE <name>: FAIL ([…])" naming the failed ones (status 1).
+void endSuiteBackedRun(const std::shared_ptr<BarController>& bar,
+                       const SharedConfigScratch& scratch, ProbeReport& report,
+                       const std::string& name,
+                       const std::optional<std::string>& stoppedFor = std::nullopt);
+
 platform::Task<std::optional<SuiteBackedFixture>>
 startSuiteBackedFixture(const ProbeRun& probe, ProbeReport& report, const std::string& name,
                         std::string_view scratchToken, std::string_view spaceID,
