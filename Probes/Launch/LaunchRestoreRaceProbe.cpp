@@ -7,6 +7,7 @@
 #include "Hosting/Stores/BundledPalette.h"
 #include "Hosting/Stores/ConfigStore.h"
 #include "Platform/Scheduling/TaskHandle.h"
+#include "Platform/Text/NumberText.h"
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/ProbeBarLaunchEnvironment.h"
 #include "Probes/Kit/ProbePause.h"
@@ -14,7 +15,6 @@
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 
-#include <charconv>
 #include <chrono>
 #include <exception>
 #include <filesystem>
@@ -123,13 +123,7 @@ ChromeGeometry ChromeGeometry::of(const ChromeConfig& chrome) {
 }
 
 std::string shortestDecimal(double value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string text(buffer, result.ptr);
-    if (text.find_first_of(".einfa") == std::string::npos) {
-        text += ".0";
-    }
-    return text;
+    return platform::formatDouble(value);
 }
 
 std::string geometryText(const ChromeGeometry& geometry) {

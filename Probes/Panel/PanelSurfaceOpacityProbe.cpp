@@ -5,6 +5,7 @@
 #include "Hosting/Stores/ConfigStore.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
+#include "Platform/Text/NumberText.h"
 #include "Platform/UI/Appearance.h"
 #include "Platform/UI/Bitmap.h"
 #include "Platform/UI/PngEncoding.h"
@@ -26,7 +27,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -149,17 +149,6 @@ std::string countText(const std::optional<std::int64_t>& count) {
 std::string fixed(double value, int decimals) {
     char text[32];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
-// The shortest decimal that reads back, with ".0" on a whole number: "0.5", "1.0".
-std::string shortestText(double value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string text(buffer, result.ptr);
-    if (text.find_first_of(".einfa") == std::string::npos) {
-        text += ".0";
-    }
     return text;
 }
 
@@ -347,7 +336,8 @@ platform::Task<void> legB(OpacityRun* run) {
             agreed += blends ? 1 : 0;
             ++held;
         }
-        entries.push_back(value + "[alpha=" + shortestText(alpha) + " blends=" + b(blends) + "]");
+        entries.push_back(value + "[alpha=" + platform::formatDouble(alpha) +
+                          " blends=" + b(blends) + "]");
         driving::refillInstalledSurface(*run->bar, kept);
         restored += run->blends() ? 0 : 1;
         run->record();

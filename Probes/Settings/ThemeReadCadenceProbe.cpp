@@ -7,6 +7,7 @@
 #include "Hosting/Materials/BundledMaterialExtension.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
+#include "Platform/Text/NumberText.h"
 #include "Platform/UI/Bitmap.h"
 #include "Platform/UI/PngEncoding.h"
 #include "Platform/UI/Screens.h"
@@ -22,7 +23,6 @@
 #include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -49,17 +49,6 @@ constexpr int watchdogRounds = 5;
 std::string printed(const char* format, double value) {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-// The shortest decimal that reads back, with ".0" on a whole number: "1440.0", "0.5".
-std::string plainDouble(double value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string text(buffer, result.ptr);
-    if (text.find_first_of(".einfa") == std::string::npos) {
-        text += ".0";
-    }
     return text;
 }
 
@@ -159,8 +148,9 @@ measureLeg(std::string kind, std::string label, std::shared_ptr<BarController> b
         covered += frame.width() * frame.height();
     }
     const double area = stripNow.width() * stripNow.height();
-    report->fact("PROBE FACT THEME-READ-CADENCE coverage[" + label + "]: stripWidth=" +
-                 plainDouble(stripNow.width()) + " stripHeight=" + plainDouble(stripNow.height()) +
+    report->fact("PROBE FACT THEME-READ-CADENCE coverage[" + label +
+                 "]: stripWidth=" + platform::formatDouble(stripNow.width()) +
+                 " stripHeight=" + platform::formatDouble(stripNow.height()) +
                  " coveredRects=" + std::to_string(above.size()) +
                  " coveredAreaFraction=" + printed("%.3f", area > 0 ? covered / area : -1.0));
 
@@ -317,7 +307,7 @@ std::string themeWatchdogLine(std::optional<bool> tripped, std::optional<long lo
     using namespace theme_read_cadence;
     return "watchdogHealthy=" + (tripped ? std::string(*tripped ? "false" : "true") : "unknown") +
            " consecutiveMisses=" + (misses ? std::to_string(*misses) : std::string("unknown")) +
-           " budgetFPS=" + plainDouble(budgetFPS);
+           " budgetFPS=" + platform::formatDouble(budgetFPS);
 }
 
 ThemeReadVerdict themeReadVerdict(const ThemeReadLeg& moving, const ThemeReadLeg& still,
