@@ -9,6 +9,7 @@
 #include "Platform/Json/JsonReader.h"
 #include "Platform/Storage/AtomicFile.h"
 #include "Probes/Versions/FutureFormatGuardProbe.h"
+#include "Vorlane/Controller/BarReadings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -276,6 +277,21 @@ std::string describeSnapshot(const std::optional<ConfigSnapshot>& snapshot) {
         text += (index == 0 ? "" : "+") + snapshot->sources[index].id;
     }
     return text;
+}
+
+std::vector<std::string> presetsRowLabels() {
+    for (const auto& destination : inspection::settingsHostDestinations()) {
+        for (const auto& owned : destination.sections) {
+            if (owned.section.title == "Presets") {
+                std::vector<std::string> labels;
+                for (const auto& row : owned.section.rows) {
+                    labels.push_back(row.searchLabel());
+                }
+                return labels;
+            }
+        }
+    }
+    return {};
 }
 
 } // namespace vorlane::probes

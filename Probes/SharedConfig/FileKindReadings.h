@@ -97,6 +97,9 @@ inline constexpr std::array<std::string_view, 8> shippedPresetsRows = {
     "Start each review with",
     "Reset Arrangement\u2026",
     "Reset All Settings\u2026"};
+// The labels of the Presets section's rows as the settings window's destinations list them, in
+// order; none without the section.
+std::vector<std::string> presetsRowLabels();
 // The labels that are exactly "Save…" or "Load…", in list order.
 std::vector<std::string> fileVerbTitles(const std::vector<std::string>& labels);
 // The layout manager's id, "/", the sources' ids joined by "+"; "none" without a configuration.

@@ -221,21 +221,6 @@ std::string joined(const std::vector<std::string>& texts, std::string_view separ
     return joinedTexts(texts, separator);
 }
 
-std::vector<std::string> presetsRowLabels() {
-    for (const auto& destination : inspection::settingsHostDestinations()) {
-        for (const auto& owned : destination.sections) {
-            if (owned.section.title == "Presets") {
-                std::vector<std::string> labels;
-                for (const auto& row : owned.section.rows) {
-                    labels.push_back(row.searchLabel());
-                }
-                return labels;
-            }
-        }
-    }
-    return {};
-}
-
 std::vector<std::string> sorted(std::vector<std::string> texts) {
     std::sort(texts.begin(), texts.end());
     return texts;

@@ -4,7 +4,6 @@
 #include "Engine/Configuration/PresetEnvelope.h"
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Hosting/History/HistoryStore.h"
-#include "Hosting/Settings/GeneralSettingsPage.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartSelection.h"
 #include "Hosting/SharedConfiguration/SharedConfigText.h"
@@ -643,29 +642,10 @@ platform::Task<void> restoreCriteria(Run& run) {
 
 // The Presets section of the General page still lists its rows, in order.
 void presetsRowsCriteria(Run& run) {
-    const std::vector<std::string> expected{"Active preset",
-                                            "Save\u2026",
-                                            "Explain what a shared file carries",
-                                            "Start each save with",
-                                            "Load\u2026",
-                                            "Start each review with",
-                                            "Reset Arrangement\u2026",
-                                            "Reset All Settings\u2026"};
-    std::vector<std::string> labels;
-    const auto page = GeneralSettingsPage::page({}, std::nullopt, {});
-    for (const auto& section : page.allSections()) {
-        if (section.title == "Presets") {
-            for (const auto& row : section.rows) {
-                labels.push_back(row.searchLabel());
-            }
-            break;
-        }
-    }
-    std::string joined;
-    for (const auto& label : labels) {
-        joined += (joined.empty() ? "" : " | ") + label;
-    }
-    run.report->fact("AC14 PRESETS ROWS (" + std::to_string(labels.size()) + "): " + joined);
+    const auto labels = presetsRowLabels();
+    const std::vector<std::string> expected(shippedPresetsRows.begin(), shippedPresetsRows.end());
+    run.report->fact("AC14 PRESETS ROWS (" + std::to_string(labels.size()) +
+                     "): " + joinedTexts(labels, " | "));
     run.report->criterion("ac14-the-presets-section-still-ships-its-eight-rows-in-order",
                           labels == expected);
 }

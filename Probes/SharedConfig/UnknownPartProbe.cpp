@@ -24,6 +24,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
+#include "Probes/SharedConfig/FileKindReadings.h"
 #include "Probes/SharedConfig/HistoryVerbRun.h"
 #include "Probes/SharedConfig/PartialImportHelpers.h"
 #include "Probes/SharedConfig/SharedConfigBarReadings.h"
@@ -406,14 +407,7 @@ std::vector<std::string> presetsSectionLabels(const BarController& bar) {
 }
 
 void checkPresetsRows(const RunPointer& run) {
-    const std::vector<std::string> shipped{"Active preset",
-                                           "Save",
-                                           "Explain what a shared file carries",
-                                           "Start each save with",
-                                           "Load",
-                                           "Start each review with",
-                                           "Reset Arrangement",
-                                           "Reset All Settings"};
+    const std::vector<std::string> shipped(shippedPresetsRows.begin(), shippedPresetsRows.end());
     const auto labels = presetsSectionLabels(*run->bar);
     run->report.fact("AC8 PRESETS SECTION: " + quotedList(labels));
     const std::string rows = "rows=" + std::to_string(labels.size());
