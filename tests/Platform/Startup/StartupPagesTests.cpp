@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -77,14 +78,19 @@ TEST(CleanFileRanges, ReadsEachMappingOfAListingWithItsOwnFigures) {
     EXPECT_TRUE(cleanFileRanges("zz-3000 r-xp 0 fe:00 1 /a\nRss: 8 kB\n").empty());
 }
 
-std::string ownSmaps() {
-    std::ifstream file("/proc/self/smaps");
+std::string smapsOf(const std::string& process) {
+    std::ifstream file("/proc/" + process + "/smaps");
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// The figure `name` of the mapping that starts at `start`, as the kernel lists it.
-std::size_t figureKiB(const void* start, const std::string& name) {
-    const std::string smaps = ownSmaps();
+std::string ownSmaps() {
+    return smapsOf("self");
+}
+
+// The figure `name` of the mapping that starts at `start` in `process`, as the kernel lists it.
+std::size_t figureKiB(const void* start, const std::string& name,
+                      const std::string& process = "self") {
+    const std::string smaps = smapsOf(process);
     char header[32];
     std::snprintf(header, sizeof header, "%lx-", reinterpret_cast<unsigned long>(start));
     auto at = smaps.find(std::string("\n") + header);
@@ -175,28 +181,61 @@ TEST_F(MappedCode, ACodeMappingIsTakenFromTheListingAndItsPagesLeaveMemoryYetRea
 
 // A page of a file another process maps too (a library every process running it maps) is not
 // paged out; taken out of this process's mapping alone, it stays with the other and reads back
-// here from the file. A second mapping of the same file plays the other process.
+// here from the file. The other is a child process of its own: the kernel tells a page shared
+// by the processes that map it, so two mappings within this one would not show it.
 TEST_F(MappedCode, APageMappedElsewhereTooLeavesThisMappingAloneAndReadsBack) {
     ASSERT_EQ(mprotect(data_, size_, PROT_READ), 0);
-    const int fd = open(path_.c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
-    auto* other = static_cast<char*>(mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0));
-    close(fd);
-    ASSERT_NE(other, MAP_FAILED);
-    volatile char sum = 0;
-    for (std::size_t i = 0; i < size_; i += 512) {
-        sum = static_cast<char>(sum + other[i]);
+    int ready[2];
+    int done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Only calls that are safe after a fork of a process with threads.
+        close(ready[0]);
+        close(done[1]);
+        const int fd = open(path_.c_str(), O_RDONLY);
+        void* other = fd < 0 ? MAP_FAILED : mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (other == MAP_FAILED) {
+            _exit(1);
+        }
+        volatile char sum = 0;
+        for (std::size_t i = 0; i < size_; i += 512) {
+            sum = static_cast<char>(sum + static_cast<const char*>(other)[i]);
+        }
+        (void)!write(ready[1], &other, sizeof other);
+        char end = 0;
+        (void)!read(done[0], &end, 1);
+        _exit(0);
     }
-    touchAll();
-    ASSERT_GT(figureKiB(data_, "Rss"), 0U);
-
-    pageOut(whole());
-    unmapCleanPages(whole());
+    close(ready[1]);
+    close(done[0]);
+    void* other = nullptr;
+    const bool heard = read(ready[0], &other, sizeof other) == static_cast<ssize_t>(sizeof other);
+    close(ready[0]);
+    const std::string childProcess = std::to_string(child);
+    std::size_t otherBefore = 0;
+    std::size_t otherAfter = 0;
+    std::size_t thisBefore = 0;
+    if (heard) {
+        otherBefore = figureKiB(other, "Rss", childProcess);
+        touchAll();
+        thisBefore = figureKiB(data_, "Rss");
+        pageOut(whole());
+        unmapCleanPages(whole());
+        otherAfter = figureKiB(other, "Rss", childProcess);
+    }
+    close(done[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(heard) << "the other process could not map the file";
+    ASSERT_GT(otherBefore, 0U);
+    ASSERT_GT(thisBefore, 0U);
 
     EXPECT_EQ(figureKiB(data_, "Rss"), 0U) << "the pages stayed in this mapping";
-    EXPECT_GT(figureKiB(other, "Rss"), 0U) << "the other mapping lost its pages";
+    EXPECT_GT(otherAfter, 0U) << "the other mapping lost its pages";
     EXPECT_TRUE(readsAsFileFrom(0));
-    munmap(other, size_);
 }
 
 // The fault a release must never make: a page the process wrote and then sealed (as the loader
