@@ -84,12 +84,15 @@ bool ignored(const std::vector<std::string>& ignoring, const std::string& path) 
 } // namespace
 
 std::vector<std::uint8_t> makeNoiseBytes(std::size_t count) {
+    // The system's source seeds a generator once: asked for every word, it took most of a
+    // minute for the few megabytes a run needs where the processor's random instruction traps
+    // (a virtual machine's), and incompressible is all the noise must be.
     std::random_device source;
+    std::mt19937_64 generator((static_cast<std::uint64_t>(source()) << 32) | source());
     std::vector<std::uint8_t> bytes;
     bytes.reserve(count + sizeof(std::uint64_t));
     while (bytes.size() < count) {
-        const std::uint64_t value =
-            (static_cast<std::uint64_t>(source()) << 32) | static_cast<std::uint64_t>(source());
+        const std::uint64_t value = generator();
         std::uint8_t raw[sizeof value];
         std::memcpy(raw, &value, sizeof value);
         bytes.insert(bytes.end(), raw, raw + sizeof value);
