@@ -85,8 +85,8 @@ bool ignored(const std::vector<std::string>& ignoring, const std::string& path) 
 
 std::vector<std::uint8_t> makeNoiseBytes(std::size_t count) {
     // The system's source seeds a generator once: asked for every word, it took most of a
-    // minute for the few megabytes a run needs where the processor's random instruction traps
-    // (a virtual machine's), and incompressible is all the noise must be.
+    // minute for the few megabytes a run needs where the processor's seed instruction keeps
+    // failing and is retried (a virtual machine's), and incompressible is all the noise must be.
     std::random_device source;
     std::mt19937_64 generator((static_cast<std::uint64_t>(source()) << 32) | source());
     std::vector<std::uint8_t> bytes;
