@@ -5,6 +5,7 @@
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Engine/Configuration/PresetFileKind.h"
 #include "Engine/Configuration/PresetPackage.h"
+#include "Hosting/Settings/SettingsHostModel.h"
 #include "Hosting/Stores/BundledPalette.h"
 #include "Platform/Json/JsonReader.h"
 #include "Platform/Storage/AtomicFile.h"
@@ -279,19 +280,28 @@ std::string describeSnapshot(const std::optional<ConfigSnapshot>& snapshot) {
     return text;
 }
 
-std::vector<std::string> presetsRowLabels() {
-    for (const auto& destination : inspection::settingsHostDestinations()) {
+std::vector<std::string>
+presetsRowLabels(const std::vector<SettingsRenderedDestination>& destinations) {
+    std::vector<std::string> labels;
+    for (const auto& destination : destinations) {
+        if (destination.id != SettingsHostModel::generalID) {
+            continue;
+        }
         for (const auto& owned : destination.sections) {
             if (owned.section.title == "Presets") {
-                std::vector<std::string> labels;
                 for (const auto& row : owned.section.rows) {
                     labels.push_back(row.searchLabel());
                 }
                 return labels;
             }
         }
+        break;
     }
-    return {};
+    return labels;
+}
+
+std::vector<std::string> presetsRowLabels() {
+    return presetsRowLabels(inspection::settingsHostDestinations());
 }
 
 } // namespace vorlane::probes

@@ -7,6 +7,7 @@
 
 #include "Engine/Configuration/ConfigSnapshot.h"
 #include "Engine/Configuration/PresetImport.h"
+#include "Hosting/Settings/SettingsRenderedDestination.h"
 #include "Hosting/SharedConfiguration/SharedConfigAuthorWords.h"
 #include "Hosting/SharedConfiguration/SharedConfigImportReview.h"
 #include "Vorlane/Controller/BarDriving.h"
@@ -97,8 +98,11 @@ inline constexpr std::array<std::string_view, 8> shippedPresetsRows = {
     "Start each review with",
     "Reset Arrangement\u2026",
     "Reset All Settings\u2026"};
-// The labels of the Presets section's rows as the settings window's destinations list them, in
-// order; none without the section.
+// The labels of the General page's Presets section's rows among `destinations` (the settings
+// window's, as a bar gives them), in order; none without the page or the section.
+std::vector<std::string>
+presetsRowLabels(const std::vector<SettingsRenderedDestination>& destinations);
+// The same among the destinations of the settings window's own host.
 std::vector<std::string> presetsRowLabels();
 // The labels that are exactly "Save…" or "Load…", in list order.
 std::vector<std::string> fileVerbTitles(const std::vector<std::string>& labels);

@@ -9,7 +9,6 @@
 #include "Engine/Extensions/Extension.h"
 #include "Engine/Extensions/ExtensionCandidate.h"
 #include "Hosting/History/HistoryStore.h"
-#include "Hosting/Settings/SettingsHostModel.h"
 #include "Hosting/SharedConfiguration/SharedConfigDeclaredBags.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartSelection.h"
@@ -385,30 +384,9 @@ void checkIdentitySweep(const RunPointer& run, const std::vector<std::string>& r
                           joinedTexts(tally.unsearched, " "));
 }
 
-// The General page's Presets section as the settings window's destinations give it: each row's
-// label, in order; none without the page or the section.
-std::vector<std::string> presetsSectionLabels(const BarController& bar) {
-    std::vector<std::string> labels;
-    for (const auto& destination : inspection::settingsDestinations(bar)) {
-        if (destination.id != SettingsHostModel::generalID) {
-            continue;
-        }
-        for (const auto& owned : destination.sections) {
-            if (owned.section.title == "Presets") {
-                for (const auto& row : owned.section.rows) {
-                    labels.push_back(row.searchLabel());
-                }
-                return labels;
-            }
-        }
-        break;
-    }
-    return labels;
-}
-
 void checkPresetsRows(const RunPointer& run) {
     const std::vector<std::string> shipped(shippedPresetsRows.begin(), shippedPresetsRows.end());
-    const auto labels = presetsSectionLabels(*run->bar);
+    const auto labels = presetsRowLabels(inspection::settingsDestinations(*run->bar));
     run->report.fact("AC8 PRESETS SECTION: " + quotedList(labels));
     const std::string rows = "rows=" + std::to_string(labels.size());
     run->report.criterion("ac8-generals-presets-section-still-offers-its-shipped-rows-in-order",
