@@ -103,6 +103,12 @@ void prepareWebEngine(const WebEngineOptions& options) {
         // Without the sandbox the engine needs no zygote to fork its renderers from: each page's
         // renderer is the one process it runs, started with it and ended once it has gone.
         appendSwitch(switches, "--no-zygote");
+    } else {
+        // Beside its renderers' zygote the engine starts a second, unsandboxed one, for helper
+        // processes that set up a sandbox of their own. A canvas needs none of them (this engine
+        // runs its network in the bar's process), so it would only idle, a process the size of a
+        // renderer's start; without it a helper that asks for one is started directly.
+        appendSwitch(switches, "--no-unsandboxed-zygote");
     }
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", switches);
     // Named even without GL: the engine's library makes a shared context as it loads unless one

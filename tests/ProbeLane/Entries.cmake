@@ -123,7 +123,7 @@ set_tests_properties(ProbeLane.RunnerRules PROPERTIES TIMEOUT 120)
 #   vorlane_probe_test(NAME name STAGE simulated|live STATUS n FINAL text
 #     [VARIANT name] [PLANT fault LINE text] [PATTERN regex ...] [REFUSED text] [TIMEOUT seconds]
 #     [COVER] [MEASURED] [PARTIAL] [SWITCH_WHEN text] [NO_COMPOSITOR]
-#     [UPDATE_STAGE kind] [INSTALL]
+#     [UPDATE_STAGE kind] [INSTALL] [UNPRIVILEGED]
 #     VARIABLES VORLANE_PROBE_...=value ...)
 # PLANT arms a planted fault and LINE is the FAIL line it must cause; each PATTERN is a regular
 # expression some line (the final one included) must match as a whole, for a reading whose exact
@@ -136,12 +136,13 @@ set_tests_properties(ProbeLane.RunnerRules PROPERTIES TIMEOUT 120)
 # UNMEASURED criterion;
 # NO_COMPOSITOR (live) runs the stage without its compositing manager;
 # UPDATE_STAGE serves the update checks' feed of that kind (and makes their disposable install
-# root), INSTALL runs a throwaway install of the build in its place (scripts/run-probe);
+# root), INSTALL runs a throwaway install of the build in its place, UNPRIVILEGED runs the
+# launch as the user nobody when the lane runs as root (scripts/run-probe);
 # PARTIAL marks a pass whose final line lists criteria the stage could not measure, counted
 # with the unmeasured entries, never as a pass. The runs are slow and measure the program as it
 # ships, so they belong to the optimised build.
 function(vorlane_probe_test)
-  cmake_parse_arguments(PROBE "COVER;MEASURED;PARTIAL;NO_COMPOSITOR;INSTALL" "NAME;STAGE;STATUS;FINAL;VARIANT;PLANT;LINE;REFUSED;TIMEOUT;SWITCH_WHEN;UPDATE_STAGE"
+  cmake_parse_arguments(PROBE "COVER;MEASURED;PARTIAL;NO_COMPOSITOR;INSTALL;UNPRIVILEGED" "NAME;STAGE;STATUS;FINAL;VARIANT;PLANT;LINE;REFUSED;TIMEOUT;SWITCH_WHEN;UPDATE_STAGE"
     "VARIABLES;PRELAUNCH;PATTERN" ${ARGN})
   # LINE takes one text: a second would silently stand in for the first, which would then be
   # checked by nobody. Further lines go in as PATTERNs.
@@ -203,6 +204,9 @@ function(vorlane_probe_test)
   endif()
   if(PROBE_INSTALL)
     list(APPEND arguments --install)
+  endif()
+  if(PROBE_UNPRIVILEGED)
+    list(APPEND arguments --unprivileged)
   endif()
   if(PROBE_PLANT AND NOT VORLANE_PLANT_FAULTS)
     # A build that cannot arm the fault cannot show the probe catching it.
@@ -680,6 +684,14 @@ vorlane_probe_test(NAME BarMediaCanvasCapture STAGE simulated STATUS 0
 vorlane_probe_test(NAME BarMediaCanvasCaptureLive STAGE live STATUS 0
   FINAL "${canvas_capture_final}"
   LINE "PROBE leg-b-fill-and-fit-draw-differently: OK (${canvas_capture_differ})"
+  VARIABLES VORLANE_PROBE_BAR_MEDIA_CANVAS_CAPTURE= VORLANE_PROBE_ALLOW_ONSCREEN=1)
+# The same run as a user who is not root: the engine then runs its pages in its sandbox, forked
+# from its zygote, as every user's bar does (under root it runs them without either), so the
+# engine's switches for that path are driven too.
+vorlane_probe_test(NAME BarMediaCanvasCaptureLiveUnprivileged STAGE live STATUS 0 UNPRIVILEGED
+  FINAL "${canvas_capture_final}"
+  LINE "PROBE leg-b-fill-and-fit-draw-differently: OK (${canvas_capture_differ})"
+  PATTERN "PROBE leg-j-above-0-percent-the-two-readbacks-differ-100-percent-advances: OK [(]delta=[0-9.]+[)]"
   VARIABLES VORLANE_PROBE_BAR_MEDIA_CANVAS_CAPTURE= VORLANE_PROBE_ALLOW_ONSCREEN=1)
 vorlane_probe_test(NAME BarMediaCanvasCaptureFillIgnored STAGE live STATUS 1
   FINAL "FAIL BAR-MEDIA-CANVAS-CAPTURE failed: leg-b-fill-and-fit-draw-differently"
