@@ -112,20 +112,18 @@ bool staysInside(std::string_view path) {
     return true;
 }
 
-std::optional<std::string> readRegularFile(const std::filesystem::path& file) {
+// A regular file opened for its answer, with its length; none when it is not one.
+std::optional<std::pair<std::unique_ptr<std::ifstream>, std::uint64_t>>
+openRegularFile(const std::filesystem::path& file) {
     struct stat info {};
     if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return std::nullopt;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    auto in = std::make_unique<std::ifstream>(file, std::ios::binary);
+    if (!*in) {
         return std::nullopt;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return bytes;
+    return std::make_pair(std::move(in), static_cast<std::uint64_t>(info.st_size));
 }
 
 std::string_view reasonPhrase(int status) {
@@ -145,26 +143,64 @@ std::string_view reasonPhrase(int status) {
     }
 }
 
-std::string responseHead(int status, std::uint64_t length) {
+// No length: the body ends when the connection closes.
+std::string responseHead(int status, std::optional<std::uint64_t> length) {
     std::string head =
         "HTTP/1.1 " + std::to_string(status) + " " + std::string(reasonPhrase(status)) + "\r\n";
-    head += "Content-Length: " + std::to_string(length) + "\r\n";
+    if (length) {
+        head += "Content-Length: " + std::to_string(*length) + "\r\n";
+    }
     head += "Content-Type: application/octet-stream\r\n";
     head += "Connection: close\r\n\r\n";
     return head;
 }
+
+// Where an answer's body comes from: text in memory (a small answer), a file read slice by slice,
+// or bytes made up as they go, so a huge answer costs the server no memory.
+struct BodySource {
+    std::string text;
+    std::unique_ptr<std::ifstream> file;
+    bool generated = false;
+
+    // The next `count` bytes of the body, from `offset`.
+    std::string slice(std::uint64_t offset, std::size_t count) {
+        std::string bytes;
+        if (file) {
+            bytes.resize(count);
+            file->read(bytes.data(), static_cast<std::streamsize>(count));
+            bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, file->gcount())));
+        } else if (generated) {
+            bytes.resize(count);
+            for (std::size_t i = 0; i < count; ++i) {
+                bytes[i] = static_cast<char>('a' + (offset + i) % 26);
+            }
+        } else if (offset < text.size()) {
+            bytes = text.substr(static_cast<std::size_t>(offset), count);
+        }
+        return bytes;
+    }
+};
 
 struct Connection {
     Descriptor socket;
     std::string received;
     bool answered = false; // a request head was read (answered or held)
     bool held = false;
-    std::string out;            // head and body
-    std::size_t sent = 0;       // of `out`
-    std::size_t bodyOffset = 0; // where the body starts in `out`
+    std::optional<std::size_t> record; // its entry in the server's connection records
+    std::string head;
+    std::size_t headSent = 0;
+    BodySource body;
+    std::uint64_t bodyLength = 0; // of the body to send (none for a HEAD)
+    std::uint64_t bodySent = 0;   // body bytes the socket took
+    std::string slice;            // body bytes taken from the source and not yet sent
+    std::size_t sliceSent = 0;
     std::uint64_t throttle = 0; // bytes per second of the body, 0: none
     SteadyClock::time_point bodyStart{};
     bool finishedWriting = false; // everything went out and the write side is shut
+
+    bool writing() const {
+        return headSent < head.size() || sliceSent < slice.size() || bodySent < bodyLength;
+    }
 };
 
 } // namespace
@@ -183,6 +219,9 @@ struct LoopbackFeedServer::State {
     std::int64_t total = 0;
     std::int64_t heldOpen = 0;
     std::uint16_t port = 0;
+    std::map<std::string, MadeUpBody, std::less<>> madeUp;
+    std::vector<ServedConnection> records;
+    std::optional<int> sendBuffer;
 
     // Owned by whoever calls start() and stop(), under `lifecycle`.
     std::mutex lifecycle;
@@ -196,11 +235,14 @@ struct LoopbackFeedServer::State {
     void readFrom(Connection& connection);
     void answer(Connection& connection, std::string_view head);
     void respond(Connection& connection, std::string_view method, std::string path, int status,
-                 std::string body);
+                 BodySource body, std::uint64_t bodyLength,
+                 std::optional<std::uint64_t> declaredLength);
+    // The connection goes: its record says whether its answer went out whole.
+    void close(Connection& connection);
     // Writes what the throttle allows now; answers when the connection may wait for a while.
     void writeTo(Connection& connection, SteadyClock::time_point now);
     // How much of the body the throttle lets out by `now`.
-    static std::size_t allowedEnd(const Connection& connection, SteadyClock::time_point now);
+    static std::uint64_t allowedBody(const Connection& connection, SteadyClock::time_point now);
 };
 
 void LoopbackFeedServer::State::run() {
@@ -219,15 +261,16 @@ void LoopbackFeedServer::State::run() {
         int timeoutMs = -1;
         for (const auto& connection : connections) {
             short events = POLLIN;
-            if (!connection.held && connection.sent < connection.out.size()) {
-                if (allowedEnd(connection, now) > connection.sent) {
+            if (!connection.held && connection.writing()) {
+                if (connection.headSent < connection.head.size() ||
+                    connection.sliceSent < connection.slice.size() ||
+                    allowedBody(connection, now) > connection.bodySent) {
                     events |= POLLOUT;
                 } else {
                     // The next byte the throttle lets out.
-                    const auto next =
-                        connection.bodyStart +
-                        std::chrono::microseconds((connection.sent - connection.bodyOffset + 1) *
-                                                  1'000'000 / connection.throttle);
+                    const auto next = connection.bodyStart +
+                                      std::chrono::microseconds((connection.bodySent + 1) *
+                                                                1'000'000 / connection.throttle);
                     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - now);
                     const int ms = static_cast<int>(std::max<std::int64_t>(1, wait.count()));
                     timeoutMs = timeoutMs < 0 ? ms : std::min(timeoutMs, ms);
@@ -252,8 +295,7 @@ void LoopbackFeedServer::State::run() {
             if ((revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
                 readFrom(connection);
             }
-            if (connection.socket.get() >= 0 && !connection.held &&
-                connection.sent < connection.out.size()) {
+            if (connection.socket.get() >= 0 && !connection.held && connection.writing()) {
                 writeTo(connection, after);
             }
         }
@@ -272,9 +314,27 @@ void LoopbackFeedServer::State::run() {
             accept(connections);
         }
     }
+    for (auto& connection : connections) {
+        close(connection);
+    }
     connections.clear();
     const std::lock_guard lock(mutex);
     heldOpen = 0;
+    changed.notify_all();
+}
+
+void LoopbackFeedServer::State::close(Connection& connection) {
+    if (connection.socket.get() < 0) {
+        return;
+    }
+    connection.socket.reset();
+    if (connection.record) {
+        const std::lock_guard lock(mutex);
+        ServedConnection& record = records[*connection.record];
+        record.open = false;
+        record.bodyBytesSent = connection.bodySent;
+        record.cutShort = connection.writing();
+    }
     changed.notify_all();
 }
 
@@ -297,14 +357,14 @@ void LoopbackFeedServer::State::readFrom(Connection& connection) {
         if (got == 0) {
             // The client is done: a held or finished connection goes; one still being written
             // to has lost its reader.
-            connection.socket.reset();
+            close(connection);
             return;
         }
         if (got < 0) {
             if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) {
                 return;
             }
-            connection.socket.reset();
+            close(connection);
             return;
         }
         if (connection.answered) {
@@ -321,7 +381,7 @@ void LoopbackFeedServer::State::readFrom(Connection& connection) {
             }
         } else if (connection.received.size() > headLimit) {
             connection.answered = true;
-            respond(connection, "", "", 431, {});
+            respond(connection, "", "", 431, {}, 0, 0);
         }
     }
 }
@@ -333,19 +393,20 @@ void LoopbackFeedServer::State::answer(Connection& connection, std::string_view 
     const auto secondSpace =
         firstSpace == std::string_view::npos ? firstSpace : line.find(' ', firstSpace + 1);
     if (secondSpace == std::string_view::npos) {
-        respond(connection, "", "", 400, {});
+        respond(connection, "", "", 400, {}, 0, 0);
         return;
     }
     const std::string method(line.substr(0, firstSpace));
     const auto target = line.substr(firstSpace + 1, secondSpace - firstSpace - 1);
     const auto path = relativePath(target);
     if (!path) {
-        respond(connection, method, std::string(target), 400, {});
+        respond(connection, method, std::string(target), 400, {}, 0, 0);
         return;
     }
     const bool servable = method == "GET" || method == "HEAD";
     bool hold = false;
     bool refuse = false;
+    std::optional<MadeUpBody> madeUpBody;
     {
         const std::lock_guard lock(mutex);
         ++counts[*path];
@@ -355,10 +416,15 @@ void LoopbackFeedServer::State::answer(Connection& connection, std::string_view 
         // Counted with the request, so whoever waits for the request sees it held.
         heldOpen += hold ? 1 : 0;
         connection.throttle = throttle;
+        if (const auto found = madeUp.find(*path); found != madeUp.end()) {
+            madeUpBody = found->second;
+        }
+        connection.record = records.size();
+        records.push_back(ServedConnection{.path = *path, .open = true});
     }
     changed.notify_all();
     if (!servable) {
-        respond(connection, method, *path, 405, {});
+        respond(connection, method, *path, 405, {}, 0, 0);
         return;
     }
     if (hold) {
@@ -373,64 +439,117 @@ void LoopbackFeedServer::State::answer(Connection& connection, std::string_view 
         }
         return;
     }
-    std::optional<std::string> body;
-    if (!refuse && staysInside(*path)) {
-        body = readRegularFile(folder / *path);
-    }
-    if (!body) {
-        respond(connection, method, *path, 404, {});
+    if (madeUpBody && !refuse) {
+        BodySource body;
+        body.generated = true;
+        respond(connection, method, *path, madeUpBody->status, std::move(body),
+                madeUpBody->bodyLength, madeUpBody->declaredLength);
         return;
     }
-    respond(connection, method, *path, 200, std::move(*body));
+    std::optional<std::pair<std::unique_ptr<std::ifstream>, std::uint64_t>> file;
+    if (!refuse && staysInside(*path)) {
+        file = openRegularFile(folder / *path);
+    }
+    if (!file) {
+        respond(connection, method, *path, 404, {}, 0, 0);
+        return;
+    }
+    BodySource body;
+    body.file = std::move(file->first);
+    respond(connection, method, *path, 200, std::move(body), file->second, file->second);
 }
 
 void LoopbackFeedServer::State::respond(Connection& connection, std::string_view method,
-                                        std::string path, int status, std::string body) {
-    const std::uint64_t length = body.size();
-    connection.out = responseHead(status, length);
-    connection.bodyOffset = connection.out.size();
-    if (method != "HEAD") {
-        connection.out += body;
-    }
+                                        std::string path, int status, BodySource body,
+                                        std::uint64_t bodyLength,
+                                        std::optional<std::uint64_t> declaredLength) {
+    connection.head = responseHead(status, declaredLength);
+    connection.body = std::move(body);
+    connection.bodyLength = method == "HEAD" ? 0 : bodyLength;
     connection.bodyStart = SteadyClock::now();
     std::function<void(const ServedRequest&)> logger;
+    std::optional<int> buffer;
     {
         const std::lock_guard lock(mutex);
         logger = log;
+        buffer = sendBuffer;
+    }
+    if (buffer) {
+        ::setsockopt(connection.socket.get(), SOL_SOCKET, SO_SNDBUF, &*buffer, sizeof *buffer);
     }
     if (logger) {
-        logger(ServedRequest{std::string(method), std::move(path), status, length});
+        logger(ServedRequest{std::string(method), std::move(path), status, bodyLength});
     }
 }
 
-std::size_t LoopbackFeedServer::State::allowedEnd(const Connection& connection,
-                                                  SteadyClock::time_point now) {
+std::uint64_t LoopbackFeedServer::State::allowedBody(const Connection& connection,
+                                                     SteadyClock::time_point now) {
     if (connection.throttle == 0) {
-        return connection.out.size();
+        return connection.bodyLength;
     }
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::microseconds>(now - connection.bodyStart).count();
     const auto bodyBytes = static_cast<std::uint64_t>(std::max<std::int64_t>(0, elapsed)) *
                            connection.throttle / 1'000'000;
-    const auto end = connection.bodyOffset + static_cast<std::size_t>(bodyBytes);
-    return std::min(end, connection.out.size());
+    return std::min(bodyBytes, connection.bodyLength);
 }
 
 void LoopbackFeedServer::State::writeTo(Connection& connection, SteadyClock::time_point now) {
-    const auto end = std::min(allowedEnd(connection, now), connection.sent + writeSlice);
-    while (connection.sent < end) {
-        const ssize_t put = ::send(connection.socket.get(), connection.out.data() + connection.sent,
-                                   end - connection.sent, MSG_NOSIGNAL);
-        if (put < 0) {
+    // At most one slice a turn, so one large answer does not hold the loop.
+    std::size_t budget = writeSlice;
+    const auto put = [&](const char* bytes, std::size_t count) -> std::optional<std::size_t> {
+        const ssize_t wrote = ::send(connection.socket.get(), bytes, count, MSG_NOSIGNAL);
+        if (wrote < 0) {
             if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) {
-                return;
+                return 0;
             }
-            connection.socket.reset();
+            close(connection);
+            return std::nullopt;
+        }
+        return static_cast<std::size_t>(wrote);
+    };
+    while (connection.headSent < connection.head.size()) {
+        const auto wrote = put(connection.head.data() + connection.headSent,
+                               connection.head.size() - connection.headSent);
+        if (!wrote || *wrote == 0) {
             return;
         }
-        connection.sent += static_cast<std::size_t>(put);
+        connection.headSent += *wrote;
     }
-    if (connection.sent == connection.out.size() && !connection.finishedWriting) {
+    const std::uint64_t allowed = allowedBody(connection, now);
+    while (budget > 0) {
+        if (connection.sliceSent == connection.slice.size()) {
+            const std::uint64_t left = allowed - std::min(allowed, connection.bodySent);
+            if (left == 0) {
+                break;
+            }
+            connection.slice = connection.body.slice(
+                connection.bodySent,
+                static_cast<std::size_t>(std::min<std::uint64_t>(left, budget)));
+            connection.sliceSent = 0;
+            if (connection.slice.empty()) {
+                // The file ended before its length: nothing more will come.
+                connection.bodyLength = connection.bodySent;
+                break;
+            }
+        }
+        const std::size_t count = std::min(budget, connection.slice.size() - connection.sliceSent);
+        const auto wrote = put(connection.slice.data() + connection.sliceSent, count);
+        if (!wrote) {
+            return;
+        }
+        if (*wrote == 0) {
+            break;
+        }
+        connection.sliceSent += *wrote;
+        connection.bodySent += *wrote;
+        budget -= *wrote;
+    }
+    if (connection.record) {
+        const std::lock_guard lock(mutex);
+        records[*connection.record].bodyBytesSent = connection.bodySent;
+    }
+    if (!connection.writing() && !connection.finishedWriting) {
         // The client reads to the end and closes; closing here at once could reset the
         // connection before it read the last bytes.
         connection.finishedWriting = true;
@@ -528,6 +647,38 @@ void LoopbackFeedServer::holdUnanswered(std::set<std::string> paths) {
 void LoopbackFeedServer::holdEveryRequest(bool hold) {
     const std::lock_guard lock(state_->mutex);
     state_->holdAll = hold;
+}
+
+void LoopbackFeedServer::makeUp(std::string path, MadeUpBody body) {
+    const std::lock_guard lock(state_->mutex);
+    state_->madeUp[std::move(path)] = body;
+}
+
+void LoopbackFeedServer::setSendBuffer(int bytes) {
+    const std::lock_guard lock(state_->mutex);
+    state_->sendBuffer = bytes;
+}
+
+std::vector<ServedConnection> LoopbackFeedServer::connections() const {
+    const std::lock_guard lock(state_->mutex);
+    return state_->records;
+}
+
+bool LoopbackFeedServer::waitForClosed(std::string_view path,
+                                       std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(state_->mutex);
+    return state_->changed.wait_for(lock, timeout, [&] {
+        bool any = false;
+        for (const auto& record : state_->records) {
+            if (record.path == path) {
+                any = true;
+                if (record.open) {
+                    return false;
+                }
+            }
+        }
+        return any;
+    });
 }
 
 void LoopbackFeedServer::setRequestLog(std::function<void(const ServedRequest&)> log) {

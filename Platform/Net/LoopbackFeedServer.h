@@ -10,9 +10,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorlane::platform::net {
 
@@ -22,6 +24,23 @@ struct ServedRequest {
     std::string path; // relative to the folder, without the leading "/", percent escapes decoded
     int status = 0;
     std::uint64_t bodyLength = 0;
+};
+
+// An answer of made-up bytes, as long as asked, costing the server no memory: the most a lying or
+// broken server sends.
+struct MadeUpBody {
+    int status = 200;
+    std::uint64_t bodyLength = 0;
+    // The Content-Length the head declares; none: the body ends when the connection closes.
+    std::optional<std::uint64_t> declaredLength;
+};
+
+// One connection that asked for something, as the server saw it.
+struct ServedConnection {
+    std::string path;
+    std::uint64_t bodyBytesSent = 0; // the body bytes the socket took so far
+    bool open = false;
+    bool cutShort = false; // closed (by the client, or by stop()) before its answer went out whole
 };
 
 // Serves on a thread of its own, so a client on the calling thread's event loop is answered
@@ -36,7 +55,9 @@ struct ServedRequest {
 //   although their file exists; a throttle in bytes per second for each answer's body (0: none;
 //   the head goes at once, the body trickles at that rate from its first byte); paths, or every
 //   path, whose connections are held open and never answered until the client leaves or the
-//   server stops.
+//   server stops; paths answered with made-up bytes instead of a file; a small send buffer for
+//   each connection, so what it counts as sent is near what the client took.
+// - Files are read slice by slice as they go out, never whole.
 // - Every request is counted under its path, whatever its answer; tests read the counts.
 // - stop() (and the destructor) closes every connection, held ones too, and ends the thread.
 class LoopbackFeedServer final {
@@ -58,6 +79,8 @@ public:
     void setThrottle(std::uint64_t bytesPerSecond);
     void holdUnanswered(std::set<std::string> paths);
     void holdEveryRequest(bool hold);
+    void makeUp(std::string path, MadeUpBody body);
+    void setSendBuffer(int bytes);
 
     // Called on the server's thread after each request was answered or held.
     void setRequestLog(std::function<void(const ServedRequest&)> log);
@@ -67,6 +90,11 @@ public:
     std::map<std::string, std::int64_t> requestCounts() const;
     // Connections held unanswered and still open.
     std::int64_t heldConnectionCount() const;
+    // Every connection that asked for something, in the order they asked.
+    std::vector<ServedConnection> connections() const;
+    // Waits until `path` was asked for and every connection that asked for it is closed; false
+    // when `timeout` passed first.
+    bool waitForClosed(std::string_view path, std::chrono::milliseconds timeout) const;
 
     // Waits until `path` was requested at least `count` times in all; false when `timeout`
     // passed first.

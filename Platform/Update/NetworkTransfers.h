@@ -18,11 +18,16 @@
 
 namespace vorlane::platform::update {
 
-// How a transfer ended: its bytes, or the failure's code with the detail an error gets.
+// How a transfer ended: its bytes (none when they went to a file), or the failure's code with
+// the detail an error gets. A transfer refused for its length says how long the server said it
+// was and how much came, for the starter to word.
 struct TransferEnd {
     std::vector<std::uint8_t> bytes;
     std::optional<UpdateErrorCode> failure;
     std::string detail;
+    bool overLimit = false;
+    std::uint64_t received = 0;
+    std::optional<std::uint64_t> announced;
 };
 
 // One transfer as its starter hands it over. Its calls run on the transfers' thread.

@@ -27,7 +27,8 @@ std::string_view updateErrorText(UpdateErrorCode code) {
     case UpdateErrorCode::downloadFailed:
         return "The update could not be downloaded.";
     case UpdateErrorCode::downloadTooLong:
-        return "The update was not installed: the server sent more than it announced.";
+        return "The update was not installed: the server sent more than the list of updates "
+               "declares.";
     case UpdateErrorCode::feedMalformed:
         return "The update server's list of updates could not be read.";
     case UpdateErrorCode::feedReplayed:
@@ -41,6 +42,8 @@ std::string_view updateErrorText(UpdateErrorCode code) {
         return "The update was not installed: its files do not match its list of contents.";
     case UpdateErrorCode::installFailed:
         return "The update could not be installed.";
+    case UpdateErrorCode::updateTooLarge:
+        return "The update was not downloaded: it is too large.";
     case UpdateErrorCode::archiveNotVerified:
         return "The update was not installed: it does not match what the update server signed.";
     case UpdateErrorCode::feedNotVerified:

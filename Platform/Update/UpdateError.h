@@ -29,6 +29,8 @@ enum class UpdateErrorCode : int {
     archiveUnsafeEntry = 2013, // an absolute path, "..", a device, a fifo or an escaping link
     manifestMismatch = 2014,   // an unpacked file that differs from the signed manifest
     installFailed = 2015,      // the rename of staging or the switch of `current` failed
+    updateTooLarge = 2016,     // the feed declares an archive larger than an update may be, or
+                               // than the disk has room for
     archiveNotVerified = 3001, // the archive's digest or signature does not match
     feedNotVerified = 3002,    // the feed's signature does not verify under a trusted key
 };

@@ -73,8 +73,12 @@ void tellDone(const std::shared_ptr<FetchDelivery>& delivery, FetchResult& resul
     }
 }
 
-FetchResult resultOf(TransferEnd outcome) {
+FetchResult resultOf(const OverLimitWords& overLimitWords, TransferEnd outcome) {
     if (outcome.failure) {
+        if (outcome.overLimit && overLimitWords) {
+            return UpdateError::make(*outcome.failure,
+                                     overLimitWords(outcome.received, outcome.announced));
+        }
         return UpdateError::make(*outcome.failure, outcome.detail);
     }
     return std::move(outcome.bytes);
@@ -88,11 +92,20 @@ void postDone(Executor& executor, const std::shared_ptr<FetchDelivery>& delivery
 
 } // namespace
 
+namespace {
+
+std::string megabyteNumber(std::uint64_t count) {
+    return formatFixed(static_cast<double>(count) / 1'000'000.0, 1);
+}
+
+} // namespace
+
 std::string portionOf(std::uint64_t bytes, std::uint64_t whole) {
-    const auto megabytes = [](std::uint64_t count) {
-        return formatFixed(static_cast<double>(count) / 1'000'000.0, 1);
-    };
-    return megabytes(bytes) + " of " + megabytes(whole) + " MB";
+    return megabyteNumber(bytes) + " of " + megabyteNumber(whole) + " MB";
+}
+
+std::string megabytesOf(std::uint64_t bytes) {
+    return megabyteNumber(bytes) + " MB";
 }
 
 FetchHandle::FetchHandle(FetchHandle&& other) noexcept
@@ -168,8 +181,9 @@ FetchHandle UpdateFetcher::start(FetchRequest request, Executor& executor,
     start->receiving = [&executor, delivery = handle.delivery_](std::uint64_t bytes) {
         executor.post([delivery, bytes] { tellReceiving(delivery, bytes); });
     };
-    start->ended = [&executor, delivery = handle.delivery_](TransferEnd outcome) {
-        postDone(executor, delivery, resultOf(std::move(outcome)));
+    start->ended = [&executor, delivery = handle.delivery_,
+                    words = start->request.overLimitWords](TransferEnd outcome) {
+        postDone(executor, delivery, resultOf(words, std::move(outcome)));
     };
     thread_->transfers->begin(std::move(start));
     return handle;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -20,13 +21,25 @@ namespace vorlane::platform::update {
 // What one request ended with: the bytes, or why not.
 using FetchResult = std::variant<std::vector<std::uint8_t>, UpdateError>;
 
+// What one read takes off a connection at most, and what Qt buffers for a request at most before
+// it stops reading from the socket: a refused request has read at most its limit and one piece.
+inline constexpr std::uint64_t fetchPieceBytes = 256 * 1024;
+
+// Why a request got more than its limit, for the user: the bytes that came (at most the limit
+// and one piece), and the length the server's head announced, when it did.
+using OverLimitWords =
+    std::function<std::string(std::uint64_t received, std::optional<std::uint64_t> announced)>;
+
 struct FetchRequest {
     std::string url;          // the address to ask, encoded
     std::string written;      // the address as the feed or the delegate wrote it
     std::uint64_t limit = 0;  // more bytes than this end the request
     bool exactLength = false; // fewer bytes than `limit` fail too (a declared length)
     UpdateErrorCode overLimit = UpdateErrorCode::downloadTooLong;
-    std::filesystem::path saveAs; // where the bytes go as they arrive; empty: kept in memory only
+    OverLimitWords overLimitWords; // none: the detail is the address as written
+    // Where the bytes go, piece by piece as they arrive, none of them kept; empty: kept in
+    // memory (a small request, under its limit).
+    std::filesystem::path saveAs;
     bool reportsProgress = false; // a download the user watches: its reasons say how far it came
 };
 
@@ -35,6 +48,8 @@ inline constexpr Duration fetchProgressInterval = std::chrono::milliseconds(250)
 
 // "6.1 of 17.0 MB": how far a download came, as a user reads it.
 std::string portionOf(std::uint64_t bytes, std::uint64_t whole);
+// "20.5 MB".
+std::string megabytesOf(std::uint64_t bytes);
 
 struct FetchDelivery;
 struct FetchThreadState;

@@ -33,7 +33,7 @@ constexpr char kLinkType = 'L';
 // The most a manifest may take, and all an archive may unpack to: far above any release, far
 // below what would exhaust a user's disk or memory before the checks refuse it.
 constexpr std::uint64_t kManifestLimit = 64ull << 20;
-constexpr std::uint64_t kUnpackedLimit = 8ull << 30;
+constexpr std::uint64_t kUnpackedLimit = archiveByteLimit;
 // Files go to disk through a buffer of this size, whatever size they declare.
 constexpr std::size_t kPieceSize = 1 << 20;
 
@@ -168,14 +168,6 @@ private:
 bool writeNewFile(const fs::path& path, std::span<const std::uint8_t> bytes, std::uint32_t mode) {
     NewFile file(path);
     return file.opened() && file.write(bytes) && file.finish(mode);
-}
-
-// What the disk under `folder` has free for this user, in bytes; none when it cannot tell.
-std::optional<std::uint64_t> freeSpaceUnder(const fs::path& folder) {
-    struct statvfs facts {};
-    if (::statvfs(folder.c_str(), &facts) != 0)
-        return std::nullopt;
-    return static_cast<std::uint64_t>(facts.f_bavail) * facts.f_frsize;
 }
 
 std::string megabytes(std::uint64_t bytes) {
@@ -478,6 +470,13 @@ std::variant<PackedArchive, UpdateError> packDelta(const fs::path& oldTree, cons
         return *error;
     const UpdateManifest& old = std::get<UpdateManifest>(before);
     return pack(newTree, std::get<UpdateManifest>(after), &old, storage);
+}
+
+std::optional<std::uint64_t> freeSpaceUnder(const fs::path& folder) {
+    struct statvfs facts {};
+    if (::statvfs(folder.c_str(), &facts) != 0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(facts.f_bavail) * facts.f_frsize;
 }
 
 std::variant<Ed25519PublicKey, UpdateError>

@@ -56,6 +56,14 @@ verifyArchive(std::span<const std::uint8_t> bytes, const UpdateArchiveRef& refer
 // What the disk under a folder has free for this user, in bytes; none when it cannot tell.
 using FreeSpaceQuery = std::function<std::optional<std::uint64_t>(const std::filesystem::path&)>;
 
+// The file system's own answer to that question.
+std::optional<std::uint64_t> freeSpaceUnder(const std::filesystem::path& folder);
+
+// The most an archive may take, downloaded or unpacked: far above any release, far below what
+// would exhaust a user's disk before the checks refuse it. A feed item declaring more is refused
+// before anything of it is fetched.
+inline constexpr std::uint64_t archiveByteLimit = std::uint64_t{8} << 30;
+
 // What an unpacked tree leaves free on its disk at the least, for its folders and whatever else
 // the user writes meanwhile.
 inline constexpr std::uint64_t unpackFreeSpaceMargin = std::uint64_t{64} << 20;

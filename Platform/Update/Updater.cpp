@@ -30,6 +30,9 @@
 #include <variant>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vorlane::platform::update {
@@ -81,11 +84,88 @@ UpdateError presented(UpdateError error) {
     return UpdateError::make(code, std::make_shared<const UpdateError>(std::move(error)));
 }
 
+// The last part of an address's path, the file a user can look for: "vorlane-2.0.0.archive".
+std::string fileNameIn(const std::string& address) {
+    const QUrl url(QString::fromStdString(address));
+    const QString name = url.fileName();
+    return name.isEmpty() ? address : text(name);
+}
+
+// Why a small request (the feed, its signature) was refused for its size.
+OverLimitWords smallFileTooLong(std::string written, std::uint64_t limit, std::string what) {
+    return [written = std::move(written), limit, what = std::move(what)](
+               std::uint64_t received, std::optional<std::uint64_t> announced) {
+        const std::string name = fileNameIn(written);
+        std::string said = announced ? "the server announced " + megabytesOf(*announced)
+                                     : "more than " + megabytesOf(received) + " came";
+        return name + " is larger than the " + megabytesOf(limit) + " " + what +
+               " may take: " + said + " (" + written + ")";
+    };
+}
+
+// Why an archive was refused for its size: the length its feed item declares against what the
+// server announced or sent.
+OverLimitWords archiveTooLong(std::string written, std::uint64_t declared) {
+    return [written = std::move(written), declared](std::uint64_t received,
+                                                    std::optional<std::uint64_t> announced) {
+        std::string said = announced ? "the server announced " + megabytesOf(*announced)
+                                     : "the server sent more; the download was stopped at " +
+                                           megabytesOf(received);
+        return fileNameIn(written) + " is " + megabytesOf(declared) +
+               " in the list of updates, but " + said + " (" + written + ")";
+    };
+}
+
+// A downloaded file, mapped for the checks to read without holding it in memory: the pages come
+// from the file and go back to it.
+class MappedFile {
+public:
+    explicit MappedFile(const std::filesystem::path& path) {
+        const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0) {
+            return;
+        }
+        struct stat facts {};
+        if (::fstat(descriptor, &facts) == 0 && S_ISREG(facts.st_mode)) {
+            size_ = static_cast<std::size_t>(facts.st_size);
+            opened_ = true;
+            if (size_ > 0) {
+                void* mapped = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, descriptor, 0);
+                if (mapped == MAP_FAILED) {
+                    opened_ = false;
+                    size_ = 0;
+                } else {
+                    data_ = mapped;
+                }
+            }
+        }
+        ::close(descriptor);
+    }
+    ~MappedFile() {
+        if (data_ != nullptr) {
+            ::munmap(data_, size_);
+        }
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    bool opened() const { return opened_; }
+    std::span<const std::uint8_t> bytes() const {
+        return {static_cast<const std::uint8_t*>(data_), size_};
+    }
+
+private:
+    void* data_ = nullptr;
+    std::size_t size_ = 0;
+    bool opened_ = false;
+};
+
 // One request under way, as the main thread follows it: the fetcher's thread receives its
 // pieces and tells how far it came a few times a second; each telling moves the time of the last
 // arrival, which the one stall timer reads when it comes due.
 struct Fetch {
     std::string written;
+    std::string address; // an archive's, as the user interface heard it
     std::uint64_t limit = 0;
     bool reportsProgress = false;
     FetchHandle handle;
@@ -98,12 +178,13 @@ struct Fetch {
 // The job the worker does with a download: its checks against the feed, then the unpacking of
 // its tree. Everything it reads is its own copy.
 struct CheckJob {
-    std::vector<std::uint8_t> bytes;
+    std::filesystem::path download;
     UpdateArchiveRef archive;
     std::vector<Ed25519PublicKey> trustedKeys;
     std::filesystem::path tree;
     std::string manifestSha256;
     std::optional<std::filesystem::path> runningVersionDir; // a delta's base
+    FreeSpaceQuery freeSpace;
 };
 
 struct CheckOutcome {
@@ -116,19 +197,25 @@ struct CheckOutcome {
 CheckOutcome checkDownload(CheckJob& job) {
     CheckOutcome outcome;
     try {
-        auto verified = verifyArchive(job.bytes, job.archive, job.trustedKeys);
+        const MappedFile file(job.download);
+        if (!file.opened()) {
+            outcome.failure = UpdateError::make(
+                UpdateErrorCode::downloadFailed,
+                "the downloaded " + job.download.filename().string() + " could not be read");
+            return outcome;
+        }
+        auto verified = verifyArchive(file.bytes(), job.archive, job.trustedKeys);
         if (auto* error = std::get_if<UpdateError>(&verified)) {
             outcome.failure = std::move(*error);
             return outcome;
         }
         outcome.verifiedBy = std::get<Ed25519PublicKey>(verified);
-        outcome.failure =
-            unpackArchive(job.bytes, job.tree, job.manifestSha256, job.runningVersionDir);
+        outcome.failure = unpackArchive(file.bytes(), job.tree, job.manifestSha256,
+                                        job.runningVersionDir, job.freeSpace);
     } catch (const std::exception& error) {
         outcome.failure =
             UpdateError::make(UpdateErrorCode::archiveNotVerified, std::string(error.what()));
     }
-    job.bytes = {};
     return outcome;
 }
 
@@ -306,6 +393,7 @@ struct Updater::Impl {
         request.written = *address;
         request.limit = feedByteLimit;
         request.overLimit = UpdateErrorCode::feedMalformed;
+        request.overLimitWords = smallFileTooLong(*address, feedByteLimit, "a list of updates");
         start(s, std::move(request), [this, weak = std::weak_ptr(s)](FetchResult feedBytes) {
             if (const auto s = live(weak)) {
                 feedFetched(s, std::move(feedBytes));
@@ -331,6 +419,8 @@ struct Updater::Impl {
         request.written = text(signatureUrl.toString());
         request.limit = signatureByteLimit;
         request.overLimit = UpdateErrorCode::feedNotVerified;
+        request.overLimitWords =
+            smallFileTooLong(request.written, signatureByteLimit, "a signature");
         start(s, std::move(request),
               [this, weak = std::weak_ptr(s),
                feed = std::get<std::vector<std::uint8_t>>(std::move(feedBytes))](
@@ -450,6 +540,10 @@ struct Updater::Impl {
             downloadEnded(s, archive, isDelta, address, std::move(*refused));
             return;
         }
+        if (auto refused = roomFor(archive, s->staging)) {
+            downloadEnded(s, archive, isDelta, address, std::move(*refused));
+            return;
+        }
         ui.downloadExpectedLength(archive.length);
         if (s->ended) {
             return;
@@ -460,7 +554,8 @@ struct Updater::Impl {
         request.limit = archive.length;
         request.exactLength = true;
         request.overLimit = UpdateErrorCode::downloadTooLong;
-        request.saveAs = s->staging / (isDelta ? "download.delta" : "download.archive");
+        request.overLimitWords = archiveTooLong(archive.url, archive.length);
+        request.saveAs = downloadFile(*s, isDelta);
         request.reportsProgress = true;
         start(s, std::move(request),
               [this, weak = std::weak_ptr(s), archive, isDelta, address](FetchResult result) {
@@ -468,6 +563,33 @@ struct Updater::Impl {
                       downloadEnded(s, archive, isDelta, address, std::move(result));
                   }
               });
+        if (s->fetch) {
+            s->fetch->address = address;
+        }
+    }
+
+    // The length a feed item declares, checked before a byte of it is fetched: no more than an
+    // update may take, and room for it and what unpacking it needs on the disk.
+    std::optional<UpdateError> roomFor(const UpdateArchiveRef& archive,
+                                       const std::filesystem::path& staging) const {
+        const std::string name = fileNameIn(archive.url);
+        if (archive.length > archiveByteLimit) {
+            return UpdateError::make(UpdateErrorCode::updateTooLarge,
+                                     name + " is " + megabytesOf(archive.length) +
+                                         " in the list of updates, more than the " +
+                                         megabytesOf(archiveByteLimit) + " an update may take");
+        }
+        const auto free =
+            environment.freeSpace ? environment.freeSpace(staging) : freeSpaceUnder(staging);
+        if (free &&
+            (*free < unpackFreeSpaceMargin || archive.length > *free - unpackFreeSpaceMargin)) {
+            return UpdateError::make(UpdateErrorCode::updateTooLarge,
+                                     name + " needs " + megabytesOf(archive.length) +
+                                         " on the disk and " + megabytesOf(unpackFreeSpaceMargin) +
+                                         " left to spare, but the disk has " + megabytesOf(*free) +
+                                         " free");
+        }
+        return std::nullopt;
     }
 
     void downloadEnded(const std::shared_ptr<Session>& s, const UpdateArchiveRef& archive,
@@ -483,7 +605,8 @@ struct Updater::Impl {
             return;
         }
         CheckJob job;
-        job.bytes = std::get<std::vector<std::uint8_t>>(std::move(result));
+        job.download = downloadFile(*s, isDelta);
+        job.freeSpace = environment.freeSpace;
         job.archive = archive;
         const auto keys = trustedKeys();
         job.trustedKeys.assign(keys.begin(), keys.end());
@@ -528,7 +651,7 @@ struct Updater::Impl {
             }
             if (isDelta && !plantedFault("update-no-fallback-after-delta")) {
                 // Once, with the full archive.
-                removeQuietly(s->staging / "download.delta");
+                removeQuietly(downloadFile(*s, true));
                 removeQuietly(tree);
                 download(s, s->item->archive, false);
                 return;
@@ -536,11 +659,15 @@ struct Updater::Impl {
             finish(s, std::move(failure));
             return;
         }
-        removeQuietly(s->staging / (isDelta ? "download.delta" : "download.archive"));
+        removeQuietly(downloadFile(*s, isDelta));
         s->treeReady = tree;
         ui.readyToInstall(*s->item, *outcome.verifiedBy,
                           oneReply(s, [this](const std::shared_ptr<Session>& s,
                                              UpdateChoice choice) { installAnswered(s, choice); }));
+    }
+
+    static std::filesystem::path downloadFile(const Session& s, bool isDelta) {
+        return s.staging / (isDelta ? "download.delta" : "download.archive");
     }
 
     static void removeQuietly(const std::filesystem::path& path) {
@@ -759,6 +886,26 @@ void Updater::checkInBackground() {
 
 bool Updater::sessionInProgress() const {
     return impl_->session != nullptr;
+}
+
+std::optional<DownloadProgress> Updater::downloadProgress() const {
+    const auto& s = impl_->session;
+    if (!s || !s->fetch || !s->fetch->reportsProgress) {
+        return std::nullopt;
+    }
+    return DownloadProgress{
+        .url = s->fetch->address, .received = s->fetch->bytesSoFar, .expected = s->fetch->limit};
+}
+
+bool Updater::cancelDownload() {
+    assertMainThread("Updater.cancelDownload");
+    const std::shared_ptr<Session> s = impl_->session;
+    if (!s || !s->fetch || !s->fetch->reportsProgress) {
+        return false;
+    }
+    impl_->finish(s,
+                  UpdateError::make(UpdateErrorCode::declinedByUser, "the download was cancelled"));
+    return true;
 }
 
 bool Updater::automaticallyChecksForUpdates() const {

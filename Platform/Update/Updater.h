@@ -85,6 +85,18 @@ struct UpdaterEnvironment {
     std::chrono::milliseconds firstBackgroundCheck{60000};
     std::chrono::hours backgroundInterval{24};
     std::size_t keptVersions = 3;
+    // What the disk under the install root has free; none: the file system's own answer.
+    std::function<std::optional<std::uint64_t>(const std::filesystem::path&)> freeSpace;
+};
+
+// How far the download under way came: the bytes written to disk so far and the length the feed
+// declared for the archive.
+struct DownloadProgress {
+    std::string url; // the archive's address
+    std::uint64_t received = 0;
+    std::uint64_t expected = 0;
+
+    bool operator==(const DownloadProgress&) const = default;
 };
 
 // Destroy it outside its own callbacks: a request under way goes with it.
@@ -110,6 +122,14 @@ public:
     // A check of the schedule: no update and errors end quietly (cycleFinished only).
     void checkInBackground();
     bool sessionInProgress() const;
+
+    // The archive download under way (from downloadWillStart until its bytes are all in, or it
+    // ended); none otherwise. What it reads changes as often as downloadReceived is told.
+    std::optional<DownloadProgress> downloadProgress() const;
+    // The user stops the download under way: its connection closes at once, what came of it is
+    // removed from disk, and the cycle ends as declined (1001: aborted and cycleFinished hear it,
+    // showError does not). False, and nothing happens, when no download runs.
+    bool cancelDownload();
 
     // The user's choice (stored) over update.json's shipped value.
     bool automaticallyChecksForUpdates() const;

@@ -3,6 +3,10 @@
 // pieces, their reads and their writes to disk all stay here. What the starter hears goes through
 // the calls it handed over, on this thread: how far a request came, paced by one timer per
 // request, and its outcome. Inside the update network module.
+//
+// A request costs a bounded amount whatever the server sends: Qt reads at most one piece ahead of
+// what was taken from the reply, a piece goes to its file (or, for a small request, to memory)
+// before the next is read, and every refusal aborts the reply, which closes its connection.
 #include "Platform/Update/NetworkTransfers.h"
 
 #include <QByteArray>
@@ -21,6 +25,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,7 +38,9 @@ namespace {
 struct Transfer {
     std::shared_ptr<TransferStart> start;
     QNetworkReply* reply = nullptr;
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> bytes;        // a request kept in memory
+    std::uint64_t received = 0;             // every byte of the body taken from the reply
+    std::optional<std::uint64_t> announced; // the Content-Length of the server's head
     // Paces what the starter hears: running while a told arrival is less than an interval old.
     std::unique_ptr<QTimer> pace;
     bool arrivedSinceTold = false;
@@ -75,6 +82,14 @@ int statusOf(const QNetworkReply& reply) {
 
 TransferEnd failed(UpdateErrorCode code, std::string detail) {
     return TransferEnd{.bytes = {}, .failure = code, .detail = std::move(detail)};
+}
+
+TransferEnd tooLong(const Transfer& t) {
+    TransferEnd end = failed(t.request().overLimit, t.request().written);
+    end.overLimit = true;
+    end.received = t.received;
+    end.announced = t.announced;
+    return end;
 }
 
 class QtNetworkTransfers final : public NetworkTransfers {
@@ -139,6 +154,7 @@ private:
                                     QNetworkRequest::AlwaysNetwork);
         networkRequest.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
         t->reply = manager_->get(networkRequest);
+        t->reply->setReadBufferSize(static_cast<qint64>(fetchPieceBytes));
         QObject::connect(t->reply, &QNetworkReply::readyRead, t->reply,
                          [this, t] { received(*t); });
         QObject::connect(t->reply, &QNetworkReply::metaDataChanged, t->reply,
@@ -154,7 +170,7 @@ private:
         if (!t.pace->isActive()) {
             tell(t);
             t.pace->start();
-        } else if (t.bytes.size() == t.request().limit) {
+        } else if (t.received == t.request().limit) {
             tell(t);
         }
     }
@@ -162,45 +178,76 @@ private:
     static void tell(Transfer& t) {
         t.arrivedSinceTold = false;
         if (t.start->receiving) {
-            t.start->receiving(static_cast<std::uint64_t>(t.bytes.size()));
+            t.start->receiving(t.received);
         }
     }
 
-    // A status other than 200 is answered when the request finishes; a declared body longer
-    // than allowed is refused before any of it is read.
+    // A status other than 200 ends the request at once, none of its page read; a declared body
+    // longer than allowed is refused before any of it is read.
     void headersArrived(Transfer& t) {
         const int status = statusOf(*t.reply);
+        if (status != 0 && status != 200) {
+            refuseAnswer(t, status);
+            return;
+        }
         if (status == 200) {
             const QVariant length = t.reply->header(QNetworkRequest::ContentLengthHeader);
-            if (length.isValid() && length.toULongLong() > t.request().limit) {
-                end(t, failed(t.request().overLimit, t.request().written));
-                return;
+            if (length.isValid()) {
+                t.announced = length.toULongLong();
+                if (*t.announced > t.request().limit) {
+                    end(t, tooLong(t));
+                    return;
+                }
             }
         }
         arrived(t);
     }
 
-    // False when the request ended.
+    void refuseAnswer(Transfer& t, int status) {
+        const QString reason =
+            t.reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        std::string detail = "the update server answered " + std::to_string(status);
+        if (!reason.isEmpty()) {
+            detail += " " + text(reason);
+        }
+        end(t, failed(UpdateErrorCode::downloadFailed, detail + " for " + t.request().written));
+    }
+
+    // Takes what came, a piece at a time: each piece is counted against the limit before it is
+    // kept or written. False when the request ended.
     bool received(Transfer& t) {
         const int status = statusOf(*t.reply);
         if (status != 0 && status != 200) {
-            t.reply->readAll(); // an error page: answered when the request finishes
-            arrived(t);
-            return true;
-        }
-        const QByteArray piece = t.reply->readAll();
-        if (piece.isEmpty()) {
-            return true;
-        }
-        if (t.bytes.size() + static_cast<std::size_t>(piece.size()) > t.request().limit) {
-            end(t, failed(t.request().overLimit, t.request().written));
+            refuseAnswer(t, status);
             return false;
         }
-        t.bytes.insert(t.bytes.end(), piece.begin(), piece.end());
-        if (t.start->file.is_open()) {
-            t.start->file.write(piece.constData(), piece.size());
+        bool any = false;
+        for (;;) {
+            const QByteArray piece = t.reply->read(static_cast<qint64>(fetchPieceBytes));
+            if (piece.isEmpty()) {
+                break;
+            }
+            any = true;
+            t.received += static_cast<std::uint64_t>(piece.size());
+            if (t.received > t.request().limit) {
+                end(t, tooLong(t));
+                return false;
+            }
+            if (t.start->file.is_open()) {
+                t.start->file.write(piece.constData(), piece.size());
+                if (!t.start->file) {
+                    end(t, failed(UpdateErrorCode::downloadFailed,
+                                  "it could not be written to " +
+                                      t.request().saveAs.filename().string()));
+                    return false;
+                }
+            } else {
+                t.bytes.insert(t.bytes.end(), piece.begin(), piece.end());
+            }
         }
-        arrived(t);
+        if (any) {
+            arrived(t);
+        }
         return true;
     }
 
@@ -211,18 +258,8 @@ private:
         const FetchRequest& request = t.request();
         const int status = statusOf(*t.reply);
         const bool answered = status == 200;
-        if (status != 0 && !answered) {
-            const QString reason =
-                t.reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-            std::string detail = "the update server answered " + std::to_string(status);
-            if (!reason.isEmpty()) {
-                detail += " " + text(reason);
-            }
-            end(t, failed(UpdateErrorCode::downloadFailed, detail + " for " + request.written));
-            return;
-        }
         const bool broken = t.reply->error() != QNetworkReply::NoError || !answered;
-        const bool cutShort = request.exactLength && t.bytes.size() != request.limit;
+        const bool cutShort = request.exactLength && t.received != request.limit;
         if (broken || cutShort) {
             // An answer begun and not ended says how far it came; a closed connection after a
             // short body is the server's doing, whatever Qt calls it.
@@ -231,10 +268,10 @@ private:
                        : "the update server closed the connection";
             std::string detail;
             if (request.reportsProgress && answered) {
-                detail = "the download stopped after " + portion_(t.bytes.size(), request.limit) +
+                detail = "the download stopped after " + portion_(t.received, request.limit) +
                          "; " + why;
             } else if (answered && cutShort) {
-                detail = "only " + std::to_string(t.bytes.size()) + " of " +
+                detail = "only " + std::to_string(t.received) + " of " +
                          std::to_string(request.limit) + " bytes came from " + request.written +
                          "; " + why;
             } else {
@@ -246,7 +283,8 @@ private:
         if (t.start->file.is_open()) {
             t.start->file.close();
             if (!t.start->file) {
-                end(t, failed(UpdateErrorCode::downloadFailed, request.saveAs.filename().string()));
+                end(t, failed(UpdateErrorCode::downloadFailed,
+                              "it could not be written to " + request.saveAs.filename().string()));
                 return;
             }
         }
