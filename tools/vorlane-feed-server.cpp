@@ -1,5 +1,6 @@
 // vorlane-feed-server: serves a folder (a feed, its signature and its archives) on 127.0.0.1 at a
-// port the system picks, until it is interrupted. Its first line names the address, so a script
+// port the system picks, or the one --port names (the feed address an install was given), until
+// it is interrupted. Its first line names the address, so a script
 // can read it before pointing an updater at it; each request is logged on standard error.
 #include "Platform/Net/LoopbackFeedServer.h"
 
@@ -22,9 +23,10 @@
 namespace {
 
 constexpr std::string_view usage =
-    "usage: vorlane-feed-server [--not-found PATH]... [--hold PATH]... [--hold-all]\n"
+    "usage: vorlane-feed-server [--port PORT] [--not-found PATH]... [--hold PATH]... [--hold-all]\n"
     "                           [--throttle BYTES_PER_SECOND] [--quiet] FOLDER\n"
     "Serves FOLDER on 127.0.0.1 at a port the system picks, until interrupted.\n"
+    "  --port PORT       listen at PORT instead (the port of the --feed address an install has)\n"
     "  --not-found PATH  answer 404 for PATH (relative to FOLDER) although it exists\n"
     "  --hold PATH       hold connections asking for PATH open, never answered\n"
     "  --hold-all        hold every connection open, never answered\n"
@@ -37,6 +39,7 @@ struct Options {
     std::set<std::string> held;
     bool holdAll = false;
     std::uint64_t throttle = 0;
+    std::uint16_t port = 0;
     bool quiet = false;
 };
 
@@ -100,6 +103,18 @@ std::optional<Options> parseOptions(int argc, char** argv) {
                 return std::nullopt;
             }
             options.throttle = *rate;
+        } else if (argument == "--port") {
+            const auto text = value();
+            if (!text) {
+                return std::nullopt;
+            }
+            const auto port = parseCount(*text);
+            if (!port || *port > 65535) {
+                std::cerr << "vorlane-feed-server: --port takes a port from 1 to 65535, not \""
+                          << *text << "\"\n";
+                return std::nullopt;
+            }
+            options.port = static_cast<std::uint16_t>(*port);
         } else if (argument == "--quiet") {
             options.quiet = true;
         } else if (argument.starts_with("-")) {
@@ -157,9 +172,11 @@ int main(int argc, char** argv) {
         });
     }
     try {
-        server.start();
+        server.start(options->port);
     } catch (const std::exception& error) {
-        std::cerr << "vorlane-feed-server: cannot listen: " << error.what() << "\n";
+        std::cerr << "vorlane-feed-server: cannot listen"
+                  << (options->port != 0 ? " at port " + std::to_string(options->port) : "") << ": "
+                  << error.what() << "\n";
         return 1;
     }
     std::cout << "listening on " << server.address() << std::endl;

@@ -566,7 +566,7 @@ LoopbackFeedServer::~LoopbackFeedServer() {
     stop();
 }
 
-std::uint16_t LoopbackFeedServer::start() {
+std::uint16_t LoopbackFeedServer::start(std::uint16_t wanted) {
     const std::lock_guard lifecycle(state_->lifecycle);
     if (state_->thread.joinable()) {
         return port();
@@ -578,7 +578,12 @@ std::uint16_t LoopbackFeedServer::start() {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
+    address.sin_port = htons(wanted);
+    if (wanted != 0) {
+        // A fixed port is taken again at once after a server before it stopped.
+        const int reuse = 1;
+        ::setsockopt(listener.get(), SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    }
     if (::bind(listener.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         throwErrno("bind");
     }

@@ -45,8 +45,9 @@ struct ServedConnection {
 
 // Serves on a thread of its own, so a client on the calling thread's event loop is answered
 // while that thread waits for its own events. Every member may be called from any thread.
-// - start() listens on 127.0.0.1 at a port the system picks and answers that port; it throws
-//   std::system_error when no listener can be made. A second call answers the same port.
+// - start() listens on 127.0.0.1 at the port given, or one the system picks for 0, and answers
+//   that port; it throws std::system_error when no listener can be made (the port is taken). A
+//   second call answers the same port.
 // - A GET (or HEAD) of "/a/b" answers the regular file "a/b" under the folder with status 200 and
 //   its exact length as Content-Length, read when the request arrives; anything else under the
 //   folder (a missing file, a folder, a path with "." or ".." segments) answers 404, other
@@ -67,7 +68,7 @@ public:
     LoopbackFeedServer(const LoopbackFeedServer&) = delete;
     LoopbackFeedServer& operator=(const LoopbackFeedServer&) = delete;
 
-    std::uint16_t start();
+    std::uint16_t start(std::uint16_t port = 0);
     void stop();
 
     // The port, or 0 before start().

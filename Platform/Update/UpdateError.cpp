@@ -47,7 +47,7 @@ std::string_view updateErrorText(UpdateErrorCode code) {
     case UpdateErrorCode::archiveNotVerified:
         return "The update was not installed: it does not match what the update server signed.";
     case UpdateErrorCode::feedNotVerified:
-        return "The list of updates was not signed by a key this copy trusts.";
+        return "The list of updates failed its signature check.";
     }
     return "The update failed.";
 }

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <tuple>
 
 namespace vorlane::platform::update {
 
@@ -80,6 +82,7 @@ UpdateFeed readFeed(const JsonReader& reader) {
     feed.sequence = reader.int64("sequence");
     for (const JsonReader& item : reader.array("items"))
         feed.items.push_back(readItem(item));
+    feed.signedBy = reader.optionalString("signedBy");
     return feed;
 }
 
@@ -96,13 +99,28 @@ FeedReadResult readVerifiedFeed(std::span<const std::uint8_t> feedBytes,
                                 std::string_view signatureText,
                                 std::span<const Ed25519PublicKey> trustedKeys) {
     const auto signature = base64Decode(trimmedAsciiSpace(signatureText));
-    if (!signature)
-        return UpdateError::make(UpdateErrorCode::feedNotVerified, "the signature is no Base64");
+    if (!signature || signature->size() != std::tuple_size_v<Ed25519Signature>)
+        return UpdateError::make(UpdateErrorCode::feedNotVerified,
+                                 "feed.json.sig is damaged: it holds no signature");
     const auto verifying =
         std::find_if(trustedKeys.begin(), trustedKeys.end(),
                      [&](const auto& key) { return ed25519Verify(key, feedBytes, *signature); });
-    if (verifying == trustedKeys.end())
-        return UpdateError::make(UpdateErrorCode::feedNotVerified);
+    if (verifying == trustedKeys.end()) {
+        // The bytes are searched, not read, for the key they name.
+        const std::string_view text(reinterpret_cast<const char*>(feedBytes.data()),
+                                    feedBytes.size());
+        const bool namesTrustedKey =
+            std::any_of(trustedKeys.begin(), trustedKeys.end(), [&](const auto& key) {
+                return text.find("\"signedBy\": \"" + base64Encode(key) + "\"") !=
+                       std::string_view::npos;
+            });
+        return UpdateError::make(
+            UpdateErrorCode::feedNotVerified,
+            namesTrustedKey
+                ? "feed.json names a key this copy trusts, but feed.json.sig does not match it: "
+                  "the list or its signature was damaged or changed after it was signed"
+                : "feed.json.sig was made with a key this copy does not trust");
+    }
     // Only signed bytes are parsed.
     try {
         VerifiedFeed verified;
@@ -152,8 +170,10 @@ std::string writeFeed(const UpdateFeed& feed) {
         }
         items.push_back(std::move(object));
     }
-    const nlohmann::json document = {
+    nlohmann::json document = {
         {"formatVersion", feed.formatVersion}, {"sequence", feed.sequence}, {"items", items}};
+    if (feed.signedBy)
+        document["signedBy"] = *feed.signedBy;
     return document.dump(2) + "\n";
 }
 

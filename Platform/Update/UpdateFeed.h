@@ -49,6 +49,10 @@ struct UpdateFeed {
     int formatVersion = 1;
     std::int64_t sequence = 0;
     std::vector<UpdateItem> items;
+    // The public key (Base64) the publisher signs the feed with, as the feed names it. Never a
+    // reason to trust the feed: only the words of a refusal read it, to tell a signature that
+    // was damaged from one made with another key.
+    std::optional<std::string> signedBy;
 
     bool operator==(const UpdateFeed&) const = default;
 };
@@ -62,8 +66,11 @@ using FeedReadResult = std::variant<VerifiedFeed, UpdateError>;
 
 // Checks `signatureText` (the Base64 content of feed.json.sig, surrounding white space allowed)
 // over `feedBytes` under each trusted key; only then parses the bytes. 3002 when no trusted key
-// verifies it (nothing of the feed is read), 2010 when the signed bytes are not a feed of format
-// 1 (unknown members are ignored, missing or mistyped required ones refuse the whole feed).
+// verifies it (nothing of the feed is parsed; its detail says whether the signature is no
+// signature, was made with a key the feed does not name as a trusted one, or does not match a
+// feed that names a trusted key, which is a damaged or altered feed or signature), 2010 when the
+// signed bytes are not a feed of format 1 (unknown members are ignored, missing or mistyped
+// required ones refuse the whole feed).
 FeedReadResult readVerifiedFeed(std::span<const std::uint8_t> feedBytes,
                                 std::string_view signatureText,
                                 std::span<const Ed25519PublicKey> trustedKeys);

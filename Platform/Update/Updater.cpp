@@ -96,10 +96,13 @@ OverLimitWords smallFileTooLong(std::string written, std::uint64_t limit, std::s
     return [written = std::move(written), limit, what = std::move(what)](
                std::uint64_t received, std::optional<std::uint64_t> announced) {
         const std::string name = fileNameIn(written);
-        std::string said = announced ? "the server announced " + megabytesOf(*announced)
-                                     : "more than " + megabytesOf(received) + " came";
-        return name + " is larger than the " + megabytesOf(limit) + " " + what +
-               " may take: " + said + " (" + written + ")";
+        const std::string most = "the " + megabytesOf(limit) + " " + what + " may take";
+        const std::string said = announced
+                                     ? "the server announced " + megabytesOf(*announced) + " for " +
+                                           name + ", more than " + most
+                                     : "the server sent more than " + most + " for " + name +
+                                           "; the download was stopped at " + megabytesOf(received);
+        return said + " (from " + written + ")";
     };
 }
 
@@ -108,11 +111,13 @@ OverLimitWords smallFileTooLong(std::string written, std::uint64_t limit, std::s
 OverLimitWords archiveTooLong(std::string written, std::uint64_t declared) {
     return [written = std::move(written), declared](std::uint64_t received,
                                                     std::optional<std::uint64_t> announced) {
-        std::string said = announced ? "the server announced " + megabytesOf(*announced)
-                                     : "the server sent more; the download was stopped at " +
-                                           megabytesOf(received);
-        return fileNameIn(written) + " is " + megabytesOf(declared) +
-               " in the list of updates, but " + said + " (" + written + ")";
+        const std::string declares = "the list of updates declares " + megabytesOf(declared) +
+                                     " for " + fileNameIn(written) + ", but ";
+        if (announced) {
+            return declares + "the server announced " + megabytesOf(*announced);
+        }
+        return declares + "the server sent more: the download was stopped at " +
+               megabytesOf(received);
     };
 }
 
@@ -572,22 +577,21 @@ struct Updater::Impl {
     // update may take, and room for it and what unpacking it needs on the disk.
     std::optional<UpdateError> roomFor(const UpdateArchiveRef& archive,
                                        const std::filesystem::path& staging) const {
-        const std::string name = fileNameIn(archive.url);
+        const std::string declares = "the list of updates declares " + megabytesOf(archive.length) +
+                                     " for " + fileNameIn(archive.url);
         if (archive.length > archiveByteLimit) {
             return UpdateError::make(UpdateErrorCode::updateTooLarge,
-                                     name + " is " + megabytesOf(archive.length) +
-                                         " in the list of updates, more than the " +
-                                         megabytesOf(archiveByteLimit) + " an update may take");
+                                     declares + ", more than the " + megabytesOf(archiveByteLimit) +
+                                         " an update may take");
         }
         const auto free =
             environment.freeSpace ? environment.freeSpace(staging) : freeSpaceUnder(staging);
         if (free &&
             (*free < unpackFreeSpaceMargin || archive.length > *free - unpackFreeSpaceMargin)) {
-            return UpdateError::make(UpdateErrorCode::updateTooLarge,
-                                     name + " needs " + megabytesOf(archive.length) +
-                                         " on the disk and " + megabytesOf(unpackFreeSpaceMargin) +
-                                         " left to spare, but the disk has " + megabytesOf(*free) +
-                                         " free");
+            return UpdateError::make(
+                UpdateErrorCode::updateTooLarge,
+                declares + ", which needs that and " + megabytesOf(unpackFreeSpaceMargin) +
+                    " to spare on the disk, but the disk has " + megabytesOf(*free) + " free");
         }
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 // The feed server tool as a script starts it: its first line names the address, its flags set
 // the server's knobs, and an interrupt ends it with status 0.
+#include "Platform/Net/LoopbackFeedServer.h"
 #include "tests/PlatformNet/RawHttpClient.h"
 #include "tests/Support/ScratchFolder.h"
 
@@ -155,6 +156,32 @@ TEST(FeedServerToolTests, NamesItsAddressFirstServesTheFolderWithItsKnobsAndEnds
     EXPECT_TRUE(held.received().empty());
 }
 
+// An install's feed address names its port once: the tool serves at that port when told, and
+// says so when another program holds it.
+TEST(FeedServerToolTests, ListensAtThePortItIsGivenAndFailsWhenItIsTaken) {
+    test_support::ScratchFolder folder("vorlane-feed-tool");
+    std::ofstream(folder.path() / "feed.json") << "{}";
+    LoopbackFeedServer holder(folder.path());
+    const std::uint16_t taken = holder.start();
+    {
+        Tool refused({"--port", std::to_string(taken), "--quiet", folder.path().string()});
+        ASSERT_TRUE(refused.started());
+        EXPECT_EQ(refused.exitStatus(10s), 1) << "the port is taken";
+    }
+    holder.stop();
+
+    Tool tool({"--port", std::to_string(taken), "--quiet", folder.path().string()});
+    ASSERT_TRUE(tool.started());
+    const auto line = tool.firstLine(10s);
+    ASSERT_TRUE(line.has_value()) << "no first line";
+    EXPECT_EQ(portOf(*line), taken) << *line;
+    RawHttpClient served(taken);
+    served.get("/feed.json");
+    ASSERT_TRUE(served.readFor(10s));
+    EXPECT_EQ(served.statusLine(), "HTTP/1.1 200 OK");
+    EXPECT_EQ(tool.interrupt(10s), 0);
+}
+
 struct MisuseCase {
     const char* name;
     std::vector<std::string> arguments;
@@ -168,6 +195,9 @@ TEST(FeedServerToolTests, RefusesMisuseWithStatusTwo) {
         {"wordThrottle", {"--throttle", "fast", "/"}},
         {"unknownFlag", {"--loud", "/"}},
         {"flagWithoutValue", {"/", "--hold"}},
+        {"zeroPort", {"--port", "0", "/"}},
+        {"portTooHigh", {"--port", "65536", "/"}},
+        {"wordPort", {"--port", "eighty", "/"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

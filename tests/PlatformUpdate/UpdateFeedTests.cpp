@@ -1,10 +1,13 @@
+#include "Platform/Crypto/Base64.h"
 #include "Platform/Update/UpdateFeed.h"
 #include "tests/PlatformUpdate/Support/UpdateTestSupport.h"
 #include "tools/Release/ReleaseTool.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vorlane::update_test {
 namespace {
@@ -55,7 +58,10 @@ TEST(UpdateFeedTests, ASignedFeedReadsBackAsWrittenAndNamesTheKeyThatVerifiedIt)
     const auto result =
         readVerifiedFeed(spanOf(signedFeed.bytes), " " + signedFeed.signature + "\n", keys);
     ASSERT_TRUE(std::holds_alternative<VerifiedFeed>(result)) << describe(errorOf(result));
-    EXPECT_EQ(std::get<VerifiedFeed>(result).feed, feed);
+    UpdateFeed named = feed;
+    named.signedBy = platform::base64Encode(trustedPublicKey());
+    EXPECT_EQ(std::get<VerifiedFeed>(result).feed, named)
+        << "the feed names the key it is signed with";
     EXPECT_EQ(std::get<VerifiedFeed>(result).verifiedBy, trustedPublicKey());
 }
 
@@ -91,6 +97,44 @@ TEST(UpdateFeedTests, AFeedThatDoesNotVerifyIsRefusedBeforeItIsRead) {
     // And no key at all trusts nothing.
     const auto none = readVerifiedFeed(spanOf(good), goodSignature, {});
     EXPECT_TRUE(errorOf(none) && errorOf(none)->is(UpdateErrorCode::feedNotVerified));
+}
+
+// What a refused signature says: a damaged signature or feed, and one made with a key this copy
+// does not trust, ask different things of the user.
+TEST(UpdateFeedTests, ARefusedSignatureSaysWhetherItWasDamagedOrMadeWithAnotherKey) {
+    const release::SignedFeed trusted = release::signFeed(trustedPrivateKey(), sampleFeed());
+    const release::SignedFeed other = release::signFeed(otherPrivateKey(), sampleFeed());
+    std::string oneCharacterChanged = trusted.signature;
+    oneCharacterChanged[10] = oneCharacterChanged[10] == 'A' ? 'B' : 'A';
+    std::string alteredFeed = trusted.bytes;
+    alteredFeed[alteredFeed.find("\"sequence\": 7") + 12] = '9';
+    const std::string shortSignature = platform::base64Encode(std::vector<std::uint8_t>(32, 7));
+    constexpr const char* damaged =
+        "The list of updates failed its signature check (feed.json names a key this copy "
+        "trusts, but feed.json.sig does not match it: the list or its signature was damaged or "
+        "changed after it was signed).";
+    constexpr const char* noSignature = "The list of updates failed its signature check "
+                                        "(feed.json.sig is damaged: it holds no signature).";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string signature;
+        const char* text;
+    } cases[] = {
+        {"one character of the signature changed", trusted.bytes, oneCharacterChanged, damaged},
+        {"the feed changed after signing", alteredFeed, trusted.signature, damaged},
+        {"signed by another key", other.bytes, other.signature,
+         "The list of updates failed its signature check (feed.json.sig was made with a key this "
+         "copy does not trust)."},
+        {"signature is no Base64", trusted.bytes, "not base64!", noSignature},
+        {"signature too short", trusted.bytes, shortSignature, noSignature},
+    };
+    for (const auto& c : cases) {
+        const auto error = readError(c.bytes, c.signature);
+        ASSERT_TRUE(error.has_value()) << c.name;
+        EXPECT_TRUE(error->is(UpdateErrorCode::feedNotVerified)) << c.name;
+        EXPECT_EQ(error->description, c.text) << c.name;
+    }
 }
 
 TEST(UpdateFeedTests, SignedBytesThatAreNoFeedOfFormatOneAreRefusedWhole) {

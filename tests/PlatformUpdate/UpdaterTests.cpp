@@ -12,9 +12,11 @@
 #include "Platform/Scheduling/Worker.h"
 #include "Platform/Storage/UserDefaults.h"
 #include "Platform/Update/InstallRoot.h"
+#include "Platform/Update/UpdateFetcher.h"
 #include "Platform/Update/UpdateInstallation.h"
 #include "Platform/Update/UpdatePackage.h"
 #include "tests/PlatformUpdate/Support/UpdateTestSupport.h"
+#include "tests/Support/ResidentMemory.h"
 #include "tests/Support/ScratchFolder.h"
 #include "tools/Release/ReleaseTool.h"
 
@@ -29,6 +31,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -913,6 +916,252 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{
             "deviceInArchive", {.hostile = Hostile::device}, {}, {}, 2013, true, 1, nullptr}),
     caseName);
+
+// ---- what a refused download costs
+
+// The most the sockets between the server and the updater hold beyond what the updater read:
+// the server's send buffer (the kernel doubles what is asked for) and the largest the receive
+// buffer of the updater's socket may grow to.
+constexpr int smallSendBuffer = 64 * 1024;
+
+std::uint64_t socketSlack() {
+    std::ifstream receiveBuffers("/proc/sys/net/ipv4/tcp_rmem");
+    std::uint64_t least = 0;
+    std::uint64_t initial = 0;
+    std::uint64_t most = 0;
+    receiveBuffers >> least >> initial >> most;
+    return 2 * static_cast<std::uint64_t>(smallSendBuffer) + std::max<std::uint64_t>(most, 1 << 20);
+}
+
+constexpr std::uint64_t threeGigabytes = 3'221'225'472;
+constexpr std::uint64_t hundredGigabytes = 100'000'000'000;
+constexpr std::uint64_t feedLimit = 4 * 1024 * 1024;
+
+// A server that lies about or overruns what it sends.
+struct CutCase {
+    const char* name;
+    const char* path;
+    net::MadeUpBody body;
+    int code;
+    // The most the updater may let through: the declared archive's length (none: the feed's
+    // limit), or only what a refused error page costs.
+    enum class Bound { archive, feed, errorPage } bound;
+    const char* detail; // the cause the user reads, as a pattern
+};
+
+using UpdaterCut = UpdaterTable<CutCase>;
+
+TEST_P(UpdaterCut, ARefusedDownloadEndsItsConnectionAtOnceHavingReadAtMostOnePieceMore) {
+    const auto& c = GetParam();
+    const auto item = publish({});
+    server.setSendBuffer(smallSendBuffer);
+    server.makeUp(c.path, c.body);
+    auto updater = makeUpdater();
+    updater->checkForUpdates();
+    runUntilFinished();
+
+    ASSERT_TRUE(ui.finishedWith.has_value());
+    EXPECT_EQ(ui.finishedWith->code, c.code);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    ASSERT_NE(ui.shown[0].underlying, nullptr);
+    const std::string cause = ui.shown[0].underlying->description;
+    std::smatch read;
+    EXPECT_TRUE(std::regex_match(cause, read, std::regex(c.detail))) << cause;
+    // Refused: the connection closes now, not when the server is done sending.
+    EXPECT_TRUE(server.waitForClosed(c.path, 1s)) << "the connection stayed open";
+    const std::uint64_t limit = c.bound == CutCase::Bound::archive ? item.archive.length
+                                : c.bound == CutCase::Bound::feed  ? feedLimit
+                                                                   : 0;
+    for (const auto& connection : server.connections()) {
+        if (connection.path == c.path) {
+            EXPECT_TRUE(connection.cutShort);
+            EXPECT_LE(connection.bodyBytesSent, limit + fetchPieceBytes + socketSlack());
+        }
+    }
+    if (read.size() > 1) {
+        // The updater's own count: at most its limit and one piece.
+        const double stoppedAt = std::stod(read[1].str()) * 1'000'000.0;
+        EXPECT_LE(stoppedAt, static_cast<double>(limit + fetchPieceBytes) + 50'000.0);
+        EXPECT_GT(stoppedAt, static_cast<double>(limit) - 50'000.0);
+    }
+    expectRunningVersionIntact();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UpdaterCut,
+    ::testing::Values(
+        CutCase{"feedAnnouncing100GB",
+                "feed.json",
+                {200, hundredGigabytes, hundredGigabytes},
+                2010,
+                CutCase::Bound::feed,
+                R"(The update server's list of updates could not be read \(the server announced )"
+                R"(100000\.0 MB for feed\.json, more than the 4\.2 MB a list of updates may )"
+                R"(take \(from http://127\.0\.0\.1:\d+/feed\.json\)\)\.)"},
+        CutCase{"feedSendingMoreUnannounced",
+                "feed.json",
+                {200, threeGigabytes, std::nullopt},
+                2010,
+                CutCase::Bound::feed,
+                R"(The update server's list of updates could not be read \(the server sent more )"
+                R"(than the 4\.2 MB a list of updates may take for feed\.json; the download was )"
+                R"(stopped at (\d+\.\d) MB \(from http://127\.0\.0\.1:\d+/feed\.json\)\)\.)"},
+        CutCase{"archiveAnnouncing3GB",
+                archivePath,
+                {200, threeGigabytes, threeGigabytes},
+                2009,
+                CutCase::Bound::archive,
+                R"(The update was not installed: the server sent more than the list of updates )"
+                R"(declares \(the list of updates declares 0\.\d MB for vorlane-2\.0\.0\.archive, )"
+                R"(but the server announced 3221\.2 MB\)\.)"},
+        CutCase{"archiveSendingMoreUnannounced",
+                archivePath,
+                {200, threeGigabytes, std::nullopt},
+                2009,
+                CutCase::Bound::archive,
+                R"(The update was not installed: the server sent more than the list of updates )"
+                R"(declares \(the list of updates declares 0\.\d MB for vorlane-2\.0\.0\.archive, )"
+                R"(but the server sent more: the download was stopped at (\d+\.\d) MB\)\.)"},
+        CutCase{"errorPageOf3GB",
+                archivePath,
+                {500, threeGigabytes, threeGigabytes},
+                2008,
+                CutCase::Bound::errorPage,
+                R"(The update could not be downloaded \(the update server answered 500 Error for )"
+                R"(archives/vorlane-2\.0\.0\.archive\)\.)"}),
+    caseName);
+
+// The user cancels a download under way: its connection closes, nothing of it stays on disk, and
+// the cycle ends as declined, with no error to read.
+TEST_F(UpdaterTest, ACancelledDownloadClosesItsConnectionAndLeavesNothingOnDisk) {
+    auto updater = checkWithASlowDownload();
+    EXPECT_EQ(updater->downloadProgress(), std::nullopt) << "no download yet";
+    runUntil([&] {
+        const auto progress = updater->downloadProgress();
+        return progress && progress->received > 0;
+    });
+    const auto progress = updater->downloadProgress();
+    ASSERT_TRUE(progress.has_value());
+    EXPECT_TRUE(progress->url.ends_with(archivePath)) << progress->url;
+    EXPECT_EQ(progress->expected, fs::file_size(served() / archivePath));
+    EXPECT_LT(progress->received, progress->expected);
+    EXPECT_EQ(progress->received, ui.received.back()) << "what the user interface was told last";
+
+    EXPECT_TRUE(updater->cancelDownload());
+    EXPECT_EQ(ui.finishedCount, 1) << "the cycle ends at once";
+    ASSERT_TRUE(ui.finishedWith.has_value());
+    EXPECT_EQ(ui.finishedWith->code, 1001);
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_EQ(updater->downloadProgress(), std::nullopt);
+    EXPECT_FALSE(updater->cancelDownload()) << "nothing left to cancel";
+    EXPECT_TRUE(server.waitForClosed(archivePath, 1s)) << "the connection stayed open";
+    expectRunningVersionIntact();
+}
+
+// A download the updater stops for its silence closes its connection too.
+TEST_F(UpdaterTest, AStalledDownloadClosesItsConnection) {
+    stallTimeout = 1s;
+    publish({});
+    server.holdUnanswered({archivePath});
+    auto updater = makeUpdater();
+    updater->checkForUpdates();
+    runUntilFinished();
+    ASSERT_TRUE(ui.finishedWith.has_value());
+    EXPECT_EQ(ui.finishedWith->code, 2007);
+    EXPECT_TRUE(server.waitForClosed(archivePath, 1s)) << "the connection stayed open";
+    EXPECT_EQ(server.heldConnectionCount(), 0);
+    expectRunningVersionIntact();
+}
+
+// A feed item whose declared length no update may have, or no disk has room for, is refused
+// before a byte of it is asked for, saying how large it is and what it may be.
+struct DeclaredCase {
+    const char* name;
+    std::uint64_t declared;
+    std::optional<std::uint64_t> free;
+    const char* detail;
+};
+
+using UpdaterDeclared = UpdaterTable<DeclaredCase>;
+
+TEST_P(UpdaterDeclared, AnArchiveDeclaredTooLargeIsRefusedBeforeAnyFetch) {
+    const auto& c = GetParam();
+    auto item = publish({});
+    item.archive.length = c.declared;
+    UpdateFeed feed;
+    feed.sequence = 1;
+    feed.items = {item};
+    publishFeed(feed);
+    auto updater = std::make_unique<Updater>(
+        [&] {
+            auto environment = this->environment();
+            const auto free = c.free;
+            environment.freeSpace = [free](const fs::path&) { return free; };
+            return environment;
+        }(),
+        delegate, ui);
+    updater->checkForUpdates();
+    runUntilFinished();
+    ASSERT_TRUE(ui.finishedWith.has_value());
+    EXPECT_EQ(ui.finishedWith->code, 2016);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].description, "The update was not downloaded: it is too large.");
+    ASSERT_NE(ui.shown[0].underlying, nullptr);
+    EXPECT_EQ(ui.shown[0].underlying->description, c.detail);
+    EXPECT_EQ(server.requestCount(archivePath), 0);
+    expectRunningVersionIntact();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UpdaterDeclared,
+    ::testing::Values(
+        DeclaredCase{"hundredGigabytes", hundredGigabytes, std::nullopt,
+                     "The update was not downloaded: it is too large (the list of updates "
+                     "declares 100000.0 MB for vorlane-2.0.0.archive, more than the 8589.9 MB an "
+                     "update may take)."},
+        DeclaredCase{"twoTebibytes", std::uint64_t{2} << 40, std::uint64_t{4} << 40,
+                     "The update was not downloaded: it is too large (the list of updates "
+                     "declares 2199023.3 MB for vorlane-2.0.0.archive, more than the 8589.9 MB an "
+                     "update may take)."},
+        DeclaredCase{"moreThanTheDiskHas", 500'000'000, 400'000'000,
+                     "The update was not downloaded: it is too large (the list of updates "
+                     "declares 500.0 MB for vorlane-2.0.0.archive, which needs that and 67.1 MB "
+                     "to spare on the disk, but the disk has 400.0 MB free)."},
+        DeclaredCase{"noRoomToSpare", 500'000'000, 520'000'000,
+                     "The update was not downloaded: it is too large (the list of updates "
+                     "declares 500.0 MB for vorlane-2.0.0.archive, which needs that and 67.1 MB "
+                     "to spare on the disk, but the disk has 520.0 MB free)."}),
+    caseName);
+
+// A large archive goes to disk as it comes: the process holds no more of it than a few pieces,
+// however long it is.
+TEST_F(UpdaterTest, ALargeDownloadIsNotHeldInMemory) {
+    constexpr std::uint64_t length = 200'000'000;
+    auto item = publish({});
+    item.archive.length = length;
+    UpdateFeed feed;
+    feed.sequence = 1;
+    feed.items = {item};
+    publishFeed(feed);
+    server.makeUp(archivePath, {200, length, length});
+    auto updater = makeUpdater();
+    updater->checkForUpdates();
+    // From the first bytes on (the network module and its threads are up by then) to the last.
+    runUntil([&] { return !ui.received.empty() || ui.finishedCount > 0; });
+    ASSERT_FALSE(ui.received.empty()) << "the download never began";
+    const std::uint64_t before = test_support::residentBytesHeld();
+    std::uint64_t most = before;
+    runUntil([&] {
+        most = std::max(most, test_support::residentBytesHeld());
+        return ui.received.back() == length || ui.finishedCount > 0;
+    });
+    EXPECT_EQ(ui.received.back(), length) << "the download did not come whole";
+    EXPECT_LT(most - before, std::uint64_t{16} << 20)
+        << "the download grew the process by " << (most - before) / 1'000'000 << " MB";
+    runUntilFinished();
+    EXPECT_EQ(ui.finishedWith->code, 3001) << "made-up bytes are no signed archive";
+    expectRunningVersionIntact();
+}
 
 TEST_F(UpdaterTest, RefusesAFeedAddressOfPlainHttpToAnotherHostAndFetchesNothing) {
     publish({});

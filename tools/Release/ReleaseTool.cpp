@@ -329,7 +329,11 @@ UpdateItem describeItem(const Ed25519PrivateKey& key, const ItemSource& source) 
 
 SignedFeed signFeed(const Ed25519PrivateKey& key, const UpdateFeed& feed) {
     SignedFeed signedFeed;
-    signedFeed.bytes = writeFeed(feed);
+    // The feed names its key, so a copy that refuses it can say whether the signature was
+    // damaged or made with a key it does not trust.
+    UpdateFeed named = feed;
+    named.signedBy = platform::base64Encode(platform::ed25519PublicKey(key));
+    signedFeed.bytes = writeFeed(named);
     signedFeed.signature = signatureText(key, bytesOf(signedFeed.bytes));
     return signedFeed;
 }

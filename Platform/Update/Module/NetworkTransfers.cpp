@@ -38,6 +38,9 @@ namespace {
 struct Transfer {
     std::shared_ptr<TransferStart> start;
     QNetworkReply* reply = nullptr;
+    // Ours alone: the reply's own connections (to the thread that reads its socket) must stay,
+    // or aborting it would no longer reach that thread and close the connection.
+    std::vector<QMetaObject::Connection> heard;
     std::vector<std::uint8_t> bytes;        // a request kept in memory
     std::uint64_t received = 0;             // every byte of the body taken from the reply
     std::optional<std::uint64_t> announced; // the Content-Length of the server's head
@@ -155,12 +158,14 @@ private:
         networkRequest.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
         t->reply = manager_->get(networkRequest);
         t->reply->setReadBufferSize(static_cast<qint64>(fetchPieceBytes));
-        QObject::connect(t->reply, &QNetworkReply::readyRead, t->reply,
-                         [this, t] { received(*t); });
-        QObject::connect(t->reply, &QNetworkReply::metaDataChanged, t->reply,
-                         [this, t] { headersArrived(*t); });
-        QObject::connect(t->reply, &QNetworkReply::finished, t->reply,
-                         [this, t] { replyFinished(*t); });
+        t->heard = {
+            QObject::connect(t->reply, &QNetworkReply::readyRead, t->reply,
+                             [this, t] { received(*t); }),
+            QObject::connect(t->reply, &QNetworkReply::metaDataChanged, t->reply,
+                             [this, t] { headersArrived(*t); }),
+            QObject::connect(t->reply, &QNetworkReply::finished, t->reply,
+                             [this, t] { replyFinished(*t); }),
+        };
     }
 
     // Something came: the starter hears of it now if it heard nothing for an interval, else when
@@ -311,7 +316,9 @@ private:
         const std::shared_ptr<Transfer> transfer = std::move(found->second);
         transfers_.erase(found);
         if (transfer->reply) {
-            QObject::disconnect(transfer->reply, nullptr, nullptr, nullptr);
+            for (const auto& connection : transfer->heard) {
+                QObject::disconnect(connection);
+            }
             transfer->reply->abort();
             transfer->reply->deleteLater();
             transfer->reply = nullptr;
