@@ -17,6 +17,12 @@ namespace vorlane::platform {
 
 std::optional<pid_t> startChildProcess(const std::string& program,
                                        const std::vector<std::string>& arguments) {
+    return startChildProcess(program, arguments, {});
+}
+
+std::optional<pid_t> startChildProcess(const std::string& program,
+                                       const std::vector<std::string>& arguments,
+                                       const std::vector<ChildDescriptor>& descriptors) {
     std::vector<std::string> words;
     words.reserve(arguments.size() + 1);
     words.push_back(program);
@@ -27,8 +33,24 @@ std::optional<pid_t> startChildProcess(const std::string& program,
         argv.push_back(word.data());
     }
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    if (::posix_spawn_file_actions_init(&actions) != 0) {
+        return std::nullopt;
+    }
+    bool given = true;
+    for (const auto& descriptor : descriptors) {
+        // A descriptor already under its number would keep its close-on-exec flag through a
+        // copy onto itself; the caller's numbers never coincide with the child's (checked).
+        given =
+            given && descriptor.here >= 0 && descriptor.inChild >= 0 &&
+            descriptor.here != descriptor.inChild &&
+            ::posix_spawn_file_actions_adddup2(&actions, descriptor.here, descriptor.inChild) == 0;
+    }
     pid_t child = -1;
-    if (::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+    const bool started = given && ::posix_spawn(&child, program.c_str(), &actions, nullptr,
+                                                argv.data(), environ) == 0;
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (!started) {
         return std::nullopt;
     }
     return child;

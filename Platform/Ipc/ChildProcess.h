@@ -18,6 +18,20 @@ namespace vorlane::platform {
 std::optional<pid_t> startChildProcess(const std::string& program,
                                        const std::vector<std::string>& arguments);
 
+// A descriptor of this process the child gets under the number `inChild`.
+struct ChildDescriptor {
+    int here = -1;
+    int inChild = -1;
+};
+
+// As startChildProcess, with `descriptors` given to the child under their numbers there (the
+// standard streams among them, as a descriptor under 0, 1 or 2 replaces the inherited one).
+// Each `here` must be a number no other entry's `inChild` names, so no entry is overwritten
+// before it is given.
+std::optional<pid_t> startChildProcess(const std::string& program,
+                                       const std::vector<std::string>& arguments,
+                                       const std::vector<ChildDescriptor>& descriptors);
+
 // Whether the child has ended; reaps it when it has (so the answer is true once, then the
 // process id is no longer ours to ask about).
 bool reapChildProcessIfEnded(pid_t child);

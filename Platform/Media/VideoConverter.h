@@ -1,5 +1,5 @@
 // Converting a picked video the web engine cannot play (H.264 in MP4 or QuickTime) into one it
-// plays (VP9 in WebM), through the system's FFmpeg libraries in a module opened on first use.
+// plays (VP9 in WebM), through the system's FFmpeg libraries in a short-lived process of its own.
 #pragma once
 
 #include <atomic>
@@ -37,8 +37,9 @@ public:
                                           VideoConversionControl& control) const = 0;
 };
 
-// The converter over the system's libraries. Opening its module may fail (the libraries are not
-// installed): every conversion then answers unavailable.
+// The converter over the system's libraries, in the conversion program beside the bar's (or where
+// the build made it). When that program is not there or cannot start, a conversion answers
+// unavailable.
 const VideoConverter& systemVideoConverter();
 
 } // namespace vorlane::platform

@@ -312,7 +312,8 @@ TEST_F(InstallScript, RefusesToRunAsRoot) {
 
 // The program's files as this build installs them, under a version folder.
 void expectInstalledTree(const fs::path& version) {
-    for (const char* program : {"Vorlane", "VorlaneRunner", "VorlaneWebProcess"}) {
+    for (const char* program :
+         {"Vorlane", "VorlaneRunner", "VorlaneWebProcess", "VorlaneVideoConversion"}) {
         const auto status = fs::status(version / "bin" / program);
         EXPECT_TRUE(fs::is_regular_file(status)) << program;
         EXPECT_NE(status.permissions() & fs::perms::owner_exec, fs::perms::none) << program;

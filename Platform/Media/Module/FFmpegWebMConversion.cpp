@@ -1,7 +1,8 @@
-// The conversion module's one entry: decodes the first video stream of a file in memory with the
+// The conversion's one entry: decodes the first video stream of a file in memory with the
 // system's FFmpeg libraries and encodes it again as VP9 in WebM, frame for frame at the source's
-// size and times. Built as a module of its own so only a conversion maps the libraries.
-#include "Platform/Media/VideoConversionModule.h"
+// size and times. Built into the conversion's own program, so only that process maps the
+// libraries.
+#include "Platform/Media/Module/WebMConversion.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -434,8 +435,7 @@ private:
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) int
-vorlaneConvertVideoToWebM(VorlaneVideoConversionJob* job) {
+extern "C" int vorlaneConvertVideoToWebM(VorlaneVideoConversionJob* job) {
     if (job == nullptr) {
         return vorlaneVideoFailed;
     }

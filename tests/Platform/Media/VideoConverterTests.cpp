@@ -1,13 +1,18 @@
 // The system converter over the real libraries: H.264 clips in both containers come out as VP9
-// in WebM with every picture, their size and their colors; a file that is no video, and a
-// conversion stopped part way, come out as nothing.
+// in WebM with every picture, their size and their colors, converted by a process of their own
+// that ends with the conversion; a file that is no video, and a conversion stopped part way,
+// come out as nothing.
 #include "Platform/Media/VideoConverter.h"
 
 #include "tests/Platform/Media/Support/H264Clip.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +20,42 @@ namespace vorlane::platform {
 namespace {
 
 using testing::H264ClipRecipe;
+
+// The processes this one started that still exist (zombies among them), each with what it maps.
+struct Child {
+    std::string program;
+    std::string maps;
+};
+
+std::vector<Child> childProcesses() {
+    std::vector<Child> children;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::ifstream statFile(entry.path() / "stat");
+        std::string stat((std::istreambuf_iterator<char>(statFile)), {});
+        const auto close = stat.rfind(')');
+        if (close == std::string::npos) {
+            continue;
+        }
+        std::istringstream fields(stat.substr(close + 2));
+        std::string state;
+        pid_t parent = 0;
+        fields >> state >> parent;
+        if (parent != ::getpid()) {
+            continue;
+        }
+        std::error_code failed;
+        Child child;
+        child.program = std::filesystem::read_symlink(entry.path() / "exe", failed).filename();
+        std::ifstream mapsFile(entry.path() / "maps");
+        child.maps.assign(std::istreambuf_iterator<char>(mapsFile), {});
+        children.push_back(std::move(child));
+    }
+    return children;
+}
 
 struct ContainerCase {
     const char* container;
@@ -59,6 +100,30 @@ TEST_P(VideoConverterContainers, AnH264ClipBecomesVP9InWebMWithEveryPicture) {
     }
     EXPECT_LT(heard.front(), 0.5);
     EXPECT_EQ(heard.back(), 1.0);
+}
+
+// The libraries are mapped by a process of the conversion's own, which is gone once it answered:
+// the caller (the bar) never maps them, and gets back whatever they allocated.
+TEST(VideoConverter, ConvertsInAProcessOfItsOwnThatEndsWithTheConversion) {
+    H264ClipRecipe recipe;
+    recipe.frameCount = 48;
+    const auto clip = testing::makeH264Clip(recipe);
+    ASSERT_TRUE(clip.has_value());
+    // Read while the conversion reports, before its last pictures are encoded.
+    std::vector<Child> during;
+    VideoConversionControl control;
+    control.progress = [&during](double fraction) {
+        if (during.empty() && fraction < 0.5) {
+            during = childProcesses();
+        }
+    };
+    const auto converted = systemVideoConverter().convertToWebM(*clip, control);
+    ASSERT_EQ(converted.kind, VideoConversion::Kind::converted) << converted.reason;
+    ASSERT_EQ(during.size(), 1u) << "no process of the conversion's own ran it";
+    EXPECT_EQ(during.front().program, "VorlaneVideoConversion");
+    EXPECT_NE(during.front().maps.find("libavcodec"), std::string::npos)
+        << "the conversion's process maps no codec library";
+    EXPECT_TRUE(childProcesses().empty()) << "the conversion's process outlived its answer";
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, VideoConverterContainers,
@@ -106,6 +171,7 @@ TEST(VideoConverter, AConversionStoppedPartWayGivesNothing) {
     EXPECT_EQ(converted.kind, VideoConversion::Kind::cancelled);
     EXPECT_TRUE(converted.bytes.empty());
     EXPECT_LT(reports, 10) << "the conversion ran on after it was stopped";
+    EXPECT_TRUE(childProcesses().empty()) << "a stopped conversion's process was left behind";
 }
 
 } // namespace

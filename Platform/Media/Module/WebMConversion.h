@@ -1,6 +1,6 @@
-// The plain interface between the program and its video conversion module, the one part of the
-// program that links the system's FFmpeg libraries: opened only when a video must be converted,
-// so no other launch maps them. C types alone, so the module needs none of the layers.
+// The conversion over the system's FFmpeg libraries, as the conversion's own program calls it, and
+// the statuses that program answers the bar with. C types alone, so the program needs none of
+// the layers.
 #pragma once
 
 #include <cstddef>
@@ -34,6 +34,5 @@ enum VorlaneVideoConversionStatus {
 
 // Converts the job's video (its first video stream; sound is left out, as the bar plays none) to
 // VP9 in WebM at the source's size and timing. Blocks; safe to call from any thread.
-using VorlaneConvertVideoToWebM = int (*)(VorlaneVideoConversionJob* job);
-inline constexpr const char* vorlaneConvertVideoToWebMName = "vorlaneConvertVideoToWebM";
+int vorlaneConvertVideoToWebM(VorlaneVideoConversionJob* job);
 }
