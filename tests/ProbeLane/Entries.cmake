@@ -1087,18 +1087,27 @@ vorlane_probe_test(NAME BackgroundRowMatrixSolidUnrealizable STAGE simulated STA
   PLANT solid-canvas-realizer-unregistered
   LINE "LEG D: solid realizable = false"
   VARIABLES VORLANE_PROBE_BG_MATRIX=1)
-# The badge probes. The clip boundary probe measures the corner editor's wells and four item
+# The badge probes. The clip boundary probe measures the corner editor's wells and eight item
 # views' badges against their drawings: the wells overhang the tile by 0.17 pt and the items' dots
-# sit inside their corners, so nothing overhangs by more than half a point and the probe reports
-# that it measured nothing (half a point is the probe's own bound: an overhang of 0.5 pt or less
-# asks nothing); without its folder it refuses the launch. The overhang probe writes its eight
-# captures and sweeps facing badges to an overlap; a capture whose write is refused fails it.
+# sit inside their corners, which asks nothing (half a point is the probe's own bound: an
+# overhang of 0.5 pt or less asks nothing), but the five-digit value badges of the second row
+# hang past their items' edges, so the item leg measures them; with the item's content clipping
+# what it holds, their overhang is cut off and the probe fails. Without its folder it refuses the
+# launch. The overhang probe writes its eight captures and sweeps facing badges to an overlap; a
+# capture whose write is refused fails it.
 file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/badge-clip
+  ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/badge-clip-clipped
   ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/badge-overhang)
-vorlane_probe_test(NAME BadgeClipBoundary STAGE simulated STATUS 2
-  FINAL "BADGE-CLIP PROBE: UNMEASURED no badge overhangs by more than 0.5 pt"
+vorlane_probe_test(NAME BadgeClipBoundary STAGE simulated STATUS 0
+  FINAL "BADGE-CLIP PROBE: OK"
   LINE "BADGE-CLIP STAGE: UNMEASURED no well overhangs the stage by more than 0.5 pt"
+  PATTERN "BADGE-CLIP ITEM value-end-end: geometricOverhangX=([1-9]|0[.][6-9])[0-9.]* .*"
   VARIABLES VORLANE_PROBE_BADGE_CLIP= VORLANE_PROBE_BADGE_CLIP_DIR=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/badge-clip)
+vorlane_probe_test(NAME BadgeClipBoundaryItemClipsBadges STAGE simulated STATUS 1
+  FINAL "BADGE-CLIP PROBE: FAIL"
+  PLANT item-clips-its-badges
+  PATTERN "BADGE-CLIP ITEM value-end-end: geometricOverhangX=([1-9]|0[.][6-9])[0-9.]* geometricOverhangY=[0-9.]+ measuredOverhangX=0[.][0-9]+ .*"
+  VARIABLES VORLANE_PROBE_BADGE_CLIP= VORLANE_PROBE_BADGE_CLIP_DIR=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/badge-clip-clipped)
 vorlane_probe_test(NAME BadgeClipBoundaryWithoutFolder STAGE simulated STATUS 2
   FINAL "BADGE-CLIP PROBE: UNMEASURED no VORLANE_PROBE_BADGE_CLIP_DIR"
   VARIABLES VORLANE_PROBE_BADGE_CLIP=)
@@ -2556,7 +2565,8 @@ vorlane_probe_test(NAME GroupSingleMemberOutlineLoneMemberDissolves STAGE simula
 # The group surface picker probe: the unset, solid and off surfaces drawn through the group
 # surface look, written as pictures and read back (an outline only, the group's own fill,
 # neither). With the solid surface drawn without its fill the solid case fails; with the
-# pictures' folder missing the launch is refused before anything is drawn.
+# pictures' folder missing every picture's write fails, and so does the run, naming none; a
+# relative folder is refused before anything is drawn.
 vorlane_probe_test(NAME GroupSurfacePicker STAGE simulated STATUS 0
   FINAL "OK GROUP-SURFACE-PICKER-RENDER wrote=3/3 paths=/"
   VARIABLES VORLANE_PROBE_GROUP_SURFACE_PICKER=)
@@ -2565,10 +2575,13 @@ vorlane_probe_test(NAME GroupSurfacePickerSolidWithoutFill STAGE simulated STATU
   PLANT group-surface-solid-drops-fill
   LINE "PROBE group-surface-solid-draws-its-own-fill: FAIL (edge=31,31,31 interior=31,31,31 want=217,64,89)"
   VARIABLES VORLANE_PROBE_GROUP_SURFACE_PICKER=1)
-vorlane_probe_test(NAME GroupSurfacePickerMissingFolder STAGE simulated STATUS 2
-  FINAL "UNMEASURED GROUP-SURFACE-PICKER-RENDER unmeasured=every-leg reason=VORLANE_PROBE_GROUP_SURFACE_PICKER_DIR is \"${CMAKE_CURRENT_BINARY_DIR}/no-such-group-surface-folder\", which is not an existing folder"
+vorlane_probe_test(NAME GroupSurfacePickerMissingFolder STAGE simulated STATUS 1
+  FINAL "FAIL GROUP-SURFACE-PICKER-RENDER wrote=0/3 paths="
   VARIABLES VORLANE_PROBE_GROUP_SURFACE_PICKER=
   VORLANE_PROBE_GROUP_SURFACE_PICKER_DIR=${CMAKE_CURRENT_BINARY_DIR}/no-such-group-surface-folder)
+vorlane_probe_test(NAME GroupSurfacePickerRelativeFolder STAGE simulated STATUS 2
+  FINAL "UNMEASURED GROUP-SURFACE-PICKER-RENDER unmeasured=every-leg reason=VORLANE_PROBE_GROUP_SURFACE_PICKER_DIR is \"group-surface\", which is not an absolute folder"
+  VARIABLES VORLANE_PROBE_GROUP_SURFACE_PICKER= VORLANE_PROBE_GROUP_SURFACE_PICKER_DIR=group-surface)
 # The grouping switch probe: grouping on over two windows of one application shows their group's
 # view, grouping off leaves only the windows. Its bar starts grouped (the seed with grouping by
 # application on), so the switch off is the one that must reach the views. With a view found
