@@ -211,9 +211,9 @@ std::optional<bool> checkStageCorners(std::ostream& out, const std::string& fold
 
 std::optional<bool> checkItemCorners(std::ostream& out, const std::string& folder) {
     platform::assertMainThread("BadgeClipBoundaryProbe.checkItemCorners");
-    // Two rows of the four corners: dots, which sit inside their item's corner, and value badges
-    // wide enough (five digits) to hang past the item's edges, so the leg has an overhang to ask
-    // about whatever the dots do.
+    // Two rows of the four corners: dots, which sit inside their item's corner, and two-digit
+    // value badges, whose capsules are wide enough to hang past the item's edges, so the leg has
+    // an overhang to ask about whatever the dots do.
     struct Row {
         std::string_view prefix;
         BadgeLook look;
@@ -221,7 +221,7 @@ std::optional<bool> checkItemCorners(std::ostream& out, const std::string& folde
         double y;
     };
     static constexpr std::array<Row, 2> rows{Row{"", BadgeLook::dot, "9", 60},
-                                             Row{"value-", BadgeLook::value, "88888", 180}};
+                                             Row{"value-", BadgeLook::value, "42", 180}};
     const platform::Size size{560, 280};
     const auto canvas = makeWhiteCanvas(size);
     struct Placed {

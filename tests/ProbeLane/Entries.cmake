@@ -1090,7 +1090,7 @@ vorlane_probe_test(NAME BackgroundRowMatrixSolidUnrealizable STAGE simulated STA
 # The badge probes. The clip boundary probe measures the corner editor's wells and eight item
 # views' badges against their drawings: the wells overhang the tile by 0.17 pt and the items' dots
 # sit inside their corners, which asks nothing (half a point is the probe's own bound: an
-# overhang of 0.5 pt or less asks nothing), but the five-digit value badges of the second row
+# overhang of 0.5 pt or less asks nothing), but the two-digit value badges of the second row
 # hang past their items' edges, so the item leg measures them; with the item's content clipping
 # what it holds, their overhang is cut off and the probe fails. Without its folder it refuses the
 # launch. The overhang probe writes its eight captures and sweeps facing badges to an overlap; a
