@@ -88,20 +88,35 @@ ProbeEvidenceFolder probeImageFolder(const ProbeLaunch& launch, std::string_view
     return probeEvidenceFolder(launch, "VORLANE_PROBE_IMAGE_DIR", prefix, storeGuardedLocations());
 }
 
+namespace {
+
+std::string namedFolderText(std::string_view variable, std::string_view named) {
+    return escapeProbeText(variable) + " is \"" + escapeProbeText(named) + "\"";
+}
+
+} // namespace
+
+std::optional<std::string> relativeEvidenceFolderRefusal(const ProbeLaunch& launch,
+                                                         std::string_view variable) {
+    const auto named = launch.variable(variable);
+    if (!named || (!named->empty() && fs::path(*named).is_absolute())) {
+        return std::nullopt;
+    }
+    return namedFolderText(variable, *named) + ", which is not an absolute folder";
+}
+
 std::optional<std::string> namedEvidenceFolderRefusal(const ProbeLaunch& launch,
                                                       std::string_view variable) {
+    if (auto refusal = relativeEvidenceFolderRefusal(launch, variable)) {
+        return refusal;
+    }
     const auto named = launch.variable(variable);
     if (!named) {
         return std::nullopt;
     }
-    const fs::path folder(*named);
-    const std::string shown = escapeProbeText(variable) + " is \"" + escapeProbeText(*named) + "\"";
-    if (named->empty() || !folder.is_absolute()) {
-        return shown + ", which is not an absolute folder";
-    }
     std::error_code error;
-    if (!fs::is_directory(folder, error)) {
-        return shown + ", which is not an existing folder";
+    if (!fs::is_directory(fs::path(*named), error)) {
+        return namedFolderText(variable, *named) + ", which is not an existing folder";
     }
     return std::nullopt;
 }

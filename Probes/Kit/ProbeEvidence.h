@@ -53,6 +53,12 @@ std::vector<std::filesystem::path> storeGuardedLocations();
 // storeGuardedLocations(); a private folder starting with `prefix` when it is unset.
 ProbeEvidenceFolder probeImageFolder(const ProbeLaunch& launch, std::string_view prefix);
 
+// Why the folder `variable` names may not be written into at all: an empty or relative value
+// (which would drop files into the working folder). Nothing when the variable is unset or names
+// an absolute path, there or not.
+std::optional<std::string> relativeEvidenceFolderRefusal(const ProbeLaunch& launch,
+                                                         std::string_view variable);
+
 // Why the folder `variable` names cannot take evidence as it stands: an empty or relative value,
 // or one that names no existing folder. Nothing when the variable is unset or names an existing
 // absolute folder. A probe whose evidence must go where it is told refuses such a launch before

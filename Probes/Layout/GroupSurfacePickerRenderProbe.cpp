@@ -168,7 +168,10 @@ std::optional<std::filesystem::path> writeCaseSnapshot(const platform::Bitmap& p
 
 EvidenceFolder evidenceFolder(const ProbeLaunch& launch) {
     if (const auto named = launch.variable(groupSurfacePickerDirVariable)) {
-        if (auto refusal = namedEvidenceFolderRefusal(launch, groupSurfacePickerDirVariable)) {
+        // An empty or relative value is refused before anything is drawn, so no picture lands
+        // in the working folder. A folder that is not there is no refusal: every picture's
+        // write fails there and the run reports how few it wrote.
+        if (auto refusal = relativeEvidenceFolderRefusal(launch, groupSurfacePickerDirVariable)) {
             return {std::nullopt, std::move(*refusal)};
         }
         return {std::filesystem::path(*named), {}};

@@ -12,6 +12,7 @@
 #include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -210,19 +211,37 @@ std::optional<bool> checkStageCorners(std::ostream& out, const std::string& fold
 
 std::optional<bool> checkItemCorners(std::ostream& out, const std::string& folder) {
     platform::assertMainThread("BadgeClipBoundaryProbe.checkItemCorners");
-    const platform::Size size{560, 160};
+    // Two rows of the four corners: dots, which sit inside their item's corner, and two-digit
+    // value badges, whose capsules are wide enough to hang past the item's edges, so the leg has
+    // an overhang to ask about whatever the dots do.
+    struct Row {
+        std::string_view prefix;
+        BadgeLook look;
+        std::string_view text;
+        double y;
+    };
+    static constexpr std::array<Row, 2> rows{Row{"", BadgeLook::dot, "9", 60},
+                                             Row{"value-", BadgeLook::value, "42", 180}};
+    const platform::Size size{560, 280};
     const auto canvas = makeWhiteCanvas(size);
-    std::vector<std::shared_ptr<BoxItemView>> items;
-    for (std::size_t i = 0; i < namedBadgeCorners().size(); ++i) {
-        const auto& named = namedBadgeCorners()[i];
-        const CodableBadge badge(named.corner, false, "probe.clip.item",
-                                 CodableBadge::Value::text("9", probeTint),
-                                 BadgeLookDeclaration(BadgeLook::dot));
-        auto item =
-            makeCornerBadgeItemView("clip." + std::string(named.name), badge, itemSide, itemSide);
-        item->setFrame({{20 + 130.0 * static_cast<double>(i), 60}, {itemSide, itemSide}});
-        canvas->addSubview(item);
-        items.push_back(std::move(item));
+    struct Placed {
+        std::string name;
+        BadgeCorner corner;
+        std::shared_ptr<BoxItemView> item;
+    };
+    std::vector<Placed> items;
+    for (const auto& row : rows) {
+        for (std::size_t i = 0; i < namedBadgeCorners().size(); ++i) {
+            const auto& named = namedBadgeCorners()[i];
+            const std::string name = std::string(row.prefix) + std::string(named.name);
+            const CodableBadge badge(named.corner, false, "probe.clip.item",
+                                     CodableBadge::Value::text(std::string(row.text), probeTint),
+                                     BadgeLookDeclaration(row.look));
+            auto item = makeCornerBadgeItemView("clip." + name, badge, itemSide, itemSide);
+            item->setFrame({{20 + 130.0 * static_cast<double>(i), row.y}, {itemSide, itemSide}});
+            canvas->addSubview(item);
+            items.push_back({name, named.corner, std::move(item)});
+        }
     }
     canvas->layoutSubtreeIfNeeded();
     const platform::Bitmap bitmap = canvas->snapshot(canvas->bounds(), 1.0);
@@ -233,11 +252,10 @@ std::optional<bool> checkItemCorners(std::ostream& out, const std::string& folde
     writeLegCapture(out, "BADGE-CLIP ITEM: ", bitmap, folder, "item-corners.png", size);
     bool kept = true;
     bool asked = false;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const auto& named = namedBadgeCorners()[i];
-        const auto& item = *items[i];
+    for (const auto& placed : items) {
+        const auto& item = *placed.item;
         if (item.placedBadges().empty()) {
-            out << "BADGE-CLIP ITEM " << named.name << ": FAIL no placed badge\n";
+            out << "BADGE-CLIP ITEM " << placed.name << ": FAIL no placed badge\n";
             kept = false;
             continue;
         }
@@ -246,9 +264,9 @@ std::optional<bool> checkItemCorners(std::ostream& out, const std::string& folde
         const platform::Rect badgeRect =
             rectInAncestor(*badgeView.superview(), badgeView.frame(), *canvas);
         const auto measure =
-            measureBadgeOverhang(named.corner, bitmap, itemRect, badgeRect, size.width, size.height,
-                                 probeTint.red, probeTint.green, probeTint.blue);
-        out << badgeCornerLine("BADGE-CLIP ITEM ", named.name, measure) << "\n";
+            measureBadgeOverhang(placed.corner, bitmap, itemRect, badgeRect, size.width,
+                                 size.height, probeTint.red, probeTint.green, probeTint.blue);
+        out << badgeCornerLine("BADGE-CLIP ITEM ", placed.name, measure) << "\n";
         kept = badgeOverhangKept(measure) && kept;
         asked = badgeOverhangAsksAnything(measure) || asked;
     }

@@ -32,7 +32,7 @@ constexpr std::string_view captureTag = "SHORTCUT-CAPTURE";
 constexpr std::string_view captureSpaceID = "probe.space.shortcuts";
 constexpr auto captureStartWait = std::chrono::milliseconds(250);
 constexpr auto capturePresentWait = std::chrono::milliseconds(900);
-// What the Part gives the setting write to reach the live keymap.
+// How long a setting write is given to reach the live keymap before the keymap is read.
 constexpr auto captureKeymapWait = std::chrono::milliseconds(150);
 
 const DeclaredCommand* commandOf(const std::vector<DeclaredCommand>& commands,

@@ -34,7 +34,7 @@ constexpr std::string_view collisionTag = "SHORTCUT-COLLISION";
 constexpr std::string_view collisionSpaceID = "probe.space.shortcuts-collision";
 constexpr auto collisionStartWait = std::chrono::milliseconds(250);
 constexpr auto collisionPresentWait = std::chrono::milliseconds(900);
-// What the Part gives the announcements and the settings work to run.
+// How long the announcements and the settings work are given to run before the captions are read.
 constexpr auto collisionSettleWait = std::chrono::milliseconds(150);
 
 const inspection::ShortcutCaptionReading*

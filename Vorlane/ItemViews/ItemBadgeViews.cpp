@@ -88,6 +88,11 @@ void ItemBadgeViews::placeBadges(BoxItemView& view, const std::vector<CodableBad
         }
         view.contentView_->addSubview(badge.view);
     }
+    // Planted: the content clips what it holds to its bounds, cutting off the part of a corner
+    // badge that hangs over the item's edge.
+    if (platform::plantedFault("item-clips-its-badges") && view.contentView_->layer()) {
+        view.contentView_->layer()->setMasksToBounds(true);
+    }
 }
 
 void ItemBadgeViews::layoutBadges(BoxItemView& view) {

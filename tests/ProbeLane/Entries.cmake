@@ -116,129 +116,11 @@ set_tests_properties(ProbeLane.Checker PROPERTIES ENVIRONMENT "${VORLANE_TEST_EN
 add_test(NAME ProbeLane.RunnerRules COMMAND ${VORLANE_ROOT}/tests/ProbeLane/RunProbeRulesTests.sh
   ${VORLANE_ROOT} $<TARGET_FILE:VorlaneProbeCheck>)
 set_tests_properties(ProbeLane.RunnerRules PROPERTIES TIMEOUT 120)
+add_test(NAME ProbeLane.EntryArguments
+  COMMAND ${VORLANE_ROOT}/tests/ProbeLane/ProbeEntryTests.sh ${CMAKE_COMMAND})
 
-# One ctest entry per probe run, labelled probe and its kind (probe-measured: OK expected;
-# probe-planted: a planted fault's FAIL; probe-unmeasured; probe-control: a run the checker must
-# refuse; probe-failing: a FAIL with no fault planted), and x11 when live:
-#   vorlane_probe_test(NAME name STAGE simulated|live STATUS n FINAL text
-#     [VARIANT name] [PLANT fault LINE text] [PATTERN regex ...] [REFUSED text] [TIMEOUT seconds]
-#     [COVER] [MEASURED] [PARTIAL] [SWITCH_WHEN text] [NO_COMPOSITOR]
-#     [UPDATE_STAGE kind] [INSTALL] [UNPRIVILEGED]
-#     VARIABLES VORLANE_PROBE_...=value ...)
-# PLANT arms a planted fault and LINE is the FAIL line it must cause; each PATTERN is a regular
-# expression some line (the final one included) must match as a whole, for a reading whose exact
-# value nothing fixes: write a literal dot or parenthesis as [.] or [(], since CMake would take a
-# backslash for its own escape, keep every [ closed and match a literal [, ] or ; with a dot
-# (CMake splits its lists at a semicolon); REFUSED names the rule the
-# checker must find broken (the lane's own negative controls); COVER (live) raises a full-screen
-# xterm over the display for the whole run; SWITCH_WHEN (live) switches the stage to its second
-# desktop once the probe has written a line beginning with the text; MEASURED (live) accepts no
-# UNMEASURED criterion;
-# NO_COMPOSITOR (live) runs the stage without its compositing manager;
-# UPDATE_STAGE serves the update checks' feed of that kind (and makes their disposable install
-# root), INSTALL runs a throwaway install of the build in its place, UNPRIVILEGED runs the
-# launch as the user nobody when the lane runs as root (scripts/run-probe);
-# PARTIAL marks a pass whose final line lists criteria the stage could not measure, counted
-# with the unmeasured entries, never as a pass. The runs are slow and measure the program as it
-# ships, so they belong to the optimised build.
-function(vorlane_probe_test)
-  cmake_parse_arguments(PROBE "COVER;MEASURED;PARTIAL;NO_COMPOSITOR;INSTALL;UNPRIVILEGED" "NAME;STAGE;STATUS;FINAL;VARIANT;PLANT;LINE;REFUSED;TIMEOUT;SWITCH_WHEN;UPDATE_STAGE"
-    "VARIABLES;PRELAUNCH;PATTERN" ${ARGN})
-  # LINE takes one text: a second would silently stand in for the first, which would then be
-  # checked by nobody. Further lines go in as PATTERNs.
-  set(line_keywords ${ARGN})
-  list(FILTER line_keywords INCLUDE REGEX "^LINE$")
-  list(LENGTH line_keywords line_count)
-  if(line_count GREATER 1)
-    message(FATAL_ERROR "probe entry ${PROBE_NAME}: one LINE only; give further lines as PATTERN")
-  endif()
-  # A bracket left open in a text makes the arguments after it part of that text (a list keeps
-  # what stands between brackets as one element): the launch would lose its variables and start
-  # a plain bar that runs until the lane's time-out.
-  foreach(text IN ITEMS "${PROBE_FINAL}" "${PROBE_LINE}")
-    string(REGEX REPLACE "[^[]" "" opened "${text}")
-    string(REGEX REPLACE "[^]]" "" closed "${text}")
-    string(LENGTH "${opened}" opened)
-    string(LENGTH "${closed}" closed)
-    if(NOT opened EQUAL closed)
-      message(FATAL_ERROR "probe entry ${PROBE_NAME}: a text leaves a bracket open: ${text}")
-    endif()
-  endforeach()
-  if(VORLANE_SANITIZE)
-    return()
-  endif()
-  if(NOT PROBE_TIMEOUT)
-    set(PROBE_TIMEOUT 120)
-  endif()
-  set(arguments --program $<TARGET_FILE:Vorlane> --checker $<TARGET_FILE:VorlaneProbeCheck>
-    --seed ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes --stage ${PROBE_STAGE}
-    --status ${PROBE_STATUS} --final ${PROBE_FINAL} --timeout ${PROBE_TIMEOUT}
-    --data-dirs ${VORLANE_FIXTURE_APPS_ROOT}/share --config-dirs ${VORLANE_FIXTURE_APPS_ROOT}/etc/xdg)
-  foreach(option VARIANT PLANT LINE REFUSED)
-    if(DEFINED PROBE_${option})
-      string(TOLOWER ${option} flag)
-      list(APPEND arguments --${flag} ${PROBE_${option}})
-    endif()
-  endforeach()
-  if(PROBE_COVER)
-    list(APPEND arguments --cover)
-  endif()
-  if(PROBE_NO_COMPOSITOR)
-    list(APPEND arguments --no-compositor)
-  endif()
-  if(DEFINED PROBE_SWITCH_WHEN)
-    list(APPEND arguments --switch-when ${PROBE_SWITCH_WHEN})
-  endif()
-  foreach(pattern IN LISTS PROBE_PATTERN)
-    list(APPEND arguments --pattern ${pattern})
-  endforeach()
-  foreach(variable IN LISTS PROBE_PRELAUNCH)
-    list(APPEND arguments --prelaunch ${variable})
-  endforeach()
-  if(PROBE_MEASURED)
-    list(APPEND arguments --measured)
-  endif()
-  if(DEFINED PROBE_UPDATE_STAGE)
-    list(APPEND arguments --update-stage ${PROBE_UPDATE_STAGE}
-      --release-tool $<TARGET_FILE:vorlane-release> --feed-server $<TARGET_FILE:vorlane-feed-server>)
-  endif()
-  if(PROBE_INSTALL)
-    list(APPEND arguments --install)
-  endif()
-  if(PROBE_UNPRIVILEGED)
-    list(APPEND arguments --unprivileged)
-  endif()
-  if(PROBE_PLANT AND NOT VORLANE_PLANT_FAULTS)
-    # A build that cannot arm the fault cannot show the probe catching it.
-    return()
-  endif()
-  if(DEFINED PROBE_PLANT)
-    # Every fault the lane arms, for the check that the shipped bar carries none of them.
-    set_property(GLOBAL APPEND PROPERTY VORLANE_LANE_PLANTED_FAULTS ${PROBE_PLANT})
-  endif()
-  set(name Probe.${PROBE_NAME})
-  add_test(NAME ${name} COMMAND ${VORLANE_ROOT}/scripts/run-probe ${arguments} ${PROBE_VARIABLES})
-  # What the entry expects of a sound build, counted apart in the test command's summary: an
-  # entry that expects UNMEASURED measured nothing, and never counts as a pass.
-  string(FIND "${PROBE_FINAL}" "UNMEASURED" unmeasured_at)
-  if(DEFINED PROBE_REFUSED)
-    set(kind probe-control)
-  elseif(DEFINED PROBE_PLANT)
-    set(kind probe-planted)
-  elseif(PROBE_STATUS EQUAL 2 OR unmeasured_at EQUAL 0 OR PROBE_PARTIAL)
-    set(kind probe-unmeasured)
-  elseif(PROBE_STATUS EQUAL 0)
-    set(kind probe-measured)
-  else()
-    set(kind probe-failing)
-  endif()
-  set(labels probe ${kind})
-  if(PROBE_STAGE STREQUAL "live")
-    list(APPEND labels x11)
-  endif()
-  math(EXPR limit "${PROBE_TIMEOUT} + 30")
-  set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT ${limit})
-endfunction()
+# Each probe run is one ctest entry, made by vorlane_probe_test (its arguments are listed there).
+include(${CMAKE_CURRENT_LIST_DIR}/ProbeEntry.cmake)
 
 # The bar media probe: real picks through the settings coordinator of bars over a scratch store
 # (landing, deduplication, refusals that change nothing, the floor with its notice, fill modes,
@@ -1205,18 +1087,27 @@ vorlane_probe_test(NAME BackgroundRowMatrixSolidUnrealizable STAGE simulated STA
   PLANT solid-canvas-realizer-unregistered
   LINE "LEG D: solid realizable = false"
   VARIABLES VORLANE_PROBE_BG_MATRIX=1)
-# The badge probes. The clip boundary probe measures the corner editor's wells and four item
+# The badge probes. The clip boundary probe measures the corner editor's wells and eight item
 # views' badges against their drawings: the wells overhang the tile by 0.17 pt and the items' dots
-# sit inside their corners, so nothing overhangs by more than half a point and the probe reports
-# that it measured nothing (half a point is the probe's own bound: an overhang of 0.5 pt or less
-# asks nothing); without its folder it refuses the launch. The overhang probe writes its eight
-# captures and sweeps facing badges to an overlap; a capture whose write is refused fails it.
+# sit inside their corners, which asks nothing (half a point is the probe's own bound: an
+# overhang of 0.5 pt or less asks nothing), but the two-digit value badges of the second row
+# hang past their items' edges, so the item leg measures them; with the item's content clipping
+# what it holds, their overhang is cut off and the probe fails. Without its folder it refuses the
+# launch. The overhang probe writes its eight captures and sweeps facing badges to an overlap; a
+# capture whose write is refused fails it.
 file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/badge-clip
+  ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/badge-clip-clipped
   ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/badge-overhang)
-vorlane_probe_test(NAME BadgeClipBoundary STAGE simulated STATUS 2
-  FINAL "BADGE-CLIP PROBE: UNMEASURED no badge overhangs by more than 0.5 pt"
+vorlane_probe_test(NAME BadgeClipBoundary STAGE simulated STATUS 0
+  FINAL "BADGE-CLIP PROBE: OK"
   LINE "BADGE-CLIP STAGE: UNMEASURED no well overhangs the stage by more than 0.5 pt"
+  PATTERN "BADGE-CLIP ITEM value-end-end: geometricOverhangX=([1-9]|0[.][6-9])[0-9.]* .*"
   VARIABLES VORLANE_PROBE_BADGE_CLIP= VORLANE_PROBE_BADGE_CLIP_DIR=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/badge-clip)
+vorlane_probe_test(NAME BadgeClipBoundaryItemClipsBadges STAGE simulated STATUS 1
+  FINAL "BADGE-CLIP PROBE: FAIL"
+  PLANT item-clips-its-badges
+  PATTERN "BADGE-CLIP ITEM value-end-end: geometricOverhangX=([1-9]|0[.][6-9])[0-9.]* geometricOverhangY=[0-9.]+ measuredOverhangX=0[.][0-9]+ .*"
+  VARIABLES VORLANE_PROBE_BADGE_CLIP= VORLANE_PROBE_BADGE_CLIP_DIR=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/badge-clip-clipped)
 vorlane_probe_test(NAME BadgeClipBoundaryWithoutFolder STAGE simulated STATUS 2
   FINAL "BADGE-CLIP PROBE: UNMEASURED no VORLANE_PROBE_BADGE_CLIP_DIR"
   VARIABLES VORLANE_PROBE_BADGE_CLIP=)
@@ -2674,7 +2565,8 @@ vorlane_probe_test(NAME GroupSingleMemberOutlineLoneMemberDissolves STAGE simula
 # The group surface picker probe: the unset, solid and off surfaces drawn through the group
 # surface look, written as pictures and read back (an outline only, the group's own fill,
 # neither). With the solid surface drawn without its fill the solid case fails; with the
-# pictures' folder missing the launch is refused before anything is drawn.
+# pictures' folder missing every picture's write fails, and so does the run, naming none; a
+# relative folder is refused before anything is drawn.
 vorlane_probe_test(NAME GroupSurfacePicker STAGE simulated STATUS 0
   FINAL "OK GROUP-SURFACE-PICKER-RENDER wrote=3/3 paths=/"
   VARIABLES VORLANE_PROBE_GROUP_SURFACE_PICKER=)
@@ -2683,10 +2575,13 @@ vorlane_probe_test(NAME GroupSurfacePickerSolidWithoutFill STAGE simulated STATU
   PLANT group-surface-solid-drops-fill
   LINE "PROBE group-surface-solid-draws-its-own-fill: FAIL (edge=31,31,31 interior=31,31,31 want=217,64,89)"
   VARIABLES VORLANE_PROBE_GROUP_SURFACE_PICKER=1)
-vorlane_probe_test(NAME GroupSurfacePickerMissingFolder STAGE simulated STATUS 2
-  FINAL "UNMEASURED GROUP-SURFACE-PICKER-RENDER unmeasured=every-leg reason=VORLANE_PROBE_GROUP_SURFACE_PICKER_DIR is \"${CMAKE_CURRENT_BINARY_DIR}/no-such-group-surface-folder\", which is not an existing folder"
+vorlane_probe_test(NAME GroupSurfacePickerMissingFolder STAGE simulated STATUS 1
+  FINAL "FAIL GROUP-SURFACE-PICKER-RENDER wrote=0/3 paths="
   VARIABLES VORLANE_PROBE_GROUP_SURFACE_PICKER=
   VORLANE_PROBE_GROUP_SURFACE_PICKER_DIR=${CMAKE_CURRENT_BINARY_DIR}/no-such-group-surface-folder)
+vorlane_probe_test(NAME GroupSurfacePickerRelativeFolder STAGE simulated STATUS 2
+  FINAL "UNMEASURED GROUP-SURFACE-PICKER-RENDER unmeasured=every-leg reason=VORLANE_PROBE_GROUP_SURFACE_PICKER_DIR is \"group-surface\", which is not an absolute folder"
+  VARIABLES VORLANE_PROBE_GROUP_SURFACE_PICKER= VORLANE_PROBE_GROUP_SURFACE_PICKER_DIR=group-surface)
 # The grouping switch probe: grouping on over two windows of one application shows their group's
 # view, grouping off leaves only the windows. Its bar starts grouped (the seed with grouping by
 # application on), so the switch off is the one that must reach the views. With a view found

@@ -72,6 +72,12 @@ TEST(ProbeEvidence, ANamedFolderThatCannotTakeEvidenceAsItStandsIsRefused) {
         const auto refusal = namedEvidenceFolderRefusal(launchOf(environment), variable);
         EXPECT_EQ(refusal, c.refusal ? std::optional(variable + " " + *c.refusal) : std::nullopt)
             << c.value.value_or("(unset)");
+        // A probe that lets a missing folder fail its writes still refuses the value that
+        // would write into the working folder.
+        const bool relative = c.refusal && c.refusal->ends_with("not an absolute folder");
+        EXPECT_EQ(relativeEvidenceFolderRefusal(launchOf(environment), variable),
+                  relative ? refusal : std::nullopt)
+            << c.value.value_or("(unset)");
     }
     EXPECT_FALSE(fs::exists(scratch.path() / "missing"));
 }

@@ -14,10 +14,12 @@ trap 'rm -rf "$scratch"' EXIT
 for layer in Platform Engine Sources Strategies Hosting Vorlane VorlaneRunner Probes; do
   cp -a "$repo/$layer" "$scratch/"
 done
-# The self-checks' tests and the list of files still to move onto their seam go with them.
-mkdir -p "$scratch/tests" "$scratch/scripts"
+# The self-checks' tests, the list of files still to move onto their seam and the architecture
+# notes, whose tables order every library's areas, go with them.
+mkdir -p "$scratch/tests" "$scratch/scripts" "$scratch/docs"
 cp -a "$repo/tests/Probes" "$scratch/tests/"
 cp "$repo/scripts/probe-seam-pending" "$scratch/scripts/"
+cp "$repo/docs/ARCHITECTURE.md" "$scratch/docs/"
 
 failures=0
 passed=0
@@ -196,7 +198,7 @@ refused "an area including a program's entry" Vorlane/Shell/PlantedEntry.cpp \
 
 # Folders and files outside the listed areas.
 refused "a folder no order lists" Hosting/PlantedArea/Thing.h \
-  "area out of order: Hosting/PlantedArea is not listed in scripts/check-layers" \
+  "area out of order: Hosting/PlantedArea is not listed in docs/ARCHITECTURE.md" \
   "#pragma once"
 refused "a loose file in a library" Sources/PlantedLoose.h \
   "area out of order: Sources/PlantedLoose.h lies outside every area of Sources" \
@@ -342,6 +344,32 @@ for expected in "seam list: $clean includes only the seam" \
     echo "$result"
   fi
 done
+
+# The order is the architecture notes' tables: a folder whose row is taken out of its table is
+# refused, and notes without a library's table refuse the whole check.
+notes="$scratch/docs/ARCHITECTURE.md"
+cp "$notes" "$scratch/notes.kept"
+grep -v '^| `System` |' "$scratch/notes.kept" >"$notes"
+result=$("$check" "$scratch" 2>&1)
+status=$?
+expected="area out of order: Probes/System is not listed in docs/ARCHITECTURE.md"
+if [ $status -eq 1 ] && grep -qF -- "$expected" <<<"$result"; then
+  passed=$((passed + 1))
+else
+  report "a row taken out of the notes: no line holding '$expected' (status $status)"
+  echo "$result"
+fi
+sed 's/^### Engine.s areas$/### Engine/' "$scratch/notes.kept" >"$notes"
+result=$("$check" "$scratch" 2>&1)
+status=$?
+expected="docs/ARCHITECTURE.md has no area table for engine"
+if [ $status -eq 1 ] && grep -qF -- "$expected" <<<"$result"; then
+  passed=$((passed + 1))
+else
+  report "notes without Engine's table: no line holding '$expected' (status $status)"
+  echo "$result"
+fi
+mv "$scratch/notes.kept" "$notes"
 
 echo "$passed passed, $failures failed"
 [ $failures -eq 0 ]
