@@ -761,6 +761,13 @@ bool Updater::sessionInProgress() const {
     return impl_->session != nullptr;
 }
 
+void Updater::cancel() {
+    assertMainThread("Updater.cancel");
+    if (const auto s = impl_->session) {
+        impl_->finish(s, UpdateError::make(UpdateErrorCode::declinedByUser));
+    }
+}
+
 bool Updater::automaticallyChecksForUpdates() const {
     return impl_->automaticChecks();
 }

@@ -110,6 +110,10 @@ public:
     // A check of the schedule: no update and errors end quietly (cycleFinished only).
     void checkInBackground();
     bool sessionInProgress() const;
+    // The user stops the cycle under way (a download they watch): it ends as their own answer
+    // does (code 1001, nothing shown), its request ends, and its staging folder goes with
+    // whatever came. Nothing without a cycle.
+    void cancel();
 
     // The user's choice (stored) over update.json's shipped value.
     bool automaticallyChecksForUpdates() const;
