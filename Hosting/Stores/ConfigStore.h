@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <string>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,8 +41,7 @@ public:
     // landed. `hooks` are a test seam of the atomic write; `failure`, when given, hears why a
     // write that did not land failed.
     static bool write(std::span<const std::uint8_t> bytes, const std::filesystem::path& url,
-                      const platform::AtomicWriteHooks& hooks = {},
-                      std::string* failure = nullptr);
+                      const platform::AtomicWriteHooks& hooks = {}, std::string* failure = nullptr);
 };
 
 } // namespace vorlane

@@ -68,8 +68,9 @@ public:
                                              std::function<void(AlertResponse)> answered);
 };
 
-// A QDialog in its own event loop. Escape and closing answer the button titled "Cancel" when
-// there is one and are refused otherwise. Needs a QApplication.
+// A QDialog in its own event loop, or standing beside the program (show). Escape and closing
+// answer the button titled "Cancel" when there is one, else the one titled "Hide", and are
+// refused otherwise. Needs a QApplication.
 class QtAlertPresenter final : public AlertPresenter {
 public:
     AlertResponse runModal(const Alert& alert) override;

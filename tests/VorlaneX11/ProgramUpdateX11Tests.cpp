@@ -227,8 +227,14 @@ std::vector<std::string> shownMenuRows() {
     return rows;
 }
 
-bool contains(const std::vector<std::string>& rows, const std::string& row) {
-    return std::find(rows.begin(), rows.end(), row) != rows.end();
+// Whether the rows show `text` as whole rows: a notice is wrapped into rows by words, so the
+// rows are read joined by spaces.
+bool contains(const std::vector<std::string>& rows, const std::string& text) {
+    std::string joined;
+    for (const auto& row : rows) {
+        joined += " " + row;
+    }
+    return (joined + " ").find(" " + text + " ") != std::string::npos;
 }
 
 // Steps that open the status menu with a right click on the status item in the tray, done once
