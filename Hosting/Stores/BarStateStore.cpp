@@ -1,6 +1,7 @@
 // The bar state file: its damage declaration, load and atomic persist.
 #include "Hosting/Stores/BarStateStore.h"
 
+#include "Hosting/Stores/StoreWriteFailure.h"
 #include "Hosting/Stores/SupportDirectory.h"
 #include "Platform/Json/JsonReader.h"
 #include "Platform/Json/JsonWriter.h"
@@ -171,6 +172,7 @@ bool BarStateStore::holdsLastAccepted(const std::filesystem::path& url) const {
 
 bool BarStateStore::persist(const BarState& state, const std::filesystem::path& url) {
     platform::assertMainThread("BarStateStore.persist");
+    lastWriteFailure_.reset();
     if (isPersistLatched()) {
         return false;
     }
@@ -192,8 +194,9 @@ bool BarStateStore::persist(const BarState& state, const std::filesystem::path& 
             platform::ensureDirectory(url.parent_path());
         }
         platform::writeFileAtomically(url, text, writeHooks_);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         lastAccepted_.reset();
+        lastWriteFailure_ = writeFailureReason(error);
         return false;
     }
     lastAccepted_ = LastAccepted{url, std::vector<std::uint8_t>(text.begin(), text.end())};

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -67,6 +68,9 @@ public:
     // place is one this build refuses and cannot be moved aside first, so such a file is never
     // overwritten however it got there.
     bool persist(const BarState& state, const std::filesystem::path& url);
+    // Why the last persist's write failed ("Permission denied"); none once one landed, and
+    // none for a persist that skipped the disk.
+    const std::optional<std::string>& lastWriteFailure() const { return lastWriteFailure_; }
 
     // The ledger has latched this store: persist will skip.
     bool isPersistLatched() const;
@@ -97,6 +101,7 @@ private:
     std::shared_ptr<StoreDamageLedger> damageLedger_;
     platform::AtomicWriteHooks writeHooks_;
     std::optional<LastAccepted> lastAccepted_;
+    std::optional<std::string> lastWriteFailure_;
 };
 
 } // namespace vorlane

@@ -1,6 +1,7 @@
 // The configuration file's location, read and atomic write.
 #include "Hosting/Stores/ConfigStore.h"
 
+#include "Hosting/Stores/StoreWriteFailure.h"
 #include "Hosting/Stores/SupportDirectory.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Storage/SupportDirectory.h"
@@ -46,7 +47,7 @@ std::optional<std::vector<std::uint8_t>> ConfigStore::read(const std::filesystem
 }
 
 bool ConfigStore::write(std::span<const std::uint8_t> bytes, const std::filesystem::path& url,
-                        const platform::AtomicWriteHooks& hooks) {
+                        const platform::AtomicWriteHooks& hooks, std::string* failure) {
     try {
         const std::filesystem::path folder = url.parent_path();
         std::error_code error;
@@ -56,7 +57,10 @@ bool ConfigStore::write(std::span<const std::uint8_t> bytes, const std::filesyst
         }
         platform::writeFileAtomically(url, bytes, hooks);
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        if (failure) {
+            *failure = writeFailureReason(error);
+        }
         return false;
     }
 }

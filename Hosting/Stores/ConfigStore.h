@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -37,9 +38,10 @@ public:
 
     // Creates the missing folders, then replaces the file atomically: a reader sees the old
     // file or the new one, and a failed write leaves the old one as it was. True when the bytes
-    // landed. `hooks` are a test seam of the atomic write.
+    // landed. `hooks` are a test seam of the atomic write; `failure`, when given, hears why a
+    // write that did not land failed.
     static bool write(std::span<const std::uint8_t> bytes, const std::filesystem::path& url,
-                      const platform::AtomicWriteHooks& hooks = {});
+                      const platform::AtomicWriteHooks& hooks = {}, std::string* failure = nullptr);
 };
 
 } // namespace vorlane

@@ -65,6 +65,12 @@ std::vector<StatusMenuNotice> StatusMenuNoticeText::notices(const StatusMenuNoti
     for (auto& line : StoreWriteFailureNoticeText::lines(facts.writeFailures)) {
         rows.push_back(informational(std::move(line)));
     }
+    for (const auto& problem : facts.writeProblems) {
+        rows.push_back(informational(StoreWriteFailureNoticeText::problemLine(problem)));
+    }
+    if (!facts.writeProblems.empty()) {
+        rows.push_back(informational(std::string(StoreWriteFailureNoticeText::keptUntilWritten)));
+    }
     if (facts.recoveryNotice) {
         rows.push_back(informational(*facts.recoveryNotice));
     }

@@ -35,6 +35,8 @@ struct StatusMenuNoticeFacts {
     // As the store damage ledger reports them.
     std::vector<StoreDamage> storeDamages;
     std::set<StoreWriteFailure> writeFailures;
+    // The files behind them that could not be written, and why.
+    std::vector<StoreWriteProblem> writeProblems;
     // The lost-configuration recovery's line.
     std::optional<std::string> recoveryNotice;
     bool unreadableMedia = false;
@@ -75,7 +77,8 @@ public:
     // be read, why and what was done, the remedy, and a row revealing where the file now lies),
     // with one more after the second when the store kept records it could still read (what they
     // were and where the damaged copy lies);
-    // the pending write failures; the recovery line; unreadable media (or the shader the
+    // the pending write failures, then each file that could not be written and why, and that the
+    // bar keeps the change; the recovery line; unreadable media (or the shader the
     // graphics cannot draw); an unreadable
     // application menu; the paused canvas and its resume row; the import warnings when the user
     // wants them; the step, link-open and volume-eject notices. Main thread.

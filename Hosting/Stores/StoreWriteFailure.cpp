@@ -4,6 +4,8 @@
 #include "Platform/Json/RawTextTable.h"
 #include "Platform/Scheduling/MainThread.h"
 
+#include <system_error>
+
 namespace vorlane {
 
 namespace {
@@ -43,6 +45,17 @@ const std::vector<StoreWriteFailure>& allStoreWriteFailures() {
                                                       StoreWriteFailure::retainedVersion,
                                                       StoreWriteFailure::evictedVersion};
     return cases;
+}
+
+std::string writeFailureReason(const std::exception& error) {
+    if (const auto* system = dynamic_cast<const std::system_error*>(&error)) {
+        return system->code().message();
+    }
+    return "it could not be written out";
+}
+
+std::string StoreWriteFailureNoticeText::problemLine(const StoreWriteProblem& problem) {
+    return problem.file.string() + " could not be written: " + problem.reason + ".";
 }
 
 std::vector<std::string>

@@ -2,6 +2,8 @@
 // until the write in question succeeds.
 #pragma once
 
+#include <exception>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -20,6 +22,17 @@ std::optional<StoreWriteFailure> parseStoreWriteFailure(std::string_view text);
 // The three cases in their order.
 const std::vector<StoreWriteFailure>& allStoreWriteFailures();
 
+// A file of the stored state that could not be written, and why ("Permission denied").
+struct StoreWriteProblem {
+    std::filesystem::path file;
+    std::string reason;
+
+    bool operator==(const StoreWriteProblem&) const = default;
+};
+
+// Why a write failed, as the user reads it: a system error's own message.
+std::string writeFailureReason(const std::exception& error);
+
 // The status-menu lines of pending failures, always in the cases' order whatever the order in
 // which they happened.
 class StoreWriteFailureNoticeText final {
@@ -33,8 +46,15 @@ public:
     static constexpr std::string_view evictedVersion =
         "Vorlane could not remove an older version, so History holds more than your limit.";
 
+    // After the lines of the files that could not be written.
+    static constexpr std::string_view keptUntilWritten =
+        "The bar keeps the change and writes it with your next change or when Vorlane quits, "
+        "once the file can be written.";
+
     // Main thread.
     static std::vector<std::string> lines(const std::set<StoreWriteFailure>& failures);
+    // "<file> could not be written: Permission denied."
+    static std::string problemLine(const StoreWriteProblem& problem);
 };
 
 } // namespace vorlane

@@ -18,7 +18,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 namespace vorlane::platform {
 
@@ -91,11 +93,12 @@ QLineEdit* layOutAlert(AlertDialog& dialog, const Alert& alert, QWidget* accesso
     message->setFont(bold);
     message->setWordWrap(true);
     texts->addWidget(message);
-    if (!alert.informativeText.empty()) {
-        auto* info = new QLabel(QString::fromStdString(alert.informativeText));
-        info->setWordWrap(true);
-        texts->addWidget(info);
-    }
+    // Always there, hidden while empty: a standing alert's text may come later.
+    auto* info = new QLabel(QString::fromStdString(alert.informativeText));
+    info->setObjectName(QStringLiteral("informative"));
+    info->setWordWrap(true);
+    info->setVisible(!alert.informativeText.empty());
+    texts->addWidget(info);
     QLineEdit* field = nullptr;
     if (alert.textField) {
         field = new QLineEdit(QString::fromStdString(*alert.textField));
@@ -166,21 +169,171 @@ std::optional<std::vector<std::uint8_t>> alertPNG(const Alert& alert) {
     return std::vector<std::uint8_t>(encoded.begin(), encoded.end());
 }
 
+namespace {
+
+// Escape and closing answer "Cancel" where there is one, else "Hide" (an alert that only
+// stands beside work going on).
+std::optional<std::size_t> cancelAnswer(const Alert& alert) {
+    for (const std::string_view title : {"Cancel", "Hide"}) {
+        for (std::size_t i = 0; i < alert.buttons.size(); ++i) {
+            if (alert.buttons[i].title == title) {
+                return i;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// A dialog standing beside the program; it deletes itself once it closes.
+class QtShownAlert final : public ShownAlert {
+public:
+    explicit QtShownAlert(AlertDialog* dialog) : dialog_(dialog) {}
+    ~QtShownAlert() override = default;
+
+    void setInformativeText(const std::string& text) override {
+        if (!dialog_) {
+            return;
+        }
+        if (auto* info = dialog_->findChild<QLabel*>(QStringLiteral("informative"))) {
+            info->setText(QString::fromStdString(text));
+            info->setVisible(!text.empty());
+        }
+    }
+    void close() override {
+        if (dialog_) {
+            takenDown = true;
+            dialog_->hide();
+            dialog_->deleteLater();
+            dialog_.clear();
+        }
+    }
+    bool isOpen() const override { return dialog_ && dialog_->isVisible(); }
+    // The dialog closed by itself (a button, Escape).
+    void ended() { dialog_.clear(); }
+
+    bool takenDown = false;
+
+private:
+    QPointer<AlertDialog> dialog_;
+};
+
+} // namespace
+
 AlertResponse QtAlertPresenter::runModal(const Alert& alert) {
     assertMainThread("QtAlertPresenter.runModal");
     AlertDialogStyle style;
-    // Escape and closing answer "Cancel" where there is one.
-    for (std::size_t i = 0; i < alert.buttons.size(); ++i) {
-        if (alert.buttons[i].title == "Cancel") {
-            style.closeAnswer = i;
-            break;
-        }
-    }
+    style.closeAnswer = cancelAnswer(alert);
     return runAlertDialog(alert, nullptr, style);
+}
+
+std::shared_ptr<ShownAlert> QtAlertPresenter::show(const Alert& alert,
+                                                   std::function<void(AlertResponse)> answered) {
+    assertMainThread("QtAlertPresenter.show");
+    auto* dialog = new AlertDialog(cancelAnswer(alert));
+    QLineEdit* field = layOutAlert(*dialog, alert, nullptr, QStringLiteral("alert"));
+    // A window of its own: no modality, so every other window of the program keeps its input.
+    dialog->setWindowModality(Qt::NonModal);
+    dialog->setModal(false);
+    auto shown = std::make_shared<QtShownAlert>(dialog);
+    const std::weak_ptr<QtShownAlert> weak = shown;
+    QObject::connect(dialog, &QDialog::finished, dialog,
+                     [dialog, field, weak, answered = std::move(answered)](int) {
+                         const auto held = weak.lock();
+                         const bool takenDown = held && held->takenDown;
+                         AlertResponse response{dialog->chosen, field ? field->text().toStdString()
+                                                                      : std::string()};
+                         dialog->deleteLater();
+                         if (held) {
+                             held->ended();
+                         }
+                         if (!takenDown && answered) {
+                             answered(std::move(response));
+                         }
+                     });
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    return shown;
+}
+
+namespace {
+
+// What a presenter that only answers hands back: the alert is down already.
+class AnsweredAlert final : public ShownAlert {
+public:
+    void setInformativeText(const std::string&) override {}
+    void close() override {}
+    bool isOpen() const override { return false; }
+};
+
+} // namespace
+
+std::shared_ptr<ShownAlert> AlertPresenter::show(const Alert& alert,
+                                                 std::function<void(AlertResponse)> answered) {
+    auto response = runModal(alert);
+    if (answered) {
+        answered(std::move(response));
+    }
+    return std::make_shared<AnsweredAlert>();
 }
 
 void ScriptedAlertPresenter::answerNext(std::size_t button, std::string text) {
     answers_.push_back({button, std::move(text)});
+}
+
+struct ScriptedAlertPresenter::Standing final : ShownAlert {
+    Alert alert;
+    std::function<void(AlertResponse)> answered;
+    bool open = true;
+
+    void setInformativeText(const std::string& text) override {
+        if (open) {
+            alert.informativeText = text;
+        }
+    }
+    void close() override { open = false; }
+    bool isOpen() const override { return open; }
+};
+
+std::vector<Alert> ScriptedAlertPresenter::standing() const {
+    std::vector<Alert> alerts;
+    for (const auto& held : standing_) {
+        if (held->open) {
+            alerts.push_back(held->alert);
+        }
+    }
+    return alerts;
+}
+
+bool ScriptedAlertPresenter::answerShown(std::size_t button) {
+    std::erase_if(standing_, [](const auto& held) { return !held->open; });
+    if (standing_.empty()) {
+        return false;
+    }
+    const auto held = standing_.front();
+    standing_.erase(standing_.begin());
+    if (button >= std::max<std::size_t>(held->alert.buttons.size(), 1)) {
+        throw std::out_of_range("the script chose a button the alert does not have");
+    }
+    held->open = false;
+    if (held->answered) {
+        held->answered(AlertResponse{button, {}});
+    }
+    return true;
+}
+
+std::shared_ptr<ShownAlert>
+ScriptedAlertPresenter::show(const Alert& alert, std::function<void(AlertResponse)> answered) {
+    assertMainThread("ScriptedAlertPresenter.show");
+    if (!holdShown_) {
+        return AlertPresenter::show(alert, std::move(answered));
+    }
+    shown_.push_back(alert);
+    auto held = std::make_shared<Standing>();
+    held->alert = alert;
+    held->answered = std::move(answered);
+    standing_.push_back(held);
+    return held;
 }
 
 AlertResponse ScriptedAlertPresenter::runModal(const Alert& alert) {

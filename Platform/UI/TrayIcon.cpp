@@ -14,6 +14,9 @@
 #include <QPixmap>
 #include <QSystemTrayIcon>
 
+#include <memory>
+#include <vector>
+
 namespace vorlane::platform {
 namespace {
 
@@ -33,17 +36,27 @@ QIcon statusIcon() {
     return QIcon(pixmap);
 }
 
-void fill(QMenu& target, const Menu& model) {
+// One action of the menu as the model lays it out: a notice takes one per line of it.
+struct Entry {
+    enum class Kind { row, separator, section };
+    Kind kind = Kind::row;
+    QString text;
+    bool enabled = true;
+    std::function<void()> work;
+};
+
+std::vector<Entry> entriesOf(const QMenu& target, const Menu& model) {
+    std::vector<Entry> entries;
     for (const auto& item : model.items()) {
         switch (item.kind) {
         case MenuItem::Kind::separator:
-            target.addSeparator();
+            entries.push_back({Entry::Kind::separator, {}, false, {}});
             break;
         case MenuItem::Kind::sectionTitle:
-            target.addSection(QString::fromStdString(item.title));
+            entries.push_back(
+                {Entry::Kind::section, QString::fromStdString(item.title), false, {}});
             break;
         case MenuItem::Kind::row: {
-            const QString title = QString::fromStdString(item.title);
             const bool enabled = model.isEnabled(item);
             if (!enabled && !item.action) {
                 // A notice reads at a readable width: one row per line of it.
@@ -52,25 +65,17 @@ void fill(QMenu& target, const Menu& model) {
                      wrappedMenuRowLines(item.title, [&metrics](const std::string& text) {
                          return metrics.horizontalAdvance(QString::fromStdString(text));
                      })) {
-                    target.addAction(QString::fromStdString(line))->setEnabled(false);
+                    entries.push_back({Entry::Kind::row, QString::fromStdString(line), false, {}});
                 }
                 break;
             }
-            auto* action = target.addAction(title);
-            action->setEnabled(enabled);
-            if (item.action) {
-                auto work = item.action;
-                // Queued: the quit row removes the item and its menu, which must not happen
-                // inside the menu's own signal.
-                QObject::connect(action, &QAction::triggered, action, [work] {
-                    QMetaObject::invokeMethod(
-                        QCoreApplication::instance(), [work] { work(); }, Qt::QueuedConnection);
-                });
-            }
+            entries.push_back(
+                {Entry::Kind::row, QString::fromStdString(item.title), enabled, item.action});
             break;
         }
         }
     }
+    return entries;
 }
 
 } // namespace
@@ -79,6 +84,72 @@ struct TrayIcon::State {
     std::unique_ptr<QSystemTrayIcon> icon;
     std::unique_ptr<QMenu> menu;
     std::function<void(Menu&)> buildMenu;
+    // What each of the menu's actions is and runs, in their order.
+    std::vector<Entry::Kind> kinds;
+    std::vector<std::shared_ptr<std::function<void()>>> works;
+
+    void fill(std::vector<Entry> entries) {
+        menu->clear();
+        kinds.clear();
+        works.clear();
+        for (auto& entry : entries) {
+            kinds.push_back(entry.kind);
+            auto work = std::make_shared<std::function<void()>>(std::move(entry.work));
+            works.push_back(work);
+            if (entry.kind == Entry::Kind::separator) {
+                menu->addSeparator();
+                continue;
+            }
+            if (entry.kind == Entry::Kind::section) {
+                menu->addSection(entry.text);
+                continue;
+            }
+            auto* action = menu->addAction(entry.text);
+            action->setEnabled(entry.enabled);
+            // Queued: the quit row removes the item and its menu, which must not happen inside
+            // the menu's own signal. The row runs what it holds when chosen, which a refresh
+            // may have changed.
+            QObject::connect(action, &QAction::triggered, action, [work] {
+                if (!*work) {
+                    return;
+                }
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(), [run = *work] { run(); }, Qt::QueuedConnection);
+            });
+        }
+    }
+
+    std::vector<Entry> build() const {
+        Menu model;
+        if (buildMenu) {
+            buildMenu(model);
+        }
+        return entriesOf(*menu, model);
+    }
+
+    // The same actions of the same kinds and states take the new titles and work in place.
+    bool update(std::vector<Entry>& entries) {
+        const auto actions = menu->actions();
+        if (static_cast<std::size_t>(actions.size()) != entries.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const auto* action = actions[static_cast<qsizetype>(i)];
+            if (entries[i].kind != kinds[i] ||
+                (entries[i].kind == Entry::Kind::row &&
+                 (action->isEnabled() != entries[i].enabled || !entries[i].work != !*works[i]))) {
+                return false;
+            }
+        }
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            auto* action = actions[static_cast<qsizetype>(i)];
+            if (action->text() != entries[i].text) {
+                action->setText(entries[i].text);
+            }
+            *works[i] = std::move(entries[i].work);
+        }
+        return true;
+    }
 };
 
 TrayIcon::TrayIcon() : state_(std::make_unique<State>()) {}
@@ -99,14 +170,8 @@ void TrayIcon::install(std::function<void(Menu&)> buildMenu) {
     state_->icon = std::make_unique<QSystemTrayIcon>(statusIcon());
     state_->icon->setToolTip(QCoreApplication::applicationName());
     auto* state = state_.get();
-    QObject::connect(state_->menu.get(), &QMenu::aboutToShow, state_->menu.get(), [state] {
-        state->menu->clear();
-        Menu model;
-        if (state->buildMenu) {
-            state->buildMenu(model);
-        }
-        fill(*state->menu, model);
-    });
+    QObject::connect(state_->menu.get(), &QMenu::aboutToShow, state_->menu.get(),
+                     [state] { state->fill(state->build()); });
     state_->icon->setContextMenu(state_->menu.get());
     state_->icon->show();
     if (!trayAvailable()) {
@@ -117,6 +182,16 @@ void TrayIcon::install(std::function<void(Menu&)> buildMenu) {
 void TrayIcon::setToolTip(const std::string& toolTip) {
     if (state_->icon) {
         state_->icon->setToolTip(QString::fromStdString(toolTip));
+    }
+}
+
+void TrayIcon::refreshOpenMenu() {
+    if (!state_->menu || !state_->menu->isVisible()) {
+        return;
+    }
+    auto entries = state_->build();
+    if (!state_->update(entries)) {
+        state_->fill(std::move(entries));
     }
 }
 

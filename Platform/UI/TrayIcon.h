@@ -22,6 +22,9 @@ public:
     // Shows the icon; `buildMenu` fills the menu about to open. Installing again replaces it.
     void install(std::function<void(Menu&)> buildMenu);
     void setToolTip(const std::string& toolTip);
+    // While the menu is open it is built again; rows that stay rows of the same kind change
+    // their titles in place, so the row under the pointer stays under it.
+    void refreshOpenMenu();
     void remove();
     bool isInstalled() const;
     // Whether the desktop offers a tray to show the icon in.

@@ -912,6 +912,13 @@ bool Updater::cancelDownload() {
     return true;
 }
 
+void Updater::cancel() {
+    assertMainThread("Updater.cancel");
+    if (const auto s = impl_->session) {
+        impl_->finish(s, UpdateError::make(UpdateErrorCode::declinedByUser));
+    }
+}
+
 bool Updater::automaticallyChecksForUpdates() const {
     return impl_->automaticChecks();
 }

@@ -122,6 +122,10 @@ public:
     // A check of the schedule: no update and errors end quietly (cycleFinished only).
     void checkInBackground();
     bool sessionInProgress() const;
+    // The user stops the cycle under way (a download they watch): it ends as their own answer
+    // does (code 1001, nothing shown), its request ends, and its staging folder goes with
+    // whatever came. Nothing without a cycle.
+    void cancel();
 
     // The archive download under way (from downloadWillStart until its bytes are all in, or it
     // ended); none otherwise. What it reads changes as often as downloadReceived is told.

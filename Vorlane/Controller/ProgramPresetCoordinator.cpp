@@ -359,6 +359,7 @@ platform::Task<void> ProgramPresetCoordinator::pendingApply() {
 
 void ProgramPresetCoordinator::addStatusNotices(StatusMenuNoticeFacts& facts) const {
     facts.writeFailures = coordinator_->writeFailures();
+    facts.writeProblems = coordinator_->writeProblems();
     facts.recoveryNotice = coordinator_->recoveryNotice();
     facts.dropWarnings = coordinator_->launchDropWarnings();
 }

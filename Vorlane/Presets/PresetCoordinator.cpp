@@ -449,10 +449,34 @@ void PresetCoordinator::seedOverrideStores(const BarState& state) {
 }
 
 bool PresetCoordinator::persistState() {
-    const bool written = parts_.stateStore->persist(liveBarState(), parts_.stateURL());
+    const auto url = parts_.stateURL();
+    const bool written = parts_.stateStore->persist(liveBarState(), url);
     platform::debugLog(
         [&] { return written ? "state persisted" : "state persist skipped, last good file kept"; });
+    if (written) {
+        stateWriteProblem_.reset();
+    } else if (const auto& why = parts_.stateStore->lastWriteFailure()) {
+        stateWriteProblem_ = StoreWriteProblem{url, *why};
+    }
     return written;
+}
+
+std::set<StoreWriteFailure> PresetCoordinator::writeFailures() const {
+    auto failures = writeFailures_;
+    if (stateWriteProblem_) {
+        failures.insert(StoreWriteFailure::storedConfiguration);
+    }
+    return failures;
+}
+
+std::vector<StoreWriteProblem> PresetCoordinator::writeProblems() const {
+    std::vector<StoreWriteProblem> problems;
+    for (const auto& problem : {stateWriteProblem_, configWriteProblem_}) {
+        if (problem) {
+            problems.push_back(*problem);
+        }
+    }
+    return problems;
 }
 
 void PresetCoordinator::persistConfiguration() {
@@ -551,12 +575,16 @@ void PresetCoordinator::writeConfiguration(const PresetEnvelope& envelope) {
         const auto text = document.dump();
         bytes.assign(text.begin(), text.end());
     }
-    if (ConfigStore::write(bytes, parts_.configURL(), parts_.configWriteHooks)) {
+    const auto url = parts_.configURL();
+    std::string why;
+    if (ConfigStore::write(bytes, url, parts_.configWriteHooks, &why)) {
         platform::debugLog("config persisted");
         writeFailures_.erase(StoreWriteFailure::storedConfiguration);
+        configWriteProblem_.reset();
     } else {
         platform::debugLog("config persist write failed, last good file kept");
         writeFailures_.insert(StoreWriteFailure::storedConfiguration);
+        configWriteProblem_ = StoreWriteProblem{url, why};
     }
 }
 

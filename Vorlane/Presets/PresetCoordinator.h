@@ -165,11 +165,16 @@ public:
     // Writes "state.json", then "config.vorlanepreset" unless that file is held as damaged.
     // While a history preview is shown, the configuration from before it is the one written.
     void persistConfiguration();
+    // A failed write of either file is pending until a later write of that file lands.
     bool persistState();
     BarState liveBarState() const;
     // Puts a bar state's overrides back into the four override stores (not the user groups).
     void seedOverrideStores(const BarState& state);
-    const std::set<StoreWriteFailure>& writeFailures() const { return writeFailures_; }
+    // The pending failures; a state file that could not be written counts as the stored
+    // configuration's, since the change it holds is lost just the same.
+    std::set<StoreWriteFailure> writeFailures() const;
+    // The files that could not be written, the state file first, and why.
+    std::vector<StoreWriteProblem> writeProblems() const;
 
     // ---- Import of preset and shared files ----
     // The parts of a received file to load, asked once its review is made; none stops the load.
@@ -385,6 +390,8 @@ private:
 
     bool persistScheduled_ = false;
     std::set<StoreWriteFailure> writeFailures_;
+    std::optional<StoreWriteProblem> stateWriteProblem_;
+    std::optional<StoreWriteProblem> configWriteProblem_;
     std::vector<PresetWarning> launchDropWarnings_;
     ConfigRecoveryPolicy::Outcome launchRecoveryOutcome_ =
         ConfigRecoveryPolicy::Outcome::nothingLost();

@@ -253,7 +253,17 @@ void AppDelegate::rebuildStatusMenu(platform::Menu& menu) {
     if (!menu.items().empty()) {
         menu.addItem(platform::MenuItem::separator());
     }
-    if (updateController_) {
+    if (updateController_ && updateController_->download()) {
+        // A download under way says how far it came, and can be stopped from here.
+        disabledLine(UpdateController::downloadLine(*updateController_->download()));
+        menu.addItem(
+            platform::MenuItem::row(std::string(UpdateController::cancelDownloadTitle), [weak] {
+                const auto self = weak.lock();
+                if (self && self->updateController_) {
+                    self->updateController_->cancelDownload();
+                }
+            }));
+    } else if (updateController_) {
         menu.addItem(platform::MenuItem::row("Check for Updates\u2026", [weak] {
             if (auto self = weak.lock()) {
                 self->checkForUpdates();
@@ -671,6 +681,12 @@ void AppDelegate::installUpdateController() {
         UpdateControllerDependencies{deps_.executor, deps_.alerts, deps_.makeUpdater,
                                      deps_.programName, deps_.relaunch},
         updateChannelDelegate_);
+    std::weak_ptr<AppDelegate> weak = weak_from_this();
+    updateController_->setOnDownloadChange([weak] {
+        if (const auto self = weak.lock()) {
+            self->deps_.statusItem->refreshOpenMenu();
+        }
+    });
 }
 
 void AppDelegate::checkForUpdates() {

@@ -72,6 +72,8 @@ public:
     // `buildMenu` fills the menu about to open.
     virtual void install(std::function<void(platform::Menu&)> buildMenu) = 0;
     virtual void setToolTip(const std::string& toolTip) = 0;
+    // While the menu is open, it is built again and shows what it would show now.
+    virtual void refreshOpenMenu() = 0;
     virtual void remove() = 0;
     virtual bool isInstalled() const = 0;
 };
@@ -80,6 +82,7 @@ class NullStatusItem final : public StatusItemPort {
 public:
     void install(std::function<void(platform::Menu&)>) override { installed_ = true; }
     void setToolTip(const std::string&) override {}
+    void refreshOpenMenu() override {}
     void remove() override { installed_ = false; }
     bool isInstalled() const override { return installed_; }
 

@@ -2,6 +2,7 @@
 #include "Vorlane/Shell/UpdateController.h"
 
 #include "Platform/Logging/DebugLog.h"
+#include "Platform/Update/UpdateFetcher.h"
 
 #include <string>
 #include <string_view>
@@ -125,6 +126,7 @@ public:
     std::optional<UpdateError> start() override { return updater_.start(); }
     void checkForUpdates() override { updater_.checkForUpdates(); }
     bool sessionInProgress() const override { return updater_.sessionInProgress(); }
+    void cancel() override { updater_.cancel(); }
     bool automaticallyChecksForUpdates() const override {
         return updater_.automaticallyChecksForUpdates();
     }
@@ -173,7 +175,15 @@ UpdateController::create(UpdateControllerDependencies dependencies,
 UpdateController::UpdateController(UpdateControllerDependencies dependencies)
     : deps_(std::move(dependencies)) {}
 
-UpdateController::~UpdateController() = default;
+UpdateController::~UpdateController() {
+    // Nothing answers them any more.
+    pendingProgress_.cancel();
+    for (const auto& shown : {openAlert_, progressAlert_}) {
+        if (shown) {
+            shown->close();
+        }
+    }
+}
 
 bool UpdateController::checkInProgress() const {
     return checking_ || alertOpen_ || !pending_.empty() ||
@@ -230,11 +240,137 @@ void UpdateController::noUpdateFound(const UpdateError& /*why*/) {
                     "There is no newer version of Vorlane to install."));
 }
 
+std::string UpdateController::downloadLine(const UpdateDownload& download) {
+    return "Downloading Vorlane " + download.version + ": " +
+           platform::update::portionOf(download.received, download.expected);
+}
+
+namespace {
+
+platform::Alert progressAlertOf(const UpdateDownload& download) {
+    return alertOf(platform::AlertStyle::informational, "Downloading Vorlane " + download.version,
+                   platform::update::portionOf(download.received, download.expected),
+                   {{"Hide"}, {std::string(UpdateController::cancelDownloadTitle)}});
+}
+
+} // namespace
+
+void UpdateController::downloadWillStart(const platform::update::UpdateItem& item,
+                                         const std::string& /*url*/) {
+    // A delta that could not be used is followed by the full archive: one window for both.
+    const bool again = download_.has_value();
+    download_ = UpdateDownload{item.version, 0, item.archive.length};
+    shownDownload_.reset();
+    lastProgressShown_.reset();
+    showProgress();
+    if (again || !deps_.alerts) {
+        return;
+    }
+    std::weak_ptr<UpdateController> weak = weak_from_this();
+    auto shown = deps_.alerts->show(progressAlertOf(*download_), [weak](platform::AlertResponse r) {
+        const auto self = weak.lock();
+        if (!self) {
+            return;
+        }
+        self->progressAlert_.reset();
+        // Hide leaves the download running; the status menu still shows it.
+        if (r.button == 1) {
+            self->cancelDownload();
+        }
+    });
+    if (download_ && shown->isOpen()) {
+        progressAlert_ = std::move(shown);
+    }
+}
+
+void UpdateController::downloadExpectedLength(std::uint64_t bytes) {
+    if (download_) {
+        download_->expected = bytes;
+        progressed();
+    }
+}
+
+void UpdateController::downloadReceived(std::uint64_t bytesSoFar) {
+    if (download_) {
+        download_->received = bytesSoFar;
+        progressed();
+    }
+}
+
+void UpdateController::downloadFailed(const std::string& /*url*/, const UpdateError& /*why*/) {
+    // A delta's failure is followed by the full archive's download, which starts again.
+}
+
+void UpdateController::progressed() {
+    if (!download_ || pendingProgress_.isPending()) {
+        return;
+    }
+    if (!deps_.executor || !lastProgressShown_) {
+        showProgress();
+        return;
+    }
+    const auto since = deps_.executor->now() - *lastProgressShown_;
+    if (since >= progressInterval) {
+        showProgress();
+        return;
+    }
+    std::weak_ptr<UpdateController> weak = weak_from_this();
+    pendingProgress_ = deps_.executor->schedule(progressInterval - since, [weak] {
+        if (const auto self = weak.lock()) {
+            self->showProgress();
+        }
+    });
+}
+
+void UpdateController::showProgress() {
+    pendingProgress_.cancel();
+    if (!download_ || shownDownload_ == download_) {
+        return;
+    }
+    shownDownload_ = download_;
+    if (deps_.executor) {
+        lastProgressShown_ = deps_.executor->now();
+    }
+    if (progressAlert_) {
+        progressAlert_->setInformativeText(
+            platform::update::portionOf(download_->received, download_->expected));
+    }
+    if (onDownloadChange_) {
+        onDownloadChange_();
+    }
+}
+
+void UpdateController::downloadOver() {
+    pendingProgress_.cancel();
+    const bool wasShown = shownDownload_.has_value();
+    download_.reset();
+    shownDownload_.reset();
+    lastProgressShown_.reset();
+    if (const auto shown = std::move(progressAlert_)) {
+        shown->close();
+    }
+    if (wasShown && onDownloadChange_) {
+        onDownloadChange_();
+    }
+}
+
+void UpdateController::cancelDownload() {
+    if (!download_) {
+        return;
+    }
+    platform::debugLog("updates: the user cancelled the download");
+    downloadOver();
+    if (updater_) {
+        updater_->cancel();
+    }
+}
+
 void UpdateController::readyToInstall(const platform::update::UpdateItem& /*item*/,
                                       const platform::Ed25519PublicKey& /*verifiedBy*/,
                                       std::function<void(UpdateChoice)> reply) {
     // The user said Install when the update was offered; what arrives here has passed every
     // digest and signature.
+    downloadOver();
     reply(UpdateChoice::install);
 }
 
@@ -272,6 +408,7 @@ void UpdateController::showError(const UpdateError& error) {
 
 void UpdateController::cycleFinished(const std::optional<UpdateError>& /*error*/) {
     checking_ = false;
+    downloadOver();
 }
 
 void UpdateController::present(platform::Alert alert,
@@ -280,7 +417,51 @@ void UpdateController::present(platform::Alert alert,
         return;
     }
     pending_.push_back(Pending{std::move(alert), std::move(answered)});
-    if (alertOpen_ || drainPosted_) {
+    showNextSoon();
+}
+
+void UpdateController::showNext() {
+    // Kept alive while a presenter that only answers runs: the program may end the controller
+    // meanwhile.
+    const auto self = shared_from_this();
+    if (alertOpen_ || pending_.empty()) {
+        return;
+    }
+    Pending next = std::move(pending_.front());
+    pending_.pop_front();
+    platform::debugLog([&] {
+        return "updates: alert \"" + next.alert.messageText + "\" \"" + next.alert.informativeText +
+               "\"";
+    });
+    alertOpen_ = true;
+    // Each answer counts once, for the alert it belongs to.
+    auto answeredOnce = std::make_shared<bool>(false);
+    std::weak_ptr<UpdateController> weak = weak_from_this();
+    auto shown =
+        deps_.alerts->show(next.alert, [weak, answeredOnce, answered = std::move(next.answered)](
+                                           platform::AlertResponse response) {
+            if (*answeredOnce) {
+                return;
+            }
+            *answeredOnce = true;
+            if (const auto self = weak.lock()) {
+                self->alertOpen_ = false;
+                self->openAlert_.reset();
+            }
+            if (answered) {
+                answered(response.button);
+            }
+            if (const auto self = weak.lock()) {
+                self->showNextSoon();
+            }
+        });
+    if (!*answeredOnce) {
+        openAlert_ = std::move(shown);
+    }
+}
+
+void UpdateController::showNextSoon() {
+    if (pending_.empty() || alertOpen_ || drainPosted_) {
         return;
     }
     if (!deps_.executor) {
@@ -295,25 +476,6 @@ void UpdateController::present(platform::Alert alert,
             self->showNext();
         }
     });
-}
-
-void UpdateController::showNext() {
-    // Kept alive while an alert is open: the program may end the controller meanwhile.
-    const auto self = shared_from_this();
-    while (!alertOpen_ && !pending_.empty()) {
-        Pending next = std::move(pending_.front());
-        pending_.pop_front();
-        platform::debugLog([&] {
-            return "updates: alert \"" + next.alert.messageText + "\" \"" +
-                   next.alert.informativeText + "\"";
-        });
-        alertOpen_ = true;
-        const auto response = deps_.alerts->runModal(next.alert);
-        alertOpen_ = false;
-        if (next.answered) {
-            next.answered(response.button);
-        }
-    }
 }
 
 } // namespace vorlane::shell

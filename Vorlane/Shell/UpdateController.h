@@ -1,7 +1,9 @@
 // The update controller: owns the updater, hears every step of its cycles and tells the user
-// through the shell's alerts. A copy that cannot update itself (run from its build folder,
-// installed by a package manager, without a feed) says why when the user checks, and nothing is
-// downloaded. One check runs at a time.
+// through the shell's alerts, each standing in a window of its own beside the bar, which keeps
+// answering. A download the user accepted shows how far it came, in its own window and in the
+// status menu, with a way to cancel it. A copy that cannot update itself (run from its build
+// folder, installed by a package manager, without a feed) says why when the user checks, and
+// nothing is downloaded. One check runs at a time.
 #pragma once
 
 #include "Platform/Scheduling/Executor.h"
@@ -9,13 +11,16 @@
 #include "Platform/UI/Alerts.h"
 #include "Platform/Update/Updater.h"
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vorlane::shell {
 
@@ -27,6 +32,8 @@ public:
     virtual std::optional<platform::update::UpdateError> start() = 0;
     virtual void checkForUpdates() = 0;
     virtual bool sessionInProgress() const = 0;
+    // Ends the cycle under way as the user's own answer.
+    virtual void cancel() = 0;
     virtual bool automaticallyChecksForUpdates() const = 0;
     virtual void setAutomaticallyChecksForUpdates(bool on) = 0;
 };
@@ -47,6 +54,15 @@ struct UpdateControllerDependencies {
     std::string programName;
     // Starts that program on its own and ends this one.
     std::function<void(const std::filesystem::path& program)> relaunch;
+};
+
+// A download under way, as the user follows it.
+struct UpdateDownload {
+    std::string version;
+    std::uint64_t received = 0;
+    std::uint64_t expected = 0;
+
+    bool operator==(const UpdateDownload&) const = default;
 };
 
 // Main thread only.
@@ -74,10 +90,29 @@ public:
         return cannotUpdate_;
     }
 
+    // The download under way, as last shown; none without one.
+    const std::optional<UpdateDownload>& download() const { return shownDownload_; }
+    // Stops the download under way: nothing more is fetched and what came is removed.
+    void cancelDownload();
+    // Told whenever what download() reads changes: at most once a progress interval.
+    void setOnDownloadChange(std::function<void()> changed) {
+        onDownloadChange_ = std::move(changed);
+    }
+    // "Downloading Vorlane 1.0.2: 6.1 of 17.0 MB", the status menu's row.
+    static std::string downloadLine(const UpdateDownload& download);
+    static constexpr std::string_view cancelDownloadTitle = "Cancel Download";
+    // At most this often the progress shown moves on.
+    static constexpr std::chrono::milliseconds progressInterval{250};
+
     // What the updater tells its user interface.
     void updateFound(const platform::update::UpdateItem& item,
                      std::function<void(platform::update::UpdateChoice)> reply) override;
     void noUpdateFound(const platform::update::UpdateError& why) override;
+    void downloadWillStart(const platform::update::UpdateItem& item,
+                           const std::string& url) override;
+    void downloadExpectedLength(std::uint64_t bytes) override;
+    void downloadReceived(std::uint64_t bytesSoFar) override;
+    void downloadFailed(const std::string& url, const platform::update::UpdateError& why) override;
     void readyToInstall(const platform::update::UpdateItem& item,
                         const platform::Ed25519PublicKey& verifiedBy,
                         std::function<void(platform::update::UpdateChoice)> reply) override;
@@ -91,6 +126,13 @@ private:
     // Queues the alert; `answered` hears the button chosen once it closes.
     void present(platform::Alert alert, std::function<void(std::size_t button)> answered = {});
     void showNext();
+    void showNextSoon();
+    // Moves what is shown of the download on to what came, unless it moved within the progress
+    // interval: then once that interval is over.
+    void progressed();
+    void showProgress();
+    // The download is over (done, failed or cancelled): its window goes.
+    void downloadOver();
 
     struct Pending {
         platform::Alert alert;
@@ -105,6 +147,14 @@ private:
     bool alertOpen_ = false;
     bool drainPosted_ = false;
     std::deque<Pending> pending_;
+    std::shared_ptr<platform::ShownAlert> openAlert_;
+    // What came of the download, and what of it the window and the status menu show.
+    std::optional<UpdateDownload> download_;
+    std::optional<UpdateDownload> shownDownload_;
+    std::shared_ptr<platform::ShownAlert> progressAlert_;
+    std::optional<platform::MonotonicInstant> lastProgressShown_;
+    platform::ScheduledWork pendingProgress_;
+    std::function<void()> onDownloadChange_;
     // The version the user chose to install, named by the relaunch alert.
     std::string installingVersion_;
     // Last, so it ends first: the updater calls into the members above.

@@ -531,6 +531,37 @@ TEST_F(UpdaterTest, AnUpdaterEndedDuringItsDownloadEndsTheRequest) {
     expectRunningVersionIntact();
 }
 
+// The user cancels a download they watch: the cycle ends as their own answer (nothing shown),
+// nothing of the request is told after, and no staging folder or downloaded part is left.
+TEST_F(UpdaterTest, ACancelledDownloadEndsAtOnceAndLeavesNothingOnDisk) {
+    auto updater = checkWithASlowDownload();
+    const auto stagingLeft = [&] {
+        const auto names = test_support::ScratchFolder::namesIn(root());
+        return std::any_of(names.begin(), names.end(),
+                           [](const std::string& name) { return name.starts_with("staging"); });
+    };
+    runUntil([&] { return ui.received.size() >= 2; });
+    ASSERT_GE(ui.received.size(), 2u) << "the download never came in pieces";
+    ASSERT_TRUE(stagingLeft()) << "the download is saved into a staging folder";
+    ASSERT_TRUE(updater->sessionInProgress());
+    updater->cancel();
+    EXPECT_FALSE(updater->sessionInProgress());
+    EXPECT_FALSE(stagingLeft());
+    EXPECT_EQ(ui.finishedCount, 1);
+    EXPECT_EQ(codeText(ui.finishedWith), "1001");
+    EXPECT_TRUE(ui.shown.empty()) << "a cancel is the user's own answer";
+    const auto told = ui.received.size();
+    int turns = 0;
+    runUntil([&] { return ++turns >= 10; });
+    EXPECT_EQ(ui.received.size(), told) << "progress was told after the cancel";
+    EXPECT_EQ(ui.finishedCount, 1);
+    EXPECT_LT(ui.received.back(), 1'500'000u) << "the whole download came before the cancel";
+    expectRunningVersionIntact();
+    // A cycle no longer under way: nothing.
+    updater->cancel();
+    EXPECT_EQ(ui.finishedCount, 1);
+}
+
 // A main executor that says when work is posted to it: the main thread then waits for the
 // updater's next step without turning an event loop of its own.
 class WakingExecutor final : public Executor {

@@ -1,24 +1,37 @@
 // The bar program's update check as a user meets it in a copy run from its build folder, on a
-// real X server with a window manager and a tray (as scripts/run-headless has): a right click on
+// real X server with a window manager, four desktops and a tray (as scripts/run-headless has):
+// an update question left standing leaves the bar and the status menu answering; a download
+// shows how far it came in its window and the status menu, which cancels it; a right click on
 // the status item in the tray opens the status menu, "Check for Updates…" there opens an alert
 // that says this copy runs from its build folder and does not update itself and how to install
 // one that does, and its OK button closes it; once a version is installed, Relaunch on its alert
 // ends the bar and then starts <root>/current/bin/<program>. Everything goes through the server's
 // pointer (xdotool); a screenshot of the alert is kept under the build folder.
+#include "Engine/Configuration/PresetEnvelopeIO.h"
+#include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Hosting/Materials/BundledMaterialExtension.h"
+#include "Hosting/Stores/ConfigStore.h"
+#include "Hosting/Stores/StoreWriteFailure.h"
 #include "Platform/Storage/InstanceLock.h"
+#include "Vorlane/Presets/PresetCoordinator.h"
 #include "Vorlane/Shell/BarLock.h"
 #include "Vorlane/Shell/UpdateController.h"
 #include "tests/InputX11/ProgramScriptX11Support.h"
+#include "tests/Scripts/InstallingUser.h"
 #include "tests/Support/ScratchFolder.h"
+#include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -132,10 +145,16 @@ std::string textsOf(const QDialog& dialog) {
     return texts;
 }
 
+// Set in a test's own process run again as an unprivileged user.
+constexpr const char* childMark = "VORLANE_TEST_AS_UNPRIVILEGED_USER";
+
 class ProgramUpdateX11 : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+        if (std::getenv(childMark) != nullptr) {
+            return; // the test that started this process runs the tray
+        }
         // The tray owns its selection before the program asks for it.
         tray.emplace(std::vector<std::string>{"trayer", "--edge", "top", "--align", "right",
                                               "--widthtype", "request", "--height", "32",
@@ -195,6 +214,296 @@ TEST_F(ProgramUpdateX11, TheStatusMenuSaysABuildFolderCopyDoesNotUpdateItselfAnd
     EXPECT_EQ(test_support::runScript(script, lastShown), "") << lastShown;
     EXPECT_NE(alertTexts.find("scripts/install"), std::string::npos) << alertTexts;
     EXPECT_EQ(cannotUpdate, static_cast<int>(platform::update::UpdateErrorCode::buildFolderCopy));
+}
+
+// The rows of the menu shown now, separators as "-"; empty without one.
+std::vector<std::string> shownMenuRows() {
+    std::vector<std::string> rows;
+    if (auto* menu = test_support::shownMenu(); menu && menu->isVisible()) {
+        for (const auto* action : menu->actions()) {
+            rows.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+        }
+    }
+    return rows;
+}
+
+// Whether the rows show `text` as whole rows: a notice is wrapped into rows by words, so the
+// rows are read joined by spaces.
+bool contains(const std::vector<std::string>& rows, const std::string& text) {
+    std::string joined;
+    for (const auto& row : rows) {
+        joined += " " + row;
+    }
+    return (joined + " ").find(" " + text + " ") != std::string::npos;
+}
+
+// Steps that open the status menu with a right click on the status item in the tray, done once
+// the menu shows `row`.
+Step openStatusMenuShowing(const std::string& row) {
+    return {"open the status menu from the tray, showing \"" + row + "\"",
+            [](BarController&) {
+                const auto at = statusItemInTray();
+                if (at) {
+                    test_support::xdotool({"mousemove", std::to_string(at->first),
+                                           std::to_string(at->second), "click", "3"});
+                }
+                return at.has_value();
+            },
+            [row](BarController&) { return contains(shownMenuRows(), row); }};
+}
+
+shell::UpdateController* updateController() {
+    const auto* delegate = test_support::scriptedDelegate();
+    return delegate ? delegate->updateController().get() : nullptr;
+}
+
+platform::update::UpdateItem offeredItem() {
+    platform::update::UpdateItem item;
+    item.version = "1.0.2";
+    item.build = 102;
+    item.archive.url = "http://127.0.0.1:1/vorlane-1.0.2.archive";
+    item.archive.length = 20'500'000;
+    return item;
+}
+
+// The update question left standing holds none of the bar's input: a click on another desktop's
+// item shows that desktop and a right click on the status item opens its menu while the question
+// stands; Not Now then answers it.
+TEST_F(ProgramUpdateX11, AnUpdateQuestionLeftOpenLeavesTheBarAndTheStatusMenuAnswering) {
+    ASSERT_TRUE(test_support::showFirstDesktop());
+    const test_support::ScratchStore store("program-update-question-x11");
+    const std::string question = "Vorlane 1.0.2 is available";
+    std::optional<platform::update::UpdateChoice> answer;
+    const std::vector<Step> script = {
+        {"hear that the updater found a newer version",
+         [&](BarController&) {
+             auto* controller = updateController();
+             if (!controller) {
+                 return false;
+             }
+             controller->updateFound(offeredItem(),
+                                     [&answer](platform::update::UpdateChoice c) { answer = c; });
+             return true;
+         },
+         [&](BarController&) { return shownAlert(question) != nullptr; }},
+        {"click the second desktop's item while the question stands",
+         [](BarController& bar) {
+             const auto at = test_support::itemSpotOf(bar, "space:2");
+             if (at) {
+                 test_support::pointer({"mousemove", std::to_string(at->first),
+                                        std::to_string(at->second), "click", "1"});
+             }
+             return at.has_value();
+         },
+         [&](BarController&) {
+             return test_support::currentDesktopNumber() == 1 && shownAlert(question) != nullptr;
+         }},
+        openStatusMenuShowing("Settings\u2026"),
+        {"close the status menu",
+         [](BarController&) {
+             test_support::xdotool({"key", "Escape"});
+             return true;
+         },
+         [](BarController&) { return shownMenuRows().empty(); }},
+        {"show the first desktop again",
+         [](BarController&) {
+             test_support::pointer({"set_desktop", "0"});
+             return true;
+         },
+         [](BarController&) { return test_support::currentDesktopNumber() == 0; }},
+        {"press Not Now on the question",
+         [&](BarController&) { return clickAlertButton(question, "Not Now"); },
+         [&](BarController&) { return shownAlert(question) == nullptr && answer.has_value(); }},
+    };
+    std::string lastShown;
+    EXPECT_EQ(test_support::runScript(script, lastShown), "") << lastShown;
+    EXPECT_EQ(answer, platform::update::UpdateChoice::decline);
+    EXPECT_TRUE(test_support::showFirstDesktop());
+}
+
+// A download under way shows how far it came in its own window and in the status menu's row,
+// which moves on while the menu stands open; the menu's Cancel Download stops it and takes the
+// window down.
+TEST_F(ProgramUpdateX11, TheStatusMenuShowsADownloadAsItComesAndCancelsIt) {
+    const test_support::ScratchStore store("program-update-download-x11");
+    const std::string window = "Downloading Vorlane 1.0.2";
+    std::string windowText;
+    const std::vector<Step> script = {
+        {"hear a download start and its first bytes come",
+         [&](BarController&) {
+             auto* controller = updateController();
+             if (!controller) {
+                 return false;
+             }
+             const auto item = offeredItem();
+             controller->downloadWillStart(item, item.archive.url);
+             controller->downloadExpectedLength(item.archive.length);
+             controller->downloadReceived(6'100'000);
+             return true;
+         },
+         [&](BarController&) {
+             auto* alert = shownAlert(window);
+             windowText = alert ? textsOf(*alert) : std::string();
+             return windowText.find("6.1 of 20.5 MB") != std::string::npos;
+         }},
+        openStatusMenuShowing("Downloading Vorlane 1.0.2: 6.1 of 20.5 MB"),
+        {"more comes while the menu stands open",
+         [](BarController&) {
+             auto* controller = updateController();
+             if (controller) {
+                 controller->downloadReceived(12'300'000);
+             }
+             return controller != nullptr;
+         },
+         [](BarController&) {
+             return contains(shownMenuRows(), "Downloading Vorlane 1.0.2: 12.3 of 20.5 MB");
+         }},
+        {"press Cancel Download",
+         [](BarController&) { return test_support::pressShownMenuRow("Cancel Download"); },
+         [&](BarController&) {
+             auto* controller = updateController();
+             return shownMenuRows().empty() && controller && !controller->download() &&
+                    shownAlert(window) == nullptr;
+         }},
+        openStatusMenuShowing("Check for Updates\u2026"),
+        {"close the status menu",
+         [](BarController&) {
+             test_support::xdotool({"key", "Escape"});
+             return true;
+         },
+         [](BarController&) { return shownMenuRows().empty(); }},
+    };
+    std::string lastShown;
+    EXPECT_EQ(test_support::runScript(script, lastShown), "") << lastShown;
+    EXPECT_NE(windowText.find(window), std::string::npos) << windowText;
+}
+
+// The status menu's notices, with the same tray.
+class ProgramStatusNoticeX11 : public ProgramUpdateX11 {};
+
+PresetCoordinator& presetsOf(BarController& bar) {
+    return *BarControllerTestAccess::made(bar).preset.lock();
+}
+
+// The material the stored configuration names; none without one.
+std::optional<std::string> storedMaterial(const std::filesystem::path& file) {
+    const auto bytes = ConfigStore::read(file);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    const auto decoded = PresetEnvelopeIO::decodeEnvelope(*bytes);
+    for (const auto& selection : decoded.envelope.config.extensionSettings) {
+        if (selection.id != builtin::materials) {
+            continue;
+        }
+        const auto found = selection.settings.values.find(
+            std::string(BundledMaterialExtension::materialConfigKey));
+        if (found != selection.settings.values.end()) {
+            return found->second.asText();
+        }
+    }
+    return std::nullopt;
+}
+
+// A folder a user of the system may write, with a name of its own under it for each of the
+// places the bar keeps its files.
+std::map<std::string, std::string> privateHomes(const std::filesystem::path& under) {
+    std::map<std::string, std::string> homes;
+    for (const auto& [variable, name] :
+         std::vector<std::pair<std::string, std::string>>{{"HOME", "home"},
+                                                          {"XDG_DATA_HOME", "data"},
+                                                          {"XDG_CONFIG_HOME", "config"},
+                                                          {"XDG_CACHE_HOME", "cache"},
+                                                          {"XDG_RUNTIME_DIR", "run"},
+                                                          {"TMPDIR", "tmp"}}) {
+        std::filesystem::create_directories(under / name);
+        std::filesystem::permissions(under / name, std::filesystem::perms::owner_all);
+        homes[variable] = (under / name).string();
+    }
+    return homes;
+}
+
+// Run by an ordinary user (root runs this test again as `nobody`, as the bar is never run as
+// root, who writes into a read-only folder all the same): with the folder of the bar's stored
+// files made read-only, a change the user makes cannot be written; the status menu says which
+// file, why, and that the bar keeps the change. Once the folder can be written again, nothing
+// more is changed, and the bar quits: the change is stored.
+TEST_F(ProgramStatusNoticeX11, AChangeThatCannotBeWrittenIsToldInTheStatusMenuAndStoredOnceItCan) {
+    if (::geteuid() == 0) {
+        const test_support::ScratchFolder scratch("vorlane-unwritable-state");
+        auto environment = privateHomes(scratch.path());
+        test_support::handOver(scratch.path());
+        for (char** each = environ; *each; ++each) {
+            const std::string entry = *each;
+            const auto equals = entry.find('=');
+            if (equals != std::string::npos) {
+                environment.emplace(entry.substr(0, equals), entry.substr(equals + 1));
+            }
+        }
+        environment[childMark] = "1";
+        const auto self = std::filesystem::read_symlink("/proc/self/exe").string();
+        const auto run = test_support::runToCompletion(
+            test_support::asInstallingUser(
+                environment, {self, "--gtest_brief=1",
+                              "--gtest_filter=ProgramStatusNoticeX11."
+                              "AChangeThatCannotBeWrittenIsToldInTheStatusMenuAndStoredOnceItCan"}),
+            std::chrono::seconds(150));
+        // Its verdict, from its own report: at exit the sanitizer may add a leak of the
+        // session bus library's, which every test of this program shows on a desktop without
+        // a session bus.
+        const auto said = [&run](const std::string& line) {
+            return std::find(run.lines.begin(), run.lines.end(), line) != run.lines.end();
+        };
+        EXPECT_TRUE(run.status.has_value()) << run.text();
+        EXPECT_TRUE(said("[  PASSED  ] 1 test.")) << run.text();
+        return;
+    }
+    const test_support::ScratchStore store("unwritable-state-x11");
+    const auto folder = store.stateFile().parent_path();
+    const std::string frosted(BundledMaterialKey::frosted);
+    ASSERT_NE(storedMaterial(store.configFile()), frosted);
+    std::vector<std::string> rows;
+    const std::vector<Step> script = {
+        {"make the folder of the stored files read-only",
+         [&](BarController&) {
+             std::filesystem::permissions(folder, std::filesystem::perms::owner_read |
+                                                      std::filesystem::perms::owner_exec);
+             return true;
+         },
+         [](BarController&) { return true; }},
+        {"choose the frosted material",
+         [&](BarController& bar) {
+             BarControllerTestAccess::settings(bar)->writeSetting(
+                 builtin::materials, std::string(BundledMaterialExtension::materialConfigKey),
+                 frosted);
+             return true;
+         },
+         [&](BarController& bar) { return !presetsOf(bar).writeProblems().empty(); }},
+        openStatusMenuShowing(std::string(StoreWriteFailureNoticeText::keptUntilWritten)),
+        {"read the notice and close the status menu",
+         [&](BarController&) {
+             rows = shownMenuRows();
+             test_support::xdotool({"key", "Escape"});
+             return true;
+         },
+         [](BarController&) { return shownMenuRows().empty(); }},
+        {"make the folder writable again",
+         [&](BarController&) {
+             std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+             return true;
+         },
+         [](BarController&) { return true; }},
+    };
+    std::string lastShown;
+    EXPECT_EQ(test_support::runScript(script, lastShown), "") << lastShown;
+    for (const auto& row :
+         {std::string(StoreWriteFailureNoticeText::storedConfiguration),
+          store.configFile().string() + " could not be written: Permission denied.",
+          std::string(StoreWriteFailureNoticeText::keptUntilWritten)}) {
+        EXPECT_TRUE(contains(rows, row)) << row << " is not among the menu's rows";
+    }
+    // Written as the bar quit.
+    EXPECT_EQ(storedMaterial(store.configFile()), frosted);
 }
 
 TEST_F(ProgramUpdateX11, RelaunchEndsThisBarAndThenStartsTheCurrentVersion) {

@@ -77,6 +77,8 @@ TEST(StatusMenuNoticeText, EveryFactHasItsPlaceInTheOrder) {
     facts.degradedReason = "Accessibility off, windows hidden";
     facts.storeDamages = {configDamage("/s/a")};
     facts.writeFailures = {StoreWriteFailure::evictedVersion};
+    facts.writeProblems = {{"/s/state.json", "Permission denied"},
+                           {"/s/config.vorlanepreset", "No space left on device"}};
     facts.recoveryNotice = "recovered";
     facts.unreadableMedia = true;
     facts.applicationMenuUnreadable = true;
@@ -96,6 +98,10 @@ TEST(StatusMenuNoticeText, EveryFactHasItsPlaceInTheOrder) {
             "Accessibility off, windows hidden", "Bar settings could not be read", ::testing::_,
             ::testing::_, "Show the renamed file in Files\u2026",
             "Vorlane could not remove an older version, so History holds more than your limit.",
+            "/s/state.json could not be written: Permission denied.",
+            "/s/config.vorlanepreset could not be written: No space left on device.",
+            "The bar keeps the change and writes it with your next change or when Vorlane "
+            "quits, once the file can be written.",
             "recovered",
             "Your own media could not be read, so the bar is drawing its plain background. Choose "
             "it again under Settings > Background.",

@@ -5,6 +5,7 @@
 
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Hosting/History/DamagedStoreDeclarations.h"
+#include "Hosting/Stores/StatusMenuNotice.h"
 #include "Platform/Storage/AtomicFile.h"
 #include "tests/Hosting/Stores/StoreTestSupport.h"
 #include "tests/Support/CapturedDebugLog.h"
@@ -13,6 +14,9 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
 
 namespace vorlane {
 namespace {
@@ -94,6 +98,65 @@ TEST_F(PresetPersistence, AFailedWriteIsRememberedUntilAWriteLands) {
     coordinator->persistConfiguration();
     EXPECT_TRUE(coordinator->writeFailures().empty());
     EXPECT_EQ(persistLines(log).back(), "config persisted");
+}
+
+// Either file refused (as a read-only folder refuses it): the status menu names the file and
+// why, and says the bar keeps the change; the next write that lands clears it, file by file.
+TEST_F(PresetPersistence, AFileThatCannotBeWrittenIsNamedWithWhyUntilItIsWritten) {
+    struct Case {
+        std::string name;
+        bool stateFails;
+        bool configFails;
+    };
+    for (const Case& c : {Case{"state file", true, false}, Case{"configuration file", false, true},
+                          Case{"both files", true, true}}) {
+        bool failing = true;
+        const auto refuse = [&failing](bool refuses) {
+            return platform::AtomicWriteHooks{
+                .atStep = [&failing, refuses](platform::AtomicWriteStep step) {
+                    if (failing && refuses && step == platform::AtomicWriteStep::started) {
+                        throw std::system_error(EACCES, std::generic_category(), "open");
+                    }
+                }};
+        };
+        build(refuse(c.configFails), refuse(c.stateFails));
+        coordinator->persistConfiguration();
+        std::vector<StoreWriteProblem> expected;
+        if (c.stateFails) {
+            expected.push_back({stateURL(), "Permission denied"});
+        }
+        if (c.configFails) {
+            expected.push_back({configURL(), "Permission denied"});
+        }
+        EXPECT_EQ(coordinator->writeProblems(), expected) << c.name;
+        EXPECT_EQ(coordinator->writeFailures(),
+                  std::set<StoreWriteFailure>{StoreWriteFailure::storedConfiguration})
+            << c.name;
+        StatusMenuNoticeFacts facts;
+        facts.writeFailures = coordinator->writeFailures();
+        facts.writeProblems = coordinator->writeProblems();
+        std::vector<std::string> titles;
+        for (const auto& notice : StatusMenuNoticeText::notices(facts)) {
+            titles.push_back(notice.title);
+        }
+        std::vector<std::string> rows{
+            std::string(StoreWriteFailureNoticeText::storedConfiguration)};
+        for (const auto& problem : expected) {
+            rows.push_back(problem.file.string() + " could not be written: Permission denied.");
+        }
+        rows.emplace_back(StoreWriteFailureNoticeText::keptUntilWritten);
+        EXPECT_EQ(titles, rows) << c.name;
+
+        // The state alone written again clears what was the state file's.
+        failing = false;
+        EXPECT_TRUE(coordinator->persistState());
+        EXPECT_EQ(coordinator->writeProblems().size(), c.configFails ? 1u : 0u) << c.name;
+        EXPECT_EQ(coordinator->writeFailures().empty(), !c.configFails) << c.name;
+        coordinator->persistConfiguration();
+        EXPECT_TRUE(coordinator->writeProblems().empty()) << c.name;
+        EXPECT_TRUE(coordinator->writeFailures().empty()) << c.name;
+        EXPECT_EQ(storedEnvelope(), coordinator->liveSnapshot()) << c.name;
+    }
 }
 
 TEST_F(PresetPersistence, DuringAPreviewTheConfigurationFromBeforeItIsSaved) {

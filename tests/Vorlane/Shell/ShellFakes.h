@@ -226,6 +226,7 @@ public:
         installed = true;
     }
     void setToolTip(const std::string& text) override { toolTip = text; }
+    void refreshOpenMenu() override { ++refreshes; }
     void remove() override {
         trace_->push_back("statusItem.remove");
         installed = false;
@@ -243,6 +244,7 @@ public:
 
     std::function<void(platform::Menu&)> buildMenu;
     std::string toolTip;
+    int refreshes = 0;
     bool installed = false;
 
 private:
@@ -295,6 +297,13 @@ public:
         inSession = true;
     }
     bool sessionInProgress() const override { return inSession; }
+    void cancel() override {
+        calls.push_back("cancel");
+        if (inSession) {
+            finishCycle(platform::update::UpdateError::make(
+                platform::update::UpdateErrorCode::declinedByUser));
+        }
+    }
     bool automaticallyChecksForUpdates() const override { return automatic; }
     void setAutomaticallyChecksForUpdates(bool on) override {
         calls.push_back(std::string("automatic ") + (on ? "true" : "false"));

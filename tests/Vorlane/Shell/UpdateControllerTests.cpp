@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -147,6 +148,113 @@ TEST_F(UpdateControllerTest, AVerifiedUpdateIsInstalledAndTheUserChoosesWhenToRe
         EXPECT_EQ(alert.messageText, "Vorlane 1.4.0 is installed");
         EXPECT_EQ(alert.buttons, (std::vector<platform::AlertButton>{{"Relaunch"}, {"Later"}}));
         EXPECT_EQ(relaunched, c.relaunched) << "button " << c.button;
+    }
+}
+
+// An alert stands beside the bar, unanswered, while other work of the program runs; its answer
+// reaches the updater whenever it comes.
+TEST_F(UpdateControllerTest, AnOfferStandsWhileTheProgramGoesOnAndIsAnsweredLater) {
+    alerts->holdShown(true);
+    make();
+    controller->checkForUpdates();
+    std::optional<UpdateChoice> offered;
+    updater->ui.updateFound(itemOf("1.4.0", 140),
+                            [&offered](UpdateChoice choice) { offered = choice; });
+    executor.runUntilIdle();
+    ASSERT_EQ(alerts->standing().size(), 1u);
+    EXPECT_EQ(alerts->standing()[0].messageText, "Vorlane 1.4.0 is available");
+    // Other turns of the program come and go; the question still stands.
+    bool ranMeanwhile = false;
+    executor.post([&ranMeanwhile] { ranMeanwhile = true; });
+    executor.advanceBy(std::chrono::seconds(30));
+    EXPECT_TRUE(ranMeanwhile);
+    EXPECT_EQ(text(offered), "no answer");
+    EXPECT_EQ(alerts->standing().size(), 1u);
+    // A second check meanwhile asks nothing more.
+    controller->checkForUpdates();
+    EXPECT_EQ(updater->calls, Lines{"check"});
+    ASSERT_TRUE(alerts->answerShown(0));
+    EXPECT_EQ(text(offered), "install");
+}
+
+// The download's window and the controller's progress move on at most four times a second,
+// whatever the updater tells, and the last of it is shown once that interval is over.
+TEST_F(UpdateControllerTest, TheDownloadShowsHowFarItCameAtMostFourTimesASecond) {
+    alerts->holdShown(true);
+    make();
+    int changes = 0;
+    controller->setOnDownloadChange([&changes] { ++changes; });
+    controller->checkForUpdates();
+    auto item = itemOf("1.4.0", 140);
+    item.archive.length = 20'500'000;
+    updater->ui.updateFound(item, [](UpdateChoice) {});
+    executor.runUntilIdle();
+    ASSERT_TRUE(alerts->answerShown(0));
+    updater->ui.downloadWillStart(item, item.archive.url);
+    updater->ui.downloadExpectedLength(20'500'000);
+    ASSERT_EQ(alerts->standing().size(), 1u);
+    const auto window = [this] { return alerts->standing().at(0); };
+    EXPECT_EQ(window().messageText, "Downloading Vorlane 1.4.0");
+    EXPECT_EQ(window().informativeText, "0.0 of 20.5 MB");
+    EXPECT_EQ(window().buttons,
+              (std::vector<platform::AlertButton>{{"Hide"}, {"Cancel Download"}}));
+    ASSERT_TRUE(controller->download());
+    EXPECT_EQ(UpdateController::downloadLine(*controller->download()),
+              "Downloading Vorlane 1.4.0: 0.0 of 20.5 MB");
+    const int atStart = changes;
+    // Ten tellings within 100 ms: the first shows at once, the rest wait for the interval.
+    executor.advanceBy(std::chrono::milliseconds(300));
+    for (int i = 1; i <= 10; ++i) {
+        updater->ui.downloadReceived(static_cast<std::uint64_t>(i) * 100'000);
+        executor.advanceBy(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(changes, atStart + 1);
+    EXPECT_EQ(window().informativeText, "0.1 of 20.5 MB");
+    executor.advanceBy(std::chrono::milliseconds(150));
+    EXPECT_EQ(changes, atStart + 2);
+    EXPECT_EQ(window().informativeText, "1.0 of 20.5 MB");
+    EXPECT_EQ(controller->download()->received, 1'000'000u);
+    // Nothing new: nothing more is told.
+    executor.advanceBy(std::chrono::seconds(2));
+    EXPECT_EQ(changes, atStart + 2);
+}
+
+// Hide leaves the download running (the status menu still shows it); Cancel Download on the
+// window stops it, and so does the controller's cancel; either way the window goes and nothing
+// is shown as under way.
+TEST_F(UpdateControllerTest, TheDownloadWindowHidesOrCancelsTheDownload) {
+    struct Case {
+        std::string name;
+        std::optional<std::size_t> button; // none: the status menu's row cancels
+        bool cancelled;
+    };
+    for (const Case& c : {Case{"Hide", 0, false}, Case{"Cancel Download", 1, true},
+                          Case{"the status menu's row", std::nullopt, true}}) {
+        alerts = std::make_shared<platform::ScriptedAlertPresenter>();
+        alerts->holdShown(true);
+        make();
+        controller->checkForUpdates();
+        const auto item = itemOf("1.4.0", 140);
+        updater->ui.updateFound(item, [](UpdateChoice) {});
+        executor.runUntilIdle();
+        ASSERT_TRUE(alerts->answerShown(0)) << c.name;
+        updater->ui.downloadWillStart(item, item.archive.url);
+        updater->ui.downloadExpectedLength(20'500'000);
+        updater->ui.downloadReceived(6'100'000);
+        if (c.button) {
+            ASSERT_TRUE(alerts->answerShown(*c.button)) << c.name;
+        } else {
+            controller->cancelDownload();
+        }
+        EXPECT_TRUE(alerts->standing().empty()) << c.name;
+        EXPECT_EQ(updater->calls, c.cancelled ? (Lines{"check", "cancel"}) : Lines{"check"})
+            << c.name;
+        EXPECT_EQ(controller->download().has_value(), !c.cancelled) << c.name;
+        EXPECT_EQ(controller->checkInProgress(), !c.cancelled) << c.name;
+        executor.runUntilIdle();
+        // A cancel is the user's own answer: no error follows it.
+        EXPECT_EQ(messages(), (Lines{"Vorlane 1.4.0 is available", "Downloading Vorlane 1.4.0"}))
+            << c.name;
     }
 }
 
@@ -352,6 +460,36 @@ TEST_F(UpdateSettingsActionsTest, WithoutAnUpdateControllerTheActionsAnswerAsThe
         actions.preReleaseChannelWrite(true);
         EXPECT_TRUE(actions.preReleaseChannelRead()) << c.name;
     }
+}
+
+// While a download runs, the status menu shows how far it came in place of Check for Updates,
+// moves on while it stands open, and its Cancel Download row stops the download.
+TEST_F(UpdateSettingsActionsTest, TheStatusMenuShowsTheDownloadAndCancelsIt) {
+    shell.alerts->holdShown(true);
+    shell.make()->startUp();
+    FakeUpdater* updater = shell.updater;
+    ASSERT_NE(updater, nullptr);
+    const auto titles = [this] { return shell.statusItem->open().titles(); };
+    EXPECT_EQ(titles(), (Lines{"Check for Updates\u2026", "Settings\u2026", "-", "Quit Vorlane"}));
+    shell.delegate->checkForUpdates();
+    const auto item = itemOf("1.4.0", 140);
+    updater->ui.updateFound(item, [](UpdateChoice) {});
+    executor.runUntilIdle();
+    ASSERT_TRUE(shell.alerts->answerShown(0));
+    updater->ui.downloadWillStart(item, item.archive.url);
+    updater->ui.downloadExpectedLength(20'500'000);
+    const int refreshes = shell.statusItem->refreshes;
+    executor.advanceBy(std::chrono::seconds(1));
+    updater->ui.downloadReceived(6'100'000);
+    EXPECT_GT(shell.statusItem->refreshes, refreshes) << "an open menu is built again";
+    const auto menu = shell.statusItem->open();
+    EXPECT_EQ(menu.titles(), (Lines{"Downloading Vorlane 1.4.0: 6.1 of 20.5 MB", "Cancel Download",
+                                    "Settings\u2026", "-", "Quit Vorlane"}));
+    EXPECT_FALSE(menu.isEnabled(menu.items()[0]));
+    EXPECT_TRUE(menu.choose("Cancel Download"));
+    EXPECT_EQ(updater->calls, (Lines{"check", "cancel"}));
+    EXPECT_EQ(titles(), (Lines{"Check for Updates\u2026", "Settings\u2026", "-", "Quit Vorlane"}));
+    EXPECT_TRUE(shell.alerts->standing().empty());
 }
 
 TEST_F(UpdateSettingsActionsTest, AnOfferStillOpenWhenTheProgramEndsLeavesTheUpdatersDelegate) {
