@@ -74,7 +74,7 @@ TEST(StatusMenuNoticeText, DamagesComeInTheirOrderAndAnUnmovedFileIsStillReveale
 
 TEST(StatusMenuNoticeText, EveryFactHasItsPlaceInTheOrder) {
     StatusMenuNoticeFacts facts;
-    facts.degradedReason = "Accessibility off, windows hidden";
+    facts.degradedReason = "Accessibility bus unavailable, windows hidden";
     facts.storeDamages = {configDamage("/s/a")};
     facts.writeFailures = {StoreWriteFailure::evictedVersion};
     facts.recoveryNotice = "recovered";
@@ -93,8 +93,8 @@ TEST(StatusMenuNoticeText, EveryFactHasItsPlaceInTheOrder) {
     EXPECT_THAT(
         titles,
         ElementsAre(
-            "Accessibility off, windows hidden", "Bar settings could not be read", ::testing::_,
-            ::testing::_, "Show the renamed file in Files\u2026",
+            "Accessibility bus unavailable, windows hidden", "Bar settings could not be read",
+            ::testing::_, ::testing::_, "Show the renamed file in Files\u2026",
             "Vorlane could not remove an older version, so History holds more than your limit.",
             "recovered",
             "Your own media could not be read, so the bar is drawing its plain background. Choose "
