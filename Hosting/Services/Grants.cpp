@@ -42,11 +42,12 @@ std::vector<PermissionRow> rows(const GrantState& state) {
 }
 
 std::optional<std::string> degradedReason(const GrantState& state) {
+    // Said in this desktop's words: what it lacks, not another platform's grant.
     if (!state.axTrust) {
-        return "Accessibility off, windows hidden";
+        return "Accessibility bus unavailable, windows hidden";
     }
     if (!state.screenCapture) {
-        return "Screen Recording off, previews show icons";
+        return "Window pictures unavailable, previews show icons";
     }
     return std::nullopt;
 }

@@ -149,11 +149,12 @@ SettingsSection applicationCommandsSection() {
                 {"menu", "application", "app", "window", "title", "duplicate", "context menu",
                  "right-click"},
                 SettingsCondition("showApplicationMenuEntries", {"true"})),
-         toggle("Show an application's own recent documents", "showRecentDocuments", true,
-                "Add a \"Recent Documents\" entry to an item's menu, listing the files that "
-                "application opened most recently.",
-                {"menu", "application", "app", "recent", "documents", "history", "context menu",
-                 "right-click", "reopen"})}};
+         toggle(
+             "Show an application's own recent documents", "showRecentDocuments", true,
+             "Add a \u201cRecent Documents\u201d entry to an item's menu, listing the files that "
+             "application opened most recently.",
+             {"menu", "application", "app", "recent", "documents", "history", "context menu",
+              "right-click", "reopen"})}};
 }
 
 SettingsSection systemDockSection() {
@@ -242,11 +243,10 @@ SettingsSection storageSection() {
 }
 
 SettingsSection quitSection() {
-    return SettingsSection{
-        "Quit",
-        {custom(quitViewKey, "Quit Vorlane", true,
-                "Close Vorlane. Reopen it from the tray icon or by launching it again.",
-                {"quit", "exit", "close", "terminate", "stop"})}};
+    return SettingsSection{"Quit",
+                           {custom(quitViewKey, "Quit Vorlane", true,
+                                   "Close Vorlane. Reopen it by launching it again.",
+                                   {"quit", "exit", "close", "terminate", "stop"})}};
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <xcb/dpms.h>
 #include <xcb/randr.h>
 #include <xcb/res.h>
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
 #include <xcb/xinput.h>
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace vorlane::platform::x11 {
 namespace {
@@ -838,7 +840,45 @@ std::optional<CapturedImage> XcbConnection::captureTopLevel(WindowID frame, Rect
     result.height = height;
     result.rgba.resize(pixels * 4);
     bgraToRgba(data, pixels, opaque, result.rgba.data());
+    clearOutsideShape(frame, area, result);
     return result;
+}
+
+void XcbConnection::clearOutsideShape(WindowID frame, Rect area, CapturedImage& image) {
+    // A shaped window shows only inside its bounding shape. Its pixmap holds something outside
+    // too, never its own drawing: on a desktop without a compositing manager, what the screen
+    // showed there when it was redirected (the window that covered it). That part is left clear.
+    Reply<xcb_shape_query_extents_reply_t> extents(xcb_shape_query_extents_reply(
+        connection_, xcb_shape_query_extents(connection_, frame), nullptr));
+    if (!extents || !extents->bounding_shaped) {
+        return;
+    }
+    Reply<xcb_shape_get_rectangles_reply_t> shape(xcb_shape_get_rectangles_reply(
+        connection_, xcb_shape_get_rectangles(connection_, frame, XCB_SHAPE_SK_BOUNDING), nullptr));
+    if (!shape) {
+        return;
+    }
+    const int left = static_cast<int>(area.origin.x);
+    const int top = static_cast<int>(area.origin.y);
+    std::vector<bool> inside(static_cast<std::size_t>(image.width) * image.height, false);
+    const xcb_rectangle_t* rectangles = xcb_shape_get_rectangles_rectangles(shape.get());
+    const int count = xcb_shape_get_rectangles_rectangles_length(shape.get());
+    for (int i = 0; i < count; ++i) {
+        const int x0 = std::max(0, rectangles[i].x - left);
+        const int y0 = std::max(0, rectangles[i].y - top);
+        const int x1 = std::min(image.width, rectangles[i].x + rectangles[i].width - left);
+        const int y1 = std::min(image.height, rectangles[i].y + rectangles[i].height - top);
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                inside[static_cast<std::size_t>(y) * image.width + x] = true;
+            }
+        }
+    }
+    for (std::size_t at = 0; at < inside.size(); ++at) {
+        if (!inside[at]) {
+            std::fill_n(image.rgba.begin() + static_cast<std::ptrdiff_t>(at * 4), 4, 0);
+        }
+    }
 }
 
 // ---- Raw input ----

@@ -306,8 +306,9 @@ public:
     void warpPointer(std::int16_t x, std::int16_t y);
 
     // Names the off-screen pixmap the composite extension keeps for a top-level window and
-    // reads `area` of it (window-relative pixels). Absent when the window is not viewable, the
-    // extension is missing or the read fails. `opaque` forces alpha to 255 (24-bit windows).
+    // reads `area` of it (window-relative pixels), clear outside the window's shape. Absent when
+    // the window is not viewable, the extension is missing or the read fails. `opaque` forces
+    // alpha to 255 (24-bit windows) inside the shape.
     std::optional<CapturedImage> captureTopLevel(WindowID frame, Rect area, bool opaque);
 
     // ---- Raw input (a connection of its own, read on a worker thread) ----
@@ -367,6 +368,9 @@ public:
 private:
     XcbConnection() = default;
     bool ensureComposite();
+    // Clears the pixels of a picture of `area` of a top-level window that lie outside the
+    // window's bounding shape; nothing for an unshaped window.
+    void clearOutsideShape(WindowID frame, Rect area, CapturedImage& image);
     bool ensureXtest();
     void ensureMessageWindow();
 

@@ -44,10 +44,6 @@ template <class T> std::shared_ptr<HostService> published(std::shared_ptr<T> ser
     return makeHostService<T>(std::move(service));
 }
 
-std::string yesNo(bool value) {
-    return value ? "YES" : "NO";
-}
-
 platform::Task<bool> refreshUnlessDraggingWith(std::shared_ptr<InputRouting> input,
                                                std::shared_ptr<RenderCoordinating> render) {
     if (input->isDragActive()) {
@@ -429,10 +425,12 @@ void BarController::start() {
     platform::assertMainThread("BarController.start");
     started_ = true;
     if (platform::debugLogEnabled()) {
-        platform::debugLog(
-            "launch grant preflight: .screenCapture granted=" +
-            yesNo(services_.grants->isGranted(GrantKind::screenCapture)) +
-            ", .axTrust granted=" + yesNo(services_.grants->isGranted(GrantKind::axTrust)));
+        // What this desktop offers, in its own words.
+        const auto offered = [](bool has) { return has ? "available" : "unavailable"; };
+        platform::debugLog(std::string("launch preflight: window pictures ") +
+                           offered(services_.grants->isGranted(GrantKind::screenCapture)) +
+                           ", accessibility bus " +
+                           offered(services_.grants->isGranted(GrantKind::axTrust)));
     }
     substrate_->show();
     if (restoredBarState_) {

@@ -4,6 +4,7 @@
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Geometry/BarGeometry.h"
+#include "Hosting/Services/Grants.h"
 #include "Hosting/Services/LaunchAtLogin.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -20,8 +21,6 @@
 namespace vorlane::shell {
 namespace {
 
-constexpr std::string_view accessibilityOff = "Accessibility off, windows hidden";
-constexpr std::string_view screenRecordingOff = "Screen Recording off, previews show icons";
 constexpr std::string_view reserveSpaceKey = "reserve-space";
 constexpr std::string_view respectDragKey = "respect-deliberate-drag";
 
@@ -196,13 +195,9 @@ void AppDelegate::installStatusItem() {
 }
 
 std::string AppDelegate::toolTip(GrantState grants) {
-    if (!grants.axTrust) {
-        return std::string(accessibilityOff);
-    }
-    if (!grants.screenCapture) {
-        return std::string(screenRecordingOff);
-    }
-    return "Vorlane";
+    return PermissionsStatus::degradedReason(
+               vorlane::GrantState{grants.axTrust, grants.screenCapture})
+        .value_or("Vorlane");
 }
 
 void AppDelegate::rebuildStatusMenu(platform::Menu& menu) {
@@ -221,11 +216,7 @@ void AppDelegate::rebuildStatusMenu(platform::Menu& menu) {
     };
     StatusMenuNoticeFacts facts =
         controller_ ? controller_->statusNoticeFacts() : StatusMenuNoticeFacts{};
-    if (!ax) {
-        facts.degradedReason = std::string(accessibilityOff);
-    } else if (!capture) {
-        facts.degradedReason = std::string(screenRecordingOff);
-    }
+    facts.degradedReason = PermissionsStatus::degradedReason(vorlane::GrantState{ax, capture});
     if (deps_.storeDamages) {
         facts.storeDamages = deps_.storeDamages();
     }

@@ -330,8 +330,12 @@ protected:
     // Starts a real xterm (its arguments after the program's name, "-title" and the title
     // first) and returns its window once the window manager manages it; 0 when it never does.
     std::uint32_t startTerminal(std::vector<std::string> arguments) {
+        return startProgram("xterm", std::move(arguments));
+    }
+    // The same for another program that takes "-title".
+    std::uint32_t startProgram(const std::string& program, std::vector<std::string> arguments) {
         const std::string title = arguments.at(1);
-        arguments.insert(arguments.begin(), "xterm");
+        arguments.insert(arguments.begin(), program);
         clients.push_back(std::make_unique<ChildProcess>(std::move(arguments)));
         std::uint32_t window = 0;
         waitUntil(
@@ -1390,6 +1394,47 @@ TEST_F(X11DesktopTest, CaptureGivesAMappedWindowsPixelsAndNoneForAMinimizedOne) 
     ASSERT_TRUE(waitUntil([&] { return desktop->isMinimized(client.window); }));
     EXPECT_FALSE(finish(desktop->captureImage(client.window, {true, true})).has_value());
     EXPECT_FALSE(finish(desktop->captureImage(0x7FFFFFF0u, {true, true})).has_value());
+}
+
+// A shaped window (xeyes) wholly covered by a red terminal, pictured for the first time while
+// covered, without a compositing manager: the picture is the window's own, its eyes, and never
+// the red terminal over it (around the eyes, outside its shape, it is clear).
+TEST_F(X11DesktopTest, ACoveredShapedWindowIsPicturedWithItsOwnPixels) {
+    const std::uint32_t eyes =
+        startProgram("xeyes", {"-title", "Covered eyes", "-geometry", "300x200+10+10"});
+    ASSERT_NE(eyes, 0u);
+    const std::uint32_t cover =
+        startTerminal({"-title", "Red cover", "-bg", "red", "-fg", "red", "-maximized"});
+    ASSERT_NE(cover, 0u);
+    const auto redShare = [](const platform::CapturedImage& image) {
+        std::size_t red = 0;
+        const std::size_t pixels = image.rgba.size() / 4;
+        for (std::size_t at = 0; at + 4 <= image.rgba.size(); at += 4) {
+            red += image.rgba[at] > 200 && image.rgba[at + 1] < 60 && image.rgba[at + 2] < 60 &&
+                   image.rgba[at + 3] > 0;
+        }
+        return pixels == 0 ? 1.0 : static_cast<double>(red) / static_cast<double>(pixels);
+    };
+    // The terminal has drawn itself: its own picture is red.
+    ASSERT_TRUE(waitUntil([&] {
+        const auto seen = finish(desktop->captureImage(cover, {true, true}));
+        return seen && redShare(*seen) > 0.9;
+    })) << "the red terminal never drew itself";
+    // The eyes are drawn white once xeyes has answered what it was asked to draw.
+    std::optional<platform::CapturedImage> picture;
+    std::size_t white = 0;
+    waitUntil([&] {
+        picture = finish(desktop->captureImage(eyes, {true, true}));
+        white = 0;
+        for (std::size_t at = 0; picture && at + 4 <= picture->rgba.size(); at += 4) {
+            white += picture->rgba[at] > 200 && picture->rgba[at + 1] > 200 &&
+                     picture->rgba[at + 2] > 200 && picture->rgba[at + 3] > 0;
+        }
+        return white > 0;
+    });
+    ASSERT_TRUE(picture) << "a covered window on the desktop has a picture";
+    EXPECT_GT(white, 0u) << "the picture lacks the window's own eyes";
+    EXPECT_EQ(redShare(*picture), 0.0) << "the picture shows the terminal over the window";
 }
 
 TEST_F(X11DesktopTest, ARealTerminalIsPicturedAtItsSizeAndTheCacheKeepsItWhenIconified) {

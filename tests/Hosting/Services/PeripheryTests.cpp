@@ -150,9 +150,9 @@ TEST(PermissionsStatusTest, RowsKeepTheirOrderAndTexts) {
 
 TEST(PermissionsStatusTest, TheDegradedNoticeNamesTheMostImportantMissingGrant) {
     EXPECT_EQ(PermissionsStatus::degradedReason(GrantState{false, false}),
-              "Accessibility off, windows hidden");
+              "Accessibility bus unavailable, windows hidden");
     EXPECT_EQ(PermissionsStatus::degradedReason(GrantState{true, false}),
-              "Screen Recording off, previews show icons");
+              "Window pictures unavailable, previews show icons");
     EXPECT_EQ(PermissionsStatus::degradedReason(GrantState{true, true}), std::nullopt);
     const LiveGrantReader desktop;
     EXPECT_TRUE(desktop.isGranted(GrantKind::axTrust));

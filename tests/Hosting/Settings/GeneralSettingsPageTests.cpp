@@ -1,5 +1,6 @@
 // The General page: its sections and rows, the permission rows' view keys, the conditions of the
 // step entry picker and the application menu rows, and its wording on this platform.
+#include "Hosting/Interaction/ItemMenuRowVisibility.h"
 #include "Hosting/Settings/GeneralSettingsPage.h"
 #include "Hosting/Settings/SettingsFormLayout.h"
 #include "tests/Hosting/Settings/SettingsRowBuilders.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -160,7 +162,7 @@ TEST(GeneralSettingsPageTest, BoundRowsUseThePagesOwnBagWithTheirDefaults) {
                                                          {"An item's menu", "itemMenu"},
                                                          {"Both menus", "bothMenus"}}));
     EXPECT_EQ(page.sections[6].rows[2].searchCaption(),
-              "Add a \"Recent Documents\" entry to an item's menu, listing the files that "
+              "Add a \u201cRecent Documents\u201d entry to an item's menu, listing the files that "
               "application opened most recently.");
 }
 
@@ -245,3 +247,38 @@ TEST(GeneralSettingsPageTest, NoTextNamesTheOtherPlatformsPrograms) {
 
 } // namespace
 } // namespace vorlane
+
+// Every label and caption of the page, with the item menu rows as the bar makes them: one kind
+// of quotation marks across it, and a Quit that names no tray icon, which is gone once it quit.
+TEST(GeneralSettingsPageTest, OneKindOfQuotesAndAQuitThatPromisesNoTrayIcon) {
+    const auto itemMenu = ItemMenuRowSettingsRows::rows(
+        {ItemMenuRowDescriptor{"app.vorlane.applicationverbs.quit", {"Quit"}}});
+    const auto page = GeneralSettingsPage::page(permissions, "Version 1", itemMenu);
+    std::vector<std::string> straight;
+    std::vector<std::string> curly;
+    std::optional<std::string> quitCaption;
+    for (const auto& section : page.sections) {
+        for (const auto& row : section.rows) {
+            std::vector<std::string> texts{row.searchLabel()};
+            if (row.searchCaption()) {
+                texts.push_back(*row.searchCaption());
+            }
+            for (const auto& text : texts) {
+                if (text.find('"') != std::string::npos) {
+                    straight.push_back(text);
+                }
+                if (text.find("\u201c") != std::string::npos ||
+                    text.find("\u201d") != std::string::npos) {
+                    curly.push_back(text);
+                }
+            }
+            if (section.title == "Quit") {
+                quitCaption = row.searchCaption();
+            }
+        }
+    }
+    EXPECT_FALSE(curly.empty());
+    EXPECT_TRUE(straight.empty()) << "straight quotes beside curly ones: " << straight.front();
+    ASSERT_TRUE(quitCaption);
+    EXPECT_EQ(*quitCaption, "Close Vorlane. Reopen it by launching it again.");
+}

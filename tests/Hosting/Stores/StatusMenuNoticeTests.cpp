@@ -74,7 +74,7 @@ TEST(StatusMenuNoticeText, DamagesComeInTheirOrderAndAnUnmovedFileIsStillReveale
 
 TEST(StatusMenuNoticeText, EveryFactHasItsPlaceInTheOrder) {
     StatusMenuNoticeFacts facts;
-    facts.degradedReason = "Accessibility off, windows hidden";
+    facts.degradedReason = "Accessibility bus unavailable, windows hidden";
     facts.storeDamages = {configDamage("/s/a")};
     facts.writeFailures = {StoreWriteFailure::evictedVersion};
     facts.writeProblems = {{"/s/state.json", "Permission denied"},
@@ -95,8 +95,8 @@ TEST(StatusMenuNoticeText, EveryFactHasItsPlaceInTheOrder) {
     EXPECT_THAT(
         titles,
         ElementsAre(
-            "Accessibility off, windows hidden", "Bar settings could not be read", ::testing::_,
-            ::testing::_, "Show the renamed file in Files\u2026",
+            "Accessibility bus unavailable, windows hidden", "Bar settings could not be read",
+            ::testing::_, ::testing::_, "Show the renamed file in Files\u2026",
             "Vorlane could not remove an older version, so History holds more than your limit.",
             "/s/state.json could not be written: Permission denied.",
             "/s/config.vorlanepreset could not be written: No space left on device.",

@@ -164,10 +164,9 @@ TEST_F(BarControllerLifecycle, StartWithoutAConfigurationAppliesEverythingAndRef
     EXPECT_EQ(traceOf({"render.refresh"}).size(), 0u) << "the first refresh runs on a later turn";
     executor.runUntilIdle();
     EXPECT_EQ(traceOf({"render.refresh"}).size(), 1u);
-    EXPECT_EQ(
-        test_support::linesStartingWith(log.lines, "[vorlane] launch grant"),
-        (std::vector<std::string>{
-            "[vorlane] launch grant preflight: .screenCapture granted=NO, .axTrust granted=YES"}));
+    EXPECT_EQ(test_support::linesStartingWith(log.lines, "[vorlane] launch preflight"),
+              (std::vector<std::string>{"[vorlane] launch preflight: window pictures unavailable, "
+                                        "accessibility bus available"}));
 }
 
 TEST_F(BarControllerLifecycle, StartWithAStoredConfigurationOnlyAppliesThePresence) {

@@ -250,13 +250,13 @@ TEST_F(AppDelegateTest, StatusMenuRowsFollowTheGrants) {
          {"Check for Updates\u2026", "Settings\u2026", "-", "Quit Vorlane"},
          "Vorlane"},
         {{false, false},
-         {"Accessibility off, windows hidden", "-", "Check for Updates\u2026", "Settings\u2026",
-          "-", "Quit Vorlane"},
-         "Accessibility off, windows hidden"},
-        {{true, false},
-         {"Screen Recording off, previews show icons", "-", "Check for Updates\u2026",
+         {"Accessibility bus unavailable, windows hidden", "-", "Check for Updates\u2026",
           "Settings\u2026", "-", "Quit Vorlane"},
-         "Screen Recording off, previews show icons"},
+         "Accessibility bus unavailable, windows hidden"},
+        {{true, false},
+         {"Window pictures unavailable, previews show icons", "-", "Check for Updates\u2026",
+          "Settings\u2026", "-", "Quit Vorlane"},
+         "Window pictures unavailable, previews show icons"},
     };
     for (const auto& c : cases) {
         ShellHarness harness(executor);
@@ -315,7 +315,7 @@ TEST_F(AppDelegateTest, StatusMenuShowsTheBarsNoticesAndRevealsAMovedFile) {
     auto menu = harness.statusItem->open();
     EXPECT_EQ(
         menu.titles(),
-        (Lines{"Screen Recording off, previews show icons", "Bar settings could not be read",
+        (Lines{"Window pictures unavailable, previews show icons", "Bar settings could not be read",
                "It is not a configuration. The bar started from a retained version.",
                "Keep the renamed file to look at it later.", "Show the renamed file in Files\u2026",
                "Your configuration was recovered.", "Undoing it left one item out.", "-",
@@ -351,7 +351,7 @@ TEST_F(AppDelegateTest, AGrantChangeRepaintsAndRetitlesTheItem) {
     startUp();
     ASSERT_TRUE(shell.grants->onChange);
     shell.grants->onChange(GrantState{false, true});
-    EXPECT_EQ(shell.statusItem->toolTip, "Accessibility off, windows hidden");
+    EXPECT_EQ(shell.statusItem->toolTip, "Accessibility bus unavailable, windows hidden");
     EXPECT_EQ(since(), (Lines{"controller.refreshFromSpaceChange"}));
     shell.controller->dragActive = true;
     shell.grants->onChange(GrantState{true, true});
