@@ -53,8 +53,11 @@ std::string statusLabel(const ServiceInvocationResult& result) {
 platform::Task<std::vector<SourceItem>> statusItems(std::shared_ptr<ServiceInvoking> service) {
     std::string label = "no status-items service";
     if (service) {
-        const ServiceInvocationResult result =
-            co_await service->invokeService("currentStatusItems", {});
+        // Named locals: a temporary in an awaited call's arguments is not safe with every
+        // compiler.
+        const std::string method = "currentStatusItems";
+        const std::vector<std::uint8_t> noArgument;
+        const ServiceInvocationResult result = co_await service->invokeService(method, noArgument);
         label = statusLabel(result);
     }
     RenderAttributes look;

@@ -44,13 +44,16 @@ ServiceInvocationResult bytesOf(const std::string& text) {
     return ServiceInvocationResult::value(std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
-// The label of the fixture's one item after a set-up and a poll through a real runner.
+// The label of the fixture's one item after a set-up and a poll through a real runner. Every
+// argument of an awaited call is a named local (see the coroutine conventions).
 platform::Task<std::string> polledLabel(SocketRunnerConnectionFactory* factory) {
     auto transport = factory->makeSocketTransport(kExtension);
-    if (!transport || !co_await transport->setup(kImage)) {
+    const std::string image = kImage;
+    if (!transport || !co_await transport->setup(image)) {
         co_return "not set up";
     }
-    const auto items = co_await transport->pollItems({});
+    const std::vector<OrderedItem> order;
+    const auto items = co_await transport->pollItems(order);
     if (items.size() != 1) {
         co_return std::to_string(items.size()) + " items";
     }
@@ -107,14 +110,15 @@ struct Decorated {
 platform::Task<Decorated> decorated(SocketRunnerConnectionFactory* factory) {
     Decorated seen;
     auto transport = factory->makeSocketTransport(kExtension);
-    if (!transport || !co_await transport->setup(kImage)) {
+    const std::string image = kImage;
+    if (!transport || !co_await transport->setup(image)) {
         co_return seen;
     }
     seen.ids = co_await transport->decorationIDs();
-    RenderAttributes files;
-    files.label = "Files";
-    const ItemFacts facts{"files", ItemIdentity{"app:files"}, "primary", {}, {}};
-    seen.result = co_await transport->decorate(DecorationRequest{files, facts});
+    DecorationRequest request;
+    request.attributes.label = "Files";
+    request.facts = ItemFacts{"files", ItemIdentity{"app:files"}, "primary", {}, {}};
+    seen.result = co_await transport->decorate(request);
     co_return seen;
 }
 
