@@ -10,7 +10,9 @@ namespace vorlane {
 
 void RunnerConnections::State::accept(std::shared_ptr<platform::ServiceConnection> connection) {
     ++accepted;
-    connection->setRequestHandler(runnerServiceRequests(std::make_shared<RunnerService>(reader)));
+    // The extension the connection loads reaches the bar's services back over the same link.
+    connection->setRequestHandler(runnerServiceRequests(
+        std::make_shared<RunnerService>(reader, hostServicesOver(connection))));
     std::weak_ptr<State> weak = weak_from_this();
     std::weak_ptr<platform::ServiceConnection> weakConnection = connection;
     // The connection drops its handler, and with it the service, when it ends.

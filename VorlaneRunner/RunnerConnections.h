@@ -1,5 +1,6 @@
 // The runner's connections: each connection of this user served by a runner service of its own,
-// which loads that connection's one extension image and answers its polls and invocations.
+// which loads that connection's one extension image and answers its polls, invocations and
+// decorations; the extension calls the host's services back over the same connection.
 #pragma once
 
 #include "Engine/Trust/SignatureReader.h"

@@ -2,13 +2,19 @@
 // quarantine.
 #include "Hosting/Extensions/RunnerExtensionHost.h"
 
+#include "Engine/Contributions/ItemDecoration.h"
 #include "Hosting/RunnerLink/IsolatedSource.h"
+#include "Hosting/RunnerLink/LinkMessage.h"
 #include "Platform/Crypto/Sha256.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 
+#include <nlohmann/json.hpp>
+
+#include <set>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -31,8 +37,36 @@ public:
     platform::Task<CapabilityInvocationResult> invoke(CapabilityInvocation invocation) override {
         return call(base_, loaded_, std::move(invocation));
     }
+    platform::Task<std::vector<std::string>> decorationIDs() override {
+        return listDecorations(base_, loaded_);
+    }
+    platform::Task<std::optional<WireDecorationResult>>
+    decorate(DecorationRequest request) override {
+        return decorateItem(base_, loaded_, std::move(request));
+    }
 
 private:
+    static platform::Task<std::vector<std::string>>
+    listDecorations(std::shared_ptr<RunnerProcessTransport> base,
+                    platform::TaskCompletion<bool> loaded) {
+        const bool setUp = co_await loaded;
+        std::vector<std::string> ids;
+        if (setUp) {
+            ids = co_await base->decorationIDs();
+        }
+        co_return ids;
+    }
+    static platform::Task<std::optional<WireDecorationResult>>
+    decorateItem(std::shared_ptr<RunnerProcessTransport> base,
+                 platform::TaskCompletion<bool> loaded, DecorationRequest request) {
+        const bool setUp = co_await loaded;
+        std::optional<WireDecorationResult> result;
+        if (setUp) {
+            result = co_await base->decorate(std::move(request));
+        }
+        co_return result;
+    }
+
     static platform::Task<std::vector<WireSourceItem>>
     poll(std::shared_ptr<RunnerProcessTransport> base, platform::TaskCompletion<bool> loaded,
          std::vector<OrderedItem> order) {
@@ -112,6 +146,21 @@ public:
             },
             CapabilityInvocationResult::absent());
     }
+    platform::Task<std::vector<std::string>> decorationIDs() override {
+        return supervised<std::vector<std::string>>(
+            host_, id_,
+            [](std::shared_ptr<RunnerTransport> transport) { return transport->decorationIDs(); },
+            {});
+    }
+    platform::Task<std::optional<WireDecorationResult>>
+    decorate(DecorationRequest request) override {
+        return supervised<std::optional<WireDecorationResult>>(
+            host_, id_,
+            [request](std::shared_ptr<RunnerTransport> transport) {
+                return transport->decorate(request);
+            },
+            std::nullopt);
+    }
 
 private:
     template <class T>
@@ -149,6 +198,130 @@ private:
     std::string id_;
 };
 
+// The bar's stand-in for the decorations of an extension in a runner. The bar applies
+// decorations within a pass, while the runner answers later: what the runner made of an item is
+// kept, keyed by what was asked, and a question not answered yet leaves the item as it is until
+// the answer comes, which asks for the decorations to be applied again. The runner applies its
+// decorations' own filters, so this one admits every item.
+class RunnerExtensionHost::RunnerDecorations final : public ItemDecoration {
+public:
+    RunnerDecorations(std::string extensionID, std::shared_ptr<RunnerTransport> transport,
+                      platform::Executor& executor, std::weak_ptr<ResolutionHosting> host)
+        : state_(std::make_shared<State>()) {
+        state_->id = decorationID(extensionID);
+        state_->transport = std::move(transport);
+        state_->executor = &executor;
+        state_->host = std::move(host);
+    }
+
+    std::string id() const override { return state_->id; }
+    ItemFilter filter() const override { return {}; }
+
+    RenderAttributes decorate(const RenderAttributes& attributes, const ItemFacts& facts) override {
+        const DecorationRequest request{attributes, facts};
+        const auto key = keyOf(request);
+        if (!key) {
+            return attributes;
+        }
+        if (const auto known = state_->answers.find(*key); known != state_->answers.end()) {
+            return known->second.attributes;
+        }
+        ask(*key, request);
+        return attributes;
+    }
+
+    TextSet traits(const ItemFacts& facts) override {
+        // The traits depend on the facts alone: any answer for these facts tells them.
+        const DecorationRequest request{RenderAttributes{}, facts};
+        const auto key = keyOf(ItemFactsKey{facts});
+        if (!key) {
+            return {};
+        }
+        if (const auto known = state_->traits.find(*key); known != state_->traits.end()) {
+            return known->second;
+        }
+        if (const auto asked = keyOf(request)) {
+            ask(*asked, request);
+        }
+        return {};
+    }
+
+private:
+    // Answers kept before the oldest are let go: enough for every item of a full bar in a few
+    // looks each.
+    static constexpr std::size_t keptAnswers = 2048;
+
+    struct ItemFactsKey {
+        ItemFacts facts;
+    };
+    struct State {
+        std::string id;
+        std::shared_ptr<RunnerTransport> transport;
+        platform::Executor* executor = nullptr;
+        std::weak_ptr<ResolutionHosting> host;
+        std::unordered_map<std::string, WireDecorationResult> answers;
+        std::unordered_map<std::string, TextSet> traits;
+        std::set<std::string> asking;
+    };
+
+    static std::optional<std::string> keyOf(const DecorationRequest& request) {
+        const auto bytes = writeLinkRecord(request);
+        return bytes ? std::optional<std::string>(std::string(bytes->begin(), bytes->end()))
+                     : std::nullopt;
+    }
+    static std::optional<std::string> keyOf(const ItemFactsKey& key) {
+        const auto bytes = writeLinkRecord(key.facts);
+        return bytes ? std::optional<std::string>(std::string(bytes->begin(), bytes->end()))
+                     : std::nullopt;
+    }
+
+    void ask(const std::string& key, const DecorationRequest& request) {
+        if (!state_->asking.insert(key).second) {
+            return;
+        }
+        platform::spawn(*state_->executor, &RunnerDecorations::answer, std::weak_ptr<State>(state_),
+                        key, request)
+            .detach();
+    }
+
+    static platform::Task<void> answer(std::weak_ptr<State> weak, std::string key,
+                                       DecorationRequest request) {
+        std::shared_ptr<RunnerTransport> transport;
+        if (const auto state = weak.lock()) {
+            transport = state->transport;
+        }
+        if (!transport) {
+            co_return;
+        }
+        const auto facts = keyOf(ItemFactsKey{request.facts});
+        const std::optional<WireDecorationResult> result =
+            co_await transport->decorate(std::move(request));
+        const auto state = weak.lock();
+        if (!state) {
+            co_return;
+        }
+        state->asking.erase(key);
+        // No answer (the runner was lost or slow): the item stays as it is, and a later pass
+        // asks again.
+        if (!result) {
+            co_return;
+        }
+        if (state->answers.size() >= keptAnswers) {
+            state->answers.clear();
+            state->traits.clear();
+        }
+        state->answers.insert_or_assign(key, *result);
+        if (facts) {
+            state->traits.insert_or_assign(*facts, result->traits);
+        }
+        if (const auto host = state->host.lock()) {
+            host->invalidateDecoration(state->id);
+        }
+    }
+
+    std::shared_ptr<State> state_;
+};
+
 std::shared_ptr<RunnerExtensionHost> RunnerExtensionHost::create(
     std::shared_ptr<QuarantineLedger> ledger, std::shared_ptr<SourceRegistration> sources,
     platform::Executor& executor, ProcessFactory processes, ProcessEnder ender) {
@@ -172,9 +345,16 @@ RunnerExtensionHost::RunnerExtensionHost(std::shared_ptr<QuarantineLedger> ledge
 
 RunnerExtensionHost::~RunnerExtensionHost() {
     for (auto& [id, hosted] : hosted_) {
-        if (hosted.registration) {
-            hosted.registration->dispose();
-        }
+        withdraw(hosted);
+    }
+}
+
+void RunnerExtensionHost::withdraw(Hosted& hosted) {
+    if (auto decorations = std::move(hosted.decorations)) {
+        decorations->dispose();
+    }
+    if (auto registration = std::move(hosted.registration)) {
+        registration->dispose();
     }
 }
 
@@ -202,8 +382,8 @@ void RunnerExtensionHost::host(const std::string& id, const std::filesystem::pat
         notify(id);
         return;
     }
-    auto source = std::make_shared<IsolatedSource>(
-        id, false, std::make_shared<SupervisedTransport>(weak_from_this(), id));
+    hosted.transport = std::make_shared<SupervisedTransport>(weak_from_this(), id);
+    auto source = std::make_shared<IsolatedSource>(id, false, hosted.transport);
     try {
         hosted.registration = sources_->registerSource(std::move(source));
     } catch (const std::exception& error) {
@@ -228,11 +408,9 @@ void RunnerExtensionHost::stop(const std::string& id) {
     if (found == hosted_.end()) {
         return;
     }
-    auto registration = std::move(found->second.registration);
+    Hosted hosted = std::move(found->second);
     hosted_.erase(found);
-    if (registration) {
-        registration->dispose();
-    }
+    withdraw(hosted);
     if (ender_) {
         ender_(id);
     }
@@ -259,6 +437,42 @@ void RunnerExtensionHost::runnerDied(const std::string& id) {
         // The next pass asks a new runner.
         sources_->signal(id);
     }
+}
+
+void RunnerExtensionHost::setDecorationHost(std::weak_ptr<ResolutionHosting> decorations) {
+    decorationHost_ = std::move(decorations);
+}
+
+platform::Task<void> RunnerExtensionHost::askDecorations(std::weak_ptr<RunnerExtensionHost> host,
+                                                         std::string id) {
+    std::shared_ptr<RunnerTransport> transport;
+    if (const auto held = host.lock()) {
+        const auto found = held->hosted_.find(id);
+        if (found != held->hosted_.end()) {
+            transport = found->second.transport;
+        }
+    }
+    if (!transport) {
+        co_return;
+    }
+    const std::vector<std::string> ids = co_await transport->decorationIDs();
+    // The extension may have been stopped, withdrawn or hosted anew meanwhile.
+    const auto held = host.lock();
+    if (!held || ids.empty()) {
+        co_return;
+    }
+    const auto found = held->hosted_.find(id);
+    const auto decorationHost = held->decorationHost_.lock();
+    if (found == held->hosted_.end() || found->second.transport != transport ||
+        !found->second.registration || found->second.decorations || !decorationHost) {
+        co_return;
+    }
+    platform::debugLog([&] {
+        return "RunnerExtensionHost: " + id + " decorates through its runner (" +
+               std::to_string(ids.size()) + ")";
+    });
+    found->second.decorations = decorationHost->decorations().registerDecoration(
+        std::make_shared<RunnerDecorations>(id, transport, *held->executor_, decorationHost));
 }
 
 void RunnerExtensionHost::setStatusObserver(std::function<void(const std::string&)> observer) {
@@ -289,6 +503,12 @@ void RunnerExtensionHost::setUpAnswered(const std::string& id, bool loaded) {
         return "RunnerExtensionHost: " + id +
                (failed ? " not set up, listed as Failed to load: " + failed->message : " set up");
     });
+    if (loaded && !found->second.askedDecorations && found->second.registration &&
+        !decorationHost_.expired()) {
+        found->second.askedDecorations = true;
+        platform::spawn(*executor_, &RunnerExtensionHost::askDecorations, weak_from_this(), id)
+            .detach();
+    }
     if (found->second.status == status) {
         return;
     }
@@ -307,9 +527,7 @@ void RunnerExtensionHost::setUpAnswered(const std::string& id, bool loaded) {
                 hosted->second.status == ActivationStatus::active()) {
                 return;
             }
-            if (auto registration = std::move(hosted->second.registration)) {
-                registration->dispose();
-            }
+            withdraw(hosted->second);
             if (host->ender_) {
                 host->ender_(id);
             }
@@ -326,10 +544,9 @@ void RunnerExtensionHost::checkQuarantine(const std::string& id) {
     if (found == hosted_.end() || !found->second.registration) {
         return;
     }
-    // Its items leave the bar; nothing else changes.
-    auto registration = std::move(found->second.registration);
+    // Its items and decorations leave the bar; nothing else changes.
     found->second.status = ActivationStatus::quarantined();
-    registration->dispose();
+    withdraw(found->second);
     if (ender_) {
         ender_(id);
     }

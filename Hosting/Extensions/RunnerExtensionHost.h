@@ -4,6 +4,7 @@
 // is withdrawn from the bar.
 #pragma once
 
+#include "Engine/Resolution/ResolutionHosting.h"
 #include "Engine/Resolution/SourceRegistration.h"
 #include "Engine/Trust/QuarantineLedger.h"
 #include "Hosting/Extensions/RunnerHosting.h"
@@ -13,6 +14,7 @@
 #include "Platform/Loading/SealedImage.h"
 #include "Platform/Scheduling/Clock.h"
 #include "Platform/Scheduling/Executor.h"
+#include "Platform/Scheduling/TaskHandle.h"
 
 #include <filesystem>
 #include <functional>
@@ -20,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vorlane {
 
@@ -58,6 +61,14 @@ public:
     // Called whenever a hosted extension's status changes (set-up answered, quarantined).
     void setStatusObserver(std::function<void(const std::string& id)> observer);
 
+    // Where an extension whose runner has item decorations gets them applied to the bar's items:
+    // once its runner is set up and names some, one decoration of the bar's, "<id>.runner",
+    // stands for them all; it is withdrawn with the extension's items. Held weakly; none at
+    // first, and then the extensions' decorations stay in their runners.
+    void setDecorationHost(std::weak_ptr<ResolutionHosting> decorations);
+    // The identifier of the bar's decoration that stands for an extension's runner decorations.
+    static std::string decorationID(const std::string& id) { return id + ".runner"; }
+
     RunnerExtensionHost(std::shared_ptr<QuarantineLedger> ledger,
                         std::shared_ptr<SourceRegistration> sources, platform::Executor& executor,
                         ProcessFactory processes, ProcessEnder ender);
@@ -68,6 +79,7 @@ public:
 private:
     class SettingUpFactory;
     class SupervisedTransport;
+    class RunnerDecorations;
     struct Hosted {
         std::filesystem::path image;
         // The bytes checked, which every runner of the extension loads: a file changed after
@@ -75,6 +87,11 @@ private:
         std::shared_ptr<const platform::SealedImage> sealed;
         std::shared_ptr<platform::Disposable> registration;
         ActivationStatus status = ActivationStatus::inactive();
+        // The supervised transport the item source and the decorations share.
+        std::shared_ptr<RunnerTransport> transport;
+        std::shared_ptr<platform::Disposable> decorations;
+        // Whether a runner was asked for the extension's decorations since it was hosted.
+        bool askedDecorations = false;
     };
 
     // Sends the set-up to a new runner and records its answer, if the host is still there.
@@ -85,6 +102,11 @@ private:
     // After a failure was charged: withdraws the extension once the ledger quarantines it.
     void checkQuarantine(const std::string& id);
     void notify(const std::string& id);
+    // Asks the extension's runner which decorations it has, and registers their stand-in.
+    static platform::Task<void> askDecorations(std::weak_ptr<RunnerExtensionHost> host,
+                                               std::string id);
+    // Withdraws the extension's items and its decorations' stand-in, if registered.
+    static void withdraw(Hosted& hosted);
 
     std::shared_ptr<QuarantineLedger> ledger_;
     std::shared_ptr<SourceRegistration> sources_;
@@ -94,6 +116,7 @@ private:
     std::shared_ptr<RunnerSupervisor> supervisor_;
     std::map<std::string, Hosted> hosted_;
     std::function<void(const std::string&)> statusObserver_;
+    std::weak_ptr<ResolutionHosting> decorationHost_;
 };
 
 } // namespace vorlane

@@ -33,6 +33,32 @@ platform::Task<CapabilityInvocationResult> invokeOver(std::shared_ptr<RunnerByte
         CapabilityInvocationResult::absent());
 }
 
+platform::Task<std::vector<std::string>> decorationIDsOver(std::shared_ptr<RunnerByteLink> link) {
+    const LinkBytes reply = co_await link->sendDecorationIDs();
+    const auto ids = nlohmann::json::parse(reply.begin(), reply.end(), nullptr, false);
+    std::vector<std::string> read;
+    if (!ids.is_array()) {
+        co_return read;
+    }
+    for (const auto& id : ids) {
+        if (!id.is_string()) {
+            co_return std::vector<std::string>{};
+        }
+        read.push_back(id.get<std::string>());
+    }
+    co_return read;
+}
+
+platform::Task<std::optional<WireDecorationResult>>
+decorateOver(std::shared_ptr<RunnerByteLink> link, DecorationRequest request) {
+    auto bytes = writeLinkRecord(request);
+    if (!bytes) {
+        co_return std::nullopt;
+    }
+    const LinkBytes reply = co_await link->sendDecorate(std::move(*bytes));
+    co_return readLinkRecord<WireDecorationResult>(reply);
+}
+
 } // namespace
 
 ByteRunnerTransport::ByteRunnerTransport(std::shared_ptr<RunnerByteLink> link)
@@ -52,6 +78,17 @@ platform::Task<CapabilityInvocationResult>
 ByteRunnerTransport::invoke(CapabilityInvocation invocation) {
     platform::assertMainThread("ByteRunnerTransport.invoke");
     return invokeOver(link_, std::move(invocation));
+}
+
+platform::Task<std::vector<std::string>> ByteRunnerTransport::decorationIDs() {
+    platform::assertMainThread("ByteRunnerTransport.decorationIDs");
+    return decorationIDsOver(link_);
+}
+
+platform::Task<std::optional<WireDecorationResult>>
+ByteRunnerTransport::decorate(DecorationRequest request) {
+    platform::assertMainThread("ByteRunnerTransport.decorate");
+    return decorateOver(link_, std::move(request));
 }
 
 } // namespace vorlane

@@ -21,6 +21,12 @@ public:
     // An invocation that cannot be written gives absent and sends nothing; a reply that does not
     // read as a result gives absent.
     platform::Task<CapabilityInvocationResult> invoke(CapabilityInvocation invocation) override;
+    // A reply that is not an array of strings gives none.
+    platform::Task<std::vector<std::string>> decorationIDs() override;
+    // A request that cannot be written gives none and sends nothing; so does a reply that does
+    // not read as a decoration result.
+    platform::Task<std::optional<WireDecorationResult>>
+    decorate(DecorationRequest request) override;
 
 private:
     std::shared_ptr<RunnerByteLink> link_;

@@ -18,6 +18,10 @@ platform::Task<LinkBytes> invokeThrough(std::shared_ptr<RunnerService> service,
     co_return co_await service->invoke(std::move(invocation));
 }
 
+platform::Task<LinkBytes> answered(LinkBytes bytes) {
+    co_return bytes;
+}
+
 } // namespace
 
 LoopbackRunnerLink::LoopbackRunnerLink(std::shared_ptr<RunnerService> service)
@@ -33,6 +37,14 @@ platform::Task<LinkBytes> LoopbackRunnerLink::sendPoll(LinkBytes order) {
 
 platform::Task<LinkBytes> LoopbackRunnerLink::sendInvoke(LinkBytes invocation) {
     return invokeThrough(service_, std::move(invocation));
+}
+
+platform::Task<LinkBytes> LoopbackRunnerLink::sendDecorationIDs() {
+    return answered(service_->decorationIDs());
+}
+
+platform::Task<LinkBytes> LoopbackRunnerLink::sendDecorate(LinkBytes request) {
+    return answered(service_->decorate(request));
 }
 
 } // namespace vorlane

@@ -16,6 +16,8 @@ public:
 
     platform::Task<LinkBytes> sendPoll(LinkBytes order) override;
     platform::Task<LinkBytes> sendInvoke(LinkBytes invocation) override;
+    platform::Task<LinkBytes> sendDecorationIDs() override;
+    platform::Task<LinkBytes> sendDecorate(LinkBytes request) override;
 
 private:
     std::shared_ptr<RunnerService> service_;

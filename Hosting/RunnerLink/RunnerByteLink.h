@@ -17,6 +17,12 @@ public:
     virtual platform::Task<LinkBytes> sendPoll(LinkBytes order) = 0;
     // A CapabilityInvocation out, a CapabilityInvocationResult back.
     virtual platform::Task<LinkBytes> sendInvoke(LinkBytes invocation) = 0;
+    // Nothing out, a JSON array of decoration identifiers back; the empty message unless the link
+    // carries decorations.
+    virtual platform::Task<LinkBytes> sendDecorationIDs();
+    // A DecorationRequest out, a WireDecorationResult back; the empty message unless the link
+    // carries decorations.
+    virtual platform::Task<LinkBytes> sendDecorate(LinkBytes request);
 };
 
 } // namespace vorlane

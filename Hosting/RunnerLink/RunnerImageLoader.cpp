@@ -18,7 +18,8 @@ using Entry = Extension* (*)();
 // The extension's core when its load was ready, else null. Everything the image supplied (the
 // extension, the candidate that holds it, a core that did not take it) is gone when this returns.
 std::shared_ptr<RunnerCore> loadInFreshCore(Entry entry, const std::filesystem::path& image,
-                                            const SignatureReader& reader) {
+                                            const SignatureReader& reader,
+                                            std::shared_ptr<HostServiceTransport> hostServices) {
     std::shared_ptr<Extension> extension(entry());
     if (!extension) {
         return nullptr;
@@ -29,7 +30,7 @@ std::shared_ptr<RunnerCore> loadInFreshCore(Entry entry, const std::filesystem::
     }
     const ExtensionCandidate candidate(
         extension->manifest(), [extension] { return extension; }, image, std::move(digest));
-    auto core = std::make_shared<RunnerCore>(nullptr, nullptr);
+    auto core = std::make_shared<RunnerCore>(std::move(hostServices), nullptr);
     if (core->load(candidate) != RunnerLoadStatus::ready()) {
         return nullptr;
     }
@@ -38,8 +39,9 @@ std::shared_ptr<RunnerCore> loadInFreshCore(Entry entry, const std::filesystem::
 
 } // namespace
 
-std::unique_ptr<LoadedRunner> RunnerImageLoader::loadRunner(const std::filesystem::path& image,
-                                                            const SignatureReader& reader) {
+std::unique_ptr<LoadedRunner>
+RunnerImageLoader::loadRunner(const std::filesystem::path& image, const SignatureReader& reader,
+                              std::shared_ptr<HostServiceTransport> hostServices) {
     platform::assertMainThread("RunnerImageLoader.loadRunner");
     auto opened = platform::DynamicImage::open(image, platform::DynamicImage::Binding::nowLocal);
     if (!opened) {
@@ -51,7 +53,7 @@ std::unique_ptr<LoadedRunner> RunnerImageLoader::loadRunner(const std::filesyste
         opened->close();
         return nullptr;
     }
-    auto core = loadInFreshCore(entry, image, reader);
+    auto core = loadInFreshCore(entry, image, reader, std::move(hostServices));
     if (!core) {
         opened->close();
         return nullptr;

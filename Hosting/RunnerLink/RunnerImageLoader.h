@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Engine/Trust/SignatureReader.h"
+#include "Hosting/RunnerLink/HostServiceTransport.h"
 #include "Hosting/RunnerLink/LoadedRunner.h"
 
 #include <filesystem>
@@ -17,12 +18,14 @@ struct RunnerImageLoader final {
     static constexpr std::string_view runnerImageEntrySymbolName = "vorlane_runner_extension_entry";
 
     // Main thread. Opens the image with its symbols bound at once and kept to itself, calls its
-    // entry, and loads the extension it returns into a core without transports; the candidate's
-    // digest is the image hash the reader finds, or none. Null when the image does not open, has
-    // no entry, its entry returns null, or the load is anything but ready; the extension and the
-    // core are then let go before the image is closed again. Nothing is logged.
-    static std::unique_ptr<LoadedRunner> loadRunner(const std::filesystem::path& image,
-                                                    const SignatureReader& reader);
+    // entry, and loads the extension it returns into a core whose host-service lookups go over
+    // `hostServices` (none without one) and which has no decoration-refresh transport; the
+    // candidate's digest is the image hash the reader finds, or none. Null when the image does not
+    // open, has no entry, its entry returns null, or the load is anything but ready; the extension
+    // and the core are then let go before the image is closed again. Nothing is logged.
+    static std::unique_ptr<LoadedRunner>
+    loadRunner(const std::filesystem::path& image, const SignatureReader& reader,
+               std::shared_ptr<HostServiceTransport> hostServices = nullptr);
 };
 
 } // namespace vorlane

@@ -4,7 +4,9 @@
 
 #include "Engine/Resolution/CapabilityInvocation.h"
 #include "Engine/Resolution/OrderedItem.h"
+#include "Engine/Resolution/WireDecorationResult.h"
 #include "Engine/Resolution/WireSourceItem.h"
+#include "Hosting/RunnerLink/DecorationRequest.h"
 #include "Hosting/RunnerLink/RunnerImageLoader.h"
 #include "Platform/Loading/DynamicImage.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -72,8 +74,9 @@ platform::Task<LinkBytes> invokeCore([[maybe_unused]] std::shared_ptr<const void
 
 } // namespace
 
-RunnerService::RunnerService(std::shared_ptr<const SignatureReader> signatureReader)
-    : signatureReader_(std::move(signatureReader)) {
+RunnerService::RunnerService(std::shared_ptr<const SignatureReader> signatureReader,
+                             std::shared_ptr<HostServiceTransport> hostServices)
+    : signatureReader_(std::move(signatureReader)), hostServices_(std::move(hostServices)) {
     platform::assertMainThread("RunnerService.init");
     if (!signatureReader_) {
         throw std::invalid_argument("RunnerService: the signature reader is null");
@@ -99,7 +102,7 @@ platform::Task<bool> RunnerService::setup(std::string imagePath) {
     if (loaded_) {
         return answer(true);
     }
-    auto runner = RunnerImageLoader::loadRunner(imagePath, *signatureReader_);
+    auto runner = RunnerImageLoader::loadRunner(imagePath, *signatureReader_, hostServices_);
     if (!runner) {
         return answer(false);
     }
@@ -120,6 +123,30 @@ platform::Task<LinkBytes> RunnerService::poll(LinkBytes order) {
 platform::Task<LinkBytes> RunnerService::invoke(LinkBytes invocation) {
     platform::assertMainThread("RunnerService.invoke");
     return invokeCore(loaded_, loaded_ ? loaded_->core : nullptr, std::move(invocation));
+}
+
+LinkBytes RunnerService::decorationIDs() const {
+    platform::assertMainThread("RunnerService.decorationIDs");
+    auto ids = nlohmann::json::array();
+    if (loaded_) {
+        for (const auto& decoration : loaded_->core->decorations()) {
+            ids.push_back(decoration->id());
+        }
+    }
+    // An identifier that is not UTF-8 names nothing the host could refresh: none are offered.
+    return writeLinkMessage(ids).value_or(emptyList());
+}
+
+LinkBytes RunnerService::decorate(const LinkBytes& request) const {
+    platform::assertMainThread("RunnerService.decorate");
+    const auto asked = readLinkRecord<DecorationRequest>(request);
+    if (!asked) {
+        return {};
+    }
+    const WireDecorationResult result =
+        loaded_ ? loaded_->core->decorate(asked->attributes, asked->facts)
+                : WireDecorationResult{asked->attributes, {}};
+    return writeLinkRecord(result).value_or(LinkBytes{});
 }
 
 } // namespace vorlane

@@ -19,9 +19,11 @@ namespace vorlane {
 // An exchange still running keeps both until it ends.
 class RunnerService final {
 public:
-    // An empty service; set-up reads image signatures with `signatureReader`. Throws
+    // An empty service; set-up reads image signatures with `signatureReader`, and the extension
+    // it loads reaches the host's services over `hostServices` (finds none without one). Throws
     // std::invalid_argument for a null reader.
-    explicit RunnerService(std::shared_ptr<const SignatureReader> signatureReader);
+    explicit RunnerService(std::shared_ptr<const SignatureReader> signatureReader,
+                           std::shared_ptr<HostServiceTransport> hostServices = nullptr);
     // A loaded service over a core with no image of its own; set-up then answers true at once.
     // Throws std::invalid_argument for a null core.
     explicit RunnerService(std::shared_ptr<RunnerCore> core);
@@ -48,10 +50,21 @@ public:
     // absent; with zero bytes should even that not be written.
     platform::Task<LinkBytes> invoke(LinkBytes invocation);
 
+    // The identifiers of the loaded extension's decorations, as a JSON array of strings: empty
+    // for an empty service. The host decorates through the runner only when there are some.
+    LinkBytes decorationIDs() const;
+
+    // DecorationRequest bytes in, WireDecorationResult bytes out: the request's attributes with
+    // the core's decorations applied and the traits they inject. Bytes that do not read as a
+    // request, and a result that cannot be written, are answered with the empty message; an
+    // empty service answers the attributes unchanged and no traits.
+    LinkBytes decorate(const LinkBytes& request) const;
+
 private:
     struct Loaded;
 
     std::shared_ptr<const SignatureReader> signatureReader_;
+    std::shared_ptr<HostServiceTransport> hostServices_;
     std::shared_ptr<Loaded> loaded_;
 };
 

@@ -1,6 +1,7 @@
 // Runner link methods answered by a runner service.
 #include "Hosting/RunnerLink/RunnerServiceRequests.h"
 
+#include "Hosting/RunnerLink/ByteHostServiceTransport.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include <stdexcept>
@@ -31,10 +32,34 @@ platform::Task<platform::ServiceBytes> serve(std::shared_ptr<RunnerService> serv
     if (method == "invoke") {
         co_return co_await service->invoke(std::move(data));
     }
+    if (method == "decorations") {
+        co_return service->decorationIDs();
+    }
+    if (method == "decorate") {
+        co_return service->decorate(data);
+    }
     co_return platform::ServiceBytes{};
 }
 
+platform::Task<LinkBytes> callHost(std::weak_ptr<platform::ServiceConnection> weak,
+                                   LinkBytes invocation) {
+    const auto connection = weak.lock();
+    if (!connection) {
+        co_return LinkBytes{};
+    }
+    auto reply = co_await connection->request("callService", std::move(invocation));
+    co_return reply ? std::move(*reply) : LinkBytes{};
+}
+
 } // namespace
+
+std::shared_ptr<HostServiceTransport>
+hostServicesOver(std::weak_ptr<platform::ServiceConnection> connection) {
+    return std::make_shared<ByteHostServiceTransport>(
+        [connection = std::move(connection)](LinkBytes invocation) {
+            return callHost(connection, std::move(invocation));
+        });
+}
 
 platform::ServiceConnection::RequestHandler
 runnerServiceRequests(std::shared_ptr<RunnerService> service) {

@@ -4,17 +4,20 @@
 
 #include "Engine/Resolution/CapabilityInvocation.h"
 #include "Engine/Resolution/OrderedItem.h"
+#include "Engine/Resolution/WireDecorationResult.h"
 #include "Engine/Resolution/WireSourceItem.h"
+#include "Hosting/RunnerLink/DecorationRequest.h"
 #include "Platform/Scheduling/Task.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace vorlane {
 
-// Main thread. Neither operation fails: an exchange that cannot be completed gives the empty
-// list or absent.
+// Main thread. No operation fails: an exchange that cannot be completed gives the empty list,
+// absent or none.
 class RunnerTransport {
 public:
     virtual ~RunnerTransport() = default;
@@ -22,6 +25,12 @@ public:
     virtual platform::Task<std::vector<WireSourceItem>>
     pollItems(std::vector<OrderedItem> order) = 0;
     virtual platform::Task<CapabilityInvocationResult> invoke(CapabilityInvocation invocation) = 0;
+
+    // The identifiers of the extension's item decorations; none unless a transport carries them.
+    virtual platform::Task<std::vector<std::string>> decorationIDs();
+    // What the extension's decorations make of one item's attributes, and the traits they
+    // inject; none when the runner gave no answer (or the transport carries no decorations).
+    virtual platform::Task<std::optional<WireDecorationResult>> decorate(DecorationRequest request);
 };
 
 // Makes the transport to the runner that hosts one extension. Main thread.

@@ -48,6 +48,16 @@ platform::Task<LinkBytes> ServiceConnectionLink::sendInvoke(LinkBytes invocation
     return exchange(connection_, "invoke", std::move(invocation));
 }
 
+platform::Task<LinkBytes> ServiceConnectionLink::sendDecorationIDs() {
+    platform::assertMainThread("ServiceConnectionLink.sendDecorationIDs");
+    return exchange(connection_, "decorations", LinkBytes{});
+}
+
+platform::Task<LinkBytes> ServiceConnectionLink::sendDecorate(LinkBytes request) {
+    platform::assertMainThread("ServiceConnectionLink.sendDecorate");
+    return exchange(connection_, "decorate", std::move(request));
+}
+
 platform::Task<bool> ServiceConnectionLink::sendSetup(std::string imagePath) {
     platform::assertMainThread("ServiceConnectionLink.sendSetup");
     return setUp(connection_, std::move(imagePath));

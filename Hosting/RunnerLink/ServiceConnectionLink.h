@@ -19,6 +19,8 @@ public:
 
     platform::Task<LinkBytes> sendPoll(LinkBytes order) override;
     platform::Task<LinkBytes> sendInvoke(LinkBytes invocation) override;
+    platform::Task<LinkBytes> sendDecorationIDs() override;
+    platform::Task<LinkBytes> sendDecorate(LinkBytes request) override;
     // The image path out, the JSON true or false back; nothing else counts as true.
     platform::Task<bool> sendSetup(std::string imagePath);
 

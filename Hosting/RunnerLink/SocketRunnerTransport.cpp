@@ -38,4 +38,13 @@ SocketRunnerTransport::invoke(CapabilityInvocation invocation) {
     return bytes_.invoke(std::move(invocation));
 }
 
+platform::Task<std::vector<std::string>> SocketRunnerTransport::decorationIDs() {
+    return bytes_.decorationIDs();
+}
+
+platform::Task<std::optional<WireDecorationResult>>
+SocketRunnerTransport::decorate(DecorationRequest request) {
+    return bytes_.decorate(std::move(request));
+}
+
 } // namespace vorlane

@@ -26,6 +26,9 @@ public:
     platform::Task<bool> setup(std::string imagePath) override;
     platform::Task<std::vector<WireSourceItem>> pollItems(std::vector<OrderedItem> order) override;
     platform::Task<CapabilityInvocationResult> invoke(CapabilityInvocation invocation) override;
+    platform::Task<std::vector<std::string>> decorationIDs() override;
+    platform::Task<std::optional<WireDecorationResult>>
+    decorate(DecorationRequest request) override;
 
     const std::shared_ptr<platform::ServiceConnection>& connection() const {
         return link_->connection();

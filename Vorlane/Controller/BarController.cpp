@@ -330,6 +330,7 @@ void BarController::buildExtensionLoading() {
             runnerHost_ = RunnerExtensionHost::create(
                 quarantine_, resolution_->sourceRegistry(), *services_.executor,
                 std::move(processes.start), std::move(processes.end));
+            runnerHost_->setDecorationHost(resolution_);
             *runnerHost = runnerHost_;
         }
     }

@@ -4,6 +4,7 @@
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Geometry/BarGeometry.h"
+#include "Engine/Model/HostServiceKeys.h"
 #include "Hosting/Extensions/ExtensionScanner.h"
 #include "Hosting/Files/DesktopOpener.h"
 #include "Hosting/Files/FreedesktopTrash.h"
@@ -15,6 +16,7 @@
 #include "Hosting/Files/LiveLinkService.h"
 #include "Hosting/Files/LiveTrashService.h"
 #include "Hosting/Files/LiveVolumeService.h"
+#include "Hosting/Files/OnDemandStatusItemService.h"
 #include "Hosting/Files/RecentItemsStores.h"
 #include "Hosting/Files/SystemTrashSoundPlayer.h"
 #include "Hosting/RunnerLink/SocketRunnerConnectionFactory.h"
@@ -99,8 +101,10 @@ LiveTrashService::Setup liveTrashSetup() {
     return trash;
 }
 
-// The extensions' trust anchor, folder and runner processes.
-void addExtensionServices(BarControllerServices& services, const platform::UserDefaults& defaults) {
+// The extensions' trust anchor, folder and runner processes, and the services the bar answers
+// runners with besides its own.
+void addExtensionServices(BarControllerServices& services, const platform::UserDefaults& defaults,
+                          platform::Worker& statusItemWorker) {
     // The anchor a user or a distribution set, else the shipped one; read once per start.
     const char* configDirs = std::getenv("XDG_CONFIG_DIRS");
     services.signatureReader =
@@ -110,23 +114,28 @@ void addExtensionServices(BarControllerServices& services, const platform::UserD
     services.extensionsDirectory = ExtensionDirectory::url();
     // Extensions that may not run inside the bar each get a runner process of their own, started
     // from the runner program beside the bar's.
-    services.runnerProcesses = [](std::shared_ptr<HostServiceCatalog> catalog,
-                                  std::function<void(const std::string&)> runnerLost) {
-        RunnerProcesses processes;
-        const auto program = RunnerProgram::path();
-        if (!program) {
+    services.runnerProcesses =
+        [&statusItemWorker](std::shared_ptr<HostServiceCatalog> catalog,
+                            std::function<void(const std::string&)> runnerLost) {
+            RunnerProcesses processes;
+            const auto program = RunnerProgram::path();
+            if (!program) {
+                return processes;
+            }
+            // An extension in a runner reads the tray's status items through the bar; the bus is
+            // asked only once one does. The binding lasts as long as the catalog.
+            (void)catalog->bind(std::make_shared<OnDemandStatusItemService>(statusItemWorker),
+                                std::string(HostServiceKeys::statusItems));
+            auto factory = std::make_shared<SocketRunnerConnectionFactory>(
+                program->string(), std::make_shared<HostServiceEndpoint>(std::move(catalog)));
+            factory->setOnRunnerDeath(std::move(runnerLost));
+            processes.start =
+                [factory](const std::string& id) -> std::shared_ptr<RunnerProcessTransport> {
+                return factory->makeSocketTransport(id);
+            };
+            processes.end = [factory](const std::string& id) { factory->endRunner(id); };
             return processes;
-        }
-        auto factory = std::make_shared<SocketRunnerConnectionFactory>(
-            program->string(), std::make_shared<HostServiceEndpoint>(std::move(catalog)));
-        factory->setOnRunnerDeath(std::move(runnerLost));
-        processes.start =
-            [factory](const std::string& id) -> std::shared_ptr<RunnerProcessTransport> {
-            return factory->makeSocketTransport(id);
         };
-        processes.end = [factory](const std::string& id) { factory->endRunner(id); };
-        return processes;
-    };
 }
 
 // Clicks, scrolls and right clicks on the bar: Qt's menus and alerts, and the applications'
@@ -441,7 +450,7 @@ ProgramBarBase LiveBar::programBarBase(
     services.presetPanels = std::make_shared<QtPresetPanels>();
     services.settingsDestinations = std::move(settingsDestinations);
     services.defaults = defaults_;
-    addExtensionServices(services, *defaults_);
+    addExtensionServices(services, *defaults_, statusItemWorker_);
     services.executor = &executor_;
     // One claimer of key combinations for the shortcuts and the keyboard access hotkey.
     hotkeys_ = desktop_.hotkeys(executor_);

@@ -110,6 +110,8 @@ private:
     platform::WorkerPool fileWorker_{1, "files"};
     platform::WorkerPool ejectWorker_{1, "eject"};
     platform::WorkerPool indexWorker_{1, "app-index"};
+    // Asks the session bus for the tray's status items, for extensions in runners.
+    platform::WorkerPool statusItemWorker_{1, "status-items"};
     // Reads other applications' menus for the item menus; a hung application holds one.
     platform::WorkerPool menuWorkers_{2, "app-menus"};
     // Reads, writes and measures the stored media.

@@ -40,7 +40,20 @@ public:
     platform::Task<CapabilityInvocationResult> invoke(CapabilityInvocation) override {
         co_return CapabilityInvocationResult::absent();
     }
+    platform::Task<std::vector<std::string>> decorationIDs() override {
+        log->push_back("decorations");
+        co_return decorations;
+    }
+    // Its one decoration marks every item's label and gives it a trait.
+    platform::Task<std::optional<WireDecorationResult>>
+    decorate(DecorationRequest request) override {
+        log->push_back("decorate " + request.attributes.label.value_or("-"));
+        RenderAttributes marked = request.attributes;
+        marked.label = "Marked " + request.attributes.label.value_or("");
+        co_return WireDecorationResult{marked, TextSet{"marked"}};
+    }
     std::shared_ptr<std::vector<std::string>> log;
+    std::vector<std::string> decorations;
     bool loads = true;
     bool hangs = false;
     SupervisedTimeout never;
@@ -69,6 +82,22 @@ public:
     std::vector<std::string> signals;
 };
 
+// Where the bar's decorations are registered, and which of them were asked to be applied again.
+class RecordingDecorationHost final : public ResolutionHosting {
+public:
+    SourceRegistration& sources() override { return sourceRegistry; }
+    DecorationUnionRegistry& decorations() override { return registry; }
+    MenuContributionUnionRegistry& menus() override { return menuRegistry; }
+    void invalidateDecoration(const std::string& decorationID) override {
+        refreshed.push_back(decorationID);
+    }
+
+    RecordingSources sourceRegistry;
+    DecorationUnionRegistry registry;
+    MenuContributionUnionRegistry menuRegistry;
+    std::vector<std::string> refreshed;
+};
+
 class RunnerExtensionHostTest : public test_support::ExecutorFixture {
 protected:
     void SetUp() override {
@@ -82,6 +111,7 @@ protected:
                 runner->log = log;
                 runner->loads = nextLoads;
                 runner->hangs = nextHangs;
+                runner->decorations = nextDecorations;
                 runners.push_back(runner);
                 return runner;
             },
@@ -115,6 +145,7 @@ protected:
     std::vector<std::string> started, ended, changes;
     bool nextLoads = true;
     bool nextHangs = false;
+    std::vector<std::string> nextDecorations;
     std::shared_ptr<RunnerExtensionHost> host;
     test_support::ScratchFolder scratch;
     std::filesystem::path image = scratch.path() / "ext.so";
@@ -217,6 +248,49 @@ TEST_F(RunnerExtensionHostTest, StoppingWithdrawsTheItemsAndEndsTheRunner) {
     EXPECT_FALSE(sources->sources.contains("ext"));
     EXPECT_EQ(ended, std::vector<std::string>{"ext"});
     EXPECT_EQ(host->status("ext"), std::nullopt);
+}
+
+TEST_F(RunnerExtensionHostTest, ARunnersDecorationsDecorateTheBarsItemsOnceItAnswers) {
+    auto decorationHost = std::make_shared<RecordingDecorationHost>();
+    host->setDecorationHost(decorationHost);
+    nextDecorations = {"ext.mark"};
+    host->host("ext", image, digest);
+    EXPECT_TRUE(decorationHost->registry.ordered().empty()) << "nothing is asked before set-up";
+    (void)pollSource();
+    executor.runUntilIdle();
+    const auto registered = decorationHost->registry.ordered();
+    ASSERT_EQ(registered.size(), 1u);
+    EXPECT_EQ(registered[0]->id(), "ext.runner");
+
+    RenderAttributes files;
+    files.label = "Files";
+    const ItemFacts facts{"files", ItemIdentity{"app:files"}, "primary", {}, {}};
+    // The pass that first meets the item leaves it as it is and asks the runner; its answer
+    // asks for the decorations to be applied again, and from then on the item is decorated.
+    EXPECT_EQ(registered[0]->decorate(files, facts).label, std::optional<std::string>("Files"));
+    EXPECT_TRUE(registered[0]->traits(facts).empty());
+    executor.runUntilIdle();
+    EXPECT_EQ(decorationHost->refreshed, (std::vector<std::string>{"ext.runner", "ext.runner"}));
+    EXPECT_EQ(registered[0]->decorate(files, facts).label,
+              std::optional<std::string>("Marked Files"));
+    EXPECT_EQ(registered[0]->traits(facts), (TextSet{"marked"}));
+    executor.runUntilIdle();
+    EXPECT_EQ(*log, (std::vector<std::string>{"setup image bytes", "poll", "decorations",
+                                              "decorate Files", "decorate -"}));
+
+    // Stopping the extension takes its decorations off the bar with its items.
+    host->stop("ext");
+    EXPECT_TRUE(decorationHost->registry.ordered().empty());
+}
+
+TEST_F(RunnerExtensionHostTest, ARunnerWithoutDecorationsAddsNoneToTheBar) {
+    auto decorationHost = std::make_shared<RecordingDecorationHost>();
+    host->setDecorationHost(decorationHost);
+    host->host("ext", image, digest);
+    (void)pollSource();
+    executor.runUntilIdle();
+    EXPECT_TRUE(decorationHost->registry.ordered().empty());
+    EXPECT_EQ(*log, (std::vector<std::string>{"setup image bytes", "poll", "decorations"}));
 }
 
 } // namespace
