@@ -28,9 +28,8 @@ void checkHeld(const std::optional<std::string>& value, std::span<const std::uin
     if (!value) {
         return;
     }
-    if (value->size() > property.size() ||
-        std::search(property.begin(), property.end(), value->begin(), value->end()) ==
-            property.end()) {
+    const std::string_view held(reinterpret_cast<const char*>(property.data()), property.size());
+    if (value->size() > property.size() || held.find(*value) == std::string_view::npos) {
         finding("a text the property does not hold");
     }
 }
