@@ -46,7 +46,9 @@ std::vector<StatusNotifierItemAddress> registeredStatusNotifierItems(GVariant* v
     for (gsize i = 0; i < count && i < maxItems; ++i) {
         gsize length = 0;
         GVariant* child = g_variant_get_child_value(value, i);
-        const std::string entry(g_variant_get_string(child, &length), length);
+        // The length is known once the text is taken, so not in the same expression.
+        const gchar* text = g_variant_get_string(child, &length);
+        const std::string entry(text, length);
         g_variant_unref(child);
         // "<bus name><object path>", or a bare bus name at the usual path.
         const auto slash = entry.find('/');
