@@ -1,6 +1,8 @@
 // Reading a serialized bus body.
 #include "Platform/Bus/SerializedBody.h"
 
+#include <glib.h>
+
 namespace vorlane::platform {
 
 GVariant* readSerializedBody(std::span<const std::uint8_t> body, const GVariantType* type) {

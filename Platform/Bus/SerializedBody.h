@@ -1,10 +1,12 @@
 // A body as the bus hands it over from any client, read into a GVariant of the type it must have.
 #pragma once
 
-#include <glib.h>
-
 #include <cstdint>
 #include <span>
+
+// GLib's own declarations, so that callers need not see GLib's headers.
+typedef struct _GVariant GVariant;
+typedef struct _GVariantType GVariantType;
 
 namespace vorlane::platform {
 
