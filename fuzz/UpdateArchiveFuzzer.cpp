@@ -14,8 +14,7 @@
 #include "Platform/Update/UpdateFiles.h"
 #include "Platform/Update/UpdateManifest.h"
 #include "Platform/Update/UpdatePackage.h"
-
-#include <unistd.h>
+#include "tests/Support/ScratchFolder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -40,29 +39,20 @@ using namespace vorlane::platform::update;
     std::abort();
 }
 
-// The scratch folder: the running version (a small tree) and the staging place.
+// The scratch folder of one input: the running version (a small tree) and the staging place,
+// removed with everything in it when the input is done, so a run leaves nothing behind.
 struct Scratch {
-    fs::path root;
-    fs::path running;
-    fs::path staging;
-};
+    vorlane::test_support::ScratchFolder folder{"vorlane-fuzz-update-archive"};
+    fs::path running = folder.path() / "running";
+    fs::path staging = folder.path() / "staging";
 
-const Scratch& scratch() {
-    static const Scratch made = [] {
-        Scratch folders;
-        folders.root = fs::temp_directory_path() /
-                       ("vorlane-fuzz-update-archive-" + std::to_string(::getpid()));
-        folders.running = folders.root / "running";
-        folders.staging = folders.root / "staging";
-        fs::remove_all(folders.root);
-        fs::create_directories(folders.running / "bin");
-        fs::create_directories(folders.staging);
-        std::ofstream(folders.running / "bin" / "vorlane") << "the running program";
-        std::ofstream(folders.running / "update.json") << "{}";
-        return folders;
-    }();
-    return made;
-}
+    Scratch() {
+        fs::create_directories(running / "bin");
+        fs::create_directories(staging);
+        std::ofstream(running / "bin" / "vorlane") << "the running program";
+        std::ofstream(running / "update.json") << "{}";
+    }
+};
 
 // The digest of the manifest the archive starts with, as a verified feed item would name it;
 // empty when the archive does not start with one the harness can read.
@@ -90,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) {
         return 0;
     }
-    const auto& folders = scratch();
+    const Scratch folders;
     const std::span<const std::uint8_t> archive(data + 1, size - 1);
     const std::optional<fs::path> running =
         (data[0] & 1) != 0 ? std::optional<fs::path>(folders.running) : std::nullopt;

@@ -3,8 +3,7 @@
 // start). Besides never crashing, a file read must name a version folder, hold whole keys, and
 // write and read back as itself.
 #include "Platform/Update/UpdateInstallation.h"
-
-#include <unistd.h>
+#include "tests/Support/ScratchFolder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,28 +23,22 @@ using namespace vorlane::platform::update;
     std::abort();
 }
 
-const std::filesystem::path& scratchFile() {
-    static const std::filesystem::path file = [] {
-        const auto folder = std::filesystem::temp_directory_path() /
-                            ("vorlane-fuzz-update-json-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        return folder / "update.json";
-    }();
-    return file;
-}
-
-std::variant<UpdateConfiguration, UpdateError> readBytes(const char* data, std::size_t size) {
+std::variant<UpdateConfiguration, UpdateError> readBytes(const std::filesystem::path& file,
+                                                         const char* data, std::size_t size) {
     {
-        std::ofstream out(scratchFile(), std::ios::binary | std::ios::trunc);
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(data, static_cast<std::streamsize>(size));
     }
-    return readUpdateConfiguration(scratchFile());
+    return readUpdateConfiguration(file);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto result = readBytes(reinterpret_cast<const char*>(data), size);
+    // Removed with the file when the input is done, so a run leaves nothing behind.
+    const vorlane::test_support::ScratchFolder scratch("vorlane-fuzz-update-json");
+    const auto file = scratch.path() / "update.json";
+    const auto result = readBytes(file, reinterpret_cast<const char*>(data), size);
     if (const auto* error = std::get_if<UpdateError>(&result)) {
         if (error->code != static_cast<int>(UpdateErrorCode::feedMalformed)) {
             finding("update.json refused with another code than a damaged file's");
@@ -61,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         finding("an empty feed address kept");
     }
     const std::string written = writeUpdateConfiguration(configuration);
-    const auto again = readBytes(written.data(), written.size());
+    const auto again = readBytes(file, written.data(), written.size());
     const auto* reread = std::get_if<UpdateConfiguration>(&again);
     if (reread == nullptr || *reread != configuration) {
         finding("update.json read does not write and read back as itself");

@@ -35,8 +35,10 @@ bool LauncherEntryCountBook::apply(const std::string& sender, std::string_view a
         (entries_.size() >= maximumEntries || !isInstalled_ || !isInstalled_(*id))) {
         return false;
     }
-    const auto before = counts();
+    // Only this entry can change, so only its shown count is compared: a flood of updates
+    // costs each one a look-up, not a copy of the whole book.
     auto& entry = entries_[*id];
+    const auto before = entry.shown();
     entry.sender = sender;
     if (update.count) {
         entry.count = *update.count;
@@ -45,20 +47,26 @@ bool LauncherEntryCountBook::apply(const std::string& sender, std::string_view a
     if (update.countVisible) {
         entry.visible = *update.countVisible;
     }
-    return counts() != before;
+    return entry.shown() != before;
 }
 
 bool LauncherEntryCountBook::senderLeft(const std::string& sender) {
-    const auto before = counts();
-    std::erase_if(entries_, [&](const auto& item) { return item.second.sender == sender; });
-    return counts() != before;
+    bool changed = false;
+    std::erase_if(entries_, [&](const auto& item) {
+        if (item.second.sender != sender) {
+            return false;
+        }
+        changed = changed || item.second.shown().has_value();
+        return true;
+    });
+    return changed;
 }
 
 std::map<std::string, std::int64_t> LauncherEntryCountBook::counts() const {
     std::map<std::string, std::int64_t> result;
     for (const auto& [id, entry] : entries_) {
-        if (entry.hasCount && entry.visible) {
-            result.emplace(id, entry.count);
+        if (const auto count = entry.shown()) {
+            result.emplace(id, *count);
         }
     }
     return result;

@@ -55,6 +55,11 @@ private:
         std::int64_t count = 0;
         bool hasCount = false;
         bool visible = false;
+
+        // The count counts() answers for it; none while it has none or hides it.
+        std::optional<std::int64_t> shown() const {
+            return hasCount && visible ? std::optional<std::int64_t>(count) : std::nullopt;
+        }
     };
     std::map<std::string, Entry> entries_;
 };

@@ -80,6 +80,11 @@ DamagedStoreDeclarations::configDeclaration(const std::filesystem::path& url) {
     declaration.files = [url] {
         return std::vector<StoreFile>{StoreFile{url, std::string(configSubject)}};
     };
+    // Judged no further than the store reads it: a larger file is refused as the import refuses
+    // an oversized settings file.
+    declaration.maximumBytes = ConfigStore::maximumBytes;
+    declaration.tooLargeRefusal = refusalText(PresetRefusal::looseObjectTooLarge(
+        static_cast<std::int64_t>(ConfigStore::maximumBytes) + 1));
     declaration.refusal = [](std::span<const std::uint8_t> bytes) -> std::optional<std::string> {
         try {
             PresetEnvelopeIO::importPreset(bytes, BundledPalette{});

@@ -7,7 +7,6 @@
 #include "Platform/Storage/SupportDirectory.h"
 
 #include <exception>
-#include <limits>
 #include <system_error>
 
 namespace vorlane {
@@ -39,8 +38,7 @@ std::filesystem::path ConfigStore::url() {
 
 std::optional<std::vector<std::uint8_t>> ConfigStore::read(const std::filesystem::path& url) {
     try {
-        return platform::readRegularFile(url, std::numeric_limits<std::size_t>::max(),
-                                         platform::SymbolicLinks::follow);
+        return platform::readRegularFile(url, maximumBytes, platform::SymbolicLinks::follow);
     } catch (const std::exception&) {
         return std::nullopt;
     }

@@ -3,8 +3,10 @@
 // never looks into them.
 #pragma once
 
+#include "Hosting/Stores/PresetFileBytes.h"
 #include "Platform/Storage/AtomicFile.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -32,8 +34,12 @@ public:
     // every call.
     static std::filesystem::path url();
 
+    // The largest file read: a package or a loose settings file may be no larger anywhere.
+    static constexpr auto maximumBytes = static_cast<std::size_t>(PresetFileBytes::sizeLimit);
+
     // The whole file; nothing when it cannot be read for any reason (missing, a folder, no
-    // permission, not a regular file). Nothing is logged.
+    // permission, not a regular file, larger than maximumBytes, which is refused before its
+    // content is read). Nothing is logged.
     static std::optional<std::vector<std::uint8_t>> read(const std::filesystem::path& url);
 
     // Creates the missing folders, then replaces the file atomically: a reader sees the old

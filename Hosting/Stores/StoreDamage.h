@@ -2,9 +2,11 @@
 // damaged file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,6 +38,10 @@ struct StoreDamageDeclaration {
     // Whether refused bytes were written by a newer build. Such a file stays where it is and
     // the store is latched, so that the newer build finds it as it wrote it; empty: none is.
     std::function<bool(std::span<const std::uint8_t> bytes)> writtenByNewerBuild;
+    // The largest file the store reads: a larger one is refused with `tooLargeRefusal` before
+    // its bytes are read, so a huge file costs no memory to judge.
+    std::size_t maximumBytes = std::numeric_limits<std::size_t>::max();
+    std::string tooLargeRefusal;
 };
 
 // The report of one damaged file.

@@ -7,7 +7,6 @@
 #include "Platform/Storage/AtomicFile.h"
 
 #include <cerrno>
-#include <limits>
 #include <string>
 #include <system_error>
 
@@ -51,8 +50,13 @@ std::optional<StoreDamage>
 StoreDamageAssessment::assess(const StoreFile& file, const StoreDamageDeclaration& declaration) {
     std::optional<std::vector<std::uint8_t>> bytes;
     try {
-        bytes = platform::readRegularFile(file.url, std::numeric_limits<std::size_t>::max(),
+        bytes = platform::readRegularFile(file.url, declaration.maximumBytes,
                                           platform::SymbolicLinks::follow);
+    } catch (const std::system_error& error) {
+        return reportFor(file, declaration,
+                         error.code() == std::errc::file_too_large
+                             ? declaration.tooLargeRefusal
+                             : std::string(unreadableRefusal));
     } catch (const std::exception&) {
         return reportFor(file, declaration, std::string(unreadableRefusal));
     }

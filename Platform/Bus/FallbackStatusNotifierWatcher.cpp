@@ -2,6 +2,7 @@
 #include "Platform/Bus/FallbackStatusNotifierWatcher.h"
 
 #include "Platform/Bus/BusAddress.h"
+#include "Platform/Bus/StatusNotifierReplies.h"
 #include "Platform/Lifetime/GObjectPointer.h"
 
 #include <gio/gio.h>
@@ -14,8 +15,6 @@ namespace {
 
 constexpr const char* kInterface = "org.kde.StatusNotifierWatcher";
 constexpr const char* kPath = "/StatusNotifierWatcher";
-// Where an item lives when it registers by its bus name alone.
-constexpr const char* kDefaultItemPath = "/StatusNotifierItem";
 
 constexpr const char* kIntrospection = R"(<node>
   <interface name="org.kde.StatusNotifierWatcher">
@@ -163,17 +162,14 @@ void onMethodCall(GDBusConnection* connection, const gchar* sender, const gchar*
     }
     const gchar* service = nullptr;
     g_variant_get(parameters, "(&s)", &service);
-    // An object path names an item of the caller's own; anything else is a bus name whose item
-    // lives at the usual path.
-    const std::string given(service);
-    const bool pathOnly = !given.empty() && given.front() == '/';
-    const std::string busName = pathOnly ? std::string(sender) : given;
-    const std::string path = pathOnly ? given : std::string(kDefaultItemPath);
-    if (!g_dbus_is_name(busName.c_str()) || !g_variant_is_object_path(path.c_str())) {
+    const auto item = statusNotifierItemRegistration(service, sender);
+    if (!item) {
         g_dbus_method_invocation_return_error(invocation, G_DBUS_ERROR, G_DBUS_ERROR_INVALID_ARGS,
                                               "%s names no item", service);
         return;
     }
+    const std::string& busName = item->busName;
+    const std::string& path = item->path;
     if (busName == sender) {
         state->add(busName, path);
         g_dbus_method_invocation_return_value(invocation, nullptr);

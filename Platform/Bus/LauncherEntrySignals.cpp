@@ -2,6 +2,7 @@
 #include "Platform/Bus/LauncherEntrySignals.h"
 
 #include "Platform/Bus/BusAddress.h"
+#include "Platform/Bus/SerializedBody.h"
 
 #include <gio/gio.h>
 
@@ -305,23 +306,11 @@ gboolean connectWhenTurned(gpointer data) {
 } // namespace
 
 std::optional<LauncherEntrySignal> readLauncherEntrySignal(std::span<const std::uint8_t> body) {
-    // Copied, so the bytes are aligned as GVariant wants them; not trusted, so every part is
-    // checked as it is read, as the bus does for a message from another client.
-    GBytes* bytes = g_bytes_new(body.data(), body.size());
-    GVariant* parameters =
-        g_variant_ref_sink(g_variant_new_from_bytes(G_VARIANT_TYPE("(sa{sv})"), bytes, FALSE));
-    g_bytes_unref(bytes);
-    std::optional<LauncherEntrySignal> signal;
-    if (G_BYTE_ORDER != G_LITTLE_ENDIAN) {
-        GVariant* swapped = g_variant_byteswap(parameters);
-        g_variant_unref(parameters);
-        parameters = swapped;
+    GVariant* parameters = readSerializedBody(body, G_VARIANT_TYPE("(sa{sv})"));
+    if (parameters == nullptr) {
+        return std::nullopt;
     }
-    // Only a body in normal form is read, as GDBus's own reading of a message makes it (one
-    // out of normal form reads as the type's defaults in its faulty parts).
-    if (g_variant_is_normal_form(parameters)) {
-        signal = signalOf(parameters);
-    }
+    auto signal = signalOf(parameters);
     g_variant_unref(parameters);
     return signal;
 }

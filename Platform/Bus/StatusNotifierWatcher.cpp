@@ -2,6 +2,7 @@
 #include "Platform/Bus/StatusNotifierWatcher.h"
 
 #include "Platform/Bus/BusAddress.h"
+#include "Platform/Bus/StatusNotifierReplies.h"
 
 #include <gio/gio.h>
 
@@ -76,30 +77,16 @@ std::vector<std::string> StatusNotifierWatcher::itemIds(std::size_t maxItems) {
         g_object_unref(bus);
         return owners;
     }
-    if (g_variant_is_of_type(registered, G_VARIANT_TYPE_STRING_ARRAY)) {
-        gsize count = 0;
-        const gchar** entries = g_variant_get_strv(registered, &count);
-        for (gsize i = 0; i < count && i < maxItems; ++i) {
-            // "<bus name><object path>", or a bare bus name at the usual path.
-            const std::string entry(entries[i]);
-            const auto slash = entry.find('/');
-            const std::string service = entry.substr(0, slash);
-            const std::string path =
-                slash == std::string::npos ? "/StatusNotifierItem" : entry.substr(slash);
-            if (!g_dbus_is_name(service.c_str()) || !g_variant_is_object_path(path.c_str())) {
-                continue;
-            }
-            GVariant* id = property(bus, timeoutMs_, service.c_str(), path.c_str(),
-                                    "org.kde.StatusNotifierItem", "Id");
-            if (id == nullptr) {
-                continue;
-            }
-            if (g_variant_is_of_type(id, G_VARIANT_TYPE_STRING)) {
-                owners.emplace_back(g_variant_get_string(id, nullptr));
-            }
-            g_variant_unref(id);
+    for (const auto& item : registeredStatusNotifierItems(registered, maxItems)) {
+        GVariant* id = property(bus, timeoutMs_, item.busName.c_str(), item.path.c_str(),
+                                "org.kde.StatusNotifierItem", "Id");
+        if (id == nullptr) {
+            continue;
         }
-        g_free(entries);
+        if (auto text = statusNotifierItemId(id)) {
+            owners.push_back(std::move(*text));
+        }
+        g_variant_unref(id);
     }
     g_variant_unref(registered);
     g_object_unref(bus);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,10 @@ namespace vorlane::platform {
 namespace {
 
 constexpr std::uintmax_t largestIndexBytes = 4 * 1024 * 1024;
+// The sizes and scales an index gives are held to these: far beyond any icon drawn, and small
+// enough that no sum or product of them overflows.
+constexpr int largestIconSize = 1 << 16;
+constexpr int largestIconScale = 64;
 constexpr std::string_view themeGroup = "Icon Theme";
 constexpr std::string_view fallbackTheme = "hicolor";
 constexpr std::string_view toolkitDefaultTheme = "Adwaita";
@@ -46,6 +51,21 @@ std::optional<std::string> readSmallFile(const std::string& path) {
 bool isPlainIconName(std::string_view name) {
     return !name.empty() && name.front() != '.' && name.find('/') == std::string_view::npos &&
            name.find('\0') == std::string_view::npos;
+}
+
+// A folder an index names lies within the theme's own: relative, and never climbing out.
+bool staysInTheme(std::string_view folder) {
+    if (folder.empty() || folder.front() == '/' || folder.find('\0') != std::string_view::npos) {
+        return false;
+    }
+    while (!folder.empty()) {
+        const auto slash = folder.find('/');
+        if (folder.substr(0, slash) == "..") {
+            return false;
+        }
+        folder = slash == std::string_view::npos ? std::string_view() : folder.substr(slash + 1);
+    }
+    return true;
 }
 
 // A theme name names a folder among the base folders, no more.
@@ -148,42 +168,46 @@ bool IconThemeDirectory::matchesSize(int wanted, int wantedScale) const {
     if (scale != wantedScale) {
         return false;
     }
+    // In 64 bits: a folder's size and threshold are each an int, and so may be their sum.
+    const std::int64_t want = wanted;
     switch (type) {
     case Type::fixed:
         return size == wanted;
     case Type::scalable:
         return minSize <= wanted && wanted <= maxSize;
     case Type::threshold:
-        return size - threshold <= wanted && wanted <= size + threshold;
+        return std::int64_t{size} - threshold <= want && want <= std::int64_t{size} + threshold;
     }
     return false;
 }
 
 int IconThemeDirectory::sizeDistance(int wanted, int wantedScale) const {
-    const long want = static_cast<long>(wanted) * wantedScale;
-    long distance = 0;
+    // In 64 bits, where the product of two ints and the sum of two more always fit.
+    const std::int64_t want = std::int64_t{wanted} * wantedScale;
+    const std::int64_t own = std::int64_t{size} * scale;
+    std::int64_t distance = 0;
     switch (type) {
     case Type::fixed:
-        distance = std::labs(static_cast<long>(size) * scale - want);
+        distance = own > want ? own - want : want - own;
         break;
     case Type::scalable:
-        if (want < static_cast<long>(minSize) * scale) {
-            distance = static_cast<long>(minSize) * scale - want;
-        } else if (want > static_cast<long>(maxSize) * scale) {
-            distance = want - static_cast<long>(maxSize) * scale;
+        if (want < std::int64_t{minSize} * scale) {
+            distance = std::int64_t{minSize} * scale - want;
+        } else if (want > std::int64_t{maxSize} * scale) {
+            distance = want - std::int64_t{maxSize} * scale;
         }
         break;
     case Type::threshold:
         // Measured from the folder's own size: the freedesktop text here mixes in
         // the scalable bounds, which a threshold folder does not have.
-        if (want < static_cast<long>(size - threshold) * scale) {
-            distance = static_cast<long>(size) * scale - want;
-        } else if (want > static_cast<long>(size + threshold) * scale) {
-            distance = want - static_cast<long>(size) * scale;
+        if (want < (std::int64_t{size} - threshold) * scale) {
+            distance = own - want;
+        } else if (want > (std::int64_t{size} + threshold) * scale) {
+            distance = want - own;
         }
         break;
     }
-    return static_cast<int>(std::min<long>(distance, INT_MAX));
+    return static_cast<int>(std::clamp<std::int64_t>(distance, 0, INT_MAX));
 }
 
 std::optional<IconThemeIndex> parseIconThemeIndex(std::string_view text, std::string folderName) {
@@ -205,22 +229,28 @@ std::optional<IconThemeIndex> parseIconThemeIndex(std::string_view text, std::st
         if (!seen.insert(folder).second || !g_key_file_has_group(keys.file, folder.c_str())) {
             continue;
         }
-        const auto size = keys.integer(folder.c_str(), "Size");
-        if (!size || *size <= 0) {
+        const auto given = keys.integer(folder.c_str(), "Size");
+        if (!given || *given <= 0 || !staysInTheme(folder)) {
             continue;
         }
+        const int size = std::min(*given, largestIconSize);
+        const auto within = [&](const char* key, int fallback, int least) {
+            return std::clamp(keys.integer(folder.c_str(), key).value_or(fallback), least,
+                              largestIconSize);
+        };
         IconThemeDirectory directory;
         directory.path = folder;
-        directory.size = *size;
-        directory.scale = std::max(1, keys.integer(folder.c_str(), "Scale").value_or(1));
+        directory.size = size;
+        directory.scale =
+            std::clamp(keys.integer(folder.c_str(), "Scale").value_or(1), 1, largestIconScale);
         directory.context = keys.string(folder.c_str(), "Context").value_or("");
         const std::string type = keys.string(folder.c_str(), "Type").value_or("Threshold");
         directory.type = type == "Fixed"      ? IconThemeDirectory::Type::fixed
                          : type == "Scalable" ? IconThemeDirectory::Type::scalable
                                               : IconThemeDirectory::Type::threshold;
-        directory.minSize = keys.integer(folder.c_str(), "MinSize").value_or(*size);
-        directory.maxSize = keys.integer(folder.c_str(), "MaxSize").value_or(*size);
-        directory.threshold = keys.integer(folder.c_str(), "Threshold").value_or(2);
+        directory.minSize = within("MinSize", size, 1);
+        directory.maxSize = within("MaxSize", size, 1);
+        directory.threshold = within("Threshold", 2, 0);
         index.directories.push_back(std::move(directory));
     }
     return index;

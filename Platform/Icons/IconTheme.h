@@ -49,7 +49,9 @@ struct IconThemeIndex {
 };
 
 // The index a theme's index.theme text declares; absent when it is no icon theme's index (no
-// "Icon Theme" group). Directories without a valid Size are left out.
+// "Icon Theme" group). Directories without a valid Size, and those whose name leads out of the
+// theme's folder (absolute, or climbing with ".."), are left out; sizes, thresholds and scales
+// are held within bounds no icon comes near.
 std::optional<IconThemeIndex> parseIconThemeIndex(std::string_view text, std::string folderName);
 
 // One icon a theme offers: its name and the context of the folder it was first found in.

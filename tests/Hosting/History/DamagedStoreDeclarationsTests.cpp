@@ -8,6 +8,7 @@
 #include "Hosting/Stores/BundledPalette.h"
 #include "Hosting/Stores/ConfigStore.h"
 #include "Platform/Json/JsonWriter.h"
+#include "Platform/Storage/AtomicFile.h"
 #include "tests/Hosting/History/HistoryTestSupport.h"
 #include "tests/Hosting/Stores/StoreTestSupport.h"
 
@@ -15,7 +16,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -205,24 +208,50 @@ TEST_F(DamagedStoresTest, ValidFilesAreLeftAloneAndNothingIsRecorded) {
     EXPECT_THAT(scratch.names(), ElementsAre("History", "config.vorlanepreset", "state.json"));
 }
 
+// A refused file is moved aside with the sentence saying why. One larger than any the store
+// reads is judged from its size alone, none of its bytes read.
 TEST_F(DamagedStoresTest, ARefusedConfigurationFileIsMovedAsideWithTheRefusal) {
     // Older than any format this build reads: no build will want it back under its name.
     nlohmann::json document = validConfigDocument();
     document["formatVersion"] = 0;
-    writePlain(config, document.dump());
-    DamagedStoreDeclarations::assessAndRecordAll(ledger);
-    ASSERT_EQ(ledger.reports().size(), 1U);
-    const StoreDamage damage = ledger.reports()[0];
-    EXPECT_EQ(damage.storeKey, "bar-config");
-    EXPECT_EQ(damage.subject, "Bar settings");
-    EXPECT_EQ(damage.refusal,
-              "The file was written by a different build of Vorlane than this one.");
-    EXPECT_EQ(damage.fileURL, scratch.path() / "config (unreadable).vorlanepreset");
-    EXPECT_TRUE(damage.wasPreserved);
-    EXPECT_FALSE(fs::exists(config));
-    EXPECT_EQ(textOf(damage.fileURL), document.dump());
-    EXPECT_TRUE(ledger.hasDamage("bar-config"));
-    EXPECT_FALSE(ledger.isLatched("bar-config"));
+    constexpr std::uintmax_t oversized = std::uintmax_t{3} << 30;
+    const struct {
+        const char* name;
+        std::function<void()> write;
+        const char* refusal;
+        std::function<void(const fs::path& aside)> kept;
+    } rows[] = {
+        {"an older format", [&] { writePlain(config, document.dump()); },
+         "The file was written by a different build of Vorlane than this one.",
+         [&](const fs::path& aside) { EXPECT_EQ(textOf(aside), document.dump()); }},
+        {"three gigabytes",
+         [&] {
+             writePlain(config, "");
+             fs::resize_file(config, oversized);
+         },
+         "The file is larger than a settings file is allowed to be.",
+         [&](const fs::path& aside) { EXPECT_EQ(fs::file_size(aside), oversized); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        StoreDamageLedger rowLedger;
+        row.write();
+        const auto before = platform::bytesReadFromFiles();
+        DamagedStoreDeclarations::assessAndRecordAll(rowLedger);
+        EXPECT_LT(platform::bytesReadFromFiles() - before, 64U * 1024U);
+        ASSERT_EQ(rowLedger.reports().size(), 1U);
+        const StoreDamage damage = rowLedger.reports()[0];
+        EXPECT_EQ(damage.storeKey, "bar-config");
+        EXPECT_EQ(damage.subject, "Bar settings");
+        EXPECT_EQ(damage.refusal, row.refusal);
+        EXPECT_EQ(damage.fileURL, scratch.path() / "config (unreadable).vorlanepreset");
+        EXPECT_TRUE(damage.wasPreserved);
+        EXPECT_FALSE(fs::exists(config));
+        row.kept(damage.fileURL);
+        EXPECT_TRUE(rowLedger.hasDamage("bar-config"));
+        EXPECT_FALSE(rowLedger.isLatched("bar-config"));
+        fs::remove(damage.fileURL);
+    }
 }
 
 // A newer build's configuration is refused by version but left where it is, byte for byte, and

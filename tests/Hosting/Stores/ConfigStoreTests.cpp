@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -81,6 +82,26 @@ TEST(ConfigStore, WhatCannotBeReadReadsAsAbsent) {
     EXPECT_EQ(ConfigStore::read(scratch.path() / "pipe"), std::nullopt) << "never waits";
     writePlain(scratch.path() / "empty", "");
     EXPECT_EQ(ConfigStore::read(scratch.path() / "empty"), std::vector<std::uint8_t>{});
+}
+
+// A configuration file is bounded as a settings file the user picks: one of the largest size is
+// read whole, one a byte larger reads as absent and costs no read of its content.
+TEST(ConfigStore, AFileLargerThanASettingsFileMayBeReadsAsAbsentUnread) {
+    ScratchFolder scratch;
+    const fs::path file = scratch.path() / "config.vorlanepreset";
+    writePlain(file, "");
+    fs::resize_file(file, ConfigStore::maximumBytes);
+    const auto largest = ConfigStore::read(file);
+    ASSERT_TRUE(largest);
+    EXPECT_EQ(largest->size(), ConfigStore::maximumBytes);
+    fs::resize_file(file, ConfigStore::maximumBytes + 1);
+    const auto before = platform::bytesReadFromFiles();
+    EXPECT_EQ(ConfigStore::read(file), std::nullopt);
+    EXPECT_LT(platform::bytesReadFromFiles() - before, 64U * 1024U);
+    // Three gigabytes, sparse on disk, are refused as cheaply.
+    fs::resize_file(file, std::uintmax_t{3} << 30);
+    EXPECT_EQ(ConfigStore::read(file), std::nullopt);
+    EXPECT_LT(platform::bytesReadFromFiles() - before, 64U * 1024U);
 }
 
 // A child process saves and is killed at each step of the write in turn; the file holds the old

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -168,6 +169,82 @@ TEST(IconThemeIndexTest, AFolderMatchesAndMeasuresSizesByItsType) {
                      std::to_string(c.scale));
         EXPECT_EQ(c.directory->matchesSize(c.size, c.scale), c.matches);
         EXPECT_EQ(c.directory->sizeDistance(c.size, c.scale), c.distance);
+    }
+}
+
+// Each index names one folder; the icon lies in it, or, for a folder that climbs out, where the
+// folder's name would lead. Read under the sanitizers, no size or threshold overflows, and no
+// lookup answers a file outside the theme's own folders.
+TEST_F(IconThemeTest, AnIndexWithHugeOrNegativeNumbersOrAFolderThatClimbsOutIsReadSafely) {
+    struct Case {
+        std::string label;
+        std::string folder;
+        std::string group;
+        std::vector<int> sizes;
+        // The folder's icon is found at each size.
+        bool found;
+    };
+    const std::vector<Case> cases{
+        {"the largest threshold",
+         "t",
+         "Size=48\nThreshold=2147483647",
+         {1, 48, 4096, 2147483647},
+         true},
+        {"the most negative threshold",
+         "t",
+         "Size=48\nThreshold=-2147483648",
+         {1, 48, 2147483647},
+         true},
+        {"the largest size", "t", "Size=2147483647", {1, 48, 2147483647}, true},
+        {"the largest size and threshold",
+         "t",
+         "Size=2147483647\nThreshold=2147483647",
+         {1, 2147483647},
+         true},
+        {"a scalable folder of every size",
+         "s",
+         "Size=48\nType=Scalable\nMinSize=-2147483648\nMaxSize=2147483647",
+         {1, 2147483647},
+         true},
+        // Never of the scale asked for, yet the nearest there is.
+        {"the largest scale", "f", "Size=2147483647\nType=Fixed\nScale=2147483647", {48}, true},
+        {"a negative size", "n", "Size=-48", {1, 48}, false},
+        {"a zero size", "z", "Size=0\nThreshold=2147483647", {1, 48}, false},
+        {"a folder two levels up", "../../outside", "Size=48", {48}, false},
+        {"a folder climbing out midway", "apps/../../../outside", "Size=48", {48}, false},
+        {"a folder named by an absolute path",
+         at(scratch.path() / "outside"),
+         "Size=48",
+         {48},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const fs::path themeFolder = home / "Odd";
+        fs::remove_all(themeFolder);
+        theme(home, "Odd", "Directories=" + c.folder + "\n\n[" + c.folder + "]\n" + c.group + "\n");
+        const fs::path folder =
+            fs::path(c.folder).is_absolute() ? fs::path(c.folder) : themeFolder / c.folder;
+        write(folder / "odd-icon.png");
+        const IconThemeLookup lookup("Odd", bases);
+        for (const int size : c.sizes) {
+            SCOPED_TRACE(size);
+            const auto found = lookup.find("odd-icon", size);
+            if (c.found) {
+                EXPECT_EQ(found, at(folder / "odd-icon.png"));
+            } else {
+                EXPECT_EQ(found, std::nullopt);
+            }
+            if (found) {
+                const auto relative = fs::path(*found).lexically_normal().lexically_relative(
+                    themeFolder.lexically_normal());
+                EXPECT_FALSE(relative.empty() || *relative.begin() == "..") << *found;
+            }
+        }
+        const auto names = lookup.iconNames();
+        EXPECT_EQ(std::count(names.begin(), names.end(), ThemeIconName{"odd-icon", ""}),
+                  c.found ? 1 : 0);
+        fs::remove_all(folder);
     }
 }
 
