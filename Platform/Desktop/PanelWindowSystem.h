@@ -101,6 +101,27 @@ public:
         (void)window;
         (void)region;
     }
+    // A window that draws nothing and stands above every other over `frame` (the toolkit's
+    // coordinates, whole pixels), made to hear the pointer come into it (on X11 an input-only
+    // window told of the pointer's entering): it sees a pointer that comes to rest there
+    // without hearing of the pointer's motion anywhere else. Placed again, it moves and is
+    // raised; none takes it off the screen. It keeps the clicks that land on it from the
+    // windows below, so it is only ever a thin strip. Returns the window, `sentinel` itself
+    // when it was one already; 0 where the window system makes none (placesSentinels false).
+    virtual bool placesSentinels() { return false; }
+    virtual std::uint64_t placeSentinel(std::uint64_t sentinel, const std::optional<Rect>& frame) {
+        (void)sentinel;
+        (void)frame;
+        return 0;
+    }
+    // Destroys a window placeSentinel made.
+    virtual void removeSentinel(std::uint64_t sentinel) { (void)sentinel; }
+    // The sentinel the pointer came into, when the toolkit's native event `event` (on X11 an
+    // xcb_generic_event_t) says so; 0 for every other event.
+    virtual std::uint64_t sentinelEntered(const void* event) {
+        (void)event;
+        return 0;
+    }
     // Sends what the toolkit and these calls queued.
     virtual void flush() = 0;
 };

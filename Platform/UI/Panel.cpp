@@ -884,7 +884,10 @@ void Panel::display() {
                                style_.opaque ? std::optional(SRGBColor{0, 0, 0, 1}) : std::nullopt);
     const auto system = panelWindowSystem();
     const bool compositing = system && system->compositing();
-    const bool mask = system && !compositing && (!style_.opaque || alpha_ <= 0.0);
+    // A panel at alpha 0 is cut to nothing whatever runs: a compositing manager that does not
+    // honour the window's opacity (or not for a window out of the window manager's hands)
+    // would draw it whole.
+    const bool mask = system && (alpha_ <= 0.0 || (!compositing && !style_.opaque));
     if (mask) {
         // Without a compositing manager the clear pixels would show black: cut the window to
         // what it draws. An empty region would lift the mask, so nothing drawn keeps one pixel

@@ -350,6 +350,67 @@ std::optional<std::vector<PanelWindowStrip>> X11PanelWindowSystem::stripsOfOther
     return strips;
 }
 
+std::uint64_t X11PanelWindowSystem::placeSentinel(std::uint64_t sentinel,
+                                                  const std::optional<Rect>& frame) {
+    assertMainThread("X11PanelWindowSystem.placeSentinel");
+    // On the toolkit's connection: its reader hands the sentinel's events to the toolkit's
+    // native event filters, on the main thread.
+    auto* connection = static_cast<xcb_connection_t*>(toolkitConnection_);
+    auto id = static_cast<xcb_window_t>(sentinel);
+    if (!frame) {
+        if (id != 0) {
+            xcb_unmap_window(connection, id);
+            xcb_flush(connection);
+        }
+        return sentinel;
+    }
+    const double left = std::floor(frame->origin.x);
+    const double top = std::floor(frame->origin.y);
+    const double width = std::max(1.0, std::ceil(frame->origin.x + frame->size.width) - left);
+    const double height = std::max(1.0, std::ceil(frame->origin.y + frame->size.height) - top);
+    if (id == 0) {
+        id = xcb_generate_id(connection);
+        // Out of the window manager's hands, so it is neither framed nor listed, and drawn by
+        // nobody: an input-only window has no pixels of its own.
+        const std::uint32_t values[] = {1u, XCB_EVENT_MASK_ENTER_WINDOW};
+        xcb_create_window(connection, 0, id, static_cast<xcb_window_t>(connection_->root()), 0, 0,
+                          1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                          XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+        sentinels_.insert(id);
+    }
+    const std::uint32_t geometry[] = {static_cast<std::uint32_t>(static_cast<std::int32_t>(left)),
+                                      static_cast<std::uint32_t>(static_cast<std::int32_t>(top)),
+                                      static_cast<std::uint32_t>(width),
+                                      static_cast<std::uint32_t>(height), XCB_STACK_MODE_ABOVE};
+    xcb_configure_window(connection, id,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                             XCB_CONFIG_WINDOW_HEIGHT | XCB_CONFIG_WINDOW_STACK_MODE,
+                         geometry);
+    // Mapped under a pointer that rests there, it is told of the pointer at once.
+    xcb_map_window(connection, id);
+    xcb_flush(connection);
+    return id;
+}
+
+void X11PanelWindowSystem::removeSentinel(std::uint64_t sentinel) {
+    assertMainThread("X11PanelWindowSystem.removeSentinel");
+    if (sentinels_.erase(sentinel) == 0) {
+        return;
+    }
+    auto* connection = static_cast<xcb_connection_t*>(toolkitConnection_);
+    xcb_destroy_window(connection, static_cast<xcb_window_t>(sentinel));
+    xcb_flush(connection);
+}
+
+std::uint64_t X11PanelWindowSystem::sentinelEntered(const void* event) {
+    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+    if (!generic || (generic->response_type & 0x7F) != XCB_ENTER_NOTIFY) {
+        return 0;
+    }
+    const auto* entered = static_cast<const xcb_enter_notify_event_t*>(event);
+    return sentinels_.contains(entered->event) ? entered->event : 0;
+}
+
 void X11PanelWindowSystem::flush() {
     connection_->flush();
 }

@@ -49,6 +49,11 @@ public:
     // nothing where the server has no SHAPE extension.
     void declareInputRegion(std::uint64_t window,
                             const std::optional<std::vector<Rect>>& region) override;
+    // An override-redirect input-only window, told of EnterNotify only.
+    bool placesSentinels() override { return true; }
+    std::uint64_t placeSentinel(std::uint64_t sentinel, const std::optional<Rect>& frame) override;
+    void removeSentinel(std::uint64_t sentinel) override;
+    std::uint64_t sentinelEntered(const void* event) override;
     void flush() override;
 
 private:
@@ -62,6 +67,8 @@ private:
     void* toolkitConnection_ = nullptr;
     // The windows this program declared struts for.
     std::set<std::uint64_t> declaredStrips_;
+    // The sentinels made here and not destroyed.
+    std::set<std::uint64_t> sentinels_;
 };
 
 } // namespace vorlane::platform::x11

@@ -405,14 +405,64 @@ std::function<void()> ChromeCoordinator::tickHoldingWeakly(void (ChromeCoordinat
 
 void ChromeCoordinator::startRevealWatch() {
     revealWatchOn_ = true;
-    followPointerMotion();
+    watchForThePointer();
     pollWhereThePointerIs();
 }
 
 void ChromeCoordinator::startFullscreenRevealWatch() {
     fullscreenRevealWatchOn_ = true;
-    followPointerMotion();
+    watchForThePointer();
     pollWhereThePointerIs();
+}
+
+std::optional<platform::Rect> ChromeCoordinator::edgeStripWanted(const ChromeHost& host) const {
+    const auto& concealment = d_.substrate->concealment();
+    const PhysicalEdge edge = BarGeometry::physicalEdge(host.edge());
+    if (revealWatchOn_ && autoHideActive_ && concealment.isSlidOffEdge) {
+        // The band that reveals the bar is all the strip needs to cover: the pointer that comes
+        // into it is where the bar's dwell starts.
+        const double depth = BarGeometry::revealTriggerDepth(
+            d_.substrate->revealedTargetFrame(), edge, host.screen(),
+            autoHideProfile(presenceContext()).revealDistance, revealBandMinimum);
+        return BarGeometry::edgeStripFrame(edge, host.screen(), depth);
+    }
+    if (fullscreenRevealWatchOn_ && fullscreenRevealActive_ && concealment.isAlphaHidden) {
+        // Over a full-screen window the strip keeps clicks from it, so it is the least band,
+        // not the whole one: the pointer that reaches the edge starts the dwell, which then runs
+        // while it stays anywhere in the band.
+        return BarGeometry::edgeStripFrame(edge, host.screen(), revealBandMinimum);
+    }
+    return std::nullopt;
+}
+
+void ChromeCoordinator::watchForThePointer() {
+    const auto host = host_.lock();
+    const std::optional<platform::Rect> strip = host ? edgeStripWanted(*host) : std::nullopt;
+    if (strip && !edgeWatchAsked_) {
+        edgeWatchAsked_ = true;
+        auto entered = [weak = weak_from_this()] {
+            if (const auto self = weak.lock()) {
+                self->pollWhereThePointerIs();
+            }
+        };
+        edgeWatch_ = d_.edgeWatch ? d_.edgeWatch(std::move(entered))
+                                  : platform::makeEdgeWatch(std::move(entered));
+    }
+    // A reveal reach lets the pointer bring the bar back from beside its docked frame too,
+    // which no strip along the edge covers: the motion tells of that.
+    const bool stripServes =
+        edgeWatch_ != nullptr && !(revealWatchOn_ && autoHideActive_ && revealReach() > 0);
+    if (edgeWatch_) {
+        edgeWatch_->watch(stripServes ? strip : std::nullopt);
+    }
+    const bool anyWatch = revealWatchOn_ || holdWatchOn_ || fullscreenRevealWatchOn_;
+    // A shown bar's watch polls until the pointer leaves it; only a held one waits for motion.
+    const bool motionNeeded = holdWatchOn_ || (anyWatch && !stripServes);
+    if (motionNeeded) {
+        followPointerMotion();
+    } else {
+        removeMotionMonitors();
+    }
 }
 
 void ChromeCoordinator::pollWhereThePointerIs() {
@@ -461,9 +511,7 @@ void ChromeCoordinator::followPointerMotion() {
 }
 
 void ChromeCoordinator::stopFollowingPointerMotionUnlessNeeded() {
-    if (!revealWatchOn_ && !holdWatchOn_ && !fullscreenRevealWatchOn_) {
-        removeMotionMonitors();
-    }
+    watchForThePointer();
 }
 
 void ChromeCoordinator::removeMotionMonitors() {
@@ -518,6 +566,8 @@ void ChromeCoordinator::reveal() {
     glide(profile.slideDuration,
           [&] { d_.substrate->revealForPointerAtEdge(profile.slideDuration > 0); });
     tellCanvasConcealed(false);
+    // The shown bar's poll follows the pointer now; the strip would keep its clicks.
+    watchForThePointer();
 }
 
 void ChromeCoordinator::pointerDidLeaveBar() {
@@ -620,6 +670,7 @@ void ChromeCoordinator::fullscreenRevealTick() {
             panel.setAlphaHidden(false);
             host->setCanvasConcealed(false);
             platform::debugLog("fullscreen reveal dwell elapsed, bar alpha-revealed");
+            watchForThePointer();
         }
         return;
     }
@@ -629,6 +680,7 @@ void ChromeCoordinator::fullscreenRevealTick() {
         host->setCanvasConcealed(true);
         platform::debugLog("pointer left the fullscreen-hidden bar's edge band, re-hiding");
         fullscreenRevealWatch_.stop();
+        watchForThePointer();
     }
 }
 

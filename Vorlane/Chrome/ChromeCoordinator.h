@@ -4,8 +4,11 @@
 // transparent when never shown, and auto-hide, which slides the panel off its edge and brings it
 // back while the pointer rests at the edge, sampled by 16 ms pointer polls. A hidden or
 // transparent bar polls only while the pointer is in the band that brings it back, and a held
-// one only while the linger runs: elsewhere the pointer's motion on the desktop wakes the
-// watch, so a bar costs nothing while the pointer is still. Main thread only.
+// one only while the linger runs. A hidden bar waits for the pointer on a thin strip along its
+// edge where the window system offers one (the edge watch), which tells of a pointer that came
+// to the edge and rests there and hears nothing of its motion elsewhere; else, and while held,
+// the pointer's motion on the desktop wakes the watch. Either way a bar costs nothing while the
+// pointer is still. Main thread only.
 #pragma once
 
 #include "Engine/Configuration/BarPresenceMode.h"
@@ -21,6 +24,7 @@
 #include "Platform/Lifetime/Disposable.h"
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/Task.h"
+#include "Platform/UI/EdgeWatch.h"
 #include "Sources/Presence/PresenceRules.h"
 #include "Sources/Windows/SpaceService.h"
 #include "Vorlane/Chrome/BarLeaveTrackingView.h"
@@ -47,6 +51,10 @@ struct ChromeCoordinatorDependencies {
     platform::Executor* executor = nullptr;
     // The pointer in screen coordinates; the live one when empty.
     std::function<platform::Point()> pointer;
+    // Makes the watch a hidden bar waits on for the pointer at its edge, given what to call when
+    // the pointer comes into the strip; the window system's own when empty. None made: the
+    // pointer's motion is followed instead.
+    std::function<std::unique_ptr<platform::EdgeWatch>(std::function<void()>)> edgeWatch;
 };
 
 class ChromeCoordinator final : public ChromeCoordinatorPort,
@@ -113,6 +121,11 @@ public:
     bool isFullscreenRevealWatchRunning() const { return fullscreenRevealWatchOn_; }
     // Whether a watch waits for the pointer's motion (its monitors are installed).
     bool followsPointerMotion() const { return localMotion_ != nullptr; }
+    // The strip along the edge a hidden bar waits on for the pointer now; none while the bar
+    // shows, or where no edge watch serves.
+    std::optional<platform::Rect> watchedEdgeStrip() const {
+        return edgeWatch_ ? edgeWatch_->watched() : std::nullopt;
+    }
     // Whether a watch samples the pointer on the clock now.
     bool pollsThePointer() const {
         return revealWatch_.isPolling() || holdWatch_.isPolling() ||
@@ -147,6 +160,12 @@ private:
     // pointer's next motion.
     void pollWhereThePointerIs();
     void followPointerMotion();
+    // Places or lifts the edge strip and installs or removes the motion monitors, as the
+    // watches that are on and the bar's concealment need them now.
+    void watchForThePointer();
+    // The strip a hidden bar's watch waits on; none while no watch waits for the pointer to
+    // come to the edge.
+    std::optional<platform::Rect> edgeStripWanted(const ChromeHost& host) const;
     void stopFollowingPointerMotionUnlessNeeded();
     void removeMotionMonitors();
     void revealTick();
@@ -173,6 +192,9 @@ private:
     // Motion over our own windows and over the rest of the desktop, while a watch is on.
     std::shared_ptr<platform::Disposable> localMotion_;
     std::shared_ptr<platform::Disposable> globalMotion_;
+    // Made when a hidden bar first waits for the pointer; null where none serves.
+    std::unique_ptr<platform::EdgeWatch> edgeWatch_;
+    bool edgeWatchAsked_ = false;
     AutoHideLeavePolicy::GateState lingerState_;
     DwellGate::State<RevealDwellGate::Candidate> revealDwellState_;
     DwellGate::State<RevealDwellGate::Candidate> fullscreenRevealDwellState_;

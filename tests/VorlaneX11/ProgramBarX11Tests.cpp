@@ -27,6 +27,7 @@
 #include "Hosting/Stores/FlagshipPresets.h"
 #include "Hosting/Stores/StatusMenuNotice.h"
 #include "Hosting/Stores/StoreDamageLedger.h"
+#include "Platform/Desktop/PanelWindowSystem.h"
 #include "Platform/Json/JsonWriter.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/Executor.h"
@@ -1566,6 +1567,162 @@ TEST(ProgramBarX11, ABarNeverShownInFullScreenStaysClearOverAFullScreenWindowUnt
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(madeFullScreen) << "wmctrl could not make the terminal full screen";
     EXPECT_EQ(seen, (std::vector<std::string>{"clear", "shown", "clear"})) << "last seen: " << last;
+}
+
+// How many pixels of the screen over `frame` (the screens' coordinates, bottom left) differ
+// from the screen's row `above` pixels over the frame's top, in the same column: the test
+// client's stripes are alike from top to bottom, so over a window of it nothing but the bar (a
+// plate, its items, a black box) makes a pixel differ. -1 when the screen cannot be read.
+int pixelsUnlikeTheWindowBeneath(const platform::Rect& frame, int above = 48) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return -1;
+    }
+    const QImage shot = screen->grabWindow(0).toImage();
+    const int height = shot.height();
+    const int top = height - static_cast<int>(std::lround(frame.maxY()));
+    const int bottom = height - static_cast<int>(std::lround(frame.minY()));
+    const int left = std::max(0, static_cast<int>(std::lround(frame.minX())));
+    const int right = std::min(shot.width(), static_cast<int>(std::lround(frame.maxX())));
+    const int reference = top - above;
+    if (reference < 0 || left >= right) {
+        return -1;
+    }
+    int differing = 0;
+    for (int y = std::max(0, top); y < std::min(height, bottom); ++y) {
+        for (int x = left; x < right; ++x) {
+            differing += shot.pixel(x, y) != shot.pixel(x, reference) ? 1 : 0;
+        }
+    }
+    return differing;
+}
+
+// Moves the pointer once, with no motion after it.
+void placePointerOnce(double x, double yFromTop) {
+    ChildProcess move({"xdotool", "mousemove", std::to_string(static_cast<int>(x)),
+                       std::to_string(static_cast<int>(yFromTop))});
+    (void)move.waitForExit(3s);
+}
+
+// The test client's striped window, made to cover the screen (full screen, or maximized); false
+// when the window manager was not asked.
+bool coverTheScreenWith(const std::string& title, bool fullScreen) {
+    ChildProcess state({"wmctrl", "-r", title, "-b",
+                        fullScreen ? "add,fullscreen" : "add,maximized_vert,maximized_horz"});
+    ChildProcess activate({"wmctrl", "-a", title});
+    return state.waitForExit(5s) == 0 && activate.waitForExit(5s) == 0;
+}
+
+// Out of sight over the window beneath (its pixels, not a plate, items or a black box, where the
+// bar stood); then, the pointer put at the bottom edge once and left still, back after its dwell;
+// out of sight again once the pointer left. `hidden` says the bar is concealed now, `docked`
+// where it stands when shown.
+struct OutOfSightRun {
+    std::vector<std::string> seen;
+    std::string last;
+    double revealedAfter = -1;
+    bool covered = false;
+    int status = -1;
+};
+
+OutOfSightRun runOutOfSight(bool fullScreen,
+                            const std::function<bool(BarPanelSubstrate&)>& hidden) {
+    OutOfSightRun result;
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    const std::string title = "Striped cover";
+    clients.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{testClient, "--title", title, "--class", "probe,Probe"}));
+    if (!clients.back()->readLine(10s)) {
+        return result;
+    }
+    std::chrono::steady_clock::time_point placed;
+    std::string shotName;
+    const auto run = runProgramUntil(45s, [&](BarController& bar) {
+        if (shotName.empty()) {
+            const auto system = platform::panelWindowSystem();
+            shotName = std::string(fullScreen ? "full-screen" : "auto-hide") +
+                       (system && system->compositing() ? "-composited" : "-plain");
+        }
+        auto& substrate = substrateOf(bar);
+        if (!test_support::showsIcon(renderOf(bar), test_support::probeEntry)) {
+            return false;
+        }
+        if (!result.covered) {
+            placePointerOnce(200, 200);
+            result.covered = coverTheScreenWith(title, fullScreen);
+            return false;
+        }
+        const ScreenMetrics screen = BarControllerTestAccess::shape(bar).screen;
+        const platform::Rect docked = substrate.revealedTargetFrame();
+        const int unlike = pixelsUnlikeTheWindowBeneath(docked);
+        const bool isHidden = hidden(substrate);
+        result.last = "hidden " + std::to_string(isHidden) + ", pixels unlike the window " +
+                      std::to_string(unlike) + " over " + std::to_string(docked.width()) + "x" +
+                      std::to_string(docked.height());
+        const bool clear = isHidden && unlike == 0;
+        // Shown: drawn where it stood (an item under the pointer may be rising meanwhile).
+        const bool shown = !isHidden && unlike > 0;
+        if (result.seen.empty() && clear) {
+            result.seen.push_back("clear");
+            (void)QGuiApplication::primaryScreen()->grabWindow(0).save(
+                QString::fromStdString(artifactFolder + "/out-of-sight-" + shotName +
+                                       "-hidden.png"),
+                "PNG");
+            placePointerOnce(docked.midX(), screen.frame.height() - 1);
+            placed = std::chrono::steady_clock::now();
+        } else if (result.seen.size() == 1 && shown) {
+            result.seen.push_back("shown");
+            result.revealedAfter =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - placed).count();
+            (void)QGuiApplication::primaryScreen()->grabWindow(0).save(
+                QString::fromStdString(artifactFolder + "/out-of-sight-" + shotName + "-shown.png"),
+                "PNG");
+            placePointerOnce(docked.midX(), screen.frame.height() / 2);
+        } else if (result.seen.size() == 2 && clear) {
+            result.seen.push_back("clear");
+            return true;
+        }
+        return false;
+    });
+    clients.clear();
+    result.status = run.status;
+    return result;
+}
+
+// The reveal dwell the bars below run with ("reveal-debounce" at its default).
+constexpr double revealDwell = 0.5;
+
+TEST(ProgramBarOutOfSightX11, OverAFullScreenWindowTheBarIsOutOfSightUntilAPointerRestsAtTheEdge) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    // No stored configuration: the bar as it first starts, never shown over a full-screen window.
+    const StoredConfiguration stored("out-of-sight-full-screen-configuration");
+    const auto run = runOutOfSight(
+        true, [](BarPanelSubstrate& substrate) { return substrate.concealment().isAlphaHidden; });
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.covered) << "wmctrl could not make the striped window full screen";
+    EXPECT_EQ(run.seen, (std::vector<std::string>{"clear", "shown", "clear"}))
+        << "last seen: " << run.last;
+    // Not before its dwell: the pointer's arrival alone does not bring it back.
+    EXPECT_GE(run.revealedAfter, revealDwell - 0.05);
+}
+
+TEST(ProgramBarOutOfSightX11, AnAutoHiddenBarSlidAwayLeavesNothingAndComesBackToAResting) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const StoredConfiguration stored("out-of-sight-auto-hide-configuration");
+    PresetEnvelope envelope = FlagshipPresets::berth();
+    envelope.config.chrome.autoHide = true;
+    ASSERT_TRUE(ConfigStore::write(bytesOf(envelope), stored.file()));
+    const auto run = runOutOfSight(false, [](BarPanelSubstrate& substrate) {
+        return substrate.concealment().isSlidOffEdge &&
+               substrate.panel().frame() == substrate.panelFrame();
+    });
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.covered) << "wmctrl could not maximize the striped window";
+    EXPECT_EQ(run.seen, (std::vector<std::string>{"clear", "shown", "clear"}))
+        << "last seen: " << run.last;
+    EXPECT_GE(run.revealedAfter, revealDwell - 0.05);
 }
 
 // A window's number and frame (y down from the top of the screen), by its title.

@@ -583,6 +583,109 @@ TEST_F(ChromeCoordinatorTest, FullscreenBarTurnsVisibleOnlyInTheTwentyFourPointB
                              "re-hiding"}));
 }
 
+// An edge watch as a window system offers it: it keeps the strip it is asked to watch, and the
+// test says when the pointer came into it.
+class RecordedEdgeWatch final : public platform::EdgeWatch {
+public:
+    explicit RecordedEdgeWatch(std::function<void()> entered) : entered_(std::move(entered)) {}
+    void watch(const std::optional<platform::Rect>& strip) override { strip_ = strip; }
+    std::optional<platform::Rect> watched() const override { return strip_; }
+    void enter() { entered_(); }
+
+private:
+    std::function<void()> entered_;
+    std::optional<platform::Rect> strip_;
+};
+
+class ChromeCoordinatorEdgeWatchTest : public ChromeCoordinatorTest {
+protected:
+    void SetUp() override {
+        ChromeCoordinatorTest::SetUp();
+        ChromeCoordinatorDependencies dependencies{
+            substrate, settings, registry, spaces, &executor, [this] { return pointerAt; }};
+        dependencies.edgeWatch = [this](std::function<void()> entered) {
+            auto made = std::make_unique<RecordedEdgeWatch>(std::move(entered));
+            watch = made.get();
+            return made;
+        };
+        coordinator = ChromeCoordinator::create(std::move(dependencies));
+        coordinator->setHost(host);
+    }
+    // The pointer put at `point` with no motion after it, as a program that warps it leaves it,
+    // and the window system telling that it came into the strip.
+    void restPointerInStrip(platform::Point point) {
+        pointerAt = point;
+        ASSERT_NE(watch, nullptr);
+        ASSERT_TRUE(watch->watched().has_value());
+        watch->enter();
+    }
+    std::optional<platform::Rect> strip() const { return watch ? watch->watched() : std::nullopt; }
+
+    RecordedEdgeWatch* watch = nullptr;
+};
+
+TEST_F(ChromeCoordinatorEdgeWatchTest,
+       AFullscreenBarWaitsOnAThinEdgeStripAndARestingPointerBringsItBack) {
+    coordinator->applyChrome(std::nullopt);
+    enterFullscreenSpace();
+    coordinator->applyPresence();
+    ASSERT_TRUE(substrate->concealment().isAlphaHidden);
+    // The least band along the bottom of the visible frame, and nothing else awake: no motion
+    // followed, nothing on the clock.
+    EXPECT_EQ(strip(), (platform::Rect{{0, 0}, {host->screenValue.visibleFrame.width(), 2}}));
+    EXPECT_FALSE(coordinator->followsPointerMotion());
+    EXPECT_FALSE(anythingScheduled());
+
+    restPointerInStrip({700, 1});
+    executor.advanceBy(450ms);
+    EXPECT_TRUE(substrate->concealment().isAlphaHidden) << "revealed before its dwell";
+    executor.advanceBy(100ms);
+    EXPECT_FALSE(substrate->concealment().isAlphaHidden);
+    // Shown, the strip is lifted (it would keep the bar's clicks) and the poll follows the
+    // pointer until it leaves the 24-point band.
+    EXPECT_EQ(strip(), std::nullopt);
+    pointerAt = {700, 20};
+    executor.advanceBy(100ms);
+    EXPECT_FALSE(substrate->concealment().isAlphaHidden);
+    pointerAt = {700, 300};
+    executor.advanceBy(16ms);
+    EXPECT_TRUE(substrate->concealment().isAlphaHidden);
+    EXPECT_TRUE(strip().has_value());
+    EXPECT_FALSE(anythingScheduled());
+}
+
+TEST_F(ChromeCoordinatorEdgeWatchTest,
+       AnAutoHiddenBarWaitsOnItsRevealBandUnlessAReachLeadsBesideIt) {
+    struct Case {
+        std::map<std::string, std::string> values;
+        double stripDepth;
+        bool followsMotion;
+    };
+    // The bar is 50 deep: a reveal distance of 10 % is 5, under the least band 2 it is 2; a
+    // reveal reach lets the pointer beside the docked frame bring it back, which motion tells.
+    for (const Case& c :
+         {Case{{}, 2, false}, Case{{{"auto-hide-reveal-threshold", "10"}}, 5, false},
+          Case{{{"auto-hide-reveal-reach", "50"}}, 2, true}}) {
+        settings->clear();
+        startAutoHidden(c.values);
+        ASSERT_TRUE(slidOff());
+        if (c.followsMotion) {
+            EXPECT_EQ(strip(), std::nullopt);
+        } else {
+            EXPECT_EQ(
+                strip(),
+                (platform::Rect{{0, 0}, {host->screenValue.visibleFrame.width(), c.stripDepth}}));
+        }
+        EXPECT_EQ(coordinator->followsPointerMotion(), c.followsMotion);
+    }
+    settings->clear();
+    startAutoHidden({});
+    restPointerInStrip({700, 0});
+    executor.advanceBy(600ms);
+    EXPECT_FALSE(slidOff());
+    EXPECT_EQ(strip(), std::nullopt);
+}
+
 TEST_F(ChromeCoordinatorTest, FullscreenNeverShownAfterAutoHideReturnsThePanelToItsDock) {
     coordinator->applyChrome(std::nullopt);
     seedChrome({{"auto-hide", "true"}});
