@@ -199,6 +199,9 @@ void BarController::registerBuiltInLifecycleHooks() {
             if (auto self = weak.lock()) {
                 self->sectionRegistry_->removeDeclarations(builtin::spaces);
                 self->applySectionModel();
+                // The withdrawn source announces nothing: the desktops' items leave the bar
+                // only with a pass that resolves every source again.
+                self->renderCoordinator_->refreshFromSpaceChange();
             }
         },
         restore(BuiltInFeature::spaces));
