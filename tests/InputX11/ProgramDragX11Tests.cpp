@@ -802,6 +802,106 @@ std::vector<Step> keepLauncher(const std::string& application, std::optional<Dra
              }}};
 }
 
+// The icon chosen in Customize Item for a kept application's window is the look of its kept
+// launcher too once the application and the bar end: after a restart the launcher wears it while
+// the application is not running, on the first desktop and on another one, and the
+// application's own icon is drawn nowhere.
+TEST(ProgramDragX11, AnIconChosenForAKeptApplicationIsItsLaunchersAfterARestart) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const DragScratchStore store;
+    const std::string chosenName = "org.example." + test_support::numberedApplication(5);
+    const ImageRef chosen = ImageRef::systemSymbol(chosenName);
+    const std::string launcher = KeptApplications::pinIdentity(test_support::probeEntry).token;
+    const auto isProbeWindow = [](const SourceItem& item) {
+        return item.identity.token.starts_with(WindowIdentity::prefix) &&
+               test_support::applicationOf(item) == test_support::probeEntry;
+    };
+    std::string lastShown;
+    {
+        ChildProcess probe(
+            {VORLANE_X11_TEST_CLIENT, "--title", "Customized probe", "--class", "probe,Probe"});
+        ASSERT_TRUE(probe.readLine(10s)) << "the test client showed no window";
+        std::vector<Step> script{{"keep the running test client",
+                                  [](BarController& bar) {
+                                      static_cast<InputBarControl&>(bar).setKeptInBar(
+                                          test_support::probeEntry, true);
+                                      return true;
+                                  },
+                                  [](BarController& bar) {
+                                      return keeps(bar, test_support::probeEntry) &&
+                                             drawnWindowItem(bar, test_support::probeEntry) &&
+                                             !test_support::itemViewsMove(drawnBy(bar));
+                                  }}};
+        for (auto& step : test_support::itemMenuRowSteps(
+                 "the test client", isProbeWindow, "Customize Item\u2026",
+                 [](BarController&) { return shownIconNameField() != nullptr; })) {
+            script.push_back(std::move(step));
+        }
+        script.push_back({"name an icon and press return",
+                          [&](BarController&) {
+                              auto* field = shownIconNameField();
+                              if (!field) {
+                                  return false;
+                              }
+                              const auto middle = field->mapToGlobal(field->rect().center());
+                              test_support::xdotool({"mousemove", std::to_string(middle.x()),
+                                                     std::to_string(middle.y()), "click", "1"});
+                              test_support::xdotool({"type", "--delay", "30", chosenName});
+                              test_support::xdotool({"key", "Return"});
+                              return true;
+                          },
+                          [&](BarController& bar) {
+                              return storedIconOf(bar, test_support::probeEntry) == chosen;
+                          }});
+        script.push_back(
+            {"close Customize Item",
+             [](BarController&) {
+                 return test_support::firstLine(
+                            {"sh", "-c", "wmctrl -c 'Customize Item' && echo closed"}) == "closed";
+             },
+             [](BarController&) { return test_support::shownCustomizeItemWindow() == nullptr; }});
+        ASSERT_EQ(runDragScript(std::move(script), lastShown), "")
+            << "the bar showed: " << lastShown;
+    }
+
+    // The panel shows the chosen icon's colour and not the application's own.
+    const auto wearsTheChosenIcon = [](BarController& bar, const std::string& shot) {
+        if (test_support::itemViewsMove(drawnBy(bar))) {
+            return false;
+        }
+        const QImage drawn =
+            test_support::panelScreenshot(dragSubstrateOf(bar), artifactFolder, shot);
+        return leftmostOf(drawn, test_support::numberedColor(5)).has_value() &&
+               !leftmostOf(drawn, test_support::probeColor).has_value();
+    };
+    bool shownFirst = false;
+    bool shownOnTheSecond = false;
+    const auto result = runDragScript(
+        {{"the launcher after a restart wears the chosen icon", [](BarController&) { return true; },
+          [&](BarController& bar) {
+              shownFirst = !drawnWindowItem(bar, test_support::probeEntry) &&
+                           test_support::itemSpotOf(bar, launcher) &&
+                           wearsTheChosenIcon(bar, "kept-launcher-chosen-icon.png");
+              return shownFirst;
+          }},
+         {"on the second desktop too",
+          [](BarController&) {
+              return test_support::firstLine({"sh", "-c", "wmctrl -s 1 && echo switched"}) ==
+                     "switched";
+          },
+          [&](BarController& bar) {
+              shownOnTheSecond = test_support::currentDesktopNumber() == 1 &&
+                                 test_support::itemSpotOf(bar, launcher) &&
+                                 wearsTheChosenIcon(bar, "kept-launcher-chosen-icon-desktop-2.png");
+              return shownOnTheSecond;
+          }}},
+        lastShown);
+    EXPECT_TRUE(test_support::showFirstDesktop());
+    EXPECT_EQ(result, "") << "the bar showed: " << lastShown;
+    EXPECT_TRUE(shownFirst) << "the kept launcher lost the chosen icon after a restart";
+    EXPECT_TRUE(shownOnTheSecond) << "the kept launcher on another desktop lost the chosen icon";
+}
+
 TEST(ProgramDragX11, AKeptLauncherDraggedOntoTheDesktopLeavesTheBar) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     const DragScratchStore store;
@@ -1463,6 +1563,94 @@ TEST(ProgramDragX11, WhileAFileIsDraggedOverAGapTheGapOpensUnderThePointerWhereI
     EXPECT_LE(trashDuring->maxX(), panelDuring->maxX() + 0.5)
         << "the trash stood past the bar's end, from " << trashDuring->minX() << " to "
         << trashDuring->maxX() << " on a panel ending at " << panelDuring->maxX();
+}
+
+// A folder dropped on an application that takes no files is refused: the bar keeps no item for
+// it, and the panel, which grew while the folder hovered, is as wide as before the drag once the
+// bar settles.
+TEST(ProgramDragX11, ARefusedDropLeavesTheBarItsFormerWidth) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const DragScratchStore store;
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    ASSERT_NE(dataHome, nullptr);
+    const auto folder = std::filesystem::path(dataHome) / "Refused folder";
+    std::filesystem::create_directories(folder);
+    ChildProcess terminal({"xterm", "-title", "Beside the refusal"});
+    ChildProcess probe(
+        {VORLANE_X11_TEST_CLIENT, "--title", "Takes no files", "--class", "probe,Probe"});
+    ASSERT_TRUE(probe.readLine(10s)) << "the test client showed no window";
+    DragSourceWindow source({"--title", "Folder source", "--file", folder.string()});
+    const auto sourceMiddle = source.waitShown();
+    ASSERT_TRUE(sourceMiddle) << "the drag source showed no window";
+    std::string lastShown;
+
+    std::optional<DrawnItem> target;
+    std::optional<platform::Rect> panelBefore;
+    std::optional<platform::Rect> panelDuring;
+    std::optional<platform::Rect> panelAfter;
+    std::vector<std::string> before;
+    std::vector<std::string> after;
+    std::optional<std::string> answer;
+    auto lastWidth = std::make_shared<std::optional<double>>();
+    std::vector<Step> script{
+        waitForDragSourceItem(),
+        {"read the bar before the drag", [](BarController&) { return true; },
+         [&](BarController& bar) {
+             target = drawnWindowItem(bar, test_support::probeEntry);
+             if (!target || test_support::itemViewsMove(drawnBy(bar))) {
+                 return false;
+             }
+             before = drawnOrder(bar);
+             panelBefore = dragSubstrateOf(bar).panel().frame();
+             (void)test_support::panelScreenshot(dragSubstrateOf(bar), artifactFolder,
+                                                 "refused-drop-before.png");
+             return true;
+         }},
+        pressAt([&] { return sourceMiddle->x; }, [&] { return sourceMiddle->y; },
+                "press on the drag source"),
+    };
+    appendMoves(
+        script, [&] { return *sourceMiddle; },
+        [&] {
+            return Spot{target->x, target->y};
+        },
+        24);
+    script.push_back({"the bar grows while the folder hovers over the application",
+                      [](BarController&) { return true; },
+                      [&](BarController& bar) {
+                          panelDuring = dragSubstrateOf(bar).panel().frame();
+                          return panelDuring->width() > panelBefore->width() &&
+                                 !test_support::itemViewsMove(drawnBy(bar));
+                      }});
+    script.push_back({"release on the application",
+                      [&](BarController&) {
+                          pointer({"mouseup", "1"});
+                          return true;
+                      },
+                      [&](BarController&) {
+                          answer = answer ? answer : source.process.readLine(0ms);
+                          return answer.has_value();
+                      }});
+    script.push_back({"the bar settles", [](BarController&) { return true; },
+                      [&, lastWidth](BarController& bar) {
+                          panelAfter = dragSubstrateOf(bar).panel().frame();
+                          after = drawnOrder(bar);
+                          const bool still = !test_support::itemViewsMove(drawnBy(bar)) &&
+                                             *lastWidth == panelAfter->width();
+                          *lastWidth = panelAfter->width();
+                          if (!still || panelAfter->width() != panelBefore->width()) {
+                              return false;
+                          }
+                          (void)test_support::panelScreenshot(dragSubstrateOf(bar), artifactFolder,
+                                                              "refused-drop-after.png");
+                          return true;
+                      }});
+    EXPECT_EQ(runDragScript(std::move(script), lastShown), "")
+        << "the bar showed: " << lastShown << "; the panel was "
+        << (panelBefore ? panelBefore->width() : -1) << " wide before, "
+        << (panelDuring ? panelDuring->width() : -1) << " during and "
+        << (panelAfter ? panelAfter->width() : -1) << " after the drop";
+    EXPECT_EQ(before, after);
 }
 
 TEST(ProgramDragX11, AFileDroppedOnAnApplicationsLauncherStartsItWithTheFile) {
