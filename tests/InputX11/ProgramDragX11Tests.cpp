@@ -35,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -1133,6 +1135,219 @@ TEST(ProgramDragX11, AKeptApplicationThatStartsAndQuitsKeepsItsLaunchersPlace) {
     EXPECT_TRUE(places[0] < places[1] && places[1] < places[2])
         << "the launchers stand at " << ::testing::PrintToString(places)
         << " (before it started: " << ::testing::PrintToString(*launchersAtFirst) << ")";
+}
+
+// The placements the bar-state file holds now, as written: empty while there is no file.
+std::string storedPlacements(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) {
+        return {};
+    }
+    const auto state = nlohmann::json::parse(in, nullptr, false);
+    return state.is_object() && state.contains("placementOverrides")
+               ? state["placementOverrides"].dump()
+               : std::string();
+}
+
+// Steps that press on the window item of `application`, move it held to `to` (read as the steps
+// run) and release it there; `done` tells when the release took effect.
+// `found` reads the bar once the item stands still, before the press.
+std::vector<Step> dragWindowItem(const std::string& application, std::optional<DrawnItem>& from,
+                                 std::function<Spot()> to, std::function<bool(BarController&)> done,
+                                 std::function<bool(BarController&)> found = {}) {
+    std::vector<Step> script{
+        {"find " + application + "'s item standing still", [](BarController&) { return true; },
+         [&from, application, found](BarController& bar) {
+             from = drawnWindowItem(bar, application);
+             return from && !test_support::itemViewsMove(drawnBy(bar)) && (!found || found(bar));
+         }},
+        pressAt([&from] { return from->x; }, [&from] { return from->y; },
+                "press on " + application + "'s item")};
+    appendMoves(
+        script,
+        [&from] {
+            return Spot{from->x, from->y};
+        },
+        std::move(to));
+    script.push_back({"release " + application + "'s item",
+                      [](BarController&) {
+                          pointer({"mouseup", "1"});
+                          return true;
+                      },
+                      std::move(done)});
+    return script;
+}
+
+// A kept application that runs, dragged to the front of three other running applications,
+// stays there through a switch to another desktop and back (where it stands with the kept
+// launchers at the start), and a later drag of another item keeps its stored place: the
+// bar-state file still holds the kept application's placements, and after a restart it stands
+// first again.
+TEST(ProgramDragX11, AKeptApplicationsPlaceSurvivesADesktopSwitchAndTheNextDrag) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    ASSERT_TRUE(test_support::showFirstDesktop());
+    const test_support::ScratchStore store("kept-order-switch-store", true);
+    const std::string kept = test_support::probeEntry;
+    const std::string keptToken = KeptApplications::pinIdentity(kept).token;
+    const std::vector<std::string> others{test_support::numberedEntry(1),
+                                          test_support::numberedEntry(2),
+                                          test_support::terminalEntry};
+    ChildProcess terminal({"xterm", "-title", "Switching terminal"});
+    ChildProcess one({VORLANE_X11_TEST_CLIENT, "--title", "Switching one", "--class",
+                      test_support::numberedClass(1)});
+    ChildProcess two({VORLANE_X11_TEST_CLIENT, "--title", "Switching two", "--class",
+                      test_support::numberedClass(2)});
+    ChildProcess probe(
+        {VORLANE_X11_TEST_CLIENT, "--title", "Switching probe", "--class", "probe,Probe"});
+    ASSERT_TRUE(probe.readLine(10s)) << "the test client showed no window";
+
+    // The applications of the drawn window items, in bar order; empty until all four are drawn
+    // and still.
+    const auto applicationOrder = [&](BarController& bar) {
+        std::vector<std::pair<int, std::string>> placed;
+        for (const auto& application : {kept, others[0], others[1], others[2]}) {
+            const auto item = drawnWindowItem(bar, application);
+            if (!item) {
+                return std::vector<std::string>{};
+            }
+            placed.emplace_back(item->x, application);
+        }
+        if (test_support::itemViewsMove(drawnBy(bar))) {
+            return std::vector<std::string>{};
+        }
+        std::sort(placed.begin(), placed.end());
+        std::vector<std::string> order;
+        for (const auto& [x, application] : placed) {
+            order.push_back(application);
+        }
+        return order;
+    };
+    std::vector<std::string> afterDrag;
+    std::vector<std::string> afterSwitch;
+    std::vector<std::string> afterSecondDrag;
+    std::string placementsAfterDrag;
+    std::string placementsAfterSecondDrag;
+    std::optional<DrawnItem> dragged;
+    std::optional<DrawnItem> first;
+    std::optional<DrawnItem> last;
+    std::vector<Step> script{
+        {"keep the running test client and wait for the four windows",
+         [&](BarController& bar) {
+             static_cast<InputBarControl&>(bar).setKeptInBar(kept, true);
+             return true;
+         },
+         [&](BarController& bar) { return !applicationOrder(bar).empty() && keeps(bar, kept); }}};
+    // The window items at either end of the bar's windows.
+    const auto readEnds = [&](BarController& bar) {
+        first.reset();
+        last.reset();
+        for (std::size_t i = 0; i < drawnBy(bar).itemViews().size(); ++i) {
+            const auto item = drawnItemAt(bar, i);
+            if (!item || !item->token.starts_with(WindowIdentity::prefix)) {
+                continue;
+            }
+            if (!first || item->x < first->x) {
+                first = item;
+            }
+            if (!last || item->x > last->x) {
+                last = item;
+            }
+        }
+        return first.has_value();
+    };
+    // Before the first window item: the kept application to the front.
+    for (auto& step : dragWindowItem(
+             kept, dragged,
+             [&] {
+                 return Spot{first->x - first->width / 2 - 4, first->y};
+             },
+             [&](BarController& bar) {
+                 afterDrag = applicationOrder(bar);
+                 return !afterDrag.empty() && afterDrag.front() == kept;
+             },
+             readEnds)) {
+        script.push_back(std::move(step));
+    }
+    script.push_back({"read the stored placements", [](BarController&) { return true; },
+                      [&](BarController&) {
+                          placementsAfterDrag = storedPlacements(store.stateFile());
+                          return true;
+                      }});
+    script.push_back({"switch to the second desktop",
+                      [](BarController&) {
+                          return test_support::firstLine(
+                                     {"sh", "-c", "wmctrl -s 1 && echo switched"}) == "switched";
+                      },
+                      [&](BarController& bar) {
+                          return test_support::currentDesktopNumber() == 1 &&
+                                 test_support::itemSpotOf(bar, keptToken).has_value() &&
+                                 !test_support::itemViewsMove(drawnBy(bar));
+                      }});
+    script.push_back({"switch back to the first desktop",
+                      [](BarController&) {
+                          return test_support::firstLine(
+                                     {"sh", "-c", "wmctrl -s 0 && echo switched"}) == "switched";
+                      },
+                      [&](BarController& bar) {
+                          afterSwitch = applicationOrder(bar);
+                          return test_support::currentDesktopNumber() == 0 && !afterSwitch.empty();
+                      }});
+    script.push_back({"the order holds still", [](BarController&) { return true; },
+                      [&](BarController& bar) {
+                          const auto now = applicationOrder(bar);
+                          const bool same = !now.empty() && now == afterSwitch;
+                          afterSwitch = now;
+                          if (same) {
+                              (void)test_support::panelScreenshot(
+                                  dragSubstrateOf(bar), artifactFolder,
+                                  "kept-order-after-a-desktop-switch.png");
+                          }
+                          return same;
+                      }});
+    // Another application past the last window item: the drag that made the order stick.
+    for (auto& step : dragWindowItem(
+             others[0], dragged,
+             [&] {
+                 return Spot{last->x + last->width / 2 + 4, last->y};
+             },
+             [&](BarController& bar) {
+                 afterSecondDrag = applicationOrder(bar);
+                 return !afterSecondDrag.empty() && afterSecondDrag.back() == others[0];
+             },
+             readEnds)) {
+        script.push_back(std::move(step));
+    }
+    script.push_back({"read the stored placements again", [](BarController&) { return true; },
+                      [&](BarController&) {
+                          placementsAfterSecondDrag = storedPlacements(store.stateFile());
+                          return !placementsAfterSecondDrag.empty() &&
+                                 placementsAfterSecondDrag != placementsAfterDrag;
+                      }});
+    std::string lastShown;
+    ASSERT_EQ(runDragScript(std::move(script), lastShown), "")
+        << "the bar showed: " << lastShown << "; after the drag "
+        << ::testing::PrintToString(afterDrag) << ", after the switch "
+        << ::testing::PrintToString(afterSwitch) << ", after the second drag "
+        << ::testing::PrintToString(afterSecondDrag) << "; stored after the drag "
+        << placementsAfterDrag;
+    EXPECT_EQ(afterSwitch, afterDrag) << "the desktop switch moved the kept application";
+    ASSERT_FALSE(afterSecondDrag.empty());
+    EXPECT_EQ(afterSecondDrag.front(), kept) << ::testing::PrintToString(afterSecondDrag);
+    EXPECT_NE(placementsAfterSecondDrag.find(keptToken), std::string::npos)
+        << "the second drag dropped the kept application's placements: "
+        << placementsAfterSecondDrag;
+
+    std::vector<std::string> restarted;
+    EXPECT_EQ(
+        runDragScript({{"wait for the order after a restart", [](BarController&) { return true; },
+                        [&](BarController& bar) {
+                            restarted = applicationOrder(bar);
+                            return restarted == afterSecondDrag;
+                        }}},
+                      lastShown),
+        "")
+        << "the bar showed: " << lastShown << "; after the restart "
+        << ::testing::PrintToString(restarted);
 }
 
 // Windows as items of their own, and grouped by application (the bar's own choice at first
