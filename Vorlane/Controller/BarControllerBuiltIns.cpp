@@ -199,9 +199,17 @@ void BarController::registerBuiltInLifecycleHooks() {
             if (auto self = weak.lock()) {
                 self->sectionRegistry_->removeDeclarations(builtin::spaces);
                 self->applySectionModel();
+                // A source withdrawn or registered again announces nothing: the desktops' items
+                // leave the bar, and come back, only with a pass that resolves every source.
+                self->renderCoordinator_->refreshFromSpaceChange();
             }
         },
-        restore(BuiltInFeature::spaces));
+        [weak] {
+            if (auto self = weak.lock()) {
+                self->reloadFeature(BuiltInFeature::spaces);
+                self->renderCoordinator_->refreshFromSpaceChange();
+            }
+        });
     scanner_->registerBundledLifecycleHooks(builtin::hoverTower, nothing,
                                             restore(BuiltInFeature::hoverTower));
     const std::vector<std::pair<const std::string*, BuiltInFeature>> plain{

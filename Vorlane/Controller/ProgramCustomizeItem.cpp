@@ -5,6 +5,7 @@
 #include "Engine/Rendering/ViewFactoryBinding.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
+#include "Sources/Applications/KeptLauncherLook.h"
 #include "Sources/Windows/WindowSource.h"
 
 #include <utility>
@@ -57,7 +58,9 @@ void ProgramCustomizeItem::open(const std::string& sourceID, const ItemIdentity&
     platform::assertMainThread("ProgramCustomizeItem::open");
     const auto overrides = overrides_.lock();
     const auto draft = RenderOverrideDraft::editing(
-        overrides ? overrides->render(sourceID, identity, ContextKey::everywhere()) : std::nullopt);
+        overrides
+            ? KeptApplications::userLook(*overrides, sourceID, identity, ContextKey::everywhere())
+            : std::nullopt);
     const std::weak_ptr<ProgramCustomizeItem> weak = weak_from_this();
     // The window that was open goes without a commit; the new one takes its place.
     inspector_.reset();

@@ -200,6 +200,13 @@ platform::Task<void> ProgramDragHosting::runPasses(std::weak_ptr<RenderCoordinat
 }
 
 void ProgramDragHosting::placeItemViewsForDrag() {
+    // Asked once the drag is over (a drop refused, nothing to settle): a pass that finds the same
+    // items would keep them where the drag's gap put them, and the bar as wide as it grew for it.
+    if (const auto render = render_.lock();
+        render && !render->dependencies().inputRouter->hasDragRenderState() &&
+        !render->dependencies().inputRouter->hasSettleOrigins()) {
+        render->invalidateRenderGate();
+    }
     if (pass_ && pass_->isValid() && !pass_->isFinished()) {
         *passAgain_ = true;
         return;

@@ -369,12 +369,23 @@ std::vector<std::shared_ptr<platform::View>> RenderBarViews::itemViews() const {
 std::vector<std::vector<SourceItem>>
 RenderBarViews::expandedMemberLists(const ItemIdentity& container) {
     std::vector<std::vector<SourceItem>> lists;
-    if (const auto coordinator = render_.lock()) {
-        const auto& expansions = coordinator->expansions();
-        for (const auto* kept : {&expansions.groups(), &expansions.windowSets()}) {
-            if (const auto found = kept->find(container.token); found != kept->end()) {
-                lists.push_back(found->second);
-            }
+    const auto coordinator = render_.lock();
+    if (!coordinator) {
+        return lists;
+    }
+    // The expansions are kept by the container's item id, not by its identity: a user group's
+    // members are found only through the item that stands for the group.
+    const auto& items = coordinator->itemViewSourceItems();
+    const auto item = std::find_if(items.begin(), items.end(), [&](const SourceItem& each) {
+        return each.identity == container;
+    });
+    if (item == items.end()) {
+        return lists;
+    }
+    const auto& expansions = coordinator->expansions();
+    for (const auto* kept : {&expansions.groups(), &expansions.windowSets()}) {
+        if (const auto found = kept->find(item->id); found != kept->end()) {
+            lists.push_back(found->second);
         }
     }
     return lists;

@@ -19,6 +19,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskGroup.h"
 #include "Platform/UI/Images.h"
+#include "Sources/Applications/KeptLauncherLook.h"
 #include "Sources/Common/IdentityGrammar.h"
 #include "Sources/Common/SourceItemList.h"
 #include "Sources/Decorations/BrowserProfileBadgeDecoration.h"
@@ -98,7 +99,8 @@ EffectiveLook effectiveLook(const RenderCoordinator& coordinator, const SourceIt
             std::optional<RenderOverride> userOverride;
             if (const std::string* source = deps.resolution->findSourceID(item.identity);
                 source && deps.renderOverrideStore) {
-                userOverride = deps.renderOverrideStore->render(*source, item.identity, unscoped);
+                userOverride = KeptApplications::userLook(*deps.renderOverrideStore, *source,
+                                                          item.identity, unscoped);
             }
             keepOwnImageForUndrawnName(coordinator, userOverride);
             return RenderOverrideComposer::apply(userOverride, RenderSpec::composed(found->second));

@@ -35,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -802,6 +804,106 @@ std::vector<Step> keepLauncher(const std::string& application, std::optional<Dra
              }}};
 }
 
+// The icon chosen in Customize Item for a kept application's window is the look of its kept
+// launcher too once the application and the bar end: after a restart the launcher wears it while
+// the application is not running, on the first desktop and on another one, and the
+// application's own icon is drawn nowhere.
+TEST(ProgramDragX11, AnIconChosenForAKeptApplicationIsItsLaunchersAfterARestart) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const DragScratchStore store;
+    const std::string chosenName = "org.example." + test_support::numberedApplication(5);
+    const ImageRef chosen = ImageRef::systemSymbol(chosenName);
+    const std::string launcher = KeptApplications::pinIdentity(test_support::probeEntry).token;
+    const auto isProbeWindow = [](const SourceItem& item) {
+        return item.identity.token.starts_with(WindowIdentity::prefix) &&
+               test_support::applicationOf(item) == test_support::probeEntry;
+    };
+    std::string lastShown;
+    {
+        ChildProcess probe(
+            {VORLANE_X11_TEST_CLIENT, "--title", "Customized probe", "--class", "probe,Probe"});
+        ASSERT_TRUE(probe.readLine(10s)) << "the test client showed no window";
+        std::vector<Step> script{{"keep the running test client",
+                                  [](BarController& bar) {
+                                      static_cast<InputBarControl&>(bar).setKeptInBar(
+                                          test_support::probeEntry, true);
+                                      return true;
+                                  },
+                                  [](BarController& bar) {
+                                      return keeps(bar, test_support::probeEntry) &&
+                                             drawnWindowItem(bar, test_support::probeEntry) &&
+                                             !test_support::itemViewsMove(drawnBy(bar));
+                                  }}};
+        for (auto& step : test_support::itemMenuRowSteps(
+                 "the test client", isProbeWindow, "Customize Item\u2026",
+                 [](BarController&) { return shownIconNameField() != nullptr; })) {
+            script.push_back(std::move(step));
+        }
+        script.push_back({"name an icon and press return",
+                          [&](BarController&) {
+                              auto* field = shownIconNameField();
+                              if (!field) {
+                                  return false;
+                              }
+                              const auto middle = field->mapToGlobal(field->rect().center());
+                              test_support::xdotool({"mousemove", std::to_string(middle.x()),
+                                                     std::to_string(middle.y()), "click", "1"});
+                              test_support::xdotool({"type", "--delay", "30", chosenName});
+                              test_support::xdotool({"key", "Return"});
+                              return true;
+                          },
+                          [&](BarController& bar) {
+                              return storedIconOf(bar, test_support::probeEntry) == chosen;
+                          }});
+        script.push_back(
+            {"close Customize Item",
+             [](BarController&) {
+                 return test_support::firstLine(
+                            {"sh", "-c", "wmctrl -c 'Customize Item' && echo closed"}) == "closed";
+             },
+             [](BarController&) { return test_support::shownCustomizeItemWindow() == nullptr; }});
+        ASSERT_EQ(runDragScript(std::move(script), lastShown), "")
+            << "the bar showed: " << lastShown;
+    }
+
+    // The panel shows the chosen icon's colour and not the application's own.
+    const auto wearsTheChosenIcon = [](BarController& bar, const std::string& shot) {
+        if (test_support::itemViewsMove(drawnBy(bar))) {
+            return false;
+        }
+        const QImage drawn =
+            test_support::panelScreenshot(dragSubstrateOf(bar), artifactFolder, shot);
+        return leftmostOf(drawn, test_support::numberedColor(5)).has_value() &&
+               !leftmostOf(drawn, test_support::probeColor).has_value();
+    };
+    bool shownFirst = false;
+    bool shownOnTheSecond = false;
+    const auto result = runDragScript(
+        {{"the launcher after a restart wears the chosen icon", [](BarController&) { return true; },
+          [&](BarController& bar) {
+              shownFirst = !drawnWindowItem(bar, test_support::probeEntry) &&
+                           test_support::itemSpotOf(bar, launcher) &&
+                           wearsTheChosenIcon(bar, "kept-launcher-chosen-icon.png");
+              return shownFirst;
+          }},
+         {"on the second desktop too",
+          [](BarController&) {
+              return test_support::firstLine({"sh", "-c", "wmctrl -s 1 && echo switched"}) ==
+                     "switched";
+          },
+          [&](BarController& bar) {
+              shownOnTheSecond = test_support::currentDesktopNumber() == 1 &&
+                                 test_support::itemSpotOf(bar, launcher) &&
+                                 wearsTheChosenIcon(bar, "kept-launcher-chosen-icon-desktop-2.png");
+              return shownOnTheSecond;
+          }}},
+        lastShown);
+    EXPECT_TRUE(test_support::showFirstDesktop());
+    EXPECT_EQ(result, "") << "the bar showed: " << lastShown;
+    EXPECT_TRUE(shownFirst) << "the kept launcher lost the chosen icon after a restart";
+    EXPECT_TRUE(shownOnTheSecond) << "the kept launcher on another desktop lost the chosen icon";
+}
+
 TEST(ProgramDragX11, AKeptLauncherDraggedOntoTheDesktopLeavesTheBar) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     const DragScratchStore store;
@@ -1033,6 +1135,219 @@ TEST(ProgramDragX11, AKeptApplicationThatStartsAndQuitsKeepsItsLaunchersPlace) {
     EXPECT_TRUE(places[0] < places[1] && places[1] < places[2])
         << "the launchers stand at " << ::testing::PrintToString(places)
         << " (before it started: " << ::testing::PrintToString(*launchersAtFirst) << ")";
+}
+
+// The placements the bar-state file holds now, as written: empty while there is no file.
+std::string storedPlacements(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) {
+        return {};
+    }
+    const auto state = nlohmann::json::parse(in, nullptr, false);
+    return state.is_object() && state.contains("placementOverrides")
+               ? state["placementOverrides"].dump()
+               : std::string();
+}
+
+// Steps that press on the window item of `application`, move it held to `to` (read as the steps
+// run) and release it there; `done` tells when the release took effect.
+// `found` reads the bar once the item stands still, before the press.
+std::vector<Step> dragWindowItem(const std::string& application, std::optional<DrawnItem>& from,
+                                 std::function<Spot()> to, std::function<bool(BarController&)> done,
+                                 std::function<bool(BarController&)> found = {}) {
+    std::vector<Step> script{
+        {"find " + application + "'s item standing still", [](BarController&) { return true; },
+         [&from, application, found](BarController& bar) {
+             from = drawnWindowItem(bar, application);
+             return from && !test_support::itemViewsMove(drawnBy(bar)) && (!found || found(bar));
+         }},
+        pressAt([&from] { return from->x; }, [&from] { return from->y; },
+                "press on " + application + "'s item")};
+    appendMoves(
+        script,
+        [&from] {
+            return Spot{from->x, from->y};
+        },
+        std::move(to));
+    script.push_back({"release " + application + "'s item",
+                      [](BarController&) {
+                          pointer({"mouseup", "1"});
+                          return true;
+                      },
+                      std::move(done)});
+    return script;
+}
+
+// A kept application that runs, dragged to the front of three other running applications,
+// stays there through a switch to another desktop and back (where it stands with the kept
+// launchers at the start), and a later drag of another item keeps its stored place: the
+// bar-state file still holds the kept application's placements, and after a restart it stands
+// first again.
+TEST(ProgramDragX11, AKeptApplicationsPlaceSurvivesADesktopSwitchAndTheNextDrag) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    ASSERT_TRUE(test_support::showFirstDesktop());
+    const test_support::ScratchStore store("kept-order-switch-store", true);
+    const std::string kept = test_support::probeEntry;
+    const std::string keptToken = KeptApplications::pinIdentity(kept).token;
+    const std::vector<std::string> others{test_support::numberedEntry(1),
+                                          test_support::numberedEntry(2),
+                                          test_support::terminalEntry};
+    ChildProcess terminal({"xterm", "-title", "Switching terminal"});
+    ChildProcess one({VORLANE_X11_TEST_CLIENT, "--title", "Switching one", "--class",
+                      test_support::numberedClass(1)});
+    ChildProcess two({VORLANE_X11_TEST_CLIENT, "--title", "Switching two", "--class",
+                      test_support::numberedClass(2)});
+    ChildProcess probe(
+        {VORLANE_X11_TEST_CLIENT, "--title", "Switching probe", "--class", "probe,Probe"});
+    ASSERT_TRUE(probe.readLine(10s)) << "the test client showed no window";
+
+    // The applications of the drawn window items, in bar order; empty until all four are drawn
+    // and still.
+    const auto applicationOrder = [&](BarController& bar) {
+        std::vector<std::pair<int, std::string>> placed;
+        for (const auto& application : {kept, others[0], others[1], others[2]}) {
+            const auto item = drawnWindowItem(bar, application);
+            if (!item) {
+                return std::vector<std::string>{};
+            }
+            placed.emplace_back(item->x, application);
+        }
+        if (test_support::itemViewsMove(drawnBy(bar))) {
+            return std::vector<std::string>{};
+        }
+        std::sort(placed.begin(), placed.end());
+        std::vector<std::string> order;
+        for (const auto& [x, application] : placed) {
+            order.push_back(application);
+        }
+        return order;
+    };
+    std::vector<std::string> afterDrag;
+    std::vector<std::string> afterSwitch;
+    std::vector<std::string> afterSecondDrag;
+    std::string placementsAfterDrag;
+    std::string placementsAfterSecondDrag;
+    std::optional<DrawnItem> dragged;
+    std::optional<DrawnItem> first;
+    std::optional<DrawnItem> last;
+    std::vector<Step> script{
+        {"keep the running test client and wait for the four windows",
+         [&](BarController& bar) {
+             static_cast<InputBarControl&>(bar).setKeptInBar(kept, true);
+             return true;
+         },
+         [&](BarController& bar) { return !applicationOrder(bar).empty() && keeps(bar, kept); }}};
+    // The window items at either end of the bar's windows.
+    const auto readEnds = [&](BarController& bar) {
+        first.reset();
+        last.reset();
+        for (std::size_t i = 0; i < drawnBy(bar).itemViews().size(); ++i) {
+            const auto item = drawnItemAt(bar, i);
+            if (!item || !item->token.starts_with(WindowIdentity::prefix)) {
+                continue;
+            }
+            if (!first || item->x < first->x) {
+                first = item;
+            }
+            if (!last || item->x > last->x) {
+                last = item;
+            }
+        }
+        return first.has_value();
+    };
+    // Before the first window item: the kept application to the front.
+    for (auto& step : dragWindowItem(
+             kept, dragged,
+             [&] {
+                 return Spot{first->x - first->width / 2 - 4, first->y};
+             },
+             [&](BarController& bar) {
+                 afterDrag = applicationOrder(bar);
+                 return !afterDrag.empty() && afterDrag.front() == kept;
+             },
+             readEnds)) {
+        script.push_back(std::move(step));
+    }
+    script.push_back({"read the stored placements", [](BarController&) { return true; },
+                      [&](BarController&) {
+                          placementsAfterDrag = storedPlacements(store.stateFile());
+                          return true;
+                      }});
+    script.push_back({"switch to the second desktop",
+                      [](BarController&) {
+                          return test_support::firstLine(
+                                     {"sh", "-c", "wmctrl -s 1 && echo switched"}) == "switched";
+                      },
+                      [&](BarController& bar) {
+                          return test_support::currentDesktopNumber() == 1 &&
+                                 test_support::itemSpotOf(bar, keptToken).has_value() &&
+                                 !test_support::itemViewsMove(drawnBy(bar));
+                      }});
+    script.push_back({"switch back to the first desktop",
+                      [](BarController&) {
+                          return test_support::firstLine(
+                                     {"sh", "-c", "wmctrl -s 0 && echo switched"}) == "switched";
+                      },
+                      [&](BarController& bar) {
+                          afterSwitch = applicationOrder(bar);
+                          return test_support::currentDesktopNumber() == 0 && !afterSwitch.empty();
+                      }});
+    script.push_back({"the order holds still", [](BarController&) { return true; },
+                      [&](BarController& bar) {
+                          const auto now = applicationOrder(bar);
+                          const bool same = !now.empty() && now == afterSwitch;
+                          afterSwitch = now;
+                          if (same) {
+                              (void)test_support::panelScreenshot(
+                                  dragSubstrateOf(bar), artifactFolder,
+                                  "kept-order-after-a-desktop-switch.png");
+                          }
+                          return same;
+                      }});
+    // Another application past the last window item: the drag that made the order stick.
+    for (auto& step : dragWindowItem(
+             others[0], dragged,
+             [&] {
+                 return Spot{last->x + last->width / 2 + 4, last->y};
+             },
+             [&](BarController& bar) {
+                 afterSecondDrag = applicationOrder(bar);
+                 return !afterSecondDrag.empty() && afterSecondDrag.back() == others[0];
+             },
+             readEnds)) {
+        script.push_back(std::move(step));
+    }
+    script.push_back({"read the stored placements again", [](BarController&) { return true; },
+                      [&](BarController&) {
+                          placementsAfterSecondDrag = storedPlacements(store.stateFile());
+                          return !placementsAfterSecondDrag.empty() &&
+                                 placementsAfterSecondDrag != placementsAfterDrag;
+                      }});
+    std::string lastShown;
+    ASSERT_EQ(runDragScript(std::move(script), lastShown), "")
+        << "the bar showed: " << lastShown << "; after the drag "
+        << ::testing::PrintToString(afterDrag) << ", after the switch "
+        << ::testing::PrintToString(afterSwitch) << ", after the second drag "
+        << ::testing::PrintToString(afterSecondDrag) << "; stored after the drag "
+        << placementsAfterDrag;
+    EXPECT_EQ(afterSwitch, afterDrag) << "the desktop switch moved the kept application";
+    ASSERT_FALSE(afterSecondDrag.empty());
+    EXPECT_EQ(afterSecondDrag.front(), kept) << ::testing::PrintToString(afterSecondDrag);
+    EXPECT_NE(placementsAfterSecondDrag.find(keptToken), std::string::npos)
+        << "the second drag dropped the kept application's placements: "
+        << placementsAfterSecondDrag;
+
+    std::vector<std::string> restarted;
+    EXPECT_EQ(
+        runDragScript({{"wait for the order after a restart", [](BarController&) { return true; },
+                        [&](BarController& bar) {
+                            restarted = applicationOrder(bar);
+                            return restarted == afterSecondDrag;
+                        }}},
+                      lastShown),
+        "")
+        << "the bar showed: " << lastShown << "; after the restart "
+        << ::testing::PrintToString(restarted);
 }
 
 // Windows as items of their own, and grouped by application (the bar's own choice at first
@@ -1463,6 +1778,94 @@ TEST(ProgramDragX11, WhileAFileIsDraggedOverAGapTheGapOpensUnderThePointerWhereI
     EXPECT_LE(trashDuring->maxX(), panelDuring->maxX() + 0.5)
         << "the trash stood past the bar's end, from " << trashDuring->minX() << " to "
         << trashDuring->maxX() << " on a panel ending at " << panelDuring->maxX();
+}
+
+// A folder dropped on an application that takes no files is refused: the bar keeps no item for
+// it, and the panel, which grew while the folder hovered, is as wide as before the drag once the
+// bar settles.
+TEST(ProgramDragX11, ARefusedDropLeavesTheBarItsFormerWidth) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const DragScratchStore store;
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    ASSERT_NE(dataHome, nullptr);
+    const auto folder = std::filesystem::path(dataHome) / "Refused folder";
+    std::filesystem::create_directories(folder);
+    ChildProcess terminal({"xterm", "-title", "Beside the refusal"});
+    ChildProcess probe(
+        {VORLANE_X11_TEST_CLIENT, "--title", "Takes no files", "--class", "probe,Probe"});
+    ASSERT_TRUE(probe.readLine(10s)) << "the test client showed no window";
+    DragSourceWindow source({"--title", "Folder source", "--file", folder.string()});
+    const auto sourceMiddle = source.waitShown();
+    ASSERT_TRUE(sourceMiddle) << "the drag source showed no window";
+    std::string lastShown;
+
+    std::optional<DrawnItem> target;
+    std::optional<platform::Rect> panelBefore;
+    std::optional<platform::Rect> panelDuring;
+    std::optional<platform::Rect> panelAfter;
+    std::vector<std::string> before;
+    std::vector<std::string> after;
+    std::optional<std::string> answer;
+    auto lastWidth = std::make_shared<std::optional<double>>();
+    std::vector<Step> script{
+        waitForDragSourceItem(),
+        {"read the bar before the drag", [](BarController&) { return true; },
+         [&](BarController& bar) {
+             target = drawnWindowItem(bar, test_support::probeEntry);
+             if (!target || test_support::itemViewsMove(drawnBy(bar))) {
+                 return false;
+             }
+             before = drawnOrder(bar);
+             panelBefore = dragSubstrateOf(bar).panel().frame();
+             (void)test_support::panelScreenshot(dragSubstrateOf(bar), artifactFolder,
+                                                 "refused-drop-before.png");
+             return true;
+         }},
+        pressAt([&] { return sourceMiddle->x; }, [&] { return sourceMiddle->y; },
+                "press on the drag source"),
+    };
+    appendMoves(
+        script, [&] { return *sourceMiddle; },
+        [&] {
+            return Spot{target->x, target->y};
+        },
+        24);
+    script.push_back({"the bar grows while the folder hovers over the application",
+                      [](BarController&) { return true; },
+                      [&](BarController& bar) {
+                          panelDuring = dragSubstrateOf(bar).panel().frame();
+                          return panelDuring->width() > panelBefore->width() &&
+                                 !test_support::itemViewsMove(drawnBy(bar));
+                      }});
+    script.push_back({"release on the application",
+                      [&](BarController&) {
+                          pointer({"mouseup", "1"});
+                          return true;
+                      },
+                      [&](BarController&) {
+                          answer = answer ? answer : source.process.readLine(0ms);
+                          return answer.has_value();
+                      }});
+    script.push_back({"the bar settles", [](BarController&) { return true; },
+                      [&, lastWidth](BarController& bar) {
+                          panelAfter = dragSubstrateOf(bar).panel().frame();
+                          after = drawnOrder(bar);
+                          const bool still = !test_support::itemViewsMove(drawnBy(bar)) &&
+                                             *lastWidth == panelAfter->width();
+                          *lastWidth = panelAfter->width();
+                          if (!still || panelAfter->width() != panelBefore->width()) {
+                              return false;
+                          }
+                          (void)test_support::panelScreenshot(dragSubstrateOf(bar), artifactFolder,
+                                                              "refused-drop-after.png");
+                          return true;
+                      }});
+    EXPECT_EQ(runDragScript(std::move(script), lastShown), "")
+        << "the bar showed: " << lastShown << "; the panel was "
+        << (panelBefore ? panelBefore->width() : -1) << " wide before, "
+        << (panelDuring ? panelDuring->width() : -1) << " during and "
+        << (panelAfter ? panelAfter->width() : -1) << " after the drop";
+    EXPECT_EQ(before, after);
 }
 
 TEST(ProgramDragX11, AFileDroppedOnAnApplicationsLauncherStartsItWithTheFile) {

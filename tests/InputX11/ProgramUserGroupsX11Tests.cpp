@@ -335,5 +335,124 @@ TEST(ProgramUserGroupsX11, ARemoveRowOfAnApplicationsWindowsNamesTheApplicationA
                                               "Remove Grouped probe"}));
 }
 
+// The middle of a member drawn inside the group's outline, in the X server's pixels; none while
+// the bar does not draw it there.
+std::optional<std::pair<int, int>> memberSpot(BarController& bar, const std::string& group,
+                                              const std::string& member) {
+    const double height = BarControllerTestAccess::shape(bar).screen.frame.height();
+    for (const auto& view : drawnBy(bar).itemViews()) {
+        if (view->identity().token != group) {
+            continue;
+        }
+        for (const auto& child : view->subviews()) {
+            const auto* drawn = dynamic_cast<const BoxItemView*>(child.get());
+            if (!drawn || drawn->identity().token != member || drawn->isHidden()) {
+                continue;
+            }
+            const auto bounds = drawn->bounds();
+            const auto middle =
+                drawn->convertToScreen(platform::Point{bounds.midX(), bounds.midY()});
+            if (!middle) {
+                return std::nullopt;
+            }
+            return std::pair{static_cast<int>(std::lround(middle->x)),
+                             static_cast<int>(std::lround(height - middle->y))};
+        }
+    }
+    return std::nullopt;
+}
+
+// The rows of the shown menu, a separator as "-"; empty while no menu is shown.
+std::vector<std::string> shownRows() {
+    std::vector<std::string> rows;
+    if (auto* menu = shownMenu(); menu && menu->isVisible()) {
+        for (auto* action : menu->actions()) {
+            rows.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+        }
+    }
+    return rows;
+}
+
+bool holdsRow(const std::vector<std::string>& rows, const std::string& row) {
+    return std::find(rows.begin(), rows.end(), row) != rows.end();
+}
+
+// A right click on each member inside a user group's outline opens that member's own menu, as
+// it would outside the group: the application with two windows (one icon for both) lists its
+// windows, the test client's window has its Close row.
+TEST(ProgramUserGroupsX11, ARightClickOnAMemberInsideTheGroupOpensItsOwnMenu) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    ASSERT_TRUE(test_support::showFirstDesktop());
+    const test_support::ScratchStore store("user-group-member-menu-store", true);
+    ChildProcess first({"xterm", "-title", "Member terminal one"});
+    ChildProcess second({"xterm", "-title", "Member terminal two"});
+    ChildProcess probe(
+        {VORLANE_X11_TEST_CLIENT, "--title", "Member probe", "--class", "probe,Probe"});
+    ASSERT_TRUE(probe.readLine(10s)) << "the test client showed no window";
+    const std::string terminalGroup = "group:app:" + test_support::terminalEntry;
+    std::string lastShown;
+    std::optional<std::string> probeToken;
+    ASSERT_EQ(runScript({{"wait for the terminals' item and the probe's window on the bar",
+                          [](BarController&) { return true; },
+                          [&](BarController& bar) {
+                              probeToken = windowToken(bar, test_support::probeEntry);
+                              return probeToken && itemSpot(bar, terminalGroup);
+                          }}},
+                        lastShown),
+              "")
+        << "the bar showed: " << lastShown;
+
+    const BarState seeded =
+        BarState::make({UserGroupRecord{groupToken,
+                                        "Work",
+                                        {ItemIdentity{terminalGroup}, ItemIdentity{*probeToken}},
+                                        GroupFlavour::memberStrip,
+                                        {}}},
+                       {}, {}, {}, {});
+    std::ofstream(store.stateFile()) << platform::dumpCompact(toJson(seeded));
+
+    struct MemberCase {
+        std::string member;
+        std::string expectedRow;
+    };
+    const std::vector<MemberCase> cases{
+        {terminalGroup, "Member terminal one"},
+        {*probeToken, "Close"},
+    };
+    std::vector<std::vector<std::string>> seen(cases.size());
+    std::vector<Step> script;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto& member = cases[i].member;
+        script.push_back({"right-click " + member + " inside the group",
+                          [member](BarController& bar) {
+                              const auto at = memberSpot(bar, groupToken, member);
+                              if (at && !test_support::itemViewsMove(drawnBy(bar))) {
+                                  test_support::pointer({"mousemove", std::to_string(at->first),
+                                                         std::to_string(at->second), "click", "3"});
+                                  return true;
+                              }
+                              return false;
+                          },
+                          [&seen, i](BarController&) {
+                              seen[i] = shownRows();
+                              return !seen[i].empty();
+                          }});
+        script.push_back({"close the menu",
+                          [](BarController&) {
+                              test_support::xdotool({"key", "Escape"});
+                              return true;
+                          },
+                          [](BarController&) { return shownMenu() == nullptr; }});
+    }
+    EXPECT_EQ(runScript(std::move(script), lastShown), "")
+        << "the bar showed: " << lastShown << "; the menus read " << ::testing::PrintToString(seen);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_TRUE(holdsRow(seen[i], cases[i].expectedRow))
+            << cases[i].member << "'s menu read " << ::testing::PrintToString(seen[i]);
+        EXPECT_FALSE(holdsRow(seen[i], "Ungroup"))
+            << cases[i].member << " opened the group's own menu";
+    }
+}
+
 } // namespace
 } // namespace vorlane

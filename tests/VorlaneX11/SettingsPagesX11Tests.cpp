@@ -1272,6 +1272,115 @@ TEST(ProgramSettingsX11, ASharedLibraryThatIsNoExtensionIsListedAndRefusedOnceCo
     EXPECT_TRUE(runnersLeft.empty()) << runnersLeft.size() << " runner processes still run";
 }
 
+// The toggle of the Extensions list's row titled `title`, scrolled into the list's view with
+// the wheel as a user would; none while it is not wholly in view yet.
+QCheckBox* extensionsListToggleInView(const std::string& title) {
+    auto* pane = settingsPane();
+    if (pane == nullptr) {
+        return nullptr;
+    }
+    for (auto* table :
+         pane->findChildren<QAbstractItemView*>(QStringLiteral("settings.list.table"))) {
+        for (auto* name : table->findChildren<QLabel*>(QStringLiteral("settings.list.title"))) {
+            if (name->text().toStdString() != title) {
+                continue;
+            }
+            if (!wheelPaneUntilShown(table)) {
+                return nullptr;
+            }
+            QWidget* cell = name->parentWidget();
+            while (cell != nullptr &&
+                   cell->findChild<QCheckBox*>(QStringLiteral("settings.list.toggle")) == nullptr) {
+                cell = cell->parentWidget();
+            }
+            auto* toggle = cell
+                               ? cell->findChild<QCheckBox*>(QStringLiteral("settings.list.toggle"))
+                               : nullptr;
+            if (toggle == nullptr) {
+                return nullptr;
+            }
+            // A row scrolled out of the list's own view is hidden: the wheel over the list brings
+            // it in.
+            const QRect viewport = table->viewport()->rect();
+            const QRect shown(toggle->mapTo(table->viewport(), QPoint(0, 0)), toggle->size());
+            if (!toggle->isVisible() || !viewport.contains(shown)) {
+                const QPoint spot = table->viewport()->mapToGlobal(viewport.center());
+                const bool below = !toggle->isVisible() || shown.top() > viewport.center().y();
+                xdotool({"mousemove", std::to_string(spot.x()), std::to_string(spot.y()), "click",
+                         below ? "5" : "4"});
+                return nullptr;
+            }
+            return toggle;
+        }
+    }
+    return nullptr;
+}
+
+// The bar's items that stand for the other desktops.
+std::set<std::string> drawnDesktopItems(BarController& bar) {
+    std::set<std::string> items;
+    for (const auto& view : test_support::drawnBy(bar).itemViews()) {
+        const auto& token = view->identity().token;
+        if (token.starts_with("space:") || token.starts_with("group:space:")) {
+            items.insert(token);
+        }
+    }
+    return items;
+}
+
+// Desktops turned off on the Extensions page takes the other desktops' items off the bar at
+// once, and turned on again brings them back; the terminal's item stays throughout.
+TEST(ProgramSettingsX11, TurningDesktopsOffOnTheExtensionsPageTakesTheirItemsOffTheBar) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    ASSERT_TRUE(test_support::showFirstDesktop());
+    const test_support::ScratchStore stored("settings-desktops-toggle");
+    ChildProcess terminal({"xterm", "-title", "Beside the desktops"});
+    const std::set<std::string> desktops{"space:2", "space:3", "space:4"};
+    std::set<std::string> shownWhileOff;
+    std::set<std::string> shownWhileOn;
+    const auto terminalShown = [](BarController& bar) {
+        return test_support::showsIcon(test_support::drawnBy(bar), test_support::terminalEntry);
+    };
+    auto script =
+        std::vector<Step>{{"wait for the terminal and the other desktops on the bar",
+                           [](BarController&) { return true; },
+                           [&](BarController& bar) {
+                               return terminalShown(bar) && drawnDesktopItems(bar) == desktops;
+                           }}};
+    for (auto& step : openSettingsOn("Extensions")) {
+        script.push_back(std::move(step));
+    }
+    const auto toggleTo = [&](bool on, std::set<std::string>& shown) {
+        return Step{
+            std::string("turn Desktops ") + (on ? "on" : "off"),
+            [on](BarController&) {
+                auto* toggle = extensionsListToggleInView("Desktops");
+                if (toggle == nullptr || toggle->isChecked() == on) {
+                    return false;
+                }
+                return clickWidget(toggle);
+            },
+            [&shown, on, terminalShown, desktops](BarController& bar) {
+                shown = drawnDesktopItems(bar);
+                if (!terminalShown(bar) || shown != (on ? desktops : std::set<std::string>{}) ||
+                    test_support::itemViewsMove(test_support::drawnBy(bar))) {
+                    return false;
+                }
+                (void)test_support::panelScreenshot(
+                    *dynamic_cast<LivePanelSubstrate&>(*BarControllerTestAccess::substrate(bar))
+                         .substrate(),
+                    VORLANE_TEST_ARTIFACTS,
+                    std::string("desktops-") + (on ? "on" : "off") + ".png");
+                return true;
+            }};
+    };
+    script.push_back(toggleTo(false, shownWhileOff));
+    script.push_back(toggleTo(true, shownWhileOn));
+    EXPECT_EQ(runSettingsScript(std::move(script)), "")
+        << "with Desktops off the bar showed " << ::testing::PrintToString(shownWhileOff)
+        << ", on again " << ::testing::PrintToString(shownWhileOn);
+}
+
 // ---- Reveal ----
 
 // The texts of the shown labels in the pane, in no particular order.

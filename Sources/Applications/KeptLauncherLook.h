@@ -1,0 +1,19 @@
+// The look a kept launcher wears: its own, else the one its application's windows left for it.
+#pragma once
+
+#include "Engine/Configuration/RenderOverrideStore.h"
+#include "Engine/Model/ContextKey.h"
+#include "Engine/Model/ItemIdentity.h"
+
+#include <optional>
+#include <string_view>
+
+namespace vorlane::KeptApplications {
+
+// The look the user gave the item: its own, else, for a kept launcher ("bundle:" under the
+// launcher source), the look its application's windows left for it under the window and grouping
+// sources, so the launcher wears what was chosen on a window while the application is not running.
+std::optional<RenderOverride> userLook(const RenderOverrideStore& looks, std::string_view sourceID,
+                                       const ItemIdentity& identity, const ContextKey& context);
+
+} // namespace vorlane::KeptApplications
