@@ -1639,6 +1639,7 @@ OutOfSightRun runOutOfSight(bool fullScreen,
     std::string shotName;
     const auto run = runProgramUntil(45s, [&](BarController& bar) {
         if (shotName.empty()) {
+            std::filesystem::create_directories(artifactFolder);
             const auto system = platform::panelWindowSystem();
             shotName = std::string(fullScreen ? "full-screen" : "auto-hide") +
                        (system && system->compositing() ? "-composited" : "-plain");
