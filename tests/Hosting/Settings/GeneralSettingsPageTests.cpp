@@ -245,9 +245,6 @@ TEST(GeneralSettingsPageTest, NoTextNamesTheOtherPlatformsPrograms) {
     }
 }
 
-} // namespace
-} // namespace vorlane
-
 // Every label and caption of the page, with the item menu rows as the bar makes them: one kind
 // of quotation marks across it, and a Quit that names no tray icon, which is gone once it quit.
 TEST(GeneralSettingsPageTest, OneKindOfQuotesAndAQuitThatPromisesNoTrayIcon) {
@@ -282,3 +279,6 @@ TEST(GeneralSettingsPageTest, OneKindOfQuotesAndAQuitThatPromisesNoTrayIcon) {
     ASSERT_TRUE(quitCaption);
     EXPECT_EQ(*quitCaption, "Close Vorlane. Reopen it by launching it again.");
 }
+
+} // namespace
+} // namespace vorlane
