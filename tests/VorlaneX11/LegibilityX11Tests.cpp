@@ -268,11 +268,7 @@ TEST(LegibilityX11, WithoutACompositorTheWindowMarkStandsOutFromTheDefaultBar) {
     std::vector<std::unique_ptr<ChildProcess>> clients;
     clients.push_back(std::make_unique<ChildProcess>(
         std::vector<std::string>{testClient, "--title", "Probe one", "--class", "probe,Probe"}));
-    const auto shown = clients.back()->readLine(10s);
-    ASSERT_TRUE(shown && shown->rfind("window ", 0) == 0) << "the test client showed no window";
-    // The frontmost window's item carries the mark.
-    ChildProcess activate({"xdotool", "windowactivate", "--sync", shown->substr(7)});
-    ASSERT_EQ(activate.waitForExit(10s), std::optional<int>(0));
+    ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
 
     bool compositing = true;
     std::optional<double> ratio;
@@ -286,9 +282,9 @@ TEST(LegibilityX11, WithoutACompositorTheWindowMarkStandsOutFromTheDefaultBar) {
             auto& substrate = substrateOf(bar);
             const auto system = platform::panelWindowSystem();
             compositing = system && system->compositing();
-            where = "waiting for the probe's icon on the placed bar";
             if (!test_support::showsIcon(coordinator, test_support::probeEntry) ||
-                substrate.panel().frame() != substrate.panelFrame()) {
+                test_support::itemViewsMove(coordinator) ||
+                !test_support::barShownWhole(substrate)) {
                 return false;
             }
             std::shared_ptr<BoxItemView> probe;
@@ -298,7 +294,6 @@ TEST(LegibilityX11, WithoutACompositorTheWindowMarkStandsOutFromTheDefaultBar) {
                     probe = coordinator.itemViews()[i];
                 }
             }
-            where = "waiting for the probe's mark";
             if (!probe || probe->activeIndicatorLayer()->model().hidden) {
                 return false;
             }
@@ -338,7 +333,7 @@ TEST(LegibilityX11, WithoutACompositorTheWindowMarkStandsOutFromTheDefaultBar) {
 
     EXPECT_EQ(status, 0);
     EXPECT_FALSE(compositing) << "run without a compositing manager";
-    ASSERT_TRUE(reached) << where;
+    ASSERT_TRUE(reached) << "the probe's item never showed its mark";
     ASSERT_TRUE(ratio);
     EXPECT_GE(*ratio, Contrast::nonTextFloor) << where << " (see " << shotPath << ")";
 }
