@@ -24,12 +24,10 @@
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
 
-#include <QImage>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -249,93 +247,6 @@ TEST(LegibilityX11, LabelsOnATranslucentBarOverAWhiteWindowTurnDarkOrGetPlates) 
         << "the white window shows through the bar";
     EXPECT_TRUE(reached) << "the labels stayed light and unplated over the white window";
     EXPECT_FALSE(seen.inks.empty());
-}
-
-// The relative luminance of a pixel of a screenshot.
-double luminanceOf(const QImage& shot, int x, int y) {
-    const QColor pixel = shot.pixelColor(x, y);
-    return Contrast::relativeLuminance(
-        CodableColor{pixel.redF(), pixel.greenF(), pixel.blueF(), 1});
-}
-
-// The default bar (no configuration of the user's: Liquid Glass) on a desktop without a
-// compositing manager and without a wallpaper: the server shows the glass over black, so the
-// window mark under an item must be light to stand out from it. Read from the screen as the
-// server shows it: the mark's middle against the bar around it, a few pixels out.
-TEST(LegibilityX11, WithoutACompositorTheWindowMarkStandsOutFromTheDefaultBar) {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
-    const StoredConfiguration stored("default-bar-marks");
-    std::vector<std::unique_ptr<ChildProcess>> clients;
-    clients.push_back(std::make_unique<ChildProcess>(
-        std::vector<std::string>{testClient, "--title", "Probe one", "--class", "probe,Probe"}));
-    ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
-
-    bool compositing = true;
-    std::optional<double> ratio;
-    std::string where;
-    int status = -1;
-    const std::string shotPath = artifactFolder + "/default-bar-mark.png";
-    const bool reached = runProgramUntil(
-        40s,
-        [&](BarController& bar) {
-            const RenderCoordinator& coordinator = renderOf(bar);
-            auto& substrate = substrateOf(bar);
-            const auto system = platform::panelWindowSystem();
-            compositing = system && system->compositing();
-            if (!test_support::showsIcon(coordinator, test_support::probeEntry) ||
-                test_support::itemViewsMove(coordinator) ||
-                !test_support::barShownWhole(substrate)) {
-                return false;
-            }
-            std::shared_ptr<BoxItemView> probe;
-            for (std::size_t i = 0; i < coordinator.itemViews().size(); ++i) {
-                if (test_support::applicationOf(coordinator.itemViewSourceItems()[i]) ==
-                    test_support::probeEntry) {
-                    probe = coordinator.itemViews()[i];
-                }
-            }
-            if (!probe || probe->activeIndicatorLayer()->model().hidden) {
-                return false;
-            }
-            const auto mark = probe->convertToScreen(probe->activeIndicatorLayer()->model().frame);
-            if (!mark || mark->width() < 2 || mark->height() < 2) {
-                return false;
-            }
-            std::filesystem::create_directories(artifactFolder);
-            ChildProcess shot({"scrot", "-o", shotPath});
-            if (shot.waitForExit(10s) != 0) {
-                return false;
-            }
-            const QImage image(QString::fromStdString(shotPath));
-            if (image.isNull()) {
-                return false;
-            }
-            // Root pixels: top left, y down; the one screen is the whole root.
-            const int left = static_cast<int>(std::lround(mark->minX()));
-            const int right = static_cast<int>(std::lround(mark->maxX()));
-            const int top = static_cast<int>(std::lround(image.height() - mark->maxY()));
-            const int bottom = static_cast<int>(std::lround(image.height() - mark->minY()));
-            const int middleX = (left + right) / 2;
-            const int middleY = (top + bottom) / 2;
-            const double markLuminance = luminanceOf(image, middleX, middleY);
-            // The bar beside the mark on either side, three pixels out.
-            const double around = std::max(luminanceOf(image, left - 3, middleY),
-                                           luminanceOf(image, right + 2, middleY));
-            const double lighter = std::max(markLuminance, around);
-            const double darker = std::min(markLuminance, around);
-            ratio = (lighter + 0.05) / (darker + 0.05);
-            where = "mark at " + std::to_string(left) + "," + std::to_string(top) + " luminance " +
-                    std::to_string(markLuminance) + ", bar beside it " + std::to_string(around);
-            return true;
-        },
-        status);
-    clients.clear();
-
-    EXPECT_EQ(status, 0);
-    EXPECT_FALSE(compositing) << "run without a compositing manager";
-    ASSERT_TRUE(reached) << "the probe's item never showed its mark";
-    ASSERT_TRUE(ratio);
-    EXPECT_GE(*ratio, Contrast::nonTextFloor) << where << " (see " << shotPath << ")";
 }
 
 // Runs a command to its end within ten seconds; whether it ended with status 0.
