@@ -231,7 +231,9 @@ std::shared_ptr<ShownAlert> QtAlertPresenter::show(const Alert& alert,
     assertMainThread("QtAlertPresenter.show");
     auto* dialog = new AlertDialog(cancelAnswer(alert));
     QLineEdit* field = layOutAlert(*dialog, alert, nullptr, QStringLiteral("alert"));
-    // A window of its own: no modality, so every other window of the program keeps its input.
+    // A window of its own: no modality, so every other window of the program keeps its input;
+    // titled by its message, so the window manager's lists tell it from the program's others.
+    dialog->setWindowTitle(QString::fromStdString(alert.messageText));
     dialog->setWindowModality(Qt::NonModal);
     dialog->setModal(false);
     auto shown = std::make_shared<QtShownAlert>(dialog);

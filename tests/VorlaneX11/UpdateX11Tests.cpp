@@ -96,6 +96,12 @@ std::vector<std::string> outputOf(const std::vector<std::string>& command) {
 
 // The windows of process `pid` that the X server shows now. A search that meets a window as it
 // goes fails with an X error; it is asked again.
+// A window's title, as the window manager reads it; empty when it cannot be read.
+std::string windowNameOf(const std::string& window) {
+    const auto run = test_support::runToCompletion({"xdotool", "getwindowname", window}, 10s);
+    return run.status == 0 && !run.lines.empty() ? run.lines.front() : std::string();
+}
+
 std::set<std::string> visibleWindowsOf(pid_t pid) {
     for (int attempt = 0; attempt < 5; ++attempt) {
         const auto run =
@@ -117,14 +123,20 @@ std::set<std::string> visibleWindowsOf(pid_t pid) {
     return {};
 }
 
-// A window of `pid` shown now that is not among `known`, waited for at most `limit`.
+// Whether the window is the one a download shows while it runs, which asks nothing.
+bool isDownloadWindow(const std::string& window) {
+    return windowNameOf(window).starts_with("Downloading Vorlane");
+}
+
+// A window of `pid` shown now that is not among `known` (nor a download's own), waited for at
+// most `limit`.
 std::optional<std::string> newWindowOf(pid_t pid, const std::set<std::string>& known,
                                        std::chrono::milliseconds limit) {
     std::optional<std::string> found;
     waitFor(
         [&] {
             for (const auto& window : visibleWindowsOf(pid)) {
-                if (!known.contains(window)) {
+                if (!known.contains(window) && !isDownloadWindow(window)) {
                     found = window;
                     return true;
                 }
@@ -528,9 +540,11 @@ protected:
                     return true;
                 }
                 const auto shown = visibleWindowsOf(bar->pid());
+                // The download's own window, which stands while it runs, is no answer.
                 alertFirst =
-                    std::any_of(shown.begin(), shown.end(),
-                                [&](const std::string& window) { return !known.contains(window); });
+                    std::any_of(shown.begin(), shown.end(), [&](const std::string& window) {
+                        return !known.contains(window) && !isDownloadWindow(window);
+                    });
                 return alertFirst && !currentNamesB();
             },
             300s);
