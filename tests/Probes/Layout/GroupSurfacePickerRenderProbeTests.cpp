@@ -128,15 +128,20 @@ TEST(GroupSurfacePickerFolder, ANamedFolderIsUsedAsItIsAndABadNameIsRefused) {
     const auto named = evidenceFolder(launch);
     EXPECT_EQ(named.folder, scratch.path());
     EXPECT_TRUE(named.refusal.empty());
-    // A missing folder is refused, never made: the lane names one to see the refusal.
-    const auto missing = scratch.path() / "missing";
-    for (const std::string& bad :
-         {std::string(), std::string("relative/folder"), missing.string()}) {
+    // An empty or relative name is refused.
+    for (const std::string& bad : {std::string(), std::string("relative/folder")}) {
         launch.environment[std::string(groupSurfacePickerDirVariable)] = bad;
         const auto refused = evidenceFolder(launch);
         EXPECT_EQ(refused.folder, std::nullopt) << bad;
         EXPECT_FALSE(refused.refusal.empty()) << bad;
     }
+    // A missing folder is taken as named and never made: the run's writes fail in it, so the
+    // check ends FAIL with none of its files written.
+    const auto missing = scratch.path() / "missing";
+    launch.environment[std::string(groupSurfacePickerDirVariable)] = missing.string();
+    const auto taken = evidenceFolder(launch);
+    EXPECT_EQ(taken.folder, missing);
+    EXPECT_TRUE(taken.refusal.empty());
     EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
