@@ -35,10 +35,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <stdexcept>
-#include <system_error>
 
 namespace vorlane {
 namespace {
@@ -695,16 +693,8 @@ bool PresetCoordinator::loadPersistedConfig() {
         parts_.damageLedger->hasDamage(std::string(DamagedStoreDeclarations::configStoreKey))
             ? ConfigRecoveryPolicy::LostConfiguration::refused
             : ConfigRecoveryPolicy::LostConfiguration::absent;
-    // A file named for this launch alone (VORLANE_CONFIG_OVERRIDE_PATH) that does not exist yet
-    // is a first start: the retained versions are the support folder's file's, and nothing of
-    // this file was lost.
-    const auto override = ConfigStore::testOverrideURL();
-    std::error_code unknown;
-    const bool newOverride = lost == ConfigRecoveryPolicy::LostConfiguration::absent && override &&
-                             !std::filesystem::exists(*override, unknown) && !unknown;
     launchRecoveryOutcome_ = ConfigRecoveryPolicy::recover(
-        lost, configRecoveryPreference_.isEnabled(),
-        newOverride ? std::vector<HistoryEntry>{} : parts_.history->loadIndex().entries,
+        lost, configRecoveryPreference_.isEnabled(), parts_.history->loadIndex().entries,
         [this](const HistoryEntry& entry) {
             const auto bytes = parts_.history->readSnapshotBytes(entry.id);
             return bytes && applyLoaded(*bytes, "retained version " + entry.filename);

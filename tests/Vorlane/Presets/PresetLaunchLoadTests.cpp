@@ -197,27 +197,5 @@ TEST_F(PresetLaunchLoad, ALostConfigurationIsRecoveredFromTheNewestUsableVersion
     }
 }
 
-// A launch pointed at a file of its own that does not exist yet starts afresh: the retained
-// versions belong to the support folder's file, so nothing is recovered and no line says so.
-// Once that file exists and is damaged, it was lost, and the retained version comes back.
-TEST_F(PresetLaunchLoad, ANewOverrideFileIsAFirstStartNotARecovery) {
-    const HistoryEntry retained = mint(1);
-    std::filesystem::remove(configURL());
-    ConfigStore::setTestOverrideURL(configURL());
-
-    EXPECT_FALSE(coordinator->loadPersistedConfig());
-    executor.runUntilIdle();
-    EXPECT_EQ(coordinator->launchRecoveryOutcome(), Outcome::nothingLost());
-    EXPECT_EQ(ConfigRecoveryNoticeText::line(coordinator->launchRecoveryOutcome(), true),
-              std::nullopt);
-
-    test_support::writePlain(configURL(), "garbage");
-    ledger->assessAndRecord(DamagedStoreDeclarations::configDeclaration(configURL()));
-    EXPECT_TRUE(coordinator->loadPersistedConfig());
-    executor.runUntilIdle();
-    EXPECT_EQ(coordinator->launchRecoveryOutcome(), Outcome::recovered(retained));
-    ConfigStore::setTestOverrideURL(std::nullopt);
-}
-
 } // namespace
 } // namespace vorlane
