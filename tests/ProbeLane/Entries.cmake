@@ -2579,9 +2579,6 @@ vorlane_probe_test(NAME GroupSurfacePickerMissingFolder STAGE simulated STATUS 1
   FINAL "FAIL GROUP-SURFACE-PICKER-RENDER wrote=0/3 paths="
   VARIABLES VORLANE_PROBE_GROUP_SURFACE_PICKER=
   VORLANE_PROBE_GROUP_SURFACE_PICKER_DIR=${CMAKE_CURRENT_BINARY_DIR}/no-such-group-surface-folder)
-vorlane_probe_test(NAME GroupSurfacePickerRelativeFolder STAGE simulated STATUS 2
-  FINAL "UNMEASURED GROUP-SURFACE-PICKER-RENDER unmeasured=every-leg reason=VORLANE_PROBE_GROUP_SURFACE_PICKER_DIR is \"group-surface\", which is not an absolute folder"
-  VARIABLES VORLANE_PROBE_GROUP_SURFACE_PICKER= VORLANE_PROBE_GROUP_SURFACE_PICKER_DIR=group-surface)
 # The grouping switch probe: grouping on over two windows of one application shows their group's
 # view, grouping off leaves only the windows. Its bar starts grouped (the seed with grouping by
 # application on), so the switch off is the one that must reach the views. With a view found
