@@ -556,6 +556,41 @@ QLineEdit* shownIconNameField() {
     return nullptr;
 }
 
+// The steps that open Customize Item on the test client's window through its menu, name the icon
+// `chosenName` in its field (stored as `chosen`) and close the window again.
+void appendChoosingAnIcon(std::vector<Step>& script,
+                          const std::function<bool(const SourceItem&)>& isProbeWindow,
+                          const std::string& chosenName, const ImageRef& chosen) {
+    for (auto& step : test_support::itemMenuRowSteps(
+             "the test client", isProbeWindow, "Customize Item\u2026",
+             [](BarController&) { return shownIconNameField() != nullptr; })) {
+        script.push_back(std::move(step));
+    }
+    script.push_back({"name an icon and press return",
+                      [chosenName](BarController&) {
+                          auto* field = shownIconNameField();
+                          if (!field) {
+                              return false;
+                          }
+                          const auto middle = field->mapToGlobal(field->rect().center());
+                          test_support::xdotool({"mousemove", std::to_string(middle.x()),
+                                                 std::to_string(middle.y()), "click", "1"});
+                          test_support::xdotool({"type", "--delay", "30", chosenName});
+                          test_support::xdotool({"key", "Return"});
+                          return true;
+                      },
+                      [chosen](BarController& bar) {
+                          return storedIconOf(bar, test_support::probeEntry) == chosen;
+                      }});
+    script.push_back(
+        {"close Customize Item",
+         [](BarController&) {
+             return test_support::firstLine(
+                        {"sh", "-c", "wmctrl -c 'Customize Item' && echo closed"}) == "closed";
+         },
+         [](BarController&) { return test_support::shownCustomizeItemWindow() == nullptr; }});
+}
+
 // Both programs end and the bar with them; then the bar starts on its own and the programs come
 // back one at a time, the one the user put last first, so the first window is alone on the bar
 // for a while before the second comes. The stored order (the terminal before the test client) is
@@ -595,34 +630,7 @@ TEST(ProgramDragX11, ADraggedOrderAndAChosenIconComeBackWhenTheProgramsAndTheBar
                                                  items.left->token) &&
                                      !test_support::itemViewsMove(drawnBy(bar));
                           }});
-        for (auto& step : test_support::itemMenuRowSteps(
-                 "the test client", isProbeWindow, "Customize Item\u2026",
-                 [](BarController&) { return shownIconNameField() != nullptr; })) {
-            script.push_back(std::move(step));
-        }
-        script.push_back({"name an icon and press return",
-                          [&](BarController&) {
-                              auto* field = shownIconNameField();
-                              if (!field) {
-                                  return false;
-                              }
-                              const auto middle = field->mapToGlobal(field->rect().center());
-                              test_support::xdotool({"mousemove", std::to_string(middle.x()),
-                                                     std::to_string(middle.y()), "click", "1"});
-                              test_support::xdotool({"type", "--delay", "30", chosenName});
-                              test_support::xdotool({"key", "Return"});
-                              return true;
-                          },
-                          [&](BarController& bar) {
-                              return storedIconOf(bar, test_support::probeEntry) == chosen;
-                          }});
-        script.push_back(
-            {"close Customize Item",
-             [](BarController&) {
-                 return test_support::firstLine(
-                            {"sh", "-c", "wmctrl -c 'Customize Item' && echo closed"}) == "closed";
-             },
-             [](BarController&) { return test_support::shownCustomizeItemWindow() == nullptr; }});
+        appendChoosingAnIcon(script, isProbeWindow, chosenName, chosen);
         ASSERT_EQ(runDragScript(std::move(script), lastShown), "")
             << "the bar showed: " << lastShown;
         ASSERT_TRUE(items.right->token.starts_with(std::string(WindowIdentity::prefix) +
@@ -834,34 +842,7 @@ TEST(ProgramDragX11, AnIconChosenForAKeptApplicationIsItsLaunchersAfterARestart)
                                              drawnWindowItem(bar, test_support::probeEntry) &&
                                              !test_support::itemViewsMove(drawnBy(bar));
                                   }}};
-        for (auto& step : test_support::itemMenuRowSteps(
-                 "the test client", isProbeWindow, "Customize Item\u2026",
-                 [](BarController&) { return shownIconNameField() != nullptr; })) {
-            script.push_back(std::move(step));
-        }
-        script.push_back({"name an icon and press return",
-                          [&](BarController&) {
-                              auto* field = shownIconNameField();
-                              if (!field) {
-                                  return false;
-                              }
-                              const auto middle = field->mapToGlobal(field->rect().center());
-                              test_support::xdotool({"mousemove", std::to_string(middle.x()),
-                                                     std::to_string(middle.y()), "click", "1"});
-                              test_support::xdotool({"type", "--delay", "30", chosenName});
-                              test_support::xdotool({"key", "Return"});
-                              return true;
-                          },
-                          [&](BarController& bar) {
-                              return storedIconOf(bar, test_support::probeEntry) == chosen;
-                          }});
-        script.push_back(
-            {"close Customize Item",
-             [](BarController&) {
-                 return test_support::firstLine(
-                            {"sh", "-c", "wmctrl -c 'Customize Item' && echo closed"}) == "closed";
-             },
-             [](BarController&) { return test_support::shownCustomizeItemWindow() == nullptr; }});
+        appendChoosingAnIcon(script, isProbeWindow, chosenName, chosen);
         ASSERT_EQ(runDragScript(std::move(script), lastShown), "")
             << "the bar showed: " << lastShown;
     }
