@@ -866,15 +866,17 @@ void Panel::display() {
     const bool compositing = system && system->compositing();
     // A panel at alpha 0 is cut to nothing whatever runs: a compositing manager that does not
     // honour the window's opacity (or not for a window out of the window manager's hands)
-    // would draw it whole.
-    const bool mask = system && (alpha_ <= 0.0 || (!compositing && !style_.opaque));
+    // would draw it whole. The bounding shape bounds the input shape too, so the planted fault
+    // of the mouse's way through keeps the drawn shape as well.
+    const bool cutToNothing = alpha_ <= 0.0 && !plantedFault(ignoreMouseKeepsInputShapeFault);
+    const bool mask = system && (cutToNothing || (!compositing && !style_.opaque));
     if (mask) {
         // Without a compositing manager the clear pixels would show black: cut the window to
         // what it draws. An empty region would lift the mask, so nothing drawn keeps one pixel
         // outside the window.
         QRegion region;
         // A panel at alpha 0 draws nothing at all.
-        for (const Rect& r : alpha_ <= 0.0 ? std::vector<Rect>{} : drawnShape(drawn_)) {
+        for (const Rect& r : cutToNothing ? std::vector<Rect>{} : drawnShape(drawn_)) {
             const int x0 = int(std::floor(r.origin.x / scale));
             const int y0 = int(std::floor(r.origin.y / scale));
             const int x1 = int(std::ceil((r.origin.x + r.size.width) / scale));
