@@ -268,37 +268,51 @@ std::optional<std::pair<int, int>> groupChromeSpot(BarController& bar, const std
     return std::nullopt;
 }
 
-TEST(ProgramUserGroupsX11, ARemoveRowOfAnApplicationsWindowsNamesTheApplicationAndTakesItOut) {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
-    ASSERT_TRUE(test_support::showFirstDesktop());
-    const test_support::ScratchStore store("user-group-remove-store", true);
-    // Two terminals make the terminal one item of its windows, drawn as them, with no label.
-    ChildProcess first({"xterm", "-title", "Grouped terminal one"});
-    ChildProcess second({"xterm", "-title", "Grouped terminal two"});
-    ChildProcess probe(
-        {VORLANE_X11_TEST_CLIENT, "--title", "Grouped probe", "--class", "probe,Probe"});
-    ASSERT_TRUE(probe.readLine(10s)) << "the test client showed no window";
-    const std::string terminalGroup = "group:app:" + test_support::terminalEntry;
-    std::string lastShown;
+// Two terminals (one item of their windows) and the test client's window on the bar, then a
+// group "Work" of the two written to the state file, as a user who made it left it: the bar
+// started next reads it. Titles begin with `prefix`.
+struct GroupedTerminalsAndProbe {
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    std::string terminalGroup = "group:app:" + test_support::terminalEntry;
     std::optional<std::string> probeToken;
-    ASSERT_EQ(runScript({{"wait for the terminals' item and the probe's window on the bar",
-                          [](BarController&) { return true; },
-                          [&](BarController& bar) {
-                              probeToken = windowToken(bar, test_support::probeEntry);
-                              return probeToken && itemSpot(bar, terminalGroup);
-                          }}},
-                        lastShown),
-              "")
-        << "the bar showed: " << lastShown;
 
-    const BarState seeded =
-        BarState::make({UserGroupRecord{groupToken,
-                                        "Work",
-                                        {ItemIdentity{terminalGroup}, ItemIdentity{*probeToken}},
-                                        GroupFlavour::memberStrip,
-                                        {}}},
-                       {}, {}, {}, {});
-    std::ofstream(store.stateFile()) << platform::dumpCompact(toJson(seeded));
+    void start(const std::string& prefix, const test_support::ScratchStore& store) {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+        ASSERT_TRUE(test_support::showFirstDesktop());
+        clients.push_back(std::make_unique<ChildProcess>(
+            std::vector<std::string>{"xterm", "-title", prefix + " terminal one"}));
+        clients.push_back(std::make_unique<ChildProcess>(
+            std::vector<std::string>{"xterm", "-title", prefix + " terminal two"}));
+        clients.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{
+            VORLANE_X11_TEST_CLIENT, "--title", prefix + " probe", "--class", "probe,Probe"}));
+        ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
+        std::string lastShown;
+        ASSERT_EQ(runScript({{"wait for the terminals' item and the probe's window on the bar",
+                              [](BarController&) { return true; },
+                              [&](BarController& bar) {
+                                  probeToken = windowToken(bar, test_support::probeEntry);
+                                  return probeToken && itemSpot(bar, terminalGroup);
+                              }}},
+                            lastShown),
+                  "")
+            << "the bar showed: " << lastShown;
+        const BarState seeded = BarState::make(
+            {UserGroupRecord{groupToken,
+                             "Work",
+                             {ItemIdentity{terminalGroup}, ItemIdentity{*probeToken}},
+                             GroupFlavour::memberStrip,
+                             {}}},
+            {}, {}, {}, {});
+        std::ofstream(store.stateFile()) << platform::dumpCompact(toJson(seeded));
+    }
+};
+
+TEST(ProgramUserGroupsX11, ARemoveRowOfAnApplicationsWindowsNamesTheApplicationAndTakesItOut) {
+    const test_support::ScratchStore store("user-group-remove-store", true);
+    GroupedTerminalsAndProbe grouped;
+    ASSERT_NO_FATAL_FAILURE(grouped.start("Grouped", store));
+    const std::string& terminalGroup = grouped.terminalGroup;
+    std::string lastShown;
 
     std::vector<std::string> rows;
     const std::string removeTerminal = "Remove Example Terminal";
@@ -381,35 +395,12 @@ bool holdsRow(const std::vector<std::string>& rows, const std::string& row) {
 // it would outside the group: the application with two windows (one icon for both) lists its
 // windows, the test client's window has its Close row.
 TEST(ProgramUserGroupsX11, ARightClickOnAMemberInsideTheGroupOpensItsOwnMenu) {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
-    ASSERT_TRUE(test_support::showFirstDesktop());
     const test_support::ScratchStore store("user-group-member-menu-store", true);
-    ChildProcess first({"xterm", "-title", "Member terminal one"});
-    ChildProcess second({"xterm", "-title", "Member terminal two"});
-    ChildProcess probe(
-        {VORLANE_X11_TEST_CLIENT, "--title", "Member probe", "--class", "probe,Probe"});
-    ASSERT_TRUE(probe.readLine(10s)) << "the test client showed no window";
-    const std::string terminalGroup = "group:app:" + test_support::terminalEntry;
+    GroupedTerminalsAndProbe grouped;
+    ASSERT_NO_FATAL_FAILURE(grouped.start("Member", store));
+    const std::string& terminalGroup = grouped.terminalGroup;
+    const std::optional<std::string>& probeToken = grouped.probeToken;
     std::string lastShown;
-    std::optional<std::string> probeToken;
-    ASSERT_EQ(runScript({{"wait for the terminals' item and the probe's window on the bar",
-                          [](BarController&) { return true; },
-                          [&](BarController& bar) {
-                              probeToken = windowToken(bar, test_support::probeEntry);
-                              return probeToken && itemSpot(bar, terminalGroup);
-                          }}},
-                        lastShown),
-              "")
-        << "the bar showed: " << lastShown;
-
-    const BarState seeded =
-        BarState::make({UserGroupRecord{groupToken,
-                                        "Work",
-                                        {ItemIdentity{terminalGroup}, ItemIdentity{*probeToken}},
-                                        GroupFlavour::memberStrip,
-                                        {}}},
-                       {}, {}, {}, {});
-    std::ofstream(store.stateFile()) << platform::dumpCompact(toJson(seeded));
 
     struct MemberCase {
         std::string member;

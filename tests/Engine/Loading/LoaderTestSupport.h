@@ -12,6 +12,7 @@
 #include "Engine/Resolution/ResolutionHosting.h"
 #include "Engine/Trust/InMemoryConsentStore.h"
 #include "Engine/Trust/InMemoryQuarantineStore.h"
+#include "tests/Support/RecordingResolutionHost.h"
 
 #include <algorithm>
 #include <functional>
@@ -86,22 +87,7 @@ private:
     Journal journal_;
 };
 
-class JournalResolutionHost final : public ResolutionHosting {
-public:
-    explicit JournalResolutionHost(Journal journal) : sourceRegistry(std::move(journal)) {}
-
-    SourceRegistration& sources() override { return sourceRegistry; }
-    DecorationUnionRegistry& decorations() override { return decorationRegistry; }
-    MenuContributionUnionRegistry& menus() override { return menuRegistry; }
-    void invalidateDecoration(const std::string& decorationID) override {
-        invalidated.push_back(decorationID);
-    }
-
-    JournalSourceRegistry sourceRegistry;
-    DecorationUnionRegistry decorationRegistry;
-    MenuContributionUnionRegistry menuRegistry;
-    std::vector<std::string> invalidated;
-};
+using JournalResolutionHost = test_support::RecordingResolutionHost<JournalSourceRegistry>;
 
 class FixedClassifier final : public TrustClassifier {
 public:

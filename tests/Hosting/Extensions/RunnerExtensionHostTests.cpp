@@ -4,6 +4,7 @@
 #include "Hosting/Extensions/RunnerExtensionHost.h"
 #include "Platform/Crypto/Sha256.h"
 #include "tests/Support/ExecutorFixture.h"
+#include "tests/Support/RecordingResolutionHost.h"
 #include "tests/Support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -83,20 +84,7 @@ public:
 };
 
 // Where the bar's decorations are registered, and which of them were asked to be applied again.
-class RecordingDecorationHost final : public ResolutionHosting {
-public:
-    SourceRegistration& sources() override { return sourceRegistry; }
-    DecorationUnionRegistry& decorations() override { return registry; }
-    MenuContributionUnionRegistry& menus() override { return menuRegistry; }
-    void invalidateDecoration(const std::string& decorationID) override {
-        refreshed.push_back(decorationID);
-    }
-
-    RecordingSources sourceRegistry;
-    DecorationUnionRegistry registry;
-    MenuContributionUnionRegistry menuRegistry;
-    std::vector<std::string> refreshed;
-};
+using RecordingDecorationHost = test_support::RecordingResolutionHost<RecordingSources>;
 
 class RunnerExtensionHostTest : public test_support::ExecutorFixture {
 protected:
@@ -255,10 +243,11 @@ TEST_F(RunnerExtensionHostTest, ARunnersDecorationsDecorateTheBarsItemsOnceItAns
     host->setDecorationHost(decorationHost);
     nextDecorations = {"ext.mark"};
     host->host("ext", image, digest);
-    EXPECT_TRUE(decorationHost->registry.ordered().empty()) << "nothing is asked before set-up";
+    EXPECT_TRUE(decorationHost->decorationRegistry.ordered().empty())
+        << "nothing is asked before set-up";
     (void)pollSource();
     executor.runUntilIdle();
-    const auto registered = decorationHost->registry.ordered();
+    const auto registered = decorationHost->decorationRegistry.ordered();
     ASSERT_EQ(registered.size(), 1u);
     EXPECT_EQ(registered[0]->id(), "ext.runner");
 
@@ -270,7 +259,7 @@ TEST_F(RunnerExtensionHostTest, ARunnersDecorationsDecorateTheBarsItemsOnceItAns
     EXPECT_EQ(registered[0]->decorate(files, facts).label, std::optional<std::string>("Files"));
     EXPECT_TRUE(registered[0]->traits(facts).empty());
     executor.runUntilIdle();
-    EXPECT_EQ(decorationHost->refreshed, (std::vector<std::string>{"ext.runner", "ext.runner"}));
+    EXPECT_EQ(decorationHost->invalidated, (std::vector<std::string>{"ext.runner", "ext.runner"}));
     EXPECT_EQ(registered[0]->decorate(files, facts).label,
               std::optional<std::string>("Marked Files"));
     EXPECT_EQ(registered[0]->traits(facts), (TextSet{"marked"}));
@@ -280,7 +269,7 @@ TEST_F(RunnerExtensionHostTest, ARunnersDecorationsDecorateTheBarsItemsOnceItAns
 
     // Stopping the extension takes its decorations off the bar with its items.
     host->stop("ext");
-    EXPECT_TRUE(decorationHost->registry.ordered().empty());
+    EXPECT_TRUE(decorationHost->decorationRegistry.ordered().empty());
 }
 
 TEST_F(RunnerExtensionHostTest, ARunnerWithoutDecorationsAddsNoneToTheBar) {
@@ -289,7 +278,7 @@ TEST_F(RunnerExtensionHostTest, ARunnerWithoutDecorationsAddsNoneToTheBar) {
     host->host("ext", image, digest);
     (void)pollSource();
     executor.runUntilIdle();
-    EXPECT_TRUE(decorationHost->registry.ordered().empty());
+    EXPECT_TRUE(decorationHost->decorationRegistry.ordered().empty());
     EXPECT_EQ(*log, (std::vector<std::string>{"setup image bytes", "poll", "decorations"}));
 }
 
