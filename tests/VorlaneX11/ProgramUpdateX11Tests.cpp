@@ -103,6 +103,16 @@ std::optional<std::pair<int, int>> statusItemInTray() {
     return std::nullopt;
 }
 
+// A right click on the status item in the tray; whether the tray held one to click.
+bool rightClickTheStatusItem() {
+    const auto at = statusItemInTray();
+    if (at) {
+        test_support::xdotool(
+            {"mousemove", std::to_string(at->first), std::to_string(at->second), "click", "3"});
+    }
+    return at.has_value();
+}
+
 // The alert on screen whose bold message reads `message`; none while none is shown.
 QDialog* shownAlert(const std::string& message) {
     for (auto* widget : QApplication::topLevelWidgets()) {
@@ -178,14 +188,7 @@ TEST_F(ProgramUpdateX11, TheStatusMenuSaysABuildFolderCopyDoesNotUpdateItselfAnd
     std::filesystem::remove(shot);
     const std::vector<Step> script = {
         {"open the status menu from the tray",
-         [](BarController&) {
-             const auto at = statusItemInTray();
-             if (at) {
-                 test_support::xdotool({"mousemove", std::to_string(at->first),
-                                        std::to_string(at->second), "click", "3"});
-             }
-             return at.has_value();
-         },
+         [](BarController&) { return rightClickTheStatusItem(); },
          [](BarController&) { return test_support::shownMenu() != nullptr; }},
         {"choose Check for Updates\u2026",
          [](BarController&) { return test_support::pressShownMenuRow("Check for Updates\u2026"); },
@@ -241,14 +244,7 @@ bool contains(const std::vector<std::string>& rows, const std::string& text) {
 // the menu shows `row`.
 Step openStatusMenuShowing(const std::string& row) {
     return {"open the status menu from the tray, showing \"" + row + "\"",
-            [](BarController&) {
-                const auto at = statusItemInTray();
-                if (at) {
-                    test_support::xdotool({"mousemove", std::to_string(at->first),
-                                           std::to_string(at->second), "click", "3"});
-                }
-                return at.has_value();
-            },
+            [](BarController&) { return rightClickTheStatusItem(); },
             [row](BarController&) { return contains(shownMenuRows(), row); }};
 }
 
