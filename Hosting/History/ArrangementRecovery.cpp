@@ -4,6 +4,7 @@
 #include "Engine/Common/JsonCoding.h"
 #include "Hosting/History/HistoryStore.h"
 #include "Hosting/Stores/ConfigStore.h"
+#include "Hosting/Stores/StoreFileBound.h"
 #include "Hosting/Stores/SupportDirectory.h"
 #include "Platform/Json/JsonReader.h"
 #include "Platform/Logging/DebugLog.h"
@@ -13,7 +14,6 @@
 #include <nlohmann/json.hpp>
 
 #include <exception>
-#include <limits>
 #include <stdexcept>
 
 namespace vorlane {
@@ -66,17 +66,8 @@ std::optional<StrandedOverrides> strandedIn(std::span<const std::uint8_t> bytes)
     }
 }
 
-std::optional<std::vector<std::uint8_t>> readWhole(const std::filesystem::path& file) {
-    try {
-        return platform::readRegularFile(file, std::numeric_limits<std::size_t>::max(),
-                                         platform::SymbolicLinks::follow);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
 std::optional<StrandedOverrides> searchStranded() {
-    if (const auto bytes = readWhole(ConfigStore::url())) {
+    if (const auto bytes = ConfigStore::read(ConfigStore::url())) {
         if (auto found = strandedIn(*bytes)) {
             return found;
         }
@@ -102,7 +93,7 @@ std::optional<StrandedOverrides> searchStranded() {
 }
 
 std::vector<UserGroupRecord> retiredGroups() {
-    const auto bytes = readWhole(ArrangementRecovery::retiredRosterURL());
+    const auto bytes = StoreFileBound::read(ArrangementRecovery::retiredRosterURL());
     if (!bytes) {
         return {};
     }

@@ -8,10 +8,13 @@
 #include "Hosting/Stores/BarStateStore.h"
 #include "Hosting/Stores/BundledPalette.h"
 #include "Hosting/Stores/ConfigStore.h"
+#include "Hosting/Stores/StoreFileBound.h"
 #include "Platform/Scheduling/MainThread.h"
 
+#include <cstdint>
 #include <exception>
 #include <type_traits>
+#include <utility>
 
 namespace vorlane {
 
@@ -19,6 +22,12 @@ namespace {
 
 std::string quoted(const std::string& text) {
     return "\u201C" + text + "\u201D";
+}
+
+// The sentence of a file larger than a settings file may be.
+std::string tooLargeRefusal() {
+    return DamagedStoreDeclarations::refusalText(PresetRefusal::looseObjectTooLarge(
+        static_cast<std::int64_t>(StoreFileBound::maximumBytes) + 1));
 }
 
 } // namespace
@@ -80,11 +89,6 @@ DamagedStoreDeclarations::configDeclaration(const std::filesystem::path& url) {
     declaration.files = [url] {
         return std::vector<StoreFile>{StoreFile{url, std::string(configSubject)}};
     };
-    // Judged no further than the store reads it: a larger file is refused as the import refuses
-    // an oversized settings file.
-    declaration.maximumBytes = ConfigStore::maximumBytes;
-    declaration.tooLargeRefusal = refusalText(PresetRefusal::looseObjectTooLarge(
-        static_cast<std::int64_t>(ConfigStore::maximumBytes) + 1));
     declaration.refusal = [](std::span<const std::uint8_t> bytes) -> std::optional<std::string> {
         try {
             PresetEnvelopeIO::importPreset(bytes, BundledPalette{});
@@ -106,7 +110,9 @@ DamagedStoreDeclarations::configDeclaration(const std::filesystem::path& url) {
             return false;
         }
     };
-    return declaration;
+    // Judged no further than the store reads it: a larger file is refused as the import refuses
+    // an oversized settings file.
+    return StoreFileBound::bounded(std::move(declaration), tooLargeRefusal());
 }
 
 StoreDamageDeclaration
@@ -144,7 +150,9 @@ DamagedStoreDeclarations::historyDeclaration(std::optional<std::filesystem::path
         }
         return std::string(shapeRefusal);
     };
-    return declaration;
+    // A retained version is a configuration as it was saved: it is bounded as the configuration
+    // file is.
+    return StoreFileBound::bounded(std::move(declaration), tooLargeRefusal());
 }
 
 std::vector<StoreDamageDeclaration> DamagedStoreDeclarations::all() {

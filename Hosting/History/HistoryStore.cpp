@@ -5,6 +5,7 @@
 #include "Engine/Configuration/PresetPackage.h"
 #include "Hosting/History/HistoryDiff.h"
 #include "Hosting/History/HistorySnapshotFilename.h"
+#include "Hosting/Stores/StoreFileBound.h"
 #include "Hosting/Stores/SupportDirectory.h"
 #include "Platform/Crypto/Uuid.h"
 #include "Platform/Faults/PlantedFault.h"
@@ -21,7 +22,6 @@
 #include <atomic>
 #include <cctype>
 #include <exception>
-#include <limits>
 #include <system_error>
 
 namespace vorlane {
@@ -43,15 +43,6 @@ std::optional<std::filesystem::path>& overrideDirectory() {
 std::atomic<std::uint64_t>& mintSequence() {
     static std::atomic<std::uint64_t> value{0};
     return value;
-}
-
-std::optional<std::vector<std::uint8_t>> readWhole(const std::filesystem::path& file) {
-    try {
-        return platform::readRegularFile(file, std::numeric_limits<std::size_t>::max(),
-                                         platform::SymbolicLinks::follow);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
 }
 
 bool somethingAt(const std::filesystem::path& path) {
@@ -158,7 +149,7 @@ std::optional<HistoryIndex> HistoryStore::decodeIndex(std::span<const std::uint8
 }
 
 std::optional<HistoryIndex> HistoryStore::readIndexFile(const std::filesystem::path& directory) {
-    const auto bytes = readWhole(directory / indexFileName);
+    const auto bytes = StoreFileBound::read(directory / indexFileName);
     if (!bytes) {
         return std::nullopt;
     }
@@ -198,7 +189,7 @@ HistoryStore::rebuildEntries(const std::filesystem::path& directory) const {
             continue;
         }
         std::optional<DecodedEnvelope> decoded;
-        if (const auto bytes = readWhole(directory / name)) {
+        if (const auto bytes = StoreFileBound::read(directory / name)) {
             decoded = decodeSnapshot(*bytes);
         }
         if (!decoded && platform::plantedFault(historyRebuildKeepsUndecodableFault)) {
@@ -323,7 +314,7 @@ std::optional<ConfigSnapshot> headConfigOf(const std::filesystem::path& folder,
         return std::nullopt;
     }
     if (const auto file = snapshotPath(folder, visible.back().filename)) {
-        if (const auto headBytes = readWhole(*file)) {
+        if (const auto headBytes = StoreFileBound::read(*file)) {
             if (auto decoded = HistoryStore::decodeSnapshot(*headBytes)) {
                 return std::move(decoded->envelope.config);
             }
@@ -358,7 +349,8 @@ HistoryMintReport HistoryStore::mint(std::span<const std::uint8_t> bytes,
     const std::filesystem::path folder = directory();
     // The index as read, kept so that the second read below need not decode it again when the
     // file is still the same.
-    std::optional<std::vector<std::uint8_t>> firstBytes = readWhole(folder / indexFileName);
+    std::optional<std::vector<std::uint8_t>> firstBytes =
+        StoreFileBound::read(folder / indexFileName);
     std::optional<HistoryIndex> firstIndex;
     if (firstBytes) {
         firstIndex = decodeIndex(*firstBytes);
@@ -419,7 +411,7 @@ HistoryStore::indexBeforeAppend(const std::filesystem::path& directory,
                                 const std::string& newFilename) const {
     // Read again without hiding newer formats, so their entries stay in the file. A rebuild
     // here already finds the new file: its entry gives way to the minted one.
-    const auto secondBytes = readWhole(directory / indexFileName);
+    const auto secondBytes = StoreFileBound::read(directory / indexFileName);
     std::optional<HistoryIndex> current;
     if (secondBytes && firstBytes && *secondBytes == *firstBytes) {
         current = firstIndex;
@@ -470,7 +462,7 @@ HistoryStore::readSnapshotBytes(const std::filesystem::path& directory, std::str
         if (!file) {
             return std::nullopt;
         }
-        return readWhole(*file);
+        return StoreFileBound::read(*file);
     }
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 // The bar state file: its damage declaration, load and atomic persist.
 #include "Hosting/Stores/BarStateStore.h"
 
+#include "Hosting/Stores/StoreFileBound.h"
 #include "Hosting/Stores/StoreWriteFailure.h"
 #include "Hosting/Stores/SupportDirectory.h"
 #include "Platform/Json/JsonReader.h"
@@ -11,7 +12,6 @@
 #include <nlohmann/json.hpp>
 
 #include <exception>
-#include <limits>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -94,7 +94,7 @@ StoreDamageDeclaration BarStateStore::declaration(const std::filesystem::path& u
         const auto state = decode(bytes);
         return state && state->formatVersion > BarState::currentFormatVersion;
     };
-    return declaration;
+    return StoreFileBound::bounded(std::move(declaration), std::string(sizeRefusal));
 }
 
 BarState BarStateStore::load(const std::filesystem::path& url) {
@@ -112,13 +112,7 @@ BarState BarStateStore::load(const std::filesystem::path& url) {
         return std::move(*salvaged);
     }
     if (!accepted->state) {
-        std::optional<std::vector<std::uint8_t>> bytes;
-        try {
-            bytes = platform::readRegularFile(url, std::numeric_limits<std::size_t>::max(),
-                                              platform::SymbolicLinks::follow);
-        } catch (const std::exception&) {
-            return BarState::empty();
-        }
+        auto bytes = StoreFileBound::read(url);
         if (!bytes) {
             return BarState::empty();
         }
@@ -140,13 +134,8 @@ std::optional<BarState> BarStateStore::salvageMovedAside(const std::optional<Sto
     if (latest == nullptr || !latest->wasPreserved || (earlier && *earlier == *latest)) {
         return std::nullopt;
     }
-    std::optional<std::vector<std::uint8_t>> bytes;
-    try {
-        bytes = platform::readRegularFile(latest->fileURL, std::numeric_limits<std::size_t>::max(),
-                                          platform::SymbolicLinks::refuse);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    // A file moved aside for its size is not read again to salvage it.
+    const auto bytes = StoreFileBound::read(latest->fileURL, platform::SymbolicLinks::refuse);
     auto salvage = bytes ? salvageBarState(*bytes) : std::nullopt;
     if (!salvage || salvage->keptText().empty()) {
         return std::nullopt;

@@ -34,6 +34,8 @@ public:
         "The file is not in a shape this build of Vorlane can read.";
     static constexpr std::string_view versionRefusal =
         "The file was written by a different build of Vorlane than this one.";
+    static constexpr std::string_view sizeRefusal =
+        "The file is larger than an arrangement file is allowed to be.";
 
     // Throws std::invalid_argument for a null ledger. `writeHooks` are a test seam of the
     // atomic write.
@@ -51,8 +53,9 @@ public:
     // when they do not decode. Any thread.
     static std::optional<BarState> decode(std::span<const std::uint8_t> bytes);
 
-    // What a damaged state file at `url` is: unreadable, not a state this build can decode
-    // (the shape sentence), or of a version outside 1 to 7 (the different-build sentence).
+    // What a damaged state file at `url` is: unreadable, larger than StoreFileBound reads (the
+    // size sentence, judged from its size alone), not a state this build can decode (the shape
+    // sentence), or of a version outside 1 to 7 (the different-build sentence).
     static StoreDamageDeclaration declaration(const std::filesystem::path& url);
 
     // The stored state, or BarState::empty() when there is none usable; never fails. A damaged

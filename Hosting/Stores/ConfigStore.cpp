@@ -37,11 +37,7 @@ std::filesystem::path ConfigStore::url() {
 }
 
 std::optional<std::vector<std::uint8_t>> ConfigStore::read(const std::filesystem::path& url) {
-    try {
-        return platform::readRegularFile(url, maximumBytes, platform::SymbolicLinks::follow);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    return StoreFileBound::read(url);
 }
 
 bool ConfigStore::write(std::span<const std::uint8_t> bytes, const std::filesystem::path& url,

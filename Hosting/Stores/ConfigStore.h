@@ -3,7 +3,7 @@
 // never looks into them.
 #pragma once
 
-#include "Hosting/Stores/PresetFileBytes.h"
+#include "Hosting/Stores/StoreFileBound.h"
 #include "Platform/Storage/AtomicFile.h"
 
 #include <cstddef>
@@ -35,11 +35,11 @@ public:
     static std::filesystem::path url();
 
     // The largest file read: a package or a loose settings file may be no larger anywhere.
-    static constexpr auto maximumBytes = static_cast<std::size_t>(PresetFileBytes::sizeLimit);
+    static constexpr std::size_t maximumBytes = StoreFileBound::maximumBytes;
 
-    // The whole file; nothing when it cannot be read for any reason (missing, a folder, no
-    // permission, not a regular file, larger than maximumBytes, which is refused before its
-    // content is read). Nothing is logged.
+    // The whole file, as StoreFileBound reads it: nothing when it cannot be read for any reason
+    // (missing, a folder, no permission, not a regular file, larger than maximumBytes, which is
+    // refused before its content is read). Nothing is logged.
     static std::optional<std::vector<std::uint8_t>> read(const std::filesystem::path& url);
 
     // Creates the missing folders, then replaces the file atomically: a reader sees the old

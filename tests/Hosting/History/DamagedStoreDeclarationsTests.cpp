@@ -7,6 +7,7 @@
 #include "Hosting/Stores/BarStateStore.h"
 #include "Hosting/Stores/BundledPalette.h"
 #include "Hosting/Stores/ConfigStore.h"
+#include "Hosting/Stores/StoreFileBound.h"
 #include "Platform/Json/JsonWriter.h"
 #include "Platform/Storage/AtomicFile.h"
 #include "tests/Hosting/History/HistoryTestSupport.h"
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::envelopeBytes;
 using test_support::historyConfig;
+using test_support::sampleBarState;
 using test_support::ScratchFolder;
 using test_support::textOf;
 using test_support::writePlain;
@@ -251,6 +254,102 @@ TEST_F(DamagedStoresTest, ARefusedConfigurationFileIsMovedAsideWithTheRefusal) {
         EXPECT_TRUE(rowLedger.hasDamage("bar-config"));
         EXPECT_FALSE(rowLedger.isLatched("bar-config"));
         fs::remove(damage.fileURL);
+    }
+}
+
+// Each store reads a file as large as the one size bound, here its own content padded out with
+// blanks, and judges a larger one damaged from its size alone: moved aside unread with its
+// store's sentence, every other file left and read as before. The history's index is not
+// moved aside but rebuilt from the versions, which all stay.
+TEST_F(DamagedStoresTest, EachStoreReadsAFileUpToTheBoundAndMovesALargerOneAsideUnread) {
+    constexpr std::uintmax_t bound = StoreFileBound::maximumBytes;
+    const std::string settingsSentence =
+        "The file is larger than a settings file is allowed to be.";
+    const std::string stateSentence(BarStateStore::sizeRefusal);
+    enum class Store { config, state, version, index };
+    const struct {
+        const char* name;
+        Store store;
+        std::uintmax_t size;
+        std::optional<std::string> refusal;
+    } rows[] = {
+        {"configuration at the bound", Store::config, bound, std::nullopt},
+        {"configuration a byte over", Store::config, bound + 1, settingsSentence},
+        {"state at the bound", Store::state, bound, std::nullopt},
+        {"state a byte over", Store::state, bound + 1, stateSentence},
+        {"state of three gigabytes", Store::state, std::uintmax_t{3} << 30, stateSentence},
+        {"version at the bound", Store::version, bound, std::nullopt},
+        {"version a byte over", Store::version, bound + 1, settingsSentence},
+        {"index at the bound", Store::index, bound, std::nullopt},
+        {"index a byte over", Store::index, bound + 1, std::nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(history);
+        ASSERT_TRUE(ConfigStore::write(validConfig(), config));
+        ASSERT_TRUE(
+            BarStateStore(std::make_shared<StoreDamageLedger>()).persist(sampleBarState(), state));
+        const HistoryEntry kept = mintVersion(1);
+        const HistoryEntry target = mintVersion(2);
+        const fs::path file = row.store == Store::config  ? config
+                              : row.store == Store::state ? state
+                              : row.store == Store::index ? history / HistoryStore::indexFileName
+                                                          : history / target.filename;
+        std::string content = textOf(file);
+        // Sparse beyond what the test can hold: zeros, which no store could read anyway.
+        if (row.size > 16U * bound) {
+            content.clear();
+            writePlain(file, "");
+            fs::resize_file(file, row.size);
+        } else {
+            content.resize(static_cast<std::size_t>(row.size), ' ');
+            writePlain(file, content);
+        }
+
+        StoreDamageLedger rowLedger;
+        const auto before = platform::bytesReadFromFiles();
+        DamagedStoreDeclarations::assessAndRecordAll(rowLedger);
+        const auto read = platform::bytesReadFromFiles() - before;
+        if (row.refusal) {
+            EXPECT_LT(read, 1U << 20) << "the refused file's content is never read";
+            ASSERT_EQ(rowLedger.reports().size(), 1U);
+            const StoreDamage damage = rowLedger.reports()[0];
+            EXPECT_EQ(damage.refusal, *row.refusal);
+            EXPECT_TRUE(damage.wasPreserved);
+            EXPECT_FALSE(fs::exists(file));
+            EXPECT_EQ(fs::file_size(damage.fileURL), row.size);
+            if (!content.empty()) {
+                EXPECT_EQ(textOf(damage.fileURL), content);
+            }
+            fs::remove(damage.fileURL);
+        } else {
+            EXPECT_THAT(rowLedger.reports(), IsEmpty());
+            if (row.store != Store::index) {
+                EXPECT_EQ(textOf(file), content);
+            }
+        }
+
+        // What each store reads afterwards: the padded file whole, or nothing in its place.
+        const bool refused = row.refusal.has_value();
+        const auto configBytes = ConfigStore::read(config);
+        ASSERT_EQ(configBytes.has_value(), !(refused && row.store == Store::config));
+        if (row.store == Store::config && !refused) {
+            EXPECT_EQ(std::string(configBytes->begin(), configBytes->end()), content);
+        }
+        EXPECT_EQ(BarStateStore(std::make_shared<StoreDamageLedger>()).load(state),
+                  refused && row.store == Store::state ? BarState::empty() : sampleBarState());
+        const HistoryStore store(history);
+        const HistoryIndex index = store.loadIndex();
+        ASSERT_EQ(index.entries.size(), 2U);
+        EXPECT_EQ(index.entries[0].filename, kept.filename);
+        EXPECT_EQ(index.entries[1].filename, target.filename);
+        EXPECT_TRUE(store.readEnvelope(index.entries[0].id).has_value());
+        EXPECT_EQ(store.readEnvelope(index.entries[1].id).has_value(),
+                  !(refused && row.store == Store::version));
+        if (row.store == Store::index && row.size > bound) {
+            EXPECT_LT(fs::file_size(history / HistoryStore::indexFileName), bound)
+                << "rebuilt from the versions";
+        }
     }
 }
 

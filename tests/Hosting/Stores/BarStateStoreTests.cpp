@@ -2,6 +2,7 @@
 // reported, and that a write never leaves a torn file or overwrites a refused one.
 #include "Hosting/Stores/BarStateStore.h"
 #include "Hosting/Stores/StoreDamageAssessment.h"
+#include "Hosting/Stores/StoreFileBound.h"
 #include "Platform/Json/JsonReader.h"
 #include "tests/Hosting/Stores/StoreTestSupport.h"
 
@@ -229,9 +230,16 @@ std::vector<DamagedCase> damagedCases() {
     const auto noLooks = sampleWithout([](BarState& state) { state.renderOverrides.clear(); });
     const std::string allButGroups =
         "1 placement pin, 1 membership edit, 1 look edit, 1 item preference";
+    // Whole but for its size: refused unread, so nothing of it is kept either.
+    auto oversized = [] {
+        std::string text = toJson(sampleBarState()).dump();
+        text.resize(StoreFileBound::maximumBytes + 1, ' ');
+        return text;
+    };
     const auto shape = BarStateStore::shapeRefusal;
     const auto version = BarStateStore::versionRefusal;
     return {
+        {"a byte larger than a stored file may be", oversized(), BarStateStore::sizeRefusal},
         {"not JSON", "{\"formatVersion\": 7,", shape},
         {"empty file", "", shape},
         {"an array", "[]", shape},
