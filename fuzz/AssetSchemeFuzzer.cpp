@@ -5,12 +5,11 @@
 // body, a range inside the asset, and a file only of the store's folder named by a content hash.
 #include "Hosting/Media/AssetContentType.h"
 #include "Hosting/Media/AssetSchemeHandler.h"
+#include "fuzz/FuzzFinding.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -23,10 +22,7 @@ namespace {
 
 using namespace vorlane;
 
-[[noreturn]] void finding(const char* what) {
-    std::fprintf(stderr, "asset scheme finding: %s\n", what);
-    std::abort();
-}
+using vorlane::fuzz::finding;
 
 void checkRange(const std::optional<std::string>& header, std::int64_t length) {
     const AssetRange range = evaluateAssetRange(header, length);

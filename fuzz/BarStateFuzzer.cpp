@@ -3,25 +3,19 @@
 // lose the arrangement. The damage declaration must agree with the reader: a refusal for every
 // file the reader cannot use, none for one it can.
 #include "Hosting/Stores/BarStateStore.h"
-#include "Platform/Json/JsonWriter.h"
+#include "fuzz/FuzzFinding.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <span>
-#include <string>
 
 namespace {
 
 using namespace vorlane;
 
-[[noreturn]] void finding(const char* what) {
-    std::fprintf(stderr, "bar state finding: %s\n", what);
-    std::abort();
-}
+using vorlane::fuzz::finding;
 
 } // namespace
 
@@ -36,20 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!state) {
         return 0;
     }
-    std::string written;
-    try {
-        written = platform::dumpCompact(toJson(*state));
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        finding("a state that was read cannot be written");
-    }
-    const auto again = BarStateStore::decode(
-        std::span(reinterpret_cast<const std::uint8_t*>(written.data()), written.size()));
-    if (!again) {
-        finding("a state written back is refused");
-    }
-    if (!(*again == *state)) {
-        finding("a state reads back differently once written");
-    }
+    fuzz::expectWritesBackAsItself("a state", *state, BarStateStore::decode);
     return 0;
 }

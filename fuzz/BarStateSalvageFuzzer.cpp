@@ -5,26 +5,19 @@
 // that kept a record.
 #include "Hosting/Stores/BarState.h"
 #include "Hosting/Stores/BarStateStore.h"
-#include "Platform/Json/JsonWriter.h"
+#include "fuzz/FuzzFinding.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <exception>
 #include <span>
-#include <string>
 
 namespace {
 
 using namespace vorlane;
 
-[[noreturn]] void finding(const char* what) {
-    std::fprintf(stderr, "bar state salvage finding: %s\n", what);
-    std::abort();
-}
+using vorlane::fuzz::finding;
 
 } // namespace
 
@@ -50,17 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (keptSome == salvage->keptText().empty()) {
         finding("the count of what was kept disagrees with the state");
     }
-    std::string written;
-    try {
-        written = platform::dumpCompact(toJson(state));
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        finding("a salvaged state cannot be written");
-    }
-    const auto again = BarStateStore::decode(
-        std::span(reinterpret_cast<const std::uint8_t*>(written.data()), written.size()));
-    if (!again || !(*again == state)) {
-        finding("a salvaged state reads back differently once written");
-    }
+    fuzz::expectWritesBackAsItself("a salvaged state", state, BarStateStore::decode);
     return 0;
 }

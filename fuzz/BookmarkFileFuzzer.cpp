@@ -5,12 +5,11 @@
 #include "Hosting/Files/RecentItemsStores.h"
 #include "Platform/Files/BookmarkFile.h"
 #include "Platform/Text/UnicodeText.h"
+#include "fuzz/FuzzFinding.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <set>
 #include <string>
@@ -20,10 +19,7 @@ namespace {
 
 using namespace vorlane;
 
-[[noreturn]] void finding(const char* what) {
-    std::fprintf(stderr, "bookmark file finding: %s\n", what);
-    std::abort();
-}
+using vorlane::fuzz::finding;
 
 template <class List> bool eachOnce(const List& items) {
     return std::set<std::string>(items.begin(), items.end()).size() == items.size();

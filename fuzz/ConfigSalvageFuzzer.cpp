@@ -7,11 +7,11 @@
 #include "Hosting/History/ConfigSalvage.h"
 #include "Hosting/Stores/BundledPalette.h"
 #include "Hosting/Stores/FlagshipPresets.h"
+#include "fuzz/FuzzFinding.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <span>
 
@@ -19,10 +19,7 @@ namespace {
 
 using namespace vorlane;
 
-[[noreturn]] void finding(const char* what) {
-    std::fprintf(stderr, "configuration salvage finding: %s\n", what);
-    std::abort();
-}
+using vorlane::fuzz::finding;
 
 } // namespace
 

@@ -4,11 +4,10 @@
 // every literal percent sign, and cleaning it again changes nothing.
 #include "Platform/Applications/DesktopEntryReader.h"
 #include "Platform/Text/UnicodeText.h"
+#include "fuzz/FuzzFinding.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -16,10 +15,7 @@ namespace {
 
 using namespace vorlane::platform;
 
-[[noreturn]] void finding(const char* what) {
-    std::fprintf(stderr, "desktop entry finding: %s\n", what);
-    std::abort();
-}
+using vorlane::fuzz::finding;
 
 // The field codes of a line, "%%" read as a literal percent sign.
 std::string fieldCodes(std::string_view exec, std::size_t& literalPercents) {

@@ -3,26 +3,20 @@
 // and whatever the entries say, hiding newer formats and pruning keep to their rules.
 #include "Hosting/History/HistoryIndex.h"
 #include "Hosting/History/HistoryStore.h"
-#include "Platform/Json/JsonWriter.h"
+#include "fuzz/FuzzFinding.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <span>
-#include <string>
 
 namespace {
 
 using namespace vorlane;
 
-[[noreturn]] void finding(const char* what) {
-    std::fprintf(stderr, "history index finding: %s\n", what);
-    std::abort();
-}
+using vorlane::fuzz::finding;
 
 } // namespace
 
@@ -31,21 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!index) {
         return 0;
     }
-    std::string written;
-    try {
-        written = platform::dumpCompact(toJson(*index));
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        finding("an index that was read cannot be written");
-    }
-    const auto again = HistoryStore::decodeIndex(
-        std::span(reinterpret_cast<const std::uint8_t*>(written.data()), written.size()));
-    if (!again) {
-        finding("an index written back is refused");
-    }
-    if (!(*again == *index)) {
-        finding("an index reads back differently once written");
-    }
+    fuzz::expectWritesBackAsItself("an index", *index, HistoryStore::decodeIndex);
     const auto shown = index->excludingFutureFormatVersions(HistoryStore::currentFormatVersion);
     if (shown.entries.size() > index->entries.size() ||
         std::any_of(shown.entries.begin(), shown.entries.end(), [](const HistoryEntry& entry) {

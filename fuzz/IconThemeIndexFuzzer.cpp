@@ -5,13 +5,12 @@
 // unthemed icon, never one a folder name climbed out to. Each input's scratch folders are
 // removed before the next.
 #include "Platform/Icons/IconTheme.h"
+#include "fuzz/FuzzFinding.h"
 #include "tests/Support/ScratchFolder.h"
 
 #include <climits>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,10 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace vorlane::platform;
 
-[[noreturn]] void finding(const char* what) {
-    std::fprintf(stderr, "icon theme finding: %s\n", what);
-    std::abort();
-}
+using vorlane::fuzz::finding;
 
 bool inside(const fs::path& path, const fs::path& folder) {
     const auto relative = path.lexically_normal().lexically_relative(folder.lexically_normal());

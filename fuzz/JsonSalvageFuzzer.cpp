@@ -5,13 +5,12 @@
 // of members of what was kept, and what was kept reads back whole as itself.
 #include "Platform/Json/JsonReader.h"
 #include "Platform/Json/JsonSalvage.h"
+#include "fuzz/FuzzFinding.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,10 +20,7 @@ namespace {
 using nlohmann::json;
 using namespace vorlane::platform;
 
-[[noreturn]] void finding(const char* what) {
-    std::fprintf(stderr, "json salvage finding: %s\n", what);
-    std::abort();
-}
+using vorlane::fuzz::finding;
 
 // How deep containers nest in the value, the value itself one level when it is a container.
 std::size_t depthOf(const json& value) {

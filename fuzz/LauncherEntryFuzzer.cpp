@@ -7,12 +7,11 @@
 // begins with "app"), never more than its bound, however many ids a flood names.
 #include "Hosting/Files/LauncherEntryCounts.h"
 #include "Platform/Bus/LauncherEntrySignals.h"
+#include "fuzz/FuzzFinding.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <set>
 #include <span>
 #include <string>
@@ -23,10 +22,7 @@ namespace {
 
 using vorlane::LauncherEntryCountBook;
 
-[[noreturn]] void finding(const char* what) {
-    std::fprintf(stderr, "launcher entry finding: %s\n", what);
-    std::abort();
-}
+using vorlane::fuzz::finding;
 
 bool installed(const std::string& id) {
     return id.starts_with("app");

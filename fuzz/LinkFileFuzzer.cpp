@@ -2,21 +2,17 @@
 // address or nothing; an address is never empty, never longer than the file, and the bytes of a
 // file past the cap are never read.
 #include "Hosting/Files/LiveLinkService.h"
+#include "fuzz/FuzzFinding.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 namespace {
 
 using namespace vorlane;
 
-[[noreturn]] void finding(const char* what) {
-    std::fprintf(stderr, "link file finding: %s\n", what);
-    std::abort();
-}
+using vorlane::fuzz::finding;
 
 void check(std::string_view bytes, const LinkFileLimits& limits) {
     const auto address = linkAddressFromBytes(bytes, limits);

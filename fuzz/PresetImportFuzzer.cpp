@@ -5,23 +5,20 @@
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Engine/Configuration/PresetRefusal.h"
 #include "Platform/Json/JsonWriter.h"
+#include "fuzz/FuzzFinding.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <span>
 
 namespace {
 
 using namespace vorlane;
 
-[[noreturn]] void finding(const char* what) {
-    std::fprintf(stderr, "preset import finding: %s\n", what);
-    std::abort();
-}
+using vorlane::fuzz::finding;
 
 void importAndWriteBack(std::span<const std::uint8_t> bytes) {
     const UniformVersionPalette palette(SemanticVersion{1, 0, 0});

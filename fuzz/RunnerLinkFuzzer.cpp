@@ -14,13 +14,13 @@
 #include "Hosting/RunnerLink/RunnerService.h"
 #include "Hosting/RunnerLink/TransportErrors.h"
 #include "Platform/Scheduling/ManualExecutor.h"
+#include "fuzz/FuzzFinding.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -31,10 +31,7 @@ namespace {
 
 using namespace vorlane;
 
-[[noreturn]] void finding(const char* what) {
-    std::fprintf(stderr, "runner link finding: %s\n", what);
-    std::abort();
-}
+using vorlane::fuzz::finding;
 
 // A runner that answers every request with the same bytes.
 class FixedReplies final : public RunnerByteLink {

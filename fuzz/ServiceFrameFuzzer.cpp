@@ -3,12 +3,11 @@
 // hand out the same frames however the bytes are cut, and every frame it hands out must write
 // and read back the same.
 #include "Platform/Ipc/ServiceFrame.h"
+#include "fuzz/FuzzFinding.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <span>
 #include <vector>
 
@@ -16,10 +15,7 @@ namespace {
 
 using namespace vorlane::platform;
 
-[[noreturn]] void finding(const char* what) {
-    std::fprintf(stderr, "service frame finding: %s\n", what);
-    std::abort();
-}
+using vorlane::fuzz::finding;
 
 struct Reading {
     std::vector<ServiceFrame> frames;

@@ -11,13 +11,12 @@
 #include "Platform/Json/EncodingError.h"
 #include "Platform/Json/JsonReader.h"
 #include "Platform/Json/JsonWriter.h"
+#include "fuzz/FuzzFinding.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,10 +27,7 @@ namespace {
 using namespace vorlane;
 using Bytes = std::vector<std::uint8_t>;
 
-[[noreturn]] void finding(const char* what) {
-    std::fprintf(stderr, "shared configuration overlay finding: %s\n", what);
-    std::abort();
-}
+using vorlane::fuzz::finding;
 
 std::vector<std::string_view> sections(std::string_view input) {
     constexpr std::string_view separator = "\n--\n";

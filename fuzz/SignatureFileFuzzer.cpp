@@ -6,6 +6,7 @@
 #include "Hosting/Trust/DetachedSignature.h"
 #include "Hosting/Trust/DetachedSignatureReader.h"
 #include "Platform/Crypto/Sha256.h"
+#include "fuzz/FuzzFinding.h"
 
 #include <unistd.h>
 
@@ -23,10 +24,7 @@ namespace {
 
 using namespace vorlane;
 
-[[noreturn]] void finding(const char* what) {
-    std::fprintf(stderr, "signature file finding: %s\n", what);
-    std::abort();
-}
+using vorlane::fuzz::finding;
 
 // The public key of RFC 8032's first test vector: the corpus's valid files are certified by it.
 constexpr platform::Ed25519PublicKey anchor{

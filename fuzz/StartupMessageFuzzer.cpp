@@ -3,11 +3,10 @@
 // as a kind and keys only where keys may begin, so a message written from what it read reads
 // back the same, and a key placed inside another key's quoted value is never read as a key.
 #include "Platform/X11/WindowPropertyDecoding.h"
+#include "fuzz/FuzzFinding.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -15,10 +14,7 @@ namespace {
 
 using namespace vorlane::platform::x11;
 
-[[noreturn]] void finding(const char* what) {
-    std::fprintf(stderr, "startup message finding: %s\n", what);
-    std::abort();
-}
+using vorlane::fuzz::finding;
 
 std::string written(const StartupMessage& message) {
     std::string text = message.kind + ":";

@@ -5,13 +5,12 @@
 // well-formed bus name and object path taken from what was said, a list keeps its bound, and an
 // item registered by its path alone is the caller's own.
 #include "Platform/Bus/StatusNotifierReplies.h"
+#include "fuzz/FuzzFinding.h"
 
 #include <gio/gio.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,10 +19,7 @@ namespace {
 
 using namespace vorlane::platform;
 
-[[noreturn]] void finding(const char* what) {
-    std::fprintf(stderr, "status notifier finding: %s\n", what);
-    std::abort();
-}
+using vorlane::fuzz::finding;
 
 void checkAddress(const StatusNotifierItemAddress& item) {
     if (item.busName.find('\0') != std::string::npos || item.path.find('\0') != std::string::npos ||

@@ -14,12 +14,11 @@
 #include "Platform/Update/UpdateFiles.h"
 #include "Platform/Update/UpdateManifest.h"
 #include "Platform/Update/UpdatePackage.h"
+#include "fuzz/FuzzFinding.h"
 #include "tests/Support/ScratchFolder.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -34,10 +33,7 @@ namespace fs = std::filesystem;
 using namespace vorlane::platform;
 using namespace vorlane::platform::update;
 
-[[noreturn]] void finding(const char* what) {
-    std::fprintf(stderr, "update archive finding: %s\n", what);
-    std::abort();
-}
+using vorlane::fuzz::finding;
 
 // The scratch folder of one input: the running version (a small tree) and the staging place,
 // removed with everything in it when the input is done, so a run leaves nothing behind.

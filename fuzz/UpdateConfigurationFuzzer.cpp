@@ -3,12 +3,11 @@
 // start). Besides never crashing, a file read must name a version folder, hold whole keys, and
 // write and read back as itself.
 #include "Platform/Update/UpdateInstallation.h"
+#include "fuzz/FuzzFinding.h"
 #include "tests/Support/ScratchFolder.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,10 +17,7 @@ namespace {
 
 using namespace vorlane::platform::update;
 
-[[noreturn]] void finding(const char* what) {
-    std::fprintf(stderr, "update configuration finding: %s\n", what);
-    std::abort();
-}
+using vorlane::fuzz::finding;
 
 std::variant<UpdateConfiguration, UpdateError> readBytes(const std::filesystem::path& file,
                                                          const char* data, std::size_t size) {

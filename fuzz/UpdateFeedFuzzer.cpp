@@ -7,11 +7,10 @@
 #include "Platform/Crypto/Base64.h"
 #include "Platform/Crypto/Ed25519.h"
 #include "Platform/Update/UpdateFeed.h"
+#include "fuzz/FuzzFinding.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <set>
 #include <span>
 #include <string>
@@ -22,10 +21,7 @@ namespace {
 using namespace vorlane::platform;
 using namespace vorlane::platform::update;
 
-[[noreturn]] void finding(const char* what) {
-    std::fprintf(stderr, "update feed finding: %s\n", what);
-    std::abort();
-}
+using vorlane::fuzz::finding;
 
 const Ed25519KeyPair& harnessKey() {
     static const Ed25519KeyPair key = makeEd25519KeyPair();

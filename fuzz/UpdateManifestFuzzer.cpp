@@ -3,11 +3,10 @@
 // signed for. Besides never crashing, a manifest read lists each safe path once, in order, with
 // what its kind allows, and writes and reads back as itself.
 #include "Platform/Update/UpdateManifest.h"
+#include "fuzz/FuzzFinding.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <span>
 #include <string>
 #include <variant>
@@ -16,10 +15,7 @@ namespace {
 
 using namespace vorlane::platform::update;
 
-[[noreturn]] void finding(const char* what) {
-    std::fprintf(stderr, "update manifest finding: %s\n", what);
-    std::abort();
-}
+using vorlane::fuzz::finding;
 
 } // namespace
 

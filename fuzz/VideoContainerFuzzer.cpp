@@ -3,12 +3,11 @@
 // a track header size past 16 bits, or an answer that changes when the same bytes are read
 // through a source that hands them out a few at a time.
 #include "Hosting/Media/VideoContainerDimensions.h"
+#include "fuzz/FuzzFinding.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <span>
 
@@ -16,10 +15,7 @@ namespace {
 
 using namespace vorlane;
 
-[[noreturn]] void finding(const char* what) {
-    std::fprintf(stderr, "video container finding: %s\n", what);
-    std::abort();
-}
+using vorlane::fuzz::finding;
 
 // The same bytes, but every read of more than one byte is split in two, so no reading depends
 // on how its source answers.

@@ -6,14 +6,13 @@
 #include "Platform/Json/JsonWriter.h"
 #include "Platform/Text/UnicodeText.h"
 #include "Platform/X11/WindowPropertyDecoding.h"
+#include "fuzz/FuzzFinding.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <span>
 #include <string>
@@ -24,10 +23,7 @@ namespace {
 using namespace vorlane::platform;
 using namespace vorlane::platform::x11;
 
-[[noreturn]] void finding(const char* what) {
-    std::fprintf(stderr, "window property finding: %s\n", what);
-    std::abort();
-}
+using vorlane::fuzz::finding;
 
 void checkText(const std::string& text) {
     if (!isWellFormedUtf8(text)) {

@@ -4,12 +4,11 @@
 // crashing or reading past the bytes, a text read is one the property holds, and the icon theme's
 // name reads the same whatever else is asked first.
 #include "Platform/X11/XSettings.h"
+#include "fuzz/FuzzFinding.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,10 +18,7 @@ namespace {
 
 using vorlane::platform::x11::xsettingsText;
 
-[[noreturn]] void finding(const char* what) {
-    std::fprintf(stderr, "xsettings finding: %s\n", what);
-    std::abort();
-}
+using vorlane::fuzz::finding;
 
 void checkHeld(const std::optional<std::string>& value, std::span<const std::uint8_t> property) {
     if (!value) {
