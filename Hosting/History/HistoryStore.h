@@ -129,9 +129,10 @@ public:
                            const HistoryMintOptions& options);
 
     // The envelope, with its decoding warnings, of the listed version with that id (either letter
-    // case); nothing for an unknown id, a version of a newer format, a missing or damaged file.
+    // case); nothing for an unknown id, a version of a newer format, a missing or damaged file,
+    // or one larger than StoreFileBound reads (refused unread).
     std::optional<DecodedEnvelope> readEnvelope(std::string_view id) const;
-    // The bytes of that version's file as stored.
+    // The bytes of that version's file as stored, within the same bound.
     std::optional<std::vector<std::uint8_t>> readSnapshotBytes(std::string_view id) const;
 
     // The envelope a snapshot file's bytes hold, as every reader of the history decodes it: a
@@ -140,7 +141,8 @@ public:
     static std::optional<DecodedEnvelope> decodeSnapshot(std::span<const std::uint8_t> bytes);
 
     // The index file of a folder read as it is, without any rebuild or write: nothing when it is
-    // missing, unreadable or does not decode.
+    // missing, unreadable, larger than StoreFileBound reads or does not decode, which a load
+    // answers by rebuilding it from the versions.
     static std::optional<HistoryIndex> readIndexFile(const std::filesystem::path& directory);
     // The index that bytes of an index file hold; nothing when they do not decode.
     static std::optional<HistoryIndex> decodeIndex(std::span<const std::uint8_t> bytes);
