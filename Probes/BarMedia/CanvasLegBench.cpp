@@ -17,10 +17,10 @@
 #include "Probes/BarMedia/CanvasTaintLeg.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeScratch.h"
+#include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Probes/Support/ProbeText.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 
 #include <nlohmann/json.hpp>

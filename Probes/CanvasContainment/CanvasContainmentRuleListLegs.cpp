@@ -17,8 +17,8 @@
 #include "Probes/CanvasContainment/CanvasContainmentNetwork.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Probes/Support/LoopbackAcceptCounter.h"
-#include "Vorlane/Controller/BarReadings.h"
 
 #include <nlohmann/json.hpp>
 

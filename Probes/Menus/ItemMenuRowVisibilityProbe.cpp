@@ -16,8 +16,8 @@
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
-#include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarReadings.h"
 
 #include <algorithm>
 #include <chrono>

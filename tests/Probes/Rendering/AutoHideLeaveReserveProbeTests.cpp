@@ -1,7 +1,7 @@
 #include "Probes/Rendering/AutoHideLeaveReserveProbe.h"
 
 #include "Platform/UI/View.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Engine/Geometry/BarGeometry.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
 
@@ -26,6 +26,11 @@
 #include "Platform/UI/CanvasHostView.h"
 #include "Platform/UI/Layer.h"
 #include "Platform/Web/WebCanvasView.h"
+#include "Probes/Seam/BarSeamParts.h"
+#include "Probes/Seam/HistoryListReadings.h"
+#include "Probes/Seam/SearchedSettingsWindowAccess.h"
+#include "Probes/Seam/SettingsStepHeaderPairReadings.h"
+#include "Probes/Seam/ShortcutCaptureReadings.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Background/AssetLibrary.h"
 #include "Vorlane/Background/BarBackground.h"
@@ -36,7 +41,6 @@
 #include "Vorlane/Chrome/BarLeaveTrackingView.h"
 #include "Vorlane/Chrome/ChromeCoordinator.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarSeamParts.h"
 #include "Vorlane/Controller/FocusModeController.h"
 #include "Vorlane/Controller/ProgramChromeCoordinator.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
@@ -44,7 +48,6 @@
 #include "Vorlane/Controller/ProgramTowerCoordinator.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
 #include "Vorlane/Controller/RouterInputRouting.h"
-#include "Vorlane/Controller/SearchedSettingsWindowAccess.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/Controller/SettingsStepActions.h"
 #include "Vorlane/Editors/CustomizeItemWindow.h"
@@ -78,7 +81,6 @@
 #include "Vorlane/SettingsWindow/DetachedGeneralControl.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
 #include "Vorlane/SettingsWindow/GeneralPageControls.h"
-#include "Vorlane/SettingsWindow/HistoryListReadings.h"
 #include "Vorlane/SettingsWindow/MediaChooserRow.h"
 #include "Vorlane/SettingsWindow/SettingsCustomViewFactory.h"
 #include "Vorlane/SettingsWindow/SettingsGeneralHost.h"
@@ -92,11 +94,9 @@
 #include "Vorlane/SettingsWindow/SettingsSearchWorking.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
-#include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
 #include "Vorlane/SettingsWindow/SettingsViewImage.h"
 #include "Vorlane/SettingsWindow/SettingsWindowFront.h"
 #include "Vorlane/SettingsWindow/SettingsWindowInput.h"
-#include "Vorlane/SettingsWindow/ShortcutCaptureReadings.h"
 #include "Vorlane/SettingsWindow/ShortcutCaptureRows.h"
 #include "Vorlane/SettingsWindow/SidebarPicture.h"
 #include "Vorlane/SettingsWindow/SidebarRowDrawings.h"
@@ -118,10 +118,6 @@ namespace seam {
 
 std::shared_ptr<RenderCoordinator> renderOf(const BarController& bar) {
     return madeOf(bar).render.lock();
-}
-
-std::shared_ptr<input::InputRouter> routerOf(const BarController& bar) {
-    return bar.inputRouterSlot_ ? bar.inputRouterSlot_->router.lock() : nullptr;
 }
 
 std::shared_ptr<input::BarDragDestinationView> dropTargetOf(const BarController& bar) {

@@ -35,6 +35,7 @@
 #include "Platform/UI/Bitmap.h"
 #include "Platform/UI/Events.h"
 #include "Platform/UI/Menus.h"
+#include "Probes/Seam/SettingsStepHeaderPairReadings.h"
 #include "Sources/Composition/DragDraft.h"
 #include "Sources/Grouping/GroupContextMenu.h"
 #include "Vorlane/Background/MediaPick.h"
@@ -42,7 +43,6 @@
 #include "Vorlane/Presets/PresetActionResult.h"
 #include "Vorlane/SettingsWindow/HistoryListView.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
-#include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
 
 #include <cstddef>
 #include <cstdint>
