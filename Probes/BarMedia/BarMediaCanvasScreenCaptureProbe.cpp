@@ -495,9 +495,4 @@ std::string canvasCaptureFailLine(const std::vector<std::string>& failures) {
     return "FAIL " + std::string(barMediaCanvasCaptureTag) + " failed: " + joinedTexts(failures);
 }
 
-std::shared_ptr<platform::WebCanvasView>
-canvasWebViewOf(const std::shared_ptr<platform::View>& installedSurface) {
-    return inspection::surfaceCanvasWebView(installedSurface);
-}
-
 } // namespace vorlane::probes

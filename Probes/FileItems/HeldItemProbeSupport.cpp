@@ -227,7 +227,7 @@ platform::Task<void> refreshAndSettle(std::shared_ptr<BarController> bar,
 
 platform::Task<std::optional<SourceItem>> resolvedBarItem(std::shared_ptr<BarController> bar,
                                                           ItemIdentity identity) {
-    const auto items = co_await inspection::resolveItemsNow(bar);
+    const auto items = co_await driving::resolveItemsNow(bar);
     for (const auto& [id, item] : items) {
         if (item.identity == identity) {
             co_return item;

@@ -154,7 +154,7 @@ platform::Task<void> driveRowVisibility(ProbeRun run) {
     }
     const auto stop = probeBarStopper(bar);
     co_await probePause(executor, settleWait);
-    (void)co_await inspection::resolveItemsNow(bar);
+    (void)co_await driving::resolveItemsNow(bar);
     // The program's input router builds the item menu; it alone holds a drag session to read.
     const bool routed = inspection::dragSession(*bar).has_value();
     const auto facts = fixtureItem(*bar);

@@ -12,6 +12,7 @@
 
 #include "Engine/Configuration/RenderOverrideStore.h"
 #include "Engine/Resolution/MembershipStore.h"
+#include "Engine/Resolution/ResolutionHost.h"
 #include "Engine/Resolution/SubSurfaceCoordinator.h"
 #include "Engine/Surface/BindingResolver.h"
 #include "Engine/Surface/PanelCornerShape.h"
@@ -2133,6 +2134,16 @@ chooseImportReviewDetailEntry(std::shared_ptr<platform::UserDefaults> defaults, 
     };
     return chooseDetachedGeneralPopUpEntry(
         std::string(GeneralSettingsPage::importReviewDetailViewKey), actions, index);
+}
+
+platform::Task<std::unordered_map<std::string, SourceItem>>
+resolveItemsNow(std::shared_ptr<BarController> bar) {
+    const auto resolution = bar ? seam::readoutOf(*bar).resolution : nullptr;
+    if (!resolution) {
+        co_return std::unordered_map<std::string, SourceItem>{};
+    }
+    (void)co_await resolution->resolve();
+    co_return resolution->resolvedItemsByID();
 }
 
 } // namespace vorlane::driving
