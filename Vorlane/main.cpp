@@ -5,7 +5,7 @@
 
 #if VORLANE_PROBES
 #include "Probes/ProbeRouter.h"
-#include "Vorlane/Controller/BarDriving.h"
+#include "Probes/Seam/BarDriving.h"
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/ShellWiring.h"
 

@@ -22,7 +22,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/SharedProbeRoutines.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,7 +1,7 @@
 // The titles of a menu's rows as the inspection reads them, for the application verbs' checks.
 #pragma once
 
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 
 #include <string>
 #include <vector>

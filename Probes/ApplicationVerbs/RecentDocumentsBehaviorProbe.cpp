@@ -19,8 +19,8 @@
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/SharedProbeRoutines.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Sources/Files/FileUrl.h"
-#include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
 #include <chrono>

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "Probes/Kit/ProbeRun.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 
 #include <optional>
 #include <string>

@@ -20,9 +20,9 @@
 #include "Probes/Kit/ProbeFixtureFiles.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 
 #include <chrono>
@@ -493,11 +493,6 @@ std::string canvasCaptureFailureSummary(const std::vector<std::string>& failures
 
 std::string canvasCaptureFailLine(const std::vector<std::string>& failures) {
     return "FAIL " + std::string(barMediaCanvasCaptureTag) + " failed: " + joinedTexts(failures);
-}
-
-std::shared_ptr<platform::WebCanvasView>
-canvasWebViewOf(const std::shared_ptr<platform::View>& installedSurface) {
-    return inspection::surfaceCanvasWebView(installedSurface);
 }
 
 } // namespace vorlane::probes

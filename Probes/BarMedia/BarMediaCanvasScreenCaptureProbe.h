@@ -17,11 +17,6 @@
 #include <string>
 #include <string_view>
 
-namespace vorlane::platform {
-class View;
-class WebCanvasView;
-} // namespace vorlane::platform
-
 namespace vorlane::probes {
 
 inline constexpr std::string_view barMediaCanvasCaptureVariable =
@@ -43,11 +38,6 @@ std::optional<StoreProbeBar> makeCanvasCaptureProbeBar(const ProbeRun& run);
 
 // Runs every leg in order and ends the process with 0 (every criterion held) or 1.
 void runBarMediaCanvasCaptureProbe(const ProbeRun& run);
-
-// The canvas web view behind an installed background surface; null for a surface that shows no
-// canvas page (a solid fill, no surface at all).
-std::shared_ptr<platform::WebCanvasView>
-canvasWebViewOf(const std::shared_ptr<platform::View>& installedSurface);
 
 // ---- Texts ----
 

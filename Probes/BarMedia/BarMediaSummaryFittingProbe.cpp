@@ -9,7 +9,7 @@
 #include "Probes/BarMedia/BackgroundPageProbeSupport.h"
 #include "Probes/Kit/InertProbeBar.h"
 #include "Probes/Kit/ViewTreeSearch.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 
 #include <cmath>
 #include <filesystem>

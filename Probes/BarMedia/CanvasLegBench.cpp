@@ -17,10 +17,11 @@
 #include "Probes/BarMedia/CanvasTaintLeg.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeScratch.h"
+#include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/FixtureMakers.h"
 #include "Probes/Support/ProbeText.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 
 #include <nlohmann/json.hpp>
@@ -147,14 +148,14 @@ public:
         ownCanvas_ = true;
         // Made and shown as the program makes and shows a canvas, so it is worn as the bar's
         // own would be and the kit's readings find its page behind the panel's surface.
-        const auto port = inspection::makeProgramCanvasPort(folder, nullptr, *executor_);
+        const auto port = driving::makeProgramCanvasPort(folder, nullptr, *executor_);
         CanvasRequest request;
         request.canvasID = canvasHostOf(baseURL);
         request.htmlDocument = MediaCanvasDocument::html();
         request.baseURL = std::move(baseURL);
         request.permittedHashes = std::move(permitted);
         auto content = port->makeCanvas(request);
-        auto web = inspection::programCanvasWebView(content);
+        auto web = driving::programCanvasWebView(content);
         taken_ = driving::wearCanvasAsBackground(*controller_, std::move(content));
         *slot_ = web ? bridgedCanvasPage(std::move(web), *executor_) : nullptr;
     }

@@ -12,7 +12,7 @@
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/Task.h"
 #include "Probes/BarMedia/CanvasCaptureKit.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 
 #include <chrono>
 #include <cstdint>

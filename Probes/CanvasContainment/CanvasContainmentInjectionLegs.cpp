@@ -11,8 +11,8 @@
 #include "Probes/CanvasContainment/CanvasContainmentKit.h"
 #include "Probes/CanvasContainment/CanvasContainmentLegs.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Probes/Support/LoopbackAcceptCounter.h"
-#include "Vorlane/Controller/BarReadings.h"
 
 #include <chrono>
 #include <cstdint>

@@ -17,8 +17,9 @@
 #include "Probes/CanvasContainment/CanvasContainmentNetwork.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/FixtureMakers.h"
 #include "Probes/Support/LoopbackAcceptCounter.h"
-#include "Vorlane/Controller/BarReadings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -170,7 +171,7 @@ platform::Task<ImageReach> imageReach(std::shared_ptr<platform::WebCanvasView> v
 
 // The web view behind a surface the door made; null when the surface shows no web canvas.
 std::shared_ptr<platform::WebCanvasView> doorWebView(const std::shared_ptr<BarSurface>& surface) {
-    return surface ? inspection::programCanvasWebView(surface->hosted()) : nullptr;
+    return surface ? driving::programCanvasWebView(surface->hosted()) : nullptr;
 }
 
 platform::Task<std::optional<bool>> imageProbe(std::shared_ptr<platform::WebCanvasView> view,
@@ -311,7 +312,7 @@ legO_doorAnswersOnlyPinnedHashes(std::shared_ptr<ContainmentFailureList> failure
     // The door as the shipped realizer sets one up: its canvas port over the store's folder
     // with the measurements kept of it, and only the pinned hash permitted.
     static platform::InlineWorker measuring;
-    const auto port = inspection::makeProgramCanvasPort(
+    const auto port = driving::makeProgramCanvasPort(
         folder, AssetMeasurements::create(folder, measuring, *executor), *executor);
     const std::string key(legODoorCanvasID);
     auto door = std::make_shared<CanvasMaterialRealizer>(

@@ -9,7 +9,7 @@
 #include "Engine/Rendering/CanvasFrameWatchdog.h"
 #include "Probes/BarMedia/CanvasCaptureKit.h"
 #include "Probes/Kit/ProbeRun.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Vorlane/Shell/ProbeLaunch.h"
 
 #include <array>

@@ -3,8 +3,8 @@
 
 #include "Probes/BarMedia/CanvasPageScripts.h"
 #include "Probes/Kit/ProbePause.h"
-#include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 
 #include <system_error>

@@ -4,8 +4,8 @@
 #include "Probes/Drag/DraftLifecycleLeg.h"
 #include "Probes/Drag/DraftLifecycleVerdicts.h"
 #include "Probes/Kit/DragProbeReadings.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/Drag/DragSession.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 

@@ -10,7 +10,7 @@
 #include "Platform/UI/Images.h"
 #include "Platform/UI/Screens.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 
 #include <algorithm>
 #include <cmath>

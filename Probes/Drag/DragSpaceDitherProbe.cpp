@@ -3,7 +3,7 @@
 
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Probes/Kit/ProbeBarController.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 
 #include <algorithm>
 

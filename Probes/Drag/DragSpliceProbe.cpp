@@ -4,9 +4,9 @@
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarDrag.h"
+#include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
 

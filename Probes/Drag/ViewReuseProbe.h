@@ -6,7 +6,7 @@
 #pragma once
 
 #include "Probes/Kit/ProbeRun.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 
 #include <cstddef>
 #include <map>

@@ -6,7 +6,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Text/NumberText.h"
 #include "Platform/UI/Text.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 
 #include <array>
 #include <cstdint>

@@ -8,7 +8,7 @@
 
 #include "Platform/Geometry/Geometry.h"
 #include "Probes/Kit/ProbeRun.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 
 #include <map>
 #include <memory>

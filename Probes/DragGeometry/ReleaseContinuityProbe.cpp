@@ -9,8 +9,8 @@
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <chrono>

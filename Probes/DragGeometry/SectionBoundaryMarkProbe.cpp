@@ -11,7 +11,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/SectionBoundaryScenarios.h"
 #include "Probes/Rendering/RenderingProbeKit.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 
 #include <cmath>
 #include <memory>

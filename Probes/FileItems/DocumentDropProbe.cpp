@@ -22,7 +22,7 @@
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Vorlane/Controller/BarDriving.h"
+#include "Probes/Seam/BarDriving.h"
 
 #include <algorithm>
 #include <chrono>

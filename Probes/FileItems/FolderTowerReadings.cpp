@@ -17,9 +17,9 @@
 #include "Platform/Text/NumberText.h"
 #include "Platform/UI/Panel.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Sources/Files/FolderSource.h"
-#include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarReadings.h"
 
 #include <nlohmann/json.hpp>
 

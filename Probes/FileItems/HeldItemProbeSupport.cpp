@@ -14,8 +14,8 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarReadings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -227,7 +227,7 @@ platform::Task<void> refreshAndSettle(std::shared_ptr<BarController> bar,
 
 platform::Task<std::optional<SourceItem>> resolvedBarItem(std::shared_ptr<BarController> bar,
                                                           ItemIdentity identity) {
-    const auto items = co_await inspection::resolveItemsNow(bar);
+    const auto items = co_await driving::resolveItemsNow(bar);
     for (const auto& [id, item] : items) {
         if (item.identity == identity) {
             co_return item;

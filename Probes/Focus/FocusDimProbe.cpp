@@ -12,8 +12,8 @@
 #include "Platform/UI/Renderer.h"
 #include "Platform/UI/Screens.h"
 #include "Probes/Kit/ProbeEvidence.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Sources/Common/IdentityGrammar.h"
-#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>

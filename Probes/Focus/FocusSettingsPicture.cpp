@@ -5,7 +5,7 @@
 #include "Hosting/Settings/OwnedSettingsSection.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Kit/ProbeEvidence.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 
 #include <vector>
 

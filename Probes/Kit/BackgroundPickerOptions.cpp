@@ -1,7 +1,7 @@
 #include "Probes/Kit/BackgroundPickerOptions.h"
 
 #include "Hosting/Materials/BundledMaterialExtension.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 
 namespace vorlane::probes {
 

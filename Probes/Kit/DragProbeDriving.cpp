@@ -2,8 +2,8 @@
 #include "Probes/Kit/DragProbeDriving.h"
 
 #include "Platform/Scheduling/MainThread.h"
-#include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarReadings.h"
 
 #include <vector>
 

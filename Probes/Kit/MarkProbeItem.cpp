@@ -2,7 +2,7 @@
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Rendering/RenderLowering.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 
 #include <algorithm>
 #include <string>

@@ -5,7 +5,7 @@
 #include "Platform/UI/Layer.h"
 #include "Platform/UI/PngEncoding.h"
 #include "Platform/UI/View.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 
 namespace vorlane::probes {
 

@@ -3,8 +3,8 @@
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Surface/PanelCornerShape.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Probes/Seam/BarDriving.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarDriving.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 
 namespace vorlane::probes {

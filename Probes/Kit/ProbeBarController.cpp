@@ -13,9 +13,9 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
+#include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
-#include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/Controller/PrimaryScreenMetrics.h"
 #include "Vorlane/Shell/ProbeLaunch.h"
 

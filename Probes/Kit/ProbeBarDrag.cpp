@@ -3,7 +3,7 @@
 
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Kit/ProbeBarReadings.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 
 #include <algorithm>
 

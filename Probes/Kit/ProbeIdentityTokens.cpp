@@ -5,8 +5,8 @@
 #include "Engine/Look/RenderOverride.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Kit/StepCommandProbeKit.h"
+#include "Probes/Seam/BarDriving.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarDriving.h"
 
 namespace vorlane::probes {
 

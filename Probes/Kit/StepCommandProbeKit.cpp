@@ -5,8 +5,8 @@
 #include "Engine/Resolution/OverrideStore.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
+#include "Probes/Seam/BarDriving.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarDriving.h"
 
 namespace vorlane::probes {
 

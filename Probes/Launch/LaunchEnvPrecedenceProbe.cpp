@@ -6,7 +6,7 @@
 #include "Probes/Kit/ProbeBarLaunchEnvironment.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 
 #include <chrono>
 

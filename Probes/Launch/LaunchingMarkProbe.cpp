@@ -38,11 +38,11 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/SharedProbeRoutines.h"
 #include "Probes/Rendering/RenderingProbeKit.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Sources/Applications/LaunchingExtension.h"
 #include "Sources/Applications/LaunchingStateStore.h"
 #include "Sources/Decorations/LaunchingMarkDecoration.h"
 #include "Sources/Windows/AppService.h"
-#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>

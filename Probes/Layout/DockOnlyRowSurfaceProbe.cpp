@@ -9,8 +9,8 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarReadings.h"
 
 #include <algorithm>
 #include <cctype>
@@ -41,21 +41,21 @@ std::string criterionName(std::string_view displayName) {
 
 namespace {
 
-void collectTitles(const platform::Menu& menu, std::vector<std::string>& titles) {
-    for (const auto& item : menu.items()) {
-        titles.push_back(item.kind == platform::MenuItem::Kind::separator ? std::string()
-                                                                          : item.title);
-        if (item.submenu) {
-            collectTitles(*item.submenu, titles);
-        }
+void collectTitles(const std::vector<inspection::MenuRowReading>& rows,
+                   std::vector<std::string>& titles) {
+    for (const auto& row : rows) {
+        titles.push_back(row.kind == platform::MenuItem::Kind::separator ? std::string()
+                                                                         : row.title);
+        collectTitles(row.submenu, titles);
     }
 }
 
 } // namespace
 
-std::vector<std::string> menuTitlesAtEveryDepth(const platform::Menu& menu) {
+std::vector<std::string>
+menuTitlesAtEveryDepth(const std::vector<inspection::MenuRowReading>& rows) {
     std::vector<std::string> titles;
-    collectTitles(menu, titles);
+    collectTitles(rows, titles);
     return titles;
 }
 
@@ -90,8 +90,8 @@ bool isRunning(const platform::Workspace& workspace, const std::string& bundleID
 // The item menu's application entries as the bar builds them for a right click.
 platform::Task<std::vector<std::string>> itemMenuTitles(std::shared_ptr<BarController> bar,
                                                         std::string bundleID) {
-    const auto menu = co_await inspection::applicationMenuEntries(*bar, bundleID);
-    co_return menu ? menuTitlesAtEveryDepth(*menu) : std::vector<std::string>{};
+    const auto rows = co_await inspection::applicationMenuEntries(*bar, bundleID);
+    co_return rows ? menuTitlesAtEveryDepth(*rows) : std::vector<std::string>{};
 }
 
 std::string verdictDetail(const ProbeReport& report) {

@@ -6,14 +6,11 @@
 #pragma once
 
 #include "Probes/Kit/ProbeRun.h"
+#include "Probes/Seam/MenuReadings.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace vorlane::platform {
-class Menu;
-}
 
 namespace vorlane::probes {
 
@@ -33,7 +30,8 @@ std::string criterionName(std::string_view displayName);
 
 // Every entry's title at every depth, depth first: an entry's own title, then its submenu's
 // (the same walk); separators give their empty titles.
-std::vector<std::string> menuTitlesAtEveryDepth(const platform::Menu& menu);
+std::vector<std::string>
+menuTitlesAtEveryDepth(const std::vector<inspection::MenuRowReading>& rows);
 
 enum class RowReading { unmeasured, held, failed };
 // No title: the menu bar gave nothing to judge. Otherwise the row fails when a title equals the

@@ -5,7 +5,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Text/NumberText.h"
 #include "Platform/UI/Images.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 
 #include <iostream>
 #include <utility>

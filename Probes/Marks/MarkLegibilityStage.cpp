@@ -11,7 +11,7 @@
 #include "Platform/UI/Screens.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Rendering/RenderingProbeKit.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 
 #include <algorithm>
 #include <cmath>

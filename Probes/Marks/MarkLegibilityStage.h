@@ -10,7 +10,7 @@
 #include "Platform/UI/Appearance.h"
 #include "Platform/UI/Bitmap.h"
 #include "Probes/Marks/MarkMeasurement.h"
-#include "Vorlane/Controller/BarDriving.h"
+#include "Probes/Seam/BarDriving.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include "Engine/Layout/FlexBox.h"

@@ -25,11 +25,11 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Marks/RawItemRender.h"
 #include "Probes/Rendering/RenderingProbeKit.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Probes/Support/WindowControlProbeSupport.h"
 #include "Probes/Support/WindowProbeSupport.h"
 #include "Sources/Decorations/FullscreenSignifierDecoration.h"
 #include "Sources/Windows/MinimizedMarkStyle.h"
-#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <array>

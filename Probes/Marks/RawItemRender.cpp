@@ -5,7 +5,7 @@
 #include "Platform/Text/NumberText.h"
 #include "Platform/UI/PngEncoding.h"
 #include "Probes/Kit/ProbeEvidence.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 
 #include <algorithm>
 #include <cmath>

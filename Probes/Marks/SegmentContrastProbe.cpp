@@ -11,7 +11,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Marks/RawItemRender.h"
 #include "Probes/Rendering/RenderingProbeKit.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>

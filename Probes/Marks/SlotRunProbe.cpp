@@ -17,8 +17,8 @@
 #include "Probes/Marks/RawItemRender.h"
 #include "Probes/Rendering/IndicatorProbeViews.h"
 #include "Probes/Rendering/RenderingProbeKit.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
-#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>

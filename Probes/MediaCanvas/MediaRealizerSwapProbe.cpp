@@ -11,10 +11,10 @@
 #include "Probes/BarMedia/CanvasPageScripts.h"
 #include "Probes/CanvasContainment/CanvasContainmentKit.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Probes/Stores/AssetSchemeServingProbe.h"
 #include "Probes/Stores/StoreProbeBar.h"
-#include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarReadings.h"
 
 #include <nlohmann/json.hpp>
 

@@ -14,9 +14,10 @@
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeScratch.h"
+#include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/FixtureMakers.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarReadings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -187,7 +188,7 @@ struct LegCanvas {
 
     void install(std::string html, std::string baseURL, std::set<std::string> permitted,
                  std::string canvasID, platform::Executor& executor) {
-        const auto port = inspection::makeProgramCanvasPort(folder, nullptr, executor);
+        const auto port = driving::makeProgramCanvasPort(folder, nullptr, executor);
         CanvasRequest request;
         request.canvasID = std::move(canvasID);
         request.htmlDocument = std::move(html);
@@ -195,7 +196,7 @@ struct LegCanvas {
         request.permittedHashes = std::move(permitted);
         canvas = port->makeCanvas(request);
         remembered = driving::wearCanvasAsBackground(*controller, canvas);
-        auto web = inspection::programCanvasWebView(canvas);
+        auto web = driving::programCanvasWebView(canvas);
         page = web ? bridgedCanvasPage(std::move(web), executor) : nullptr;
     }
 

@@ -4,7 +4,7 @@
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Rendering/RenderingProbeKit.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Vorlane/Input/GroupOfView.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 

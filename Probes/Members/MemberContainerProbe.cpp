@@ -7,7 +7,7 @@
 #include "Probes/Kit/DragProbeGeometry.h"
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/ProbeBarController.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 
 #include <cmath>
 

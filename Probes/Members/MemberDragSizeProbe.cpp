@@ -10,8 +10,8 @@
 #include "Probes/Kit/DragProbeGeometry.h"
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/ProbeBarController.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
-#include "Vorlane/Controller/BarReadings.h"
 
 #include <cmath>
 

@@ -8,7 +8,7 @@
 #include "Platform/Text/NumberText.h"
 #include "Platform/UI/Images.h"
 #include "Probes/Rendering/RenderingProbeKit.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <cmath>

@@ -13,11 +13,11 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Sources/Common/SourceItemList.h"
 #include "Sources/Decorations/FullscreenSignifierDecoration.h"
 #include "Sources/Grouping/GroupsProducer.h"
-#include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <nlohmann/json.hpp>

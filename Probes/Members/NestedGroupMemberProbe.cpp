@@ -9,11 +9,11 @@
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Sources/Grouping/GroupFlavour.h"
 #include "Sources/Grouping/GroupingSettingsExtension.h"
 #include "Sources/Grouping/GroupsProducer.h"
-#include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <chrono>

@@ -4,8 +4,8 @@
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Sources/Grouping/GroupingSettingsExtension.h"
-#include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
 

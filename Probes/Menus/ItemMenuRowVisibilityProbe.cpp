@@ -16,8 +16,8 @@
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
-#include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarReadings.h"
 
 #include <algorithm>
 #include <chrono>
@@ -154,7 +154,7 @@ platform::Task<void> driveRowVisibility(ProbeRun run) {
     }
     const auto stop = probeBarStopper(bar);
     co_await probePause(executor, settleWait);
-    (void)co_await inspection::resolveItemsNow(bar);
+    (void)co_await driving::resolveItemsNow(bar);
     // The program's input router builds the item menu; it alone holds a drag session to read.
     const bool routed = inspection::dragSession(*bar).has_value();
     const auto facts = fixtureItem(*bar);

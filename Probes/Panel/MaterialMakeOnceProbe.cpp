@@ -6,8 +6,8 @@
 #include "Hosting/Materials/BundledMaterialExtension.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Panel/PanelProbeFixture.h"
-#include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarReadings.h"
 
 #include <iostream>
 #include <memory>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "Platform/Desktop/WindowCapture.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 
 #include <cstdint>
 #include <optional>

@@ -19,9 +19,9 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Panel/PanelProbeFixture.h"
 #include "Probes/Panel/PanelShadowMeasures.h"
+#include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
 #include <array>

@@ -7,9 +7,9 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Rendering/IndicatorProbeViews.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -30,9 +30,9 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/BarMedia/BackgroundPageProbeSupport.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Sources/Decorations/NotificationBadgeDecoration.h"
 #include "Sources/Decorations/NotificationBadgeService.h"
-#include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
 #include <filesystem>

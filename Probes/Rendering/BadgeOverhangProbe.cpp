@@ -12,8 +12,8 @@
 #include "Platform/UI/Text.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Rendering/BadgeProbeItems.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Sources/Decorations/NotificationBadgeDecoration.h"
-#include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
 #include <cmath>

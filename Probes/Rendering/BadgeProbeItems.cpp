@@ -3,7 +3,7 @@
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Platform/UI/Images.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 
 #include <utility>
 

@@ -13,11 +13,11 @@
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Sources/Decorations/BrowserProfileBadgeDecoration.h"
 #include "Sources/Decorations/BrowserProfileCatalog.h"
 #include "Sources/Grouping/GroupingSettingsExtension.h"
-#include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 

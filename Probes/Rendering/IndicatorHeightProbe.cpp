@@ -4,7 +4,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Rendering/IndicatorProbeViews.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 
 #include <cmath>
 #include <limits>

@@ -4,8 +4,8 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Text/NumberText.h"
 #include "Platform/UI/Screens.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Sources/Common/IdentityGrammar.h"
-#include "Vorlane/Controller/BarReadings.h"
 
 namespace vorlane::probes {
 

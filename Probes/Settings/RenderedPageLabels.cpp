@@ -3,8 +3,8 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/BarMedia/BackgroundKindGalleryProbe.h"
 #include "Probes/Kit/ProbeEvidence.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Probes/Support/SettingsPageLabelTexts.h"
-#include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "Hosting/Settings/SettingsHostModel.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 
 #include <iostream>
 #include <memory>

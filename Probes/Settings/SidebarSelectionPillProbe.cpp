@@ -6,8 +6,8 @@
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/SelectionPillExtent.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarReadings.h"
 
 #include <cctype>
 #include <cmath>

@@ -9,12 +9,12 @@
 #include "Platform/UI/PngEncoding.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Probes/Stores/AssetSweepProbe.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Probes/Support/SettingsPageLabelTexts.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 
 #include <algorithm>

@@ -15,9 +15,9 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Panel/PanelProbeFixture.h"
+#include "Probes/Seam/BarDriving.h"
 #include "Probes/Settings/SurfaceTintKit.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarDriving.h"
 
 #include <chrono>
 #include <fstream>

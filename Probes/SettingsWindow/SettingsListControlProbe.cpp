@@ -8,9 +8,9 @@
 #include "Platform/Storage/AtomicFile.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Probes/SettingsWindow/SettingsListFixture.h"
 #include "Probes/SettingsWindow/SettingsListVerbChecks.h"
-#include "Vorlane/Controller/BarReadings.h"
 
 #include <exception>
 #include <filesystem>

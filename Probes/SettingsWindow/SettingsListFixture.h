@@ -4,7 +4,7 @@
 // extensions, saved groups), each as a short fixed list and a tall generated one of twelve rows.
 #pragma once
 
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 
 #include <map>
 #include <memory>

@@ -12,9 +12,9 @@
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Rendering/BadgeDestinationsProbe.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Probes/SettingsWindow/ProbeSettingsHost.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
-#include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
 #include <cctype>

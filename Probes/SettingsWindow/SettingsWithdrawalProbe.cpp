@@ -19,9 +19,9 @@
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Rendering/BadgeDestinationsProbe.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Probes/SettingsWindow/ProbeSettingsHost.h"
 #include "Sources/Decorations/NotificationBadgeService.h"
-#include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
 #include <filesystem>

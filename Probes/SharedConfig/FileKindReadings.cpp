@@ -9,8 +9,8 @@
 #include "Hosting/Stores/BundledPalette.h"
 #include "Platform/Json/JsonReader.h"
 #include "Platform/Storage/AtomicFile.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Probes/Versions/FutureFormatGuardProbe.h"
-#include "Vorlane/Controller/BarReadings.h"
 
 #include <nlohmann/json.hpp>
 

@@ -10,7 +10,7 @@
 #include "Hosting/Settings/SettingsRenderedDestination.h"
 #include "Hosting/SharedConfiguration/SharedConfigAuthorWords.h"
 #include "Hosting/SharedConfiguration/SharedConfigImportReview.h"
-#include "Vorlane/Controller/BarDriving.h"
+#include "Probes/Seam/BarDriving.h"
 
 #include <array>
 #include <cstdint>

@@ -16,6 +16,8 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
+#include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Probes/SharedConfig/ImportAuthorityFiles.h"
 #include "Probes/SharedConfig/ImportReviewMeasures.h"
 #include "Probes/SharedConfig/SharedConfigBarReadings.h"
@@ -24,8 +26,6 @@
 #include "Probes/SharedConfig/SharedFileMeasures.h"
 #include "Probes/SharedConfig/SuiteBackedStage.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
 #include <array>

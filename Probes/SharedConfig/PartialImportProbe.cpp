@@ -24,6 +24,8 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
+#include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Probes/SharedConfig/HistoryVerbRun.h"
 #include "Probes/SharedConfig/PartialImportHelpers.h"
 #include "Probes/SharedConfig/SharedConfigBarReadings.h"
@@ -34,8 +36,6 @@
 #include "Probes/Support/ModalWindowCensus.h"
 #include "Probes/Versions/LegacyPinImportProbe.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
 #include <array>

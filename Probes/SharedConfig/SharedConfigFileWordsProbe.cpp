@@ -18,6 +18,8 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
+#include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Probes/SharedConfig/FileKindProbeBar.h"
 #include "Probes/SharedConfig/FileKindReadings.h"
 #include "Probes/SharedConfig/FileWordsReadings.h"
@@ -25,8 +27,6 @@
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Probes/Support/ModalWindowCensus.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
 #include <array>

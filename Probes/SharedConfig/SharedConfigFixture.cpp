@@ -2,8 +2,8 @@
 #include "Probes/SharedConfig/SharedConfigFixture.h"
 
 #include "Probes/Kit/DragProbeServices.h"
-#include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarReadings.h"
 
 namespace vorlane::probes {
 

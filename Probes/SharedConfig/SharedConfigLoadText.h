@@ -1,7 +1,7 @@
 // How the shared configuration checks write what a load came to.
 #pragma once
 
-#include "Vorlane/Controller/BarDriving.h"
+#include "Probes/Seam/BarDriving.h"
 
 #include <string>
 

@@ -4,8 +4,8 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/ProbeBarController.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/Controller/ProgramBarBase.h"
 
 #include <string>

@@ -23,6 +23,8 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
+#include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Probes/SharedConfig/FileKindReadings.h"
 #include "Probes/SharedConfig/HistoryVerbRun.h"
 #include "Probes/SharedConfig/PartialImportHelpers.h"
@@ -35,8 +37,6 @@
 #include "Probes/SharedConfig/WrittenFileTokens.h"
 #include "Probes/Support/ModalWindowCensus.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
 #include <array>

@@ -14,10 +14,10 @@
 #include "Platform/UI/Screens.h"
 #include "Platform/UI/View.h"
 #include "Probes/Kit/ProbeEvidence.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Sources/Composition/DraftGroupCommit.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Strategies/Members/MemberAxisArrangement.h"
-#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>

@@ -9,10 +9,10 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/Task.h"
 #include "Platform/Scheduling/TaskHandle.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Sources/Common/IdentityGrammar.h"
 #include "Sources/Common/SourceItemList.h"
 #include "Sources/Windows/WindowSource.h"
-#include "Vorlane/Controller/BarReadings.h"
 
 #include <nlohmann/json.hpp>
 

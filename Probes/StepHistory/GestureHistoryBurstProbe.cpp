@@ -10,9 +10,9 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeScratch.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Probes/StepHistory/BarStepRoutines.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
 #include <chrono>

@@ -19,12 +19,12 @@
 #include "Probes/Kit/ProbeStoreIsolation.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Kit/StepCommandProbeKit.h"
+#include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Probes/StepHistory/SettingsStepPlacementProbeCriteria.h"
 #include "Probes/StepHistory/SettingsStepProbeCriteria.h"
 #include "Probes/StepHistory/SettingsStepSpeechProbeCriteria.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
 #include <chrono>

@@ -4,9 +4,9 @@
 #include "Engine/Configuration/SettingsStore.h"
 #include "Engine/Configuration/SettingsWriter.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Probes/Seam/BarDriving.h"
 #include "Probes/StepHistory/StepCommandLegs.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarDriving.h"
 
 #include <chrono>
 #include <string>

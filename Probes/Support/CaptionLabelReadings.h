@@ -4,7 +4,7 @@
 // the rows of the pane's picture its text inks, as plain values.
 #pragma once
 
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 
 #include <cstdint>
 #include <optional>

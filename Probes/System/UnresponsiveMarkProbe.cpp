@@ -42,9 +42,9 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/SharedProbeRoutines.h"
 #include "Probes/Rendering/RenderingProbeKit.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Sources/Decorations/UnresponsiveMarkDecoration.h"
 #include "Sources/Decorations/UnresponsivenessService.h"
-#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>

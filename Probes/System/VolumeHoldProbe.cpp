@@ -17,12 +17,12 @@
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeScratch.h"
+#include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Probes/System/VolumeHoldFixture.h"
 #include "Sources/Trash/TrashSource.h"
 #include "Sources/Volumes/VolumeSource.h"
 #include "Sources/Volumes/VolumeSourceExtension.h"
-#include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarReadings.h"
 
 #include <algorithm>
 #include <chrono>

@@ -7,8 +7,8 @@
 #include "Platform/Storage/UserDefaults.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Probes/Support/SettingsCheckboxState.h"
-#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/Shell/PreReleaseChannelPreference.h"
 #include "Vorlane/Shell/UpdateChannelDelegate.h"
 

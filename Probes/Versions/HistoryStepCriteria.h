@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Hosting/History/HistoryEntry.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 
 #include <cstdint>
 #include <optional>

@@ -16,10 +16,10 @@
 #include "Probes/Kit/ProbeScratch.h"
 #include "Probes/Kit/StoredLayoutValues.h"
 #include "Probes/Kit/UserStoreFiles.h"
+#include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarReadings.h"
 
 #include <chrono>
 #include <filesystem>

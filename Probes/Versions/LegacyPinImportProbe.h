@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Probes/Kit/ProbeRun.h"
-#include "Vorlane/Controller/BarDriving.h"
+#include "Probes/Seam/BarDriving.h"
 
 #include <nlohmann/json.hpp>
 

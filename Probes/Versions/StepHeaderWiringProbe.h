@@ -9,7 +9,7 @@
 #include "Platform/UI/Bitmap.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
-#include "Vorlane/Controller/BarDriving.h"
+#include "Probes/Seam/BarDriving.h"
 
 #include <cstdint>
 #include <filesystem>

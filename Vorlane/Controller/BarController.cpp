@@ -207,27 +207,6 @@ BarController::BarController(ScreenMetrics screen, BarControllerServices service
 
 BarController::~BarController() = default;
 
-BarReadout BarController::readout() const {
-    BarReadout reading;
-    reading.screen = shape_->screen;
-    reading.resolution = resolution_;
-    reading.userGroupStore = userGroupStore_;
-    reading.membership = membershipStore_;
-    reading.renderOverrides = renderOverrideStore_;
-    reading.paneRegistry = paneRegistry_;
-    reading.badgeKinds = badgeKindRegistry_;
-    reading.commands = commands_;
-    reading.verbs = verbs_;
-    reading.focusBehavior = services_.focusBehavior;
-    reading.defaults = services_.defaults;
-    reading.settingsDestinations = services_.settingsDestinations;
-    reading.gestureSettlePending = barGestureSettleGate_;
-    reading.keymapMonitorInstalled = !keymapMonitor_.empty();
-    reading.loader = loader_;
-    reading.groupedActive = shape_->groupedActive;
-    return reading;
-}
-
 const std::vector<std::string>& BarController::hostServiceKeys() {
     static const std::vector<std::string> keys(HostServiceKeys::catalogue.begin(),
                                                HostServiceKeys::catalogue.end());

@@ -29,7 +29,6 @@
 #include "Platform/UI/Events.h"
 #include "Sources/Grouping/GroupingStrategyRegistry.h"
 #include "Vorlane/Controller/BarControllerServices.h"
-#include "Vorlane/Controller/BarReadout.h"
 #include "Vorlane/Controller/LaunchOverrides.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
@@ -54,12 +53,9 @@ class InputRouter;
 class BarController;
 class BarKeyboardAccessController;
 class FocusModeController;
-struct MadeCoordinators;
 
 namespace seam {
-BarReadout readoutOf(const BarController& bar);
-const MadeCoordinators& madeOf(const BarController& bar);
-std::shared_ptr<input::InputRouter> routerOf(const BarController& bar);
+class ControllerAccess;
 } // namespace seam
 
 // Main thread only. Made through create(): every coordinator, hook and callback it hands out
@@ -337,14 +333,11 @@ public:
     platform::Rect focusAvailableArea() const;
 
 private:
-    // What the inspection and driving seam reads of the bar beyond its ports, as it stands now;
-    // reached only through seam::readoutOf.
-    BarReadout readout() const;
-    friend BarReadout seam::readoutOf(const BarController& bar);
-    // The concrete coordinators the program's makers made behind the ports, the seam's alike.
-    friend const MadeCoordinators& seam::madeOf(const BarController& bar);
-    // The input router the program's input maker made, for the seam alone.
-    friend std::shared_ptr<input::InputRouter> seam::routerOf(const BarController& bar);
+    // The self-checks' seam's one way in (a library of theirs, Probes/Seam, built only with
+    // them): what it reads of the bar beyond its ports, as it stands now, the concrete
+    // coordinators the program's makers made behind the ports, and the input router the
+    // program's input maker made.
+    friend class seam::ControllerAccess;
     // What only the coordinators ask for, through their ports.
     platform::Task<std::optional<SourceItem>>
     sourceItem(ItemIdentity identity, std::optional<ItemIdentity> container) override;

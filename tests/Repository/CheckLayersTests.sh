@@ -146,6 +146,19 @@ refused "a probe test reaching the input router past the seam" \
   tests/Probes/Kit/PlantedRouterTests.cpp \
   "seam violation: tests/Probes/Kit/PlantedRouterTests.cpp includes Vorlane/Input/InputRouter.h" \
   '#include "Vorlane/Input/InputRouter.h"'
+refused "a probe reaching the seam's parts behind its readings" Probes/Drag/PlantedSeamParts.cpp \
+  "seam violation: Probes/Drag/PlantedSeamParts.cpp includes Probes/Seam/BarSeamParts.h" \
+  '#include "Probes/Seam/BarSeamParts.h"'
+refused "a probe test reaching the seam's parts behind its readings" \
+  tests/Probes/Kit/PlantedSeamPartsTests.cpp \
+  "seam violation: tests/Probes/Kit/PlantedSeamPartsTests.cpp includes Probes/Seam/SearchedSettingsWindowAccess.h" \
+  '#include "Probes/Seam/SearchedSettingsWindowAccess.h"'
+refused "the seam including a probe area above it" Probes/Seam/PlantedKit.cpp \
+  "area violation: Probes/Seam/PlantedKit.cpp (Probes/Seam) includes Probes/Kit" \
+  "#include \"$(header Probes/Kit)\""
+refused "a bar area including the seam" Vorlane/Controller/PlantedSeam.cpp \
+  "layer violation: Vorlane/Controller/PlantedSeam.cpp (Vorlane) includes Probes" \
+  '#include "Probes/Seam/BarReadings.h"'
 refused "product code including the tests" Engine/Model/PlantedTests.cpp \
   "layer violation: Engine/Model/PlantedTests.cpp (Engine) includes tests/" \
   '#include "tests/Support/MainThreadViolations.h"'
@@ -291,10 +304,14 @@ accepted "the probes' support on Qt Widgets and Qt Core" Probes/Support/PlantedQ
 accepted "the probes' tables on their areas" Probes/PlantedTable.cpp "#include \"$(header Probes/Versions)\""
 accepted "the bar's entry on the self-checks" Vorlane/PlantedEntry.cpp "#include \"$(header Probes)\""
 accepted "the self-checks on the seam and the bar's public ports" Probes/Kit/PlantedBar.cpp \
-  '#include "Vorlane/Controller/BarReadings.h"' '#include "Vorlane/Controller/BarDriving.h"' \
+  '#include "Probes/Seam/BarReadings.h"' '#include "Probes/Seam/BarDriving.h"' \
   '#include "Vorlane/Controller/BarController.h"' '#include "Vorlane/Drag/DragSession.h"'
+accepted "the seam on the bar's coordinators, its own parts and Qt Widgets" \
+  Probes/Seam/PlantedParts.cpp '#include "Vorlane/Input/InputRouter.h"' \
+  '#include "Vorlane/Render/RenderCoordinator.h"' '#include "Probes/Seam/BarSeamParts.h"' \
+  "#include <QWidget>"
 accepted "a probe test on the seam, gtest and its own support" tests/Probes/Kit/PlantedSeamTests.cpp \
-  '#include "Vorlane/Controller/BarReadings.h"' '#include <gtest/gtest.h>' \
+  '#include "Probes/Seam/BarReadings.h"' '#include <gtest/gtest.h>' \
   '#include "tests/Probes/ProbeTestSupport.h"'
 
 result=$("$check" "$scratch" 2>&1)
@@ -328,7 +345,7 @@ fi
 # The list of files still to move only shrinks: a listed file that reaches no further than the
 # seam is refused, and so is a listed file that is not there.
 clean=Probes/Kit/PlantedClean.cpp
-printf '%s\n' '#include "Vorlane/Controller/BarReadings.h"' >"$scratch/$clean"
+printf '%s\n' '#include "Probes/Seam/BarReadings.h"' >"$scratch/$clean"
 cp "$scratch/scripts/probe-seam-pending" "$scratch/pending.kept"
 printf '%s\n' "$clean" Probes/Kit/PlantedMissing.cpp >>"$scratch/scripts/probe-seam-pending"
 result=$("$check" "$scratch" 2>&1)

@@ -4,7 +4,7 @@
 #include "Probes/ApplicationVerbs/RecentDocumentsBehaviorProbe.h"
 
 #include "Probes/Kit/SharedProbeRoutines.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 
 #include "Probes/BarMedia/SvgBackgroundLeg.h"
 #include "Probes/Kit/ProbeBarController.h"
-#include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarReadings.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 #include "tests/Vorlane/Background/RecordingCanvasPage.h"
 

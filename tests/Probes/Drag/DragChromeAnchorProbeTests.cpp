@@ -3,7 +3,7 @@
 // the view's bounds or an anchor without an area fails, and the detail writes the numbers and
 // rectangles in their standard text.
 #include "Probes/Drag/DragChromeAnchorProbe.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <gtest/gtest.h>

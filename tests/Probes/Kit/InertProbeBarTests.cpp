@@ -9,8 +9,8 @@
 #include "Engine/Extensions/Identity.h"
 #include "Hosting/Extensions/ExtensionsManagerPage.h"
 #include "Probes/Kit/ProbeBarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarReadings.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 
 #include <QWidget>

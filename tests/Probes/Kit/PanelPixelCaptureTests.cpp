@@ -9,7 +9,7 @@
 #include "Platform/UI/Layer.h"
 #include "Platform/UI/PngEncoding.h"
 #include "Platform/UI/View.h"
-#include "Vorlane/Controller/BarDriving.h"
+#include "Probes/Seam/BarDriving.h"
 #include "tests/Vorlane/Surface/SurfaceFixture.h"
 
 #include <gtest/gtest.h>

@@ -15,9 +15,9 @@
 #include "Probes/Kit/ProbeMotionRecords.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/ProbeRouter.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Sources/Grouping/GroupingSettingsExtension.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
-#include "Vorlane/Controller/BarReadings.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -52,8 +52,9 @@ platform::Menu nestedMenu(const std::string& deepest) {
 TEST(DockOnlyRowSurface, TitlesAreWalkedDepthFirstWithSeparatorsEmpty) {
     const std::vector<std::string> expected{"Baseline",        "",      "Open Recent", "Files",
                                             "Recently Played", "Clear", "Quit"};
-    EXPECT_EQ(menuTitlesAtEveryDepth(nestedMenu("Recently Played")), expected);
-    EXPECT_TRUE(menuTitlesAtEveryDepth(platform::Menu()).empty());
+    EXPECT_EQ(menuTitlesAtEveryDepth(inspection::menuReading(nestedMenu("Recently Played"))),
+              expected);
+    EXPECT_TRUE(menuTitlesAtEveryDepth(inspection::menuReading(platform::Menu())).empty());
 }
 
 TEST(DockOnlyRowSurface, OnlyAWholeTitleAtAnyDepthFailsAndNoTitleMeasuresNothing) {
@@ -66,8 +67,11 @@ TEST(DockOnlyRowSurface, OnlyAWholeTitleAtAnyDepthFailsAndNoTitleMeasuresNothing
         {"no title", {}, RowReading::unmeasured},
         {"other rows", {"Play", "", "Next"}, RowReading::held},
         {"top level", {"Play", "Recently Played"}, RowReading::failed},
-        {"third level", menuTitlesAtEveryDepth(nestedMenu("Recently Played")), RowReading::failed},
-        {"longer title", menuTitlesAtEveryDepth(nestedMenu("Recently Played Tracks")),
+        {"third level",
+         menuTitlesAtEveryDepth(inspection::menuReading(nestedMenu("Recently Played"))),
+         RowReading::failed},
+        {"longer title",
+         menuTitlesAtEveryDepth(inspection::menuReading(nestedMenu("Recently Played Tracks"))),
          RowReading::held},
         {"shorter title", {"Recently"}, RowReading::held},
         {"case differs", {"recently played"}, RowReading::held},

@@ -3,7 +3,7 @@
 #include "Probes/Layout/ExtensionsInventoryProbe.h"
 
 #include "Hosting/Extensions/ExtensionsManagerPage.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "Probes/Layout/GeometryAuthorityProbe.h"
 #include "Probes/Layout/GroupContainerCrossFitProbe.h"
 #include "Probes/Layout/GroupCreatePressureProbe.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "Hosting/SharedConfiguration/ShippedKeyDefaults.h"
 #include "Probes/Kit/InertProbeBar.h"
 #include "Probes/Menus/MenuVerificationServices.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Sources/Trash/TrashSource.h"
-#include "Vorlane/Controller/BarReadings.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 
 #include <gtest/gtest.h>

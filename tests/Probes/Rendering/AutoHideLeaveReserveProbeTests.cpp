@@ -1,7 +1,8 @@
 #include "Probes/Rendering/AutoHideLeaveReserveProbe.h"
 
 #include "Platform/UI/View.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/FixtureMakers.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <gtest/gtest.h>
@@ -100,7 +101,7 @@ TEST_F(LeaveTrackerHoldsTest, OnlyTheAreasTheTrackerHoldsCountNotItsFrame) {
     auto content = std::make_shared<platform::View>(platform::Rect{{0, 0}, {400, 60}});
     auto container = std::make_shared<platform::View>(platform::Rect{{0, 0}, {400, 60}});
     content->addSubview(container);
-    auto tracker = inspection::makeLeaveTracker(content->bounds());
+    auto tracker = driving::makeLeaveTracker(content->bounds());
     content->addCoveringSubview(tracker);
     const platform::Point past{200, 82};
     EXPECT_FALSE(leaveTrackerHolds(*tracker, *container, past));
@@ -123,7 +124,7 @@ TEST_F(LeaveTrackerHoldsTest, ThePointIsTakenFromTheContainerToTheTracker) {
     // The container sits 40 points into the content; the tracker covers the content.
     auto container = std::make_shared<platform::View>(platform::Rect{{0, 40}, {400, 60}});
     content->addSubview(container);
-    auto tracker = inspection::makeLeaveTracker(content->bounds());
+    auto tracker = driving::makeLeaveTracker(content->bounds());
     content->addCoveringSubview(tracker);
     EXPECT_TRUE(leaveTrackerHolds(*tracker, *container, {200, -22}));
     EXPECT_FALSE(leaveTrackerHolds(*tracker, *container, {200, -50}));

@@ -8,8 +8,8 @@
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Model/ItemIdentityForms.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Sources/Common/IdentityGrammar.h"
-#include "Vorlane/Controller/BarReadings.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Probes/Kit/ProbeBarController.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarReadings.h"
 #include "tests/Hosting/Settings/SettingsRowBuilders.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 

@@ -4,7 +4,7 @@
 #include "Probes/Stores/AssetLibraryProbe.h"
 
 #include "Hosting/Stores/AssetStore.h"
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 #include "tests/Support/ScratchFolder.h"
 
 #include <gtest/gtest.h>

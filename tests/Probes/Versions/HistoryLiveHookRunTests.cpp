@@ -1,11 +1,11 @@
 // The two history checks beside a running bar, run whole on virtual time over a fixture bar of
 // the program's own composition: every step is walked to its verdict, the pictures land in the
 // named folder, and the stores the checks began with keep their bytes.
+#include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Probes/Versions/HistoryPageLiveProbe.h"
 #include "Probes/Versions/LegacyHistoryApplyProbe.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarDriving.h"
-#include "Vorlane/Controller/BarReadings.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 #include "tests/Probes/ProbeTestSupport.h"

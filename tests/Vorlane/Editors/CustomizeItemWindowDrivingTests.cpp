@@ -1,5 +1,5 @@
+#include "Probes/Seam/CustomizeItemWindowDriving.h"
 #include "Vorlane/Editors/CustomizeItemWindow.h"
-#include "Vorlane/Editors/CustomizeItemWindowDriving.h"
 
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 

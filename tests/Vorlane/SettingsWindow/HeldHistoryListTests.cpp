@@ -1,7 +1,7 @@
 // The History list as a self-check holds and drives it through the driving port: its rows
 // counted without the empty label, its picture drawn only once it has a size, Apply pressed only
 // while a preview offers it, the list let go at once with its preview reverted.
-#include "Vorlane/Controller/BarDriving.h"
+#include "Probes/Seam/BarDriving.h"
 
 #include "Hosting/History/StoredDate.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"

@@ -2,7 +2,7 @@
 // its rows and marks, its Apply's title and whether it takes clicks, and its Apply committing the
 // version previewed now, also when a step elsewhere moved the preview after the list's own
 // choice; the list's picture at its fitting size leaves it where it stood.
-#include "Vorlane/SettingsWindow/HistoryListReadings.h"
+#include "Probes/Seam/HistoryListReadings.h"
 
 #include "Hosting/History/HistoryPage.h"
 #include "Hosting/History/StoredDate.h"

@@ -1,6 +1,6 @@
 // What a self-check reads of the step header's Apply and Cancel pair, and the header drawn in a
 // frame of its own size.
-#include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
+#include "Probes/Seam/SettingsStepHeaderPairReadings.h"
 
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"

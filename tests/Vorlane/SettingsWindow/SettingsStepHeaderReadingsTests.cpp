@@ -1,7 +1,7 @@
 // What a check reads of the step header: what a step back and a step forward reach, the name a
 // screen reader speaks for the way back, whether each button takes a click, the header's
 // picture, and whether its window shows until it is put away.
-#include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
+#include "Probes/Seam/SettingsStepHeaderPairReadings.h"
 
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"

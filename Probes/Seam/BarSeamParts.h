@@ -1,10 +1,10 @@
 // The program's own parts behind a bar's ports, for the inspection and driving seam alone: the
 // controller's read-out of its stores, the record of the coordinators the program's makers made,
 // the render pass, the input router and the drop target. Each part is null on a bar whose makers
-// made another kind. Nothing outside Vorlane/Controller includes this.
+// made another kind. Nothing outside the seam (Probes/Seam) includes this.
 #pragma once
 
-#include "Vorlane/Controller/BarReadout.h"
+#include "Probes/Seam/BarReadout.h"
 #include "Vorlane/Controller/MadeCoordinators.h"
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "Vorlane/SettingsWindow/ShortcutCaptureReadings.h"
+#include "Probes/Seam/ShortcutCaptureReadings.h"
 
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/SettingsWindow/SettingsHostActions.h"

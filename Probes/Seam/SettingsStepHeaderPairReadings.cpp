@@ -1,4 +1,4 @@
-#include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
+#include "Probes/Seam/SettingsStepHeaderPairReadings.h"
 
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"

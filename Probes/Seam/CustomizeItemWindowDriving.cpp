@@ -1,4 +1,4 @@
-#include "Vorlane/Editors/CustomizeItemWindowDriving.h"
+#include "Probes/Seam/CustomizeItemWindowDriving.h"
 
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Editors/CustomizeItemWindow.h"

@@ -2,7 +2,7 @@
 // readings of it and the driving port's acts on it; no check includes it.
 #pragma once
 
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/SettingsWindowReadings.h"
 
 #include <memory>
 #include <utility>

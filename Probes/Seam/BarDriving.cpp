@@ -1,4 +1,4 @@
-#include "Vorlane/Controller/BarDriving.h"
+#include "Probes/Seam/BarDriving.h"
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Geometry/BarGeometry.h"
@@ -12,6 +12,7 @@
 
 #include "Engine/Configuration/RenderOverrideStore.h"
 #include "Engine/Resolution/MembershipStore.h"
+#include "Engine/Resolution/ResolutionHost.h"
 #include "Engine/Resolution/SubSurfaceCoordinator.h"
 #include "Engine/Surface/BindingResolver.h"
 #include "Engine/Surface/PanelCornerShape.h"
@@ -20,23 +21,25 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Images.h"
 #include "Platform/UI/Layer.h"
+#include "Probes/Seam/BarSeamParts.h"
+#include "Probes/Seam/CustomizeItemWindowDriving.h"
+#include "Probes/Seam/HistoryListReadings.h"
+#include "Probes/Seam/SearchedSettingsWindowAccess.h"
+#include "Probes/Seam/SettingsStepHeaderPairReadings.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Background/AssetLibrary.h"
 #include "Vorlane/Background/BarBackgroundSurfaceView.h"
 #include "Vorlane/Background/CanvasBridge.h"
 #include "Vorlane/Background/WebCanvasPort.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarSeamParts.h"
 #include "Vorlane/Controller/FocusModeController.h"
 #include "Vorlane/Controller/ProgramChromeCoordinator.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Controller/ProgramTowerCoordinator.h"
-#include "Vorlane/Controller/SearchedSettingsWindowAccess.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/Controller/SettingsStepActions.h"
 #include "Vorlane/Editors/CustomizeItemWindow.h"
-#include "Vorlane/Editors/CustomizeItemWindowDriving.h"
 #include "Vorlane/Input/BarDragDestinationView.h"
 #include "Vorlane/Input/InputPorts.h"
 #include "Vorlane/Input/InputRouter.h"
@@ -51,7 +54,6 @@
 #include "Vorlane/Render/SurfaceLegibility.h"
 #include "Vorlane/SettingsWindow/DetachedGeneralCheckbox.h"
 #include "Vorlane/SettingsWindow/DetachedGeneralPopUp.h"
-#include "Vorlane/SettingsWindow/HistoryListReadings.h"
 #include "Vorlane/SettingsWindow/SettingsHostActions.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
 #include "Vorlane/SettingsWindow/SettingsListView.h"
@@ -59,7 +61,6 @@
 #include "Vorlane/SettingsWindow/SettingsSearchWorking.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
-#include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
 #include "Vorlane/SettingsWindow/SettingsWindowFront.h"
 #include "Vorlane/SettingsWindow/SettingsWindowInput.h"
 #include "Vorlane/SettingsWindow/ShortcutCaptureRows.h"
@@ -2133,6 +2134,16 @@ chooseImportReviewDetailEntry(std::shared_ptr<platform::UserDefaults> defaults, 
     };
     return chooseDetachedGeneralPopUpEntry(
         std::string(GeneralSettingsPage::importReviewDetailViewKey), actions, index);
+}
+
+platform::Task<std::unordered_map<std::string, SourceItem>>
+resolveItemsNow(std::shared_ptr<BarController> bar) {
+    const auto resolution = bar ? seam::readoutOf(*bar).resolution : nullptr;
+    if (!resolution) {
+        co_return std::unordered_map<std::string, SourceItem>{};
+    }
+    (void)co_await resolution->resolve();
+    co_return resolution->resolvedItemsByID();
 }
 
 } // namespace vorlane::driving

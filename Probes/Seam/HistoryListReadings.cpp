@@ -1,4 +1,4 @@
-#include "Vorlane/SettingsWindow/HistoryListReadings.h"
+#include "Probes/Seam/HistoryListReadings.h"
 
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/SettingsWindow/PendingResizes.h"

@@ -1,4 +1,4 @@
-#include "Vorlane/Controller/BarReadings.h"
+#include "Probes/Seam/BarReadings.h"
 #include "Engine/Geometry/BarGeometry.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
 
@@ -26,6 +26,11 @@
 #include "Platform/UI/CanvasHostView.h"
 #include "Platform/UI/Layer.h"
 #include "Platform/Web/WebCanvasView.h"
+#include "Probes/Seam/BarSeamParts.h"
+#include "Probes/Seam/HistoryListReadings.h"
+#include "Probes/Seam/SearchedSettingsWindowAccess.h"
+#include "Probes/Seam/SettingsStepHeaderPairReadings.h"
+#include "Probes/Seam/ShortcutCaptureReadings.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Background/AssetLibrary.h"
 #include "Vorlane/Background/BarBackground.h"
@@ -36,7 +41,6 @@
 #include "Vorlane/Chrome/BarLeaveTrackingView.h"
 #include "Vorlane/Chrome/ChromeCoordinator.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarSeamParts.h"
 #include "Vorlane/Controller/FocusModeController.h"
 #include "Vorlane/Controller/ProgramChromeCoordinator.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
@@ -44,7 +48,6 @@
 #include "Vorlane/Controller/ProgramTowerCoordinator.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
 #include "Vorlane/Controller/RouterInputRouting.h"
-#include "Vorlane/Controller/SearchedSettingsWindowAccess.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/Controller/SettingsStepActions.h"
 #include "Vorlane/Editors/CustomizeItemWindow.h"
@@ -78,7 +81,6 @@
 #include "Vorlane/SettingsWindow/DetachedGeneralControl.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
 #include "Vorlane/SettingsWindow/GeneralPageControls.h"
-#include "Vorlane/SettingsWindow/HistoryListReadings.h"
 #include "Vorlane/SettingsWindow/MediaChooserRow.h"
 #include "Vorlane/SettingsWindow/SettingsCustomViewFactory.h"
 #include "Vorlane/SettingsWindow/SettingsGeneralHost.h"
@@ -92,11 +94,9 @@
 #include "Vorlane/SettingsWindow/SettingsSearchWorking.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
-#include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
 #include "Vorlane/SettingsWindow/SettingsViewImage.h"
 #include "Vorlane/SettingsWindow/SettingsWindowFront.h"
 #include "Vorlane/SettingsWindow/SettingsWindowInput.h"
-#include "Vorlane/SettingsWindow/ShortcutCaptureReadings.h"
 #include "Vorlane/SettingsWindow/ShortcutCaptureRows.h"
 #include "Vorlane/SettingsWindow/SidebarPicture.h"
 #include "Vorlane/SettingsWindow/SidebarRowDrawings.h"
@@ -118,10 +118,6 @@ namespace seam {
 
 std::shared_ptr<RenderCoordinator> renderOf(const BarController& bar) {
     return madeOf(bar).render.lock();
-}
-
-std::shared_ptr<input::InputRouter> routerOf(const BarController& bar) {
-    return bar.inputRouterSlot_ ? bar.inputRouterSlot_->router.lock() : nullptr;
 }
 
 std::shared_ptr<input::BarDragDestinationView> dropTargetOf(const BarController& bar) {
@@ -697,20 +693,21 @@ std::optional<platform::Rect> contentContainerBounds(const BarController& bar) {
 
 namespace {
 
-platform::Task<std::shared_ptr<platform::Menu>> entriesOf(std::weak_ptr<input::ItemMenus> menus,
-                                                          std::optional<std::string> bundleID) {
+platform::Task<std::optional<std::vector<MenuRowReading>>>
+entriesOf(std::weak_ptr<input::ItemMenus> menus, std::optional<std::string> bundleID) {
+    // A menu of the seam's own, never shown: the check gets its rows.
     auto menu = std::make_shared<platform::Menu>();
     co_await input::ItemMenus::appendApplicationMenus(std::move(menus), menu, std::move(bundleID));
-    co_return menu;
+    co_return menuReading(*menu);
 }
 
-platform::Task<std::shared_ptr<platform::Menu>> noMenu() {
-    co_return nullptr;
+platform::Task<std::optional<std::vector<MenuRowReading>>> noMenu() {
+    co_return std::nullopt;
 }
 
 } // namespace
 
-platform::Task<std::shared_ptr<platform::Menu>>
+platform::Task<std::optional<std::vector<MenuRowReading>>>
 applicationMenuEntries(const BarController& bar, std::optional<std::string> bundleID) {
     platform::assertMainThread("inspection.applicationMenuEntries");
     const auto router = seam::routerOf(bar);
@@ -1428,20 +1425,6 @@ std::optional<std::string> servedMediaHash(const BarController& bar) {
     return media ? media->mediaRealizerHash() : std::nullopt;
 }
 
-std::shared_ptr<CanvasPort> makeProgramCanvasPort(const std::filesystem::path& storeDirectory,
-                                                  std::shared_ptr<AssetMeasurements> measurements,
-                                                  platform::Executor& executor) {
-    platform::assertMainThread("inspection.makeProgramCanvasPort");
-    return std::make_shared<WebCanvasPort>(storeDirectory, std::move(measurements), executor);
-}
-
-std::shared_ptr<platform::WebCanvasView>
-programCanvasWebView(const std::shared_ptr<HostedSurfaceContent>& content) {
-    const auto host =
-        std::dynamic_pointer_cast<platform::CanvasHostView>(WebCanvasPort::hostedView(content));
-    return std::dynamic_pointer_cast<platform::WebCanvasView>(host ? host->source() : nullptr);
-}
-
 WornCanvasPage wornCanvasPage(const BarController& bar) {
     platform::assertMainThread("inspection.wornCanvasPage");
     const auto panel = barPanel(bar);
@@ -1593,11 +1576,6 @@ std::optional<std::vector<MenuRowReading>> libraryRowMenu(const BarController& b
     return rows;
 }
 
-std::shared_ptr<platform::View> makeLeaveTracker(const platform::Rect& frame) {
-    platform::assertMainThread("inspection.makeLeaveTracker");
-    return std::make_shared<BarLeaveTrackingView>(frame);
-}
-
 // The stores and registries the bar was built with.
 
 ScreenMetrics barScreen(const BarController& bar) {
@@ -1642,16 +1620,6 @@ std::unordered_map<std::string, SourceItem> resolvedItemsByID(const BarControlle
                       : std::unordered_map<std::string, SourceItem>{};
 }
 
-platform::Task<std::unordered_map<std::string, SourceItem>>
-resolveItemsNow(std::shared_ptr<BarController> bar) {
-    const auto resolution = bar ? seam::readoutOf(*bar).resolution : nullptr;
-    if (!resolution) {
-        co_return std::unordered_map<std::string, SourceItem>{};
-    }
-    (void)co_await resolution->resolve();
-    co_return resolution->resolvedItemsByID();
-}
-
 std::vector<std::string> membershipSourceIDs(const BarController& bar) {
     platform::assertMainThread("inspection.membershipSourceIDs");
     std::vector<std::string> ids;
@@ -1665,7 +1633,7 @@ std::vector<std::string> membershipSourceIDs(const BarController& bar) {
     return ids;
 }
 
-platform::Task<std::optional<PinTargetReading>> pinTarget(std::shared_ptr<BarController> bar,
+platform::Task<std::optional<PinTargetReading>> pinTarget(std::shared_ptr<const BarController> bar,
                                                           DropInfo drop) {
     const auto resolution = bar ? seam::readoutOf(*bar).resolution : nullptr;
     if (!resolution) {
@@ -1785,14 +1753,6 @@ std::optional<CanvasWatchTargetReading> canvasWatchTarget(const std::optional<Ba
     return target
                ? std::optional(CanvasWatchTargetReading{target->key, target->label, target->graded})
                : std::nullopt;
-}
-
-std::shared_ptr<platform::WebCanvasView>
-surfaceCanvasWebView(const std::shared_ptr<platform::View>& surface) {
-    const auto background = std::dynamic_pointer_cast<BarBackgroundSurfaceView>(surface);
-    const auto host = std::dynamic_pointer_cast<platform::CanvasHostView>(
-        background ? background->hostedView() : nullptr);
-    return std::dynamic_pointer_cast<platform::WebCanvasView>(host ? host->source() : nullptr);
 }
 
 // The History page's list

@@ -1,0 +1,85 @@
+// The Library list's row menu as the settings window builds it, for the inspection and driving
+// seam.
+#include "Hosting/Media/AssetLibraryText.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Probes/Seam/BarSeamParts.h"
+#include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/InputRouterSlot.h"
+#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/Input/VerbRouter.h"
+#include "Vorlane/SettingsWindow/SettingsHostActions.h"
+#include "Vorlane/SettingsWindow/SettingsListCatalog.h"
+#include "Vorlane/SettingsWindow/SettingsListView.h"
+
+namespace vorlane::seam {
+
+// The controller's one friend in the seam: everything the seam reads of the controller's own
+// members passes through here.
+class ControllerAccess {
+public:
+    static BarReadout readout(const BarController& bar);
+    static const MadeCoordinators& made(const BarController& bar) {
+        // A controller that was never built holds no record; it made nothing.
+        static const MadeCoordinators none;
+        return bar.made_ ? *bar.made_ : none;
+    }
+    static std::shared_ptr<input::InputRouter> router(const BarController& bar) {
+        return bar.inputRouterSlot_ ? bar.inputRouterSlot_->router.lock() : nullptr;
+    }
+};
+
+BarReadout ControllerAccess::readout(const BarController& bar) {
+    BarReadout reading;
+    reading.screen = bar.shape_->screen;
+    reading.resolution = bar.resolution_;
+    reading.userGroupStore = bar.userGroupStore_;
+    reading.membership = bar.membershipStore_;
+    reading.renderOverrides = bar.renderOverrideStore_;
+    reading.paneRegistry = bar.paneRegistry_;
+    reading.badgeKinds = bar.badgeKindRegistry_;
+    reading.commands = bar.commands_;
+    reading.verbs = bar.verbs_;
+    reading.focusBehavior = bar.services_.focusBehavior;
+    reading.defaults = bar.services_.defaults;
+    reading.settingsDestinations = bar.services_.settingsDestinations;
+    reading.gestureSettlePending = bar.barGestureSettleGate_;
+    reading.keymapMonitorInstalled = !bar.keymapMonitor_.empty();
+    reading.loader = bar.loader_;
+    reading.groupedActive = bar.shape_->groupedActive;
+    return reading;
+}
+
+BarReadout readoutOf(const BarController& bar) {
+    return ControllerAccess::readout(bar);
+}
+
+const MadeCoordinators& madeOf(const BarController& bar) {
+    return ControllerAccess::made(bar);
+}
+
+std::shared_ptr<input::InputRouter> routerOf(const BarController& bar) {
+    return ControllerAccess::router(bar);
+}
+
+std::optional<std::vector<SettingsListMenuItem>> libraryRowMenu(const BarController& bar,
+                                                                const std::string& hash) {
+    platform::assertMainThread("seam.libraryRowMenu");
+    // Held weakly, as the settings window's actions hold the bar.
+    const std::weak_ptr<SettingsCoordinating> weak = bar.settingsCoordinator();
+    SettingsHostActions actions;
+    actions.libraryRowsRead = [weak] {
+        const auto settings = weak.lock();
+        return settings ? settings->mediaLibraryRows() : std::vector<SettingsListRow>{};
+    };
+    actions.deleteAsset = [weak](const std::string& asset) {
+        const auto settings = weak.lock();
+        return settings ? settings->deleteMediaAsset(asset) : std::vector<SettingsListRow>{};
+    };
+    auto controls = SettingsListCatalog::controls(AssetLibraryText::listViewKey, actions, {});
+    if (!controls || !controls->menuItems) {
+        return std::nullopt;
+    }
+    return controls->menuItems(hash);
+}
+
+} // namespace vorlane::seam
