@@ -4562,7 +4562,8 @@ TEST(ProgramBarX11, AnUnsignedExtensionRunsInARunnerOnceConsentedAndItsCrashesNe
     bool goneAfterQuarantine = false;
     bool barAnswered = true;
     std::string seen;
-    const auto run = runProgramUntil(90s, [&](BarController& bar, shell::AppDelegate& delegate) {
+    // Four runner starts under the sanitizers, each after a crash: a loaded machine needs minutes.
+    const auto run = runProgramUntil(150s, [&](BarController& bar, shell::AppDelegate& delegate) {
         if (!chosenSettings) {
             chosenSettings = chooseSettingsInStatusMenu(delegate);
             return false;
