@@ -14,6 +14,14 @@ void requireBreakpoints(const std::vector<ExtentFunction::Breakpoint>& breakpoin
     }
 }
 
+// A stable sort by scalar; rows sampled in order (as nearly all are) are left as they stand,
+// sparing the sort's buffer.
+void sortByScalar(std::vector<ExtentFunction::Breakpoint>& breakpoints) {
+    if (!std::ranges::is_sorted(breakpoints, {}, &ExtentFunction::Breakpoint::scalar)) {
+        std::ranges::stable_sort(breakpoints, {}, &ExtentFunction::Breakpoint::scalar);
+    }
+}
+
 } // namespace
 
 ExtentFunction::Breakpoint::Breakpoint(double scalar, platform::Size size)
@@ -22,12 +30,12 @@ ExtentFunction::Breakpoint::Breakpoint(double scalar, platform::Size size)
 ExtentFunction::ExtentFunction(std::vector<Breakpoint> breakpoints)
     : breakpoints_(std::move(breakpoints)) {
     requireBreakpoints(breakpoints_);
-    std::ranges::stable_sort(breakpoints_, {}, &Breakpoint::scalar);
+    sortByScalar(breakpoints_);
 }
 
 ExtentFunction ExtentFunction::table(std::vector<Breakpoint> rows) {
     requireBreakpoints(rows);
-    std::ranges::stable_sort(rows, {}, &Breakpoint::scalar);
+    sortByScalar(rows);
     platform::Size running;
     for (auto& row : rows) {
         // A failed comparison (NaN) keeps the running value.

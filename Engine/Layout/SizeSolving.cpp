@@ -44,16 +44,20 @@ SizeSolveResult solve(const std::vector<ExtentDeclaration>& declarations, Axis a
         return {1.0, {}};
     }
     // Breakpoint scalars are already within 0 … 1 and never NaN or negative zero.
-    std::vector<double> candidates{0.0, 1.0};
+    // Kept descending and without repeats as they are gathered: the items of a bar mostly share
+    // their breakpoints, so the list stays a few scalars long however many items declare them.
+    std::vector<double> candidates{1.0, 0.0};
     for (const auto& declaration : declarations) {
         if (const auto* function = declaration.asFunction()) {
             for (const auto& breakpoint : function->breakpoints()) {
-                candidates.push_back(breakpoint.scalar);
+                const auto at = std::lower_bound(candidates.begin(), candidates.end(),
+                                                 breakpoint.scalar, std::greater<>());
+                if (at == candidates.end() || *at != breakpoint.scalar) {
+                    candidates.insert(at, breakpoint.scalar);
+                }
             }
         }
     }
-    std::ranges::sort(candidates, std::greater<>());
-    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
 
     const bool alongWidth = axis == Axis::row;
     const auto sizesAt = [&](double scalar) {

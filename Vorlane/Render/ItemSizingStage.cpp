@@ -342,7 +342,8 @@ std::optional<platform::Size> ItemSizingStage::measure(std::size_t index, bool l
             // passes to come.
             size = coordinator_.viewExtent(view, chrome_.itemSize);
         } else {
-            size = measuredExtent(lowered.box->box, item.identity);
+            size = coordinator_.restingBoxExtent(item.identity, labelsDropped, lowered.box->box,
+                                                 chrome_.itemSize);
         }
     }
     known.push_back(MeasuredSide{labelsDropped, iconSide, size});

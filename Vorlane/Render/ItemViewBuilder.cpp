@@ -520,4 +520,43 @@ FlexBox ItemViewBuilder::withIconSide(const FlexBox& box, double side) {
     return sized;
 }
 
+bool ItemViewBuilder::showsAtIconSide(const ResolvedBox& shown, const ResolvedBox& resting,
+                                      double side) {
+    if (!(shown.decoration == resting.decoration) ||
+        !(shown.imageTreatment == resting.imageTreatment) ||
+        !(shown.labelTreatment == resting.labelTreatment)) {
+        return false;
+    }
+    const FlexBox& a = shown.box;
+    const FlexBox& b = resting.box;
+    if (!(a.direction == b.direction) || !(a.gap == b.gap) || !(a.padding == b.padding) ||
+        !(a.align == b.align) || !(a.justify == b.justify) ||
+        a.children.size() != b.children.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.children.size(); ++i) {
+        const FlexChild& drawn = a.children[i];
+        const FlexChild& rest = b.children[i];
+        if (!(drawn.grow == rest.grow)) {
+            return false;
+        }
+        const Leaf* restLeaf = rest.content.as<Leaf>();
+        const Leaf::Image* restImage = restLeaf ? restLeaf->as<Leaf::Image>() : nullptr;
+        if (!restImage) {
+            if (!(drawn.content == rest.content)) {
+                return false;
+            }
+            continue;
+        }
+        // withIconSide puts Leaf::image(image, side) in the place of every top-level image.
+        const Leaf* drawnLeaf = drawn.content.as<Leaf>();
+        const Leaf::Image* drawnImage = drawnLeaf ? drawnLeaf->as<Leaf::Image>() : nullptr;
+        if (!drawnImage || !(drawnImage->size == std::optional<double>(side)) ||
+            !(drawnImage->image == restImage->image)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace vorlane

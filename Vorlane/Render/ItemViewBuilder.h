@@ -39,6 +39,9 @@ public:
     // The box with every image leaf among its top-level children drawn at `side`, as the
     // lowering does for an icon side below the item size.
     static FlexBox withIconSide(const FlexBox& box, double side);
+    // Whether `shown` equals `resting` with its images drawn at `side` (withIconSide), worked
+    // out without building that box: a crowded bar asks this of every item on every pass.
+    static bool showsAtIconSide(const ResolvedBox& shown, const ResolvedBox& resting, double side);
 
     // The resolved box the item draws, or none when it draws nothing: a member-laid group with
     // members gets its container box; any other item is lowered along the bar's axis with labels

@@ -305,6 +305,45 @@ ItemViewPlacement::Run ItemViewPlacement::excludingFolded(const RenderCoordinato
     return keepingIndices(run, keeping);
 }
 
+void ItemViewPlacement::showOnly(const std::vector<std::shared_ptr<BoxItemView>>& views,
+                                 const std::vector<std::shared_ptr<BoxItemView>>& placed,
+                                 std::size_t count, platform::View& container) {
+    count = std::min(count, placed.size());
+    const auto show = [](BoxItemView& view, bool shown) {
+        if (view.isHidden() == shown) {
+            view.setHidden(!shown);
+        }
+    };
+    // The placed views stand in the views' order, so one walk tells them apart; a list in
+    // another order falls back to a lookup.
+    std::size_t next = 0;
+    for (const auto& view : views) {
+        if (next < count && placed[next] == view) {
+            ++next;
+        }
+    }
+    if (next == count) {
+        next = 0;
+        for (const auto& view : views) {
+            const bool shown = next < count && placed[next] == view;
+            next += shown ? 1 : 0;
+            show(*view, shown);
+        }
+    } else {
+        const std::unordered_set<const BoxItemView*> shown = [&] {
+            std::unordered_set<const BoxItemView*> set;
+            for (std::size_t i = 0; i < count; ++i) {
+                set.insert(placed[i].get());
+            }
+            return set;
+        }();
+        for (const auto& view : views) {
+            show(*view, shown.contains(view.get()));
+        }
+    }
+    container.setNeedsDisplay();
+}
+
 void ItemViewPlacement::placeItemViews(RenderCoordinator& coordinator,
                                        const std::optional<SettledLayout>& layout,
                                        platform::View& container, double duration,
@@ -322,10 +361,8 @@ void ItemViewPlacement::placeItemViews(RenderCoordinator& coordinator,
         length = std::min(length, layout->contentExtent);
     }
     const double thickness = coordinator.barThickness();
-    for (const auto& view : coordinator.itemViews()) {
-        view->setHidden(true);
-    }
     if (layout->placementViews.empty()) {
+        showOnly(coordinator.itemViews(), {}, 0, container);
         SectionBoundaryMarks::place(coordinator, {}, {}, container, thickness);
         ItemMotion::applyItemMotion(coordinator, {}, duration, thickness, members);
         return;
@@ -350,6 +387,7 @@ void ItemViewPlacement::placeItemViews(RenderCoordinator& coordinator,
     const std::size_t n = placed.size();
     std::vector<std::shared_ptr<BoxItemView>> views(run.views.begin(),
                                                     run.views.begin() + std::ptrdiff_t(n));
+    showOnly(coordinator.itemViews(), views, n, container);
 
     // Reserves: the part of each view its neighbours do not overlap, where its wash may show.
     for (std::size_t i = 0; i < n; ++i) {
@@ -384,7 +422,6 @@ void ItemViewPlacement::placeItemViews(RenderCoordinator& coordinator,
     std::unordered_map<ItemIdentity, platform::Rect> targets;
     for (std::size_t i = 0; i < n; ++i) {
         const std::shared_ptr<BoxItemView>& view = views[i];
-        view->setHidden(false);
         view->setAutoresizingMask(platform::kViewNotSizable);
         // Planted: the lift moves the item's frame across the bar instead of its content.
         if (platform::plantedFault("hover-lift-moves-frame")) {

@@ -106,6 +106,13 @@ public:
                                platform::View& container, double duration,
                                const ItemMotion::MemberMotion& members = {});
 
+    // Shows the first `count` of `placed` (in the order of `views`, as a layout keeps them) and
+    // hides every other of `views`, touching only a view whose state changes; the container is
+    // asked to display once, as hiding and showing every view did.
+    static void showOnly(const std::vector<std::shared_ptr<BoxItemView>>& views,
+                         const std::vector<std::shared_ptr<BoxItemView>>& placed, std::size_t count,
+                         platform::View& container);
+
     // The lift field of the rise hover effect: "hover-rise-magnitude" percent (10 to 100, 45 when
     // missing or not a number) of the item size, reaching two item sizes along the bar; the
     // identity field under any other effect.

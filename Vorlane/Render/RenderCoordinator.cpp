@@ -409,20 +409,37 @@ platform::Size RenderCoordinator::boxExtent(const FlexBox& box, const ItemIdenti
 platform::Size RenderCoordinator::shrunkBoxExtent(const ItemIdentity& identity, bool labelsDropped,
                                                   const FlexBox& restingBox, double iconSide,
                                                   double itemSize) {
-    auto& slot = viewSet_.shrunkSizes_[identity][labelsDropped ? 1 : 0];
-    const LeafMeasuringContext context = leafMeasuringContext(itemSize);
-    if (!slot || !(slot->context == context) || !(slot->restingBox == restingBox)) {
-        slot = ItemViewSet::ShrunkSizes{restingBox, context, {}};
-    }
-    for (const auto& [side, size] : slot->bySide) {
+    auto& kept =
+        viewSet_.keptSizes(identity, labelsDropped, restingBox, leafMeasuringContext(itemSize));
+    for (const auto& [side, size] : kept.bySide) {
         if (side == iconSide) {
             return size;
         }
     }
     const platform::Size size =
         boxExtent(ItemViewBuilder::withIconSide(restingBox, iconSide), ItemIdentity{}, itemSize);
-    slot->bySide.emplace_back(iconSide, size);
+    kept.bySide.emplace_back(iconSide, size);
     return size;
+}
+
+platform::Size RenderCoordinator::restingBoxExtent(const ItemIdentity& identity, bool labelsDropped,
+                                                   const FlexBox& restingBox, double itemSize) {
+    auto& kept =
+        viewSet_.keptSizes(identity, labelsDropped, restingBox, leafMeasuringContext(itemSize));
+    if (!kept.atRest) {
+        kept.atRest = boxExtent(restingBox, identity, itemSize);
+    }
+    return *kept.atRest;
+}
+
+ItemViewSet::ShrunkSizes& ItemViewSet::keptSizes(const ItemIdentity& identity, bool labelsDropped,
+                                                 const FlexBox& restingBox,
+                                                 const LeafMeasuringContext& context) {
+    auto& slot = shrunkSizes_[identity][labelsDropped ? 1 : 0];
+    if (!slot || !(slot->context == context) || !(slot->restingBox == restingBox)) {
+        slot = ShrunkSizes{restingBox, context, {}, std::nullopt};
+    }
+    return *slot;
 }
 
 LeafMeasuringContext RenderCoordinator::leafMeasuringContext(double itemSize) const {

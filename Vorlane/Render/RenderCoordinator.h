@@ -156,6 +156,11 @@ public:
     // context: a crowded bar measures each of its items at every shrunk side the solve samples.
     platform::Size shrunkBoxExtent(const ItemIdentity& identity, bool labelsDropped,
                                    const FlexBox& restingBox, double iconSide, double itemSize);
+    // The natural extent of the resting box itself, remembered beside its shrunk sizes: on a
+    // crowded bar every view shows a shrunk box, so the extent tracker never holds the resting
+    // one the sizing starts from.
+    platform::Size restingBoxExtent(const ItemIdentity& identity, bool labelsDropped,
+                                    const FlexBox& restingBox, double itemSize);
     double mainAxisStart(const platform::Rect& rect) const;
     std::optional<platform::Rect> mainAxisInsetRect(double leading, double trailing,
                                                     platform::Size container) const;

@@ -296,13 +296,8 @@ RenderPass::Built RenderPass::buildViews(RenderCoordinator& coordinator,
     const std::optional<double> settledSide = coordinator.sizingOutcome().settledIconSide();
     const auto showsShrunk = [&settledSide, &chrome](const ResolvedBox& shown,
                                                      const ResolvedBox& resting) {
-        if (!settledSide || !(*settledSide < chrome.itemSize) ||
-            !(shown.decoration == resting.decoration) ||
-            !(shown.imageTreatment == resting.imageTreatment) ||
-            !(shown.labelTreatment == resting.labelTreatment)) {
-            return false;
-        }
-        return shown.box == ItemViewBuilder::withIconSide(resting.box, *settledSide);
+        return settledSide && *settledSide < chrome.itemSize &&
+               ItemViewBuilder::showsAtIconSide(shown, resting, *settledSide);
     };
     for (std::size_t i = 0; i < items.size(); ++i) {
         SourceItem& item = items[i];

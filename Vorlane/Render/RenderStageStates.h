@@ -140,7 +140,13 @@ private:
         FlexBox restingBox;
         LeafMeasuringContext context;
         std::vector<std::pair<double, platform::Size>> bySide;
+        // The resting box's own size, once measured.
+        std::optional<platform::Size> atRest;
     };
+    // The entry for the item and label mode, started afresh unless it was kept for this very
+    // resting box in this context.
+    ShrunkSizes& keptSizes(const ItemIdentity& identity, bool labelsDropped,
+                           const FlexBox& restingBox, const LeafMeasuringContext& context);
     std::unordered_map<ItemIdentity, std::array<std::optional<ShrunkSizes>, 2>> shrunkSizes_;
     std::optional<ItemMeasureContext> measureContext_;
     std::weak_ptr<platform::View> contentContainer_;

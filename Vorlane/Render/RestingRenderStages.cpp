@@ -77,8 +77,8 @@ BarSizing RestingRenderStages::solveBarSizing(RenderCoordinator& coordinator, do
             }
         }
         if (restingBox && !(view.resolvedBox() && *view.resolvedBox() == *restingBox)) {
-            sizing.drawnSizes.push_back(
-                coordinator.boxExtent(restingBox->box, view.identity(), chrome.itemSize));
+            sizing.drawnSizes.push_back(coordinator.restingBoxExtent(
+                view.identity(), false, restingBox->box, chrome.itemSize));
         } else {
             sizing.drawnSizes.push_back(coordinator.viewExtent(view, chrome.itemSize));
         }
@@ -112,6 +112,16 @@ void RestingRenderStages::applyBarSizing(RenderCoordinator& coordinator, const B
         const SourceItem& item = coordinator.itemViewSourceItems()[i];
         // Within a pass the item's resting box is the one the pass lowered its view to.
         const auto& passBoxes = coordinator.viewSet().passBoxes();
+        // These stages give no group a container box, so the box at the side is the resting one
+        // with its images at the side: a view that shows it already is left alone without
+        // building that box again.
+        if (passBoxes.size() == coordinator.itemViews().size() && view.resolvedBox() &&
+            (iconSide
+                 ? ItemViewBuilder::showsAtIconSide(*view.resolvedBox(), *passBoxes[i], *iconSide)
+                 : *view.resolvedBox() == *passBoxes[i])) {
+            outcome.degradations_[index] = ItemDegradation{false, iconSide};
+            continue;
+        }
         const auto box =
             passBoxes.size() == coordinator.itemViews().size()
                 ? ItemViewBuilder::atIconSide(coordinator, item, *passBoxes[i], iconSide)
@@ -146,7 +156,7 @@ double RestingRenderStages::passMotionDuration(RenderCoordinator& coordinator,
 
 void RestingRenderStages::placeItemViews(RenderCoordinator& coordinator,
                                          const std::optional<SettledLayout>& layout,
-                                         platform::View&, double) {
+                                         platform::View& container, double) {
     auto& state = PlacementState::of(coordinator);
     state.basePlacedFrames_.clear();
     if (!layout) {
@@ -158,10 +168,8 @@ void RestingRenderStages::placeItemViews(RenderCoordinator& coordinator,
         length = std::min(length, layout->contentExtent);
     }
     const double thickness = coordinator.barThickness();
-    for (const auto& view : coordinator.itemViews()) {
-        view->setHidden(true);
-    }
     if (layout->placementViews.empty()) {
+        ItemViewPlacement::showOnly(coordinator.itemViews(), {}, 0, container);
         return;
     }
     const bool vertical = coordinator.isVertical();
@@ -184,6 +192,8 @@ void RestingRenderStages::placeItemViews(RenderCoordinator& coordinator,
     bar.justify = ItemLookSettings::justify(coordinator);
     bar.children.assign(count, FlexChild{0, FlexContent::leaf(Leaf::label(""))});
     const FlexArrangement arranged = arrange(bar, length, extents, layout->walkPairGaps);
+    ItemViewPlacement::showOnly(coordinator.itemViews(), layout->placementViews,
+                                std::min(count, arranged.frames.size()), container);
 
     const DockEdge edge = coordinator.edge();
     state.basePlacedFrames_.reserve(count);
@@ -205,7 +215,6 @@ void RestingRenderStages::placeItemViews(RenderCoordinator& coordinator,
         const double trailing = gapBefore(i);
         BoxItemView& view = *layout->placementViews[i];
         auto reserve = coordinator.mainAxisInsetRect(leading, trailing, placed.size);
-        view.setHidden(false);
         view.setAutoresizingMask(platform::kViewNotSizable);
         view.hoverLiftOrientation = edge.orientation;
         // Frames are set at once: the glides between passes come with the motion step. A view

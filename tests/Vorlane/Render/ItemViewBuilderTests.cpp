@@ -84,6 +84,74 @@ TEST_F(ItemViewBuilderTest, AnIconSideBelowTheItemSizeSizesEveryImageOfTheBox) {
     EXPECT_EQ(lower(item, 60.0)->box, lower(item)->box);
 }
 
+// The sizing asks of every item on every pass whether its view already shows its resting box at
+// the settled side; the answer must be the one a comparison with the sized box gives.
+TEST(ItemViewBuilderIconSideTest, AViewShowsTheRestingBoxAtASideExactlyWhenItEqualsTheSizedBox) {
+    const auto image = [](const char* name, std::optional<double> size = std::nullopt) {
+        return FlexChild{0, FlexContent::leaf(Leaf::image(ImageRef::systemSymbol(name), size))};
+    };
+    const auto label = [](const char* text) {
+        return FlexChild{0, FlexContent::leaf(Leaf::label(text))};
+    };
+    FlexBox nested;
+    nested.children = {image("badge")};
+    FlexBox row;
+    row.gap = 6;
+    row.children = {image("macwindow"), label("Notes"), FlexChild{0, FlexContent::box(nested)}};
+    ResolvedBox resting;
+    resting.box = row;
+    const double side = 30;
+    const ResolvedBox sized = [&] {
+        ResolvedBox box = resting;
+        box.box = ItemViewBuilder::withIconSide(resting.box, side);
+        return box;
+    }();
+    const auto changed = [&](auto edit) {
+        ResolvedBox box = sized;
+        edit(box);
+        return box;
+    };
+    struct Case {
+        const char* name;
+        ResolvedBox shown;
+        bool shows;
+    };
+    const std::vector<Case> cases{
+        {"the sized box", sized, true},
+        {"the resting box", resting, false},
+        {"sized at another side",
+         changed([&](ResolvedBox& b) { b.box = ItemViewBuilder::withIconSide(resting.box, 31); }),
+         false},
+        {"another image at the side",
+         changed([&](ResolvedBox& b) { b.box.children[0] = image("folder", side); }), false},
+        {"another label", changed([&](ResolvedBox& b) { b.box.children[1] = label("Mail"); }),
+         false},
+        {"the nested image sized too", changed([&](ResolvedBox& b) {
+             FlexBox inner;
+             inner.children = {image("badge", side)};
+             b.box.children[2] = FlexChild{0, FlexContent::box(inner)};
+         }),
+         false},
+        {"a child more", changed([&](ResolvedBox& b) { b.box.children.push_back(label("")); }),
+         false},
+        {"a child fewer", changed([&](ResolvedBox& b) { b.box.children.pop_back(); }), false},
+        {"a growing child", changed([&](ResolvedBox& b) { b.box.children[1].grow = 1; }), false},
+        {"another gap", changed([&](ResolvedBox& b) { b.box.gap = 4; }), false},
+        {"another direction", changed([&](ResolvedBox& b) { b.box.direction = Axis::column; }),
+         false},
+        {"another decoration", changed([&](ResolvedBox& b) { b.decoration.opacity = 0.5; }), false},
+        {"an image treatment",
+         changed([&](ResolvedBox& b) { b.imageTreatment = ImageTreatment{}; }), false},
+        {"a label treatment", changed([&](ResolvedBox& b) { b.labelTreatment = LabelTreatment{}; }),
+         false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ItemViewBuilder::showsAtIconSide(c.shown, resting, side), c.shows) << c.name;
+        EXPECT_EQ(ItemViewBuilder::showsAtIconSide(c.shown, resting, side), c.shown == sized)
+            << c.name;
+    }
+}
+
 TEST_F(ItemViewBuilderTest, TheLookSettingsFallBackToTheirDefaults) {
     EXPECT_EQ(ItemLookSettings::hoverEffect(*coordinator), HoverEffect::rise);
     setChromeSetting("hover-rise", "false");

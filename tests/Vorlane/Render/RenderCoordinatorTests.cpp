@@ -321,6 +321,40 @@ TEST_F(RenderCoordinatorTest, ViewExtentsPreferTheContainerSizesAndBoxExtentsNev
               trackers.at(view.identity()).lastBox);
 }
 
+// A crowded bar shows every item shrunk, so no extent tracker holds the resting box the sizing
+// starts from: its size is kept beside the shrunk ones, measured again only when the box or the
+// context it was measured in changes.
+TEST_F(RenderCoordinatorTest, AnItemsRestingBoxIsMeasuredOnceUntilTheBoxOrItsContextChanges) {
+    const ItemIdentity identity{"window:a:1"};
+    FlexBox resting;
+    resting.children.push_back(FlexChild{0, FlexContent::leaf(Leaf::label("Wide text"))});
+    const platform::Size expected = coordinator->boxExtent(resting, identity, 36);
+    const auto measured = [this] { return measure->count(); };
+
+    auto before = measured();
+    EXPECT_EQ(coordinator->restingBoxExtent(identity, false, resting, 36), expected);
+    EXPECT_GT(measured(), before);
+    before = measured();
+    EXPECT_EQ(coordinator->restingBoxExtent(identity, false, resting, 36), expected);
+    EXPECT_EQ(measured(), before);
+    // The shrunk sizes kept beside it stay.
+    coordinator->shrunkBoxExtent(identity, false, resting, 20, 36);
+    before = measured();
+    EXPECT_EQ(coordinator->restingBoxExtent(identity, false, resting, 36), expected);
+    EXPECT_EQ(measured(), before);
+
+    FlexBox wider = resting;
+    wider.children.push_back(FlexChild{0, FlexContent::leaf(Leaf::label("More"))});
+    before = measured();
+    const platform::Size widened = coordinator->restingBoxExtent(identity, false, wider, 36);
+    EXPECT_GT(measured(), before);
+    EXPECT_EQ(widened, coordinator->boxExtent(wider, identity, 36));
+    before = measured();
+    const platform::Size larger = coordinator->restingBoxExtent(identity, false, resting, 48);
+    EXPECT_GT(measured(), before);
+    EXPECT_EQ(larger, coordinator->boxExtent(resting, identity, 48));
+}
+
 TEST_F(RenderCoordinatorTest, AccessibilityChildrenFollowTheViewsAlongTheBar) {
     source->setItems({iconItem("a", "window:a:1", ImageRef::systemSymbol("macwindow")),
                       iconItem("b", "window:b:1", ImageRef::systemSymbol("macwindow"))});
