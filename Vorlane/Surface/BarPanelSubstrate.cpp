@@ -6,6 +6,7 @@
 #include "Engine/Layout/LeafExtents.h"
 #include "Engine/Rendering/HostImageResolving.h"
 #include "Engine/Surface/PanelDisplayAccess.h"
+#include "Platform/Desktop/PanelWindowSystem.h"
 #include "Platform/Faults/PlantedFault.h"
 #include "Platform/Numbers/Clamp.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -68,6 +69,24 @@ void paintOver(platform::Bitmap& bitmap, const SRGBColor& color) {
                 (byte(r + platform::redOf(pixel) / 255.0 * keep) << 16) |
                 (byte(g + platform::greenOf(pixel) / 255.0 * keep) << 8) |
                 byte(b + platform::blueOf(pixel) / 255.0 * keep);
+    }
+}
+
+// Lays premultiplied pixels over a colour, source over: what they show with it beneath them.
+void layOver(platform::Bitmap& bitmap, const SRGBColor& color) {
+    const double a = platform::clampToBand(color.alpha, 0.0, 1.0);
+    if (!(a > 0)) {
+        return;
+    }
+    const auto byte = [](double v) {
+        return std::uint32_t(std::lround(platform::clampToBand(v, 0.0, 1.0) * 255.0));
+    };
+    for (auto& pixel : bitmap.pixels) {
+        const double under = (1 - platform::alphaOf(pixel) / 255.0) * a;
+        pixel = (byte(platform::alphaOf(pixel) / 255.0 + under) << 24) |
+                (byte(platform::redOf(pixel) / 255.0 + color.red * under) << 16) |
+                (byte(platform::greenOf(pixel) / 255.0 + color.green * under) << 8) |
+                byte(platform::blueOf(pixel) / 255.0 + color.blue * under);
     }
 }
 
@@ -751,6 +770,20 @@ BarPanelSubstrate::backgroundPixels(const Rect& rectInContent) const {
     if (tintStrength_ > 0) {
         paintOver(bitmap, SRGBColor{tintColor_.red, tintColor_.green, tintColor_.blue,
                                     tintColor_.alpha * tintStrength_});
+    }
+    // Where the surface is translucent, what the bar paints beneath it shows through: the floor
+    // fill of the clip container, then the window's own background. An opaque window, and any
+    // window without a compositing manager (nothing blends it with the screen; it is cut to
+    // what it draws), shows what is still clear over black.
+    if (const auto& floor = surfaceClipContainer_->layer()->model().backgroundColor) {
+        layOver(bitmap, *floor);
+    }
+    if (windowBackground_) {
+        layOver(bitmap, *windowBackground_);
+    }
+    const auto system = platform::panelWindowSystem();
+    if (windowOpaque_ || (system && !system->compositing())) {
+        layOver(bitmap, SRGBColor{0, 0, 0, 1});
     }
     return bitmap;
 }

@@ -266,7 +266,9 @@ public:
     // The colour of a bar without a background surface: the control background colour blended
     // toward the tint by its strength, in the present appearance.
     platform::SRGBColor floorFillColor() const;
-    // The surface's pixels under a rectangle of the content view, tint included: only a
+    // The surface's pixels under a rectangle of the content view, tint included, laid over what
+    // the bar paints beneath the surface (its floor fill, its window background) and, where the
+    // screen cannot show through (an opaque window, no compositing manager), over black: only a
     // self-drawn surface at full opacity can be read. Without a surface, one pixel of the floor
     // fill colour.
     std::optional<platform::Bitmap> backgroundPixels(const platform::Rect& rectInContent) const;

@@ -575,9 +575,11 @@ TEST(ProgramBarX11, ForceQuitOfAWindowNamingAnotherProcessEndsItsClientAndSpares
     EXPECT_FALSE(bystander.waitForExit(0ms).has_value()) << "the named process was signalled";
 }
 
-// The running and active marks under an application's item, read from the panel's own picture:
-// each one stands out from what is drawn right beside it (its plate, or the bar's surface) by
-// at least the ratio a mark that is not text needs.
+// The running and active marks under an application's item, read from the panel's own picture
+// as the screen shows it: each one stands out from what is drawn right beside it (its plate, or
+// the bar's surface) by at least the ratio a mark that is not text needs. Without a compositing
+// manager the server shows a translucent window's pixels over black, so the default bar's glass
+// (white at an eighth) shows as a dark gray, whatever its own colour is.
 TEST(ProgramBarX11, TheRunningAndActiveMarksStandOutFromTheSurfaceBehindThem) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     // The bar as it starts, on the theme's solid colour (a light one on this desktop) chosen
@@ -617,12 +619,17 @@ TEST(ProgramBarX11, TheRunningAndActiveMarksStandOutFromTheSurfaceBehindThem) {
         };
         std::vector<Mark> marks;
         std::string lastShown;
+        // A pixel of the panel as the server shows it: laid over black.
         const auto colour = [](const QColor& pixel) {
-            return CodableColor{pixel.redF(), pixel.greenF(), pixel.blueF(), 1};
+            const double a = pixel.alphaF();
+            return CodableColor{pixel.redF() * a, pixel.greenF() * a, pixel.blueF() * a, 1};
         };
+        bool compositing = false;
         const auto run = runProgramUntil(30s, [&](BarController& bar) {
             const RenderCoordinator& coordinator = renderOf(bar);
             lastShown = test_support::describe(coordinator);
+            const auto system = platform::panelWindowSystem();
+            compositing = system && system->compositing();
             if (!chosen) {
                 BarControllerTestAccess::settings(bar)->writeSetting(
                     builtin::materials, std::string(BundledMaterialExtension::materialConfigKey),
@@ -674,11 +681,19 @@ TEST(ProgramBarX11, TheRunningAndActiveMarksStandOutFromTheSurfaceBehindThem) {
         clients.clear();
 
         EXPECT_EQ(run.status, 0);
+        ASSERT_FALSE(compositing) << "run without a compositing manager, which would blend the "
+                                     "panel with what lies beneath it";
         ASSERT_EQ(marks.size(), 3u) << "the bar never drew three marks: " << lastShown;
+        const auto shown = [&colour](const QColor& pixel) {
+            const CodableColor c = colour(pixel);
+            return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue))
+                .name()
+                .toStdString();
+        };
         for (std::size_t i = 0; i < marks.size(); ++i) {
             EXPECT_GE(marks[i].ratio, Contrast::nonTextFloor)
-                << "mark " << i << " is " << marks[i].ink.name().toStdString() << " beside "
-                << marks[i].ground.name().toStdString();
+                << "mark " << i << " shows " << shown(marks[i].ink) << " beside "
+                << shown(marks[i].ground);
         }
         std::ifstream kept(stored.file(), std::ios::binary);
         carried.assign(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>());

@@ -4,6 +4,8 @@
 // keyboard-access state.
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 
+#include "Platform/Desktop/PanelWindowSystem.h"
+#include "Platform/Simulated/SimulatedPanelWindowSystem.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Appearance.h"
 #include "Platform/UI/CanvasHostView.h"
@@ -496,6 +498,39 @@ TEST_F(BarPanelSubstrateTest, ReadsBackOnlyASelfDrawnSurfaceAtFullOpacity) {
     ASSERT_TRUE(tinted) << "a hidden surface is shown for the capture";
     EXPECT_NEAR(platform::redOf(tinted->pixelAtPoint({5, 5})), (0x33 + 255) / 2, 1);
     EXPECT_TRUE(surface->isHidden()) << "and hidden again";
+}
+
+// A glass surface: white at an eighth, as the default look draws it.
+class GlassSurface final : public SelfDrawnSurfaceView {
+public:
+    GlassSurface() { layer()->setBackgroundColor(SRGBColor{1, 1, 1, 0.125}); }
+};
+
+// What a translucent surface is read as: over black where nothing blends the window with the
+// screen (the server shows its stored pixels), left translucent where a compositing manager
+// blends it with what lies beneath.
+TEST_F(BarPanelSubstrateTest, ATranslucentSurfaceIsReadOverBlackWhereNothingBlendsIt) {
+    const struct {
+        const char* name;
+        bool compositing;
+        std::uint32_t pixel;
+    } cases[] = {
+        {"no compositing manager", false, 0xFF202020u},
+        {"a compositing manager", true, 0x20202020u},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto system = std::make_shared<platform::SimulatedPanelWindowSystem>();
+        system->setCompositing(c.compositing);
+        platform::setPanelWindowSystem(system);
+        const auto substrate = make();
+        substrate->show();
+        substrate->setBackgroundSurface(std::make_shared<GlassSurface>());
+        const auto pixels = substrate->backgroundPixels(Rect{{0, 0}, {10, 10}});
+        platform::setPanelWindowSystem(nullptr);
+        ASSERT_TRUE(pixels);
+        EXPECT_EQ(pixels->pixelAtPoint({5, 5}), c.pixel);
+    }
 }
 
 TEST_F(BarPanelSubstrateTest, InstallingTheSameSurfaceResynchronisesAndNoneRestoresTheFloorFill) {
