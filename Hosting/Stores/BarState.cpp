@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
+#include <cctype>
 #include <exception>
 #include <map>
 #include <utility>
@@ -24,20 +26,33 @@ template <class T> nlohmann::json arrayOf(const std::vector<T>& values) {
     return array;
 }
 
-// Each element of the document's list that decodes on its own; the others counted as lost.
+// Each element of the document's list that decodes on its own; the others counted as lost, and
+// how much of the list is gone: a list missing where the file was cut (it may have lain beyond
+// the cut) or where the file must hold it, one that is no list, or one with records that did
+// not read or that the cut ran through.
 template <class T>
-std::vector<T> salvagedList(const nlohmann::json& document, const char* key, std::size_t& lost) {
+std::vector<T> salvagedList(const nlohmann::json& document, const char* key, bool required,
+                            const std::optional<platform::JsonCutPath>& cut, std::size_t& lost,
+                            BarStateSalvage::Loss& loss) {
     std::vector<T> kept;
     const auto found = document.find(key);
     if (found == document.end() || !found->is_array()) {
+        if (found != document.end() || required || cut) {
+            loss = BarStateSalvage::Loss::whole;
+        }
         return kept;
     }
+    bool failed = cut && !cut->empty() && cut->front() == key;
     for (const auto& element : *found) {
         try {
             kept.push_back(decodeJson<T>(platform::JsonReader(element)));
         } catch (const std::exception&) {
             ++lost;
+            failed = true;
         }
+    }
+    if (failed) {
+        loss = kept.empty() ? BarStateSalvage::Loss::whole : BarStateSalvage::Loss::part;
     }
     return kept;
 }
@@ -107,7 +122,8 @@ BarState storedForm(BarState state) {
 }
 
 std::optional<BarStateSalvage> salvageBarState(std::span<const std::uint8_t> bytes) {
-    const auto document = platform::salvageJsonPrefix(bytes);
+    std::optional<platform::JsonCutPath> cut;
+    const auto document = platform::salvageJsonPrefix(bytes, &cut);
     if (!document || !document->is_object()) {
         return std::nullopt;
     }
@@ -120,15 +136,17 @@ std::optional<BarStateSalvage> salvageBarState(std::span<const std::uint8_t> byt
         salvage.state.formatVersion = version->get<std::int64_t>();
     }
     auto& state = salvage.state;
-    state.groups = salvagedList<UserGroupRecord>(*document, "groups", salvage.lost);
-    state.placementOverrides =
-        salvagedList<PresetOverride>(*document, "placementOverrides", salvage.lost);
-    state.membershipOverrides =
-        salvagedList<MembershipOverrideRecord>(*document, "membershipOverrides", salvage.lost);
-    state.renderOverrides =
-        salvagedList<PresetRenderOverride>(*document, "renderOverrides", salvage.lost);
+    auto& loss = salvage.losses;
+    state.groups =
+        salvagedList<UserGroupRecord>(*document, "groups", true, cut, salvage.lost, loss[0]);
+    state.placementOverrides = salvagedList<PresetOverride>(*document, "placementOverrides", true,
+                                                            cut, salvage.lost, loss[1]);
+    state.membershipOverrides = salvagedList<MembershipOverrideRecord>(
+        *document, "membershipOverrides", true, cut, salvage.lost, loss[2]);
+    state.renderOverrides = salvagedList<PresetRenderOverride>(*document, "renderOverrides", true,
+                                                               cut, salvage.lost, loss[3]);
     state.itemPreferenceOverrides = salvagedList<PresetItemPreferenceRecord>(
-        *document, "itemPreferenceOverrides", salvage.lost);
+        *document, "itemPreferenceOverrides", false, cut, salvage.lost, loss[4]);
     return salvage;
 }
 
@@ -140,6 +158,35 @@ std::string BarStateSalvage::keptText() const {
         {state.renderOverrides.size(), "look edit", "look edits"},
         {state.itemPreferenceOverrides.size(), "item preference", "item preferences"},
     });
+}
+
+std::string BarStateSalvage::lostText() const {
+    // Each list's words, whole and in part, in the state's order.
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> words{{
+        {"the group roster", "part of the group roster"},
+        {"the placement pins", "some placement pins"},
+        {"the membership edits", "some membership edits"},
+        {"the look edits", "some look edits"},
+        {"the item preferences", "some item preferences"},
+    }};
+    std::vector<std::string_view> gone;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (losses[i] != Loss::none) {
+            gone.push_back(losses[i] == Loss::whole ? words[i].first : words[i].second);
+        }
+    }
+    if (gone.empty()) {
+        return {};
+    }
+    std::string text;
+    for (std::size_t i = 0; i < gone.size(); ++i) {
+        if (i > 0) {
+            text += gone.size() == 2 ? " and " : (i + 1 == gone.size() ? ", and " : ", ");
+        }
+        text += gone[i];
+    }
+    text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    return text + (gone.size() == 1 && losses[0] != Loss::none ? " is gone." : " are gone.");
 }
 
 BarState BarState::make(std::vector<UserGroupRecord> groups,

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -61,9 +62,15 @@ struct BarStateSalvage {
     BarState state;
     // The records that could not be read and were left out.
     std::size_t lost = 0;
+    // How much of each of the five lists, in the state's order, is gone.
+    enum class Loss { none, part, whole };
+    std::array<Loss, 5> losses{};
 
     // "2 groups, 1 placement pin": each list that kept a record, in the state's order.
     std::string keptText() const;
+    // "The group roster and some look edits are gone.": each list that lost records, in the
+    // state's order; empty when none did.
+    std::string lostText() const;
 };
 std::optional<BarStateSalvage> salvageBarState(std::span<const std::uint8_t> bytes);
 

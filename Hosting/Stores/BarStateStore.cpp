@@ -140,7 +140,10 @@ std::optional<BarState> BarStateStore::salvageMovedAside(const std::optional<Sto
     if (!salvage || salvage->keptText().empty()) {
         return std::nullopt;
     }
-    damageLedger_->noteKept(key, salvage->keptText());
+    const std::string lost = salvage->lostText();
+    damageLedger_->noteKept(key, salvage->keptText(),
+                            lost.empty() ? std::string(renamedSentence)
+                                         : lost + " " + std::string(renamedSentence));
     // Written at once, so what was kept is on disk again however this run ends.
     (void)persist(salvage->state, url);
     return std::move(salvage->state);

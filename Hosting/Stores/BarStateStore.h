@@ -28,6 +28,9 @@ public:
     static constexpr std::string_view consequence =
         "The group roster, placement pins, membership edits, and look edits are gone. Vorlane "
         "renamed the file and is saving new changes to a fresh one.";
+    // The consequence's second sentence: where records were kept, it follows only what is gone.
+    static constexpr std::string_view renamedSentence =
+        "Vorlane renamed the file and is saving new changes to a fresh one.";
     static constexpr std::string_view remedy =
         "The renamed file is yours. Open it if you want to look at it, or throw it away.";
     static constexpr std::string_view shapeRefusal =

@@ -119,7 +119,8 @@ const StoreDamage* StoreDamageLedger::latestReport(const std::string& storeKey) 
                                                                    : &found->second.back();
 }
 
-void StoreDamageLedger::noteKept(const std::string& storeKey, std::string kept) {
+void StoreDamageLedger::noteKept(const std::string& storeKey, std::string kept,
+                                 std::optional<std::string> consequence) {
     platform::assertMainThread("StoreDamageLedger.noteKept");
     const auto found = damagesByStore_.find(storeKey);
     if (found == damagesByStore_.end() || found->second.empty() || kept.empty()) {
@@ -128,6 +129,9 @@ void StoreDamageLedger::noteKept(const std::string& storeKey, std::string kept) 
     StoreDamage& report = found->second.back();
     platform::noticeLog("kept from " + report.fileURL.string() + ": " + kept);
     report.kept = std::move(kept);
+    if (consequence) {
+        report.consequence = std::move(*consequence);
+    }
 }
 
 bool StoreDamageLedger::hasDamage(const std::string& storeKey) const {

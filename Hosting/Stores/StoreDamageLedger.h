@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,8 +45,10 @@ public:
     // The store's latest report, if it has one.
     const StoreDamage* latestReport(const std::string& storeKey) const;
     // What the store could still read from its latest damaged file and kept; told to the log
-    // once, and shown with the report.
-    void noteKept(const std::string& storeKey, std::string kept);
+    // once, and shown with the report. `consequence`, when given, takes the place of the
+    // declared one, which names everything as gone: only what was lost is named then.
+    void noteKept(const std::string& storeKey, std::string kept,
+                  std::optional<std::string> consequence = std::nullopt);
     bool hasDamage(const std::string& storeKey) const;
     bool isLatched(const std::string& storeKey) const;
     // Forgets reports, latches and moved-aside stores.

@@ -203,6 +203,8 @@ struct DamagedCase {
     // What the load keeps of the records that still read, and how the report names them.
     std::optional<BarState> kept = std::nullopt;
     std::string keptText = {};
+    // Where records were kept, what the report says is gone before the rename sentence.
+    std::string lostText = {};
 };
 
 std::vector<DamagedCase> damagedCases() {
@@ -228,6 +230,12 @@ std::vector<DamagedCase> damagedCases() {
     };
     const auto noGroups = sampleWithout([](BarState& state) { state.groups.clear(); });
     const auto noLooks = sampleWithout([](BarState& state) { state.renderOverrides.clear(); });
+    nlohmann::json twoGroups = toJson(sampleBarState())["groups"];
+    twoGroups.push_back(nlohmann::json::parse(R"({"identityToken":"g"})"));
+    nlohmann::json both = toJson(sampleBarState());
+    both.erase("groups");
+    both.erase("renderOverrides");
+    const std::string withoutBoth = both.dump();
     const std::string allButGroups =
         "1 placement pin, 1 membership edit, 1 look edit, 1 item preference";
     // Whole but for its size: refused unread, so nothing of it is kept either.
@@ -243,14 +251,26 @@ std::vector<DamagedCase> damagedCases() {
         {"not JSON", "{\"formatVersion\": 7,", shape},
         {"empty file", "", shape},
         {"an array", "[]", shape},
-        {"no groups", without("groups"), shape, noGroups, allButGroups},
+        {"no groups", without("groups"), shape, noGroups, allButGroups,
+         "The group roster is gone. "},
         {"no format version", without("formatVersion"), shape, sampleBarState(),
          "1 group, " + allButGroups},
         {"no render overrides", without("renderOverrides"), shape, noLooks,
-         "1 group, 1 placement pin, 1 membership edit, 1 item preference"},
-        {"groups not an array", groupsAs("none"), shape, noGroups, allButGroups},
+         "1 group, 1 placement pin, 1 membership edit, 1 item preference",
+         "The look edits are gone. "},
+        {"groups not an array", groupsAs("none"), shape, noGroups, allButGroups,
+         "The group roster is gone. "},
         {"a group without a name", groupsAs(nlohmann::json::parse(R"([{"identityToken":"g"}])")),
-         shape, noGroups, allButGroups},
+         shape, noGroups, allButGroups, "The group roster is gone. "},
+        {"a group without a name beside one that reads", groupsAs(twoGroups), shape,
+         sampleBarState(), "1 group, " + allButGroups, "Part of the group roster is gone. "},
+        {"no groups and no render overrides", withoutBoth, shape,
+         sampleWithout([](BarState& state) {
+             state.groups.clear();
+             state.renderOverrides.clear();
+         }),
+         "1 placement pin, 1 membership edit, 1 item preference",
+         "The group roster and the look edits are gone. "},
         {"version as text", versioned("7"), shape},
         {"fractional version", versioned(6.5), shape},
         {"version 0", versioned(0), version},
@@ -270,8 +290,10 @@ TEST_F(BarStateStoreTest, DamagedFilesAreMovedAsideWithTheirSentenceAndWhatStill
         StoreDamage expected{
             "bar-state",
             "The bar's current arrangement",
-            "The group roster, placement pins, membership edits, and look edits are gone. "
-            "Vorlane renamed the file and is saving new changes to a fresh one.",
+            c.kept
+                ? c.lostText + "Vorlane renamed the file and is saving new changes to a fresh one."
+                : "The group roster, placement pins, membership edits, and look edits are "
+                  "gone. Vorlane renamed the file and is saving new changes to a fresh one.",
             std::string(c.refusal),
             "The renamed file is yours. Open it if you want to look at it, or throw it away.",
             folder.path() / "state (unreadable).json",
@@ -313,6 +335,11 @@ TEST_F(BarStateStoreTest, AStateFileWhoseLastRecordIsCutInHalfKeepsEveryRecordBe
     EXPECT_EQ(store.load(file), kept);
     ASSERT_EQ(ledger->reports().size(), 1u);
     EXPECT_EQ(ledger->reports()[0].kept, "2 groups");
+    EXPECT_EQ(ledger->reports()[0].consequence,
+              "Part of the group roster, the placement pins, the membership edits, the look "
+              "edits, and the item preferences are gone. Vorlane renamed the file and is saving "
+              "new changes to a fresh one.")
+        << "what lay beyond the cut is gone";
     EXPECT_EQ(ledger->reports()[0].fileURL, scratch.path() / "state (unreadable).json");
     BarStateStore reader(std::make_shared<StoreDamageLedger>());
     EXPECT_EQ(reader.load(file), kept);
