@@ -35,8 +35,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <stdexcept>
+#include <system_error>
 
 namespace vorlane {
 namespace {
@@ -693,8 +695,19 @@ bool PresetCoordinator::loadPersistedConfig() {
         parts_.damageLedger->hasDamage(std::string(DamagedStoreDeclarations::configStoreKey))
             ? ConfigRecoveryPolicy::LostConfiguration::refused
             : ConfigRecoveryPolicy::LostConfiguration::absent;
+    // The retained versions are those of the file whose folder holds the History folder. A file
+    // elsewhere (one a launch names with VORLANE_CONFIG_OVERRIDE_PATH) that does not exist yet is
+    // a first start: nothing of it was lost, and the versions are the other file's. Where the
+    // History lies beside it (an isolated launch keeps both in one folder), a missing file was
+    // lost and recovers from them.
+    const std::filesystem::path configFile = parts_.configURL();
+    std::error_code unknown;
+    const bool newFile = lost == ConfigRecoveryPolicy::LostConfiguration::absent &&
+                         parts_.history->directory().parent_path() != configFile.parent_path() &&
+                         !std::filesystem::exists(configFile, unknown) && !unknown;
     launchRecoveryOutcome_ = ConfigRecoveryPolicy::recover(
-        lost, configRecoveryPreference_.isEnabled(), parts_.history->loadIndex().entries,
+        lost, configRecoveryPreference_.isEnabled(),
+        newFile ? std::vector<HistoryEntry>{} : parts_.history->loadIndex().entries,
         [this](const HistoryEntry& entry) {
             const auto bytes = parts_.history->readSnapshotBytes(entry.id);
             return bytes && applyLoaded(*bytes, "retained version " + entry.filename);

@@ -197,5 +197,37 @@ TEST_F(PresetLaunchLoad, ALostConfigurationIsRecoveredFromTheNewestUsableVersion
     }
 }
 
+// A launch pointed at a file that does not exist yet, outside the folder that holds the
+// retained versions, starts afresh: the versions are the other file's, so nothing is recovered
+// and no line says so. Once that file exists and is damaged, it was lost, and the retained
+// version comes back; a missing file beside the History folder was lost too.
+TEST_F(PresetLaunchLoad, ANewFileAwayFromTheRetainedVersionsIsAFirstStartNotARecovery) {
+    const HistoryEntry retained = mint(1);
+    configName = "elsewhere/named.vorlanepreset";
+    std::filesystem::create_directories(configURL().parent_path());
+    ASSERT_FALSE(std::filesystem::exists(configURL()));
+
+    EXPECT_FALSE(coordinator->loadPersistedConfig());
+    executor.runUntilIdle();
+    EXPECT_EQ(coordinator->launchRecoveryOutcome(), Outcome::nothingLost());
+    EXPECT_EQ(ConfigRecoveryNoticeText::line(coordinator->launchRecoveryOutcome(), true),
+              std::nullopt);
+
+    test_support::writePlain(configURL(), "garbage");
+    ledger->assessAndRecord(DamagedStoreDeclarations::configDeclaration(configURL()));
+    EXPECT_TRUE(coordinator->loadPersistedConfig());
+    executor.runUntilIdle();
+    EXPECT_EQ(coordinator->launchRecoveryOutcome(), Outcome::recovered(retained));
+
+    configName = "config.vorlanepreset";
+    std::filesystem::remove(configURL());
+    ledger = std::make_shared<StoreDamageLedger>();
+    build();
+    EXPECT_TRUE(coordinator->loadPersistedConfig());
+    executor.runUntilIdle();
+    EXPECT_EQ(coordinator->launchRecoveryOutcome(), Outcome::recovered(retained))
+        << "a missing file beside the History folder was lost";
+}
+
 } // namespace
 } // namespace vorlane
