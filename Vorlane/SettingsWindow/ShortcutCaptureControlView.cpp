@@ -208,7 +208,17 @@ void ShortcutCaptureControlView::build() {
     palette.setColor(QPalette::WindowText, QColor(255, 149, 0));
     collisionCaptionLabel_->setPalette(palette);
     collisionCaptionLabel_->setWordWrap(true);
-    collisionCaptionLabel_->setMaximumWidth(captionWidth);
+    collisionCaptionLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The caption's place is kept whether it shows or not, as tall as the longest caption it
+    // usually carries: a caption that comes or goes pushes no later field down, and, as wide as
+    // the view's narrowest, moves none sideways.
+    QSizePolicy keepsPlace = collisionCaptionLabel_->sizePolicy();
+    keepsPlace.setRetainSizeWhenHidden(true);
+    collisionCaptionLabel_->setSizePolicy(keepsPlace);
+    collisionCaptionLabel_->setText(QString::fromUtf8(heldElsewhereCaption));
+    captionHeight_ = collisionCaptionLabel_->heightForWidth(captionWidth);
+    collisionCaptionLabel_->clear();
+    collisionCaptionLabel_->setFixedSize(captionWidth, captionHeight_);
     collisionCaptionLabel_->setHidden(true);
 
     auto* buttons = new QHBoxLayout;
@@ -279,12 +289,11 @@ void ShortcutCaptureControlView::updateCaption(const std::optional<ShortcutBindi
     if (caption) {
         const QString text = QString::fromStdString(*caption);
         collisionCaptionLabel_->setText(text);
-        // One line as long as the text, up to the caption's width, and wrapped by words beyond
-        // it; its size fixed to that, so the page lays out the lines it takes at the width it
-        // wraps at, never at the page's own.
-        const int width = std::min(
-            captionWidth, QFontMetrics(collisionCaptionLabel_->font()).horizontalAdvance(text) + 1);
-        collisionCaptionLabel_->setFixedSize(width, collisionCaptionLabel_->heightForWidth(width));
+        // Wrapped by words at the caption's width, in the place kept for it; only a caption
+        // longer than any usual one takes more lines.
+        collisionCaptionLabel_->setFixedSize(
+            captionWidth,
+            std::max(captionHeight_, collisionCaptionLabel_->heightForWidth(captionWidth)));
         collisionCaptionLabel_->setHidden(false);
     } else {
         collisionCaptionLabel_->clear();

@@ -94,6 +94,8 @@ private:
     QPushButton* recordButton_ = nullptr;
     QPushButton* clearButton_ = nullptr;
     QLabel* collisionCaptionLabel_ = nullptr;
+    // The height the caption's place keeps, shown or not.
+    int captionHeight_ = 0;
     // The application event filter while recording.
     std::unique_ptr<QObject> localMonitor_;
     std::shared_ptr<platform::Disposable> bindingsChangeToken_;

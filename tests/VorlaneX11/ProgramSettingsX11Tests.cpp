@@ -731,7 +731,7 @@ std::map<std::string, QPoint> recordButtonPlaces() {
 }
 
 // Super-F2 switches openbox's desktops: the combination is the window manager's, and the field
-// says so as it says a combination is shared, with no field moving sideways for it.
+// says so as it says a combination is shared, with no field moving for it, down or sideways.
 TEST(ProgramSettingsX11, ACombinationTheWindowManagerHoldsIsToldOnItsFieldInPlace) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     test_support::ScratchStore store("settings-held-keys");
@@ -777,6 +777,7 @@ TEST(ProgramSettingsX11, ACombinationTheWindowManagerHoldsIsToldOnItsFieldInPlac
         const auto moved = after.find(key);
         ASSERT_NE(moved, after.end()) << key;
         EXPECT_EQ(moved->second.x(), place.x()) << key << " moved sideways";
+        EXPECT_EQ(moved->second.y(), place.y()) << key << " moved down or up";
     }
 }
 

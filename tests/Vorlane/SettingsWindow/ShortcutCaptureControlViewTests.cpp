@@ -437,30 +437,41 @@ TEST_F(ShortcutCaptureControlViewTest, ACombinationAnotherProgramHoldsIsToldOnIt
     EXPECT_EQ(laidOutWidth(focus.view()), width);
 }
 
-// A caption takes one line as long as its text up to 260 points and wraps by words beyond, with a
-// size fixed to the lines it takes, so the page that holds it lays it out whole.
-TEST_F(ShortcutCaptureControlViewTest, ACaptionIsSizedToTheLinesItWrapsTo) {
+// A caption keeps its place below the buttons whether it shows or not, 260 points wide and as
+// tall as the held shortcut's caption wraps to, so a usual caption coming or going moves no later
+// field down and none sideways; only a longer one takes the lines it wraps to, with a size fixed
+// to them, so the page that holds it lays it out whole.
+TEST_F(ShortcutCaptureControlViewTest, ACaptionKeepsItsPlaceShownOrNot) {
     declared = {{"a", "Short", ""},
                 {"b", "Brief", ""},
                 {"c", "A command with a rather long label that runs on", ""},
                 {"d", "Another command whose label is just as long as that", ""},
-                {"e", "Tiny", ""}};
+                {"e", "Tiny", ""},
+                {"f", "Alone", ""}};
     for (const char* id : {"a", "c", "d"}) {
         store(id, "control+option+9");
     }
     for (const char* id : {"b", "e"}) {
         store(id, "control+option+8");
     }
+    store("f", "control+option+7");
     auto& shortCaption = recorder(declared[1]);
     auto& longCaption = recorder(declared[0]);
+    auto& none = recorder(declared[5]);
     const auto& brief = shortCaption.collisionCaptionLabel();
     const auto& wrapped = longCaption.collisionCaptionLabel();
     ASSERT_FALSE(brief.isHidden());
     ASSERT_FALSE(wrapped.isHidden());
+    ASSERT_TRUE(none.collisionCaptionLabel().isHidden());
+    QLabel held(QString::fromUtf8(ShortcutCaptureControlView::heldElsewhereCaption));
+    held.setFont(brief.font());
+    held.setWordWrap(true);
     const int line = brief.fontMetrics().height();
-    EXPECT_LT(brief.width(), ShortcutCaptureControlView::captionWidth);
+    EXPECT_EQ(brief.size(), QSize(ShortcutCaptureControlView::captionWidth,
+                                  held.heightForWidth(ShortcutCaptureControlView::captionWidth)));
+    EXPECT_EQ(none.collisionCaptionLabel().size(), brief.size()) << "the place is kept hidden";
+    EXPECT_EQ(none.view().sizeHint(), shortCaption.view().sizeHint());
     EXPECT_EQ(brief.minimumSize(), brief.maximumSize());
-    EXPECT_LT(brief.height(), 2 * line) << brief.text().toStdString();
     EXPECT_EQ(wrapped.width(), ShortcutCaptureControlView::captionWidth);
     EXPECT_EQ(wrapped.minimumSize(), wrapped.maximumSize());
     EXPECT_GE(wrapped.height(), 2 * line) << wrapped.text().toStdString();
