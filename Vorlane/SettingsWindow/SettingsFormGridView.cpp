@@ -156,8 +156,18 @@ void build(const std::string& title, const std::vector<FormRow>& formRows,
             auto* label =
                 SettingsControlFactory::makePlainLabel(labeled->label + labelSuffix, labelFont());
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            grid->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignVCenter);
-            grid->addWidget(labeled->control, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
+            // A control that keeps room below its first line (a caption's place) names that
+            // line's height: its label stands beside that line, not beside the room.
+            const int firstLine = labeled->control->property(firstLineHeightProperty).toInt();
+            if (firstLine > 0) {
+                label->setContentsMargins(
+                    0, std::max(0, (firstLine - label->sizeHint().height()) / 2), 0, 0);
+                grid->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignTop);
+                grid->addWidget(labeled->control, row, 1, Qt::AlignLeft | Qt::AlignTop);
+            } else {
+                grid->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignVCenter);
+                grid->addWidget(labeled->control, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
+            }
         } else if (const auto* column = std::get_if<ControlColumn>(&formRow)) {
             grid->addWidget(column->view, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
         } else if (const auto* matrixHeader = std::get_if<MatrixHeader>(&formRow)) {

@@ -50,6 +50,9 @@ inline constexpr int bottomInset = 20;
 inline constexpr int columnSpacing = 8;
 inline constexpr int rowSpacing = 8;
 inline constexpr int spaceAboveSectionHeader = 10;
+// The property a control of a labelled row may carry: the height of its first line, which its
+// label stands beside, when the control keeps room below it.
+inline constexpr const char* firstLineHeightProperty = "vorlane.form.firstLineHeight";
 inline constexpr double titleFontSize = 18;
 inline constexpr const char* labelSuffix = ":";
 

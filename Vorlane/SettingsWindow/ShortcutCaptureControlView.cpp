@@ -9,6 +9,7 @@
 #include "Platform/UI/QtInput.h"
 #include "Platform/UI/Text.h"
 #include "Vorlane/SettingsWindow/ControlActionTarget.h"
+#include "Vorlane/SettingsWindow/SettingsFormGridView.h"
 #include "Vorlane/SettingsWindow/SettingsSymbols.h"
 
 #include <QApplication>
@@ -238,6 +239,10 @@ void ShortcutCaptureControlView::build() {
     stack->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     stack->addLayout(buttons);
     stack->addWidget(collisionCaptionLabel_, 0, Qt::AlignLeft);
+    // The row's label stands beside the buttons, not beside the caption's place below them.
+    view_->setProperty(
+        SettingsFormGridView::firstLineHeightProperty,
+        std::max(recordButton_->sizeHint().height(), clearButton_->sizeHint().height()));
 
     QPointer<QWidget> weakView(view_);
     auto& record = attachActionTarget(*recordButton_, [weakView] {
