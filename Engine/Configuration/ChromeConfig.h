@@ -181,52 +181,135 @@ struct ChromeConfig {
     static double clamped(double value, ChromeBand band);
 };
 
+// A partial chrome configuration: the fields it carries replace those of a full configuration
+// when laid over it (ChromeConfig::applying). The surface's opacity and tint, the presence modes
+// and the reveal delay cannot be overridden. Values are held as given: nothing is clamped while
+// an override is built, read or stored; the bands apply when it is laid over a configuration.
+struct ChromeOverride {
+    std::optional<Orientation> orientation;
+    std::optional<CrossSide> crossSide;
+    std::optional<bool> autoHide;
+    std::optional<ChromeSizing> sizing;
+    std::optional<double> edgeInset;
+    std::optional<BarMaterial> material;
+    std::optional<double> itemSize;
+    std::optional<double> gapModifier;
+    std::optional<double> wallMinimum;
+    std::optional<double> containerPadMinimum;
+    std::optional<double> containerPadMaximum;
+    std::optional<double> endPad;
+    std::optional<double> crossPad;
+    std::optional<double> cornerRoundness;
+    std::optional<double> itemCornerRoundness;
+    std::optional<PanelCornerSet> panelRoundedCorners;
+    std::optional<PanelCornerCurve> panelCornerCurve;
+    std::optional<bool> panelCastsShadow;
+    std::optional<bool> showsItemLabels;
+    std::optional<bool> drawsLegibilityFill;
+    std::optional<bool> visibleInFullscreen;
+    std::optional<bool> reservesSpace;
+
+    // The empty override: laying it over a configuration only runs the clamping pass.
+    static const ChromeOverride none;
+
+    // An absent field equals only an absent field.
+    bool operator==(const ChromeOverride&) const = default;
+};
+
+inline const ChromeOverride ChromeOverride::none{};
+
+// Whose settings hold the setting behind a chrome field: the chrome extension's or the
+// materials'.
+enum class ChromeSettingOwner { chrome, materials };
+// The setting a shared file carries a chrome field under.
+struct ChromeSettingKey {
+    ChromeSettingOwner owner;
+    std::string_view key;
+};
+
 // The record's numbers, each with the band it is held to, and its plain flags, under the names
-// stored documents give them: the record's coding writes, reads and clamps every one of them
-// from these lists, so a field added to the record and to its list is stored, read back and kept
-// in its band with nothing more. The fields whose stored form or legacy reading is their own
-// (the enumerations, the colour, the presences, the shadow flag and the legacy stand-ins of five
-// numbers) are read by hand beside them.
+// stored documents give them, each with the setting behind it and, when presets and launches may
+// override it, its place in the override: the record's and the override's coding write, read and
+// clamp every one of them from these lists, a shared file carries each under its setting, so a
+// field added to the record, to the override and to its list is stored, overridden, carried,
+// read back and kept in its band with nothing more. The fields whose stored form or legacy
+// reading is their own (the enumerations, the colour, the presences, the shadow flag and the
+// legacy stand-ins of five numbers) are coded by hand beside them.
 struct ChromeNumberField {
     std::string_view name;
     double ChromeConfig::*member;
     ChromeBand band;
+    ChromeSettingKey setting;
+    // None for a number that cannot be overridden.
+    std::optional<double> ChromeOverride::*overriding = nullptr;
 };
 struct ChromeFlagField {
     std::string_view name;
     bool ChromeConfig::*member;
+    ChromeSettingKey setting;
+    std::optional<bool> ChromeOverride::*overriding = nullptr;
 };
+namespace chrome_fields {
+inline constexpr ChromeSettingKey chrome(std::string_view key) {
+    return {ChromeSettingOwner::chrome, key};
+}
+inline constexpr ChromeSettingKey materials(std::string_view key) {
+    return {ChromeSettingOwner::materials, key};
+}
+} // namespace chrome_fields
 inline constexpr std::array chromeNumberFields{
-    ChromeNumberField{"edgeInset", &ChromeConfig::edgeInset, ChromeConfig::permittedExtentBand},
+    ChromeNumberField{"edgeInset", &ChromeConfig::edgeInset, ChromeConfig::permittedExtentBand,
+                      chrome_fields::chrome("edge-inset"), &ChromeOverride::edgeInset},
     ChromeNumberField{"surfaceOpacity", &ChromeConfig::surfaceOpacity,
-                      ChromeConfig::permittedSurfaceOpacityBand},
+                      ChromeConfig::permittedSurfaceOpacityBand,
+                      chrome_fields::materials("opacity")},
     ChromeNumberField{"surfaceTintStrength", &ChromeConfig::surfaceTintStrength,
-                      ChromeConfig::permittedSurfaceTintStrengthBand},
-    ChromeNumberField{"itemSize", &ChromeConfig::itemSize, ChromeConfig::permittedExtentBand},
+                      ChromeConfig::permittedSurfaceTintStrengthBand,
+                      chrome_fields::materials("tintStrength")},
+    ChromeNumberField{"itemSize", &ChromeConfig::itemSize, ChromeConfig::permittedExtentBand,
+                      chrome_fields::chrome("icon-size"), &ChromeOverride::itemSize},
     ChromeNumberField{"gapModifier", &ChromeConfig::gapModifier,
-                      ChromeConfig::permittedGapModifierBand},
+                      ChromeConfig::permittedGapModifierBand,
+                      chrome_fields::chrome("item-gap-modifier"), &ChromeOverride::gapModifier},
     ChromeNumberField{"wallMinimum", &ChromeConfig::wallMinimum,
-                      ChromeConfig::permittedWallMinimumBand},
+                      ChromeConfig::permittedWallMinimumBand, chrome_fields::chrome("wall-minimum"),
+                      &ChromeOverride::wallMinimum},
     // Each pad by itself: a minimum above the maximum is the user's to keep.
     ChromeNumberField{"containerPadMinimum", &ChromeConfig::containerPadMinimum,
-                      ChromeConfig::permittedContainerPadBand},
+                      ChromeConfig::permittedContainerPadBand,
+                      chrome_fields::chrome("container-pad-minimum"),
+                      &ChromeOverride::containerPadMinimum},
     ChromeNumberField{"containerPadMaximum", &ChromeConfig::containerPadMaximum,
-                      ChromeConfig::permittedContainerPadBand},
-    ChromeNumberField{"endPad", &ChromeConfig::endPad, ChromeConfig::permittedExtentBand},
-    ChromeNumberField{"crossPad", &ChromeConfig::crossPad, ChromeConfig::permittedExtentBand},
+                      ChromeConfig::permittedContainerPadBand,
+                      chrome_fields::chrome("container-pad-maximum"),
+                      &ChromeOverride::containerPadMaximum},
+    ChromeNumberField{"endPad", &ChromeConfig::endPad, ChromeConfig::permittedExtentBand,
+                      chrome_fields::chrome("end-pad"), &ChromeOverride::endPad},
+    ChromeNumberField{"crossPad", &ChromeConfig::crossPad, ChromeConfig::permittedExtentBand,
+                      chrome_fields::chrome("cross-pad"), &ChromeOverride::crossPad},
     ChromeNumberField{"cornerRoundness", &ChromeConfig::cornerRoundness,
-                      ChromeConfig::permittedRoundnessBand},
+                      ChromeConfig::permittedRoundnessBand,
+                      chrome_fields::chrome("corner-roundness"), &ChromeOverride::cornerRoundness},
     ChromeNumberField{"itemCornerRoundness", &ChromeConfig::itemCornerRoundness,
-                      ChromeConfig::permittedRoundnessBand},
+                      ChromeConfig::permittedRoundnessBand,
+                      chrome_fields::chrome("item-corner-roundness"),
+                      &ChromeOverride::itemCornerRoundness},
     ChromeNumberField{"revealDebounce", &ChromeConfig::revealDebounce,
-                      ChromeConfig::permittedRevealDebounceBand},
+                      ChromeConfig::permittedRevealDebounceBand,
+                      chrome_fields::chrome("reveal-debounce")},
 };
 inline constexpr std::array chromeFlagFields{
-    ChromeFlagField{"autoHide", &ChromeConfig::autoHide},
-    ChromeFlagField{"showsItemLabels", &ChromeConfig::showsItemLabels},
-    ChromeFlagField{"drawsLegibilityFill", &ChromeConfig::drawsLegibilityFill},
-    ChromeFlagField{"visibleInFullscreen", &ChromeConfig::visibleInFullscreen},
-    ChromeFlagField{"reservesSpace", &ChromeConfig::reservesSpace},
+    ChromeFlagField{"autoHide", &ChromeConfig::autoHide, chrome_fields::chrome("auto-hide"),
+                    &ChromeOverride::autoHide},
+    ChromeFlagField{"showsItemLabels", &ChromeConfig::showsItemLabels,
+                    chrome_fields::chrome("show-labels"), &ChromeOverride::showsItemLabels},
+    ChromeFlagField{"drawsLegibilityFill", &ChromeConfig::drawsLegibilityFill,
+                    chrome_fields::chrome("legibility-fill"), &ChromeOverride::drawsLegibilityFill},
+    ChromeFlagField{"visibleInFullscreen", &ChromeConfig::visibleInFullscreen,
+                    chrome_fields::chrome("show-in-fullscreen"),
+                    &ChromeOverride::visibleInFullscreen},
+    ChromeFlagField{"reservesSpace", &ChromeConfig::reservesSpace,
+                    chrome_fields::chrome("reserve-space"), &ChromeOverride::reservesSpace},
 };
 
 // Writes the 28 fields under their names (the two presences only when present), as they stand,

@@ -22,27 +22,22 @@ ChromeConfig ChromeConfig::applying(const ChromeOverride& chromeOverride) const 
     const auto& o = chromeOverride;
     take(o.orientation, result.orientation);
     take(o.crossSide, result.crossSide);
-    take(o.autoHide, result.autoHide);
     take(o.sizing, result.sizing);
-    take(o.edgeInset, result.edgeInset);
     // Taken whole: an image material never keeps the receiver's fallback, for instance.
     take(o.material, result.material);
-    take(o.itemSize, result.itemSize);
-    take(o.gapModifier, result.gapModifier);
-    take(o.wallMinimum, result.wallMinimum);
-    take(o.containerPadMinimum, result.containerPadMinimum);
-    take(o.containerPadMaximum, result.containerPadMaximum);
-    take(o.endPad, result.endPad);
-    take(o.crossPad, result.crossPad);
-    take(o.cornerRoundness, result.cornerRoundness);
-    take(o.itemCornerRoundness, result.itemCornerRoundness);
     take(o.panelRoundedCorners, result.panelRoundedCorners);
     take(o.panelCornerCurve, result.panelCornerCurve);
     take(o.panelCastsShadow, result.panelCastsShadow);
-    take(o.showsItemLabels, result.showsItemLabels);
-    take(o.drawsLegibilityFill, result.drawsLegibilityFill);
-    take(o.visibleInFullscreen, result.visibleInFullscreen);
-    take(o.reservesSpace, result.reservesSpace);
+    for (const auto& field : chromeNumberFields) {
+        if (field.overriding) {
+            take(o.*field.overriding, result.*field.member);
+        }
+    }
+    for (const auto& field : chromeFlagFields) {
+        if (field.overriding) {
+            take(o.*field.overriding, result.*field.member);
+        }
+    }
     // The receiver's own values are clamped too, so a field written out of band directly comes
     // back within its band.
     return result.clamped();
@@ -53,27 +48,22 @@ void fromJson(const platform::JsonReader& reader, ChromeOverride& out) {
     ChromeOverride result;
     result.orientation = decodeOptionalMember<Orientation>(object, "orientation");
     result.crossSide = decodeOptionalMember<CrossSide>(object, "crossSide");
-    result.autoHide = object.optionalBoolean("autoHide");
     result.sizing = decodeOptionalMember<ChromeSizing>(object, "sizing");
-    result.edgeInset = object.optionalNumber("edgeInset");
     result.material = decodeOptionalMember<BarMaterial>(object, "material");
-    result.itemSize = object.optionalNumber("itemSize");
-    result.gapModifier = object.optionalNumber("gapModifier");
-    result.wallMinimum = object.optionalNumber("wallMinimum");
-    result.containerPadMinimum = object.optionalNumber("containerPadMinimum");
-    result.containerPadMaximum = object.optionalNumber("containerPadMaximum");
-    result.endPad = object.optionalNumber("endPad");
-    result.crossPad = object.optionalNumber("crossPad");
-    result.cornerRoundness = object.optionalNumber("cornerRoundness");
-    result.itemCornerRoundness = object.optionalNumber("itemCornerRoundness");
+    for (const auto& field : chromeNumberFields) {
+        if (field.overriding) {
+            result.*field.overriding = object.optionalNumber(field.name);
+        }
+    }
     result.panelRoundedCorners =
         decodeOptionalMember<PanelCornerSet>(object, "panelRoundedCorners");
     result.panelCornerCurve = decodeOptionalMember<PanelCornerCurve>(object, "panelCornerCurve");
     result.panelCastsShadow = object.optionalBoolean("panelCastsShadow");
-    result.showsItemLabels = object.optionalBoolean("showsItemLabels");
-    result.drawsLegibilityFill = object.optionalBoolean("drawsLegibilityFill");
-    result.visibleInFullscreen = object.optionalBoolean("visibleInFullscreen");
-    result.reservesSpace = object.optionalBoolean("reservesSpace");
+    for (const auto& field : chromeFlagFields) {
+        if (field.overriding) {
+            result.*field.overriding = object.optionalBoolean(field.name);
+        }
+    }
     out = std::move(result);
 }
 

@@ -1,57 +1,14 @@
-// A partial chrome configuration: the fields it carries replace those of a full configuration
-// when laid over it. The surface's opacity and tint, the presence modes and the reveal delay
-// cannot be overridden.
+// The JSON form of a partial chrome configuration. The record itself stands beside the full one
+// (`Engine/Configuration/ChromeConfig.h`), whose field lists say which numbers and flags it
+// carries.
 #pragma once
 
-#include "Engine/Configuration/BarMaterial.h"
 #include "Engine/Configuration/ChromeConfig.h"
-#include "Engine/Configuration/ChromeSizing.h"
-#include "Engine/Layout/CrossSide.h"
-#include "Engine/Layout/Orientation.h"
-#include "Engine/Surface/PanelCornerCurve.h"
-#include "Engine/Surface/PanelCornerSet.h"
 #include "Platform/Json/JsonReader.h"
 
 #include <nlohmann/json_fwd.hpp>
 
-#include <optional>
-
 namespace vorlane {
-
-// Values are held as given: nothing is clamped while an override is built, read or stored; the
-// bands apply when it is laid over a configuration (ChromeConfig::applying).
-struct ChromeOverride {
-    std::optional<Orientation> orientation;
-    std::optional<CrossSide> crossSide;
-    std::optional<bool> autoHide;
-    std::optional<ChromeSizing> sizing;
-    std::optional<double> edgeInset;
-    std::optional<BarMaterial> material;
-    std::optional<double> itemSize;
-    std::optional<double> gapModifier;
-    std::optional<double> wallMinimum;
-    std::optional<double> containerPadMinimum;
-    std::optional<double> containerPadMaximum;
-    std::optional<double> endPad;
-    std::optional<double> crossPad;
-    std::optional<double> cornerRoundness;
-    std::optional<double> itemCornerRoundness;
-    std::optional<PanelCornerSet> panelRoundedCorners;
-    std::optional<PanelCornerCurve> panelCornerCurve;
-    std::optional<bool> panelCastsShadow;
-    std::optional<bool> showsItemLabels;
-    std::optional<bool> drawsLegibilityFill;
-    std::optional<bool> visibleInFullscreen;
-    std::optional<bool> reservesSpace;
-
-    // The empty override: laying it over a configuration only runs the clamping pass.
-    static const ChromeOverride none;
-
-    // An absent field equals only an absent field.
-    bool operator==(const ChromeOverride&) const = default;
-};
-
-inline const ChromeOverride ChromeOverride::none{};
 
 // The present fields only, each in its type's JSON form (none writes {}). Throws
 // platform::EncodingError for a number that is not finite.

@@ -153,26 +153,21 @@ nlohmann::json toJson(const ChromeOverride& value) {
     nlohmann::json object = nlohmann::json::object();
     write(object, "orientation", value.orientation);
     write(object, "crossSide", value.crossSide);
-    write(object, "autoHide", value.autoHide);
     write(object, "sizing", value.sizing);
-    write(object, "edgeInset", value.edgeInset);
     write(object, "material", value.material);
-    write(object, "itemSize", value.itemSize);
-    write(object, "gapModifier", value.gapModifier);
-    write(object, "wallMinimum", value.wallMinimum);
-    write(object, "containerPadMinimum", value.containerPadMinimum);
-    write(object, "containerPadMaximum", value.containerPadMaximum);
-    write(object, "endPad", value.endPad);
-    write(object, "crossPad", value.crossPad);
-    write(object, "cornerRoundness", value.cornerRoundness);
-    write(object, "itemCornerRoundness", value.itemCornerRoundness);
+    for (const auto& field : chromeNumberFields) {
+        if (field.overriding) {
+            write(object, field.name, value.*field.overriding);
+        }
+    }
     write(object, "panelRoundedCorners", value.panelRoundedCorners);
     write(object, "panelCornerCurve", value.panelCornerCurve);
     write(object, "panelCastsShadow", value.panelCastsShadow);
-    write(object, "showsItemLabels", value.showsItemLabels);
-    write(object, "drawsLegibilityFill", value.drawsLegibilityFill);
-    write(object, "visibleInFullscreen", value.visibleInFullscreen);
-    write(object, "reservesSpace", value.reservesSpace);
+    for (const auto& field : chromeFlagFields) {
+        if (field.overriding) {
+            write(object, field.name, value.*field.overriding);
+        }
+    }
     return object;
 }
 

@@ -1,11 +1,15 @@
 // The values a configuration envelope carries.
 #include "Hosting/SharedConfiguration/SharedConfigCarriedValues.h"
 
+#include "Engine/Configuration/ChromeConfig.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/Settings/SectionOrderStorage.h"
 #include "Platform/Faults/PlantedFault.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <string_view>
+#include <utility>
 
 namespace vorlane::SharedConfigCarriedValues {
 
@@ -26,45 +30,58 @@ SharedConfigCarriedValue nonValue(std::string path, SharedConfigNonValueClass va
 
 const std::vector<CarriedChromeKey>& carriedChromeKeys() {
     static const std::vector<CarriedChromeKey> keys = [] {
-        const auto chrome = [](const char* member, const char* key) {
-            return CarriedChromeKey{member, {builtin::chrome, key}};
+        // A key in the configuration's member order: the chrome's settings first, then the
+        // materials', each in the order the record declares its members.
+        struct Placed {
+            ChromeSettingOwner owner;
+            std::ptrdiff_t offset;
+            CarriedChromeKey key;
         };
-        const auto material = [](const char* member, const char* key) {
-            return CarriedChromeKey{member, {builtin::materials, key}};
+        static const ChromeConfig probe;
+        const auto offsetOf = [](const auto member) {
+            return reinterpret_cast<const char*>(&(probe.*member)) -
+                   reinterpret_cast<const char*>(&probe);
         };
-        std::vector<CarriedChromeKey> declared{
-            chrome("orientation", "edge"),
-            chrome("crossSide", "edge"),
-            chrome("autoHide", "auto-hide"),
-            chrome("sizing", "sizing"),
-            chrome("edgeInset", "edge-inset"),
-            chrome("itemSize", "icon-size"),
-            chrome("gapModifier", "item-gap-modifier"),
-            chrome("wallMinimum", "wall-minimum"),
-            chrome("containerPadMinimum", "container-pad-minimum"),
-            chrome("containerPadMaximum", "container-pad-maximum"),
-            chrome("endPad", "end-pad"),
-            chrome("crossPad", "cross-pad"),
-            chrome("cornerRoundness", "corner-roundness"),
-            chrome("itemCornerRoundness", "item-corner-roundness"),
-            chrome("panelCornerCurve", "corner-curve"),
-            chrome("panelCastsShadow", "panel-shadow"),
-            chrome("showsItemLabels", "show-labels"),
-            chrome("drawsLegibilityFill", "legibility-fill"),
-            chrome("visibleInFullscreen", "show-in-fullscreen"),
-            chrome("reservesSpace", "reserve-space"),
-            chrome("normalPresence", "normal-presence"),
-            chrome("fullscreenPresence", "fullscreen-presence"),
-            chrome("revealDebounce", "reveal-debounce"),
-            material("material", "material"),
-            material("surfaceOpacity", "opacity"),
-            material("surfaceTintColor", "tintColor"),
-            material("surfaceTintStrength", "tintStrength"),
-            chrome("panelRoundedCorners", "corner-start-outer"),
-            chrome("panelRoundedCorners", "corner-end-outer"),
-            chrome("panelRoundedCorners", "corner-start-inner"),
-            chrome("panelRoundedCorners", "corner-end-inner"),
+        std::vector<Placed> placed;
+        const auto add = [&](ChromeSettingOwner owner, std::ptrdiff_t offset,
+                             std::string_view member, std::string_view key) {
+            const std::string& extensionID =
+                owner == ChromeSettingOwner::chrome ? builtin::chrome : builtin::materials;
+            placed.push_back(
+                Placed{owner, offset,
+                       CarriedChromeKey{std::string(member), {extensionID, std::string(key)}}});
         };
+        const auto chrome = ChromeSettingOwner::chrome;
+        const auto materials = ChromeSettingOwner::materials;
+        for (const auto& field : chromeNumberFields) {
+            add(field.setting.owner, offsetOf(field.member), field.name, field.setting.key);
+        }
+        for (const auto& field : chromeFlagFields) {
+            add(field.setting.owner, offsetOf(field.member), field.name, field.setting.key);
+        }
+        // The members with a stored form of their own.
+        add(chrome, offsetOf(&ChromeConfig::orientation), "orientation", builtin::chromeEdgeKey);
+        add(chrome, offsetOf(&ChromeConfig::crossSide), "crossSide", builtin::chromeEdgeKey);
+        add(chrome, offsetOf(&ChromeConfig::sizing), "sizing", "sizing");
+        add(chrome, offsetOf(&ChromeConfig::panelCornerCurve), "panelCornerCurve", "corner-curve");
+        add(chrome, offsetOf(&ChromeConfig::panelCastsShadow), "panelCastsShadow", "panel-shadow");
+        add(chrome, offsetOf(&ChromeConfig::normalPresence), "normalPresence", "normal-presence");
+        add(chrome, offsetOf(&ChromeConfig::fullscreenPresence), "fullscreenPresence",
+            "fullscreen-presence");
+        add(materials, offsetOf(&ChromeConfig::material), "material", "material");
+        add(materials, offsetOf(&ChromeConfig::surfaceTintColor), "surfaceTintColor", "tintColor");
+        std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+            return std::pair(a.owner, a.offset) < std::pair(b.owner, b.offset);
+        });
+        std::vector<CarriedChromeKey> declared;
+        for (auto& entry : placed) {
+            declared.push_back(std::move(entry.key));
+        }
+        // The panel's four corners last, in the chrome strategy's corner order.
+        for (const char* corner :
+             {"corner-start-outer", "corner-end-outer", "corner-start-inner", "corner-end-inner"}) {
+            declared.push_back(CarriedChromeKey{"panelRoundedCorners", {builtin::chrome, corner}});
+        }
         // The planted fault of the declaration: a chrome member the format writes goes
         // undeclared, so no part carries it.
         if (platform::plantedFault("chrome-key-undeclared")) {

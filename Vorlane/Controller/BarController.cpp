@@ -27,6 +27,7 @@
 #include "Sources/Common/ExpandableMembers.h"
 #include "Sources/Common/SourceItemList.h"
 #include "Vorlane/Controller/BarClickMonitor.h"
+#include "Vorlane/Controller/BuiltInFeatures.h"
 #include "Vorlane/Controller/FocusModeController.h"
 #include "Vorlane/Controller/MadeCoordinators.h"
 #include "Vorlane/Controller/ServiceAdapters.h"
@@ -508,23 +509,12 @@ void BarController::stop() {
         baselineBindingToken_->dispose();
         baselineBindingToken_.reset();
     }
-    for (const auto* id :
-         {&builtin::windows, &builtin::grouping, &builtin::hoverTower, &builtin::materials,
-          &builtin::previews, &builtin::compaction, &builtin::focus, &builtin::applicationVerbs,
-          &builtin::shortcuts, &builtin::groupMembership, &builtin::fullscreen,
-          &builtin::windowCount, &builtin::notifications, &builtin::browserProfile,
-          &builtin::launchingMark}) {
-        (void)loader_->deactivate(*id);
-    }
-    if (services_.stopUnresponsivenessMonitor) {
-        services_.stopUnresponsivenessMonitor();
-    }
-    for (const auto* id :
-         {&builtin::unresponsiveMark, &builtin::groupingSettings, &builtin::trash,
-          &builtin::launchers, &builtin::recentApplications, &builtin::launching,
-          &builtin::documents, &builtin::folders, &builtin::links, &builtin::volumes,
-          &builtin::spaces, &builtin::flexLayout, &builtin::chrome}) {
-        (void)loader_->deactivate(*id);
+    const auto bar = featureBar();
+    for (const auto* feature : BuiltInFeatures::inStopOrder()) {
+        if (feature->beforeStop) {
+            (bar.*feature->beforeStop)();
+        }
+        (void)loader_->deactivate(*feature->id);
     }
     settingsCoordinator_->removeInstalledBarSurface();
     substrate_->setBackgroundSurfaceCleared();

@@ -53,6 +53,8 @@ class InputRouter;
 class BarController;
 class BarKeyboardAccessController;
 class FocusModeController;
+struct BuiltInFeature;
+struct BuiltInFeatureBar;
 
 namespace seam {
 class ControllerAccess;
@@ -394,12 +396,9 @@ private:
     SectionModel assembledSections() const;
     // Hands the resolution host that model; the next pass uses it.
     void applySectionModel();
-    void loadGroupingSettings();
     void registerGroupingStrategies();
     // The four built-in compaction strategies, for the life of the program.
     void registerCompactionStrategies();
-    // A new appearance registry with the shipped group looks, then the feature's load.
-    void loadGroupMembershipExtension();
     // Loads one built-in feature; logs the line of a status other than active. Answers the
     // status; a feature whose extension is not built fails to load as "not built".
     ActivationStatus loadFeature(BuiltInRequest request, const std::string& failureLine);
@@ -408,9 +407,12 @@ private:
                            const std::vector<std::string>& targets);
     bool passesDeclarationGate(const std::string& extensionID,
                                const std::vector<std::string>& targets);
+    // The bar as the built-in features' rows see it, every slot holding this controller weakly.
+    BuiltInFeatureBar featureBar();
     // The request of a feature, with its callbacks bound to this controller (held weakly).
-    BuiltInRequest request(BuiltInFeature feature) const;
-    void reloadFeature(BuiltInFeature feature);
+    BuiltInRequest request(const BuiltInFeature& feature);
+    // The feature's load step, as its row says; logs as the row says.
+    void reloadFeature(const BuiltInFeature& feature);
 
     std::optional<HistoryEntry> retainedVersion(const std::string& versionID) const;
     // The grouping strategy in force: the launch's choice while it stands, else the grouping

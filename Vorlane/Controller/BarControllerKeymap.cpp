@@ -1,5 +1,6 @@
 // The bar's keys: the shortcuts that run the bar's commands from anywhere, the two commands that
 // step through the windows of the frontmost window's user group, and keyboard access to the bar.
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/Interaction/GroupClickCycle.h"
 #include "Hosting/Interaction/KeyCombo.h"
 #include "Hosting/Interaction/KeyboardAccessPreference.h"
@@ -10,6 +11,7 @@
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarKeyboardAccessController.h"
+#include "Vorlane/Controller/BuiltInFeatures.h"
 #include "Vorlane/Input/VerbRouter.h"
 
 namespace vorlane {
@@ -42,8 +44,7 @@ platform::Task<void> activateWindow(std::shared_ptr<input::VerbRouter> verbs,
 } // namespace
 
 void BarController::loadShortcutsExtension() {
-    (void)loadFeature(request(BuiltInFeature::shortcuts),
-                      "shortcuts extension load did not activate: ");
+    reloadFeature(BuiltInFeatures::row(builtin::shortcuts));
 }
 
 void BarController::installKeymapMonitor() {

@@ -1,6 +1,7 @@
 // The built-in features as the controller asks for them: one request per feature, carrying the
 // identifiers and the callbacks the feature's extension is given, answered with the candidate to
-// load, or with nothing while that feature's extension is not built.
+// load, or with nothing while that feature's extension is not built. Which fields a feature is
+// given is its row's reading in `BuiltInFeatures`.
 #pragma once
 
 #include "Engine/Configuration/ChromeConfig.h"
@@ -23,41 +24,10 @@
 
 namespace vorlane {
 
-enum class BuiltInFeature {
-    hoverTower,
-    materials,
-    previews,
-    focus,
-    applicationVerbs,
-    shortcuts,
-    compaction,
-    groupMembership,
-    fullscreenSignifier,
-    windowCountBadge,
-    notificationBadge,
-    browserProfileBadge,
-    launchingMark,
-    unresponsiveMark,
-    groupingSettings,
-    trash,
-    launchers,
-    recentApplications,
-    launching,
-    documents,
-    folders,
-    links,
-    volumes,
-    spaces,
-    flexLayout,
-    chrome,
-    windowSource,
-    groupingSource,
-};
-
 // The fields a feature does not use stay empty. Every callback the controller puts here holds
 // the controller weakly and answers its feature's fallback once the controller is gone.
 struct BuiltInRequest {
-    BuiltInFeature feature = BuiltInFeature::hoverTower;
+    // The feature's row is the one of this identifier.
     std::string id;
     std::string sourceID;
 

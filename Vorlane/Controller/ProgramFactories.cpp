@@ -1,14 +1,9 @@
 // The program's makers of the bar controller's parts.
 #include "Vorlane/Controller/ProgramFactories.h"
 
-#include "Hosting/Extensions/BundledExtensionCandidates.h"
 #include "Hosting/Extensions/ExtensionScanner.h"
-#include "Hosting/Focus/FocusExtension.h"
 #include "Hosting/History/DamagedStoreDeclarations.h"
-#include "Hosting/Materials/BundledMaterialExtension.h"
-#include "Hosting/Previews/BundledPreviewExtension.h"
 #include "Hosting/Stores/ConfigStore.h"
-#include "Platform/UI/Appearance.h"
 #include "Platform/UI/Panel.h"
 #include "Vorlane/Controller/HostedSections.h"
 #include "Vorlane/Controller/IdleInputRouter.h"
@@ -38,82 +33,15 @@ constexpr double hostImageScale = 2;
 BundledBuiltInCandidates::BundledBuiltInCandidates(
     std::shared_ptr<FileProbe> files, std::shared_ptr<RecentApplicationsReader> recentApplications,
     ApplicationVerbsMenu::StateReader applicationState)
-    : files_(std::move(files)), recentApplications_(std::move(recentApplications)),
-      applicationState_(std::move(applicationState)) {}
+    : inputs_{std::move(files), std::move(recentApplications), std::move(applicationState)} {}
 
-std::optional<ExtensionCandidate> BundledBuiltInCandidates::candidate(const BuiltInRequest& r) {
-    namespace bundled = BundledExtensionCandidates;
-    switch (r.feature) {
-    case BuiltInFeature::fullscreenSignifier:
-        return bundled::fullscreenSignifier(r.id, r.hiddenStates);
-    case BuiltInFeature::windowCountBadge:
-        return bundled::windowCountBadge(r.id, r.chromeExtensionID);
-    case BuiltInFeature::notificationBadge:
-        return bundled::notificationBadge(r.id);
-    case BuiltInFeature::browserProfileBadge:
-        return bundled::browserProfileBadge(r.id);
-    case BuiltInFeature::launchingMark:
-        return bundled::launchingMark(r.id);
-    case BuiltInFeature::unresponsiveMark:
-        return bundled::unresponsiveMark(r.id);
-    case BuiltInFeature::groupingSettings:
-        return bundled::groupingSettings(r.id, r.strategyRows);
-    case BuiltInFeature::trash:
-        return bundled::trash(r.id, r.sourceID, r.onVolumeEjectFailed, r.onVolumeEjectSucceeded);
-    case BuiltInFeature::launchers:
-        return bundled::launcher(r.id, r.sourceID, r.arrangement, files_);
-    case BuiltInFeature::recentApplications:
-        return bundled::recentApplications(r.id, r.sourceID, r.isEnabled, r.limit,
-                                           recentApplications_);
-    case BuiltInFeature::launching:
-        return bundled::launching(r.id, r.sourceID);
-    case BuiltInFeature::documents:
-        return bundled::document(r.id, r.sourceID, r.isEnabled, files_);
-    case BuiltInFeature::folders:
-        return bundled::folder(r.id, r.sourceID,
-                               bundled::FolderCallbacks{
-                                   r.isEnabled, r.isRevealOnHoverEnabled, r.maxEntries,
-                                   r.defaultSortKey, r.defaultSortDirection, r.defaultPresentation},
-                               files_);
-    case BuiltInFeature::links:
-        return bundled::link(r.id, r.sourceID, r.isEnabled, r.onOpenFailed, r.onOpenSucceeded);
-    case BuiltInFeature::volumes:
-        return bundled::volume(r.id, r.sourceID, r.isEnabled);
-    case BuiltInFeature::spaces:
-        return bundled::spaces(r.id, r.sourceID);
-    case BuiltInFeature::windowSource:
-        return bundled::windowSource(r.id, r.sourceID);
-    case BuiltInFeature::groupingSource:
-        return bundled::groupingSource(r.id, r.sourceID, r.strategy);
-    case BuiltInFeature::compaction:
-        return bundled::compaction(r.id, r.compactionRegistry);
-    case BuiltInFeature::groupMembership:
-        return bundled::groupMembership(r.id, r.appearance);
-    case BuiltInFeature::shortcuts:
-        return bundled::shortcuts(r.id);
-    case BuiltInFeature::hoverTower:
-        return bundled::tower(r.id);
-    case BuiltInFeature::flexLayout:
-        return bundled::flexLayout(r.id);
-    case BuiltInFeature::chrome:
-        return bundled::chrome(r.id, r.chrome.value_or(ChromeConfig{}));
-    case BuiltInFeature::applicationVerbs:
-        if (applicationState_) {
-            return bundled::applicationVerbs(r.id, applicationState_, r.isKept);
-        }
+std::optional<ExtensionCandidate>
+BundledBuiltInCandidates::candidate(const BuiltInRequest& request) {
+    const auto* feature = BuiltInFeatures::find(request.id);
+    if (!feature || !feature->make) {
         return std::nullopt;
-    case BuiltInFeature::previews:
-        return bundled::preview(r.id);
-    case BuiltInFeature::materials:
-        return bundled::material(r.id, [] {
-            return platform::SystemAppearance::shared().color(
-                platform::SystemColor::windowBackground);
-        });
-    case BuiltInFeature::focus:
-        return bundled::focus(r.id, FocusExtension::addModifier(r.addModifier), r.isEnabled,
-                              r.excluded, r.isMarkingConcealed, r.concealed);
     }
-    return std::nullopt;
+    return feature->make(request, inputs_);
 }
 
 HostLifetimeServices makeHostLifetimeServices(const std::shared_ptr<SpaceService>& spaces,

@@ -18,6 +18,7 @@
 #include "Vorlane/Background/BackgroundServices.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarControllerServices.h"
+#include "Vorlane/Controller/BuiltInFeatures.h"
 #include "Vorlane/Controller/ProgramInputRouter.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
 #include "Vorlane/Render/MotionObserver.h"
@@ -28,8 +29,8 @@
 
 namespace vorlane {
 
-// Answers the candidate of every feature whose extension type exists, and nothing for the
-// others (they load as "not built").
+// Answers the candidate its row in `BuiltInFeatures` makes, and nothing for a feature without one
+// (it loads as "not built").
 class BundledBuiltInCandidates final : public BuiltInCandidates {
 public:
     // Without `applicationState` the application commands load as not built.
@@ -39,9 +40,7 @@ public:
     std::optional<ExtensionCandidate> candidate(const BuiltInRequest& request) override;
 
 private:
-    std::shared_ptr<FileProbe> files_;
-    std::shared_ptr<RecentApplicationsReader> recentApplications_;
-    ApplicationVerbsMenu::StateReader applicationState_;
+    BuiltInMakerInputs inputs_;
 };
 
 // The stores of the host's life, in this order: the configuration file and the bar-state file

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,46 @@ TEST(ChromeKeys, BagOnlyKeysAreThoseNoChromeFieldCarries) {
     for (const auto& field : Chrome::geometryWriteFields()) {
         EXPECT_FALSE(keys.contains(field.key)) << field.key;
     }
+}
+
+// A shared file carries each plain number and flag under the setting the record's lists name,
+// and the strategy reads and writes it under its own table's key: the two must be the same key.
+TEST(ChromeKeys, TheRecordsListsNameEachPlainSettingByTheStrategysKey) {
+    const auto carriedKey = [](const auto& fields, const auto member) -> std::string {
+        for (const auto& field : fields) {
+            if (field.member == member) {
+                EXPECT_EQ(field.setting.owner, ChromeSettingOwner::chrome) << field.name;
+                return std::string(field.setting.key);
+            }
+        }
+        return {};
+    };
+    for (const auto& setting : Chrome::numberSettings) {
+        EXPECT_EQ(carriedKey(chromeNumberFields, setting.field), setting.key);
+    }
+    for (const auto& setting : Chrome::flagSettings) {
+        // The shadow flag has a reading of its own and no line in the record's lists.
+        if (setting.field == &ChromeConfig::panelCastsShadow) {
+            continue;
+        }
+        EXPECT_EQ(carriedKey(chromeFlagFields, setting.field), setting.key);
+    }
+    // Every chrome-owned line names a key the strategy writes back, or one of the bar's own
+    // controls.
+    std::set<std::string> written{std::string(Chrome::autoHideConfigKey),
+                                  std::string(Chrome::showInFullscreenConfigKey)};
+    for (const auto& field : Chrome::geometryWriteFields()) {
+        written.insert(field.key);
+    }
+    const auto expectWritten = [&](const auto& fields) {
+        for (const auto& field : fields) {
+            if (field.setting.owner == ChromeSettingOwner::chrome) {
+                EXPECT_TRUE(written.contains(std::string(field.setting.key))) << field.name;
+            }
+        }
+    };
+    expectWritten(chromeNumberFields);
+    expectWritten(chromeFlagFields);
 }
 
 TEST(ChromeKeys, TheExportFilterKeepsBagOnlyKeysAndPerKindBadgeSettings) {

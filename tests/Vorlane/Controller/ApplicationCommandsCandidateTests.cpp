@@ -13,7 +13,6 @@ namespace {
 
 TEST(ApplicationCommandsCandidate, IsOfferedOnlyWhereApplicationStatesCanBeRead) {
     BuiltInRequest request;
-    request.feature = BuiltInFeature::applicationVerbs;
     request.id = builtin::applicationVerbs;
     request.isKept = [](const std::string&) { return false; };
     const auto files = std::make_shared<LiveFileProbe>();

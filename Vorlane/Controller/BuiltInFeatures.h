@@ -1,0 +1,138 @@
+// The built-in features' table: one row per feature, giving its identity, how the controller
+// loads it and what it runs around the load, the settings and parts of the bar its request reads,
+// and the maker of its candidate. A new built-in feature is one row; a feature whose request
+// needs a part of the bar no row reads yet adds a slot to `BuiltInFeatureBar` too.
+#pragma once
+
+#include "Engine/Configuration/ChromeConfig.h"
+#include "Engine/Configuration/SettingsBag.h"
+#include "Engine/Extensions/ExtensionCandidate.h"
+#include "Hosting/Interaction/CompactionStrategyRegistry.h"
+#include "Hosting/Verbs/ApplicationVerbsMenu.h"
+#include "Sources/Applications/RecentApplicationsReader.h"
+#include "Sources/Files/FileProbe.h"
+#include "Sources/Grouping/GroupingStrategyRegistry.h"
+#include "Vorlane/Controller/BuiltInCandidates.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorlane {
+
+// A setting of one extension as text, read when the callback runs; absent once the controller
+// is gone, which each callback turns into its own fallback.
+using SettingReading = std::function<std::optional<std::optional<std::string>>()>;
+
+// What a feature's row may ask of the bar, bound by the controller. Every slot holds the
+// controller weakly: a reading answers its fallback, and a step does nothing, once it is gone.
+struct BuiltInFeatureBar {
+    // Settings: read each time the callback runs, or once, now.
+    std::function<SettingReading(std::string extensionID, std::string key)> setting;
+    std::function<std::optional<std::string>(const std::string& extensionID,
+                                             const std::string& key)>
+        settingNow;
+
+    // The bar's parts a request hands on.
+    std::function<std::set<std::string>()> focusExcluded;
+    std::function<std::set<std::string>()> focusConcealed;
+    std::function<bool(const std::string& bundleID)> isKeptInBar;
+    std::function<void(std::optional<std::string> notice)> setVolumeEjectFailureNotice;
+    std::function<void(std::optional<std::string> notice)> setLinkOpenFailureNotice;
+    std::shared_ptr<CompactionStrategyRegistry> compaction;
+    std::function<std::vector<GroupingStrategyRow>()> groupingStrategyRows;
+    std::function<SettingsBag(const std::string& groupIdentity)> userGroupKnobs;
+    std::function<ChromeConfig()> launchChrome;
+
+    // The steps a row runs around its load, its withdrawal and its restoration.
+    std::function<void()> registerAppCommands;
+    std::function<void()> registerCompactionStrategies;
+    std::function<void()> registerGroupingStrategies;
+    std::function<void()> installChromeLaunchHooks;
+    std::function<void()> startUnresponsivenessMonitor;
+    std::function<void()> stopUnresponsivenessMonitor;
+    std::function<void()> withdrawSpaceSections;
+    std::function<void()> refreshFromSpaceChange;
+    std::function<void()> removeKeymapMonitor;
+    std::function<void()> installKeymapMonitor;
+};
+
+// What the program's candidates are made with, besides the request.
+struct BuiltInMakerInputs {
+    std::shared_ptr<FileProbe> files;
+    std::shared_ptr<RecentApplicationsReader> recentApplications;
+    // Without it the application commands are not built.
+    ApplicationVerbsMenu::StateReader applicationState;
+};
+
+// How the controller loads a feature. Each logged load writes "<name> extension load did not
+// activate: " and the status when the status is not active.
+enum class BuiltInLoad {
+    // Loaded; its status is not logged.
+    quiet,
+    logged,
+    // Only a failure to load is logged.
+    failureLogged,
+    // Logged, then the section declaration gate over the row's section targets.
+    itemSource,
+    // Logged, then the Spaces sections are registered, then the gate.
+    spaces,
+    // Through the chrome coordinator, with the chrome configuration it holds.
+    chrome,
+    // The window source or the grouping source, whichever the grouping choice asks for.
+    sourceChoice,
+};
+
+using BuiltInBarStep = std::function<void()> BuiltInFeatureBar::*;
+
+struct BuiltInFeature {
+    const std::string* id = nullptr;
+    // The item source of a source feature.
+    const std::string* sourceID = nullptr;
+    // The feature as its log lines name it.
+    std::string_view name;
+    BuiltInLoad load = BuiltInLoad::logged;
+    std::vector<std::string> (*sectionTargets)() = nullptr;
+    // False for the features the bar loads later than its built-in load (the shortcuts with the
+    // keymap monitor, the sources with the configuration).
+    bool loadedWithBuiltIns = true;
+    // Fills the request's fields the feature is given.
+    void (*read)(BuiltInRequest& request, const BuiltInFeatureBar& bar) = nullptr;
+    // The candidate, or nothing while the feature's extension is not built.
+    std::optional<ExtensionCandidate> (*make)(const BuiltInRequest& request,
+                                              const BuiltInMakerInputs& inputs) = nullptr;
+    // Run with the built-in load, before and after this feature's load, whatever its status.
+    BuiltInBarStep beforeBuiltInLoad = nullptr;
+    BuiltInBarStep afterBuiltInLoad = nullptr;
+    // Run after a load that answered active.
+    BuiltInBarStep afterActive = nullptr;
+    // When the user turns the feature off (after it is deactivated), and after it is loaded
+    // again when they turn it on.
+    BuiltInBarStep onWithdraw = nullptr;
+    BuiltInBarStep afterRestore = nullptr;
+    // Run when the bar stops, before the feature is deactivated.
+    BuiltInBarStep beforeStop = nullptr;
+};
+
+namespace BuiltInFeatures {
+
+// Every feature, in the order of the built-in load.
+std::span<const BuiltInFeature> table();
+// Every feature in the order their withdraw and restore actions are registered: that fixed
+// order first, then any feature it does not name, in the table's order.
+std::vector<const BuiltInFeature*> inHookOrder();
+// Every feature in the order the bar's stop deactivates them: any feature that fixed order does
+// not name first, in the table's order, then that order, which ends with the chrome.
+std::vector<const BuiltInFeature*> inStopOrder();
+const BuiltInFeature* find(std::string_view id);
+// The row of a feature the table holds; throws `std::logic_error` for any other identifier.
+const BuiltInFeature& row(std::string_view id);
+
+} // namespace BuiltInFeatures
+
+} // namespace vorlane
