@@ -28,7 +28,6 @@ public:
     bool pointerButtonHeld() const;
 
 private:
-    using Client = X11ClientTable::Client;
     X11DesktopCache& cache_;
     std::shared_ptr<ThreadedPointerEventPoster> threadedPoster_;
 };

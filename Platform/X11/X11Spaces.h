@@ -34,7 +34,6 @@ public:
     std::vector<ScreenArea> screenAreas();
 
 private:
-    using Client = X11ClientTable::Client;
     X11DesktopCache& cache_;
     // The Space list as last made, with the round-trip count it was made at: every change of
     // the cache comes with a fetch, so an unchanged count means an unchanged list.

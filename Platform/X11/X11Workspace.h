@@ -84,10 +84,10 @@ public:
     observe(std::function<void(const WorkspaceEvent&)> handler) override;
 
 private:
-    using Client = X11ClientTable::Client;
-    X11DesktopCache& cache_;
     using Application = X11ClientTable::Application;
     using Startup = X11ClientTable::Startup;
+
+    X11DesktopCache& cache_;
     X11Windows& windows_;
     std::uint64_t nextStartup_ = 1;
 };
