@@ -226,7 +226,7 @@ std::shared_ptr<Disposable> failReadsOnceMinimized(SimulatedDesktop& desktop, st
     if (reads == SimulatedStageReads::readable) {
         return nullptr;
     }
-    const std::weak_ptr<SimulatedDesktop> weak = desktop.weak_from_this();
+    const std::weak_ptr<SimulatedDesktop> weak = desktop.weakSelf();
     return desktop.observeNotifications(
         pid, {std::string(accessibility_names::windowMiniaturized)},
         [weak, pid, reads](const AccessibilityElement&, std::string_view) {
@@ -309,7 +309,7 @@ std::string escaped(const std::string& text) {
 // The application's menu bar: each item's press opens its window or quits the application.
 void stageMenus(SimulatedDesktop& desktop, std::int32_t pid,
                 const std::vector<SimulatedStageMenu>& menus) {
-    const std::weak_ptr<SimulatedDesktop> weak = desktop.weak_from_this();
+    const std::weak_ptr<SimulatedDesktop> weak = desktop.weakSelf();
     for (const auto& menu : menus) {
         const auto bar = desktop.menuBar(pid);
         const auto barItem = desktop.addElement(bar, "AXMenuBarItem", menu.title, {});
@@ -395,7 +395,7 @@ void installInto(SimulatedDesktop& desktop, SimulatedApplicationDirectory& direc
         directory.setLaunchError(application.id, application.launchFailure.value_or(""));
         byID.emplace(application.id, application);
     }
-    const std::weak_ptr<SimulatedDesktop> weak = desktop.weak_from_this();
+    const std::weak_ptr<SimulatedDesktop> weak = desktop.weakSelf();
     const std::weak_ptr<SimulatedApplicationDirectory> weakDirectory = directory.weak_from_this();
     // What the staged instances' behaviours observe, kept as long as the launches can run.
     auto observations = std::make_shared<std::vector<std::shared_ptr<Disposable>>>();
