@@ -955,13 +955,14 @@ vorlane_probe_test(NAME RecentApplicationsBehaviorEmptyRecents STAGE simulated S
   FINAL "UNMEASURED RECENT-APPS-BEHAVIOR unmeasured=RECENT-APPS-BEHAVIOR"
   VARIABLES VORLANE_PROBE_RECENT_APPS_BEHAVIOR=1)
 # Simulated, the desktop has no fixture editor to open a row in; live, the opened document
-# lands in the editor's own recents.
+# lands in the editor's own recents, and every criterion measures (MEASURED: the final line's
+# empty unmeasured list, compared as a beginning, would take any list after it).
 vorlane_probe_test(NAME RecentDocumentsBehaviorSimulated STAGE simulated STATUS 0
   FINAL "OK RECENT-DOCS-BEHAVIOR every driven criterion held; unmeasured: choosing-a-row-opens-it-in-that-application"
   VARIANT recent-items
   LINE "PROBE a-missing-documents-row-is-disabled: OK (missingRow=gone.txt (missing))"
   VARIABLES VORLANE_PROBE_RECENT_DOCS_BEHAVIOR=1)
-vorlane_probe_test(NAME RecentDocumentsBehaviorLive STAGE live STATUS 0
+vorlane_probe_test(NAME RecentDocumentsBehaviorLive STAGE live STATUS 0 MEASURED
   FINAL "OK RECENT-DOCS-BEHAVIOR every driven criterion held; unmeasured: " VARIANT recent-items
   LINE "PROBE a-missing-documents-row-is-disabled: OK (missingRow=gone.txt (missing))"
   VARIABLES VORLANE_PROBE_RECENT_DOCS_BEHAVIOR=1)
@@ -2890,8 +2891,8 @@ vorlane_probe_test(NAME ExtensionsInventoryCatalogueDropsARow STAGE simulated ST
 # over their staged menu bars carry neither one's launcher-only desktop action (Recently Played,
 # Welcome to Fixture Studio), with the entries switched on in the scratch store first. With every
 # desktop action added, found on the menu bar or not, both rows fail. A menu bar that cannot be
-# read, or no fixture running, measures nothing.
-vorlane_probe_test(NAME DockOnlyRowSurface STAGE simulated STATUS 0
+# read, or no fixture running, measures nothing; over the staged menu bars both measure (MEASURED).
+vorlane_probe_test(NAME DockOnlyRowSurface STAGE simulated STATUS 0 MEASURED
   FINAL "OK DOCK-ONLY-ROW-SURFACE every driven fixture held; unmeasured:"
   LINE "PROBE fixture-studio-dock-only-row-absent: OK (item menu carries 2 title(s) at every depth)"
   VARIABLES VORLANE_PROBE_DOCK_ONLY_ROW_SURFACE=
