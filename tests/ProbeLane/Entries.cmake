@@ -4518,11 +4518,19 @@ vorlane_probe_test(NAME PlacementSchemaAuthorityVersionTwoWalkKeepsOrder STAGE s
 # 1, shadow on): every offered Background option, a fill losing alpha and a picture, the corner
 # shapes, a live swap, the three conceal paths, chrome and tint ticks, the opacity control and its
 # floor, a tint sweep, the claim under tint, the reader with and without tint, the tinted floor,
-# a pinned material, and the no-surface and media kinds. Leg I cannot measure on Linux (no
-# offered material is measurable by the drawing), so a sound run passes with it unmeasured.
+# a pinned material, and the no-surface and media kinds. Leg I cannot measure on Linux: frosted
+# and the glass look show what lies behind the window, which the drawing leaves out, and the
+# solid system fill is the drawing's own ground colour, so a sound run passes with it unmeasured.
 vorlane_probe_test(NAME PanelSurfaceOpacity STAGE simulated STATUS 0 PARTIAL TIMEOUT 240
   FINAL "OK PANEL-SURFACE-OPACITY no surface stops the bar blending while anything reaches the eye through it, every cut corner keeps the blend, and a swap takes the decision again unmeasured=I(no offered material is measurable by this technique on this platform) "
   VARIABLES VORLANE_PROBE_PANEL_SURFACE_OPACITY=)
+# With frosted planted to show nothing of what is behind the bar, only its veil of the window
+# colour, leg I measures it and finds it no different from no material at the floor.
+vorlane_probe_test(NAME PanelSurfaceOpacityFrostedShowsNothingBehind STAGE simulated STATUS 1 TIMEOUT 240
+  FINAL "FAIL PANEL-SURFACE-OPACITY leg I: a material the technique can measure was not distinguishable from no material at the shared control's minimum, or none could be measured at all "
+  PLANT frosted-shows-nothing-behind
+  PATTERN ".* [|] I floor_percent=10 materials=.liquidGlass,frosted,solid-system. measured=1 distinguishable=0 liquidGlass.unmeasured=shows what lies behind the window, which the drawing leaves out. frosted.floor_rgb=.* distinguishable=false. solid-system.unmeasured=fill aliases .*"
+  VARIABLES VORLANE_PROBE_PANEL_SURFACE_OPACITY=1)
 # With the opacity rule ignoring the rounded corners, each shape that cuts a corner lets the panel
 # claim opaque; with a tint write taking the opacity decision, the tinted panel at 10% opacity
 # claims opaque; with a tint write dropping the pinned material as a material write does, the
