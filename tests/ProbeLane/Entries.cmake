@@ -1757,8 +1757,13 @@ vorlane_probe_test(NAME ViewReuseKeyFollowsPosition STAGE simulated STATUS 1
 # undo visual and its relaunch check) and the settings window keymap probe. The undo check
 # steps the undo command's shortcut back and forward over a scratch configuration, and with an
 # undo that writes the configuration it fails on the undo's file check. The undo pictures are
-# taken in a first launch whose configuration the relaunch check then reads and captures; the
-# relaunch check judges nothing, so it ends unmeasured.
+# taken in a first launch that then stores its configuration as a quit does, and the relaunch
+# check reads and captures what it left. That first launch starts with no stored configuration
+# (the override file does not exist yet), so the material before its edit is the materials
+# extension's adaptive choice, "default", and its edit is solid-system. The undo restores the
+# adaptive choice and the quit's flush stores it as the configuration holds a material: the
+# first of the preference order this desktop realizes, liquidGlass, which the relaunch must read;
+# and a new process offers no step of the one before.
 vorlane_probe_test(NAME SettingsUndoLive STAGE simulated STATUS 0
   FINAL "SETTINGS UNDO LIVE PERSISTENCE PROBE: OK"
   VARIABLES VORLANE_PROBE_SETTINGS_UNDO_LIVE=1)
@@ -1793,17 +1798,29 @@ vorlane_probe_test(NAME SettingsUndoVisualUndoAppliesNothing STAGE simulated STA
   PLANT settings-undo-applies-nothing
   VARIABLES VORLANE_PROBE_UNDO_VISUAL=1
     VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/undo-visual.vorlanepreset)
-vorlane_probe_test(NAME SettingsUndoRelaunchCheck STAGE simulated STATUS 2
-  FINAL "UNMEASURED UNDO-RELAUNCH-CHECK unmeasured=every-leg"
+vorlane_probe_test(NAME SettingsUndoRelaunchCheck STAGE simulated STATUS 0
+  FINAL "OK UNDO-RELAUNCH-CHECK the relaunch reads the material the undo restored and offers no step of the launch before"
+  LINE "PROBE settings-undo-relaunch-reads-the-restored-material: OK (expected=liquidGlass value=liquidGlass)"
   PRELAUNCH VORLANE_PROBE_UNDO_VISUAL=1
     VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/undo-visual.vorlanepreset
-  VARIABLES VORLANE_PROBE_UNDO_RELAUNCH_CHECK=1
+  VARIABLES VORLANE_PROBE_UNDO_RELAUNCH_CHECK=1 VORLANE_PROBE_UNDO_RELAUNCH_MATERIAL=liquidGlass
     VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/undo-visual.vorlanepreset)
-vorlane_probe_test(NAME SettingsUndoRelaunchCheckLive STAGE live STATUS 2
-  FINAL "UNMEASURED UNDO-RELAUNCH-CHECK unmeasured=every-leg"
+# With the undo planted to take back nothing, the first launch stores the edit, and the relaunch
+# reads solid-system where the restored material belonged.
+vorlane_probe_test(NAME SettingsUndoRelaunchCheckUndoAppliesNothing STAGE simulated STATUS 1
+  FINAL "FAIL UNDO-RELAUNCH-CHECK failed: settings-undo-relaunch-reads-the-restored-material"
+  PLANT settings-undo-applies-nothing
+  LINE "PROBE settings-undo-relaunch-reads-the-restored-material: FAIL (expected=liquidGlass value=solid-system)"
   PRELAUNCH VORLANE_PROBE_UNDO_VISUAL=1
     VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/undo-visual.vorlanepreset
-  VARIABLES VORLANE_PROBE_UNDO_RELAUNCH_CHECK=1
+  VARIABLES VORLANE_PROBE_UNDO_RELAUNCH_CHECK=1 VORLANE_PROBE_UNDO_RELAUNCH_MATERIAL=liquidGlass
+    VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/undo-visual.vorlanepreset)
+vorlane_probe_test(NAME SettingsUndoRelaunchCheckLive STAGE live STATUS 0
+  FINAL "OK UNDO-RELAUNCH-CHECK the relaunch reads the material the undo restored and offers no step of the launch before"
+  LINE "PROBE settings-undo-relaunch-reads-the-restored-material: OK (expected=liquidGlass value=liquidGlass)"
+  PRELAUNCH VORLANE_PROBE_UNDO_VISUAL=1
+    VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/undo-visual.vorlanepreset
+  VARIABLES VORLANE_PROBE_UNDO_RELAUNCH_CHECK=1 VORLANE_PROBE_UNDO_RELAUNCH_MATERIAL=liquidGlass
     VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/undo-visual.vorlanepreset)
 # The step header of the window the program opens itself follows an edit of the material and
 # steps it back, and draws its picture where the lane names a folder.
