@@ -85,8 +85,11 @@ std::set<std::string> keySet(std::string_view key) {
 std::vector<std::shared_ptr<BarMaterialRealizer>>
 BundledMaterialRealizers::make(SurfacePalette palette) {
     return {
-        std::make_shared<PaletteFillRealizer>(keySet(BundledMaterialKey::frosted), palette,
-                                              frostedAlpha, frostedBackdrop),
+        std::make_shared<PaletteFillRealizer>(
+            keySet(BundledMaterialKey::frosted), palette, frostedAlpha,
+            platform::plantedFault(frostedShowsNothingBehindFault)
+                ? std::nullopt
+                : std::optional<SurfaceBackdrop>(frostedBackdrop)),
         std::make_shared<LiquidGlassRealizer>(),
         std::make_shared<PaletteFillRealizer>(keySet(BundledMaterialKey::solidSystem), palette,
                                               1.0),

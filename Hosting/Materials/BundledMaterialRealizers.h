@@ -18,6 +18,9 @@ namespace vorlane {
 
 // The planted fault of the no-surface material: it draws the floor's fill like a solid surface.
 inline constexpr std::string_view noSurfaceFloorFillFault = "no-surface-draws-floor-fill";
+// The planted fault of the frosted material: it shows nothing of what is behind the bar, only
+// its veil of the window colour.
+inline constexpr std::string_view frostedShowsNothingBehindFault = "frosted-shows-nothing-behind";
 
 // The theme's window background color now.
 using SurfacePalette = std::function<platform::SRGBColor()>;

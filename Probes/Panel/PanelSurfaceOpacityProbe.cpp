@@ -519,9 +519,12 @@ platform::Task<void> legH(OpacityRun* run) {
                  " no_rebuild=" + b(noRebuild));
 }
 
-// Leg I: each offered material at the control's floor against no material. A material the
-// technique cannot see (a fill that is the drawing's own ground) is not counted; on this platform
-// no offered material is measurable, and the leg says so rather than pass or fail.
+// Leg I: each offered material at the control's floor against no material. The drawing shows
+// only what the bar draws over the window colour, so a material it cannot see is listed and not
+// counted: one that shows what lies behind the window (left out of the drawing by design), or
+// one whose fill is the drawing's own ground. Every counted material must differ from no
+// material; none offered fails; where every one offered is of those the drawing cannot see, the
+// leg is unmeasured.
 platform::Task<void> legI(OpacityRun* run) {
     std::vector<std::string> materials;
     for (const auto& value : run->options) {
@@ -532,19 +535,20 @@ platform::Task<void> legI(OpacityRun* run) {
     int measured = 0;
     int distinguishable = 0;
     std::vector<std::string> entries;
+    const auto ground =
+        platform::SystemAppearance::shared().color(platform::SystemColor::windowBackground);
     for (const auto& value : materials) {
         co_await material(run, value);
         const auto kind = inspection::installedSurfaceKind(*run->bar);
-        const bool groundFill = kind && kind->fill &&
-                                *kind->fill == platform::SystemAppearance::shared().color(
-                                                   platform::SystemColor::windowBackground);
-        if (!kind || groundFill) {
+        std::optional<std::string> unseen;
+        if (kind && kind->showsWhatIsBehind) {
+            unseen = "shows what lies behind the window, which the drawing leaves out";
+        } else if (kind && kind->fill && *kind->fill == ground) {
+            unseen = "fill aliases panelPixelsRep's own no-material backdrop by construction";
+        }
+        if (unseen) {
             clearBarMaterial(*run->bar);
-            entries.push_back(value + "[unmeasured=" +
-                              (kind ? "fill aliases panelPixelsRep's own no-material backdrop by "
-                                      "construction"
-                                    : "no surface installed") +
-                              "]");
+            entries.push_back(value + "[unmeasured=" + *unseen + "]");
             continue;
         }
         ++measured;
@@ -565,11 +569,13 @@ platform::Task<void> legI(OpacityRun* run) {
                                "] measured=" + std::to_string(measured) +
                                " distinguishable=" + std::to_string(distinguishable) + " " +
                                joined(entries, " ");
-    // The offered materials draw over the window colour here, as the drawing's own ground does:
-    // the drawing cannot tell them from no material, whatever the bar does, so the readings are
-    // reported and the leg is left unmeasured.
-    run->leg('I', false, detail,
-             std::string("no offered material is measurable by this technique on this platform"));
+    if (!materials.empty() && measured == 0) {
+        run->leg('I', false, detail,
+                 std::string("no offered material is measurable by this technique on this "
+                             "platform"));
+        co_return;
+    }
+    run->leg('I', measured >= 1 && distinguishable == measured, detail);
 }
 
 // Leg J: on each self-drawn surface, tint strength 0 to 100 moves the background pixels steadily

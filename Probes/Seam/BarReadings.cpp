@@ -2680,6 +2680,10 @@ std::optional<InstalledSurfaceKind> installedSurfaceKind(const BarController& ba
     if (surface->layer()) {
         kind.fill = surface->layer()->model().backgroundColor;
     }
+    if (const auto* shown = dynamic_cast<const BarBackgroundSurfaceView*>(surface.get())) {
+        const auto& backdrop = shown->surface()->backdrop();
+        kind.showsWhatIsBehind = backdrop && backdrop->blurRadius > 0;
+    }
     return kind;
 }
 

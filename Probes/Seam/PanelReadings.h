@@ -209,6 +209,8 @@ struct InstalledSurfaceKind {
     bool selfDrawn = false;
     bool selfDrawnView = false;
     std::optional<platform::SRGBColor> fill;
+    // A material's surface that shows what lies behind the bar, blurred beneath its fill.
+    bool showsWhatIsBehind = false;
 };
 std::optional<InstalledSurfaceKind> installedSurfaceKind(const BarController& bar);
 

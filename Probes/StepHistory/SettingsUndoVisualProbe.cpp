@@ -14,6 +14,8 @@
 #include "Vorlane/Controller/ShellFacingPorts.h"
 
 #include <chrono>
+#include <functional>
+#include <memory>
 
 namespace vorlane::probes {
 
@@ -23,6 +25,7 @@ constexpr std::string_view visualTag = "UNDO-VISUAL";
 constexpr std::string_view relaunchTag = "UNDO-RELAUNCH-CHECK";
 constexpr auto applyWait = std::chrono::milliseconds(500);
 constexpr auto relaunchWait = std::chrono::milliseconds(1000);
+constexpr auto quitFlushLimit = std::chrono::milliseconds(5000);
 
 std::string capturePrefix(std::string_view tag) {
     return "PROBE settings-undo-visual-capture-" + std::string(tag) + ": ";
@@ -40,6 +43,17 @@ EvidenceFolder evidenceFolder(const ProbeLaunch& launch) {
 
 std::shared_ptr<BarController> runningBar(const ProbeRun& probe) {
     return probe.bar;
+}
+
+// The configuration stored as the bar's quit stores it: an undo writes no file of its own, so
+// without this the file would hold whatever save of the edit had landed before the process
+// ended, and a relaunch would read that. Whether the flush ended within its limit.
+platform::Task<bool> flushAsQuitting(std::shared_ptr<BarController> bar,
+                                     platform::Executor& executor) {
+    auto flushed = std::make_shared<bool>(false);
+    bar->flushConfiguration([flushed] { *flushed = true; });
+    std::function<bool()> pending = [flushed] { return !*flushed; };
+    co_return co_await waitWhileLoading(executor, pending, quitFlushLimit);
 }
 
 platform::Task<void> runVisual(ProbeRun probe) {
@@ -84,6 +98,8 @@ platform::Task<void> runVisual(ProbeRun probe) {
         captureFailed("after-undo");
         co_return;
     }
+    const bool flushed = co_await flushAsQuitting(bar, *probe.executor);
+    report.fact("PROBE settings-undo-visual-quit-flush: flushed=" + truthText(flushed));
     if (landed && restored) {
         report.endWith("OK " + std::string(visualTag) +
                            " the edit landed and the undo restored the material, captured three "
@@ -109,20 +125,36 @@ platform::Task<void> runRelaunch(ProbeRun probe) {
         report.failEarly(relaunchTag, "no running bar to capture");
         co_return;
     }
-    report.fact("PROBE settings-undo-relaunch-persisted-value: value=" +
-                nilText(materialValue(*bar)));
-    report.fact("PROBE settings-undo-relaunch-canUndo: " +
-                std::string(coordinator->stepPresentation().canStepBack ? "true" : "false"));
+    const auto persisted = materialValue(*bar);
+    const bool canUndo = coordinator->stepPresentation().canStepBack;
+    report.fact("PROBE settings-undo-relaunch-persisted-value: value=" + nilText(persisted));
+    report.fact("PROBE settings-undo-relaunch-canUndo: " + truthText(canUndo));
     const auto folder = evidenceFolder(probe.launch);
     if (!captureUndoVisual(*bar, folder.folder, folder.refusal, "after-relaunch", report)) {
         report.endWith("FAIL " + std::string(relaunchTag) + " the after-relaunch capture failed",
                        1);
         co_return;
     }
-    // The readings are for whoever compares them with the first launch; nothing here judges
-    // them.
-    report.finishUnmeasured(relaunchTag, "the relaunch check reads and captures for inspection "
-                                         "and judges nothing");
+    const auto expected = probe.launch.variable(undoRelaunchMaterialVariable);
+    if (!expected) {
+        report.finishUnmeasured(relaunchTag, "no launch named the material its undo restored, so "
+                                             "the readings are for inspection only");
+        co_return;
+    }
+    // What the first launch's undo restored and its quit stored is what a relaunch reads; the
+    // steps of that launch lived in its memory, so the new one offers none of them.
+    report.criterion("settings-undo-relaunch-reads-the-restored-material", persisted == *expected,
+                     "expected=" + *expected + " value=" + nilText(persisted));
+    report.criterion("settings-undo-relaunch-offers-no-earlier-step", !canUndo,
+                     "canUndo=" + truthText(canUndo));
+    if (report.passed()) {
+        report.endWith("OK " + std::string(relaunchTag) +
+                           " the relaunch reads the material the undo restored and offers no step "
+                           "of the launch before",
+                       0);
+    } else {
+        report.endWith("FAIL " + std::string(relaunchTag) + " " + report.verdictDetail(), 1);
+    }
 }
 
 } // namespace

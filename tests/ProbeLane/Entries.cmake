@@ -955,13 +955,14 @@ vorlane_probe_test(NAME RecentApplicationsBehaviorEmptyRecents STAGE simulated S
   FINAL "UNMEASURED RECENT-APPS-BEHAVIOR unmeasured=RECENT-APPS-BEHAVIOR"
   VARIABLES VORLANE_PROBE_RECENT_APPS_BEHAVIOR=1)
 # Simulated, the desktop has no fixture editor to open a row in; live, the opened document
-# lands in the editor's own recents.
+# lands in the editor's own recents, and every criterion measures (MEASURED: the final line's
+# empty unmeasured list, compared as a beginning, would take any list after it).
 vorlane_probe_test(NAME RecentDocumentsBehaviorSimulated STAGE simulated STATUS 0
   FINAL "OK RECENT-DOCS-BEHAVIOR every driven criterion held; unmeasured: choosing-a-row-opens-it-in-that-application"
   VARIANT recent-items
   LINE "PROBE a-missing-documents-row-is-disabled: OK (missingRow=gone.txt (missing))"
   VARIABLES VORLANE_PROBE_RECENT_DOCS_BEHAVIOR=1)
-vorlane_probe_test(NAME RecentDocumentsBehaviorLive STAGE live STATUS 0
+vorlane_probe_test(NAME RecentDocumentsBehaviorLive STAGE live STATUS 0 MEASURED
   FINAL "OK RECENT-DOCS-BEHAVIOR every driven criterion held; unmeasured: " VARIANT recent-items
   LINE "PROBE a-missing-documents-row-is-disabled: OK (missingRow=gone.txt (missing))"
   VARIABLES VORLANE_PROBE_RECENT_DOCS_BEHAVIOR=1)
@@ -1756,8 +1757,13 @@ vorlane_probe_test(NAME ViewReuseKeyFollowsPosition STAGE simulated STATUS 1
 # undo visual and its relaunch check) and the settings window keymap probe. The undo check
 # steps the undo command's shortcut back and forward over a scratch configuration, and with an
 # undo that writes the configuration it fails on the undo's file check. The undo pictures are
-# taken in a first launch whose configuration the relaunch check then reads and captures; the
-# relaunch check judges nothing, so it ends unmeasured.
+# taken in a first launch that then stores its configuration as a quit does, and the relaunch
+# check reads and captures what it left. That first launch starts with no stored configuration
+# (the override file does not exist yet), so the material before its edit is the materials
+# extension's adaptive choice, "default", and its edit is solid-system. The undo restores the
+# adaptive choice and the quit's flush stores it as the configuration holds a material: the
+# first of the preference order this desktop realizes, liquidGlass, which the relaunch must read;
+# and a new process offers no step of the one before.
 vorlane_probe_test(NAME SettingsUndoLive STAGE simulated STATUS 0
   FINAL "SETTINGS UNDO LIVE PERSISTENCE PROBE: OK"
   VARIABLES VORLANE_PROBE_SETTINGS_UNDO_LIVE=1)
@@ -1792,17 +1798,29 @@ vorlane_probe_test(NAME SettingsUndoVisualUndoAppliesNothing STAGE simulated STA
   PLANT settings-undo-applies-nothing
   VARIABLES VORLANE_PROBE_UNDO_VISUAL=1
     VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/undo-visual.vorlanepreset)
-vorlane_probe_test(NAME SettingsUndoRelaunchCheck STAGE simulated STATUS 2
-  FINAL "UNMEASURED UNDO-RELAUNCH-CHECK unmeasured=every-leg"
+vorlane_probe_test(NAME SettingsUndoRelaunchCheck STAGE simulated STATUS 0
+  FINAL "OK UNDO-RELAUNCH-CHECK the relaunch reads the material the undo restored and offers no step of the launch before"
+  LINE "PROBE settings-undo-relaunch-reads-the-restored-material: OK (expected=liquidGlass value=liquidGlass)"
   PRELAUNCH VORLANE_PROBE_UNDO_VISUAL=1
     VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/undo-visual.vorlanepreset
-  VARIABLES VORLANE_PROBE_UNDO_RELAUNCH_CHECK=1
+  VARIABLES VORLANE_PROBE_UNDO_RELAUNCH_CHECK=1 VORLANE_PROBE_UNDO_RELAUNCH_MATERIAL=liquidGlass
     VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/undo-visual.vorlanepreset)
-vorlane_probe_test(NAME SettingsUndoRelaunchCheckLive STAGE live STATUS 2
-  FINAL "UNMEASURED UNDO-RELAUNCH-CHECK unmeasured=every-leg"
+# With the undo planted to take back nothing, the first launch stores the edit, and the relaunch
+# reads solid-system where the restored material belonged.
+vorlane_probe_test(NAME SettingsUndoRelaunchCheckUndoAppliesNothing STAGE simulated STATUS 1
+  FINAL "FAIL UNDO-RELAUNCH-CHECK failed: settings-undo-relaunch-reads-the-restored-material"
+  PLANT settings-undo-applies-nothing
+  LINE "PROBE settings-undo-relaunch-reads-the-restored-material: FAIL (expected=liquidGlass value=solid-system)"
   PRELAUNCH VORLANE_PROBE_UNDO_VISUAL=1
     VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/undo-visual.vorlanepreset
-  VARIABLES VORLANE_PROBE_UNDO_RELAUNCH_CHECK=1
+  VARIABLES VORLANE_PROBE_UNDO_RELAUNCH_CHECK=1 VORLANE_PROBE_UNDO_RELAUNCH_MATERIAL=liquidGlass
+    VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/undo-visual.vorlanepreset)
+vorlane_probe_test(NAME SettingsUndoRelaunchCheckLive STAGE live STATUS 0
+  FINAL "OK UNDO-RELAUNCH-CHECK the relaunch reads the material the undo restored and offers no step of the launch before"
+  LINE "PROBE settings-undo-relaunch-reads-the-restored-material: OK (expected=liquidGlass value=liquidGlass)"
+  PRELAUNCH VORLANE_PROBE_UNDO_VISUAL=1
+    VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/undo-visual.vorlanepreset
+  VARIABLES VORLANE_PROBE_UNDO_RELAUNCH_CHECK=1 VORLANE_PROBE_UNDO_RELAUNCH_MATERIAL=liquidGlass
     VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/undo-visual.vorlanepreset)
 # The step header of the window the program opens itself follows an edit of the material and
 # steps it back, and draws its picture where the lane names a folder.
@@ -2890,8 +2908,8 @@ vorlane_probe_test(NAME ExtensionsInventoryCatalogueDropsARow STAGE simulated ST
 # over their staged menu bars carry neither one's launcher-only desktop action (Recently Played,
 # Welcome to Fixture Studio), with the entries switched on in the scratch store first. With every
 # desktop action added, found on the menu bar or not, both rows fail. A menu bar that cannot be
-# read, or no fixture running, measures nothing.
-vorlane_probe_test(NAME DockOnlyRowSurface STAGE simulated STATUS 0
+# read, or no fixture running, measures nothing; over the staged menu bars both measure (MEASURED).
+vorlane_probe_test(NAME DockOnlyRowSurface STAGE simulated STATUS 0 MEASURED
   FINAL "OK DOCK-ONLY-ROW-SURFACE every driven fixture held; unmeasured:"
   LINE "PROBE fixture-studio-dock-only-row-absent: OK (item menu carries 2 title(s) at every depth)"
   VARIABLES VORLANE_PROBE_DOCK_ONLY_ROW_SURFACE=
@@ -4517,11 +4535,19 @@ vorlane_probe_test(NAME PlacementSchemaAuthorityVersionTwoWalkKeepsOrder STAGE s
 # 1, shadow on): every offered Background option, a fill losing alpha and a picture, the corner
 # shapes, a live swap, the three conceal paths, chrome and tint ticks, the opacity control and its
 # floor, a tint sweep, the claim under tint, the reader with and without tint, the tinted floor,
-# a pinned material, and the no-surface and media kinds. Leg I cannot measure on Linux (no
-# offered material is measurable by the drawing), so a sound run passes with it unmeasured.
+# a pinned material, and the no-surface and media kinds. Leg I cannot measure on Linux: frosted
+# and the glass look show what lies behind the window, which the drawing leaves out, and the
+# solid system fill is the drawing's own ground colour, so a sound run passes with it unmeasured.
 vorlane_probe_test(NAME PanelSurfaceOpacity STAGE simulated STATUS 0 PARTIAL TIMEOUT 240
   FINAL "OK PANEL-SURFACE-OPACITY no surface stops the bar blending while anything reaches the eye through it, every cut corner keeps the blend, and a swap takes the decision again unmeasured=I(no offered material is measurable by this technique on this platform) "
   VARIABLES VORLANE_PROBE_PANEL_SURFACE_OPACITY=)
+# With frosted planted to show nothing of what is behind the bar, only its veil of the window
+# colour, leg I measures it and finds it no different from no material at the floor.
+vorlane_probe_test(NAME PanelSurfaceOpacityFrostedShowsNothingBehind STAGE simulated STATUS 1 TIMEOUT 240
+  FINAL "FAIL PANEL-SURFACE-OPACITY leg I: a material the technique can measure was not distinguishable from no material at the shared control's minimum, or none could be measured at all "
+  PLANT frosted-shows-nothing-behind
+  PATTERN ".* [|] I floor_percent=10 materials=.liquidGlass,frosted,solid-system. measured=1 distinguishable=0 liquidGlass.unmeasured=shows what lies behind the window, which the drawing leaves out. frosted.floor_rgb=.* distinguishable=false. solid-system.unmeasured=fill aliases .*"
+  VARIABLES VORLANE_PROBE_PANEL_SURFACE_OPACITY=1)
 # With the opacity rule ignoring the rounded corners, each shape that cuts a corner lets the panel
 # claim opaque; with a tint write taking the opacity decision, the tinted panel at 10% opacity
 # claims opaque; with a tint write dropping the pinned material as a material write does, the

@@ -17,8 +17,9 @@
 # REFUSED names the rule the
 # checker must find broken (the lane's own negative controls); COVER (live) raises a full-screen
 # xterm over the display for the whole run; SWITCH_WHEN (live) switches the stage to its second
-# desktop once the probe has written a line beginning with the text; MEASURED (live) accepts no
-# UNMEASURED criterion;
+# desktop once the probe has written a line beginning with the text; MEASURED accepts no
+# UNMEASURED criterion (the mark of an entry whose final line ends in an empty unmeasured list,
+# which as a beginning of the line would accept any list);
 # NO_COMPOSITOR (live) runs the stage without its compositing manager;
 # UPDATE_STAGE serves the update checks' feed of that kind (and makes their disposable install
 # root), INSTALL runs a throwaway install of the build in its place, UNPRIVILEGED runs the

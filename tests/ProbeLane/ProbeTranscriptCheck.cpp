@@ -688,7 +688,7 @@ struct ProbeInformation {
     std::string_view tag;
     std::array<std::string_view, 4> prefixes;
 };
-constexpr std::array<ProbeInformation, 16> probeInformation{{
+constexpr std::array<ProbeInformation, 17> probeInformation{{
     {"BROWSER-PROFILE-BADGE",
      {"PROBE catalog: ", "PROBE live-marks: ", "PROBE evidence: ", "PROBE config-excerpt: "}},
     {"GESTURE HISTORY BURST",
@@ -704,7 +704,11 @@ constexpr std::array<ProbeInformation, 16> probeInformation{{
     {"DOC-DROP-1",
      {"PROBE display-asleep: ", "PROBE ax-trusted: ", "PROBE rendered: ", "PROBE image: "}},
     {"DOC-DROP-1", {"PROBE ac6-note: ", "PROBE stateless-file: ", {}, {}}},
-    // The relaunch check's readings, which it leaves to whoever compares the two launches.
+    // Whether the undo pictures' quit flush ended before they did, for a relaunch that reads what
+    // it stored.
+    {"UNDO-VISUAL", {"PROBE settings-undo-visual-quit-flush: flushed=", {}, {}, {}}},
+    // The relaunch check's readings, printed before the criteria that judge them (or alone,
+    // when no launch named the material to find).
     {"UNDO-RELAUNCH-CHECK",
      {"PROBE settings-undo-relaunch-persisted-value: value=",
       "PROBE settings-undo-relaunch-canUndo: ",

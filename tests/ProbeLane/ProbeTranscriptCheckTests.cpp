@@ -789,6 +789,15 @@ INSTANTIATE_TEST_SUITE_P(
         TranscriptCase{"AnUndoVisualVerdictWithNoDetailAfterTheBlank",
                        "PROBE settings-undo-visual-capture-before: OK \nOK UNDO-VISUAL held\n", 0,
                        expecting(0, "OK UNDO-VISUAL"), "no verdict word", 2},
+        TranscriptCase{"TheUndoPicturesQuitFlushLine",
+                       "PROBE settings-undo-visual-undo-restores: OK before=default after=default\n"
+                       "PROBE settings-undo-visual-quit-flush: flushed=true\n"
+                       "OK UNDO-VISUAL the edit landed\n",
+                       0, expecting(0, "OK UNDO-VISUAL"), ""},
+        TranscriptCase{"TheQuitFlushLineOfAnotherProbeIsRefused",
+                       "PROBE settings-undo-visual-quit-flush: flushed=true\nPROBE a: OK\n"
+                       "OK DRAG every criterion held\n",
+                       0, expecting(0, "OK DRAG"), "no verdict word"},
         TranscriptCase{"TheRelaunchReadingsBeforeItsUnmeasuredLine",
                        "PROBE settings-undo-relaunch-persisted-value: value=liquidGlass\n"
                        "PROBE settings-undo-relaunch-canUndo: false\n"
