@@ -6,6 +6,7 @@
 
 #include "Platform/Ipc/ProcessTree.h"
 #include "Platform/Web/WebEngineProcessSignal.h"
+#include "tests/Support/ProcFile.h"
 
 #include <sys/types.h>
 #include <unistd.h>
@@ -37,8 +38,7 @@ inline std::vector<pid_t> engineHelperPids() {
 inline std::vector<std::string> engineHelperProcesses() {
     std::vector<std::string> helpers;
     for (const pid_t pid : engineHelperPids()) {
-        std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
-        std::string command(std::istreambuf_iterator<char>(in), {});
+        std::string command = readProcFile("/proc/" + std::to_string(pid) + "/cmdline");
         for (char& c : command) {
             c = c == '\0' ? ' ' : c;
         }

@@ -5,13 +5,13 @@
 #include "Platform/Media/VideoConverter.h"
 
 #include "tests/Platform/Media/Support/H264Clip.h"
+#include "tests/Support/ProcFile.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,13 +29,13 @@ struct Child {
 
 std::vector<Child> childProcesses() {
     std::vector<Child> children;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::error_code listing;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", listing)) {
         const std::string name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos) {
             continue;
         }
-        std::ifstream statFile(entry.path() / "stat");
-        std::string stat((std::istreambuf_iterator<char>(statFile)), {});
+        const std::string stat = test_support::readProcFile(entry.path() / "stat");
         const auto close = stat.rfind(')');
         if (close == std::string::npos) {
             continue;
@@ -50,8 +50,7 @@ std::vector<Child> childProcesses() {
         std::error_code failed;
         Child child;
         child.program = std::filesystem::read_symlink(entry.path() / "exe", failed).filename();
-        std::ifstream mapsFile(entry.path() / "maps");
-        child.maps.assign(std::istreambuf_iterator<char>(mapsFile), {});
+        child.maps = test_support::readProcFile(entry.path() / "maps");
         children.push_back(std::move(child));
     }
     return children;
