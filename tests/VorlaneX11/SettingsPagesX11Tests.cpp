@@ -1851,16 +1851,24 @@ TEST(ProgramSettingsX11, TheWebEngineRunsOneProcessOnlyWhileASolidColorIsShown) 
                           return true;
                       },
                       [](BarController&) { return true; }});
-    // What the bar does a while after a canvas is shown, asked for at once: the page's process
-    // hands back the pages of the engine's library it mapped.
+    // What the bar does a while after a canvas is shown, asked for as soon as the page's process
+    // is quiet (its share of the engine's library unchanged for a second of turns; a page still
+    // painting on a busy machine would fault the pages straight back): the page's process hands
+    // back the pages of the engine's library it mapped.
+    std::size_t quietTurns = 0;
     script.push_back({"have the page's process hand back its pages",
                       [&](BarController&) {
                           const auto pids = test_support::engineHelperPids();
                           if (pids.size() != 1) {
                               return false;
                           }
-                          engineKiBBefore =
+                          const auto resident =
                               test_support::residentKiBOfFiles(pids[0], "libQt6WebEngineCore");
+                          quietTurns = resident == engineKiBBefore ? quietTurns + 1 : 0;
+                          engineKiBBefore = resident;
+                          if (quietTurns < 10) {
+                              return false;
+                          }
                           askedToHandBack = platform::askEngineProcessesToHandBackPages();
                           return true;
                       },
