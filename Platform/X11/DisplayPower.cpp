@@ -17,7 +17,7 @@ bool allDisplaysAsleep(const char* displayName) {
     if (!connection || connection->hasError()) {
         return false;
     }
-    return displaysAsleep(connection->monitorPower());
+    return displaysAsleep(XcbExtensions(*connection).monitorPower());
 }
 
 bool X11DisplayPower::allDisplaysAsleep() {

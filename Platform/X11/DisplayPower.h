@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Platform/Desktop/DisplayPower.h"
-#include "Platform/X11/XcbConnection.h"
+#include "Platform/X11/XcbExtensions.h"
 
 #include <memory>
 #include <optional>

@@ -4,6 +4,7 @@
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/X11/XcbConnection.h"
+#include "Platform/X11/XcbRawInput.h"
 
 #include <pthread.h>
 #include <unistd.h>
@@ -57,11 +58,13 @@ void X11GlobalInputSource::open() {
         debugLog("desktop input: the display cannot be reached; global monitors stay silent");
         return;
     }
-    if (!connection->selectRawInput()) {
+    auto rawInput = std::make_unique<XcbRawInput>(*connection);
+    if (!rawInput->selectRawInput()) {
         debugLog("desktop input: the display has no XInput 2; global monitors stay silent");
         return;
     }
     connection_ = std::move(connection);
+    rawInput_ = std::move(rawInput);
     reader_ = std::thread(&X11GlobalInputSource::read, this,
                           std::weak_ptr<X11GlobalInputSource>(weak_from_this()));
 }
@@ -82,8 +85,8 @@ namespace {
 // and the owner of a window is asked once and remembered until the window is destroyed.
 class RawEventResolver {
 public:
-    RawEventResolver(XcbConnection& connection, std::int32_t ownPid)
-        : connection_(connection), ownPid_(ownPid) {}
+    RawEventResolver(XcbConnection& connection, XcbRawInput& rawInput, std::int32_t ownPid)
+        : connection_(connection), rawInput_(rawInput), ownPid_(ownPid) {}
 
     void add(const RawEvent& raw) {
         if (raw.kind == RawEvent::Kind::windowGone) {
@@ -140,13 +143,13 @@ private:
             // the rest (and for keys when the focus follows the pointer).
             if (key) {
                 stage_ = Stage::focus;
-                question_ = connection_.askFocus();
+                question_ = rawInput_.askFocus();
             } else {
                 askPointer(connection_.root());
             }
             return Progress::moved;
         case Stage::focus: {
-            const auto answer = connection_.focusAnswer(question_);
+            const auto answer = rawInput_.focusAnswer(question_);
             if (!answer) {
                 return Progress::waiting;
             }
@@ -158,7 +161,7 @@ private:
             return askOwner(event);
         }
         case Stage::pointer: {
-            const auto answer = connection_.pointerAnswer(question_);
+            const auto answer = rawInput_.pointerAnswer(question_);
             if (!answer) {
                 return Progress::waiting;
             }
@@ -177,7 +180,7 @@ private:
             return askOwner(event);
         }
         case Stage::owner: {
-            const auto answer = connection_.creatorPidAnswer(question_);
+            const auto answer = rawInput_.creatorPidAnswer(question_);
             if (!answer) {
                 return Progress::waiting;
             }
@@ -191,7 +194,7 @@ private:
     void askPointer(WindowID window) {
         stage_ = Stage::pointer;
         asked_ = window;
-        question_ = connection_.askPointer(window);
+        question_ = rawInput_.askPointer(window);
     }
 
     Progress askOwner(const GlobalInputEvent& event) {
@@ -199,13 +202,14 @@ private:
             return Progress::done;
         }
         // Remembered until the window is destroyed, so it is asked once.
-        connection_.followDestruction(event.window);
+        rawInput_.followDestruction(event.window);
         stage_ = Stage::owner;
-        question_ = connection_.askCreatorPid(event.window);
+        question_ = rawInput_.askCreatorPid(event.window);
         return Progress::moved;
     }
 
     XcbConnection& connection_;
+    XcbRawInput& rawInput_;
     std::int32_t ownPid_;
     // In arrival order; the first is being resolved.
     std::deque<GlobalInputEvent> waiting_;
@@ -220,7 +224,7 @@ private:
 
 void X11GlobalInputSource::read(std::weak_ptr<X11GlobalInputSource> self) {
     pthread_setname_np(pthread_self(), "desktop-input");
-    RawEventResolver resolver(*connection_, ownPid_);
+    RawEventResolver resolver(*connection_, *rawInput_, ownPid_);
     const auto deliver = [&](const GlobalInputEvent& event) {
         executor_->post([self, event] {
             if (const auto held = self.lock()) {
@@ -230,7 +234,7 @@ void X11GlobalInputSource::read(std::weak_ptr<X11GlobalInputSource> self) {
     };
     while (!stopping_) {
         bool busy = false;
-        while (const auto raw = connection_->pollRawEvent(true)) {
+        while (const auto raw = rawInput_->pollRawEvent(true)) {
             resolver.add(*raw);
             busy = true;
         }
@@ -243,7 +247,7 @@ void X11GlobalInputSource::read(std::weak_ptr<X11GlobalInputSource> self) {
         }
         // Collecting a reply may have read events into xcb's queue, where the descriptor does
         // not show them.
-        if (const auto raw = connection_->pollRawEvent(false)) {
+        if (const auto raw = rawInput_->pollRawEvent(false)) {
             resolver.add(*raw);
             continue;
         }

@@ -24,6 +24,7 @@ class Executor;
 namespace vorlane::platform::x11 {
 
 class XcbConnection;
+class XcbRawInput;
 
 struct GlobalInputEvent {
     enum class Kind { keyDown, keyUp, buttonDown, buttonUp, motion };
@@ -80,6 +81,8 @@ private:
     bool openTried_ = false;
     // Used by the reader thread only, once started.
     std::unique_ptr<XcbConnection> connection_;
+    // Its raw events and questions, over connection_.
+    std::unique_ptr<XcbRawInput> rawInput_;
     std::int32_t ownPid_ = 0;
     std::atomic<bool> stopping_{false};
     ReaderWake wake_;

@@ -6,6 +6,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/X11/WindowPropertyDecoding.h"
 #include "Platform/X11/XcbConnection.h"
+#include "Platform/X11/XcbPictures.h"
 
 #include <utility>
 
@@ -95,7 +96,7 @@ std::shared_ptr<const CapturedImage> X11DesktopBackground::picture() {
         readGeneration_ = generation_;
         picture_.reset();
         if (pixmap_ != 0) {
-            if (auto image = connection_->pixmapImage(pixmap_, 0, maximumPixmapSide)) {
+            if (auto image = XcbPictures(*connection_).pixmapImage(pixmap_, 0, maximumPixmapSide)) {
                 picture_ = std::make_shared<const CapturedImage>(std::move(*image));
             }
         }

@@ -15,6 +15,7 @@
 #include "Platform/X11/X11WindowStream.h"
 #include "Platform/X11/XSettings.h"
 #include "Platform/X11/XcbConnection.h"
+#include "Platform/X11/XcbExtensions.h"
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -441,7 +442,7 @@ void X11DesktopCache::fetchClients() {
     const auto values = connection_->properties(requests);
     // The server tells which local client made each window: what names its process.
     ++roundTrips_;
-    const auto serverPids = connection_->creatorPids(fresh);
+    const auto serverPids = XcbExtensions(*connection_).creatorPids(fresh);
     std::size_t at = 0;
     std::size_t index = 0;
     for (const auto window : fresh) {

@@ -22,6 +22,7 @@
 #include "Platform/X11/DesktopEntries.h"
 #include "Platform/X11/WindowPropertyDecoding.h"
 #include "Platform/X11/XcbConnection.h"
+#include "Platform/X11/XcbPictures.h"
 
 #include <array>
 #include <chrono>
@@ -254,6 +255,9 @@ public:
     std::optional<std::uint32_t> fullScreenOnCurrentDesktop() const;
 
     std::unique_ptr<XcbConnection> connection_;
+    // The pictures read over connection_ (window capture, icons, the background), which
+    // redirects the windows for it once.
+    XcbPictures pictures_;
     // The display connected to (absent: the environment's), for the streams' own connections.
     std::optional<std::string> displayName_;
     DesktopEntries entries_;

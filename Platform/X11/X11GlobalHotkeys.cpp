@@ -4,6 +4,7 @@
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/X11/XcbConnection.h"
+#include "Platform/X11/XcbKeyboard.h"
 
 #include <pthread.h>
 
@@ -116,7 +117,7 @@ std::shared_ptr<X11GlobalHotkeys> X11GlobalHotkeys::start(Executor& executor,
 
 X11GlobalHotkeys::X11GlobalHotkeys(Executor& executor, std::unique_ptr<XcbConnection> connection)
     : executor_(&executor), connection_(std::move(connection)),
-      masks_(X11ModifierMasks::fromMapping(connection_->modifierMapping())) {}
+      masks_(X11ModifierMasks::fromMapping(XcbKeyboard(*connection_).modifierMapping())) {}
 
 X11GlobalHotkeys::~X11GlobalHotkeys() {
     stopping_ = true;
@@ -126,7 +127,8 @@ X11GlobalHotkeys::~X11GlobalHotkeys() {
     }
     for (const auto& [id, claim] : claims_) {
         for (const std::uint16_t locks : lockStates()) {
-            connection_->ungrabKey(claim.keycode, std::uint16_t(claim.modifiers | locks));
+            XcbKeyboard(*connection_)
+                .ungrabKey(claim.keycode, std::uint16_t(claim.modifiers | locks));
         }
     }
 }
@@ -143,10 +145,10 @@ std::shared_ptr<Disposable> X11GlobalHotkeys::claim(std::uint64_t modifierFlags,
     std::vector<std::uint16_t> grabbed;
     for (const std::uint16_t locks : lockStates()) {
         const auto mask = std::uint16_t(*modifiers | locks);
-        if (!connection_->grabKey(*keycode, mask)) {
+        if (!XcbKeyboard(*connection_).grabKey(*keycode, mask)) {
             // Held by another client: what was grabbed goes again, so nothing is half claimed.
             for (const auto done : grabbed) {
-                connection_->ungrabKey(*keycode, done);
+                XcbKeyboard(*connection_).ungrabKey(*keycode, done);
             }
             wake_.wake();
             return nullptr;
@@ -171,7 +173,7 @@ void X11GlobalHotkeys::release(std::uint64_t id) {
     const Claim claim = found->second;
     claims_.erase(found);
     for (const std::uint16_t locks : lockStates()) {
-        connection_->ungrabKey(claim.keycode, std::uint16_t(claim.modifiers | locks));
+        XcbKeyboard(*connection_).ungrabKey(claim.keycode, std::uint16_t(claim.modifiers | locks));
     }
     wake_.wake();
 }
@@ -184,7 +186,7 @@ void X11GlobalHotkeys::read(std::weak_ptr<X11GlobalHotkeys> self) {
     pthread_setname_np(pthread_self(), "hotkeys");
     while (!stopping_) {
         // What is queued or readable now, without waiting; then sleep until more comes.
-        const auto press = connection_->nextKeyPress(0);
+        const auto press = XcbKeyboard(*connection_).nextKeyPress(0);
         if (!press) {
             if (connection_->hasError()) {
                 return;

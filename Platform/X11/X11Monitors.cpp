@@ -2,6 +2,7 @@
 #include "Platform/X11/X11Monitors.h"
 
 #include "Platform/X11/XcbConnection.h"
+#include "Platform/X11/XcbExtensions.h"
 
 #include <algorithm>
 
@@ -10,7 +11,7 @@ namespace {
 
 // The monitors that split the root, primary first; empty when the root is one display.
 std::vector<MonitorArea> splitMonitors(XcbConnection& connection) {
-    auto monitors = connection.monitors();
+    auto monitors = XcbExtensions(connection).monitors();
     if (!monitors || monitors->size() < 2) {
         return {};
     }

@@ -4,6 +4,7 @@
 #include "Platform/Desktop/WindowCoverage.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/X11/XcbConnection.h"
+#include "Platform/X11/XcbKeyboard.h"
 
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
@@ -208,7 +209,7 @@ std::optional<std::uint32_t> X11PanelWindowSystem::unshiftedKeySymbol(std::uint3
     if (nativeKeyCode > 255) {
         return std::nullopt;
     }
-    return connection_->unshiftedKeySymbol(static_cast<std::uint8_t>(nativeKeyCode));
+    return XcbKeyboard(*connection_).unshiftedKeySymbol(static_cast<std::uint8_t>(nativeKeyCode));
 }
 
 std::optional<bool> X11PanelWindowSystem::standsUncovered(std::uint64_t window) {

@@ -15,6 +15,7 @@
 #include "Platform/X11/X11WindowStream.h"
 #include "Platform/X11/XSettings.h"
 #include "Platform/X11/XcbConnection.h"
+#include "Platform/X11/XcbPointer.h"
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -52,7 +53,8 @@ bool postThrough(XcbConnection& connection, PostedPointerEvent event, Point at) 
     };
     const auto x = coordinate(at.x);
     const auto y = coordinate(at.y);
-    if (!x || !y || !connection.fakePointerMotion(*x, *y)) {
+    XcbPointer pointer(connection);
+    if (!x || !y || !pointer.fakePointerMotion(*x, *y)) {
         return false;
     }
     if (event == PostedPointerEvent::moved) {
@@ -61,7 +63,7 @@ bool postThrough(XcbConnection& connection, PostedPointerEvent event, Point at) 
     const bool left = event == PostedPointerEvent::leftDown || event == PostedPointerEvent::leftUp;
     const bool press =
         event == PostedPointerEvent::leftDown || event == PostedPointerEvent::rightDown;
-    return connection.fakePointerButton(left ? 1 : 3, press);
+    return pointer.fakePointerButton(left ? 1 : 3, press);
 }
 
 class X11ThreadedPointerPoster final : public ThreadedPointerEventPoster {
@@ -76,7 +78,7 @@ public:
 
     std::optional<Point> pointerLocation() override {
         const std::lock_guard lock(mutex_);
-        return connection_->pointerLocation();
+        return XcbPointer(*connection_).pointerLocation();
     }
 
 private:
@@ -105,7 +107,7 @@ std::shared_ptr<ThreadedPointerEventPoster> X11PointerPoster::threadedPoster() {
 }
 
 bool X11PointerPoster::pointerButtonHeld() const {
-    return cache_.connection_->pointerButtonHeld();
+    return XcbPointer(*cache_.connection_).pointerButtonHeld();
 }
 
 } // namespace vorlane::platform::x11

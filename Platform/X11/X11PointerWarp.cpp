@@ -3,6 +3,7 @@
 
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/X11/XcbConnection.h"
+#include "Platform/X11/XcbPointer.h"
 
 #include <cmath>
 #include <cstdint>
@@ -46,7 +47,7 @@ void X11PointerWarp::warpPointer(Point displayPoint) {
     const auto x = rootCoordinate(displayPoint.x);
     const auto y = rootCoordinate(displayPoint.y);
     if (x && y) {
-        connection_->warpPointer(*x, *y);
+        XcbPointer(*connection_).warpPointer(*x, *y);
     }
 }
 

@@ -81,7 +81,7 @@ Task<std::optional<CapturedImage>> X11ScreenCapture::captureStrip(StripRequest r
         {PropertyRequest{cache_.connection_->root(), cache_.connection_->atom(Atom::xrootpmapId)}});
     if (const auto pixmap = background[0] ? background[0]->firstCardinal() : std::nullopt;
         pixmap && *pixmap != 0) {
-        if (const auto image = cache_.connection_->pixmapImage(*pixmap, 0, maximumPixmapSide)) {
+        if (const auto image = cache_.pictures_.pixmapImage(*pixmap, 0, maximumPixmapSide)) {
             drawOver(strip, *image, -left, -top);
         }
     }
@@ -125,8 +125,8 @@ Task<std::optional<CapturedImage>> X11ScreenCapture::captureStrip(StripRequest r
         }
         const Rect part{Point{overLeft - frame.origin.x, overTop - frame.origin.y},
                         Size{overRight - overLeft, overBottom - overTop}};
-        if (const auto image = cache_.connection_->captureTopLevel(stacked[index], part,
-                                                                   placed[index]->depth != 32)) {
+        if (const auto image = cache_.pictures_.captureTopLevel(stacked[index], part,
+                                                                placed[index]->depth != 32)) {
             drawOver(strip, *image, static_cast<int>(overLeft) - left,
                      static_cast<int>(overTop) - top);
         }

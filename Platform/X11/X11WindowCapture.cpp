@@ -68,8 +68,7 @@ Task<std::optional<CapturedImage>> X11WindowCapture::captureImage(std::uint32_t 
         area = Rect{Point{inner.origin.x - frame.origin.x, inner.origin.y - frame.origin.y},
                     inner.size};
     }
-    return readyImage(
-        cache_.connection_->captureTopLevel(found->frame, area, placed[0]->depth != 32));
+    return readyImage(cache_.pictures_.captureTopLevel(found->frame, area, placed[0]->depth != 32));
 }
 
 } // namespace vorlane::platform::x11

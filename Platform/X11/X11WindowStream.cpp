@@ -2,6 +2,7 @@
 #include "Platform/X11/X11WindowStream.h"
 
 #include "Platform/X11/XcbConnection.h"
+#include "Platform/X11/XcbPictures.h"
 
 #include <chrono>
 #include <utility>
@@ -17,12 +18,17 @@ struct StreamState {
     WindowStreamSettings settings;
     std::shared_ptr<FrameSink> sink;
     std::unique_ptr<XcbConnection> connection;
+    // The stream's pictures over its connection, which redirect the windows for it once.
+    std::unique_ptr<XcbPictures> pictures;
     bool connectionTried = false;
 
     void takeFrame() {
         if (!connectionTried) {
             connectionTried = true;
             connection = XcbConnection::open(displayName ? displayName->c_str() : nullptr);
+            if (connection) {
+                pictures = std::make_unique<XcbPictures>(*connection);
+            }
         }
         if (!connection || connection->hasError()) {
             return;
@@ -40,7 +46,7 @@ struct StreamState {
         const Rect inner = placed[1]->rect;
         const Rect area{Point{inner.origin.x - outer.origin.x, inner.origin.y - outer.origin.y},
                         inner.size};
-        auto image = connection->captureTopLevel(frame, area, placed[0]->depth != 32);
+        auto image = pictures->captureTopLevel(frame, area, placed[0]->depth != 32);
         if (!image) {
             return;
         }

@@ -410,8 +410,8 @@ std::optional<CapturedImage> X11Workspace::windowIcon(std::int32_t pid, int side
         if (!named) {
             continue;
         }
-        if (auto icon = cache_.connection_->pixmapImage(named->pixmap, named->mask,
-                                                        maximumPixmapIconSide)) {
+        if (auto icon =
+                cache_.pictures_.pixmapImage(named->pixmap, named->mask, maximumPixmapIconSide)) {
             return icon;
         }
     }

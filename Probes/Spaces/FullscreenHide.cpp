@@ -13,6 +13,7 @@
 #include "Platform/X11/X11PointerWarp.h"
 #include "Platform/X11/X11WindowHitTest.h"
 #include "Platform/X11/XcbConnection.h"
+#include "Platform/X11/XcbPointer.h"
 #include "Probes/ApplicationVerbs/DesktopActivationStage.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
@@ -264,7 +265,7 @@ platform::Task<void> panelLegs(HideRun* run, ProbeReport* report) {
     writeEvidence(*run, *report, pink, "after");
 
     if (warp && pointer) {
-        const auto saved = pointer->pointerLocation();
+        const auto saved = platform::x11::XcbPointer(*pointer).pointerLocation();
         // An earlier crossing (the panels coming up under the pointer) counts for nothing: only
         // the pointer coming in from beside the strip now does.
         tracker->entered = false;

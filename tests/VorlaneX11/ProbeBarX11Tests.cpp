@@ -10,6 +10,7 @@
 #include "Platform/UI/Panel.h"
 #include "Platform/UI/Screens.h"
 #include "Platform/X11/DisplayPower.h"
+#include "Platform/X11/XcbExtensions.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
@@ -161,7 +162,7 @@ TEST(ProbeBarStaging, AFarPositionIsAskedForAtTheFarthestOneX11Holds) {
 TEST(ProbeBarDisplayPower, AServerWithoutPowerManagementTellsNothingAndIsNotAsleep) {
     const auto connection = platform::x11::XcbConnection::open(nullptr);
     ASSERT_NE(connection, nullptr);
-    EXPECT_FALSE(connection->monitorPower().has_value());
+    EXPECT_FALSE(platform::x11::XcbExtensions(*connection).monitorPower().has_value());
     EXPECT_FALSE(platform::x11::allDisplaysAsleep());
     EXPECT_FALSE(allDisplaysAsleep());
 }
