@@ -264,7 +264,7 @@ platform::Task<void> driveClickThrough(ProbeRun run) {
     }
     std::unique_ptr<platform::WindowHitTest> hitTest;
     if (platform::toolkitX11Connection() != nullptr) {
-        hitTest = platform::x11::X11WindowHitTest::open();
+        hitTest = platform::x11::X11WindowHitTest::over(platform::toolkitX11Connection());
     } else {
         // A desktop without a window server of its own (the simulated one): the program's own
         // panels are the whole stack, and a point over none of them reads no window (0).

@@ -201,9 +201,9 @@ platform::Task<void> panelLegs(HideRun* run, ProbeReport* report) {
     std::unique_ptr<platform::x11::X11PointerWarp> warp;
     std::unique_ptr<platform::x11::XcbConnection> pointer;
     if (onXServer) {
-        hitTest = platform::x11::X11WindowHitTest::open();
+        hitTest = platform::x11::X11WindowHitTest::over(platform::toolkitX11Connection());
         warp = platform::x11::X11PointerWarp::open();
-        pointer = platform::x11::XcbConnection::open(nullptr);
+        pointer = platform::x11::XcbConnection::borrow(platform::toolkitX11Connection());
     } else {
         // A desktop without a window server of its own (the simulated one): the program's own
         // panels are the whole stack, read as they stand among themselves, and a point over

@@ -24,11 +24,18 @@ protected:
         connection_ = xcb_connect(nullptr, nullptr);
         ASSERT_FALSE(xcb_connection_has_error(connection_));
         root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-        hitTest_ = X11WindowHitTest::open();
+        // The hit test borrows a connection another client keeps, as the program's toolkit
+        // keeps its own; the windows are made over the test's.
+        keptConnection_ = xcb_connect(nullptr, nullptr);
+        ASSERT_FALSE(xcb_connection_has_error(keptConnection_));
+        hitTest_ = X11WindowHitTest::over(keptConnection_);
         ASSERT_NE(hitTest_, nullptr);
     }
     void TearDown() override {
         hitTest_.reset();
+        // Still open: the hit test leaves a borrowed connection to its keeper.
+        EXPECT_FALSE(xcb_connection_has_error(keptConnection_));
+        xcb_disconnect(keptConnection_);
         xcb_disconnect(connection_);
     }
 
@@ -67,6 +74,7 @@ protected:
     }
 
     xcb_connection_t* connection_ = nullptr;
+    xcb_connection_t* keptConnection_ = nullptr;
     xcb_window_t root_ = 0;
     std::unique_ptr<X11WindowHitTest> hitTest_;
 };
