@@ -155,16 +155,22 @@ void LiveWindowService::act(const ItemIdentity& window, WindowVerb verb) {
     if (!granted(GrantKind::axTrust)) {
         return;
     }
-    // Straight to the window manager when the desktop knows the window under that owner;
-    // otherwise (or where the desktop has no window-level act) through the window's element,
-    // which finds it among its owner's windows.
+    // Straight to the window manager, by the number the model holds under that owner. Only
+    // where it refuses the request (a desktop with no window-level act, as the simulated one;
+    // on X11 a window the client table lost meanwhile, or a window manager without
+    // _NET_CLOSE_WINDOW whose window takes no WM_DELETE_WINDOW) is the window's element asked.
+    // A window the model does not hold under that owner is left alone: its element would be
+    // looked up by number alone, which may name another application's window.
     const auto number = knownWindow(window.token);
+    if (!number) {
+        return;
+    }
     auto& server = *live_.desktop.windowServer;
     if (verb == WindowVerb::minimize) {
-        if (!number || !server.minimizeWindow(*number)) {
+        if (!server.minimizeWindow(*number)) {
             control_.minimizeByIdentity(window.token);
         }
-    } else if (!number || !server.closeWindow(*number)) {
+    } else if (!server.closeWindow(*number)) {
         control_.closeByIdentity(window.token);
     }
 }

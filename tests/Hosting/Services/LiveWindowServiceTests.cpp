@@ -216,8 +216,14 @@ TEST_F(LiveWindowServiceTest, AWindowManagerThatActsOnWindowsIsAskedStraightAway
 
     server->acts.clear();
     complete(direct->close(ItemIdentity{"window:org.example.Viewer:2"}));
+    complete(direct->minimize(ItemIdentity{"window:org.example.Viewer:2"}));
     EXPECT_TRUE(server->acts.empty())
         << "a number the model holds under another owner is not closed by number";
+    EXPECT_TRUE(desktop->actions().empty())
+        << "nor through the element of the window of that number, another owner's";
+    const auto listed = desktop->windowList(platform::WindowListScope::all);
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->size(), 2u);
     desktop->clearActions();
     complete(direct->minimize(ItemIdentity{"window:org.example.Editor:99"}));
     EXPECT_TRUE(server->acts.empty());
