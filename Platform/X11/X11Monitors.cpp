@@ -9,11 +9,20 @@
 namespace vorlane::platform::x11 {
 namespace {
 
-// The monitors that split the root, primary first; empty when the root is one display.
+// The monitors that split the root, primary first; empty when the root is one display: no
+// monitor listed, or one covering the whole root. A lone monitor on part of the root (the other
+// one removed while the root kept its size) is a display of its own, as the toolkit's one screen
+// is that monitor and not the root.
 std::vector<MonitorArea> splitMonitors(XcbConnection& connection) {
     auto monitors = XcbExtensions(connection).monitors();
-    if (!monitors || monitors->size() < 2) {
+    if (!monitors || monitors->empty()) {
         return {};
+    }
+    if (monitors->size() == 1) {
+        const auto root = connection.placements({connection.root()});
+        if (!root[0] || monitors->front().rect == Rect{Point{0, 0}, root[0]->rect.size}) {
+            return {};
+        }
     }
     std::stable_partition(monitors->begin(), monitors->end(),
                           [](const MonitorArea& monitor) { return monitor.primary; });

@@ -1,6 +1,6 @@
 // The displays a strip of the screen is read from on X11: each monitor of the root as RandR 1.5
-// lists it (so two monitors under one root are two displays), or the root alone where the server
-// lists one monitor or none.
+// lists it (so two monitors under one root are two displays, and a lone monitor on part of the
+// root is one), or the root alone where the server lists no monitor or one covering the root.
 #pragma once
 
 #include "Platform/Desktop/ScreenCapture.h"
