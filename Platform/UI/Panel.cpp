@@ -556,6 +556,26 @@ Rect toolkitRect(const Rect& globalRect) {
     return space.toToolkit(globalRect);
 }
 
+std::optional<Rect> Panel::screenFrame() const {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary) {
+        return std::nullopt;
+    }
+    const Rect toolkit = toolkitRect(frame_);
+    const QScreen* screen = QGuiApplication::screenAt(
+        QPoint(int(std::floor(toolkit.midX())), int(std::floor(toolkit.midY()))));
+    if (!screen) {
+        return std::nullopt;
+    }
+    const QRect primaryGeometry = primary->geometry();
+    const QRect geometry = screen->geometry();
+    const ScreenSpace space(
+        Rect{{double(primaryGeometry.x()), double(primaryGeometry.y())},
+             {double(primaryGeometry.width()), double(primaryGeometry.height())}});
+    return space.toSystem(Rect{{double(geometry.x()), double(geometry.y())},
+                               {double(geometry.width()), double(geometry.height())}});
+}
+
 std::shared_ptr<Disposable> Panel::observePlacement(std::function<void()> observer) {
     assertMainThread("Panel.observePlacement");
     const auto id = placementObservers_.add([observer = std::move(observer)] { observer(); });

@@ -150,6 +150,9 @@ public:
 
     Rect frameInScreen() const override { return frame_; }
     double backingScale() const override;
+    // The screen under the middle of the panel's frame, as the toolkit lists its screens now:
+    // another monitor made primary may show the panel at the same global frame.
+    std::optional<Rect> screenFrame() const override;
     // Coalesces into one display on a later executor turn.
     void viewNeedsDisplay() override;
 

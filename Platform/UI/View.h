@@ -48,6 +48,9 @@ public:
     // The window's frame in global coordinates (bottom-left of the primary screen, y up).
     virtual Rect frameInScreen() const = 0;
     virtual double backingScale() const = 0;
+    // The frame of the screen the window stands on now, in global coordinates; none where the
+    // window system does not tell.
+    virtual std::optional<Rect> screenFrame() const { return std::nullopt; }
     // Something in the tree changed: draw again soon.
     virtual void viewNeedsDisplay() = 0;
 };

@@ -77,7 +77,9 @@ SurfaceLegibility::surfaceStrip(const RenderCoordinator& coordinator) {
     }
     BarSurfaceStrip strip;
     strip.onScreen = *onScreen;
-    strip.screenFrame = host->screen().frame;
+    // The screen the panel stands on now, which the bar's laid-out screen may not be: with
+    // another monitor made primary the bar can keep its frame and stand on the new one.
+    strip.screenFrame = content->host()->screenFrame().value_or(host->screen().frame);
     strip.backingScale = content->host()->backingScale();
     strip.cornerShape = substrate->cornerShape();
     for (const auto& frame : substrate->framesAboveBackgroundSurface()) {

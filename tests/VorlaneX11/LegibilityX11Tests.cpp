@@ -2,10 +2,10 @@
 // (scripts/with-x11-desktop with VORLANE_X11_COMPOSITOR): a translucent bar (stored opacity 0.3,
 // over a dark surface standing in for the bar's material) blends with the white window beneath,
 // so the reader of the screen under the bar finds a light backdrop and the item labels turn dark
-// or get plates; and with two monitors under one root the bar stands on the primary one, reads
-// the strip beneath it there and follows the primary monitor when it changes. A program of its
-// own, since the entry makes its own application object; it keeps a screenshot of the panel and
-// one of the screen under artifacts/.
+// or get plates; and with two monitors under one root the bar stands on the primary one and
+// reads the strip of the monitor it stands on after every change of the primary one or removal
+// of a monitor. A program of its own, since the entry makes its own application object; it keeps
+// a screenshot of the panel and one of the screen under artifacts/.
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Engine/Rendering/Contrast.h"
 #include "Hosting/History/HistoryStore.h"
@@ -21,6 +21,7 @@
 #include "Vorlane/Shell/LiveBar.h"
 #include "Vorlane/Shell/ProgramEntry.h"
 #include "tests/PlatformX11/ChildProcess.h"
+#include "tests/PlatformX11/RootBackground.h"
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
 
@@ -288,59 +289,98 @@ std::optional<ServerFrame> serverFrame(std::uint64_t window) {
     return read == 4 ? std::optional<ServerFrame>(frame) : std::nullopt;
 }
 
-// A terminal of one colour at an exact place on the root, once the server shows it there.
-std::unique_ptr<ChildProcess> colouredTerminal(const std::string& title, const std::string& colour,
-                                               int x, int y, int width, int height) {
-    auto terminal = std::make_unique<ChildProcess>(std::vector<std::string>{
-        "xterm", "-title", title, "-bg", colour, "-fg", colour, "-geometry", "10x4+0+0"});
-    (void)ran({"xdotool", "search", "--sync", "--name", "^" + title + "$", "windowsize", "--sync",
-               std::to_string(width), std::to_string(height), "windowmove", "--sync",
-               std::to_string(x), std::to_string(y)});
-    return terminal;
-}
+// A monitor made on the root with xrandr: its name, where it lies, and the output it holds.
+struct Monitor {
+    std::string name;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    std::string output;
 
-// Two monitors under one root (1280x800): LEFT (640x800 at the left edge) and, primary, RIGHT
-// (640x600 at the top of the right half). The bar stands centred on RIGHT's bottom edge, not
-// across the root, and reads the strip beneath it there: a white terminal fills RIGHT's lower
-// half, while black ones lie below RIGHT and along LEFT's bottom. Once LEFT is made the primary
-// one, the bar moves to LEFT's bottom edge, though in each monitor's own coordinates the two
-// bottom edges are the same place.
-TEST(LegibilityX11, OnTwoMonitorsTheBarStandsOnThePrimaryOneAndReadsTheStripBeneathIt) {
+    // Made afresh, primary or not: the server will not redefine a monitor in place.
+    std::vector<std::vector<std::string>> set(bool primary) const {
+        const std::string geometry = std::to_string(width) + "/169x" + std::to_string(height) +
+                                     "/212+" + std::to_string(x) + "+" + std::to_string(y);
+        return {{"xrandr", "--delmonitor", name},
+                {"xrandr", "--setmonitor", (primary ? "*" : "") + name, geometry, output}};
+    }
+    std::vector<std::vector<std::string>> removed() const {
+        return {{"xrandr", "--delmonitor", name}};
+    }
+};
+
+// Two monitors under one root (1280x800), on a wallpaper that is black but for RIGHT's area:
+// LEFT (640x800 at the left edge) and RIGHT (640x600 at the top of the right half). In each
+// monitor's own coordinates the two bottom edges are the same place, so the bar keeps the same
+// frame from one to the other, and only what it reads behind it tells which strip it reads. The
+// bar stands centred on the primary one's bottom edge and reads the strip beneath it there:
+// RIGHT's white one, LEFT's black one once LEFT is made the primary one, RIGHT's again once RIGHT
+// is made the primary one back, and LEFT's once RIGHT is removed. The items are hidden once the
+// reader runs: their container covers nothing of the strip, so their icons, badges, marks and
+// label plates would be in every reading; without them the bar draws only its translucent
+// surface, and each reading is of the strip behind it alone. The monitors outlive the xrandr runs
+// that make them, as the window manager and the wallpaper's connection stay connected.
+TEST(LegibilityX11, OnTwoMonitorsTheBarReadsTheStripOfTheMonitorItStandsOnAfterEveryChange) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     ::unsetenv("VORLANE_NO_SCREEN_CAPTURE");
-    ASSERT_TRUE(ran({"xrandr", "--setmonitor", "LEFT", "640/169x800/212+0+0", "screen"}));
-    ASSERT_TRUE(ran({"xrandr", "--setmonitor", "*RIGHT", "640/169x600/159+640+0", "none"}));
+    const Monitor left{"LEFT", 0, 0, 640, 800, "screen"};
+    const Monitor right{"RIGHT", 640, 0, 640, 600, "none"};
+    for (const Monitor* monitor : {&left, &right}) {
+        const auto commands = monitor->set(monitor == &right);
+        (void)ran(commands.front());
+        ASSERT_TRUE(ran(commands.back())) << "xrandr did not make " << monitor->name;
+    }
     struct Restore {
         ~Restore() {
             (void)ran({"xrandr", "--delmonitor", "RIGHT"});
             (void)ran({"xrandr", "--delmonitor", "LEFT"});
         }
     } restore;
+    const test_support::RootBackground wallpaper(
+        0x000000, {{static_cast<std::int16_t>(right.x), static_cast<std::int16_t>(right.y),
+                    static_cast<std::uint16_t>(right.width),
+                    static_cast<std::uint16_t>(right.height), 0xffffff}});
     const StoredConfiguration stored("monitors-configuration");
     ASSERT_TRUE(ConfigStore::write(translucentBarConfiguration(), stored.file()));
     std::vector<std::unique_ptr<ChildProcess>> clients;
-    clients.push_back(colouredTerminal("White on the primary", "white", 640, 300, 640, 300));
-    clients.push_back(colouredTerminal("Black below the primary", "black", 640, 600, 640, 200));
-    clients.push_back(colouredTerminal("Black along the left", "black", 0, 560, 640, 240));
     clients.push_back(std::make_unique<ChildProcess>(
         std::vector<std::string>{testClient, "--title", "Probe one", "--class", "probe,Probe"}));
     ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
 
+    // Where the bar stands after each change, in order, and whether the strip there is white.
+    struct Stand {
+        std::string where;
+        std::vector<std::vector<std::string>> change;
+        const Monitor* monitor;
+        bool light;
+    };
+    const std::vector<Stand> stands{
+        {"on RIGHT, the primary one at the start", {}, &right, true},
+        {"on LEFT, once made the primary one", left.set(true), &left, false},
+        {"on RIGHT, once made the primary one again", right.set(true), &right, true},
+        {"on LEFT, once RIGHT was removed", right.removed(), &left, false},
+    };
+
     std::shared_ptr<platform::View> surface;
-    std::optional<SurfaceComposite> readOnRight;
-    bool madeLeftPrimary = false;
-    bool onLeft = false;
-    std::optional<SurfaceComposite> lastRead;
+    std::size_t reached = 0;
+    bool changed = false;
+    bool changeFailed = false;
+    // The reading's time when the bar was first seen where it should stand; a later one is of
+    // the strip there.
+    std::optional<std::optional<platform::MonotonicInstant>> seenAt;
     std::optional<ServerFrame> lastFrame;
+    std::string lastReading = "none since it stood there";
     int status = -1;
-    const auto centredOnBottom = [](const ServerFrame& frame, int left, int width, int bottom) {
+    const auto centredOnBottom = [](const ServerFrame& frame, const Monitor& monitor) {
         const int centre = frame.x + frame.width / 2;
-        return std::abs(centre - (left + width / 2)) <= 2 && frame.y + frame.height <= bottom &&
-               frame.y + frame.height >= bottom - 40 && frame.x >= left &&
-               frame.x + frame.width <= left + width;
+        const int bottom = monitor.y + monitor.height;
+        return std::abs(centre - (monitor.x + monitor.width / 2)) <= 2 &&
+               frame.y + frame.height <= bottom && frame.y + frame.height >= bottom - 40 &&
+               frame.x >= monitor.x && frame.x + frame.width <= monitor.x + monitor.width;
     };
     (void)runProgramUntil(
-        40s,
+        60s,
         [&](BarController& bar) {
             const RenderCoordinator& coordinator = renderOf(bar);
             auto& substrate = substrateOf(bar);
@@ -355,29 +395,49 @@ TEST(LegibilityX11, OnTwoMonitorsTheBarStandsOnThePrimaryOneAndReadsTheStripBene
                 substrate.panel().display();
                 return false;
             }
-            lastFrame = serverFrame(substrate.panel().windowNumber());
             const auto& reader = coordinator.surfaceCompositeReader();
-            lastRead = reader ? reader->composite() : std::nullopt;
-            if (!lastFrame || !lastRead) {
+            const auto items = substrate.itemContainerView();
+            if (!reader || !items) {
                 return false;
             }
-            if (!readOnRight) {
-                if (!centredOnBottom(*lastFrame, 640, 640, 600) ||
-                    Contrast::relativeLuminance(lastRead->lightest) <= Contrast::inkCrossover) {
-                    return false;
+            if (!items->isHidden()) {
+                // The reader runs from now on; the items go, so that it reads the strip alone.
+                items->setHidden(true);
+                substrate.panel().display();
+                return false;
+            }
+            const Stand& stand = stands[reached];
+            if (!changed) {
+                for (const auto& command : stand.change) {
+                    changeFailed = changeFailed || !ran(command);
                 }
-                readOnRight = lastRead;
-                // The server will not redefine a monitor in place on the output it holds.
-                madeLeftPrimary =
-                    ran({"xrandr", "--delmonitor", "LEFT"}) &&
-                    ran({"xrandr", "--setmonitor", "*LEFT", "640/169x800/212+0+0", "screen"});
-                return !madeLeftPrimary;
+                changed = true;
+                return changeFailed;
             }
-            if (!centredOnBottom(*lastFrame, 0, 640, 800)) {
+            lastFrame = serverFrame(substrate.panel().windowNumber());
+            if (!lastFrame || !centredOnBottom(*lastFrame, *stand.monitor)) {
                 return false;
             }
-            onLeft = true;
-            return true;
+            if (!seenAt) {
+                seenAt = reader->readAt();
+                return false;
+            }
+            if (reader->readAt() == *seenAt || !reader->composite()) {
+                return false;
+            }
+            const double darkest = Contrast::relativeLuminance(reader->composite()->darkest);
+            const double lightest = Contrast::relativeLuminance(reader->composite()->lightest);
+            lastReading =
+                "luminance from " + std::to_string(darkest) + " to " + std::to_string(lightest);
+            if (stand.light ? !(darkest > Contrast::inkCrossover)
+                            : !(lightest <= Contrast::inkCrossover)) {
+                return false;
+            }
+            ++reached;
+            changed = false;
+            seenAt.reset();
+            lastReading = "none since it stood there";
+            return reached == stands.size();
         },
         status);
     clients.clear();
@@ -387,14 +447,12 @@ TEST(LegibilityX11, OnTwoMonitorsTheBarStandsOnThePrimaryOneAndReadsTheStripBene
                      : std::string("none");
     };
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(readOnRight) << "the bar never stood on the primary monitor's bottom edge over "
-                                "the white strip; last at "
-                             << describe(lastFrame) << ", read "
-                             << (lastRead ? "something" : "nothing");
-    EXPECT_TRUE(madeLeftPrimary) << "xrandr did not make LEFT the primary monitor";
-    EXPECT_TRUE(onLeft) << "once LEFT was the primary one, the bar never stood on its bottom "
-                           "edge; last at "
-                        << describe(lastFrame);
+    EXPECT_FALSE(changeFailed) << "xrandr did not make the change for the bar to stand "
+                               << stands[reached].where;
+    ASSERT_EQ(reached, stands.size())
+        << "the bar never read the " << (stands[reached].light ? "white" : "black")
+        << " strip behind it " << stands[reached].where << "; last at " << describe(lastFrame)
+        << ", last reading there: " << lastReading;
 }
 
 } // namespace
