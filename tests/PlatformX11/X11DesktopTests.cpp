@@ -1569,6 +1569,59 @@ TEST_F(X11DesktopTest, AProcessOfPanelsOnlyIsAnAccessoryAndOneWithAWindowIsRegul
               platform::ActivationPolicy::regular);
 }
 
+// The displays strips are read from, as the root's monitors stand: the root alone while one
+// monitor covers it; a lone monitor on part of the root (the other removed, the root as wide as
+// before) is a display of its own, as the toolkit's one screen is that monitor; two are two,
+// the primary one first. A strip read at each display's top left shows that monitor's corner
+// of a wallpaper black but for RIGHT's white area.
+TEST_F(X11DesktopTest, StripDisplaysAreTheMonitorsTheRootIsSplitInto) {
+    const RootBackground background(0x000000, {{640, 0, 640, 600, 0xffffff}});
+    const auto xrandr = [](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "xrandr");
+        ChildProcess process(std::move(arguments));
+        return process.waitForExit(10s) == 0;
+    };
+    struct Restore {
+        std::function<bool(std::vector<std::string>)> xrandr;
+        ~Restore() {
+            (void)xrandr({"--delmonitor", "RIGHT"});
+            (void)xrandr({"--delmonitor", "LEFT"});
+        }
+    } restore{xrandr};
+    struct Case {
+        std::vector<std::string> change;
+        // Each display's size and the red of its top left corner, in order.
+        std::vector<std::array<int, 3>> displays;
+    };
+    const std::vector<Case> cases{
+        {{}, {{1280, 800, 0x00}}},
+        {{"--setmonitor", "LEFT", "640/169x800/212+0+0", "screen"}, {{640, 800, 0x00}}},
+        {{"--setmonitor", "*RIGHT", "640/169x600/159+640+0", "none"},
+         {{640, 600, 0xff}, {640, 800, 0x00}}},
+        {{"--delmonitor", "LEFT"}, {{640, 600, 0xff}, {1280, 800, 0x00}}},
+    };
+    for (const auto& each : cases) {
+        if (!each.change.empty()) {
+            ASSERT_TRUE(xrandr(each.change)) << each.change.front() << " " << each.change[1];
+        }
+        const auto displays = finish(desktop->displays());
+        ASSERT_TRUE(displays);
+        std::vector<std::array<int, 3>> seen;
+        for (const auto& display : *displays) {
+            platform::StripRequest request;
+            request.display = display.number;
+            request.area = platform::Rect{platform::Point{0, 0}, platform::Size{8, 8}};
+            request.pixelWidth = 8;
+            request.pixelHeight = 8;
+            const auto picture = finish(desktop->captureStrip(request));
+            seen.push_back({display.width, display.height,
+                            picture && !picture->rgba.empty() ? int(picture->rgba[0]) : -1});
+        }
+        EXPECT_EQ(seen, each.displays)
+            << "after xrandr " << (each.change.empty() ? "nothing" : each.change[1]);
+    }
+}
+
 TEST_F(X11DesktopTest, TheStripWithoutAClientsWindowsShowsTheBackgroundWhereTheyWere) {
     const RootBackground background(0x0A78C8);
     const auto client = startClient({"--app-id", "org.example.Sketch", "--title", "Covering"});
