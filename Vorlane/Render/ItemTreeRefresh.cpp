@@ -233,6 +233,24 @@ bool placeArrivals(OverrideStore& placements, ResolutionHost& resolution,
     for (auto& [ordinal, placed] : present) {
         order.push_back(std::move(placed));
     }
+    // The pins of those that stayed were renumbered while the others were away (another desktop
+    // shown), and a window that stood beside its launcher meanwhile still has the pin from before
+    // it left: among the items with a kept place, that place says their order, and the others
+    // keep theirs.
+    std::vector<Placed> ranked;
+    for (const auto& placed : order) {
+        if (placed.rank) {
+            ranked.push_back(placed);
+        }
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const Placed& a, const Placed& b) { return *a.rank < *b.rank; });
+    auto nextRanked = ranked.begin();
+    for (auto& placed : order) {
+        if (placed.rank) {
+            placed = std::move(*nextRanked++);
+        }
+    }
     std::stable_sort(coming.begin(), coming.end(),
                      [](const Arrival& a, const Arrival& b) { return a.rank < b.rank; });
     // Each comes back in front of the first item whose application the user put after it.
@@ -689,6 +707,9 @@ platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::carryOverridesAcrossM
         const bool sameSection = fromSection == previousSections.end() ||
                                  toSection == nextSections.end() ||
                                  fromSection->second == toSection->second;
+        if (sameSection) {
+            standing->tookThePlaceOf(migration.to);
+        }
         if (sameSection && !platform::plantedFault(placementNotMigratedFault)) {
             if (const auto placement =
                     placements.placement(oldSource->second, migration.from, unscoped)) {
@@ -726,11 +747,9 @@ platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::adoptApplicationOverr
     OverrideStore& placements = deps.resolution->overrides();
     RenderOverrideStore* renders = deps.renderOverrideStore.get();
     // A window that took the place of the application's earlier item already carries what that
-    // item carried.
-    std::unordered_set<std::string> tookAPlace;
-    for (const auto& migration : standing->migrations(*itemsByID)) {
-        tookAPlace.insert(migration.to.token);
-    }
+    // item carried; one that took over from its launcher carries nothing, and its own pin is the
+    // one it had before it left the bar (another desktop shown meanwhile).
+    const StandingItems& carried = *standing;
     std::unordered_map<std::string, std::string> sectionOf;
     for (const auto& slot : slots) {
         sectionOf.emplace(slot.id, slot.section);
@@ -742,7 +761,9 @@ platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::adoptApplicationOverr
     // Copied: the resolution below replaces the items the shared reading was taken from.
     const auto applications = standing->standingApplications(*itemsByID);
     for (const auto& [bundleID, standing] : applications) {
-        if (previousTokens.contains(standing.token)) {
+        // Drawn before and not beside its launcher: it stood where it stands.
+        if (previousTokens.contains(standing.token) &&
+            !previousTokens.contains(BundleIdentity::make(bundleID).token)) {
             continue;
         }
         const auto source = deps.resolution->sourceID(standing);
@@ -757,7 +778,7 @@ platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::adoptApplicationOverr
         const bool ownPin = placements.placement(*source, standing, unscoped).has_value();
         const KeptOrder& order = kept.of(*source);
         const auto rank = order.find(application.token);
-        if (rank != order.end() && !(ownPin && tookAPlace.contains(standing.token))) {
+        if (rank != order.end() && !(ownPin && carried.tookAPlace(standing.token))) {
             // Its place among the others is what the application's copy says, whatever pin a
             // window of this number had in an earlier run.
             if (const auto item = itemIDOf(*itemsByID, standing)) {

@@ -70,9 +70,15 @@ public:
         const std::vector<std::pair<std::string, ItemIdentity>>&
         standingApplications(const std::unordered_map<std::string, SourceItem>& itemsByID);
         void itemsReplaced();
+        // The items that took over from the item that stood for their application before, in
+        // the same section, and so carry its place; a window after its launcher, which stands in
+        // a section of its own, carries none.
+        void tookThePlaceOf(const ItemIdentity& item) { tookPlaces_.insert(item.token); }
+        bool tookAPlace(const std::string& token) const { return tookPlaces_.contains(token); }
 
     private:
         ByAppGroupTransitions::Representatives previous_;
+        std::unordered_set<std::string> tookPlaces_;
         std::optional<ByAppGroupTransitions::Representatives> next_;
         std::optional<std::vector<ByAppGroupTransitions::Migration>> migrations_;
         std::optional<std::vector<std::pair<std::string, ItemIdentity>>> standingApplications_;

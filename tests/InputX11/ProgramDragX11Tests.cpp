@@ -1558,6 +1558,222 @@ std::optional<DrawnItem> drawnItemOf(BarController& bar, const std::string& toke
     return std::nullopt;
 }
 
+// The pinned place of the token under the source that keeps the application's copy `copyToken`
+// in the bar-state file; none while either is missing.
+std::optional<std::pair<std::int64_t, std::int64_t>>
+storedPlacesBeside(const std::filesystem::path& file, const std::string& copyToken,
+                   const std::string& token) {
+    std::ifstream in(file);
+    const auto state = nlohmann::json::parse(in, nullptr, false);
+    if (!state.is_object() || !state.contains("placementOverrides")) {
+        return std::nullopt;
+    }
+    const auto ordinal = [](const nlohmann::json& entry) -> std::optional<std::int64_t> {
+        const auto& placement = entry["placement"]["placement"];
+        return placement.contains("pinned") ? std::optional(placement["pinned"].get<std::int64_t>())
+                                            : std::nullopt;
+    };
+    std::optional<std::string> source;
+    std::optional<std::int64_t> copy;
+    for (const auto& entry : state["placementOverrides"]) {
+        if (entry["identity"]["token"] == copyToken) {
+            source = entry["sourceID"].get<std::string>();
+            copy = ordinal(entry);
+        }
+    }
+    if (!source || !copy) {
+        return std::nullopt;
+    }
+    for (const auto& entry : state["placementOverrides"]) {
+        if (entry["identity"]["token"] == token && entry["sourceID"] == *source) {
+            if (const auto other = ordinal(entry)) {
+                return std::pair{*copy, *other};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// A kept application dragged in front of a file dropped on the bar stays there through a switch
+// to another desktop and back. There the windows leave the bar, the file stays (its pin counted
+// again on its own) and the application stands as its launcher among the launchers; back here its
+// window takes the dragged place again, not the number it had before it left. After the next drag
+// the bar-state file still keeps the application before the file.
+TEST(ProgramDragX11, AKeptApplicationDraggedBeforeADroppedFileStaysThereThroughADesktopSwitch) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    ASSERT_TRUE(test_support::showFirstDesktop());
+    const test_support::ScratchStore store("kept-before-file-switch-store", true);
+    const auto file = scratchFile("Switching notes.txt", "notes\n");
+    const std::string documentToken = "document:" + file.string();
+    const std::string kept = test_support::probeEntry;
+    const std::string keptToken = KeptApplications::pinIdentity(kept).token;
+    const std::string other = test_support::numberedEntry(1);
+    ChildProcess one({VORLANE_X11_TEST_CLIENT, "--title", "Beside the file", "--class",
+                      test_support::numberedClass(1)});
+    ChildProcess probe(
+        {VORLANE_X11_TEST_CLIENT, "--title", "Kept beside the file", "--class", "probe,Probe"});
+    ASSERT_TRUE(probe.readLine(10s)) << "the test client showed no window";
+    DragSourceWindow source({"--title", "File source", "--file", file.string()});
+    const auto sourceMiddle = source.waitShown();
+    ASSERT_TRUE(sourceMiddle) << "the drag source showed no window";
+
+    // The kept application, the file and the other application in bar order; empty until all
+    // three are drawn and still.
+    const auto order = [&](BarController& bar) {
+        std::vector<std::pair<int, std::string>> placed;
+        for (const auto& [name, item] :
+             {std::pair{std::string("kept"), drawnWindowItem(bar, kept)},
+              std::pair{std::string("file"), drawnItemOf(bar, documentToken)},
+              std::pair{std::string("other"), drawnWindowItem(bar, other)}}) {
+            if (!item) {
+                return std::vector<std::string>{};
+            }
+            placed.emplace_back(item->x, name);
+        }
+        if (test_support::itemViewsMove(drawnBy(bar))) {
+            return std::vector<std::string>{};
+        }
+        std::sort(placed.begin(), placed.end());
+        std::vector<std::string> names;
+        for (const auto& [x, name] : placed) {
+            names.push_back(name);
+        }
+        return names;
+    };
+    // The leftmost window item, where the file goes in front.
+    std::optional<DrawnItem> first;
+    std::vector<Step> script{
+        waitForDragSourceItem(),
+        {"keep the test client and wait for the windows to stand still",
+         [&](BarController& bar) {
+             static_cast<InputBarControl&>(bar).setKeptInBar(kept, true);
+             return true;
+         },
+         [&](BarController& bar) {
+             first.reset();
+             for (std::size_t i = 0; i < drawnBy(bar).itemViews().size(); ++i) {
+                 const auto item = drawnItemAt(bar, i);
+                 if (item && item->token.starts_with(WindowIdentity::prefix) &&
+                     (!first || item->x < first->x)) {
+                     first = item;
+                 }
+             }
+             return keeps(bar, kept) && drawnWindowItem(bar, kept) && drawnWindowItem(bar, other) &&
+                    first && !test_support::itemViewsMove(drawnBy(bar));
+         }},
+        pressAt([&] { return sourceMiddle->x; }, [&] { return sourceMiddle->y; },
+                "press on the drag source")};
+    appendMoves(
+        script, [&] { return *sourceMiddle; },
+        [&] {
+            return Spot{first->x - first->width / 2 - 4, first->y};
+        },
+        24);
+    script.push_back({"drop the file in front of the windows",
+                      [](BarController&) {
+                          pointer({"mouseup", "1"});
+                          return true;
+                      },
+                      [&](BarController& bar) {
+                          const auto now = order(bar);
+                          return !now.empty() && now.front() == "file";
+                      }});
+    // The kept application in front of the file.
+    std::optional<DrawnItem> dragged;
+    std::optional<DrawnItem> dropped;
+    std::vector<std::string> afterDrag;
+    for (auto& step : dragWindowItem(
+             kept, dragged,
+             [&] {
+                 return Spot{dropped->x - dropped->width / 2 - 4, dropped->y};
+             },
+             [&](BarController& bar) {
+                 afterDrag = order(bar);
+                 return afterDrag.size() == 3 && afterDrag[0] == "kept" && afterDrag[1] == "file";
+             },
+             [&](BarController& bar) {
+                 dropped = drawnItemOf(bar, documentToken);
+                 return dropped.has_value();
+             })) {
+        script.push_back(std::move(step));
+    }
+    script.push_back({"switch to the second desktop",
+                      [](BarController&) {
+                          return test_support::firstLine(
+                                     {"sh", "-c", "wmctrl -s 1 && echo switched"}) == "switched";
+                      },
+                      [&](BarController& bar) {
+                          return test_support::currentDesktopNumber() == 1 &&
+                                 test_support::itemSpotOf(bar, keptToken).has_value() &&
+                                 !drawnWindowItem(bar, kept) &&
+                                 !test_support::itemViewsMove(drawnBy(bar));
+                      }});
+    std::vector<std::string> afterSwitch;
+    script.push_back({"switch back to the first desktop",
+                      [](BarController&) {
+                          return test_support::firstLine(
+                                     {"sh", "-c", "wmctrl -s 0 && echo switched"}) == "switched";
+                      },
+                      [&](BarController& bar) {
+                          afterSwitch = order(bar);
+                          return test_support::currentDesktopNumber() == 0 &&
+                                 !afterSwitch.empty() &&
+                                 !test_support::itemSpotOf(bar, keptToken).has_value();
+                      }});
+    script.push_back({"the order holds still", [](BarController&) { return true; },
+                      [&](BarController& bar) {
+                          const auto now = order(bar);
+                          const bool same = !now.empty() && now == afterSwitch;
+                          afterSwitch = now;
+                          if (same) {
+                              (void)test_support::panelScreenshot(
+                                  dragSubstrateOf(bar), artifactFolder,
+                                  "kept-before-a-file-after-a-desktop-switch.png");
+                          }
+                          return same;
+                      }});
+    // The next drag: the other application to the front of the bar.
+    std::optional<DrawnItem> front;
+    for (auto& step : dragWindowItem(
+             other, dragged,
+             [&] {
+                 return Spot{front->x - front->width / 2 - 4, front->y};
+             },
+             [&](BarController& bar) {
+                 const auto now = order(bar);
+                 return !now.empty() && now.front() == "other";
+             },
+             [&](BarController& bar) {
+                 front.reset();
+                 for (std::size_t i = 0; i < drawnBy(bar).itemViews().size(); ++i) {
+                     const auto item = drawnItemAt(bar, i);
+                     if (item && (!front || item->x < front->x) &&
+                         (item->token.starts_with(WindowIdentity::prefix) ||
+                          item->token == documentToken)) {
+                         front = item;
+                     }
+                 }
+                 return front.has_value();
+             })) {
+        script.push_back(std::move(step));
+    }
+    std::optional<std::pair<std::int64_t, std::int64_t>> stored;
+    script.push_back({"read the stored places", [](BarController&) { return true; },
+                      [&](BarController&) {
+                          stored = storedPlacesBeside(store.stateFile(), keptToken, documentToken);
+                          return stored.has_value();
+                      }});
+    std::string lastShown;
+    ASSERT_EQ(runDragScript(std::move(script), lastShown), "")
+        << "the bar showed: " << lastShown << "; after the drag "
+        << ::testing::PrintToString(afterDrag) << ", after the switch "
+        << ::testing::PrintToString(afterSwitch);
+    EXPECT_EQ(afterSwitch, afterDrag) << "the desktop switch moved the kept application";
+    EXPECT_LT(stored->first, stored->second)
+        << "the bar-state file keeps the application at " << stored->first << " and the file at "
+        << stored->second << ": " << storedPlacements(store.stateFile());
+}
+
 // Two files of different types, dropped one after the other from another program into gaps of
 // the bar, each become a document item drawn with its type's icon from the desktop's icon theme
 // (a theme of the user's own, named by the settings manager, whose icons for plain text and for

@@ -718,6 +718,74 @@ TEST_F(ItemTreeRefreshTest, AKeptApplicationDraggedBeforeAGroupComesBackThereAft
     }
 }
 
+// Another desktop shown and then this one again: the windows leave the bar, a dropped file stays
+// (its pin renumbered alone meanwhile) and the kept application stands as its launcher in the
+// launchers' section. Back here, the kept application's window comes back to the place the user
+// dragged it to, whether its launcher gives way in the same pass or one pass later, once both
+// were drawn side by side; the kept order keeps the application there too.
+TEST_F(ItemTreeRefreshTest, AKeptApplicationsDraggedPlaceHoldsThroughAnotherDesktopShownAndBack) {
+    const std::string windows = "app.test.source";
+    const std::string kept = "app.test.launchers";
+    const std::string fileSource = "app.test.files";
+    auto launchers = std::make_shared<test_support::ScriptedSource>(kept, false);
+    tokens.push_back(host->sources().registerSource(launchers));
+    auto files = std::make_shared<test_support::ScriptedSource>(fileSource, false);
+    tokens.push_back(host->sources().registerSource(files));
+    layOutByPins(*layout);
+    const auto launcher = iconItem("item.launcher.bundle:mousepad", "bundle:mousepad",
+                                   ImageRef::systemSymbol("app.badge"), std::nullopt,
+                                   TextSet{"app:mousepad"}, "launchers");
+    const auto document = iconItem("item.document:notes.txt", "document:/home/u/notes.txt",
+                                   ImageRef::systemSymbol("doc"));
+    const std::vector<SourceItem> running{appItem("wx", "window:xterm:1", "xterm"),
+                                          appItem("wm", "window:mousepad:2", "mousepad"),
+                                          appItem("we", "window:xeyes:3", "xeyes")};
+    const std::vector<std::string> dragged{"window:xterm:1", "window:mousepad:2",
+                                           "document:/home/u/notes.txt", "window:xeyes:3"};
+    for (const bool besideItsLauncher : {false, true}) {
+        SCOPED_TRACE(besideItsLauncher ? "drawn beside its launcher first" : "in one pass");
+        // Running here, its launcher withheld; the user dragged it just after the terminal.
+        source->setItems(running);
+        files->setItems({document});
+        launchers->setItems({});
+        for (std::size_t i = 0; i < dragged.size(); ++i) {
+            host->overrides().setPlacement(ItemPlacement::pinned(static_cast<std::int64_t>(i)),
+                                           i == 2 ? fileSource : windows, ItemIdentity{dragged[i]},
+                                           unscoped);
+        }
+        ASSERT_TRUE(refresh());
+        ASSERT_EQ(viewTokens(), dragged);
+
+        // The other desktop: no window of this one, the launcher instead.
+        source->setItems({});
+        launchers->setItems({launcher});
+        ASSERT_TRUE(refresh());
+        ASSERT_EQ(viewTokens(),
+                  (std::vector<std::string>{"bundle:mousepad", "document:/home/u/notes.txt"}));
+
+        // Back: the windows come again and the launcher goes.
+        source->setItems(running);
+        if (besideItsLauncher) {
+            ASSERT_TRUE(refresh());
+        }
+        launchers->setItems({});
+        ASSERT_TRUE(refresh());
+        EXPECT_EQ(viewTokens(), dragged);
+        EXPECT_TRUE(host->overrides()
+                        .placement(windows, ItemIdentity{"bundle:mousepad"}, unscoped)
+                        .has_value())
+            << "the kept order lost the application";
+
+        // Clear the stores for the next case.
+        source->setItems({});
+        files->setItems({});
+        ASSERT_TRUE(refresh());
+        for (const auto& entry : host->overrides().portableEntries()) {
+            host->overrides().removePlacement(entry.sourceID, entry.identity, entry.context);
+        }
+    }
+}
+
 TEST_F(ItemTreeRefreshTest, DuringADragNoOverrideMovesAndNoPinIsRewrittenYetTheBarRenders) {
     source->setItems({appItem("w", "window:ed:1", "ed")});
     ASSERT_TRUE(refresh());
