@@ -722,7 +722,8 @@ TEST_F(ItemTreeRefreshTest, AKeptApplicationDraggedBeforeAGroupComesBackThereAft
 // (its pin renumbered alone meanwhile) and the kept application stands as its launcher in the
 // launchers' section. Back here, the kept application's window comes back to the place the user
 // dragged it to, whether its launcher gives way in the same pass or one pass later, once both
-// were drawn side by side; the kept order keeps the application there too.
+// were drawn side by side, and whether or not an application of the other desktop's own let the
+// pins of this desktop's windows go meanwhile; the kept order keeps the application there too.
 TEST_F(ItemTreeRefreshTest, AKeptApplicationsDraggedPlaceHoldsThroughAnotherDesktopShownAndBack) {
     const std::string windows = "app.test.source";
     const std::string kept = "app.test.launchers";
@@ -742,8 +743,22 @@ TEST_F(ItemTreeRefreshTest, AKeptApplicationsDraggedPlaceHoldsThroughAnotherDesk
                                           appItem("we", "window:xeyes:3", "xeyes")};
     const std::vector<std::string> dragged{"window:xterm:1", "window:mousepad:2",
                                            "document:/home/u/notes.txt", "window:xeyes:3"};
-    for (const bool besideItsLauncher : {false, true}) {
-        SCOPED_TRACE(besideItsLauncher ? "drawn beside its launcher first" : "in one pass");
+    struct Case {
+        const char* name;
+        // Back here, the windows are drawn once beside the launcher before it goes.
+        bool besideItsLauncher;
+        // The other desktop has a window of its own.
+        std::vector<SourceItem> otherDesktop;
+    };
+    const std::vector<Case> cases{
+        {"in one pass", false, {}},
+        {"drawn beside its launcher first", true, {}},
+        {"drawn beside its launcher first, an application on the other desktop",
+         true,
+         {appItem("wc", "window:xclock:9", "xclock")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         // Running here, its launcher withheld; the user dragged it just after the terminal.
         source->setItems(running);
         files->setItems({document});
@@ -757,15 +772,14 @@ TEST_F(ItemTreeRefreshTest, AKeptApplicationsDraggedPlaceHoldsThroughAnotherDesk
         ASSERT_EQ(viewTokens(), dragged);
 
         // The other desktop: no window of this one, the launcher instead.
-        source->setItems({});
+        source->setItems(c.otherDesktop);
         launchers->setItems({launcher});
         ASSERT_TRUE(refresh());
-        ASSERT_EQ(viewTokens(),
-                  (std::vector<std::string>{"bundle:mousepad", "document:/home/u/notes.txt"}));
+        ASSERT_EQ(viewTokens().front(), "bundle:mousepad");
 
         // Back: the windows come again and the launcher goes.
         source->setItems(running);
-        if (besideItsLauncher) {
+        if (c.besideItsLauncher) {
             ASSERT_TRUE(refresh());
         }
         launchers->setItems({});
