@@ -46,9 +46,10 @@ void finishLeaveReserve(LeaveReserveRun& run, const ProbeOutput& output, bool pa
                        passed ? 0 : 1);
 }
 
-// What the panel draws lays its tree out first; the tracker's areas follow its size there.
+// The panel drawn as the window server asks it to draw: it lays its tree out first, and the
+// tracker's areas follow its size there.
 void runBarLayoutPass(const BarController& bar) {
-    driving::layOutPanel(bar);
+    driving::displayPanel(bar);
 }
 
 // Whether the tracker holds the point, with the container's bounds; none without either view.

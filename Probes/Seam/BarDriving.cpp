@@ -5,6 +5,7 @@
 #include "Engine/Loading/ExtensionLoader.h"
 #include "Hosting/History/HistoryRetentionPreference.h"
 #include "Hosting/History/RunningVersion.h"
+#include "Hosting/Interaction/BarItemRefPayload.h"
 #include "Hosting/Interaction/ShortcutsExtension.h"
 #include "Hosting/Settings/GeneralSettingsPage.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
@@ -19,6 +20,7 @@
 #include "Hosting/Focus/FocusBehavior.h"
 #include "Hosting/Materials/BarSurface.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Platform/UI/Drags.h"
 #include "Platform/UI/Images.h"
 #include "Platform/UI/Layer.h"
 #include "Probes/Seam/BarSeamParts.h"
@@ -40,7 +42,6 @@
 #include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/Controller/SettingsStepActions.h"
 #include "Vorlane/Editors/CustomizeItemWindow.h"
-#include "Vorlane/Input/BarDragDestinationView.h"
 #include "Vorlane/Input/InputPorts.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
@@ -130,47 +131,63 @@ void deliverClick(const BarController& bar, const platform::Event& event) {
 
 namespace {
 
-// The drop target's enter or move handler given the drag, as the window server's update is.
-unsigned
-update(const BarController& bar, const DragContents& contents, platform::Point point,
-       input::BarDragDestinationView::DragHandler input::BarDragDestinationView::*handler) {
-    const auto target = seam::dropTargetOf(bar);
-    return target && (*target).*handler
-               ? ((*target).*handler)(contents.files, contents.items, contents.urls, point)
-               : 0;
+// The bar's drop target, as the window finds it under a drag.
+std::shared_ptr<platform::View> dropTarget(const BarController& bar) {
+    const auto& routing = bar.inputRouting();
+    return routing ? routing->dragDestinationView() : nullptr;
+}
+
+// The drag as the window server hands it to the drop target: its pasteboard item (the files and
+// other URLs in their order, the bar item it carries) at the point of the window where the
+// target's own point lies.
+platform::DraggingInfo draggingInfo(const platform::View& target, const DragContents& contents,
+                                    platform::Point point) {
+    platform::DraggingInfo info;
+    info.item.fileURLs = contents.files;
+    info.item.fileURLs.insert(info.item.fileURLs.end(), contents.urls.begin(), contents.urls.end());
+    if (!contents.items.empty()) {
+        if (auto bytes = BarItemRefPayload::encode(contents.items.front())) {
+            info.item.setData(platform::kBarItemRefType, std::move(*bytes));
+        }
+    }
+    info.sourceOperationMask = platform::dragop::copy | platform::dragop::move;
+    info.fromThisApplication = !contents.items.empty();
+    info.locationInWindow = target.convertToWindow(point);
+    return info;
 }
 
 } // namespace
 
 unsigned dragEnter(const BarController& bar, const DragContents& contents, platform::Point point) {
     platform::assertMainThread("driving.dragEnter");
-    return update(bar, contents, point, &input::BarDragDestinationView::onDragEnter);
+    const auto target = dropTarget(bar);
+    return target ? target->draggingEntered(draggingInfo(*target, contents, point)) : 0;
 }
 
 unsigned dragMove(const BarController& bar, const DragContents& contents, platform::Point point) {
     platform::assertMainThread("driving.dragMove");
-    return update(bar, contents, point, &input::BarDragDestinationView::onDragMove);
+    const auto target = dropTarget(bar);
+    return target ? target->draggingUpdated(draggingInfo(*target, contents, point)) : 0;
 }
 
 bool drop(const BarController& bar, const DragContents& contents, platform::Point point) {
     platform::assertMainThread("driving.drop");
-    const auto target = seam::dropTargetOf(bar);
-    return target && target->onDrop &&
-           target->onDrop(contents.files, contents.items, contents.urls, point);
+    const auto target = dropTarget(bar);
+    return target && target->performDragOperation(draggingInfo(*target, contents, point));
 }
 
 void dragExit(const BarController& bar) {
     platform::assertMainThread("driving.dragExit");
-    if (const auto target = seam::dropTargetOf(bar); target && target->onDragExit) {
-        target->onDragExit();
+    if (const auto target = dropTarget(bar)) {
+        target->draggingExited(nullptr);
     }
 }
 
 void dragEnd(const BarController& bar, std::optional<platform::Point> point) {
     platform::assertMainThread("driving.dragEnd");
     if (point) {
-        if (const auto target = seam::dropTargetOf(bar); target && target->onDragEnd) {
-            target->onDragEnd(*point);
+        if (const auto target = dropTarget(bar)) {
+            target->draggingEnded(draggingInfo(*target, {}, *point));
         }
     } else if (const auto router = seam::routerOf(bar)) {
         // The window server gave no end point: the router ends the drag where it stands.
@@ -436,14 +453,6 @@ std::shared_ptr<BarPanelSubstrate> panelOf(const BarController& bar) {
 }
 
 } // namespace
-
-void layOutPanel(const BarController& bar) {
-    platform::assertMainThread("driving.layOutPanel");
-    const auto panel = panelOf(bar);
-    if (const auto content = panel ? panel->contentContainerView() : nullptr) {
-        content->layoutSubtreeIfNeeded();
-    }
-}
 
 void displayPanel(const BarController& bar) {
     platform::assertMainThread("driving.displayPanel");
@@ -1608,10 +1617,9 @@ enterInteraction(std::shared_ptr<BarController> bar, std::string item,
     std::shared_ptr<platform::View> view = router ? renderedView(*bar, item) : nullptr;
     if (view && member) {
         std::shared_ptr<platform::View> shown;
-        for (const auto& subview : view->subviews()) {
-            const auto* candidate = dynamic_cast<const BoxItemView*>(subview.get());
-            if (candidate && candidate->identity().token == *member) {
-                shown = subview;
+        for (const auto& candidate : itemViewsAmong(view->subviews())) {
+            if (candidate->identity().token == *member) {
+                shown = candidate;
                 break;
             }
         }
@@ -1775,7 +1783,7 @@ void refillInstalledSurface(const BarController& bar, const platform::SRGBColor&
     platform::assertMainThread("driving.refillInstalledSurface");
     const auto panel = panelOf(bar);
     auto surface = panel ? panel->installedBackgroundSurface() : nullptr;
-    if (!surface || !dynamic_cast<SelfDrawnSurfaceView*>(surface.get()) || !surface->layer()) {
+    if (!surface || !panel->installedSurfaceIsSelfDrawnView() || !surface->layer()) {
         return;
     }
     surface->layer()->setBackgroundColor(fill);

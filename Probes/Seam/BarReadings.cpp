@@ -51,7 +51,6 @@
 #include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/Controller/SettingsStepActions.h"
 #include "Vorlane/Editors/CustomizeItemWindow.h"
-#include "Vorlane/Input/BarDragDestinationView.h"
 #include "Vorlane/Input/BarItemDragSource.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/Input/VerbRouter.h"
@@ -120,13 +119,6 @@ std::shared_ptr<RenderCoordinator> renderOf(const BarController& bar) {
     return madeOf(bar).render.lock();
 }
 
-std::shared_ptr<input::BarDragDestinationView> dropTargetOf(const BarController& bar) {
-    const auto& routing = bar.inputRouting();
-    return routing ? std::dynamic_pointer_cast<input::BarDragDestinationView>(
-                         routing->dragDestinationView())
-                   : nullptr;
-}
-
 } // namespace seam
 
 namespace inspection {
@@ -146,10 +138,8 @@ ItemViewReading readingOf(const BoxItemView& view) {
     ItemViewReading reading{view.identity().token, view.section(), view.frame(),
                             view.isHidden(),       container,      {}};
     if (container) {
-        for (const auto& subview : view.subviews()) {
-            if (const auto* member = dynamic_cast<const BoxItemView*>(subview.get())) {
-                reading.members.push_back(readingOf(*member));
-            }
+        for (const auto& member : itemViewsAmong(view.subviews())) {
+            reading.members.push_back(readingOf(*member));
         }
     }
     return reading;
@@ -173,10 +163,8 @@ std::vector<ItemViewReading> containerItemViews(const BarController& bar) {
     if (!container) {
         return readings;
     }
-    for (const auto& subview : container->subviews()) {
-        if (const auto* view = dynamic_cast<const BoxItemView*>(subview.get())) {
-            readings.push_back(readingOf(*view));
-        }
+    for (const auto& view : itemViewsAmong(container->subviews())) {
+        readings.push_back(readingOf(*view));
     }
     return readings;
 }
@@ -471,8 +459,8 @@ fileDropPreview(const BarController& bar, const std::vector<std::string>& files,
     if (!target) {
         return std::nullopt;
     }
-    const auto* view = dynamic_cast<const BoxItemView*>(target->first.get());
-    return std::pair(view ? view->identity().token : std::string(), target->second);
+    const auto identity = itemIdentityOf(target->first.get());
+    return std::pair(identity ? identity->token : std::string(), target->second);
 }
 
 std::optional<platform::Bitmap> itemContentPicture(const BarController& bar) {
@@ -651,10 +639,8 @@ std::optional<ChromeConfig> activeChrome(const BarController& bar) {
 
 std::vector<platform::Rect> childItemFrames(const BoxItemView& view) {
     std::vector<platform::Rect> frames;
-    for (const auto& subview : view.subviews()) {
-        if (dynamic_cast<const BoxItemView*>(subview.get())) {
-            frames.push_back(subview->frame());
-        }
+    for (const auto& member : itemViewsAmong(view.subviews())) {
+        frames.push_back(member->frame());
     }
     return frames;
 }
@@ -958,9 +944,8 @@ std::vector<platform::Size> itemViewExtents(const BarController& bar) {
 
 std::vector<ShownSubview> shownItemSubviews(const BoxItemView& view) {
     std::vector<ShownSubview> shown;
-    for (const auto& subview : view.subviews()) {
-        const auto* member = dynamic_cast<const BoxItemView*>(subview.get());
-        if (member && !member->isHidden()) {
+    for (const auto& member : itemViewsAmong(view.subviews())) {
+        if (!member->isHidden()) {
             const auto bounds = member->bounds();
             shown.push_back({member->identity().token, member->convertToWindow(platform::Point{
                                                            bounds.midX(), bounds.midY()})});
@@ -1031,10 +1016,8 @@ void readEachItemView(const BarController& bar,
 
 void readChildItemViews(const BoxItemView& view,
                         const std::function<void(const BoxItemView&)>& read) {
-    for (const auto& subview : view.subviews()) {
-        if (const auto* member = dynamic_cast<const BoxItemView*>(subview.get())) {
-            read(*member);
-        }
+    for (const auto& member : itemViewsAmong(view.subviews())) {
+        read(*member);
     }
 }
 
@@ -1296,8 +1279,8 @@ std::optional<RightPressReading> rightPress(const BarController& bar,
     RightPressReading reading;
     const auto hit = router->hitTesting().itemView(press);
     reading.hitsView = hit != nullptr;
-    if (const auto* item = dynamic_cast<const BoxItemView*>(hit.get())) {
-        reading.hitIdentity = item->identity().token;
+    if (const auto identity = itemIdentityOf(hit.get())) {
+        reading.hitIdentity = identity->token;
     }
     if (const auto chosen = router->rightClicks().resolveContextMenu(press); chosen.menu) {
         reading.menu = menuReading(*chosen.menu);
@@ -1428,11 +1411,8 @@ std::optional<std::string> servedMediaHash(const BarController& bar) {
 WornCanvasPage wornCanvasPage(const BarController& bar) {
     platform::assertMainThread("inspection.wornCanvasPage");
     const auto panel = barPanel(bar);
-    const auto surface = std::dynamic_pointer_cast<BarBackgroundSurfaceView>(
-        panel ? panel->installedBackgroundSurface() : nullptr);
-    const auto host = std::dynamic_pointer_cast<platform::CanvasHostView>(
-        surface ? surface->hostedView() : nullptr);
-    auto view = std::dynamic_pointer_cast<platform::WebCanvasView>(host ? host->source() : nullptr);
+    const auto* surface = panel ? panel->installedSelfDrawnSurface() : nullptr;
+    auto view = WebCanvasPort::shownWebView(surface ? surface->hostedContentView() : nullptr);
     return WornCanvasPage::Access::of(std::move(view));
 }
 
@@ -2112,10 +2092,8 @@ std::optional<MemberViewInstances> memberViewInstancesOf(const BarController& ba
         return std::nullopt;
     }
     MemberViewInstances instances{view, {}};
-    for (const auto& subview : view->subviews()) {
-        if (auto member = std::dynamic_pointer_cast<BoxItemView>(subview)) {
-            instances.members.emplace_back(member->identity().token, member);
-        }
+    for (const auto& member : itemViewsAmong(view->subviews())) {
+        instances.members.emplace_back(member->identity().token, member);
     }
     return instances;
 }
@@ -2129,10 +2107,9 @@ memberCentreHit(const BarController& bar, std::string_view group, std::string_vi
         return std::nullopt;
     }
     std::shared_ptr<BoxItemView> shown;
-    for (const auto& subview : view->subviews()) {
-        auto item = std::dynamic_pointer_cast<BoxItemView>(subview);
-        if (item && item->identity().token == member) {
-            shown = std::move(item);
+    for (const auto& item : itemViewsAmong(view->subviews())) {
+        if (item->identity().token == member) {
+            shown = item;
             break;
         }
     }
@@ -2154,8 +2131,8 @@ memberCentreHit(const BarController& bar, std::string_view group, std::string_vi
     }
     MemberCentreHitReading reading;
     reading.hit = hit != nullptr;
-    if (const auto* item = dynamic_cast<const BoxItemView*>(hit)) {
-        reading.hitItemIdentity = item->identity().token;
+    if (const auto identity = itemIdentityOf(hit)) {
+        reading.hitItemIdentity = identity->token;
     }
     for (const platform::View* at = hit; at; at = at->superview()) {
         if (at == shown.get()) {
@@ -2675,15 +2652,13 @@ std::optional<InstalledSurfaceKind> installedSurfaceKind(const BarController& ba
         return std::nullopt;
     }
     InstalledSurfaceKind kind;
-    kind.selfDrawn = dynamic_cast<const SelfDrawnSurface*>(surface.get()) != nullptr;
-    kind.selfDrawnView = dynamic_cast<const SelfDrawnSurfaceView*>(surface.get()) != nullptr;
+    const auto* selfDrawn = panel->installedSelfDrawnSurface();
+    kind.selfDrawn = selfDrawn != nullptr;
+    kind.selfDrawnView = panel->installedSurfaceIsSelfDrawnView();
     if (surface->layer()) {
         kind.fill = surface->layer()->model().backgroundColor;
     }
-    if (const auto* shown = dynamic_cast<const BarBackgroundSurfaceView*>(surface.get())) {
-        const auto& backdrop = shown->surface()->backdrop();
-        kind.showsWhatIsBehind = backdrop && backdrop->blurRadius > 0;
-    }
+    kind.showsWhatIsBehind = selfDrawn && selfDrawn->showsWhatIsBehind();
     return kind;
 }
 

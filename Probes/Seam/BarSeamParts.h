@@ -19,7 +19,6 @@ class RenderCoordinator;
 class SettingsSidebarController;
 
 namespace input {
-class BarDragDestinationView;
 class InputRouter;
 } // namespace input
 
@@ -33,7 +32,6 @@ BarReadout readoutOf(const BarController& bar);
 const MadeCoordinators& madeOf(const BarController& bar);
 std::shared_ptr<RenderCoordinator> renderOf(const BarController& bar);
 std::shared_ptr<input::InputRouter> routerOf(const BarController& bar);
-std::shared_ptr<input::BarDragDestinationView> dropTargetOf(const BarController& bar);
 // The settings window the driving port opened over the bar, else the one the program opened
 // itself and its shell lent the seam; null while neither is open.
 std::shared_ptr<SettingsSidebarController> settingsWindowOf(const BarController& bar);

@@ -1,7 +1,6 @@
 #include "Probes/Seam/FixtureMakers.h"
 
 #include "Platform/Scheduling/MainThread.h"
-#include "Platform/UI/CanvasHostView.h"
 #include "Platform/Web/WebCanvasView.h"
 #include "Vorlane/Background/WebCanvasPort.h"
 #include "Vorlane/Chrome/BarLeaveTrackingView.h"
@@ -19,9 +18,7 @@ std::shared_ptr<CanvasPort> makeProgramCanvasPort(const std::filesystem::path& s
 
 std::shared_ptr<platform::WebCanvasView>
 programCanvasWebView(const std::shared_ptr<HostedSurfaceContent>& content) {
-    const auto host =
-        std::dynamic_pointer_cast<platform::CanvasHostView>(WebCanvasPort::hostedView(content));
-    return std::dynamic_pointer_cast<platform::WebCanvasView>(host ? host->source() : nullptr);
+    return WebCanvasPort::shownWebView(WebCanvasPort::hostedView(content));
 }
 
 std::shared_ptr<platform::View> makeLeaveTracker(const platform::Rect& frame) {

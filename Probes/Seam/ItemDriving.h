@@ -42,15 +42,17 @@ void movePointer(const BarController& bar, platform::Point screenPoint);
 // A press, drag or release of a button, as the bar's click monitor is handed one.
 void deliverClick(const BarController& bar, const platform::Event& event);
 
-// What a drag carries, as the drop target reads it off the drag's pasteboard item.
+// What a drag carries, written on the drag's pasteboard item as a drag source writes it (the
+// files, then the other URLs; the first bar item alone) for the drop target to read off.
 struct DragContents {
     std::vector<std::string> files;
     std::vector<DroppedItemRef> items;
     std::vector<std::string> urls;
 };
 
-// A drag over the bar's drop target, at points of its own coordinates. Enter and move answer the
-// operation the bar takes the drag with (none: 0).
+// A drag over the bar's drop target, handed to it through its dragging calls as the window hands
+// a drag over, at points of the target's own coordinates. Enter and move answer the operation the
+// bar takes the drag with (none: 0; a drag carrying nothing is taken with none).
 unsigned dragEnter(const BarController& bar, const DragContents& contents, platform::Point point);
 unsigned dragMove(const BarController& bar, const DragContents& contents, platform::Point point);
 bool drop(const BarController& bar, const DragContents& contents, platform::Point point);

@@ -44,8 +44,6 @@ void layOutContent(const BarController& bar);
 // The bar window brought to the front of the others, as the window manager raises a window the
 // user brings forward, so real pointer events at its items reach it.
 void raisePanel(const BarController& bar);
-// The layout the bar window's content still owes run now, as the window runs it before it draws.
-void layOutPanel(const BarController& bar);
 // The bar window drawn now with its latest state, as it draws when the window server asks it to.
 void displayPanel(const BarController& bar);
 // The bar panel revealed at once, as the pointer reaching the screen edge reveals a hidden bar.

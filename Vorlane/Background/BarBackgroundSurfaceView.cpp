@@ -29,6 +29,11 @@ BarBackgroundSurfaceView::~BarBackgroundSurfaceView() {
     surface_->setObserver({});
 }
 
+bool BarBackgroundSurfaceView::showsWhatIsBehind() const {
+    const auto& backdrop = surface_->backdrop();
+    return backdrop && backdrop->blurRadius > 0;
+}
+
 void BarBackgroundSurfaceView::layout() {
     const platform::Rect all = bounds();
     const std::shared_ptr<platform::View> filling[] = {backdropView_, fillView_, edgeView_,

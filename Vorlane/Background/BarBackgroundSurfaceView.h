@@ -31,6 +31,8 @@ public:
     const std::shared_ptr<platform::View>& hostedView() const { return hostedView_; }
     // The view showing what lies behind the bar, while the surface has a backdrop.
     const std::shared_ptr<platform::BackdropView>& backdropView() const { return backdropView_; }
+    bool showsWhatIsBehind() const override;
+    std::shared_ptr<platform::View> hostedContentView() const override { return hostedView_; }
 
     void layout() override;
 

@@ -166,6 +166,12 @@ WebCanvasPort::hostedView(const std::shared_ptr<HostedSurfaceContent>& content) 
     return view;
 }
 
+std::shared_ptr<platform::WebCanvasView>
+WebCanvasPort::shownWebView(const std::shared_ptr<platform::View>& hostedView) {
+    const auto host = std::dynamic_pointer_cast<platform::CanvasHostView>(hostedView);
+    return std::dynamic_pointer_cast<platform::WebCanvasView>(host ? host->source() : nullptr);
+}
+
 HostedSurfaceViews WebCanvasPort::hostedViews() {
     return [](const std::shared_ptr<HostedSurfaceContent>& content) { return hostedView(content); };
 }

@@ -18,6 +18,10 @@
 
 namespace vorlane {
 
+namespace platform {
+class WebCanvasView;
+} // namespace platform
+
 // Main thread only.
 class WebCanvasPort final : public CanvasPort {
 public:
@@ -31,6 +35,9 @@ public:
     static std::shared_ptr<platform::View>
     hostedView(const std::shared_ptr<HostedSurfaceContent>& content);
     static HostedSurfaceViews hostedViews();
+    // The web page a view this port made for a canvas shows; null for any other view.
+    static std::shared_ptr<platform::WebCanvasView>
+    shownWebView(const std::shared_ptr<platform::View>& hostedView);
 
 private:
     std::filesystem::path storeDirectory_;

@@ -86,10 +86,9 @@ public:
     ~BarController() override;
 
     // What a test reads of the controller's own state that no maker is handed (the state restored
-    // at launch, the gesture baseline, the grouping strategies, the quarantine).
-    friend class BarControllerTestAccess;
-    // The settings window's port reads the controller's parts directly.
-    friend class BarControllerSettingsBar;
+    // at launch, the gesture baseline, the grouping strategies, the quarantine): declared here,
+    // defined by the tests alone (BarControllerTestAccess.h).
+    class TestAccess;
 
     // The settings store and the ports of the coordinators the makers made, for whoever drives
     // the bar from outside it (its self-checks do).
@@ -335,6 +334,9 @@ public:
     platform::Rect focusAvailableArea() const;
 
 private:
+    // The settings window's port on this bar (settingsBarPort()): a part of the controller, which
+    // reads the controller's parts directly.
+    class SettingsBar;
     // The self-checks' seam's one way in (a library of theirs, Probes/Seam, built only with
     // them): what it reads of the bar beyond its ports, as it stands now, the concrete
     // coordinators the program's makers made behind the ports, and the input router the

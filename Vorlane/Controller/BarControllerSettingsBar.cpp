@@ -22,9 +22,9 @@
 
 namespace vorlane {
 
-class BarControllerSettingsBar final : public shell::SettingsBarPort {
+class BarController::SettingsBar final : public shell::SettingsBarPort {
 public:
-    explicit BarControllerSettingsBar(std::weak_ptr<BarController> bar) : bar_(std::move(bar)) {}
+    explicit SettingsBar(std::weak_ptr<BarController> bar) : bar_(std::move(bar)) {}
 
     std::shared_ptr<const DeclaredSettingsPaneRegistry> panes() const override {
         const auto bar = bar_.lock();
@@ -408,7 +408,7 @@ private:
 
 std::shared_ptr<shell::SettingsBarPort> BarController::settingsBarPort() {
     platform::assertMainThread("BarController::settingsBarPort");
-    return std::make_shared<BarControllerSettingsBar>(weak_from_this());
+    return std::make_shared<SettingsBar>(weak_from_this());
 }
 
 } // namespace vorlane

@@ -314,13 +314,24 @@ std::shared_ptr<platform::ImageView> BoxItemView::imageView() const {
     return nullptr;
 }
 
-std::vector<std::shared_ptr<BoxItemView>> BoxItemView::childItemViews() const {
-    std::vector<std::shared_ptr<BoxItemView>> children;
-    for (const auto& view : subviews()) {
+std::vector<std::shared_ptr<BoxItemView>>
+itemViewsAmong(const std::vector<std::shared_ptr<platform::View>>& views) {
+    std::vector<std::shared_ptr<BoxItemView>> items;
+    for (const auto& view : views) {
         if (auto item = std::dynamic_pointer_cast<BoxItemView>(view)) {
-            children.push_back(std::move(item));
+            items.push_back(std::move(item));
         }
     }
+    return items;
+}
+
+std::optional<ItemIdentity> itemIdentityOf(const platform::View* view) {
+    const auto* item = dynamic_cast<const BoxItemView*>(view);
+    return item ? std::optional(item->identity()) : std::nullopt;
+}
+
+std::vector<std::shared_ptr<BoxItemView>> BoxItemView::childItemViews() const {
+    auto children = itemViewsAmong(subviews());
     std::stable_sort(children.begin(), children.end(), [](const auto& a, const auto& b) {
         const platform::Rect fa = a->frame();
         const platform::Rect fb = b->frame();

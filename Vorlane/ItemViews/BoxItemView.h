@@ -392,6 +392,15 @@ private:
     std::optional<MarqueeRun> marqueeRun_;
 };
 
+// The item views among `views`, in their order: what a holder of item views (the bar's item
+// container, a group's container) shows of them, for whoever reads the holder without knowing
+// which of its subviews are items.
+std::vector<std::shared_ptr<BoxItemView>>
+itemViewsAmong(const std::vector<std::shared_ptr<platform::View>>& views);
+// The identity of the item a view shows when it is an item view (a hit test's answer); none for
+// any other view.
+std::optional<ItemIdentity> itemIdentityOf(const platform::View* view);
+
 // The view that holds an item view's leaves, caption, badges and meter. It is never an
 // accessibility element, and clicks between its leaves fall through to the item view.
 class BoxItemContentView final : public platform::View {

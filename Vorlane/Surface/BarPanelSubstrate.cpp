@@ -739,6 +739,14 @@ void BarPanelSubstrate::applyCornerShape(const PanelCornerShape& shape) {
     applyOpacityRule();
 }
 
+const SelfDrawnSurface* BarPanelSubstrate::installedSelfDrawnSurface() const {
+    return dynamic_cast<const SelfDrawnSurface*>(backgroundSurface_.get());
+}
+
+bool BarPanelSubstrate::installedSurfaceIsSelfDrawnView() const {
+    return dynamic_cast<const SelfDrawnSurfaceView*>(backgroundSurface_.get()) != nullptr;
+}
+
 std::optional<platform::Bitmap>
 BarPanelSubstrate::backgroundPixels(const Rect& rectInContent) const {
     if (!backgroundSurface_) {
@@ -746,7 +754,7 @@ BarPanelSubstrate::backgroundPixels(const Rect& rectInContent) const {
         pixel.setPixel(0, 0, premultiplied(floorFillColor()));
         return pixel;
     }
-    if (!dynamic_cast<const SelfDrawnSurface*>(backgroundSurface_.get()) || surfaceOpacity_ < 1.0) {
+    if (!installedSelfDrawnSurface() || surfaceOpacity_ < 1.0) {
         return std::nullopt;
     }
     const Rect clip = surfaceClipContainer_->frame();

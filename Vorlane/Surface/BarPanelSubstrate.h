@@ -57,6 +57,10 @@ public:
 class SelfDrawnSurface {
 public:
     virtual ~SelfDrawnSurface() = default;
+    // Whether it shows what lies behind the bar (blurred, beneath its fill).
+    virtual bool showsWhatIsBehind() const { return false; }
+    // The view it shows hosted content (a canvas) in; null when it hosts none.
+    virtual std::shared_ptr<platform::View> hostedContentView() const { return nullptr; }
 };
 
 // A self-drawn background surface: opaque exactly when its layer's background is.
@@ -249,6 +253,11 @@ public:
     const std::shared_ptr<platform::View>& installedBackgroundSurface() const {
         return backgroundSurface_;
     }
+    // The installed surface's own pixels, when it paints them: null while none is installed or
+    // it is drawn some other way.
+    const SelfDrawnSurface* installedSelfDrawnSurface() const;
+    // The installed surface is a self-drawn surface view (opaque exactly when its layer is).
+    bool installedSurfaceIsSelfDrawnView() const;
     // A surface is installed and neither it nor an ancestor is hidden.
     bool drawsBackgroundSurface() const;
     // Clamped to 0.1 … 1 (NaN gives 0.1).

@@ -153,6 +153,12 @@ refused "a probe test reaching the seam's parts behind its readings" \
   tests/Probes/Kit/PlantedSeamPartsTests.cpp \
   "seam violation: tests/Probes/Kit/PlantedSeamPartsTests.cpp includes Probes/Seam/SearchedSettingsWindowAccess.h" \
   '#include "Probes/Seam/SearchedSettingsWindowAccess.h"'
+refused "the seam asking a view what it is" Probes/Seam/PlantedDowncast.cpp \
+  "seam downcast: Probes/Seam/PlantedDowncast.cpp:1:" \
+  'const auto* item = dynamic_cast<const Item*>(view);'
+refused "a probe asking a port what it is" Probes/Kit/PlantedPointerDowncast.cpp \
+  "seam downcast: Probes/Kit/PlantedPointerDowncast.cpp:1:" \
+  'auto item = std::dynamic_pointer_cast<Item>(port);'
 refused "the seam including a probe area above it" Probes/Seam/PlantedKit.cpp \
   "area violation: Probes/Seam/PlantedKit.cpp (Probes/Seam) includes Probes/Kit" \
   "#include \"$(header Probes/Kit)\""

@@ -14,7 +14,7 @@
 
 namespace vorlane {
 
-class BarControllerTestAccess {
+class BarController::TestAccess {
 public:
     static const std::optional<BarState>& restoredBarState(const BarController& bar) {
         return bar.restoredBarState_;
@@ -88,5 +88,7 @@ public:
     // a bar whose makers made another kind.
     static const MadeCoordinators& made(const BarController& bar) { return *bar.made_; }
 };
+
+using BarControllerTestAccess = BarController::TestAccess;
 
 } // namespace vorlane
