@@ -347,21 +347,34 @@ void BarController::makeCoordinators() {
                     inputRouter_, self, chromeCoordinator_, focusRouter_, made_, inputRouterSlot_});
 }
 
-// Once all six exist, each is linked to the bar and the others in one step.
+// Once all six exist, each is linked in one step to the others it calls.
 void BarController::linkCoordinators() {
     const CoordinatorLinks links = coordinatorLinks();
-    chromeCoordinator_->link(links);
-    towerController_->link(links);
-    inputRouter_->link(links);
-    settingsCoordinator_->link(links);
-    presetCoordinator_->link(links);
-    renderCoordinator_->link(links);
+    chromeCoordinator_->link(links.chrome);
+    towerController_->link(links.tower);
+    inputRouter_->link(links.input);
+    settingsCoordinator_->link(links.settings);
+    presetCoordinator_->link(links.preset);
+    renderCoordinator_->link(links.render);
 }
 
-CoordinatorLinks BarController::coordinatorLinks() {
-    return CoordinatorLinks{
-        weak_from_this(),     chromeCoordinator_, towerController_,   inputRouter_,
-        settingsCoordinator_, presetCoordinator_, renderCoordinator_, made_};
+CoordinatorLinks BarController::coordinatorLinks() const {
+    // The render pass itself, for the two coordinators that work with its views; none on a bar
+    // whose makers made another kind.
+    const std::weak_ptr<RenderCoordinator> renderPass = made_->render;
+    CoordinatorLinks links;
+    links.chrome = {renderCoordinator_, towerController_, settingsCoordinator_};
+    links.tower = {settingsCoordinator_, renderCoordinator_, renderPass, chromeCoordinator_};
+    links.input = {settingsCoordinator_, renderPass, towerController_};
+    links.settings = {chromeCoordinator_, towerController_, presetCoordinator_, renderCoordinator_};
+    links.preset = {chromeCoordinator_, towerController_, inputRouter_, settingsCoordinator_,
+                    renderCoordinator_};
+    links.render = {towerController_};
+    return links;
+}
+
+std::shared_ptr<SettingsCoordinator> BarController::programSettingsCoordinator() const {
+    return made_ ? made_->settings.lock() : nullptr;
 }
 
 ServiceTable::Services BarController::hostServiceSeed() {

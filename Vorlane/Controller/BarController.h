@@ -53,6 +53,7 @@ class InputRouter;
 class BarController;
 class BarKeyboardAccessController;
 class FocusModeController;
+class SettingsCoordinator;
 struct BuiltInFeature;
 struct BuiltInFeatureBar;
 
@@ -107,9 +108,9 @@ public:
     }
     const std::shared_ptr<TowerCoordinating>& towerCoordinator() const { return towerController_; }
     const std::shared_ptr<InputRouting>& inputRouting() const { return inputRouter_; }
-    // The links the controller hands each coordinator once all six exist: itself and the six,
-    // held weakly.
-    CoordinatorLinks coordinatorLinks();
+    // The links the controller hands each coordinator once all six exist: for each, the others
+    // it calls, held weakly.
+    CoordinatorLinks coordinatorLinks() const;
     const std::shared_ptr<PanelSubstrate>& substrate() const { return substrate_; }
 
     // Called once, right after construction.
@@ -417,6 +418,9 @@ private:
     void reloadFeature(const BuiltInFeature& feature);
 
     std::optional<HistoryEntry> retainedVersion(const std::string& versionID) const;
+    // The program's settings coordinator its maker filed, for the settings window's port; none on
+    // a bar whose makers made another kind.
+    std::shared_ptr<SettingsCoordinator> programSettingsCoordinator() const;
     // The grouping strategy in force: the launch's choice while it stands, else the grouping
     // settings'; none when the bar is not grouped.
     std::optional<std::string> activeGroupingStrategyID() const;
@@ -508,7 +512,8 @@ private:
     std::shared_ptr<PresetCoordinating> presetCoordinator_;
     std::shared_ptr<RenderCoordinating> renderCoordinator_;
     // What the program's makers filed of the coordinators they made behind those ports; handed in
-    // every maker's parts and in the links, and otherwise the seam's alone.
+    // every maker's parts, read for the render pass in the links and for the settings window's
+    // port, and otherwise the seam's alone.
     std::shared_ptr<MadeCoordinators> made_;
     // The subscription to the resolution host's parked work, from start to stop.
     std::shared_ptr<platform::Disposable> pendingWorkToken_;

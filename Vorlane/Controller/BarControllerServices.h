@@ -167,7 +167,7 @@ struct ChromeParts {
     std::shared_ptr<SettingsStore> settings;
     std::shared_ptr<ChromeStrategyRegistry> chrome;
     std::shared_ptr<SpaceService> spaces;
-    // Where a program maker files the coordinator it wraps (MadeCoordinators.h).
+    // Where a program maker files the coordinator it made (MadeCoordinators.h).
     std::shared_ptr<MadeCoordinators> made;
 };
 
@@ -194,7 +194,7 @@ struct InputParts {
     std::weak_ptr<InputBarControl> bar;
     // The items' look overrides, which the item menu's Customize Item window edits.
     std::shared_ptr<RenderOverrideStore> renderOverrides;
-    // Where a program maker files the coordinator it wraps (MadeCoordinators.h).
+    // Where a program maker files the coordinator it made (MadeCoordinators.h).
     std::shared_ptr<MadeCoordinators> made;
     // Where the maker leaves the router it makes (the controller's own record; may be null).
     std::shared_ptr<InputRouterSlot> routerSlot;
@@ -215,7 +215,7 @@ struct SettingsParts {
     // The material realizers and the panel whose background surface the coordinator installs.
     std::shared_ptr<BarMaterialRealizerUnionRegistry> materials;
     std::shared_ptr<PanelSubstrate> substrate;
-    // Where a program maker files the coordinator it wraps (MadeCoordinators.h).
+    // Where a program maker files the coordinator it made (MadeCoordinators.h).
     std::shared_ptr<MadeCoordinators> made;
 };
 
@@ -241,7 +241,7 @@ struct PresetParts {
     // What the preset commands show, and the settings window's destinations they offer.
     std::shared_ptr<PresetPanels> panels;
     std::function<std::vector<SettingsRenderedDestination>()> settingsDestinations;
-    // Where a program maker files the coordinator it wraps (MadeCoordinators.h).
+    // Where a program maker files the coordinator it made (MadeCoordinators.h).
     std::shared_ptr<MadeCoordinators> made;
 };
 
@@ -269,7 +269,7 @@ struct RenderParts {
     std::shared_ptr<ChromeCoordinating> chromeCoordinator;
     // The background scroll position, which each pass starts over.
     std::shared_ptr<input::FocusRouter> focusRouter;
-    // Where a program maker files the coordinator it wraps (MadeCoordinators.h).
+    // Where a program maker files the coordinator it made (MadeCoordinators.h).
     std::shared_ptr<MadeCoordinators> made;
     // Where the input maker leaves the router it makes, for the render pass's drag port (the
     // controller's own record; may be null: no router is found).
@@ -291,14 +291,14 @@ struct TowerParts {
     std::shared_ptr<WindowService> windows;
     // The bar itself, held weakly: the items as it resolves them.
     std::weak_ptr<InputBarControl> bar;
-    // Where a program maker files the coordinator it wraps (MadeCoordinators.h).
+    // Where a program maker files the coordinator it made (MadeCoordinators.h).
     std::shared_ptr<MadeCoordinators> made;
 };
 
 // One maker per coordinator and surface. A coordinator maker is handed only what its coordinator
-// needs as it is made, every one built by then; what it reaches later (the controller and the
-// coordinators made after it) comes in its links, which the controller hands each coordinator in
-// one step once all six exist (`ControllerCoordinator::link`).
+// needs as it is made, every one built by then, its port of the bar among them; the coordinators
+// it calls later come in its links, one record per coordinator naming only those, which the
+// controller hands each coordinator in one step once all six exist (`link`, ControllerPorts.h).
 struct BarControllerFactories {
     std::function<HostLifetimeServices(const std::shared_ptr<SpaceService>&)> hostLifetime;
     std::function<std::shared_ptr<PanelSubstrate>(DockEdge, const ScreenMetrics&)> substrate;

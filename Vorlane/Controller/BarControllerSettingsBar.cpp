@@ -12,7 +12,6 @@
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Vorlane/Controller/BarKeyboardAccessController.h"
 #include "Vorlane/Controller/FocusModeController.h"
-#include "Vorlane/Controller/MadeCoordinators.h"
 #include "Vorlane/Controller/SettingsStepActions.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
 #include "Vorlane/Settings/SettingsCoordinator.h"
@@ -55,19 +54,19 @@ public:
         return bar ? bar->presetCoordinator_->activePresetName() : std::nullopt;
     }
     void resetConfiguration(bool allSettings) override {
-        if (const auto preset = presetCoordinator()) {
-            preset->resetConfiguration(allSettings ? BarResetScope::allSettings
-                                                   : BarResetScope::arrangement);
+        if (const auto bar = bar_.lock()) {
+            bar->presetCoordinator_->resetConfiguration(allSettings ? BarResetScope::allSettings
+                                                                    : BarResetScope::arrangement);
         }
     }
     void savePreset() override {
-        if (const auto preset = presetCoordinator()) {
-            preset->savePresetThroughPanel();
+        if (const auto bar = bar_.lock()) {
+            bar->presetCoordinator_->savePresetThroughPanel();
         }
     }
     void loadPreset() override {
-        if (const auto preset = presetCoordinator()) {
-            preset->loadPresetThroughPanel();
+        if (const auto bar = bar_.lock()) {
+            bar->presetCoordinator_->loadPresetThroughPanel();
         }
     }
 
@@ -365,14 +364,11 @@ public:
     }
 
 private:
-    // The program's coordinators, as its makers filed them; none on a bar made over other makers.
+    // The program's settings coordinator, as its maker filed it; none on a bar made over other
+    // makers.
     std::shared_ptr<SettingsCoordinator> settingsCoordinator() const {
         const auto bar = bar_.lock();
-        return bar && bar->made_ ? bar->made_->settings.lock() : nullptr;
-    }
-    std::shared_ptr<PresetCoordinator> presetCoordinator() const {
-        const auto bar = bar_.lock();
-        return bar && bar->made_ ? bar->made_->preset.lock() : nullptr;
+        return bar ? bar->programSettingsCoordinator() : nullptr;
     }
     std::optional<ExtensionsManagerModel> extensionsManager() const {
         auto scanner = this->scanner();

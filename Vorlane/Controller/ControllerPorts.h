@@ -1,7 +1,8 @@
 // The coordinators and surfaces the bar controller builds and drives, as the controller sees
 // them: each an interface made by a factory, so the program passes the real ones as they land
 // and tests pass recording doubles. Every coordinator reaches the controller back only through
-// the weak host the controller gives it once everything is built.
+// its port of the bar, handed to its maker, and the other coordinators only through the links
+// the controller gives it once everything is built, all held weakly.
 #pragma once
 
 #include "Engine/Configuration/BarPresenceMode.h"
@@ -212,35 +213,81 @@ class InputRouting;
 class SettingsCoordinating;
 class PresetCoordinating;
 class RenderCoordinating;
-struct MadeCoordinators;
+class RenderCoordinator;
 
-// What a coordinator reaches once all six exist: the controller and the other coordinators, each
-// held weakly, since they reach one another both ways and the controller owns them all, and the
-// record of the concrete coordinators the program's makers made behind those ports. Empty links
-// are no bar: a coordinator acts as without one before it is linked and once the controller is
-// gone (each link then answers null).
-struct CoordinatorLinks {
-    std::weak_ptr<BarController> bar;
+// What a coordinator reaches once all six exist: the coordinators it calls and nothing else, one
+// record per coordinator, each link held weakly, since they reach one another both ways and the
+// controller owns them all. The bar itself comes in the coordinator's parts; a coordinator acts
+// as without one before it is linked and once the controller is gone (each link then answers
+// null). Where a coordinator works with the render pass itself rather than its port, the record
+// names the program's render coordinator, which stays empty on a bar whose makers made another
+// kind.
+
+// The chrome's: the bar's thickness and lengths, the open tower's group, and the background
+// canvas it tells that the bar hides or shows.
+struct ChromeCoordinatorLinks {
+    std::weak_ptr<RenderCoordinating> render;
+    std::weak_ptr<TowerCoordinating> tower;
+    std::weak_ptr<SettingsCoordinating> settings;
+};
+
+// The towers': the sections as the settings assemble them, the active mark, the item views and
+// coalesced refresh of the render pass, and the chrome told that the tower closed.
+struct TowerCoordinatorLinks {
+    std::weak_ptr<SettingsCoordinating> settings;
+    std::weak_ptr<RenderCoordinating> render;
+    std::weak_ptr<RenderCoordinator> renderPass;
+    std::weak_ptr<ChromeCoordinating> chrome;
+};
+
+// The input router's: the settings' step rows and canvas pointer feed, the render pass it reads
+// its views from, and the towers it closes and drags cells out of.
+struct InputCoordinatorLinks {
+    std::weak_ptr<SettingsCoordinating> settings;
+    std::weak_ptr<RenderCoordinator> renderPass;
+    std::weak_ptr<TowerCoordinating> tower;
+};
+
+// The settings': what a written value applies to live.
+struct SettingsCoordinatorLinks {
+    std::weak_ptr<ChromeCoordinating> chrome;
+    std::weak_ptr<TowerCoordinating> tower;
+    std::weak_ptr<PresetCoordinating> preset;
+    std::weak_ptr<RenderCoordinating> render;
+};
+
+// The preset coordinator's: what an apply writes through and brings in line.
+struct PresetCoordinatorLinks {
     std::weak_ptr<ChromeCoordinating> chrome;
     std::weak_ptr<TowerCoordinating> tower;
     std::weak_ptr<InputRouting> input;
     std::weak_ptr<SettingsCoordinating> settings;
-    std::weak_ptr<PresetCoordinating> preset;
     std::weak_ptr<RenderCoordinating> render;
-    std::weak_ptr<const MadeCoordinators> made;
+};
+
+// The render pass's: the towers its tower port closes.
+struct RenderCoordinatorLinks {
+    std::weak_ptr<TowerCoordinating> tower;
+};
+
+// The six records the controller hands out in its one linking step, each to its coordinator.
+struct CoordinatorLinks {
+    ChromeCoordinatorLinks chrome;
+    TowerCoordinatorLinks tower;
+    InputCoordinatorLinks input;
+    SettingsCoordinatorLinks settings;
+    PresetCoordinatorLinks preset;
+    RenderCoordinatorLinks render;
 };
 
 // Main thread only, like everything here.
-class ControllerCoordinator {
-public:
-    virtual ~ControllerCoordinator() = default;
-    // The one wiring step, made once every coordinator is built.
-    virtual void link(const CoordinatorLinks& links) = 0;
-};
 
 // The refresh and render passes.
-class RenderCoordinating : public ControllerCoordinator {
+class RenderCoordinating {
 public:
+    virtual ~RenderCoordinating() = default;
+    // The one wiring step, made once every coordinator is built.
+    virtual void link(const RenderCoordinatorLinks& links) = 0;
     // Resolves the item tree and runs one render pass; true when the refresh ran.
     virtual platform::Task<bool> refresh() = 0;
     // Starts a refresh on a later turn without waiting for it.
@@ -282,8 +329,11 @@ public:
 };
 
 // The chrome and the presence of the bar.
-class ChromeCoordinating : public ControllerCoordinator {
+class ChromeCoordinating {
 public:
+    virtual ~ChromeCoordinating() = default;
+    // The one wiring step, made once every coordinator is built.
+    virtual void link(const ChromeCoordinatorLinks& links) = 0;
     virtual void applyChrome(std::optional<double> animationDuration) = 0;
     virtual void applyPresence() = 0;
     virtual void loadChromeExtension() = 0;
@@ -302,11 +352,17 @@ public:
     // Shows briefly where the pointer reveals and holds the bar; nothing where the chrome
     // draws no such preview.
     virtual void showRegionPreview() {}
+    // Told that the hover tower closed: a bar that hides tests the pointer against its hold
+    // region again. Nothing where the chrome never hides.
+    virtual void towerDismissed() {}
 };
 
 // The hover towers.
-class TowerCoordinating : public ControllerCoordinator {
+class TowerCoordinating {
 public:
+    virtual ~TowerCoordinating() = default;
+    // The one wiring step, made once every coordinator is built.
+    virtual void link(const TowerCoordinatorLinks& links) = 0;
     virtual void bindTowerCallbacks() = 0;
     virtual void installFocusLossObservers() = 0;
     virtual void installPointerMoveMonitors() = 0;
@@ -318,11 +374,17 @@ public:
     virtual platform::Task<void> reopenGroup(ItemIdentity group, platform::Rect itemFrame) = 0;
     // Closes the open tower at once, without the warm period that would reopen it.
     virtual void dismissTower() = 0;
+    // Ends the warm period, so the next tower opens after the full dwell; nothing where the
+    // towers keep none.
+    virtual void clearWarm() {}
 };
 
 // Clicks, scrolls and drags on the bar.
-class InputRouting : public ControllerCoordinator {
+class InputRouting {
 public:
+    virtual ~InputRouting() = default;
+    // The one wiring step, made once every coordinator is built.
+    virtual void link(const InputCoordinatorLinks& links) = 0;
     virtual bool isDragActive() const = 0;
     virtual std::optional<platform::Event>
     handleClickMonitorEvent(const platform::Event& event) = 0;
@@ -345,8 +407,11 @@ public:
 };
 
 // The bridge between the settings and the live bar.
-class SettingsCoordinating : public ControllerCoordinator {
+class SettingsCoordinating {
 public:
+    virtual ~SettingsCoordinating() = default;
+    // The one wiring step, made once every coordinator is built.
+    virtual void link(const SettingsCoordinatorLinks& links) = 0;
     // Records the change as one settings undo step and applies it live.
     virtual void writeSetting(const std::string& extensionID, const std::string& key,
                               const std::string& value) = 0;
@@ -359,6 +424,9 @@ public:
     // measured, a canvas failing or resumed).
     virtual void setOnBackgroundSummaryChange(std::function<void()>) {}
     virtual void startCanvasWatchdog() = 0;
+    // Tells the page of the background canvas, when there is one, that the bar hides or shows,
+    // so what moves on it holds while nobody can see it.
+    virtual void setCanvasConcealed(bool /*concealed*/) {}
     // Cancels the canvas watchdog and takes out the installed bar surface.
     virtual void cancelCanvasWatchdog() = 0;
     virtual void removeInstalledBarSurface() = 0;
@@ -426,8 +494,11 @@ public:
 };
 
 // Loading and saving the configuration and the bar state.
-class PresetCoordinating : public ControllerCoordinator {
+class PresetCoordinating {
 public:
+    virtual ~PresetCoordinating() = default;
+    // The one wiring step, made once every coordinator is built.
+    virtual void link(const PresetCoordinatorLinks& links) = 0;
     // Shows, or makes the live configuration, one retained version; true when it was applied.
     virtual bool previewRetainedVersion(const HistoryEntry& entry) = 0;
     virtual bool commitRetainedVersion(const HistoryEntry& entry) = 0;
@@ -438,6 +509,11 @@ public:
     virtual bool loadPersistedConfig() = 0;
     // Applies a shipped preset (0 is the dock-like one); true when it was applied.
     virtual bool applyFlagshipPreset(int index, bool fromSettings) = 0;
+    // The settings window's reset, save and load commands: the reset as one undo step, the
+    // save and open panels of preset files. Nothing where the coordinator offers none.
+    virtual void resetConfiguration(BarResetScope /*scope*/) {}
+    virtual void savePresetThroughPanel() {}
+    virtual void loadPresetThroughPanel() {}
     virtual void registerAppCommands() = 0;
     // True while a coalesced save is pending.
     virtual bool persistScheduled() const = 0;

@@ -16,7 +16,7 @@ namespace vorlane {
 // Lets every event pass and keeps the click monitor's token until it is torn down.
 class IdleInputRouter final : public InputRouting {
 public:
-    void link(const CoordinatorLinks&) override {}
+    void link(const InputCoordinatorLinks&) override {}
     bool isDragActive() const override { return false; }
     std::optional<platform::Event> handleClickMonitorEvent(const platform::Event& event) override {
         return event;

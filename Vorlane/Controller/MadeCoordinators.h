@@ -1,10 +1,11 @@
 // What the program's makers made behind the bar's coordinator ports, one record per bar, owned by
 // its controller: each maker files the coordinator it wrapped as it makes it (the controller hands
-// the record in every maker's parts), so that a later maker, a coordinator being linked (the
-// record comes in the links) and the inspection and driving seam reach the concrete coordinator
-// they work with without asking a port what it is. Every entry is held weakly, since the ports own
-// what they wrap, and stays empty on a bar whose makers made another kind. Only the program's
-// makers, its wiring, the seam and the tests include this.
+// the record in every maker's parts), so that a later maker (the render maker takes the chrome
+// coordinator), the controller's linking step (the render pass goes in the links of the towers
+// and the input router) and the inspection and driving seam reach the concrete coordinator they
+// work with without asking a port what it is. Every entry is held weakly, since the ports own what
+// they wrap, and stays empty on a bar whose makers made another kind. Only the program's makers,
+// the controller, the seam and the tests include this.
 #pragma once
 
 #include <memory>

@@ -4,8 +4,6 @@
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/LaunchOverrides.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
-#include "Vorlane/Controller/MadeCoordinators.h"
-#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 
 #include <stdexcept>
@@ -28,18 +26,12 @@ ProgramChromeCoordinator::ProgramChromeCoordinator(const ChromeParts& parts,
                                                    platform::Executor& executor)
     : parts_(parts), executor_(&executor),
       coordinator_(ChromeCoordinator::create(
-          {panelOf(parts), parts.settings, parts.chrome, parts.spaces, &executor, {}})) {
-    if (parts.made) {
-        parts.made->chrome = coordinator_;
-    }
-}
+          {panelOf(parts), parts.settings, parts.chrome, parts.spaces, &executor, {}})) {}
 
-void ProgramChromeCoordinator::link(const CoordinatorLinks& links) {
-    const bool hosted = !links.bar.expired();
-    bar_ = hosted ? parts_.bar : std::weak_ptr<ChromeBarControl>{};
+void ProgramChromeCoordinator::link(const ChromeCoordinatorLinks& links) {
+    bar_ = parts_.bar;
     links_ = links;
-    coordinator_->setHost(hosted ? std::weak_ptr<ChromeHost>(shared_from_this())
-                                 : std::weak_ptr<ChromeHost>{});
+    coordinator_->setHost(std::weak_ptr<ChromeHost>(shared_from_this()));
 }
 
 void ProgramChromeCoordinator::installUITestLaunchHooks() {
@@ -118,14 +110,9 @@ std::optional<ItemIdentity> ProgramChromeCoordinator::openTowerGroup() const {
 }
 
 void ProgramChromeCoordinator::setCanvasConcealed(bool concealed) {
-    // Only the program's settings coordinator drives a canvas.
-    const auto made = links_.made.lock();
-    const auto settings = made ? made->programSettings.lock() : nullptr;
-    if (!settings || !settings->canvasBridge() || !settings->background()) {
-        return;
+    if (const auto settings = links_.settings.lock()) {
+        settings->setCanvasConcealed(concealed);
     }
-    settings->canvasBridge()->setCanvasConcealed(settings->background()->installedPage(),
-                                                 concealed);
 }
 
 void ProgramChromeCoordinator::loadChromeFeature(const ChromeConfig& config) {

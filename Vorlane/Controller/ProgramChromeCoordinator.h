@@ -1,8 +1,8 @@
 // The chrome coordinator as the bar controller drives it: its host answered over the controller
 // and the coordinators it is linked to (render, tower, settings), and the coordinator put behind
 // the controller's chrome port.
-// The same coordinator is the render pass's chrome port: the constructor files it in the parts'
-// record of what the program's makers made, where the render maker finds it.
+// The same coordinator is the render pass's chrome port: the chrome maker files it in the record
+// of what the program's makers made, where the render maker finds it.
 #pragma once
 
 #include "Platform/Scheduling/Executor.h"
@@ -26,7 +26,7 @@ public:
     ProgramChromeCoordinator(const ChromeParts& parts, platform::Executor& executor);
 
     // ChromeCoordinating.
-    void link(const CoordinatorLinks& links) override;
+    void link(const ChromeCoordinatorLinks& links) override;
     void applyChrome(std::optional<double> duration) override {
         (void)coordinator_->applyChrome(duration);
     }
@@ -42,6 +42,7 @@ public:
         return coordinator_->reservedScreenZone(screen);
     }
     void showRegionPreview() override { coordinator_->showRegionPreview(); }
+    void towerDismissed() override { coordinator_->towerDismissed(); }
     std::optional<BarPresenceMode> currentPresenceMode() const override {
         return coordinator_->presenceContext() == PresenceContext::fullscreen
                    ? coordinator_->fullscreenPresenceMode()
@@ -62,6 +63,9 @@ public:
     void loadChromeFeature(const ChromeConfig& config) override;
     void dockedFrameChanged() override;
 
+    // The coordinator behind the port, for the maker that files it.
+    const std::shared_ptr<ChromeCoordinator>& coordinator() const { return coordinator_; }
+
 private:
     static platform::Task<void> applyLaunchValues(std::weak_ptr<ProgramChromeCoordinator> self,
                                                   ChromeCoordinator::Environment environment);
@@ -70,7 +74,7 @@ private:
     platform::Executor* executor_;
     std::shared_ptr<ChromeCoordinator> coordinator_;
     std::weak_ptr<ChromeBarControl> bar_;
-    CoordinatorLinks links_;
+    ChromeCoordinatorLinks links_;
     platform::TaskHandle<void> launchValues_;
 };
 

@@ -136,6 +136,9 @@ makeProgramRenderCoordinator(const RenderParts& parts, const ProgramFactoryInput
             bar->noteHostImagesChanged();
         }
     };
+    if (parts.made) {
+        parts.made->render = coordinator;
+    }
     return std::make_shared<RenderCoordinatorAdapter>(std::move(coordinator), parts, towers);
 }
 
@@ -168,6 +171,7 @@ BarControllerFactories programFactories(ProgramFactoryInputs inputs, platform::E
     factories.chrome = [&executor](const ChromeParts& parts) {
         auto coordinator = std::make_shared<ProgramChromeCoordinator>(parts, executor);
         if (parts.made) {
+            parts.made->chrome = coordinator->coordinator();
             parts.made->programChrome = coordinator;
         }
         return coordinator;
@@ -188,6 +192,7 @@ BarControllerFactories programFactories(ProgramFactoryInputs inputs, platform::E
         auto coordinator =
             std::make_shared<ProgramTowerCoordinator>(parts, std::move(towers), executor);
         if (parts.made) {
+            parts.made->tower = coordinator->coordinator();
             parts.made->programTower = coordinator;
         }
         return coordinator;
@@ -203,12 +208,18 @@ BarControllerFactories programFactories(ProgramFactoryInputs inputs, platform::E
         auto coordinator =
             std::make_shared<ProgramSettingsCoordinator>(parts, executor, background);
         if (parts.made) {
+            parts.made->settings = coordinator->coordinator();
             parts.made->programSettings = coordinator;
         }
         return coordinator;
     };
     factories.preset = [&executor](const PresetParts& parts) {
-        return makeProgramPresetCoordinator(parts, StoreDamageLedger::shared(), executor);
+        auto coordinator =
+            makeProgramPresetCoordinator(parts, StoreDamageLedger::shared(), executor);
+        if (parts.made) {
+            parts.made->preset = coordinator->coordinator();
+        }
+        return coordinator;
     };
     factories.render = [inputs, &executor](const RenderParts& parts) {
         return makeProgramRenderCoordinator(parts, inputs, executor);

@@ -12,7 +12,6 @@
 #include "Hosting/Verbs/ApplicationMenuBarSwitch.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
-#include "Vorlane/Controller/MadeCoordinators.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Controller/ProgramTowerChildDrag.h"
 #include "Vorlane/Controller/ProgramTowerCoordinator.h"
@@ -306,14 +305,12 @@ applicationLocation(std::shared_ptr<platform::ApplicationDirectory> directory) {
 
 } // namespace
 
-InputHostPorts programInputHostPorts(const InputParts& parts, const CoordinatorLinks& links) {
+InputHostPorts programInputHostPorts(const InputParts& parts, const InputCoordinatorLinks& links) {
     InputHostPorts ports;
     ports.settings = parts.settings;
     ports.userGroups = parts.userGroups;
     ports.settingsSteps = links.settings;
-    if (const auto made = links.made.lock()) {
-        ports.render = made->render.lock();
-    }
+    ports.render = links.renderPass;
     if (const auto* panel = dynamic_cast<LivePanelSubstrate*>(parts.substrate.get())) {
         ports.panel = panel->substrate();
     }
@@ -456,9 +453,9 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
     auto host = std::make_shared<std::optional<ProgramInputHost>>();
     return std::make_shared<RouterInputRouting>(
         [services = std::move(services), parts = std::move(parts), host,
-         &executor](const CoordinatorLinks& links) -> std::shared_ptr<InputRouter> {
+         &executor](const InputCoordinatorLinks& links) -> std::shared_ptr<InputRouter> {
             platform::assertMainThread("makeProgramInputRouting");
-            if (links.bar.expired()) {
+            if (parts.bar.expired()) {
                 return nullptr;
             }
             const auto hostPorts = programInputHostPorts(parts, links);

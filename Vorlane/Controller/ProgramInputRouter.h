@@ -94,7 +94,7 @@ struct InputHostPorts {
 // its panel when it is the live one), the coordinators the input coordinator is linked to (the
 // render coordinator when it is the program's, the settings coordinator) and the bar's answers
 // through its input port.
-InputHostPorts programInputHostPorts(const InputParts& parts, const CoordinatorLinks& links);
+InputHostPorts programInputHostPorts(const InputParts& parts, const InputCoordinatorLinks& links);
 
 // The settings store's readings as plain values, and the bar's answers on what a click or a
 // scroll does.

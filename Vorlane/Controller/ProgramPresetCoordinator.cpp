@@ -7,7 +7,6 @@
 #include "Hosting/SharedConfiguration/ShippedKeyDefaults.h"
 #include "Hosting/Stores/ConfigStore.h"
 #include "Platform/Faults/PlantedFault.h"
-#include "Vorlane/Controller/MadeCoordinators.h"
 
 #include <stdexcept>
 
@@ -169,14 +168,10 @@ ProgramPresetCoordinator::ProgramPresetCoordinator(std::shared_ptr<PresetCoordin
                                                    const PresetParts& parts)
     : coordinator_(std::move(coordinator)),
       presetHost_(std::make_shared<ControllerPresetHost>(parts)), commands_(parts.commands),
-      port_(parts.bar) {
-    if (parts.made) {
-        parts.made->preset = coordinator_;
-    }
-}
+      port_(parts.bar) {}
 
-void ProgramPresetCoordinator::link(const CoordinatorLinks& links) {
-    bar_ = links.bar.expired() ? std::weak_ptr<PresetBarControl>{} : port_;
+void ProgramPresetCoordinator::link(const PresetCoordinatorLinks& links) {
+    bar_ = port_;
     settingsCoordinator_ = links.settings;
     presetHost_->connect(links);
     coordinator_->setHost(presetHost_);

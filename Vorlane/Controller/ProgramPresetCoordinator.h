@@ -21,9 +21,9 @@ public:
         : shape_(parts.shape), chrome_(parts.chrome), badgeKinds_(parts.badgeKinds),
           port_(parts.bar) {}
 
-    // Answers from the bar while the links name one.
-    void connect(const CoordinatorLinks& links) {
-        bar_ = links.bar.expired() ? std::weak_ptr<PresetBarControl>{} : port_;
+    // Answers from the bar once linked.
+    void connect(const PresetCoordinatorLinks& links) {
+        bar_ = port_;
         chromeCoordinator_ = links.chrome;
         tower_ = links.tower;
         input_ = links.input;
@@ -92,7 +92,7 @@ public:
 
     // The coordinator's port over the controller; the launch's grouping choice is applied over
     // whatever the load applied.
-    void link(const CoordinatorLinks& links) override;
+    void link(const PresetCoordinatorLinks& links) override;
     bool previewRetainedVersion(const HistoryEntry& entry) override;
     bool commitRetainedVersion(const HistoryEntry& entry) override;
     void applySnapshot(const PresetEnvelope& envelope) override;
@@ -100,6 +100,11 @@ public:
     bool loadPersistedConfig() override;
     // 0 is Berth, 1 Keel, 2 Spar; any other index applies nothing.
     bool applyFlagshipPreset(int index, bool write) override;
+    void resetConfiguration(BarResetScope scope) override {
+        coordinator_->resetConfiguration(scope);
+    }
+    void savePresetThroughPanel() override { coordinator_->savePresetThroughPanel(); }
+    void loadPresetThroughPanel() override { coordinator_->loadPresetThroughPanel(); }
     // Registers the program's own commands (open the settings, step through the windows of the
     // frontmost window's group, undo and redo a settings change) with their default key
     // combinations; the bar removes them when it stops. One whose registration fails is left
@@ -126,6 +131,9 @@ public:
         return coordinator_->activePresetName();
     }
     void clearActivePresetName() override { coordinator_->clearActivePresetName(); }
+
+    // The coordinator behind the port, for the maker that files it.
+    const std::shared_ptr<PresetCoordinator>& coordinator() const { return coordinator_; }
 
 private:
     std::shared_ptr<PresetCoordinator> coordinator_;

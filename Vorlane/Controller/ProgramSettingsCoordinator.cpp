@@ -10,7 +10,6 @@
 #include "Platform/UI/Appearance.h"
 #include "Vorlane/Background/BundledSamples.h"
 #include "Vorlane/Background/MediaPickSettings.h"
-#include "Vorlane/Controller/MadeCoordinators.h"
 #include "Vorlane/Render/SurfaceLegibility.h"
 
 #include <cstdlib>
@@ -37,11 +36,9 @@ public:
         : sections_(parts.sections), shape_(parts.shape), commands_(parts.commands),
           providerNames_(parts.sectionProviderNames), executor_(&executor), port_(parts.bar) {}
 
-    // Answers from the bar while hosted.
-    // The bar's port while the links name a bar, and the coordinators the settings reach.
-    void connect(const CoordinatorLinks& links) {
-        const bool hosted = !links.bar.expired();
-        bar_ = hosted ? port_ : std::weak_ptr<SettingsBarControl>{};
+    // Answers from the bar once linked: its port, and the coordinators the settings reach.
+    void connect(const SettingsCoordinatorLinks& links) {
+        bar_ = port_;
         chrome_ = links.chrome;
         tower_ = links.tower;
         preset_ = links.preset;
@@ -335,9 +332,6 @@ ProgramSettingsCoordinator::ProgramSettingsCoordinator(const SettingsParts& part
     : ports_(std::make_shared<ProgramSettingsPorts>(parts, executor)), settings_(parts.settings),
       substrate_(parts.substrate), userGroups_(parts.userGroups), services_(background) {
     coordinator_ = SettingsCoordinator::create(parts.settings, ports_, parts.resolution, executor);
-    if (parts.made) {
-        parts.made->settings = coordinator_;
-    }
     if (!parts.materials) {
         return;
     }
@@ -527,13 +521,15 @@ ProgramSettingsCoordinator::~ProgramSettingsCoordinator() {
     }
 }
 
-void ProgramSettingsCoordinator::link(const CoordinatorLinks& links) {
-    std::weak_ptr<UserGroupStore> groups;
-    if (!links.bar.expired()) {
-        groups = userGroups_;
-    }
+void ProgramSettingsCoordinator::link(const SettingsCoordinatorLinks& links) {
     ports_->connect(links);
-    coordinator_->connect(SettingsLinks{ports_, ports_, ports_, groups});
+    coordinator_->connect(SettingsLinks{ports_, ports_, ports_, userGroups_});
+}
+
+void ProgramSettingsCoordinator::setCanvasConcealed(bool concealed) {
+    if (bridge_ && background_) {
+        bridge_->setCanvasConcealed(background_->installedPage(), concealed);
+    }
 }
 
 std::weak_ptr<SettingsBarHost> ProgramSettingsCoordinator::barHost() const {

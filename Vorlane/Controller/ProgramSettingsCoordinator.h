@@ -36,7 +36,7 @@ public:
                                BackgroundServices background = {});
     ~ProgramSettingsCoordinator() override;
 
-    void link(const CoordinatorLinks& links) override;
+    void link(const SettingsCoordinatorLinks& links) override;
     void writeSetting(const std::string& extensionID, const std::string& key,
                       const std::string& value) override {
         coordinator_->writeSetting(extensionID, key, value);
@@ -49,6 +49,7 @@ public:
             watchdog_->start();
         }
     }
+    void setCanvasConcealed(bool concealed) override;
     void cancelCanvasWatchdog() override {
         if (watchdog_) {
             watchdog_->cancel();
@@ -136,6 +137,8 @@ public:
     // while the feed may push; a surface that is no web page gets nothing.
     void pushCanvasPointer(double x, double y, bool overBar) const;
 
+    // The coordinator behind the port, for the maker that files it.
+    const std::shared_ptr<SettingsCoordinator>& coordinator() const { return coordinator_; }
     const std::shared_ptr<BarBackground>& background() const { return background_; }
     const std::shared_ptr<CanvasWatchdog>& watchdog() const { return watchdog_; }
     const std::shared_ptr<CanvasBridge>& canvasBridge() const { return bridge_; }

@@ -5,10 +5,8 @@
 #include "Hosting/Previews/BundledPreviewExtension.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Images.h"
-#include "Vorlane/Chrome/ChromeCoordinator.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
-#include "Vorlane/Controller/MadeCoordinators.h"
 #include "Vorlane/Input/VerbRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/ItemViews/CountingLeafMeasurer.h"
@@ -24,24 +22,13 @@ namespace {
 constexpr int captureCacheFloor = 32;
 constexpr int captureCacheCeiling = 150;
 
-// The program's coordinators the links name; none for a bar whose makers made another kind.
-std::shared_ptr<RenderCoordinator> renderOf(const CoordinatorLinks& links) {
-    const auto made = links.made.lock();
-    return made ? made->render.lock() : nullptr;
-}
-
-std::shared_ptr<ChromeCoordinator> chromeOf(const CoordinatorLinks& links) {
-    const auto made = links.made.lock();
-    return made ? made->chrome.lock() : nullptr;
-}
-
 } // namespace
 
 // The bar as the tower reaches it: the controller's parts, and the controller and the coordinators
 // it is linked to, held weakly.
 class ProgramTowerCoordinator::Host final : public TowerHost {
 public:
-    Host(const TowerParts& parts, CoordinatorLinks links, const ProgramTowerInputs& inputs,
+    Host(const TowerParts& parts, TowerCoordinatorLinks links, const ProgramTowerInputs& inputs,
          std::shared_ptr<const ChildDrag> childDrag)
         : parts_(parts), links_(std::move(links)), in_(inputs), childDrag_(std::move(childDrag)) {}
 
@@ -93,7 +80,7 @@ public:
         return std::nullopt;
     }
     std::vector<std::shared_ptr<BoxItemView>> itemViews() const override {
-        const auto render = renderOf(links_);
+        const auto render = links_.renderPass.lock();
         return render ? render->itemViews() : std::vector<std::shared_ptr<BoxItemView>>{};
     }
     std::shared_ptr<BoxItemView> itemViewUnderPoint(platform::Point point) const override {
@@ -135,7 +122,7 @@ public:
         return std::nullopt;
     }
     void towerDismissed() override {
-        if (const auto chrome = chromeOf(links_)) {
+        if (const auto chrome = links_.chrome.lock()) {
             chrome->towerDismissed();
         }
     }
@@ -145,7 +132,7 @@ public:
         }
     }
     void refreshCoalesced() override {
-        if (const auto render = renderOf(links_)) {
+        if (const auto render = links_.renderPass.lock()) {
             render->refreshCoalesced();
         }
     }
@@ -159,7 +146,7 @@ private:
     static platform::Task<std::optional<SourceItem>> none() { co_return std::nullopt; }
 
     TowerParts parts_;
-    CoordinatorLinks links_;
+    TowerCoordinatorLinks links_;
     ProgramTowerInputs in_;
     std::shared_ptr<const ChildDrag> childDrag_;
 };
@@ -208,14 +195,11 @@ ProgramTowerCoordinator::ProgramTowerCoordinator(const TowerParts& parts, Progra
     d.windowServer = inputs_.windowServer;
     d.workspace = inputs_.workspace;
     coordinator_ = TowerCoordinator::create(std::move(d));
-    if (parts_.made) {
-        parts_.made->tower = coordinator_;
-    }
 }
 
 ProgramTowerCoordinator::~ProgramTowerCoordinator() = default;
 
-void ProgramTowerCoordinator::link(const CoordinatorLinks& links) {
+void ProgramTowerCoordinator::link(const TowerCoordinatorLinks& links) {
     platform::assertMainThread("ProgramTowerCoordinator.link");
     host_ = std::make_shared<Host>(parts_, links, inputs_, childDrag_);
     coordinator_->setHost(host_);
@@ -274,15 +258,11 @@ class ProgramTowerPort final : public TowerPort {
 public:
     // Links the port to the tower coordinator the links name; until then (and once it is gone)
     // it does nothing.
-    void link(const CoordinatorLinks& links) {
-        tower_ = links.tower;
-        const auto made = links.made.lock();
-        coordinator_ = made ? made->tower : std::weak_ptr<TowerCoordinator>{};
-    }
+    void link(const RenderCoordinatorLinks& links) { tower_ = links.tower; }
 
     void clearWarmDeadline() override {
-        if (const auto coordinator = coordinator_.lock()) {
-            coordinator->clearWarm();
+        if (const auto tower = tower_.lock()) {
+            tower->clearWarm();
         }
     }
     void dismissTower() override {
@@ -293,7 +273,6 @@ public:
 
 private:
     std::weak_ptr<TowerCoordinating> tower_;
-    std::weak_ptr<TowerCoordinator> coordinator_;
 };
 
 } // namespace
@@ -308,7 +287,7 @@ std::shared_ptr<TowerPort> programTowerPort() {
     return std::make_shared<ProgramTowerPort>();
 }
 
-void linkProgramTowerPort(TowerPort& port, const CoordinatorLinks& links) {
+void linkProgramTowerPort(TowerPort& port, const RenderCoordinatorLinks& links) {
     if (auto* program = dynamic_cast<ProgramTowerPort*>(&port)) {
         program->link(links);
     }

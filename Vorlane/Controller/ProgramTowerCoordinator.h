@@ -48,7 +48,7 @@ public:
     ~ProgramTowerCoordinator() override;
 
     // Hands the tower its host over the parts and the links.
-    void link(const CoordinatorLinks& links) override;
+    void link(const TowerCoordinatorLinks& links) override;
     void bindTowerCallbacks() override { coordinator_->wireTowerCallbacks(); }
     void installFocusLossObservers() override { coordinator_->installFocusLossMonitors(); }
     void installPointerMoveMonitors() override { coordinator_->installPointerMoveMonitors(); }
@@ -69,7 +69,7 @@ public:
     // What the input router's tower control and a cell dragged out of the tower ask of the
     // towers beyond the port: the warm period ended, the open tower closed, a window row's
     // window activated, and the sub-surfaces the tower opens.
-    void clearWarm() { coordinator_->clearWarm(); }
+    void clearWarm() override { coordinator_->clearWarm(); }
     void dismissTowerIfOpen() { coordinator_->dismissTowerIfOpen(); }
     void activateChild(const ItemIdentity& identity) {
         coordinator_->activateChild(identity, std::nullopt);
@@ -79,6 +79,8 @@ public:
     }
 
     const std::shared_ptr<HoverTower>& tower() const { return tower_; }
+    // The coordinator behind the port, for the maker that files it.
+    const std::shared_ptr<TowerCoordinator>& coordinator() const { return coordinator_; }
     const std::shared_ptr<WindowCaptureCache>& captureCache() const { return captureCache_; }
     // Where a cell dragged out of the tower goes (empty: the drag does nothing); kept across
     // hosts.
@@ -105,9 +107,9 @@ std::shared_ptr<input::TowerControl> programTowerControl(std::weak_ptr<TowerCoor
                                                          platform::Executor& executor);
 
 // The tower as a Space change dismisses it: made with the render coordinator, before the tower is
-// linked to it, and doing nothing until `linkProgramTowerPort` links it to the tower the links
-// name (a port made otherwise is left alone).
+// linked to it, and doing nothing until `linkProgramTowerPort` links it to the tower the render
+// pass's links name (a port made otherwise is left alone).
 std::shared_ptr<TowerPort> programTowerPort();
-void linkProgramTowerPort(TowerPort& port, const CoordinatorLinks& links);
+void linkProgramTowerPort(TowerPort& port, const RenderCoordinatorLinks& links);
 
 } // namespace vorlane

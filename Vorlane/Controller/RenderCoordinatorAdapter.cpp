@@ -3,7 +3,6 @@
 
 #include "Engine/Geometry/BarGeometry.h"
 #include "Platform/Logging/DebugLog.h"
-#include "Vorlane/Controller/MadeCoordinators.h"
 #include "Vorlane/Controller/ProgramTowerCoordinator.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/ItemViewBuilder.h"
@@ -17,12 +16,7 @@
 
 namespace vorlane {
 
-ControllerRenderHost::ControllerRenderHost(bool hosted, RenderHostParts parts)
-    : parts_(std::move(parts)) {
-    if (hosted) {
-        bar_ = parts_.bar;
-    }
-}
+ControllerRenderHost::ControllerRenderHost(RenderHostParts parts) : parts_(std::move(parts)) {}
 
 DockEdge ControllerRenderHost::edge() const {
     if (const auto shape = parts_.shape.lock()) {
@@ -57,21 +51,21 @@ std::optional<std::string> ControllerRenderHost::userGroupName(const ItemIdentit
 }
 
 void ControllerRenderHost::settleLoadDissolutions() {
-    if (const auto bar = bar_.lock()) {
+    if (const auto bar = parts_.bar.lock()) {
         bar->settleLoadDissolutions();
     }
 }
 
 std::optional<std::vector<CompactionPipelineEntry>>
 ControllerRenderHost::compactionPipeline() const {
-    if (const auto bar = bar_.lock()) {
+    if (const auto bar = parts_.bar.lock()) {
         return bar->compactionPipeline();
     }
     return std::nullopt;
 }
 
 std::shared_ptr<CompactionStrategyRegistry> ControllerRenderHost::compactionRegistry() const {
-    return bar_.expired() ? nullptr : parts_.compaction.lock();
+    return parts_.bar.expired() ? nullptr : parts_.compaction.lock();
 }
 
 RenderCoordinatorAdapter::RenderCoordinatorAdapter(std::shared_ptr<RenderCoordinator> coordinator,
@@ -83,13 +77,10 @@ RenderCoordinatorAdapter::RenderCoordinatorAdapter(std::shared_ptr<RenderCoordin
     if (!coordinator_) {
         throw std::invalid_argument("RenderCoordinatorAdapter needs a render coordinator");
     }
-    if (parts.made) {
-        parts.made->render = coordinator_;
-    }
 }
 
-void RenderCoordinatorAdapter::link(const CoordinatorLinks& links) {
-    host_ = std::make_shared<ControllerRenderHost>(!links.bar.expired(), hostParts_);
+void RenderCoordinatorAdapter::link(const RenderCoordinatorLinks& links) {
+    host_ = std::make_shared<ControllerRenderHost>(hostParts_);
     coordinator_->setHost(host_);
     if (towers_) {
         linkProgramTowerPort(*towers_, links);

@@ -40,8 +40,7 @@ struct RenderHostParts {
 // Main thread only. Answers the fallbacks of a bar without a host once the controller is gone.
 class ControllerRenderHost final : public RenderHostPort {
 public:
-    // Answers from the parts while `hosted`.
-    ControllerRenderHost(bool hosted, RenderHostParts parts);
+    explicit ControllerRenderHost(RenderHostParts parts);
 
     DockEdge edge() const override;
     bool groupedActive() const override;
@@ -56,7 +55,6 @@ public:
     std::shared_ptr<CompactionStrategyRegistry> compactionRegistry() const override;
 
 private:
-    std::weak_ptr<RenderBarControl> bar_;
     RenderHostParts parts_;
 };
 
@@ -71,7 +69,7 @@ public:
                              const RenderParts& parts, std::shared_ptr<TowerPort> towers = nullptr);
 
     // Hands the coordinator a host over the controller and the parts, and links its tower port.
-    void link(const CoordinatorLinks& links) override;
+    void link(const RenderCoordinatorLinks& links) override;
     // The coordinator's refresh; one that ran writes the bar's items into the debug log, their
     // count first, then one line per item.
     platform::Task<bool> refresh() override;
@@ -103,6 +101,8 @@ public:
 
     // The bar's items as the last pass drew them.
     std::vector<BarListItem> items() const;
+    // The coordinator behind the port, for the maker that files it.
+    const std::shared_ptr<RenderCoordinator>& coordinator() const { return coordinator_; }
 
 private:
     static platform::Task<bool> run(std::shared_ptr<RenderCoordinatorAdapter> self);

@@ -3,7 +3,7 @@
 
 namespace vorlane::input {
 
-void RouterInputRouting::link(const CoordinatorLinks& links) {
+void RouterInputRouting::link(const InputCoordinatorLinks& links) {
     router_ = make_ ? make_(links) : nullptr;
 }
 

@@ -14,12 +14,12 @@ namespace vorlane::input {
 
 class RouterInputRouting final : public InputRouting {
 public:
-    // Makes the router over the links; null for empty links.
-    using Maker = std::function<std::shared_ptr<InputRouter>(const CoordinatorLinks&)>;
+    // Makes the router over the links; null when the maker finds no bar.
+    using Maker = std::function<std::shared_ptr<InputRouter>(const InputCoordinatorLinks&)>;
 
     explicit RouterInputRouting(Maker make) : make_(std::move(make)) {}
 
-    void link(const CoordinatorLinks& links) override;
+    void link(const InputCoordinatorLinks& links) override;
     bool isDragActive() const override;
     std::optional<platform::Event> handleClickMonitorEvent(const platform::Event& event) override;
     void handleReinjectedRightClick(const platform::Event& event) override;

@@ -145,8 +145,9 @@ std::optional<platform::Rect> FakePanelSubstrate::contentWindowFrame() const {
     return frame;
 }
 
-TracedCoordinator::TracedCoordinator(std::string name, Trace trace)
-    : name_(std::move(name)), trace_(std::move(trace)) {
+TracedCoordinator::TracedCoordinator(std::string name, Trace trace,
+                                     std::weak_ptr<BarController> bar)
+    : name_(std::move(name)), trace_(std::move(trace)), bar_(std::move(bar)) {
     note("make");
 }
 
@@ -154,16 +155,16 @@ void TracedCoordinator::note(const std::string& what) {
     trace_->push_back(name_ + "." + what);
 }
 
-void TracedCoordinator::takeHost(std::weak_ptr<BarController> host) {
-    host_ = std::move(host);
+void TracedCoordinator::takeHost() {
+    host_ = bar_;
     note("host");
 }
 
 FakeChrome::FakeChrome(Trace trace, const ChromeParts& parts)
-    : TracedCoordinator("chrome", std::move(trace)), bar_(parts.bar) {}
+    : TracedCoordinator("chrome", std::move(trace), controllerOf(parts.bar)), bar_(parts.bar) {}
 
-void FakeChrome::link(const CoordinatorLinks& links) {
-    takeHost(links.bar);
+void FakeChrome::link(const ChromeCoordinatorLinks&) {
+    takeHost();
 }
 
 void FakeChrome::applyChrome(std::optional<double>) {
@@ -198,10 +199,11 @@ void FakeChrome::stopFullscreenRevealWatch() {
     note("stopFullscreenRevealWatch");
 }
 
-FakeTower::FakeTower(Trace trace) : TracedCoordinator("tower", std::move(trace)) {}
+FakeTower::FakeTower(Trace trace, std::weak_ptr<BarController> bar)
+    : TracedCoordinator("tower", std::move(trace), std::move(bar)) {}
 
-void FakeTower::link(const CoordinatorLinks& links) {
-    takeHost(links.bar);
+void FakeTower::link(const TowerCoordinatorLinks&) {
+    takeHost();
 }
 
 void FakeTower::bindTowerCallbacks() {
@@ -245,10 +247,11 @@ void FakeTower::dismissTower() {
     note("dismissTower");
 }
 
-FakeInput::FakeInput(Trace trace) : TracedCoordinator("input", std::move(trace)) {}
+FakeInput::FakeInput(Trace trace, std::weak_ptr<BarController> bar)
+    : TracedCoordinator("input", std::move(trace), std::move(bar)) {}
 
-void FakeInput::link(const CoordinatorLinks& links) {
-    takeHost(links.bar);
+void FakeInput::link(const InputCoordinatorLinks&) {
+    takeHost();
 }
 
 bool FakeInput::isDragActive() const {
@@ -293,11 +296,13 @@ void FakeInput::clearTowerChildDragSource() {
     note("clearTowerChildDragSource");
 }
 
-FakeSettings::FakeSettings(Trace trace, std::shared_ptr<SectionRegistering> sections)
-    : TracedCoordinator("settings", std::move(trace)), sections(std::move(sections)) {}
+FakeSettings::FakeSettings(Trace trace, std::shared_ptr<SectionRegistering> sections,
+                           std::weak_ptr<BarController> bar)
+    : TracedCoordinator("settings", std::move(trace), std::move(bar)),
+      sections(std::move(sections)) {}
 
-void FakeSettings::link(const CoordinatorLinks& links) {
-    takeHost(links.bar);
+void FakeSettings::link(const SettingsCoordinatorLinks&) {
+    takeHost();
 }
 
 void FakeSettings::writeSetting(const std::string& extensionID, const std::string& key,
@@ -409,10 +414,11 @@ std::optional<std::string> FakeSettings::lastVolumeEjectFailureNotice() const {
     return volumeNotice;
 }
 
-FakePreset::FakePreset(Trace trace) : TracedCoordinator("preset", std::move(trace)) {}
+FakePreset::FakePreset(Trace trace, std::weak_ptr<BarController> bar)
+    : TracedCoordinator("preset", std::move(trace), std::move(bar)) {}
 
-void FakePreset::link(const CoordinatorLinks& links) {
-    takeHost(links.bar);
+void FakePreset::link(const PresetCoordinatorLinks&) {
+    takeHost();
 }
 
 bool FakePreset::loadPersistedConfig() {
@@ -526,10 +532,11 @@ platform::Task<void> FakePreset::applyReset(BarResetScope scope) {
     co_return;
 }
 
-FakeRender::FakeRender(Trace trace) : TracedCoordinator("render", std::move(trace)) {}
+FakeRender::FakeRender(Trace trace, std::weak_ptr<BarController> bar)
+    : TracedCoordinator("render", std::move(trace), std::move(bar)) {}
 
-void FakeRender::link(const CoordinatorLinks& links) {
-    takeHost(links.bar);
+void FakeRender::link(const RenderCoordinatorLinks&) {
+    takeHost();
 }
 
 platform::Task<bool> FakeRender::refresh() {
@@ -766,15 +773,22 @@ BarControllerFactories ControllerHarness::factories() {
     f.chrome = [this](const ChromeParts& parts) {
         return chrome = std::make_shared<FakeChrome>(trace, parts);
     };
-    f.tower = [this](const TowerParts&) { return tower = std::make_shared<FakeTower>(trace); };
-    f.inputRouter = [this](const InputParts&) {
-        return input = std::make_shared<FakeInput>(trace);
+    f.tower = [this](const TowerParts& parts) {
+        return tower = std::make_shared<FakeTower>(trace, controllerOf(parts.bar));
+    };
+    f.inputRouter = [this](const InputParts& parts) {
+        return input = std::make_shared<FakeInput>(trace, controllerOf(parts.bar));
     };
     f.settings = [this](const SettingsParts& parts) {
-        return settingsCoordinator = std::make_shared<FakeSettings>(trace, parts.sections);
+        return settingsCoordinator =
+                   std::make_shared<FakeSettings>(trace, parts.sections, controllerOf(parts.bar));
     };
-    f.preset = [this](const PresetParts&) { return preset = std::make_shared<FakePreset>(trace); };
-    f.render = [this](const RenderParts&) { return render = std::make_shared<FakeRender>(trace); };
+    f.preset = [this](const PresetParts& parts) {
+        return preset = std::make_shared<FakePreset>(trace, controllerOf(parts.bar));
+    };
+    f.render = [this](const RenderParts& parts) {
+        return render = std::make_shared<FakeRender>(trace, controllerOf(parts.bar));
+    };
     return f;
 }
 

@@ -137,24 +137,31 @@ private:
     Trace trace_;
 };
 
-// Each coordinator double notes its construction and its host.
+// The controller behind the bar port a maker's parts carry.
+template <class Port> std::weak_ptr<BarController> controllerOf(const std::weak_ptr<Port>& port) {
+    return std::dynamic_pointer_cast<BarController>(port.lock());
+}
+
+// Each coordinator double notes its construction and its host: the bar its parts carry, taken
+// when it is linked.
 class TracedCoordinator {
 public:
-    TracedCoordinator(std::string name, Trace trace);
+    TracedCoordinator(std::string name, Trace trace, std::weak_ptr<BarController> bar);
     void note(const std::string& what);
-    void takeHost(std::weak_ptr<BarController> host);
+    void takeHost();
     std::shared_ptr<BarController> host() const { return host_.lock(); }
 
 private:
     std::string name_;
     Trace trace_;
+    std::weak_ptr<BarController> bar_;
     std::weak_ptr<BarController> host_;
 };
 
 class FakeChrome final : public ChromeCoordinating, public TracedCoordinator {
 public:
     FakeChrome(Trace trace, const ChromeParts& parts);
-    void link(const CoordinatorLinks& links) override;
+    void link(const ChromeCoordinatorLinks& links) override;
     void applyChrome(std::optional<double>) override;
     void applyPresence() override;
     // Loads the chrome feature through the bar once hosted.
@@ -170,8 +177,8 @@ private:
 
 class FakeTower final : public TowerCoordinating, public TracedCoordinator {
 public:
-    explicit FakeTower(Trace trace);
-    void link(const CoordinatorLinks& links) override;
+    FakeTower(Trace trace, std::weak_ptr<BarController> bar);
+    void link(const TowerCoordinatorLinks& links) override;
     void bindTowerCallbacks() override;
     void installFocusLossObservers() override;
     void installPointerMoveMonitors() override;
@@ -191,8 +198,8 @@ public:
 
 class FakeInput final : public InputRouting, public TracedCoordinator {
 public:
-    explicit FakeInput(Trace trace);
-    void link(const CoordinatorLinks& links) override;
+    FakeInput(Trace trace, std::weak_ptr<BarController> bar);
+    void link(const InputCoordinatorLinks& links) override;
     bool isDragActive() const override;
     std::optional<platform::Event> handleClickMonitorEvent(const platform::Event& event) override;
     void handleReinjectedRightClick(const platform::Event&) override;
@@ -212,8 +219,9 @@ class FakeSettings final : public SettingsCoordinating, public TracedCoordinator
 public:
     // With the section registry it was handed, its sections are assembled as the settings
     // coordinator assembles them without a stored order, unless a test sets `sectionModel`.
-    FakeSettings(Trace trace, std::shared_ptr<SectionRegistering> sections);
-    void link(const CoordinatorLinks& links) override;
+    FakeSettings(Trace trace, std::shared_ptr<SectionRegistering> sections,
+                 std::weak_ptr<BarController> bar);
+    void link(const SettingsCoordinatorLinks& links) override;
     void writeSetting(const std::string& extensionID, const std::string& key,
                       const std::string& value) override;
     void setGrouping(bool grouped) override;
@@ -261,8 +269,8 @@ public:
 
 class FakePreset final : public PresetCoordinating, public TracedCoordinator {
 public:
-    explicit FakePreset(Trace trace);
-    void link(const CoordinatorLinks& links) override;
+    FakePreset(Trace trace, std::weak_ptr<BarController> bar);
+    void link(const PresetCoordinatorLinks& links) override;
     bool loadPersistedConfig() override;
     bool applyFlagshipPreset(int index, bool fromSettings) override;
     void registerAppCommands() override;
@@ -308,8 +316,8 @@ public:
 
 class FakeRender final : public RenderCoordinating, public TracedCoordinator {
 public:
-    explicit FakeRender(Trace trace);
-    void link(const CoordinatorLinks& links) override;
+    FakeRender(Trace trace, std::weak_ptr<BarController> bar);
+    void link(const RenderCoordinatorLinks& links) override;
     platform::Task<bool> refresh() override;
     void refreshFromSpaceChange() override;
     // Counted apart from the trace: sources may signal at any step of a start or stop.

@@ -132,7 +132,7 @@ protected:
     }
     input::ProgramInputHost host() {
         return input::ProgramInputHost(
-            input::programInputHostPorts(*inputParts, controller->coordinatorLinks()));
+            input::programInputHostPorts(*inputParts, controller->coordinatorLinks().input));
     }
 
     std::shared_ptr<std::vector<std::string>> activated =

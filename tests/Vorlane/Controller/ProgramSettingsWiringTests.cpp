@@ -35,7 +35,7 @@ protected:
         build();
         settings = std::make_shared<ProgramSettingsCoordinator>(*settingsParts, executor,
                                                                 std::move(background));
-        settings->link(controller->coordinatorLinks());
+        settings->link(controller->coordinatorLinks().settings);
         controller->start();
         executor.runUntilIdle();
         trace->clear();
@@ -139,8 +139,8 @@ TEST_F(ProgramSettingsWiring, TenWritesInOneTurnSaveOnceAndSettleIntoOneMintedSt
     executor.advanceBy(400ms);
     EXPECT_EQ(traceOf({"preset.mint"}), (std::vector<std::string>{"preset.mint automatic "
                                                                   "deduplicated"}));
-    // The coordinator filed itself in the record of the parts it was made over, the controller's.
-    const auto coordinator = BarControllerTestAccess::made(*controller).settings.lock();
+    // The settings coordinator behind the program's port.
+    const auto coordinator = settings->coordinator();
     ASSERT_NE(coordinator, nullptr);
     EXPECT_EQ(coordinator->undoStack().recordedCommands().size(), 1u);
 }

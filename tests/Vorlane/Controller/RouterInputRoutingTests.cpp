@@ -19,7 +19,7 @@ using RouterInputRoutingTest = test_support::RouterFixture;
 
 TEST_F(RouterInputRoutingTest, TheControllerDrivesTheRouterItMakesOnceItIsTheHost) {
     std::shared_ptr<InputRouter> made;
-    RouterInputRouting routing([&](const CoordinatorLinks&) {
+    RouterInputRouting routing([&](const InputCoordinatorLinks&) {
         made = InputRouter::create(services(), test_support::portsOf(host));
         return made;
     });
@@ -50,7 +50,7 @@ TEST_F(RouterInputRoutingTest, MonitorsInstallOnceTearDownCleanlyAndPassEveryEve
     addView(test_support::viewFacts("window:org.example.Editor:7", {"activate"}),
             {{10, 4}, {48, 48}});
     const auto routing =
-        std::make_shared<RouterInputRouting>([&](const CoordinatorLinks&) { return router; });
+        std::make_shared<RouterInputRouting>([&](const InputCoordinatorLinks&) { return router; });
     routing->link({});
 
     auto& monitors = platform::EventMonitors::shared();
