@@ -331,12 +331,15 @@ platform::Task<void> ResolutionHost::pollSources(std::shared_ptr<ResolutionHost>
             host->sourceIndex_.reset();
         }
         registration->lastItems = std::move(items);
+        ++host->pollGeneration_;
         ++registration->pollCount;
     }
     // The items of the non-reading sources are laid out on every poll; the order made of them,
     // with the traits the decorations add, only when a source polled now reads it.
+    host->provisionalPlacement_.reset();
+    std::vector<PlacedItem> placed = host->placedItems(true);
     const std::vector<ResolvedSlot> provisional =
-        host->manager_->resolve(host->placedItems(true), host->sectionModel_);
+        host->manager_->resolve(placed, host->sectionModel_);
     const Registrations second = host->registrations_;
     std::optional<std::vector<OrderedItem>> order;
     for (const auto& registration : second) {
@@ -351,7 +354,15 @@ platform::Task<void> ResolutionHost::pollSources(std::shared_ptr<ResolutionHost>
             host->sourceIndex_.reset();
         }
         registration->lastItems = std::move(items);
+        ++host->pollGeneration_;
         ++registration->pollCount;
+    }
+    if (std::ranges::none_of(host->registrations_, [](const std::shared_ptr<Registration>& r) {
+            return r->source->readsOrder();
+        })) {
+        host->provisionalPlacement_ =
+            ProvisionalPlacement{std::move(placed), host->registrations_, host->pollGeneration_,
+                                 host->overrideStore_.writeStamp()};
     }
 }
 
@@ -438,7 +449,12 @@ ResolutionHost::provisionalOrder(const std::vector<ResolvedSlot>& slots) const {
 
 std::vector<ResolvedSlot> ResolutionHost::finish() {
     ++resolutionCount_;
-    std::vector<ResolvedSlot> slots = manager_->resolve(placedItems(false), sectionModel_);
+    std::optional<ProvisionalPlacement> kept = std::exchange(provisionalPlacement_, std::nullopt);
+    const bool asProvisional = kept && kept->registrations == registrations_ &&
+                               kept->pollGeneration == pollGeneration_ &&
+                               kept->placementStamp == overrideStore_.writeStamp();
+    std::vector<ResolvedSlot> slots = manager_->resolve(
+        asProvisional ? std::move(kept->items) : placedItems(false), sectionModel_);
     decoratedAttributesCache_ = decoratedLooks(slots);
     lastSlots_ = slots;
     return slots;
