@@ -8,6 +8,7 @@
 #include "Platform/Scheduling/MainThread.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -44,6 +45,32 @@ bool sameIdentities(const std::vector<SourceItem>& was, const std::vector<Source
     return std::ranges::equal(was, now, [](const SourceItem& a, const SourceItem& b) {
         return a.identity.token == b.identity.token;
     });
+}
+
+// With no decoration every look is the item's own base look, and most passes give each item the
+// look the last one gave it: the table is brought in line in place, a look replaced only where
+// it changed, rather than made anew with every identifier and look copied. False when the table
+// holds a look no slot gives (it must then be made anew).
+bool undecoratedLooksInPlace(std::unordered_map<std::string, RenderAttributes>& looks,
+                             const std::unordered_map<std::string, const SourceItem*>& items,
+                             const std::vector<ResolvedSlot>& slots) {
+    std::vector<const void*> given;
+    given.reserve(slots.size());
+    for (const auto& slot : slots) {
+        const auto found = items.find(slot.id);
+        if (found == items.end()) {
+            continue;
+        }
+        RenderAttributes look = baseLook(found->second->render);
+        const auto [at, inserted] = looks.try_emplace(slot.id);
+        if (inserted || !(at->second == look)) {
+            at->second = std::move(look);
+        }
+        given.push_back(&*at);
+    }
+    std::sort(given.begin(), given.end(), std::less<>());
+    const auto distinct = std::unique(given.begin(), given.end()) - given.begin();
+    return static_cast<std::size_t>(distinct) == looks.size();
 }
 
 // Every registration's last items together, for sizing what is built of them.
@@ -455,7 +482,10 @@ std::vector<ResolvedSlot> ResolutionHost::finish() {
                                kept->placementStamp == overrideStore_.writeStamp();
     std::vector<ResolvedSlot> slots = manager_->resolve(
         asProvisional ? std::move(kept->items) : placedItems(false), sectionModel_);
-    decoratedAttributesCache_ = decoratedLooks(slots);
+    if (!decorationRegistry_.ordered().empty() ||
+        !undecoratedLooksInPlace(decoratedAttributesCache_, firstItems(false), slots)) {
+        decoratedAttributesCache_ = decoratedLooks(slots);
+    }
     lastSlots_ = slots;
     return slots;
 }
