@@ -8,6 +8,7 @@
 #include "Platform/Scheduling/MainThread.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -44,6 +45,32 @@ bool sameIdentities(const std::vector<SourceItem>& was, const std::vector<Source
     return std::ranges::equal(was, now, [](const SourceItem& a, const SourceItem& b) {
         return a.identity.token == b.identity.token;
     });
+}
+
+// With no decoration every look is the item's own base look, and most passes give each item the
+// look the last one gave it: the table is brought in line in place, a look replaced only where
+// it changed, rather than made anew with every identifier and look copied. False when the table
+// holds a look no slot gives (it must then be made anew).
+bool undecoratedLooksInPlace(std::unordered_map<std::string, RenderAttributes>& looks,
+                             const std::unordered_map<std::string, const SourceItem*>& items,
+                             const std::vector<ResolvedSlot>& slots) {
+    std::vector<const void*> given;
+    given.reserve(slots.size());
+    for (const auto& slot : slots) {
+        const auto found = items.find(slot.id);
+        if (found == items.end()) {
+            continue;
+        }
+        RenderAttributes look = baseLook(found->second->render);
+        const auto [at, inserted] = looks.try_emplace(slot.id);
+        if (inserted || !(at->second == look)) {
+            at->second = std::move(look);
+        }
+        given.push_back(&*at);
+    }
+    std::sort(given.begin(), given.end(), std::less<>());
+    const auto distinct = std::unique(given.begin(), given.end()) - given.begin();
+    return static_cast<std::size_t>(distinct) == looks.size();
 }
 
 // Every registration's last items together, for sizing what is built of them.
@@ -331,12 +358,15 @@ platform::Task<void> ResolutionHost::pollSources(std::shared_ptr<ResolutionHost>
             host->sourceIndex_.reset();
         }
         registration->lastItems = std::move(items);
+        ++host->pollGeneration_;
         ++registration->pollCount;
     }
     // The items of the non-reading sources are laid out on every poll; the order made of them,
     // with the traits the decorations add, only when a source polled now reads it.
+    host->provisionalPlacement_.reset();
+    std::vector<PlacedItem> placed = host->placedItems(true);
     const std::vector<ResolvedSlot> provisional =
-        host->manager_->resolve(host->placedItems(true), host->sectionModel_);
+        host->manager_->resolve(placed, host->sectionModel_);
     const Registrations second = host->registrations_;
     std::optional<std::vector<OrderedItem>> order;
     for (const auto& registration : second) {
@@ -351,7 +381,15 @@ platform::Task<void> ResolutionHost::pollSources(std::shared_ptr<ResolutionHost>
             host->sourceIndex_.reset();
         }
         registration->lastItems = std::move(items);
+        ++host->pollGeneration_;
         ++registration->pollCount;
+    }
+    if (std::ranges::none_of(host->registrations_, [](const std::shared_ptr<Registration>& r) {
+            return r->source->readsOrder();
+        })) {
+        host->provisionalPlacement_ =
+            ProvisionalPlacement{std::move(placed), host->registrations_, host->pollGeneration_,
+                                 host->overrideStore_.writeStamp()};
     }
 }
 
@@ -438,8 +476,16 @@ ResolutionHost::provisionalOrder(const std::vector<ResolvedSlot>& slots) const {
 
 std::vector<ResolvedSlot> ResolutionHost::finish() {
     ++resolutionCount_;
-    std::vector<ResolvedSlot> slots = manager_->resolve(placedItems(false), sectionModel_);
-    decoratedAttributesCache_ = decoratedLooks(slots);
+    std::optional<ProvisionalPlacement> kept = std::exchange(provisionalPlacement_, std::nullopt);
+    const bool asProvisional = kept && kept->registrations == registrations_ &&
+                               kept->pollGeneration == pollGeneration_ &&
+                               kept->placementStamp == overrideStore_.writeStamp();
+    std::vector<ResolvedSlot> slots = manager_->resolve(
+        asProvisional ? std::move(kept->items) : placedItems(false), sectionModel_);
+    if (!decorationRegistry_.ordered().empty() ||
+        !undecoratedLooksInPlace(decoratedAttributesCache_, firstItems(false), slots)) {
+        decoratedAttributesCache_ = decoratedLooks(slots);
+    }
     lastSlots_ = slots;
     return slots;
 }

@@ -156,6 +156,18 @@ private:
     MenuContributionUnionRegistry menuRegistry_;
     std::unordered_map<std::string, RenderAttributes> decoratedAttributesCache_;
     std::vector<ResolvedSlot> lastSlots_;
+    // What the provisional layout of a pass was given, kept for that pass's finish: with no
+    // order-reading source the finish lays out the same items, so it takes them while the
+    // registrations, their polls and the placements are as they were.
+    struct ProvisionalPlacement {
+        std::vector<PlacedItem> items;
+        Registrations registrations;
+        std::uint64_t pollGeneration = 0;
+        std::uint64_t placementStamp = 0;
+    };
+    std::optional<ProvisionalPlacement> provisionalPlacement_;
+    // Counts the polls that replaced a registration's items.
+    std::uint64_t pollGeneration_ = 0;
     // sourceID()'s answers, built on first use after the registrations or their items changed.
     mutable std::optional<std::unordered_map<ItemIdentity, std::string>> sourceIndex_;
     OverrideStore overrideStore_;

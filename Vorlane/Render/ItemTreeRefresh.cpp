@@ -346,17 +346,18 @@ previousSourceOf(const std::unordered_map<std::string, std::string>& previousSou
                                             : std::optional<std::string>(found->second);
 }
 
+// The drawn items read as the quiet refresh's previous items did, each source asked of the
+// resolution in place: a table of them would copy every identity and source on every pass.
 bool previousReadAsBefore(const std::vector<StepsReading::Item>& kept,
                           const std::vector<SourceItem>& previous,
-                          const std::unordered_map<std::string, std::string>& previousSourceIDs) {
+                          const ResolutionHost& resolution) {
     if (kept.size() != previous.size()) {
         return false;
     }
     for (std::size_t i = 0; i < kept.size(); ++i) {
-        const auto found = previousSourceIDs.find(previous[i].identity.token);
-        const bool sameSource = found == previousSourceIDs.end()
-                                    ? !kept[i].source
-                                    : kept[i].source && *kept[i].source == found->second;
+        const std::string* source = resolution.findSourceID(previous[i].identity);
+        const bool sameSource =
+            source == nullptr ? !kept[i].source : kept[i].source && *kept[i].source == *source;
         if (!sameSource || !readsAsBefore(kept[i], previous[i], kept[i].source)) {
             return false;
         }
@@ -403,16 +404,20 @@ struct PreviousItems {
         tokens.insert(identity.token);
         sections.emplace(identity.token, section);
     }
-    // The identities, sections and traits the steps read, taken from the quiet refresh's reading
-    // (which holds them byte for byte) when the drawn items were not read one by one.
+    // The identities, sections, traits and sources the steps read, taken from the quiet refresh's
+    // reading (which holds them byte for byte) when the drawn items were not read one by one.
     void completeFromQuietReading() {
         if (!asBefore) {
             return;
         }
         sections.reserve(lastQuiet->previous.size());
         tokens.reserve(lastQuiet->previous.size());
+        sourceIDs.reserve(lastQuiet->previous.size());
         for (const auto& was : lastQuiet->previous) {
             add(was.identity, was.section, was.traits);
+            if (was.source) {
+                sourceIDs.emplace(was.identity.token, *was.source);
+            }
         }
     }
 };
@@ -422,16 +427,16 @@ PreviousItems readPreviousItems(const RenderCoordinator& coordinator) {
     const auto& drawn = coordinator.itemViewSourceItems();
     const auto& resolution = *coordinator.dependencies().resolution;
     PreviousItems previous;
-    previous.sourceIDs.reserve(drawn.size());
-    for (const auto& item : drawn) {
-        if (const std::string* source = resolution.findSourceID(item.identity)) {
-            previous.sourceIDs.emplace(item.identity.token, *source);
-        }
-    }
     previous.lastQuiet = coordinator.expansions().quietOverrideSteps();
-    previous.asBefore = previous.lastQuiet && previousReadAsBefore(previous.lastQuiet->previous,
-                                                                   drawn, previous.sourceIDs);
+    previous.asBefore =
+        previous.lastQuiet && previousReadAsBefore(previous.lastQuiet->previous, drawn, resolution);
     if (!previous.asBefore) {
+        previous.sourceIDs.reserve(drawn.size());
+        for (const auto& item : drawn) {
+            if (const std::string* source = resolution.findSourceID(item.identity)) {
+                previous.sourceIDs.emplace(item.identity.token, *source);
+            }
+        }
         previous.reading.reserve(drawn.size());
         previous.sections.reserve(drawn.size());
         previous.tokens.reserve(drawn.size());
@@ -630,7 +635,7 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
         std::chrono::duration_cast<std::chrono::milliseconds>(coordinator->executor().now() - start)
             .count();
 
-    slots = ItemViewBuilder::fullscreenRearranged(*coordinator, slots, *itemsByID);
+    slots = ItemViewBuilder::fullscreenRearranged(*coordinator, std::move(slots), *itemsByID);
     std::vector<SourceItem> items = itemsInSlotOrder(slots, *itemsByID);
     if (!deps.inputRouter->admitsApplyTicket(ticket)) {
         co_return false;

@@ -31,6 +31,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -404,16 +405,20 @@ void ItemViewBuilder::performAccessibilityPress(RenderCoordinator& coordinator, 
 }
 
 std::vector<ResolvedSlot> ItemViewBuilder::fullscreenRearranged(
-    const RenderCoordinator& coordinator, const std::vector<ResolvedSlot>& slots,
+    const RenderCoordinator& coordinator, std::vector<ResolvedSlot> slots,
     const std::unordered_map<std::string, SourceItem>& itemsByID) {
+    const auto isFullscreen = [&itemsByID](const ResolvedSlot& slot) {
+        const auto found = itemsByID.find(slot.id);
+        return found != itemsByID.end() && !SignifyTraits::stateKeys(found->second.traits).empty();
+    };
+    // Without a full-screen item every placement leaves the slots as they are: they are handed
+    // back untouched rather than copied run by run.
+    if (std::none_of(slots.begin(), slots.end(), isFullscreen)) {
+        return slots;
+    }
     return arrangeBySection(
         ItemLookSettings::fullscreenPlacementMode(coordinator), slots,
-        [](const ResolvedSlot& slot) { return slot.section; },
-        [&itemsByID](const ResolvedSlot& slot) {
-            const auto found = itemsByID.find(slot.id);
-            return found != itemsByID.end() &&
-                   !SignifyTraits::stateKeys(found->second.traits).empty();
-        });
+        [](const ResolvedSlot& slot) { return slot.section; }, isFullscreen);
 }
 
 bool ItemViewBuilder::expandsIntoMembers(const SourceItem& item) {

@@ -90,8 +90,7 @@ public:
     // The slots with the full-screen items of each section gathered as the placement setting
     // says; an item counts as full screen when it carries a state trait.
     static std::vector<ResolvedSlot>
-    fullscreenRearranged(const RenderCoordinator& coordinator,
-                         const std::vector<ResolvedSlot>& slots,
+    fullscreenRearranged(const RenderCoordinator& coordinator, std::vector<ResolvedSlot> slots,
                          const std::unordered_map<std::string, SourceItem>& itemsByID);
 
     // Whether the item is expanded into members: a Space group, or a group drawn as a member strip

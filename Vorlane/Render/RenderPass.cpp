@@ -59,6 +59,14 @@ std::string_view reuseKey(const std::string& identity, std::size_t position,
     return identity;
 }
 
+// An identity read in place, hashed and compared as the identity itself.
+struct IdentityInPlaceHash {
+    std::size_t operator()(const ItemIdentity* identity) const { return identity->hash(); }
+};
+struct IdentityInPlaceEqual {
+    bool operator()(const ItemIdentity* a, const ItemIdentity* b) const { return *a == *b; }
+};
+
 bool isContainerView(const BoxItemView& view) {
     return view.grantedContainerBox || view.foldHostFootprint || view.declaredContainerFootprint;
 }
@@ -388,16 +396,27 @@ void RenderPass::install(RenderCoordinator& coordinator, platform::View& contain
     if (deps.focusRouter) {
         deps.focusRouter->clearIndex();
     }
-    std::unordered_set<ItemIdentity> shown;
+    // The shown identities are read in place from the views, which outlive the pruning: a set of
+    // copies would copy every identity on every pass.
+    std::unordered_set<const ItemIdentity*, IdentityInPlaceHash, IdentityInPlaceEqual> shown;
     shown.reserve(state.views_.size());
     for (const auto& view : state.views_) {
-        shown.insert(view->identity());
+        shown.insert(&view->identity());
     }
     std::erase_if(state.extentTrackers_,
-                  [&shown](const auto& entry) { return !shown.contains(entry.first); });
+                  [&shown](const auto& entry) { return !shown.contains(&entry.first); });
     std::erase_if(state.shrunkSizes_,
-                  [&shown](const auto& entry) { return !shown.contains(entry.first); });
-    GroupMemberPlanner::keepPlansOf(coordinator, shown);
+                  [&shown](const auto& entry) { return !shown.contains(&entry.first); });
+    // Plans are pruned only when some are kept: with none there is nothing to drop.
+    const MemberPlans& plans = coordinator.memberPlans();
+    if (!plans.declared().empty() || !plans.foldHost().empty() || !plans.granted().empty()) {
+        std::unordered_set<ItemIdentity> identities;
+        identities.reserve(shown.size());
+        for (const ItemIdentity* identity : shown) {
+            identities.insert(*identity);
+        }
+        GroupMemberPlanner::keepPlansOf(coordinator, identities);
+    }
 }
 
 void RenderPass::addOverlays(RenderCoordinator& coordinator, platform::View& container) {

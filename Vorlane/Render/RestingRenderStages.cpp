@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace vorlane {
 
@@ -158,8 +159,8 @@ void RestingRenderStages::placeItemViews(RenderCoordinator& coordinator,
                                          const std::optional<SettledLayout>& layout,
                                          platform::View& container, double) {
     auto& state = PlacementState::of(coordinator);
-    state.basePlacedFrames_.clear();
     if (!layout) {
+        state.basePlacedFrames_.clear();
         return;
     }
     const ChromeConfig chrome = coordinator.currentChrome();
@@ -169,6 +170,7 @@ void RestingRenderStages::placeItemViews(RenderCoordinator& coordinator,
     }
     const double thickness = coordinator.barThickness();
     if (layout->placementViews.empty()) {
+        state.basePlacedFrames_.clear();
         ItemViewPlacement::showOnly(coordinator.itemViews(), {}, 0, container);
         return;
     }
@@ -196,7 +198,9 @@ void RestingRenderStages::placeItemViews(RenderCoordinator& coordinator,
                                 std::min(count, arranged.frames.size()), container);
 
     const DockEdge edge = coordinator.edge();
-    state.basePlacedFrames_.reserve(count);
+    // Each placed view's frame, its identity read in place.
+    std::vector<std::pair<const ItemIdentity*, platform::Rect>> framed;
+    framed.reserve(count);
     for (std::size_t i = 0; i < count && i < arranged.frames.size(); ++i) {
         const platform::Rect& frame = arranged.frames[i];
         const double mainStart = vertical ? frame.minY() : frame.minX();
@@ -227,11 +231,41 @@ void RestingRenderStages::placeItemViews(RenderCoordinator& coordinator,
                 view.layoutFillLayers();
             });
         }
-        state.basePlacedFrames_[view.identity()] = placed;
+        framed.emplace_back(&view.identity(), placed);
+    }
+    // Most passes place every view where the last one did: the tables kept then stand as they
+    // are, with no identity copied into fresh ones. A table that holds an identity no view has,
+    // a repeated identity or another frame makes both anew.
+    auto& base = state.basePlacedFrames_;
+    bool asPlaced = base.size() == framed.size() && state.shownFrames_.size() == base.size();
+    std::vector<const FramesByIdentity::value_type*> matched;
+    if (asPlaced) {
+        matched.reserve(framed.size());
+        for (const auto& [identity, frame] : framed) {
+            const auto found = base.find(*identity);
+            if (found == base.end() || !(found->second == frame)) {
+                asPlaced = false;
+                break;
+            }
+            matched.push_back(&*found);
+        }
+    }
+    if (asPlaced) {
+        std::sort(matched.begin(), matched.end(), std::less<>());
+        asPlaced = std::adjacent_find(matched.begin(), matched.end()) == matched.end() &&
+                   state.shownFrames_ == base;
+    }
+    if (asPlaced) {
+        return;
+    }
+    base.clear();
+    base.reserve(framed.size());
+    for (const auto& [identity, frame] : framed) {
+        base[*identity] = frame;
     }
     // The resting stages show every view where it is placed; a copy keeps the identities'
     // hashes, so no identity is hashed a second time.
-    state.shownFrames_ = state.basePlacedFrames_;
+    state.shownFrames_ = base;
 }
 
 } // namespace vorlane
